@@ -1,0 +1,395 @@
+#include "core/Connection.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlRecord>
+
+namespace {
+
+QAtomicInt g_connCounter{0};
+int g_busyTimeoutMs = 10000;
+
+QString nextConnName()
+{
+    return QStringLiteral("kvcn%1").arg(g_connCounter.fetchAndAddRelaxed(1) + 1);
+}
+
+bool isConcurrencyState(const QString& state)
+{
+    // serialization failure, deadlock, lock not available, object in use, timeout
+    static const QStringList codes{"40001", "40P01", "55P03", "55006", "57014"};
+    return codes.contains(state);
+}
+
+QString quotePgIdent(const QString& name)
+{
+    QString s = name;
+    s.replace('"', "\"\"");
+    return '"' + s + '"';
+}
+
+QSqlDatabase pgDatabase(const ServerInfo& server, const QString& connName, const QString& database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName);
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setUserName(server.user);
+    db.setDatabaseName(database);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    return db;
+}
+
+// Runs one statement on a short-lived maintenance connection to "postgres".
+template <typename F>
+auto withMaintenance(const ServerInfo& server, F&& f)
+{
+    const QString cn = nextConnName();
+    struct Cleanup {
+        QString cn;
+        ~Cleanup() { QSqlDatabase::removeDatabase(cn); }
+    } cleanup{cn};
+    QSqlDatabase db = pgDatabase(server, cn, QStringLiteral("postgres"));
+    if (!db.open())
+        throw DbError(DbError::Kind::NotOpen, QStringLiteral("Connect to server"), db.lastError().nativeErrorCode(),
+                      db.lastError().text());
+    auto result = f(db);
+    db.close();
+    return result;
+}
+
+}  // namespace
+
+int Connection::defaultBusyTimeoutMs() { return g_busyTimeoutMs; }
+void Connection::setDefaultBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
+
+Connection::Connection(BackEnd backEnd, QString connName, QString name)
+    : m_backEnd(backEnd), m_connName(std::move(connName)), m_name(std::move(name))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connName);
+}
+
+std::shared_ptr<Connection> Connection::openSqlite(const QString& path, bool create, int busyTimeoutMs)
+{
+    if (!create && !QFileInfo::exists(path))
+        throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QString(),
+                      QStringLiteral("Database file not found: %1").arg(path));
+    std::shared_ptr<Connection> cn(new Connection(BackEnd::Files, nextConnName(), path));
+    cn->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn->m_connName);
+    cn->m_db.setDatabaseName(path);
+    cn->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!cn->m_db.open())
+        throw cn->errorFrom(cn->m_db.lastError(), QStringLiteral("Open database"));
+    // WAL lets readers work beside the one writer; FULL sync keeps a committed
+    // bill across a power cut. The program keeps its own links between rows.
+    cn->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("Open database"));
+    cn->execRaw(QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("Open database"));
+    cn->execRaw(QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("Open database"));
+    return cn;
+}
+
+bool Connection::postgresDatabaseExists(const ServerInfo& server, const QString& database)
+{
+    return withMaintenance(server, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+        q.addBindValue(database);
+        if (!q.exec())
+            throw DbError(DbError::Kind::Other, QStringLiteral("Find database"), q.lastError().nativeErrorCode(),
+                          q.lastError().text());
+        return q.next();
+    });
+}
+
+void Connection::dropPostgresDatabase(const ServerInfo& server, const QString& database)
+{
+    withMaintenance(server, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("drop database if exists %1 with (force)").arg(quotePgIdent(database))))
+            throw DbError(DbError::Kind::Other, QStringLiteral("Drop database"), q.lastError().nativeErrorCode(),
+                          q.lastError().text());
+        return true;
+    });
+}
+
+std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, const QString& database, bool create)
+{
+    if (create && !postgresDatabaseExists(server, database)) {
+        withMaintenance(server, [&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            // Another workstation may create it at the same moment; that is fine.
+            if (!q.exec(QStringLiteral("create database %1 encoding 'UTF8' template template0")
+                            .arg(quotePgIdent(database))) &&
+                q.lastError().nativeErrorCode() != QLatin1String("42P04"))
+                throw DbError(DbError::Kind::Other, QStringLiteral("Create database"),
+                              q.lastError().nativeErrorCode(), q.lastError().text());
+            return true;
+        });
+    }
+    std::shared_ptr<Connection> cn(new Connection(BackEnd::Server, nextConnName(), database));
+    cn->m_db = pgDatabase(server, cn->m_connName, database);
+    if (!cn->m_db.open())
+        throw cn->errorFrom(cn->m_db.lastError(), QStringLiteral("Open database"));
+    cn->execRaw(QStringLiteral("set client_min_messages = warning"), QStringLiteral("Open database"));
+    cn->execRaw(QStringLiteral("set lock_timeout = %1").arg(server.lockTimeoutMs), QStringLiteral("Open database"));
+    return cn;
+}
+
+bool Connection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+void Connection::close()
+{
+    if (!isOpen())
+        return;
+    if (m_depth > 0) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+        m_depth = 0;
+    }
+    m_db.close();
+}
+
+void Connection::ensureOpen(const QString& step) const
+{
+    if (!isOpen())
+        throw DbError(DbError::Kind::NotOpen, step, QString(), QStringLiteral("The connection is not open."));
+}
+
+DbError Connection::errorFrom(const QSqlError& e, const QString& step) const
+{
+    const QString code = e.nativeErrorCode();
+    const QString text = e.text();
+    DbError::Kind kind = DbError::Kind::Other;
+    if (m_backEnd == BackEnd::Server) {
+        if (code.startsWith(QLatin1String("23")))
+            kind = DbError::Kind::Integrity;
+        else if (isConcurrencyState(code))
+            kind = DbError::Kind::Concurrency;
+        else if (e.type() == QSqlError::ConnectionError)
+            kind = DbError::Kind::NotOpen;
+    } else {
+        // SQLite primary codes: 19 constraint, 5 busy, 6 locked (extended codes keep the low byte).
+        bool ok = false;
+        const int n = code.toInt(&ok);
+        const int primary = ok ? (n & 0xff) : -1;
+        if (primary == 19 || text.contains(QLatin1String("constraint failed"), Qt::CaseInsensitive))
+            kind = DbError::Kind::Integrity;
+        else if (primary == 5 || primary == 6 || text.contains(QLatin1String("database is locked")))
+            kind = DbError::Kind::Concurrency;
+        else if (e.type() == QSqlError::ConnectionError)
+            kind = DbError::Kind::NotOpen;
+    }
+    return DbError(kind, step.isEmpty() ? QStringLiteral("Database") : step, code, text);
+}
+
+QVariant Connection::bindable(const QVariant& v) const
+{
+    if (v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QDate:
+        if (m_backEnd == BackEnd::Files)
+            return v.toDate().toString(Qt::ISODate);
+        return v;
+    case QMetaType::QDateTime:
+        if (m_backEnd == BackEnd::Files)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return v;
+    case QMetaType::QTime:
+        if (m_backEnd == BackEnd::Files)
+            return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return v;
+    default:
+        return v;
+    }
+}
+
+QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const QString& step)
+{
+    ensureOpen(step);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw errorFrom(q.lastError(), step);
+    for (const QVariant& p : params)
+        q.addBindValue(bindable(p));
+    if (!q.exec())
+        throw errorFrom(q.lastError(), step);
+    return q;
+}
+
+void Connection::execRaw(const QString& sql, const QString& step)
+{
+    ensureOpen(step);
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw errorFrom(q.lastError(), step);
+}
+
+QVariant Connection::value(const QString& sql, const QVariantList& params, const QString& step)
+{
+    QSqlQuery q = exec(sql, params, step);
+    if (!q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+bool Connection::exists(const QString& sql, const QVariantList& params, const QString& step)
+{
+    QSqlQuery q = exec(sql, params, step);
+    return q.next();
+}
+
+void Connection::begin()
+{
+    ensureOpen(QStringLiteral("Begin transaction"));
+    if (m_depth == 0)
+        // IMMEDIATE takes the write lock at once, so two writers wait for each
+        // other under the busy timeout instead of failing on lock upgrade.
+        execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
+                QStringLiteral("Begin transaction"));
+    else
+        execRaw(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Begin transaction"));
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth <= 0)
+        throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QString(),
+                      QStringLiteral("No transaction is open."));
+    if (m_depth == 1) {
+        execRaw(QStringLiteral("COMMIT"), QStringLiteral("Commit"));
+    } else {
+        execRaw(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_depth - 1), QStringLiteral("Commit"));
+    }
+    --m_depth;
+}
+
+void Connection::rollback()
+{
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        execRaw(QStringLiteral("ROLLBACK"), QStringLiteral("Rollback"));
+    } else {
+        execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Rollback"));
+        execRaw(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Rollback"));
+    }
+}
+
+bool Connection::tableExists(const QString& table)
+{
+    if (m_backEnd == BackEnd::Files)
+        return exists(QStringLiteral("select 1 from sqlite_master where type = 'table' and lower(name) = lower(?)"),
+                      {table});
+    return exists(QStringLiteral("select 1 from information_schema.tables where table_schema = current_schema() "
+                                 "and table_name = lower(?)"),
+                  {table});
+}
+
+QStringList Connection::columnNames(const QString& table)
+{
+    QStringList out;
+    if (m_backEnd == BackEnd::Files) {
+        QSqlQuery q = exec(QStringLiteral("select name from pragma_table_info(?)"), {table});
+        while (q.next())
+            out << q.value(0).toString();
+    } else {
+        QSqlQuery q = exec(QStringLiteral("select column_name from information_schema.columns where "
+                                          "table_schema = current_schema() and table_name = lower(?) "
+                                          "order by ordinal_position"),
+                           {table});
+        while (q.next())
+            out << q.value(0).toString();
+    }
+    return out;
+}
+
+bool Connection::columnExists(const QString& table, const QString& column)
+{
+    return columnNames(table).contains(column, Qt::CaseInsensitive);
+}
+
+bool Connection::indexExists(const QString& table, const QString& index)
+{
+    // Index names repeat between tables, so ours are stored as table_name.
+    const QString stored = table + '_' + index;
+    if (m_backEnd == BackEnd::Files)
+        return exists(QStringLiteral("select 1 from sqlite_master where type = 'index' and lower(name) = lower(?)"),
+                      {stored});
+    return exists(QStringLiteral("select 1 from pg_indexes where schemaname = current_schema() and "
+                                 "indexname = lower(?)"),
+                  {stored});
+}
+
+Transaction::Transaction(Connection& cn) : m_cn(cn) { m_cn.begin(); }
+
+Transaction::~Transaction()
+{
+    if (m_open) {
+        try {
+            m_cn.rollback();
+        } catch (...) {
+            // the connection is gone; nothing was committed
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_cn.commit();
+    m_open = false;
+}
+
+void Transaction::rollback()
+{
+    if (m_open) {
+        m_open = false;
+        m_cn.rollback();
+    }
+}
+
+QDate toDate(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QDateTime toDateTime(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    const QString s = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+        if (d.isValid())
+            dt = d.startOfDay();
+    }
+    return dt;
+}

@@ -1,0 +1,107 @@
+// One database connection over Qt SQL, for the embedded back end (an SQLite
+// file per database) and the server back end (a PostgreSQL database per file).
+// Every value is bound; every failure throws DbError with the step's label.
+#pragma once
+
+#include "core/DbError.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+// Back-end codes as the program's settings store them.
+enum class BackEnd : int { Server = 1, Files = 4 };
+
+// Where the PostgreSQL server is. The password is never stored by us: libpq
+// reads it from PGPASSWORD or the user's password file.
+struct ServerInfo {
+    QString host;      // host name, address or socket folder
+    int port = 5432;
+    QString user;
+    QString catalogPrefix;  // lets several installations share one server
+    int lockTimeoutMs = 10000;
+};
+
+class Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens (and with create, makes) an SQLite file in WAL mode.
+    static std::shared_ptr<Connection> openSqlite(const QString& path, bool create = true,
+                                                  int busyTimeoutMs = defaultBusyTimeoutMs());
+    // Opens a PostgreSQL database; with create, makes it first when missing.
+    static std::shared_ptr<Connection> openPostgres(const ServerInfo& server, const QString& database,
+                                                    bool create = true);
+    static bool postgresDatabaseExists(const ServerInfo& server, const QString& database);
+    static void dropPostgresDatabase(const ServerInfo& server, const QString& database);
+
+    // Busy timeout of new SQLite connections (the tests shorten it).
+    static int defaultBusyTimeoutMs();
+    static void setDefaultBusyTimeoutMs(int ms);
+
+    BackEnd backEnd() const { return m_backEnd; }
+    bool isServer() const { return m_backEnd == BackEnd::Server; }
+    // File path (embedded) or database name (server).
+    const QString& name() const { return m_name; }
+    bool isOpen() const;
+    void close();
+
+    // Runs one statement with bound values (positional '?').
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    // First field of the first row; an invalid QVariant when there is no row.
+    QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    bool exists(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    // Runs a statement without preparing it (DDL, pragmas).
+    void execRaw(const QString& sql, const QString& step = {});
+
+    // Nested transactions: the outermost is a real transaction, inner ones savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    bool tableExists(const QString& table);
+    QStringList columnNames(const QString& table);  // as the database reports them
+    bool columnExists(const QString& table, const QString& column);
+    bool indexExists(const QString& table, const QString& index);
+
+    QSqlDatabase& database() { return m_db; }
+
+    // Binding form of a value for this back end (dates as ISO text on SQLite).
+    QVariant bindable(const QVariant& v) const;
+
+private:
+    Connection(BackEnd backEnd, QString connName, QString name);
+    DbError errorFrom(const QSqlError& e, const QString& step) const;
+    void ensureOpen(const QString& step) const;
+
+    BackEnd m_backEnd;
+    QString m_connName;
+    QString m_name;
+    QSqlDatabase m_db;
+    int m_depth = 0;
+};
+
+// Rolls back unless committed; nests inside an open transaction as a savepoint.
+class Transaction {
+public:
+    explicit Transaction(Connection& cn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Connection& m_cn;
+    bool m_open = true;
+};
+
+// Reads a stored date/time whatever the back end returned (QDate or ISO text).
+QDate toDate(const QVariant& v);
+QDateTime toDateTime(const QVariant& v);

@@ -1,0 +1,195 @@
+#include "core/Databases.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace Databases {
+
+QString masterDb(int newId) { return QStringLiteral("M%1.sdb").arg(newId); }
+QString settingsDb(int newId) { return QStringLiteral("X%1.sdb").arg(newId); }
+QString formatDb(int newId) { return QStringLiteral("F%1.sdb").arg(newId); }
+QString usersDb(int newId) { return QStringLiteral("S%1.sdb").arg(newId); }
+QString yearDb(int newId, int oldId) { return QStringLiteral("T%1%2.sdb").arg(newId).arg(oldId); }
+
+QString schemaKind(const QString& fileName)
+{
+    const QString f = QFileInfo(fileName).fileName();
+    struct Fixed {
+        const QString& file;
+        const char* kind;
+    };
+    static const Fixed fixed[] = {{SysDb, "system"},     {DatSetDb, "datset"},     {DatDetDb, "datdet"},
+                                  {SettingsDb, "files"}, {DatWkDb, "datawork"},    {StkLogDb, "stocklog"},
+                                  {ChangesDb, "changes"}, {CntDb, "contacts"}};
+    for (const Fixed& x : fixed)
+        if (f.compare(x.file, Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(x.kind);
+    static const QRegularExpression perCompany(QStringLiteral("^([MXFST])(\\d+)\\.sdb$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto m = perCompany.match(f);
+    if (!m.hasMatch())
+        return {};
+    switch (m.captured(1).toUpper().at(0).toLatin1()) {
+    case 'M': return QStringLiteral("masters");
+    case 'X': return QStringLiteral("settings");
+    case 'F': return QStringLiteral("formats");
+    case 'S': return QStringLiteral("users");
+    default: return QStringLiteral("year");
+    }
+}
+
+QString catalogName(const ServerInfo& server, const QString& fileName)
+{
+    return server.catalogPrefix + QLatin1Char('P') + QFileInfo(fileName).completeBaseName();
+}
+
+bool alwaysLocal(const QString& fileName)
+{
+    const QString f = QFileInfo(fileName).fileName();
+    return f.compare(DatDetDb, Qt::CaseInsensitive) == 0 || f.compare(SettingsDb, Qt::CaseInsensitive) == 0;
+}
+
+static QString localPath(const AppState& st, const QString& fileName)
+{
+    // Names come from our own tables; keep them inside the data folder.
+    return QDir(st.dataFolder).filePath(QFileInfo(fileName).fileName());
+}
+
+static bool useServer(const AppState& st, const QString& fileName)
+{
+    return st.backEnd() == BackEnd::Server && !alwaysLocal(fileName);
+}
+
+bool exists(const AppState& st, const QString& fileName)
+{
+    if (useServer(st, fileName))
+        return Connection::postgresDatabaseExists(st.server, catalogName(st.server, fileName));
+    return QFileInfo::exists(localPath(st, fileName));
+}
+
+ConnectionPtr open(const AppState& st, const QString& fileName, bool create)
+{
+    if (useServer(st, fileName))
+        return Connection::openPostgres(st.server, catalogName(st.server, fileName), create);
+    if (st.backEnd() != BackEnd::Files && st.backEnd() != BackEnd::Server)
+        throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QString(),
+                      QStringLiteral("You had not defined which back end database is used."));
+    if (create)
+        QDir().mkpath(st.dataFolder);
+    return Connection::openSqlite(localPath(st, fileName), create);
+}
+
+ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create)
+{
+    ConnectionPtr cn = open(st, fileName, create);
+    const QString kind = schemaKind(fileName);
+    if (!kind.isEmpty())
+        Schema::update(*cn, Schema::definition(kind), ctx);
+    return cn;
+}
+
+void openShared(AppState& st)
+{
+    Schema::Context ctx;
+    st.gstrSysDb = SysDb;
+    st.gstrSettingsDb = SettingsDb;
+    st.gstrDatSetDb = DatSetDb;
+    st.gstrDatWkDb = DatWkDb;
+    st.gstrStkLogDb = StkLogDb;
+    st.gstrCntDb = CntDb;
+    st.gstrChangesDb = ChangesDb;
+    st.gcnSys = openUpdated(st, SysDb, ctx, true);
+    st.gcnDatSet = openUpdated(st, DatSetDb, ctx, true);
+    st.gcnDatWk = openUpdated(st, DatWkDb, ctx, true);
+    st.gcnCnt = openUpdated(st, CntDb, ctx, true);
+    st.gcnStkLog = openUpdated(st, StkLogDb, ctx, true);
+    st.gcnChanges = openUpdated(st, ChangesDb, ctx, true);
+}
+
+void openCompany(AppState& st, int newId, int oldId)
+{
+    if (!st.gcnSys)
+        throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open company"), QString(),
+                      QStringLiteral("The system database is not open."));
+    QSqlQuery q = st.gcnSys->exec(QStringLiteral("SELECT DbName, OldFrDt, OldToDt FROM OldMst WHERE NewId = ? AND OldId = ?"),
+                                  {newId, oldId}, QStringLiteral("Open company"));
+    if (!q.next())
+        throw DbError(DbError::Kind::Other, QStringLiteral("Open company"), QString(),
+                      QStringLiteral("The selected financial year does not exist."));
+    const QString yearFile = q.value(0).toString().trimmed();
+    const QDate fr = toDate(q.value(1));
+    const QDate to = toDate(q.value(2));
+
+    st.closeCompany();
+    Schema::Context ctx;
+    ctx.newId = newId;
+    ctx.oldId = oldId;
+    ctx.frDate = fr;
+    ctx.toDate = to;
+    st.gcnMst = openUpdated(st, masterDb(newId), ctx, true);
+    st.gcnSet = openUpdated(st, settingsDb(newId), ctx, true);
+    st.gcnFrmt = openUpdated(st, formatDb(newId), ctx, true);
+    st.gcnSec = openUpdated(st, usersDb(newId), ctx, true);
+    st.gcnYear = openUpdated(st, yearFile.isEmpty() ? yearDb(newId, oldId) : yearFile, ctx, true);
+
+    st.gintNewId = newId;
+    st.gintOldId = oldId;
+    st.gdtFrDate = fr;
+    st.gdtToDate = to;
+    st.gstrMstDb = masterDb(newId);
+    st.gstrSetDb = settingsDb(newId);
+    st.gstrFrmtDb = QDir(st.dataFolder).filePath(formatDb(newId));
+    st.gstrSecDb = usersDb(newId);
+    st.gstrYearDb = yearFile;
+    st.gstrWhereCo = QStringLiteral("NewId = %1 And OldId = %2 And SttsId = '1'").arg(newId).arg(oldId);
+}
+
+QDate financialYearStart(const QDate& d)
+{
+    return QDate(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1);
+}
+
+int createCompany(AppState& st, const QString& name, const QDate& frDate, const QDate& toDate, int companyType)
+{
+    Connection& sys = *st.gcnSys;
+    int newId = 0;
+    int oldId = 0;
+    {
+        Transaction tr(sys);
+        newId = sys.value(QStringLiteral("SELECT max(NewId) FROM NewMst")).toInt() + 1;
+        oldId = sys.value(QStringLiteral("SELECT max(OldId) FROM OldMst")).toInt() + 1;
+        sys.exec(QStringLiteral("INSERT INTO NewMst (NewId, NewName, NewSName, NewRes1, NewRes2, NewRes3) "
+                                "VALUES (?, ?, ?, ?, '', '')"),
+                 {newId, name, name.left(10), QStringLiteral("000000000%1").arg(companyType)},
+                 QStringLiteral("Create company"));
+        sys.exec(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
+                                "VALUES (?, ?, ?, ?, ?, '')"),
+                 {oldId, newId, frDate, toDate, yearDb(newId, oldId)}, QStringLiteral("Create company"));
+        tr.commit();
+    }
+    Schema::Context ctx;
+    ctx.newId = newId;
+    ctx.oldId = oldId;
+    ctx.frDate = frDate;
+    ctx.toDate = toDate;
+    for (const QString& f : {masterDb(newId), settingsDb(newId), formatDb(newId), usersDb(newId),
+                             yearDb(newId, oldId)})
+        openUpdated(st, f, ctx, true)->close();
+    return newId;
+}
+
+void ensureInstallation(AppState& st)
+{
+    QDir().mkpath(st.dataFolder);
+    Schema::Context ctx;
+    openUpdated(st, DatDetDb, ctx, true)->close();
+    openUpdated(st, SettingsDb, ctx, true)->close();
+    openShared(st);
+    if (!st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst"))) {
+        const QDate fr = financialYearStart(QDate::currentDate());
+        createCompany(st, QStringLiteral("My Company"), fr, fr.addYears(1).addDays(-1));
+    }
+}
+
+}  // namespace Databases

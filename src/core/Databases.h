@@ -1,0 +1,52 @@
+// The databases of an installation: their file names, which structure each
+// one has, and opening them on the configured back end.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/Schema.h"
+
+namespace Databases {
+
+inline const QString SysDb = QStringLiteral("KVSYSDB.MDB");
+inline const QString DatSetDb = QStringLiteral("KVDATSet1.mdb");
+inline const QString DatDetDb = QStringLiteral("KViDatDet.MDB");
+inline const QString SettingsDb = QStringLiteral("Settings.mdb");
+inline const QString DatWkDb = QStringLiteral("DataWork.mdb");
+inline const QString StkLogDb = QStringLiteral("StockLog.mdb");
+inline const QString ChangesDb = QStringLiteral("Changes.mdb");
+inline const QString CntDb = QStringLiteral("CNTDat1.mdb");
+
+QString masterDb(int newId);     // M<id>.sdb
+QString settingsDb(int newId);   // X<id>.sdb
+QString formatDb(int newId);     // F<id>.sdb
+QString usersDb(int newId);      // S<id>.sdb
+QString yearDb(int newId, int oldId);  // T<company><year>.sdb, no separator
+
+// Structure kind of a database file ("masters", "year", ...); empty if unknown.
+QString schemaKind(const QString& fileName);
+// Server database that stands for a file: "P" and the file's name without extension.
+QString catalogName(const ServerInfo& server, const QString& fileName);
+// The server information and the working-file list stay files on this machine.
+bool alwaysLocal(const QString& fileName);
+
+bool exists(const AppState& st, const QString& fileName);
+ConnectionPtr open(const AppState& st, const QString& fileName, bool create = false);
+// Opens (creating when asked) and brings the structure up to date.
+ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx,
+                          bool create = false);
+
+// Opens the shared databases into the state, creating any that is missing.
+void openShared(AppState& st);
+// Opens the company's and year's databases and sets the open company and year.
+void openCompany(AppState& st, int newId, int oldId);
+// Creates a company with one financial year and all its databases. Returns the company id.
+int createCompany(AppState& st, const QString& name, const QDate& frDate, const QDate& toDate,
+                  int companyType = 3);
+// First day of the Indian financial year (1 April) that holds the date.
+QDate financialYearStart(const QDate& d);
+
+// First start: makes the shared databases and, when no company exists, one
+// company with the current financial year. Leaves the shared databases open.
+void ensureInstallation(AppState& st);
+
+}  // namespace Databases

@@ -1,0 +1,372 @@
+#include "core/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace Schema {
+
+const Column* Table::column(const QString& n) const
+{
+    for (const Column& c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const Table* Definition::table(const QString& n) const
+{
+    for (const Step& s : steps)
+        if (const Table* t = std::get_if<Table>(&s); t && t->name.compare(n, Qt::CaseInsensitive) == 0)
+            return t;
+    return nullptr;
+}
+
+QStringList Definition::tableNames() const
+{
+    QStringList out;
+    for (const Step& s : steps)
+        if (const Table* t = std::get_if<Table>(&s))
+            out << t->name;
+    return out;
+}
+
+namespace {
+
+const QStringList kTypes{"text", "memo", "int", "long", "smallint", "byte", "bool", "double",
+                         "single", "currency", "decimal", "date", "datetime"};
+
+[[noreturn]] void fail(const QString& name, int line, const QString& what)
+{
+    throw std::runtime_error(QStringLiteral("%1 schema, line %2: %3").arg(name).arg(line).arg(what).toStdString());
+}
+
+QStringList splitList(const QString& s)
+{
+    QStringList out;
+    for (const QString& p : s.split(',', Qt::SkipEmptyParts))
+        out << p.trimmed();
+    return out;
+}
+
+QStringList splitRow(const QString& line)
+{
+    QStringList out;
+    for (QString v : line.split('|')) {
+        v = v.trimmed();
+        if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+            v = v.mid(1, v.size() - 2);
+        out << v;
+    }
+    return out;
+}
+
+}  // namespace
+
+Definition parse(const QString& name, const QString& text)
+{
+    Definition def;
+    def.name = name;
+    static const QRegularExpression tableRe(QStringLiteral(R"(^table\s+(\w+)(?:\s+key\s+\(?([\w\s,]+?)\)?)?\s*$)"));
+    static const QRegularExpression colRe(
+        QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?(?:\s+fill\s+(.*))?$)"));
+    static const QRegularExpression indexRe(
+        QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\(([\w\s,]+)\)(\s+unique)?\s*$)"));
+    static const QRegularExpression dropRe(QStringLiteral(R"(^drop\s+(\w+)\s+(\w+)\s*$)"));
+    static const QRegularExpression seedRe(
+        QStringLiteral(R"(^seed\s+(\w+)\s*\(([\w\s,]+)\)(?:\s+match\s*\(([\w\s,]+)\))?(\s+ifempty)?\s*$)"));
+
+    enum { None, InTable, InSeed } mode = None;
+    const QStringList lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        QString raw = lines[i];
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const bool indented = raw.startsWith(' ') || raw.startsWith('\t');
+        if (indented) {
+            if (mode == InTable) {
+                auto m = colRe.match(line);
+                if (!m.hasMatch())
+                    fail(name, lineNo, QStringLiteral("bad column \"%1\"").arg(line));
+                Column c;
+                c.name = m.captured(1);
+                c.type = m.captured(2).toLower();
+                if (!kTypes.contains(c.type))
+                    fail(name, lineNo, QStringLiteral("unknown type \"%1\"").arg(c.type));
+                c.width = m.captured(3).toInt();
+                if (c.type == QLatin1String("text") && c.width <= 0)
+                    c.width = 255;
+                if (m.hasCaptured(4)) {
+                    c.fill = m.captured(4).trimmed();
+                    if (c.fill.size() >= 2 && c.fill.startsWith('"') && c.fill.endsWith('"'))
+                        c.fill = c.fill.mid(1, c.fill.size() - 2);
+                    c.hasFill = true;
+                }
+                Table& t = std::get<Table>(def.steps.last());
+                if (t.column(c.name))
+                    fail(name, lineNo, QStringLiteral("column %1 twice in %2").arg(c.name, t.name));
+                t.columns << c;
+                continue;
+            }
+            if (mode == InSeed) {
+                Seed& s = std::get<Seed>(def.steps.last());
+                QStringList row = splitRow(line);
+                if (row.size() != s.columns.size())
+                    fail(name, lineNo, QStringLiteral("seed row has %1 values for %2 columns")
+                                           .arg(row.size())
+                                           .arg(s.columns.size()));
+                s.rows << row;
+                continue;
+            }
+            fail(name, lineNo, QStringLiteral("indented line outside a table or seed"));
+        }
+        mode = None;
+        if (auto m = tableRe.match(line); m.hasMatch()) {
+            if (def.table(m.captured(1)))
+                fail(name, lineNo, QStringLiteral("table %1 twice").arg(m.captured(1)));
+            Table t;
+            t.name = m.captured(1);
+            if (m.hasCaptured(2))
+                t.key = splitList(m.captured(2));
+            def.steps << t;
+            mode = InTable;
+        } else if (auto m2 = indexRe.match(line); m2.hasMatch()) {
+            def.steps << Index{m2.captured(1), m2.captured(2), splitList(m2.captured(3)), m2.hasCaptured(4)};
+        } else if (auto m3 = dropRe.match(line); m3.hasMatch()) {
+            def.steps << DropColumn{m3.captured(1), m3.captured(2)};
+        } else if (line.startsWith(QLatin1String("sql "))) {
+            def.steps << Sql{line.mid(4).trimmed()};
+        } else if (auto m4 = seedRe.match(line); m4.hasMatch()) {
+            Seed s;
+            s.table = m4.captured(1);
+            s.columns = splitList(m4.captured(2));
+            s.match = m4.hasCaptured(3) ? splitList(m4.captured(3)) : QStringList{};
+            s.ifEmpty = m4.hasCaptured(4);
+            const Table* t = def.table(s.table);
+            if (!t)
+                fail(name, lineNo, QStringLiteral("seed of unknown table %1").arg(s.table));
+            if (s.match.isEmpty() && !s.ifEmpty) {
+                if (t->key.isEmpty())
+                    fail(name, lineNo, QStringLiteral("seed of %1 needs match or ifempty").arg(s.table));
+                s.match = t->key;
+            }
+            for (const QString& c : s.columns + s.match)
+                if (!t->column(c))
+                    fail(name, lineNo, QStringLiteral("seed names unknown column %1.%2").arg(s.table, c));
+            for (const QString& c : s.match)
+                if (!s.columns.contains(c))
+                    fail(name, lineNo, QStringLiteral("seed of %1 must give its match column %2").arg(s.table, c));
+            def.steps << s;
+            mode = InSeed;
+        } else {
+            fail(name, lineNo, QStringLiteral("cannot read \"%1\"").arg(line));
+        }
+    }
+    // Every index, drop and seed must name a table and columns that exist.
+    for (const Step& s : def.steps) {
+        if (const Index* ix = std::get_if<Index>(&s)) {
+            const Table* t = def.table(ix->table);
+            if (!t)
+                fail(name, 0, QStringLiteral("index %1 on unknown table %2").arg(ix->name, ix->table));
+            for (const QString& c : ix->columns)
+                if (!t->column(c))
+                    fail(name, 0, QStringLiteral("index %1 on unknown column %2.%3").arg(ix->name, ix->table, c));
+        }
+    }
+    return def;
+}
+
+QStringList kinds()
+{
+    QStringList out;
+    for (const QString& f : QDir(QStringLiteral(":/schema")).entryList({QStringLiteral("*.schema")}))
+        out << f.chopped(7);
+    return out;
+}
+
+const Definition& definition(const QString& kind)
+{
+    static QMutex mutex;
+    static QHash<QString, Definition> cache;
+    QMutexLocker lock(&mutex);
+    auto it = cache.find(kind);
+    if (it != cache.end())
+        return *it;
+    QFile f(QStringLiteral(":/schema/%1.schema").arg(kind));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("No database definition \"%1\"").arg(kind).toStdString());
+    return *cache.insert(kind, parse(kind, QString::fromUtf8(f.readAll())));
+}
+
+QString sqlType(const Column& c, BackEnd backEnd)
+{
+    const QString& t = c.type;
+    if (backEnd == BackEnd::Files) {
+        if (t == QLatin1String("text") || t == QLatin1String("memo") || t == QLatin1String("date") ||
+            t == QLatin1String("datetime"))
+            return QStringLiteral("TEXT");
+        if (t == QLatin1String("double") || t == QLatin1String("single") || t == QLatin1String("currency") ||
+            t == QLatin1String("decimal"))
+            return QStringLiteral("REAL");
+        return QStringLiteral("INTEGER");
+    }
+    if (t == QLatin1String("text"))
+        return QStringLiteral("varchar(%1)").arg(c.width);
+    if (t == QLatin1String("memo"))
+        return QStringLiteral("text");
+    if (t == QLatin1String("date"))
+        return QStringLiteral("date");
+    if (t == QLatin1String("datetime"))
+        return QStringLiteral("timestamp");
+    if (t == QLatin1String("double") || t == QLatin1String("single") || t == QLatin1String("currency") ||
+        t == QLatin1String("decimal"))
+        return QStringLiteral("double precision");
+    return QStringLiteral("integer");
+}
+
+namespace {
+
+QVariant resolve(const QString& raw, const Column* col, const Context& ctx)
+{
+    if (raw.compare(QLatin1String("NULL"), Qt::CaseSensitive) == 0)
+        return QVariant();
+    if (raw == QLatin1String("$NewId"))
+        return ctx.newId;
+    if (raw == QLatin1String("$OldId"))
+        return ctx.oldId;
+    if (raw == QLatin1String("$Today"))
+        return col && col->type == QLatin1String("datetime") ? QVariant(ctx.today.startOfDay()) : QVariant(ctx.today);
+    if (raw == QLatin1String("$FrDate"))
+        return ctx.frDate;
+    if (raw == QLatin1String("$ToDate"))
+        return ctx.toDate;
+    if (!col)
+        return raw;
+    const QString& t = col->type;
+    if (t == QLatin1String("text") || t == QLatin1String("memo"))
+        return raw;
+    if (t == QLatin1String("date"))
+        return QDate::fromString(raw, Qt::ISODate);
+    if (t == QLatin1String("datetime"))
+        return QDateTime::fromString(raw, Qt::ISODate);
+    if (t == QLatin1String("double") || t == QLatin1String("single") || t == QLatin1String("currency") ||
+        t == QLatin1String("decimal"))
+        return raw.toDouble();
+    return raw.toLongLong();
+}
+
+QString substituted(QString sql, const Context& ctx)
+{
+    sql.replace(QLatin1String("$NewId"), QString::number(ctx.newId));
+    sql.replace(QLatin1String("$OldId"), QString::number(ctx.oldId));
+    return sql;
+}
+
+void createTable(Connection& cn, const Table& t)
+{
+    QStringList cols;
+    for (const Column& c : t.columns)
+        cols << c.name + ' ' + sqlType(c, cn.backEnd());
+    if (!t.key.isEmpty())
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.key.join(QStringLiteral(", ")));
+    cn.execRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", "))),
+               QStringLiteral("Create %1").arg(t.name));
+}
+
+void updateTable(Connection& cn, const Table& t, const Context& ctx)
+{
+    if (!cn.tableExists(t.name)) {
+        createTable(cn, t);
+    } else {
+        const QStringList have = cn.columnNames(t.name);
+        for (const Column& c : t.columns) {
+            if (have.contains(c.name, Qt::CaseInsensitive))
+                continue;
+            cn.execRaw(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, sqlType(c, cn.backEnd())),
+                       QStringLiteral("Add %1.%2").arg(t.name, c.name));
+        }
+    }
+    for (const Column& c : t.columns) {
+        if (!c.hasFill)
+            continue;
+        cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(t.name, c.name),
+                {resolve(c.fill, &c, ctx)}, QStringLiteral("Fill %1.%2").arg(t.name, c.name));
+    }
+}
+
+void updateIndex(Connection& cn, const Index& ix)
+{
+    if (cn.indexExists(ix.table, ix.name))
+        return;
+    cn.execRaw(QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.table, ix.name,
+                        ix.columns.join(QStringLiteral(", "))),
+               QStringLiteral("Index %1.%2").arg(ix.table, ix.name));
+}
+
+void dropColumn(Connection& cn, const DropColumn& d)
+{
+    if (!cn.tableExists(d.table) || !cn.columnExists(d.table, d.column))
+        return;
+    cn.execRaw(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(d.table, d.column),
+               QStringLiteral("Drop %1.%2").arg(d.table, d.column));
+}
+
+void applySeed(Connection& cn, const Definition& def, const Seed& s, const Context& ctx)
+{
+    const Table* t = def.table(s.table);
+    if (s.ifEmpty && cn.exists(QStringLiteral("SELECT 1 FROM %1").arg(s.table)))
+        return;
+    QStringList marks;
+    for (int i = 0; i < s.columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(s.table, s.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QStringList conds;
+    for (const QString& m : s.match)
+        conds << m + QStringLiteral(" = ?");
+    const QString probe = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(s.table, conds.join(QStringLiteral(" AND ")));
+    for (const QStringList& row : s.rows) {
+        QVariantList values;
+        for (int i = 0; i < s.columns.size(); ++i)
+            values << resolve(row[i], t->column(s.columns[i]), ctx);
+        if (!s.match.isEmpty()) {
+            QVariantList key;
+            for (const QString& m : s.match)
+                key << values[s.columns.indexOf(m)];
+            if (cn.exists(probe, key))
+                continue;
+        }
+        cn.exec(insert, values, QStringLiteral("Seed %1").arg(s.table));
+    }
+}
+
+}  // namespace
+
+void update(Connection& cn, const Definition& def, const Context& ctx)
+{
+    // One transaction: a database is either brought up to date or left as it was.
+    Transaction tr(cn);
+    for (const Step& s : def.steps) {
+        if (const Table* t = std::get_if<Table>(&s))
+            updateTable(cn, *t, ctx);
+        else if (const Index* ix = std::get_if<Index>(&s))
+            updateIndex(cn, *ix);
+        else if (const DropColumn* d = std::get_if<DropColumn>(&s))
+            dropColumn(cn, *d);
+        else if (const Sql* q = std::get_if<Sql>(&s))
+            cn.execRaw(substituted(q->text, ctx), QStringLiteral("Update %1").arg(def.name));
+        else if (const Seed* sd = std::get_if<Seed>(&s))
+            applySeed(cn, def, *sd, ctx);
+    }
+    tr.commit();
+}
+
+}  // namespace Schema

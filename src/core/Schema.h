@@ -1,0 +1,87 @@
+// Structure of each database, read from the definitions shipped in
+// resources/schema, and the update that brings a database to it. The update
+// only creates what is missing, so it can run any number of times.
+#pragma once
+
+#include "core/Connection.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+namespace Schema {
+
+struct Column {
+    QString name;
+    QString type;   // text, memo, int, long, smallint, byte, bool, double, single, currency, decimal, date, datetime
+    int width = 0;  // text(n)
+    QString fill;   // value set where the column is Null; empty = none
+    bool hasFill = false;
+};
+
+struct Table {
+    QString name;
+    QStringList key;
+    QList<Column> columns;
+    const Column* column(const QString& name) const;
+};
+
+struct Index {
+    QString table;
+    QString name;
+    QStringList columns;
+    bool unique = false;
+};
+
+struct DropColumn {
+    QString table;
+    QString column;
+};
+
+struct Sql {
+    QString text;
+};
+
+// Fixed rows: each is inserted when no row with the same match values exists
+// (or, with ifEmpty, only into an empty table); rows present are never changed.
+struct Seed {
+    QString table;
+    QStringList columns;
+    QStringList match;
+    bool ifEmpty = false;
+    QList<QStringList> rows;
+};
+
+using Step = std::variant<Table, Index, DropColumn, Sql, Seed>;
+
+struct Definition {
+    QString name;
+    QList<Step> steps;
+    const Table* table(const QString& name) const;
+    QStringList tableNames() const;
+};
+
+// Values the definitions may name: $NewId, $OldId, $Today, $FrDate, $ToDate.
+struct Context {
+    int newId = 0;
+    int oldId = 0;
+    QDate today = QDate::currentDate();
+    QDate frDate;
+    QDate toDate;
+};
+
+// Parses definition text; throws std::runtime_error naming the line on a fault.
+Definition parse(const QString& name, const QString& text);
+// The shipped definition of one database kind (":/schema/<kind>.schema").
+const Definition& definition(const QString& kind);
+QStringList kinds();
+
+// Brings the database to the definition.
+void update(Connection& cn, const Definition& def, const Context& ctx);
+
+// SQL type of a column on a back end.
+QString sqlType(const Column& c, BackEnd backEnd);
+
+}  // namespace Schema

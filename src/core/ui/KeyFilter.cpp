@@ -1,0 +1,88 @@
+#include "core/ui/KeyFilter.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+KeyFilter::KeyFilter(QObject* parent) : QObject(parent) {}
+
+void KeyFilter::install()
+{
+    static KeyFilter* filter = nullptr;
+    if (!filter) {
+        filter = new KeyFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+static bool taggedNoEnter(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->property("tag").toString().trimmed().compare(QLatin1String("NOENTER"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        if (auto* le = qobject_cast<QLineEdit*>(watched); le && fe->reason() != Qt::PopupFocusReason)
+            QTimer::singleShot(0, le, &QLineEdit::selectAll);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w != QApplication::focusWidget())
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const int key = ke->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
+        if (taggedNoEnter(w))
+            return false;
+        // Multi-line editors and open drop-downs keep their own Enter.
+        if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            return false;
+        if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->view() && cb->view()->isVisible())
+            return false;
+        if (auto* bt = qobject_cast<QAbstractButton*>(w)) {
+            bt->click();
+            return true;
+        }
+        QWidget* win = w->window();
+        QWidget* next = w->nextInFocusChain();
+        while (next && next != w && (!next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
+            next = next->nextInFocusChain();
+        if (next && next != w && win->isAncestorOf(next)) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+    if (key == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) {
+        QWidget* win = w->window();
+        if (qobject_cast<QDialog*>(win))
+            return false;  // dialogs close themselves on Esc
+        // Inside the main window: close the active document window.
+        for (QWidget* p = w; p; p = p->parentWidget()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+                sub->close();
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}

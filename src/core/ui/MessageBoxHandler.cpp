@@ -1,0 +1,51 @@
+#include "core/ui/MessageBoxHandler.h"
+
+#include "core/Msg.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace MessageBoxHandler {
+
+void install()
+{
+    Msg::setHandler([](const Msg::Box& b) {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(b.title);
+        box.setText(b.text);
+        switch (b.icon) {
+        case Msg::Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Msg::Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Msg::Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Msg::Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Msg::Icon::None: break;
+        }
+        struct Map {
+            Msg::Button ours;
+            QMessageBox::StandardButton qt;
+        };
+        const Map map[] = {{Msg::Ok, QMessageBox::Ok},
+                           {Msg::Cancel, QMessageBox::Cancel},
+                           {Msg::Yes, QMessageBox::Yes},
+                           {Msg::No, QMessageBox::No}};
+        for (const Map& m : map) {
+            if (b.buttons & m.ours) {
+                QAbstractButton* btn = box.addButton(m.qt);
+                if (m.ours == b.defaultButton)
+                    box.setDefaultButton(static_cast<QPushButton*>(btn));
+            }
+        }
+        const int r = box.exec();
+        for (const Map& m : map)
+            if (r == m.qt)
+                return m.ours;
+        // Closed with Esc or the title bar: Cancel or No where offered.
+        if (b.buttons & Msg::Cancel)
+            return Msg::Cancel;
+        if (b.buttons & Msg::No)
+            return Msg::No;
+        return b.defaultButton;
+    });
+}
+
+}  // namespace MessageBoxHandler

@@ -1,0 +1,134 @@
+#include "core/LibFun01.h"
+#include "support/TestSupport.h"
+
+#include <QThread>
+
+class ConnectionTest : public BackEndTest {
+protected:
+    ConnectionPtr cn;
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        cn = env->scratch();
+        cn->execRaw("CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200), Amt DOUBLE PRECISION)");
+    }
+};
+
+TEST_P(ConnectionTest, ScalarNextIdAndExistsOnEmptyTableAndNull)
+{
+    EXPECT_EQ(LibFun01::GetScalar(*cn, "select ItemName from Item").toString(), "");
+    EXPECT_EQ(LibFun01::GetNextId(*cn, "Select max(ItemId) from Item"), 1);
+    EXPECT_FALSE(LibFun01::RecExists(*cn, "select 1 from Item"));
+
+    cn->exec("insert into Item (ItemId, ItemName, Amt) values (?, ?, ?)", {7, QVariant(), 12.5});
+    EXPECT_EQ(LibFun01::GetScalar(*cn, "select ItemName from Item where ItemId = ?", {7}).toString(), "");
+    EXPECT_DOUBLE_EQ(LibFun01::GetScalar(*cn, "select Amt from Item").toDouble(), 12.5);
+    EXPECT_EQ(LibFun01::GetNextId(*cn, "Select max(ItemId) from Item"), 8);
+    EXPECT_EQ(LibFun01::NextId(*cn, "Item", "ItemId"), 8);
+    EXPECT_TRUE(LibFun01::RecExists(*cn, "select 1 from Item where ItemId = ?", {7}));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(ConnectionTest, FailuresShowTheLibraryBoxAndGiveEmptyValues)
+{
+    EXPECT_EQ(LibFun01::GetScalar(*cn, "select Nothing from Missing").toString(), "");
+    EXPECT_EQ(LibFun01::GetNextId(*cn, "select max(Nothing) from Missing"), 0);
+    EXPECT_FALSE(LibFun01::RecExists(*cn, "select 1 from Missing"));
+    ASSERT_EQ(rec.boxes.size(), 3u);
+    EXPECT_EQ(rec.boxes[0].title, "Korvane information message");
+    EXPECT_TRUE(rec.boxes[0].text.startsWith("Read the following message.\n\n"));
+    EXPECT_TRUE(rec.boxes[0].text.endsWith("the screen by 'Print Screen' key and save it."));
+    EXPECT_TRUE(rec.boxes[1].text.startsWith("Read the following message (01/03)."));
+    EXPECT_EQ(rec.boxes[2].title, "Information message");
+    EXPECT_TRUE(rec.boxes[2].text.startsWith("Information message(01/04)."));
+}
+
+TEST_P(ConnectionTest, BoundValuesKeepApostrophesAndNonAsciiText)
+{
+    const QString odd = QString::fromUtf8("D'Souza & Sons \"Medico\" — दवा 'x'); drop table Item; --");
+    cn->exec("insert into Item (ItemId, ItemName) values (?, ?)", {1, odd});
+    EXPECT_EQ(cn->value("select ItemName from Item where ItemName = ?", {odd}).toString(), odd);
+    EXPECT_TRUE(cn->tableExists("Item"));
+}
+
+TEST_P(ConnectionTest, DatesRoundTripAsDates)
+{
+    cn->execRaw("CREATE TABLE Doc (DocId INTEGER PRIMARY KEY, DocDate DATE)");
+    cn->exec("insert into Doc values (?, ?)", {1, QDate(2026, 3, 31)});
+    cn->exec("insert into Doc values (?, ?)", {2, QDate(2026, 4, 1)});
+    EXPECT_EQ(toDate(cn->value("select DocDate from Doc where DocId = 1")), QDate(2026, 3, 31));
+    EXPECT_EQ(cn->value("select count(*) from Doc where DocDate >= ?", {QDate(2026, 4, 1)}).toInt(), 1);
+}
+
+TEST_P(ConnectionTest, RollbackLeavesNothingAndNextIdSeesOwnRows)
+{
+    {
+        Transaction tr(*cn);
+        cn->exec("insert into Item (ItemId) values (?)", {LibFun01::NextId(*cn, "Item", "ItemId")});
+        EXPECT_EQ(LibFun01::NextId(*cn, "Item", "ItemId"), 2);
+        cn->exec("insert into Item (ItemId) values (?)", {LibFun01::NextId(*cn, "Item", "ItemId")});
+    }  // not committed
+    EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 0);
+    EXPECT_EQ(cn->transactionDepth(), 0);
+}
+
+TEST_P(ConnectionTest, NestedTransactionRollsBackOnlyItsOwnRows)
+{
+    Transaction outer(*cn);
+    cn->exec("insert into Item (ItemId) values (1)");
+    {
+        Transaction inner(*cn);
+        cn->exec("insert into Item (ItemId) values (2)");
+        EXPECT_EQ(cn->transactionDepth(), 2);
+    }  // inner rolled back
+    {
+        Transaction inner(*cn);
+        cn->exec("insert into Item (ItemId) values (3)");
+        inner.commit();
+    }
+    outer.commit();
+    EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 2);
+    EXPECT_FALSE(cn->exists("select 1 from Item where ItemId = 2"));
+}
+
+TEST_P(ConnectionTest, DuplicateKeyIsAnIntegrityViolation)
+{
+    cn->exec("insert into Item (ItemId) values (1)");
+    try {
+        cn->exec("insert into Item (ItemId) values (1)", {}, "Save item");
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isIntegrity()) << e.what();
+        EXPECT_EQ(e.step(), "Save item");
+    }
+}
+
+TEST_P(ConnectionTest, SecondWriterHeldPastTimeoutIsConcurrentUse)
+{
+    ConnectionPtr other = env->scratch();
+    Transaction tr(*cn);
+    cn->exec("insert into Item (ItemId) values (1)");
+    try {
+        // The server waits on the row lock; the file waits on the write lock.
+        Transaction tr2(*other);
+        other->exec("insert into Item (ItemId) values (1)");
+        FAIL() << "second writer was not held";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isConcurrency()) << e.what();
+    }
+}
+
+TEST_P(ConnectionTest, StatementOnClosedConnectionFails)
+{
+    cn->close();
+    try {
+        cn->exec("select 1");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotOpen);
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(ConnectionTest);

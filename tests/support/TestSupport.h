@@ -1,0 +1,69 @@
+// Fixtures shared by every test program: a temporary installation on either
+// back end, and a recorder that keeps message boxes and answers questions.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/Msg.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <deque>
+#include <optional>
+
+// The throwaway server the test command starts; nullopt when none runs.
+std::optional<ServerInfo> testServer();
+// Skips the test when no server runs; fails instead under CI.
+#define REQUIRE_SERVER_OR_SKIP(backEnd)                                                         \
+    do {                                                                                        \
+        if ((backEnd) == BackEnd::Server && !testServer()) {                                    \
+            if (!qgetenv("CI").isEmpty())                                                       \
+                FAIL() << "No PostgreSQL test server (KV_TEST_PGHOST) under CI";                \
+            GTEST_SKIP() << "No PostgreSQL test server; run scripts/test";                      \
+        }                                                                                       \
+    } while (0)
+
+std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info);
+
+// Keeps every box shown; answers questions from a script (default: the box's default).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    std::vector<Msg::Box> boxes;
+    std::deque<Msg::Button> answers;
+    QStringList texts() const;
+    void clear() { boxes.clear(); }
+
+private:
+    Msg::Handler m_previous;
+};
+
+// A fresh data folder and application state on one back end. On the server
+// back end each environment gets its own catalogue prefix and drops its
+// databases when it ends.
+class TestEnv {
+public:
+    explicit TestEnv(BackEnd backEnd = BackEnd::Files);
+    ~TestEnv();
+    AppState st;
+    QTemporaryDir dir;
+    // Makes the shared databases and one company with a year, and opens them.
+    void installCompany(const QDate& frDate = QDate(2026, 4, 1), const QDate& toDate = QDate(2027, 3, 31));
+    // A connection to a scratch database of this environment.
+    ConnectionPtr scratch(const QString& fileName = QStringLiteral("Scratch.sdb"));
+
+private:
+    QStringList m_createdCatalogs;
+};
+
+// Test suites parameterised over both back ends.
+class BackEndTest : public ::testing::TestWithParam<BackEnd> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TestEnv> env;
+    MessageRecorder rec;
+};
+
+#define INSTANTIATE_BOTH_BACKENDS(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Both, Suite, ::testing::Values(BackEnd::Files, BackEnd::Server), backEndName)
