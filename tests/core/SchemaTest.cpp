@@ -1,0 +1,174 @@
+#include "core/Databases.h"
+#include "core/Schema.h"
+#include "support/TestSupport.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+// Tables, columns, indexes and every row, in a stable order.
+QStringList dump(Connection& cn)
+{
+    QStringList out;
+    QStringList tables;
+    if (cn.isServer()) {
+        QSqlQuery q = cn.exec("select table_name from information_schema.tables where table_schema = current_schema() "
+                              "order by table_name");
+        while (q.next())
+            tables << q.value(0).toString();
+        QSqlQuery ix = cn.exec("select indexname, indexdef from pg_indexes where schemaname = current_schema() "
+                               "order by indexname");
+        while (ix.next())
+            out << "index " + ix.value(1).toString();
+    } else {
+        QSqlQuery q = cn.exec("select name from sqlite_master where type = 'table' order by name");
+        while (q.next())
+            tables << q.value(0).toString();
+        QSqlQuery ix = cn.exec("select name, sql from sqlite_master where type = 'index' order by name");
+        while (ix.next())
+            out << "index " + ix.value(0).toString() + " " + ix.value(1).toString();
+    }
+    for (const QString& t : tables) {
+        const QStringList cols = cn.columnNames(t);
+        out << "table " + t + "(" + cols.join(',') + ")";
+        QSqlQuery rows = cn.exec("select * from " + t);
+        QStringList lines;
+        while (rows.next()) {
+            QStringList vals;
+            for (int i = 0; i < rows.record().count(); ++i)
+                vals << (rows.isNull(i) ? QString("NULL") : rows.value(i).toString());
+            lines << vals.join('|');
+        }
+        lines.sort();
+        for (const QString& l : lines)
+            out << "  " + l;
+    }
+    return out;
+}
+
+Schema::Context companyContext()
+{
+    Schema::Context ctx;
+    ctx.newId = 1;
+    ctx.oldId = 1;
+    ctx.frDate = QDate(2026, 4, 1);
+    ctx.toDate = QDate(2027, 3, 31);
+    ctx.today = QDate(2026, 6, 15);
+    return ctx;
+}
+
+}  // namespace
+
+class SchemaTest : public BackEndTest {};
+
+TEST_P(SchemaTest, EveryDatabaseUpdatedTwiceEqualsCreatedOnce)
+{
+    const Schema::Context ctx = companyContext();
+    for (const QString& kind : Schema::kinds()) {
+        SCOPED_TRACE(kind.toStdString());
+        ConnectionPtr cn = env->scratch("K" + kind + ".db");
+        Schema::update(*cn, Schema::definition(kind), ctx);
+        const QStringList once = dump(*cn);
+        Schema::update(*cn, Schema::definition(kind), ctx);
+        Schema::update(*cn, Schema::definition(kind), ctx);
+        EXPECT_EQ(dump(*cn), once);
+        for (const QString& t : Schema::definition(kind).tableNames())
+            EXPECT_TRUE(cn->tableExists(t)) << t.toStdString();
+    }
+}
+
+TEST_P(SchemaTest, MissingColumnIsAddedAndFilledAndSeedsKeepUserChanges)
+{
+    const Schema::Definition def = Schema::parse("test", R"(
+table Party key PartyId
+  PartyId    long
+  PartyName  text(50)
+  EDT        date fill $Today
+  MOut       int fill 0
+  Note       text(10) fill "none"
+index Party PartyName (PartyName)
+seed Party (PartyId, PartyName, MOut)
+  1 | Cash | 0
+  2 | "  Spaced  " | 0
+sql UPDATE Party SET MOut = 0 WHERE MOut < 0
+)");
+    ConnectionPtr cn = env->scratch();
+    // An older database: the table without its later columns, one user row.
+    cn->execRaw("CREATE TABLE Party (PartyId INTEGER PRIMARY KEY, PartyName VARCHAR(50))");
+    cn->exec("INSERT INTO Party (PartyId, PartyName) VALUES (?, ?)", {1, "Cash in hand"});
+    cn->exec("INSERT INTO Party (PartyId, PartyName) VALUES (?, ?)", {5, "Ramesh"});
+
+    Schema::Context ctx = companyContext();
+    Schema::update(*cn, def, ctx);
+
+    EXPECT_TRUE(cn->columnExists("Party", "EDT"));
+    EXPECT_EQ(toDate(cn->value("SELECT EDT FROM Party WHERE PartyId = 5")), ctx.today);
+    EXPECT_EQ(cn->value("SELECT MOut FROM Party WHERE PartyId = 5").toInt(), 0);
+    EXPECT_EQ(cn->value("SELECT Note FROM Party WHERE PartyId = 5").toString(), "none");
+    // The reserved row the user renamed keeps its name; the missing one is added.
+    EXPECT_EQ(cn->value("SELECT PartyName FROM Party WHERE PartyId = 1").toString(), "Cash in hand");
+    EXPECT_EQ(cn->value("SELECT PartyName FROM Party WHERE PartyId = 2").toString(), "  Spaced  ");
+    EXPECT_TRUE(cn->indexExists("Party", "PartyName"));
+
+    cn->exec("UPDATE Party SET MOut = -3 WHERE PartyId = 5");
+    Schema::update(*cn, def, ctx);
+    EXPECT_EQ(cn->value("SELECT MOut FROM Party WHERE PartyId = 5").toInt(), 0);
+    EXPECT_EQ(cn->value("SELECT count(*) FROM Party").toInt(), 3);
+}
+
+TEST_P(SchemaTest, FirstStartMakesAnInstallationWithOneCompanyAndYear)
+{
+    env->installCompany();
+    EXPECT_EQ(env->st.gcnSys->value("SELECT count(*) FROM NewMst").toInt(), 1);
+    EXPECT_EQ(env->st.gintOldId, 1);
+    EXPECT_EQ(env->st.gdtFrDate, QDate(2026, 4, 1));
+    for (const QString& f : {Databases::SysDb, Databases::DatSetDb, Databases::DatWkDb, Databases::CntDb,
+                             Databases::StkLogDb, Databases::ChangesDb, Databases::masterDb(1),
+                             Databases::settingsDb(1), Databases::formatDb(1), Databases::usersDb(1),
+                             Databases::yearDb(1, 1)})
+        EXPECT_TRUE(Databases::exists(env->st, f)) << f.toStdString();
+    // A second start finds the company and makes no other.
+    env->st.closeAll();
+    Databases::ensureInstallation(env->st);
+    EXPECT_EQ(env->st.gcnSys->value("SELECT count(*) FROM NewMst").toInt(), 1);
+}
+
+INSTANTIATE_BOTH_BACKENDS(SchemaTest);
+
+TEST(SchemaParse, FaultsNameTheLine)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"table A key AId\n  AId long\n  B varchar(3)\n", "line 3: unknown type"},
+        {"  X int\n", "line 1: indented line outside"},
+        {"table A key AId\n  AId long\nindex A Ix (Missing)\n", "unknown column"},
+        {"table A key AId\n  AId long\nseed A (AId)\n  1 | 2\n", "line 4: seed row has 2 values"},
+        {"table A\n  AId long\nseed A (AId)\n", "needs match or ifempty"},
+        {"frobnicate\n", "line 1: cannot read"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Schema::parse("t", c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SchemaFiles, NamesMapToTheirKinds)
+{
+    struct Case {
+        QString file;
+        QString kind;
+    } cases[] = {{"KVSYSDB.MDB", "system"}, {"kvdatset1.mdb", "datset"}, {"M12.sdb", "masters"},
+                 {"T125.sdb", "year"},      {"X3.sdb", "settings"},     {"S3.sdb", "users"},
+                 {"F3.sdb", "formats"},     {"CNTDat1.mdb", "contacts"}, {"other.db", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Databases::schemaKind(c.file), c.kind) << c.file.toStdString();
+    ServerInfo s;
+    EXPECT_EQ(Databases::catalogName(s, "T25.sdb"), "PT25");
+    EXPECT_EQ(Databases::catalogName(s, "KVSYSDB.MDB"), "PKVSYSDB");
+}
