@@ -82,10 +82,11 @@ ConnectionPtr open(const AppState& st, const QString& fileName, bool create)
 
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create)
 {
+    const bool existed = exists(st, fileName);
     ConnectionPtr cn = open(st, fileName, create);
     const QString kind = schemaKind(fileName);
     if (!kind.isEmpty())
-        Schema::update(*cn, Schema::definition(kind), ctx);
+        Schema::update(*cn, Schema::definition(kind), ctx, existed ? Schema::Mode::MissingOnly : Schema::Mode::Full);
     return cn;
 }
 

@@ -31,7 +31,8 @@ bool alwaysLocal(const QString& fileName);
 
 bool exists(const AppState& st, const QString& fileName);
 ConnectionPtr open(const AppState& st, const QString& fileName, bool create = false);
-// Opens (creating when asked) and brings the structure up to date.
+// Opens (creating when asked) and adds what the structure lacks; a database
+// made just now gets the full run with its fixed rows.
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx,
                           bool create = false);
 

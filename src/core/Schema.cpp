@@ -280,8 +280,9 @@ void createTable(Connection& cn, const Table& t)
                QStringLiteral("Create %1").arg(t.name));
 }
 
-void updateTable(Connection& cn, const Table& t, const Context& ctx)
+void updateTable(Connection& cn, const Table& t, const Context& ctx, Mode mode)
 {
+    QStringList added;
     if (!cn.tableExists(t.name)) {
         createTable(cn, t);
     } else {
@@ -291,10 +292,11 @@ void updateTable(Connection& cn, const Table& t, const Context& ctx)
                 continue;
             cn.execRaw(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, sqlType(c, cn.backEnd())),
                        QStringLiteral("Add %1.%2").arg(t.name, c.name));
+            added << c.name;
         }
     }
     for (const Column& c : t.columns) {
-        if (!c.hasFill)
+        if (!c.hasFill || (mode == Mode::MissingOnly && !added.contains(c.name)))
             continue;
         cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(t.name, c.name),
                 {resolve(c.fill, &c, ctx)}, QStringLiteral("Fill %1.%2").arg(t.name, c.name));
@@ -350,18 +352,18 @@ void applySeed(Connection& cn, const Definition& def, const Seed& s, const Conte
 
 }  // namespace
 
-void update(Connection& cn, const Definition& def, const Context& ctx)
+void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode)
 {
     // One transaction: a database is either brought up to date or left as it was.
     Transaction tr(cn);
     for (const Step& s : def.steps) {
         if (const Table* t = std::get_if<Table>(&s))
-            updateTable(cn, *t, ctx);
+            updateTable(cn, *t, ctx, mode);
         else if (const Index* ix = std::get_if<Index>(&s))
             updateIndex(cn, *ix);
         else if (const DropColumn* d = std::get_if<DropColumn>(&s))
             dropColumn(cn, *d);
-        else if (const Sql* q = std::get_if<Sql>(&s))
+        else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full)
             cn.execRaw(substituted(q->text, ctx), QStringLiteral("Update %1").arg(def.name));
         else if (const Seed* sd = std::get_if<Seed>(&s))
             applySeed(cn, def, *sd, ctx);

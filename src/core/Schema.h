@@ -78,8 +78,13 @@ Definition parse(const QString& name, const QString& text);
 const Definition& definition(const QString& kind);
 QStringList kinds();
 
+// How much of the update to run. Opening a company only adds what is missing
+// (tables, columns with their fills, indexes, fixed rows); the full run also
+// fills Nulls in every column and runs the repairs, which scan whole tables.
+enum class Mode { Full, MissingOnly };
+
 // Brings the database to the definition.
-void update(Connection& cn, const Definition& def, const Context& ctx);
+void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode = Mode::Full);
 
 // SQL type of a column on a back end.
 QString sqlType(const Column& c, BackEnd backEnd);

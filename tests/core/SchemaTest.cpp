@@ -110,8 +110,13 @@ sql UPDATE Party SET MOut = 0 WHERE MOut < 0
     EXPECT_EQ(cn->value("SELECT PartyName FROM Party WHERE PartyId = 2").toString(), "  Spaced  ");
     EXPECT_TRUE(cn->indexExists("Party", "PartyName"));
 
-    cn->exec("UPDATE Party SET MOut = -3 WHERE PartyId = 5");
+    // Opening only adds what is missing: no whole-table fills or repairs.
+    cn->exec("UPDATE Party SET MOut = -3, Note = NULL WHERE PartyId = 5");
+    Schema::update(*cn, def, ctx, Schema::Mode::MissingOnly);
+    EXPECT_EQ(cn->value("SELECT MOut FROM Party WHERE PartyId = 5").toInt(), -3);
+    EXPECT_TRUE(cn->value("SELECT Note FROM Party WHERE PartyId = 5").isNull());
     Schema::update(*cn, def, ctx);
+    EXPECT_EQ(cn->value("SELECT Note FROM Party WHERE PartyId = 5").toString(), "none");
     EXPECT_EQ(cn->value("SELECT MOut FROM Party WHERE PartyId = 5").toInt(), 0);
     EXPECT_EQ(cn->value("SELECT count(*) FROM Party").toInt(), 3);
 }
