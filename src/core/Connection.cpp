@@ -148,6 +148,7 @@ bool Connection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
 
 void Connection::close()
 {
+    m_writeCache.clear();
     if (!isOpen())
         return;
     if (m_depth > 0) {
@@ -215,6 +216,28 @@ QVariant Connection::bindable(const QVariant& v) const
     }
 }
 
+int Connection::execute(const QString& sql, const QVariantList& params, const QString& step)
+{
+    ensureOpen(step);
+    auto it = m_writeCache.find(sql);
+    if (it == m_writeCache.end()) {
+        auto q = std::make_unique<QSqlQuery>(m_db);
+        if (!q->prepare(sql))
+            throw errorFrom(q->lastError(), step);
+        if (m_writeCache.size() >= 200)
+            m_writeCache.clear();
+        it = m_writeCache.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery& q = *it->second;
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params[i]));
+    if (!q.exec())
+        throw errorFrom(q.lastError(), step);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
 QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const QString& step)
 {
     ensureOpen(step);
@@ -222,8 +245,8 @@ QSqlQuery Connection::exec(const QString& sql, const QVariantList& params, const
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw errorFrom(q.lastError(), step);
-    for (const QVariant& p : params)
-        q.addBindValue(bindable(p));
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params[i]));
     if (!q.exec())
         throw errorFrom(q.lastError(), step);
     return q;

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <unordered_map>
 
 // Back-end codes as the program's settings store them.
 enum class BackEnd : int { Server = 1, Files = 4 };
@@ -51,6 +52,10 @@ public:
     bool isOpen() const;
     void close();
 
+    // Runs a write (insert, update, delete) with bound values and gives the
+    // number of rows it touched. The statement is prepared once per
+    // connection and reused, so loops of writes are cheap.
+    int execute(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     // Runs one statement with bound values (positional '?').
     QSqlQuery exec(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     // First field of the first row; an invalid QVariant when there is no row.
@@ -81,6 +86,7 @@ private:
     void ensureOpen(const QString& step) const;
 
     BackEnd m_backEnd;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_writeCache;  // prepared writes, by text
     QString m_connName;
     QString m_name;
     QSqlDatabase m_db;

@@ -346,7 +346,7 @@ void applySeed(Connection& cn, const Definition& def, const Seed& s, const Conte
             if (cn.exists(probe, key))
                 continue;
         }
-        cn.exec(insert, values, QStringLiteral("Seed %1").arg(s.table));
+        cn.execute(insert, values, QStringLiteral("Seed %1").arg(s.table));
     }
 }
 

@@ -53,6 +53,18 @@ TEST_P(ConnectionTest, BoundValuesKeepApostrophesAndNonAsciiText)
     EXPECT_TRUE(cn->tableExists("Item"));
 }
 
+TEST_P(ConnectionTest, ReusedWriteTakesNewValuesAndCountsRows)
+{
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(cn->execute("insert into Item (ItemId, ItemName, Amt) values (?, ?, ?)", {i, QString("P%1").arg(i), i * 1.5}), 1);
+    EXPECT_EQ(cn->execute("update Item set Amt = ? where ItemId >= ?", {0.0, 2}), 2);
+    EXPECT_EQ(cn->value("select ItemName from Item where ItemId = 3").toString(), "P3");
+    EXPECT_EQ(cn->value("select sum(Amt) from Item").toDouble(), 1.5);
+    EXPECT_THROW(cn->execute("insert into Item (ItemId) values (?)", {1}), DbError);
+    // the statement stays usable after a failure
+    EXPECT_EQ(cn->execute("insert into Item (ItemId) values (?)", {4}), 1);
+}
+
 TEST_P(ConnectionTest, DatesRoundTripAsDates)
 {
     cn->execRaw("CREATE TABLE Doc (DocId INTEGER PRIMARY KEY, DocDate DATE)");
