@@ -126,10 +126,15 @@ std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, c
     if (create && !postgresDatabaseExists(server, database)) {
         withMaintenance(server, [&](QSqlDatabase& db) {
             QSqlQuery q(db);
+            const QString create =
+                QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(quotePgIdent(database));
+            // A plain file copy is twice as fast as the logged copy of newer
+            // servers; older servers do not know the option.
+            bool ok = q.exec(create + QStringLiteral(" strategy file_copy"));
+            if (!ok && q.lastError().nativeErrorCode() == QLatin1String("42601"))
+                ok = q.exec(create);
             // Another workstation may create it at the same moment; that is fine.
-            if (!q.exec(QStringLiteral("create database %1 encoding 'UTF8' template template0")
-                            .arg(quotePgIdent(database))) &&
-                q.lastError().nativeErrorCode() != QLatin1String("42P04"))
+            if (!ok && q.lastError().nativeErrorCode() != QLatin1String("42P04"))
                 throw DbError(DbError::Kind::Other, QStringLiteral("Create database"),
                               q.lastError().nativeErrorCode(), q.lastError().text());
             return true;
