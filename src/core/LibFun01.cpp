@@ -2,7 +2,9 @@
 
 #include "core/Msg.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace LibFun01 {
 
@@ -72,6 +74,197 @@ bool RecExists(Connection& cn, const QString& sql, const QVariantList& params)
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return false;
     }
+}
+
+namespace {
+
+// Rounds the decimal form of v (15 significant digits, as the value is shown
+// and stored by peers) half away from zero, in decimal digits, so no binary
+// fraction decides a half.
+QString roundedText(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    QString g = QString::number(v, 'g', 15);
+    const bool negative = g.startsWith(QLatin1Char('-'));
+    if (negative)
+        g.remove(0, 1);
+    int exponent = 0;
+    if (const int e = g.indexOf(QLatin1Char('e')); e >= 0) {
+        exponent = g.mid(e + 1).toInt();
+        g.truncate(e);
+    }
+    const int dot = g.indexOf(QLatin1Char('.'));
+    QString digits = g;
+    digits.remove(QLatin1Char('.'));
+    // value = digits with the point after intLen of them
+    int intLen = (dot >= 0 ? dot : int(g.size())) + exponent;
+    if (intLen < 1) {
+        digits.prepend(QString(1 - intLen, QLatin1Char('0')));
+        intLen = 1;
+    }
+    const int keep = intLen + decimals;
+    if (digits.size() < keep + 1)
+        digits.append(QString(keep + 1 - digits.size(), QLatin1Char('0')));
+    const bool up = digits.at(keep) >= QLatin1Char('5');
+    digits.truncate(keep);
+    if (up) {
+        int i = keep - 1;
+        for (; i >= 0; --i) {
+            if (digits.at(i) == QLatin1Char('9')) {
+                digits[i] = QLatin1Char('0');
+            } else {
+                digits[i] = QChar(digits.at(i).unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.prepend(QLatin1Char('1'));
+            ++intLen;
+        }
+    }
+    QString whole = digits.left(intLen);
+    while (whole.size() > 1 && whole.at(0) == QLatin1Char('0'))
+        whole.remove(0, 1);
+    const QString fraction = digits.mid(intLen, decimals);
+    QString out = whole + QLatin1Char('.') + fraction;
+    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (negative && !zero)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+int effectiveDecimals(int decimals) { return decimals <= 0 ? 2 : decimals; }
+
+}  // namespace
+
+QString FormatAmount(double value, int decimals)
+{
+    return roundedText(value, effectiveDecimals(decimals));
+}
+
+QString FormatAmount(const QVariant& value, int decimals)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const int type = value.typeId();
+    if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::QChar) {
+        const QString text = value.toString();
+        static const QRegularExpression number(
+            QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+        if (!number.match(text).hasMatch())
+            return text;
+        bool ok = false;
+        const double v = text.trimmed().toDouble(&ok);
+        return ok ? FormatAmount(v, decimals) : text;
+    }
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    return ok ? FormatAmount(v, decimals) : value.toString();
+}
+
+double RoundAmount(double value, int decimals)
+{
+    return FormatAmount(value, decimals).toDouble();
+}
+
+double Val(const QString& text)
+{
+    const int n = int(text.size());
+    int i = 0;
+    while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    const int start = i;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    bool anyDigit = false;
+    bool seenPoint = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            anyDigit = true;
+        } else if (c == QLatin1Char('.') && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    int end = i;
+    // An exponent counts only when digits follow it ("1e5", "2E-3").
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        int j = i + 1;
+        if (j < n && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')))
+            ++j;
+        const int digitsFrom = j;
+        while (j < n && text.at(j).isDigit() && text.at(j).unicode() < 128)
+            ++j;
+        if (j > digitsFrom)
+            end = j;
+    }
+    QString number = text.mid(start, end - start);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    const double v = number.toDouble();
+    return std::isfinite(v) ? v : 0;
+}
+
+double Val(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        return Val(value.toString());
+    }
+}
+
+QString Spaces(int n) { return n <= 0 ? QString() : QString(n, QLatin1Char(' ')); }
+
+QString RepeatText(const QString& text, int n) { return n <= 0 ? QString() : text.repeated(n); }
+
+QString PadText(const QString& text, int width, const QString& side)
+{
+    if (text.size() >= width)
+        return text.left(width);
+    if (side == QLatin1String("L"))
+        return text + Spaces(width - int(text.size()));
+    if (side == QLatin1String("R"))
+        return Spaces(width - int(text.size())) + text;
+    return QString();
+}
+
+QDate CheckFinYearDate(const QDate& yearStart, const QDate& yearEnd, const QDate& date)
+{
+    if (!date.isValid())
+        return date;
+    if (date < yearStart) {
+        Msg::show({QStringLiteral("Validation message"),
+                   QStringLiteral("Date is ealier than the selected financial year. ") +
+                       yearStart.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" will be assigned."),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return yearStart;
+    }
+    if (date > yearEnd) {
+        Msg::show({QStringLiteral("Validation message"),
+                   QStringLiteral("Date is after the selected financial year. ") +
+                       yearEnd.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" will be assigned."),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return yearEnd;
+    }
+    return date;
 }
 
 }  // namespace LibFun01

@@ -3,6 +3,7 @@
 
 #include "core/Connection.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -24,5 +25,37 @@ bool RecExists(Connection& cn, const QString& sql, const QVariantList& params = 
 
 // The library's standard error box text for a failure.
 QString StandardErrorText(const QString& heading, int number, const QString& description, const QString& source);
+
+// --- amounts: the one place money is rounded
+
+// "#########0.00" for decimals <= 0, else that many decimals: no thousands
+// separator, leading minus, at least one digit before the point. Rounds half
+// away from zero on the value's 15-significant-digit decimal form, so 1.005
+// gives "1.01" although the double is a little below it. A text that is not a
+// number comes back unchanged; an empty text or Null gives "".
+QString FormatAmount(const QVariant& value, int decimals = 0);
+QString FormatAmount(double value, int decimals = 0);
+// The formatted value as a number, for callers that store it.
+double RoundAmount(double value, int decimals = 2);
+
+// Leading number of a text: blanks skipped, optional sign, digits with one
+// decimal point and a written exponent; reading stops at the first other
+// character ("12abc" 12, "abc" 0, "1,234" 1). A numeric variant is its value.
+double Val(const QString& text);
+double Val(const QVariant& value);
+
+// --- text
+
+QString Spaces(int n);                             // n blanks; "" for n <= 0
+QString RepeatText(const QString& text, int n);    // text n times; "" for n <= 0
+// The first width characters when the text is that long; otherwise side "L"
+// pads blanks on the right, "R" on the left; any other side gives "".
+QString PadText(const QString& text, int width, const QString& side);
+
+// --- dates
+
+// Keeps a date inside the financial year: a date before the start or after
+// the end says so ("Validation message") and gives that bound.
+QDate CheckFinYearDate(const QDate& yearStart, const QDate& yearEnd, const QDate& date);
 
 }  // namespace LibFun01

@@ -1,0 +1,93 @@
+#include "core/LXDate.h"
+
+#include "core/Msg.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace LXDate {
+
+namespace {
+
+const QString kError = QStringLiteral("ERROR");
+
+QString wrongDate()
+{
+    Msg::show({QStringLiteral("Information message"),
+               QStringLiteral("Please enter correct date in the format 'MM/yyyy' "), Msg::Icon::Information, Msg::Ok,
+               Msg::Ok});
+    return kError;
+}
+
+QString unreadable()
+{
+    Msg::show({QStringLiteral("Information message"),
+               QStringLiteral("Please enter date in One of Two Formats; either 'MM/yyyy', for example for August "
+                              "2017 type '08/2017' OR dd/MM/yyyy for example 15 August 2017 enter 15/8/2017 "),
+               Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    return kError;
+}
+
+bool readNumber(const QString& part, int& out)
+{
+    const QString t = part.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t) {
+        if (!c.isDigit() || c.unicode() >= 128)
+            return false;
+    }
+    bool ok = false;
+    out = t.toInt(&ok);
+    return ok;
+}
+
+// Month by its three-letter English name; 0 when it is none.
+int monthByName(const QString& part)
+{
+    static const QStringList names{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return int(names.indexOf(part.trimmed().toUpper())) + 1;
+}
+
+// A two-digit year is read as the date functions of the platform did:
+// 0-29 this century, 30-99 the last.
+int fullYear(int year)
+{
+    if (year < 30)
+        return year + 2000;
+    if (year < 100)
+        return year + 1900;
+    return year;
+}
+
+}  // namespace
+
+QString ParseMonthYear(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('/'));
+    int day = 1;
+    int month = 0;
+    int year = 0;
+    if (parts.size() == 2) {
+        if (!readNumber(parts[0], month) || !readNumber(parts[1], year))
+            return unreadable();
+    } else if (parts.size() == 3) {
+        if (!readNumber(parts[0], day) || !readNumber(parts[2], year))
+            return unreadable();
+        if (!readNumber(parts[1], month)) {
+            month = monthByName(parts[1]);
+            if (month == 0)
+                return unreadable();
+        }
+    } else {
+        return unreadable();
+    }
+    const QDate d(fullYear(year), month, day);
+    if (!d.isValid())
+        return wrongDate();
+    return d.toString(QStringLiteral("dd/MMM/yyyy"));
+}
+
+}  // namespace LXDate
+
