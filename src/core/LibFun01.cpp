@@ -1,5 +1,7 @@
 #include "core/LibFun01.h"
 
+#include <algorithm>
+
 #include "core/Msg.h"
 
 #include <QRegularExpression>
@@ -128,7 +130,7 @@ QString roundedText(double v, int decimals)
         whole.remove(0, 1);
     const QString fraction = digits.mid(intLen, decimals);
     QString out = whole + QLatin1Char('.') + fraction;
-    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
     if (negative && !zero)
         out.prepend(QLatin1Char('-'));
     return out;
