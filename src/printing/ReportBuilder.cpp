@@ -1,0 +1,670 @@
+#include "printing/ReportBuilder.h"
+
+#include "core/LibFun01.h"
+#include "core/Schema.h"
+#include "printing/ReportError.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace ReportBuilder {
+
+namespace {
+
+QString key(const SelectionFormula::Field& f) { return f.text().toLower(); }
+
+// Structure type of a column when the database kind's structure knows it.
+QString schemaType(const QString& data, const QString& table, const QString& column)
+{
+    try {
+        const Schema::Table* t = Schema::definition(data).table(table);
+        if (!t)
+            return {};
+        const Schema::Column* c = t->column(column);
+        return c ? c->type : QStringLiteral("?");  // "?": the table is known, the column is not
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString canonicalTable(const ReportDefinition& def, const QString& name)
+{
+    for (const QString& t : def.tables())
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    return {};
+}
+
+// Fields named in a template: {Table.Column} or {Table.Column:pattern}.
+const QRegularExpression& placeholder()
+{
+    static const QRegularExpression re(QStringLiteral("\\{([^{}:]+)(?::([^{}]*))?\\}"));
+    return re;
+}
+
+QList<SelectionFormula::Field> templateFields(const QString& text)
+{
+    QList<SelectionFormula::Field> out;
+    auto it = placeholder().globalMatch(text);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1).trimmed();
+        const int dot = int(name.indexOf(QLatin1Char('.')));
+        if (dot > 0)
+            out << SelectionFormula::Field{name.left(dot), name.mid(dot + 1)};
+    }
+    return out;
+}
+
+QString formatValue(const QVariant& v, const ReportColumn& c)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (c.format) {
+    case ReportColumn::Format::Text:
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'g', 15);
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return v.toString();
+    case ReportColumn::Format::Amount:
+        return LibFun01::FormatAmount(v, 2);
+    case ReportColumn::Format::Number:
+        if (c.decimals > 0)
+            return LibFun01::FormatAmount(v, c.decimals);
+        [[fallthrough]];
+    case ReportColumn::Format::Int:
+        return QString::number(qRound64(LibFun01::Val(v)));
+    case ReportColumn::Format::Date: {
+        const QDate d = toDate(v);
+        return d.isValid() ? d.toString(c.pattern) : QString();
+    }
+    case ReportColumn::Format::DateTime: {
+        const QDateTime d = toDateTime(v);
+        return d.isValid() ? d.toString(c.pattern) : QString();
+    }
+    }
+    return {};
+}
+
+QString formatTotal(double sum, const ReportColumn& c)
+{
+    if (c.total == ReportColumn::Total::Count || c.format == ReportColumn::Format::Int ||
+        (c.format == ReportColumn::Format::Number && c.decimals == 0))
+        return QString::number(qRound64(sum));
+    return LibFun01::FormatAmount(sum, c.format == ReportColumn::Format::Number ? c.decimals : 2);
+}
+
+struct Heights {
+    double normal, large, rule, blank;
+};
+
+class Layout {
+public:
+    Layout(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas,
+           const QHash<QString, QString>& types)
+        : m_def(def), m_formulas(formulas), m_types(types)
+    {
+        for (int i = 0; i < fields.size(); ++i)
+            m_index.insert(fields[i].toLower(), i);
+        for (ReportColumn c : def.columns) {
+            // A date column left as text shows as a date.
+            if (!c.serial && c.format == ReportColumn::Format::Text) {
+                const QString t = types.value(key(c.field));
+                if (t == QLatin1String("date") || t == QLatin1String("datetime")) {
+                    c.format = t == QLatin1String("date") ? ReportColumn::Format::Date : ReportColumn::Format::DateTime;
+                    c.pattern = t == QLatin1String("date") ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm");
+                }
+            }
+            m_columns << c;
+        }
+        const double f = def.fontSize;
+        m_h = {f * 1.5, (f + 4) * 1.5, f * 0.8, f * 0.8};
+    }
+
+    ReportDocument run(const QList<QVariantList>& rows)
+    {
+        ReportDocument doc;
+        doc.name = m_def.name;
+        doc.fontSize = m_def.fontSize;
+        if (m_def.landscape)
+            doc.pageSize.transpose();
+        for (const ReportColumn& c : m_columns)
+            doc.columns << ReportDocumentColumn{c.width, c.align};
+        doc.title = formula(QStringLiteral("rpttitle"));
+        if (doc.title.isEmpty())
+            doc.title = m_def.name;
+        doc.rowCount = int(rows.size());
+
+        // Header and footer lines with the formulas put in; {Page} and
+        // {Pages} wait for the page count.
+        QList<ReportLine> header, footer;
+        for (const ReportBand& b : m_def.header) {
+            const QString t = substitute(b.text, nullptr);
+            if (t.trimmed().isEmpty())
+                continue;
+            header << textLine(ReportLine::Kind::Header, t, b);
+        }
+        if (!header.isEmpty())
+            header << blank();
+        ReportLine captions;
+        captions.kind = ReportLine::Kind::ColumnHeader;
+        captions.bold = true;
+        captions.height = m_h.normal;
+        for (const ReportColumn& c : m_columns)
+            captions.cells << c.caption;
+        header << captions << rule();
+        if (!m_def.footer.isEmpty()) {
+            footer << rule();
+            for (const ReportBand& b : m_def.footer)
+                footer << textLine(ReportLine::Kind::Footer, substitute(b.text, nullptr), b);
+        }
+
+        const QList<ReportLine> body = bodyLines(rows);
+        paginate(doc, header, body, footer);
+        return doc;
+    }
+
+private:
+    QString formula(const QString& name) const
+    {
+        const QString n = name.toLower();
+        if (m_formulas.contains(n))
+            return m_formulas.value(n);
+        return m_def.formulaDefaults.value(n);
+    }
+
+    // Puts formulas, the print date and (for a row) fields into a template.
+    QString substitute(const QString& text, const QVariantList* row) const
+    {
+        QString out;
+        int last = 0;
+        auto it = placeholder().globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            out += text.mid(last, m.capturedStart() - last);
+            last = int(m.capturedEnd());
+            const QString name = m.captured(1).trimmed();
+            const QString lower = name.toLower();
+            if (lower == QLatin1String("page") || lower == QLatin1String("pages")) {
+                out += m.captured(0);  // filled in per page
+            } else if (lower == QLatin1String("printdate")) {
+                out += QDate::currentDate().toString(m.captured(2).isEmpty() ? QStringLiteral("dd/MM/yyyy") : m.captured(2));
+            } else if (name.contains(QLatin1Char('.'))) {
+                if (row)
+                    out += fieldText(lower, m.captured(2), *row);
+            } else {
+                out += formula(lower);
+            }
+        }
+        out += text.mid(last);
+        return out;
+    }
+
+    QString fieldText(const QString& field, const QString& pattern, const QVariantList& row) const
+    {
+        const int i = m_index.value(field, -1);
+        if (i < 0 || i >= row.size())
+            return {};
+        const QVariant v = row[i];
+        if (v.isNull())
+            return {};
+        const QString type = m_types.value(field);
+        if (type == QLatin1String("date") || v.typeId() == QMetaType::QDate)
+            return toDate(v).toString(pattern.isEmpty() ? QStringLiteral("dd/MM/yyyy") : pattern);
+        if (type == QLatin1String("datetime") || v.typeId() == QMetaType::QDateTime)
+            return toDateTime(v).toString(pattern.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm") : pattern);
+        if (pattern == QLatin1String("amount"))
+            return LibFun01::FormatAmount(v, 2);
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'g', 15);
+        return v.toString();
+    }
+
+    ReportLine textLine(ReportLine::Kind kind, const QString& text, const ReportBand& b) const
+    {
+        ReportLine l;
+        l.kind = kind;
+        l.text = text;
+        l.align = b.align;
+        l.bold = b.bold;
+        l.large = b.large;
+        l.height = b.large ? m_h.large : m_h.normal;
+        return l;
+    }
+
+    ReportLine rule() const
+    {
+        ReportLine l;
+        l.kind = ReportLine::Kind::Rule;
+        l.height = m_h.rule;
+        return l;
+    }
+
+    ReportLine blank() const
+    {
+        ReportLine l;
+        l.kind = ReportLine::Kind::Blank;
+        l.height = m_h.blank;
+        return l;
+    }
+
+    ReportLine totalsLine(ReportLine::Kind kind, const QString& label, const QList<double>& sums) const
+    {
+        ReportLine l;
+        l.kind = kind;
+        l.bold = true;
+        l.height = m_h.normal;
+        // The label stands in the last column before the first total.
+        int labelAt = -1;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (m_columns[i].total != ReportColumn::Total::None)
+                break;
+            labelAt = i;
+        }
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const ReportColumn& c = m_columns[i];
+            if (c.total != ReportColumn::Total::None)
+                l.cells << formatTotal(sums[i], c);
+            else
+                l.cells << (i == labelAt ? label : QString());
+        }
+        return l;
+    }
+
+    QList<ReportLine> bodyLines(const QList<QVariantList>& rows) const
+    {
+        QList<ReportLine> out;
+        out.reserve(rows.size() + 16);
+        const int levels = int(m_def.groups.size());
+        QList<int> groupIndex;
+        for (const ReportGroup& g : m_def.groups)
+            groupIndex << m_index.value(key(g.field), -1);
+        QList<int> colIndex;
+        for (const ReportColumn& c : m_columns)
+            colIndex << (c.serial ? -1 : m_index.value(key(c.field), -1));
+        const bool anyTotals = std::any_of(m_columns.begin(), m_columns.end(),
+                                           [](const ReportColumn& c) { return c.total != ReportColumn::Total::None; });
+
+        const QList<double> zero(m_columns.size(), 0.0);
+        QList<QList<double>> groupSums(levels, zero);
+        QList<double> grand = zero;
+        QStringList current(levels);
+        bool started = false;
+        const QVariantList* previous = nullptr;
+
+        auto closeGroups = [&](int from) {
+            for (int g = levels - 1; g >= from; --g) {
+                if (!m_def.groups[g].footer.isEmpty()) {
+                    const QString label = previous ? substitute(m_def.groups[g].footer, previous) : m_def.groups[g].footer;
+                    out << totalsLine(ReportLine::Kind::GroupFooter, label, groupSums[g]);
+                }
+                groupSums[g] = zero;
+            }
+        };
+
+        int serial = 0;
+        for (const QVariantList& row : rows) {
+            int changed = levels;
+            for (int g = 0; g < levels; ++g) {
+                const int i = groupIndex[g];
+                const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
+                const QString k = v.isNull() ? QStringLiteral("\x01") : v.toString();
+                if (!started || k != current[g]) {
+                    changed = g;
+                    break;
+                }
+            }
+            if (changed < levels) {
+                if (started)
+                    closeGroups(changed);
+                for (int g = changed; g < levels; ++g) {
+                    const int i = groupIndex[g];
+                    const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
+                    current[g] = v.isNull() ? QStringLiteral("\x01") : v.toString();
+                    ReportLine h;
+                    h.kind = ReportLine::Kind::GroupHeader;
+                    h.text = substitute(m_def.groups[g].header, &row);
+                    h.bold = true;
+                    h.height = m_h.normal;
+                    out << h;
+                }
+            }
+            started = true;
+            ++serial;
+            ReportLine d;
+            d.kind = ReportLine::Kind::Detail;
+            d.height = m_h.normal;
+            d.cells.reserve(m_columns.size());
+            for (int c = 0; c < m_columns.size(); ++c) {
+                const ReportColumn& col = m_columns[c];
+                if (col.serial) {
+                    d.cells << QString::number(serial);
+                    continue;
+                }
+                const int i = colIndex[c];
+                const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
+                d.cells << formatValue(v, col);
+                if (col.total != ReportColumn::Total::None) {
+                    const double add = col.total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(v);
+                    for (int g = 0; g < levels; ++g)
+                        groupSums[g][c] += add;
+                    grand[c] += add;
+                }
+            }
+            out << d;
+            previous = &row;
+        }
+        if (started)
+            closeGroups(0);
+        if (!m_def.totalsLabel.isEmpty() && (anyTotals || !rows.isEmpty())) {
+            out << rule();
+            out << totalsLine(ReportLine::Kind::Totals, m_def.totalsLabel, grand);
+        }
+        return out;
+    }
+
+    void paginate(ReportDocument& doc, const QList<ReportLine>& header, const QList<ReportLine>& body,
+                  const QList<ReportLine>& footer) const
+    {
+        const double pageHeight = doc.bodySize().height();
+        double headerHeight = 0, footerHeight = 0;
+        for (const ReportLine& l : header)
+            headerHeight += l.height;
+        for (const ReportLine& l : footer)
+            footerHeight += l.height;
+        // Always room for at least one line, whatever the header.
+        const double room = qMax(m_h.normal * 2, pageHeight - headerHeight - footerHeight);
+
+        auto startPage = [&]() {
+            ReportPage p;
+            double y = 0;
+            for (ReportLine l : header) {
+                l.y = y;
+                y += l.height;
+                p.lines << l;
+            }
+            doc.pages << p;
+            return y;
+        };
+
+        double y = startPage();
+        double used = 0;
+        for (int i = 0; i < body.size(); ++i) {
+            double need = body[i].height;
+            // A group heading does not stay alone at the foot of a page.
+            if (body[i].kind == ReportLine::Kind::GroupHeader && i + 1 < body.size())
+                need += body[i + 1].height;
+            if (used > 0 && used + need > room + 0.01) {
+                y = startPage();
+                used = 0;
+            }
+            ReportLine l = body[i];
+            l.y = y;
+            y += l.height;
+            used += l.height;
+            doc.pages.last().lines << l;
+        }
+
+        const int pages = int(doc.pages.size());
+        for (int p = 0; p < pages; ++p) {
+            ReportPage& page = doc.pages[p];
+            double fy = pageHeight - footerHeight;
+            for (ReportLine l : footer) {
+                l.y = fy;
+                fy += l.height;
+                page.lines << l;
+            }
+            for (ReportLine& l : page.lines) {
+                if (l.kind != ReportLine::Kind::Header && l.kind != ReportLine::Kind::Footer)
+                    continue;
+                l.text.replace(QStringLiteral("{Page}"), QString::number(p + 1), Qt::CaseInsensitive);
+                l.text.replace(QStringLiteral("{Pages}"), QString::number(pages), Qt::CaseInsensitive);
+            }
+        }
+    }
+
+    const ReportDefinition& m_def;
+    const Formulas& m_formulas;
+    const QHash<QString, QString>& m_types;
+    QHash<QString, int> m_index;
+    QList<ReportColumn> m_columns;
+    Heights m_h{};
+};
+
+}  // namespace
+
+QPair<QString, QString> parseFormula(const QString& text)
+{
+    const int eq = int(text.indexOf(QLatin1Char('=')));
+    const QString name = eq < 0 ? QString() : text.left(eq).trimmed();
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!ident.match(name).hasMatch())
+        throw ReportError(ReportError::Formula,
+                          QStringLiteral("Error in formula \"%1\": a formula is written Name = 'value'.").arg(text));
+    const QString raw = text.mid(eq + 1).trimmed();
+
+    // 'piece' + 'piece' ...
+    QString joined;
+    bool strict = !raw.isEmpty();
+    int i = 0;
+    const int n = int(raw.size());
+    while (strict && i < n) {
+        const QChar q = raw.at(i);
+        if (q != QLatin1Char('\'') && q != QLatin1Char('"')) {
+            strict = false;
+            break;
+        }
+        ++i;
+        bool closed = false;
+        while (i < n) {
+            if (raw.at(i) == q) {
+                if (i + 1 < n && raw.at(i + 1) == q) {
+                    joined += q;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                closed = true;
+                break;
+            }
+            joined += raw.at(i++);
+        }
+        if (!closed) {
+            strict = false;
+            break;
+        }
+        while (i < n && raw.at(i).isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        if (raw.at(i) != QLatin1Char('+')) {
+            strict = false;
+            break;
+        }
+        ++i;
+        while (i < n && raw.at(i).isSpace())
+            ++i;
+        if (i >= n)
+            strict = false;
+    }
+    if (strict)
+        return {name, joined};
+    // A value with a stray quote inside ("'Sai's Pharma'"): the text between
+    // the outer quotes, as the window meant it.
+    if (raw.size() >= 2 && raw.startsWith(QLatin1Char('\'')) && raw.endsWith(QLatin1Char('\'')))
+        return {name, raw.mid(1, raw.size() - 2)};
+    return {name, raw};
+}
+
+ConnectionPtr connection(const AppState& st, const QString& data)
+{
+    const QString d = data.toLower();
+    ConnectionPtr cn;
+    if (d == QLatin1String("masters"))
+        cn = st.gcnMst;
+    else if (d == QLatin1String("year"))
+        cn = st.gcnYear;
+    else if (d == QLatin1String("datawork") || d == QLatin1String("work"))
+        cn = st.gcnDatWk;
+    else if (d == QLatin1String("system"))
+        cn = st.gcnSys;
+    else if (d == QLatin1String("datset"))
+        cn = st.gcnDatSet;
+    else if (d == QLatin1String("settings"))
+        cn = st.gcnSet;
+    else if (d == QLatin1String("formats"))
+        cn = st.gcnFrmt;
+    else if (d == QLatin1String("users"))
+        cn = st.gcnSec;
+    else if (d == QLatin1String("stocklog"))
+        cn = st.gcnStkLog;
+    else if (d == QLatin1String("changes"))
+        cn = st.gcnChanges;
+    else if (d == QLatin1String("contacts"))
+        cn = st.gcnCnt;
+    return cn && cn->isOpen() ? cn : nullptr;
+}
+
+Query query(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
+{
+    const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
+    SelectionFormula::SqlContext ctx;
+    ctx.backEnd = st.backEnd();
+    ctx.table = [&def](const QString& t) { return canonicalTable(def, t); };
+    ctx.columnType = [&kind](const QString& t, const QString& c) {
+        const QString type = schemaType(kind, t, c);
+        return type == QLatin1String("?") ? QString() : type;
+    };
+    ctx.param = [&st](const QString& name) -> QVariant {
+        const QString n = name.toLower();
+        if (n == QLatin1String("newid"))
+            return st.gintNewId;
+        if (n == QLatin1String("oldid"))
+            return st.gintOldId;
+        if (n == QLatin1String("locid"))
+            return st.gintLocId;
+        if (n == QLatin1String("userid"))
+            return st.gintUserId;
+        if (n == QLatin1String("frdate"))
+            return st.gdtFrDate;
+        if (n == QLatin1String("todate"))
+            return st.gdtToDate;
+        return {};
+    };
+
+    SelectionFormula::NodePtr selection;
+    try {
+        selection = SelectionFormula::parse(selectionFormula);
+        // Columns the database structure does not know are named here, not by the driver.
+        for (const SelectionFormula::Field& f : SelectionFormula::fields(selection)) {
+            const QString t = canonicalTable(def, f.table);
+            if (!t.isEmpty() && schemaType(kind, t, f.column) == QLatin1String("?"))
+                throw SelectionFormula::Error(QStringLiteral("{%1} is not a column of %2").arg(f.text(), t), -1);
+        }
+    } catch (const SelectionFormula::Error& e) {
+        QString where = e.position() >= 0 ? QStringLiteral(" at character %1").arg(e.position() + 1) : QString();
+        throw ReportError(ReportError::Formula, QStringLiteral("Error in selection formula \"%1\": %2%3.")
+                                                    .arg(selectionFormula, e.reason(), where));
+    }
+
+    Query q;
+    QStringList seen;
+    auto want = [&](const SelectionFormula::Field& f) {
+        const QString t = canonicalTable(def, f.table);
+        const QString k = (t + QLatin1Char('.') + f.column).toLower();
+        if (t.isEmpty() || seen.contains(k))
+            return;
+        seen << k;
+        q.fields << t + QLatin1Char('.') + f.column;
+    };
+    for (const ReportColumn& c : def.columns)
+        if (!c.serial)
+            want(c.field);
+    for (const ReportGroup& g : def.groups) {
+        want(g.field);
+        for (const SelectionFormula::Field& f : templateFields(g.header))
+            want(f);
+        for (const SelectionFormula::Field& f : templateFields(g.footer))
+            want(f);
+    }
+
+    QString sql = QStringLiteral("SELECT ") + q.fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + def.table;
+    for (const ReportJoin& j : def.joins) {
+        QStringList on;
+        for (const auto& p : j.on)
+            on << canonicalTable(def, p.first.table) + QLatin1Char('.') + p.first.column + QStringLiteral(" = ") +
+                      canonicalTable(def, p.second.table) + QLatin1Char('.') + p.second.column;
+        sql += (j.left ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ")) + j.table + QStringLiteral(" ON ") +
+               on.join(QStringLiteral(" AND "));
+    }
+    QStringList where;
+    try {
+        if (def.filter) {
+            const SelectionFormula::Where w = SelectionFormula::toSql(def.filter, ctx);
+            where << w.sql;
+            q.params << w.params;
+        }
+        if (selection) {
+            const SelectionFormula::Where w = SelectionFormula::toSql(selection, ctx);
+            where << w.sql;
+            q.params << w.params;
+        }
+    } catch (const SelectionFormula::Error& e) {
+        throw ReportError(ReportError::Formula,
+                          QStringLiteral("Error in selection formula \"%1\": %2.").arg(selectionFormula, e.reason()));
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QStringList order;
+    for (const ReportGroup& g : def.groups)
+        order << canonicalTable(def, g.field.table) + QLatin1Char('.') + g.field.column;
+    for (const ReportOrder& o : def.order)
+        order << canonicalTable(def, o.field.table) + QLatin1Char('.') + o.field.column +
+                     (o.descending ? QStringLiteral(" DESC") : QString());
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    q.sql = sql;
+    return q;
+}
+
+ReportDocument build(const AppState& st, const ReportDefinition& def, const QString& selectionFormula,
+                     const Formulas& formulas)
+{
+    const Query q = query(st, def, selectionFormula);
+    const ConnectionPtr cn = connection(st, def.data);
+    if (!cn)
+        throw ReportError(ReportError::Data,
+                          QStringLiteral("The %1 database of report %2 is not open.").arg(def.data, def.name));
+    const QString kind = def.data == QLatin1String("work") ? QStringLiteral("datawork") : def.data;
+    QHash<QString, QString> types;
+    for (const QString& f : q.fields) {
+        const int dot = int(f.indexOf(QLatin1Char('.')));
+        const QString t = schemaType(kind, f.left(dot), f.mid(dot + 1));
+        if (!t.isEmpty() && t != QLatin1String("?"))
+            types.insert(f.toLower(), t);
+    }
+    QList<QVariantList> rows;
+    try {
+        QSqlQuery r = cn->exec(q.sql, q.params, QStringLiteral("Report ") + def.name);
+        const int n = int(q.fields.size());
+        while (r.next()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row << r.value(i);
+            rows << row;
+        }
+    } catch (const DbError& e) {
+        throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
+    }
+    return layout(def, q.fields, rows, formulas, types);
+}
+
+ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,
+                      const Formulas& formulas, const QHash<QString, QString>& fieldTypes)
+{
+    Layout l(def, fields, formulas, fieldTypes);
+    return l.run(rows);
+}
+
+}  // namespace ReportBuilder

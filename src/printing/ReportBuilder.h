@@ -1,0 +1,41 @@
+// Runs a report definition: reads its rows through the connection its data
+// source names (fixed filter and selection formula with bound values) and
+// lays them out into pages. Throws ReportError.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportDefinition.h"
+#include "printing/ReportDocument.h"
+
+#include <QHash>
+
+namespace ReportBuilder {
+
+// Formula values by lower-case name ("compname" -> "Test Pharma").
+using Formulas = QHash<QString, QString>;
+
+// Reads a formula text as the windows write it: a name, "=", and a value
+// in single quotes ("CompName= 'Test Pharma'"); quoted pieces joined by '+'
+// are joined; a doubled quote stands for itself. Throws ReportError.
+QPair<QString, QString> parseFormula(const QString& text);
+
+// The connection of a data source ("masters" gcnMst, "year" gcnYear,
+// "datawork" gcnDatWk ...); null when the name is unknown or it is not open.
+ConnectionPtr connection(const AppState& st, const QString& data);
+
+// The query the definition runs, with its values (for the tests and the log).
+struct Query {
+    QString sql;
+    QVariantList params;
+    QStringList fields;  // Table.Column of each selected value, in order
+};
+Query query(const AppState& st, const ReportDefinition& def, const QString& selectionFormula);
+
+ReportDocument build(const AppState& st, const ReportDefinition& def, const QString& selectionFormula,
+                     const Formulas& formulas);
+
+// Lays out rows already read (values in the order of Query::fields).
+ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,
+                      const Formulas& formulas, const QHash<QString, QString>& fieldTypes = {});
+
+}  // namespace ReportBuilder

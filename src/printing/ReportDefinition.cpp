@@ -1,0 +1,410 @@
+#include "printing/ReportDefinition.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void fail(const QString& name, int line, const QString& reason)
+{
+    throw std::runtime_error(QStringLiteral("Report definition %1, line %2: %3").arg(name).arg(line).arg(reason).toStdString());
+}
+
+// Splits a line into words and "quoted texts" ("" inside a text is one quote).
+struct Word {
+    QString text;
+    bool quoted = false;
+};
+
+QList<Word> words(const QString& line, const QString& name, int lineNo)
+{
+    QList<Word> out;
+    const int n = int(line.size());
+    int i = 0;
+    while (i < n) {
+        while (i < n && line.at(i).isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        if (line.at(i) == QLatin1Char('#'))
+            break;
+        Word w;
+        if (line.at(i) == QLatin1Char('"')) {
+            w.quoted = true;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    fail(name, lineNo, QStringLiteral("a text has no closing quote"));
+                if (line.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
+                        w.text += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                w.text += line.at(i++);
+            }
+        } else {
+            const int start = i;
+            while (i < n && !line.at(i).isSpace())
+                ++i;
+            w.text = line.mid(start, i - start);
+        }
+        out << w;
+    }
+    return out;
+}
+
+bool isIdentifier(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+SelectionFormula::Field field(const QString& text, const QString& name, int lineNo)
+{
+    const int dot = int(text.indexOf(QLatin1Char('.')));
+    const QString table = dot < 0 ? QString() : text.left(dot);
+    const QString column = dot < 0 ? QString() : text.mid(dot + 1);
+    if (!isIdentifier(table) || !isIdentifier(column))
+        fail(name, lineNo, QStringLiteral("'%1' is not a field of the form Table.Column").arg(text));
+    return {table, column};
+}
+
+int number(const QString& text, const QString& name, int lineNo, const QString& what)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < 0)
+        fail(name, lineNo, QStringLiteral("%1 must be a whole number, not '%2'").arg(what, text));
+    return v;
+}
+
+ReportBand band(const QList<Word>& w, const QString& name, int lineNo)
+{
+    ReportBand b;
+    bool haveText = false;
+    for (int i = 1; i < w.size(); ++i) {
+        const QString k = w[i].text.toLower();
+        if (w[i].quoted) {
+            if (haveText)
+                fail(name, lineNo, QStringLiteral("a header or footer line has one text"));
+            b.text = w[i].text;
+            haveText = true;
+        } else if (k == QLatin1String("left")) {
+            b.align = Qt::AlignLeft;
+        } else if (k == QLatin1String("center")) {
+            b.align = Qt::AlignHCenter;
+        } else if (k == QLatin1String("right")) {
+            b.align = Qt::AlignRight;
+        } else if (k == QLatin1String("bold")) {
+            b.bold = true;
+        } else if (k == QLatin1String("large")) {
+            b.large = true;
+        } else {
+            fail(name, lineNo, QStringLiteral("unknown word '%1'").arg(w[i].text));
+        }
+    }
+    if (!haveText)
+        fail(name, lineNo, QStringLiteral("a header or footer line needs a text in double quotes"));
+    return b;
+}
+
+ReportColumn column(const QList<Word>& w, const QString& name, int lineNo)
+{
+    if (w.size() < 3 || !w[2].quoted)
+        fail(name, lineNo, QStringLiteral("a column needs its field (or serial) and a caption in double quotes"));
+    ReportColumn c;
+    if (w[1].text.compare(QLatin1String("serial"), Qt::CaseInsensitive) == 0) {
+        c.serial = true;
+        c.format = ReportColumn::Format::Int;
+        c.align = Qt::AlignRight;
+        c.width = 6;
+    } else {
+        c.field = field(w[1].text, name, lineNo);
+    }
+    c.caption = w[2].text;
+    bool alignGiven = false;
+    for (int i = 3; i < w.size(); ++i) {
+        const QString k = w[i].text.toLower();
+        auto arg = [&](const QString& what) {
+            if (i + 1 >= w.size())
+                fail(name, lineNo, QStringLiteral("'%1' needs %2").arg(k, what));
+            return w[++i].text;
+        };
+        if (k == QLatin1String("width")) {
+            c.width = number(arg(QStringLiteral("a number")), name, lineNo, QStringLiteral("width"));
+            if (c.width == 0)
+                fail(name, lineNo, QStringLiteral("width must be at least 1"));
+        } else if (k == QLatin1String("left") || k == QLatin1String("right") || k == QLatin1String("center")) {
+            c.align = k == QLatin1String("left") ? Qt::AlignLeft : k == QLatin1String("right") ? Qt::AlignRight : Qt::AlignHCenter;
+            alignGiven = true;
+        } else if (k == QLatin1String("text")) {
+            c.format = ReportColumn::Format::Text;
+        } else if (k == QLatin1String("amount")) {
+            c.format = ReportColumn::Format::Amount;
+            c.decimals = 2;
+        } else if (k == QLatin1String("number")) {
+            c.format = ReportColumn::Format::Number;
+            c.decimals = number(arg(QStringLiteral("the number of decimals")), name, lineNo, QStringLiteral("decimals"));
+        } else if (k == QLatin1String("int")) {
+            c.format = ReportColumn::Format::Int;
+        } else if (k == QLatin1String("date") || k == QLatin1String("datetime")) {
+            c.format = k == QLatin1String("date") ? ReportColumn::Format::Date : ReportColumn::Format::DateTime;
+            c.pattern = k == QLatin1String("date") ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm");
+            if (i + 1 < w.size() && w[i + 1].quoted)
+                c.pattern = w[++i].text;
+        } else if (k == QLatin1String("sum")) {
+            c.total = ReportColumn::Total::Sum;
+        } else if (k == QLatin1String("count")) {
+            c.total = ReportColumn::Total::Count;
+        } else {
+            fail(name, lineNo, QStringLiteral("unknown word '%1'").arg(w[i].text));
+        }
+    }
+    if (!alignGiven && !c.serial) {
+        const bool numeric = c.format == ReportColumn::Format::Amount || c.format == ReportColumn::Format::Number ||
+                             c.format == ReportColumn::Format::Int;
+        c.align = numeric ? Qt::AlignRight : Qt::AlignLeft;
+    }
+    if (c.total == ReportColumn::Total::Sum && c.format != ReportColumn::Format::Amount &&
+        c.format != ReportColumn::Format::Number && c.format != ReportColumn::Format::Int)
+        fail(name, lineNo, QStringLiteral("only amount, number and int columns can be summed"));
+    return c;
+}
+
+QList<QPair<SelectionFormula::Field, SelectionFormula::Field>> joinCondition(const QList<Word>& w, int from,
+                                                                             const QString& name, int lineNo)
+{
+    QList<QPair<SelectionFormula::Field, SelectionFormula::Field>> on;
+    int i = from;
+    for (;;) {
+        if (i + 2 >= w.size() || w[i + 1].text != QLatin1String("="))
+            fail(name, lineNo, QStringLiteral("a join needs conditions of the form A.Col = B.Col"));
+        on << qMakePair(field(w[i].text, name, lineNo), field(w[i + 2].text, name, lineNo));
+        i += 3;
+        if (i >= w.size())
+            break;
+        if (w[i].text.compare(QLatin1String("and"), Qt::CaseInsensitive) != 0)
+            fail(name, lineNo, QStringLiteral("join conditions are joined by 'and'"));
+        ++i;
+    }
+    return on;
+}
+
+const QString& resourceFolder()
+{
+    static const QString f = QStringLiteral(":/reports");
+    return f;
+}
+
+// Shipped definitions by lower-case name, each parsed once.
+QHash<QString, QString> shippedFiles()
+{
+    QHash<QString, QString> out;
+    const QStringList files = QDir(resourceFolder()).entryList({QStringLiteral("*.report")}, QDir::Files);
+    for (const QString& f : files)
+        out.insert(f.chopped(7).toLower(), resourceFolder() + QLatin1Char('/') + f);
+    return out;
+}
+
+}  // namespace
+
+QStringList ReportDefinition::tables() const
+{
+    QStringList t{table};
+    for (const ReportJoin& j : joins)
+        t << j.table;
+    return t;
+}
+
+ReportDefinition ReportDefinition::parse(const QString& name, const QString& text)
+{
+    ReportDefinition def;
+    def.name = name;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const int space = int(line.indexOf(QRegularExpression(QStringLiteral("\\s"))));
+        const QString keyword = (space < 0 ? line : line.left(space)).toLower();
+        const QString rest = space < 0 ? QString() : line.mid(space + 1).trimmed();
+        if (keyword == QLatin1String("filter")) {
+            def.filterText = rest;
+            try {
+                def.filter = SelectionFormula::parse(rest, true);
+            } catch (const SelectionFormula::Error& e) {
+                fail(name, lineNo, e.reason());
+            }
+            continue;
+        }
+        const QList<Word> w = words(line, name, lineNo);
+        auto single = [&](const QString& what) {
+            if (w.size() != 2)
+                fail(name, lineNo, QStringLiteral("'%1' takes %2").arg(keyword, what));
+            return w[1].text;
+        };
+        if (keyword == QLatin1String("title")) {
+            def.title = single(QStringLiteral("one text in double quotes"));
+        } else if (keyword == QLatin1String("data")) {
+            def.data = single(QStringLiteral("a database kind")).toLower();
+        } else if (keyword == QLatin1String("from")) {
+            def.table = single(QStringLiteral("a table name"));
+            if (!isIdentifier(def.table))
+                fail(name, lineNo, QStringLiteral("'%1' is not a table name").arg(def.table));
+        } else if (keyword == QLatin1String("join") || keyword == QLatin1String("leftjoin")) {
+            if (w.size() < 3 || w[2].text.compare(QLatin1String("on"), Qt::CaseInsensitive) != 0 || !isIdentifier(w[1].text))
+                fail(name, lineNo, QStringLiteral("write: %1 Table on A.Col = B.Col").arg(keyword));
+            ReportJoin j;
+            j.left = keyword == QLatin1String("leftjoin");
+            j.table = w[1].text;
+            j.on = joinCondition(w, 3, name, lineNo);
+            def.joins << j;
+        } else if (keyword == QLatin1String("order")) {
+            if (w.size() < 2)
+                fail(name, lineNo, QStringLiteral("'order' needs at least one field"));
+            for (int k = 1; k < w.size(); ++k) {
+                QString t = w[k].text;
+                if (t.endsWith(QLatin1Char(',')))
+                    t.chop(1);
+                if (t.isEmpty())
+                    continue;
+                if (t.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0) {
+                    if (def.order.isEmpty())
+                        fail(name, lineNo, QStringLiteral("'desc' follows a field"));
+                    def.order.last().descending = true;
+                    continue;
+                }
+                def.order << ReportOrder{field(t, name, lineNo), false};
+            }
+        } else if (keyword == QLatin1String("group")) {
+            if (w.size() < 2)
+                fail(name, lineNo, QStringLiteral("'group' needs a field"));
+            ReportGroup g;
+            g.field = field(w[1].text, name, lineNo);
+            g.header = QLatin1Char('{') + g.field.text() + QLatin1Char('}');
+            for (int k = 2; k < w.size(); ++k) {
+                const QString kw = w[k].text.toLower();
+                if ((kw == QLatin1String("header") || kw == QLatin1String("footer")) && k + 1 < w.size() && w[k + 1].quoted) {
+                    (kw == QLatin1String("header") ? g.header : g.footer) = w[++k].text;
+                } else {
+                    fail(name, lineNo, QStringLiteral("write: group Table.Column [header \"...\"] [footer \"...\"]"));
+                }
+            }
+            def.groups << g;
+        } else if (keyword == QLatin1String("column")) {
+            def.columns << column(w, name, lineNo);
+        } else if (keyword == QLatin1String("header")) {
+            def.header << band(w, name, lineNo);
+        } else if (keyword == QLatin1String("footer")) {
+            def.footer << band(w, name, lineNo);
+        } else if (keyword == QLatin1String("totals")) {
+            def.totalsLabel = single(QStringLiteral("the label of the grand totals in double quotes"));
+        } else if (keyword == QLatin1String("formula")) {
+            if (w.size() < 2 || w.size() > 3 || !isIdentifier(w[1].text) || (w.size() == 3 && !w[2].quoted))
+                fail(name, lineNo, QStringLiteral("write: formula Name [\"default\"]"));
+            def.formulaDefaults.insert(w[1].text.toLower(), w.size() == 3 ? w[2].text : QString());
+        } else if (keyword == QLatin1String("page")) {
+            for (int k = 1; k < w.size(); ++k) {
+                const QString kw = w[k].text.toLower();
+                if (kw == QLatin1String("landscape"))
+                    def.landscape = true;
+                else if (kw == QLatin1String("portrait"))
+                    def.landscape = false;
+                else if (kw == QLatin1String("font") && k + 1 < w.size())
+                    def.fontSize = qBound(6, number(w[++k].text, name, lineNo, QStringLiteral("font")), 14);
+                else
+                    fail(name, lineNo, QStringLiteral("unknown word '%1'").arg(w[k].text));
+            }
+        } else {
+            fail(name, lineNo, QStringLiteral("unknown keyword '%1'").arg(keyword));
+        }
+    }
+    if (def.data.isEmpty())
+        fail(name, lines.size(), QStringLiteral("the definition names no data source ('data')"));
+    if (def.table.isEmpty())
+        fail(name, lines.size(), QStringLiteral("the definition names no table ('from')"));
+    if (def.columns.isEmpty())
+        fail(name, lines.size(), QStringLiteral("the definition has no column"));
+    if (!def.title.isEmpty() && !def.formulaDefaults.contains(QStringLiteral("rpttitle")))
+        def.formulaDefaults.insert(QStringLiteral("rpttitle"), def.title);
+
+    // Every field must belong to a table the report reads.
+    const QStringList tables = def.tables();
+    auto check = [&](const SelectionFormula::Field& f) {
+        for (const QString& t : tables)
+            if (t.compare(f.table, Qt::CaseInsensitive) == 0)
+                return;
+        fail(name, lines.size(), QStringLiteral("%1 is not in a table the report reads").arg(f.text()));
+    };
+    for (const ReportColumn& c : def.columns)
+        if (!c.serial)
+            check(c.field);
+    for (const ReportGroup& g : def.groups)
+        check(g.field);
+    for (const ReportOrder& o : def.order)
+        check(o.field);
+    for (const ReportJoin& j : def.joins)
+        for (const auto& p : j.on) {
+            check(p.first);
+            check(p.second);
+        }
+    for (const SelectionFormula::Field& f : SelectionFormula::fields(def.filter))
+        check(f);
+    return def;
+}
+
+QString ReportDefinition::baseName(const QString& reportFileName)
+{
+    QString n = reportFileName.trimmed();
+    const int cut = int(qMax(n.lastIndexOf(QLatin1Char('/')), n.lastIndexOf(QLatin1Char('\\'))));
+    if (cut >= 0)
+        n = n.mid(cut + 1);
+    if (n.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
+        n.chop(4);
+    return n;
+}
+
+std::optional<ReportDefinition> ReportDefinition::find(const QString& reportFileName)
+{
+    static QMutex mutex;
+    static QHash<QString, ReportDefinition> cache;
+    static const QHash<QString, QString> files = shippedFiles();
+
+    QString key = baseName(reportFileName).toLower();
+    if (key.isEmpty())
+        return std::nullopt;
+    // The server twins ("...SQL.rpt") print what their file twin prints.
+    if (!files.contains(key) && key.endsWith(QLatin1String("sql")))
+        key.chop(3);
+    const auto it = files.constFind(key);
+    if (it == files.constEnd())
+        return std::nullopt;
+
+    QMutexLocker lock(&mutex);
+    if (auto c = cache.constFind(key); c != cache.constEnd())
+        return *c;
+    QFile f(*it);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    const QString file = QFileInfo(*it).completeBaseName();
+    ReportDefinition def = parse(file, QString::fromUtf8(f.readAll()));
+    cache.insert(key, def);
+    return def;
+}
+
+QStringList ReportDefinition::shipped()
+{
+    QStringList out;
+    for (const QString& f : QDir(resourceFolder()).entryList({QStringLiteral("*.report")}, QDir::Files))
+        out << f.chopped(7);
+    return out;
+}

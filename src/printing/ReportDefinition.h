@@ -1,0 +1,87 @@
+// A report definition: what one report file name prints. Read from the
+// definitions shipped in resources/reports (format in its README): the data
+// source, the fixed filter, grouping, columns with formats and totals, and
+// the page header and footer made from the formulas the window passes.
+#pragma once
+
+#include "printing/SelectionFormula.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct ReportColumn {
+    enum class Format { Text, Amount, Number, Int, Date, DateTime };
+    enum class Total { None, Sum, Count };
+
+    bool serial = false;  // running line number instead of a field
+    SelectionFormula::Field field;
+    QString caption;
+    int width = 12;  // characters
+    Qt::Alignment align = Qt::AlignLeft;
+    Format format = Format::Text;
+    int decimals = 2;  // Number
+    QString pattern;   // Date, DateTime
+    Total total = Total::None;
+};
+
+struct ReportGroup {
+    SelectionFormula::Field field;
+    QString header;  // template; default "{Table.Column}"
+    QString footer;  // label of the totals line; empty: no footer line
+};
+
+// One line of the page header or footer: a template of text and {names}.
+struct ReportBand {
+    QString text;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool bold = false;
+    bool large = false;
+};
+
+struct ReportJoin {
+    bool left = false;
+    QString table;
+    QList<QPair<SelectionFormula::Field, SelectionFormula::Field>> on;
+};
+
+struct ReportOrder {
+    SelectionFormula::Field field;
+    bool descending = false;
+};
+
+struct ReportDefinition {
+    QString name;   // report file name without folder and ".rpt"
+    QString title;  // default of the formula RptTitle
+    QString data;   // database kind, as resources/schema names it
+    QString table;  // first table
+    QList<ReportJoin> joins;
+    QString filterText;  // fixed restriction, formula syntax with $NewId ...
+    SelectionFormula::NodePtr filter;
+    QList<ReportOrder> order;
+    QList<ReportGroup> groups;
+    QList<ReportColumn> columns;
+    QList<ReportBand> header;
+    QList<ReportBand> footer;
+    QString totalsLabel;  // label of the grand totals line; empty: none
+    QHash<QString, QString> formulaDefaults;  // by lower-case name
+    bool landscape = false;
+    int fontSize = 9;  // points
+
+    // Tables the report reads: the first table and the joined ones.
+    QStringList tables() const;
+
+    // Parses definition text; throws std::runtime_error naming the line.
+    static ReportDefinition parse(const QString& name, const QString& text);
+
+    // The definition name for a report file name as the windows give it
+    // ("\RptGdnMst.rpt", a full path, "rptLedgerSQL.rpt"): the file's base
+    // name without ".rpt"; a name ending in "SQL" stands for its twin.
+    static QString baseName(const QString& reportFileName);
+    // The shipped definition for a report file name; nullopt when none.
+    static std::optional<ReportDefinition> find(const QString& reportFileName);
+    // Names of all shipped definitions.
+    static QStringList shipped();
+};

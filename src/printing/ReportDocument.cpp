@@ -1,0 +1,75 @@
+#include "printing/ReportDocument.h"
+
+namespace {
+
+QString fit(const QString& text, int width, Qt::Alignment align)
+{
+    if (text.size() >= width)
+        return text.left(width);
+    const int pad = width - int(text.size());
+    if (align & Qt::AlignRight)
+        return QString(pad, QLatin1Char(' ')) + text;
+    if (align & Qt::AlignHCenter)
+        return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
+    return text + QString(pad, QLatin1Char(' '));
+}
+
+}  // namespace
+
+int ReportDocument::textWidth() const
+{
+    int w = 0;
+    for (const ReportDocumentColumn& c : columns)
+        w += c.width;
+    return w + qMax(0, int(columns.size()) - 1);
+}
+
+QString ReportDocument::lineText(const ReportLine& line) const
+{
+    switch (line.kind) {
+    case ReportLine::Kind::Blank:
+        return {};
+    case ReportLine::Kind::Rule:
+        return QString(textWidth(), QLatin1Char('-'));
+    case ReportLine::Kind::Header:
+    case ReportLine::Kind::GroupHeader:
+    case ReportLine::Kind::Footer: {
+        // Long texts are not cut: a heading may run past the columns.
+        const QString t = line.text.size() >= textWidth() ? line.text : fit(line.text, textWidth(), line.align);
+        return t;
+    }
+    default:
+        break;
+    }
+    QStringList parts;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString cell = i < line.cells.size() ? line.cells[i] : QString();
+        const Qt::Alignment a = line.kind == ReportLine::Kind::ColumnHeader && !(columns[i].align & Qt::AlignRight)
+                                    ? Qt::Alignment(Qt::AlignLeft)
+                                    : columns[i].align;
+        parts << fit(cell, columns[i].width, a);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString ReportDocument::pageText(int page) const
+{
+    QStringList out;
+    if (page < 0 || page >= pages.size())
+        return {};
+    for (const ReportLine& l : pages[page].lines) {
+        QString t = lineText(l);
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        out << t;
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString ReportDocument::text() const
+{
+    QStringList out;
+    for (int i = 0; i < pages.size(); ++i)
+        out << pageText(i);
+    return out.join(QLatin1Char('\f'));
+}

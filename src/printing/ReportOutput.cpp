@@ -1,0 +1,234 @@
+#include "printing/ReportOutput.h"
+
+#include "printing/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTextStream>
+
+namespace ReportOutput {
+
+namespace {
+
+QFont fontFor(const ReportDocument& doc, const ReportLine& l)
+{
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(l.large ? doc.fontSize + 4 : doc.fontSize);
+    f.setBold(l.bold || l.kind == ReportLine::Kind::ColumnHeader);
+    return f;
+}
+
+// x and width of each column: the line width shared in proportion to the
+// columns' character widths, with a small gap between them.
+QList<QPair<double, double>> columnSpans(const ReportDocument& doc)
+{
+    QList<QPair<double, double>> out;
+    const double total = doc.bodySize().width();
+    const double gap = 4;
+    int chars = 0;
+    for (const ReportDocumentColumn& c : doc.columns)
+        chars += c.width;
+    if (chars == 0)
+        return out;
+    const double usable = total - gap * qMax(0, int(doc.columns.size()) - 1);
+    double x = 0;
+    for (const ReportDocumentColumn& c : doc.columns) {
+        const double w = usable * c.width / chars;
+        out << qMakePair(x, w);
+        x += w + gap;
+    }
+    return out;
+}
+
+void ensureFolder(const QString& fileName)
+{
+    const QFileInfo fi(fileName);
+    if (!fi.absoluteDir().exists())
+        throw ReportError(ReportError::Output,
+                          QStringLiteral("The folder of \"%1\" does not exist.").arg(QDir::toNativeSeparators(fileName)));
+}
+
+QString rtfEscape(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            out += QLatin1Char('\\') + QString(c);
+        else if (u > 127)
+            out += QStringLiteral("\\u%1?").arg(short(u));
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+FileKind fileKind(const QString& fileName, int printFileType)
+{
+    if (printFileType == 17)
+        return FileKind::Document;
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return FileKind::Pdf;
+    if (printFileType == 0 && (suffix == QLatin1String("doc") || suffix == QLatin1String("rtf")))
+        return FileKind::Document;
+    return FileKind::Text;
+}
+
+QPageLayout pageLayout(const ReportDocument& doc)
+{
+    const bool landscape = doc.pageSize.width() > doc.pageSize.height();
+    const QSizeF portrait = landscape ? doc.pageSize.transposed() : doc.pageSize;
+    return QPageLayout(QPageSize(portrait, QPageSize::Point),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(doc.margin, doc.margin, doc.margin, doc.margin), QPageLayout::Point);
+}
+
+void paintPage(QPainter& painter, const ReportDocument& doc, int page)
+{
+    if (page < 0 || page >= doc.pages.size())
+        return;
+    painter.save();
+    painter.setPen(Qt::black);
+    const double width = doc.bodySize().width();
+    const QList<QPair<double, double>> spans = columnSpans(doc);
+    QFont current;
+    bool haveFont = false;
+    for (const ReportLine& l : doc.pages[page].lines) {
+        if (l.kind == ReportLine::Kind::Blank)
+            continue;
+        if (l.kind == ReportLine::Kind::Rule) {
+            const double y = l.y + l.height / 2;
+            painter.drawLine(QPointF(0, y), QPointF(width, y));
+            continue;
+        }
+        const QFont f = fontFor(doc, l);
+        if (!haveFont || f != current) {
+            painter.setFont(f);
+            current = f;
+            haveFont = true;
+        }
+        const QFontMetricsF fm(painter.font(), painter.device());
+        if (l.kind == ReportLine::Kind::Header || l.kind == ReportLine::Kind::Footer ||
+            l.kind == ReportLine::Kind::GroupHeader) {
+            painter.drawText(QRectF(0, l.y, width, l.height), int(l.align | Qt::AlignVCenter),
+                             fm.elidedText(l.text, Qt::ElideRight, width));
+            continue;
+        }
+        for (int c = 0; c < spans.size() && c < l.cells.size(); ++c) {
+            if (l.cells[c].isEmpty())
+                continue;
+            const QRectF r(spans[c].first, l.y, spans[c].second, l.height);
+            const Qt::Alignment a = l.kind == ReportLine::Kind::ColumnHeader && !(doc.columns[c].align & Qt::AlignRight)
+                                        ? Qt::Alignment(Qt::AlignLeft)
+                                        : doc.columns[c].align;
+            painter.drawText(r, int(a | Qt::AlignVCenter), fm.elidedText(l.cells[c], Qt::ElideRight, r.width()));
+        }
+    }
+    painter.restore();
+}
+
+bool paintPages(QPagedPaintDevice& device, const ReportDocument& doc, int first, int last)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // One painter unit is one point; the device's origin is inside the margins.
+    const double scale = device.logicalDpiX() / 72.0;
+    painter.scale(scale, device.logicalDpiY() / 72.0);
+    first = qMax(0, first);
+    last = qMin(last, doc.pageCount() - 1);
+    for (int p = first; p <= last; ++p) {
+        if (p > first)
+            device.newPage();
+        paintPage(painter, doc, p);
+    }
+    return painter.end();
+}
+
+void writePdf(const ReportDocument& doc, const QString& fileName)
+{
+    ensureFolder(fileName);
+    {
+        QPdfWriter pdf(fileName);
+        pdf.setResolution(600);
+        pdf.setPageLayout(pageLayout(doc));
+        pdf.setTitle(doc.title);
+        pdf.setCreator(QStringLiteral("KvPharma"));
+        if (!paintPages(pdf, doc, 0, doc.pageCount() - 1))
+            throw ReportError(ReportError::Output,
+                              QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(fileName)));
+    }
+    if (QFileInfo(fileName).size() == 0)
+        throw ReportError(ReportError::Output,
+                          QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(fileName)));
+}
+
+void writeText(const ReportDocument& doc, const QString& fileName)
+{
+    ensureFolder(fileName);
+    QSaveFile f(fileName);
+    if (f.open(QIODevice::WriteOnly)) {
+        QTextStream out(&f);
+        out.setEncoding(QStringConverter::Utf8);
+        QString text = doc.text();
+        out << text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        out.flush();
+        if (f.commit())
+            return;
+    }
+    throw ReportError(ReportError::Output, QStringLiteral("The file \"%1\" could not be written: %2")
+                                               .arg(QDir::toNativeSeparators(fileName), f.errorString()));
+}
+
+void writeDocument(const ReportDocument& doc, const QString& fileName)
+{
+    // Rich text in a fixed-pitch font: a word processor opens it under its
+    // ".doc" name with the columns and page breaks as laid out.
+    ensureFolder(fileName);
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\r\n");
+    rtf += QStringLiteral("\\paperw%1\\paperh%2\\margl720\\margr720\\margt720\\margb720%3\\f0\\fs16\r\n")
+               .arg(qRound(doc.pageSize.width() * 20))
+               .arg(qRound(doc.pageSize.height() * 20))
+               .arg(doc.pageSize.width() > doc.pageSize.height() ? QStringLiteral("\\landscape") : QString());
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        if (p > 0)
+            rtf += QStringLiteral("\\page\r\n");
+        for (const ReportLine& l : doc.pages[p].lines) {
+            QString t = doc.lineText(l);
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            const bool bold = l.bold || l.kind == ReportLine::Kind::ColumnHeader;
+            rtf += (bold ? QStringLiteral("{\\b ") : QStringLiteral("{")) + rtfEscape(t) + QStringLiteral("}\\par\r\n");
+        }
+    }
+    rtf += QStringLiteral("}\r\n");
+    QSaveFile f(fileName);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(rtf.toLatin1());
+        if (f.commit())
+            return;
+    }
+    throw ReportError(ReportError::Output, QStringLiteral("The file \"%1\" could not be written: %2")
+                                               .arg(QDir::toNativeSeparators(fileName), f.errorString()));
+}
+
+void writeFile(const ReportDocument& doc, const QString& fileName, int printFileType)
+{
+    switch (fileKind(fileName, printFileType)) {
+    case FileKind::Pdf: writePdf(doc, fileName); break;
+    case FileKind::Document: writeDocument(doc, fileName); break;
+    case FileKind::Text: writeText(doc, fileName); break;
+    }
+}
+
+}  // namespace ReportOutput

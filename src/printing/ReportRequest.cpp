@@ -1,0 +1,133 @@
+#include "printing/ReportRequest.h"
+
+#include "core/Msg.h"
+#include "printing/ReportBuilder.h"
+#include "printing/ReportDefinition.h"
+#include "printing/ReportOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+ReportRequest::Presenter& presenter()
+{
+    static ReportRequest::Presenter p;
+    return p;
+}
+
+}  // namespace
+
+ReportRequest::ReportRequest(AppState& st) : m_st(st) {}
+
+void ReportRequest::reset()
+{
+    m_options = ReportWindowOptions{};
+    m_destination = Destination::Window;
+    m_printFileName.clear();
+    m_printFileType = 0;
+    m_reportFileName.clear();
+    m_selection.clear();
+    m_formulas.clear();
+    m_dataFiles.clear();
+    m_password.clear();
+}
+
+void ReportRequest::SetReportWindow()
+{
+    m_options.showNavigation = true;
+    m_options.showZoom = true;
+    m_options.showPrint = true;
+    m_options.showExport = true;
+    m_options.showClose = true;
+    m_options.maximised = true;
+}
+
+void ReportRequest::setWindowState(int state) { m_options.maximised = state == Maximised; }
+
+void ReportRequest::setDestination(int d)
+{
+    m_destination = d == 1 ? Destination::Printer : d == 2 ? Destination::File : Destination::Window;
+}
+
+QString ReportRequest::reportPath() const
+{
+    const QString base = ReportDefinition::baseName(m_reportFileName);
+    QString file = m_reportFileName.trimmed();
+    const int cut = int(qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))));
+    if (cut >= 0)
+        file = file.mid(cut + 1);
+    if (file.isEmpty())
+        file = base;
+    return QDir::toNativeSeparators(QDir(m_st.installFolder).filePath(file));
+}
+
+QString ReportRequest::outputPath() const
+{
+    QString name = m_printFileName.trimmed();
+    if (name.isEmpty())
+        return {};
+    // The windows write "\StkLdgr.doc" meaning the program's own folder.
+    if (name.startsWith(QLatin1Char('\\')))
+        name = name.mid(1);
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(name).isAbsolute())
+        return name;
+    return QDir(m_st.dataFolder).filePath(name);
+}
+
+std::shared_ptr<const ReportDocument> ReportRequest::build() const
+{
+    if (m_reportFileName.trimmed().isEmpty())
+        throw ReportError(ReportError::NoReportFile, QStringLiteral("No report file was given."));
+    std::optional<ReportDefinition> def;
+    try {
+        def = ReportDefinition::find(m_reportFileName);
+    } catch (const std::exception& e) {
+        throw ReportError(ReportError::FileMissing, QString::fromStdString(e.what()), reportPath());
+    }
+    if (!def)
+        throw ReportError(ReportError::FileMissing, QStringLiteral("The report file %1 is missing.").arg(reportPath()),
+                          reportPath());
+
+    ReportBuilder::Formulas formulas;
+    for (const QString& text : m_formulas) {
+        const auto [name, value] = ReportBuilder::parseFormula(text);
+        formulas.insert(name.toLower(), value);
+    }
+    return std::make_shared<const ReportDocument>(ReportBuilder::build(m_st, *def, m_selection, formulas));
+}
+
+void ReportRequest::run()
+{
+    if (m_destination == Destination::File && outputPath().isEmpty())
+        throw ReportError(ReportError::Output, QStringLiteral("No output file name was given."));
+    const std::shared_ptr<const ReportDocument> doc = build();
+    if (m_destination == Destination::File) {
+        ReportOutput::writeFile(*doc, outputPath(), m_printFileType);
+        return;
+    }
+    if (!presenter())
+        throw ReportError(ReportError::Viewer, QStringLiteral("No report window is available."));
+    presenter()(doc, *this);
+}
+
+bool ReportRequest::runAndReport()
+{
+    try {
+        run();
+        return true;
+    } catch (const ReportError& e) {
+        Msg::error(e.printingText(), QStringLiteral("Information message"));
+    }
+    return false;
+}
+
+ReportRequest::Presenter ReportRequest::setPresenter(Presenter p)
+{
+    Presenter old = std::move(presenter());
+    presenter() = std::move(p);
+    return old;
+}
+
+bool ReportRequest::hasPresenter() { return bool(presenter()); }

@@ -1,0 +1,100 @@
+// What a report window hands the report engine, in the order the windows set
+// it: reset, window options, destination, report file, selection formula,
+// formulas by slot, data files and password; then run. It stands where the
+// windows' report control stood: a report file name chooses a definition of
+// resources/reports, the output goes to the preview window, the printer or
+// a file.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportError.h"
+
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// The preview window's settings.
+struct ReportWindowOptions {
+    bool maximised = false;
+    bool showNavigation = true;
+    bool showZoom = false;
+    bool showPrint = false;
+    bool showExport = false;  // save as PDF
+    bool showClose = true;
+};
+
+class ReportRequest {
+public:
+    enum class Destination { Window = 0, Printer = 1, File = 2 };
+    // Window states as the windows number them.
+    enum WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
+
+    explicit ReportRequest(AppState& st);
+
+    // Drops every setting of the previous run.
+    void reset();
+    // The shared preview settings every report window applies after the
+    // reset: all preview buttons shown, the window maximised.
+    void SetReportWindow();
+    void setWindowState(int state);
+
+    void setDestination(Destination d) { m_destination = d; }
+    void setDestination(int d);  // 0 window, 1 printer, 2 file
+    // The output file of the File destination; a name without a folder goes
+    // into the data folder.
+    void setPrintFileName(const QString& fileName) { m_printFileName = fileName; }
+    // 17 a document file; 2 plain text; otherwise chosen by the file name.
+    void setPrintFileType(int type) { m_printFileType = type; }
+
+    // The report file as the windows name it, in the program folder
+    // ("\RptGdnMst.rpt"); a "...SQL.rpt" twin prints the same definition.
+    void setReportFileName(const QString& fileName) { m_reportFileName = fileName; }
+    void setSelectionFormula(const QString& formula) { m_selection = formula; }
+    // "CompName= 'Test Pharma'"; slots are kept in order, a later slot with
+    // the same name wins.
+    void setFormula(int slot, const QString& text) { m_formulas.insert(slot, text); }
+    // Accepted for the windows' sake: our databases need neither.
+    void setDataFile(int slot, const QString& path) { m_dataFiles.insert(slot, path); }
+    void setPassword(const QString& password) { m_password = password; }
+
+    Destination destination() const { return m_destination; }
+    const QString& printFileName() const { return m_printFileName; }
+    int printFileType() const { return m_printFileType; }
+    const QString& reportFileName() const { return m_reportFileName; }
+    const QString& selectionFormula() const { return m_selection; }
+    const QMap<int, QString>& formulas() const { return m_formulas; }
+    const QMap<int, QString>& dataFiles() const { return m_dataFiles; }
+    const ReportWindowOptions& windowOptions() const { return m_options; }
+    // The report file's path in the install folder, as messages show it.
+    QString reportPath() const;
+    // Where a File run writes.
+    QString outputPath() const;
+
+    // Builds the report and sends it to its destination. Throws ReportError.
+    void run();
+    // run(), showing a failure in the printing box ("Information message");
+    // false after a failure.
+    bool runAndReport();
+    // The report as run() would send it, without sending it.
+    std::shared_ptr<const ReportDocument> build() const;
+
+    // Shows a built report in the preview window or sends it to the printer.
+    // The windows library installs the real one; tests install their own.
+    using Presenter = std::function<void(std::shared_ptr<const ReportDocument>, const ReportRequest&)>;
+    static Presenter setPresenter(Presenter p);
+    static bool hasPresenter();
+
+private:
+    AppState& m_st;
+    ReportWindowOptions m_options;
+    Destination m_destination = Destination::Window;
+    QString m_printFileName;
+    int m_printFileType = 0;
+    QString m_reportFileName;
+    QString m_selection;
+    QMap<int, QString> m_formulas;
+    QMap<int, QString> m_dataFiles;
+    QString m_password;
+};

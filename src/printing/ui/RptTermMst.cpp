@@ -1,0 +1,89 @@
+#include "printing/ui/RptTermMst.h"
+
+#include "core/Msg.h"
+#include "printing/ui/ReportPreview.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+RptTermMst::RptTermMst(AppState& st, QWidget* parent) : QDialog(parent), Cr(st), m_st(st)
+{
+    setObjectName(QStringLiteral("RptTermMst"));
+    setWindowTitle(QStringLiteral("Term Master Report"));
+    if (!ReportRequest::hasPresenter())
+        ReportPreview::install();
+
+    fraOutPut = new QGroupBox(QStringLiteral("Out Put"), this);
+    fraOutPut->setObjectName(QStringLiteral("fraOutPut"));
+    optScreen = new QRadioButton(QStringLiteral("&Screen"), fraOutPut);
+    optScreen->setObjectName(QStringLiteral("optScreen"));
+    optPrinter = new QRadioButton(QStringLiteral("&Printer"), fraOutPut);
+    optPrinter->setObjectName(QStringLiteral("optPrinter"));
+    optFile = new QRadioButton(QStringLiteral("&File"), fraOutPut);
+    optFile->setObjectName(QStringLiteral("optFile"));
+    txtFileName = new QLineEdit(fraOutPut);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setAutoDefault(false);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAutoDefault(false);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(optScreen);
+    options->addWidget(optPrinter);
+    options->addWidget(optFile);
+    auto* frame = new QVBoxLayout(fraOutPut);
+    frame->addLayout(options);
+    frame->addWidget(txtFileName);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdClose);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(fraOutPut);
+    root->addLayout(buttons);
+
+    optScreen->setChecked(true);
+    resize(356, 208);
+
+    connect(cmdOk, &QPushButton::clicked, this, &RptTermMst::cmdOk_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void RptTermMst::cmdOk_Click()
+{
+    Cr.reset();
+    Cr.SetReportWindow();
+    Cr.setWindowState(ReportRequest::Maximised);
+    if (optScreen->isChecked()) {
+        Cr.setDestination(ReportRequest::Destination::Window);
+    } else if (optPrinter->isChecked()) {
+        Cr.setDestination(ReportRequest::Destination::Printer);
+    } else if (optFile->isChecked()) {
+        if (txtFileName->text().trimmed().isEmpty()) {
+            Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
+            txtFileName->setFocus();
+            return;
+        }
+        Cr.setDestination(ReportRequest::Destination::File);
+        Cr.setPrintFileName(txtFileName->text());
+    }
+    const bool files = m_st.gintBackEnd == static_cast<int>(BackEnd::Files);
+    Cr.setReportFileName(files ? QStringLiteral("\\RptTermMst.rpt") : QStringLiteral("\\RptTermMstSQL.rpt"));
+    if (files) {
+        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+        Cr.setDataFile(0, m_st.gstrMstDb);
+    }
+    Cr.setFormula(1, QStringLiteral("CompName= '") + m_st.gstrCompName + QLatin1Char('\''));
+    Cr.setFormula(2, QStringLiteral("CompAdd1= '") + m_st.gstrCompAdd1 + QLatin1Char('\''));
+    Cr.setFormula(3, QStringLiteral("CompAdd2= '") + m_st.gstrCompAdd2 + QLatin1Char('\''));
+    Cr.setFormula(4, QStringLiteral("CompCity= '") + m_st.gstrCompCity + QLatin1Char('\''));
+    Cr.setFormula(5, QStringLiteral("CompPin= '") + m_st.gstrCompPin + QLatin1Char('\''));
+    Cr.runAndReport();
+}

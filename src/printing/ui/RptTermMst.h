@@ -1,0 +1,33 @@
+// Print dialog of the term list (also opened by the user list under the
+// caption "User Master Report"): screen, printer or file, then Ok.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportRequest.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class RptTermMst : public QDialog {
+    Q_OBJECT
+public:
+    explicit RptTermMst(AppState& st, QWidget* parent = nullptr);
+
+    void cmdOk_Click();
+
+    QGroupBox* fraOutPut = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
+
+private:
+    AppState& m_st;
+};

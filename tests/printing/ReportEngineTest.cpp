@@ -1,0 +1,193 @@
+// The engine over real databases on both back ends: a definition with
+// groups and totals over a ledger run, selection formulas with bound values,
+// the master lists' company filter.
+#include "printing/PrintingTestSupport.h"
+#include "printing/ReportBuilder.h"
+#include "printing/ReportDefinition.h"
+#include "printing/ReportError.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const char* const kLedger = R"(
+# A ledger run grouped by document type.
+title "Ledger"
+data datawork
+from ActLedg
+group ActLedg.DocType header "Type : {ActLedg.DocType}" footer "Total {ActLedg.DocType}"
+order ActLedg.RowNo
+totals "Grand Total"
+header center bold "{CompName}"
+header center "{RptTitle}"
+footer right "Page {Page} of {Pages}"
+column serial "No." width 4
+column ActLedg.DocDate "Date" width 10
+column ActLedg.Particulars "Particulars" width 20
+column ActLedg.DrAmt "Debit" width 10 amount sum
+column ActLedg.CrAmt "Credit" width 10 amount sum
+)";
+
+const char* const kRows = R"(
+title "Rows"
+data datawork
+from ActLedg
+order ActLedg.RowNo
+column ActLedg.RowNo "Row" width 4 int
+)";
+
+QString golden(const QString& name)
+{
+    QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/") + name));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing golden file ") + f.fileName();
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList detailCells(const ReportDocument& doc, int column)
+{
+    QStringList out;
+    for (const ReportPage& p : doc.pages)
+        for (const ReportLine& l : p.lines)
+            if (l.kind == ReportLine::Kind::Detail)
+                out << l.cells.value(column);
+    return out;
+}
+
+class ReportEngine : public BackEndTest {
+protected:
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        env->installCompany();
+        Connection& wk = *env->st.gcnDatWk;
+        struct Row {
+            int run, rowNo;
+            QDate date;
+            const char* type;
+            const char* docNo;
+            const char* particulars;
+            double dr, cr;
+        };
+        const Row rows[] = {
+            {7, 1, QDate(2026, 4, 2), "RCPT", "5", "Cash received", 0, 1500.50},
+            {7, 2, QDate(2026, 4, 5), "SALE", "12/A", "Bill 12", 2340.75, 0},
+            {7, 3, QDate(2026, 4, 7), "RCPT", "7", "Cheque 4411", 0, 100.005},
+            {7, 4, QDate(2026, 4, 9), "SALE", "15", "Bill 15", 99.5, 0},
+            {8, 1, QDate(2026, 4, 3), "RCPT", "1", "Another run", 0, 5},
+        };
+        for (const Row& r : rows)
+            wk.exec(QStringLiteral("INSERT INTO ActLedg (ActLedgId, RowNo, DocDate, DocType, DocNo, Particulars, DrAmt, CrAmt) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {r.run, r.rowNo, r.date, QString::fromUtf8(r.type), QString::fromUtf8(r.docNo),
+                     QString::fromUtf8(r.particulars), r.dr, r.cr});
+    }
+};
+
+TEST_P(ReportEngine, GroupsAndTotalsOfALedgerRun)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("TestLedger"), QString::fromUtf8(kLedger));
+    const ReportDocument doc = ReportBuilder::build(env->st, def, QStringLiteral("{ActLedg.ActLedgId} = 7"),
+                                                    {{QStringLiteral("compname"), QStringLiteral("Test Pharma")}});
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.rowCount, 4);
+    EXPECT_EQ(doc.title, QStringLiteral("Ledger"));
+    EXPECT_EQ(doc.text(), golden(QStringLiteral("ledger.txt")));
+}
+
+TEST_P(ReportEngine, TheWindowsTitleFormulaReplacesTheDefault)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("TestLedger"), QString::fromUtf8(kLedger));
+    const ReportDocument doc = ReportBuilder::build(
+        env->st, def, QStringLiteral("{ActLedg.ActLedgId} = 8"),
+        {{QStringLiteral("rpttitle"), QStringLiteral("Ledger of Cash from 01-Apr-2026 to 30-Apr-2026")}});
+    EXPECT_EQ(doc.title, QStringLiteral("Ledger of Cash from 01-Apr-2026 to 30-Apr-2026"));
+    EXPECT_TRUE(doc.pageText(0).contains(QStringLiteral("Ledger of Cash from 01-Apr-2026 to 30-Apr-2026")));
+    // The company line had no value and is left out.
+    EXPECT_TRUE(doc.pageText(0).startsWith(QStringLiteral("      Ledger of Cash"))) << doc.pageText(0).toStdString();
+}
+
+struct Selection {
+    const char* formula;
+    const char* rows;  // RowNo of the selected lines, in order
+};
+
+TEST_P(ReportEngine, SelectionFormulasSelectTheRightRows)
+{
+    const Selection cases[] = {
+        {"{ActLedg.ActLedgId} = 7", "1,2,3,4"},
+        {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocDate} >= date(2026,4,5)", "2,3,4"},
+        {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocDate} > date(2026,4,5) and {ActLedg.DocDate} <= date(2026,4,9)", "3,4"},
+        {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocDate} < datetime(2026,4,5,0,0,0)", "1"},
+        {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocType} in ['SALE']", "2,4"},
+        {"{ActLedg.ActLedgId} = 7 and not ({ActLedg.DrAmt} > 0)", "1,3"},
+        {"{ActLedg.ActLedgId} = 7 and ({ActLedg.RowNo} = 1 or {ActLedg.RowNo} = 4)", "1,4"},
+        {"{ActLedg.ActLedgId} in ['7','8'] and {ActLedg.RowNo} = 1", "1,1"},
+        {"{ActLedg.ActLedgId} = 7 and {ActLedg.CrAmt} <> 0", "1,3"},
+        {"{ActLedg.ActLedgId} = 7 and val({ActLedg.DocNo}) = 12", "2"},
+        {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocNo} = '12/A'", "2"},
+        {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocNo} = 15", "4"},
+        {"{ActLedg.ActLedgId} = 9", ""},
+    };
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Rows"), QString::fromUtf8(kRows));
+    for (const Selection& c : cases) {
+        const ReportDocument doc = ReportBuilder::build(env->st, def, QString::fromUtf8(c.formula), {});
+        EXPECT_EQ(detailCells(doc, 0).join(QLatin1Char(',')).toStdString(), c.rows) << c.formula;
+    }
+}
+
+TEST_P(ReportEngine, AFormulaNamingAnUnknownColumnIsAnError)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Rows"), QString::fromUtf8(kRows));
+    try {
+        ReportBuilder::build(env->st, def, QStringLiteral("{ActLedg.Nothing} = 1"), {});
+        FAIL() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), ReportError::Formula);
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Error in selection formula \"{ActLedg.Nothing} = 1\": {ActLedg.Nothing} is not a column of ActLedg."));
+    }
+}
+
+TEST_P(ReportEngine, GodownListShowsOnlyTheOpenCompany)
+{
+    Connection& mst = *env->st.gcnMst;
+    const int co = env->st.gintNewId;
+    mst.exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
+    mst.exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
+             {1, co, QStringLiteral("G2"), QStringLiteral("Main Godown")});
+    mst.exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
+             {2, co + 1, QStringLiteral("X"), QStringLiteral("Other Company")});
+    mst.exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
+             {3, co, QString(), QStringLiteral("Back Store")});
+    const auto def = ReportDefinition::find(QStringLiteral("\\RptGdnMst.rpt"));
+    ASSERT_TRUE(def);
+    const ReportDocument doc = ReportBuilder::build(env->st, *def, {}, {});
+    EXPECT_EQ(detailCells(doc, 2), (QStringList{QStringLiteral("Back Store"), QStringLiteral("Main Godown")}));
+    EXPECT_EQ(detailCells(doc, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // A number written as text matches the number column.
+    const ReportDocument one = ReportBuilder::build(env->st, *def, QStringLiteral("{GdnMst.GdnId} in ['1']"), {});
+    EXPECT_EQ(detailCells(one, 2), QStringList{QStringLiteral("Main Godown")});
+}
+
+TEST_P(ReportEngine, ADataSourceThatIsNotOpenIsAnError)
+{
+    env->st.gcnDatWk.reset();
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Rows"), QString::fromUtf8(kRows));
+    try {
+        ReportBuilder::build(env->st, def, {}, {});
+        FAIL() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.number(), ReportError::Data);
+        EXPECT_EQ(e.description(), QStringLiteral("The datawork database of report Rows is not open."));
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(ReportEngine);
+
+}  // namespace

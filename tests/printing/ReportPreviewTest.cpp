@@ -1,0 +1,122 @@
+// The preview window over a large report: the first page within a second,
+// paging by keys, zoom, saving as PDF.
+#include "printing/PrintingTestSupport.h"
+#include "printing/ui/ReportPreview.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class ReportPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReportPreview::install();
+        env.installCompany();
+        Transaction tr(*env.st.gcnMst);
+        env.st.gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
+        for (int i = 1; i <= 10000; ++i)
+            env.st.gcnMst->exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
+                                {i, env.st.gintNewId, QStringLiteral("G%1").arg(i), QStringLiteral("Godown %1").arg(i, 5, 10, QLatin1Char('0'))});
+        tr.commit();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<ReportPreview*>(w))
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static ReportPreview* preview()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+                return p;
+        return nullptr;
+    }
+
+    TestEnv env;
+    MessageRecorder rec;
+};
+
+TEST_F(ReportPreviewTest, TenThousandRowsShowTheirFirstPageWithinASecond)
+{
+    ReportRequest r(env.st);
+    r.reset();
+    r.SetReportWindow();
+    r.setReportFileName(QStringLiteral("\\RptGdnMst.rpt"));
+    r.setFormula(1, QStringLiteral("CompName= 'Test Pharma'"));
+    QElapsedTimer t;
+    t.start();
+    r.run();
+    ReportPreview* p = preview();
+    ASSERT_NE(p, nullptr) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    const QPixmap firstPage = p->picPage->grab();
+    const qint64 ms = t.elapsed();
+    RecordProperty("first_page_ms", int(ms));
+    EXPECT_LT(ms, 1000) << "first page after " << ms << " ms";
+    EXPECT_GT(firstPage.width(), 400) << "the page fills the window's width";
+    EXPECT_EQ(p->document().rowCount, 10000);
+    EXPECT_EQ(p->lblPageCount->text(), QStringLiteral("of %1").arg(p->document().pageCount()));
+    EXPECT_GT(p->document().pageCount(), 200);
+}
+
+TEST_F(ReportPreviewTest, PagingZoomAndPdf)
+{
+    ReportRequest r(env.st);
+    r.reset();
+    r.SetReportWindow();
+    r.setReportFileName(QStringLiteral("\\RptGdnMst.rpt"));
+    r.setSelectionFormula(QStringLiteral("{GdnMst.GdnId} <= 120"));
+    r.run();
+    ReportPreview* p = preview();
+    ASSERT_NE(p, nullptr);
+    QApplication::setActiveWindow(p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+    const int pages = p->document().pageCount();
+    ASSERT_EQ(pages, 3);
+    EXPECT_EQ(p->currentPage(), 0);
+    EXPECT_FALSE(p->cmdPrevious->isEnabled());
+
+    QTest::keyClick(p, Qt::Key_PageDown);
+    EXPECT_EQ(p->currentPage(), 1);
+    EXPECT_EQ(p->txtPage->text(), QStringLiteral("2"));
+    QTest::keyClick(p, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(p->currentPage(), 2);
+    EXPECT_FALSE(p->cmdNext->isEnabled());
+    QTest::keyClick(p, Qt::Key_PageDown);
+    EXPECT_EQ(p->currentPage(), 2) << "no page after the last";
+    QTest::keyClick(p, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(p->currentPage(), 0);
+    p->txtPage->setFocus();
+    p->txtPage->selectAll();
+    QTest::keyClicks(p->txtPage, QStringLiteral("3"));
+    QTest::keyClick(p->txtPage, Qt::Key_Return);
+    EXPECT_EQ(p->currentPage(), 2);
+
+    p->setZoom(1.0);
+    const int at100 = p->picPage->width();
+    p->cboZoom->setCurrentIndex(p->cboZoom->findText(QStringLiteral("200%")));
+    Q_EMIT p->cboZoom->activated(p->cboZoom->currentIndex());
+    EXPECT_NEAR(p->zoom(), 2.0, 1e-9);
+    EXPECT_NEAR(p->picPage->width(), 2 * at100, 2);
+
+    const QString pdf = QDir(env.st.dataFolder).filePath(QStringLiteral("preview.pdf"));
+    ASSERT_TRUE(p->savePdf(pdf));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF-"));
+}
+
+}  // namespace
