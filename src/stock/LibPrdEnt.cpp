@@ -1,0 +1,58 @@
+#include "stock/LibPrdEnt.h"
+
+#include <QSqlQuery>
+
+namespace LibPrdEnt {
+
+QDate ExpiryDate(const QString& text)
+{
+    static const QStringList formats{QStringLiteral("dd/MMM/yyyy"), QStringLiteral("d/MMM/yyyy"),
+                                     QStringLiteral("dd/MM/yyyy"),  QStringLiteral("d/M/yyyy"),
+                                     QStringLiteral("dd-MMM-yyyy"), QStringLiteral("d-MMM-yyyy"),
+                                     QStringLiteral("dd-MM-yyyy"),  QStringLiteral("yyyy-MM-dd"),
+                                     QStringLiteral("MM/yyyy"),     QStringLiteral("MMM/yyyy"),
+                                     QStringLiteral("MMM-yyyy")};
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    for (const QString& f : formats) {
+        const QDate d = QDate::fromString(t, f);
+        if (d.isValid())
+            return d;
+    }
+    // Stored date-times ("2027-03-31T00:00:00") keep their date.
+    const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+    return dt.isValid() ? dt.date() : QDate();
+}
+
+long long GetPrdEntId(long long prdId, int newId, const QString& batchNo, const QString& expiry, Connection& cnYear)
+{
+    // Index PrdEnt (PrdId); a product has few batches of one number.
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT PrdEntId, RgPgNo FROM PrdEnt WHERE PrdId = ? AND NewId = ? AND "
+                                             "upper(trim(RgEntNo)) = ? ORDER BY PrdEntId"),
+                              {prdId, newId, batchNo.trimmed().toUpper()}, QStringLiteral("GetPrdEntId"));
+    const QDate wanted = ExpiryDate(expiry);
+    while (q.next()) {
+        const QVariant stored = q.value(1);
+        const QDate have = stored.typeId() == QMetaType::QDate ? stored.toDate() : ExpiryDate(stored.toString());
+        // Both readings agree for real dates (a date equals a date exactly
+        // when their yyyyMMdd texts do); anything else is compared as text.
+        const bool same = wanted.isValid() || have.isValid()
+                              ? wanted == have
+                              : stored.toString().trimmed().toUpper() == expiry.trimmed().toUpper();
+        if (same)
+            return q.value(0).toLongLong();
+    }
+    return 0;
+}
+
+void DelPrdEntRec(long long prdEntId, Connection& cnYear)
+{
+    // NOT EXISTS rather than NOT IN: a movement row without a batch (Null)
+    // must not keep every batch from going.
+    cnYear.exec(QStringLiteral("DELETE FROM PrdEnt WHERE PrdEntId = ? AND NOT EXISTS (SELECT 1 FROM PrdEntDet WHERE "
+                               "PrdEntDet.PrdEntId = PrdEnt.PrdEntId)"),
+                {prdEntId}, QStringLiteral("DelPrdEntRec"));
+}
+
+}  // namespace LibPrdEnt

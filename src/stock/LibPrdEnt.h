@@ -1,0 +1,25 @@
+// The batch master (PrdEnt): finding a product's batch by number and expiry,
+// and removing a batch that no movement uses.
+#pragma once
+
+#include "core/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace LibPrdEnt {
+
+// PrdEntId of the product's batch with that number (trimmed, upper case) and
+// expiry; 0 when there is none. Expiries are compared as dates; text that is
+// no date compares trimmed and upper-cased. Failures reach the caller (the
+// saves run it inside their transaction).
+long long GetPrdEntId(long long prdId, int newId, const QString& batchNo, const QString& expiry, Connection& cnYear);
+
+// Deletes the batch master row unless a movement uses it.
+void DelPrdEntRec(long long prdEntId, Connection& cnYear);
+
+// An expiry as the batch rows keep it ("dd/MMM/yyyy", also "dd/MM/yyyy",
+// "dd-MMM-yyyy", "yyyy-MM-dd", "MM/yyyy", "MMM/yyyy"); invalid when it is no date.
+QDate ExpiryDate(const QString& text);
+
+}  // namespace LibPrdEnt

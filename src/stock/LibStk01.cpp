@@ -1,0 +1,385 @@
+#include "stock/LibStk01.h"
+
+#include "core/LibFun01.h"
+#include "stock/StockMath.h"
+#include "stock/StockQuery.h"
+#include "stock/StockSql.h"
+#include "stock/UnitGraph.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+using StockMath::Quantity;
+using StockSql::Where;
+
+namespace LibStk01 {
+
+namespace {
+
+const QString kInfoTitle = QStringLiteral("Information Message");
+
+// Runs a step, showing "<label><number> <description>" at each failure and
+// trying again up to kGetPosTries times. False when every try failed.
+template <typename F>
+bool retried(const QString& label, F&& step)
+{
+    for (int attempt = 1; attempt <= kGetPosTries; ++attempt) {
+        try {
+            step();
+            return true;
+        } catch (const DbError& e) {
+            StockSql::report(StockSql::numbered(label, e), kInfoTitle);
+        }
+    }
+    return false;
+}
+
+// Runs a step once; a failure shows "<label><number> <description>" and the
+// step counts as not done.
+template <typename F>
+bool reported(const QString& label, F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const DbError& e) {
+        StockSql::report(StockSql::numbered(label, e), kInfoTitle);
+        return false;
+    }
+}
+
+// The inward and outward kinds of the application; 147 is left to its own
+// rule so that a list naming it does not count it twice.
+void stockKinds(const AppState& st, QList<int>& in, QList<int>& out)
+{
+    in = StockSql::parseIds(st.gstrStkInDocIds);
+    out = StockSql::parseIds(st.gstrStkOutDocIds);
+    in.removeAll(StockMath::kAlwaysInwardDocId);
+    out.removeAll(StockMath::kAlwaysInwardDocId);
+}
+
+QDate positionBound(const QString& kind, const QDate& frDate, const QDate& toDate)
+{
+    return kind == QLatin1String("OP") ? frDate : StockSql::dayAfter(toDate);
+}
+
+// DocIds of DocIdDef whose trimmed, upper-cased DocType is one of the codes.
+QList<int> kindsOfTypes(const AppState& st, const QStringList& types)
+{
+    QList<int> ids;
+    if (types.isEmpty())
+        return ids;
+    QVariantList params;
+    for (const QString& t : types)
+        params << t;
+    QSqlQuery q = StockSql::kinds(st).exec(QStringLiteral("SELECT DocId FROM DocIdDef WHERE upper(trim(DocType)) IN (") +
+                                         StockSql::placeholders(types.size()) + QLatin1Char(')'),
+                                     params, QStringLiteral("Document kinds"));
+    while (q.next())
+        ids << q.value(0).toInt();
+    return ids;
+}
+
+// "'SALE', 'PURC'" as upper-cased codes.
+QStringList typeCodes(const QString& quoted)
+{
+    QStringList out;
+    for (QString part : quoted.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        part.remove(QLatin1Char('\''));
+        part.remove(QLatin1Char('"'));
+        part = part.trimmed().toUpper();
+        if (!part.isEmpty())
+            out << part;
+    }
+    return out;
+}
+
+// Movement of the product's lines of the kinds in the date range, in the unit.
+Quantity movement(const AppState& st, Connection& cnYear, const QList<int>& kinds, const QDate& frDate,
+                  const QDate& toDate, long long prdId, int newId, int oldId, int gdnId, int locId, int unitId,
+                  const QString& label)
+{
+    StockQuery::Journal jq;
+    jq.newId = newId;
+    jq.oldId = oldId;
+    jq.prdId = prdId;
+    jq.gdnId = gdnId;
+    jq.locId = locId;
+    jq.inward = kinds;
+    jq.from = frDate;
+    jq.before = StockSql::dayAfter(toDate);
+    jq.bas = unitId <= 0;
+    jq.qty = unitId > 0;
+    std::vector<StockQuery::UnitSums> rows;
+    reported(label, [&] { rows = StockQuery::journalSums(cnYear, jq); });
+    StockQuery::Converter conv(st.gcnMst.get(), newId, prdId);
+    return StockQuery::inUnit(rows, unitId, conv);
+}
+
+}  // namespace
+
+double GetPos(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
+              const QString& kind, int newId, int oldId, int gdnId, int locId, int unitId, int /*costId*/, int mode)
+{
+    const QString k = kind.trimmed().toUpper();
+    // Any other kind names no position; the batch balance answers it the same way.
+    if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
+        return 0;
+
+    StockQuery::Journal jq;
+    jq.newId = newId;
+    jq.oldId = oldId;
+    jq.prdId = prdId;
+    jq.gdnId = gdnId;
+    jq.locId = locId;
+    stockKinds(st, jq.inward, jq.outward);
+    jq.withAlwaysInward = true;
+    jq.before = positionBound(k, frDate, toDate);
+
+    jq.bas = unitId <= 0;
+    jq.qty = unitId > 0;
+    jq.free = mode != 0;
+
+    // Opening stock and journal in one query (index OpStk (PrdId); SF2 by
+    // its covering index on PrdId, SF1 by its key).
+    std::vector<StockQuery::UnitSums> rows;
+    retried(QStringLiteral("GetPos "), [&] { rows = StockQuery::positionSums(cnYear, jq); });
+    StockQuery::Converter conv(st.gcnMst.get(), newId, prdId);
+    return StockMath::positionByMode(StockQuery::inUnit(rows, unitId, conv, mode != 0), mode);
+}
+
+QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate, const QDate& toDate,
+                                        Connection& cnYear, const QString& kind, int newId, int oldId, int gdnId,
+                                        int locId, int unitKind, int mode)
+{
+    QHash<long long, double> out;
+    const QString k = kind.trimmed().toUpper();
+    if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
+        return out;
+
+    StockQuery::Journal jq;
+    jq.newId = newId;
+    jq.oldId = oldId;
+    jq.gdnId = gdnId;
+    jq.locId = locId;
+    stockKinds(st, jq.inward, jq.outward);
+    jq.withAlwaysInward = true;
+    jq.before = positionBound(k, frDate, toDate);
+    jq.bas = true;
+    jq.qty = unitKind == 1 || unitKind == 2;
+    jq.free = mode != 0;
+
+    // One pass over the journal for every product (see StockQuery::journalSums).
+    std::vector<StockQuery::UnitSums> rows = StockQuery::openingSums(cnYear, newId, oldId, 0, gdnId, locId);
+    std::vector<StockQuery::UnitSums> j = StockQuery::journalSums(cnYear, jq);
+    rows.insert(rows.end(), j.begin(), j.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const StockQuery::UnitSums& a, const StockQuery::UnitSums& b) { return a.prdId < b.prdId; });
+
+    // Units and conversions are read once for all products, and only when
+    // some row needs them.
+    const bool needUnits = unitKind == 1 || unitKind == 2 || mode != 0;
+    QHash<long long, StockQuery::ProductUnits> units;
+    if (needUnits)
+        units = StockQuery::productUnits(StockSql::masters(st), newId);
+    std::unordered_map<long long, UnitGraph> graphs;
+    bool graphsLoaded = false;
+
+    size_t i = 0;
+    while (i < rows.size()) {
+        size_t end = i;
+        const long long prdId = rows[i].prdId;
+        while (end < rows.size() && rows[end].prdId == prdId)
+            ++end;
+        const std::vector<StockQuery::UnitSums> mine(rows.begin() + long(i), rows.begin() + long(end));
+        const StockQuery::ProductUnits pu = units.value(prdId);
+        int unitId = 0;
+        if (unitKind == 1)
+            unitId = pu.second;
+        else if (unitKind == 2)
+            unitId = pu.third;
+        if (unitId < 0)
+            unitId = 0;
+        StockQuery::Converter conv(nullptr, newId, prdId);
+        conv.setBaseUnit(pu.base);
+        if (StockQuery::needsConversion(mine, unitId, mode != 0, pu.base)) {
+            if (!graphsLoaded) {
+                graphs = UnitGraphs::loadAll(StockSql::masters(st), newId);
+                graphsLoaded = true;
+            }
+            auto g = graphs.find(prdId);
+            conv.setGraph(g == graphs.end() ? UnitGraph() : g->second);
+        }
+        out.insert(prdId, StockMath::positionByMode(StockQuery::inUnit(mine, unitId, conv, mode != 0), mode));
+        i = end;
+    }
+    return out;
+}
+
+double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId,
+                    Connection& cnYear, int newId, int oldId, const QString& kinds, int gdnId, int locId, int unitId,
+                    int mode)
+{
+    const QString label = QStringLiteral("P_ReclssType ");
+    QList<int> ids;
+    if (kinds == QLatin1String("IN")) {
+        ids = StockSql::parseIds(st.gstrStkInDocIds);
+    } else if (kinds == QLatin1String("OUT")) {
+        ids = StockSql::parseIds(st.gstrStkOutDocIds);
+    } else if (!reported(label, [&] { ids = kindsOfTypes(st, typeCodes(kinds)); })) {
+        return 0;
+    }
+    if (ids.isEmpty())
+        return 0;
+    const Quantity q =
+        movement(st, cnYear, ids, frDate, toDate, prdId, newId, oldId, gdnId, locId, unitId, label);
+    return StockMath::movementByMode(q, mode);
+}
+
+double P_ReclssQty(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId,
+                   Connection& cnYear, const QString& cls, int newId, int oldId, int gdnId, int locId, int unitId)
+{
+    static const QHash<QString, QString> typeOfClass{
+        {QStringLiteral("PUR"), QStringLiteral("PURC")}, {QStringLiteral("SAL"), QStringLiteral("SALE")},
+        {QStringLiteral("DC"), QStringLiteral("DLCH")},  {QStringLiteral("GRN"), QStringLiteral("MRNS")},
+        {QStringLiteral("PRET"), QStringLiteral("PRRT")}, {QStringLiteral("SRET"), QStringLiteral("SLRT")}};
+    const QString label = QStringLiteral("P_ReclssQty ");
+    const QString c = cls.trimmed().toUpper();
+    QList<int> ids;
+    if (c == QLatin1String("REC") || c == QLatin1String("STKIN")) {
+        ids = StockSql::parseIds(st.gstrStkInDocIds);
+    } else if (c == QLatin1String("ISS") || c == QLatin1String("STKOUT")) {
+        ids = StockSql::parseIds(st.gstrStkOutDocIds);
+    } else if (typeOfClass.contains(c)) {
+        if (!reported(label, [&] { ids = kindsOfTypes(st, {typeOfClass.value(c)}); }))
+            return 0;
+    }
+    if (ids.isEmpty())
+        return 0;
+    return movement(st, cnYear, ids, frDate, toDate, prdId, newId, oldId, gdnId, locId, unitId, label).total;
+}
+
+double GetCnvQty(Connection& cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty)
+{
+    StockQuery::Converter conv(&cnMst, newId, prdId);
+    return conv.convert(frUnitId, toUnitId, qty);
+}
+
+double GetCnvQty(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty)
+{
+    StockQuery::Converter conv(st.gcnMst.get(), newId, prdId);
+    return conv.convert(frUnitId, toUnitId, qty);
+}
+
+namespace {
+
+double convertRate(Connection* cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
+                   int decimals)
+{
+    if (frUnitId == toUnitId)
+        return LibFun01::RoundAmount(rate, decimals);
+    StockQuery::Converter conv(cnMst, newId, prdId);
+    try {
+        const double f = conv.convertOrThrow(frUnitId, toUnitId, qty);
+        if (f == 0)
+            return rate;
+        return LibFun01::RoundAmount(rate / f, decimals);
+    } catch (const DbError& e) {
+        // A rate that could not be converted must not pass for a converted
+        // one: callers see 0 and ask for a rate.
+        StockSql::report(StockSql::described(QStringLiteral("(Conversion rate) "), e),
+                         QStringLiteral("Information message"));
+        return 0;
+    }
+}
+
+}  // namespace
+
+double ConvertRate(Connection& cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
+                   int decimals)
+{
+    return convertRate(&cnMst, newId, prdId, frUnitId, toUnitId, qty, rate, decimals);
+}
+
+double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
+                   double rate, int decimals)
+{
+    return convertRate(st.gcnMst.get(), newId, prdId, frUnitId, toUnitId, qty, rate, decimals);
+}
+
+double GetFactor(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId)
+{
+    if (frUnitId <= 0 || toUnitId <= 0 || frUnitId == toUnitId)
+        return 0;
+    try {
+        return UnitGraphs::load(StockSql::masters(st), newId, prdId).storedFactor(frUnitId, toUnitId);
+    } catch (const DbError& e) {
+        StockSql::report(QStringLiteral("(GetFactor) ") + e.description(), kInfoTitle);
+        return 0;
+    }
+}
+
+QString GetUnit(const AppState& st, long long prdId, int which)
+{
+    QString column;
+    switch (which) {
+    case 1:
+        column = QStringLiteral("PrdUnit1Id");
+        break;
+    case 2:
+        column = QStringLiteral("PrdUnit1Id2");
+        break;
+    case 3:
+        column = QStringLiteral("PrdUnit1Id3");
+        break;
+    default:
+        return QString();
+    }
+    QString name;
+    reported(QStringLiteral("GetUnit "), [&] {
+        const QVariant v = StockSql::masters(st).value(
+            QStringLiteral("SELECT UnitMst.UnitSName FROM PrdMst INNER JOIN UnitMst ON UnitMst.UnitId = PrdMst.%1 "
+                           "WHERE PrdMst.PrdId = ?")
+                .arg(column),
+            {prdId}, QStringLiteral("GetUnit"));
+        name = v.isNull() ? QString() : v.toString();
+    });
+    return name;
+}
+
+void UpdateStock(long long, const QDate&, int, int, int, int, int, const QString&, Connection&, double,
+                 const QString&)
+{
+}
+
+double CalculateNetAmount(long long spId, Connection& cnYear)
+{
+    double total = 0;
+    const bool ok = reported(QStringLiteral("Calculate Net Amount "), [&] {
+        QSqlQuery lines = cnYear.exec(
+            QStringLiteral("SELECT count(*), sum(coalesce(Qty, 0) * coalesce(Rate, 0) - coalesce(Disc1Val, 0) - "
+                           "coalesce(Disc3Val, 0) + coalesce(ExPUnit, 0) + coalesce(SGSTVal, 0) + "
+                           "coalesce(IGSTVal, 0) + coalesce(CESSVal, 0)) FROM SPDet WHERE SPId = ?"),
+            {spId}, QStringLiteral("Calculate Net Amount"));
+        if (!lines.next() || lines.value(0).toLongLong() == 0) {
+            total = 0;
+            return;
+        }
+        total = StockSql::num(lines.value(1));
+        QSqlQuery head = cnYear.exec(QStringLiteral("SELECT DiscVal, STaxVal, TOTVal, AddOthVal, LessOthVal, RoundUp "
+                                                    "FROM SP WHERE SPId = ?"),
+                                     {spId}, QStringLiteral("Calculate Net Amount"));
+        if (!head.next())
+            return;
+        const double roundUp = StockSql::num(head.value(5));
+        total += -StockSql::num(head.value(0)) + StockSql::num(head.value(1)) + StockSql::num(head.value(2)) +
+                 StockSql::num(head.value(3)) - StockSql::num(head.value(4)) + roundUp;
+        // The amounts are kept to paise first, as the bill keeps them, then
+        // to rupees when the document carries no round-off of its own.
+        if (roundUp == 0)
+            total = std::round(LibFun01::RoundAmount(total, 2));
+    });
+    return ok ? LibFun01::RoundAmount(total, 2) : 0;
+}
+
+}  // namespace LibStk01

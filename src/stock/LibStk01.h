@@ -1,0 +1,83 @@
+// Stock position and movements summed from the opening stock and the stock
+// journal (no balance is stored anywhere), unit conversion of quantities and
+// rates, and the stock hooks the saves call.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+namespace LibStk01 {
+
+// How often GetPos runs a failing query before that part counts as 0 (the
+// box shows at every try).
+inline constexpr int kGetPosTries = 3;
+
+// Stock of one product: every opening-stock row of the company and year,
+// every journal line of kind 147 whatever its date, plus the lines of the
+// inward kinds (st.gstrStkInDocIds) less those of the outward kinds
+// (st.gstrStkOutDocIds) dated before frDate (kind "OP") or on or before
+// toDate ("CL"; case ignored; any other kind gives 0). Godown, location and
+// unit apply when above 0. Unit 0 answers base units; another unit takes
+// each row in its own unit when that is the unit asked, else converted.
+// Mode 0 billed plus free, 1 billed only, 2 free only, other 0. costId is
+// not read.
+double GetPos(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
+              const QString& kind, int newId, int oldId, int gdnId, int locId, int unitId, int costId, int mode);
+
+// GetPos of every product with stock rows, in one pass over the journal:
+// unitKind 0 the base unit, 1 each product's second unit, 2 its third (a
+// product without that unit answers base units). Products without rows are
+// absent (their stock is 0).
+QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate, const QDate& toDate,
+                                        Connection& cnYear, const QString& kind, int newId, int oldId, int gdnId,
+                                        int locId, int unitKind, int mode);
+
+// Quantity of the product's journal lines dated frDate to toDate (both
+// included) of the kinds: "IN" the inward kinds, "OUT" the outward kinds,
+// else a list of quoted type codes ("'SALE','PURC'") of DocIdDef. Unit as
+// GetPos; mode 1 billed only, 2 free only, any other the total.
+double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId,
+                    Connection& cnYear, int newId, int oldId, const QString& kinds, int gdnId, int locId, int unitId,
+                    int mode);
+
+// Billed-plus-free quantity of the lines of a class: "REC"/"STKIN" inward,
+// "ISS"/"STKOUT" outward, "PUR", "SAL", "DC", "GRN", "PRET", "SRET" the kinds
+// of DocType PURC, SALE, DLCH, MRNS, PRRT, SLRT. Any other class gives 0.
+double P_ReclssQty(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId,
+                   Connection& cnYear, const QString& cls, int newId, int oldId, int gdnId, int locId, int unitId);
+
+// The quantity in the to-unit: unchanged when either unit is 0 or less or
+// both are equal; else through the product's UnitCnv rows (direct, reverse,
+// then the shortest chain). No chain joining the units shows the GetCnvQty
+// box and gives 0.
+double GetCnvQty(Connection& cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty);
+double GetCnvQty(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty);
+
+// A rate per from-unit as a rate per to-unit, rounded to the decimals (two
+// for 0 or less): rate / GetCnvQty(qty); a conversion of 0 leaves the rate
+// as it was. A failure shows the "(Conversion rate) " box and gives 0.
+double ConvertRate(Connection& cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
+                   int decimals);
+double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
+                   double rate, int decimals);
+
+// Factor of the from->to UnitCnv row, else of the to->from row (not
+// inverted), else 0; 0 when either unit is 0 or less or both are equal.
+double GetFactor(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId);
+
+// Short name of the product's first (which 1), second (2) or third (3) unit.
+QString GetUnit(const AppState& st, long long prdId, int which);
+
+// Stock is never stored, so the hook the saves and deletions call does nothing.
+void UpdateStock(long long prdId, const QDate& date, int newId, int oldId, int costId, int gdnId, int locId,
+                 const QString& operation, Connection& cn, double qty, const QString& direction);
+
+// Net amount of one document: its lines' quantity x rate less discounts plus
+// taxes, and its footer values and RoundUp; with RoundUp 0 the sum goes to a
+// whole number. 0 for a document without lines.
+double CalculateNetAmount(long long spId, Connection& cnYear);
+
+}  // namespace LibStk01

@@ -1,0 +1,375 @@
+#include "stock/StockQuery.h"
+
+#include "stock/StockSql.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace StockQuery {
+
+namespace {
+
+std::vector<UnitSums> readSums(QSqlQuery& q)
+{
+    std::vector<UnitSums> out;
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), q.value(1).toInt(), StockSql::num(q.value(2)),
+                       StockSql::num(q.value(3)), StockSql::num(q.value(4))});
+    return out;
+}
+
+struct Sql {
+    QString text;
+    QVariantList params;
+};
+
+// The kinds and dates a header must have, on SF1 columns.
+Sql kindCondition(const Journal& j, const QList<int>& dated)
+{
+    Sql c;
+    if (!dated.isEmpty()) {
+        c.text = QStringLiteral("SF1.DocId IN (") + StockSql::placeholders(dated.size()) + QLatin1Char(')');
+        for (int id : dated)
+            c.params << id;
+        if (j.from.isValid()) {
+            c.text += QStringLiteral(" AND SF1.DocDate >= ?");
+            c.params << j.from;
+        }
+        if (j.before.isValid()) {
+            c.text += QStringLiteral(" AND SF1.DocDate < ?");
+            c.params << j.before;
+        }
+    }
+    if (j.withAlwaysInward) {
+        c.text = c.text.isEmpty() ? QStringLiteral("SF1.DocId = ?")
+                                  : QStringLiteral("((") + c.text + QStringLiteral(") OR SF1.DocId = ?)");
+        c.params << StockMath::kAlwaysInwardDocId;
+    }
+    return c;
+}
+
+// Headers of the company and year (and location) meeting a kind condition.
+Sql headers(const Journal& j, const Sql& kinds, const QString& columns = QStringLiteral("SF1.SF1Id"))
+{
+    StockSql::Where w;
+    w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
+    w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
+    w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
+    w.conds << kinds.text;
+    w.params << kinds.params;
+    return {QStringLiteral("SELECT %1 FROM SF1").arg(columns) + w.sql(), w.params};
+}
+
+// One product: its lines joined to their headers, summed by unit and kind;
+// the kinds are told apart afterwards, over these few sums. Kind lists in
+// the statement would make SQLite build a temporary table for each at every
+// call, which costs more than the whole look-up.
+Sql journalOfProduct(const Journal& j, bool opening)
+{
+    Sql out;
+    if (opening) {
+        StockSql::Where w;
+        w.add(QStringLiteral("PrdId = ?"), j.prdId);
+        w.add(QStringLiteral("NewId = ?"), j.newId);
+        w.add(QStringLiteral("OldId = ?"), j.oldId);
+        w.addIfPositive(QStringLiteral("GdnId"), j.gdnId);
+        w.addIfPositive(QStringLiteral("LocId"), j.locId);
+        out.text = QStringLiteral("SELECT 0, PrdId, UnitId, 0, BasQty, Qty, Qty1 FROM OpStk") + w.sql() +
+                   QStringLiteral(" UNION ALL ");
+        out.params = w.params;
+    }
+    StockSql::Where w;
+    w.add(QStringLiteral("SF2.PrdId = ?"), j.prdId);
+    w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
+    w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
+    w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
+    w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
+    QStringList range;
+    QVariantList rangeParams;
+    if (j.from.isValid()) {
+        range << QStringLiteral("SF1.DocDate >= ?");
+        rangeParams << j.from;
+    }
+    if (j.before.isValid()) {
+        range << QStringLiteral("SF1.DocDate < ?");
+        rangeParams << j.before;
+    }
+    if (!range.isEmpty()) {
+        QString cond = range.join(QStringLiteral(" AND "));
+        if (j.withAlwaysInward) {
+            cond = QStringLiteral("((") + cond + QStringLiteral(") OR SF1.DocId = ?)");
+            rangeParams << StockMath::kAlwaysInwardDocId;
+        }
+        w.conds << cond;
+        w.params << rangeParams;
+    }
+    out.text += QStringLiteral("SELECT 1, SF2.PrdId, SF2.UnitId, SF1.DocId, sum(coalesce(SF2.BasQty, 0)), "
+                               "sum(coalesce(SF2.Qty, 0)), sum(coalesce(SF2.Qty1, 0)) FROM SF2 INNER JOIN SF1 ON "
+                               "SF1.SF1Id = SF2.SF1Id") +
+                w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.UnitId, SF1.DocId");
+    out.params << w.params;
+    return out;
+}
+
+// Folds rows of (source, product, unit, kind, sums) into signed sums by
+// product and unit: opening rows as they are, 147 inward, the listed kinds
+// by their direction, any other kind left out.
+std::vector<UnitSums> foldKinds(QSqlQuery& q, const Journal& j)
+{
+    std::vector<UnitSums> out;
+    while (q.next()) {
+        const bool opening = q.value(0).toInt() == 0;
+        const int docId = q.value(3).toInt();
+        double sign = 0;
+        if (opening || (j.withAlwaysInward && docId == StockMath::kAlwaysInwardDocId) || j.inward.contains(docId))
+            sign = 1;
+        else if (j.outward.contains(docId))
+            sign = -1;
+        if (sign == 0)
+            continue;
+        const long long prdId = q.value(1).toLongLong();
+        const int unitId = q.value(2).toInt();
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const UnitSums& u) { return u.prdId == prdId && u.unitId == unitId; });
+        if (it == out.end()) {
+            out.push_back({prdId, unitId, 0, 0, 0});
+            it = out.end() - 1;
+        }
+        it->bas += sign * StockSql::num(q.value(4));
+        it->qty += sign * StockSql::num(q.value(5));
+        it->free += sign * StockSql::num(q.value(6));
+    }
+    return out;
+}
+
+// Every product: one pass over the lines, each joined to the chosen headers
+// through a small table of (header, sign) made once; the join keeps SF2 as
+// the outer loop, so with the covering index the pass runs in product order
+// and needs no sort. The header table carries the sign, so a line is looked
+// up once whatever the sums asked for.
+Sql journalOfAll(const Journal& j, const QList<int>& dated, bool ordered)
+{
+    Sql out;
+    QString sign = QStringLiteral("1");
+    if (!j.outward.isEmpty()) {
+        sign = QStringLiteral("CASE WHEN SF1.DocId IN (%1) THEN -1 ELSE 1 END")
+                   .arg(StockSql::placeholders(j.outward.size()));
+        for (int id : j.outward)
+            out.params << id;
+    }
+    const Sql chosen = headers(j, kindCondition(j, dated), QStringLiteral("SF1.SF1Id, %1 AS sgn").arg(sign));
+    out.params << chosen.params;
+    auto sum = [](bool wanted, const QString& col) {
+        return wanted ? QStringLiteral("sum(h.sgn * coalesce(SF2.%1, 0))").arg(col) : QStringLiteral("0");
+    };
+    StockSql::Where w;
+    w.conds << QStringLiteral("h.SF1Id = SF2.SF1Id");
+    w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
+    out.text = QStringLiteral("WITH h AS MATERIALIZED (") + chosen.text +
+               QStringLiteral(") SELECT SF2.PrdId, SF2.UnitId, %1, %2, %3 FROM SF2 CROSS JOIN h")
+                   .arg(sum(j.bas, QStringLiteral("BasQty")), sum(j.qty, QStringLiteral("Qty")),
+                        sum(j.free, QStringLiteral("Qty1"))) +
+               w.sql() +
+               (ordered ? QStringLiteral(" GROUP BY SF2.PrdId, SF2.UnitId")
+                        : QStringLiteral(" GROUP BY SF2.PrdId + 0, SF2.UnitId"));
+    out.params << w.params;
+    return out;
+}
+
+QList<int> datedKinds(const Journal& j)
+{
+    QList<int> dated = j.inward;
+    for (int id : j.outward)
+        if (!dated.contains(id))
+            dated << id;
+    return dated;
+}
+
+Sql openingOf(int newId, int oldId, long long prdId, int gdnId, int locId)
+{
+    StockSql::Where w;
+    if (prdId > 0)
+        w.add(QStringLiteral("PrdId = ?"), prdId);
+    w.add(QStringLiteral("NewId = ?"), newId);
+    w.add(QStringLiteral("OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("LocId"), locId);
+    return {QStringLiteral("SELECT PrdId, UnitId, sum(coalesce(BasQty, 0)), sum(coalesce(Qty, 0)), "
+                           "sum(coalesce(Qty1, 0)) FROM OpStk") +
+                w.sql() + QStringLiteral(" GROUP BY PrdId, UnitId"),
+            w.params};
+}
+
+}  // namespace
+
+bool hasStockIndex(Connection& cnYear)
+{
+    if (cnYear.isServer())
+        return true;  // the server groups by hashing; order does not matter there
+    QSqlQuery idx = cnYear.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                               "upper(tbl_name) = 'SF2'"),
+                                {}, QStringLiteral("Stock journal"));
+    QStringList names;
+    while (idx.next())
+        names << idx.value(0).toString();
+    for (const QString& name : names) {
+        QSqlQuery q = cnYear.exec(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {name},
+                                  QStringLiteral("Stock journal"));
+        QStringList cols;
+        while (q.next())
+            cols << q.value(0).toString().toUpper();
+        if (cols.size() >= 2 && cols[0] == QLatin1String("PRDID") && cols[1] == QLatin1String("UNITID") &&
+            cols.contains(QLatin1String("SF1ID")) && cols.contains(QLatin1String("PGDNID")) &&
+            cols.contains(QLatin1String("BASQTY")) && cols.contains(QLatin1String("QTY")) &&
+            cols.contains(QLatin1String("QTY1")))
+            return true;
+    }
+    return false;
+}
+
+std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j)
+{
+    const QList<int> dated = datedKinds(j);
+    if (dated.isEmpty() && !j.withAlwaysInward)
+        return {};
+    if (j.prdId > 0) {
+        const Sql sql = journalOfProduct(j, false);
+        QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock journal"));
+        return foldKinds(q, j);
+    }
+    const Sql sql = journalOfAll(j, dated, hasStockIndex(cnYear));
+    QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock journal"));
+    return readSums(q);
+}
+
+std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j)
+{
+    const Sql sql = journalOfProduct(j, true);
+    QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Stock position"));
+    return foldKinds(q, j);
+}
+
+std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long long prdId, int gdnId, int locId)
+{
+    const Sql sql = openingOf(newId, oldId, prdId, gdnId, locId);
+    QSqlQuery q = cnYear.exec(sql.text, sql.params, QStringLiteral("Opening stock"));
+    return readSums(q);
+}
+
+QHash<long long, ProductUnits> productUnits(Connection& cnMst, int newId)
+{
+    QHash<long long, ProductUnits> out;
+    QSqlQuery q = cnMst.exec(
+        QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE NewId = ?"), {newId},
+        QStringLiteral("Product units"));
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    return out;
+}
+
+const UnitGraph& Converter::graph()
+{
+    if (!m_graph) {
+        if (!m_cn)
+            throw DbError(DbError::Kind::NotOpen, QStringLiteral("Unit conversions"), QString(),
+                          QStringLiteral("The masters database is not open."));
+        m_graph = UnitGraphs::load(*m_cn, m_newId, m_prdId);
+    }
+    return *m_graph;
+}
+
+double Converter::convertOrThrow(int from, int to, double qty)
+{
+    if (from <= 0 || to <= 0 || from == to || qty == 0)
+        return qty;
+    if (const std::optional<double> f = graph().factor(from, to))
+        return qty * *f;
+    if (!m_reported.contains({from, to})) {
+        m_reported.insert({from, to});
+        StockSql::report(QStringLiteral("GetCnvQty 0 No conversion from unit %1 to unit %2 of product %3.")
+                             .arg(from)
+                             .arg(to)
+                             .arg(m_prdId),
+                         QStringLiteral("Information Message"));
+    }
+    return 0;
+}
+
+double Converter::convert(int from, int to, double qty)
+{
+    if (from <= 0 || to <= 0 || from == to || qty == 0)
+        return qty;
+    if (m_readFailed)
+        return 0;
+    try {
+        return convertOrThrow(from, to, qty);
+    } catch (const DbError& e) {
+        // Shown once: the other conversions of this call fail the same way.
+        StockSql::report(StockSql::numbered(QStringLiteral("GetCnvQty "), e), QStringLiteral("Information Message"));
+        m_readFailed = true;
+        return 0;
+    }
+}
+
+int Converter::baseUnit()
+{
+    if (!m_base) {
+        m_base = 0;
+        if (m_cn) {
+            try {
+                m_base = m_cn->value(QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {m_prdId},
+                                     QStringLiteral("Product units"))
+                             .toInt();
+            } catch (const DbError& e) {
+                StockSql::report(StockSql::numbered(QStringLiteral("GetCnvQty "), e),
+                                 QStringLiteral("Information Message"));
+            }
+        }
+    }
+    return *m_base;
+}
+
+StockMath::Quantity inUnit(const std::vector<UnitSums>& rows, int unitId, Converter& conv, bool wantFree)
+{
+    StockMath::Quantity q;
+    for (const UnitSums& r : rows) {
+        if (unitId <= 0) {
+            q.total += r.bas;
+            if (!wantFree)
+                continue;
+            // Free quantities are kept in the line's unit; base-unit answers
+            // need them in base units too, or "billed only" would subtract
+            // boxes from strips.
+            double free = r.free;
+            if (free != 0 && r.unitId > 0) {
+                const int base = conv.baseUnit();
+                if (base > 0 && base != r.unitId)
+                    free = conv.convert(r.unitId, base, free);
+            }
+            q.free += free;
+        } else if (r.unitId == unitId) {
+            q.total += r.qty;
+            q.free += r.free;
+        } else {
+            q.total += conv.convert(r.unitId, unitId, r.qty);
+            if (wantFree)
+                q.free += conv.convert(r.unitId, unitId, r.free);
+        }
+    }
+    return q;
+}
+
+bool needsConversion(const std::vector<UnitSums>& rows, int unitId, bool wantFree, int baseUnit)
+{
+    for (const UnitSums& r : rows) {
+        if (r.unitId <= 0)
+            continue;
+        if (unitId > 0 && r.unitId != unitId && (r.qty != 0 || (wantFree && r.free != 0)))
+            return true;
+        if (unitId <= 0 && wantFree && r.free != 0 && baseUnit > 0 && r.unitId != baseUnit)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace StockQuery

@@ -1,0 +1,111 @@
+// The aggregate queries behind the stock position and movements, and the
+// conversion of their sums into the unit asked. One query per question:
+// the journal is summed by product and unit in the database, and only those
+// few sums are converted here.
+#pragma once
+
+#include "core/Connection.h"
+#include "stock/StockMath.h"
+#include "stock/UnitGraph.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace StockQuery {
+
+// Sums of one product's rows in one unit: base quantity, quantity and free
+// quantity, with outward rows already negative.
+struct UnitSums {
+    long long prdId = 0;
+    int unitId = 0;
+    double bas = 0;
+    double qty = 0;
+    double free = 0;
+};
+
+struct Journal {
+    int newId = 0;
+    int oldId = 0;
+    long long prdId = 0;  // 0: every product
+    int gdnId = 0;
+    int locId = 0;
+    QList<int> inward;   // counted as they are
+    QList<int> outward;  // counted negative
+    bool withAlwaysInward = false;  // kind 147 inward whatever its date
+    QDate from;    // DocDate >= from, when valid
+    QDate before;  // DocDate < before, when valid
+    // The sums the pass over every product needs; the others come back 0.
+    bool bas = true;
+    bool qty = true;
+    bool free = true;
+};
+
+// Journal lines (SF2 with their SF1 header) summed by product and unit.
+// One product: the lines by the covering index SF2 (PrdId, UnitId, SF1Id,
+// ...), each header by its key. Every product: one pass over SF2 in product
+// order, keeping the lines whose header is among the chosen ones.
+std::vector<UnitSums> journalSums(Connection& cnYear, const Journal& j);
+
+// Opening-stock rows (whatever their date) summed by product and unit
+// (index OpStk (PrdId) for one product).
+std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long long prdId, int gdnId, int locId);
+
+// Opening stock and journal of one product (j.prdId above 0) in one query.
+std::vector<UnitSums> positionSums(Connection& cnYear, const Journal& j);
+
+// Whether the year database has the covering index of SF2 (PrdId, UnitId,
+// then SF1Id, PGdnId, BasQty, Qty, Qty1) that lets the pass over every
+// product run in index order without sorting. Without it that pass reads the
+// table and sorts: an index scan that fetches every row would be far slower.
+bool hasStockIndex(Connection& cnYear);
+
+struct ProductUnits {
+    int base = 0;    // PrdUnit1Id
+    int second = 0;  // PrdUnit1Id2
+    int third = 0;   // PrdUnit1Id3
+};
+QHash<long long, ProductUnits> productUnits(Connection& cnMst, int newId);
+
+// Quantity conversion of one product with the rules of GetCnvQty. Reads the
+// product's conversions and base unit on first need. A missing chain shows
+// the GetCnvQty box once per pair of units and converts to 0.
+class Converter {
+public:
+    Converter(Connection* cnMst, int newId, long long prdId) : m_cn(cnMst), m_newId(newId), m_prdId(prdId) {}
+
+    void setGraph(UnitGraph g) { m_graph = std::move(g); }
+    void setBaseUnit(int unitId) { m_base = unitId; }
+
+    // Failures to read show the GetCnvQty box and give 0.
+    double convert(int from, int to, double qty);
+    // Failures to read reach the caller.
+    double convertOrThrow(int from, int to, double qty);
+    // The product's first unit; 0 when it has none or it cannot be read.
+    int baseUnit();
+
+private:
+    const UnitGraph& graph();
+
+    Connection* m_cn;
+    int m_newId;
+    long long m_prdId;
+    std::optional<UnitGraph> m_graph;
+    std::optional<int> m_base;
+    QSet<std::pair<int, int>> m_reported;
+    bool m_readFailed = false;
+};
+
+// The sums as one quantity in the unit: unit 0 (or less) takes the base
+// quantities, and the free quantities converted from their own unit into the
+// base unit when wantFree; another unit takes each row's quantities in it.
+StockMath::Quantity inUnit(const std::vector<UnitSums>& rows, int unitId, Converter& conv, bool wantFree = true);
+
+// Whether inUnit will need the product's conversions.
+bool needsConversion(const std::vector<UnitSums>& rows, int unitId, bool wantFree, int baseUnit);
+
+}  // namespace StockQuery

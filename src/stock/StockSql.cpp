@@ -1,0 +1,71 @@
+#include "stock/StockSql.h"
+
+namespace StockSql {
+
+QList<int> parseIds(const QString& csv)
+{
+    QList<int> out;
+    for (QString part : csv.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        part.remove(QLatin1Char('\''));
+        part.remove(QLatin1Char('"'));
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (ok && !out.contains(id))
+            out << id;
+    }
+    return out;
+}
+
+QString placeholders(qsizetype n)
+{
+    QString s;
+    s.reserve(n * 3);
+    for (qsizetype i = 0; i < n; ++i)
+        s += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return s;
+}
+
+Where& Where::addIn(const QString& column, const QList<int>& ids)
+{
+    if (ids.isEmpty()) {
+        conds << QStringLiteral("1 = 0");
+        return *this;
+    }
+    conds << column + QStringLiteral(" IN (") + placeholders(ids.size()) + QLatin1Char(')');
+    for (int id : ids)
+        params << id;
+    return *this;
+}
+
+namespace {
+Connection& open(const ConnectionPtr& cn, const QString& what)
+{
+    if (!cn || !cn->isOpen())
+        throw DbError(DbError::Kind::NotOpen, what, QString(), QStringLiteral("The %1 database is not open.").arg(what));
+    return *cn;
+}
+}  // namespace
+
+Connection& masters(const AppState& st) { return open(st.gcnMst, QStringLiteral("masters")); }
+Connection& year(const AppState& st) { return open(st.gcnYear, QStringLiteral("year")); }
+Connection& kinds(const AppState& st) { return open(st.gcnDatSet, QStringLiteral("document kinds")); }
+Connection& system(const AppState& st) { return open(st.gcnSys, QStringLiteral("system")); }
+Connection& stockLog(const AppState& st) { return open(st.gcnStkLog, QStringLiteral("stock log")); }
+
+void report(const QString& text, const QString& title, Msg::Icon icon)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+}
+
+QString numbered(const QString& label, const DbError& e)
+{
+    return label + QString::number(e.number()) + QLatin1Char(' ') + e.description();
+}
+
+QString described(const QString& label, const DbError& e)
+{
+    return label + e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') + e.step();
+}
+
+}  // namespace StockSql

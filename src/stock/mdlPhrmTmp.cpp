@@ -1,0 +1,584 @@
+#include "stock/mdlPhrmTmp.h"
+
+#include "core/LibFun01.h"
+#include "core/Options.h"
+#include "stock/LibStk01.h"
+#include "stock/StockQuery.h"
+#include "stock/StockSql.h"
+#include "stock/mdlRptFun.h"
+
+#include <QSqlQuery>
+
+using Balance = StockMath::BatchBalance;
+using StockMath::BatchDay;
+using StockSql::Where;
+
+namespace mdlPhrmTmp {
+
+namespace {
+
+const QString kInfoTitle = QStringLiteral("Information message");
+
+enum class Part { Opening, Inward, Outward, None };
+
+// Which part of a batch balance a movement row belongs to. Opening rows
+// count whatever their document; the others only when it moves stock.
+Part partOf(int docId, const QVariant& upStk)
+{
+    if (kBatchOpening.contains(docId))
+        return Part::Opening;
+    if (upStk.isNull() || upStk.toString().trimmed() != QLatin1String("1"))
+        return Part::None;
+    if (kBatchInward.contains(docId))
+        return Part::Inward;
+    if (kBatchOutward.contains(docId))
+        return Part::Outward;
+    return Part::None;
+}
+
+void addTo(Balance& b, Part p, double qty)
+{
+    if (p == Part::Opening)
+        b.opening += qty;
+    else if (p == Part::Inward)
+        b.inward += qty;
+    else if (p == Part::Outward)
+        b.outward += qty;
+}
+
+// The batch's movements summed by kind and stock flag, in one query (index
+// PrdEntDet (PrdEntId, DocDate), SP by its key). The opening rows come
+// whatever their date; the others from `from` (when valid) and before
+// `before` (when valid). With byDate the sums are also split by date.
+struct MovementSums {
+    QDate date;
+    int docId;
+    QVariant upStk;
+    double qty;
+};
+std::vector<MovementSums> movementSums(Connection& cnYear, int newId, int oldId, long long prdEntId, int gdnId,
+                                       int locId, const QDate& from, const QDate& before, bool byDate,
+                                       const QList<long long>& spIds = {}, bool onlyListed = false)
+{
+    Where w;
+    w.add(QStringLiteral("PrdEntDet.PrdEntId = ?"), prdEntId);
+    w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
+    w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
+    // Opening rows whatever their date, the others in the range; the kinds
+    // are told apart over the sums (a kind list here would cost a temporary
+    // table at every call).
+    QStringList range;
+    QVariantList rangeParams;
+    if (from.isValid()) {
+        range << QStringLiteral("PrdEntDet.DocDate >= ?");
+        rangeParams << from;
+    }
+    if (before.isValid()) {
+        range << QStringLiteral("PrdEntDet.DocDate < ?");
+        rangeParams << before;
+    }
+    if (!range.isEmpty()) {
+        w.conds << QStringLiteral("(PrdEntDet.DocId = ? OR (") + range.join(QStringLiteral(" AND ")) +
+                       QStringLiteral("))");
+        w.params << kBatchOpening.first() << rangeParams;
+    }
+    if (onlyListed) {
+        if (spIds.isEmpty())
+            return {};
+        w.conds << QStringLiteral("PrdEntDet.SPId IN (") + StockSql::placeholders(spIds.size()) + QLatin1Char(')');
+        for (long long id : spIds)
+            w.params << id;
+    }
+    const QString keys = byDate ? QStringLiteral("PrdEntDet.DocDate, PrdEntDet.DocId, SP.UpStk")
+                                : QStringLiteral("PrdEntDet.DocId, SP.UpStk");
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT %1, sum(coalesce(PrdEntDet.BasQty, 0)) FROM PrdEntDet LEFT JOIN "
+                                             "SP ON SP.SPId = PrdEntDet.SPId")
+                                      .arg(keys) +
+                                  w.sql() + QStringLiteral(" GROUP BY ") + keys,
+                              w.params, QStringLiteral("Batch movements"));
+    std::vector<MovementSums> out;
+    const int c = byDate ? 1 : 0;
+    while (q.next())
+        out.push_back({byDate ? toDate(q.value(0)) : QDate(), q.value(c).toInt(), q.value(c + 1),
+                       StockSql::num(q.value(c + 2))});
+    return out;
+}
+
+Balance sumsToBalance(const std::vector<MovementSums>& rows)
+{
+    Balance b;
+    for (const MovementSums& r : rows)
+        addTo(b, partOf(r.docId, r.upStk), r.qty);
+    return b;
+}
+
+QDate boundFor(const QString& kind, const QDate& date)
+{
+    return kind == QLatin1String("OP") ? date : StockSql::dayAfter(date);
+}
+
+long long productOfBatch(Connection& cnYear, long long prdEntId)
+{
+    return cnYear.value(QStringLiteral("SELECT PrdId FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId},
+                        QStringLiteral("Batch"))
+        .toLongLong();
+}
+
+// A base-unit quantity of the batch's product in the unit (unit 0: as it is).
+double fromBase(const AppState& st, Connection& cnYear, int newId, long long prdEntId, int unitId, double qty)
+{
+    if (unitId <= 0 || qty == 0)
+        return qty;
+    StockQuery::Converter conv(st.gcnMst.get(), newId, productOfBatch(cnYear, prdEntId));
+    return conv.convert(conv.baseUnit(), unitId, qty);
+}
+
+QList<long long> idList(const QString& csv)
+{
+    QList<long long> out;
+    for (const QString& part : csv.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const long long id = part.trimmed().toLongLong(&ok);
+        if (ok)
+            out << id;
+    }
+    return out;
+}
+
+// The batch's days of movement and its opening quantity, for the forward walks.
+void batchDays(Connection& cnYear, int newId, int oldId, long long prdEntId, int gdnId, int locId, double& opening,
+               std::vector<BatchDay>& days)
+{
+    opening = 0;
+    days.clear();
+    for (const MovementSums& r :
+         movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), true)) {
+        const Part p = partOf(r.docId, r.upStk);
+        if (p == Part::Opening)
+            opening += r.qty;
+        else if (p == Part::Inward)
+            days.push_back({r.date, r.qty, 0});
+        else if (p == Part::Outward)
+            days.push_back({r.date, 0, r.qty});
+    }
+}
+
+// Dates on which the batch went out, on or after `from` (any stock flag, as
+// the walks ask them).
+std::vector<QDate> outwardDates(Connection& cnYear, int newId, int oldId, long long prdEntId, int gdnId, int locId,
+                                const QDate& from)
+{
+    Where w;
+    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
+    w.addIn(QStringLiteral("DocId"), kBatchOutward);
+    w.add(QStringLiteral("DocDate >= ?"), from);
+    w.add(QStringLiteral("NewId = ?"), newId);
+    w.add(QStringLiteral("OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("LocId"), locId);
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT DISTINCT DocDate FROM PrdEntDet") + w.sql() +
+                                  QStringLiteral(" ORDER BY DocDate"),
+                              w.params, QStringLiteral("Batch outward dates"));
+    std::vector<QDate> out;
+    while (q.next())
+        out.push_back(toDate(q.value(0)));
+    return out;
+}
+
+QString expiryText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MMM/yyyy"));
+    return v.isNull() ? QString() : v.toString();
+}
+
+void taxError()
+{
+    Msg::show({QStringLiteral("Calculation Error"),
+               QStringLiteral("Error while calculating tax.") + QLatin1Char('\n') + QStringLiteral("Division by zero"),
+               Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+}
+
+}  // namespace
+
+double GetBatchBalQty(const AppState& st, Connection& cnYear, int part, int newId, int oldId, long long prdEntId,
+                      const QDate& date, int gdnId, int locId, int unitId, const QString& kind)
+{
+    const QString k = kind.trimmed().toUpper();
+    if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || part < 1 || part > 3)
+        return 0;
+    try {
+        const Balance b = BalanceOfBatch(cnYear, newId, oldId, prdEntId, date, gdnId, locId, k);
+        const double qty = part == 1 ? b.opening : part == 2 ? b.inward : b.outward;
+        return fromBase(st, cnYear, newId, prdEntId, unitId, qty);
+    } catch (const DbError& e) {
+        StockSql::report(StockSql::described(QStringLiteral("(Bal Qty) "), e), kInfoTitle);
+        return 0;
+    }
+}
+
+StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date,
+                                     int gdnId, int locId, const QString& kind)
+{
+    const QString k = kind.trimmed().toUpper();
+    if (k != QLatin1String("OP") && k != QLatin1String("CL"))
+        return {};
+    return sumsToBalance(
+        movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), boundFor(k, date), false));
+}
+
+QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
+                                                        const QDate& date, int gdnId, int locId,
+                                                        const QString& kind)
+{
+    QHash<long long, StockMath::BatchBalance> out;
+    const QString k = kind.trimmed().toUpper();
+    if (k != QLatin1String("OP") && k != QLatin1String("CL"))
+        return out;
+    Where w;
+    if (prdId > 0)
+        w.add(QStringLiteral("PrdEnt.PrdId = ?"), prdId);
+    w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
+    w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
+    w.conds << QStringLiteral("(PrdEntDet.DocId = ? OR PrdEntDet.DocDate < ?)");
+    w.params << kBatchOpening.first() << boundFor(k, date);
+    // One product: index PrdEnt (PrdId), then PrdEntDet (PrdEntId, DocDate).
+    QSqlQuery q = cnYear.exec(
+        QStringLiteral("SELECT PrdEntDet.PrdEntId, PrdEntDet.DocId, SP.UpStk, sum(coalesce(PrdEntDet.BasQty, 0)) "
+                       "FROM PrdEnt INNER JOIN PrdEntDet ON PrdEntDet.PrdEntId = PrdEnt.PrdEntId "
+                       "LEFT JOIN SP ON SP.SPId = PrdEntDet.SPId") +
+            w.sql() + QStringLiteral(" GROUP BY PrdEntDet.PrdEntId, PrdEntDet.DocId, SP.UpStk"),
+        w.params, QStringLiteral("Batch balances"));
+    while (q.next())
+        addTo(out[q.value(0).toLongLong()], partOf(q.value(1).toInt(), q.value(2)), StockSql::num(q.value(3)));
+    return out;
+}
+
+double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int oldId, int gdnId, int locId,
+                      long long /*prdId*/, const QDate& frDate, const QDate& toDate, long long prdEntId, int part,
+                      int unitId)
+{
+    if (part < 1 || part > 3)
+        return 0;
+    try {
+        double qty = 0;
+        if (part == 3) {
+            // Nothing moves before the year's first day but the opening rows.
+            const QDate before = frDate == st.gdtFrDate ? QDate() : frDate;
+            const Balance b = sumsToBalance(
+                movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), before, false));
+            qty = before.isValid() ? b.balance() : b.opening;
+        } else {
+            const Balance b = sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, frDate,
+                                                              StockSql::dayAfter(toDate), false));
+            qty = part == 1 ? b.inward : b.outward;
+        }
+        return fromBase(st, cnYear, newId, prdEntId, unitId, qty);
+    } catch (const DbError& e) {
+        StockSql::report(StockSql::described(QStringLiteral("(Receive/Issue Qty) "), e), kInfoTitle);
+        return 0;
+    }
+}
+
+bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
+                  int locId, int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId,
+                  double qty)
+{
+    // What the listed documents hold of the batch now; all their rows count,
+    // a document may carry the batch on more than one line.
+    double present = 0;
+    if (kBatchOpening.contains(docId)) {
+        present = sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), false))
+                      .opening;
+    } else {
+        const Balance b = sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(),
+                                                          QDate(), false, idList(spIds), true));
+        present = b.inward + b.outward;
+    }
+    // The balance is in base units; GetCnvQty answers unit 0 unchanged, so
+    // the line's quantity is converted into the product's first unit itself.
+    StockQuery::Converter conv(st.gcnMst.get(), newId, prdId);
+    const double newQty = unitId > 0 ? conv.convert(unitId, conv.baseUnit(), qty) : qty;
+
+    double opening = 0;
+    std::vector<BatchDay> days;
+    batchDays(cnYear, newId, oldId, prdEntId, gdnId, locId, opening, days);
+    const std::optional<QDate> bad = StockMath::firstNegativeDate(
+        opening, days, outwardDates(cnYear, newId, oldId, prdEntId, gdnId, locId, date), date, present, newQty);
+    if (!bad)
+        return true;
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT RgEntNo, RgPgNo FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId},
+                              QStringLiteral("Batch"));
+    const bool found = q.next();
+    const QString batchNo = found && !q.value(0).isNull() ? q.value(0).toString() : QString();
+    const QString expiry = found ? expiryText(q.value(1)) : QString();
+    Msg::info(QStringLiteral("Stock of batch No. ") + batchNo + QLatin1Char(' ') + expiry +
+                  QStringLiteral(" will go negative."),
+              kInfoTitle);
+    return false;
+}
+
+bool AllowDateChange(const AppState& /*st*/, Connection& cnYear, int newId, int oldId, const QDate& oldDate,
+                     const QDate& newDate, int gdnId, int locId, int /*unitId*/, long long /*prdId*/,
+                     long long prdEntId, const QString& spId, int /*docId*/)
+{
+    if (newDate < oldDate)
+        return true;
+    const Balance own = sumsToBalance(
+        movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), false, idList(spId), true));
+    double opening = 0;
+    std::vector<BatchDay> days;
+    batchDays(cnYear, newId, oldId, prdEntId, gdnId, locId, opening, days);
+    return StockMath::dateChangeAllowed(opening, days,
+                                        outwardDates(cnYear, newId, oldId, prdEntId, gdnId, locId, oldDate), oldDate,
+                                        newDate, own.inward + own.outward);
+}
+
+double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
+                    const QDate& date, int unitId, int gdnId, int locId, int selector)
+{
+    static const QStringList columns{QStringLiteral("PrdRate"), QStringLiteral("MRPRate"), QStringLiteral("Rate1"),
+                                     QStringLiteral("Rate2")};
+    if (selector < 1 || selector > columns.size())
+        return 0;
+    try {
+        Where w;
+        w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
+        w.add(QStringLiteral("NewId = ?"), newId);
+        w.add(QStringLiteral("OldId = ?"), oldId);
+        w.addIfPositive(QStringLiteral("GdnId"), gdnId);
+        w.addIfPositive(QStringLiteral("LocId"), locId);
+        w.addIn(QStringLiteral("DocId"), kBatchRateKinds);
+        w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+        QSqlQuery q = cnYear.exec(
+            QStringLiteral("SELECT %1, UnitId FROM PrdEntDet").arg(columns.at(selector - 1)) + w.sql() +
+                QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
+            w.params, QStringLiteral("Reading batch rate"));
+        if (!q.next())
+            return 0;
+        const double rate = StockSql::num(q.value(0));
+        const int rowUnit = q.value(1).toInt();
+        if (rate > 0 && rowUnit != unitId)
+            return LibStk01::ConvertRate(st, newId, productOfBatch(cnYear, prdEntId), rowUnit, unitId, 1, rate, 0);
+        return rate;
+    } catch (const DbError& e) {
+        StockSql::report(QStringLiteral("(Reading batch rate) ") + e.description(), kInfoTitle);
+        return 0;
+    }
+}
+
+double GetBatchInRate(Connection& cnYear, int newId, int oldId, long long /*prdId*/, long long prdEntId,
+                      const QDate& date, int gdnId, int locId, int kind)
+{
+    static const QStringList columns{QStringLiteral("MRPRate"), QStringLiteral("Rate1"), QStringLiteral("Rate2")};
+    if (kind < 1 || kind > columns.size())
+        return 0;
+    Where w;
+    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
+    w.add(QStringLiteral("NewId = ?"), newId);
+    w.add(QStringLiteral("OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("LocId"), locId);
+    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    w.addIn(QStringLiteral("DocId"), kBatchInRateKinds);
+    // The latest inward movement: the batch's current rates are those it came
+    // in with last.
+    const QVariant v =
+        cnYear.value(QStringLiteral("SELECT %1 FROM PrdEntDet").arg(columns.at(kind - 1)) + w.sql() +
+                         QStringLiteral(" ORDER BY DocDate DESC, PrdEntDetId DESC LIMIT 1"),
+                     w.params, QStringLiteral("GetBatchInRate"));
+    const double rate = StockSql::num(v);
+    return rate > 0 ? LibFun01::RoundAmount(rate, 2) : rate;
+}
+
+namespace {
+
+// BasRate of the batch's first movement of the kinds up to the date, in the
+// order the rows were written.
+double firstBatchBasRate(Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date, int gdnId,
+                         int locId, const QList<int>& kinds)
+{
+    Where w;
+    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
+    w.add(QStringLiteral("NewId = ?"), newId);
+    w.add(QStringLiteral("OldId = ?"), oldId);
+    w.addIn(QStringLiteral("DocId"), kinds);
+    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("LocId"), locId);
+    return StockSql::num(cnYear.value(QStringLiteral("SELECT BasRate FROM PrdEntDet") + w.sql() +
+                                          QStringLiteral(" ORDER BY PrdEntDetId LIMIT 1"),
+                                      w.params, QStringLiteral("Batch rate")));
+}
+
+}  // namespace
+
+double GetBatchPurRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId,
+                       const QDate& date, int gdnId, int locId)
+{
+    if (prdEntId > 0)
+        return firstBatchBasRate(cnYear, newId, oldId, prdEntId, date, gdnId, locId, kBatchPurKinds);
+    Where w;
+    w.add(QStringLiteral("SPDet.PrdId = ?"), prdId);
+    w.add(QStringLiteral("SP.NewId = ?"), newId);
+    w.add(QStringLiteral("SP.OldId = ?"), oldId);
+    w.addIn(QStringLiteral("SP.DocId"), kBatchPurKinds);
+    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
+    return StockSql::num(cnYear.value(
+        QStringLiteral("SELECT SPDet.BasRate FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
+            QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
+        w.params, QStringLiteral("Batch rate")));
+}
+
+double GetBatchSalRate(Connection& cnYear, int newId, int oldId, long long /*prdId*/, long long prdEntId,
+                       const QDate& date, int gdnId, int locId)
+{
+    return firstBatchBasRate(cnYear, newId, oldId, prdEntId, date, gdnId, locId, kBatchSalKinds);
+}
+
+double GetMRPfrPur(Connection& /*cnSys*/, Connection& cnMst, Connection& cnYear, int newId, int oldId,
+                   const QDate& date, long long prdId, long long /*prtyId*/, int gdnId, int locId, int unitId)
+{
+    Where w;
+    w.add(QStringLiteral("SPDet.PrdId = ?"), prdId);
+    w.add(QStringLiteral("SP.NewId = ?"), newId);
+    w.add(QStringLiteral("SP.OldId = ?"), oldId);
+    w.add(QStringLiteral("SP.DocId = ?"), 92);
+    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
+    w.addIfPositive(QStringLiteral("SPDet.PGdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("SP.LocId"), locId);
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT SPDet.MRPRate, SPDet.UnitId FROM SP INNER JOIN SPDet ON "
+                                             "SPDet.SPId = SP.SPId") +
+                                  w.sql() +
+                                  QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
+                              w.params, QStringLiteral("GetMRPfrPur"));
+    double mrp = 0;
+    if (q.next())
+        mrp = LibStk01::ConvertRate(cnMst, newId, prdId, q.value(1).toInt(), unitId, 1, StockSql::num(q.value(0)), 0);
+    if (mrp > 0)
+        return mrp;
+    return StockSql::num(cnYear.value(QStringLiteral("SELECT Rate3 FROM OpStk WHERE NewId = ? AND OldId = ? AND "
+                                                     "PrdId = ? ORDER BY OpStkId LIMIT 1"),
+                                      {newId, oldId, prdId}, QStringLiteral("GetMRPfrPur")));
+}
+
+double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId,
+                      const QDate& date, long long prdId, const QString& docIds, long long prtyId, int gdnId,
+                      int locId, int unitId, int kind)
+{
+    if (kind != 1 && kind != 2)
+        return 0;
+    if (Options::OptNum(Options::ReadCompanyString(cnSys, newId, 1), 11) == 2)
+        return mdlRptFun::GetPrdRate(cnMst, date, prdId, unitId, prtyId, gdnId,
+                                     kind == 1 ? mdlRptFun::SalesRate : mdlRptFun::MrpRate, newId, 0);
+
+    Where w;
+    w.add(QStringLiteral("SPDet.PrdId = ?"), prdId);
+    w.add(QStringLiteral("SP.NewId = ?"), newId);
+    w.add(QStringLiteral("SP.OldId = ?"), oldId);
+    w.addIn(QStringLiteral("SP.DocId"), StockSql::parseIds(docIds));
+    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
+    w.addIfPositive(QStringLiteral("SPDet.PGdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("SP.LocId"), locId);
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, SPDet.Disc2Rate, "
+                                             "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet ON SPDet.SPId = "
+                                             "SP.SPId") +
+                                  w.sql() +
+                                  QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
+                              w.params, QStringLiteral("GetPrtyLstRate"));
+    if (!q.next())
+        return 0;
+    const int lineUnit = q.value(5).toInt();
+    double value = 0;
+    int valueUnit = lineUnit;
+    if (kind == 2) {
+        value = StockSql::num(q.value(2));
+    } else {
+        const int partyType = GetPartyType(cnMst, prtyId);
+        if (partyType == GetCompType(cnSys, newId)) {
+            if (lineUnit == unitId) {
+                value = StockSql::num(q.value(0));
+            } else {
+                // BasRate is a rate per base unit, so it converts from there.
+                value = StockSql::num(q.value(1));
+                StockQuery::Converter conv(&cnMst, newId, prdId);
+                valueUnit = conv.baseUnit();
+            }
+        } else if (partyType == 2) {
+            value = StockSql::num(q.value(3));
+        } else if (partyType == 3) {
+            value = StockSql::num(q.value(4));
+        } else if (partyType == 0 || partyType == 4) {
+            value = StockSql::num(q.value(2));
+        }
+    }
+    // The caller asks in a unit and gets the rate in it.
+    return LibStk01::ConvertRate(cnMst, newId, prdId, valueUnit, unitId, 1, value, 0);
+}
+
+int GetPartyType(Connection& cnMst, long long actId)
+{
+    const QVariant v = cnMst.value(QStringLiteral("SELECT MWLL FROM ActDet WHERE ActId = ?"), {actId},
+                                   QStringLiteral("GetPartyType"));
+    if (!v.isValid() || v.isNull())
+        return 0;
+    return Options::OptNum(v.toString(), 1);
+}
+
+int GetCompType(Connection& cnSys, int newId) { return Options::OptNum(Options::ReadCompanyString(cnSys, newId, 1), 10); }
+
+double CalTaxAmt(double amount, double taxRate, double taxVal, int taxType)
+{
+    if (taxRate > 0)
+        return taxType == 6 ? amount - amount / (1 + taxRate / 100) : amount * taxRate / 100;
+    if (taxVal > 0 && amount > 0) {
+        if (taxType == 6) {
+            if (amount - taxVal == 0) {
+                taxError();
+                return 0;
+            }
+            return (amount / (amount - taxVal) - 1) * 100;
+        }
+        return taxVal * 100 / amount;
+    }
+    return 0;
+}
+
+double CalRateExTax(double rate, double qty, double taxRate, double taxVal, int taxType)
+{
+    if (taxType != 6 || (taxRate <= 0 && taxVal <= 0))
+        return rate;
+    if (qty == 0) {
+        taxError();
+        return 0;
+    }
+    if (taxRate > 0)
+        return (qty * rate) / (1 + taxRate / 100) / qty;
+    return (qty * rate - taxVal) / qty;
+}
+
+QString TaxTypeName(int code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("VATE");
+    case 2:
+        return QStringLiteral("CST");
+    case 3:
+        return QStringLiteral("LST");
+    case 4:
+        return QStringLiteral("RST");
+    case 5:
+        return QStringLiteral("Service Tax");
+    case 6:
+        return QStringLiteral("RSTI");
+    default:
+        return QString();
+    }
+}
+
+}  // namespace mdlPhrmTmp

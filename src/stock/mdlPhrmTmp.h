@@ -1,0 +1,113 @@
+// Batch balances and batch rates summed from the batch movements (PrdEntDet),
+// the checks that keep a batch from going negative, the last-transaction rate
+// of a party, and the tax arithmetic of a line.
+#pragma once
+
+#include "core/AppState.h"
+#include "stock/StockMath.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace mdlPhrmTmp {
+
+// Document kinds of the batch routines.
+inline const QList<int> kBatchOpening{99};
+inline const QList<int> kBatchInward{92, 94, 96, 101, 117, 119, 192};
+inline const QList<int> kBatchOutward{93, 95, 97, 100, 118, 120, 191, 210};
+inline const QList<int> kBatchRateKinds{92, 94, 96, 99, 101, 117, 119, 192};
+inline const QList<int> kBatchInRateKinds{92, 94, 96, 99, 101, 117, 119};
+inline const QList<int> kBatchPurKinds{92, 94, 96};
+inline const QList<int> kBatchSalKinds{93, 95, 97, 210};
+
+// One part of the batch's balance, Sum(BasQty): part 1 the opening rows
+// (whatever their date), 2 the inward rows, 3 the outward rows, the last two
+// only of documents with SP.UpStk '1' and dated before the date (kind "OP")
+// or on or before it ("CL"; any other kind gives 0). Godown and location
+// apply when above 0; a unit above 0 converts from the product's first unit.
+// A failure shows the "(Bal Qty) " box and the part counts 0.
+double GetBatchBalQty(const AppState& st, Connection& cnYear, int part, int newId, int oldId, long long prdEntId,
+                      const QDate& date, int gdnId, int locId, int unitId, const QString& kind);
+
+// The three parts at once, in base units (one query). Failures reach the caller.
+StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date,
+                                     int gdnId, int locId, const QString& kind);
+// The balances of every batch of a product (prdId 0: of every product), in
+// base units, keyed by PrdEntId; batches without rows are absent.
+QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
+                                                        const QDate& date, int gdnId, int locId,
+                                                        const QString& kind);
+
+// part 1 the inward and part 2 the outward quantity dated frDate to toDate;
+// part 3 the balance at the start of frDate (the opening rows, and when
+// frDate is not the year's first day the movements before it). A failure
+// shows the "(Receive/Issue Qty) " box and gives 0.
+double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int oldId, int gdnId, int locId,
+                      long long prdId, const QDate& frDate, const QDate& toDate, long long prdEntId, int part,
+                      int unitId);
+
+// May the listed documents' quantity of the batch become qty (billed plus
+// free in unitId; 0 tests removing the line) without the batch going
+// negative on any later outward date? Says "Stock of batch No. ..." and
+// gives false at the first such date.
+bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
+                  int locId, int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId,
+                  double qty);
+
+// May an inward document's batch quantity move from oldDate to newDate?
+// Earlier is always allowed; later must not leave an outward date in between
+// below 0. unitId, prdId and docId are not read.
+bool AllowDateChange(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& oldDate,
+                     const QDate& newDate, int gdnId, int locId, int unitId, long long prdId, long long prdEntId,
+                     const QString& spId, int docId);
+
+// A rate of the batch's newest inward movement (by date, then Rate1 and
+// Rate2 highest): selector 1 PrdRate, 2 MRPRate, 3 Rate1, 4 Rate2, other 0;
+// converted into the unit when it differs. A failure shows "(Reading batch
+// rate) " and gives 0.
+double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
+                    const QDate& date, int unitId, int gdnId, int locId, int selector);
+
+// A rate of the batch's latest inward movement up to the date: kind 1
+// MRPRate, 2 Rate1, 3 Rate2 (other 0), rounded to two decimals.
+double GetBatchInRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId, const QDate& date,
+                      int gdnId, int locId, int kind);
+
+// BasRate of the batch's first purchase movement (92, 94, 96) up to the date;
+// for batch 0 the product's latest purchase-type line. Failures reach the caller.
+double GetBatchPurRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId,
+                       const QDate& date, int gdnId, int locId);
+// BasRate of the batch's first sales movement (93, 95, 97, 210) up to the date.
+double GetBatchSalRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId,
+                       const QDate& date, int gdnId, int locId);
+
+// MRP of the product's newest purchase (92) up to the date in the unit; else
+// the opening stock's Rate3. prtyId is not read.
+double GetMRPfrPur(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId, const QDate& date,
+                   long long prdId, long long prtyId, int gdnId, int locId, int unitId);
+
+// Rate proposed for a party: the master rate when the company's option 11 is
+// 2, else from the product's last line of the listed kinds up to the date
+// (kind 1 sale rate by party and company type, kind 2 MRP), in the unit.
+double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId,
+                      const QDate& date, long long prdId, const QString& docIds, long long prtyId, int gdnId,
+                      int locId, int unitId, int kind);
+
+// First character of ActDet.MWLL as a number (1 super stockist, 2 stockist,
+// 3 retail shop, 4 end customer); 0 without a row.
+int GetPartyType(Connection& cnMst, long long actId);
+// Character 10 of the company's NewRes1 (1 super stockist, 2 stockist, 3 retail shop).
+int GetCompType(Connection& cnSys, int newId);
+
+// Tax of an amount (type 6: contained in it), or with no rate the rate
+// worked back from the value. A division by zero shows "Error while
+// calculating tax." and gives 0.
+double CalTaxAmt(double amount, double taxRate, double taxVal, int taxType);
+// The rate net of an included tax (type 6); other types give the rate.
+double CalRateExTax(double rate, double qty, double taxRate, double taxVal, int taxType);
+// 1 "VATE", 2 "CST", 3 "LST", 4 "RST", 5 "Service Tax", 6 "RSTI"; else "".
+QString TaxTypeName(int code);
+
+}  // namespace mdlPhrmTmp

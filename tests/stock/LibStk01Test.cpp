@@ -1,0 +1,315 @@
+#include "stock/LibStk01.h"
+#include "stock/StockQuery.h"
+
+#include "StockFixture.h"
+
+namespace {
+
+class LibStk01Test : public StockTest {
+protected:
+    long long prd = 0;
+
+    // Base unit STRIP; a box is 10 strips. Base-unit movements:
+    //   opening 20 (2 boxes, godown 1) and 5 (godown 2)
+    //   10 Apr 2026 purchase +30 (3 boxes, 1 of them free)
+    //   15 Apr sale -12 (2 free) and challan -10 (godown 2)
+    //   20 Apr sales return +2 (location 2)
+    //   30 Mar 2027 kind 147 +4, counted whatever the date
+    // and rows that never count: a purchase order (no stock direction),
+    // another year's and another company's lines.
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        prd = product();
+        opening(prd, BOX, 2, 20);
+        opening(prd, STRIP, 5, 5, 0, 2);
+        journal(92, d(2026, 4, 10), prd, BOX, 3, 30, 1);
+        journal(93, d(2026, 4, 15), prd, STRIP, 12, 12, 2);
+        journal(95, d(2026, 4, 15), prd, BOX, 1, 10, 0, 2);
+        journal(96, d(2026, 4, 20), prd, STRIP, 2, 2, 0, 1, 2);
+        journal(147, d(2027, 3, 30), prd, STRIP, 4, 4);
+        journal(284, d(2026, 4, 12), prd, STRIP, 100, 100);
+        const long long other = journal(92, d(2026, 4, 12), prd, STRIP, 1000, 1000);
+        yr->exec("UPDATE SF1 SET OldId = ? WHERE SF1Id = ?", {oldId + 1, other});
+        const long long foreign = journal(92, d(2026, 4, 12), prd, STRIP, 1000, 1000);
+        yr->exec("UPDATE SF1 SET NewId = ? WHERE SF1Id = ?", {newId + 1, foreign});
+    }
+
+    double pos(const QDate& fr, const QDate& to, const QString& kind, int gdn = 0, int loc = 0, int unit = 0,
+               int mode = 0)
+    {
+        return LibStk01::GetPos(st(), fr, to, prd, *yr, kind, newId, oldId, gdn, loc, unit, 0, mode);
+    }
+};
+
+struct PosCase {
+    const char* name;
+    QDate fr, to;
+    const char* kind;
+    int gdn, loc, unit, mode;
+    double expected;
+};
+
+}  // namespace
+
+// The table runs inside one test per back end, over one set of rows.
+TEST_P(LibStk01Test, PositionTable)
+{
+    const QDate yStart(2026, 4, 1), yEnd(2027, 3, 31);
+    const std::vector<PosCase> cases{
+        {"ClosingOfTheYear", yStart, yEnd, "CL", 0, 0, 0, 0, 39},
+        {"OpeningBeforeTheFirstPurchase", d(2026, 4, 10), yEnd, "OP", 0, 0, 0, 0, 29},
+        {"OpeningTheDayAfterIt", d(2026, 4, 11), yEnd, "OP", 0, 0, 0, 0, 59},
+        {"ClosingOnThePurchaseDayCountsIt", yStart, d(2026, 4, 10), "CL", 0, 0, 0, 0, 59},
+        {"ClosingTheDayBeforeDoesNot", yStart, d(2026, 4, 9), "CL", 0, 0, 0, 0, 29},
+        {"ClosingAfterTheIssues", yStart, d(2026, 4, 15), "CL", 0, 0, 0, 0, 37},
+        {"OpeningOnTheIssueDay", d(2026, 4, 15), yEnd, "OP", 0, 0, 0, 0, 59},
+        {"KindIsCaseBlind", yStart, yEnd, "Cl", 0, 0, 0, 0, 39},
+        {"OtherKindGivesNothing", yStart, yEnd, "XX", 0, 0, 0, 0, 0},
+        {"Godown1", yStart, yEnd, "CL", 1, 0, 0, 0, 44},
+        {"Godown2", yStart, yEnd, "CL", 2, 0, 0, 0, -5},
+        {"Location1", yStart, yEnd, "CL", 0, 1, 0, 0, 37},
+        {"Location2", yStart, yEnd, "CL", 0, 2, 0, 0, 2},
+        {"InBoxes", yStart, yEnd, "CL", 0, 0, BOX, 0, 3.9},
+        {"InTablets", yStart, yEnd, "CL", 0, 0, TABLET, 0, 390},
+        {"InCartons", yStart, yEnd, "CL", 0, 0, CARTON, 0, 0.78},
+        // Free quantities: 1 box on the purchase, 2 strips on the sale.
+        {"FreeInBaseUnits", yStart, yEnd, "CL", 0, 0, 0, 2, 8},
+        {"BilledInBaseUnits", yStart, yEnd, "CL", 0, 0, 0, 1, 31},
+        {"FreeInBoxes", yStart, yEnd, "CL", 0, 0, BOX, 2, 0.8},
+        {"BilledInBoxes", yStart, yEnd, "CL", 0, 0, BOX, 1, 3.1},
+        {"UnknownModeGivesNothing", yStart, yEnd, "CL", 0, 0, 0, 3, 0},
+    };
+    for (const PosCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(pos(c.fr, c.to, c.kind, c.gdn, c.loc, c.unit, c.mode), c.expected, 1e-9);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+
+    // The stock hook of the saves changes nothing.
+    const double before = pos(d(2026, 4, 1), d(2027, 3, 31), "CL");
+    LibStk01::UpdateStock(prd, d(2026, 4, 15), newId, oldId, 1, 1, 1, "1", *yr, 50, "O");
+    EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL"), before);
+
+    // Kind 147 named among the inward kinds counts once.
+    st().gstrStkInDocIds += QStringLiteral(",147");
+    EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL"), 39);
+    // Named among the outward kinds it still counts inward.
+    st().gstrStkOutDocIds += QStringLiteral(",147");
+    EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL"), 39);
+
+    // Without kind lists only the opening stock and kind 147 remain.
+    st().gstrStkInDocIds.clear();
+    st().gstrStkOutDocIds.clear();
+    EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL"), 29);
+}
+
+TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
+{
+    const long long p2 = product("SECOND");
+    opening(p2, CARTON, 1, 50);
+    journal(93, d(2026, 5, 1), p2, BOX, 2, 20, 1);
+    journal(147, d(2026, 6, 1), p2, TABLET, 30, 3);
+    const long long p3 = product("NO SECOND UNIT", 1, false);
+    mst->exec("UPDATE PrdMst SET PrdUnit1Id2 = 0, PrdUnit1Id3 = NULL WHERE PrdId = ?", {p3});
+    journal(92, d(2026, 5, 1), p3, STRIP, 7, 7, 1);
+    const long long untouched = product("NO ROWS");
+
+    if (GetParam() == BackEnd::Files) {
+        EXPECT_FALSE(StockQuery::hasStockIndex(*yr));
+    }
+    auto compare = [&] {
+        for (const char* kind : {"CL", "OP"}) {
+            for (int unitKind : {0, 1, 2}) {
+                for (int mode : {0, 1, 2}) {
+                    SCOPED_TRACE(QString("%1 unit kind %2 mode %3").arg(kind).arg(unitKind).arg(mode).toStdString());
+                    const QDate fr(2026, 5, 1), to(2026, 5, 31);
+                    const QHash<long long, double> all =
+                        LibStk01::StockPositions(st(), fr, to, *yr, kind, newId, oldId, 0, 0, unitKind, mode);
+                    for (long long p : {prd, p2, p3}) {
+                        int unit = 0;
+                        if (unitKind > 0) {
+                            unit = mst->value(unitKind == 1 ? "SELECT PrdUnit1Id2 FROM PrdMst WHERE PrdId = ?"
+                                                            : "SELECT PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?",
+                                              {p})
+                                       .toInt();
+                        }
+                        EXPECT_NEAR(all.value(p),
+                                    LibStk01::GetPos(st(), fr, to, p, *yr, kind, newId, oldId, 0, 0, unit, 0, mode),
+                                    1e-9)
+                            << "product " << p;
+                    }
+                    EXPECT_FALSE(all.contains(untouched));
+                }
+            }
+        }
+        // Godown and location reach every product alike.
+        EXPECT_NEAR(LibStk01::StockPositions(st(), d(2026, 4, 1), d(2027, 3, 31), *yr, "CL", newId, oldId, 2, 0, 0, 0)
+                        .value(prd),
+                    -5, 1e-9);
+        EXPECT_NEAR(LibStk01::StockPositions(st(), d(2026, 4, 1), d(2027, 3, 31), *yr, "CL", newId, oldId, 0, 2, 0, 0)
+                        .value(prd),
+                    2, 1e-9);
+    };
+    compare();
+    // The same answers when the pass runs in the order of the covering index.
+    yr->execRaw("CREATE INDEX SF2_StockTest ON SF2 (PrdId, UnitId, SF1Id, PGdnId, BasQty, Qty, Qty1)");
+    EXPECT_TRUE(StockQuery::hasStockIndex(*yr));
+    compare();
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(LibStk01Test, MovementByKindsAndClasses)
+{
+    const QDate fr(2026, 4, 10), to(2026, 4, 15);
+    auto byType = [&](const QString& kinds, int unit = 0, int mode = 0) {
+        return LibStk01::P_ReclssType(st(), fr, to, prd, *yr, newId, oldId, kinds, 0, 0, unit, mode);
+    };
+    EXPECT_DOUBLE_EQ(byType("IN"), 30);
+    EXPECT_DOUBLE_EQ(byType("OUT"), 22);
+    EXPECT_DOUBLE_EQ(byType("'SALE'"), 12);
+    EXPECT_DOUBLE_EQ(byType("'sale', 'DLCH'"), 22);
+    EXPECT_DOUBLE_EQ(byType("'NONE'"), 0);
+    EXPECT_DOUBLE_EQ(byType("in"), 0);  // only the exact words name the directions
+    EXPECT_DOUBLE_EQ(byType("IN", 0, 2), 10);
+    EXPECT_DOUBLE_EQ(byType("IN", 0, 1), 20);
+    EXPECT_DOUBLE_EQ(byType("IN", 0, 7), 30);
+    EXPECT_DOUBLE_EQ(byType("OUT", BOX), 2.2);
+    // Both ends of the range count; the day after does not.
+    EXPECT_DOUBLE_EQ(LibStk01::P_ReclssType(st(), d(2026, 4, 11), d(2026, 4, 14), prd, *yr, newId, oldId, "IN", 0, 0,
+                                            0, 0),
+                     0);
+
+    auto byClass = [&](const QString& cls, int unit = 0) {
+        return LibStk01::P_ReclssQty(st(), fr, to, prd, *yr, cls, newId, oldId, 0, 0, unit);
+    };
+    EXPECT_DOUBLE_EQ(byClass("rec"), 30);
+    EXPECT_DOUBLE_EQ(byClass("STKIN"), 30);
+    EXPECT_DOUBLE_EQ(byClass("ISS"), 22);
+    EXPECT_DOUBLE_EQ(byClass("StkOut"), 22);
+    EXPECT_DOUBLE_EQ(byClass("SAL"), 12);
+    EXPECT_DOUBLE_EQ(byClass("DC"), 10);
+    EXPECT_DOUBLE_EQ(byClass("PUR"), 30);
+    EXPECT_DOUBLE_EQ(byClass("GRN"), 0);
+    EXPECT_DOUBLE_EQ(byClass("XYZ"), 0);
+    EXPECT_DOUBLE_EQ(byClass("ISS", BOX), 2.2);
+    EXPECT_DOUBLE_EQ(LibStk01::P_ReclssQty(st(), fr, to, prd, *yr, "ISS", newId, oldId, 2, 0, 0), 10);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(LibStk01Test, UnitWithoutConversionSaysSoOnceAndCountsNothing)
+{
+    EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL", 0, 0, LOOSE), 0);
+    const QStringList texts = rec.texts();
+    EXPECT_EQ(texts.count(QString("GetCnvQty 0 No conversion from unit %1 to unit %2 of product %3.")
+                              .arg(STRIP)
+                              .arg(LOOSE)
+                              .arg(prd)),
+              1);
+    EXPECT_EQ(texts.count(QString("GetCnvQty 0 No conversion from unit %1 to unit %2 of product %3.")
+                              .arg(BOX)
+                              .arg(LOOSE)
+                              .arg(prd)),
+              1);
+    EXPECT_EQ(rec.boxes.front().title, "Information Message");
+
+    // A failing query is tried again, then counts nothing.
+    rec.clear();
+    yr->execRaw("DROP TABLE OpStk");
+    EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL"), 0);
+    ASSERT_EQ(rec.boxes.size(), size_t(LibStk01::kGetPosTries));
+    for (const Msg::Box& b : rec.boxes) {
+        EXPECT_EQ(b.title, "Information Message");
+        EXPECT_TRUE(b.text.startsWith("GetPos ")) << b.text.toStdString();
+    }
+}
+
+TEST_P(LibStk01Test, QuantitiesRatesFactorsAndUnitNames)
+{
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, BOX, STRIP, 2), 20);
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, STRIP, CARTON, 100), 2);
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, CARTON, TABLET, 1), 500);
+    // Unit 0 is no unit: the quantity comes back as it is.
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, 0, BOX, 7), 7);
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, BOX, 0, 7), 7);
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, -1, BOX, 7), 7);
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(*mst, newId, prd, BOX, BOX, 7), 7);
+    // Another company's rows are not this company's.
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId + 1, prd, BOX, STRIP, 2), 0);
+    EXPECT_EQ(rec.boxes.size(), 1u);
+    rec.clear();
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, BOX, LOOSE, 2), 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text,
+              QString("GetCnvQty 0 No conversion from unit %1 to unit %2 of product %3.").arg(BOX).arg(LOOSE).arg(prd));
+    rec.clear();
+
+    EXPECT_DOUBLE_EQ(LibStk01::GetFactor(st(), newId, prd, BOX, STRIP), 10);
+    EXPECT_DOUBLE_EQ(LibStk01::GetFactor(st(), newId, prd, STRIP, BOX), 10);
+    EXPECT_DOUBLE_EQ(LibStk01::GetFactor(st(), newId, prd, CARTON, STRIP), 0);
+    EXPECT_DOUBLE_EQ(LibStk01::GetFactor(st(), newId, prd, 0, STRIP), 0);
+    EXPECT_DOUBLE_EQ(LibStk01::GetFactor(st(), newId, prd, BOX, BOX), 0);
+
+    EXPECT_EQ(LibStk01::GetUnit(st(), prd, 1), "STRIP");
+    EXPECT_EQ(LibStk01::GetUnit(st(), prd, 2), "BOX");
+    EXPECT_EQ(LibStk01::GetUnit(st(), prd, 3), "CTN");
+    EXPECT_EQ(LibStk01::GetUnit(st(), prd, 4), "");
+    EXPECT_EQ(LibStk01::GetUnit(st(), prd + 100, 1), "");
+    mst->exec("UPDATE UnitMst SET UnitSName = NULL WHERE UnitId = ?", {BOX});
+    EXPECT_EQ(LibStk01::GetUnit(st(), prd, 2), "");
+    EXPECT_TRUE(rec.boxes.empty());
+
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, BOX, STRIP, 1, 100, 0), 10);
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, STRIP, BOX, 1, 10.123, 0), 101.23);
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, STRIP, BOX, 1, 10.123, 3), 101.23);
+    // Equal units and unit 0 only round: half away from zero.
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, BOX, BOX, 1, 10.005, 0), 10.01);
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, BOX, BOX, 1, 10.0005, 3), 10.001);
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, 0, BOX, 1, 12.345, 0), 12.35);
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, BOX, 0, 1, 12.345, 0), 12.35);
+    EXPECT_TRUE(rec.boxes.empty());
+    // No conversion: the rate stays as it was (after the conversion's own box).
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, STRIP, LOOSE, 1, 10.123, 0), 10.123);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith("GetCnvQty 0 "));
+    rec.clear();
+    // A failing read gives 0 under the rate's own box.
+    mst->execRaw("DROP TABLE UnitCnv");
+    EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, STRIP, BOX, 1, 10, 0), 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith("(Conversion rate) ")) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rec.boxes[0].title, "Information message");
+    rec.clear();
+    mst->execRaw("DROP TABLE UnitMst");
+    EXPECT_EQ(LibStk01::GetUnit(st(), prd, 1), "");
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith("GetUnit "));
+}
+
+TEST_P(LibStk01Test, NetAmountOfADocument)
+{
+    auto document = [&](double roundUp) {
+        const long long sp = doc(93, d(2026, 4, 5));
+        yr->exec("UPDATE SP SET DiscVal = 2, STaxVal = 1.5, TOTVal = 0.25, AddOthVal = 3, LessOthVal = 1, RoundUp = ? "
+                 "WHERE SPId = ?",
+                 {roundUp, sp});
+        for (int i = 0; i < 2; ++i)
+            yr->exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, Rate, Disc1Val, Disc3Val, ExPUnit, SGSTVal, "
+                     "IGSTVal, CESSVal) VALUES (?, ?, ?, 3, 10.5, 1, 0.5, 0.8, 0.8, 0, 0.1)",
+                     {nextId(*yr, "SPDet", "SPDetId"), sp, prd});
+        return sp;
+    };
+    // Lines: 2 x (31.5 - 1 - 0.5 + 0.8 + 0.8 + 0.1) = 63.4; footer -2 + 1.5 + 0.25 + 3 - 1 = 1.75.
+    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(document(0.35), *yr), 65.5);
+    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(document(0), *yr), 65);
+    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(doc(93, d(2026, 4, 5)), *yr), 0);
+    EXPECT_TRUE(rec.boxes.empty());
+    yr->execRaw("DROP TABLE SPDet");
+    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(1, *yr), 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith("Calculate Net Amount "));
+}
+
+INSTANTIATE_BOTH_BACKENDS(LibStk01Test);

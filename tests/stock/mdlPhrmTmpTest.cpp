@@ -1,0 +1,310 @@
+#include "stock/mdlPhrmTmp.h"
+
+#include "StockFixture.h"
+
+namespace {
+
+class mdlPhrmTmpTest : public StockTest {
+protected:
+    long long prd = 0, b1 = 0, b2 = 0, purchaseSp = 0, saleSp = 0;
+
+    // Batch B1 of a product whose base unit is the strip (a box is 10), in
+    // base units:
+    //   opening 20 (godown 1)
+    //   9 Apr goods received +10, not moving stock
+//   10 Apr purchase +30 (godown 1)
+    //   15 Apr sale -40 (godown 1)          15 Apr challan -5 (godown 2)
+    //   20 Apr transfer issue -3 (godown 1) 20 Apr transfer receipt +3 (godown 2)
+    // Batch B2 has an opening of 7.
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        prd = product();
+        b1 = batch(prd, "B1", "31/Mar/2028");
+        b2 = batch(prd, "B2", "30/Sep/2027");
+        move(b1, 99, d(2026, 4, 1), 20, {STRIP, 0, 140, 0, 0, 9});
+        move(b1, 92, d(2026, 4, 10), 30, {BOX, 100, 150.456, 110, 120, 10});
+        purchaseSp = yr->value("SELECT max(SPId) FROM SP").toLongLong();
+        move(b1, 94, d(2026, 4, 9), 10, {STRIP, 0, 0, 0, 0, 11}, -1, "2");
+        move(b1, 93, d(2026, 4, 15), 40, {STRIP, 0, 0, 0, 0, 13});
+        saleSp = yr->value("SELECT max(SPId) FROM SP").toLongLong();
+        move(b1, 95, d(2026, 4, 15), 5, {STRIP, 0, 0, 0, 0, 14, 2});
+        move(b1, 191, d(2026, 4, 20), 3);
+        move(b1, 192, d(2026, 4, 20), 3, {STRIP, 9, 16, 11, 12, 9, 2});
+        move(b1, 284, d(2026, 4, 11), 100);
+        move(b2, 99, d(2026, 4, 1), 7);
+    }
+
+    double part(int p, const QDate& date, const QString& kind, int gdn = 0, int unit = 0, long long b = 0)
+    {
+        return mdlPhrmTmp::GetBatchBalQty(st(), *yr, p, newId, oldId, b ? b : b1, date, gdn, 0, unit, kind);
+    }
+
+    void companyTypes(int compType, int noCtrlOffRate)
+    {
+        const QString res1 = QString("000000000%1%2").arg(compType).arg(noCtrlOffRate);
+        env->st.gcnSys->exec("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?", {res1, newId});
+    }
+};
+
+TEST_P(mdlPhrmTmpTest, BatchBalanceParts)
+{
+    struct Case {
+        const char* name;
+        int part;
+        QDate date;
+        const char* kind;
+        int gdn, unit;
+        double expected;
+    };
+    const QDate yEnd(2027, 3, 31);
+    const std::vector<Case> cases{
+        {"Opening", 1, yEnd, "CL", 0, 0, 20},
+        {"OpeningWhateverTheDate", 1, d(2026, 4, 1), "OP", 0, 0, 20},
+        {"InwardSkipsRowsNotMovingStock", 2, yEnd, "CL", 0, 0, 33},
+        {"Outward", 3, yEnd, "CL", 0, 0, 48},
+        {"InwardBeforeTheDate", 2, d(2026, 4, 10), "OP", 0, 0, 0},
+        {"InwardOnTheDate", 2, d(2026, 4, 10), "CL", 0, 0, 30},
+        {"OutwardBeforeTheIssueDay", 3, d(2026, 4, 15), "op", 0, 0, 0},
+        {"OutwardOnTheIssueDay", 3, d(2026, 4, 15), " cl ", 0, 0, 45},
+        {"Godown2Inward", 2, yEnd, "CL", 2, 0, 3},
+        {"Godown2Outward", 3, yEnd, "CL", 2, 0, 5},
+        {"Godown2Opening", 1, yEnd, "CL", 2, 0, 0},
+        {"OpeningInBoxes", 1, yEnd, "CL", 0, BOX, 2},
+        {"OutwardInCartons", 3, yEnd, "CL", 0, CARTON, 0.96},
+        {"OtherKind", 1, yEnd, "XX", 0, 0, 0},
+        {"OtherPart", 4, yEnd, "CL", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(part(c.part, c.date, c.kind, c.gdn, c.unit), c.expected, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(part(1, yEnd, "CL", 0, 0, b2), 7);
+    EXPECT_TRUE(rec.boxes.empty());
+
+    const auto all = mdlPhrmTmp::BatchBalances(*yr, newId, oldId, prd, yEnd, 0, 0, "CL");
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_DOUBLE_EQ(all.value(b1).balance(), 5);
+    EXPECT_DOUBLE_EQ(all.value(b1).outward, 48);
+    EXPECT_DOUBLE_EQ(all.value(b2).balance(), 7);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::BatchBalances(*yr, newId, oldId, prd, d(2026, 4, 15), 1, 0, "OP").value(b1).balance(),
+                     50);
+
+    // A failing part is shown and counts nothing.
+    yr->execRaw("DROP TABLE PrdEntDet");
+    EXPECT_DOUBLE_EQ(part(1, d(2027, 3, 31), "CL"), 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith("(Bal Qty) ")) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rec.boxes[0].title, "Information message");
+}
+
+TEST_P(mdlPhrmTmpTest, ReceiptsIssuesAndBalanceAtTheStart)
+{
+    auto recIss = [&](const QDate& fr, const QDate& to, int p, int unit = 0) {
+        return mdlPhrmTmp::GetBatchRecIss(st(), *yr, newId, oldId, 0, 0, prd, fr, to, b1, p, unit);
+    };
+    EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 9), d(2026, 4, 9), 1), 0);
+    EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 10), d(2026, 4, 16), 1), 30);
+    EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 12), d(2026, 4, 15), 2), 45);
+    EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 12), d(2026, 4, 15), 2, BOX), 4.5);
+    EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 12), d(2026, 4, 16), 3), 50);
+    EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 16), d(2026, 4, 30), 3), 5);
+    // From the year's first day only the opening rows stand before it.
+    EXPECT_DOUBLE_EQ(recIss(st().gdtFrDate, d(2026, 4, 30), 3), 20);
+    EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 1), d(2026, 4, 30), 4), 0);
+}
+
+TEST_P(mdlPhrmTmpTest, EditsAndDateChangesMustNotDriveTheBatchNegative)
+{
+    // Godown 1: 15 Apr balance 10, 20 Apr 7; the purchase holds 30.
+    auto allow = [&](double qty, int unit) {
+        return mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, d(2026, 4, 10), 1, 0, unit, prd, b1,
+                                        QString::number(purchaseSp), 92, qty);
+    };
+    EXPECT_TRUE(allow(23, STRIP));
+    EXPECT_TRUE(allow(2.3, BOX));  // the line's unit is converted into strips
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_FALSE(allow(2.2, BOX));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Stock of batch No. B1 31/Mar/2028 will go negative.");
+    EXPECT_EQ(rec.boxes[0].title, "Information message");
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    EXPECT_FALSE(allow(0, STRIP));  // removing the line
+    // Issues before the date are not walked: from 16 Apr only the 20 Apr issue counts.
+    EXPECT_TRUE(mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, d(2026, 4, 16), 1, 0, STRIP, prd, b1,
+                                         QString::number(purchaseSp), 92, 23));
+    EXPECT_FALSE(mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, d(2026, 4, 16), 1, 0, STRIP, prd, b1,
+                                          QString::number(purchaseSp), 92, 22));
+
+    // Opening stock is checked against its opening rows.
+    {
+    auto allow = [&](double qty) {
+        return mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, st().gdtFrDate, 1, 1, STRIP, prd, b1, QString(), 99,
+                                        qty);
+    };
+    EXPECT_TRUE(allow(13));
+    EXPECT_FALSE(allow(12));
+    }
+
+    // Moving the purchase later.
+    {
+    auto allow = [&](const QDate& newDate) {
+        return mdlPhrmTmp::AllowDateChange(st(), *yr, newId, oldId, d(2026, 4, 10), newDate, 1, 0, 0, prd, b1,
+                                           QString::number(purchaseSp), 92);
+    };
+    EXPECT_TRUE(allow(d(2026, 4, 5)));
+    EXPECT_TRUE(allow(d(2026, 4, 15)));
+    EXPECT_FALSE(allow(d(2026, 4, 16)));
+
+    }
+}
+
+TEST_P(mdlPhrmTmpTest, BatchRates)
+{
+    const QDate yEnd(2027, 3, 31);
+    auto batchRate = [&](const QDate& date, int unit, int selector, int gdn = 0) {
+        return mdlPhrmTmp::GetBatchRate(st(), *yr, newId, oldId, b1, date, unit, gdn, 0, selector);
+    };
+    // The transfer receipt is the newest inward movement.
+    EXPECT_DOUBLE_EQ(batchRate(yEnd, STRIP, 1), 9);
+    EXPECT_DOUBLE_EQ(batchRate(yEnd, STRIP, 2), 16);
+    // Before it the purchase, whose rates are per box.
+    EXPECT_DOUBLE_EQ(batchRate(d(2026, 4, 19), STRIP, 1), 10);
+    EXPECT_DOUBLE_EQ(batchRate(d(2026, 4, 19), BOX, 2), 150.456);
+    EXPECT_DOUBLE_EQ(batchRate(d(2026, 4, 19), BOX, 3), 110);
+    EXPECT_DOUBLE_EQ(batchRate(d(2026, 4, 19), BOX, 4), 120);
+    EXPECT_DOUBLE_EQ(batchRate(d(2026, 4, 19), BOX, 5), 0);
+    EXPECT_DOUBLE_EQ(batchRate(yEnd, STRIP, 1, 1), 10);  // godown 1 has no transfer receipt
+    // On one date the higher Rate1 wins.
+    move(b1, 96, d(2026, 4, 19), 1, {STRIP, 7, 0, 200, 0});
+    move(b1, 96, d(2026, 4, 19), 1, {STRIP, 8, 0, 100, 0});
+    EXPECT_DOUBLE_EQ(batchRate(d(2026, 4, 19), STRIP, 1), 7);
+    EXPECT_TRUE(rec.boxes.empty());
+
+    // Without the transfer kinds: the latest inward movement is the purchase,
+    // not the earlier opening row.
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 1), 150.46);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 2), 110);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 3), 120);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 8), 0, 0, 1), 140);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 4), 0);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 2, 0, 1), 0);
+
+    // The first purchase-type and sales-type movements, in the order written.
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(*yr, newId, oldId, prd, b1, yEnd, 0, 0), 10);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(*yr, newId, oldId, prd, b1, d(2026, 4, 8), 0, 0), 0);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchSalRate(*yr, newId, oldId, prd, b1, yEnd, 0, 0), 13);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchSalRate(*yr, newId, oldId, prd, b1, yEnd, 2, 0), 14);
+    // Batch 0: the product's latest purchase-type line.
+    line(doc(92, d(2026, 5, 1)), {prd, BOX, 2, 100, 10.5});
+    line(doc(94, d(2026, 6, 1)), {prd, BOX, 2, 100, 11.5});
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(*yr, newId, oldId, prd, 0, d(2026, 5, 31), 0, 0), 10.5);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(*yr, newId, oldId, prd, 0, yEnd, 0, 0), 11.5);
+}
+
+TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
+{
+    auto mrp = [&](const QDate& date, int unit) {
+        return mdlPhrmTmp::GetMRPfrPur(*env->st.gcnSys, *mst, *yr, newId, oldId, date, prd, 0, 0, 0, unit);
+    };
+    EXPECT_DOUBLE_EQ(mrp(d(2026, 5, 31), STRIP), 0);
+    opening(prd, STRIP, 1, 1, 0, 1, 1, 9, 14.5);
+    EXPECT_DOUBLE_EQ(mrp(d(2026, 5, 31), STRIP), 14.5);
+    line(doc(92, d(2026, 5, 1)), {prd, BOX, 1, 100, 10, 150});
+    line(doc(92, d(2026, 6, 10)), {prd, BOX, 1, 100, 10, 160});
+    line(doc(93, d(2026, 6, 11)), {prd, BOX, 1, 100, 10, 999});
+    EXPECT_DOUBLE_EQ(mrp(d(2026, 5, 31), STRIP), 15);
+    EXPECT_DOUBLE_EQ(mrp(d(2026, 6, 30), BOX), 160);
+    // A purchase without an MRP falls back to the opening stock.
+    line(doc(92, d(2026, 7, 1)), {prd, BOX, 1, 100, 10, 0});
+    EXPECT_DOUBLE_EQ(mrp(d(2026, 7, 1), BOX), 14.5);
+
+    // The rate proposed for a party from the last line.
+    {
+    for (auto [act, mwll] : {std::pair{501, "2"}, {502, "3"}, {503, "4"}, {505, "1"}})
+        mst->exec("INSERT INTO ActDet (ActId, MWLL) VALUES (?, ?)", {act, QString(mwll)});
+    line(doc(93, d(2026, 4, 1)), {prd, BOX, 1, 100, 10, 140, 80, 120});
+    line(doc(93, d(2026, 5, 1)), {prd, BOX, 1, 120, 12, 150, 90, 130});
+    line(doc(95, d(2026, 5, 2)), {prd, BOX, 1, 999, 99, 999, 999, 999});
+    rate(prd, {"1", 0, d(2026, 4, 1), STRIP, 0, 55, 65});
+    auto lst = [&](long long party, int unit, int kind, const QDate& date = QDate(2026, 5, 31)) {
+        return mdlPhrmTmp::GetPrtyLstRate(*env->st.gcnSys, *mst, *yr, newId, oldId, date, prd, "93,210", party, 0, 0,
+                                          unit, kind);
+    };
+    companyTypes(3, 0);
+    EXPECT_DOUBLE_EQ(lst(502, BOX, 1), 120);    // same type as the company: the line's rate
+    EXPECT_DOUBLE_EQ(lst(502, STRIP, 1), 12);   // in another unit: its base rate
+    EXPECT_DOUBLE_EQ(lst(501, STRIP, 1), 9);    // stockist: Disc2Rate, per box
+    EXPECT_DOUBLE_EQ(lst(503, BOX, 1), 150);    // end customer: MRP
+    EXPECT_DOUBLE_EQ(lst(504, BOX, 1), 150);    // no ActDet row: type 0
+    EXPECT_DOUBLE_EQ(lst(505, BOX, 1), 0);      // super stockist to a retail shop
+    EXPECT_DOUBLE_EQ(lst(501, STRIP, 2), 15);   // kind 2: MRP
+    EXPECT_DOUBLE_EQ(lst(501, BOX, 3), 0);
+    EXPECT_DOUBLE_EQ(lst(502, BOX, 1, d(2026, 4, 30)), 100);
+    EXPECT_DOUBLE_EQ(lst(502, BOX, 1, d(2026, 3, 31)), 0);
+    companyTypes(2, 0);
+    EXPECT_DOUBLE_EQ(lst(502, BOX, 1), 130);    // retail shop of a stockist: Disc2Val
+    EXPECT_DOUBLE_EQ(lst(501, BOX, 1), 120);
+    companyTypes(2, 2);                         // option 11 "2": the master rates
+    EXPECT_DOUBLE_EQ(lst(502, STRIP, 1), 55);
+    EXPECT_DOUBLE_EQ(lst(502, BOX, 2), 650);
+    EXPECT_EQ(mdlPhrmTmp::GetPartyType(*mst, 502), 3);
+    EXPECT_EQ(mdlPhrmTmp::GetPartyType(*mst, 504), 0);
+    EXPECT_EQ(mdlPhrmTmp::GetCompType(*env->st.gcnSys, newId), 2);
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(mdlPhrmTmpTest);
+
+TEST(mdlPhrmTmpTax, TaxAmounts)
+{
+    MessageRecorder rec;
+    struct Case {
+        double amount, rate, value;
+        int type;
+        double expected;
+    };
+    for (const Case& c : std::vector<Case>{{100, 12, 0, 1, 12},
+                                           {112, 12, 0, 6, 12},
+                                           {100, 12, 5, 2, 12},  // a rate wins over a value
+                                           {100, 0, 12, 1, 12},
+                                           {112, 0, 12, 6, 12},
+                                           {100, 0, 0, 1, 0},
+                                           {0, 0, 5, 1, 0},
+                                           {100, -1, 0, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.amount << " " << c.rate << " " << c.value << " " << c.type);
+        EXPECT_NEAR(mdlPhrmTmp::CalTaxAmt(c.amount, c.rate, c.value, c.type), c.expected, 1e-9);
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::CalTaxAmt(50, 0, 50, 6), 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, "Calculation Error");
+    EXPECT_EQ(rec.boxes[0].text, "Error while calculating tax.\nDivision by zero");
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+}
+
+TEST(mdlPhrmTmpTax, RatesNetOfAnIncludedTax)
+{
+    MessageRecorder rec;
+    EXPECT_NEAR(mdlPhrmTmp::CalRateExTax(112, 2, 12, 0, 6), 100, 1e-9);
+    EXPECT_NEAR(mdlPhrmTmp::CalRateExTax(112, 2, 0, 24, 6), 100, 1e-9);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::CalRateExTax(112, 2, 0, 0, 6), 112);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::CalRateExTax(112, 2, 12, 0, 1), 112);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::CalRateExTax(112, 0, 12, 0, 1), 112);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::CalRateExTax(112, 0, 12, 0, 6), 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, "Calculation Error");
+}
+
+TEST(mdlPhrmTmpTax, TaxTypeNames)
+{
+    const std::vector<std::pair<int, QString>> names{{1, "VATE"}, {2, "CST"},         {3, "LST"}, {4, "RST"},
+                                                     {5, "Service Tax"}, {6, "RSTI"}, {0, ""},    {7, ""}};
+    for (const auto& [code, name] : names)
+        EXPECT_EQ(mdlPhrmTmp::TaxTypeName(code), name) << code;
+}
+
+}  // namespace

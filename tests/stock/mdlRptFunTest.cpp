@@ -1,0 +1,192 @@
+#include "stock/mdlRptFun.h"
+
+#include "StockFixture.h"
+
+namespace {
+
+class mdlRptFunTest : public StockTest {
+protected:
+    long long prd = 0;
+    static constexpr long long PARTY = 700;
+    static constexpr int GODOWN = 2;
+
+    // Master rates of one product (base unit strip, box of 10):
+    //   general  1 Apr strip: pur 8, sale 10, MRP 15, rate A 12
+    //   general  1 Jun strip: sale 11            general 1 Jun box: sale 105
+    //   general 15 Jun strip: pur 7, sale 0      general 1 Jul strip: sale 13
+    //   party    1 May strip: sale 9.5
+    //   godown 2 1 May strip: sale 9.8, MRP 14
+    //   a sub-group row whose group id equals the product id: sale 99
+    // and purchase lines: 1 May a purchase (box 100, base 10) and a goods
+    // received note (box 110, base 11); 1 Jun in godown 2 a purchase (strip 12).
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        prd = product();
+        rate(prd, {"1", 0, d(2026, 4, 1), STRIP, 8, 10, 15, 12});
+        rate(prd, {"1", 0, d(2026, 6, 1), STRIP, 0, 11});
+        rate(prd, {"1", 0, d(2026, 6, 1), BOX, 0, 105});
+        rate(prd, {"1", 0, d(2026, 6, 15), STRIP, 7, 0});
+        rate(prd, {"1", 0, d(2026, 7, 1), STRIP, 0, 13});
+        rate(prd, {"2", PARTY, d(2026, 5, 1), STRIP, 0, 9.5});
+        rate(prd, {"1", 0, d(2026, 6, 20), STRIP, 0, 99, 99, 99, "2"});
+        godownRate(prd, GODOWN, d(2026, 5, 1), STRIP, 0, 9.8, 14);
+        line(doc(92, d(2026, 5, 1)), {prd, BOX, 3, 100, 10});
+        line(doc(94, d(2026, 5, 1)), {prd, BOX, 1, 110, 11});
+        line(doc(92, d(2026, 6, 1)), {prd, STRIP, 2, 12, 12, 0, 0, 0, GODOWN});
+    }
+
+    double tns(const QString& kinds, const QDate& date, int unit, int gdn = 0)
+    {
+        return mdlRptFun::PrdCurRateNo(st(), *yr, newId, oldId, date, prd, kinds, "Tns", "Pur", gdn, 0, unit);
+    }
+    double mstRate(const QString& side, const QDate& date, int unit)
+    {
+        return mdlRptFun::PrdCurRateNo(st(), *mst, newId, oldId, date, prd, QString(), "Mst", side, 0, 0, unit);
+    }
+};
+
+TEST_P(mdlRptFunTest, MasterRatePrecedence)
+{
+    struct Case {
+        const char* name;
+        QDate date;
+        int unit;
+        long long actId;
+        int gdn;
+        long kind;
+        double expected;
+        long long actIdAfter;
+    };
+    const QDate jun30(2026, 6, 30);
+    const std::vector<Case> cases{
+        {"LatestGeneral", jun30, STRIP, 0, 0, mdlRptFun::SalesRate, 11, 0},
+        {"AskedUnitFirst", jun30, BOX, 0, 0, mdlRptFun::SalesRate, 105, 0},
+        {"OtherUnitConverted", d(2026, 5, 31), BOX, 0, 0, mdlRptFun::SalesRate, 100, 0},
+        {"PartyFirst", jun30, STRIP, PARTY, 0, mdlRptFun::SalesRate, 9.5, PARTY},
+        {"PartyBeforeGodown", jun30, STRIP, PARTY, GODOWN, mdlRptFun::SalesRate, 9.5, PARTY},
+        {"PartyWithoutRatesFallsToGodown", jun30, STRIP, PARTY + 1, GODOWN, mdlRptFun::SalesRate, 9.8, 0},
+        {"PartyRateNotYetValid", d(2026, 4, 30), STRIP, PARTY, 0, mdlRptFun::SalesRate, 10, 0},
+        {"ZeroGodownRateSkipped", jun30, STRIP, 0, GODOWN, mdlRptFun::PurchaseRate, 7, 0},
+        {"GodownMrp", jun30, STRIP, 0, GODOWN, mdlRptFun::MrpRate, 14, 0},
+        {"GodownHasNoRateA", jun30, STRIP, 0, GODOWN, mdlRptFun::RateA, 12, 0},
+        {"MrpInBoxes", jun30, BOX, 0, 0, mdlRptFun::MrpRate, 150, 0},
+        {"NothingBeforeTheFirstRate", d(2026, 3, 31), STRIP, 0, 0, mdlRptFun::SalesRate, 0, 0},
+        {"UnknownKind", jun30, STRIP, 0, 0, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long long actId = c.actId;
+        EXPECT_NEAR(mdlRptFun::GetPrdRate(*mst, c.date, prd, c.unit, c.actId, c.gdn, c.kind, newId, 0, &actId),
+                    c.expected, 1e-9);
+        EXPECT_EQ(actId, c.actIdAfter);
+    }
+    // Two rows of one date: the one with the highest id, whatever the order written.
+    rate(prd, {"1", 0, d(2026, 8, 1), STRIP, 0, 21}, 950);
+    rate(prd, {"1", 0, d(2026, 8, 1), STRIP, 0, 20}, 940);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrdRate(*mst, d(2026, 8, 1), prd, STRIP, 0, 0, mdlRptFun::SalesRate, newId), 21);
+    godownRate(prd, GODOWN, d(2026, 8, 1), STRIP, 0, 31, 0, 960);
+    godownRate(prd, GODOWN, d(2026, 8, 1), STRIP, 0, 30, 0, 955);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrdRate(*mst, d(2026, 8, 1), prd, STRIP, 0, GODOWN, mdlRptFun::SalesRate, newId),
+                     31);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(mdlRptFunTest, GeneralPartyAndGroupRates)
+{
+    const QDate jun30(2026, 6, 30);
+    // The latest general row whatever its unit (on 1 Jun the box row was written last).
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, STRIP, 2), 10.5);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, STRIP, 1), 7);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, STRIP, 3), 12);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, BOX, 4), 150);
+    // Any other kind: the sale rate of the latest row, even 0.
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, STRIP, 9), 0);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, d(2026, 3, 1), newId, *mst, STRIP, 2), 0);
+
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY, prd, jun30, newId, *mst), 9.5);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY + 1, prd, jun30, newId, *mst), 0);
+
+    mst->exec("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, ?, 'CITY MEDICALS', 40)",
+              {PARTY, newId});
+    mst->exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, RetailRate, PurRate, DiscRate1, "
+              "DiscRate2, MRPRate, TaxType, TaxRate) VALUES (1, ?, ?, 40, ?, 9, 11, 7, 2, 3, 15, 4, 5)",
+              {newId, d(2026, 5, 1), prd});
+    mst->exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate) VALUES (2, ?, ?, 40, ?, 9.2)",
+              {newId, d(2026, 6, 1), prd});
+    const std::vector<std::pair<int, double>> may{{1, 9}, {2, 11}, {3, 7}, {4, 2}, {5, 3}, {6, 15}, {7, 4}, {8, 5},
+                                                  {9, 0}};
+    for (const auto& [kind, value] : may)
+        EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY, prd, d(2026, 5, 31), newId, *mst, kind), value) << kind;
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY, prd, jun30, newId, *mst, 1), 9.2);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY + 1, prd, jun30, newId, *mst, 1), 0);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(mdlRptFunTest, CurrentRateFromTransactionsOrTheMaster)
+{
+    const QDate may31(2026, 5, 31), jun30(2026, 6, 30);
+    EXPECT_DOUBLE_EQ(tns("92,94", may31, BOX), 110);  // same date: the later document
+    EXPECT_DOUBLE_EQ(tns("92,94", may31, 0), 11);
+    EXPECT_DOUBLE_EQ(tns("92,94", may31, STRIP), 11);
+    EXPECT_DOUBLE_EQ(tns("92", may31, BOX), 100);
+    EXPECT_DOUBLE_EQ(tns("92,94", jun30, STRIP), 12);
+    EXPECT_DOUBLE_EQ(tns("92,94", jun30, STRIP, 1), 11);  // godown 1 has only the May lines
+    EXPECT_DOUBLE_EQ(tns("92,94", d(2026, 4, 30), BOX), 0);
+
+    EXPECT_DOUBLE_EQ(mstRate("Sal", d(2026, 6, 10), STRIP), 11);
+    EXPECT_DOUBLE_EQ(mstRate(" sal ", jun30, STRIP), 0);  // the last row, whatever its rate
+    EXPECT_DOUBLE_EQ(mstRate("Pur", jun30, STRIP), 7);
+    EXPECT_DOUBLE_EQ(mstRate("Sal", jun30, BOX), 105);
+    EXPECT_NEAR(mstRate("Sal", d(2026, 6, 10), TABLET), 1.05, 1e-12);  // no tablet rows: any unit, converted
+    EXPECT_DOUBLE_EQ(mstRate("Sal", d(2026, 6, 10), 0), 105);
+    EXPECT_DOUBLE_EQ(mstRate("Sal", d(2026, 3, 31), STRIP), 0);
+    EXPECT_TRUE(rec.boxes.empty());
+
+    EXPECT_DOUBLE_EQ(mdlRptFun::PrdCurRateNo(st(), *yr, newId, oldId, jun30, prd, "92", "Trn", "Pur", 0, 0, 0), 0);
+    EXPECT_DOUBLE_EQ(mdlRptFun::PrdCurRateNo(st(), *yr, newId, oldId, jun30, prd, "92", "Tns", "Buy", 0, 0, 0), 0);
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[0].text, "Enter parameters properly.");
+    EXPECT_EQ(rec.boxes[0].title, "Validation Message");
+}
+
+TEST_P(mdlRptFunTest, StockValue)
+{
+    opening(prd, BOX, 2, 20, 0, 1, 1, 100);
+    const long long prd2 = product("SECOND");
+    opening(prd2, STRIP, 5, 5, 0, 2, 1, 3);
+    const long long prd4 = product("FOURTH", 2);
+    journal(147, d(2026, 5, 1), prd4, STRIP, 4, 4);
+    rate(prd4, {"1", 0, d(2026, 4, 1), STRIP, 8});
+    journal(92, d(2026, 5, 1), prd, BOX, 3, 30);
+
+    std::vector<std::pair<int, int>> steps;
+    auto value = [&](const QDate& date, const char* kind, int unitKind, long long grp = 0, int gdn = 0, int cost = 0,
+                     int rateKind = 1) {
+        steps.clear();
+        return mdlRptFun::GetStkVal(st(), *mst, *yr, date, rateKind, grp, gdn, 1, unitKind, cost, kind,
+                                    [&](int v, int m) { steps.emplace_back(v, m); });
+    };
+    // The year's first day: the opening stock's own value.
+    EXPECT_DOUBLE_EQ(value(st().gdtFrDate, "OP", 0), 215);
+    EXPECT_DOUBLE_EQ(value(st().gdtFrDate, "OP", 0, 0, 2), 15);
+    EXPECT_DOUBLE_EQ(value(st().gdtFrDate, "OP", 0, 0, 0, 1), 215);
+    EXPECT_DOUBLE_EQ(value(st().gdtFrDate, "OP", 0, 0, 0, 2), 0);
+    // 50 strips at the goods received note's 11, 5 at the opening 3, 4 at the master's 8.
+    EXPECT_DOUBLE_EQ(value(d(2026, 5, 31), "CL", 0), 597);
+    EXPECT_DOUBLE_EQ(value(d(2026, 5, 31), "CL", 1), 597);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps.front(), std::make_pair(0, 3));
+    EXPECT_EQ(steps.back(), std::make_pair(3, 3));
+    EXPECT_DOUBLE_EQ(value(d(2026, 5, 31), "CL", 0, 2), 32);
+    // Before the purchase the first product is valued at its opening rate.
+    EXPECT_DOUBLE_EQ(value(d(2026, 4, 2), "OP", 0), 247);
+    EXPECT_DOUBLE_EQ(value(d(2026, 5, 31), "CL", 0, 0, 0, 0, 2), 0);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+INSTANTIATE_BOTH_BACKENDS(mdlRptFunTest);
+
+}  // namespace
