@@ -1,4 +1,5 @@
-// The program: sets up the installation on first start and shows the main window.
+// The program: registers the windows of every area, then starts.
+#include "core/ui/CoreWindows.h"
 #include "core/ui/Startup.h"
 
 #include <QApplication>
@@ -8,5 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KvPharma"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    // One line per area: each area's window library registers its windows.
+    CoreWindows::registerAll();
     return Startup::run(app);
 }

@@ -1,7 +1,10 @@
 #include "core/AppState.h"
 
+#include "core/PubRec.h"
+
 void AppState::closeCompany()
 {
+    PubRec::ClosePubRec(*this);
     for (ConnectionPtr* cn : {&gcnMst, &gcnYear, &gcnSet, &gcnFrmt, &gcnSec}) {
         if (*cn)
             (*cn)->close();

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QObject;
+class RecordList;
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -64,6 +65,9 @@ struct AppState {
     // --- connections
     ConnectionPtr gcnSys, gcnDatSet, gcnMst, gcnYear, gcnSet, gcnFrmt, gcnSec, gcnDatWk, gcnCnt, gcnStkLog,
         gcnChanges;
+
+    // --- shared lists of the open company (PubRec::OpenPubRec)
+    std::shared_ptr<RecordList> grsPrdList, grsPrdList2, grsPrdList3, grsParty, grsUnit;
 
     // --- hand-over values between windows
     long long glngOpenSpId = 0;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -21,6 +22,16 @@ void KeyFilter::install()
         filter = new KeyFilter(qApp);
         qApp->installEventFilter(filter);
     }
+}
+
+void KeyFilter::bindKey(QWidget* window, const QKeySequence& key, QAbstractButton* button)
+{
+    auto* sc = new QShortcut(key, window);
+    sc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(sc, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    });
 }
 
 static bool taggedNoEnter(const QWidget* w)

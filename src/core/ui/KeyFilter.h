@@ -1,15 +1,24 @@
 // Keyboard conventions of every window: Enter moves to the next field (not in
 // a control tagged "NOENTER"), Esc closes the window, entering a text field
-// selects its text. Installed once on the application.
+// selects its text. Installed once on the application. The function keys
+// (F2 edit, F3 delete, F5 print, F6 save, F7 cancel, F8 new, F9 search, F12
+// save, print and new) press the button a window binds to them.
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
+
+class QAbstractButton;
+class QWidget;
 
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
     explicit KeyFilter(QObject* parent = nullptr);
     static void install();
+    // The key presses the button (when it is visible and enabled) while the
+    // focus is anywhere inside the window.
+    static void bindKey(QWidget* window, const QKeySequence& key, QAbstractButton* button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

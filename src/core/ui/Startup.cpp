@@ -1,7 +1,6 @@
 #include "core/ui/Startup.h"
 
-#include "core/Databases.h"
-#include "core/Msg.h"
+#include "core/AppStart.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/MDIPharma.h"
 #include "core/ui/MessageBoxHandler.h"
@@ -9,17 +8,19 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace Startup {
 
-void configure(AppState& st, const QStringList& args)
+bool configure(AppState& st, const QStringList& args)
 {
     QCommandLineParser p;
     p.addHelpOption();
     QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Data folder (databases, print files, backups)."),
                             QStringLiteral("folder"));
-    QCommandLineOption backend(QStringLiteral("backend"), QStringLiteral("4 = database files (default), 1 = PostgreSQL server."),
+    QCommandLineOption backend(QStringLiteral("backend"),
+                               QStringLiteral("4 = database files (default), 1 = PostgreSQL server. Stored for later starts."),
                                QStringLiteral("code"));
     QCommandLineOption host(QStringLiteral("pghost"), QStringLiteral("PostgreSQL server host or socket folder."),
                             QStringLiteral("host"));
@@ -35,39 +36,41 @@ void configure(AppState& st, const QStringList& args)
     if (dataDir.isEmpty())
         dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     st.dataFolder = QDir(dataDir).absolutePath();
+    QDir().mkpath(st.dataFolder);
 
     const QString be = p.isSet(backend) ? p.value(backend) : qEnvironmentVariable("KV_BACKEND");
-    if (!be.isEmpty())
-        st.gintBackEnd = be.toInt();
+    const bool given = !be.isEmpty() || p.isSet(host) || p.isSet(port) || p.isSet(user);
+    st.gintBackEnd = be.isEmpty() ? static_cast<int>(BackEnd::Files) : be.toInt();
+    if (be.isEmpty() && (p.isSet(host) || p.isSet(port) || p.isSet(user)))
+        st.gintBackEnd = static_cast<int>(BackEnd::Server);
     st.server.host = p.isSet(host) ? p.value(host) : qEnvironmentVariable("PGHOST");
     st.server.port = p.isSet(port) ? p.value(port).toInt() : qEnvironmentVariableIntValue("PGPORT");
     if (st.server.port <= 0)
         st.server.port = 5432;
     st.server.user = p.isSet(user) ? p.value(user) : qEnvironmentVariable("PGUSER");
     st.gstrServer = st.server.host;
+    return given;
 }
 
 int run(QApplication& app)
 {
     MessageBoxHandler::install();
     KeyFilter::install();
-    static AppState st;
-    configure(st, app.arguments());
-    try {
-        Databases::ensureInstallation(st);
-        const int newId = st.gcnSys->value(QStringLiteral("SELECT min(NewId) FROM NewMst")).toInt();
-        const int oldId =
-            st.gcnSys->value(QStringLiteral("SELECT max(OldId) FROM OldMst WHERE NewId = ?"), {newId}).toInt();
-        Databases::openCompany(st, newId, oldId);
-        st.gstrCompName = st.gcnSys->value(QStringLiteral("SELECT NewName FROM NewMst WHERE NewId = ?"), {newId}).toString();
-    } catch (const std::exception& e) {
-        Msg::error(QStringLiteral("(Main load) ") + QString::fromUtf8(e.what()));
+    AppState st;
+    const bool serverGiven = configure(st, app.arguments());
+    if (!AppStart::MainLoad(st, serverGiven))
         return 1;
+    int rc = 0;
+    {
+        MDIPharma main(st);
+        main.selectCompany();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            main.setGeometry(screen->availableGeometry());
+        main.showMaximized();
+        rc = app.exec();
     }
-    MDIPharma main(st);
-    st.gfrmMain = &main;
-    main.show();
-    return app.exec();
+    st.closeAll();
+    return rc;
 }
 
 }  // namespace Startup

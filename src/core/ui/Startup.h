@@ -1,5 +1,5 @@
-// Program start: where the data lives, which back end, first-start set-up,
-// then the main window.
+// Program start: where the data lives and which back end, the start-up
+// checks, the company and year selection and the log-in, then the main window.
 #pragma once
 
 #include <QStringList>
@@ -8,7 +8,10 @@ class QApplication;
 struct AppState;
 
 namespace Startup {
-// Reads folders and back end from the command line and environment.
-void configure(AppState& st, const QStringList& args);
+// Reads the data folder and the back end from the command line and the
+// environment. True when the back end or the server was given there, so that
+// it is stored as the installation's server information.
+bool configure(AppState& st, const QStringList& args);
+// Runs the program; the windows of every area must be registered first.
 int run(QApplication& app);
 }  // namespace Startup

@@ -1,0 +1,232 @@
+#include "SyntheticData.h"
+
+#include "core/AppStart.h"
+#include "core/Databases.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <array>
+
+namespace SyntheticData {
+
+namespace {
+
+// Rows written many to a statement, the statement prepared once.
+class BulkInsert {
+public:
+    BulkInsert(Connection& cn, QString table, QStringList columns, int rowsPerStatement = 50)
+        : m_cn(cn), m_table(std::move(table)), m_columns(std::move(columns)), m_rows(rowsPerStatement)
+    {
+    }
+    ~BulkInsert() { flush(); }
+
+    void add(const QVariantList& row)
+    {
+        m_pending << row;
+        if (++m_count == m_rows)
+            flush();
+    }
+    void flush()
+    {
+        if (m_count == 0)
+            return;
+        const QString one = QLatin1Char('(') + QString(QStringLiteral("?, ")).repeated(int(m_columns.size()) - 1) +
+                            QStringLiteral("?)");
+        QStringList values;
+        for (int i = 0; i < m_count; ++i)
+            values << one;
+        m_cn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                         .arg(m_table, m_columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                     m_pending, QStringLiteral("Synthetic data"));
+        m_pending.clear();
+        m_count = 0;
+    }
+
+private:
+    Connection& m_cn;
+    QString m_table;
+    QStringList m_columns;
+    int m_rows;
+    int m_count = 0;
+    QVariantList m_pending;
+};
+
+struct Kind {
+    int docId;
+    int weight;
+};
+// Inward: purchase, goods received, sales return, transfer receipt; outward:
+// wholesale and retail sale, challan, transfer issue.
+const std::array<Kind, 8> kKinds{{{92, 25}, {94, 5}, {96, 5}, {192, 5}, {93, 40}, {210, 10}, {95, 5}, {191, 5}}};
+
+int pickKind(QRandomGenerator& rng)
+{
+    int r = int(rng.bounded(100));
+    for (const Kind& k : kKinds) {
+        if (r < k.weight)
+            return k.docId;
+        r -= k.weight;
+    }
+    return 93;
+}
+
+}  // namespace
+
+void MakeCompany(AppState& st, const QString& dataFolder, const QDate& yearStart)
+{
+    st.dataFolder = dataFolder;
+    st.installFolder = QCoreApplication::applicationDirPath();
+    Databases::ensureInstallation(st);
+    const QDate yearEnd = yearStart.addYears(1).addDays(-1);
+    if (!st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")))
+        Databases::createCompany(st, QStringLiteral("Synthetic Pharma"), yearStart, yearEnd);
+    const int newId = st.gcnSys->value(QStringLiteral("SELECT min(NewId) FROM NewMst")).toInt();
+    const int oldId =
+        st.gcnSys->value(QStringLiteral("SELECT min(OldId) FROM OldMst WHERE NewId = ?"), {newId}).toInt();
+    st.gcnSys->exec(QStringLiteral("UPDATE OldMst SET OldFrDt = ?, OldToDt = ? WHERE OldId = ?"),
+                    {yearStart, yearEnd, oldId});
+    Databases::openCompany(st, newId, oldId);
+    AppStart::BuildStockLists(st);
+}
+
+Counts Generate(AppState& st, const Recipe& recipe)
+{
+    Counts n;
+    QRandomGenerator rng(recipe.seed);
+    Connection& mst = *st.gcnMst;
+    Connection& yr = *st.gcnYear;
+    const int newId = st.gintNewId, oldId = st.gintOldId;
+    const QDate yearStart = st.gdtFrDate;
+    const int days = int(yearStart.daysTo(st.gdtToDate)) + 1;
+
+    {
+        Transaction tr(mst);
+        for (auto [id, name] : {std::pair{kStrip, "STRIP"}, {kBox, "BOX"}, {kCarton, "CTN"}})
+            if (!mst.exists(QStringLiteral("SELECT 1 FROM UnitMst WHERE UnitId = ?"), {id}))
+                mst.exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
+                         {id, QString::fromLatin1(name).toLower(), QString::fromLatin1(name)});
+        BulkInsert products(mst, QStringLiteral("PrdMst"),
+                            {"PrdId", "NewId", "LocId", "PrdCode", "PrdName", "PrdGrpId", "PrdUnit1Id", "PrdUnit1Id2",
+                             "PrdUnit1Id3", "PrdNoCtrl"});
+        BulkInsert cnv(mst, QStringLiteral("UnitCnv"), {"UnitCnvId", "NewId", "PrdId", "FrUnitId", "ToUnitId", "Factor"});
+        BulkInsert rates(mst, QStringLiteral("PrtyWRate"),
+                         {"PrtyWRateId", "NewId", "PrdId", "UnitId", "RateType", "RateDate", "ActId", "PurRate",
+                          "SalRate", "MRP", "RateA", "DefType", "TaxType", "TaxRate"});
+        long long cnvId = 0, rateId = 0;
+        for (int p = 1; p <= recipe.products; ++p) {
+            products.add({p, newId, 1, QStringLiteral("C%1").arg(p, 6, 10, QLatin1Char('0')),
+                          QStringLiteral("PRODUCT %1").arg(p, 6, 10, QLatin1Char('0')), 1 + p % 50, kStrip, kBox,
+                          kCarton, QStringLiteral("1")});
+            cnv.add({++cnvId, newId, p, kBox, kStrip, double(kBoxSize)});
+            cnv.add({++cnvId, newId, p, kCarton, kBox, double(kCartonBoxes)});
+            const double base = 5 + rng.bounded(500) / 10.0;
+            for (int r = 0; r < recipe.ratesPerProduct; ++r) {
+                const double f = 1 + r * 0.05;
+                rates.add({++rateId, newId, p, kStrip, QStringLiteral("1"), yearStart.addDays(r * 90), 0LL,
+                           base * f, base * 1.2 * f, base * 1.5 * f, base * 1.3 * f, QStringLiteral("1"), 4, 6.0});
+            }
+        }
+        products.flush();
+        cnv.flush();
+        rates.flush();
+        tr.commit();
+        n.products = recipe.products;
+        n.rates = rateId;
+    }
+
+    Transaction tr(yr);
+    // Batches, opening stock and its batch movements.
+    std::vector<long long> firstBatch(size_t(recipe.products) + 1);
+    long long prdEntId = 0, prdEntDetId = 0;
+    {
+        BulkInsert batches(yr, QStringLiteral("PrdEnt"), {"PrdEntId", "NewId", "PrdId", "RgEntNo", "RgPgNo", "LocId"});
+        BulkInsert opening(yr, QStringLiteral("OpStk"),
+                           {"OpStkId", "NewId", "OldId", "GdnId", "CostId", "LocId", "DocId", "PrdId", "PrdExt1",
+                            "PrdExt2", "Qty", "Qty1", "UnitId", "Rate", "BasQty", "BasRate", "Rate3"});
+        BulkInsert moves(yr, QStringLiteral("PrdEntDet"),
+                         {"PrdEntDetId", "PrdEntId", "NewId", "OldId", "GdnId", "LocId", "SPId", "SPDetId", "SF1Id",
+                          "SF2Id", "DocId", "DocDate", "PrdQty", "PrdRate", "UnitId", "BasQty", "BasRate", "MRPRate"});
+        for (int p = 1; p <= recipe.products; ++p) {
+            firstBatch[size_t(p)] = prdEntId + 1;
+            for (int b = 0; b < recipe.batchesPerProduct; ++b) {
+                const QDate expiry = yearStart.addMonths(12 + int(rng.bounded(36)));
+                batches.add({++prdEntId, newId, p, QStringLiteral("B%1-%2").arg(p).arg(b),
+                             expiry.toString(QStringLiteral("dd/MMM/yyyy")), 1});
+            }
+            const double qty = rng.bounded(50);
+            const double rate = 5 + rng.bounded(500) / 10.0;
+            const int gdn = 1 + p % recipe.godowns;
+            opening.add({p, newId, oldId, gdn, 1, 1, 99, p, QStringLiteral("B%1-0").arg(p), QString(), qty, 0.0, kStrip,
+                         rate, qty, rate, rate * 1.5});
+            ++n.openingRows;
+            if (recipe.batchMovements && recipe.batchesPerProduct > 0) {
+                moves.add({++prdEntDetId, firstBatch[size_t(p)], newId, oldId, gdn, 1, p, 0, 0, 0, 99, yearStart, qty,
+                           rate, kStrip, qty, rate, rate * 1.5});
+            }
+        }
+        n.batches = prdEntId;
+    }
+
+    // The stock journal, with its documents and batch movements.
+    {
+        BulkInsert sf1(yr, QStringLiteral("SF1"),
+                       {"SF1Id", "DocPrefix", "DocNo", "NewId", "OldId", "LocId", "GdnId", "DocId", "DocDate", "PartyId",
+                        "LinkId", "SttsId"});
+        BulkInsert sf2(yr, QStringLiteral("SF2"),
+                       {"SF2Id", "SF1Id", "SrNo", "PrdId", "Qty", "UnitId", "Rate", "BasQty", "BasRate", "PGdnId",
+                        "Qty1"});
+        BulkInsert sp(yr, QStringLiteral("SP"),
+                      {"SPId", "NewId", "OldId", "SttsId", "LocId", "GdnId", "DocId", "DocPref", "DocNo", "DocDate",
+                       "UpStk", "Act1Id"});
+        BulkInsert spDet(yr, QStringLiteral("SPDet"),
+                         {"SPDetId", "SPId", "SrNo", "PrdId", "Qty", "UnitId", "Rate", "BasQty", "BasRate", "MRPRate",
+                          "PGdnId", "Qty1"});
+        BulkInsert moves(yr, QStringLiteral("PrdEntDet"),
+                         {"PrdEntDetId", "PrdEntId", "NewId", "OldId", "GdnId", "LocId", "SPId", "SPDetId", "SF1Id",
+                          "SF2Id", "DocId", "DocDate", "PrdQty", "PrdRate", "UnitId", "BasQty", "BasRate", "MRPRate"});
+        const int headers = (recipe.journalLines + recipe.linesPerDocument - 1) / recipe.linesPerDocument;
+        long long line = 0;
+        for (int h = 1; h <= headers && line < recipe.journalLines; ++h) {
+            const int docId = pickKind(rng);
+            const QDate date = yearStart.addDays(rng.bounded(days));
+            const int gdn = 1 + int(rng.bounded(recipe.godowns));
+            sf1.add({h, QString(), h, newId, oldId, 1, gdn, docId, date, 0LL, 0LL, 1});
+            if (recipe.documents)
+                sp.add({h, newId, oldId, QStringLiteral("1"), 1, gdn, docId, QString(), h, date, QStringLiteral("1"),
+                        0LL});
+            for (int s = 1; s <= recipe.linesPerDocument && line < recipe.journalLines; ++s) {
+                ++line;
+                const int prd = 1 + int(rng.bounded(recipe.products));
+                const int pick = int(rng.bounded(10));
+                const int unit = pick < 6 ? kStrip : pick < 9 ? kBox : kCarton;
+                const double factor = unit == kStrip ? 1 : unit == kBox ? kBoxSize : kBoxSize * kCartonBoxes;
+                const double qty = 1 + rng.bounded(10);
+                const double free = rng.bounded(10) == 0 ? 1 : 0;
+                const double rate = 5 + rng.bounded(500) / 10.0;
+                const double basQty = qty * factor;
+                sf2.add({line, h, s, prd, qty, unit, rate, basQty, rate / factor, gdn, free});
+                if (recipe.documents)
+                    spDet.add({line, h, s, prd, qty - free, unit, rate, basQty, rate / factor, rate * 1.5, gdn, free});
+                if (recipe.batchMovements && recipe.batchesPerProduct > 0) {
+                    const long long batch = firstBatch[size_t(prd)] + rng.bounded(recipe.batchesPerProduct);
+                    moves.add({++prdEntDetId, batch, newId, oldId, gdn, 1, h, recipe.documents ? line : 0LL, h, line,
+                               docId, date, qty, rate, unit, basQty, rate / factor, rate * 1.5});
+                }
+            }
+            n.journalHeaders = h;
+        }
+        n.journalLines = line;
+    }
+    n.batchMovements = prdEntDetId;
+    tr.commit();
+    // Readers should find the rows in the database file, not in a write-ahead
+    // log hundreds of megabytes long.
+    if (!yr.isServer()) {
+        yr.execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("Synthetic data"));
+        mst.execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("Synthetic data"));
+    }
+    return n;
+}
+
+}  // namespace SyntheticData

@@ -1,0 +1,26 @@
+#include "core/ui/CoreWindows.h"
+
+#include "core/KVChkRgt.h"
+#include "core/ui/WindowRegistry.h"
+#include "core/ui/frmCompPref.h"
+#include "core/ui/frmEdtDelPass.h"
+#include "core/ui/frmEntryFormSet.h"
+#include "core/ui/frmFormDef.h"
+#include "core/ui/frmLclCostSet.h"
+#include "core/ui/frmUserMst.h"
+#include "core/ui/frmUserRights.h"
+
+namespace CoreWindows {
+
+void registerAll()
+{
+    WindowRegistry::add<frmUserMst>(QStringLiteral("frmUserMst"));
+    WindowRegistry::add<frmUserRights>(QStringLiteral("frmUserRights"));
+    WindowRegistry::add<frmCompPref>(QStringLiteral("frmCompPref"));
+    WindowRegistry::add<frmEntryFormSet>(QStringLiteral("frmEntryFormSet"));
+    WindowRegistry::add<frmFormDef>(QStringLiteral("frmFormDef"));
+    WindowRegistry::add<frmLclCostSet>(QStringLiteral("frmLclCostSet"));
+    KVChkRgt::SetEditPasswordPrompt([] { return frmEdtDelPass::Ask(); });
+}
+
+}  // namespace CoreWindows

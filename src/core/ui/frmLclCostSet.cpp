@@ -1,0 +1,84 @@
+#include "core/ui/frmLclCostSet.h"
+
+#include "core/ComputerSettings.h"
+#include "core/Msg.h"
+#include "core/ui/KeyFilter.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+void fill(Connection& cn, QComboBox* cbo, const QString& table, const QString& idCol, const QString& nameCol, int newId)
+{
+    if (!cn.tableExists(table))
+        return;
+    QSqlQuery q = cn.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE NewId = ? ORDER BY %2").arg(idCol, nameCol, table),
+                          {newId});
+    while (q.next())
+        cbo->addItem(q.value(1).toString(), q.value(0).toInt());
+}
+}  // namespace
+
+frmLclCostSet::frmLclCostSet(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("frmLclCostSet"));
+    setWindowTitle(QStringLiteral("Computer Wise Settings"));
+    auto* lay = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    lblComputer = new QLabel(ComputerSettings::ComputerName(), this);
+    lblComputer->setObjectName(QStringLiteral("lblComputer"));
+    cboGdn = new QComboBox(this);
+    cboGdn->setObjectName(QStringLiteral("cboGdn"));
+    cboCost = new QComboBox(this);
+    cboCost->setObjectName(QStringLiteral("cboCost"));
+    form->addRow(QStringLiteral("This computer :"), lblComputer);
+    form->addRow(QStringLiteral("Default &Godown :"), cboGdn);
+    form->addRow(QStringLiteral("Default C&ost Center :"), cboCost);
+    lay->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    lay->addLayout(buttons);
+    lay->addStretch(1);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
+    try {
+        fill(*st.gcnMst, cboGdn, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"), st.gintNewId);
+        fill(*st.gcnMst, cboCost, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"),
+             st.gintNewId);
+        const ComputerSettings::Defaults d = ComputerSettings::Read(st);
+        if (d.found) {
+            cboGdn->setCurrentIndex(std::max(0, cboGdn->findData(d.gdnId)));
+            cboCost->setCurrentIndex(std::max(0, cboCost->findData(d.costId)));
+        }
+    } catch (const DbError& e) {
+        Msg::error(QStringLiteral("(Computer Wise Settings) %1 %2").arg(e.number()).arg(e.description()));
+    }
+    resize(420, 180);
+}
+
+bool frmLclCostSet::cmdSave_Click()
+{
+    if (cboGdn->currentIndex() < 0 || cboCost->currentIndex() < 0) {
+        Msg::validation(QStringLiteral("Please select the godown and the cost center."));
+        return false;
+    }
+    try {
+        ComputerSettings::Save(m_st, cboGdn->currentData().toInt(), cboCost->currentData().toInt());
+    } catch (const DbError& e) {
+        Msg::error(QStringLiteral("(Computer Wise Settings) %1 %2").arg(e.number()).arg(e.description()));
+        return false;
+    }
+    Msg::info(QStringLiteral("The settings of this computer have been saved."));
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "core/ui/frmLogin.h"
+
+#include "core/KVChkRgt.h"
+#include "core/Msg.h"
+#include "core/ui/frmSuperPass.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmLogin::frmLogin(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Log In"));
+    auto* lay = new QVBoxLayout(this);
+    lblCompany = new QLabel(this);
+    lblCompany->setObjectName(QStringLiteral("lblCompany"));
+    lblCompany->setText(QStringLiteral("<b>%1</b><br>Year from %2 to %3")
+                            .arg(st.gstrCompName.toHtmlEscaped(), st.gdtFrDate.toString(QStringLiteral("dd/MM/yyyy")),
+                                 st.gdtToDate.toString(QStringLiteral("dd/MM/yyyy"))));
+    lay->addWidget(lblCompany);
+    auto* form = new QFormLayout;
+    txtUserName = new QLineEdit(this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName->setMaxLength(50);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    // Enter in the password logs in.
+    txtPassword->setProperty("tag", QStringLiteral("NOENTER"));
+    form->addRow(QStringLiteral("&User Name :"), txtUserName);
+    form->addRow(QStringLiteral("&Password :"), txtPassword);
+    lay->addLayout(form);
+    auto* hint = new QLabel(QStringLiteral("The super user logs in as \"%1\".").arg(KVChkRgt::SuperUserName), this);
+    hint->setObjectName(QStringLiteral("lblHint"));
+    hint->setEnabled(false);
+    lay->addWidget(hint);
+    auto* box = new QDialogButtonBox(this);
+    cmdOk = box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel = box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOk->setDefault(true);
+    lay->addWidget(box);
+    connect(cmdOk, &QPushButton::clicked, this, &frmLogin::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(360);
+    txtUserName->setFocus();
+}
+
+void frmLogin::cmdOk_Click()
+{
+    try {
+        switch (KVChkRgt::Login(m_st, txtUserName->text(), txtPassword->text())) {
+        case KVChkRgt::LoginResult::Ok:
+            txtPassword->clear();
+            accept();
+            return;
+        case KVChkRgt::LoginResult::SuperPasswordNotSet: {
+            frmSuperPass dlg(m_st, frmSuperPass::FirstLogIn, this);
+            if (dlg.exec() == QDialog::Accepted)
+                accept();
+            return;
+        }
+        case KVChkRgt::LoginResult::Wrong:
+            break;
+        }
+    } catch (const DbError& e) {
+        Msg::error(QStringLiteral("(Log in) %1 %2").arg(e.number()).arg(e.description()));
+    }
+    txtPassword->clear();
+    Msg::validation(KVChkRgt::MsgWrongLogin);
+    txtPassword->setFocus();
+}

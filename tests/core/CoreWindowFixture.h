@@ -1,0 +1,63 @@
+// Shared set-up of the core's window tests: an installation with one company
+// open, the core windows and two stand-in windows registered.
+#pragma once
+
+#include "core/KVChkRgt.h"
+#include "core/ui/CoreWindows.h"
+#include "core/ui/KeyFilter.h"
+#include "core/ui/WindowRegistry.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+// Stands in for an entry window: keeps what the menu handed it.
+class FakeEntry : public QWidget {
+public:
+    FakeEntry(AppState&, const OpenRequest& r) : docId(r.docId), menuName(r.menuName) {}
+    int docId = 0;
+    QString menuName;
+};
+
+// Stands in for a report or master window.
+class FakeReport : public QWidget {
+public:
+    explicit FakeReport(AppState&) {}
+};
+
+class CoreWindowTest : public BackEndTest {
+protected:
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        env->installCompany();
+        KeyFilter::install();
+        WindowRegistry::clear();
+        CoreWindows::registerAll();
+        WindowRegistry::add<FakeEntry>(QStringLiteral("FrmSalesPhrmI"));
+        WindowRegistry::add<FakeReport>(QStringLiteral("RptLedger"));
+        WindowRegistry::add<FakeReport>(QStringLiteral("RptSchedule"));
+        WindowRegistry::add<FakeReport>(QStringLiteral("frmSalesBill"));
+    }
+    void TearDown() override
+    {
+        WindowRegistry::clear();
+        BackEndTest::TearDown();
+    }
+    AppState& st() { return env->st; }
+    void logInSuper()
+    {
+        KVChkRgt::SetSuperPassword(st(), QStringLiteral("su"));
+        ASSERT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("su")), KVChkRgt::LoginResult::Ok);
+    }
+    // Shows a window and gives it the keyboard.
+    static void activate(QWidget* w)
+    {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+};

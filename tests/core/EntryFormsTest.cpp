@@ -1,0 +1,100 @@
+#include "core/ComputerSettings.h"
+#include "core/EntryForms.h"
+#include "core/LXUtil03.h"
+#include "core/Options.h"
+#include "support/TestSupport.h"
+
+namespace {
+class EntryFormsTest : public BackEndTest {
+protected:
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (!IsSkipped())
+            env->installCompany();
+    }
+    AppState& st() { return env->st; }
+};
+}  // namespace
+
+TEST_P(EntryFormsTest, OptionStringIsAddedThenChangedPerCompanyAndYear)
+{
+    QList<EntryForms::FormRow> rows = EntryForms::FormRows(st());
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows[0].formName, QStringLiteral("FrmSalesPhrmI"));
+    EXPECT_FALSE(rows[0].stored);
+
+    EntryForms::SaveFormString(st(), QStringLiteral("FrmSalesPhrmI"), QStringLiteral("0102"));
+    EntryForms::SaveFormString(st(), QStringLiteral("frmsalesphrmi "), QStringLiteral("0201"));
+    EXPECT_EQ(st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef WHERE NewId = ? AND OldId = ?"),
+                                 {st().gintNewId, st().gintOldId})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Options::ReadFormOptions(*st().gcnSet, QStringLiteral("FrmSalesPhrmI"), st().gintNewId, st().gintOldId).TaxPos,
+              1);
+    rows = EntryForms::FormRows(st());
+    EXPECT_TRUE(rows[0].stored);
+    EXPECT_EQ(rows[0].ext1, QStringLiteral("0201"));
+    // Another year of the company has its own rows.
+    EXPECT_EQ(Options::ReadFormString(*st().gcnSet, QStringLiteral("FrmSalesPhrmI"), st().gintNewId, st().gintOldId + 1),
+              QString());
+}
+
+TEST_P(EntryFormsTest, AMenuItemRoutesToOneWindowAtATime)
+{
+    EXPECT_EQ(EntryForms::RoutedForm(st(), QStringLiteral("mnuSales1")), QString());
+    EntryForms::SetRoute(st(), QStringLiteral("mnuSales1"), QStringLiteral("frmSalesBill"));
+    EXPECT_EQ(EntryForms::RoutedForm(st(), QStringLiteral("mnuSales1")), QStringLiteral("frmSalesBill"));
+    EntryForms::SaveFormString(st(), QStringLiteral("frmSalesBillDG"), QStringLiteral("01"));
+    EntryForms::SetRoute(st(), QStringLiteral("mnuSales1"), QStringLiteral("frmSalesBillDG"));
+    EXPECT_EQ(EntryForms::RoutedForm(st(), QStringLiteral("mnuSales1")), QStringLiteral("frmSalesBillDG"));
+    EXPECT_EQ(st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef WHERE MenuName = 'mnuSales1'")).toInt(), 1);
+    // The option string of the routed window is not touched.
+    EXPECT_EQ(Options::ReadFormString(*st().gcnSet, QStringLiteral("frmSalesBillDG"), st().gintNewId, st().gintOldId),
+              QStringLiteral("01"));
+    EntryForms::SetRoute(st(), QStringLiteral("mnuSales1"), QString());
+    EXPECT_EQ(EntryForms::RoutedForm(st(), QStringLiteral("mnuSales1")), QString());
+}
+
+TEST_P(EntryFormsTest, RequiredIsSavedAndResetRestoresTheFactoryRows)
+{
+    const int def = EntryForms::DefinitionOf(st(), 92);
+    ASSERT_GT(def, 0);
+    QList<EntryForms::Control> rows = EntryForms::Controls(st(), def);
+    ASSERT_FALSE(rows.isEmpty());
+    const int factoryCount = st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef2 WHERE FormDef1Id = ?"), {def}).toInt();
+    const long long highest = st().gcnSet->value(QStringLiteral("SELECT max(FormDef2Id) FROM FormDef2")).toLongLong();
+    for (EntryForms::Control& c : rows)
+        c.required = false;
+    EntryForms::SaveRequired(st(), rows);
+    for (const EntryForms::Control& c : EntryForms::Controls(st(), def))
+        EXPECT_FALSE(c.required) << c.caption.toStdString();
+
+    LXUtil03::ResetFormDef2(st(), def);
+    const QList<EntryForms::Control> reset = EntryForms::Controls(st(), def);
+    ASSERT_EQ(reset.size(), rows.size());
+    EXPECT_EQ(st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef2 WHERE FormDef1Id = ?"), {def}).toInt(),
+              factoryCount);
+    for (int i = 0; i < reset.size(); ++i) {
+        EXPECT_EQ(reset[i].caption, rows[i].caption);
+        EXPECT_TRUE(reset[i].required) << reset[i].caption.toStdString();
+        EXPECT_GT(reset[i].formDef2Id, highest);  // new ids
+    }
+    // Other definitions are left alone.
+    EXPECT_FALSE(EntryForms::Controls(st(), EntryForms::DefinitionOf(st(), 93)).isEmpty());
+}
+
+TEST_P(EntryFormsTest, ComputerSettingsAreKeptByComputerName)
+{
+    EXPECT_FALSE(ComputerSettings::Read(st(), QStringLiteral("COUNTER-1")).found);
+    ComputerSettings::Save(st(), 2, 3, QStringLiteral("Counter-1"));
+    ComputerSettings::Save(st(), 4, 5, QStringLiteral(" counter-1 "));
+    const ComputerSettings::Defaults d = ComputerSettings::Read(st(), QStringLiteral("COUNTER-1"));
+    EXPECT_TRUE(d.found);
+    EXPECT_EQ(d.gdnId, 4);
+    EXPECT_EQ(d.costId, 5);
+    EXPECT_FALSE(ComputerSettings::Read(st(), QStringLiteral("Counter-2")).found);
+    EXPECT_EQ(st().gcnSet->value(QStringLiteral("SELECT count(*) FROM LclCostSet")).toInt(), 1);
+}
+
+INSTANTIATE_BOTH_BACKENDS(EntryFormsTest);

@@ -1,0 +1,112 @@
+#include "core/ui/KeyFilter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Form : QWidget {
+    Form()
+    {
+        KeyFilter::install();
+        auto* lay = new QVBoxLayout(this);
+        for (const char* n : {"txtA", "txtB", "txtC", "txtD"}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString::fromLatin1(n));
+            lay->addWidget(e);
+            edits << e;
+        }
+        cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+        cmdSave->setObjectName(QStringLiteral("cmdSave"));
+        lay->addWidget(cmdSave);
+        // Tab order differs from the order of creation: A, C, B, D.
+        setTabOrder(edits[0], edits[2]);
+        setTabOrder(edits[2], edits[1]);
+        setTabOrder(edits[1], edits[3]);
+        setTabOrder(edits[3], cmdSave);
+    }
+    QList<QLineEdit*> edits;
+    QPushButton* cmdSave = nullptr;
+};
+
+void activate(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+}  // namespace
+
+TEST(KeyFilter, EnterWalksTheFieldsInTabOrderAndStopsAtNoEnter)
+{
+    Form f;
+    f.edits[1]->setProperty("tag", QStringLiteral("NOENTER"));
+    activate(&f);
+    f.edits[0]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.edits[0]);
+    QTest::keyClick(f.edits[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
+    QTest::keyClick(f.edits[2], Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[1]);
+    QTest::keyClick(f.edits[1], Qt::Key_Return);  // tagged: Enter stays here
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[1]);
+    QTest::keyClick(f.edits[1], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[3]);
+    // A disabled or hidden field is passed over.
+    f.edits[0]->setFocus();
+    f.edits[2]->setEnabled(false);
+    f.edits[1]->hide();
+    QTest::keyClick(f.edits[0], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[3]);
+}
+
+TEST(KeyFilter, EnterOnAButtonPressesIt)
+{
+    Form f;
+    int clicks = 0;
+    QObject::connect(f.cmdSave, &QPushButton::clicked, [&] { ++clicks; });
+    activate(&f);
+    f.edits[3]->setFocus();
+    QTest::keyClick(f.edits[3], Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f.cmdSave);
+    QTest::keyClick(f.cmdSave, Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(KeyFilter, FunctionKeyPressesTheBoundButtonWhileItCanBeUsed)
+{
+    Form f;
+    int clicks = 0;
+    QObject::connect(f.cmdSave, &QPushButton::clicked, [&] { ++clicks; });
+    KeyFilter::bindKey(&f, QKeySequence(Qt::Key_F6), f.cmdSave);
+    activate(&f);
+    f.edits[1]->setFocus();
+    QTest::keyClick(f.edits[1], Qt::Key_F6);
+    EXPECT_EQ(clicks, 1);
+    f.cmdSave->setEnabled(false);
+    QTest::keyClick(f.edits[1], Qt::Key_F6);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(KeyFilter, EscClosesTheDocumentWindow)
+{
+    KeyFilter::install();
+    QMdiArea area;
+    area.resize(600, 400);
+    auto* inner = new Form;
+    QMdiSubWindow* sub = area.addSubWindow(inner);
+    activate(&area);
+    sub->show();
+    area.setActiveSubWindow(sub);
+    inner->edits[0]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), inner->edits[0]);
+    QTest::keyClick(inner->edits[0], Qt::Key_Escape);
+    EXPECT_FALSE(sub->isVisible());
+}
