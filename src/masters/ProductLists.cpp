@@ -1,0 +1,427 @@
+#include "masters/ProductLists.h"
+
+#include "core/LXUtil01.h"
+#include "masters/CompanyYears.h"
+#include "masters/ProductIndex.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace ProductLists {
+
+namespace {
+
+long long nextKey(Connection& cn, const QString& table, const QString& key)
+{
+    return cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table), {}, QStringLiteral("Next id"))
+               .toLongLong() +
+           1;
+}
+
+QString clean(const QString& name, int width) { return LXUtil01::RemApos(name).left(width).trimmed(); }
+
+// Id of the row of the company whose name column equals the name (trimmed, any case); 0 when none.
+long long findByName(Connection& cn, const QString& table, const QString& key, const QString& nameCol, int newId,
+                     const QString& name, long long exceptId = 0)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE NewId = ? AND upper(trim(%3)) = ? AND %1 <> ? "
+                                       "ORDER BY %1")
+                            .arg(key, table, nameCol);
+    return cn.value(sql, {newId, name.toUpper(), exceptId}, QStringLiteral("Find name")).toLongLong();
+}
+
+QString partTable(int part) { return QStringLiteral("PrdMst%1").arg(part); }
+QString partKey(int part) { return QStringLiteral("PrdId%1").arg(part); }
+QString partName(int part) { return QStringLiteral("PrdName%1").arg(part); }
+
+bool validPart(int part) { return part >= 1 && part <= 5; }
+
+void markMastersChanged(Connection& cn) { cn.execute(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 1"), {}, {}); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ groups
+
+QList<NamedRow> MainGroups(Connection& cnMst, int newId)
+{
+    QList<NamedRow> out;
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdGrpMnId, PrdGrpMnName, PrdGrpMnCode, PrdGrpMnRmk FROM PrdGrpMn "
+                                            "WHERE NewId = ? ORDER BY upper(PrdGrpMnName), PrdGrpMnId"),
+                             {newId}, QStringLiteral("Main groups"));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString(),
+                    q.value(3).toString(), 0});
+    return out;
+}
+
+QList<NamedRow> SubGroups(Connection& cnMst, int newId, long long mainGroupId)
+{
+    QList<NamedRow> out;
+    QString sql = QStringLiteral("SELECT PrdGrpId, PrdGrpName, PrdGrpCode, PrdGrpRmk, PrdGrpMnId FROM PrdGrpMst "
+                                 "WHERE NewId = ?");
+    QVariantList params{newId};
+    if (mainGroupId > 0) {
+        sql += QStringLiteral(" AND PrdGrpMnId = ?");
+        params << mainGroupId;
+    }
+    sql += QStringLiteral(" ORDER BY upper(PrdGrpName), PrdGrpId");
+    QSqlQuery q = cnMst.exec(sql, params, QStringLiteral("Sub groups"));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString(),
+                    q.value(3).toString(), q.value(4).toLongLong()});
+    return out;
+}
+
+long long GetOrAddMainGroup(AppState& st, const QString& name)
+{
+    Connection& cn = *st.gcnMst;
+    QString n = clean(name, 100);
+    if (n.isEmpty())
+        n = UndefinedMainGroup;
+    Transaction tr(cn);
+    long long id = findByName(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"),
+                              QStringLiteral("PrdGrpMnName"), st.gintNewId, n);
+    if (id == 0) {
+        id = nextKey(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
+        cn.execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, LocId, PrdGrpMnName, PrdGrpMnCode, "
+                                  "PrdGrpMnRmk, PrdGrpMnExt, UserId) VALUES (?, ?, ?, ?, '', '', '', ?)"),
+                   {id, st.gintNewId, st.gintLocId, n, st.gintUserId}, QStringLiteral("Add main group"));
+    }
+    tr.commit();
+    return id;
+}
+
+long long GetOrAddSubGroup(AppState& st, const QString& name, long long mainGroupId)
+{
+    Connection& cn = *st.gcnMst;
+    QString n = clean(name, 100);
+    Transaction tr(cn);
+    if (n.isEmpty()) {
+        n = UndefinedSubGroup;
+        mainGroupId = GetOrAddMainGroup(st, UndefinedMainGroup);
+    }
+    long long id = findByName(cn, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), QStringLiteral("PrdGrpName"),
+                              st.gintNewId, n);
+    if (id == 0) {
+        if (mainGroupId <= 0)
+            mainGroupId = GetOrAddMainGroup(st, UndefinedMainGroup);
+        id = nextKey(cn, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
+        cn.execute(QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, LocId, PrdGrpName, PrdGrpMnId, PrdGrpCode, "
+                                  "PrdGrpRmk, PrdGrpExt, UserId) VALUES (?, ?, ?, ?, ?, '', '', '', ?)"),
+                   {id, st.gintNewId, st.gintLocId, n, mainGroupId, st.gintUserId}, QStringLiteral("Add sub group"));
+    }
+    tr.commit();
+    return id;
+}
+
+QString SaveMainGroup(AppState& st, NamedRow& row)
+{
+    Connection& cn = *st.gcnMst;
+    const QString n = clean(row.name, 100);
+    if (n.isEmpty())
+        return MsgNameEmpty;
+    Transaction tr(cn);
+    if (findByName(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpMnName"),
+                   st.gintNewId, n, row.id) != 0)
+        return MsgNameExists;
+    row.name = n;
+    const QDate today = QDate::currentDate();
+    if (row.id <= 0) {
+        row.id = nextKey(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
+        cn.execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, LocId, PrdGrpMnName, PrdGrpMnCode, "
+                                  "PrdGrpMnRmk, PrdGrpMnExt, UserId) VALUES (?, ?, ?, ?, ?, ?, '', ?)"),
+                   {row.id, st.gintNewId, st.gintLocId, n, row.code.trimmed().left(20), row.remark.trimmed().left(50),
+                    st.gintUserId},
+                   QStringLiteral("Save main group"));
+    } else {
+        cn.execute(QStringLiteral("UPDATE PrdGrpMn SET PrdGrpMnName = ?, PrdGrpMnCode = ?, PrdGrpMnRmk = ?, UserId = ?, "
+                                  "MDT = ? WHERE PrdGrpMnId = ? AND NewId = ?"),
+                   {n, row.code.trimmed().left(20), row.remark.trimmed().left(50), st.gintUserId, today, row.id,
+                    st.gintNewId},
+                   QStringLiteral("Save main group"));
+    }
+    tr.commit();
+    return {};
+}
+
+QString SaveSubGroup(AppState& st, NamedRow& row)
+{
+    Connection& cn = *st.gcnMst;
+    const QString n = clean(row.name, 100);
+    if (n.isEmpty())
+        return MsgNameEmpty;
+    if (row.parentId <= 0)
+        return MsgMainGroupEmpty;
+    Transaction tr(cn);
+    if (findByName(cn, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), QStringLiteral("PrdGrpName"),
+                   st.gintNewId, n, row.id) != 0)
+        return MsgNameExists;
+    row.name = n;
+    const QDate today = QDate::currentDate();
+    if (row.id <= 0) {
+        row.id = nextKey(cn, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
+        cn.execute(QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, LocId, PrdGrpName, PrdGrpMnId, PrdGrpCode, "
+                                  "PrdGrpRmk, PrdGrpExt, UserId) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?)"),
+                   {row.id, st.gintNewId, st.gintLocId, n, row.parentId, row.code.trimmed().left(20),
+                    row.remark.trimmed().left(50), st.gintUserId},
+                   QStringLiteral("Save sub group"));
+    } else {
+        cn.execute(QStringLiteral("UPDATE PrdGrpMst SET PrdGrpName = ?, PrdGrpMnId = ?, PrdGrpCode = ?, PrdGrpRmk = ?, "
+                                  "UserId = ?, MDT = ? WHERE PrdGrpId = ? AND NewId = ?"),
+                   {n, row.parentId, row.code.trimmed().left(20), row.remark.trimmed().left(50), st.gintUserId, today,
+                    row.id, st.gintNewId},
+                   QStringLiteral("Save sub group"));
+    }
+    tr.commit();
+    return {};
+}
+
+QString DeleteMainGroup(AppState& st, long long id)
+{
+    Connection& cn = *st.gcnMst;
+    if (cn.exists(QStringLiteral("SELECT 1 FROM PrdGrpMst WHERE PrdGrpMnId = ?"), {id}, QStringLiteral("Delete main group")))
+        return MsgMainGroupInUse;
+    Transaction tr(cn);
+    cn.execute(QStringLiteral("DELETE FROM PrdGrpMn WHERE PrdGrpMnId = ? AND NewId = ?"), {id, st.gintNewId},
+               QStringLiteral("Delete main group"));
+    tr.commit();
+    return {};
+}
+
+QString DeleteSubGroup(AppState& st, long long id)
+{
+    Connection& cn = *st.gcnMst;
+    if (cn.exists(QStringLiteral("SELECT 1 FROM PrdMst WHERE PrdGrpId = ?"), {id}, QStringLiteral("Delete sub group")))
+        return MsgSubGroupInUse;
+    Transaction tr(cn);
+    cn.execute(QStringLiteral("DELETE FROM PrdGrpMst WHERE PrdGrpId = ? AND NewId = ?"), {id, st.gintNewId},
+               QStringLiteral("Delete sub group"));
+    tr.commit();
+    return {};
+}
+
+// ------------------------------------------------------------------- parts
+
+QList<NamedRow> Parts(Connection& cnMst, int newId, int part)
+{
+    QList<NamedRow> out;
+    if (!validPart(part))
+        return out;
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE NewId = ? ORDER BY upper(%2), %1")
+                                 .arg(partKey(part), partName(part), partTable(part)),
+                             {newId}, QStringLiteral("Product parts"));
+    while (q.next()) {
+        NamedRow r;
+        r.id = q.value(0).toLongLong();
+        r.name = q.value(1).toString().trimmed();
+        out.append(r);
+    }
+    return out;
+}
+
+QString PartName(Connection& cnMst, int part, long long id)
+{
+    if (!validPart(part) || id <= 0)
+        return {};
+    return cnMst.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(partName(part), partTable(part), partKey(part)),
+                       {id}, QStringLiteral("Product part"))
+        .toString()
+        .trimmed();
+}
+
+long long GetOrAddPart(AppState& st, int part, const QString& name)
+{
+    const QString n = clean(name, 40);
+    if (n.isEmpty() || !validPart(part))
+        return 0;
+    Connection& cn = *st.gcnMst;
+    Transaction tr(cn);
+    long long id = findByName(cn, partTable(part), partKey(part), partName(part), st.gintNewId, n);
+    if (id == 0) {
+        id = nextKey(cn, partTable(part), partKey(part));
+        cn.execute(QStringLiteral("INSERT INTO %1 (%2, NewId, %3) VALUES (?, ?, ?)")
+                       .arg(partTable(part), partKey(part), partName(part)),
+                   {id, st.gintNewId, n}, QStringLiteral("Add product part"));
+    }
+    tr.commit();
+    return id;
+}
+
+QString RenamePart(AppState& st, int part, long long id, const QString& name)
+{
+    const QString n = clean(name, 40);
+    if (n.isEmpty())
+        return MsgNameEmpty;
+    Connection& cn = *st.gcnMst;
+    Transaction tr(cn);
+    if (findByName(cn, partTable(part), partKey(part), partName(part), st.gintNewId, n, id) != 0)
+        return MsgNameExists;
+    cn.execute(QStringLiteral("UPDATE %1 SET %2 = ?, MDT = ? WHERE %3 = ? AND NewId = ?")
+                   .arg(partTable(part), partName(part), partKey(part)),
+               {n, QDate::currentDate(), id, st.gintNewId}, QStringLiteral("Rename product part"));
+    tr.commit();
+    ProductLookup::invalidate();
+    return {};
+}
+
+QString DeletePart(AppState& st, int part, long long id)
+{
+    Connection& cn = *st.gcnMst;
+    if (cn.exists(QStringLiteral("SELECT 1 FROM PrdMst WHERE %1 = ?").arg(partKey(part)), {id},
+                  QStringLiteral("Delete product part")))
+        return MsgPartInUse;
+    Transaction tr(cn);
+    cn.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND NewId = ?").arg(partTable(part), partKey(part)),
+               {id, st.gintNewId}, QStringLiteral("Delete product part"));
+    tr.commit();
+    return {};
+}
+
+// ------------------------------------------------------------------- units
+
+QList<NamedRow> Units(Connection& cnMst)
+{
+    QList<NamedRow> out;
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT UnitId, UnitName, UnitSName, GSTUQC FROM UnitMst "
+                                            "ORDER BY upper(UnitSName), UnitId"),
+                             {}, QStringLiteral("Units"));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                    q.value(3).toString().trimmed(), 0});
+    return out;
+}
+
+QString UnitShortName(Connection& cnMst, int unitId)
+{
+    if (unitId <= 0)
+        return {};
+    return cnMst.value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, QStringLiteral("Unit"))
+        .toString()
+        .trimmed();
+}
+
+static int findUnit(Connection& cn, const QString& name, long long exceptId = 0)
+{
+    return cn.value(QStringLiteral("SELECT UnitId FROM UnitMst WHERE (upper(trim(UnitName)) = ? OR "
+                                   "upper(trim(UnitSName)) = ?) AND UnitId <> ? ORDER BY UnitId"),
+                    {name.toUpper(), name.toUpper(), exceptId}, QStringLiteral("Find unit"))
+        .toInt();
+}
+
+int GetOrAddUnit(AppState& st, const QString& name)
+{
+    const QString n = clean(name, 50);
+    if (n.isEmpty())
+        return 0;
+    Connection& cn = *st.gcnMst;
+    Transaction tr(cn);
+    int id = findUnit(cn, n);
+    if (id == 0) {
+        id = static_cast<int>(nextKey(cn, QStringLiteral("UnitMst"), QStringLiteral("UnitId")));
+        cn.execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName, UnitExt, UserId, GSTUQC) "
+                                  "VALUES (?, ?, ?, '', ?, '')"),
+                   {id, n, n, st.gintUserId}, QStringLiteral("Add unit"));
+    }
+    tr.commit();
+    return id;
+}
+
+QString SaveUnit(AppState& st, NamedRow& row)
+{
+    const QString n = clean(row.name, 50);
+    const QString s = clean(row.code.trimmed().isEmpty() ? row.name : row.code, 50);
+    if (n.isEmpty())
+        return MsgNameEmpty;
+    Connection& cn = *st.gcnMst;
+    Transaction tr(cn);
+    if (findUnit(cn, n, row.id) != 0 || findUnit(cn, s, row.id) != 0)
+        return MsgNameExists;
+    row.name = n;
+    row.code = s;
+    const QString uqc = row.remark.trimmed().toUpper().left(30);
+    if (row.id <= 0) {
+        row.id = nextKey(cn, QStringLiteral("UnitMst"), QStringLiteral("UnitId"));
+        cn.execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName, UnitExt, UserId, GSTUQC) "
+                                  "VALUES (?, ?, ?, '', ?, ?)"),
+                   {row.id, n, s, st.gintUserId, uqc}, QStringLiteral("Save unit"));
+    } else {
+        cn.execute(QStringLiteral("UPDATE UnitMst SET UnitName = ?, UnitSName = ?, GSTUQC = ?, UserId = ?, MDT = ? "
+                                  "WHERE UnitId = ?"),
+                   {n, s, uqc, st.gintUserId, QDate::currentDate(), row.id}, QStringLiteral("Save unit"));
+    }
+    markMastersChanged(cn);
+    tr.commit();
+    ProductLookup::invalidate();
+    return {};
+}
+
+QString DeleteUnit(AppState& st, int unitId)
+{
+    Connection& cn = *st.gcnMst;
+    for (const QString& col : {QStringLiteral("PrdUnit1Id"), QStringLiteral("PrdUnit1Id2"), QStringLiteral("PrdUnit1Id3")}) {
+        if (CompanyYears::UsedInMasters(cn, {QStringLiteral("PrdMst")}, col, unitId))
+            return MsgUnitInUse;
+    }
+    if (CompanyYears::UsedInMasters(cn, {QStringLiteral("UnitCnv")}, QStringLiteral("FrUnitId"), unitId) ||
+        CompanyYears::UsedInMasters(cn, {QStringLiteral("UnitCnv")}, QStringLiteral("ToUnitId"), unitId) ||
+        CompanyYears::UsedInMasters(cn,
+                                    {QStringLiteral("PrtyWRate"), QStringLiteral("PrdGdnRate"), QStringLiteral("PrdSetDet")},
+                                    QStringLiteral("UnitId"), unitId) ||
+        CompanyYears::UsedInYears(st,
+                                  {QStringLiteral("SPDet"), QStringLiteral("SF2"), QStringLiteral("OpStk"),
+                                   QStringLiteral("PrdEntDet"), QStringLiteral("SPOrdDet"), QStringLiteral("comDet")},
+                                  QStringLiteral("UnitId"), unitId))
+        return MsgUnitInUse;
+    Transaction tr(cn);
+    cn.execute(QStringLiteral("DELETE FROM UnitMst WHERE UnitId = ?"), {unitId}, QStringLiteral("Delete unit"));
+    tr.commit();
+    return {};
+}
+
+// ------------------------------------------------------------- conversions
+
+QList<Conversion> Conversions(Connection& cnMst, int newId, long long prdId)
+{
+    QList<Conversion> out;
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT UnitCnvId, FrUnitId, Factor, ToUnitId FROM UnitCnv "
+                                            "WHERE NewId = ? AND PrdId = ? ORDER BY UnitCnvId"),
+                             {newId, prdId}, QStringLiteral("Unit conversions"));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toInt()});
+    return out;
+}
+
+QString AddConversion(AppState& st, long long prdId, int frUnitId, double factor, int toUnitId)
+{
+    if (frUnitId <= 0 || toUnitId <= 0)
+        return MsgUnitsMissing;
+    if (frUnitId == toUnitId)
+        return MsgSameUnits;
+    if (!(factor > 0))
+        return MsgFactor;
+    Connection& cn = *st.gcnMst;
+    Transaction tr(cn);
+    // One row per pair: the reverse row would give the same factor or a conflicting one.
+    if (cn.exists(QStringLiteral("SELECT 1 FROM UnitCnv WHERE NewId = ? AND PrdId = ? AND ((FrUnitId = ? AND "
+                                 "ToUnitId = ?) OR (FrUnitId = ? AND ToUnitId = ?))"),
+                  {st.gintNewId, prdId, frUnitId, toUnitId, toUnitId, frUnitId}, QStringLiteral("Unit conversion")))
+        return MsgConversionExists;
+    const long long id = nextKey(cn, QStringLiteral("UnitCnv"), QStringLiteral("UnitCnvId"));
+    cn.execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, DocDate, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               {id, QDate::currentDate(), st.gintNewId, prdId, frUnitId, toUnitId, factor},
+               QStringLiteral("Unit conversion"));
+    tr.commit();
+    return {};
+}
+
+void DeleteConversion(AppState& st, long long unitCnvId)
+{
+    Connection& cn = *st.gcnMst;
+    Transaction tr(cn);
+    cn.execute(QStringLiteral("DELETE FROM UnitCnv WHERE UnitCnvId = ? AND NewId = ?"), {unitCnvId, st.gintNewId},
+               QStringLiteral("Unit conversion"));
+    tr.commit();
+}
+
+}  // namespace ProductLists

@@ -1,0 +1,131 @@
+#include "masters/ui/DocSearchDialog.h"
+
+#include "core/Msg.h"
+#include "masters/ui/MastersUi.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+DocSearchDialog::DocSearchDialog(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                                 const Columns& columns, bool checkable, bool enterChooses)
+    : QDialog(parent), m_st(st), m_cols(columns), m_checkable(checkable), m_enterChooses(enterChooses)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setModal(true);
+    lvwDoc = MastersUi::makeList(this, QStringLiteral("lvwDoc"), columns.headers, columns.hidden);
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setAutoDefault(false);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(lvwDoc, 1);
+    root->addLayout(buttons);
+    resize(560, 380);
+
+    if (enterChooses) {
+        // Enter in the list chooses, as Ok does.
+        lvwDoc->setProperty("tag", QStringLiteral("NOENTER"));
+        lvwDoc->installEventFilter(this);
+        connect(lvwDoc, &QTreeWidget::itemDoubleClicked, this, [this] { cmdOk_Click(); });
+    }
+    connect(lvwDoc->header(), &QHeaderView::sectionClicked, this, [this](int col) {
+        const Qt::SortOrder order =
+            lvwDoc->sortColumn() == col && lvwDoc->header()->sortIndicatorOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
+        lvwDoc->sortItems(col, order);
+    });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+long long DocSearchDialog::chosenId() const
+{
+    QTreeWidgetItem* it = lvwDoc->currentItem();
+    if (!it)
+        it = lvwDoc->topLevelItem(0);
+    return it ? it->data(m_cols.idColumn, Qt::UserRole).toLongLong() : 0;
+}
+
+QList<long long> DocSearchDialog::tickedIds() const
+{
+    QList<long long> out;
+    for (int i = 0; i < lvwDoc->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = lvwDoc->topLevelItem(i);
+        if (it->checkState(0) == Qt::Checked)
+            out << it->data(m_cols.idColumn, Qt::UserRole).toLongLong();
+    }
+    return out;
+}
+
+void DocSearchDialog::setTicked(long long id, bool on)
+{
+    for (int i = 0; i < lvwDoc->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = lvwDoc->topLevelItem(i);
+        if (it->data(m_cols.idColumn, Qt::UserRole).toLongLong() == id)
+            it->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void DocSearchDialog::clearRows() { lvwDoc->clear(); }
+
+void DocSearchDialog::addRow(QStringList texts, long long id, const QDate& date)
+{
+    while (texts.size() < m_cols.headers.size())
+        texts << QString();
+    texts[m_cols.idColumn] = QString::number(id);
+    const QString sortDate = date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+    if (m_cols.sortDateColumn >= 0)
+        texts[m_cols.sortDateColumn] = sortDate;
+    auto* it = new MastersUi::ListItem(texts);
+    it->setData(m_cols.idColumn, Qt::UserRole, id);
+    if (m_cols.dateColumn >= 0)
+        it->setData(m_cols.dateColumn, MastersUi::SortRole, sortDate);
+    if (m_checkable)
+        it->setCheckState(0, Qt::Unchecked);
+    lvwDoc->addTopLevelItem(it);
+}
+
+void DocSearchDialog::finishRows()
+{
+    const bool any = lvwDoc->topLevelItemCount() > 0;
+    lvwDoc->setEnabled(any);
+    cmdOk->setEnabled(any);
+    if (any)
+        lvwDoc->setCurrentItem(lvwDoc->topLevelItem(0));
+    for (int c = 0; c < lvwDoc->columnCount(); ++c) {
+        if (!lvwDoc->isColumnHidden(c))
+            lvwDoc->resizeColumnToContents(c);
+    }
+}
+
+void DocSearchDialog::tellEmpty(const QString& text)
+{
+    Msg::show({QStringLiteral("Search for Voucher"), text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+void DocSearchDialog::reject() { cmdCancel_Click(); }
+
+bool DocSearchDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvwDoc && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdOk_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,61 @@
+#include "masters/ui/FrmMultiDocSrch.h"
+
+#include "masters/DocSearch.h"
+#include "masters/ui/MastersUi.h"
+
+#include <QTreeWidget>
+
+namespace {
+DocSearchDialog::Columns columns()
+{
+    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"), QStringLiteral("Party Name"),
+             QStringLiteral("Sort Date")},
+            {2, 3, 4},
+            2,
+            1,
+            4};
+}
+}  // namespace
+
+FrmMultiDocSrch::FrmMultiDocSrch(AppState& st, QWidget* parent)
+    : DocSearchDialog(st, parent, QStringLiteral("FrmMultiDocSrch"), QStringLiteral("Search for Voucher"), columns(), true,
+                      false)
+{
+}
+
+void FrmMultiDocSrch::showEvent(QShowEvent* e)
+{
+    DocSearchDialog::showEvent(e);
+    PopList();
+}
+
+void FrmMultiDocSrch::PopList()
+{
+    m_st.glngSelDocIds = {0};
+    clearRows();
+    QList<DocRow> rows;
+    try {
+        rows = DocSearch::OpenPartyDocuments(m_st, m_st.gintDocId, lngPrtyId,
+                                             SalDate.isValid() ? SalDate : QDate::currentDate());
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Search for Voucher"), e);
+    }
+    for (const DocRow& r : rows)
+        addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy")), {}, r.partyName}, r.id, r.date);
+    finishRows();
+    if (rows.isEmpty())
+        tellEmpty(QStringLiteral("There is no Voucher."));
+}
+
+void FrmMultiDocSrch::cmdOk_Click()
+{
+    m_st.glngSelDocIds = {0};
+    m_st.glngSelDocIds += tickedIds();
+    QDialog::accept();
+}
+
+void FrmMultiDocSrch::cmdCancel_Click()
+{
+    m_st.glngSelDocIds = {0};
+    QDialog::reject();
+}

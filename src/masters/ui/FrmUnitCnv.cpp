@@ -1,0 +1,164 @@
+#include "masters/ui/FrmUnitCnv.h"
+
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "masters/ProductData.h"
+#include "masters/ProductLists.h"
+#include "masters/ui/MastersUi.h"
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+FrmUnitCnv::FrmUnitCnv(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("FrmUnitCnv"));
+    setWindowTitle(QStringLiteral("Unit Conversion"));
+    setModal(true);
+
+    txtPrdName = new QLineEdit(this);
+    txtPrdName->setObjectName(QStringLiteral("txtPrdName"));
+    txtPrdName->setReadOnly(true);
+    txtPrdName->setFocusPolicy(Qt::NoFocus);
+    lvwCnv = MastersUi::makeList(this, QStringLiteral("lvwCnv"),
+                                 {QStringLiteral("From Unit"), QStringLiteral("Factor"), QStringLiteral("To Unit"),
+                                  QStringLiteral("UnitCnvId")},
+                                 {3});
+    cboFrUnit = new QComboBox(this);
+    cboFrUnit->setObjectName(QStringLiteral("cboFrUnit"));
+    txtFactor = new QLineEdit(this);
+    txtFactor->setObjectName(QStringLiteral("txtFactor"));
+    auto* v = new QDoubleValidator(0, 1e9, 6, txtFactor);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::c());
+    txtFactor->setValidator(v);
+    cboToUnit = new QComboBox(this);
+    cboToUnit->setObjectName(QStringLiteral("cboToUnit"));
+    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton* b : {cmdAdd, cmdDelete, cmdClose})
+        b->setAutoDefault(false);
+
+    auto* entry = new QGridLayout;
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    entry->addWidget(label(QStringLiteral("Product"), txtPrdName), 0, 0);
+    entry->addWidget(txtPrdName, 0, 1, 1, 5);
+    entry->addWidget(label(QStringLiteral("1 &From Unit"), cboFrUnit), 1, 0);
+    entry->addWidget(cboFrUnit, 1, 1);
+    entry->addWidget(label(QStringLiteral("= F&actor"), txtFactor), 1, 2);
+    entry->addWidget(txtFactor, 1, 3);
+    entry->addWidget(label(QStringLiteral("&To Unit"), cboToUnit), 1, 4);
+    entry->addWidget(cboToUnit, 1, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdClose);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(entry);
+    root->addWidget(lvwCnv, 1);
+    root->addLayout(buttons);
+    resize(520, 320);
+    setTabOrder(cboFrUnit, txtFactor);
+    setTabOrder(txtFactor, cboToUnit);
+    setTabOrder(cboToUnit, cmdAdd);
+    setTabOrder(cmdAdd, lvwCnv);
+    setTabOrder(lvwCnv, cmdDelete);
+    setTabOrder(cmdDelete, cmdClose);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &FrmUnitCnv::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &FrmUnitCnv::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FrmUnitCnv::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    LoadProduct();
+    cboFrUnit->setFocus();
+}
+
+void FrmUnitCnv::LoadProduct()
+{
+    cboFrUnit->clear();
+    cboToUnit->clear();
+    try {
+        const std::optional<Product> p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, lngPrdIdPub);
+        txtPrdName->setText(p ? p->PrdName : QString());
+        for (const NamedRow& u : ProductLists::Units(*m_st.gcnMst)) {
+            cboFrUnit->addItem(u.code, u.id);
+            cboToUnit->addItem(u.code, u.id);
+        }
+        // A product's larger unit usually converts into its first one.
+        if (p) {
+            const int from = p->PrdUnit1Id2 > 0 ? p->PrdUnit1Id2 : p->PrdUnit1Id;
+            cboFrUnit->setCurrentIndex(cboFrUnit->findData(qlonglong(from)));
+            cboToUnit->setCurrentIndex(cboToUnit->findData(qlonglong(p->PrdUnit1Id)));
+        }
+        fillList();
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Unit Conversion"), e);
+    }
+}
+
+void FrmUnitCnv::fillList()
+{
+    lvwCnv->clear();
+    for (const ProductLists::Conversion& c : ProductLists::Conversions(*m_st.gcnMst, m_st.gintNewId, lngPrdIdPub)) {
+        auto* it = new QTreeWidgetItem({ProductLists::UnitShortName(*m_st.gcnMst, c.frUnitId),
+                                        QString::number(c.factor, 'g', 12),
+                                        ProductLists::UnitShortName(*m_st.gcnMst, c.toUnitId), QString::number(c.id)});
+        it->setData(3, Qt::UserRole, c.id);
+        lvwCnv->addTopLevelItem(it);
+    }
+    if (lvwCnv->topLevelItemCount() > 0)
+        lvwCnv->setCurrentItem(lvwCnv->topLevelItem(0));
+}
+
+void FrmUnitCnv::cmdAdd_Click()
+{
+    try {
+        const QString refusal =
+            ProductLists::AddConversion(m_st, lngPrdIdPub, cboFrUnit->currentData().toInt(),
+                                        LibFun01::Val(txtFactor->text()), cboToUnit->currentData().toInt());
+        if (!refusal.isEmpty()) {
+            Msg::validation(refusal);
+            txtFactor->setFocus();
+            return;
+        }
+        txtFactor->clear();
+        fillList();
+        cboFrUnit->setFocus();
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Unit Conversion"), e);
+    }
+}
+
+void FrmUnitCnv::cmdDelete_Click()
+{
+    QTreeWidgetItem* it = lvwCnv->currentItem();
+    if (!it)
+        return;
+    if (!Msg::ask(QStringLiteral("Do you want to delete this conversion?")))
+        return;
+    try {
+        ProductLists::DeleteConversion(m_st, it->data(3, Qt::UserRole).toLongLong());
+        fillList();
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Unit Conversion"), e);
+    }
+}

@@ -1,0 +1,174 @@
+#include "masters/ui/ListEditor.h"
+
+#include "core/Msg.h"
+#include "masters/ui/MastersUi.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ListEditor::ListEditor(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec))
+{
+    const QString& p = m_spec.prefix;
+    setObjectName(QStringLiteral("fra") + p);
+    lst = new QListWidget(this);
+    lst->setObjectName(QStringLiteral("lst") + p);
+    auto* form = new QFormLayout;
+    txtName = new QLineEdit(this);
+    txtName->setObjectName(QStringLiteral("txt%1Name").arg(p));
+    txtName->setMaxLength(m_spec.nameWidth);
+    form->addRow(m_spec.nameCaption, txtName);
+    if (!m_spec.codeCaption.isEmpty()) {
+        txtCode = new QLineEdit(this);
+        txtCode->setObjectName(QStringLiteral("txt%1Code").arg(p));
+        form->addRow(m_spec.codeCaption, txtCode);
+    }
+    if (!m_spec.remarkCaption.isEmpty()) {
+        txtRemark = new QLineEdit(this);
+        txtRemark->setObjectName(QStringLiteral("txt%1Rmk").arg(p));
+        form->addRow(m_spec.remarkCaption, txtRemark);
+    }
+    if (!m_spec.parentCaption.isEmpty()) {
+        cboParent = new QComboBox(this);
+        cboParent->setObjectName(QStringLiteral("cbo%1Parent").arg(p));
+        form->addRow(m_spec.parentCaption, cboParent);
+    }
+    cmdNew = new QPushButton(QStringLiteral("Ne&w"), this);
+    cmdNew->setObjectName(QStringLiteral("cmd%1New").arg(p));
+    cmdSave = new QPushButton(QStringLiteral("Sa&ve"), this);
+    cmdSave->setObjectName(QStringLiteral("cmd%1Save").arg(p));
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmd%1Delete").arg(p));
+    for (QPushButton* b : {cmdNew, cmdSave, cmdDelete})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdNew);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdDelete);
+    buttons->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addLayout(form);
+    right->addLayout(buttons);
+    right->addStretch(1);
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(lst, 1);
+    root->addLayout(right, 1);
+
+    connect(lst, &QListWidget::currentRowChanged, this, &ListEditor::showEntry);
+    connect(cmdNew, &QPushButton::clicked, this, &ListEditor::newEntry);
+    connect(cmdSave, &QPushButton::clicked, this, &ListEditor::saveEntry);
+    connect(cmdDelete, &QPushButton::clicked, this, &ListEditor::deleteEntry);
+}
+
+void ListEditor::reloadParents()
+{
+    if (!cboParent || !m_spec.parents)
+        return;
+    const QVariant keep = cboParent->currentData();
+    cboParent->clear();
+    try {
+        for (const NamedRow& r : m_spec.parents())
+            cboParent->addItem(r.name, r.id);
+    } catch (const DbError& e) {
+        MastersUi::showError(m_spec.nameCaption, e);
+    }
+    cboParent->setCurrentIndex(cboParent->findData(keep));
+}
+
+void ListEditor::reload()
+{
+    reloadParents();
+    const long long keep = m_id;
+    try {
+        m_rows = m_spec.load();
+    } catch (const DbError& e) {
+        MastersUi::showError(m_spec.nameCaption, e);
+        m_rows.clear();
+    }
+    const QSignalBlocker block(lst);
+    lst->clear();
+    int current = -1;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        lst->addItem(m_rows[i].name);
+        if (m_rows[i].id == keep)
+            current = i;
+    }
+    lst->setCurrentRow(current);
+    showEntry(current);
+}
+
+void ListEditor::showEntry(int row)
+{
+    const NamedRow r = row >= 0 && row < m_rows.size() ? m_rows[row] : NamedRow{};
+    m_id = r.id;
+    txtName->setText(r.name);
+    if (txtCode)
+        txtCode->setText(r.code);
+    if (txtRemark)
+        txtRemark->setText(r.remark);
+    if (cboParent)
+        cboParent->setCurrentIndex(cboParent->findData(r.parentId));
+    cmdDelete->setEnabled(r.id > 0);
+}
+
+void ListEditor::newEntry()
+{
+    const QSignalBlocker block(lst);
+    lst->setCurrentRow(-1);
+    lst->clearSelection();
+    showEntry(-1);
+    txtName->setFocus();
+}
+
+bool ListEditor::saveEntry()
+{
+    NamedRow r;
+    r.id = m_id;
+    r.name = txtName->text();
+    r.code = txtCode ? txtCode->text() : QString();
+    r.remark = txtRemark ? txtRemark->text() : QString();
+    r.parentId = cboParent ? cboParent->currentData().toLongLong() : 0;
+    try {
+        const QString refusal = m_spec.save(r);
+        if (!refusal.isEmpty()) {
+            Msg::validation(refusal);
+            txtName->setFocus();
+            return false;
+        }
+    } catch (const DbError& e) {
+        MastersUi::showError(m_spec.nameCaption, e);
+        return false;
+    }
+    m_id = r.id;
+    reload();
+    Q_EMIT changed();
+    return true;
+}
+
+void ListEditor::deleteEntry()
+{
+    if (m_id <= 0)
+        return;
+    if (!Msg::ask(m_spec.deleteQuestion.isEmpty() ? QStringLiteral("Do you want to delete this entry?")
+                                                  : m_spec.deleteQuestion))
+        return;
+    try {
+        const QString refusal = m_spec.remove(m_id);
+        if (!refusal.isEmpty()) {
+            Msg::validation(refusal);
+            return;
+        }
+    } catch (const DbError& e) {
+        MastersUi::showError(m_spec.nameCaption, e);
+        return;
+    }
+    m_id = 0;
+    reload();
+    Q_EMIT changed();
+}

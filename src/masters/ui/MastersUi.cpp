@@ -1,0 +1,168 @@
+#include "masters/ui/MastersUi.h"
+
+#include "core/Msg.h"
+#include "core/PubRec.h"
+
+#include "masters/ProductListModel.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace MastersUi {
+
+namespace {
+class EnterMover : public QObject {
+public:
+    explicit EnterMover(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) || ke->modifiers() != Qt::NoModifier ||
+            (m_combo->view() && m_combo->view()->isVisible()))
+            return false;
+        QWidget* next = m_combo->nextInFocusChain();
+        while (next && next != m_combo &&
+               (m_combo->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() ||
+                !(next->focusPolicy() & Qt::TabFocus)))
+            next = next->nextInFocusChain();
+        if (next && next != m_combo && m_combo->window()->isAncestorOf(next)) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_combo;
+};
+}  // namespace
+
+void enterMovesOn(QComboBox* combo)
+{
+    combo->setProperty("tag", QStringLiteral("NOENTER"));
+    auto* mover = new EnterMover(combo);
+    combo->installEventFilter(mover);
+    if (combo->lineEdit())
+        combo->lineEdit()->installEventFilter(mover);
+}
+
+void showError(const QString& label, const DbError& e)
+{
+    Msg::error(QStringLiteral("(%1) %2 %3").arg(label).arg(e.number()).arg(e.description()));
+}
+
+void showWindow(AppState& st, QWidget* w)
+{
+    QMdiArea* mdi = st.gfrmMain ? st.gfrmMain->findChild<QMdiArea*>() : nullptr;
+    if (!mdi) {
+        w->show();
+        w->raise();
+        return;
+    }
+    for (QMdiSubWindow* sub : mdi->subWindowList()) {
+        if (sub->widget() == w) {
+            sub->show();
+            mdi->setActiveSubWindow(sub);
+            return;
+        }
+    }
+    QMdiSubWindow* sub = mdi->addSubWindow(w);
+    sub->show();
+}
+
+void requeryProductLists(AppState& st)
+{
+    for (const auto& l : {st.grsPrdList, st.grsPrdList2, st.grsPrdList3}) {
+        if (!l || !l->isOpen())
+            continue;
+        try {
+            l->requery();
+        } catch (const DbError& e) {
+            showError(QStringLiteral("OpenPubRec"), e);
+        }
+    }
+}
+
+bool ListItem::operator<(const QTreeWidgetItem& other) const
+{
+    const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
+    const QVariant a = data(col, SortRole);
+    const QVariant b = other.data(col, SortRole);
+    if (a.isValid() && b.isValid())
+        return a.toString() < b.toString();
+    return text(col).toUpper() < other.text(col).toUpper();
+}
+
+QTreeWidget* makeList(QWidget* parent, const QString& name, const QStringList& headers, const QList<int>& hidden)
+{
+    auto* lv = new QTreeWidget(parent);
+    lv->setObjectName(name);
+    lv->setRootIsDecorated(false);
+    lv->setUniformRowHeights(true);
+    lv->setAllColumnsShowFocus(true);
+    lv->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->setHeaderLabels(headers);
+    for (int c : hidden)
+        lv->setColumnHidden(c, true);
+    lv->header()->setSectionsClickable(true);
+    lv->header()->setSortIndicatorShown(false);
+    return lv;
+}
+
+QTableView* makeProductView(QWidget* parent, const QString& name, ProductListModel* model)
+{
+    auto* v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setModel(model);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setShowGrid(false);
+    v->setWordWrap(false);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->horizontalHeader()->setStretchLastSection(true);
+    return v;
+}
+
+void chooseRow(QTableView* view, int row)
+{
+    QAbstractItemModel* m = view->model();
+    if (row < 0 || row >= m->rowCount()) {
+        view->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex i = m->index(row, 0);
+    view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(i);
+}
+
+bool moveByKey(QTableView* view, int key)
+{
+    const int rows = view->model()->rowCount();
+    if (rows == 0)
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    const int page = std::max(1, view->viewport()->height() / std::max(1, view->verticalHeader()->defaultSectionSize()) - 1);
+    const int cur = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+    int next = cur;
+    switch (key) {
+    case Qt::Key_Down: next = cur + 1; break;
+    case Qt::Key_Up: next = cur - 1; break;
+    case Qt::Key_PageDown: next = cur + page; break;
+    case Qt::Key_PageUp: next = cur - page; break;
+    default: return false;
+    }
+    chooseRow(view, std::clamp(next, 0, rows - 1));
+    return true;
+}
+
+}  // namespace MastersUi

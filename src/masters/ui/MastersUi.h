@@ -1,0 +1,54 @@
+// Small pieces the product and lookup windows share: the error box of a
+// failed step, showing a window in the main window, the document lists of
+// the search dialogs and the refresh of the shared product lists.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/DbError.h"
+
+#include <QTreeWidget>
+
+class QComboBox;
+class QTableView;
+class QWidget;
+class ProductListModel;
+
+namespace MastersUi {
+
+// "(label) number description" in the information box.
+void showError(const QString& label, const DbError& e);
+
+// Shows a window in the main window's document area, or on its own when there is none.
+void showWindow(AppState& st, QWidget* w);
+
+// Reads the shared product lists again after products changed.
+void requeryProductLists(AppState& st);
+
+// Enter in an editable list box moves on to the next field, past the box's
+// own text field, which the program's Enter key would otherwise land in.
+void enterMovesOn(QComboBox* combo);
+
+// Role of an item's sort key (a column sorts by it when set).
+inline constexpr int SortRole = Qt::UserRole + 1;
+
+// A list-view item whose columns may sort by a key other than their text.
+class ListItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override;
+};
+
+// A list of documents with a header per column; hidden columns keep the
+// values the dialogs hand back.
+QTreeWidget* makeList(QWidget* parent, const QString& name, const QStringList& headers, const QList<int>& hidden);
+
+// A product list over the model: whole rows chosen, one at a time, fixed row
+// height so tens of thousands of rows cost nothing to show.
+QTableView* makeProductView(QWidget* parent, const QString& name, ProductListModel* model);
+// Makes the row current and selected, and scrolls to it.
+void chooseRow(QTableView* view, int row);
+// Moves the current row of the list by a navigation key pressed in a search
+// box (up, down, page up, page down); false for other keys.
+bool moveByKey(QTableView* view, int key);
+
+}  // namespace MastersUi

@@ -1,0 +1,38 @@
+// "Search for Stock": the stock documents (SF1) of kind gintDocId in the open
+// company and year, the first chosen in advance. The two dialogs differ only
+// in where Ok hands the chosen SF1Id.
+#pragma once
+
+#include "masters/ui/DocSearchDialog.h"
+#include "masters/ui/LookupParents.h"
+
+class StockDocDialog : public DocSearchDialog {
+    Q_OBJECT
+public:
+    void PopList();
+
+protected:
+    StockDocDialog(AppState& st, QWidget* parent, const QString& name);
+    void showEvent(QShowEvent* e) override;
+};
+
+// The batch stock adjustments (kinds 100, 101): Ok sets glngSrchDocId, Cancel 0.
+class frmSrchStkPhrm : public StockDocDialog {
+    Q_OBJECT
+public:
+    explicit frmSrchStkPhrm(AppState& st, QWidget* parent = nullptr);
+    void cmdOk_Click() override;
+    void cmdCancel_Click() override;
+};
+
+// The stock adjustments without batches: Ok writes the SF1Id into the
+// shortage window (kind 82) or the excess window (83); Cancel writes nothing.
+class frmSearchStk : public StockDocDialog {
+    Q_OBJECT
+public:
+    explicit frmSearchStk(AppState& st, QWidget* parent = nullptr);
+    StkDocParent* FrmShortStk = nullptr;
+    StkDocParent* FrmExcsStk = nullptr;
+    void cmdOk_Click() override;
+    void cmdCancel_Click() override;
+};

@@ -1,0 +1,43 @@
+// "Print Label": the lines of document glngSpId, all ticked, with the number
+// of labels of each (the line's quantity, which the user may change).
+// "&Print" writes one work row per label and prints the chosen label sheet.
+#pragma once
+
+#include "core/AppState.h"
+#include "masters/LabelPrint.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+class frmLabel : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLabel(AppState& st, QWidget* parent = nullptr);
+
+    enum Col { ColQty, ColRetlCode, ColPrdName, ColBatch, ColExpiry, ColPrdId, ColSpDetId };
+
+    QTableWidget* fgLbl = nullptr;
+    QCheckBox* chkSelAll = nullptr;
+    QRadioButton* optNormal = nullptr;    // 3 x 10
+    QRadioButton* optNormal12 = nullptr;  // 3 x 12
+    QRadioButton* optLaser = nullptr;     // 3 x 7
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    void LoadLines();
+    // The ticked lines with the quantities as entered.
+    QList<LabelLine> TickedLines() const;
+    QString ReportFile() const;
+    void cmdPrint_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    AppState& m_st;
+    QList<LabelLine> m_lines;
+};

@@ -1,0 +1,64 @@
+#include "masters/ui/frmSearchDoc.h"
+
+#include "masters/DocSearch.h"
+#include "masters/ui/MastersUi.h"
+
+#include <QTreeWidget>
+
+namespace {
+// "Doc No", "Doc Date", hidden document id, "Party Name", hidden sort date.
+DocSearchDialog::Columns columns()
+{
+    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"), QStringLiteral("Party Name"),
+             QStringLiteral("Sort Date")},
+            {2, 4},
+            2,
+            1,
+            4};
+}
+}  // namespace
+
+frmSearchDoc::frmSearchDoc(AppState& st, QWidget* parent)
+    : DocSearchDialog(st, parent, QStringLiteral("frmSearchDoc"), QStringLiteral("Search for Voucher"), columns(), false,
+                      true)
+{
+}
+
+void frmSearchDoc::showEvent(QShowEvent* e)
+{
+    DocSearchDialog::showEvent(e);
+    PopList();
+}
+
+void frmSearchDoc::PopList()
+{
+    clearRows();
+    QList<DocRow> rows;
+    const bool documents = intInd == 1 || intInd == 2;
+    const bool orders = intInd == 3 || intInd == 4;
+    try {
+        if (documents)
+            rows = DocSearch::Documents(m_st, m_st.gintDocId);
+        else if (orders)
+            rows = DocSearch::Orders(m_st, m_st.gintDocId);
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Search for Voucher"), e);
+    }
+    for (const DocRow& r : rows)
+        addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy")), {}, r.partyName}, r.id, r.date);
+    finishRows();
+    if (rows.isEmpty() && (documents || orders))
+        tellEmpty(QStringLiteral("There is no Voucher."));
+}
+
+void frmSearchDoc::cmdOk_Click()
+{
+    m_st.glngSrchDocId = chosenId();
+    QDialog::accept();
+}
+
+void frmSearchDoc::cmdCancel_Click()
+{
+    m_st.glngSrchDocId = 0;
+    QDialog::reject();
+}

@@ -1,0 +1,22 @@
+// "Search for Voucher" of the standard documents: the trade documents (intInd
+// 1 or 2) or the orders (3 or 4) of kind gintDocId; Ok hands the chosen SPId
+// back in glngSrchDocId, Cancel 0.
+#pragma once
+
+#include "masters/ui/DocSearchDialog.h"
+
+class frmSearchDoc : public DocSearchDialog {
+    Q_OBJECT
+public:
+    explicit frmSearchDoc(AppState& st, QWidget* parent = nullptr);
+
+    int intInd = 1;
+
+    // Fills the list; called when the dialog shows.
+    void PopList();
+    void cmdOk_Click() override;
+    void cmdCancel_Click() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

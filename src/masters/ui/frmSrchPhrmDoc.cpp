@@ -1,0 +1,103 @@
+#include "masters/ui/frmSrchPhrmDoc.h"
+
+#include "masters/DocSearch.h"
+#include "masters/ui/MastersUi.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+// The union of what the callers show: number, patient, date, party and the party's bill number.
+DocSearchDialog::Columns columns()
+{
+    return {{QStringLiteral("Doc No"), QStringLiteral("Patient Name"), QStringLiteral("Doc Date"),
+             QStringLiteral("Party Name"), QStringLiteral("Bill No"), QStringLiteral("DocId"), QStringLiteral("Sort Date")},
+            {5, 6},
+            5,
+            2,
+            6};
+}
+}  // namespace
+
+frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, QWidget* parent)
+    : DocSearchDialog(st, parent, QStringLiteral("frmSrchPhrmDoc"), QStringLiteral("Search for Voucher"), columns(), false,
+                      true)
+{
+    DTPFrDt = new QDateEdit(this);
+    DTPFrDt->setObjectName(QStringLiteral("DTPFrDt"));
+    DTPToDt = new QDateEdit(this);
+    DTPToDt->setObjectName(QStringLiteral("DTPToDt"));
+    for (QDateEdit* d : {DTPFrDt, DTPToDt}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    cmdShowAll = new QPushButton(QStringLiteral("&Show All"), this);
+    cmdShowAll->setObjectName(QStringLiteral("cmdShowAll"));
+    cmdShowAll->setAutoDefault(false);
+
+    auto* dates = new QHBoxLayout;
+    auto* lblFr = new QLabel(QStringLiteral("&From"), this);
+    lblFr->setBuddy(DTPFrDt);
+    auto* lblTo = new QLabel(QStringLiteral("&To"), this);
+    lblTo->setBuddy(DTPToDt);
+    dates->addWidget(lblFr);
+    dates->addWidget(DTPFrDt);
+    dates->addWidget(lblTo);
+    dates->addWidget(DTPToDt);
+    dates->addStretch(1);
+    dates->addWidget(cmdShowAll);
+    static_cast<QVBoxLayout*>(layout())->insertLayout(0, dates);
+    setTabOrder(DTPFrDt, DTPToDt);
+    setTabOrder(DTPToDt, cmdShowAll);
+    setTabOrder(cmdShowAll, lvwDoc);
+    setTabOrder(lvwDoc, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+
+    // The whole open year at first, so a document is found whatever its date.
+    DTPFrDt->setDate(st.gdtFrDate.isValid() ? st.gdtFrDate : QDate::currentDate());
+    DTPToDt->setDate(st.gdtToDate.isValid() ? st.gdtToDate : QDate::currentDate());
+    connect(DTPFrDt, &QDateEdit::dateChanged, this, [this] { PopList(false, false); });
+    connect(DTPToDt, &QDateEdit::dateChanged, this, [this] { PopList(false, false); });
+    connect(cmdShowAll, &QPushButton::clicked, this, [this] { PopList(true, true); });
+}
+
+void frmSrchPhrmDoc::showEvent(QShowEvent* e)
+{
+    DocSearchDialog::showEvent(e);
+    PopList(false, true);
+    lvwDoc->setFocus();
+}
+
+void frmSrchPhrmDoc::PopList(bool all, bool tell)
+{
+    clearRows();
+    QList<DocRow> rows;
+    try {
+        rows = all ? DocSearch::DocumentsBetween(m_st, m_st.gintDocId, {}, {})
+                   : DocSearch::DocumentsBetween(m_st, m_st.gintDocId, DTPFrDt->date(), DTPToDt->date());
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Search for Voucher"), e);
+    }
+    for (const DocRow& r : rows)
+        addRow({r.docNo, r.patientName, r.date.toString(QStringLiteral("dd/MMM/yyyy")), r.partyName, r.billNo}, r.id,
+               r.date);
+    finishRows();
+    if (rows.isEmpty() && tell)
+        tellEmpty(QStringLiteral("There is no Voucher."));
+}
+
+void frmSrchPhrmDoc::cmdOk_Click()
+{
+    m_st.glngSrchDocId = chosenId();
+    QDialog::accept();
+}
+
+void frmSrchPhrmDoc::cmdCancel_Click()
+{
+    m_st.glngSrchDocId = 0;
+    QDialog::reject();
+}

@@ -1,0 +1,26 @@
+// "Search for Voucher" of the batch documents: the documents of kind
+// gintDocId between two dates, or all with "&Show All"; Ok hands the chosen
+// SPId back in glngSrchDocId, Cancel 0.
+#pragma once
+
+#include "masters/ui/DocSearchDialog.h"
+
+class QDateEdit;
+
+class frmSrchPhrmDoc : public DocSearchDialog {
+    Q_OBJECT
+public:
+    explicit frmSrchPhrmDoc(AppState& st, QWidget* parent = nullptr);
+
+    QDateEdit* DTPFrDt = nullptr;
+    QDateEdit* DTPToDt = nullptr;
+    QPushButton* cmdShowAll = nullptr;
+
+    // Lists the documents between the dates, or all of them; tells when there are none.
+    void PopList(bool all, bool tell);
+    void cmdOk_Click() override;
+    void cmdCancel_Click() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

@@ -1,0 +1,40 @@
+// Test data of the product master and lookup tests: an open company with
+// units, groups and products, and documents to search.
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QString>
+
+namespace MastersData {
+
+// Adds a unit; returns its id.
+int addUnit(AppState& st, const QString& shortName);
+// Adds a main group and a sub group under it; returns the sub group's id.
+long long addGroups(AppState& st, const QString& mainName, const QString& subName);
+// Adds a product row directly; returns its id.
+long long addProduct(AppState& st, const QString& name, const QString& code = {}, int unitId = 1,
+                     long long grpId = 0, const QString& noCtrl = QStringLiteral("1"));
+// Adds an account of the party group 4; returns its id.
+long long addParty(AppState& st, const QString& name);
+// Adds a trade document header; returns its SPId.
+long long addDoc(AppState& st, int docId, const QString& prefix, long long no, const QDate& date, long long partyId,
+                 long long linkId = 0);
+// Adds a document line.
+long long addLine(AppState& st, long long spId, int srNo, long long prdId, double qty, const QString& retlCode = {},
+                  double mrp = 0, const QString& batch = {}, const QString& expiry = {});
+// Adds a stock document header; returns its SF1Id.
+long long addStockDoc(AppState& st, int docId, const QString& prefix, long long no, const QDate& date);
+
+}  // namespace MastersData
+
+// A company open on SQLite for window tests, with the key filter of the program.
+class MastersWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TestEnv> env;
+    MessageRecorder rec;
+    AppState& st() { return env->st; }
+};

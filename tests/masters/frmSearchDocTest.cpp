@@ -1,0 +1,85 @@
+// "Search for Voucher" of the standard documents, driven by keys.
+#include "MastersFixture.h"
+#include "masters/ui/frmSearchDoc.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+class frmSearchDocTest : public MastersWindowTest {
+protected:
+    void SetUp() override
+    {
+        MastersWindowTest::SetUp();
+        party = MastersData::addParty(st(), QStringLiteral("Apollo Clinic"));
+        d1 = MastersData::addDoc(st(), 77, QStringLiteral("Q"), 1, QDate(2026, 5, 3), party);
+        d2 = MastersData::addDoc(st(), 77, QStringLiteral("Q"), 2, QDate(2026, 4, 20), 0);
+        st().gcnYear->execute(QStringLiteral("INSERT INTO SPOrd (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, Act1Id) "
+                                             "VALUES (70, ?, ?, 284, 'PO', 9, ?, ?)"),
+                              {st().gintNewId, st().gintOldId, QDate(2026, 4, 2), party});
+    }
+    long long party = 0, d1 = 0, d2 = 0;
+};
+
+TEST_F(frmSearchDocTest, WhichListEachIndicatorShows)
+{
+    struct Case {
+        int docId;
+        int intInd;
+        int rows;
+        bool told;
+    } cases[] = {{77, 1, 2, false}, {77, 2, 2, false}, {284, 3, 1, false}, {284, 4, 1, false},
+                 {93, 1, 0, true},  {77, 3, 0, true},  {77, 5, 0, false}, {77, 0, 0, false}};
+    for (const Case& c : cases) {
+        rec.clear();
+        st().gintDocId = c.docId;
+        frmSearchDoc dlg(st());
+        dlg.intInd = c.intInd;
+        dlg.show();
+        EXPECT_EQ(dlg.lvwDoc->topLevelItemCount(), c.rows) << c.docId << "/" << c.intInd;
+        EXPECT_EQ(dlg.cmdOk->isEnabled(), c.rows > 0) << c.docId << "/" << c.intInd;
+        EXPECT_EQ(rec.boxes.size(), c.told ? 1u : 0u) << c.docId << "/" << c.intInd;
+        if (c.told) {
+            EXPECT_EQ(rec.boxes[0].text, QStringLiteral("There is no Voucher."));
+            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Search for Voucher"));
+        }
+    }
+}
+
+TEST_F(frmSearchDocTest, ColumnsAndTheChosenDocument)
+{
+    st().gintDocId = 77;
+    frmSearchDoc dlg(st());
+    dlg.intInd = 1;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTreeWidgetItem* first = dlg.lvwDoc->topLevelItem(0);
+    EXPECT_EQ(first->text(0), QStringLiteral("Q1"));
+    EXPECT_EQ(first->text(1), QStringLiteral("03/May/2026"));
+    EXPECT_EQ(first->text(3), QStringLiteral("Apollo Clinic"));
+    EXPECT_EQ(first->text(4), QStringLiteral("20260503"));
+    EXPECT_TRUE(dlg.lvwDoc->isColumnHidden(2));
+    EXPECT_TRUE(dlg.lvwDoc->isColumnHidden(4));
+    QTest::keyClick(dlg.lvwDoc, Qt::Key_Down);
+    QTest::keyClick(dlg.lvwDoc, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(st().glngSrchDocId, d2);
+}
+
+TEST_F(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
+{
+    st().gintDocId = 77;
+    frmSearchDoc dlg(st());
+    dlg.show();
+    dlg.lvwDoc->sortItems(1, Qt::AscendingOrder);  // what a click on "Doc Date" does
+    EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("Q2"));  // 20 Apr before 3 May
+    dlg.lvwDoc->sortItems(0, Qt::DescendingOrder);
+    EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("Q2"));
+    dlg.cmdOk_Click();
+    EXPECT_EQ(st().glngSrchDocId, d1);  // the row chosen in advance stays chosen
+    st().glngSrchDocId = 5;
+    frmSearchDoc again(st());
+    again.show();
+    QTest::keyClick(again.lvwDoc, Qt::Key_Escape);
+    EXPECT_EQ(st().glngSrchDocId, 0);
+}
