@@ -1,5 +1,7 @@
 // The program: registers the windows of every area, then starts.
 #include "core/ui/CoreWindows.h"
+#include "masters/ui/MastersWindows.h"
+#include "printing/ui/PrintingWindows.h"
 #include "core/ui/Startup.h"
 
 #include <QApplication>
@@ -11,5 +13,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     // One line per area: each area's window library registers its windows.
     CoreWindows::registerAll();
+    PrintingWindows::registerAll();
+    MastersWindows::registerAll();
     return Startup::run(app);
 }

@@ -110,6 +110,9 @@ QList<Item> build()
     b.menu("mnuMain", "", "&Main  ");
     b.win("mnuActGrpMst1", "mnuMain", "Account G&roup Master", "frmActGrpMst");
     b.win("mnuActMst1", "mnuMain", "&Account Master", "frmActMst");
+    // Products have no item of their own in the older menus; staff expect one.
+    b.win("mnuPrdMst1", "mnuMain", "&Product Master", "FrmProductMaster");
+    b.win("mnuPrdRate1", "mnuMain", "Product &Rates", "frmPrdRate");
     b.win("mnuGdnMst1", "mnuMain", "&Godown Master", "FrmGdnMst");
     b.win("mnuCostMst1", "mnuMain", "&Cost Center", "FrmCostMst");
     b.win("mnuAreaMst1", "mnuMain", "Area Master", "FrmAreaMst");
@@ -362,6 +365,7 @@ QList<Item> build()
     b.win("mnuMerge1", "mnuUtilities", "&Merge Data", "frmMergePhrm");
     b.win("mnuImp1", "mnuUtilities", "&Import Data from Lumetra Pewter", "FrmImp10To11");
     b.win("mnuModExp1", "mnuUtilities", "&Modify Batch-No / Exp Date", "FrmModPrd");
+    b.win("mnuPrdCleanUp1", "mnuUtilities", "Product &Clean-up", "FrmPrdCleanUp");
     b.win("mnuExport1", "mnuUtilities", "&Export Data", "frmExport").fresh();
     b.win("mnuImpDat1", "mnuUtilities", "Import &Data", "FrmImpPrd");
     b.sep("mnuUtilities");

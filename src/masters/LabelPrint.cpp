@@ -55,8 +55,8 @@ int WriteLabels(AppState& st, const QList<LabelLine>& lines)
     int written = 0;
     for (const LabelLine& l : lines) {
         for (int i = 0; i < l.quantity; ++i) {
-            cn.execute(QStringLiteral("INSERT INTO TblPrintLbl (PrintId, PrdId, MrpRate, RetlCode) VALUES (?, ?, ?, ?)"),
-                       {++id, l.prdId, l.mrpRate, l.retlCode}, QStringLiteral("Print Label"));
+            cn.execute(QStringLiteral("INSERT INTO TblPrintLbl (PrintId, PrdId, MrpRate, RetlCode, PrdName) VALUES (?, ?, ?, ?, ?)"),
+                       {++id, l.prdId, l.mrpRate, l.retlCode, l.prdName}, QStringLiteral("Print Label"));
             ++written;
         }
     }

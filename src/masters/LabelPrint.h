@@ -1,6 +1,6 @@
 // Price labels of a document's lines: the lines offered, the work table
 // TblPrintLbl (one row per label) that the label reports read, and the hand
-// over to the report engine, which a later library installs.
+// over to the report engine, which the windows library installs.
 #pragma once
 
 #include "core/AppState.h"
@@ -31,7 +31,7 @@ inline const QString Report3x7 = QStringLiteral("\\RptPrdLblLsr.rpt");
 QList<LabelLine> Lines(AppState& st, long long spId);
 
 // Empties TblPrintLbl and writes one row per label: `quantity` rows for each
-// line (PrintId highest plus one, PrdId, MrpRate, RetlCode). Returns the rows written.
+// line (PrintId highest plus one, PrdId, MrpRate, RetlCode, PrdName). Returns the rows written.
 int WriteLabels(AppState& st, const QList<LabelLine>& lines);
 
 // Runs a report file on the work table; the report library installs it.

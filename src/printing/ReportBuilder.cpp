@@ -134,6 +134,10 @@ public:
         if (doc.title.isEmpty())
             doc.title = m_def.name;
         doc.rowCount = int(rows.size());
+        if (m_def.labelsAcross > 0) {
+            labelSheet(doc, rows);
+            return doc;
+        }
 
         // Header and footer lines with the formulas put in; {Page} and
         // {Pages} wait for the page count.
@@ -361,6 +365,44 @@ private:
             out << totalsLine(ReportLine::Kind::Totals, m_def.totalsLabel, grand);
         }
         return out;
+    }
+
+    // Labels fill the page in a fixed grid: each label is one line per
+    // column ("caption value"), padded to an even share of the page height.
+    void labelSheet(ReportDocument& doc, const QList<QVariantList>& rows) const
+    {
+        const int across = m_def.labelsAcross;
+        int width = 0;
+        for (const ReportColumn& c : m_columns)
+            width = qMax(width, c.width);
+        doc.columns.clear();
+        for (int i = 0; i < across; ++i)
+            doc.columns << ReportDocumentColumn{width, Qt::AlignLeft};
+        const double labelHeight = doc.bodySize().height() / m_def.labelsDown;
+        const double textHeight = m_h.normal * m_columns.size();
+        QList<ReportLine> body;
+        for (int first = 0; first < rows.size(); first += across) {
+            for (const ReportColumn& c : m_columns) {
+                ReportLine l;
+                l.kind = ReportLine::Kind::Detail;
+                l.height = m_h.normal;
+                for (int k = first; k < first + across; ++k) {
+                    if (k >= rows.size()) {
+                        l.cells << QString();
+                        continue;
+                    }
+                    const int i = c.serial ? -1 : m_index.value(key(c.field), -1);
+                    const QString value = c.serial ? QString::number(k + 1)
+                                                   : formatValue(i >= 0 && i < rows[k].size() ? rows[k][i] : QVariant(), c);
+                    l.cells << (c.caption.isEmpty() ? value : c.caption + QLatin1Char(' ') + value);
+                }
+                body << l;
+            }
+            ReportLine gap = blank();
+            gap.height = qMax(0.0, labelHeight - textHeight);
+            body << gap;
+        }
+        paginate(doc, {}, body, {});
     }
 
     void paginate(ReportDocument& doc, const QList<ReportLine>& header, const QList<ReportLine>& body,

@@ -312,6 +312,11 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
             if (w.size() < 2 || w.size() > 3 || !isIdentifier(w[1].text) || (w.size() == 3 && !w[2].quoted))
                 fail(name, lineNo, QStringLiteral("write: formula Name [\"default\"]"));
             def.formulaDefaults.insert(w[1].text.toLower(), w.size() == 3 ? w[2].text : QString());
+        } else if (keyword == QLatin1String("labels")) {
+            if (w.size() != 3)
+                fail(name, lineNo, QStringLiteral("write: labels ACROSS DOWN"));
+            def.labelsAcross = qBound(1, number(w[1].text, name, lineNo, QStringLiteral("labels across")), 8);
+            def.labelsDown = qBound(1, number(w[2].text, name, lineNo, QStringLiteral("labels down")), 40);
         } else if (keyword == QLatin1String("page")) {
             for (int k = 1; k < w.size(); ++k) {
                 const QString kw = w[k].text.toLower();

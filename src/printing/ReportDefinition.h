@@ -69,6 +69,10 @@ struct ReportDefinition {
     QHash<QString, QString> formulaDefaults;  // by lower-case name
     bool landscape = false;
     int fontSize = 9;  // points
+    // A label sheet: rows become labels, `labelsAcross` to a line and
+    // `labelsDown` lines to a page; each column is one line of a label.
+    int labelsAcross = 0;
+    int labelsDown = 0;
 
     // Tables the report reads: the first table and the joined ones.
     QStringList tables() const;

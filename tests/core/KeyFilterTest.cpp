@@ -1,6 +1,7 @@
 #include "core/ui/KeyFilter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,6 +66,24 @@ TEST(KeyFilter, EnterWalksTheFieldsInTabOrderAndStopsAtNoEnter)
     f.edits[1]->hide();
     QTest::keyClick(f.edits[0], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f.edits[3]);
+}
+
+TEST(KeyFilter, EnterInAnEditableListBoxMovesToTheNextField)
+{
+    Form f;
+    auto* cmb = new QComboBox(&f);
+    cmb->setEditable(true);
+    cmb->addItems({QStringLiteral("Tab"), QStringLiteral("Syrup")});
+    f.layout()->addWidget(cmb);
+    QWidget::setTabOrder(f.edits[0], cmb);
+    QWidget::setTabOrder(cmb, f.edits[2]);
+    activate(&f);
+    cmb->setFocus();
+    QWidget* typed = QApplication::focusWidget();
+    ASSERT_EQ(typed, cmb->lineEdit());
+    QTest::keyClicks(typed, QStringLiteral("Sy"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
 }
 
 TEST(KeyFilter, EnterOnAButtonPressesIt)

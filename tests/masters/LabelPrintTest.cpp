@@ -30,12 +30,12 @@ TEST_P(LabelPrintTest, OneRowPerLabel)
 
     st().gcnDatWk->execute(QStringLiteral("INSERT INTO TblPrintLbl (PrintId, PrdId, MrpRate, RetlCode) VALUES (50, 9, 1, 'OLD')"));
     EXPECT_EQ(LabelPrint::WriteLabels(st(), lines), 4);
-    QSqlQuery q = st().gcnDatWk->exec(QStringLiteral("SELECT PrintId, PrdId, MrpRate, RetlCode FROM TblPrintLbl ORDER BY PrintId"));
+    QSqlQuery q = st().gcnDatWk->exec(QStringLiteral("SELECT PrintId, PrdId, MrpRate, RetlCode, PrdName FROM TblPrintLbl ORDER BY PrintId"));
     QStringList rows;
     while (q.next())
-        rows << QStringLiteral("%1:%2:%3:%4").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toDouble()).arg(q.value(3).toString());
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("1:1:31.5:D1"), QStringLiteral("2:1:31.5:D1"), QStringLiteral("3:1:31.5:D1"),
-                                 QStringLiteral("4:2:20:C2")}));
+        rows << QStringLiteral("%1:%2:%3:%4:%5").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toDouble()).arg(q.value(3).toString(), q.value(4).toString());
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1:1:31.5:D1:Dolo 650"), QStringLiteral("2:1:31.5:D1:Dolo 650"),
+                                 QStringLiteral("3:1:31.5:D1:Dolo 650"), QStringLiteral("4:2:20:C2:Crocin")}));
 }
 
 TEST(LabelPrintRunner, HandsTheReportFileToTheInstalledRunner)

@@ -191,3 +191,30 @@ TEST_P(ReportEngine, ADataSourceThatIsNotOpenIsAnError)
 INSTANTIATE_BOTH_BACKENDS(ReportEngine);
 
 }  // namespace
+
+TEST(ReportLabels, LabelsFillTheSheetAcrossThenDownThenTheNextPage)
+{
+    const std::optional<ReportDefinition> def = ReportDefinition::find(QStringLiteral("\\RptPrdLbl310.rpt"));
+    ASSERT_TRUE(def.has_value());
+    const QStringList fields{QStringLiteral("TblPrintLbl.PrintId"), QStringLiteral("TblPrintLbl.PrdName"),
+                             QStringLiteral("TblPrintLbl.MrpRate"), QStringLiteral("TblPrintLbl.RetlCode")};
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 31; ++i)
+        rows << QVariantList{i, QStringLiteral("Item %1").arg(i), 31.5, QStringLiteral("C%1").arg(i)};
+    const ReportDocument doc = ReportBuilder::layout(*def, fields, rows, {});
+    ASSERT_EQ(doc.pageCount(), 2);  // 3 across, 10 down: 30 on the first sheet
+    ASSERT_EQ(doc.columns.size(), 3);
+    QList<ReportLine> first;
+    for (const ReportLine& l : doc.pages[0].lines)
+        if (l.kind == ReportLine::Kind::Detail)
+            first << l;
+    ASSERT_EQ(first.size(), 30);  // three lines a label, ten rows of labels
+    EXPECT_EQ(first[0].cells, (QStringList{QStringLiteral("Item 1"), QStringLiteral("Item 2"), QStringLiteral("Item 3")}));
+    EXPECT_EQ(first[1].cells.value(0), QStringLiteral("M.R.P. Rs. 31.50"));
+    EXPECT_EQ(first[29].cells.value(2), QStringLiteral("C30"));
+    // The last row of a sheet ends inside the page.
+    const ReportLine& last = doc.pages[0].lines.last();
+    EXPECT_LE(last.y + last.height, doc.bodySize().height() + 0.5);
+    const ReportLine& next = doc.pages[1].lines.first();
+    EXPECT_EQ(next.cells, (QStringList{QStringLiteral("Item 31"), QString(), QString()}));
+}

@@ -137,7 +137,7 @@ TEST_F(RptLocMstReport, FileNameButtonFollowsTheFileOption)
     RptLocMst dlg(env.st);
     QStringList answers{QStringLiteral("/reports/list.txt")};
     QStringList given;
-    dlg.chooseFile = [&](QWidget*, const QString& last) {
+    dlg.fraOutPut->chooseFile = [&](QWidget*, const QString& last) {
         given << last;
         return answers.isEmpty() ? last : answers.takeFirst();  // empty: the user cancelled
     };

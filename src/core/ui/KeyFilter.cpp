@@ -66,6 +66,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         // Multi-line editors and open drop-downs keep their own Enter.
         if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
             return false;
+        // The text field of an editable list box moves on as the box itself;
+        // its own focus chain would lead back into the box.
+        if (auto* owner = qobject_cast<QComboBox*>(w->parentWidget()); owner && owner->lineEdit() == w)
+            w = owner;
         if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->view() && cb->view()->isVisible())
             return false;
         if (auto* bt = qobject_cast<QAbstractButton*>(w)) {
@@ -74,7 +78,8 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         }
         QWidget* win = w->window();
         QWidget* next = w->nextInFocusChain();
-        while (next && next != w && (!next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
+        while (next && next != w &&
+               (w->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
             next = next->nextInFocusChain();
         if (next && next != w && win->isAncestorOf(next)) {
             next->setFocus(Qt::TabFocusReason);

@@ -19,18 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QComboBox* editableCombo(QWidget* parent, const QString& name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    MastersUi::enterMovesOn(c);
-    return c;
-}
-}  // namespace
-
 FrmProductAddMaster::FrmProductAddMaster(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
 {
     setObjectName(QStringLiteral("FrmProductAddMaster"));
@@ -39,7 +27,7 @@ FrmProductAddMaster::FrmProductAddMaster(AppState& st, QWidget* parent) : QDialo
 
     auto* form = new QFormLayout;
     for (int i = 1; i <= 5; ++i) {
-        m_parts[size_t(i - 1)] = editableCombo(this, QStringLiteral("cmbPrd%1").arg(i));
+        m_parts[size_t(i - 1)] = MastersUi::editableCombo(this, QStringLiteral("cmbPrd%1").arg(i));
         m_partLabels[size_t(i - 1)] = new QLabel(this);
         m_partLabels[size_t(i - 1)]->setBuddy(m_parts[size_t(i - 1)]);
         form->addRow(m_partLabels[size_t(i - 1)], m_parts[size_t(i - 1)]);
@@ -55,11 +43,11 @@ FrmProductAddMaster::FrmProductAddMaster(AppState& st, QWidget* parent) : QDialo
     txtPrdCode = new QLineEdit(this);
     txtPrdCode->setObjectName(QStringLiteral("txtPrdCode"));
     txtPrdCode->setMaxLength(50);
-    cboPrdGrpMn = editableCombo(this, QStringLiteral("cboPrdGrpMn"));
-    cboPrdGrp = editableCombo(this, QStringLiteral("cboPrdGrp"));
-    cboUnit1 = editableCombo(this, QStringLiteral("cboUnit1"));
-    cboUnit2 = editableCombo(this, QStringLiteral("cboUnit2"));
-    cboUnit3 = editableCombo(this, QStringLiteral("cboUnit3"));
+    cboPrdGrpMn = MastersUi::editableCombo(this, QStringLiteral("cboPrdGrpMn"));
+    cboPrdGrp = MastersUi::editableCombo(this, QStringLiteral("cboPrdGrp"));
+    cboUnit1 = MastersUi::editableCombo(this, QStringLiteral("cboUnit1"));
+    cboUnit2 = MastersUi::editableCombo(this, QStringLiteral("cboUnit2"));
+    cboUnit3 = MastersUi::editableCombo(this, QStringLiteral("cboUnit3"));
     chkPrdNoCtrl = new QCheckBox(QStringLiteral("&Batch-wise stock"), this);
     chkPrdNoCtrl->setObjectName(QStringLiteral("chkPrdNoCtrl"));
     txtPrdIdMark = new QLineEdit(this);

@@ -45,16 +45,6 @@ constexpr int KindRole = Qt::UserRole;
 constexpr int IdRole = Qt::UserRole + 1;
 constexpr int LoadedRole = Qt::UserRole + 2;
 
-QComboBox* editableCombo(QWidget* parent, const QString& name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    MastersUi::enterMovesOn(c);
-    return c;
-}
-
 QLineEdit* box(QWidget* parent, const QString& name, int maxLength)
 {
     auto* b = new QLineEdit(parent);
@@ -223,15 +213,15 @@ QWidget* FrmProductMaster::buildProductPage()
     txtPrdCode = box(page, QStringLiteral("txtPrdCode"), 50);
     TxtName = box(page, QStringLiteral("TxtName"), ProductData::kNameWidth);
     for (int i = 0; i < 5; ++i) {
-        cmbPrd[size_t(i)] = editableCombo(page, QStringLiteral("cmbPrd%1").arg(i + 1));
+        cmbPrd[size_t(i)] = MastersUi::editableCombo(page, QStringLiteral("cmbPrd%1").arg(i + 1));
         cmbPrd[size_t(i)]->lineEdit()->setMaxLength(ProductData::kPartWidth);
         lblPrd[size_t(i)] = new QLabel(page);
         lblPrd[size_t(i)]->setObjectName(QStringLiteral("lblPrd%1").arg(i + 1));
         lblPrd[size_t(i)]->setBuddy(cmbPrd[size_t(i)]);
     }
     txtPrdSpec = box(page, QStringLiteral("txtPrdSpec"), 200);
-    cboPrdGrpMn = editableCombo(page, QStringLiteral("cboPrdGrpMn"));
-    cboPrdGrp = editableCombo(page, QStringLiteral("cboPrdGrp"));
+    cboPrdGrpMn = MastersUi::editableCombo(page, QStringLiteral("cboPrdGrpMn"));
+    cboPrdGrp = MastersUi::editableCombo(page, QStringLiteral("cboPrdGrp"));
     cboPrdType = new QComboBox(page);
     cboPrdType->setObjectName(QStringLiteral("cboPrdType"));
     cboPrdType->addItem(QStringLiteral("1 - Raw material"), QStringLiteral("1"));
@@ -250,9 +240,9 @@ QWidget* FrmProductMaster::buildProductPage()
     txtPrdIdMark = box(page, QStringLiteral("txtPrdIdMark"), 20);
     txtPrdChaptHead = box(page, QStringLiteral("txtPrdChaptHead"), 20);
     txtPrdTerifCls = box(page, QStringLiteral("txtPrdTerifCls"), 20);
-    cboUnit1 = editableCombo(page, QStringLiteral("cboUnit1"));
-    cboUnit2 = editableCombo(page, QStringLiteral("cboUnit2"));
-    cboUnit3 = editableCombo(page, QStringLiteral("cboUnit3"));
+    cboUnit1 = MastersUi::editableCombo(page, QStringLiteral("cboUnit1"));
+    cboUnit2 = MastersUi::editableCombo(page, QStringLiteral("cboUnit2"));
+    cboUnit3 = MastersUi::editableCombo(page, QStringLiteral("cboUnit3"));
     cmdUnitCnv = button(page, QStringLiteral("Con&version"), QStringLiteral("cmdUnitCnv"));
     txtPrdMinLevel = numberBox(page, QStringLiteral("txtPrdMinLevel"));
     txtPrdMaxLevel = numberBox(page, QStringLiteral("txtPrdMaxLevel"));

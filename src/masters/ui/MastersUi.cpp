@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QMdiArea>
@@ -15,42 +14,13 @@
 
 namespace MastersUi {
 
-namespace {
-class EnterMover : public QObject {
-public:
-    explicit EnterMover(QComboBox* combo) : QObject(combo), m_combo(combo) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) || ke->modifiers() != Qt::NoModifier ||
-            (m_combo->view() && m_combo->view()->isVisible()))
-            return false;
-        QWidget* next = m_combo->nextInFocusChain();
-        while (next && next != m_combo &&
-               (m_combo->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() ||
-                !(next->focusPolicy() & Qt::TabFocus)))
-            next = next->nextInFocusChain();
-        if (next && next != m_combo && m_combo->window()->isAncestorOf(next)) {
-            next->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QComboBox* m_combo;
-};
-}  // namespace
-
-void enterMovesOn(QComboBox* combo)
+QComboBox* editableCombo(QWidget* parent, const QString& name)
 {
-    combo->setProperty("tag", QStringLiteral("NOENTER"));
-    auto* mover = new EnterMover(combo);
-    combo->installEventFilter(mover);
-    if (combo->lineEdit())
-        combo->lineEdit()->installEventFilter(mover);
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
 }
 
 void showError(const QString& label, const DbError& e)

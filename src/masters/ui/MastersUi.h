@@ -24,9 +24,8 @@ void showWindow(AppState& st, QWidget* w);
 // Reads the shared product lists again after products changed.
 void requeryProductLists(AppState& st);
 
-// Enter in an editable list box moves on to the next field, past the box's
-// own text field, which the program's Enter key would otherwise land in.
-void enterMovesOn(QComboBox* combo);
+// An editable list box that takes only its own items (the part lists).
+QComboBox* editableCombo(QWidget* parent, const QString& name);
 
 // Role of an item's sort key (a column sorts by it when set).
 inline constexpr int SortRole = Qt::UserRole + 1;

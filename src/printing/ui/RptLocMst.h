@@ -5,11 +5,10 @@
 
 #include "core/AppState.h"
 #include "printing/ReportRequest.h"
+#include "printing/ui/ReportOutputChoice.h"
 
 #include <QDialog>
-#include <functional>
 
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -24,13 +23,8 @@ public:
     static QString reportFileOf(int docId);
 
     void cmdOk_Click();
-    void cmdFileName_Click();
 
-    // The file dialog: gets the name it last held, gives the name it holds
-    // when it closes (the last one when cancelled). Tests replace it.
-    std::function<QString(QWidget* parent, const QString& last)> chooseFile;
-
-    QGroupBox* fraOutPut = nullptr;
+    ReportOutputChoice* fraOutPut = nullptr;
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;
     QRadioButton* optFile = nullptr;
@@ -42,5 +36,4 @@ public:
 
 private:
     AppState& m_st;
-    QString m_dialogFileName;
 };

@@ -1,13 +1,9 @@
 #include "printing/ui/RptTermMst.h"
 
-#include "core/Msg.h"
 #include "printing/ui/ReportPreview.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 RptTermMst::RptTermMst(AppState& st, QWidget* parent) : QDialog(parent), Cr(st), m_st(st)
@@ -17,16 +13,11 @@ RptTermMst::RptTermMst(AppState& st, QWidget* parent) : QDialog(parent), Cr(st),
     if (!ReportRequest::hasPresenter())
         ReportPreview::install();
 
-    fraOutPut = new QGroupBox(QStringLiteral("Out Put"), this);
-    fraOutPut->setObjectName(QStringLiteral("fraOutPut"));
-    optScreen = new QRadioButton(QStringLiteral("&Screen"), fraOutPut);
-    optScreen->setObjectName(QStringLiteral("optScreen"));
-    optPrinter = new QRadioButton(QStringLiteral("&Printer"), fraOutPut);
-    optPrinter->setObjectName(QStringLiteral("optPrinter"));
-    optFile = new QRadioButton(QStringLiteral("&File"), fraOutPut);
-    optFile->setObjectName(QStringLiteral("optFile"));
-    txtFileName = new QLineEdit(fraOutPut);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    fraOutPut = new ReportOutputChoice(this);
+    optScreen = fraOutPut->optScreen;
+    optPrinter = fraOutPut->optPrinter;
+    optFile = fraOutPut->optFile;
+    txtFileName = fraOutPut->txtFileName;
     cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setAutoDefault(false);
@@ -34,13 +25,6 @@ RptTermMst::RptTermMst(AppState& st, QWidget* parent) : QDialog(parent), Cr(st),
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
 
-    auto* options = new QHBoxLayout;
-    options->addWidget(optScreen);
-    options->addWidget(optPrinter);
-    options->addWidget(optFile);
-    auto* frame = new QVBoxLayout(fraOutPut);
-    frame->addLayout(options);
-    frame->addWidget(txtFileName);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOk);
@@ -49,7 +33,6 @@ RptTermMst::RptTermMst(AppState& st, QWidget* parent) : QDialog(parent), Cr(st),
     root->addWidget(fraOutPut);
     root->addLayout(buttons);
 
-    optScreen->setChecked(true);
     resize(356, 208);
 
     connect(cmdOk, &QPushButton::clicked, this, &RptTermMst::cmdOk_Click);
@@ -58,32 +41,14 @@ RptTermMst::RptTermMst(AppState& st, QWidget* parent) : QDialog(parent), Cr(st),
 
 void RptTermMst::cmdOk_Click()
 {
-    Cr.reset();
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
-    if (optScreen->isChecked()) {
-        Cr.setDestination(ReportRequest::Destination::Window);
-    } else if (optPrinter->isChecked()) {
-        Cr.setDestination(ReportRequest::Destination::Printer);
-    } else if (optFile->isChecked()) {
-        if (txtFileName->text().trimmed().isEmpty()) {
-            Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
-            txtFileName->setFocus();
-            return;
-        }
-        Cr.setDestination(ReportRequest::Destination::File);
-        Cr.setPrintFileName(txtFileName->text());
-    }
+    if (!fraOutPut->prepare(Cr))
+        return;
     const bool files = m_st.gintBackEnd == static_cast<int>(BackEnd::Files);
     Cr.setReportFileName(files ? QStringLiteral("\\RptTermMst.rpt") : QStringLiteral("\\RptTermMstSQL.rpt"));
     if (files) {
         Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
         Cr.setDataFile(0, m_st.gstrMstDb);
     }
-    Cr.setFormula(1, QStringLiteral("CompName= '") + m_st.gstrCompName + QLatin1Char('\''));
-    Cr.setFormula(2, QStringLiteral("CompAdd1= '") + m_st.gstrCompAdd1 + QLatin1Char('\''));
-    Cr.setFormula(3, QStringLiteral("CompAdd2= '") + m_st.gstrCompAdd2 + QLatin1Char('\''));
-    Cr.setFormula(4, QStringLiteral("CompCity= '") + m_st.gstrCompCity + QLatin1Char('\''));
-    Cr.setFormula(5, QStringLiteral("CompPin= '") + m_st.gstrCompPin + QLatin1Char('\''));
+    ReportFormulas::setCompany(Cr, m_st);
     Cr.runAndReport();
 }

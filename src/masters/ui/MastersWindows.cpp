@@ -1,0 +1,27 @@
+#include "masters/ui/MastersWindows.h"
+
+#include "core/ui/WindowRegistry.h"
+#include "masters/LabelPrint.h"
+#include "masters/ui/FrmPrdCleanUp.h"
+#include "masters/ui/FrmProductMaster.h"
+#include "masters/ui/frmPrdRate.h"
+#include "printing/ReportRequest.h"
+
+namespace MastersWindows {
+
+void registerAll()
+{
+    WindowRegistry::add<FrmProductMaster>(QStringLiteral("FrmProductMaster"));
+    WindowRegistry::add<frmPrdRate>(QStringLiteral("frmPrdRate"));
+    WindowRegistry::add<FrmPrdCleanUp>(QStringLiteral("FrmPrdCleanUp"));
+    LabelPrint::SetRunner([](AppState& st, const QString& reportFile) {
+        ReportRequest r(st);
+        r.reset();
+        r.SetReportWindow();
+        r.setDestination(ReportRequest::Destination::Window);
+        r.setReportFileName(reportFile);
+        return r.runAndReport();
+    });
+}
+
+}  // namespace MastersWindows

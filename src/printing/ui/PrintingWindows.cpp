@@ -1,0 +1,15 @@
+#include "printing/ui/PrintingWindows.h"
+
+#include "core/ui/WindowRegistry.h"
+#include "printing/ui/ReportPreview.h"
+#include "printing/ui/RptTermMst.h"
+
+namespace PrintingWindows {
+
+void registerAll()
+{
+    ReportPreview::install();
+    WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
+}
+
+}  // namespace PrintingWindows

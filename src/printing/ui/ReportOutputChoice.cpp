@@ -1,0 +1,97 @@
+#include "printing/ui/ReportOutputChoice.h"
+
+#include "core/Msg.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+ReportOutputChoice::ReportOutputChoice(QWidget* parent, bool withFileButton)
+    : QGroupBox(QStringLiteral("Out Put"), parent)
+{
+    setObjectName(QStringLiteral("fraOutPut"));
+    optScreen = new QRadioButton(QStringLiteral("&Screen"), this);
+    optScreen->setObjectName(QStringLiteral("optScreen"));
+    optPrinter = new QRadioButton(QStringLiteral("&Printer"), this);
+    optPrinter->setObjectName(QStringLiteral("optPrinter"));
+    optFile = new QRadioButton(QStringLiteral("&File"), this);
+    optFile->setObjectName(QStringLiteral("optFile"));
+    txtFileName = new QLineEdit(this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(optScreen);
+    options->addWidget(optPrinter);
+    options->addWidget(optFile);
+    auto* file = new QHBoxLayout;
+    file->addWidget(txtFileName, 1);
+    auto* frame = new QVBoxLayout(this);
+    frame->addLayout(options);
+    frame->addLayout(file);
+    optScreen->setChecked(true);
+
+    if (!withFileButton)
+        return;
+    cmdFileName = new QPushButton(QStringLiteral("&File Name ..."), this);
+    cmdFileName->setObjectName(QStringLiteral("cmdFileName"));
+    cmdFileName->setAutoDefault(false);
+    cmdFileName->setEnabled(false);
+    file->addWidget(cmdFileName);
+    chooseFile = [](QWidget* owner, const QString& last) {
+        QFileDialog dlg(owner);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setNameFilter(QStringLiteral("Text (*.txt)"));
+        if (!last.isEmpty())
+            dlg.selectFile(last);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            return dlg.selectedFiles().constFirst();
+        return last;
+    };
+    connect(optScreen, &QRadioButton::clicked, this, [this] { cmdFileName->setEnabled(false); });
+    connect(optPrinter, &QRadioButton::clicked, this, [this] { cmdFileName->setEnabled(false); });
+    connect(optFile, &QRadioButton::clicked, this, [this] { cmdFileName->setEnabled(true); });
+    connect(cmdFileName, &QPushButton::clicked, this, [this] {
+        m_dialogFileName = chooseFile(window(), m_dialogFileName);
+        txtFileName->setText(m_dialogFileName);
+    });
+}
+
+bool ReportOutputChoice::prepare(ReportRequest& r)
+{
+    r.reset();
+    r.SetReportWindow();
+    r.setWindowState(ReportRequest::Maximised);
+    if (optPrinter->isChecked()) {
+        r.setDestination(ReportRequest::Destination::Printer);
+    } else if (optFile->isChecked()) {
+        if (txtFileName->text().trimmed().isEmpty()) {
+            Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
+            txtFileName->setFocus();
+            return false;
+        }
+        r.setDestination(ReportRequest::Destination::File);
+        r.setPrintFileName(txtFileName->text());
+    } else {
+        r.setDestination(ReportRequest::Destination::Window);
+    }
+    return true;
+}
+
+namespace ReportFormulas {
+
+void setCompany(ReportRequest& r, const AppState& st, int first)
+{
+    const QList<QPair<const char*, QString>> values{{"CompName", st.gstrCompName},
+                                                    {"CompAdd1", st.gstrCompAdd1},
+                                                    {"CompAdd2", st.gstrCompAdd2},
+                                                    {"CompCity", st.gstrCompCity},
+                                                    {"CompPin", st.gstrCompPin}};
+    for (int i = 0; i < values.size(); ++i)
+        r.setFormula(first + i, QString::fromLatin1(values[i].first) + QStringLiteral("= '") + values[i].second + QLatin1Char('\''));
+}
+
+}  // namespace ReportFormulas

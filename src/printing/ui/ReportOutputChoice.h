@@ -1,0 +1,42 @@
+// The "Out Put" frame of the print dialogs: screen, printer or a file by
+// name, and the request settings every such dialog makes before its own.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportRequest.h"
+
+#include <QGroupBox>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class ReportOutputChoice : public QGroupBox {
+    Q_OBJECT
+public:
+    // With a file button, "&File Name ..." picks the file and is on only
+    // while "&File" is chosen. The screen is chosen at first.
+    explicit ReportOutputChoice(QWidget* parent, bool withFileButton = false);
+
+    // Reset, the shared window options maximised, and the chosen
+    // destination. False, after "Please enter correct file name.", when the
+    // file is chosen without a name.
+    bool prepare(ReportRequest& r);
+
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdFileName = nullptr;  // only with the file button
+    // Asks for the output file; tests replace it.
+    std::function<QString(QWidget* parent, const QString& last)> chooseFile;
+
+private:
+    QString m_dialogFileName;
+};
+
+namespace ReportFormulas {
+// CompName, CompAdd1, CompAdd2, CompCity and CompPin in slots first.. first+4.
+void setCompany(ReportRequest& r, const AppState& st, int first = 1);
+}
