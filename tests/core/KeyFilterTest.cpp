@@ -79,8 +79,9 @@ TEST(KeyFilter, EnterInAnEditableListBoxMovesToTheNextField)
     QWidget::setTabOrder(cmb, f.edits[2]);
     activate(&f);
     cmb->setFocus();
+    // The box or its text field holds the focus, as the style decides.
     QWidget* typed = QApplication::focusWidget();
-    ASSERT_EQ(typed, cmb->lineEdit());
+    ASSERT_TRUE(typed == cmb || typed == cmb->lineEdit());
     QTest::keyClicks(typed, QStringLiteral("Sy"));
     QTest::keyClick(typed, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
