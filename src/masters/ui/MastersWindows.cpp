@@ -4,6 +4,8 @@
 #include "masters/LabelPrint.h"
 #include "masters/ui/FrmPrdCleanUp.h"
 #include "masters/ui/FrmProductMaster.h"
+#include "masters/ui/frmActDefByDn.h"
+#include "masters/ui/frmActSetPrdNo.h"
 #include "masters/ui/frmPrdRate.h"
 #include "printing/ReportRequest.h"
 
@@ -14,6 +16,8 @@ void registerAll()
     WindowRegistry::add<FrmProductMaster>(QStringLiteral("FrmProductMaster"));
     WindowRegistry::add<frmPrdRate>(QStringLiteral("frmPrdRate"));
     WindowRegistry::add<FrmPrdCleanUp>(QStringLiteral("FrmPrdCleanUp"));
+    WindowRegistry::add<frmActSetPrdNo>(QStringLiteral("frmActSetPrdNo"));
+    WindowRegistry::add<frmActDefByDn>(QStringLiteral("frmActDefByDn"));
     LabelPrint::SetRunner([](AppState& st, const QString& reportFile) {
         ReportRequest r(st);
         r.reset();
