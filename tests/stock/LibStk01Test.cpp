@@ -118,6 +118,8 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
     const long long untouched = product("NO ROWS");
 
     if (GetParam() == BackEnd::Files) {
+        // First as in a year database made before the covering index.
+        yr->execRaw("DROP INDEX IF EXISTS SF2_PrdUnit");
         EXPECT_FALSE(StockQuery::hasStockIndex(*yr));
     }
     auto compare = [&] {
