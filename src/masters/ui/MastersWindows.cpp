@@ -6,6 +6,7 @@
 #include "masters/ui/FrmProductMaster.h"
 #include "masters/ui/frmActDefByDn.h"
 #include "masters/ui/frmActSetPrdNo.h"
+#include "masters/ui/frmLocAdd.h"
 #include "masters/ui/frmPrdRate.h"
 #include "printing/ReportRequest.h"
 
@@ -18,6 +19,7 @@ void registerAll()
     WindowRegistry::add<FrmPrdCleanUp>(QStringLiteral("FrmPrdCleanUp"));
     WindowRegistry::add<frmActSetPrdNo>(QStringLiteral("frmActSetPrdNo"));
     WindowRegistry::add<frmActDefByDn>(QStringLiteral("frmActDefByDn"));
+    WindowRegistry::add<frmLocAdd>(QStringLiteral("frmLocAdd"));
     LabelPrint::SetRunner([](AppState& st, const QString& reportFile) {
         ReportRequest r(st);
         r.reset();
