@@ -1,4 +1,5 @@
 // The program: registers the windows of every area, then starts.
+#include "accounts/ui/AccountsWindows.h"
 #include "core/ui/CoreWindows.h"
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     CoreWindows::registerAll();
     PrintingWindows::registerAll();
     MastersWindows::registerAll();
+    AccountsWindows::registerAll();
     return Startup::run(app);
 }

@@ -1,0 +1,514 @@
+#include "accounts/BillWise.h"
+
+#include "core/LibFun01.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <functional>
+
+namespace BillWise {
+
+namespace {
+
+double round2(double v) { return LibFun01::RoundAmount(v); }
+
+// Highest id plus one, read inside the caller's transaction. A failed read
+// throws, so that the save stops rather than write id 0.
+long long nextId(Connection& cn, const QString& table, const QString& key)
+{
+    return cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table), {}, QStringLiteral("Next id of ") + table)
+               .toLongLong() +
+           1;
+}
+
+// An empty text that binds as '' rather than Null, so opening items (empty
+// prefix) match on both back ends.
+QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// A document's rows: company, location, kind, prefix (trimmed, any case),
+// number and party; with a side, only that side's rows.
+struct DocMatch {
+    QString where;
+    QVariantList params;
+};
+
+DocMatch docMatch(int newId, int locId, int docId, const QString& docPref, long long docNo, long long actId,
+                  const QString& side = QString())
+{
+    DocMatch m;
+    m.where = QStringLiteral(
+        "NewId = ? AND LocId = ? AND DocId = ? AND "
+        "upper(trim(coalesce(DocPref, ''))) = ? "
+        "AND DocNo = ? AND ActId = ?");
+    m.params = {newId, locId, docId, text(docPref.trimmed().toUpper()), docNo, actId};
+    if (!side.isNull()) {
+        m.where += QStringLiteral(" AND ActEffect = ?");
+        m.params << text(side.trimmed());
+    }
+    return m;
+}
+
+DocMatch docMatch(const BillDoc& d, bool ownSide)
+{
+    return docMatch(d.newId, d.locId, d.docId, d.docPref, d.docNo, d.actId, ownSide ? text(d.svActEff) : QString());
+}
+
+// First item of a document and side; 0 when none.
+long long firstItem(Connection& cn, const DocMatch& m)
+{
+    return cn
+        .value(QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ") + m.where + QStringLiteral(" ORDER BY AgA1Id"),
+               m.params, QStringLiteral("Find bill-wise item"))
+        .toLongLong();
+}
+
+// An adjustment row as stored: what is needed to hand its amount back to the
+// document that made it.
+struct Adjustment {
+    long long agA2Id = 0;
+    int newId = 0;
+    int oldId = 0;
+    int locId = 0;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    QDate dueDate;
+    long long file1Id = 0;
+    long long grpId = 0;
+    long long actId = 0;
+    QString actEffect;
+    double adjAmt = 0;
+    QString ext;
+};
+
+QList<Adjustment> adjustmentsAgainst(Connection& cn, long long agA1Id)
+{
+    QList<Adjustment> out;
+    QSqlQuery q = cn.exec(QStringLiteral("SELECT AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
+                                         "DueDate, File1Id, GrpId, ActId, ActEffect, AdjAmt, AgA2Ext FROM "
+                                         "AgA2 "
+                                         "WHERE AgA1Id = ? ORDER BY AgA2Id"),
+                          {agA1Id}, QStringLiteral("Read adjustments of an item"));
+    while (q.next()) {
+        Adjustment a;
+        a.agA2Id = q.value(0).toLongLong();
+        a.newId = q.value(1).toInt();
+        a.oldId = q.value(2).toInt();
+        a.locId = q.value(3).toInt();
+        a.docId = q.value(4).toInt();
+        a.docPref = q.value(5).toString();
+        a.docNo = q.value(6).toLongLong();
+        a.docDate = toDate(q.value(7));
+        a.dueDate = toDate(q.value(8));
+        a.file1Id = q.value(9).toLongLong();
+        a.grpId = q.value(10).toLongLong();
+        a.actId = q.value(11).toLongLong();
+        a.actEffect = q.value(12).toString();
+        a.adjAmt = q.value(13).toDouble();
+        a.ext = q.value(14).toString();
+        out.append(a);
+    }
+    return out;
+}
+
+void insertItem(Connection& cn, long long id, int newId, int oldId, int locId, int docId, long long file1Id,
+                const QString& docPref, long long docNo, const QDate& docDate, const QDate& dueDate, double docAmt,
+                long long grpId, long long actId, const QString& actEffect, const QString& ext)
+{
+    const QDate today = QDate::currentDate();
+    cn.execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, "
+                              "DocId, File1Id, DocPref, DocNo, "
+                              "DocDate, DueDate, DocAmt, GrpId, ActId, "
+                              "ActEffect, DocRmk, AgA1Ext, MOut, WID, EDT, "
+                              "MDT, LocIdD, LocIdS) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, "
+                              "0, 0)"),
+               {id, newId, oldId, locId, docId, file1Id, text(docPref), docNo, docDate, dueDate, round2(docAmt), grpId,
+                actId, text(actEffect), QStringLiteral(""), text(ext), today, today},
+               QStringLiteral("Add bill-wise item"));
+}
+
+// Gives an adjustment's amount back to the document that made it: added to
+// that document's own item, or a new item dated and numbered like it.
+void handBack(Connection& cn, const Adjustment& a, double amount, const QString& ext)
+{
+    const long long own =
+        firstItem(cn, docMatch(a.newId, a.locId, a.docId, a.docPref, a.docNo, a.actId, text(a.actEffect)));
+    if (own > 0) {
+        const double old = cn.value(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?"), {own},
+                                    QStringLiteral("Read bill-wise item"))
+                               .toDouble();
+        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {round2(old + amount), own},
+                   QStringLiteral("Give back adjusted amount"));
+        return;
+    }
+    insertItem(cn, nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), a.newId, a.oldId, a.locId, a.docId,
+               a.file1Id, a.docPref, a.docNo, a.docDate, a.dueDate, amount, a.grpId, a.actId, a.actEffect, ext);
+}
+
+QList<PendingItem> readPending(Connection& cn, int newId, long long actId, const QString& actEff)
+{
+    QList<PendingItem> out;
+    QSqlQuery q = cn.exec(QStringLiteral("SELECT a.AgA1Id, a.DocDate, a.DocId, a.DocPref, a.DocNo, "
+                                         "a.ActEffect, a.DocAmt, "
+                                         "(SELECT sum(b.AdjAmt) FROM AgA2 b WHERE b.NewId = a.NewId AND "
+                                         "b.AgA1Id = a.AgA1Id) "
+                                         "FROM AgA1 a WHERE a.ActId = ? AND a.ActEffect = ? AND a.NewId = ? "
+                                         "ORDER BY a.DocDate, a.AgA1Id"),
+                          {actId, text(actEff), newId}, QStringLiteral("Read pending bill-wise items"));
+    while (q.next()) {
+        PendingItem p;
+        p.agA1Id = q.value(0).toLongLong();
+        p.docDate = toDate(q.value(1));
+        p.docId = q.value(2).toInt();
+        p.docPref = q.value(3).toString();
+        p.docNo = q.value(4).toLongLong();
+        p.actEffect = q.value(5).toString();
+        p.outstanding = round2(q.value(6).toDouble() - q.value(7).toDouble());
+        if (p.outstanding > 0)
+            out.append(p);
+    }
+    return out;
+}
+
+AdjRow rowOf(const PendingItem& p)
+{
+    AdjRow r;
+    r.agA1Id = p.agA1Id;
+    r.docDate = p.docDate;
+    r.docId = p.docId;
+    r.docPref = p.docPref;
+    r.docNo = p.docNo;
+    r.actEffect = p.actEffect;
+    r.amount = p.outstanding;
+    return r;
+}
+
+}  // namespace
+
+QString DrCr(const QString& actEffect)
+{
+    return actEffect.trimmed() == QLatin1String("1") ? QStringLiteral("Dr") : QStringLiteral("Cr");
+}
+
+QString DocNoText(int docId, const QString& docPref, long long docNo)
+{
+    return docId == kOpeningDocId ? QString() : docPref + QString::number(docNo);
+}
+
+QString Fit8(const QString& s) { return s.left(8).trimmed().leftJustified(8, QLatin1Char(' ')); }
+
+double AdjustedSum(Connection& cn, int newId, long long agA1Id)
+{
+    return cn
+        .value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id = ?"), {newId, agA1Id},
+               QStringLiteral("Adjusted sum of an item"))
+        .toDouble();
+}
+
+double Outstanding(Connection& cn, int newId, long long agA1Id)
+{
+    const double amt = cn.value(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?"), {agA1Id},
+                                QStringLiteral("Read bill-wise item"))
+                           .toDouble();
+    return round2(amt - AdjustedSum(cn, newId, agA1Id));
+}
+
+long long PartyGroup(Connection& mst, long long actId)
+{
+    return mst
+        .value(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId}, QStringLiteral("Party group"))
+        .toLongLong();
+}
+
+QString PartyName(Connection& mst, long long actId)
+{
+    return mst
+        .value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {actId}, QStringLiteral("Party name"))
+        .toString();
+}
+
+long long OwnItemId(Connection& cn, const BillDoc& d) { return firstItem(cn, docMatch(d, true)); }
+
+QList<PendingItem> PendingItems(Connection& cn, int newId, long long actId, const QString& actEff)
+{
+    return readPending(cn, newId, actId, actEff);
+}
+
+Loaded LoadPendingItems(Connection& mst, Connection& cn, const BillDoc& d)
+{
+    Loaded l;
+    l.mode = Mode::New;
+    l.actName = PartyName(mst, d.actId);
+    l.preAmt = d.amt;
+    for (const PendingItem& p : readPending(cn, d.newId, d.actId, d.actEff))
+        l.rows.append(rowOf(p));
+    l.total = round2(d.amt);
+    AutoAdjust(l.rows, l.total);
+    return l;
+}
+
+Loaded UpdateAgA(Connection& mst, Connection& cn, const BillDoc& d)
+{
+    Loaded l;
+    l.mode = Mode::Edit;
+    l.hasAdjBy = true;
+    const auto step = [&l](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DbError& e) {
+            l.errors << QStringLiteral("(UpdateAgA) ") + e.description();
+        }
+    };
+    step([&] { l.actName = PartyName(mst, d.actId); });
+    const DocMatch own = docMatch(d, true);
+    step([&] {
+        l.preAmt =
+            cn.value(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE ") + own.where + QStringLiteral(" ORDER BY AgA1Id"),
+                     own.params, QStringLiteral("Previous amount"))
+                .toDouble();
+    });
+    step([&] {
+        struct OwnAdj {
+            long long agA2Id, agA1Id;
+            double adjAmt;
+        };
+        QList<OwnAdj> adjs;
+        QSqlQuery q = cn.exec(QStringLiteral("SELECT AgA2Id, AgA1Id, AdjAmt FROM AgA2 WHERE ") + own.where +
+                                  QStringLiteral(" ORDER BY DocDate, AgA2Id"),
+                              own.params, QStringLiteral("Read the document's adjustments"));
+        while (q.next())
+            adjs.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toDouble()});
+        for (const OwnAdj& a : adjs) {
+            l.preAmt = round2(l.preAmt + a.adjAmt);
+            QSqlQuery it = cn.exec(QStringLiteral("SELECT AgA1Id, DocDate, DocId, DocPref, "
+                                                  "DocNo, ActEffect, DocAmt "
+                                                  "FROM AgA1 WHERE AgA1Id = ?"),
+                                   {a.agA1Id}, QStringLiteral("Read the settled item"));
+            if (!it.next())
+                continue;
+            AdjRow r;
+            r.agA1Id = it.value(0).toLongLong();
+            r.docDate = toDate(it.value(1));
+            r.docId = it.value(2).toInt();
+            r.docPref = it.value(3).toString();
+            r.docNo = it.value(4).toLongLong();
+            r.actEffect = it.value(5).toString();
+            const double docAmt = it.value(6).toDouble();
+            r.amount = round2(a.adjAmt + docAmt - AdjustedSum(cn, d.newId, r.agA1Id));
+            r.adjusted = round2(a.adjAmt);
+            r.storedAdj = a.adjAmt;
+            r.agA2Id = a.agA2Id;
+            l.rows.append(r);
+        }
+    });
+    step([&] {
+        for (const PendingItem& p : readPending(cn, d.newId, d.actId, d.actEff)) {
+            const bool listed =
+                std::any_of(l.rows.cbegin(), l.rows.cend(), [&p](const AdjRow& r) { return r.agA1Id == p.agA1Id; });
+            if (!listed)
+                l.rows.append(rowOf(p));
+        }
+    });
+    step([&] {
+        l.adjBy = round2(cn.value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE NewId = ? AND AgA1Id IN "
+                                                 "(SELECT AgA1Id FROM AgA1 WHERE ") +
+                                      own.where + QStringLiteral(")"),
+                                  QVariantList{d.newId} + own.params, QStringLiteral("Adjusted by other documents"))
+                             .toDouble());
+    });
+    l.total = round2(d.amt);
+    return l;
+}
+
+void AutoAdjust(QList<AdjRow>& rows, double remaining)
+{
+    remaining = round2(remaining);
+    for (AdjRow& r : rows)
+        r.adjusted = 0;
+    for (AdjRow& r : rows) {
+        if (remaining <= 0)
+            break;
+        const double got = remaining >= r.amount ? r.amount : remaining;
+        r.adjusted = got;
+        remaining = round2(remaining - got);
+    }
+}
+
+double AdjustedTotal(const QList<AdjRow>& rows)
+{
+    double sum = 0;
+    for (const AdjRow& r : rows)
+        sum = round2(sum + r.adjusted);
+    return sum;
+}
+
+QString ValidateAdjustment(const QList<AdjRow>& rows, double total, double adjBy, int* badRow)
+{
+    if (badRow)
+        *badRow = -1;
+    const QString notAdjusted = QStringLiteral("Amount is not adjusted properly");
+    const double adjust = AdjustedTotal(rows);
+    const double unAdjust = round2(total - adjBy - adjust);
+    if (unAdjust < 0)
+        return notAdjusted;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].adjusted > rows[i].amount) {
+            if (badRow)
+                *badRow = i;
+            return QStringLiteral("Amount is greater than Doc Amount.");
+        }
+    }
+    if (LibFun01::FormatAmount(unAdjust + adjust + adjBy) != LibFun01::FormatAmount(total))
+        return notAdjusted;
+    return {};
+}
+
+void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mode, const QList<AdjRow>& rows,
+                     double preAmt, double total, double adjBy)
+{
+    const double unAdjust = round2(total - adjBy - AdjustedTotal(rows));
+    const long long grpId = PartyGroup(mst, d.actId);
+    Transaction tx(cn);
+    for (const AdjRow& r : rows) {
+        if (r.adjusted == 0) {
+            cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {r.agA2Id},
+                       QStringLiteral("Remove a cleared adjustment"));
+            continue;
+        }
+        if (r.adjusted < 0)
+            continue;
+        long long id = r.agA2Id;
+        if (id <= 0 || !cn.exists(QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE AgA2Id = ?"), {id},
+                                  QStringLiteral("Find adjustment"))) {
+            id = nextId(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id"));
+            cn.execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, "
+                                      "OldId) VALUES (?, ?, ?, ?)"),
+                       {id, r.agA1Id, d.newId, d.oldId}, QStringLiteral("Add adjustment"));
+        }
+        cn.execute(QStringLiteral("UPDATE AgA2 SET LocId = ?, DocId = ?, DocPref = "
+                                  "?, DocNo = ?, DocDate = ?, "
+                                  "DueDate = ?, File1Id = ?, GrpId = ?, ActId = ?, "
+                                  "ActEffect = ?, AgA2Ext = ?, "
+                                  "DocAmt = ?, AdjAmt = ? WHERE AgA2Id = ?"),
+                   {d.locId, d.docId, text(d.docPref), d.docNo, d.docDate, d.dueDate, d.file1Id, grpId, d.actId,
+                    text(d.svActEff), QStringLiteral(""), round2(total), round2(r.adjusted), id},
+                   QStringLiteral("Write adjustment"));
+    }
+
+    // How much the own item changes: the change of the amount and of each
+    // adjustment this document makes.
+    double delta = round2(preAmt - total);
+    for (const AdjRow& r : rows)
+        delta = round2(delta + round2(r.adjusted - r.storedAdj));
+
+    if (mode == Mode::New) {
+        if (unAdjust > 0)
+            insertItem(cn, nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId,
+                       d.docId, d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, unAdjust, grpId, d.actId,
+                       d.svActEff, LibFun01::Spaces(8));
+        tx.commit();
+        return;
+    }
+
+    const long long own = OwnItemId(cn, d);
+    double amount = 0;
+    QString ext;
+    if (own > 0) {
+        QSqlQuery q = cn.exec(QStringLiteral("SELECT DocAmt, AgA1Ext FROM AgA1 WHERE AgA1Id = ?"), {own},
+                              QStringLiteral("Read the document's item"));
+        if (q.next()) {
+            amount = round2(q.value(0).toDouble() - delta);
+            ext = q.value(1).toString();
+        }
+    }
+    if (unAdjust > 0) {
+        if (own > 0) {
+            cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ?, LocId = ?, DocId "
+                                      "= ?, DocPref = ?, DocNo = ?, "
+                                      "DocDate = ?, DueDate = ?, File1Id = ?, GrpId "
+                                      "= ?, ActId = ?, ActEffect = ?, "
+                                      "DocRmk = ?, AgA1Ext = ? WHERE AgA1Id = ?"),
+                       {amount, d.locId, d.docId, text(d.docPref), d.docNo, d.docDate, d.dueDate, d.file1Id, grpId,
+                        d.actId, text(d.svActEff), QStringLiteral(""), Fit8(ext), own},
+                       QStringLiteral("Write the document's item"));
+        } else {
+            amount = unAdjust;
+            insertItem(cn, nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId,
+                       d.docId, d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, amount, grpId, d.actId, d.svActEff,
+                       Fit8(QString()));
+        }
+    } else if (own > 0) {
+        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {amount, own},
+                   QStringLiteral("Write the document's item"));
+    }
+    if (own > 0 && amount == 0)
+        cn.execute(QStringLiteral("DELETE FROM AgA1 WHERE AgA1Id = ?"), {own},
+                   QStringLiteral("Remove the document's item"));
+    tx.commit();
+}
+
+void DeleteDocumentItems(Connection& cn, const BillDoc& d)
+{
+    const DocMatch any = docMatch(d, false);
+    cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + any.where, any.params,
+               QStringLiteral("Remove the document's adjustments"));
+
+    QList<QPair<long long, QString>> items;
+    QSqlQuery q = cn.exec(QStringLiteral("SELECT AgA1Id, AgA1Ext FROM AgA1 WHERE ") + any.where +
+                              QStringLiteral(" ORDER BY AgA1Id"),
+                          any.params, QStringLiteral("Read the document's items"));
+    while (q.next())
+        items.append({q.value(0).toLongLong(), q.value(1).toString()});
+    q.finish();
+
+    for (const auto& [itemId, itemExt] : items) {
+        for (const Adjustment& a : adjustmentsAgainst(cn, itemId)) {
+            handBack(cn, a, a.adjAmt, Fit8(itemExt) + a.ext);
+            cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {a.agA2Id},
+                       QStringLiteral("Remove a later adjustment"));
+        }
+        cn.execute(QStringLiteral("DELETE FROM AgA1 WHERE AgA1Id = ?"), {itemId},
+                   QStringLiteral("Remove the document's item"));
+    }
+}
+
+void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d)
+{
+    Transaction tx(cn);
+    const long long own = OwnItemId(cn, d);
+    // A negative amount would be given to every walked row; it counts as 0.
+    const double newAmt = d.amt > 0 ? round2(d.amt) : 0.0;
+    double remaining = newAmt;
+    if (own > 0) {
+        for (const Adjustment& a : adjustmentsAgainst(cn, own)) {
+            if (a.adjAmt < remaining) {
+                remaining = round2(remaining - a.adjAmt);
+                continue;
+            }
+            handBack(cn, a, round2(a.adjAmt - remaining), Fit8(a.ext));
+            cn.execute(QStringLiteral("UPDATE AgA2 SET AdjAmt = ? WHERE AgA2Id = ?"), {remaining, a.agA2Id},
+                       QStringLiteral("Cut a later adjustment"));
+            if (remaining > 0)
+                remaining = 0;
+        }
+    }
+    cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AdjAmt = 0"), {}, QStringLiteral("Remove empty adjustments"));
+    if (own > 0) {
+        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {newAmt, own},
+                   QStringLiteral("Write the document's item"));
+    } else if (newAmt > 0) {
+        // Without this the document would keep neither item nor adjustments
+        // once its own adjustments go below.
+        insertItem(cn, nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId, d.docId,
+                   d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, newAmt, PartyGroup(mst, d.actId), d.actId,
+                   d.svActEff, Fit8(QString()));
+    }
+    const DocMatch mine = docMatch(d, true);
+    cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + mine.where, mine.params,
+               QStringLiteral("Remove the document's adjustments"));
+    tx.commit();
+}
+
+}  // namespace BillWise

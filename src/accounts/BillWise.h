@@ -1,0 +1,132 @@
+// Bill-wise settlement of party accounts: open items (AgA1) and the
+// adjustments (AgA2) that later documents make against them. What a party
+// owes on a bill is always computed: the item's DocAmt less its adjustments.
+// Every read and write runs on the year connection the caller hands over.
+#pragma once
+
+#include "core/Connection.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace BillWise {
+
+// Kind, prefix and number of an opening item.
+inline constexpr int kOpeningDocId = -1;
+
+// The document that posts an amount to a party, as the bill-wise dialog is
+// given it. svActEff is the side on which the document posts the party
+// ("1" debit, "2" credit), actEff the other side: that of the items it may
+// settle.
+struct BillDoc {
+    int newId = 0;
+    int oldId = 0;
+    long long actId = 0;
+    QString svActEff;
+    int locId = 1;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    QDate dueDate;
+    QString actEff;
+    long long file1Id = 0;
+    double amt = 0;
+};
+
+// One line of the dialog's grid: an item this document may settle.
+struct AdjRow {
+    long long agA1Id = 0;
+    long long agA2Id = 0;  // this document's adjustment of the item, 0 for none yet
+    double storedAdj = 0;  // AdjAmt of that adjustment as stored (edit only)
+    QDate docDate;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QString actEffect;
+    double amount = 0;    // what this document may settle on the item
+    double adjusted = 0;  // what it settles
+};
+
+enum class Mode { New, Edit };
+
+// What a load of the dialog finds.
+struct Loaded {
+    Mode mode = Mode::New;
+    QString actName;
+    double preAmt = 0;      // the document's previous amount (edit) or its amount (new)
+    double total = 0;       // the document's amount
+    double adjBy = 0;       // adjusted against the document's own item by other documents
+    bool hasAdjBy = false;  // a new document shows no adjusted-by amount
+    QList<AdjRow> rows;
+    QStringList errors;  // steps of an edit load that failed; the load went on
+};
+
+// "Dr" for side "1", else "Cr".
+QString DrCr(const QString& actEffect);
+// Grid text of an item's document: prefix and number, empty for an opening
+// item.
+QString DocNoText(int docId, const QString& docPref, long long docNo);
+// An 8-column field: cut to 8, trimmed, padded to 8 on the right.
+QString Fit8(const QString& text);
+
+// Outstanding of an item: DocAmt less the sum of its adjustments.
+double AdjustedSum(Connection& cn, int newId, long long agA1Id);
+double Outstanding(Connection& cn, int newId, long long agA1Id);
+
+// The party's group and name on the master connection (0 / "" when missing).
+long long PartyGroup(Connection& mst, long long actId);
+QString PartyName(Connection& mst, long long actId);
+
+// The document's own item on its side (svActEff); 0 when there is none.
+long long OwnItemId(Connection& cn, const BillDoc& d);
+
+// The party's pending items of side actEff, oldest first (then by id).
+struct PendingItem {
+    long long agA1Id = 0;
+    QDate docDate;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QString actEffect;
+    double outstanding = 0;
+};
+QList<PendingItem> PendingItems(Connection& cn, int newId, long long actId, const QString& actEff);
+
+// Load of a new document: the pending items, pre-filled first in first out.
+Loaded LoadPendingItems(Connection& mst, Connection& cn, const BillDoc& d);
+// Load of an edited document: its own adjustments first, then the other
+// pending items; nothing is pre-filled beyond what was adjusted before.
+Loaded UpdateAgA(Connection& mst, Connection& cn, const BillDoc& d);
+
+// Fills the adjusted amounts first in first out from remaining, in grid order.
+void AutoAdjust(QList<AdjRow>& rows, double remaining);
+// Sum of the adjusted amounts.
+double AdjustedTotal(const QList<AdjRow>& rows);
+
+// The check before saving: an empty text when the rows may be saved, else the
+// message; badRow is the row that exceeds its amount (-1 for none).
+QString ValidateAdjustment(const QList<AdjRow>& rows, double total, double adjBy, int* badRow = nullptr);
+
+// Writes the adjustments and the document's own item in one transaction on
+// cn (a savepoint inside the caller's). Throws DbError; nothing is written
+// then.
+void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mode, const QList<AdjRow>& rows,
+                     double preAmt, double total, double adjBy);
+
+// Removes the document's adjustments and items inside the caller's
+// transaction; adjustments that later documents made against its items go
+// back to those documents' own items. Throws DbError.
+void DeleteDocumentItems(Connection& cn, const BillDoc& d);
+
+// The negative rewrite of an edited document whose new amount no longer
+// covers what is adjusted: its item takes the whole new amount (a negative
+// amount counts 0), later adjustments are kept while they fit and the rest is
+// handed back, and its own adjustments of older items are removed; a
+// document without an item gets one with the whole amount (its group read on
+// mst). One transaction of its own (a savepoint inside the caller's);
+// throws DbError after rolling back.
+void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d);
+
+}  // namespace BillWise

@@ -1,0 +1,15 @@
+#include "accounts/ui/AccountsWindows.h"
+
+#include "accounts/ui/FrmOpenBal.h"
+#include "accounts/ui/RptOpBal.h"
+#include "core/ui/WindowRegistry.h"
+
+namespace AccountsWindows {
+
+void registerAll()
+{
+    WindowRegistry::add<FrmOpenBal>(QStringLiteral("FrmOpenBal"));
+    WindowRegistry::add<RptOpBal>(QStringLiteral("RptOpBal"));
+}
+
+}  // namespace AccountsWindows

@@ -1,0 +1,7 @@
+// Registers the opening-balance windows (the bill-wise dialog is opened only
+// by the windows that post to a party). The program calls it once at start.
+#pragma once
+
+namespace AccountsWindows {
+void registerAll();
+}

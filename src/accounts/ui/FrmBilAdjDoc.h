@@ -1,0 +1,101 @@
+// "Bill Wise Adjustment": after a document posts an amount to a party, the
+// party's pending items of the other side are settled against it (oldest
+// first, by hand, or not at all), and what is left becomes the document's own
+// open item. Callers also use it without showing it: the delete path
+// (status "3") and SaveNegative.
+#pragma once
+
+#include "accounts/BillWise.h"
+#include "core/AppState.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class FrmBilAdjDoc : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmBilAdjDoc(AppState& st, QWidget* parent = nullptr);
+
+    // Takes the document and acts on the status: "1" loads a new document,
+    // "2" reloads an edited one, "3" removes the document's items and
+    // adjustments inside the caller's transaction (may throw DbError then);
+    // any other status only stores the document. The connections must outlive
+    // the dialog's use.
+    void PopGrid(Connection& KVMst, Connection& KVcon, int KVNewId, int KVOldId, qint64 KVActId,
+                 const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, qint64 KVDocNo,
+                 const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, qint64 KVFile1Id,
+                 double KVAmt, const QString& Stts);
+
+    // The negative rewrite for the document last given to PopGrid. Throws
+    // DbError after rolling back its own transaction.
+    void SaveNegative();
+
+    // The labels callers read back after PopGrid, as numbers (an empty
+    // caption counts 0).
+    double UnAdjustAmount() const;  // lblUnAdjust: left unadjusted
+    double TotalAmount() const;     // lblTotal: the document's amount
+    double AdjByAmount() const;     // lblAdjBy: adjusted against it by other documents
+
+    // Buttons pressed in code by tools. Save & Close gives true when it wrote
+    // and closed the dialog.
+    void CmdAdjust_Click();
+    bool CmdSaveClose_Click();
+    void ChZero_Click();
+
+    QLabel* lblAcc = nullptr;
+    QLabel* lblAccount = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* lblAdjust = nullptr;
+    QLabel* lblUnAdjust = nullptr;
+    QLabel* lblAdjBy = nullptr;
+    QLabel* lblPreAmt = nullptr;
+    QTableWidget* Fg = nullptr;
+    QLineEdit* txtGrid = nullptr;
+    QCheckBox* ChZero = nullptr;
+    QPushButton* CmdAdjust = nullptr;
+    QPushButton* CmdSaveClose = nullptr;
+
+    // Grid columns.
+    enum Col {
+        ColSrNo = 0,
+        ColDate,
+        ColDocNo,
+        ColType,
+        ColAmount,
+        ColDrCr,
+        ColAdjusted,
+        ColAgA1Id,
+        ColAgA2Id,
+        ColStoredAdj,
+        ColCount
+    };
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void LoadPendingItems();
+    void UpdateAgA();
+    void fillGrid(const BillWise::Loaded& l);
+    QList<BillWise::AdjRow> gridRows() const;
+    void RecalcLabels();
+    bool ValidateAdjustment();
+    bool SaveAdjustments();
+    void ShowCellEditor(int key, const QString& text);
+    bool commitCellEditor();
+    void hideCellEditor();
+    void clearGrid();
+
+    AppState& m_st;
+    Connection* m_mst = nullptr;
+    Connection* m_cn = nullptr;
+    BillWise::BillDoc m_doc;
+    BillWise::Mode m_mode = BillWise::Mode::New;
+};

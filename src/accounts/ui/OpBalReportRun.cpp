@@ -1,0 +1,60 @@
+#include "accounts/ui/OpBalReportRun.h"
+
+#include "accounts/OpeningBalances.h"
+#include "core/Msg.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace OpBalReportRun {
+
+namespace {
+void informative(const QString &description, int number,
+                 const QString &source) {
+  Msg::show({QStringLiteral("Informative message"),
+             description + QLatin1Char(' ') + QString::number(number) +
+                 QLatin1Char(' ') + source,
+             Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+} // namespace
+
+bool setDestination(ReportRequest &cr, QRadioButton *screen,
+                    QRadioButton *printer, QRadioButton *file,
+                    QLineEdit *fileName) {
+  if (screen->isChecked()) {
+    cr.setDestination(ReportRequest::Destination::Window);
+  } else if (printer->isChecked()) {
+    cr.setDestination(ReportRequest::Destination::Printer);
+  } else if (file->isChecked()) {
+    if (fileName->text().trimmed().isEmpty()) {
+      Msg::validation(QStringLiteral("Please enter correct file name."),
+                      QStringLiteral("Validation message"));
+      fileName->setFocus();
+      return false;
+    }
+    cr.setDestination(ReportRequest::Destination::File);
+    cr.setPrintFileName(fileName->text());
+  }
+  return true;
+}
+
+void run(AppState &st, ReportRequest &cr) {
+  // The report joins the year's copy of the accounts; the window adds
+  // accounts 13 and 14 and the master may have changed since the last copy.
+  try {
+    OpeningBalances::CopyAccountsToYear(st);
+  } catch (const DbError &e) {
+    informative(e.description(), e.number(), e.step());
+  }
+  try {
+    cr.run();
+  } catch (const ReportError &e) {
+    if (e.number() == ReportError::FileMissing)
+      Msg::show({QStringLiteral("Informative message"), e.printingText(),
+                 Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    else
+      informative(e.description(), e.number(), ReportError::source());
+  }
+}
+
+} // namespace OpBalReportRun

@@ -1,0 +1,115 @@
+// Bill-wise test data: a party of an open company and the documents posted
+// to it, with the open items and adjustments as short texts.
+#pragma once
+
+#include "accounts/BillWise.h"
+#include "support/TestSupport.h"
+
+#include <QSqlQuery>
+
+// A party and the documents posted to it. Sales bills post the party on
+// debit and settle credit items; receipts the reverse.
+class BillWiseFixture : public BackEndTest {
+protected:
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        env->installCompany();
+        party = addParty(QStringLiteral("RAMA MEDICALS"));
+    }
+
+    long long addParty(const QString& name)
+    {
+        Connection& mst = *env->st.gcnMst;
+        const long long id =
+            std::max(31LL, mst.value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
+        mst.execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, "
+                                   "ActName, ActGrpId) VALUES (?, ?, ?, ?, 4)"),
+                    {id, env->st.gintNewId, env->st.gintOldId, name});
+        return id;
+    }
+
+    Connection& cn() { return *env->st.gcnYear; }
+    Connection& mst() { return *env->st.gcnMst; }
+
+    BillWise::BillDoc doc(int docId, const QString& pref, long long no, double amt, const QDate& date,
+                          long long actId = 0) const
+    {
+        BillWise::BillDoc d;
+        d.newId = env->st.gintNewId;
+        d.oldId = env->st.gintOldId;
+        d.actId = actId ? actId : party;
+        const bool sale = docId != 67;  // 67: receipt
+        d.svActEff = sale ? QStringLiteral("1") : QStringLiteral("2");
+        d.actEff = sale ? QStringLiteral("2") : QStringLiteral("1");
+        d.locId = 1;
+        d.docId = docId;
+        d.docPref = pref;
+        d.docNo = no;
+        d.docDate = date;
+        d.dueDate = date;
+        d.file1Id = no * 10;
+        d.amt = amt;
+        return d;
+    }
+    BillWise::BillDoc bill(long long no, double amt, int day = 10) const
+    {
+        return doc(93, QStringLiteral("S"), no, amt, QDate(2026, 5, day));
+    }
+    BillWise::BillDoc receipt(long long no, double amt, int day = 10) const
+    {
+        return doc(67, QStringLiteral("R"), no, amt, QDate(2026, 5, day));
+    }
+
+    // A new document settled oldest first, as the dialog pre-fills it.
+    void postNew(const BillWise::BillDoc& d)
+    {
+        const BillWise::Loaded l = BillWise::LoadPendingItems(mst(), cn(), d);
+        BillWise::SaveAdjustments(mst(), cn(), d, BillWise::Mode::New, l.rows, l.preAmt, l.total, l.adjBy);
+    }
+    // An edited document: optionally re-settled oldest first.
+    BillWise::Loaded postEdit(const BillWise::BillDoc& d, bool autoAdjust)
+    {
+        BillWise::Loaded l = BillWise::UpdateAgA(mst(), cn(), d);
+        if (autoAdjust)
+            BillWise::AutoAdjust(l.rows, l.total - l.adjBy);
+        BillWise::SaveAdjustments(mst(), cn(), d, BillWise::Mode::Edit, l.rows, l.preAmt, l.total, l.adjBy);
+        return l;
+    }
+
+    // "S1/1:1000.00" per item of the party: prefix and number, side, amount; in
+    // id order.
+    QStringList items()
+    {
+        QStringList out;
+        QSqlQuery q = cn().exec(QStringLiteral("SELECT DocPref, DocNo, DocAmt, ActEffect "
+                                               "FROM AgA1 WHERE ActId = ? "
+                                               "ORDER BY AgA1Id"),
+                                {party});
+        while (q.next())
+            out << QStringLiteral("%1%2/%3:%4")
+                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(3).toString(),
+                            QString::number(q.value(2).toDouble(), 'f', 2));
+        return out;
+    }
+    // "R1>S1:600.00" per adjustment: the adjusting document, the item it settles,
+    // the amount.
+    QStringList adjustments()
+    {
+        QStringList out;
+        QSqlQuery q = cn().exec(QStringLiteral("SELECT b.DocPref, b.DocNo, a.DocPref, a.DocNo, b.AdjAmt FROM AgA2 "
+                                               "b "
+                                               "LEFT JOIN AgA1 a ON a.AgA1Id = b.AgA1Id WHERE b.ActId = ? "
+                                               "ORDER BY b.AgA2Id"),
+                                {party});
+        while (q.next())
+            out << QStringLiteral("%1%2>%3%4:%5")
+                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            QString::number(q.value(4).toDouble(), 'f', 2));
+        return out;
+    }
+
+    long long party = 0;
+};

@@ -1,0 +1,372 @@
+// Open items and adjustments: new documents, edits, deletes, opening items
+// and the negative rewrite, on both back ends.
+#include "BillWiseFixture.h"
+
+#include <QSqlQuery>
+
+using namespace BillWise;
+
+namespace {
+
+class BillWiseTest : public BillWiseFixture {};
+
+// ------------------------------------------------------------ pure rules
+
+TEST(BillWiseRules, AutoAdjustFillsOldestFirst)
+{
+    struct Case {
+        double remaining;
+        QList<double> expected;
+    };
+    const Case cases[] = {
+        {1000, {600, 400, 0}}, {2000, {600, 700, 50}}, {0, {0, 0, 0}},
+        {-5, {0, 0, 0}},       {600, {600, 0, 0}},     {600.015, {600, 0.02, 0}},
+    };
+    for (const Case& c : cases) {
+        QList<AdjRow> rows(3);
+        rows[0].amount = 600;
+        rows[1].amount = 700;
+        rows[2].amount = 50;
+        rows[2].adjusted = 9;  // earlier values are cleared first
+        AutoAdjust(rows, c.remaining);
+        QList<double> got;
+        for (const AdjRow& r : rows)
+            got << r.adjusted;
+        EXPECT_EQ(got, c.expected) << c.remaining;
+    }
+}
+
+TEST(BillWiseRules, ValidationMessages)
+{
+    struct Case {
+        double adj0, adj1, total, adjBy;
+        QString message;
+        int badRow;
+    };
+    const Case cases[] = {
+        {600, 400, 1000, 0, QString(), -1},
+        {600, 0, 1000, 0, QString(), -1},
+        {600, 400, 900, 0, QStringLiteral("Amount is not adjusted properly"), -1},
+        {600, 0, 1000, 500, QStringLiteral("Amount is not adjusted properly"), -1},
+        {0, 800, 1000, 0, QStringLiteral("Amount is greater than Doc Amount."), 1},
+    };
+    for (const Case& c : cases) {
+        QList<AdjRow> rows(2);
+        rows[0].amount = 600;
+        rows[1].amount = 700;
+        rows[0].adjusted = c.adj0;
+        rows[1].adjusted = c.adj1;
+        int bad = 99;
+        EXPECT_EQ(ValidateAdjustment(rows, c.total, c.adjBy, &bad), c.message) << c.adj0 << " " << c.adj1;
+        EXPECT_EQ(bad, c.badRow);
+    }
+}
+
+TEST(BillWiseRules, GridTexts)
+{
+    EXPECT_EQ(DocNoText(kOpeningDocId, QString(), 0), QString());
+    EXPECT_EQ(DocNoText(93, QStringLiteral("S"), 12), QStringLiteral("S12"));
+    EXPECT_EQ(DrCr(QStringLiteral("1")), QStringLiteral("Dr"));
+    EXPECT_EQ(DrCr(QStringLiteral("2")), QStringLiteral("Cr"));
+    EXPECT_EQ(Fit8(QStringLiteral("  ab")), QStringLiteral("ab      "));
+    EXPECT_EQ(Fit8(QStringLiteral("abcdefghij")), QStringLiteral("abcdefgh"));
+    EXPECT_EQ(Fit8(QString()), QStringLiteral("        "));
+}
+
+// ------------------------------------------------------------ new documents
+
+TEST_P(BillWiseTest, NewDocumentSettlesPendingItemsOldestFirst)
+{
+    struct Case {
+        double amount;
+        QStringList items;  // the bill's own item, after the two receipts'
+        QStringList adjustments;
+    };
+    const Case cases[] = {
+        {1000, {}, {QStringLiteral("S1>R1:600.00"), QStringLiteral("S1>R2:400.00")}},
+        {1500, {QStringLiteral("S1/1:200.00")}, {QStringLiteral("S1>R1:600.00"), QStringLiteral("S1>R2:700.00")}},
+        {300, {}, {QStringLiteral("S1>R1:300.00")}},
+    };
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(receipt(2, 700, 12));  // the later receipt is stored first
+        postNew(receipt(1, 600, 5));
+        postNew(bill(1, c.amount));
+        EXPECT_EQ(items(), QStringList({QStringLiteral("R2/2:700.00"), QStringLiteral("R1/2:600.00")}) + c.items)
+            << c.amount;
+        EXPECT_EQ(adjustments(), c.adjustments) << c.amount;
+    }
+}
+
+TEST_P(BillWiseTest, NewDocumentWithoutPendingItemsBecomesItsOwnItem)
+{
+    const BillDoc b = bill(7, 1000);
+    const Loaded l = LoadPendingItems(mst(), cn(), b);
+    EXPECT_TRUE(l.rows.isEmpty());
+    EXPECT_EQ(l.actName, QStringLiteral("RAMA MEDICALS"));
+    EXPECT_FALSE(l.hasAdjBy);
+    SaveAdjustments(mst(), cn(), b, Mode::New, l.rows, l.preAmt, l.total, l.adjBy);
+    EXPECT_EQ(items(), QStringList{QStringLiteral("S7/1:1000.00")});
+
+    QSqlQuery q =
+        cn().exec(QStringLiteral("SELECT NewId, OldId, LocId, DocId, File1Id, DocDate, DueDate, GrpId, "
+                                 "AgA1Ext, DocRmk FROM AgA1"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), env->st.gintNewId);
+    EXPECT_EQ(q.value(1).toInt(), env->st.gintOldId);
+    EXPECT_EQ(q.value(3).toInt(), 93);
+    EXPECT_EQ(q.value(4).toLongLong(), 70);
+    EXPECT_EQ(toDate(q.value(5)), QDate(2026, 5, 10));
+    EXPECT_EQ(q.value(7).toLongLong(), 4);  // the party's group
+    EXPECT_EQ(q.value(8).toString(), QStringLiteral("        "));
+}
+
+TEST_P(BillWiseTest, PendingItemsOfOtherPartiesSidesAndSettledOnesAreNotListed)
+{
+    const long long other = addParty(QStringLiteral("OTHER"));
+    postNew(doc(67, QStringLiteral("R"), 9, 500, QDate(2026, 5, 1), other));
+    postNew(bill(1, 300));         // debit: not a credit item
+    postNew(receipt(1, 300, 11));  // settles the bill wholly
+    postNew(receipt(2, 250, 12));
+    const QList<PendingItem> p = PendingItems(cn(), env->st.gintNewId, party, QStringLiteral("2"));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0].docNo, 2);
+    EXPECT_DOUBLE_EQ(p[0].outstanding, 250);
+    EXPECT_DOUBLE_EQ(Outstanding(cn(), env->st.gintNewId, p[0].agA1Id), 250);
+}
+
+// ------------------------------------------------------------ edits
+
+TEST_P(BillWiseTest, EditWithLargerOrSmallerAmount)
+{
+    struct Case {
+        double newAmount;
+        bool autoAdjust;
+        QStringList items;
+        QStringList adjustments;
+    };
+    const Case cases[] = {
+        {1200, false, {QStringLiteral("R1/2:600.00"), QStringLiteral("S1/1:600.00")}, {QStringLiteral("S1>R1:600.00")}},
+        {800, false, {QStringLiteral("R1/2:600.00"), QStringLiteral("S1/1:200.00")}, {QStringLiteral("S1>R1:600.00")}},
+        {600, false, {QStringLiteral("R1/2:600.00")}, {QStringLiteral("S1>R1:600.00")}},
+        {500, true, {QStringLiteral("R1/2:600.00")}, {QStringLiteral("S1>R1:500.00")}},
+    };
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(receipt(1, 600, 5));
+        postNew(bill(1, 1000));
+        ASSERT_EQ(items(), QStringList({QStringLiteral("R1/2:600.00"), QStringLiteral("S1/1:400.00")}));
+        const Loaded l = postEdit(bill(1, c.newAmount), c.autoAdjust);
+        EXPECT_DOUBLE_EQ(l.preAmt, 1000) << c.newAmount;
+        ASSERT_EQ(l.rows.size(), 1);
+        EXPECT_DOUBLE_EQ(l.rows[0].amount, 600);
+        EXPECT_GT(l.rows[0].agA2Id, 0);
+        EXPECT_EQ(items(), c.items) << c.newAmount;
+        EXPECT_EQ(adjustments(), c.adjustments) << c.newAmount;
+    }
+}
+
+TEST_P(BillWiseTest, EditKeepsWhatLaterDocumentsAdjusted)
+{
+    postNew(bill(1, 1000));
+    postNew(receipt(1, 300, 20));
+    const Loaded l = postEdit(bill(1, 1200), false);
+    EXPECT_TRUE(l.hasAdjBy);
+    EXPECT_DOUBLE_EQ(l.adjBy, 300);
+    EXPECT_DOUBLE_EQ(l.total, 1200);
+    EXPECT_EQ(items(), QStringList{QStringLiteral("S1/1:1200.00")});
+    EXPECT_EQ(adjustments(), QStringList{QStringLiteral("R1>S1:300.00")});
+    const long long own = OwnItemId(cn(), bill(1, 0));
+    EXPECT_DOUBLE_EQ(Outstanding(cn(), env->st.gintNewId, own), 900);
+}
+
+TEST_P(BillWiseTest, EditListsOwnAdjustmentsBeforeOtherPendingItems)
+{
+    postNew(receipt(1, 600, 5));
+    postNew(bill(1, 400));        // settles 400 of the receipt
+    postNew(receipt(2, 100, 3));  // older, but pending only now
+    const Loaded l = UpdateAgA(mst(), cn(), bill(1, 400));
+    ASSERT_EQ(l.rows.size(), 2);
+    EXPECT_EQ(l.rows[0].docNo, 1);
+    EXPECT_DOUBLE_EQ(l.rows[0].amount, 600);  // outstanding 200 plus its own 400
+    EXPECT_DOUBLE_EQ(l.rows[0].adjusted, 400);
+    EXPECT_EQ(l.rows[1].docNo, 2);
+    EXPECT_DOUBLE_EQ(l.rows[1].amount, 100);
+    EXPECT_DOUBLE_EQ(l.rows[1].adjusted, 0);
+}
+
+TEST_P(BillWiseTest, OnAccountEditRemovesEarlierAdjustments)
+{
+    postNew(receipt(1, 600, 5));
+    postNew(bill(1, 1000));
+    Loaded l = UpdateAgA(mst(), cn(), bill(1, 1000));
+    for (AdjRow& r : l.rows)
+        r.adjusted = 0;
+    SaveAdjustments(mst(), cn(), bill(1, 1000), Mode::Edit, l.rows, l.preAmt, l.total, l.adjBy);
+    EXPECT_EQ(items(), QStringList({QStringLiteral("R1/2:600.00"), QStringLiteral("S1/1:1000.00")}));
+    EXPECT_TRUE(adjustments().isEmpty());
+}
+
+// ------------------------------------------------------------ deletes
+
+TEST_P(BillWiseTest, DeleteHandsLaterAdjustmentsBack)
+{
+    struct Case {
+        double receiptAmount;  // the receipt settles 300 of the bill
+        QStringList items;
+    };
+    const Case cases[] = {
+        {300, {QStringLiteral("R1/2:300.00")}},  // the receipt had no item: one is made
+        {400, {QStringLiteral("R1/2:400.00")}},  // its item of 100 gets the 300 back
+    };
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(bill(1, 300));
+        postNew(receipt(1, c.receiptAmount, 20));
+        Transaction tx(cn());
+        DeleteDocumentItems(cn(), bill(1, 300));
+        tx.commit();
+        EXPECT_EQ(items(), c.items) << c.receiptAmount;
+        EXPECT_TRUE(adjustments().isEmpty());
+    }
+    QSqlQuery q = cn().exec(QStringLiteral("SELECT DocId, File1Id, DocDate, AgA1Ext FROM AgA1"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 67);
+    EXPECT_EQ(toDate(q.value(2)), QDate(2026, 5, 20));
+}
+
+TEST_P(BillWiseTest, DeletingTheAdjustingDocumentReopensTheItem)
+{
+    postNew(bill(1, 1000));
+    postNew(receipt(1, 250, 20));
+    DeleteDocumentItems(cn(), receipt(1, 250));
+    EXPECT_EQ(items(), QStringList{QStringLiteral("S1/1:1000.00")});
+    EXPECT_TRUE(adjustments().isEmpty());
+    EXPECT_DOUBLE_EQ(Outstanding(cn(), env->st.gintNewId, OwnItemId(cn(), bill(1, 0))), 1000);
+}
+
+TEST_P(BillWiseTest, DeleteIsUndoneWithTheCallersTransaction)
+{
+    postNew(bill(1, 1000));
+    postNew(receipt(1, 250, 20));
+    {
+        Transaction tx(cn());
+        DeleteDocumentItems(cn(), bill(1, 1000));
+        EXPECT_EQ(items(), QStringList{QStringLiteral("R1/2:250.00")});
+    }  // rolled back
+    EXPECT_EQ(items(), QStringList{QStringLiteral("S1/1:1000.00")});
+    EXPECT_EQ(adjustments(), QStringList{QStringLiteral("R1>S1:250.00")});
+}
+
+// ------------------------------------------------------------ opening items
+
+TEST_P(BillWiseTest, OpeningItemsAreIdentifiedByKindMinusOne)
+{
+    const QDate fr = env->st.gdtFrDate;
+    BillDoc op = doc(kOpeningDocId, QString(), 0, 500, fr);
+    op.file1Id = 0;
+    op.dueDate = QDate(2026, 6, 1);
+    postNew(op);
+    QSqlQuery q =
+        cn().exec(QStringLiteral("SELECT DocId, DocPref, DocNo, File1Id, DocDate, DueDate, ActEffect "
+                                 "FROM AgA1"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), -1);
+    EXPECT_EQ(q.value(1).toString(), QString());
+    EXPECT_FALSE(q.value(1).isNull());
+    EXPECT_EQ(q.value(2).toLongLong(), 0);
+    EXPECT_EQ(q.value(3).toLongLong(), 0);
+    EXPECT_EQ(toDate(q.value(4)), fr);
+    EXPECT_EQ(toDate(q.value(5)), QDate(2026, 6, 1));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("1"));
+
+    postNew(receipt(1, 200, 20));
+    const QList<PendingItem> p = PendingItems(cn(), env->st.gintNewId, party, QStringLiteral("1"));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0].docId, -1);
+    EXPECT_DOUBLE_EQ(p[0].outstanding, 300);
+
+    // The opening balances' save removes the item (status "3") and makes it
+    // again.
+    BillDoc removed = op;
+    removed.dueDate = QDate::currentDate();
+    removed.file1Id = -1;
+    DeleteDocumentItems(cn(), removed);
+    EXPECT_EQ(items(), QStringList{QStringLiteral("R1/2:200.00")});
+    postNew(op);
+    // Made again, it settles the receipt's amount that came back.
+    EXPECT_EQ(items(), QStringList({QStringLiteral("R1/2:200.00"), QStringLiteral("0/1:300.00")}));
+    EXPECT_EQ(adjustments(), QStringList{QStringLiteral("0>R1:200.00")});
+}
+
+// ------------------------------------------------------------ negative rewrite
+
+TEST_P(BillWiseTest, NegativeRewriteKeepsLaterAdjustmentsWhileTheyFit)
+{
+    struct Case {
+        double newAmount;
+        QStringList adjustments;
+        QStringList items;
+    };
+    const Case cases[] = {
+        // 60 stays, 70 is cut to 40 and 30 goes back to the second receipt.
+        {100,
+         {QStringLiteral("R1>S1:60.00"), QStringLiteral("R2>S1:40.00")},
+         {QStringLiteral("S1/1:100.00"), QStringLiteral("R2/2:30.00"), QStringLiteral("O1/2:50.00")}},
+        // An adjustment equal to what is left keeps its amount; its document
+        // gets an item of 0.00; the rest goes back whole.
+        {60,
+         {QStringLiteral("R1>S1:60.00")},
+         {QStringLiteral("S1/1:60.00"), QStringLiteral("R1/2:0.00"), QStringLiteral("R2/2:70.00"),
+          QStringLiteral("O1/2:50.00")}},
+        // A negative amount counts 0.
+        {-10,
+         {},
+         {QStringLiteral("S1/1:0.00"), QStringLiteral("R1/2:60.00"), QStringLiteral("R2/2:70.00"),
+          QStringLiteral("O1/2:50.00")}},
+    };
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        // An older credit note that the bill settled.
+        postNew(doc(70, QStringLiteral("O"), 1, 50, QDate(2026, 4, 20)));
+        cn().execute(QStringLiteral("UPDATE AgA1 SET ActEffect = '2'"));
+        postNew(bill(1, 300));  // settles O1 50, own item 250
+        postNew(receipt(1, 60, 20));
+        postNew(receipt(2, 70, 21));
+        ASSERT_EQ(adjustments(), QStringList({QStringLiteral("S1>O1:50.00"), QStringLiteral("R1>S1:60.00"),
+                                              QStringLiteral("R2>S1:70.00")}));
+        SaveNegative(mst(), cn(), bill(1, c.newAmount));
+        EXPECT_EQ(adjustments(), c.adjustments) << c.newAmount;
+        QStringList got = items();
+        EXPECT_EQ(got.size(), c.items.size()) << c.newAmount;
+        for (const QString& it : c.items)
+            EXPECT_TRUE(got.contains(it)) << it.toStdString() << " in " << got.join(' ').toStdString();
+    }
+}
+
+TEST_P(BillWiseTest, NegativeRewriteGivesADocumentWithoutItemTheWholeAmount)
+{
+    postNew(receipt(1, 600, 5));
+    postNew(bill(1, 600));  // used up: no item of its own
+    ASSERT_EQ(items(), QStringList{QStringLiteral("R1/2:600.00")});
+    SaveNegative(mst(), cn(), bill(1, 400));
+    EXPECT_TRUE(adjustments().isEmpty());
+    EXPECT_EQ(items(), QStringList({QStringLiteral("R1/2:600.00"), QStringLiteral("S1/1:400.00")}));
+}
+
+TEST_P(BillWiseTest, PrefixIsComparedTrimmedAndInAnyCase)
+{
+    postNew(doc(93, QStringLiteral("ab"), 3, 500, QDate(2026, 5, 1)));
+    BillDoc same = doc(93, QStringLiteral(" AB "), 3, 0, QDate(2026, 5, 1));
+    EXPECT_GT(OwnItemId(cn(), same), 0);
+    DeleteDocumentItems(cn(), same);
+    EXPECT_TRUE(items().isEmpty());
+}
+
+INSTANTIATE_BOTH_BACKENDS(BillWiseTest);
+
+}  // namespace
