@@ -2,12 +2,16 @@
 
 #include "core/ui/WindowRegistry.h"
 #include "masters/LabelPrint.h"
+#include "masters/ui/FrmAreaMst.h"
+#include "masters/ui/FrmCostMst.h"
+#include "masters/ui/FrmGdnMst.h"
 #include "masters/ui/FrmPrdCleanUp.h"
 #include "masters/ui/FrmProductMaster.h"
 #include "masters/ui/frmActDefByDn.h"
 #include "masters/ui/frmActSetPrdNo.h"
 #include "masters/ui/frmLocAdd.h"
 #include "masters/ui/frmPrdRate.h"
+#include "masters/ui/frmTermMaster.h"
 #include "printing/ReportRequest.h"
 
 namespace MastersWindows {
@@ -20,6 +24,10 @@ void registerAll()
     WindowRegistry::add<frmActSetPrdNo>(QStringLiteral("frmActSetPrdNo"));
     WindowRegistry::add<frmActDefByDn>(QStringLiteral("frmActDefByDn"));
     WindowRegistry::add<frmLocAdd>(QStringLiteral("frmLocAdd"));
+    WindowRegistry::add<FrmGdnMst>(QStringLiteral("FrmGdnMst"));
+    WindowRegistry::add<FrmCostMst>(QStringLiteral("FrmCostMst"));
+    WindowRegistry::add<FrmAreaMst>(QStringLiteral("FrmAreaMst"));
+    WindowRegistry::add<frmTermMaster>(QStringLiteral("frmTermMaster"));
     LabelPrint::SetRunner([](AppState& st, const QString& reportFile) {
         ReportRequest r(st);
         r.reset();

@@ -2,6 +2,7 @@
 
 #include "core/ui/WindowRegistry.h"
 #include "printing/ui/ReportPreview.h"
+#include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptTermMst.h"
 
 namespace PrintingWindows {
@@ -10,6 +11,7 @@ void registerAll()
 {
     ReportPreview::install();
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
+    WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
 }
 
 }  // namespace PrintingWindows

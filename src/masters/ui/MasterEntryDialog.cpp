@@ -1,0 +1,209 @@
+#include "masters/ui/MasterEntryDialog.h"
+
+#include "core/DbError.h"
+#include "core/Msg.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+MasterEntryDialog::MasterEntryDialog(AppState& st, SmallMasters::Kind kind, const Setup& setup, const QString& idText,
+                                     QWidget* parent)
+    : QDialog(parent), m_st(st), m_kind(kind)
+{
+    setObjectName(setup.windowName);
+    setWindowTitle(setup.caption);
+    const SmallMasters::Def& d = SmallMasters::def(kind);
+    // Codes and names of these masters never hold an apostrophe; terms are kept
+    // as typed.
+    auto* noApostrophe = kind == SmallMasters::Kind::Term
+                             ? nullptr
+                             : new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), this);
+
+    auto* form = new QFormLayout;
+    if (!setup.codeCaption.isEmpty()) {
+        txtCode = new QLineEdit(this);
+        txtCode->setObjectName(QStringLiteral("txtCode"));
+        txtCode->setMaxLength(d.codeWidth);
+        txtCode->setValidator(noApostrophe);
+        form->addRow(setup.codeCaption, txtCode);
+    }
+    txtName = new QLineEdit(this);
+    txtName->setObjectName(setup.nameBoxName);
+    if (d.nameWidth > 0)
+        txtName->setMaxLength(d.nameWidth);
+    if (noApostrophe)
+        txtName->setValidator(noApostrophe);
+    txtName->installEventFilter(this);
+    form->addRow(setup.nameCaption, txtName);
+    if (setup.locations) {
+        CboLoc = new QComboBox(this);
+        CboLoc->setObjectName(QStringLiteral("CboLoc"));
+        CboLoc->installEventFilter(this);
+        form->addRow(QStringLiteral("Location :"), CboLoc);
+    }
+    lblId = new QLabel(this);
+    lblId->setObjectName(setup.idLabelName);
+    lblId->setVisible(false);
+
+    static const char* const captions[] = {"&Save", "&Cancel"};
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
+        b->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        b->setAutoDefault(false);
+        Command1[static_cast<size_t>(i)] = b;
+        buttons->addWidget(b);
+    }
+    connect(Command1[0], &QPushButton::clicked, this, [this] { SaveEntry(); });
+    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(form);
+    root->addWidget(lblId);
+    root->addLayout(buttons);
+
+    if (CboLoc)
+        FillLocations();
+    if (!idText.isEmpty()) {
+        lblId->setText(idText);
+        try {
+            ShowEntry(SmallMasters::read(m_st, m_kind, idText.toLongLong()));
+        } catch (const DbError& e) {
+            showError(QStringLiteral("Loading "), e);
+        }
+    }
+}
+
+void MasterEntryDialog::showError(const QString& tag, const DbError& e)
+{
+    Msg::show({QStringLiteral("Information Message"),
+               tag + QString::number(e.number()) + QLatin1Char(' ') + e.description(), Msg::Icon::Information, Msg::Ok,
+               Msg::Ok});
+}
+
+long long MasterEntryDialog::id() const { return lblId->text().toLongLong(); }
+
+void MasterEntryDialog::focusOn(QWidget* w)
+{
+    if (w)
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void MasterEntryDialog::FillLocations()
+{
+    CboLoc->clear();
+    try {
+        for (const SmallMasters::Row& r : SmallMasters::locations(m_st))
+            CboLoc->addItem(r.name, r.id);
+    } catch (const DbError& e) {
+        showError(QStringLiteral("Populating "), e);
+    }
+    // Shown for the user's reference; the row always takes this location.
+    CboLoc->setCurrentIndex(-1);
+}
+
+void MasterEntryDialog::ShowEntry(const SmallMasters::Row& row)
+{
+    if (txtCode)
+        txtCode->setText(row.code);
+    txtName->setText(row.name);
+}
+
+bool MasterEntryDialog::ValidateEntry()
+{
+    SmallMasters::Refusal r;
+    try {
+        r = SmallMasters::validate(m_st, m_kind, id(), txtCode ? txtCode->text() : QString(), txtName->text());
+    } catch (const DbError& e) {
+        showError(QStringLiteral("Validating "), e);
+        return false;
+    }
+    if (!r)
+        return true;
+    m_checking = true;
+    Msg::show({QStringLiteral("Validation Message"), r.message, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    if (m_kind == SmallMasters::Kind::Term && r.message == SmallMasters::def(m_kind).msgNameExists)
+        txtName->clear();
+    focusOn(r.field == SmallMasters::Refusal::Code ? txtCode : txtName);
+    m_checking = false;
+    return false;
+}
+
+bool MasterEntryDialog::SaveEntry()
+{
+    if (!ValidateEntry())
+        return false;
+    long long newId = 0;
+    try {
+        newId = SmallMasters::save(m_st, m_kind, id(), txtCode ? txtCode->text() : QString(), txtName->text());
+    } catch (const DbError& e) {
+        showError(QStringLiteral("Saving "), e);
+        return false;
+    }
+    if (newId <= 0)
+        return false;
+    lblId->setText(QString::number(newId));
+    Msg::show({QCoreApplication::applicationName(), SmallMasters::def(m_kind).msgSaved, Msg::Icon::Information, Msg::Ok,
+               Msg::Ok});
+    txtName->setReadOnly(true);
+    Command1[0]->setEnabled(false);
+    accept();
+    return true;
+}
+
+bool MasterEntryDialog::refuseDuplicateTerm()
+{
+    bool taken = false;
+    try {
+        taken = SmallMasters::nameTaken(m_st, m_kind, id(), txtName->text());
+    } catch (const DbError& e) {
+        showError(QStringLiteral("Validating "), e);
+        return false;
+    }
+    if (!taken)
+        return false;
+    m_checking = true;
+    Msg::show({QStringLiteral("Validation Message"), SmallMasters::def(m_kind).msgNameExists, Msg::Icon::Information,
+               Msg::Ok, Msg::Ok});
+    txtName->clear();
+    // The focus is on its way elsewhere; bring it back once it has arrived.
+    QTimer::singleShot(0, txtName, [t = txtName] { t->setFocus(Qt::OtherFocusReason); });
+    m_checking = false;
+    return true;
+}
+
+void MasterEntryDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    QWidget* first = txtCode ? txtCode : txtName;
+    QTimer::singleShot(0, first, [first] { first->setFocus(Qt::ActiveWindowFocusReason); });
+}
+
+bool MasterEntryDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtName && event->type() == QEvent::FocusOut && m_kind == SmallMasters::Kind::Term) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Leaving the box for another field, not for a box or another window.
+        if (!m_checking && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !txtName->isReadOnly() && !txtName->text().isEmpty() && isVisible())
+            refuseDuplicateTerm();
+    } else if (watched == CboLoc && event->type() == QEvent::FocusIn) {
+        // Entering the location list opens it.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && CboLoc->count() > 0)
+            QTimer::singleShot(0, CboLoc, [c = CboLoc] {
+                if (c->hasFocus())
+                    c->showPopup();
+            });
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,63 @@
+#include "SmallMastersSupport.h"
+
+namespace SmallMastersTest {
+
+std::string kindName(SmallMasters::Kind kind)
+{
+    switch (kind) {
+        case SmallMasters::Kind::Godown: return "godown";
+        case SmallMasters::Kind::CostCentre: return "cost centre";
+        case SmallMasters::Kind::Area: return "area";
+        case SmallMasters::Kind::Term: return "term";
+    }
+    return {};
+}
+
+void clearAll(AppState& st)
+{
+    for (SmallMasters::Kind k : {SmallMasters::Kind::Godown, SmallMasters::Kind::CostCentre, SmallMasters::Kind::Area,
+                                 SmallMasters::Kind::Term})
+        st.gcnMst->execute(QStringLiteral("DELETE FROM %1").arg(SmallMasters::def(k).table));
+}
+
+void insertForeignRow(AppState& st, SmallMasters::Kind kind, long long id, const QString& name, const QString& code)
+{
+    const SmallMasters::Def& d = SmallMasters::def(kind);
+    if (!d.perCompany) {
+        st.gcnMst->execute(
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(d.table, d.keyColumn, d.nameColumn),
+            {id, name});
+        return;
+    }
+    st.gcnMst->execute(QStringLiteral("INSERT INTO %1 (%2, NewId, %3, %4) VALUES (?, ?, ?, ?)")
+                           .arg(d.table, d.keyColumn, d.codeColumn, d.nameColumn),
+                       {id, st.gintNewId + 1, code, name});
+}
+
+QList<UsageCase> usageCases()
+{
+    using K = SmallMasters::Kind;
+    auto c = [](K k, const char* table, const char* key, const char* column) {
+        return UsageCase{k, QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(column)};
+    };
+    return {c(K::Godown, "SP", "SPId", "GdnId"),
+            c(K::Godown, "SF1", "SF1Id", "GdnId"),
+            c(K::Godown, "OpStk", "OpStkId", "GdnId"),
+            c(K::CostCentre, "SP", "SPId", "CostId"),
+            c(K::CostCentre, "SF1", "SF1Id", "CostId"),
+            c(K::CostCentre, "File1", "File1Id", "CostId"),
+            c(K::CostCentre, "OpBal", "OpBalId", "CostId"),
+            c(K::CostCentre, "OpStk", "OpStkId", "CostId"),
+            c(K::Area, "SP", "SPId", "RemvTime"),
+            c(K::Term, "SPTerm", "SPTermId", "TermId")};
+}
+
+void use(Connection& year, const UsageCase& u, long long id)
+{
+    // A bill keeps its area as text.
+    const QVariant value = u.column == QLatin1String("RemvTime") ? QVariant(QString::number(id)) : QVariant(id);
+    year.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(u.table, u.keyColumn, u.column),
+                 {900 + id, value});
+}
+
+}  // namespace SmallMastersTest
