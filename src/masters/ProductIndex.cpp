@@ -86,7 +86,7 @@ std::shared_ptr<const ProductIndex> ProductIndex::load(Connection& cnMst, int ne
         e.nameKey = e.name.toUpper();
         e.code = q.value(2).toString().trimmed();
         e.codeKey = e.code.toUpper();
-        e.spec = q.value(3).toString();
+        e.description = q.value(3).toString();
         e.unit1Id = q.value(4).toInt();
         e.noCtrl = q.value(5).toString().trimmed();
         e.pack = q.value(6).toString();

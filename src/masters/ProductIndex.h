@@ -17,7 +17,7 @@ struct ProductEntry {
     QString nameKey;  // trimmed and upper-cased: what searches compare
     QString code;
     QString codeKey;
-    QString spec;
+    QString description;  // PrdSpec
     int unit1Id = 0;
     QString unitName;  // short name of the first unit
     QString noCtrl;    // "1" batch-controlled

@@ -78,7 +78,7 @@ QString ProductListModel::text(const ProductEntry& e, Column c)
 {
     switch (c) {
     case Column::Name: return e.name;
-    case Column::Spec: return e.spec;
+    case Column::Description: return e.description;
     case Column::Code: return e.code;
     case Column::Id: return QString::number(e.prdId);
     case Column::Unit1Id: return QString::number(e.unit1Id);

@@ -13,7 +13,7 @@
 class ProductListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Column { Name, Spec, Code, Id, Unit1Id, UnitName, Pack, Maker, NoCtrl };
+    enum class Column { Name, Description, Code, Id, Unit1Id, UnitName, Pack, Maker, NoCtrl };
     struct ColumnDef {
         Column column;
         QString header;

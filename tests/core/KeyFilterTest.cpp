@@ -1,11 +1,13 @@
 #include "core/ui/KeyFilter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -98,6 +100,24 @@ TEST(KeyFilter, EnterOnAButtonPressesIt)
     ASSERT_EQ(QApplication::focusWidget(), f.cmdSave);
     QTest::keyClick(f.cmdSave, Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(KeyFilter, EnterPassesOverACheckBoxOrOptionWithoutTickingIt)
+{
+    for (const bool radio : {false, true}) {
+        Form f;
+        QAbstractButton* box = radio ? static_cast<QAbstractButton*>(new QRadioButton(QStringLiteral("Cash"), &f))
+                                     : new QCheckBox(QStringLiteral("Active"), &f);
+        f.layout()->addWidget(box);
+        QWidget::setTabOrder(f.edits[0], box);
+        QWidget::setTabOrder(box, f.edits[2]);
+        activate(&f);
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(box->isChecked()) << (radio ? "option" : "check box");
+        EXPECT_EQ(QApplication::focusWidget(), f.edits[2]) << (radio ? "option" : "check box");
+    }
 }
 
 TEST(KeyFilter, FunctionKeyPressesTheBoundButtonWhileItCanBeUsed)

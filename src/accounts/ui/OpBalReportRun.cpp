@@ -3,8 +3,6 @@
 #include "accounts/OpeningBalances.h"
 #include "core/Msg.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
 
 namespace OpBalReportRun {
 
@@ -17,26 +15,6 @@ void informative(const QString &description, int number,
              Msg::Icon::Information, Msg::Ok, Msg::Ok});
 }
 } // namespace
-
-bool setDestination(ReportRequest &cr, QRadioButton *screen,
-                    QRadioButton *printer, QRadioButton *file,
-                    QLineEdit *fileName) {
-  if (screen->isChecked()) {
-    cr.setDestination(ReportRequest::Destination::Window);
-  } else if (printer->isChecked()) {
-    cr.setDestination(ReportRequest::Destination::Printer);
-  } else if (file->isChecked()) {
-    if (fileName->text().trimmed().isEmpty()) {
-      Msg::validation(QStringLiteral("Please enter correct file name."),
-                      QStringLiteral("Validation message"));
-      fileName->setFocus();
-      return false;
-    }
-    cr.setDestination(ReportRequest::Destination::File);
-    cr.setPrintFileName(fileName->text());
-  }
-  return true;
-}
 
 void run(AppState &st, ReportRequest &cr) {
   // The report joins the year's copy of the accounts; the window adds

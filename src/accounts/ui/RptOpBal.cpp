@@ -3,11 +3,8 @@
 #include "accounts/ui/OpBalReportRun.h"
 #include "printing/ui/ReportPreview.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 RptOpBal::RptOpBal(AppState &st, QWidget *parent)
@@ -17,16 +14,11 @@ RptOpBal::RptOpBal(AppState &st, QWidget *parent)
   if (!ReportRequest::hasPresenter())
     ReportPreview::install();
 
-  fraOutPut = new QGroupBox(QStringLiteral("Out Put"), this);
-  fraOutPut->setObjectName(QStringLiteral("fraOutPut"));
-  optScreen = new QRadioButton(QStringLiteral("&Screen"), fraOutPut);
-  optScreen->setObjectName(QStringLiteral("optScreen"));
-  optPrinter = new QRadioButton(QStringLiteral("&Printer"), fraOutPut);
-  optPrinter->setObjectName(QStringLiteral("optPrinter"));
-  optFile = new QRadioButton(QStringLiteral("&File"), fraOutPut);
-  optFile->setObjectName(QStringLiteral("optFile"));
-  txtFileName = new QLineEdit(fraOutPut);
-  txtFileName->setObjectName(QStringLiteral("txtFileName"));
+  fraOutPut = new ReportOutputChoice(this, false, false);
+  optScreen = fraOutPut->optScreen;
+  optPrinter = fraOutPut->optPrinter;
+  optFile = fraOutPut->optFile;
+  txtFileName = fraOutPut->txtFileName;
   cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdOk->setAutoDefault(false);
@@ -34,13 +26,6 @@ RptOpBal::RptOpBal(AppState &st, QWidget *parent)
   cmdClose->setObjectName(QStringLiteral("cmdClose"));
   cmdClose->setAutoDefault(false);
 
-  auto *options = new QHBoxLayout;
-  options->addWidget(optScreen);
-  options->addWidget(optPrinter);
-  options->addWidget(optFile);
-  auto *frame = new QVBoxLayout(fraOutPut);
-  frame->addLayout(options);
-  frame->addWidget(txtFileName);
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(cmdOk);
@@ -55,23 +40,10 @@ RptOpBal::RptOpBal(AppState &st, QWidget *parent)
 }
 
 void RptOpBal::cmdOk_Click() {
-  Cr.reset();
-  Cr.SetReportWindow();
-  Cr.setWindowState(ReportRequest::Maximised);
-  Cr.setSelectionFormula(QString());
-  if (!OpBalReportRun::setDestination(Cr, optScreen, optPrinter, optFile,
-                                      txtFileName))
+  if (!fraOutPut->prepare(Cr))
     return;
-  Cr.setFormula(1, QStringLiteral("CompName= '") + m_st.gstrCompName +
-                       QLatin1Char('\''));
-  Cr.setFormula(2, QStringLiteral("CompAdd1= '") + m_st.gstrCompAdd1 +
-                       QLatin1Char('\''));
-  Cr.setFormula(3, QStringLiteral("CompAdd2= '") + m_st.gstrCompAdd2 +
-                       QLatin1Char('\''));
-  Cr.setFormula(4, QStringLiteral("CompCity= '") + m_st.gstrCompCity +
-                       QLatin1Char('\''));
-  Cr.setFormula(5, QStringLiteral("CompPin= '") + m_st.gstrCompPin +
-                       QLatin1Char('\''));
+  Cr.setSelectionFormula(QString());
+  ReportFormulas::setCompany(Cr, m_st);
   if (m_st.gintSqlType == 1) {
     Cr.setReportFileName(QStringLiteral("\\RptOpBal.rpt"));
     Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);

@@ -4,10 +4,10 @@
 
 #include "core/AppState.h"
 #include "printing/ReportRequest.h"
+#include "printing/ui/ReportOutputChoice.h"
 
 #include <QDialog>
 
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -19,7 +19,7 @@ public:
 
   void cmdOk_Click();
 
-  QGroupBox *fraOutPut = nullptr;
+  ReportOutputChoice *fraOutPut = nullptr;
   QRadioButton *optScreen = nullptr;
   QRadioButton *optPrinter = nullptr;
   QRadioButton *optFile = nullptr;

@@ -1,6 +1,7 @@
 #include "accounts/ui/frmOpnBalRpt.h"
 
 #include "accounts/ui/OpBalReportRun.h"
+#include "printing/ui/ReportOutputChoice.h"
 #include "printing/ui/ReportPreview.h"
 
 #include <QFormLayout>
@@ -80,8 +81,7 @@ void frmOpnBalRpt::cmdOk_Click() {
   Cr.setWindowState(ReportRequest::Maximised);
   Cr.setReportFileName(QStringLiteral("\\RptOpnBal.rpt"));
   Cr.setSelectionFormula(QString());
-  if (!OpBalReportRun::setDestination(Cr, optScreen, optPrinter, optFile,
-                                      txtFileName))
+  if (!ReportOutputChoice::setDestination(Cr, optPrinter, optFile, txtFileName))
     return;
   Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
   Cr.setFormula(1, QStringLiteral("CompName= '") + m_st.gstrCompName +

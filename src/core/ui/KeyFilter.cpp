@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
@@ -72,7 +74,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
             w = owner;
         if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->view() && cb->view()->isVisible())
             return false;
-        if (auto* bt = qobject_cast<QAbstractButton*>(w)) {
+        // Enter presses a command button; a check box or option button is
+        // only passed, like any other field (Space ticks it).
+        if (auto* bt = qobject_cast<QAbstractButton*>(w);
+            bt && !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) {
             bt->click();
             return true;
         }

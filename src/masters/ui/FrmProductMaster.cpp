@@ -269,7 +269,7 @@ QWidget* FrmProductMaster::buildProductPage()
     for (int i = 0; i < 5; ++i)
         nameForm->addRow(lblPrd[size_t(i)], cmbPrd[size_t(i)]);
     nameForm->addRow(label(QStringLiteral("Na&me"), TxtName), TxtName);
-    nameForm->addRow(label(QStringLiteral("Spec&ification"), txtPrdSpec), txtPrdSpec);
+    nameForm->addRow(label(QStringLiteral("Descr&iption"), txtPrdSpec), txtPrdSpec);
 
     auto* kind = new QGroupBox(QStringLiteral("Classification"), page);
     auto* kindForm = new QFormLayout(kind);
@@ -336,7 +336,7 @@ QWidget* FrmProductMaster::buildProductPage()
 QWidget* FrmProductMaster::buildGroupsPage()
 {
     auto* page = new QWidget(this);
-    ListEditor::Spec mn;
+    ListEditor::Setup mn;
     mn.prefix = QStringLiteral("GrpMn");
     mn.nameCaption = QStringLiteral("Main Group");
     mn.codeCaption = QStringLiteral("Code");
@@ -348,7 +348,7 @@ QWidget* FrmProductMaster::buildGroupsPage()
     mn.deleteQuestion = QStringLiteral("Do you want to delete this main group?");
     edtGrpMn = new ListEditor(mn, page);
 
-    ListEditor::Spec sub;
+    ListEditor::Setup sub;
     sub.prefix = QStringLiteral("Grp");
     sub.nameCaption = QStringLiteral("Sub Group");
     sub.codeCaption = QStringLiteral("Code");
@@ -384,7 +384,7 @@ QWidget* FrmProductMaster::buildPartsPage()
     cboPart->setObjectName(QStringLiteral("cboPart"));
     for (int i = 1; i <= 5; ++i)
         cboPart->addItem(QStringLiteral("Part %1").arg(i), i);
-    ListEditor::Spec s;
+    ListEditor::Setup s;
     s.prefix = QStringLiteral("Part");
     s.nameCaption = QStringLiteral("Name");
     s.nameWidth = ProductData::kPartWidth;
@@ -426,7 +426,7 @@ QWidget* FrmProductMaster::buildPartsPage()
 QWidget* FrmProductMaster::buildUnitsPage()
 {
     auto* page = new QWidget(this);
-    ListEditor::Spec s;
+    ListEditor::Setup s;
     s.prefix = QStringLiteral("Unit");
     s.nameCaption = QStringLiteral("Unit Name");
     s.codeCaption = QStringLiteral("Short Name");
@@ -472,7 +472,7 @@ QWidget* FrmProductMaster::buildSettingsPage()
     colForm->addRow(QStringLiteral("Description"), txtColourAttrib);
     colForm->addRow(QStringLiteral("Colour"), colRow);
 
-    ListEditor::Spec f;
+    ListEditor::Setup f;
     f.prefix = QStringLiteral("Fld");
     f.nameCaption = QStringLiteral("Extra Field");
     f.load = [this] {

@@ -12,31 +12,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ListEditor::ListEditor(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec))
+ListEditor::ListEditor(Setup setup, QWidget* parent) : QWidget(parent), m_setup(std::move(setup))
 {
-    const QString& p = m_spec.prefix;
+    const QString& p = m_setup.prefix;
     setObjectName(QStringLiteral("fra") + p);
     lst = new QListWidget(this);
     lst->setObjectName(QStringLiteral("lst") + p);
     auto* form = new QFormLayout;
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txt%1Name").arg(p));
-    txtName->setMaxLength(m_spec.nameWidth);
-    form->addRow(m_spec.nameCaption, txtName);
-    if (!m_spec.codeCaption.isEmpty()) {
+    txtName->setMaxLength(m_setup.nameWidth);
+    form->addRow(m_setup.nameCaption, txtName);
+    if (!m_setup.codeCaption.isEmpty()) {
         txtCode = new QLineEdit(this);
         txtCode->setObjectName(QStringLiteral("txt%1Code").arg(p));
-        form->addRow(m_spec.codeCaption, txtCode);
+        form->addRow(m_setup.codeCaption, txtCode);
     }
-    if (!m_spec.remarkCaption.isEmpty()) {
+    if (!m_setup.remarkCaption.isEmpty()) {
         txtRemark = new QLineEdit(this);
         txtRemark->setObjectName(QStringLiteral("txt%1Rmk").arg(p));
-        form->addRow(m_spec.remarkCaption, txtRemark);
+        form->addRow(m_setup.remarkCaption, txtRemark);
     }
-    if (!m_spec.parentCaption.isEmpty()) {
+    if (!m_setup.parentCaption.isEmpty()) {
         cboParent = new QComboBox(this);
         cboParent->setObjectName(QStringLiteral("cbo%1Parent").arg(p));
-        form->addRow(m_spec.parentCaption, cboParent);
+        form->addRow(m_setup.parentCaption, cboParent);
     }
     cmdNew = new QPushButton(QStringLiteral("Ne&w"), this);
     cmdNew->setObjectName(QStringLiteral("cmd%1New").arg(p));
@@ -68,15 +68,15 @@ ListEditor::ListEditor(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std
 
 void ListEditor::reloadParents()
 {
-    if (!cboParent || !m_spec.parents)
+    if (!cboParent || !m_setup.parents)
         return;
     const QVariant keep = cboParent->currentData();
     cboParent->clear();
     try {
-        for (const NamedRow& r : m_spec.parents())
+        for (const NamedRow& r : m_setup.parents())
             cboParent->addItem(r.name, r.id);
     } catch (const DbError& e) {
-        MastersUi::showError(m_spec.nameCaption, e);
+        MastersUi::showError(m_setup.nameCaption, e);
     }
     cboParent->setCurrentIndex(cboParent->findData(keep));
 }
@@ -86,9 +86,9 @@ void ListEditor::reload()
     reloadParents();
     const long long keep = m_id;
     try {
-        m_rows = m_spec.load();
+        m_rows = m_setup.load();
     } catch (const DbError& e) {
-        MastersUi::showError(m_spec.nameCaption, e);
+        MastersUi::showError(m_setup.nameCaption, e);
         m_rows.clear();
     }
     const QSignalBlocker block(lst);
@@ -135,14 +135,14 @@ bool ListEditor::saveEntry()
     r.remark = txtRemark ? txtRemark->text() : QString();
     r.parentId = cboParent ? cboParent->currentData().toLongLong() : 0;
     try {
-        const QString refusal = m_spec.save(r);
+        const QString refusal = m_setup.save(r);
         if (!refusal.isEmpty()) {
             Msg::validation(refusal);
             txtName->setFocus();
             return false;
         }
     } catch (const DbError& e) {
-        MastersUi::showError(m_spec.nameCaption, e);
+        MastersUi::showError(m_setup.nameCaption, e);
         return false;
     }
     m_id = r.id;
@@ -155,17 +155,17 @@ void ListEditor::deleteEntry()
 {
     if (m_id <= 0)
         return;
-    if (!Msg::ask(m_spec.deleteQuestion.isEmpty() ? QStringLiteral("Do you want to delete this entry?")
-                                                  : m_spec.deleteQuestion))
+    if (!Msg::ask(m_setup.deleteQuestion.isEmpty() ? QStringLiteral("Do you want to delete this entry?")
+                                                  : m_setup.deleteQuestion))
         return;
     try {
-        const QString refusal = m_spec.remove(m_id);
+        const QString refusal = m_setup.remove(m_id);
         if (!refusal.isEmpty()) {
             Msg::validation(refusal);
             return;
         }
     } catch (const DbError& e) {
-        MastersUi::showError(m_spec.nameCaption, e);
+        MastersUi::showError(m_setup.nameCaption, e);
         return;
     }
     m_id = 0;

@@ -16,7 +16,7 @@ class QPushButton;
 class ListEditor : public QWidget {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Setup {
         QString prefix;        // control names: lst<prefix>, txt<prefix>Name, ...
         QString nameCaption;   // "&Name"
         QString codeCaption;   // empty: no code box
@@ -29,7 +29,7 @@ public:
         std::function<QString(long long)> remove;
         QString deleteQuestion;
     };
-    ListEditor(Spec spec, QWidget* parent = nullptr);
+    ListEditor(Setup setup, QWidget* parent = nullptr);
 
     QListWidget* lst = nullptr;
     QLineEdit* txtName = nullptr;
@@ -54,7 +54,7 @@ Q_SIGNALS:
 private:
     void showEntry(int row);
 
-    Spec m_spec;
+    Setup m_setup;
     QList<NamedRow> m_rows;
     long long m_id = 0;
 };

@@ -19,7 +19,7 @@ frmSelectPrd::frmSelectPrd(AppState& st, QWidget* parent) : QDialog(parent), m_s
     txtPrdSel = new QLineEdit(this);
     txtPrdSel->setObjectName(QStringLiteral("txtPrdSel"));
     m_model = new ProductListModel({{ProductListModel::Column::Name, QStringLiteral("Product Name")},
-                                    {ProductListModel::Column::Spec, QStringLiteral("Specification")},
+                                    {ProductListModel::Column::Description, QStringLiteral("Description")},
                                     {ProductListModel::Column::Id, QStringLiteral("PrdId")},
                                     {ProductListModel::Column::Code, QStringLiteral("PrdCode")},
                                     {ProductListModel::Column::Unit1Id, QStringLiteral("UnitId")}},

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-ReportOutputChoice::ReportOutputChoice(QWidget* parent, bool withFileButton)
+ReportOutputChoice::ReportOutputChoice(QWidget* parent, bool withFileButton, bool chooseScreen)
     : QGroupBox(QStringLiteral("Out Put"), parent)
 {
     setObjectName(QStringLiteral("fraOutPut"));
@@ -31,7 +31,7 @@ ReportOutputChoice::ReportOutputChoice(QWidget* parent, bool withFileButton)
     auto* frame = new QVBoxLayout(this);
     frame->addLayout(options);
     frame->addLayout(file);
-    optScreen->setChecked(true);
+    optScreen->setChecked(chooseScreen);
 
     if (!withFileButton)
         return;
@@ -65,16 +65,22 @@ bool ReportOutputChoice::prepare(ReportRequest& r)
     r.reset();
     r.SetReportWindow();
     r.setWindowState(ReportRequest::Maximised);
-    if (optPrinter->isChecked()) {
+    return setDestination(r, optPrinter, optFile, txtFileName);
+}
+
+bool ReportOutputChoice::setDestination(ReportRequest& r, const QRadioButton* printer, const QRadioButton* file,
+                                        QLineEdit* fileName)
+{
+    if (printer->isChecked()) {
         r.setDestination(ReportRequest::Destination::Printer);
-    } else if (optFile->isChecked()) {
-        if (txtFileName->text().trimmed().isEmpty()) {
+    } else if (file->isChecked()) {
+        if (fileName->text().trimmed().isEmpty()) {
             Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
-            txtFileName->setFocus();
+            fileName->setFocus();
             return false;
         }
         r.setDestination(ReportRequest::Destination::File);
-        r.setPrintFileName(txtFileName->text());
+        r.setPrintFileName(fileName->text());
     } else {
         r.setDestination(ReportRequest::Destination::Window);
     }

@@ -16,13 +16,19 @@ class ReportOutputChoice : public QGroupBox {
     Q_OBJECT
 public:
     // With a file button, "&File Name ..." picks the file and is on only
-    // while "&File" is chosen. The screen is chosen at first.
-    explicit ReportOutputChoice(QWidget* parent, bool withFileButton = false);
+    // while "&File" is chosen. The screen is chosen at first unless
+    // `chooseScreen` is false (then no choice runs to the screen).
+    explicit ReportOutputChoice(QWidget* parent, bool withFileButton = false, bool chooseScreen = true);
 
     // Reset, the shared window options maximised, and the chosen
     // destination. False, after "Please enter correct file name.", when the
     // file is chosen without a name.
     bool prepare(ReportRequest& r);
+    // The destination alone, for dialogs with options of their own: the
+    // printer, a named file, else the screen; false, after the same box, for
+    // a file without a name.
+    static bool setDestination(ReportRequest& r, const QRadioButton* printer, const QRadioButton* file,
+                               QLineEdit* fileName);
 
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;
