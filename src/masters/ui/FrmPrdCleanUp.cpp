@@ -25,15 +25,9 @@ FrmPrdCleanUp::FrmPrdCleanUp(AppState& st, QWidget* parent) : QWidget(parent), m
     chkSelAll->setObjectName(QStringLiteral("chkSelAll"));
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
-    const auto button = [this](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdFind = button(QStringLiteral("&Find Unused"), QStringLiteral("cmdFind"));
-    cmdDelete = button(QStringLiteral("&Delete Ticked"), QStringLiteral("cmdDelete"));
-    cmdClose = button(QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdFind = MastersUi::button(this, QStringLiteral("&Find Unused"), QStringLiteral("cmdFind"));
+    cmdDelete = MastersUi::button(this, QStringLiteral("&Delete Ticked"), QStringLiteral("cmdDelete"));
+    cmdClose = MastersUi::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     cmdDelete->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;

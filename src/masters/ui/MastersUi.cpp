@@ -14,6 +14,14 @@
 
 namespace MastersUi {
 
+QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
 QComboBox* editableCombo(QWidget* parent, const QString& name)
 {
     auto* c = new QComboBox(parent);

@@ -8,6 +8,9 @@
 #include "masters/ui/FrmPrdCleanUp.h"
 #include "masters/ui/FrmProductMaster.h"
 #include "masters/ui/frmActDefByDn.h"
+#include "masters/ui/frmActGrpMst.h"
+#include "masters/ui/frmActMst.h"
+#include "masters/ui/frmActMstRp.h"
 #include "masters/ui/frmActSetPrdNo.h"
 #include "masters/ui/frmLocAdd.h"
 #include "masters/ui/frmPrdRate.h"
@@ -24,6 +27,9 @@ void registerAll()
     WindowRegistry::add<frmActSetPrdNo>(QStringLiteral("frmActSetPrdNo"));
     WindowRegistry::add<frmActDefByDn>(QStringLiteral("frmActDefByDn"));
     WindowRegistry::add<frmLocAdd>(QStringLiteral("frmLocAdd"));
+    WindowRegistry::add<frmActGrpMst>(QStringLiteral("frmActGrpMst"));
+    WindowRegistry::add<frmActMst>(QStringLiteral("frmActMst"));
+    WindowRegistry::add<frmActMstRp>(QStringLiteral("frmActMstRp"));
     WindowRegistry::add<FrmGdnMst>(QStringLiteral("FrmGdnMst"));
     WindowRegistry::add<FrmCostMst>(QStringLiteral("FrmCostMst"));
     WindowRegistry::add<FrmAreaMst>(QStringLiteral("FrmAreaMst"));

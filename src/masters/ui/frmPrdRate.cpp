@@ -82,17 +82,11 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
                                    QStringLiteral("Party"), QStringLiteral("Pur. Rate"), QStringLiteral("Sale Rate"),
                                    QStringLiteral("MRP"), QStringLiteral("Tax %"), QStringLiteral("Id")},
                                   {8});
-    const auto button = [this](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdNew = button(QStringLiteral("&New"), QStringLiteral("cmdNew"));
-    cmdSave = button(QStringLiteral("&Save"), QStringLiteral("cmdSave"));
-    cmdDelete = button(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
-    cmdSearch = button(QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
-    cmdClose = button(QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdNew = MastersUi::button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
+    cmdSave = MastersUi::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
+    cmdDelete = MastersUi::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
+    cmdSearch = MastersUi::button(this, QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
+    cmdClose = MastersUi::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
 
     auto* grid = new QGridLayout;
     int row = 0;

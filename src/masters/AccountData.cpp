@@ -1,0 +1,451 @@
+#include "masters/AccountData.h"
+
+#include "core/LibFun01.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace AccountData {
+
+namespace {
+
+// Empty text, never Null: a Null would not compare equal to an empty code.
+QString nn(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+QString str(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+const QString kValidation = QStringLiteral("Validation message");
+
+long long nextId(Connection& cn, const QString& table, const QString& key)
+{
+    const QVariant v =
+        cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table), {}, QStringLiteral("Next id"));
+    const long long next = (v.isValid() && !v.isNull() ? v.toLongLong() : 0) + 1;
+    return std::max(next, kFirstFreeId);
+}
+
+}  // namespace
+
+const QList<CodedItem>& GroupTypes()
+{
+    static const QList<CodedItem> types = {
+        {QStringLiteral("Asset"), QStringLiteral("ASST")},    {QStringLiteral("Liability"), QStringLiteral("LIAB")},
+        {QStringLiteral("Income"), QStringLiteral("INCO")},   {QStringLiteral("Expence"), QStringLiteral("EXPN")},
+        {QStringLiteral("Sales"), QStringLiteral("SALE")},    {QStringLiteral("Purchase"), QStringLiteral("PURC")},
+        {QStringLiteral("Cash"), QStringLiteral("CASH")},     {QStringLiteral("Bank"), QStringLiteral("BANK")},
+        {QStringLiteral("Employee"), QStringLiteral("EMPY")}, {QStringLiteral("Customer"), QStringLiteral("CUST")},
+        {QStringLiteral("Supplier"), QStringLiteral("SUPL")},
+    };
+    return types;
+}
+
+int GroupTypeItem(const QString& code)
+{
+    const QList<CodedItem>& t = GroupTypes();
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i].code == code)
+            return i;
+    return -1;
+}
+
+const QList<CodedItem>& AccountTypes()
+{
+    static const QList<CodedItem> types = {
+        {QStringLiteral("None"), QStringLiteral("4")},        {QStringLiteral("Manufacturer"), QStringLiteral("1")},
+        {QStringLiteral("Importer"), QStringLiteral("2")},    {QStringLiteral("Supplier"), QStringLiteral("3")},
+        {QStringLiteral("Card Holder"), QStringLiteral("5")},
+    };
+    return types;
+}
+
+const QList<CodedItem>& CustomerTypes()
+{
+    static const QList<CodedItem> types = {
+        {QStringLiteral("Super Stockist"), QStringLiteral("1")},
+        {QStringLiteral("Stockist"), QStringLiteral("2")},
+        {QStringLiteral("Retail Shop"), QStringLiteral("3")},
+        {QStringLiteral("End Customer"), QStringLiteral("4")},
+    };
+    return types;
+}
+
+// ------------------------------------------------------------------ groups
+
+long long NextGroupId(Connection& cnMst)
+{
+    return nextId(cnMst, QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"));
+}
+
+Check ValidateGroup(Connection& cnMst, int newId, const AccountGroup& g)
+{
+    if (g.ActGrpName.isEmpty())
+        return {MsgGroupName, kValidation, Field::Name};
+    if (cnMst.exists(QStringLiteral("SELECT 1 FROM ActGrpMst WHERE upper(ActGrpName) = ? "
+                                    "AND NewId = ? AND ActGrpId <> ?"),
+                     {g.ActGrpName.toUpper(), newId, g.ActGrpId}, QStringLiteral("Validate group")))
+        return {MsgGroupNameExists, kValidation, Field::Name};
+    if (cnMst.exists(QStringLiteral("SELECT 1 FROM ActGrpMst WHERE upper(ActGrpCode) = ? "
+                                    "AND NewId = ? AND ActGrpId <> ?"),
+                     {nn(g.ActGrpCode.toUpper()), newId, g.ActGrpId}, QStringLiteral("Validate group")))
+        return {MsgGroupCodeExists, kValidation, Field::Name};
+    if (g.ActGrpType.isEmpty())
+        return {MsgGroupType, QStringLiteral("validation message"), Field::Type};
+    return {};
+}
+
+std::optional<AccountGroup> LoadGroup(Connection& cnMst, long long id)
+{
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT ActGrpId, ActGrpName, ActGrpType, ActGrpCode, "
+                                            "ActGrpExt FROM ActGrpMst WHERE ActGrpId = ?"),
+                             {id}, QStringLiteral("Show group"));
+    if (!q.next())
+        return std::nullopt;
+    AccountGroup g;
+    g.ActGrpId = q.value(0).toLongLong();
+    g.ActGrpName = str(q.value(1));
+    g.ActGrpType = str(q.value(2)).trimmed();
+    g.ActGrpCode = str(q.value(3));
+    g.ActGrpExt = str(q.value(4));
+    return g;
+}
+
+Check SaveGroup(AppState& st, AccountGroup& g, bool adding, bool trading)
+{
+    Connection& cn = *st.gcnMst;
+    Transaction tr(cn);
+    std::optional<AccountGroup> stored = LoadGroup(cn, g.ActGrpId);
+    if (adding && stored) {
+        g.ActGrpId = NextGroupId(cn);
+        const Check c = ValidateGroup(cn, st.gintNewId, g);
+        if (!c.ok())
+            return c;
+        stored.reset();
+    }
+    const QString flag = trading ? QStringLiteral("1") : QStringLiteral("0");
+    g.ActGrpExt = flag + (stored ? stored->ActGrpExt.mid(1) : QString());
+    if (adding || !stored) {
+        cn.execute(
+            QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, "
+                           "ActGrpName, ActGrpType, ActGrpCode, "
+                           "ActGrpExt) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {g.ActGrpId, st.gintNewId, st.gintOldId, nn(g.ActGrpName), g.ActGrpType, nn(g.ActGrpCode), g.ActGrpExt},
+            QStringLiteral("Save group"));
+    } else {
+        cn.execute(
+            QStringLiteral("UPDATE ActGrpMst SET NewId = ?, OldId = ?, ActGrpName "
+                           "= ?, ActGrpType = ?, "
+                           "ActGrpCode = ?, ActGrpExt = ? WHERE ActGrpId = ?"),
+            {st.gintNewId, st.gintOldId, nn(g.ActGrpName), g.ActGrpType, nn(g.ActGrpCode), g.ActGrpExt, g.ActGrpId},
+            QStringLiteral("Save group"));
+    }
+    tr.commit();
+    return {};
+}
+
+bool GroupHasAccounts(Connection& cnMst, long long id)
+{
+    return cnMst.exists(QStringLiteral("SELECT 1 FROM ActMst WHERE ActGrpId = ?"), {id},
+                        QStringLiteral("Delete group"));
+}
+
+bool DeleteGroup(Connection& cnMst, long long id)
+{
+    Transaction tr(cnMst);
+    const int n =
+        cnMst.execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId = ?"), {id}, QStringLiteral("Delete group"));
+    tr.commit();
+    return n > 0;
+}
+
+QList<AccountGroup> Groups(Connection& cnMst, int newId)
+{
+    QList<AccountGroup> out;
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT ActGrpId, ActGrpName, ActGrpType, "
+                                            "ActGrpCode, ActGrpExt FROM ActGrpMst "
+                                            "WHERE NewId = ? ORDER BY ActGrpName"),
+                             {newId}, QStringLiteral("Group list"));
+    while (q.next())
+        out.append(
+            {q.value(0).toLongLong(), str(q.value(1)), str(q.value(2)).trimmed(), str(q.value(3)), str(q.value(4))});
+    return out;
+}
+
+// ---------------------------------------------------------------- accounts
+
+long long NextAccountId(Connection& cnMst) { return nextId(cnMst, QStringLiteral("ActMst"), QStringLiteral("ActId")); }
+
+Check ValidateAccount(Connection& cnMst, int newId, const Account& a)
+{
+    if (a.MWLL == 0)
+        return {MsgCustomerType, kValidation, Field::CustomerType};
+    if (a.MType == 0)
+        return {MsgAccountType, kValidation, Field::Type};
+    if (a.ActName.trimmed().isEmpty())
+        return {MsgAccountName, kValidation, Field::Name};
+    if (a.ActGrpId == 0)
+        return {MsgAccountGroup, kValidation, Field::Group};
+    if (cnMst.exists(QStringLiteral("SELECT 1 FROM ActMst WHERE upper(ActName) = "
+                                    "? AND NewId = ? AND ActId <> ?"),
+                     {a.ActName.toUpper(), newId, a.ActId}, QStringLiteral("Valid Form")))
+        return {MsgAccountNameExists, kValidation, Field::Name};
+    if (!a.ActUsrCode1.isEmpty() &&
+        cnMst.exists(QStringLiteral("SELECT 1 FROM ActMst WHERE upper(ActUsrCode1) = ? "
+                                    "AND NewId = ? AND ActId <> ?"),
+                     {a.ActUsrCode1.toUpper(), newId, a.ActId}, QStringLiteral("Valid Form")))
+        return {MsgAccountCodeExists, kValidation, Field::Code};
+    if (a.GSTStateCode.isEmpty() && a.GSTStateName.isEmpty())
+        return {MsgAccountState, kValidation, Field::State};
+    return {};
+}
+
+void SaveAccount(AppState& st, Account& a, bool adding)
+{
+    Connection& cn = *st.gcnMst;
+    Transaction tr(cn);
+    const QDate today = QDate::currentDate();
+    a.ActName = a.ActName.toUpper();
+    if (adding) {
+        a.ActId = NextAccountId(cn);
+        cn.execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, "
+                                  "ActName, ActGrpId, ActUsrCode1, LBTParty, "
+                                  "GSTStateCode, GSTStateName, MOut, EDT, MDT, LocIdD) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
+                   {a.ActId, st.gintNewId, st.gintOldId, st.gintLocId, nn(a.ActName), a.ActGrpId, nn(a.ActUsrCode1),
+                    a.LBTParty, nn(a.GSTStateCode), nn(a.GSTStateName), today, today},
+                   QStringLiteral("Saving"));
+    } else {
+        const int n =
+            cn.execute(QStringLiteral("UPDATE ActMst SET NewId = ?, OldId = ?, LocId = ?, "
+                                      "ActName = ?, ActGrpId = ?, "
+                                      "ActUsrCode1 = ?, LBTParty = ?, GSTStateCode = ?, "
+                                      "GSTStateName = ?, MOut = 0, "
+                                      "EDT = ?, MDT = ?, LocIdD = 0 WHERE ActId = ?"),
+                       {st.gintNewId, st.gintOldId, st.gintLocId, nn(a.ActName), a.ActGrpId, nn(a.ActUsrCode1),
+                        a.LBTParty, nn(a.GSTStateCode), nn(a.GSTStateName), today, today, a.ActId},
+                       QStringLiteral("Saving"));
+        if (n == 0)
+            throw DbError(DbError::Kind::Concurrency, QStringLiteral("Saving"), QString(),
+                          QStringLiteral("The account has been deleted by someone else."));
+    }
+    tr.commit();
+}
+
+QString EccNoOf(const QString& box) { return box.left(20); }
+
+QString DlNoOf(const QString& box) { return (box.mid(20) + QLatin1Char(' ')).left(35); }
+
+void SaveAccountDetails(AppState& st, const Account& a)
+{
+    Connection& cn = *st.gcnMst;
+    const auto blankAfter = [](const QString& s) { return (s + QLatin1Char(' ')).left(50); };
+    const QDate today = QDate::currentDate();
+    const QString name30 = nn(a.ActName.toUpper().left(30));
+    // Columns and values in one list, so the insert and the update agree.
+    const QList<std::pair<const char*, QVariant>> cols = {
+        {"MName", name30},
+        {"MSirName", name30},
+        {"MAdd1", nn(a.MAdd1.left(50))},
+        {"MAdd2", nn(a.MAdd2.left(50))},
+        {"MAdd3", nn(a.MAdd3.left(100))},
+        {"MCity", nn(a.MCity.left(30))},
+        {"MCityId", 0},
+        {"MPin", nn(a.MPin.left(10))},
+        {"MState", nn(a.MState.left(50))},
+        {"MStateId", 0},
+        {"MCountry", nn(a.MCountry.left(50))},
+        {"MCountryId", 0},
+        {"MPhoneR", nn(a.MPhoneR.left(30))},
+        {"MPhoneO", nn(a.MPhoneO.left(30))},
+        {"MPhoneO1", QStringLiteral("")},
+        {"MPhoneO2", QStringLiteral("")},
+        {"MPhoneO3", QStringLiteral("")},
+        {"MPhoneO4", QStringLiteral("")},
+        {"MWLL", QString::number(a.MWLL)},
+        {"MFax", QStringLiteral("")},
+        {"MMobile", nn(a.MMobile.left(15))},
+        {"MEmail", nn(a.MEmail.left(50))},
+        {"MURL", nn(a.MURL.left(50))},
+        {"CSTNo", nn(a.CSTNo.left(20))},
+        {"BSTNo", nn(a.BSTNo.left(20))},
+        {"ExRegNo", nn(a.ExRegNo.left(50))},
+        {"ECCNo", nn(EccNoOf(a.EccBox))},
+        {"DLNo", DlNoOf(a.EccBox)},
+        {"ExRng", nn(a.ExRng.left(30))},
+        {"ExCom", nn(a.ExCom.left(30))},
+        {"ExDiv", nn(a.ExDiv.left(30))},
+        {"MType", QString::number(a.MType)},
+        {"ContPer1", blankAfter(a.ContPer[0])},
+        {"ContPer2", blankAfter(a.ContPer[1])},
+        {"ContPer3", blankAfter(a.ContPer[2])},
+        {"Ext1", blankAfter(a.Ext[0])},
+        {"Ext2", blankAfter(a.Ext[1])},
+        {"Ext3", blankAfter(a.Ext[2])},
+        {"Ext4", blankAfter(a.Ext[3])},
+        {"Ext5", blankAfter(a.Ext[4])},
+        {"Ext6", blankAfter(a.Ext[5])},
+        {"AreaId", a.AreaId},
+        {"MOut", 0},
+        {"EDT", today},
+        {"MDT", today},
+        {"LocIdD", 0},
+        {"LocIdS", 0},
+        {"LocId", 0},
+        {"ActIdOL", 0},
+        {"CWId", 0},
+    };
+    QStringList names;
+    QVariantList values;
+    for (const auto& [col, v] : cols) {
+        names << QString::fromLatin1(col);
+        values << v;
+    }
+    Transaction tr(cn);
+    if (cn.exists(QStringLiteral("SELECT 1 FROM ActDet WHERE ActId = ?"), {a.ActId}, QStringLiteral("Savedet"))) {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        values << a.ActId;
+        cn.execute(QStringLiteral("UPDATE ActDet SET %1 WHERE ActId = ?").arg(sets.join(QStringLiteral(", "))), values,
+                   QStringLiteral("Savedet"));
+    } else {
+        values.prepend(a.ActId);
+        QStringList marks(names.size() + 1, QStringLiteral("?"));
+        cn.execute(QStringLiteral("INSERT INTO ActDet (ActId, %1) VALUES (%2)")
+                       .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   values, QStringLiteral("Savedet"));
+    }
+    tr.commit();
+}
+
+void MarkMastersChanged(Connection& cnMst)
+{
+    cnMst.execute(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 1"), {}, QStringLiteral("Saving"));
+}
+
+std::optional<Account> LoadAccount(Connection& cnMst, long long id)
+{
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT ActId, ActName, ActUsrCode1, ActGrpId, "
+                                            "LBTParty, GSTStateCode, "
+                                            "GSTStateName FROM ActMst WHERE ActId = ?"),
+                             {id}, QStringLiteral("Searching"));
+    if (!q.next())
+        return std::nullopt;
+    Account a;
+    a.ActId = q.value(0).toLongLong();
+    a.ActName = str(q.value(1));
+    a.ActUsrCode1 = str(q.value(2));
+    a.ActGrpId = q.value(3).toLongLong();
+    a.LBTParty = q.value(4).toInt() == 1 ? 1 : 0;
+    a.GSTStateCode = str(q.value(5));
+    a.GSTStateName = str(q.value(6));
+    q.finish();
+
+    QSqlQuery d = cnMst.exec(QStringLiteral("SELECT MAdd1, MAdd2, MAdd3, MCity, MPin, "
+                                            "MState, MCountry, MPhoneR, MPhoneO, "
+                                            "MMobile, MEmail, MURL, CSTNo, BSTNo, ExRegNo, "
+                                            "ECCNo, DLNo, ExRng, ExDiv, ExCom, "
+                                            "ContPer1, ContPer2, ContPer3, Ext1, Ext2, "
+                                            "Ext3, Ext4, Ext5, Ext6, MType, MWLL, "
+                                            "AreaId FROM ActDet WHERE ActId = ?"),
+                             {id}, QStringLiteral("Searching"));
+    if (!d.next())
+        return a;
+    a.hasDetail = true;
+    int i = 0;
+    for (QString* s : {&a.MAdd1, &a.MAdd2, &a.MAdd3, &a.MCity, &a.MPin, &a.MState, &a.MCountry, &a.MPhoneR, &a.MPhoneO,
+                       &a.MMobile, &a.MEmail, &a.MURL, &a.CSTNo, &a.BSTNo, &a.ExRegNo})
+        *s = str(d.value(i++));
+    a.EccBox = str(d.value(i)) + str(d.value(i + 1));
+    i += 2;
+    for (QString* s : {&a.ExRng, &a.ExDiv, &a.ExCom, &a.ContPer[0], &a.ContPer[1], &a.ContPer[2], &a.Ext[0], &a.Ext[1],
+                       &a.Ext[2], &a.Ext[3], &a.Ext[4], &a.Ext[5]})
+        *s = str(d.value(i++));
+    a.MType = static_cast<int>(LibFun01::Val(d.value(i++)));
+    a.MWLL = static_cast<int>(LibFun01::Val(str(d.value(i++)).left(1)));
+    a.AreaId = d.value(i).toLongLong();
+    return a;
+}
+
+void DeleteAccount(Connection& cnMst, long long id)
+{
+    Transaction tr(cnMst);
+    cnMst.execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {id}, QStringLiteral("Deleting"));
+    tr.commit();
+}
+
+// ------------------------------------------------------------------- lists
+
+QList<AccountRow> Accounts(Connection& cnMst, int newId, const QStringList& groupTypes, bool withoutGroup)
+{
+    QString sql = QStringLiteral("SELECT a.ActId, a.ActName, a.ActUsrCode1, a.ActGrpId, g.ActGrpType FROM "
+                                 "ActMst a "
+                                 "LEFT JOIN ActGrpMst g ON g.ActGrpId = a.ActGrpId WHERE a.NewId = ?");
+    QVariantList params{newId};
+    if (!groupTypes.isEmpty()) {
+        QStringList marks;
+        for (const QString& t : groupTypes) {
+            marks << QStringLiteral("?");
+            params << t;
+        }
+        sql += QStringLiteral(" AND (g.ActGrpType IN (%1)").arg(marks.join(QStringLiteral(", ")));
+        sql += withoutGroup ? QStringLiteral(" OR g.ActGrpId IS NULL)") : QStringLiteral(")");
+    } else if (!withoutGroup) {
+        sql += QStringLiteral(" AND g.ActGrpId IS NOT NULL");
+    }
+    sql += QStringLiteral(" ORDER BY a.ActName");
+    QList<AccountRow> out;
+    QSqlQuery q = cnMst.exec(sql, params, QStringLiteral("Account list"));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), str(q.value(1)).trimmed(), str(q.value(2)), q.value(3).toLongLong(),
+                    str(q.value(4)).trimmed()});
+    return out;
+}
+
+QList<AccountRow> SearchList(Connection& cnMst, int newId)
+{
+    QList<AccountRow> out;
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT ActId, ActName, ActUsrCode1, ActGrpId FROM ActMst "
+                                            "WHERE NewId = ? AND ActGrpId <> 0 ORDER BY ActName"),
+                             {newId}, QStringLiteral("Populating"));
+    while (q.next())
+        out.append({q.value(0).toLongLong(), str(q.value(1)).trimmed(), str(q.value(2)), q.value(3).toLongLong(), {}});
+    return out;
+}
+
+QString AccountName(Connection& cnMst, long long id)
+{
+    return str(
+        cnMst.value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {id}, QStringLiteral("Account")));
+}
+
+QString AccountGroupType(Connection& cnMst, long long id)
+{
+    return str(cnMst.value(QStringLiteral("SELECT g.ActGrpType FROM ActMst a, ActGrpMst g "
+                                          "WHERE a.ActId = ? AND g.ActGrpId = a.ActGrpId"),
+                           {id}, QStringLiteral("Account")))
+        .trimmed();
+}
+
+QList<CodedItem> Areas(Connection& cnMst, int newId)
+{
+    QList<CodedItem> out;
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT AreaName, AreaId FROM AreaMst WHERE "
+                                            "NewId = ? ORDER BY AreaName"),
+                             {newId}, QStringLiteral("Populating"));
+    while (q.next())
+        out.append({str(q.value(0)), q.value(1).toString()});
+    return out;
+}
+
+QList<CodedItem> GSTStates(Connection& cnDatSet)
+{
+    QList<CodedItem> out;
+    QSqlQuery q = cnDatSet.exec(QStringLiteral("SELECT GSTStateName, GSTStateCode FROM "
+                                               "GSTState ORDER BY GSTStateName"),
+                                {}, QStringLiteral("Populating"));
+    while (q.next())
+        out.append({str(q.value(0)), str(q.value(1))});
+    return out;
+}
+
+}  // namespace AccountData

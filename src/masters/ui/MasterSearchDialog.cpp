@@ -1,0 +1,81 @@
+#include "masters/ui/MasterSearchDialog.h"
+
+#include "masters/ui/MastersUi.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+MasterSearchDialog::MasterSearchDialog(AppState& st, const QString& name, const QStringList& headers, QLabel* lblId,
+                                       QLineEdit* txtName, QLineEdit* txtCode, QWidget* parent)
+    : QDialog(parent), m_st(st), m_lblId(lblId), m_txtName(txtName), m_txtCode(txtCode)
+{
+    setObjectName(name);
+    setModal(true);
+    lvS = MastersUi::makeList(this, QStringLiteral("lvS"), headers, {2});
+    lvS->setSortingEnabled(false);
+    lvS->setColumnWidth(0, 267);  // 4000 and 1500 twips
+    lvS->setColumnWidth(1, 100);
+    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
+    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton* b : {cmdSelect, cmdClose})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdClose);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(lvS, 1);
+    root->addLayout(buttons);
+    resize(420, 360);
+
+    connect(lvS->header(), &QHeaderView::sectionClicked, this,
+            [this](int col) { lvS->sortItems(col, Qt::AscendingOrder); });
+    connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, &MasterSearchDialog::cmdSelect_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &MasterSearchDialog::cmdClose_Click);
+}
+
+void MasterSearchDialog::fill(const QList<Line>& lines)
+{
+    lvS->clear();
+    for (const Line& l : lines)
+        lvS->addTopLevelItem(new MastersUi::ListItem({l.name, l.code, QString::number(l.id)}));
+    const bool any = !lines.isEmpty();
+    cmdSelect->setEnabled(any);
+    lvS->setEnabled(any);
+    if (any)
+        lvS->setCurrentItem(lvS->topLevelItem(0));
+}
+
+void MasterSearchDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    (lvS->isEnabled() ? static_cast<QWidget*>(lvS) : cmdClose)->setFocus();
+}
+
+void MasterSearchDialog::cmdSelect_Click()
+{
+    QTreeWidgetItem* it = lvS->currentItem();
+    if (!it)
+        return;
+    m_lblId->setText(it->text(2));
+    accept();
+}
+
+void MasterSearchDialog::cmdClose_Click()
+{
+    m_lblId->clear();
+    m_txtName->clear();
+    m_txtCode->clear();
+    QDialog::reject();
+}
+
+// Esc closes as Close does.
+void MasterSearchDialog::reject() { cmdClose_Click(); }

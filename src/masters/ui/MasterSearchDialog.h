@@ -1,0 +1,46 @@
+// The pick list the account and group search dialogs share: name, code and
+// a hidden id per line; a header click sorts by that column as text; Select
+// or a double click writes the line's id into the master window's Id, Close
+// empties its Id, name and code.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+class MasterSearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    QTreeWidget* lvS = nullptr;
+    QPushButton* cmdSelect = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    void cmdSelect_Click();
+    void cmdClose_Click();
+
+protected:
+    MasterSearchDialog(AppState& st, const QString& name, const QStringList& headers, QLabel* lblId, QLineEdit* txtName,
+                       QLineEdit* txtCode, QWidget* parent);
+    // Fills the list with (name, code, id) lines; none disables Select and the
+    // list.
+    struct Line {
+        QString name;
+        QString code;
+        long long id;
+    };
+    void fill(const QList<Line>& lines);
+    void reject() override;
+    void showEvent(QShowEvent* e) override;
+
+    AppState& m_st;
+
+private:
+    QLabel* m_lblId;
+    QLineEdit* m_txtName;
+    QLineEdit* m_txtCode;
+};

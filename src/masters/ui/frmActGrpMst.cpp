@@ -1,0 +1,282 @@
+#include "masters/ui/frmActGrpMst.h"
+
+#include "core/Msg.h"
+#include "masters/AccountData.h"
+#include "masters/ui/MastersUi.h"
+#include "masters/ui/frmSrchActGrp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("frmActGrpMst"));
+    setWindowTitle(QStringLiteral("Account Group Master"));
+
+    lblId = new QLabel(this);
+    lblId->setObjectName(QStringLiteral("lblId"));
+    lblId->setFrameShape(QFrame::Panel);
+    lblId->setFrameShadow(QFrame::Sunken);
+    txtGrpName = new QLineEdit(this);
+    txtGrpName->setObjectName(QStringLiteral("txtGrpName"));
+    txtGrpName->setMaxLength(50);  // the column's width
+    txtGrpCode = new QLineEdit(this);
+    txtGrpCode->setObjectName(QStringLiteral("txtGrpCode"));
+    txtGrpCode->setMaxLength(20);
+    cmbGrpType = new QComboBox(this);
+    cmbGrpType->setObjectName(QStringLiteral("cmbGrpType"));
+    chkPNL = new QCheckBox(QStringLiteral("This is trading account Group"), this);
+    chkPNL->setObjectName(QStringLiteral("chkPNL"));
+
+    MastersUi::commandButtons(this, QStringLiteral("C&lose"));
+
+    auto* form = new QGridLayout;
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    form->addWidget(new QLabel(QStringLiteral("Id"), this), 0, 0);
+    form->addWidget(lblId, 0, 1);
+    form->addWidget(label(QStringLiteral("Group Name"), txtGrpName), 1, 0);
+    form->addWidget(txtGrpName, 1, 1, 1, 2);
+    form->addWidget(label(QStringLiteral("Group Code"), txtGrpCode), 2, 0);
+    form->addWidget(txtGrpCode, 2, 1);
+    form->addWidget(label(QStringLiteral("Group Type"), cmbGrpType), 3, 0);
+    form->addWidget(cmbGrpType, 3, 1);
+    form->addWidget(chkPNL, 4, 1, 1, 2);
+    form->setColumnStretch(2, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdNew, cmdEdit, cmdDel, cmdSearch, cmdSave, cmdCancel, cmdClose})
+        buttons->addWidget(b);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(form);
+    root->addStretch(1);
+    root->addLayout(buttons);
+    resize(416, 230);  // 6240 by 3945 twips
+
+    setTabOrder(txtGrpName, txtGrpCode);
+    setTabOrder(txtGrpCode, cmbGrpType);
+    setTabOrder(cmbGrpType, chkPNL);
+    setTabOrder(chkPNL, cmdNew);
+    QWidget* prev = cmdNew;
+    for (QPushButton* b : {cmdEdit, cmdDel, cmdSearch, cmdSave, cmdCancel, cmdClose}) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
+
+    openSearch = [this] {
+        frmSrchActGrp dlg(m_st, lblId, txtGrpName, txtGrpCode, this);
+        dlg.exec();
+    };
+
+
+    ResetGroupForm();
+    FillGroupTypes();
+}
+
+long long frmActGrpMst::id() const { return lblId->text().trimmed().toLongLong(); }
+
+void frmActGrpMst::setFieldsEnabled(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrpName, txtGrpCode, cmbGrpType, chkPNL})
+        w->setEnabled(on);
+}
+
+void frmActGrpMst::setButtons(bool nw, bool edit, bool del, bool search, bool save, bool cancel)
+{
+    cmdNew->setEnabled(nw);
+    cmdEdit->setEnabled(edit);
+    cmdDel->setEnabled(del);
+    cmdSearch->setEnabled(search);
+    cmdSave->setEnabled(save);
+    cmdCancel->setEnabled(cancel);
+    cmdClose->setEnabled(true);
+}
+
+void frmActGrpMst::ResetGroupForm()
+{
+    m_adding = false;
+    lblId->clear();
+    txtGrpName->clear();
+    txtGrpCode->clear();
+    cmbGrpType->setCurrentIndex(-1);
+    chkPNL->setChecked(false);
+    setFieldsEnabled(false);
+    setButtons(true, false, false, true, false, false);
+}
+
+void frmActGrpMst::FillGroupTypes()
+{
+    cmbGrpType->clear();
+    const QList<CodedItem>& types = AccountData::GroupTypes();
+    for (int i = 0; i < types.size(); ++i)
+        cmbGrpType->addItem(types[i].caption, i);
+    cmbGrpType->setCurrentIndex(-1);
+}
+
+void frmActGrpMst::SelectGroupType(int itemCode) { cmbGrpType->setCurrentIndex(cmbGrpType->findData(itemCode)); }
+
+bool frmActGrpMst::ValidateGroup()
+{
+    AccountGroup g;
+    g.ActGrpId = id();
+    g.ActGrpName = txtGrpName->text();
+    g.ActGrpCode = txtGrpCode->text();
+    const int item = cmbGrpType->currentIndex() < 0 ? -1 : cmbGrpType->currentData().toInt();
+    g.ActGrpType = item < 0 ? QString() : AccountData::GroupTypes().value(item).code;
+    AccountData::Check c;
+    try {
+        c = AccountData::ValidateGroup(*m_st.gcnMst, m_st.gintNewId, g);
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Validate"), e);
+        return false;
+    }
+    if (c.ok())
+        return true;
+    Msg::show({c.title, c.text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    (c.field == AccountData::Field::Type ? static_cast<QWidget*>(cmbGrpType) : txtGrpName)->setFocus();
+    return false;
+}
+
+bool frmActGrpMst::SaveGroup()
+{
+    AccountGroup g;
+    g.ActGrpId = id();
+    g.ActGrpName = txtGrpName->text();
+    g.ActGrpCode = txtGrpCode->text();
+    g.ActGrpType = AccountData::GroupTypes().value(cmbGrpType->currentData().toInt()).code;
+    try {
+        const AccountData::Check c = AccountData::SaveGroup(m_st, g, m_adding, chkPNL->isChecked());
+        lblId->setText(QString::number(g.ActGrpId));
+        if (!c.ok()) {
+            Msg::show({c.title, c.text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            (c.field == AccountData::Field::Type ? static_cast<QWidget*>(cmbGrpType) : txtGrpName)->setFocus();
+            return false;
+        }
+        return true;
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Save"), e);
+        return false;
+    }
+}
+
+bool frmActGrpMst::ShowGroup()
+{
+    std::optional<AccountGroup> g;
+    try {
+        g = AccountData::LoadGroup(*m_st.gcnMst, id());
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Show"), e);
+        return false;
+    }
+    if (!g) {
+        Msg::show({QString(), AccountData::MsgGroupGoneShow, Msg::Icon::None, Msg::Ok, Msg::Ok});
+        lblId->clear();
+        return false;
+    }
+    txtGrpName->setText(g->ActGrpName);
+    txtGrpCode->setText(g->ActGrpCode);
+    SelectGroupType(AccountData::GroupTypeItem(g->ActGrpType));
+    chkPNL->setChecked(g->ActGrpExt.left(1) == QLatin1String("1"));
+    return true;
+}
+
+bool frmActGrpMst::CheckNoAccounts()
+{
+    try {
+        return !AccountData::GroupHasAccounts(*m_st.gcnMst, id());
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Delete"), e);
+        return false;
+    }
+}
+
+void frmActGrpMst::cmdNew_Click()
+{
+    m_adding = true;
+    setFieldsEnabled(true);
+    setButtons(false, false, false, false, true, true);
+    try {
+        lblId->setText(QString::number(AccountData::NextGroupId(*m_st.gcnMst)));
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("New"), e);
+    }
+    txtGrpName->setFocus();
+}
+
+void frmActGrpMst::cmdEdit_Click()
+{
+    if (id() <= 30)
+        Msg::show({QStringLiteral("Informative message"), AccountData::MsgGroupReservedEdit, Msg::Icon::Information,
+                   Msg::Ok, Msg::Ok});
+    setFieldsEnabled(true);
+    setButtons(false, false, false, false, true, true);
+    txtGrpName->setFocus();
+}
+
+void frmActGrpMst::cmdSave_Click()
+{
+    if (!ValidateGroup())
+        return;
+    if (!SaveGroup())
+        return;
+    ResetGroupForm();
+    cmdNew->setFocus();
+}
+
+void frmActGrpMst::cmdDel_Click()
+{
+    bool hasAccounts = false;
+    try {
+        hasAccounts = AccountData::GroupHasAccounts(*m_st.gcnMst, id());
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Delete"), e);
+        return;
+    }
+    if (hasAccounts) {
+        Msg::show({QStringLiteral("Validation message"), AccountData::MsgGroupHasAccounts, Msg::Icon::Information,
+                   Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (id() <= 30) {
+        Msg::show(
+            {QStringLiteral("Information"), AccountData::MsgGroupReserved, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (Msg::show({QStringLiteral("Warning"), AccountData::MsgConfirmDelete, Msg::Icon::Question, Msg::Yes | Msg::No,
+                   Msg::No}) != Msg::Yes)
+        return;
+    try {
+        if (!AccountData::DeleteGroup(*m_st.gcnMst, id()))
+            Msg::show({QString(), AccountData::MsgGroupGoneDelete, Msg::Icon::None, Msg::Ok, Msg::Ok});
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Delete"), e);
+        return;
+    }
+    ResetGroupForm();
+    cmdNew->setFocus();
+}
+
+void frmActGrpMst::cmdSearch_Click()
+{
+    openSearch();
+    if (lblId->text().isEmpty())
+        return;
+    if (ShowGroup()) {
+        setButtons(false, true, true, true, false, true);
+        cmdEdit->setFocus();
+    }
+}
+
+void frmActGrpMst::cmdCancel_Click()
+{
+    ResetGroupForm();
+    cmdNew->setFocus();
+}

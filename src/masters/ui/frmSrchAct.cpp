@@ -1,0 +1,27 @@
+#include "masters/ui/frmSrchAct.h"
+
+#include "core/Msg.h"
+#include "masters/AccountData.h"
+
+frmSrchAct::frmSrchAct(AppState& st, QLabel* lblId, QLineEdit* txtActName, QLineEdit* txtActCode, QWidget* parent)
+    : MasterSearchDialog(st, QStringLiteral("frmSrchAct"),
+                         {QStringLiteral("Act Name"), QStringLiteral("Code"), QStringLiteral("ActId")}, lblId,
+                         txtActName, txtActCode, parent)
+{
+    setWindowTitle(QStringLiteral("Search Accounts"));
+    FillAccountList();
+}
+
+void frmSrchAct::FillAccountList()
+{
+    QList<Line> lines;
+    try {
+        for (const AccountRow& a : AccountData::SearchList(*m_st.gcnMst, m_st.gintNewId))
+            lines.append({a.name, a.code, a.id});
+    } catch (const DbError& e) {
+        Msg::show({QStringLiteral("Information Message"),
+                   QStringLiteral("Populating %1 %2").arg(e.number()).arg(e.description()), Msg::Icon::Information,
+                   Msg::Ok, Msg::Ok});
+    }
+    fill(lines);
+}

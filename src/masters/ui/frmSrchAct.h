@@ -1,0 +1,12 @@
+// "Search Accounts": the company's accounts that lie in a group, by name,
+// for picking, over the account window's Id, name and code.
+#pragma once
+
+#include "masters/ui/MasterSearchDialog.h"
+
+class frmSrchAct : public MasterSearchDialog {
+    Q_OBJECT
+public:
+    frmSrchAct(AppState& st, QLabel* lblId, QLineEdit* txtActName, QLineEdit* txtActCode, QWidget* parent = nullptr);
+    void FillAccountList();
+};

@@ -1,0 +1,25 @@
+#include "masters/ui/frmSrchActGrp.h"
+
+#include "masters/AccountData.h"
+#include "masters/ui/MastersUi.h"
+
+frmSrchActGrp::frmSrchActGrp(AppState& st, QLabel* lblId, QLineEdit* txtGrpName, QLineEdit* txtGrpCode, QWidget* parent)
+    : MasterSearchDialog(st, QStringLiteral("frmSrchActGrp"),
+                         {QStringLiteral("Act Group Name"), QStringLiteral("Code"), QStringLiteral("GrpId")}, lblId,
+                         txtGrpName, txtGrpCode, parent)
+{
+    setWindowTitle(QStringLiteral("Search Account Group"));
+    FillGroupList();
+}
+
+void frmSrchActGrp::FillGroupList()
+{
+    QList<Line> lines;
+    try {
+        for (const AccountGroup& g : AccountData::Groups(*m_st.gcnMst, m_st.gintNewId))
+            lines.append({g.ActGrpName.trimmed(), g.ActGrpCode, g.ActGrpId});
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Populating"), e);
+    }
+    fill(lines);
+}

@@ -1,0 +1,71 @@
+#include "masters/ui/mdlAddNew.h"
+
+#include "core/Msg.h"
+#include "core/ui/MDIPharma.h"
+#include "masters/ui/MastersUi.h"
+#include "masters/ui/frmActMst.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace mdlAddNew {
+
+namespace {
+
+void fail(const QString& text)
+{
+    Msg::show({QStringLiteral("Information Message"), QStringLiteral("Add Party ") + text, Msg::Icon::Information,
+               Msg::Ok, Msg::Ok});
+}
+
+// The account window without a main window (tools, tests): one at a time.
+QPointer<frmActMst>& standalone()
+{
+    static QPointer<frmActMst> w;
+    return w;
+}
+
+frmActMst* accountWindow(AppState& st)
+{
+    if (auto* main = qobject_cast<MDIPharma*>(st.gfrmMain))
+        if (auto* w = qobject_cast<frmActMst*>(main->showWindow(QStringLiteral("frmActMst"))))
+            return w;
+    QPointer<frmActMst>& w = standalone();
+    if (!w) {
+        w = new frmActMst(st);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    MastersUi::showWindow(st, w);
+    return w;
+}
+
+}  // namespace
+
+frmActMst* AddParty(AppState& st, const QString& name, long long actGrpId)
+{
+    frmActMst* w = accountWindow(st);
+    // A window left showing another account starts empty, so nothing of
+    // that account is saved with the new one.
+    w->ResetAccountForm();
+    w->txtActName->setText(name.toUpper());
+    w->txtActName->setReadOnly(true);
+    try {
+        const QString group = st.gcnMst
+                                  ->value(QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"),
+                                          {actGrpId}, QStringLiteral("Add Party"))
+                                  .toString();
+        const int i = w->cmbGrp->findText(group, Qt::MatchFixedString);
+        if (i < 0)
+            fail(QStringLiteral("0 The account group %1 is not in the list.").arg(actGrpId));
+        w->cmbGrp->setCurrentIndex(i);
+    } catch (const DbError& e) {
+        fail(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()));
+    }
+    w->cmdNew_Click();
+    return w;
+}
+
+}  // namespace mdlAddNew

@@ -1,0 +1,166 @@
+// The in-use scan before an account is removed: every year database of the
+// company, the masters tables, missing tables and a missing year file.
+#include "masters/AccountInUse.h"
+#include "MastersFixture.h"
+#include "core/Databases.h"
+
+class AccountInUseTest : public BackEndTest {
+protected:
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        env->installCompany();
+        party = MastersData::addParty(st(), QStringLiteral("APOLLO"));
+        // The company's earlier year, in its own database.
+        oldYear = st().gintOldId + 100;
+        oldFile = Databases::yearDb(st().gintNewId, oldYear);
+        st().gcnSys->execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, "
+                                            "DbName) VALUES (?, ?, ?, ?, ?)"),
+                             {oldYear, st().gintNewId, QDate(2025, 4, 1), QDate(2026, 3, 31), oldFile});
+        Schema::Context ctx;
+        ctx.newId = st().gintNewId;
+        ctx.oldId = oldYear;
+        ctx.frDate = QDate(2025, 4, 1);
+        ctx.toDate = QDate(2026, 3, 31);
+        Databases::openUpdated(st(), oldFile, ctx, true)->close();
+    }
+    AppState& st() { return env->st; }
+    ConnectionPtr previousYear() { return Databases::open(st(), oldFile, false); }
+    AccountInUse::Result scan() { return AccountInUse::Check(st(), party).result; }
+    long long party = 0;
+    int oldYear = 0;
+    QString oldFile;
+};
+
+TEST_P(AccountInUseTest, EachUseKeepsTheAccountInEitherYear)
+{
+    ASSERT_EQ(scan(), AccountInUse::Result::Free);
+    struct Case {
+        const char* name;
+        bool previous;  // in the earlier year's database, else the open one
+        QString sql;  // binds company, year, account
+    } cases[] = {
+        {"bill party", false, QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, Act1Id) VALUES (1, ?, ?, ?)")},
+        {"bill contact", true, QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, CNTId) VALUES (1, ?, ?, ?)")},
+        {"voucher salesman", true,
+         QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, SManId) "
+                        "VALUES (1, ?, ?, ?)")},
+        {"voucher bank", false,
+         QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DrawnBank) "
+                        "VALUES (1, ?, ?, ?)")},
+        {"stock header", true,
+         QStringLiteral("INSERT INTO SF1 (SF1Id, NewId, OldId, PartyId) VALUES "
+                        "(1, ?, ?, ?)")},
+        {"book row", true, QStringLiteral("INSERT INTO Book1 (NewId, OldId, ActId) VALUES (?, ?, ?)")},
+    };
+    for (const Case& c : cases) {
+        const int year = c.previous ? oldYear : st().gintOldId;
+        ConnectionPtr cn = c.previous ? previousYear() : st().gcnYear;
+        const QString table = c.sql.section(QLatin1Char(' '), 2, 2);
+        cn->execute(c.sql, {st().gintNewId, year, party});
+        EXPECT_EQ(scan(), AccountInUse::Result::Used) << c.name;
+        cn->execute(QStringLiteral("DELETE FROM ") + table);
+        if (c.previous)
+            cn->close();
+        ASSERT_EQ(scan(), AccountInUse::Result::Free) << c.name;
+    }
+}
+
+TEST_P(AccountInUseTest, VoucherLinesCountThroughTheirHeader)
+{
+    ConnectionPtr cn = previousYear();
+    cn->execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) "
+                               "VALUES (7, ?, ?, 1)"),
+                {st().gintNewId, oldYear});
+    cn->execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId) VALUES (1, 8, ?)"), {party});
+    cn->close();
+    EXPECT_EQ(scan(), AccountInUse::Result::Free) << "a line without its header";
+    cn = previousYear();
+    cn->execute(QStringLiteral("UPDATE File2 SET File1Id = 7"));
+    cn->close();
+    EXPECT_EQ(scan(), AccountInUse::Result::Used);
+    cn = previousYear();
+    cn->execute(QStringLiteral("DELETE FROM File2"));
+    cn->execute(QStringLiteral("INSERT INTO File3 (File3Id, File1Id, PersId) VALUES (1, 7, ?)"), {party});
+    cn->close();
+    EXPECT_EQ(scan(), AccountInUse::Result::Used);
+}
+
+TEST_P(AccountInUseTest, MastersUsesAndWhatIsNotScanned)
+{
+    Connection& m = *st().gcnMst;
+    struct Case {
+        const char* name;
+        QString insert;
+        QVariantList params;
+        AccountInUse::Result expected;
+    } cases[] = {
+        {"by-down supplier",
+         QStringLiteral("INSERT INTO ActDef1 (ActDef1Id, NewId, SupActId) VALUES (1, ?, ?)"),
+         {st().gintNewId, party},
+         AccountInUse::Result::Used},
+        {"credit account",
+         QStringLiteral("INSERT INTO ActDef2 (NewId, CrdActId2) VALUES (?, ?)"),
+         {st().gintNewId, party},
+         AccountInUse::Result::Used},
+        {"product source of any company",
+         QStringLiteral("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) "
+                        "VALUES (1, 1, ?)"),
+         {party},
+         AccountInUse::Result::Used},
+        {"party rate",
+         QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, "
+                        "ActId) VALUES (1, ?, 1, ?)"),
+         {st().gintNewId, party},
+         AccountInUse::Result::Used},
+        {"another company's rate",
+         QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, "
+                        "ActId) VALUES (1, ?, 1, ?)"),
+         {st().gintNewId + 1, party},
+         AccountInUse::Result::Free},
+    };
+    for (const Case& c : cases) {
+        m.execute(c.insert, c.params);
+        EXPECT_EQ(scan(), c.expected) << c.name;
+        const QString table = c.insert.section(QLatin1Char(' '), 2, 2);
+        m.execute(QStringLiteral("DELETE FROM ") + table);
+    }
+    // Opening balances, bill-wise items and another company's bills are not
+    // looked at.
+    Connection& y = *st().gcnYear;
+    y.execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId, "
+                             "OpAmt) VALUES (1, ?, ?, ?, 100)"),
+              {st().gintNewId, st().gintOldId, party});
+    y.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, Act1Id) VALUES (1, ?, ?, ?)"),
+              {st().gintNewId + 1, st().gintOldId, party});
+    EXPECT_EQ(scan(), AccountInUse::Result::Free);
+}
+
+TEST_P(AccountInUseTest, MissingTablesYearsAndFiles)
+{
+    // An older year database without SF1 is scanned without it, up to Book1.
+    ConnectionPtr cn = previousYear();
+    cn->execRaw(QStringLiteral("DROP TABLE SF1"));
+    cn->execute(QStringLiteral("INSERT INTO Book1 (NewId, OldId, ActId) VALUES (?, ?, ?)"),
+                {st().gintNewId, oldYear, party});
+    cn->close();
+    EXPECT_EQ(scan(), AccountInUse::Result::Used);
+
+    // A year whose file is gone stops the scan and names the file.
+    st().gcnSys->execute(
+        QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, "
+                       "DbName) VALUES (?, ?, ?, ?, ?)"),
+        {oldYear - 50, st().gintNewId, QDate(2024, 4, 1), QDate(2025, 3, 31), QStringLiteral("T1Gone.sdb")});
+    const AccountInUse::Scan s = AccountInUse::Check(st(), party);
+    EXPECT_EQ(s.result, AccountInUse::Result::YearMissing);
+    EXPECT_EQ(AccountInUse::MsgMissing(s.dbName), QStringLiteral("File T1Gone.sdb not found"));
+
+    // A company without years examines nothing, not even the masters.
+    st().gcnSys->execute(QStringLiteral("DELETE FROM OldMst WHERE NewId = ?"), {st().gintNewId});
+    st().gcnMst->execute(QStringLiteral("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, 1, ?)"), {party});
+    EXPECT_EQ(scan(), AccountInUse::Result::Free);
+}
+
+INSTANTIATE_BOTH_BACKENDS(AccountInUseTest);

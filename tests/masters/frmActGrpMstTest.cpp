@@ -1,0 +1,228 @@
+// The account group window driven by keys: its states, the checks with their
+// boxes, saving from id 31, the delete rules and the search dialog.
+#include "masters/ui/frmActGrpMst.h"
+#include "MastersFixture.h"
+#include "masters/AccountData.h"
+#include "masters/ui/frmSrchActGrp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+class frmActGrpMstTest : public CommandWindowTest<frmActGrpMst> {
+protected:
+    void SetUp() override
+    {
+        MastersWindowTest::SetUp();
+        openWindow();
+    }
+    bool fieldsEnabled() const
+    {
+        return win->txtGrpName->isEnabled() && win->txtGrpCode->isEnabled() && win->cmbGrpType->isEnabled() &&
+               win->chkPNL->isEnabled();
+    }
+    void typeNew(const QString& name, const QString& code, int typeDowns)
+    {
+        QTest::keyClick(win.get(), Qt::Key_F8);
+        QTest::keyClicks(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (int i = 0; i < typeDowns; ++i)
+            QTest::keyClick(win->cmbGrpType, Qt::Key_Down);
+    }
+};
+
+TEST_F(frmActGrpMstTest, NewGroupGetsId31AndSavesWithItsType)
+{
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Group Master"));
+    EXPECT_EQ(buttons(), QStringLiteral("1001001"));
+    EXPECT_FALSE(win->txtGrpName->isEnabled());
+    EXPECT_EQ(win->cmbGrpType->count(), 11);
+    EXPECT_EQ(win->cmbGrpType->itemText(3), QStringLiteral("Expence"));
+    EXPECT_EQ(win->cmbGrpType->currentIndex(), -1);
+
+    typeNew(QStringLiteral("Branch Debtors"), QStringLiteral("BD"), 0);
+    EXPECT_EQ(buttons(), QStringLiteral("0000111"));
+    EXPECT_TRUE(fieldsEnabled());
+    EXPECT_EQ(win->lblId->text(), QStringLiteral("31"));
+    EXPECT_EQ(QApplication::focusWidget(), win->cmbGrpType);
+    QTest::keyClick(win->cmbGrpType, Qt::Key_Down);
+    QTest::keyClick(win->cmbGrpType, Qt::Key_Down);  // Liability
+    QTest::keyClick(win->cmbGrpType, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), win->chkPNL);
+    QTest::keyClick(win->chkPNL, Qt::Key_Space);
+    QTest::keyClick(win.get(), Qt::Key_F6);
+
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(buttons(), QStringLiteral("1001001"));
+    EXPECT_TRUE(win->lblId->text().isEmpty());
+    EXPECT_TRUE(win->txtGrpName->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), win->cmdNew);
+    const std::optional<AccountGroup> g = AccountData::LoadGroup(*st().gcnMst, 31);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->ActGrpName, QStringLiteral("Branch Debtors"));
+    EXPECT_EQ(g->ActGrpCode, QStringLiteral("BD"));
+    EXPECT_EQ(g->ActGrpType, QStringLiteral("LIAB"));
+    EXPECT_EQ(g->ActGrpExt, QStringLiteral("1"));
+}
+
+TEST_F(frmActGrpMstTest, RefusalsShowTheirBoxAndKeepAdding)
+{
+    struct Case {
+        const char* name;
+        QString grpName, code;
+        int typeDowns;
+        QString text, title;
+        QWidget* focus;
+    } cases[] = {
+        {"no name", QString(), QStringLiteral("X1"), 1, AccountData::MsgGroupName, QStringLiteral("Validation message"),
+         win->txtGrpName},
+        {"name of a group in other letters", QStringLiteral("sundry DEBTORS"), QStringLiteral("X1"), 1,
+         AccountData::MsgGroupNameExists, QStringLiteral("Validation message"), win->txtGrpName},
+        {"code of a group in small letters", QStringLiteral("Others"), QStringLiteral("sd"), 1,
+         AccountData::MsgGroupCodeExists, QStringLiteral("Validation message"), win->txtGrpName},
+        {"no type", QStringLiteral("Others"), QStringLiteral("X1"), 0, AccountData::MsgGroupType,
+         QStringLiteral("validation message"), win->cmbGrpType},
+    };
+    for (const Case& c : cases) {
+        rec.clear();
+        QTest::keyClick(win.get(), Qt::Key_F7);
+        typeNew(c.grpName, c.code, c.typeDowns);
+        QTest::keyClick(win.get(), Qt::Key_F6);
+        ASSERT_EQ(rec.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(rec.boxes[0].text, c.text) << c.name;
+        EXPECT_EQ(rec.boxes[0].title, c.title) << c.name;
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.name;
+        EXPECT_EQ(buttons(), QStringLiteral("0000111")) << c.name;
+    }
+    EXPECT_FALSE(AccountData::LoadGroup(*st().gcnMst, 31));
+    QTest::keyClick(win.get(), Qt::Key_F7);
+    EXPECT_EQ(buttons(), QStringLiteral("1001001"));
+    EXPECT_EQ(QApplication::focusWidget(), win->cmdNew);
+}
+
+TEST_F(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
+{
+    pick(24);  // Duties & Taxes, reserved
+    EXPECT_EQ(buttons(), QStringLiteral("0111011"));
+    EXPECT_FALSE(fieldsEnabled());
+    EXPECT_EQ(win->txtGrpName->text(), QStringLiteral("Duties & Taxes"));
+    EXPECT_EQ(win->txtGrpCode->text(), QStringLiteral("DT"));
+    EXPECT_EQ(win->cmbGrpType->currentText(), QStringLiteral("Liability"));
+    QTest::keyClick(win.get(), Qt::Key_F2);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, AccountData::MsgGroupReservedEdit);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_EQ(buttons(), QStringLiteral("0000111"));
+    EXPECT_TRUE(fieldsEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), win->txtGrpName);
+    QTest::keyClick(win->txtGrpName, Qt::Key_End);
+    QTest::keyClicks(win->txtGrpName, QStringLiteral(" Payable"));
+    QTest::keyClick(win.get(), Qt::Key_F6);
+    EXPECT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(AccountData::LoadGroup(*st().gcnMst, 24)->ActGrpName, QStringLiteral("Duties & Taxes Payable"));
+    EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM ActGrpMst WHERE ActGrpId > 30")).toInt(), 0);
+}
+
+TEST_F(frmActGrpMstTest, PartyGroupShowsNoTypeAndAsksForOne)
+{
+    pick(4);  // type PRTY, which the list does not offer
+    EXPECT_EQ(win->cmbGrpType->currentIndex(), -1);
+    QTest::keyClick(win.get(), Qt::Key_F2);
+    rec.clear();
+    QTest::keyClick(win.get(), Qt::Key_F6);
+    EXPECT_EQ(rec.texts(), QStringList{AccountData::MsgGroupType});
+}
+
+TEST_F(frmActGrpMstTest, DeleteRules)
+{
+    MastersData::addParty(st(), QStringLiteral("APOLLO"));
+    st().gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, "
+                                        "ActGrpName, ActGrpType, ActGrpCode) "
+                                        "VALUES (31, ?, 'Spare', 'ASST', 'SP')"),
+                         {st().gintNewId});
+    struct Case {
+        const char* name;
+        long long id;
+        std::deque<Msg::Button> answers;
+        QStringList texts;
+        bool gone;
+    } cases[] = {
+        {"reserved group with accounts: accounts first", 4, {}, {AccountData::MsgGroupHasAccounts}, false},
+        {"reserved group without accounts", 23, {}, {AccountData::MsgGroupReserved}, false},
+        {"answered no", 31, {Msg::No}, {AccountData::MsgConfirmDelete}, false},
+        {"answered yes", 31, {Msg::Yes}, {AccountData::MsgConfirmDelete}, true},
+    };
+    for (const Case& c : cases) {
+        rec.clear();
+        pick(c.id);
+        rec.answers = c.answers;
+        QTest::keyClick(win.get(), Qt::Key_F3);
+        EXPECT_EQ(rec.texts(), c.texts) << c.name;
+        EXPECT_EQ(!AccountData::LoadGroup(*st().gcnMst, c.id), c.gone) << c.name;
+    }
+    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(buttons(), QStringLiteral("1001001"));
+    // Shown by one desk, removed by another.
+    st().gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, ActGrpName, "
+                                        "ActGrpCode) VALUES (32, ?, 'T', 'T')"),
+                         {st().gintNewId});
+    pick(32);
+    st().gcnMst->execute(QStringLiteral("DELETE FROM ActGrpMst WHERE ActGrpId = 32"));
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    QTest::keyClick(win.get(), Qt::Key_F3);
+    EXPECT_EQ(rec.texts(), (QStringList{AccountData::MsgConfirmDelete, AccountData::MsgGroupGoneDelete}));
+}
+
+TEST_F(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
+{
+    QStringList lines;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmSrchActGrp*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QTimer::singleShot(3000, dlg, [dlg] { dlg->done(0); });  // never left hanging
+        QApplication::setActiveWindow(dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Search Account Group"));
+        for (int i = 0; i < dlg->lvS->topLevelItemCount(); ++i)
+            lines << dlg->lvS->topLevelItem(i)->text(0);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->lvS);
+        QTest::keyClick(dlg->lvS, Qt::Key_Down);  // Cash-in-Hand
+        QTest::keyClick(dlg->lvS, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->cmdSelect);
+        QTest::keyClick(dlg->cmdSelect, Qt::Key_Return);
+    });
+    QTest::keyClick(win.get(), Qt::Key_F9);
+    EXPECT_EQ(lines.value(0), QStringLiteral("Capital Account"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("Cash-in-Hand"));
+    EXPECT_EQ(win->lblId->text(), QStringLiteral("2"));
+    EXPECT_EQ(win->txtGrpName->text(), QStringLiteral("Cash-in-Hand"));
+    EXPECT_EQ(buttons(), QStringLiteral("0111011"));
+
+    reactivate();
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        QTimer::singleShot(3000, dlg, [dlg] { dlg->close(); });  // never left hanging
+        QApplication::setActiveWindow(dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    QTest::keyClick(win.get(), Qt::Key_F9);
+    EXPECT_TRUE(win->lblId->text().isEmpty());
+    EXPECT_TRUE(win->txtGrpName->text().isEmpty());
+    EXPECT_TRUE(win->txtGrpCode->text().isEmpty());
+    EXPECT_EQ(buttons(), QStringLiteral("0111011")) << "nothing else changes";
+    EXPECT_TRUE(rec.boxes.empty());
+}

@@ -1,0 +1,66 @@
+// The account master report window: its file output lists the company's
+// accounts under their groups; a file without a name runs nothing.
+#include "masters/ui/frmActMstRp.h"
+#include "MastersFixture.h"
+#include "printing/ui/ReportPreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class frmActMstRpTest : public MastersWindowTest {
+protected:
+    void SetUp() override
+    {
+        MastersWindowTest::SetUp();
+        st().gstrCompName = QStringLiteral("Test Pharma");
+        st().gstrCompPhone = QStringLiteral("020-5551234");
+        MastersData::addParty(st(), QStringLiteral("APOLLO MEDICALS"));
+        st().gcnMst->execute(QStringLiteral("INSERT INTO ActDet (ActId, MCity, MMobile) VALUES (31, "
+                                            "'Pune', '98220')"));
+        st().gcnMst->execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) "
+                                            "VALUES (32, ?, 'ELSEWHERE', 4)"),
+                             {st().gintNewId + 1});
+        win = std::make_unique<frmActMstRp>(st());
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    }
+    std::unique_ptr<frmActMstRp> win;
+};
+
+TEST_F(frmActMstRpTest, FileListsTheCompanysAccountsByGroup)
+{
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Master Report"));
+    EXPECT_TRUE(win->Option1->isChecked());
+    QTest::keyClick(win.get(), Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(150);
+    ASSERT_TRUE(win->Option3->isChecked());
+    QTest::keyClick(win.get(), Qt::Key_O, Qt::AltModifier);
+    QTest::qWait(150);
+    ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
+    EXPECT_EQ(QApplication::focusWidget(), win->txtFileName);
+
+    rec.clear();
+    QTest::keyClicks(win->txtFileName, QStringLiteral("accounts.txt"));
+    QTest::keyClick(win.get(), Qt::Key_O, Qt::AltModifier);
+    QTest::qWait(150);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(win->Cr.reportFileName(), QStringLiteral("\\RptActMst.rpt"));
+    QFile f(QDir(st().dataFolder).filePath(QStringLiteral("accounts.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Test Pharma")));
+    EXPECT_TRUE(text.contains(QStringLiteral("020-5551234")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Account Master Report")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sundry Debtors")));
+    EXPECT_TRUE(text.contains(QStringLiteral("APOLLO MEDICALS")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pune")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cash Account")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ELSEWHERE")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Profit & Loss Account"))) << "outside every group";
+    EXPECT_LT(text.indexOf(QStringLiteral("Cash-in-Hand")), text.indexOf(QStringLiteral("Sundry Debtors")));
+}

@@ -1,0 +1,91 @@
+// The account search dialog on its own, driven by keys: what it lists, the
+// text sort of a header click, and what it leaves in the caller's boxes.
+#include "masters/ui/frmSrchAct.h"
+#include "MastersFixture.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+class frmSrchActTest : public MastersWindowTest {
+protected:
+    void SetUp() override
+    {
+        MastersWindowTest::SetUp();
+        lblId.setText(QStringLiteral("5"));
+        name.setText(QStringLiteral("OLD NAME"));
+        code.setText(QStringLiteral("OLD"));
+    }
+    std::unique_ptr<frmSrchAct> open()
+    {
+        auto dlg = std::make_unique<frmSrchAct>(st(), &lblId, &name, &code);
+        dlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        return dlg;
+    }
+    QStringList column(QTreeWidget* lv, int c) const
+    {
+        QStringList out;
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            out << lv->topLevelItem(i)->text(c);
+        return out;
+    }
+    QLabel lblId;
+    QLineEdit name, code;
+};
+
+TEST_F(frmSrchActTest, ListsGroupedAccountsAndSortsCodesAsText)
+{
+    st().gcnMst->execute(QStringLiteral("DELETE FROM ActMst"));
+    const QString ins = QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActUsrCode1, "
+                                       "ActGrpId) VALUES (?, ?, ?, ?, ?)");
+    st().gcnMst->execute(ins, {31, st().gintNewId, QStringLiteral("  ZEN  "), QStringLiteral("9"), 4});
+    st().gcnMst->execute(ins, {32, st().gintNewId, QStringLiteral("ALPHA"), QStringLiteral("10"), 4});
+    st().gcnMst->execute(ins, {33, st().gintNewId, QStringLiteral("PROFIT"), QStringLiteral("1"), 0});
+    st().gcnMst->execute(ins, {34, st().gintNewId + 1, QStringLiteral("OTHER CO"), QStringLiteral("2"), 4});
+    auto dlg = open();
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Search Accounts"));
+    EXPECT_EQ(dlg->lvS->headerItem()->text(0), QStringLiteral("Act Name"));
+    EXPECT_TRUE(dlg->lvS->isColumnHidden(2));
+    // In the order of the stored names (leading blanks first), shown trimmed.
+    EXPECT_EQ(column(dlg->lvS, 0), (QStringList{QStringLiteral("ZEN"), QStringLiteral("ALPHA")}));
+    dlg->lvS->header()->sectionClicked(1);
+    EXPECT_EQ(column(dlg->lvS, 1), (QStringList{QStringLiteral("10"), QStringLiteral("9")}));
+
+    // Down to the second line, Enter moves to Select, Enter presses it.
+    dlg->lvS->setCurrentItem(dlg->lvS->topLevelItem(0));
+    dlg->lvS->setFocus();
+    QTest::keyClick(dlg->lvS, Qt::Key_Down);
+    QTest::keyClick(dlg->lvS, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), dlg->cmdSelect);
+    QTest::keyClick(dlg->cmdSelect, Qt::Key_Return);
+    EXPECT_EQ(lblId.text(), QStringLiteral("31"));
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(name.text(), QStringLiteral("OLD NAME")) << "the caller loads the account itself";
+}
+
+TEST_F(frmSrchActTest, CloseEmptiesTheCallersBoxes)
+{
+    auto dlg = open();
+    QTest::keyClick(dlg.get(), Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(150);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(lblId.text().isEmpty());
+    EXPECT_TRUE(name.text().isEmpty());
+    EXPECT_TRUE(code.text().isEmpty());
+}
+
+TEST_F(frmSrchActTest, OnlyUngroupedAccountsLeaveNothingToSelect)
+{
+    st().gcnMst->execute(QStringLiteral("UPDATE ActMst SET ActGrpId = 0"));
+    auto dlg = open();
+    EXPECT_EQ(dlg->lvS->topLevelItemCount(), 0);
+    EXPECT_FALSE(dlg->cmdSelect->isEnabled());
+    EXPECT_FALSE(dlg->lvS->isEnabled());
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_TRUE(lblId.text().isEmpty());
+}
