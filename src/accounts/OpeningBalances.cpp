@@ -14,376 +14,339 @@ namespace {
 
 const QString kStep = QStringLiteral("Opening balance");
 
-QString text(const QVariant &v) {
-  return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
+QString text(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 
-void insertSystemAccount(Connection &mst, AppState &st, long long actId,
-                         const QString &name, const QString &code) {
-  Transaction t(mst);
-  mst.execute(
-      QStringLiteral("Insert into ActMst (ActId, NewId, OldId, ActName, "
-                     "ActType, ActGrpId, ActUsrCode1, "
-                     "ActUsrCode2, Mstts) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {actId, st.gintNewId, st.gintOldId, name, QStringLiteral("ASST"), 19,
-       code, 0, 0},
-      kStep);
-  t.commit();
+void insertSystemAccount(Connection& mst, AppState& st, long long actId, const QString& name, const QString& code)
+{
+    Transaction t(mst);
+    mst.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, ActName, "
+                               "ActType, ActGrpId, ActUsrCode1, "
+                               "ActUsrCode2, Mstts) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {actId, st.gintNewId, st.gintOldId, name, QStringLiteral("ASST"), 19, code, 0, 0}, kStep);
+    t.commit();
 }
 
 struct StoredRow {
-  long long actId = 0;
-  double opAmt = 0;
-  QDate docDate;
+    long long actId = 0;
+    double opAmt = 0;
+    QDate docDate;
 };
 
-QList<StoredRow> rowsOfCost(Connection &cn, AppState &st, long long costId) {
-  QList<StoredRow> out;
-  QSqlQuery q =
-      cn.exec(QStringLiteral("Select ActId, OpAmt, DocDate from OpBal where "
-                             "NewId = ? And OldId = ? And "
-                             "CostId = ? order by OpBalId"),
-              {st.gintNewId, st.gintOldId, costId}, kStep);
-  while (q.next())
-    out << StoredRow{q.value(0).toLongLong(), q.value(1).toDouble(),
-                     toDate(q.value(2))};
-  return out;
-}
-
-void insertRow(Connection &cn, AppState &st, long long costId, long long actId,
-               double opAmt, const QString &remark) {
-  const long long id =
-      qRound64(LibFun01::Val(cn.value(
-          QStringLiteral("Select Max(OpBalId) from OpBal"), {}, kStep))) +
-      1;
-  cn.execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, LocId, "
-                            "CostId, UserId, SttsId, DocPref, "
-                            "DocNo, DocDate, ActId, OpAmt, OpRmk) values (?, "
-                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {id, st.gintNewId, st.gintOldId, st.gintLocId, costId,
-              st.gintUserId, st.gstrSttsId, QString(), 0, st.gdtFrDate, actId,
-              opAmt, remark},
-             kStep);
-}
-
-BillWiseStep billWiseStep(AppState &st, long long actId, bool credit,
-                          double amount, long long file1Id,
-                          const QString &stts) {
-  BillWiseStep b;
-  b.actId = actId;
-  b.svActEff = credit ? QStringLiteral("2") : QStringLiteral("1");
-  b.actEff = credit ? QStringLiteral("1") : QStringLiteral("2");
-  b.file1Id = file1Id;
-  b.amount = amount;
-  b.stts = stts;
-  b.docDate = st.gdtFrDate;
-  b.dueDate = QDate::currentDate();
-  return b;
-}
-
-} // namespace
-
-void EnsureDifferenceAccount(AppState &st) {
-  Connection &mst = *st.gcnMst;
-  if (mst.exists(QStringLiteral(
-                     "Select ActId from ActMst where ActId = 13 And NewId = ?"),
-                 {st.gintNewId}, kStep))
-    return;
-  Transaction t(mst);
-  mst.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, "
-                             "ActName, ActType, ActGrpId, "
-                             "ActUsrCode1, ActUsrCode2, Mstts, UserId) values "
-                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {kDifferenceAccount, st.gintNewId, st.gintOldId, st.gintLocId,
-               QStringLiteral("OPENING BALANCE DIFFERENCE"), QString(), 19,
-               QString(), 0, 0, st.gintUserId},
-              kStep);
-  t.commit();
-}
-
-void EnsureSystemAccounts(AppState &st) {
-  Connection &mst = *st.gcnMst;
-  if (!mst.exists(QStringLiteral("Select ActId from ActMst where ActId = 14"),
-                  {}, kStep))
-    insertSystemAccount(mst, st, kStockAccount,
-                        QStringLiteral("Closing Stock Value"),
-                        QStringLiteral("CLSTK"));
-  if (!mst.exists(QStringLiteral("Select ActId from ActMst where ActId = 13"),
-                  {}, kStep))
-    insertSystemAccount(mst, st, kDifferenceAccount,
-                        QStringLiteral("Opening Balance Difference"),
-                        QStringLiteral("OPBDIF"));
-}
-
-QStringList CostNames(AppState &st) {
-  QStringList out;
-  QSqlQuery q =
-      st.gcnMst->exec(QStringLiteral("Select CostName from CostMst where NewId "
-                                     "= ? And LocId = ? Order by CostName"),
-                      {st.gintNewId, st.gintLocId}, kStep);
-  while (q.next())
-    out << text(q.value(0));
-  return out;
-}
-
-long long FindCostId(AppState &st, const QString &name) {
-  const QVariant v = st.gcnMst->value(
-      QStringLiteral("Select CostId from CostMst where NewId = ? And LocId = ? "
-                     "And upper(trim(CostName)) = ?"),
-      {st.gintNewId, st.gintLocId, name.trimmed().toUpper()}, kStep);
-  return qRound64(LibFun01::Val(v));
-}
-
-QList<Account> Accounts(AppState &st) {
-  QList<Account> out;
-  QSqlQuery q = st.gcnMst->exec(
-      QStringLiteral(
-          "Select ActId, ActName from ActMst where NewId = ? order by ActName"),
-      {st.gintNewId}, kStep);
-  while (q.next())
-    out << Account{q.value(0).toLongLong(), text(q.value(1))};
-  return out;
-}
-
-long long FindAccountByCode(AppState &st, const QString &code) {
-  const QVariant v = st.gcnMst->value(
-      QStringLiteral("Select ActId from ActMst where NewId = ? And "
-                     "upper(trim(ActUsrCode1)) = ? order by ActId"),
-      {st.gintNewId, code.trimmed().toUpper()}, kStep);
-  return qRound64(LibFun01::Val(v));
-}
-
-long long FindAccountByName(AppState &st, const QString &name) {
-  const QVariant v = st.gcnMst->value(
-      QStringLiteral("Select ActId from ActMst where NewId = ? And "
-                     "upper(trim(ActName)) = ? order by ActId"),
-      {st.gintNewId, name.trimmed().toUpper()}, kStep);
-  return qRound64(LibFun01::Val(v));
-}
-
-QString AccountCode(AppState &st, long long actId) {
-  return text(st.gcnMst->value(
-      QStringLiteral("Select ActUsrCode1 from ActMst where ActId = ?"), {actId},
-      kStep));
-}
-
-QString AccountName(AppState &st, long long actId) {
-  return text(st.gcnMst->value(
-      QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId},
-      kStep));
-}
-
-bool IsPartyLike(AppState &st, long long actId) {
-  return !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId,
-                                        MdlMisc::kNoBillWiseGroupTypes);
-}
-
-QList<Row> StoredRows(AppState &st, long long costId) {
-  QList<Row> out;
-  QSqlQuery q = st.gcnYear->exec(
-      QStringLiteral(
-          "Select ActId, OpAmt, OpRmk from OpBal where NewId = ? And OldId = ? "
-          "And ActId <> 13 And ActId <> 14 And CostId = ? order by OpBalId"),
-      {st.gintNewId, st.gintOldId, costId}, kStep);
-  while (q.next()) {
-    Row r;
-    r.actId = q.value(0).toLongLong();
-    const double amt = q.value(1).toDouble();
-    r.amount = std::abs(amt);
-    r.credit = amt < 0;
-    r.remark = text(q.value(2));
-    out << r;
-  }
-  q.finish();
-  for (Row &r : out) {
-    r.code = AccountCode(st, r.actId);
-    r.name = AccountName(st, r.actId);
-  }
-  return out;
-}
-
-QString StoredStockValue(AppState &st, long long costId) {
-  const QVariant v = st.gcnYear->value(
-      QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = 14 and NewId "
-                     "= ? and OldId = ? and CostId = ?"),
-      {st.gintNewId, st.gintOldId, costId}, kStep);
-  return v.isValid() && !v.isNull() ? LibFun01::FormatAmount(v.toDouble())
-                                    : QString();
-}
-
-QString OpeningStockValue(AppState &st) {
-  const QVariant v = st.gcnYear->value(
-      QStringLiteral(
-          "Select Sum(Qty * Rate) from OpStk where NewId = ? and OldId = ?"),
-      {st.gintNewId, st.gintOldId}, kStep);
-  return v.isValid() && !v.isNull() ? LibFun01::FormatAmount(v.toDouble())
-                                    : QString();
-}
-
-Totals CalcTotals(const QList<Row> &rows, const QString &stockText) {
-  Totals t;
-  for (const Row &r : rows)
-    (r.credit ? t.cr : t.dr) += r.amount;
-  t.difference =
-      LibFun01::RoundAmount(t.cr - (t.dr + LibFun01::Val(stockText)));
-  return t;
-}
-
-void Save(AppState &st, long long costId, const QList<Row> &rows,
-          double difference, const QString &stockText,
-          const BillWiseCall &billWise) {
-  Connection &cn = *st.gcnYear;
-  const long long rowCost = costId > 0 ? costId : 1;
-
-  // 1. The old rows go, and with them the parties' opening items.
-  QSet<long long> partiesCleared;
-  for (const StoredRow &old : rowsOfCost(cn, st, costId)) {
-    Transaction t(cn);
-    const bool credit = old.opAmt < 0;
-    LibFin01::UpdateAccount(old.actId, 0, 0, old.docDate, st.gintNewId,
-                            st.gintOldId, costId, 0, st.gintLocId,
-                            QStringLiteral("3"), cn, std::abs(old.opAmt),
-                            credit ? QStringLiteral("2") : QStringLiteral("1"));
-    if (IsPartyLike(st, old.actId)) {
-      if (billWise)
-        billWise(billWiseStep(st, old.actId, credit, std::abs(old.opAmt), -1,
-                              QStringLiteral("3")));
-      partiesCleared.insert(old.actId);
-    }
-    t.commit();
-  }
-
-  // 2.
-  {
-    Transaction t(cn);
-    cn.execute(
-        QStringLiteral(
-            "Delete from OpBal where NewId = ? And OldId = ? And CostId = ?"),
-        {st.gintNewId, st.gintOldId, costId}, kStep);
-    t.commit();
-  }
-
-  // 3. Each row on its own, then its opening item.
-  for (const Row &r : rows) {
-    if (r.actId <= 0)
-      continue;
-    {
-      Transaction t(cn);
-      insertRow(cn, st, rowCost, r.actId, r.credit ? -r.amount : r.amount,
-                r.remark);
-      LibFin01::UpdateAccount(
-          r.actId, 0, 0, QDate::currentDate(), st.gintNewId, st.gintOldId,
-          rowCost, 0, st.gintLocId, QStringLiteral("1"), cn, r.amount,
-          r.credit ? QStringLiteral("2") : QStringLiteral("1"));
-      t.commit();
-    }
-    if (billWise && IsPartyLike(st, r.actId))
-      billWise(billWiseStep(st, r.actId, r.credit, r.amount, 0,
-                            QStringLiteral("1")));
-  }
-
-  // Opening items carry no cost centre, so removing a party's items above
-  // also removed those of its rows in other cost centres: make them again.
-  if (billWise && !partiesCleared.isEmpty()) {
-    QList<QPair<long long, double>> others;
-    QSqlQuery q = cn.exec(
-        QStringLiteral(
-            "Select ActId, OpAmt from OpBal where NewId = ? And OldId = ? And "
-            "ActId <> 13 And ActId <> 14 And CostId <> ? order by OpBalId"),
-        {st.gintNewId, st.gintOldId, rowCost}, kStep);
+QList<StoredRow> rowsOfCost(Connection& cn, AppState& st, long long costId)
+{
+    QList<StoredRow> out;
+    QSqlQuery q = cn.exec(QStringLiteral("Select ActId, OpAmt, DocDate from OpBal where "
+                                         "NewId = ? And OldId = ? And "
+                                         "CostId = ? order by OpBalId"),
+                          {st.gintNewId, st.gintOldId, costId}, kStep);
     while (q.next())
-      if (partiesCleared.contains(q.value(0).toLongLong()))
-        others << qMakePair(q.value(0).toLongLong(), q.value(1).toDouble());
+        out << StoredRow{q.value(0).toLongLong(), q.value(1).toDouble(), toDate(q.value(2))};
+    return out;
+}
+
+void insertRow(Connection& cn, AppState& st, long long costId, long long actId, double opAmt, const QString& remark)
+{
+    const long long id =
+        qRound64(LibFun01::Val(cn.value(QStringLiteral("Select Max(OpBalId) from OpBal"), {}, kStep))) + 1;
+    cn.execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, LocId, "
+                              "CostId, UserId, SttsId, DocPref, "
+                              "DocNo, DocDate, ActId, OpAmt, OpRmk) values (?, "
+                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {id, st.gintNewId, st.gintOldId, st.gintLocId, costId, st.gintUserId, st.gstrSttsId, QString(), 0,
+                st.gdtFrDate, actId, opAmt, remark},
+               kStep);
+}
+
+BillWiseStep billWiseStep(AppState& st, long long actId, bool credit, double amount, long long file1Id,
+                          const QString& stts)
+{
+    BillWiseStep b;
+    b.actId = actId;
+    b.svActEff = credit ? QStringLiteral("2") : QStringLiteral("1");
+    b.actEff = credit ? QStringLiteral("1") : QStringLiteral("2");
+    b.file1Id = file1Id;
+    b.amount = amount;
+    b.stts = stts;
+    b.docDate = st.gdtFrDate;
+    b.dueDate = QDate::currentDate();
+    return b;
+}
+
+}  // namespace
+
+void EnsureDifferenceAccount(AppState& st)
+{
+    Connection& mst = *st.gcnMst;
+    if (mst.exists(QStringLiteral("Select ActId from ActMst where ActId = 13 And NewId = ?"), {st.gintNewId}, kStep))
+        return;
+    Transaction t(mst);
+    mst.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, "
+                               "ActName, ActType, ActGrpId, "
+                               "ActUsrCode1, ActUsrCode2, Mstts, UserId) values "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {kDifferenceAccount, st.gintNewId, st.gintOldId, st.gintLocId,
+                 QStringLiteral("OPENING BALANCE DIFFERENCE"), QString(), 19, QString(), 0, 0, st.gintUserId},
+                kStep);
+    t.commit();
+}
+
+void EnsureSystemAccounts(AppState& st)
+{
+    Connection& mst = *st.gcnMst;
+    if (!mst.exists(QStringLiteral("Select ActId from ActMst where ActId = 14"), {}, kStep))
+        insertSystemAccount(mst, st, kStockAccount, QStringLiteral("Closing Stock Value"), QStringLiteral("CLSTK"));
+    if (!mst.exists(QStringLiteral("Select ActId from ActMst where ActId = 13"), {}, kStep))
+        insertSystemAccount(mst, st, kDifferenceAccount, QStringLiteral("Opening Balance Difference"),
+                            QStringLiteral("OPBDIF"));
+}
+
+QStringList CostNames(AppState& st)
+{
+    QStringList out;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select CostName from CostMst where NewId "
+                                                 "= ? And LocId = ? Order by CostName"),
+                                  {st.gintNewId, st.gintLocId}, kStep);
+    while (q.next())
+        out << text(q.value(0));
+    return out;
+}
+
+long long FindCostId(AppState& st, const QString& name)
+{
+    const QVariant v = st.gcnMst->value(QStringLiteral("Select CostId from CostMst where NewId = ? And LocId = ? "
+                                                       "And upper(trim(CostName)) = ?"),
+                                        {st.gintNewId, st.gintLocId, name.trimmed().toUpper()}, kStep);
+    return qRound64(LibFun01::Val(v));
+}
+
+QList<Account> Accounts(AppState& st)
+{
+    QList<Account> out;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select ActId, ActName from ActMst where NewId = ? order by ActName"),
+                                  {st.gintNewId}, kStep);
+    while (q.next())
+        out << Account{q.value(0).toLongLong(), text(q.value(1))};
+    return out;
+}
+
+long long FindAccountByCode(AppState& st, const QString& code)
+{
+    const QVariant v = st.gcnMst->value(QStringLiteral("Select ActId from ActMst where NewId = ? And "
+                                                       "upper(trim(ActUsrCode1)) = ? order by ActId"),
+                                        {st.gintNewId, code.trimmed().toUpper()}, kStep);
+    return qRound64(LibFun01::Val(v));
+}
+
+long long FindAccountByName(AppState& st, const QString& name)
+{
+    const QVariant v = st.gcnMst->value(QStringLiteral("Select ActId from ActMst where NewId = ? And "
+                                                       "upper(trim(ActName)) = ? order by ActId"),
+                                        {st.gintNewId, name.trimmed().toUpper()}, kStep);
+    return qRound64(LibFun01::Val(v));
+}
+
+QString AccountCode(AppState& st, long long actId)
+{
+    return text(st.gcnMst->value(QStringLiteral("Select ActUsrCode1 from ActMst where ActId = ?"), {actId}, kStep));
+}
+
+QString AccountName(AppState& st, long long actId)
+{
+    return text(st.gcnMst->value(QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId}, kStep));
+}
+
+bool IsPartyLike(AppState& st, long long actId)
+{
+    return !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, MdlMisc::kNoBillWiseGroupTypes);
+}
+
+QList<Row> StoredRows(AppState& st, long long costId)
+{
+    QList<Row> out;
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select ActId, OpAmt, OpRmk from OpBal where NewId = ? And OldId = ? "
+                                                  "And ActId <> 13 And ActId <> 14 And CostId = ? order by OpBalId"),
+                                   {st.gintNewId, st.gintOldId, costId}, kStep);
+    while (q.next()) {
+        Row r;
+        r.actId = q.value(0).toLongLong();
+        const double amt = q.value(1).toDouble();
+        r.amount = std::abs(amt);
+        r.credit = amt < 0;
+        r.remark = text(q.value(2));
+        out << r;
+    }
     q.finish();
-    for (const auto &[actId, opAmt] : others)
-      billWise(billWiseStep(st, actId, opAmt < 0, std::abs(opAmt), 0,
-                            QStringLiteral("1")));
-  }
-
-  // 4. and 5. The system rows.
-  if (difference != 0) {
-    Transaction t(cn);
-    insertRow(cn, st, costId, kDifferenceAccount, difference, QString());
-    t.commit();
-  }
-  const double stock = LibFun01::Val(stockText);
-  if (stock > 0) {
-    Transaction t(cn);
-    insertRow(cn, st, costId, kStockAccount, stock, QString());
-    t.commit();
-  }
-}
-
-Msg::Box SaveErrorBox(const DbError &e) {
-  const QString title =
-      QStringLiteral("Help message - Save bill after some time");
-  if (e.isIntegrity() || e.isConcurrency())
-    return {
-        title,
-        QStringLiteral(
-            "Either problem in connection to database OR Someone else on "
-            "network is working on "
-            "same bill OR same data. Please save this bill after some time. "),
-        Msg::Icon::Information, Msg::Ok, Msg::Ok};
-  if (e.kind() == DbError::Kind::NotOpen)
-    return {title, QStringLiteral("Data not saved, try saving later on\n"),
-            Msg::Icon::Information, Msg::Ok, Msg::Ok};
-  return {QStringLiteral("Informative message"),
-          QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') +
-              QString::number(e.number()) + QLatin1Char(' ') + e.step() +
-              QStringLiteral("\n\nPlease save this bill after some time."),
-          Msg::Icon::Warning, Msg::Ok, Msg::Ok};
-}
-
-void CopyAccountsToYear(AppState &st) {
-  Connection &mst = *st.gcnMst;
-  Connection &yr = *st.gcnYear;
-  const QString step = QStringLiteral("Copy accounts");
-  QList<QVariantList> groups, accounts;
-  {
-    QSqlQuery q = mst.exec(
-        QStringLiteral(
-            "Select ActGrpId, NewId, OldId, LocId, ActGrpName, ActGrpType, "
-            "ActGrpCode, ActMnGrpId, ActGrpExt, UserId from ActGrpMst where "
-            "NewId = ?"),
-        {st.gintNewId}, step);
-    while (q.next()) {
-      QVariantList r;
-      for (int i = 0; i < 10; ++i)
-        r << q.value(i);
-      groups << r;
+    for (Row& r : out) {
+        r.code = AccountCode(st, r.actId);
+        r.name = AccountName(st, r.actId);
     }
-  }
-  {
-    QSqlQuery q = mst.exec(
-        QStringLiteral(
-            "Select ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
-            "ActUsrCode1, ActUsrCode2, Mstts, UserId from ActMst where NewId = "
-            "?"),
-        {st.gintNewId}, step);
-    while (q.next()) {
-      QVariantList r;
-      for (int i = 0; i < 11; ++i)
-        r << q.value(i);
-      accounts << r;
-    }
-  }
-  Transaction t(yr);
-  yr.execute(QStringLiteral("Delete from ActGrpMst"), {}, step);
-  yr.execute(QStringLiteral("Delete from ActMst"), {}, step);
-  for (const QVariantList &r : groups)
-    yr.execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, OldId, "
-                              "LocId, ActGrpName, ActGrpType, "
-                              "ActGrpCode, ActMnGrpId, ActGrpExt, UserId) "
-                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               r, step);
-  for (const QVariantList &r : accounts)
-    yr.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, "
-                              "ActName, ActType, ActGrpId, "
-                              "ActUsrCode1, ActUsrCode2, Mstts, UserId) values "
-                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               r, step);
-  t.commit();
+    return out;
 }
 
-} // namespace OpeningBalances
+QString StoredStockValue(AppState& st, long long costId)
+{
+    const QVariant v = st.gcnYear->value(QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = 14 and NewId "
+                                                        "= ? and OldId = ? and CostId = ?"),
+                                         {st.gintNewId, st.gintOldId, costId}, kStep);
+    return v.isValid() && !v.isNull() ? LibFun01::FormatAmount(v.toDouble()) : QString();
+}
+
+QString OpeningStockValue(AppState& st)
+{
+    const QVariant v =
+        st.gcnYear->value(QStringLiteral("Select Sum(Qty * Rate) from OpStk where NewId = ? and OldId = ?"),
+                          {st.gintNewId, st.gintOldId}, kStep);
+    return v.isValid() && !v.isNull() ? LibFun01::FormatAmount(v.toDouble()) : QString();
+}
+
+Totals CalcTotals(const QList<Row>& rows, const QString& stockText)
+{
+    Totals t;
+    for (const Row& r : rows)
+        (r.credit ? t.cr : t.dr) += r.amount;
+    t.difference = LibFun01::RoundAmount(t.cr - (t.dr + LibFun01::Val(stockText)));
+    return t;
+}
+
+void Save(AppState& st, long long costId, const QList<Row>& rows, double difference, const QString& stockText,
+          const BillWiseCall& billWise)
+{
+    Connection& cn = *st.gcnYear;
+    const long long rowCost = costId > 0 ? costId : 1;
+
+    // 1. The old rows go, and with them the parties' opening items.
+    QSet<long long> partiesCleared;
+    for (const StoredRow& old : rowsOfCost(cn, st, costId)) {
+        Transaction t(cn);
+        const bool credit = old.opAmt < 0;
+        LibFin01::UpdateAccount(old.actId, 0, 0, old.docDate, st.gintNewId, st.gintOldId, costId, 0, st.gintLocId,
+                                QStringLiteral("3"), cn, std::abs(old.opAmt),
+                                credit ? QStringLiteral("2") : QStringLiteral("1"));
+        if (IsPartyLike(st, old.actId)) {
+            if (billWise)
+                billWise(billWiseStep(st, old.actId, credit, std::abs(old.opAmt), -1, QStringLiteral("3")));
+            partiesCleared.insert(old.actId);
+        }
+        t.commit();
+    }
+
+    // 2.
+    {
+        Transaction t(cn);
+        cn.execute(QStringLiteral("Delete from OpBal where NewId = ? And OldId = ? And CostId = ?"),
+                   {st.gintNewId, st.gintOldId, costId}, kStep);
+        t.commit();
+    }
+
+    // 3. Each row on its own, then its opening item.
+    for (const Row& r : rows) {
+        if (r.actId <= 0)
+            continue;
+        {
+            Transaction t(cn);
+            insertRow(cn, st, rowCost, r.actId, r.credit ? -r.amount : r.amount, r.remark);
+            LibFin01::UpdateAccount(r.actId, 0, 0, QDate::currentDate(), st.gintNewId, st.gintOldId, rowCost, 0,
+                                    st.gintLocId, QStringLiteral("1"), cn, r.amount,
+                                    r.credit ? QStringLiteral("2") : QStringLiteral("1"));
+            t.commit();
+        }
+        if (billWise && IsPartyLike(st, r.actId))
+            billWise(billWiseStep(st, r.actId, r.credit, r.amount, 0, QStringLiteral("1")));
+    }
+
+    // Opening items carry no cost centre, so removing a party's items above
+    // also removed those of its rows in other cost centres: make them again.
+    if (billWise && !partiesCleared.isEmpty()) {
+        QList<QPair<long long, double>> others;
+        QSqlQuery q = cn.exec(QStringLiteral("Select ActId, OpAmt from OpBal where NewId = ? And OldId = ? And "
+                                             "ActId <> 13 And ActId <> 14 And CostId <> ? order by OpBalId"),
+                              {st.gintNewId, st.gintOldId, rowCost}, kStep);
+        while (q.next())
+            if (partiesCleared.contains(q.value(0).toLongLong()))
+                others << qMakePair(q.value(0).toLongLong(), q.value(1).toDouble());
+        q.finish();
+        for (const auto& [actId, opAmt] : others)
+            billWise(billWiseStep(st, actId, opAmt < 0, std::abs(opAmt), 0, QStringLiteral("1")));
+    }
+
+    // 4. and 5. The system rows.
+    if (difference != 0) {
+        Transaction t(cn);
+        insertRow(cn, st, costId, kDifferenceAccount, difference, QString());
+        t.commit();
+    }
+    const double stock = LibFun01::Val(stockText);
+    if (stock > 0) {
+        Transaction t(cn);
+        insertRow(cn, st, costId, kStockAccount, stock, QString());
+        t.commit();
+    }
+}
+
+Msg::Box SaveErrorBox(const DbError& e)
+{
+    const QString title = QStringLiteral("Help message - Save bill after some time");
+    if (e.isIntegrity() || e.isConcurrency())
+        return {title,
+                QStringLiteral("Either problem in connection to database OR Someone else on "
+                               "network is working on "
+                               "same bill OR same data. Please save this bill after some time. "),
+                Msg::Icon::Information, Msg::Ok, Msg::Ok};
+    if (e.kind() == DbError::Kind::NotOpen)
+        return {title, QStringLiteral("Data not saved, try saving later on\n"), Msg::Icon::Information, Msg::Ok,
+                Msg::Ok};
+    return {QStringLiteral("Informative message"),
+            QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') + QString::number(e.number()) +
+                QLatin1Char(' ') + e.step() + QStringLiteral("\n\nPlease save this bill after some time."),
+            Msg::Icon::Warning, Msg::Ok, Msg::Ok};
+}
+
+void CopyAccountsToYear(AppState& st)
+{
+    Connection& mst = *st.gcnMst;
+    Connection& yr = *st.gcnYear;
+    const QString step = QStringLiteral("Copy accounts");
+    QList<QVariantList> groups, accounts;
+    {
+        QSqlQuery q = mst.exec(QStringLiteral("Select ActGrpId, NewId, OldId, LocId, ActGrpName, ActGrpType, "
+                                              "ActGrpCode, ActMnGrpId, ActGrpExt, UserId from ActGrpMst where "
+                                              "NewId = ?"),
+                               {st.gintNewId}, step);
+        while (q.next()) {
+            QVariantList r;
+            for (int i = 0; i < 10; ++i)
+                r << q.value(i);
+            groups << r;
+        }
+    }
+    {
+        QSqlQuery q = mst.exec(QStringLiteral("Select ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
+                                              "ActUsrCode1, ActUsrCode2, Mstts, UserId from ActMst where NewId = "
+                                              "?"),
+                               {st.gintNewId}, step);
+        while (q.next()) {
+            QVariantList r;
+            for (int i = 0; i < 11; ++i)
+                r << q.value(i);
+            accounts << r;
+        }
+    }
+    Transaction t(yr);
+    yr.execute(QStringLiteral("Delete from ActGrpMst"), {}, step);
+    yr.execute(QStringLiteral("Delete from ActMst"), {}, step);
+    for (const QVariantList& r : groups)
+        yr.execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, OldId, "
+                                  "LocId, ActGrpName, ActGrpType, "
+                                  "ActGrpCode, ActMnGrpId, ActGrpExt, UserId) "
+                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   r, step);
+    for (const QVariantList& r : accounts)
+        yr.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, "
+                                  "ActName, ActType, ActGrpId, "
+                                  "ActUsrCode1, ActUsrCode2, Mstts, UserId) values "
+                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   r, step);
+    t.commit();
+}
+
+}  // namespace OpeningBalances

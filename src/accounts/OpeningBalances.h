@@ -20,76 +20,76 @@ inline constexpr long long kDifferenceAccount = 13;
 inline constexpr long long kStockAccount = 14;
 
 struct Account {
-  long long actId = 0;
-  QString name;
+    long long actId = 0;
+    QString name;
 };
 
 // One opening-balance line: the amount without sign and its side.
 struct Row {
-  long long actId = 0;
-  QString code;
-  QString name;
-  double amount = 0;
-  bool credit = false;
-  QString remark;
+    long long actId = 0;
+    QString code;
+    QString name;
+    double amount = 0;
+    bool credit = false;
+    QString remark;
 };
 
 struct Totals {
-  double dr = 0;
-  double cr = 0;
-  double difference = 0; // credits less debits and stock, rounded to paise
+    double dr = 0;
+    double cr = 0;
+    double difference = 0;  // credits less debits and stock, rounded to paise
 };
 
 // --- masters (gcnMst); reads throw DbError
 
 // Account 13 in the form the window's load gives it, when the company lacks it.
-void EnsureDifferenceAccount(AppState &st);
+void EnsureDifferenceAccount(AppState& st);
 // Accounts 14 and 13 in the form Show gives them, when missing.
-void EnsureSystemAccounts(AppState &st);
+void EnsureSystemAccounts(AppState& st);
 // Cost-centre names of the company at this location, by name.
-QStringList CostNames(AppState &st);
+QStringList CostNames(AppState& st);
 // Id of the cost centre of that name (trimmed, any case); 0 when none.
-long long FindCostId(AppState &st, const QString &name);
+long long FindCostId(AppState& st, const QString& name);
 // Every account of the company, by name.
-QList<Account> Accounts(AppState &st);
+QList<Account> Accounts(AppState& st);
 // The company's account whose code or name (trimmed, any case) is the text; 0
 // when none.
-long long FindAccountByCode(AppState &st, const QString &code);
-long long FindAccountByName(AppState &st, const QString &name);
-QString AccountCode(AppState &st, long long actId);
-QString AccountName(AppState &st, long long actId);
+long long FindAccountByCode(AppState& st, const QString& code);
+long long FindAccountByName(AppState& st, const QString& name);
+QString AccountCode(AppState& st, long long actId);
+QString AccountName(AppState& st, long long actId);
 // True for an account whose group is none of cash, bank, income, expense,
 // sales and purchase: its opening amount becomes a bill-wise item.
-bool IsPartyLike(AppState &st, long long actId);
+bool IsPartyLike(AppState& st, long long actId);
 
 // --- year (gcnYear)
 
 // The cost centre's rows other than those of accounts 13 and 14, in stored
 // order.
-QList<Row> StoredRows(AppState &st, long long costId);
+QList<Row> StoredRows(AppState& st, long long costId);
 // Stored value of account 14 in the cost centre as text; "" when it has none.
-QString StoredStockValue(AppState &st, long long costId);
+QString StoredStockValue(AppState& st, long long costId);
 // Value of the opening stock of the company and year (all godowns and cost
 // centres) as text; "" when there is none.
-QString OpeningStockValue(AppState &st);
+QString OpeningStockValue(AppState& st);
 
 // Dr total (rows not marked credit), Cr total, and the difference
 // Cr - (Dr + stock) with the stock read from its text.
-Totals CalcTotals(const QList<Row> &rows, const QString &stockText);
+Totals CalcTotals(const QList<Row>& rows, const QString& stockText);
 
 // What the bill-wise dialog is asked for one opening item: status "3" removes
 // the party's opening items, "1" makes a new one.
 struct BillWiseStep {
-  long long actId = 0;
-  QString svActEff; // "1" debit balance, "2" credit
-  QString actEff;   // the other side
-  long long file1Id = 0;
-  double amount = 0; // without sign
-  QString stts;
-  QDate docDate;
-  QDate dueDate;
+    long long actId = 0;
+    QString svActEff;  // "1" debit balance, "2" credit
+    QString actEff;  // the other side
+    long long file1Id = 0;
+    double amount = 0;  // without sign
+    QString stts;
+    QDate docDate;
+    QDate dueDate;
 };
-using BillWiseCall = std::function<void(const BillWiseStep &)>;
+using BillWiseCall = std::function<void(const BillWiseStep&)>;
 
 // Rewrites the cost centre's opening balances: removes the old rows (and the
 // parties' opening items), writes each row in a transaction of its own, then
@@ -97,15 +97,14 @@ using BillWiseCall = std::function<void(const BillWiseStep &)>;
 // 0). Rows without an account are skipped. A party whose opening items were
 // removed gets those of its rows in other cost centres back. Throws DbError
 // after rolling back the open step; the steps before it stay committed.
-void Save(AppState &st, long long costId, const QList<Row> &rows,
-          double difference, const QString &stockText,
-          const BillWiseCall &billWise);
+void Save(AppState& st, long long costId, const QList<Row>& rows, double difference, const QString& stockText,
+          const BillWiseCall& billWise);
 
 // The box a failed save shows.
-Msg::Box SaveErrorBox(const DbError &e);
+Msg::Box SaveErrorBox(const DbError& e);
 
 // The year database's report copies of the account groups and accounts,
 // refreshed from the masters so the opening-balance reports name every account.
-void CopyAccountsToYear(AppState &st);
+void CopyAccountsToYear(AppState& st);
 
-} // namespace OpeningBalances
+}  // namespace OpeningBalances

@@ -2,14 +2,14 @@
 
 namespace ByDownDefs {
 
-QStringList SupplierGroupTypes() {
-  return {QStringLiteral("ASST"), QStringLiteral("LIAB"),
-          QStringLiteral("EMPY"), QStringLiteral("PERS")};
+QStringList SupplierGroupTypes()
+{
+    return {QStringLiteral("ASST"), QStringLiteral("LIAB"), QStringLiteral("EMPY"), QStringLiteral("PERS")};
 }
 QStringList OwnAccountGroupTypes() { return {QStringLiteral("EXPN")}; }
-QStringList ByDownAccountGroupTypes() {
-  return {QStringLiteral("INCO"), QStringLiteral("ASST"),
-          QStringLiteral("EXPN"), QStringLiteral("LIAB")};
+QStringList ByDownAccountGroupTypes()
+{
+    return {QStringLiteral("INCO"), QStringLiteral("ASST"), QStringLiteral("EXPN"), QStringLiteral("LIAB")};
 }
 
 namespace {
@@ -17,247 +17,233 @@ namespace {
 const QString kStep = QStringLiteral("Account Definition");
 
 // " IN (?, ?, ...)" over the types, which are appended to params.
-QString typeList(const QStringList &types, QVariantList &params) {
-  QStringList marks;
-  for (const QString &t : types) {
-    marks.append(QStringLiteral("?"));
-    params.append(t);
-  }
-  return QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) +
-         QLatin1Char(')');
+QString typeList(const QStringList& types, QVariantList& params)
+{
+    QStringList marks;
+    for (const QString& t : types) {
+        marks.append(QStringLiteral("?"));
+        params.append(t);
+    }
+    return QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-QList<Named> readAll(Connection &cn, const QString &sql,
-                     const QVariantList &params) {
-  QSqlQuery q = cn.exec(sql, params, kStep);
-  QList<Named> rows;
-  while (q.next())
-    rows.append({q.value(0).toLongLong(), q.value(1).toString().trimmed(),
-                 q.value(2).toString()});
-  return rows;
+QList<Named> readAll(Connection& cn, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = cn.exec(sql, params, kStep);
+    QList<Named> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString()});
+    return rows;
 }
 
-std::optional<Named> first(Connection &cn, const QString &sql,
-                           const QVariantList &params) {
-  QList<Named> rows = readAll(cn, sql, params);
-  if (rows.isEmpty())
-    return std::nullopt;
-  return rows.first();
+std::optional<Named> first(Connection& cn, const QString& sql, const QVariantList& params)
+{
+    QList<Named> rows = readAll(cn, sql, params);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
 }
 
-const QString kAccountCols = QStringLiteral(
-    "SELECT ActMst.ActId, ActMst.ActUsrCode1, ActMst.ActName FROM ActMst ");
-const QString kGroupJoin =
-    QStringLiteral("INNER JOIN ActGrpMst ON ActGrpMst.ActGrpId = "
-                   "ActMst.ActGrpId WHERE upper(trim(ActGrpMst.ActGrpType))");
-const QString kGroupCols =
-    QStringLiteral("SELECT ActGrpId, ActGrpCode, ActGrpName FROM ActGrpMst ");
+const QString kAccountCols = QStringLiteral("SELECT ActMst.ActId, ActMst.ActUsrCode1, ActMst.ActName FROM ActMst ");
+const QString kGroupJoin = QStringLiteral("INNER JOIN ActGrpMst ON ActGrpMst.ActGrpId = "
+                                          "ActMst.ActGrpId WHERE upper(trim(ActGrpMst.ActGrpType))");
+const QString kGroupCols = QStringLiteral("SELECT ActGrpId, ActGrpCode, ActGrpName FROM ActGrpMst ");
 
-} // namespace
+}  // namespace
 
-QList<Named> SupplierGroups(Connection &cnMst, int newId) {
-  QVariantList params;
-  const QString in = typeList(SupplierGroupTypes(), params);
-  params.append(newId);
-  return readAll(
-      cnMst,
-      kGroupCols + QStringLiteral("WHERE upper(trim(ActGrpType))") + in +
-          QStringLiteral(" AND NewId = ? ORDER BY upper(ActGrpName), ActGrpId"),
-      params);
+QList<Named> SupplierGroups(Connection& cnMst, int newId)
+{
+    QVariantList params;
+    const QString in = typeList(SupplierGroupTypes(), params);
+    params.append(newId);
+    return readAll(cnMst,
+                   kGroupCols + QStringLiteral("WHERE upper(trim(ActGrpType))") + in +
+                       QStringLiteral(" AND NewId = ? ORDER BY upper(ActGrpName), ActGrpId"),
+                   params);
 }
 
-QList<Named> AccountsOfTypes(Connection &cnMst, int newId,
-                             const QStringList &types) {
-  QVariantList params;
-  const QString in = typeList(types, params);
-  params.append(newId);
-  return readAll(cnMst,
-                 kAccountCols + kGroupJoin + in +
-                     QStringLiteral(" AND ActMst.NewId = ? ORDER BY "
-                                    "upper(ActMst.ActName), ActMst.ActId"),
+QList<Named> AccountsOfTypes(Connection& cnMst, int newId, const QStringList& types)
+{
+    QVariantList params;
+    const QString in = typeList(types, params);
+    params.append(newId);
+    return readAll(cnMst,
+                   kAccountCols + kGroupJoin + in +
+                       QStringLiteral(" AND ActMst.NewId = ? ORDER BY "
+                                      "upper(ActMst.ActName), ActMst.ActId"),
+                   params);
+}
+
+QList<Named> AccountsOfGroup(Connection& cnMst, int newId, long long grpId)
+{
+    return readAll(cnMst,
+                   kAccountCols + QStringLiteral("WHERE ActGrpId = ? AND NewId = ? ORDER BY "
+                                                 "upper(ActName), ActId"),
+                   {grpId, newId});
+}
+
+std::optional<Named> GroupByCode(Connection& cnMst, int newId, const QString& code)
+{
+    QVariantList params{code.trimmed().toUpper(), newId};
+    const QString in = typeList(SupplierGroupTypes(), params);
+    return first(cnMst,
+                 kGroupCols +
+                     QStringLiteral("WHERE upper(trim(ActGrpCode)) = ? AND NewId "
+                                    "= ? AND upper(trim(ActGrpType))") +
+                     in + QStringLiteral(" ORDER BY ActGrpId"),
                  params);
 }
 
-QList<Named> AccountsOfGroup(Connection &cnMst, int newId, long long grpId) {
-  return readAll(cnMst,
-                 kAccountCols +
-                     QStringLiteral("WHERE ActGrpId = ? AND NewId = ? ORDER BY "
-                                    "upper(ActName), ActId"),
-                 {grpId, newId});
-}
-
-std::optional<Named> GroupByCode(Connection &cnMst, int newId,
-                                 const QString &code) {
-  QVariantList params{code.trimmed().toUpper(), newId};
-  const QString in = typeList(SupplierGroupTypes(), params);
-  return first(cnMst,
-               kGroupCols +
-                   QStringLiteral("WHERE upper(trim(ActGrpCode)) = ? AND NewId "
-                                  "= ? AND upper(trim(ActGrpType))") +
-                   in + QStringLiteral(" ORDER BY ActGrpId"),
-               params);
-}
-
-std::optional<Named> GroupByName(Connection &cnMst, int newId,
-                                 const QString &name) {
-  QVariantList params{name.trimmed().toUpper(), newId};
-  const QString in = typeList(SupplierGroupTypes(), params);
-  return first(cnMst,
-               kGroupCols +
-                   QStringLiteral("WHERE upper(trim(ActGrpName)) = ? AND NewId "
-                                  "= ? AND upper(trim(ActGrpType))") +
-                   in + QStringLiteral(" ORDER BY ActGrpId"),
-               params);
-}
-
-std::optional<Named> AccountByCode(Connection &cnMst, int newId,
-                                   const QString &code,
-                                   const QStringList &types) {
-  if (types.isEmpty())
+std::optional<Named> GroupByName(Connection& cnMst, int newId, const QString& name)
+{
+    QVariantList params{name.trimmed().toUpper(), newId};
+    const QString in = typeList(SupplierGroupTypes(), params);
     return first(cnMst,
-                 kAccountCols +
-                     QStringLiteral("WHERE upper(trim(ActUsrCode1)) = ? AND "
-                                    "NewId = ? ORDER BY ActId"),
-                 {code.trimmed().toUpper(), newId});
-  QVariantList params;
-  const QString in = typeList(types, params);
-  params.append(code.trimmed().toUpper());
-  params.append(newId);
-  return first(cnMst,
-               kAccountCols + kGroupJoin + in +
-                   QStringLiteral(" AND upper(trim(ActMst.ActUsrCode1)) = ? "
-                                  "AND ActMst.NewId = ? ORDER BY ActMst.ActId"),
-               params);
+                 kGroupCols +
+                     QStringLiteral("WHERE upper(trim(ActGrpName)) = ? AND NewId "
+                                    "= ? AND upper(trim(ActGrpType))") +
+                     in + QStringLiteral(" ORDER BY ActGrpId"),
+                 params);
 }
 
-std::optional<Named> AccountByName(Connection &cnMst, int newId,
-                                   const QString &name,
-                                   const QStringList &types) {
-  QVariantList params;
-  const QString in = typeList(types, params);
-  params.append(name.trimmed().toUpper());
-  params.append(newId);
-  return first(cnMst,
-               kAccountCols + kGroupJoin + in +
-                   QStringLiteral(" AND upper(trim(ActMst.ActName)) = ? AND "
-                                  "ActMst.NewId = ? ORDER BY ActMst.ActId"),
-               params);
+std::optional<Named> AccountByCode(Connection& cnMst, int newId, const QString& code, const QStringList& types)
+{
+    if (types.isEmpty())
+        return first(cnMst,
+                     kAccountCols + QStringLiteral("WHERE upper(trim(ActUsrCode1)) = ? AND "
+                                                   "NewId = ? ORDER BY ActId"),
+                     {code.trimmed().toUpper(), newId});
+    QVariantList params;
+    const QString in = typeList(types, params);
+    params.append(code.trimmed().toUpper());
+    params.append(newId);
+    return first(cnMst,
+                 kAccountCols + kGroupJoin + in +
+                     QStringLiteral(" AND upper(trim(ActMst.ActUsrCode1)) = ? "
+                                    "AND ActMst.NewId = ? ORDER BY ActMst.ActId"),
+                 params);
 }
 
-std::optional<Named> Account(Connection &cnMst, int newId, long long actId) {
-  return first(cnMst,
-               kAccountCols + QStringLiteral("WHERE ActId = ? AND NewId = ?"),
-               {actId, newId});
+std::optional<Named> AccountByName(Connection& cnMst, int newId, const QString& name, const QStringList& types)
+{
+    QVariantList params;
+    const QString in = typeList(types, params);
+    params.append(name.trimmed().toUpper());
+    params.append(newId);
+    return first(cnMst,
+                 kAccountCols + kGroupJoin + in +
+                     QStringLiteral(" AND upper(trim(ActMst.ActName)) = ? AND "
+                                    "ActMst.NewId = ? ORDER BY ActMst.ActId"),
+                 params);
 }
 
-std::optional<Named> Group(Connection &cnMst, int newId, long long grpId) {
-  return first(cnMst,
-               kGroupCols + QStringLiteral("WHERE ActGrpId = ? AND NewId = ?"),
-               {grpId, newId});
+std::optional<Named> Account(Connection& cnMst, int newId, long long actId)
+{
+    return first(cnMst, kAccountCols + QStringLiteral("WHERE ActId = ? AND NewId = ?"), {actId, newId});
 }
 
-bool IsOfGroupType(Connection &cnMst, int newId, long long actId,
-                   const QStringList &types) {
-  QVariantList params;
-  const QString in = typeList(types, params);
-  params.append(actId);
-  params.append(newId);
-  return cnMst.exists(
-      QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActMst ") + kGroupJoin +
-          in + QStringLiteral(" AND ActMst.ActId = ? AND ActMst.NewId = ?"),
-      params, kStep);
+std::optional<Named> Group(Connection& cnMst, int newId, long long grpId)
+{
+    return first(cnMst, kGroupCols + QStringLiteral("WHERE ActGrpId = ? AND NewId = ?"), {grpId, newId});
 }
 
-long long GroupOf(Connection &cnMst, long long actId) {
-  return cnMst
-      .value(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"),
-             {actId}, kStep)
-      .toLongLong();
+bool IsOfGroupType(Connection& cnMst, int newId, long long actId, const QStringList& types)
+{
+    QVariantList params;
+    const QString in = typeList(types, params);
+    params.append(actId);
+    params.append(newId);
+    return cnMst.exists(QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActMst ") + kGroupJoin + in +
+                            QStringLiteral(" AND ActMst.ActId = ? AND ActMst.NewId = ?"),
+                        params, kStep);
 }
 
-long long OwnAccount(Connection &cnMst, int newId) {
-  return cnMst
-      .value(QStringLiteral("SELECT ByDnActId FROM ActDef1 WHERE ByDnType = "
-                            "'1' AND NewId = ? ORDER BY ActDef1Id"),
-             {newId}, kStep)
-      .toLongLong();
+long long GroupOf(Connection& cnMst, long long actId)
+{
+    return cnMst.value(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId}, kStep).toLongLong();
 }
 
-long long SupplierAccount(Connection &cnMst, int newId, long long supActId) {
-  return cnMst
-      .value(QStringLiteral("SELECT ByDnActId FROM ActDef1 WHERE ByDnType = "
-                            "'2' AND SupActId = ? AND NewId = ? "
-                            "ORDER BY ActDef1Id"),
-             {supActId, newId}, kStep)
-      .toLongLong();
+long long OwnAccount(Connection& cnMst, int newId)
+{
+    return cnMst
+        .value(QStringLiteral("SELECT ByDnActId FROM ActDef1 WHERE ByDnType = "
+                              "'1' AND NewId = ? ORDER BY ActDef1Id"),
+               {newId}, kStep)
+        .toLongLong();
 }
 
-std::optional<std::pair<long long, long long>>
-LastSupplierDefinition(Connection &cnMst, int newId) {
-  QSqlQuery q =
-      cnMst.exec(QStringLiteral("SELECT SupActId, ByDnActId FROM ActDef1 WHERE "
-                                "ByDnType = '2' AND NewId = ? "
-                                "ORDER BY ActDef1Id DESC LIMIT 1"),
-                 {newId}, kStep);
-  if (!q.next())
-    return std::nullopt;
-  return std::make_pair(q.value(0).toLongLong(), q.value(1).toLongLong());
+long long SupplierAccount(Connection& cnMst, int newId, long long supActId)
+{
+    return cnMst
+        .value(QStringLiteral("SELECT ByDnActId FROM ActDef1 WHERE ByDnType = "
+                              "'2' AND SupActId = ? AND NewId = ? "
+                              "ORDER BY ActDef1Id"),
+               {supActId, newId}, kStep)
+        .toLongLong();
+}
+
+std::optional<std::pair<long long, long long>> LastSupplierDefinition(Connection& cnMst, int newId)
+{
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT SupActId, ByDnActId FROM ActDef1 WHERE "
+                                            "ByDnType = '2' AND NewId = ? "
+                                            "ORDER BY ActDef1Id DESC LIMIT 1"),
+                             {newId}, kStep);
+    if (!q.next())
+        return std::nullopt;
+    return std::make_pair(q.value(0).toLongLong(), q.value(1).toLongLong());
 }
 
 namespace {
 
 // Updates the definition's row, or adds it under the next id.
-void saveRow(Connection &cn, int newId, const QString &type, long long supActId,
-             long long byDnActId) {
-  const QString step = QStringLiteral("Saving");
-  Transaction tr(cn);
-  const QVariant id =
-      cn.value(QStringLiteral("SELECT min(ActDef1Id) FROM ActDef1 WHERE "
-                              "ByDnType = ? AND SupActId = ? "
-                              "AND NewId = ?"),
-               {type, supActId, newId}, step);
-  if (id.isValid() && !id.isNull()) {
-    cn.execute(QStringLiteral("UPDATE ActDef1 SET NewId = ?, ByDnType = ?, "
-                              "SupActId = ?, ByDnActId = ? "
-                              "WHERE ActDef1Id = ?"),
-               {newId, type, supActId, byDnActId, id}, step);
-  } else {
-    const long long next =
-        cn.value(QStringLiteral("SELECT max(ActDef1Id) FROM ActDef1"), {}, step)
-            .toLongLong() +
-        1;
-    cn.execute(QStringLiteral("INSERT INTO ActDef1 (ActDef1Id, NewId, "
-                              "ByDnType, SupActId, ByDnActId) "
-                              "VALUES (?, ?, ?, ?, ?)"),
-               {next, newId, type, supActId, byDnActId}, step);
-  }
-  tr.commit();
-}
-
-} // namespace
-
-void SaveOwn(Connection &cnMst, int newId, long long byDnActId) {
-  // One own row per company, whatever supplier id an older row carries.
-  const QString step = QStringLiteral("Saving");
-  Transaction tr(cnMst);
-  const QVariant id =
-      cnMst.value(QStringLiteral("SELECT min(ActDef1Id) FROM ActDef1 WHERE "
-                                 "ByDnType = '1' AND NewId = ?"),
-                  {newId}, step);
-  if (id.isValid() && !id.isNull()) {
-    cnMst.execute(QStringLiteral("UPDATE ActDef1 SET SupActId = 0, ByDnActId = "
-                                 "? WHERE ActDef1Id = ?"),
-                  {byDnActId, id}, step);
+void saveRow(Connection& cn, int newId, const QString& type, long long supActId, long long byDnActId)
+{
+    const QString step = QStringLiteral("Saving");
+    Transaction tr(cn);
+    const QVariant id = cn.value(QStringLiteral("SELECT min(ActDef1Id) FROM ActDef1 WHERE "
+                                                "ByDnType = ? AND SupActId = ? "
+                                                "AND NewId = ?"),
+                                 {type, supActId, newId}, step);
+    if (id.isValid() && !id.isNull()) {
+        cn.execute(QStringLiteral("UPDATE ActDef1 SET NewId = ?, ByDnType = ?, "
+                                  "SupActId = ?, ByDnActId = ? "
+                                  "WHERE ActDef1Id = ?"),
+                   {newId, type, supActId, byDnActId, id}, step);
+    } else {
+        const long long next =
+            cn.value(QStringLiteral("SELECT max(ActDef1Id) FROM ActDef1"), {}, step).toLongLong() + 1;
+        cn.execute(QStringLiteral("INSERT INTO ActDef1 (ActDef1Id, NewId, "
+                                  "ByDnType, SupActId, ByDnActId) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {next, newId, type, supActId, byDnActId}, step);
+    }
     tr.commit();
-    return;
-  }
-  saveRow(cnMst, newId, QStringLiteral("1"), 0, byDnActId);
-  tr.commit();
 }
 
-void SaveSupplier(Connection &cnMst, int newId, long long supActId,
-                  long long byDnActId) {
-  saveRow(cnMst, newId, QStringLiteral("2"), supActId, byDnActId);
+}  // namespace
+
+void SaveOwn(Connection& cnMst, int newId, long long byDnActId)
+{
+    // One own row per company, whatever supplier id an older row carries.
+    const QString step = QStringLiteral("Saving");
+    Transaction tr(cnMst);
+    const QVariant id = cnMst.value(QStringLiteral("SELECT min(ActDef1Id) FROM ActDef1 WHERE "
+                                                   "ByDnType = '1' AND NewId = ?"),
+                                    {newId}, step);
+    if (id.isValid() && !id.isNull()) {
+        cnMst.execute(QStringLiteral("UPDATE ActDef1 SET SupActId = 0, ByDnActId = "
+                                     "? WHERE ActDef1Id = ?"),
+                      {byDnActId, id}, step);
+        tr.commit();
+        return;
+    }
+    saveRow(cnMst, newId, QStringLiteral("1"), 0, byDnActId);
+    tr.commit();
 }
 
-} // namespace ByDownDefs
+void SaveSupplier(Connection& cnMst, int newId, long long supActId, long long byDnActId)
+{
+    saveRow(cnMst, newId, QStringLiteral("2"), supActId, byDnActId);
+}
+
+}  // namespace ByDownDefs

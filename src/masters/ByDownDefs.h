@@ -15,56 +15,46 @@
 namespace ByDownDefs {
 
 struct Named {
-  long long id = 0;
-  QString code;
-  QString name;
+    long long id = 0;
+    QString code;
+    QString name;
 };
 
 // Group types whose accounts can be suppliers, and account group types a
 // by-down account may belong to.
-QStringList SupplierGroupTypes();      // ASST, LIAB, EMPY, PERS
-QStringList OwnAccountGroupTypes();    // EXPN
-QStringList ByDownAccountGroupTypes(); // INCO, ASST, EXPN, LIAB
+QStringList SupplierGroupTypes();  // ASST, LIAB, EMPY, PERS
+QStringList OwnAccountGroupTypes();  // EXPN
+QStringList ByDownAccountGroupTypes();  // INCO, ASST, EXPN, LIAB
 
 // Groups of the supplier types, by name.
-QList<Named> SupplierGroups(Connection &cnMst, int newId);
+QList<Named> SupplierGroups(Connection& cnMst, int newId);
 // Accounts of the company whose group has one of the types, by name.
-QList<Named> AccountsOfTypes(Connection &cnMst, int newId,
-                             const QStringList &types);
+QList<Named> AccountsOfTypes(Connection& cnMst, int newId, const QStringList& types);
 // Accounts of one group, by name.
-QList<Named> AccountsOfGroup(Connection &cnMst, int newId, long long grpId);
+QList<Named> AccountsOfGroup(Connection& cnMst, int newId, long long grpId);
 
 // Look-ups of typed text (trimmed, without regard to case); nullopt when not
 // found.
-std::optional<Named> GroupByCode(Connection &cnMst, int newId,
-                                 const QString &code);
-std::optional<Named> GroupByName(Connection &cnMst, int newId,
-                                 const QString &name);
+std::optional<Named> GroupByCode(Connection& cnMst, int newId, const QString& code);
+std::optional<Named> GroupByName(Connection& cnMst, int newId, const QString& name);
 // With types, only accounts whose group has one of them.
-std::optional<Named> AccountByCode(Connection &cnMst, int newId,
-                                   const QString &code,
-                                   const QStringList &types = {});
-std::optional<Named> AccountByName(Connection &cnMst, int newId,
-                                   const QString &name,
-                                   const QStringList &types);
-std::optional<Named> Account(Connection &cnMst, int newId, long long actId);
-std::optional<Named> Group(Connection &cnMst, int newId, long long grpId);
+std::optional<Named> AccountByCode(Connection& cnMst, int newId, const QString& code, const QStringList& types = {});
+std::optional<Named> AccountByName(Connection& cnMst, int newId, const QString& name, const QStringList& types);
+std::optional<Named> Account(Connection& cnMst, int newId, long long actId);
+std::optional<Named> Group(Connection& cnMst, int newId, long long grpId);
 // Whether the account's own group has one of the types.
-bool IsOfGroupType(Connection &cnMst, int newId, long long actId,
-                   const QStringList &types);
-long long GroupOf(Connection &cnMst, long long actId);
+bool IsOfGroupType(Connection& cnMst, int newId, long long actId, const QStringList& types);
+long long GroupOf(Connection& cnMst, long long actId);
 
 // The own by-down account; 0 when none is defined.
-long long OwnAccount(Connection &cnMst, int newId);
+long long OwnAccount(Connection& cnMst, int newId);
 // The supplier's by-down account; 0 when none is defined.
-long long SupplierAccount(Connection &cnMst, int newId, long long supActId);
+long long SupplierAccount(Connection& cnMst, int newId, long long supActId);
 // The most recently added supplier definition (supplier, by-down account).
-std::optional<std::pair<long long, long long>>
-LastSupplierDefinition(Connection &cnMst, int newId);
+std::optional<std::pair<long long, long long>> LastSupplierDefinition(Connection& cnMst, int newId);
 
 // Each save is one transaction: the one row updated, or added with the next id.
-void SaveOwn(Connection &cnMst, int newId, long long byDnActId);
-void SaveSupplier(Connection &cnMst, int newId, long long supActId,
-                  long long byDnActId);
+void SaveOwn(Connection& cnMst, int newId, long long byDnActId);
+void SaveSupplier(Connection& cnMst, int newId, long long supActId, long long byDnActId);
 
-} // namespace ByDownDefs
+}  // namespace ByDownDefs

@@ -18,39 +18,34 @@ namespace LocationRegistry {
 
 inline const QString CentralCatalog = QStringLiteral("WKVSYSDB");
 
-inline const QString MsgNoOwnRow =
-    QStringLiteral("Please provide location information then proceed.");
-inline const QString MsgNoDatabase =
-    QStringLiteral("Your database on vastrel project not found");
-inline const QString MsgRegistered =
-    QStringLiteral("Location registration completed.");
-inline const QString MsgUpdated =
-    QStringLiteral("Information updation completed.");
-inline const QString FailHeading =
-    QStringLiteral("(Updateing info on vastrel) ");
+inline const QString MsgNoOwnRow = QStringLiteral("Please provide location information then proceed.");
+inline const QString MsgNoDatabase = QStringLiteral("Your database on vastrel project not found");
+inline const QString MsgRegistered = QStringLiteral("Location registration completed.");
+inline const QString MsgUpdated = QStringLiteral("Information updation completed.");
+inline const QString FailHeading = QStringLiteral("(Updateing info on vastrel) ");
 inline const QString StampHeading = QStringLiteral("(Updating) ");
 
 // The tables stamped, in order: masters database, then the open year's.
-const QStringList &MasterTables();
-const QStringList &YearTables();
+const QStringList& MasterTables();
+const QStringList& YearTables();
 
 // The central catalogue of a customer number as KVESSet gives it; nullopt
 // when the registration file has no row for it.
-std::optional<ServerInfo> CentralServer(AppState &st, const QString &custNo);
+std::optional<ServerInfo> CentralServer(AppState& st, const QString& custNo);
 
 enum class Outcome { Stopped, Registered, Updated };
 struct Result {
-  Outcome outcome = Outcome::Stopped;
-  int locId = 0; // the number kept afterwards
+    Outcome outcome = Outcome::Stopped;
+    int locId = 0;  // the number kept afterwards
 };
 
 // Registers or updates the own location, copies the others and stamps.
 // Shows its boxes; a failing step is shown and ends the run, and nothing
 // local is touched before the location server has answered.
-Result RegisterLocation(AppState &st, int keptNumber);
+Result RegisterLocation(AppState& st, int keptNumber);
 
 // Gives gintLocId to every row of the stamped tables whose LocId is empty,
 // 0 or negative; a failing table is shown and the next one runs.
-void StampLocation(AppState &st);
+void StampLocation(AppState& st);
 
-} // namespace LocationRegistry
+}  // namespace LocationRegistry

@@ -10,56 +10,51 @@
 
 namespace OwnLocation {
 
-inline const QString MsgEnterName =
-    QStringLiteral("Enter name of the Location");
-inline const QString MsgCodeExists =
-    QStringLiteral("Location Code already exist.");
-inline const QString MsgNameExists =
-    QStringLiteral("Location Name already exist.");
+inline const QString MsgEnterName = QStringLiteral("Enter name of the Location");
+inline const QString MsgCodeExists = QStringLiteral("Location Code already exist.");
+inline const QString MsgNameExists = QStringLiteral("Location Name already exist.");
 inline const QString MsgSaved = QStringLiteral("Location Saved.");
 
 // One LocMst row, columns in table order.
 struct Location {
-  long long LocPk = 0;
-  int LocId = 0; // 0 when empty: not registered
-  int NewId = 0;
-  QString LocCode, LocName, LocAdd1, LocAdd2, LocAdd3;
-  long long LocCityId = 0, LocStateId = 0, LocCountryId = 0;
-  QString LocPin, LocPhone1, LocPhone2, LocFax, LocEmail, LocHead1, LocHead2,
-      LocRmk;
+    long long LocPk = 0;
+    int LocId = 0;  // 0 when empty: not registered
+    int NewId = 0;
+    QString LocCode, LocName, LocAdd1, LocAdd2, LocAdd3;
+    long long LocCityId = 0, LocStateId = 0, LocCountryId = 0;
+    QString LocPin, LocPhone1, LocPhone2, LocFax, LocEmail, LocHead1, LocHead2, LocRmk;
 };
 
 // The own row; with newId above 0 only when it belongs to that company.
-std::optional<Location> Load(Connection &mst, int newId = 0);
+std::optional<Location> Load(Connection& mst, int newId = 0);
 // The row of a query whose columns are LocMst's in table order.
-Location FromRow(const QSqlQuery &q);
+Location FromRow(const QSqlQuery& q);
 
 enum class Place { City, State, Country };
 struct PlaceItem {
-  long long id = 0;
-  QString name;
+    long long id = 0;
+    QString name;
 };
 // Every name of the place table, ordered by name.
-QList<PlaceItem> PlaceItems(Connection &mst, Place place);
+QList<PlaceItem> PlaceItems(Connection& mst, Place place);
 // Name of a place id; empty when there is none.
-QString PlaceName(Connection &mst, Place place, long long id);
+QString PlaceName(Connection& mst, Place place, long long id);
 // Id of a typed name (compared trimmed, without regard to case); 0 when none.
-long long PlaceId(Connection &mst, Place place, const QString &text);
+long long PlaceId(Connection& mst, Place place, const QString& text);
 // "Country Name not found in the master." and its state and city twins.
 QString NotFoundMessage(Place place);
 
 enum class Field { Name, Code };
 struct Refusal {
-  QString message;
-  Field field;
+    QString message;
+    Field field;
 };
 // Name required; no other registered location of the company with the same
 // code or name (trimmed, without regard to case).
-std::optional<Refusal> Validate(Connection &mst, int newId,
-                                const Location &loc);
+std::optional<Refusal> Validate(Connection& mst, int newId, const Location& loc);
 
 // Writes the own row (making it with LocPk 1 when missing) in one
 // transaction. LocId is never written here: only the registration sets it.
-void Save(Connection &mst, int newId, const Location &loc);
+void Save(Connection& mst, int newId, const Location& loc);
 
-} // namespace OwnLocation
+}  // namespace OwnLocation

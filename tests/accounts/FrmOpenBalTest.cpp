@@ -21,396 +21,383 @@ using namespace OpBalTestData;
 
 class FrmOpenBalTest : public BackEndTest {
 protected:
-  void SetUp() override {
-    BackEndTest::SetUp();
-    if (IsSkipped())
-      return;
-    env->installCompany();
-    KeyFilter::install();
-    party = addAccount(st(), 31, QStringLiteral("Ramesh Medicals"),
-                       QStringLiteral("P1"), 4);
-    supplier = addAccount(st(), 32, QStringLiteral("Zen Pharma"),
-                          QStringLiteral("S1"), 5);
-    expense =
-        addAccount(st(), 33, QStringLiteral("Rent"), QStringLiteral("RENT"), 8);
-    addCost(st(), 2, QStringLiteral("Zonal"));
-    previousPrompt = KVChkRgt::SetEditPasswordPrompt([this] {
-      ++prompts;
-      return std::optional<QString>(typedPassword);
-    });
-    KVChkRgt::SetEditPassword(st(), QStringLiteral("edit"));
-  }
-  void TearDown() override {
-    frm.reset();
-    KVChkRgt::SetEditPasswordPrompt(previousPrompt);
-    BackEndTest::TearDown();
-  }
-  AppState &st() { return env->st; }
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        env->installCompany();
+        KeyFilter::install();
+        party = addAccount(st(), 31, QStringLiteral("Ramesh Medicals"), QStringLiteral("P1"), 4);
+        supplier = addAccount(st(), 32, QStringLiteral("Zen Pharma"), QStringLiteral("S1"), 5);
+        expense = addAccount(st(), 33, QStringLiteral("Rent"), QStringLiteral("RENT"), 8);
+        addCost(st(), 2, QStringLiteral("Zonal"));
+        previousPrompt = KVChkRgt::SetEditPasswordPrompt([this] {
+            ++prompts;
+            return std::optional<QString>(typedPassword);
+        });
+        KVChkRgt::SetEditPassword(st(), QStringLiteral("edit"));
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        KVChkRgt::SetEditPasswordPrompt(previousPrompt);
+        BackEndTest::TearDown();
+    }
+    AppState& st() { return env->st; }
 
-  FrmOpenBal &open() {
-    frm = std::make_unique<FrmOpenBal>(st());
-    frm->showBillWise = [this](FrmBilAdjDoc &d) {
-      ++billWiseShown;
-      d.CmdSaveClose_Click();
-    };
-    frm->show();
-    frm->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(frm.get()));
-    return *frm;
-  }
-  static QWidget *focus() { return QApplication::focusWidget(); }
-  static void press(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QTest::keyClick(focus(), k, m);
-  }
-  // Each key goes where the focus is then, as typing does.
-  static void type(const QString &text) {
-    for (const QChar c : text)
-      QTest::keyClicks(focus(), QString(c));
-  }
-  // A mnemonic press clicks its button after a short animation.
-  static void alt(Qt::Key k) {
-    QTest::keyClick(focus(), k, Qt::AltModifier);
-    QTest::qWait(150);
-  }
-  void show() {
-    alt(Qt::Key_H);
-    rec.clear();
-  }
-  void at(int row, int col) {
-    frm->Fg->setFocus();
-    frm->Fg->setCurrentCell(row, col);
-  }
-  QString cell(int row, int col) const {
-    const QTableWidgetItem *it = frm->Fg->item(row, col);
-    return it ? it->text() : QString();
-  }
+    FrmOpenBal& open()
+    {
+        frm = std::make_unique<FrmOpenBal>(st());
+        frm->showBillWise = [this](FrmBilAdjDoc& d) {
+            ++billWiseShown;
+            d.CmdSaveClose_Click();
+        };
+        frm->show();
+        frm->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+        return *frm;
+    }
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static void press(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
+    // Each key goes where the focus is then, as typing does.
+    static void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClicks(focus(), QString(c));
+    }
+    // A mnemonic press clicks its button after a short animation.
+    static void alt(Qt::Key k)
+    {
+        QTest::keyClick(focus(), k, Qt::AltModifier);
+        QTest::qWait(150);
+    }
+    void show()
+    {
+        alt(Qt::Key_H);
+        rec.clear();
+    }
+    void at(int row, int col)
+    {
+        frm->Fg->setFocus();
+        frm->Fg->setCurrentCell(row, col);
+    }
+    QString cell(int row, int col) const
+    {
+        const QTableWidgetItem* it = frm->Fg->item(row, col);
+        return it ? it->text() : QString();
+    }
 
-  std::unique_ptr<FrmOpenBal> frm;
-  KVChkRgt::PasswordPrompt previousPrompt;
-  QString typedPassword = QStringLiteral("edit");
-  int prompts = 0;
-  int billWiseShown = 0;
-  long long party = 0, supplier = 0, expense = 0;
+    std::unique_ptr<FrmOpenBal> frm;
+    KVChkRgt::PasswordPrompt previousPrompt;
+    QString typedPassword = QStringLiteral("edit");
+    int prompts = 0;
+    int billWiseShown = 0;
+    long long party = 0, supplier = 0, expense = 0;
 };
 
-TEST_P(FrmOpenBalTest,
-       ShowListsTheCostCentresBalancesWithoutTheSystemAccounts) {
-  addOpBal(st(), 1, 1, party, 1000, QStringLiteral("old"));
-  addOpBal(st(), 2, 1, 13, 4000);
-  addOpBal(st(), 3, 1, supplier, -1500);
-  addOpBal(st(), 4, 1, 14, 2500);
-  addOpBal(st(), 5, 2, expense, 99);
-  FrmOpenBal &f = open();
-  EXPECT_EQ(f.windowTitle(), QStringLiteral("Account Opening Balance"));
-  EXPECT_EQ(f.cboCost->currentText(), QStringLiteral("Main Cost Centre"));
-  EXPECT_EQ(f.Fg->rowCount(), 1);
-  EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
-  EXPECT_FALSE(f.CmdSave->isEnabled())
-      << "nothing to save before a cost centre is shown";
-  EXPECT_TRUE(f.txtGrid->isHidden() && f.cmbAct->isHidden() &&
-              f.cmbDrCr->isHidden());
+TEST_P(FrmOpenBalTest, ShowListsTheCostCentresBalancesWithoutTheSystemAccounts)
+{
+    addOpBal(st(), 1, 1, party, 1000, QStringLiteral("old"));
+    addOpBal(st(), 2, 1, 13, 4000);
+    addOpBal(st(), 3, 1, supplier, -1500);
+    addOpBal(st(), 4, 1, 14, 2500);
+    addOpBal(st(), 5, 2, expense, 99);
+    FrmOpenBal& f = open();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Account Opening Balance"));
+    EXPECT_EQ(f.cboCost->currentText(), QStringLiteral("Main Cost Centre"));
+    EXPECT_EQ(f.Fg->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
+    EXPECT_FALSE(f.CmdSave->isEnabled()) << "nothing to save before a cost centre is shown";
+    EXPECT_TRUE(f.txtGrid->isHidden() && f.cmbAct->isHidden() && f.cmbDrCr->isHidden());
 
-  f.cboCost->setFocus();
-  show();
-  ASSERT_EQ(f.Fg->rowCount(), 3);
-  EXPECT_EQ((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3),
-                         cell(0, 4), cell(0, 5), cell(0, 6)}),
-            (QStringList{"1", "P1", "Ramesh Medicals", "1000.00", "Dr", "old",
-                         "31"}));
-  EXPECT_EQ((QStringList{cell(1, 2), cell(1, 3), cell(1, 4)}),
-            (QStringList{"Zen Pharma", "1500.00", "Cr"}));
-  EXPECT_EQ(cell(2, 0), QStringLiteral("3"));
-  EXPECT_EQ(cell(2, 6), QString());
-  EXPECT_EQ(f.txtOpStkVal->text(), QStringLiteral("2500.00"));
-  EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("1000.00"));
-  EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("1500.00"));
-  EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("2000.00 Cr"));
-  EXPECT_DOUBLE_EQ(f.lblOpDiff->property("tag").toDouble(), -2000);
-  EXPECT_EQ(f.shownCostId(), 1);
-  EXPECT_TRUE(f.CmdSave->isEnabled());
-  EXPECT_FALSE(f.isChanged());
-  EXPECT_TRUE(rec.boxes.empty());
+    f.cboCost->setFocus();
+    show();
+    ASSERT_EQ(f.Fg->rowCount(), 3);
+    EXPECT_EQ((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5), cell(0, 6)}),
+              (QStringList{"1", "P1", "Ramesh Medicals", "1000.00", "Dr", "old", "31"}));
+    EXPECT_EQ((QStringList{cell(1, 2), cell(1, 3), cell(1, 4)}), (QStringList{"Zen Pharma", "1500.00", "Cr"}));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("3"));
+    EXPECT_EQ(cell(2, 6), QString());
+    EXPECT_EQ(f.txtOpStkVal->text(), QStringLiteral("2500.00"));
+    EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("1000.00"));
+    EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("1500.00"));
+    EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("2000.00 Cr"));
+    EXPECT_DOUBLE_EQ(f.lblOpDiff->property("tag").toDouble(), -2000);
+    EXPECT_EQ(f.shownCostId(), 1);
+    EXPECT_TRUE(f.CmdSave->isEnabled());
+    EXPECT_FALSE(f.isChanged());
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
-TEST_P(FrmOpenBalTest, ShowWithAnUnknownOrEmptyCostCentre) {
-  FrmOpenBal &f = open();
-  f.cboCost->setFocus();
-  f.cboCost->lineEdit()->selectAll();
-  type(QStringLiteral("Nowhere"));
-  press(Qt::Key_Return);
-  EXPECT_EQ(focus(), f.cmdShow);
-  press(Qt::Key_Return);
-  ASSERT_EQ(rec.boxes.size(), 1u);
-  EXPECT_EQ(rec.boxes[0].text,
-            QStringLiteral("Cost Name not found in the master."));
-  EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
-  EXPECT_EQ(f.shownCostId(), 0);
-  EXPECT_FALSE(f.CmdSave->isEnabled());
+TEST_P(FrmOpenBalTest, ShowWithAnUnknownOrEmptyCostCentre)
+{
+    FrmOpenBal& f = open();
+    f.cboCost->setFocus();
+    f.cboCost->lineEdit()->selectAll();
+    type(QStringLiteral("Nowhere"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focus(), f.cmdShow);
+    press(Qt::Key_Return);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Cost Name not found in the master."));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(f.shownCostId(), 0);
+    EXPECT_FALSE(f.CmdSave->isEnabled());
 
-  rec.clear();
-  f.cboCost->setEditText(QStringLiteral(" zonal "));
-  f.cmdShow_Click();
-  EXPECT_EQ(f.shownCostId(), 2);
-  f.cboCost->setEditText(QString());
-  f.cmdShow_Click();
-  EXPECT_TRUE(rec.boxes.empty());
-  EXPECT_EQ(f.cboCost->property("tag").toString(), QString());
-}
-
-TEST_P(FrmOpenBalTest, EntryByKeysAndSave) {
-  FrmOpenBal &f = open();
-  show();
-  at(0, 1);
-  type(QStringLiteral("p1"));
-  ASSERT_TRUE(f.txtGrid->isVisible());
-  press(Qt::Key_Return);
-  EXPECT_EQ((QStringList{cell(0, 1), cell(0, 2), cell(0, 6)}),
-            (QStringList{"P1", "Ramesh Medicals", "31"}));
-  EXPECT_EQ(f.Fg->rowCount(), 2) << "an account on the last row adds a row";
-  EXPECT_EQ(cell(1, 0), QStringLiteral("2"));
-  EXPECT_EQ(f.Fg->currentColumn(), 2);
-  press(Qt::Key_Return);
-  EXPECT_EQ(f.Fg->currentColumn(), 3);
-  type(QStringLiteral("1000"));
-  press(Qt::Key_Return);
-  EXPECT_EQ(cell(0, 3), QStringLiteral("1000.00"));
-  EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("1000.00"));
-  EXPECT_EQ(f.Fg->currentColumn(), 4);
-  press(Qt::Key_Return);
-  type(QStringLiteral("rent due"));
-  press(Qt::Key_Return);
-  EXPECT_EQ(cell(0, 5), QStringLiteral("rent due"));
-  EXPECT_EQ(f.Fg->currentColumn(), 1);
-
-  // Second row by name, a credit.
-  at(1, 2);
-  type(QStringLiteral("Z"));
-  ASSERT_TRUE(f.cmbAct->isVisible());
-  type(QStringLiteral("EN PHARMA"));
-  press(Qt::Key_Return);
-  EXPECT_EQ((QStringList{cell(1, 1), cell(1, 2), cell(1, 6)}),
-            (QStringList{"S1", "Zen Pharma", "32"}));
-  EXPECT_EQ(f.Fg->currentColumn(), 3);
-  type(QStringLiteral("1500"));
-  press(Qt::Key_Return);
-  EXPECT_EQ(prompts, 0) << "new amounts ask no password";
-  type(QStringLiteral(
-      "x")); // opens the list on its current choice, once the password is given
-  EXPECT_EQ(prompts, 1) << "the row has an amount now";
-  ASSERT_TRUE(f.cmbDrCr->isVisible());
-  EXPECT_EQ(f.cmbDrCr->currentText(), QStringLiteral("Dr"));
-  press(Qt::Key_C);
-  press(Qt::Key_Return);
-  EXPECT_EQ(cell(1, 4), QStringLiteral("Cr"));
-  EXPECT_EQ(f.Fg->currentColumn(), 5);
-  EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("1500.00"));
-  EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("500.00 Dr"));
-  EXPECT_TRUE(f.isChanged());
-
-  f.txtOpStkVal->setFocus();
-  f.txtOpStkVal->selectAll();
-  type(QStringLiteral("2500"));
-  EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("2000.00 Cr"));
-
-  alt(Qt::Key_S);
-  ASSERT_EQ(rec.boxes.size(), 1u)
-      << rec.texts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Records Saved."));
-  EXPECT_EQ(opBalRows(st()), (QStringList{"31:1000:1", "32:-1500:1",
-                                          "13:-2000:1", "14:2500:1"}));
-  EXPECT_FALSE(f.isChanged());
-  EXPECT_EQ(f.Fg->rowCount(), 3) << "the grid keeps its rows";
-  EXPECT_EQ(f.cboCost->currentIndex(), 0);
-
-  // Shown again: the same rows, the stock value and the difference.
-  show();
-  EXPECT_EQ(f.Fg->rowCount(), 3);
-  EXPECT_EQ(f.txtOpStkVal->text(), QStringLiteral("2500.00"));
-  EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("2000.00 Cr"));
-}
-
-TEST_P(FrmOpenBalTest, ValidationsWhileEntering) {
-  FrmOpenBal &f = open();
-  show();
-  struct Case {
-    int col;
-    QString keys;
-    QString text, title;
-    QWidget *editor;
-  };
-  const Case cases[] = {
-      {3, QStringLiteral("5"),
-       QStringLiteral("Please select the Account first."),
-       QStringLiteral("Validation message"), nullptr},
-      {4, QStringLiteral(" "),
-       QStringLiteral("Please select the Account first."),
-       QStringLiteral("Validation message"), nullptr},
-      {5, QStringLiteral("a"),
-       QStringLiteral("Please select the Account first."),
-       QStringLiteral("Validation message"), nullptr},
-      {1, QStringLiteral("XX\r"),
-       QStringLiteral("There is no Account with this code!"),
-       QStringLiteral("Validation message"), f.txtGrid},
-      {2, QStringLiteral("Nobody\r"),
-       QStringLiteral("The following Account not found in master.\nNobody"),
-       QStringLiteral("Informative message"), f.cmbAct},
-  };
-  for (const Case &c : cases) {
     rec.clear();
-    at(0, c.col);
-    for (const QChar ch : c.keys) {
-      if (ch == QLatin1Char('\r'))
-        press(Qt::Key_Return);
-      else
-        type(QString(ch));
+    f.cboCost->setEditText(QStringLiteral(" zonal "));
+    f.cmdShow_Click();
+    EXPECT_EQ(f.shownCostId(), 2);
+    f.cboCost->setEditText(QString());
+    f.cmdShow_Click();
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(f.cboCost->property("tag").toString(), QString());
+}
+
+TEST_P(FrmOpenBalTest, EntryByKeysAndSave)
+{
+    FrmOpenBal& f = open();
+    show();
+    at(0, 1);
+    type(QStringLiteral("p1"));
+    ASSERT_TRUE(f.txtGrid->isVisible());
+    press(Qt::Key_Return);
+    EXPECT_EQ((QStringList{cell(0, 1), cell(0, 2), cell(0, 6)}), (QStringList{"P1", "Ramesh Medicals", "31"}));
+    EXPECT_EQ(f.Fg->rowCount(), 2) << "an account on the last row adds a row";
+    EXPECT_EQ(cell(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(f.Fg->currentColumn(), 2);
+    press(Qt::Key_Return);
+    EXPECT_EQ(f.Fg->currentColumn(), 3);
+    type(QStringLiteral("1000"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("1000.00"));
+    EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("1000.00"));
+    EXPECT_EQ(f.Fg->currentColumn(), 4);
+    press(Qt::Key_Return);
+    type(QStringLiteral("rent due"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(0, 5), QStringLiteral("rent due"));
+    EXPECT_EQ(f.Fg->currentColumn(), 1);
+
+    // Second row by name, a credit.
+    at(1, 2);
+    type(QStringLiteral("Z"));
+    ASSERT_TRUE(f.cmbAct->isVisible());
+    type(QStringLiteral("EN PHARMA"));
+    press(Qt::Key_Return);
+    EXPECT_EQ((QStringList{cell(1, 1), cell(1, 2), cell(1, 6)}), (QStringList{"S1", "Zen Pharma", "32"}));
+    EXPECT_EQ(f.Fg->currentColumn(), 3);
+    type(QStringLiteral("1500"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(prompts, 0) << "new amounts ask no password";
+    type(QStringLiteral("x"));  // opens the list on its current choice, once the password is given
+    EXPECT_EQ(prompts, 1) << "the row has an amount now";
+    ASSERT_TRUE(f.cmbDrCr->isVisible());
+    EXPECT_EQ(f.cmbDrCr->currentText(), QStringLiteral("Dr"));
+    press(Qt::Key_C);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, 4), QStringLiteral("Cr"));
+    EXPECT_EQ(f.Fg->currentColumn(), 5);
+    EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("1500.00"));
+    EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("500.00 Dr"));
+    EXPECT_TRUE(f.isChanged());
+
+    f.txtOpStkVal->setFocus();
+    f.txtOpStkVal->selectAll();
+    type(QStringLiteral("2500"));
+    EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("2000.00 Cr"));
+
+    alt(Qt::Key_S);
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Records Saved."));
+    EXPECT_EQ(opBalRows(st()), (QStringList{"31:1000:1", "32:-1500:1", "13:-2000:1", "14:2500:1"}));
+    EXPECT_FALSE(f.isChanged());
+    EXPECT_EQ(f.Fg->rowCount(), 3) << "the grid keeps its rows";
+    EXPECT_EQ(f.cboCost->currentIndex(), 0);
+
+    // Shown again: the same rows, the stock value and the difference.
+    show();
+    EXPECT_EQ(f.Fg->rowCount(), 3);
+    EXPECT_EQ(f.txtOpStkVal->text(), QStringLiteral("2500.00"));
+    EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("2000.00 Cr"));
+}
+
+TEST_P(FrmOpenBalTest, ValidationsWhileEntering)
+{
+    FrmOpenBal& f = open();
+    show();
+    struct Case {
+        int col;
+        QString keys;
+        QString text, title;
+        QWidget* editor;
+    };
+    const Case cases[] = {
+        {3, QStringLiteral("5"), QStringLiteral("Please select the Account first."),
+         QStringLiteral("Validation message"), nullptr},
+        {4, QStringLiteral(" "), QStringLiteral("Please select the Account first."),
+         QStringLiteral("Validation message"), nullptr},
+        {5, QStringLiteral("a"), QStringLiteral("Please select the Account first."),
+         QStringLiteral("Validation message"), nullptr},
+        {1, QStringLiteral("XX\r"), QStringLiteral("There is no Account with this code!"),
+         QStringLiteral("Validation message"), f.txtGrid},
+        {2, QStringLiteral("Nobody\r"), QStringLiteral("The following Account not found in master.\nNobody"),
+         QStringLiteral("Informative message"), f.cmbAct},
+    };
+    for (const Case& c : cases) {
+        rec.clear();
+        at(0, c.col);
+        for (const QChar ch : c.keys) {
+            if (ch == QLatin1Char('\r'))
+                press(Qt::Key_Return);
+            else
+                type(QString(ch));
+        }
+        ASSERT_EQ(rec.boxes.size(), 1u) << c.col;
+        EXPECT_EQ(rec.boxes[0].text, c.text);
+        EXPECT_EQ(rec.boxes[0].title, c.title);
+        for (QWidget* ed :
+             {static_cast<QWidget*>(f.txtGrid), static_cast<QWidget*>(f.cmbAct), static_cast<QWidget*>(f.cmbDrCr)})
+            EXPECT_EQ(ed->isVisible(), ed == c.editor) << c.col << " " << ed->objectName().toStdString();
+        if (c.editor == f.cmbAct)
+            f.cmbAct->setEditText(QString());  // an empty name leaves without a look-up
+        f.Fg->setFocus();
+        QTest::qWait(0);
     }
-    ASSERT_EQ(rec.boxes.size(), 1u) << c.col;
-    EXPECT_EQ(rec.boxes[0].text, c.text);
-    EXPECT_EQ(rec.boxes[0].title, c.title);
-    for (QWidget *ed :
-         {static_cast<QWidget *>(f.txtGrid), static_cast<QWidget *>(f.cmbAct),
-          static_cast<QWidget *>(f.cmbDrCr)})
-      EXPECT_EQ(ed->isVisible(), ed == c.editor)
-          << c.col << " " << ed->objectName().toStdString();
-    if (c.editor == f.cmbAct)
-      f.cmbAct->setEditText(
-          QString()); // an empty name leaves without a look-up
-    f.Fg->setFocus();
-    QTest::qWait(0);
-  }
-  EXPECT_EQ(cell(0, 6), QString());
-  rec.clear();
-  at(0, 1);
-  type(QStringLiteral("'"));
-  EXPECT_FALSE(f.txtGrid->isVisible()) << "an apostrophe is dropped";
+    EXPECT_EQ(cell(0, 6), QString());
+    rec.clear();
+    at(0, 1);
+    type(QStringLiteral("'"));
+    EXPECT_FALSE(f.txtGrid->isVisible()) << "an apostrophe is dropped";
 }
 
-TEST_P(FrmOpenBalTest, ChangingAStoredAmountAsksThePassword) {
-  addOpBal(st(), 1, 1, party, 1000);
-  FrmOpenBal &f = open();
-  show();
-  typedPassword = QStringLiteral("wrong");
-  at(0, 3);
-  type(QStringLiteral("5"));
-  EXPECT_EQ(prompts, 1);
-  ASSERT_EQ(rec.boxes.size(), 1u);
-  EXPECT_EQ(rec.boxes[0].text, KVChkRgt::MsgWrongEditPass);
-  EXPECT_FALSE(f.txtGrid->isVisible());
-  EXPECT_EQ(cell(0, 3), QStringLiteral("1000.00"));
+TEST_P(FrmOpenBalTest, ChangingAStoredAmountAsksThePassword)
+{
+    addOpBal(st(), 1, 1, party, 1000);
+    FrmOpenBal& f = open();
+    show();
+    typedPassword = QStringLiteral("wrong");
+    at(0, 3);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(prompts, 1);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, KVChkRgt::MsgWrongEditPass);
+    EXPECT_FALSE(f.txtGrid->isVisible());
+    EXPECT_EQ(cell(0, 3), QStringLiteral("1000.00"));
 
-  typedPassword = QStringLiteral("edit");
-  at(0, 3);
-  type(QStringLiteral("7"));
-  ASSERT_TRUE(f.txtGrid->isVisible());
-  EXPECT_EQ(f.txtGrid->text(), QStringLiteral("7"));
-  type(QStringLiteral("a5")); // only "." to "9" are taken
-  press(Qt::Key_Return);
-  EXPECT_EQ(cell(0, 3), QStringLiteral("75.00"));
-  EXPECT_EQ(prompts, 2);
-  at(0, 5);
-  type(QStringLiteral("r")); // the remark asks nothing
-  EXPECT_EQ(prompts, 2);
+    typedPassword = QStringLiteral("edit");
+    at(0, 3);
+    type(QStringLiteral("7"));
+    ASSERT_TRUE(f.txtGrid->isVisible());
+    EXPECT_EQ(f.txtGrid->text(), QStringLiteral("7"));
+    type(QStringLiteral("a5"));  // only "." to "9" are taken
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("75.00"));
+    EXPECT_EQ(prompts, 2);
+    at(0, 5);
+    type(QStringLiteral("r"));  // the remark asks nothing
+    EXPECT_EQ(prompts, 2);
 }
 
-TEST_P(FrmOpenBalTest, EmptyCodeRemovesTheRow) {
-  addOpBal(st(), 1, 1, party, 100);
-  addOpBal(st(), 2, 1, supplier, -40);
-  FrmOpenBal &f = open();
-  show();
-  ASSERT_EQ(f.Fg->rowCount(), 3);
-  at(0, 1);
-  press(Qt::Key_Space);
-  ASSERT_TRUE(f.txtGrid->isVisible());
-  EXPECT_EQ(f.txtGrid->selectedText(), QStringLiteral("P1"));
-  press(Qt::Key_Delete);
-  press(Qt::Key_Return);
-  EXPECT_FALSE(f.txtGrid->isVisible());
-  ASSERT_EQ(f.Fg->rowCount(), 2);
-  EXPECT_EQ((QStringList{cell(0, 0), cell(0, 2), cell(1, 0)}),
-            (QStringList{"1", "Zen Pharma", "2"}));
-  EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("0.00"));
-  EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("40.00"));
+TEST_P(FrmOpenBalTest, EmptyCodeRemovesTheRow)
+{
+    addOpBal(st(), 1, 1, party, 100);
+    addOpBal(st(), 2, 1, supplier, -40);
+    FrmOpenBal& f = open();
+    show();
+    ASSERT_EQ(f.Fg->rowCount(), 3);
+    at(0, 1);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(f.txtGrid->isVisible());
+    EXPECT_EQ(f.txtGrid->selectedText(), QStringLiteral("P1"));
+    press(Qt::Key_Delete);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(f.txtGrid->isVisible());
+    ASSERT_EQ(f.Fg->rowCount(), 2);
+    EXPECT_EQ((QStringList{cell(0, 0), cell(0, 2), cell(1, 0)}), (QStringList{"1", "Zen Pharma", "2"}));
+    EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("40.00"));
 }
 
-TEST_P(FrmOpenBalTest, OpeningAmountsBecomeBillWiseItems) {
-  addOpBal(st(), 1, 1, party, 700);
-  addOpBal(st(), 2, 1, expense, -700);
-  FrmOpenBal &f = open();
-  show();
-  at(0, 3);
-  press(Qt::Key_Backspace);
-  f.txtGrid->selectAll();
-  type(QStringLiteral("1200"));
-  press(Qt::Key_Return);
-  at(1, 3);
-  press(Qt::Key_Space);
-  f.txtGrid->selectAll();
-  type(QStringLiteral("1200"));
-  press(Qt::Key_Return);
-  ASSERT_TRUE(f.CmdSave_Click());
-  EXPECT_EQ(billWiseShown, 1) << "only the party's item is shown";
-  QSqlQuery q = st().gcnYear->exec(
-      QStringLiteral("SELECT ActId, DocId, DocPref, DocNo, DocDate, DocAmt, "
-                     "ActEffect, File1Id FROM AgA1 ORDER BY AgA1Id"));
-  ASSERT_TRUE(q.next());
-  EXPECT_EQ(q.value(0).toLongLong(), party);
-  EXPECT_EQ(q.value(1).toInt(), -1);
-  EXPECT_EQ(q.value(2).toString().trimmed(), QString());
-  EXPECT_EQ(q.value(3).toLongLong(), 0);
-  EXPECT_EQ(toDate(q.value(4)), st().gdtFrDate);
-  EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 1200);
-  EXPECT_EQ(q.value(6).toString(), QStringLiteral("1"));
-  EXPECT_EQ(q.value(7).toLongLong(), 0);
-  EXPECT_FALSE(q.next())
-      << "one item: the old one went before the new one was made";
+TEST_P(FrmOpenBalTest, OpeningAmountsBecomeBillWiseItems)
+{
+    addOpBal(st(), 1, 1, party, 700);
+    addOpBal(st(), 2, 1, expense, -700);
+    FrmOpenBal& f = open();
+    show();
+    at(0, 3);
+    press(Qt::Key_Backspace);
+    f.txtGrid->selectAll();
+    type(QStringLiteral("1200"));
+    press(Qt::Key_Return);
+    at(1, 3);
+    press(Qt::Key_Space);
+    f.txtGrid->selectAll();
+    type(QStringLiteral("1200"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(f.CmdSave_Click());
+    EXPECT_EQ(billWiseShown, 1) << "only the party's item is shown";
+    QSqlQuery q = st().gcnYear->exec(QStringLiteral("SELECT ActId, DocId, DocPref, DocNo, DocDate, DocAmt, "
+                                                    "ActEffect, File1Id FROM AgA1 ORDER BY AgA1Id"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), party);
+    EXPECT_EQ(q.value(1).toInt(), -1);
+    EXPECT_EQ(q.value(2).toString().trimmed(), QString());
+    EXPECT_EQ(q.value(3).toLongLong(), 0);
+    EXPECT_EQ(toDate(q.value(4)), st().gdtFrDate);
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 1200);
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("1"));
+    EXPECT_EQ(q.value(7).toLongLong(), 0);
+    EXPECT_FALSE(q.next()) << "one item: the old one went before the new one was made";
 }
 
-TEST_P(FrmOpenBalTest, PrintOpensTheReportDialogModally) {
-  FrmOpenBal &f = open();
-  QString title;
-  bool modal = false;
-  f.showReport = [&](QDialog &d) {
-    title = d.windowTitle();
-    modal = d.isModal();
-  };
-  alt(Qt::Key_P);
-  EXPECT_EQ(title, QStringLiteral("Opening Balance Report"));
-  EXPECT_TRUE(modal);
+TEST_P(FrmOpenBalTest, PrintOpensTheReportDialogModally)
+{
+    FrmOpenBal& f = open();
+    QString title;
+    bool modal = false;
+    f.showReport = [&](QDialog& d) {
+        title = d.windowTitle();
+        modal = d.isModal();
+    };
+    alt(Qt::Key_P);
+    EXPECT_EQ(title, QStringLiteral("Opening Balance Report"));
+    EXPECT_TRUE(modal);
 }
 
-TEST_P(FrmOpenBalTest, CloseAsksToSaveChanges) {
-  FrmOpenBal &f = open();
-  show();
-  at(0, 1);
-  type(QStringLiteral("RENT"));
-  press(Qt::Key_Return);
-  ASSERT_TRUE(f.isChanged());
+TEST_P(FrmOpenBalTest, CloseAsksToSaveChanges)
+{
+    FrmOpenBal& f = open();
+    show();
+    at(0, 1);
+    type(QStringLiteral("RENT"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(f.isChanged());
 
-  rec.answers = {Msg::Cancel};
-  f.cmdClose->click();
-  ASSERT_EQ(rec.boxes.size(), 1u);
-  EXPECT_EQ(rec.boxes[0].text,
-            QStringLiteral("Do you want to save the changes?"));
-  EXPECT_EQ(rec.boxes[0].buttons, Msg::Yes | Msg::No | Msg::Cancel);
-  EXPECT_TRUE(f.isVisible());
+    rec.answers = {Msg::Cancel};
+    f.cmdClose->click();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Do you want to save the changes?"));
+    EXPECT_EQ(rec.boxes[0].buttons, Msg::Yes | Msg::No | Msg::Cancel);
+    EXPECT_TRUE(f.isVisible());
 
-  rec.answers = {Msg::Yes};
-  f.cmdClose->click();
-  EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(opBalRows(st()), QStringList{"33:0:1"})
-      << "a row of 0 is saved too";
+    rec.answers = {Msg::Yes};
+    f.cmdClose->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(opBalRows(st()), QStringList{"33:0:1"}) << "a row of 0 is saved too";
 
-  FrmOpenBal &g = open();
-  show();
-  at(0, 3);
-  type(QStringLiteral("9"));
-  press(Qt::Key_Return);
-  ASSERT_TRUE(g.isChanged());
-  rec.clear();
-  rec.answers = {Msg::No};
-  g.cmdClose->click();
-  EXPECT_FALSE(g.isVisible());
-  EXPECT_EQ(opBalRows(st()), QStringList{"33:0:1"});
+    FrmOpenBal& g = open();
+    show();
+    at(0, 3);
+    type(QStringLiteral("9"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(g.isChanged());
+    rec.clear();
+    rec.answers = {Msg::No};
+    g.cmdClose->click();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(opBalRows(st()), QStringList{"33:0:1"});
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmOpenBalTest);

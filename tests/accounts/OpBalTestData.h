@@ -12,46 +12,47 @@
 namespace OpBalTestData {
 
 // Adds an account of the group; returns its id.
-inline long long addAccount(AppState &st, long long actId, const QString &name,
-                            const QString &code, long long grpId) {
-  st.gcnMst->exec(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, "
-                                 "LocId, ActName, ActType, ActGrpId, "
-                                 "ActUsrCode1, ActUsrCode2, Mstts, UserId) "
-                                 "VALUES (?, ?, ?, 1, ?, '', ?, ?, 0, 0, 0)"),
-                  {actId, st.gintNewId, st.gintOldId, name, grpId, code});
-  return actId;
+inline long long addAccount(AppState& st, long long actId, const QString& name, const QString& code, long long grpId)
+{
+    st.gcnMst->exec(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, "
+                                   "LocId, ActName, ActType, ActGrpId, "
+                                   "ActUsrCode1, ActUsrCode2, Mstts, UserId) "
+                                   "VALUES (?, ?, ?, 1, ?, '', ?, ?, 0, 0, 0)"),
+                    {actId, st.gintNewId, st.gintOldId, name, grpId, code});
+    return actId;
 }
 
-inline long long addCost(AppState &st, long long costId, const QString &name) {
-  st.gcnMst->exec(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, "
-                                 "CostCode, CostName) VALUES (?, ?, ?, ?, ?)"),
-                  {costId, st.gintNewId, st.gintLocId, name.left(3), name});
-  return costId;
+inline long long addCost(AppState& st, long long costId, const QString& name)
+{
+    st.gcnMst->exec(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, "
+                                   "CostCode, CostName) VALUES (?, ?, ?, ?, ?)"),
+                    {costId, st.gintNewId, st.gintLocId, name.left(3), name});
+    return costId;
 }
 
-inline void addOpBal(AppState &st, long long id, long long costId,
-                     long long actId, double amt, const QString &remark = {}) {
-  st.gcnYear->exec(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, "
-                                  "LocId, CostId, UserId, SttsId, DocPref, "
-                                  "DocNo, DocDate, ActId, OpAmt, OpRmk) VALUES "
-                                  "(?, ?, ?, 1, ?, 0, '1', '', 0, ?, ?, ?, ?)"),
-                   {id, st.gintNewId, st.gintOldId, costId, st.gdtFrDate, actId,
-                    amt, remark});
+inline void addOpBal(AppState& st, long long id, long long costId, long long actId, double amt,
+                     const QString& remark = {})
+{
+    st.gcnYear->exec(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, "
+                                    "LocId, CostId, UserId, SttsId, DocPref, "
+                                    "DocNo, DocDate, ActId, OpAmt, OpRmk) VALUES "
+                                    "(?, ?, ?, 1, ?, 0, '1', '', 0, ?, ?, ?, ?)"),
+                     {id, st.gintNewId, st.gintOldId, costId, st.gdtFrDate, actId, amt, remark});
 }
 
 // "actId:amount:costId" of every OpBal row of the company and year, by id.
-inline QStringList opBalRows(AppState &st) {
-  QStringList out;
-  QSqlQuery q = st.gcnYear->exec(
-      QStringLiteral("SELECT ActId, OpAmt, CostId FROM OpBal WHERE NewId = ? "
-                     "AND OldId = ? ORDER BY OpBalId"),
-      {st.gintNewId, st.gintOldId});
-  while (q.next())
-    out << QStringLiteral("%1:%2:%3")
-               .arg(q.value(0).toLongLong())
-               .arg(q.value(1).toDouble())
-               .arg(q.value(2).toLongLong());
-  return out;
+inline QStringList opBalRows(AppState& st)
+{
+    QStringList out;
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT ActId, OpAmt, CostId FROM OpBal WHERE NewId = ? "
+                                                  "AND OldId = ? ORDER BY OpBalId"),
+                                   {st.gintNewId, st.gintOldId});
+    while (q.next())
+        out << QStringLiteral("%1:%2:%3")
+                   .arg(q.value(0).toLongLong())
+                   .arg(q.value(1).toDouble())
+                   .arg(q.value(2).toLongLong());
+    return out;
 }
 
-} // namespace OpBalTestData
+}  // namespace OpBalTestData

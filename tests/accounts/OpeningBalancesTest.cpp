@@ -11,286 +11,262 @@ using OpeningBalances::Row;
 
 namespace {
 
-Row row(long long actId, double amount, bool credit,
-        const QString &remark = {}) {
-  Row r;
-  r.actId = actId;
-  r.amount = amount;
-  r.credit = credit;
-  r.remark = remark;
-  return r;
+Row row(long long actId, double amount, bool credit, const QString& remark = {})
+{
+    Row r;
+    r.actId = actId;
+    r.amount = amount;
+    r.credit = credit;
+    r.remark = remark;
+    return r;
 }
 
-QString describe(const BillWiseStep &b) {
-  return QStringLiteral("%1 %2 sv%3 eff%4 f%5 %6")
-      .arg(b.stts)
-      .arg(b.actId)
-      .arg(b.svActEff, b.actEff)
-      .arg(b.file1Id)
-      .arg(b.amount, 0, 'f', 2);
+QString describe(const BillWiseStep& b)
+{
+    return QStringLiteral("%1 %2 sv%3 eff%4 f%5 %6")
+        .arg(b.stts)
+        .arg(b.actId)
+        .arg(b.svActEff, b.actEff)
+        .arg(b.file1Id)
+        .arg(b.amount, 0, 'f', 2);
 }
 
-} // namespace
+}  // namespace
 
-TEST(OpeningBalanceTotals, DifferenceIsCreditsLessDebitsAndStock) {
-  struct Case {
-    QList<Row> rows;
-    QString stock;
-    double dr, cr, diff;
-  };
-  const Case cases[] = {
-      {{row(31, 1000, false), row(32, 1500, true)}, QString(), 1000, 1500, 500},
-      {{row(31, 1000, false), row(32, 1500, true)},
-       QStringLiteral("2500"),
-       1000,
-       1500,
-       -2000},
-      {{row(31, 300.10, false), row(32, 0.205, true)},
-       QStringLiteral("abc"),
-       300.10,
-       0.205,
-       -299.90},
-      {{}, QStringLiteral("12.5x"), 0, 0, -12.5},
-  };
-  for (const Case &c : cases) {
-    const OpeningBalances::Totals t =
-        OpeningBalances::CalcTotals(c.rows, c.stock);
-    EXPECT_DOUBLE_EQ(t.dr, c.dr);
-    EXPECT_DOUBLE_EQ(t.cr, c.cr);
-    EXPECT_DOUBLE_EQ(t.difference, c.diff) << c.stock.toStdString();
-  }
+TEST(OpeningBalanceTotals, DifferenceIsCreditsLessDebitsAndStock)
+{
+    struct Case {
+        QList<Row> rows;
+        QString stock;
+        double dr, cr, diff;
+    };
+    const Case cases[] = {
+        {{row(31, 1000, false), row(32, 1500, true)}, QString(), 1000, 1500, 500},
+        {{row(31, 1000, false), row(32, 1500, true)}, QStringLiteral("2500"), 1000, 1500, -2000},
+        {{row(31, 300.10, false), row(32, 0.205, true)}, QStringLiteral("abc"), 300.10, 0.205, -299.90},
+        {{}, QStringLiteral("12.5x"), 0, 0, -12.5},
+    };
+    for (const Case& c : cases) {
+        const OpeningBalances::Totals t = OpeningBalances::CalcTotals(c.rows, c.stock);
+        EXPECT_DOUBLE_EQ(t.dr, c.dr);
+        EXPECT_DOUBLE_EQ(t.cr, c.cr);
+        EXPECT_DOUBLE_EQ(t.difference, c.diff) << c.stock.toStdString();
+    }
 }
 
-TEST(LibFin01, UpdateAccountStoresNothingAndShowsOnlyAGodown) {
-  MessageRecorder rec;
-  TestEnv env;
-  env.installCompany();
-  Connection &yr = *env.st.gcnYear;
-  LibFin01::UpdateAccount(31, 0, 0, QDate(2026, 4, 1), 1, 1, 1, 0, 1,
-                          QStringLiteral("1"), yr, 100, QStringLiteral("1"));
-  EXPECT_TRUE(rec.boxes.empty());
-  LibFin01::UpdateAccount(31, 0, 0, QDate(2026, 4, 1), 1, 1, 1, 7, 1,
-                          QStringLiteral("1"), yr, 100, QStringLiteral("1"));
-  ASSERT_EQ(rec.boxes.size(), 1u);
-  EXPECT_EQ(rec.boxes[0].text, QStringLiteral("KV_GdnId : 7"));
+TEST(LibFin01, UpdateAccountStoresNothingAndShowsOnlyAGodown)
+{
+    MessageRecorder rec;
+    TestEnv env;
+    env.installCompany();
+    Connection& yr = *env.st.gcnYear;
+    LibFin01::UpdateAccount(31, 0, 0, QDate(2026, 4, 1), 1, 1, 1, 0, 1, QStringLiteral("1"), yr, 100,
+                            QStringLiteral("1"));
+    EXPECT_TRUE(rec.boxes.empty());
+    LibFin01::UpdateAccount(31, 0, 0, QDate(2026, 4, 1), 1, 1, 1, 7, 1, QStringLiteral("1"), yr, 100,
+                            QStringLiteral("1"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("KV_GdnId : 7"));
 }
 
-TEST(OpeningBalanceSaveError, BoxesByKindOfFailure) {
-  const QString help =
-      QStringLiteral("Help message - Save bill after some time");
-  const QString busy = QStringLiteral(
-      "Either problem in connection to database OR Someone else on network is "
-      "working "
-      "on same bill OR same data. Please save this bill after some time. ");
-  struct Case {
-    DbError::Kind kind;
-    QString title, text;
-  };
-  const Case cases[] = {
-      {DbError::Kind::Integrity, help, busy},
-      {DbError::Kind::Concurrency, help, busy},
-      {DbError::Kind::NotOpen, help,
-       QStringLiteral("Data not saved, try saving later on\n")},
-      {DbError::Kind::Other, QStringLiteral("Informative message"),
-       QStringLiteral("(Saving): disk full 13 Opening balance\n\nPlease save "
-                      "this bill after some time.")},
-  };
-  for (const Case &c : cases) {
-    const Msg::Box b = OpeningBalances::SaveErrorBox(
-        DbError(c.kind, QStringLiteral("Opening balance"), QStringLiteral("13"),
-                QStringLiteral("disk full")));
-    EXPECT_EQ(b.title, c.title);
-    EXPECT_EQ(b.text, c.text);
-  }
+TEST(OpeningBalanceSaveError, BoxesByKindOfFailure)
+{
+    const QString help = QStringLiteral("Help message - Save bill after some time");
+    const QString busy = QStringLiteral("Either problem in connection to database OR Someone else on network is "
+                                        "working "
+                                        "on same bill OR same data. Please save this bill after some time. ");
+    struct Case {
+        DbError::Kind kind;
+        QString title, text;
+    };
+    const Case cases[] = {
+        {DbError::Kind::Integrity, help, busy},
+        {DbError::Kind::Concurrency, help, busy},
+        {DbError::Kind::NotOpen, help, QStringLiteral("Data not saved, try saving later on\n")},
+        {DbError::Kind::Other, QStringLiteral("Informative message"),
+         QStringLiteral("(Saving): disk full 13 Opening balance\n\nPlease save "
+                        "this bill after some time.")},
+    };
+    for (const Case& c : cases) {
+        const Msg::Box b = OpeningBalances::SaveErrorBox(
+            DbError(c.kind, QStringLiteral("Opening balance"), QStringLiteral("13"), QStringLiteral("disk full")));
+        EXPECT_EQ(b.title, c.title);
+        EXPECT_EQ(b.text, c.text);
+    }
 }
 
 class OpeningBalancesTest : public BackEndTest {
 protected:
-  void SetUp() override {
-    BackEndTest::SetUp();
-    if (IsSkipped())
-      return;
-    env->installCompany();
-    party = addAccount(st(), 31, QStringLiteral("Ramesh Medicals"),
-                       QStringLiteral("P1"), 4);
-    supplier = addAccount(st(), 32, QStringLiteral("Zen Pharma"),
-                          QStringLiteral("S1"), 5);
-    expense =
-        addAccount(st(), 33, QStringLiteral("Rent"), QStringLiteral("RENT"), 8);
-    addCost(st(), 2, QStringLiteral("Branch"));
-    st().gintUserId = 5;
-  }
-  AppState &st() { return env->st; }
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        env->installCompany();
+        party = addAccount(st(), 31, QStringLiteral("Ramesh Medicals"), QStringLiteral("P1"), 4);
+        supplier = addAccount(st(), 32, QStringLiteral("Zen Pharma"), QStringLiteral("S1"), 5);
+        expense = addAccount(st(), 33, QStringLiteral("Rent"), QStringLiteral("RENT"), 8);
+        addCost(st(), 2, QStringLiteral("Branch"));
+        st().gintUserId = 5;
+    }
+    AppState& st() { return env->st; }
 
-  // Runs a save, keeping the bill-wise requests.
-  void save(long long costId, const QList<Row> &rows, double diff,
-            const QString &stock) {
-    OpeningBalances::Save(st(), costId, rows, diff, stock,
-                          [this](const BillWiseStep &b) {
-                            calls << describe(b);
-                            EXPECT_EQ(b.docDate, st().gdtFrDate);
-                            EXPECT_EQ(b.dueDate, QDate::currentDate());
-                          });
-  }
+    // Runs a save, keeping the bill-wise requests.
+    void save(long long costId, const QList<Row>& rows, double diff, const QString& stock)
+    {
+        OpeningBalances::Save(st(), costId, rows, diff, stock, [this](const BillWiseStep& b) {
+            calls << describe(b);
+            EXPECT_EQ(b.docDate, st().gdtFrDate);
+            EXPECT_EQ(b.dueDate, QDate::currentDate());
+        });
+    }
 
-  long long party = 0, supplier = 0, expense = 0;
-  QStringList calls;
+    long long party = 0, supplier = 0, expense = 0;
+    QStringList calls;
 };
 
-TEST_P(OpeningBalancesTest, SaveWritesRowsDifferenceStockAndPartyItems) {
-  save(1,
-       {row(party, 1000, false, QStringLiteral("old dues")),
-        row(expense, 1500, true)},
-       500, QStringLiteral("2500"));
-  EXPECT_EQ(opBalRows(st()),
-            (QStringList{"31:1000:1", "33:-1500:1", "13:500:1", "14:2500:1"}));
-  EXPECT_EQ(calls, QStringList{"1 31 sv1 eff2 f0 1000.00"})
-      << "only the party gets an opening item";
+TEST_P(OpeningBalancesTest, SaveWritesRowsDifferenceStockAndPartyItems)
+{
+    save(1, {row(party, 1000, false, QStringLiteral("old dues")), row(expense, 1500, true)}, 500,
+         QStringLiteral("2500"));
+    EXPECT_EQ(opBalRows(st()), (QStringList{"31:1000:1", "33:-1500:1", "13:500:1", "14:2500:1"}));
+    EXPECT_EQ(calls, QStringList{"1 31 sv1 eff2 f0 1000.00"}) << "only the party gets an opening item";
 
-  QSqlQuery q = st().gcnYear->exec(QStringLiteral(
-      "SELECT OpBalId, LocId, UserId, SttsId, DocPref, DocNo, DocDate, "
-      "OpRmk FROM OpBal WHERE ActId = 31"));
-  ASSERT_TRUE(q.next());
-  EXPECT_EQ(q.value(0).toLongLong(), 1);
-  EXPECT_EQ(q.value(1).toInt(), st().gintLocId);
-  EXPECT_EQ(q.value(2).toInt(), 5);
-  EXPECT_EQ(q.value(3).toString(), QStringLiteral("1"));
-  EXPECT_EQ(q.value(4).toString(), QString());
-  EXPECT_EQ(q.value(5).toLongLong(), 0);
-  EXPECT_EQ(toDate(q.value(6)), st().gdtFrDate);
-  EXPECT_EQ(q.value(7).toString(), QStringLiteral("old dues"));
+    QSqlQuery q = st().gcnYear->exec(QStringLiteral("SELECT OpBalId, LocId, UserId, SttsId, DocPref, DocNo, DocDate, "
+                                                    "OpRmk FROM OpBal WHERE ActId = 31"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), 1);
+    EXPECT_EQ(q.value(1).toInt(), st().gintLocId);
+    EXPECT_EQ(q.value(2).toInt(), 5);
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("1"));
+    EXPECT_EQ(q.value(4).toString(), QString());
+    EXPECT_EQ(q.value(5).toLongLong(), 0);
+    EXPECT_EQ(toDate(q.value(6)), st().gdtFrDate);
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("old dues"));
 }
 
-TEST_P(OpeningBalancesTest, SaveReplacesOnlyTheCostCentresRows) {
-  addOpBal(st(), 1, 1, supplier, -700);
-  addOpBal(st(), 2, 2, expense, 40);
-  addOpBal(st(), 3, 1, 14, 900);
-  save(1, {row(supplier, 800, true), row(0, 55, false)}, 0, QString());
-  EXPECT_EQ(opBalRows(st()), (QStringList{"33:40:2", "32:-800:1"}))
-      << "no row without an account, none for a zero difference or an empty "
-         "stock value";
-  // The old rows' items go first (13 and 14 are of an asset group, so they are
-  // asked too).
-  ASSERT_GE(calls.size(), 2);
-  EXPECT_EQ(calls.first(), QStringLiteral("3 32 sv2 eff1 f-1 700.00"));
-  EXPECT_TRUE(calls.contains(QStringLiteral("3 14 sv1 eff2 f-1 900.00")));
-  EXPECT_EQ(calls.last(), QStringLiteral("1 32 sv2 eff1 f0 800.00"));
+TEST_P(OpeningBalancesTest, SaveReplacesOnlyTheCostCentresRows)
+{
+    addOpBal(st(), 1, 1, supplier, -700);
+    addOpBal(st(), 2, 2, expense, 40);
+    addOpBal(st(), 3, 1, 14, 900);
+    save(1, {row(supplier, 800, true), row(0, 55, false)}, 0, QString());
+    EXPECT_EQ(opBalRows(st()), (QStringList{"33:40:2", "32:-800:1"}))
+        << "no row without an account, none for a zero difference or an empty "
+           "stock value";
+    // The old rows' items go first (13 and 14 are of an asset group, so they are
+    // asked too).
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls.first(), QStringLiteral("3 32 sv2 eff1 f-1 700.00"));
+    EXPECT_TRUE(calls.contains(QStringLiteral("3 14 sv1 eff2 f-1 900.00")));
+    EXPECT_EQ(calls.last(), QStringLiteral("1 32 sv2 eff1 f0 800.00"));
 }
 
-TEST_P(OpeningBalancesTest, NegativeDifferenceAndZeroStockValue) {
-  save(2, {row(party, 1000, false)}, -1000, QStringLiteral("0"));
-  EXPECT_EQ(opBalRows(st()), (QStringList{"31:1000:2", "13:-1000:2"}));
+TEST_P(OpeningBalancesTest, NegativeDifferenceAndZeroStockValue)
+{
+    save(2, {row(party, 1000, false)}, -1000, QStringLiteral("0"));
+    EXPECT_EQ(opBalRows(st()), (QStringList{"31:1000:2", "13:-1000:2"}));
 }
 
-TEST_P(OpeningBalancesTest, PartyItemsOfOtherCostCentresAreMadeAgain) {
-  addOpBal(st(), 1, 1, party, 300);
-  addOpBal(st(), 2, 2, party, -120);
-  save(1, {row(party, 350, false)}, 0, QString());
-  EXPECT_EQ(calls,
-            (QStringList{"3 31 sv1 eff2 f-1 300.00", "1 31 sv1 eff2 f0 350.00",
-                         "1 31 sv2 eff1 f0 120.00"}));
+TEST_P(OpeningBalancesTest, PartyItemsOfOtherCostCentresAreMadeAgain)
+{
+    addOpBal(st(), 1, 1, party, 300);
+    addOpBal(st(), 2, 2, party, -120);
+    save(1, {row(party, 350, false)}, 0, QString());
+    EXPECT_EQ(calls, (QStringList{"3 31 sv1 eff2 f-1 300.00", "1 31 sv1 eff2 f0 350.00", "1 31 sv2 eff1 f0 120.00"}));
 }
 
-TEST_P(OpeningBalancesTest, FailurePartWayKeepsTheCommittedSteps) {
-  addOpBal(st(), 1, 1, expense, 10);
-  int n = 0;
-  EXPECT_THROW(OpeningBalances::Save(
-                   st(), 1, {row(party, 100, false), row(supplier, 200, true)},
-                   0, QStringLiteral("50"),
-                   [&](const BillWiseStep &b) {
-                     if (b.stts == QLatin1String("1") && ++n == 2)
-                       throw DbError(DbError::Kind::Concurrency,
-                                     QStringLiteral("x"), QStringLiteral("5"),
-                                     QStringLiteral("locked"));
-                   }),
-               DbError);
-  EXPECT_EQ(opBalRows(st()), (QStringList{"31:100:1", "32:-200:1"}));
-  EXPECT_EQ(st().gcnYear->transactionDepth(), 0);
+TEST_P(OpeningBalancesTest, FailurePartWayKeepsTheCommittedSteps)
+{
+    addOpBal(st(), 1, 1, expense, 10);
+    int n = 0;
+    EXPECT_THROW(OpeningBalances::Save(st(), 1, {row(party, 100, false), row(supplier, 200, true)}, 0,
+                                       QStringLiteral("50"),
+                                       [&](const BillWiseStep& b) {
+                                           if (b.stts == QLatin1String("1") && ++n == 2)
+                                               throw DbError(DbError::Kind::Concurrency, QStringLiteral("x"),
+                                                             QStringLiteral("5"), QStringLiteral("locked"));
+                                       }),
+                 DbError);
+    EXPECT_EQ(opBalRows(st()), (QStringList{"31:100:1", "32:-200:1"}));
+    EXPECT_EQ(st().gcnYear->transactionDepth(), 0);
 }
 
-TEST_P(OpeningBalancesTest, StoredRowsLeaveOutTheSystemAccounts) {
-  addOpBal(st(), 5, 1, expense, -20, QStringLiteral("r"));
-  addOpBal(st(), 2, 1, 13, 100);
-  addOpBal(st(), 3, 1, 14, 250.5);
-  addOpBal(st(), 4, 1, 14, 100);
-  addOpBal(st(), 1, 1, party, 75);
-  addOpBal(st(), 6, 2, supplier, 9);
-  const QList<Row> rows = OpeningBalances::StoredRows(st(), 1);
-  ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows[0].actId, party);
-  EXPECT_EQ(rows[0].code, QStringLiteral("P1"));
-  EXPECT_FALSE(rows[0].credit);
-  EXPECT_EQ(rows[1].name, QStringLiteral("Rent"));
-  EXPECT_DOUBLE_EQ(rows[1].amount, 20);
-  EXPECT_TRUE(rows[1].credit);
-  EXPECT_EQ(rows[1].remark, QStringLiteral("r"));
-  EXPECT_EQ(OpeningBalances::StoredStockValue(st(), 1),
-            QStringLiteral("350.50"));
-  EXPECT_EQ(OpeningBalances::StoredStockValue(st(), 2), QString());
+TEST_P(OpeningBalancesTest, StoredRowsLeaveOutTheSystemAccounts)
+{
+    addOpBal(st(), 5, 1, expense, -20, QStringLiteral("r"));
+    addOpBal(st(), 2, 1, 13, 100);
+    addOpBal(st(), 3, 1, 14, 250.5);
+    addOpBal(st(), 4, 1, 14, 100);
+    addOpBal(st(), 1, 1, party, 75);
+    addOpBal(st(), 6, 2, supplier, 9);
+    const QList<Row> rows = OpeningBalances::StoredRows(st(), 1);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].actId, party);
+    EXPECT_EQ(rows[0].code, QStringLiteral("P1"));
+    EXPECT_FALSE(rows[0].credit);
+    EXPECT_EQ(rows[1].name, QStringLiteral("Rent"));
+    EXPECT_DOUBLE_EQ(rows[1].amount, 20);
+    EXPECT_TRUE(rows[1].credit);
+    EXPECT_EQ(rows[1].remark, QStringLiteral("r"));
+    EXPECT_EQ(OpeningBalances::StoredStockValue(st(), 1), QStringLiteral("350.50"));
+    EXPECT_EQ(OpeningBalances::StoredStockValue(st(), 2), QString());
 }
 
-TEST_P(OpeningBalancesTest, OpeningStockValueOfTheWholeYear) {
-  EXPECT_EQ(OpeningBalances::OpeningStockValue(st()), QString());
-  const QString ins =
-      QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, "
-                     "Qty, Rate) VALUES (?, ?, ?, ?, ?, ?, ?)");
-  st().gcnYear->exec(ins, {1, st().gintNewId, st().gintOldId, 1, 1, 10, 12.5});
-  st().gcnYear->exec(ins, {2, st().gintNewId, st().gintOldId, 2, 2, 4, 100});
-  st().gcnYear->exec(ins,
-                     {3, st().gintNewId, st().gintOldId + 1, 1, 1, 1, 1000});
-  EXPECT_EQ(OpeningBalances::OpeningStockValue(st()), QStringLiteral("525.00"));
+TEST_P(OpeningBalancesTest, OpeningStockValueOfTheWholeYear)
+{
+    EXPECT_EQ(OpeningBalances::OpeningStockValue(st()), QString());
+    const QString ins = QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, "
+                                       "Qty, Rate) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    st().gcnYear->exec(ins, {1, st().gintNewId, st().gintOldId, 1, 1, 10, 12.5});
+    st().gcnYear->exec(ins, {2, st().gintNewId, st().gintOldId, 2, 2, 4, 100});
+    st().gcnYear->exec(ins, {3, st().gintNewId, st().gintOldId + 1, 1, 1, 1, 1000});
+    EXPECT_EQ(OpeningBalances::OpeningStockValue(st()), QStringLiteral("525.00"));
 }
 
-TEST_P(OpeningBalancesTest, SystemAccountsAreAddedWhenMissing) {
-  Connection &mst = *st().gcnMst;
-  mst.exec(QStringLiteral("DELETE FROM ActMst WHERE ActId IN (13, 14)"));
-  OpeningBalances::EnsureDifferenceAccount(st());
-  QSqlQuery q =
-      mst.exec(QStringLiteral("SELECT ActName, ActType, ActGrpId, ActUsrCode1 "
-                              "FROM ActMst WHERE ActId = 13"));
-  ASSERT_TRUE(q.next());
-  EXPECT_EQ(q.value(0).toString(),
-            QStringLiteral("OPENING BALANCE DIFFERENCE"));
-  EXPECT_EQ(q.value(1).toString(), QString());
-  EXPECT_EQ(q.value(2).toLongLong(), 19);
-  q.finish();
+TEST_P(OpeningBalancesTest, SystemAccountsAreAddedWhenMissing)
+{
+    Connection& mst = *st().gcnMst;
+    mst.exec(QStringLiteral("DELETE FROM ActMst WHERE ActId IN (13, 14)"));
+    OpeningBalances::EnsureDifferenceAccount(st());
+    QSqlQuery q = mst.exec(QStringLiteral("SELECT ActName, ActType, ActGrpId, ActUsrCode1 "
+                                          "FROM ActMst WHERE ActId = 13"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("OPENING BALANCE DIFFERENCE"));
+    EXPECT_EQ(q.value(1).toString(), QString());
+    EXPECT_EQ(q.value(2).toLongLong(), 19);
+    q.finish();
 
-  OpeningBalances::EnsureSystemAccounts(st());
-  QSqlQuery r =
-      mst.exec(QStringLiteral("SELECT ActId, ActName, ActType, ActGrpId, "
-                              "ActUsrCode1 FROM ActMst WHERE ActId IN (13, 14) "
-                              "ORDER BY ActId"));
-  ASSERT_TRUE(r.next());
-  EXPECT_EQ(r.value(1).toString(), QStringLiteral("OPENING BALANCE DIFFERENCE"))
-      << "the load's form stays";
-  ASSERT_TRUE(r.next());
-  EXPECT_EQ(r.value(1).toString(), QStringLiteral("Closing Stock Value"));
-  EXPECT_EQ(r.value(2).toString(), QStringLiteral("ASST"));
-  EXPECT_EQ(r.value(3).toLongLong(), 19);
-  EXPECT_EQ(r.value(4).toString(), QStringLiteral("CLSTK"));
-  r.finish();
+    OpeningBalances::EnsureSystemAccounts(st());
+    QSqlQuery r = mst.exec(QStringLiteral("SELECT ActId, ActName, ActType, ActGrpId, "
+                                          "ActUsrCode1 FROM ActMst WHERE ActId IN (13, 14) "
+                                          "ORDER BY ActId"));
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.value(1).toString(), QStringLiteral("OPENING BALANCE DIFFERENCE")) << "the load's form stays";
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.value(1).toString(), QStringLiteral("Closing Stock Value"));
+    EXPECT_EQ(r.value(2).toString(), QStringLiteral("ASST"));
+    EXPECT_EQ(r.value(3).toLongLong(), 19);
+    EXPECT_EQ(r.value(4).toString(), QStringLiteral("CLSTK"));
+    r.finish();
 
-  mst.exec(QStringLiteral("DELETE FROM ActMst WHERE ActId = 13"));
-  OpeningBalances::EnsureSystemAccounts(st());
-  EXPECT_EQ(OpeningBalances::AccountName(st(), 13),
-            QStringLiteral("Opening Balance Difference"));
-  EXPECT_EQ(OpeningBalances::AccountCode(st(), 13), QStringLiteral("OPBDIF"));
+    mst.exec(QStringLiteral("DELETE FROM ActMst WHERE ActId = 13"));
+    OpeningBalances::EnsureSystemAccounts(st());
+    EXPECT_EQ(OpeningBalances::AccountName(st(), 13), QStringLiteral("Opening Balance Difference"));
+    EXPECT_EQ(OpeningBalances::AccountCode(st(), 13), QStringLiteral("OPBDIF"));
 }
 
-TEST_P(OpeningBalancesTest, LookUpsIgnoreCaseAndBlanks) {
-  EXPECT_EQ(OpeningBalances::FindCostId(st(), QStringLiteral("  branch ")), 2);
-  EXPECT_EQ(OpeningBalances::FindCostId(st(), QStringLiteral("Nowhere")), 0);
-  EXPECT_EQ(OpeningBalances::CostNames(st()),
-            (QStringList{"Branch", "Main Cost Centre"}));
-  EXPECT_EQ(OpeningBalances::FindAccountByCode(st(), QStringLiteral(" p1 ")),
-            party);
-  EXPECT_EQ(OpeningBalances::FindAccountByCode(st(), QStringLiteral("P9")), 0);
-  EXPECT_EQ(
-      OpeningBalances::FindAccountByName(st(), QStringLiteral("zen pharma")),
-      supplier);
-  EXPECT_TRUE(OpeningBalances::IsPartyLike(st(), party));
-  EXPECT_FALSE(OpeningBalances::IsPartyLike(st(), expense));
-  EXPECT_FALSE(OpeningBalances::IsPartyLike(st(), 1)) << "cash";
+TEST_P(OpeningBalancesTest, LookUpsIgnoreCaseAndBlanks)
+{
+    EXPECT_EQ(OpeningBalances::FindCostId(st(), QStringLiteral("  branch ")), 2);
+    EXPECT_EQ(OpeningBalances::FindCostId(st(), QStringLiteral("Nowhere")), 0);
+    EXPECT_EQ(OpeningBalances::CostNames(st()), (QStringList{"Branch", "Main Cost Centre"}));
+    EXPECT_EQ(OpeningBalances::FindAccountByCode(st(), QStringLiteral(" p1 ")), party);
+    EXPECT_EQ(OpeningBalances::FindAccountByCode(st(), QStringLiteral("P9")), 0);
+    EXPECT_EQ(OpeningBalances::FindAccountByName(st(), QStringLiteral("zen pharma")), supplier);
+    EXPECT_TRUE(OpeningBalances::IsPartyLike(st(), party));
+    EXPECT_FALSE(OpeningBalances::IsPartyLike(st(), expense));
+    EXPECT_FALSE(OpeningBalances::IsPartyLike(st(), 1)) << "cash";
 }
 
 INSTANTIATE_BOTH_BACKENDS(OpeningBalancesTest);

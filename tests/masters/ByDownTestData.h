@@ -8,52 +8,46 @@
 
 namespace ByDownTestData {
 
-inline long long addGroup(AppState &st, long long id, const QString &name,
-                          const QString &type, const QString &code) {
-  st.gcnMst->execute(
-      QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, "
-                     "ActGrpName, ActGrpType, ActGrpCode) "
-                     "VALUES (?, ?, ?, ?, ?, ?)"),
-      {id, st.gintNewId, st.gintOldId, name, type, code});
-  return id;
+inline long long addGroup(AppState& st, long long id, const QString& name, const QString& type, const QString& code)
+{
+    st.gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, "
+                                      "ActGrpName, ActGrpType, ActGrpCode) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {id, st.gintNewId, st.gintOldId, name, type, code});
+    return id;
 }
 
-inline long long addAccount(AppState &st, const QString &name, long long grpId,
-                            const QString &code) {
-  const long long id = std::max(
-      31LL, st.gcnMst->value(QStringLiteral("SELECT max(ActId) FROM ActMst"))
-                    .toLongLong() +
-                1);
-  st.gcnMst->execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, "
-                                    "ActName, ActGrpId, ActUsrCode1) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                     {id, st.gintNewId, st.gintOldId, name, grpId, code});
-  return id;
+inline long long addAccount(AppState& st, const QString& name, long long grpId, const QString& code)
+{
+    const long long id =
+        std::max(31LL, st.gcnMst->value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
+    st.gcnMst->execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, "
+                                      "ActName, ActGrpId, ActUsrCode1) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {id, st.gintNewId, st.gintOldId, name, grpId, code});
+    return id;
 }
 
 struct Data {
-  long long expense = 0;   // "Bye Down Expense" (EXPN, code BDE)
-  long long income = 0;    // "Discount Received" (INCO, code DISR)
-  long long suppliers = 0; // group "Creditors For Goods" (LIAB, code CFG)
-  long long alpha = 0;     // "Alpha Pharma" (AP)
-  long long beta = 0;      // "Beta Drugs" (BD)
+    long long expense = 0;  // "Bye Down Expense" (EXPN, code BDE)
+    long long income = 0;  // "Discount Received" (INCO, code DISR)
+    long long suppliers = 0;  // group "Creditors For Goods" (LIAB, code CFG)
+    long long alpha = 0;  // "Alpha Pharma" (AP)
+    long long beta = 0;  // "Beta Drugs" (BD)
 };
 
-inline Data make(AppState &st) {
-  Data d;
-  const long long inco = addGroup(st, 31, QStringLiteral("Indirect Incomes"),
-                                  QStringLiteral("INCO"), QStringLiteral("II"));
-  d.suppliers = addGroup(st, 32, QStringLiteral("Creditors For Goods"),
-                         QStringLiteral("LIAB"), QStringLiteral("CFG"));
-  d.expense = addAccount(st, QStringLiteral("Bye Down Expense"), 8,
-                         QStringLiteral("BDE"));
-  d.income = addAccount(st, QStringLiteral("Discount Received"), inco,
-                        QStringLiteral("DISR"));
-  d.alpha = addAccount(st, QStringLiteral("Alpha Pharma"), d.suppliers,
-                       QStringLiteral("AP"));
-  d.beta = addAccount(st, QStringLiteral("Beta Drugs"), d.suppliers,
-                      QStringLiteral("BD"));
-  return d;
+inline Data make(AppState& st)
+{
+    Data d;
+    const long long inco =
+        addGroup(st, 31, QStringLiteral("Indirect Incomes"), QStringLiteral("INCO"), QStringLiteral("II"));
+    d.suppliers =
+        addGroup(st, 32, QStringLiteral("Creditors For Goods"), QStringLiteral("LIAB"), QStringLiteral("CFG"));
+    d.expense = addAccount(st, QStringLiteral("Bye Down Expense"), 8, QStringLiteral("BDE"));
+    d.income = addAccount(st, QStringLiteral("Discount Received"), inco, QStringLiteral("DISR"));
+    d.alpha = addAccount(st, QStringLiteral("Alpha Pharma"), d.suppliers, QStringLiteral("AP"));
+    d.beta = addAccount(st, QStringLiteral("Beta Drugs"), d.suppliers, QStringLiteral("BD"));
+    return d;
 }
 
-} // namespace ByDownTestData
+}  // namespace ByDownTestData

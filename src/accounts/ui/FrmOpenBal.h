@@ -20,89 +20,79 @@ class QPushButton;
 class QTableWidget;
 
 class FrmOpenBal : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit FrmOpenBal(AppState &st, QWidget *parent = nullptr);
+    explicit FrmOpenBal(AppState& st, QWidget* parent = nullptr);
 
-  enum Col {
-    ColSr = 0,
-    ColCode,
-    ColName,
-    ColAmount,
-    ColDrCr,
-    ColRemark,
-    ColActId,
-    ColCount
-  };
+    enum Col { ColSr = 0, ColCode, ColName, ColAmount, ColDrCr, ColRemark, ColActId, ColCount };
 
-  void FillLists();
-  void cmdShow_Click();
-  void ShowBalances();
-  void CalcTotals();
-  void cmdGetStkVal_Click();
-  // False when nothing was saved (no cost centre shown, or a failure).
-  bool CmdSave_Click();
-  void ResetWindow();
-  void cmdPrint_Click();
+    void FillLists();
+    void cmdShow_Click();
+    void ShowBalances();
+    void CalcTotals();
+    void cmdGetStkVal_Click();
+    // False when nothing was saved (no cost centre shown, or a failure).
+    bool CmdSave_Click();
+    void ResetWindow();
+    void cmdPrint_Click();
 
-  // The entry rows of the grid as they stand.
-  QList<OpeningBalances::Row> EntryRows() const;
-  // Cost centre of the last Show (the tag of cboCost); 0 when none.
-  long long shownCostId() const;
-  bool isChanged() const { return m_changed; }
+    // The entry rows of the grid as they stand.
+    QList<OpeningBalances::Row> EntryRows() const;
+    // Cost centre of the last Show (the tag of cboCost); 0 when none.
+    long long shownCostId() const;
+    bool isChanged() const { return m_changed; }
 
-  // How a new opening item's dialog and the report dialog are shown
-  // (modally); tests replace them.
-  std::function<void(FrmBilAdjDoc &)> showBillWise;
-  std::function<void(QDialog &)> showReport;
+    // How a new opening item's dialog and the report dialog are shown
+    // (modally); tests replace them.
+    std::function<void(FrmBilAdjDoc&)> showBillWise;
+    std::function<void(QDialog&)> showReport;
 
-  QComboBox *cboCost = nullptr;
-  QPushButton *cmdShow = nullptr;
-  QTableWidget *Fg = nullptr;
-  QLineEdit *txtGrid = nullptr;
-  QComboBox *cmbAct = nullptr;
-  QComboBox *cmbDrCr = nullptr;
-  QLineEdit *txtOpStkVal = nullptr;
-  QPushButton *cmdGetStkVal = nullptr;
-  QLabel *lblDrTotal = nullptr;
-  QLabel *lblCrTotal = nullptr;
-  QLabel *lblOpDiff = nullptr;
-  QProgressBar *pg = nullptr;
-  QPushButton *CmdSave = nullptr;
-  QPushButton *cmdPrint = nullptr;
-  QPushButton *cmdClose = nullptr;
+    QComboBox* cboCost = nullptr;
+    QPushButton* cmdShow = nullptr;
+    QTableWidget* Fg = nullptr;
+    QLineEdit* txtGrid = nullptr;
+    QComboBox* cmbAct = nullptr;
+    QComboBox* cmbDrCr = nullptr;
+    QLineEdit* txtOpStkVal = nullptr;
+    QPushButton* cmdGetStkVal = nullptr;
+    QLabel* lblDrTotal = nullptr;
+    QLabel* lblCrTotal = nullptr;
+    QLabel* lblOpDiff = nullptr;
+    QProgressBar* pg = nullptr;
+    QPushButton* CmdSave = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
 
 protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-  void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
-  bool gridKey(QKeyEvent *ke);
-  void gridEnter();
-  void openText(int row, int col, const QString &start, bool selectAll);
-  void openAct(int row, const QString &start);
-  void openDrCr(int row);
-  void hideEditors();
-  bool commitText();
-  // fromEnter: Enter in the list; otherwise the list is being left.
-  bool commitAct(bool fromEnter);
-  void commitDrCr();
-  void FindAccountByCode(int row, const QString &code, bool *found);
-  void setAccount(int row, long long actId, const QString &code,
-                  const QString &name);
-  void removeRow(int row);
-  void addEmptyRow();
-  void moveTo(int row, int col);
-  QString cell(int row, int col) const;
-  void setCell(int row, int col, const QString &text);
-  long long actIdOf(int row) const;
-  void placeEditor(QWidget *editor, int row, int col);
-  void billWiseStep(const OpeningBalances::BillWiseStep &b);
-  void updateButtons();
+    bool gridKey(QKeyEvent* ke);
+    void gridEnter();
+    void openText(int row, int col, const QString& start, bool selectAll);
+    void openAct(int row, const QString& start);
+    void openDrCr(int row);
+    void hideEditors();
+    bool commitText();
+    // fromEnter: Enter in the list; otherwise the list is being left.
+    bool commitAct(bool fromEnter);
+    void commitDrCr();
+    void FindAccountByCode(int row, const QString& code, bool* found);
+    void setAccount(int row, long long actId, const QString& code, const QString& name);
+    void removeRow(int row);
+    void addEmptyRow();
+    void moveTo(int row, int col);
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString& text);
+    long long actIdOf(int row) const;
+    void placeEditor(QWidget* editor, int row, int col);
+    void billWiseStep(const OpeningBalances::BillWiseStep& b);
+    void updateButtons();
 
-  AppState &m_st;
-  bool m_changed = false;
-  bool m_busy = false; // an editor is being closed or a message is up
-  int m_editRow = -1;
-  int m_editCol = -1;
+    AppState& m_st;
+    bool m_changed = false;
+    bool m_busy = false;  // an editor is being closed or a message is up
+    int m_editRow = -1;
+    int m_editCol = -1;
 };

@@ -8,6 +8,6 @@ namespace OpBalReportRun {
 
 // Refreshes the year's copy of the accounts and runs the report; a failure
 // is shown as description, number and source ("Informative message").
-void run(AppState &st, ReportRequest &cr);
+void run(AppState& st, ReportRequest& cr);
 
-} // namespace OpBalReportRun
+}  // namespace OpBalReportRun

@@ -13,21 +13,21 @@ class QPushButton;
 class QRadioButton;
 
 class RptOpBal : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit RptOpBal(AppState &st, QWidget *parent = nullptr);
+    explicit RptOpBal(AppState& st, QWidget* parent = nullptr);
 
-  void cmdOk_Click();
+    void cmdOk_Click();
 
-  ReportOutputChoice *fraOutPut = nullptr;
-  QRadioButton *optScreen = nullptr;
-  QRadioButton *optPrinter = nullptr;
-  QRadioButton *optFile = nullptr;
-  QLineEdit *txtFileName = nullptr;
-  QPushButton *cmdOk = nullptr;
-  QPushButton *cmdClose = nullptr;
-  ReportRequest Cr;
+    ReportOutputChoice* fraOutPut = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
 
 private:
-  AppState &m_st;
+    AppState& m_st;
 };

@@ -13,22 +13,22 @@ class QPushButton;
 class QRadioButton;
 
 class frmOpnBalRpt : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit frmOpnBalRpt(AppState &st, QWidget *parent = nullptr);
+    explicit frmOpnBalRpt(AppState& st, QWidget* parent = nullptr);
 
-  void cmdOk_Click();
+    void cmdOk_Click();
 
-  QGroupBox *fraDestination = nullptr;
-  QRadioButton *optScreen = nullptr;
-  QRadioButton *optPrinter = nullptr;
-  QRadioButton *optFile = nullptr;
-  QLineEdit *txtFileName = nullptr;
-  QPushButton *cmdOk = nullptr;
-  QPushButton *cmdClose = nullptr;
-  ReportRequest Cr;
+    QGroupBox* fraDestination = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
 
 private:
-  void destinationChosen();
-  AppState &m_st;
+    void destinationChosen();
+    AppState& m_st;
 };

@@ -11,29 +11,27 @@ namespace ListDropDown {
 namespace {
 class Dropper : public QObject {
 public:
-  explicit Dropper(QComboBox *combo) : QObject(combo), m_combo(combo) {}
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::FocusIn) {
-      const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-      if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) {
-        QPointer<QComboBox> c = m_combo;
-        QTimer::singleShot(0, m_combo, [c] {
-          if (c && c->hasFocus() && c->count() > 0 &&
-              !(c->view() && c->view()->isVisible()))
-            c->showPopup();
-        });
-      }
+    explicit Dropper(QComboBox* combo) : QObject(combo), m_combo(combo) { }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) {
+                QPointer<QComboBox> c = m_combo;
+                QTimer::singleShot(0, m_combo, [c] {
+                    if (c && c->hasFocus() && c->count() > 0 && !(c->view() && c->view()->isVisible()))
+                        c->showPopup();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
-  }
 
 private:
-  QComboBox *m_combo;
+    QComboBox* m_combo;
 };
-} // namespace
+}  // namespace
 
-void install(QComboBox *combo) {
-  combo->installEventFilter(new Dropper(combo));
-}
+void install(QComboBox* combo) { combo->installEventFilter(new Dropper(combo)); }
 
-} // namespace ListDropDown
+}  // namespace ListDropDown

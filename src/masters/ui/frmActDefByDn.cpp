@@ -17,372 +17,352 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *kLooked =
-    "looked"; // the text a field was last looked up or shown with
+const char* kLooked = "looked";  // the text a field was last looked up or shown with
 
-QString textOf(const QWidget *w) {
-  if (auto *le = qobject_cast<const QLineEdit *>(w))
-    return le->text().trimmed();
-  if (auto *cb = qobject_cast<const QComboBox *>(w))
-    return cb->currentText().trimmed();
-  return {};
+QString textOf(const QWidget* w)
+{
+    if (auto* le = qobject_cast<const QLineEdit*>(w))
+        return le->text().trimmed();
+    if (auto* cb = qobject_cast<const QComboBox*>(w))
+        return cb->currentText().trimmed();
+    return {};
 }
-} // namespace
+}  // namespace
 
-frmActDefByDn::frmActDefByDn(AppState &st, QWidget *parent)
-    : QWidget(parent), m_st(st) {
-  setObjectName(QStringLiteral("frmActDefByDn"));
-  setWindowTitle(QStringLiteral("Account Definition - Bye Down"));
+frmActDefByDn::frmActDefByDn(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("frmActDefByDn"));
+    setWindowTitle(QStringLiteral("Account Definition - Bye Down"));
 
-  // No apostrophe in any field.
-  auto *noApostrophe = new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[^']*")), this);
-  const auto code = [this, noApostrophe](const char *name) {
-    auto *le = new QLineEdit(this);
-    le->setObjectName(QString::fromLatin1(name));
-    le->setValidator(noApostrophe);
-    le->setProperty("tag", 0);
-    le->installEventFilter(this);
-    return le;
-  };
-  const auto names = [this, noApostrophe](const char *name) {
-    auto *cb = new QComboBox(this);
-    cb->setObjectName(QString::fromLatin1(name));
-    cb->setEditable(true);
-    cb->setInsertPolicy(QComboBox::NoInsert);
-    cb->setValidator(noApostrophe);
-    cb->setMinimumContentsLength(24);
-    ListDropDown::install(cb);
-    cb->installEventFilter(this);
-    return cb;
-  };
-  txtOwnAct = code("txtOwnAct");
-  cmbOwnAct = names("cmbOwnAct");
-  cmdSaveOwn = new QPushButton(QStringLiteral("S&ave"), this);
-  cmdSaveOwn->setObjectName(QStringLiteral("cmdSaveOwn"));
-  txtActGrp = code("txtActGrp");
-  cmbActName = names("cmbActName");
-  lstAct = new QListWidget(this);
-  lstAct->setObjectName(QStringLiteral("lstAct"));
-  txtByDnAct = code("txtByDnAct");
-  cmbByDnAct = names("cmbByDnAct");
-  cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
-  for (QPushButton *b : {cmdSaveOwn, cmdSave, cmdClose})
-    b->setAutoDefault(false);
-
-  const auto label = [this](const QString &text, QWidget *buddy) {
-    auto *l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
-  };
-  auto *grid = new QGridLayout;
-  grid->addWidget(label(QStringLiteral("Own Bye-Down Account"), txtOwnAct), 0,
-                  0);
-  grid->addWidget(txtOwnAct, 0, 1);
-  grid->addWidget(cmbOwnAct, 0, 2);
-  grid->addWidget(cmdSaveOwn, 0, 3);
-  grid->addWidget(label(QStringLiteral("Account group"), txtActGrp), 1, 0);
-  grid->addWidget(txtActGrp, 1, 1);
-  grid->addWidget(cmbActName, 1, 2);
-  grid->addWidget(label(QStringLiteral("Account under above group"), lstAct), 2,
-                  0, Qt::AlignTop);
-  grid->addWidget(lstAct, 2, 1, 1, 2);
-  grid->addWidget(label(QStringLiteral("Bye Down account name"), txtByDnAct), 3,
-                  0);
-  grid->addWidget(txtByDnAct, 3, 1);
-  grid->addWidget(cmbByDnAct, 3, 2);
-  grid->setColumnStretch(2, 1);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdSave);
-  buttons->addWidget(cmdClose);
-  auto *root = new QVBoxLayout(this);
-  root->addLayout(grid, 1);
-  root->addLayout(buttons);
-  resize(560, 420);
-
-  QWidget *chain[] = {txtOwnAct, cmbOwnAct,  cmdSaveOwn, txtActGrp, cmbActName,
-                      lstAct,    txtByDnAct, cmbByDnAct, cmdSave,   cmdClose};
-  for (size_t i = 1; i < std::size(chain); ++i)
-    setTabOrder(chain[i - 1], chain[i]);
-
-  // A name picked from a list is resolved at once.
-  connect(cmbOwnAct, &QComboBox::activated, this, [this](int i) {
-    showAccount(txtOwnAct, cmbOwnAct, cmbOwnAct->itemData(i).toLongLong());
-  });
-  connect(cmbByDnAct, &QComboBox::activated, this, [this](int i) {
-    showAccount(txtByDnAct, cmbByDnAct, cmbByDnAct->itemData(i).toLongLong());
-  });
-  connect(cmbActName, &QComboBox::activated, this,
-          [this](int i) { showGroup(cmbActName->itemData(i).toLongLong()); });
-  connect(lstAct, &QListWidget::currentItemChanged, this,
-          [this] { showSupplierAccount(); });
-  connect(cmdSaveOwn, &QPushButton::clicked, this,
-          [this] { cmdSaveOwn_Click(); });
-  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-
-  LoadDefinitions();
-  txtOwnAct->setFocus();
-}
-
-long long frmActDefByDn::tagOf(const QWidget *w) {
-  return w->property("tag").toLongLong();
-}
-
-void frmActDefByDn::setShown(QWidget *field, const QString &text) {
-  if (auto *le = qobject_cast<QLineEdit *>(field)) {
-    le->setText(text);
-  } else if (auto *cb = qobject_cast<QComboBox *>(field)) {
-    const int i =
-        text.isEmpty() ? -1 : cb->findText(text, Qt::MatchFixedString);
-    cb->setCurrentIndex(i);
-    if (i < 0)
-      cb->setEditText(text);
-  }
-  field->setProperty(kLooked, text.trimmed());
-}
-
-void frmActDefByDn::LoadDefinitions() {
-  try {
-    const int co = m_st.gintNewId;
-    const auto fill = [](QComboBox *cb, const QList<ByDownDefs::Named> &rows) {
-      cb->clear();
-      for (const ByDownDefs::Named &r : rows)
-        cb->addItem(r.name, r.id);
-      cb->setCurrentIndex(-1);
+    // No apostrophe in any field.
+    auto* noApostrophe = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), this);
+    const auto code = [this, noApostrophe](const char* name) {
+        auto* le = new QLineEdit(this);
+        le->setObjectName(QString::fromLatin1(name));
+        le->setValidator(noApostrophe);
+        le->setProperty("tag", 0);
+        le->installEventFilter(this);
+        return le;
     };
-    fill(cmbActName, ByDownDefs::SupplierGroups(*m_st.gcnMst, co));
-    fill(cmbOwnAct, ByDownDefs::AccountsOfTypes(
-                        *m_st.gcnMst, co, ByDownDefs::OwnAccountGroupTypes()));
-    fill(cmbByDnAct,
-         ByDownDefs::AccountsOfTypes(*m_st.gcnMst, co,
-                                     ByDownDefs::ByDownAccountGroupTypes()));
-    for (QWidget *w :
-         {static_cast<QWidget *>(txtOwnAct), static_cast<QWidget *>(cmbOwnAct),
-          static_cast<QWidget *>(txtActGrp),
-          static_cast<QWidget *>(cmbActName)})
-      setShown(w, {});
-    txtOwnAct->setProperty("tag", 0);
-    txtActGrp->setProperty("tag", 0);
+    const auto names = [this, noApostrophe](const char* name) {
+        auto* cb = new QComboBox(this);
+        cb->setObjectName(QString::fromLatin1(name));
+        cb->setEditable(true);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->setValidator(noApostrophe);
+        cb->setMinimumContentsLength(24);
+        ListDropDown::install(cb);
+        cb->installEventFilter(this);
+        return cb;
+    };
+    txtOwnAct = code("txtOwnAct");
+    cmbOwnAct = names("cmbOwnAct");
+    cmdSaveOwn = new QPushButton(QStringLiteral("S&ave"), this);
+    cmdSaveOwn->setObjectName(QStringLiteral("cmdSaveOwn"));
+    txtActGrp = code("txtActGrp");
+    cmbActName = names("cmbActName");
+    lstAct = new QListWidget(this);
+    lstAct->setObjectName(QStringLiteral("lstAct"));
+    txtByDnAct = code("txtByDnAct");
+    cmbByDnAct = names("cmbByDnAct");
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton* b : {cmdSaveOwn, cmdSave, cmdClose})
+        b->setAutoDefault(false);
+
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* grid = new QGridLayout;
+    grid->addWidget(label(QStringLiteral("Own Bye-Down Account"), txtOwnAct), 0, 0);
+    grid->addWidget(txtOwnAct, 0, 1);
+    grid->addWidget(cmbOwnAct, 0, 2);
+    grid->addWidget(cmdSaveOwn, 0, 3);
+    grid->addWidget(label(QStringLiteral("Account group"), txtActGrp), 1, 0);
+    grid->addWidget(txtActGrp, 1, 1);
+    grid->addWidget(cmbActName, 1, 2);
+    grid->addWidget(label(QStringLiteral("Account under above group"), lstAct), 2, 0, Qt::AlignTop);
+    grid->addWidget(lstAct, 2, 1, 1, 2);
+    grid->addWidget(label(QStringLiteral("Bye Down account name"), txtByDnAct), 3, 0);
+    grid->addWidget(txtByDnAct, 3, 1);
+    grid->addWidget(cmbByDnAct, 3, 2);
+    grid->setColumnStretch(2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(grid, 1);
+    root->addLayout(buttons);
+    resize(560, 420);
+
+    QWidget* chain[] = {txtOwnAct, cmbOwnAct,  cmdSaveOwn, txtActGrp, cmbActName,
+                        lstAct,    txtByDnAct, cmbByDnAct, cmdSave,   cmdClose};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
+    // A name picked from a list is resolved at once.
+    connect(cmbOwnAct, &QComboBox::activated, this,
+            [this](int i) { showAccount(txtOwnAct, cmbOwnAct, cmbOwnAct->itemData(i).toLongLong()); });
+    connect(cmbByDnAct, &QComboBox::activated, this,
+            [this](int i) { showAccount(txtByDnAct, cmbByDnAct, cmbByDnAct->itemData(i).toLongLong()); });
+    connect(cmbActName, &QComboBox::activated, this,
+            [this](int i) { showGroup(cmbActName->itemData(i).toLongLong()); });
+    connect(lstAct, &QListWidget::currentItemChanged, this, [this] { showSupplierAccount(); });
+    connect(cmdSaveOwn, &QPushButton::clicked, this, [this] { cmdSaveOwn_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    LoadDefinitions();
+    txtOwnAct->setFocus();
+}
+
+long long frmActDefByDn::tagOf(const QWidget* w) { return w->property("tag").toLongLong(); }
+
+void frmActDefByDn::setShown(QWidget* field, const QString& text)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(field)) {
+        le->setText(text);
+    } else if (auto* cb = qobject_cast<QComboBox*>(field)) {
+        const int i = text.isEmpty() ? -1 : cb->findText(text, Qt::MatchFixedString);
+        cb->setCurrentIndex(i);
+        if (i < 0)
+            cb->setEditText(text);
+    }
+    field->setProperty(kLooked, text.trimmed());
+}
+
+void frmActDefByDn::LoadDefinitions()
+{
+    try {
+        const int co = m_st.gintNewId;
+        const auto fill = [](QComboBox* cb, const QList<ByDownDefs::Named>& rows) {
+            cb->clear();
+            for (const ByDownDefs::Named& r : rows)
+                cb->addItem(r.name, r.id);
+            cb->setCurrentIndex(-1);
+        };
+        fill(cmbActName, ByDownDefs::SupplierGroups(*m_st.gcnMst, co));
+        fill(cmbOwnAct, ByDownDefs::AccountsOfTypes(*m_st.gcnMst, co, ByDownDefs::OwnAccountGroupTypes()));
+        fill(cmbByDnAct, ByDownDefs::AccountsOfTypes(*m_st.gcnMst, co, ByDownDefs::ByDownAccountGroupTypes()));
+        for (QWidget* w : {static_cast<QWidget*>(txtOwnAct), static_cast<QWidget*>(cmbOwnAct),
+                           static_cast<QWidget*>(txtActGrp), static_cast<QWidget*>(cmbActName)})
+            setShown(w, {});
+        txtOwnAct->setProperty("tag", 0);
+        txtActGrp->setProperty("tag", 0);
+        lstAct->clear();
+        emptyByDown();
+
+        if (const long long own = ByDownDefs::OwnAccount(*m_st.gcnMst, co); own > 0)
+            showAccount(txtOwnAct, cmbOwnAct, own);
+        if (const auto last = ByDownDefs::LastSupplierDefinition(*m_st.gcnMst, co)) {
+            const long long grp = ByDownDefs::GroupOf(*m_st.gcnMst, last->first);
+            showGroup(grp);
+            fillSuppliers(grp, last->first);
+            showAccount(txtByDnAct, cmbByDnAct, last->second);
+        }
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Account Definition"), e);
+    }
+}
+
+void frmActDefByDn::showAccount(QLineEdit* code, QComboBox* name, long long actId)
+{
+    const std::optional<ByDownDefs::Named> a =
+        actId > 0 ? ByDownDefs::Account(*m_st.gcnMst, m_st.gintNewId, actId) : std::nullopt;
+    setShown(code, a ? a->code : QString());
+    setShown(name, a ? a->name : QString());
+    code->setProperty("tag", a ? actId : 0);
+}
+
+void frmActDefByDn::showGroup(long long grpId)
+{
+    const std::optional<ByDownDefs::Named> g = ByDownDefs::Group(*m_st.gcnMst, m_st.gintNewId, grpId);
+    setShown(txtActGrp, g ? g->code : QString());
+    setShown(cmbActName, g ? g->name : QString());
+    txtActGrp->setProperty("tag", g ? grpId : 0);
+    fillSuppliers(g ? grpId : 0, 0);
+    emptyByDown();
+}
+
+void frmActDefByDn::fillSuppliers(long long grpId, long long selectSupId)
+{
     lstAct->clear();
-    emptyByDown();
-
-    if (const long long own = ByDownDefs::OwnAccount(*m_st.gcnMst, co); own > 0)
-      showAccount(txtOwnAct, cmbOwnAct, own);
-    if (const auto last =
-            ByDownDefs::LastSupplierDefinition(*m_st.gcnMst, co)) {
-      const long long grp = ByDownDefs::GroupOf(*m_st.gcnMst, last->first);
-      showGroup(grp);
-      fillSuppliers(grp, last->first);
-      showAccount(txtByDnAct, cmbByDnAct, last->second);
+    if (grpId > 0) {
+        for (const ByDownDefs::Named& a : ByDownDefs::AccountsOfGroup(*m_st.gcnMst, m_st.gintNewId, grpId)) {
+            auto* it = new QListWidgetItem(a.name, lstAct);
+            it->setData(Qt::UserRole, a.id);
+            if (a.id == selectSupId)
+                lstAct->setCurrentItem(it);
+        }
     }
-  } catch (const DbError &e) {
-    MastersUi::showError(QStringLiteral("Account Definition"), e);
-  }
 }
 
-void frmActDefByDn::showAccount(QLineEdit *code, QComboBox *name,
-                                long long actId) {
-  const std::optional<ByDownDefs::Named> a =
-      actId > 0 ? ByDownDefs::Account(*m_st.gcnMst, m_st.gintNewId, actId)
-                : std::nullopt;
-  setShown(code, a ? a->code : QString());
-  setShown(name, a ? a->name : QString());
-  code->setProperty("tag", a ? actId : 0);
+void frmActDefByDn::emptyByDown()
+{
+    setShown(txtByDnAct, {});
+    setShown(cmbByDnAct, {});
+    txtByDnAct->setProperty("tag", 0);
 }
 
-void frmActDefByDn::showGroup(long long grpId) {
-  const std::optional<ByDownDefs::Named> g =
-      ByDownDefs::Group(*m_st.gcnMst, m_st.gintNewId, grpId);
-  setShown(txtActGrp, g ? g->code : QString());
-  setShown(cmbActName, g ? g->name : QString());
-  txtActGrp->setProperty("tag", g ? grpId : 0);
-  fillSuppliers(g ? grpId : 0, 0);
-  emptyByDown();
-}
-
-void frmActDefByDn::fillSuppliers(long long grpId, long long selectSupId) {
-  lstAct->clear();
-  if (grpId > 0) {
-    for (const ByDownDefs::Named &a :
-         ByDownDefs::AccountsOfGroup(*m_st.gcnMst, m_st.gintNewId, grpId)) {
-      auto *it = new QListWidgetItem(a.name, lstAct);
-      it->setData(Qt::UserRole, a.id);
-      if (a.id == selectSupId)
-        lstAct->setCurrentItem(it);
+void frmActDefByDn::showSupplierAccount()
+{
+    QListWidgetItem* it = lstAct->currentItem();
+    if (!it) {
+        emptyByDown();
+        return;
     }
-  }
+    try {
+        const long long act =
+            ByDownDefs::SupplierAccount(*m_st.gcnMst, m_st.gintNewId, it->data(Qt::UserRole).toLongLong());
+        if (act > 0)
+            showAccount(txtByDnAct, cmbByDnAct, act);
+        else
+            emptyByDown();
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Account Definition"), e);
+    }
 }
 
-void frmActDefByDn::emptyByDown() {
-  setShown(txtByDnAct, {});
-  setShown(cmbByDnAct, {});
-  txtByDnAct->setProperty("tag", 0);
+void frmActDefByDn::refuse(QWidget* field, const QString& text)
+{
+    Msg::validation(text);
+    field->setProperty(kLooked, QVariant());  // looked up again when next left
 }
 
-void frmActDefByDn::showSupplierAccount() {
-  QListWidgetItem *it = lstAct->currentItem();
-  if (!it) {
-    emptyByDown();
-    return;
-  }
-  try {
-    const long long act = ByDownDefs::SupplierAccount(
-        *m_st.gcnMst, m_st.gintNewId, it->data(Qt::UserRole).toLongLong());
-    if (act > 0)
-      showAccount(txtByDnAct, cmbByDnAct, act);
-    else
-      emptyByDown();
-  } catch (const DbError &e) {
-    MastersUi::showError(QStringLiteral("Account Definition"), e);
-  }
-}
-
-void frmActDefByDn::refuse(QWidget *field, const QString &text) {
-  Msg::validation(text);
-  field->setProperty(kLooked, QVariant()); // looked up again when next left
-}
-
-bool frmActDefByDn::ValidateField(QWidget *field) {
-  const QString text = textOf(field);
-  if (field->property(kLooked).isValid() &&
-      text == field->property(kLooked).toString())
+bool frmActDefByDn::ValidateField(QWidget* field)
+{
+    const QString text = textOf(field);
+    if (field->property(kLooked).isValid() && text == field->property(kLooked).toString())
+        return true;
+    const int co = m_st.gintNewId;
+    Connection& cn = *m_st.gcnMst;
+    try {
+        if (field == txtActGrp || field == cmbActName) {
+            const bool byCode = field == txtActGrp;
+            if (text.isEmpty()) {
+                field->setProperty(kLooked, text);
+                if (!byCode) {  // an emptied name forgets the group and its suppliers
+                    setShown(txtActGrp, {});
+                    txtActGrp->setProperty("tag", 0);
+                    lstAct->clear();
+                }
+                return true;
+            }
+            const auto g = byCode ? ByDownDefs::GroupByCode(cn, co, text) : ByDownDefs::GroupByName(cn, co, text);
+            if (!g) {
+                refuse(field, byCode ? QStringLiteral("Account Group Code not found.")
+                                     : QStringLiteral("Account Group Name not found."));
+                return false;
+            }
+            showGroup(g->id);
+            return true;
+        }
+        const bool own = field == txtOwnAct || field == cmbOwnAct;
+        QLineEdit* codeBox = own ? txtOwnAct : txtByDnAct;
+        QComboBox* nameBox = own ? cmbOwnAct : cmbByDnAct;
+        const QStringList types = own ? ByDownDefs::OwnAccountGroupTypes() : ByDownDefs::ByDownAccountGroupTypes();
+        if (field == codeBox) {
+            if (text.isEmpty()) {
+                field->setProperty(kLooked, text);
+                return true;
+            }
+            std::optional<ByDownDefs::Named> a;
+            if (own) {
+                a = ByDownDefs::AccountByCode(cn, co, text);
+                if (!a) {
+                    refuse(field, QStringLiteral("Own Bye Down Account Codee not found."));
+                    return false;
+                }
+                if (!ByDownDefs::IsOfGroupType(cn, co, a->id, types)) {
+                    refuse(field, QStringLiteral("Own Bye Down Account Code not found."));
+                    return false;
+                }
+            } else {
+                a = ByDownDefs::AccountByCode(cn, co, text, types);
+                if (!a) {
+                    refuse(field, QStringLiteral("Bye Down Account Code not found."));
+                    return false;
+                }
+            }
+            showAccount(codeBox, nameBox, a->id);
+            return true;
+        }
+        if (field == nameBox) {
+            if (text.isEmpty()) {
+                field->setProperty(kLooked, text);
+                setShown(codeBox, {});
+                codeBox->setProperty("tag", 0);
+                return true;
+            }
+            const auto a = ByDownDefs::AccountByName(cn, co, text, types);
+            if (!a) {
+                refuse(field, own ? QStringLiteral("Own Bye Down Account Name not found.")
+                                  : QStringLiteral("Bye Down Account Name not found."));
+                return false;
+            }
+            showAccount(codeBox, nameBox, a->id);
+            return true;
+        }
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Account Definition"), e);
+    }
     return true;
-  const int co = m_st.gintNewId;
-  Connection &cn = *m_st.gcnMst;
-  try {
-    if (field == txtActGrp || field == cmbActName) {
-      const bool byCode = field == txtActGrp;
-      if (text.isEmpty()) {
-        field->setProperty(kLooked, text);
-        if (!byCode) { // an emptied name forgets the group and its suppliers
-          setShown(txtActGrp, {});
-          txtActGrp->setProperty("tag", 0);
-          lstAct->clear();
-        }
-        return true;
-      }
-      const auto g = byCode ? ByDownDefs::GroupByCode(cn, co, text)
-                            : ByDownDefs::GroupByName(cn, co, text);
-      if (!g) {
-        refuse(field, byCode ? QStringLiteral("Account Group Code not found.")
-                             : QStringLiteral("Account Group Name not found."));
+}
+
+bool frmActDefByDn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        auto* field = qobject_cast<QWidget*>(watched);
+        if (field && r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && !ValidateField(field))
+            field->setFocus(Qt::OtherFocusReason);  // the focus stays in the field refused
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmActDefByDn::cmdSaveOwn_Click()
+{
+    const long long act = tagOf(txtOwnAct);
+    if (act <= 0) {
+        Msg::validation(QStringLiteral("Enter Own Bye Down Account Name"));
+        cmbOwnAct->setFocus();
         return false;
-      }
-      showGroup(g->id);
-      return true;
     }
-    const bool own = field == txtOwnAct || field == cmbOwnAct;
-    QLineEdit *codeBox = own ? txtOwnAct : txtByDnAct;
-    QComboBox *nameBox = own ? cmbOwnAct : cmbByDnAct;
-    const QStringList types = own ? ByDownDefs::OwnAccountGroupTypes()
-                                  : ByDownDefs::ByDownAccountGroupTypes();
-    if (field == codeBox) {
-      if (text.isEmpty()) {
-        field->setProperty(kLooked, text);
-        return true;
-      }
-      std::optional<ByDownDefs::Named> a;
-      if (own) {
-        a = ByDownDefs::AccountByCode(cn, co, text);
-        if (!a) {
-          refuse(field,
-                 QStringLiteral("Own Bye Down Account Codee not found."));
-          return false;
-        }
-        if (!ByDownDefs::IsOfGroupType(cn, co, a->id, types)) {
-          refuse(field, QStringLiteral("Own Bye Down Account Code not found."));
-          return false;
-        }
-      } else {
-        a = ByDownDefs::AccountByCode(cn, co, text, types);
-        if (!a) {
-          refuse(field, QStringLiteral("Bye Down Account Code not found."));
-          return false;
-        }
-      }
-      showAccount(codeBox, nameBox, a->id);
-      return true;
-    }
-    if (field == nameBox) {
-      if (text.isEmpty()) {
-        field->setProperty(kLooked, text);
-        setShown(codeBox, {});
-        codeBox->setProperty("tag", 0);
-        return true;
-      }
-      const auto a = ByDownDefs::AccountByName(cn, co, text, types);
-      if (!a) {
-        refuse(field,
-               own ? QStringLiteral("Own Bye Down Account Name not found.")
-                   : QStringLiteral("Bye Down Account Name not found."));
+    try {
+        ByDownDefs::SaveOwn(*m_st.gcnMst, m_st.gintNewId, act);
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Saving"), e);
         return false;
-      }
-      showAccount(codeBox, nameBox, a->id);
-      return true;
     }
-  } catch (const DbError &e) {
-    MastersUi::showError(QStringLiteral("Account Definition"), e);
-  }
-  return true;
+    Msg::info(QStringLiteral("Account Definition for Own Bye Down Account Saved."), QStringLiteral("Message"));
+    return true;
 }
 
-bool frmActDefByDn::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::FocusOut) {
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-    auto *field = qobject_cast<QWidget *>(watched);
-    if (field && r != Qt::PopupFocusReason &&
-        r != Qt::ActiveWindowFocusReason && !ValidateField(field))
-      field->setFocus(
-          Qt::OtherFocusReason); // the focus stays in the field refused
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-bool frmActDefByDn::cmdSaveOwn_Click() {
-  const long long act = tagOf(txtOwnAct);
-  if (act <= 0) {
-    Msg::validation(QStringLiteral("Enter Own Bye Down Account Name"));
-    cmbOwnAct->setFocus();
-    return false;
-  }
-  try {
-    ByDownDefs::SaveOwn(*m_st.gcnMst, m_st.gintNewId, act);
-  } catch (const DbError &e) {
-    MastersUi::showError(QStringLiteral("Saving"), e);
-    return false;
-  }
-  Msg::info(
-      QStringLiteral("Account Definition for Own Bye Down Account Saved."),
-      QStringLiteral("Message"));
-  return true;
-}
-
-bool frmActDefByDn::cmdSave_Click() {
-  QListWidgetItem *sup = lstAct->currentItem();
-  if (!sup || !sup->isSelected()) {
-    Msg::validation(QStringLiteral("Select Supplier Name"));
-    lstAct->setFocus();
-    return false;
-  }
-  const long long act = tagOf(txtByDnAct);
-  if (act <= 0) {
-    Msg::validation(QStringLiteral("Select By Down Account Name."));
-    cmbByDnAct->setFocus();
-    return false;
-  }
-  try {
-    ByDownDefs::SaveSupplier(*m_st.gcnMst, m_st.gintNewId,
-                             sup->data(Qt::UserRole).toLongLong(), act);
-  } catch (const DbError &e) {
-    MastersUi::showError(QStringLiteral("Saving"), e);
-    return false;
-  }
-  Msg::info(QStringLiteral("Account Definition for Bye Down Account Saved."),
-            QStringLiteral("Message"));
-  return true;
+bool frmActDefByDn::cmdSave_Click()
+{
+    QListWidgetItem* sup = lstAct->currentItem();
+    if (!sup || !sup->isSelected()) {
+        Msg::validation(QStringLiteral("Select Supplier Name"));
+        lstAct->setFocus();
+        return false;
+    }
+    const long long act = tagOf(txtByDnAct);
+    if (act <= 0) {
+        Msg::validation(QStringLiteral("Select By Down Account Name."));
+        cmbByDnAct->setFocus();
+        return false;
+    }
+    try {
+        ByDownDefs::SaveSupplier(*m_st.gcnMst, m_st.gintNewId, sup->data(Qt::UserRole).toLongLong(), act);
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Saving"), e);
+        return false;
+    }
+    Msg::info(QStringLiteral("Account Definition for Bye Down Account Saved."), QStringLiteral("Message"));
+    return true;
 }

@@ -13,39 +13,39 @@ class QListWidget;
 class QPushButton;
 
 class frmActDefByDn : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit frmActDefByDn(AppState &st, QWidget *parent = nullptr);
+    explicit frmActDefByDn(AppState& st, QWidget* parent = nullptr);
 
-  QLineEdit *txtOwnAct = nullptr;
-  QComboBox *cmbOwnAct = nullptr;
-  QPushButton *cmdSaveOwn = nullptr;
-  QLineEdit *txtActGrp = nullptr;
-  QComboBox *cmbActName = nullptr;
-  QListWidget *lstAct = nullptr;
-  QLineEdit *txtByDnAct = nullptr;
-  QComboBox *cmbByDnAct = nullptr;
-  QPushButton *cmdSave = nullptr;
-  QPushButton *cmdClose = nullptr;
+    QLineEdit* txtOwnAct = nullptr;
+    QComboBox* cmbOwnAct = nullptr;
+    QPushButton* cmdSaveOwn = nullptr;
+    QLineEdit* txtActGrp = nullptr;
+    QComboBox* cmbActName = nullptr;
+    QListWidget* lstAct = nullptr;
+    QLineEdit* txtByDnAct = nullptr;
+    QComboBox* cmbByDnAct = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdClose = nullptr;
 
-  static long long tagOf(const QWidget *w);
+    static long long tagOf(const QWidget* w);
 
-  void LoadDefinitions();
-  // The look-up of a field that is left; false when it was refused.
-  bool ValidateField(QWidget *field);
-  bool cmdSaveOwn_Click();
-  bool cmdSave_Click();
+    void LoadDefinitions();
+    // The look-up of a field that is left; false when it was refused.
+    bool ValidateField(QWidget* field);
+    bool cmdSaveOwn_Click();
+    bool cmdSave_Click();
 
 protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void fillSuppliers(long long grpId, long long selectSupId);
-  void showSupplierAccount();
-  void showAccount(QLineEdit *code, QComboBox *name, long long actId);
-  void showGroup(long long grpId);
-  void emptyByDown();
-  void setShown(QWidget *field, const QString &text);
-  void refuse(QWidget *field, const QString &text);
-  AppState &m_st;
+    void fillSuppliers(long long grpId, long long selectSupId);
+    void showSupplierAccount();
+    void showAccount(QLineEdit* code, QComboBox* name, long long actId);
+    void showGroup(long long grpId);
+    void emptyByDown();
+    void setShown(QWidget* field, const QString& text);
+    void refuse(QWidget* field, const QString& text);
+    AppState& m_st;
 };

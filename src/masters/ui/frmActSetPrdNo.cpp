@@ -19,208 +19,206 @@ const QString kNoKind = QStringLiteral("Please select any of the document.");
 const QString kNotFound = QStringLiteral("Definition Not found for this date.");
 const QString kSaved = QStringLiteral("Definition saved.");
 const QString kInformative = QStringLiteral("Informative message");
-} // namespace
+}  // namespace
 
-frmActSetPrdNo::frmActSetPrdNo(AppState &st, QWidget *parent)
-    : QWidget(parent), m_st(st) {
-  setObjectName(QStringLiteral("frmActSetPrdNo"));
-  setWindowTitle(QStringLiteral("Account Posting Definition"));
+frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("frmActSetPrdNo"));
+    setWindowTitle(QStringLiteral("Account Posting Definition"));
 
-  const auto label = [this](const QString &text, QWidget *buddy) {
-    auto *l = new QLabel(text, this);
-    l->setBuddy(buddy);
-    return l;
-  };
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
 
-  cboDocId = new QComboBox(this);
-  cboDocId->setObjectName(QStringLiteral("cboDocId"));
-  DTPDate = new QDateEdit(this);
-  DTPDate->setObjectName(QStringLiteral("DTPDate"));
-  DTPDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-  DTPDate->setCalendarPopup(true);
-  auto *head = new QHBoxLayout;
-  head->addWidget(label(QStringLiteral("Documents"), cboDocId));
-  head->addWidget(cboDocId, 2);
-  head->addWidget(label(QStringLiteral("Effective Date"), DTPDate));
-  head->addWidget(DTPDate, 1);
+    cboDocId = new QComboBox(this);
+    cboDocId->setObjectName(QStringLiteral("cboDocId"));
+    DTPDate = new QDateEdit(this);
+    DTPDate->setObjectName(QStringLiteral("DTPDate"));
+    DTPDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    DTPDate->setCalendarPopup(true);
+    auto* head = new QHBoxLayout;
+    head->addWidget(label(QStringLiteral("Documents"), cboDocId));
+    head->addWidget(cboDocId, 2);
+    head->addWidget(label(QStringLiteral("Effective Date"), DTPDate));
+    head->addWidget(DTPDate, 1);
 
-  // Taxes and amounts on the left, the patti charges on the right.
-  auto *grid = new QGridLayout;
-  const QList<PostingDefs::ComponentInfo> &comps = PostingDefs::Components();
-  for (int i = 0; i < comps.size(); ++i) {
-    auto *cb = new QComboBox(this);
-    cb->setObjectName(QString::fromLatin1(comps[i].listName));
-    cb->setMinimumContentsLength(20);
-    ListDropDown::install(cb);
-    lists[size_t(i)] = cb;
-    const bool right = comps[i].valType >= 8;
-    const int row =
-        right ? i - static_cast<int>(PostingDefs::Component::Commission) : i;
-    grid->addWidget(label(QString::fromLatin1(comps[i].caption), cb), row,
-                    right ? 2 : 0);
-    grid->addWidget(cb, row, right ? 3 : 1);
-  }
-  ListDropDown::install(cboDocId);
-
-  lblId = new QLabel(this);
-  lblId->setObjectName(QStringLiteral("lblId"));
-  lblId->hide();
-  lblDocId = new QLabel(this);
-  lblDocId->setObjectName(QStringLiteral("lblDocId"));
-  lblDocId->hide();
-
-  cmdShow = new QPushButton(QStringLiteral("S&how"), this);
-  cmdShow->setObjectName(QStringLiteral("cmdShow"));
-  cmdSearch = new QPushButton(QStringLiteral("Sea&rch"), this);
-  cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-  cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton *b : {cmdShow, cmdSearch, cmdSave, cmdClose}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-
-  auto *root = new QVBoxLayout(this);
-  root->addLayout(head);
-  root->addLayout(grid);
-  root->addStretch(1);
-  root->addLayout(buttons);
-  resize(760, 470);
-
-  setTabOrder(cboDocId, DTPDate);
-  QWidget *prev = DTPDate;
-  for (QComboBox *cb : lists) {
-    setTabOrder(prev, cb);
-    prev = cb;
-  }
-  for (QPushButton *b : {cmdShow, cmdSearch, cmdSave, cmdClose}) {
-    setTabOrder(prev, b);
-    prev = b;
-  }
-
-  connect(cmdShow, &QPushButton::clicked, this, &frmActSetPrdNo::cmdShow_Click);
-  connect(cmdSearch, &QPushButton::clicked, this,
-          &frmActSetPrdNo::cmdSearch_Click);
-  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-
-  runSearch = [](frmSrchActSet &dlg) { dlg.exec(); };
-  FillLists();
-  DTPDate->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate,
-                                              QDate::currentDate()));
-  cboDocId->setFocus();
-}
-
-void frmActSetPrdNo::FillLists() {
-  QList<PostingDefs::Account> accounts;
-  try {
-    accounts = PostingDefs::Accounts(*m_st.gcnMst);
-  } catch (const DbError &e) {
-    MastersUi::showError(QStringLiteral("Account Posting Definition"), e);
-  }
-  for (QComboBox *cb : lists) {
-    cb->clear();
-    cb->addItem(QStringLiteral("None"), 0LL);
-    for (const PostingDefs::Account &a : accounts)
-      cb->addItem(a.name, a.id);
-    cb->setCurrentIndex(-1);
-  }
-  cboDocId->clear();
-  for (const PostingDefs::DocKind &k : PostingDefs::DocKinds())
-    cboDocId->addItem(QString::fromLatin1(k.caption), k.docId);
-  cboDocId->setCurrentIndex(-1);
-}
-
-void frmActSetPrdNo::ClearTaxLists() {
-  // All lists, not only the tax ones, so the window always shows exactly
-  // one definition and a save right after writes no stale choice into it.
-  for (QComboBox *cb : lists)
-    cb->setCurrentIndex(-1);
-}
-
-void frmActSetPrdNo::ShowDefinition() {
-  const bool held = !lblId->text().isEmpty();
-  std::optional<PostingDefs::Definition> d;
-  try {
-    if (held)
-      d = PostingDefs::ById(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId,
-                            lblDocId->text().toInt(), lblId->text().toInt());
-    else
-      d = PostingDefs::OfDate(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId,
-                              cboDocId->currentData().toInt(), DTPDate->date());
-  } catch (const DbError &e) {
-    MastersUi::showError(QStringLiteral("Account Posting Definition"), e);
-    return;
-  }
-  // The held definition is shown once; later Shows follow the kind and date
-  // chosen.
-  lblId->clear();
-  lblDocId->clear();
-  ClearTaxLists();
-  if (!d || d->lines.isEmpty()) {
-    Msg::info(kNotFound, kInformative);
-    return;
-  }
-  if (held) {
-    cboDocId->setCurrentIndex(cboDocId->findData(d->docId));
-    DTPDate->setDate(d->date);
-  }
-  const QList<PostingDefs::ComponentInfo> &comps = PostingDefs::Components();
-  for (const PostingDefs::Line &l : d->lines) {
+    // Taxes and amounts on the left, the patti charges on the right.
+    auto* grid = new QGridLayout;
+    const QList<PostingDefs::ComponentInfo>& comps = PostingDefs::Components();
     for (int i = 0; i < comps.size(); ++i) {
-      if (comps[i].valType != l.valType ||
-          (l.valType == 2 && QLatin1String(comps[i].sTaxType) != l.sTaxType))
-        continue;
-      QComboBox *cb = lists[size_t(i)];
-      cb->setCurrentIndex(l.actId > 0 ? cb->findData(l.actId) : -1);
-      break;
+        auto* cb = new QComboBox(this);
+        cb->setObjectName(QString::fromLatin1(comps[i].listName));
+        cb->setMinimumContentsLength(20);
+        ListDropDown::install(cb);
+        lists[size_t(i)] = cb;
+        const bool right = comps[i].valType >= 8;
+        const int row = right ? i - static_cast<int>(PostingDefs::Component::Commission) : i;
+        grid->addWidget(label(QString::fromLatin1(comps[i].caption), cb), row, right ? 2 : 0);
+        grid->addWidget(cb, row, right ? 3 : 1);
     }
-  }
-}
+    ListDropDown::install(cboDocId);
 
-void frmActSetPrdNo::cmdShow_Click() {
-  if (cboDocId->currentIndex() < 0) {
-    Msg::validation(kNoKind, QStringLiteral("Validation message"));
+    lblId = new QLabel(this);
+    lblId->setObjectName(QStringLiteral("lblId"));
+    lblId->hide();
+    lblDocId = new QLabel(this);
+    lblDocId->setObjectName(QStringLiteral("lblDocId"));
+    lblDocId->hide();
+
+    cmdShow = new QPushButton(QStringLiteral("S&how"), this);
+    cmdShow->setObjectName(QStringLiteral("cmdShow"));
+    cmdSearch = new QPushButton(QStringLiteral("Sea&rch"), this);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {cmdShow, cmdSearch, cmdSave, cmdClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addLayout(grid);
+    root->addStretch(1);
+    root->addLayout(buttons);
+    resize(760, 470);
+
+    setTabOrder(cboDocId, DTPDate);
+    QWidget* prev = DTPDate;
+    for (QComboBox* cb : lists) {
+        setTabOrder(prev, cb);
+        prev = cb;
+    }
+    for (QPushButton* b : {cmdShow, cmdSearch, cmdSave, cmdClose}) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
+
+    connect(cmdShow, &QPushButton::clicked, this, &frmActSetPrdNo::cmdShow_Click);
+    connect(cmdSearch, &QPushButton::clicked, this, &frmActSetPrdNo::cmdSearch_Click);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    runSearch = [](frmSrchActSet& dlg) { dlg.exec(); };
+    FillLists();
+    DTPDate->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
     cboDocId->setFocus();
-    return;
-  }
-  ShowDefinition();
 }
 
-void frmActSetPrdNo::cmdSearch_Click() {
-  ClearTaxLists();
-  frmSrchActSet dlg(m_st, this);
-  runSearch(dlg);
-  lblId->setText(dlg.lblId);
-  lblDocId->setText(dlg.lblId.isEmpty() ? QString()
-                                        : QString::number(dlg.lblDocId));
-  if (lblId->text().isEmpty())
-    return;
-  ShowDefinition();
+void frmActSetPrdNo::FillLists()
+{
+    QList<PostingDefs::Account> accounts;
+    try {
+        accounts = PostingDefs::Accounts(*m_st.gcnMst);
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Account Posting Definition"), e);
+    }
+    for (QComboBox* cb : lists) {
+        cb->clear();
+        cb->addItem(QStringLiteral("None"), 0LL);
+        for (const PostingDefs::Account& a : accounts)
+            cb->addItem(a.name, a.id);
+        cb->setCurrentIndex(-1);
+    }
+    cboDocId->clear();
+    for (const PostingDefs::DocKind& k : PostingDefs::DocKinds())
+        cboDocId->addItem(QString::fromLatin1(k.caption), k.docId);
+    cboDocId->setCurrentIndex(-1);
 }
 
-bool frmActSetPrdNo::cmdSave_Click() {
-  if (cboDocId->currentIndex() < 0) {
-    Msg::validation(kNoKind, QStringLiteral("Validation message"));
-    cboDocId->setFocus();
-    return false;
-  }
-  QList<long long> accounts;
-  for (QComboBox *cb : lists)
-    accounts.append(cb->currentIndex() > 0 ? cb->currentData().toLongLong()
-                                           : 0);
-  try {
-    PostingDefs::Save(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId,
-                      cboDocId->currentData().toInt(), DTPDate->date(),
-                      accounts);
-  } catch (const DbError &e) {
-    MastersUi::showError(QStringLiteral("Saving"), e);
-    return false;
-  }
-  Msg::info(kSaved, kInformative);
-  return true;
+void frmActSetPrdNo::ClearTaxLists()
+{
+    // All lists, not only the tax ones, so the window always shows exactly
+    // one definition and a save right after writes no stale choice into it.
+    for (QComboBox* cb : lists)
+        cb->setCurrentIndex(-1);
+}
+
+void frmActSetPrdNo::ShowDefinition()
+{
+    const bool held = !lblId->text().isEmpty();
+    std::optional<PostingDefs::Definition> d;
+    try {
+        if (held)
+            d = PostingDefs::ById(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, lblDocId->text().toInt(),
+                                  lblId->text().toInt());
+        else
+            d = PostingDefs::OfDate(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, cboDocId->currentData().toInt(),
+                                    DTPDate->date());
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Account Posting Definition"), e);
+        return;
+    }
+    // The held definition is shown once; later Shows follow the kind and date
+    // chosen.
+    lblId->clear();
+    lblDocId->clear();
+    ClearTaxLists();
+    if (!d || d->lines.isEmpty()) {
+        Msg::info(kNotFound, kInformative);
+        return;
+    }
+    if (held) {
+        cboDocId->setCurrentIndex(cboDocId->findData(d->docId));
+        DTPDate->setDate(d->date);
+    }
+    const QList<PostingDefs::ComponentInfo>& comps = PostingDefs::Components();
+    for (const PostingDefs::Line& l : d->lines) {
+        for (int i = 0; i < comps.size(); ++i) {
+            if (comps[i].valType != l.valType || (l.valType == 2 && QLatin1String(comps[i].sTaxType) != l.sTaxType))
+                continue;
+            QComboBox* cb = lists[size_t(i)];
+            cb->setCurrentIndex(l.actId > 0 ? cb->findData(l.actId) : -1);
+            break;
+        }
+    }
+}
+
+void frmActSetPrdNo::cmdShow_Click()
+{
+    if (cboDocId->currentIndex() < 0) {
+        Msg::validation(kNoKind, QStringLiteral("Validation message"));
+        cboDocId->setFocus();
+        return;
+    }
+    ShowDefinition();
+}
+
+void frmActSetPrdNo::cmdSearch_Click()
+{
+    ClearTaxLists();
+    frmSrchActSet dlg(m_st, this);
+    runSearch(dlg);
+    lblId->setText(dlg.lblId);
+    lblDocId->setText(dlg.lblId.isEmpty() ? QString() : QString::number(dlg.lblDocId));
+    if (lblId->text().isEmpty())
+        return;
+    ShowDefinition();
+}
+
+bool frmActSetPrdNo::cmdSave_Click()
+{
+    if (cboDocId->currentIndex() < 0) {
+        Msg::validation(kNoKind, QStringLiteral("Validation message"));
+        cboDocId->setFocus();
+        return false;
+    }
+    QList<long long> accounts;
+    for (QComboBox* cb : lists)
+        accounts.append(cb->currentIndex() > 0 ? cb->currentData().toLongLong() : 0);
+    try {
+        PostingDefs::Save(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, cboDocId->currentData().toInt(),
+                          DTPDate->date(), accounts);
+    } catch (const DbError& e) {
+        MastersUi::showError(QStringLiteral("Saving"), e);
+        return false;
+    }
+    Msg::info(kSaved, kInformative);
+    return true;
 }

@@ -18,36 +18,34 @@ class QPushButton;
 class frmSrchActSet;
 
 class frmActSetPrdNo : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit frmActSetPrdNo(AppState &st, QWidget *parent = nullptr);
+    explicit frmActSetPrdNo(AppState& st, QWidget* parent = nullptr);
 
-  QComboBox *cboDocId = nullptr;
-  QDateEdit *DTPDate = nullptr;
-  // One account list per component, in PostingDefs::Components() order
-  // (cboVAT ... cmbAdv); item 0 is "None".
-  std::array<QComboBox *, PostingDefs::ComponentCount> lists{};
-  QComboBox *list(PostingDefs::Component c) const {
-    return lists[static_cast<size_t>(c)];
-  }
-  // The definition picked in the search dialog, until the next Show.
-  QLabel *lblId = nullptr;
-  QLabel *lblDocId = nullptr;
-  QPushButton *cmdShow = nullptr;
-  QPushButton *cmdSearch = nullptr;
-  QPushButton *cmdSave = nullptr;
-  QPushButton *cmdClose = nullptr;
+    QComboBox* cboDocId = nullptr;
+    QDateEdit* DTPDate = nullptr;
+    // One account list per component, in PostingDefs::Components() order
+    // (cboVAT ... cmbAdv); item 0 is "None".
+    std::array<QComboBox*, PostingDefs::ComponentCount> lists{};
+    QComboBox* list(PostingDefs::Component c) const { return lists[static_cast<size_t>(c)]; }
+    // The definition picked in the search dialog, until the next Show.
+    QLabel* lblId = nullptr;
+    QLabel* lblDocId = nullptr;
+    QPushButton* cmdShow = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdClose = nullptr;
 
-  // Runs the search dialog modally; tests drive it instead.
-  std::function<void(frmSrchActSet &dlg)> runSearch;
+    // Runs the search dialog modally; tests drive it instead.
+    std::function<void(frmSrchActSet& dlg)> runSearch;
 
-  void FillLists();
-  void ShowDefinition();
-  void ClearTaxLists();
-  void cmdShow_Click();
-  void cmdSearch_Click();
-  bool cmdSave_Click();
+    void FillLists();
+    void ShowDefinition();
+    void ClearTaxLists();
+    void cmdShow_Click();
+    void cmdSearch_Click();
+    bool cmdSave_Click();
 
 private:
-  AppState &m_st;
+    AppState& m_st;
 };

@@ -10,22 +10,22 @@ class QPushButton;
 class QTreeWidget;
 
 class frmSrchActSet : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit frmSrchActSet(AppState &st, QWidget *parent = nullptr);
+    explicit frmSrchActSet(AppState& st, QWidget* parent = nullptr);
 
-  QTreeWidget *lvS = nullptr;
-  QPushButton *cmdSelect = nullptr;
-  QPushButton *cmdClose = nullptr;
+    QTreeWidget* lvS = nullptr;
+    QPushButton* cmdSelect = nullptr;
+    QPushButton* cmdClose = nullptr;
 
-  // Handed back: the chosen TaxSet1Id ("" after Close) and its kind.
-  QString lblId;
-  int lblDocId = 0;
+    // Handed back: the chosen TaxSet1Id ("" after Close) and its kind.
+    QString lblId;
+    int lblDocId = 0;
 
-  void FillList();
-  void cmdSelect_Click();
-  void cmdClose_Click();
+    void FillList();
+    void cmdSelect_Click();
+    void cmdClose_Click();
 
 private:
-  AppState &m_st;
+    AppState& m_st;
 };
