@@ -10,10 +10,12 @@ QString MsgMissing(const QString& dbName) { return QStringLiteral("File ") + dbN
 
 namespace {
 
+enum class Db { Year, Masters, Settings };
+
 struct Use {
     QStringList tables;  // every table the query reads
     QString sql;  // binds company, [year,] then the account for each '?' after them
-    bool year;  // runs on the year's database with the year id
+    Db db;  // the year's database binds the year id too
 };
 
 // In the order they are examined.
@@ -23,37 +25,48 @@ const QList<Use>& uses()
         {{QStringLiteral("SP")},
          QStringLiteral("SELECT 1 FROM SP WHERE NewId = ? AND OldId = ? AND "
                         "(Act1Id = ? OR Act2Id = ? OR CNTId = ?)"),
-         true},
+         Db::Year},
         {{QStringLiteral("File1")},
          QStringLiteral("SELECT 1 FROM File1 WHERE NewId = ? AND OldId = ? AND "
                         "(ActId = ? OR SManId = ? OR DrawnBank = ?)"),
-         true},
+         Db::Year},
         {{QStringLiteral("File2"), QStringLiteral("File1")},
          QStringLiteral("SELECT 1 FROM File2, File1 WHERE File1.File1Id = File2.File1Id AND "
                         "File1.NewId = ? AND "
                         "File1.OldId = ? AND (File2.ActId = ? OR File2.DrawnBank = ?)"),
-         true},
+         Db::Year},
         {{QStringLiteral("File3"), QStringLiteral("File1")},
          QStringLiteral("SELECT 1 FROM File3, File1 WHERE File1.File1Id = File3.File1Id AND "
                         "File1.NewId = ? AND "
                         "File1.OldId = ? AND (File3.PersId = ? OR File3.DrawnBank = ?)"),
-         true},
+         Db::Year},
         {{QStringLiteral("SF1")},
          QStringLiteral("SELECT 1 FROM SF1 WHERE NewId = ? AND OldId = ? AND PartyId = ?"),
-         true},
+         Db::Year},
         {{QStringLiteral("Book1")},
          QStringLiteral("SELECT 1 FROM Book1 WHERE NewId = ? AND OldId = ? AND ActId = ?"),
-         true},
+         Db::Year},
         {{QStringLiteral("ActDef1")},
          QStringLiteral("SELECT 1 FROM ActDef1 WHERE NewId = ? AND (SupActId = ? "
                         "OR ByDnActId = ?)"),
-         false},
+         Db::Masters},
         {{QStringLiteral("ActDef2")},
          QStringLiteral("SELECT 1 FROM ActDef2 WHERE NewId = ? AND (CrdActId1 = "
                         "? OR CrdActId2 = ?)"),
-         false},
-        {{QStringLiteral("PrdSource")}, QStringLiteral("SELECT 1 FROM PrdSource WHERE ActId = ?"), false},
-        {{QStringLiteral("PrtyWRate")}, QStringLiteral("SELECT 1 FROM PrtyWRate WHERE NewId = ? AND ActId = ?"), false},
+         Db::Masters},
+        {{QStringLiteral("PrdSource")}, QStringLiteral("SELECT 1 FROM PrdSource WHERE ActId = ?"), Db::Masters},
+        {{QStringLiteral("PrtyWRate")}, QStringLiteral("SELECT 1 FROM PrtyWRate WHERE NewId = ? AND ActId = ?"), Db::Masters},
+        // An opening balance, an open bill or a posting definition would be
+        // left pointing at no account: the books would lose the amount and
+        // later bills would post to nothing.
+        {{QStringLiteral("OpBal")},
+         QStringLiteral("SELECT 1 FROM OpBal WHERE NewId = ? AND OldId = ? AND ActId = ? AND OpAmt <> 0"), Db::Year},
+        {{QStringLiteral("AgA1")}, QStringLiteral("SELECT 1 FROM AgA1 WHERE NewId = ? AND OldId = ? AND ActId = ?"),
+         Db::Year},
+        {{QStringLiteral("TaxSet2"), QStringLiteral("TaxSet1")},
+         QStringLiteral("SELECT 1 FROM TaxSet2, TaxSet1 WHERE TaxSet1.TaxSet1Id = TaxSet2.TaxSet1Id AND "
+                        "TaxSet1.NewId = ? AND TaxSet2.ValActId = ?"),
+         Db::Settings},
     };
     return list;
 }
@@ -67,7 +80,7 @@ bool usedIn(Connection& cn, const Use& u, int newId, int oldId, long long actId)
     const int marks = static_cast<int>(u.sql.count(QLatin1Char('?')));
     if (!u.sql.contains(QStringLiteral("FROM PrdSource")))
         params << newId;
-    if (u.year)
+    if (u.db == Db::Year)
         params << oldId;
     while (params.size() < marks)
         params << actId;
@@ -103,7 +116,8 @@ Scan Check(AppState& st, long long actId)
                 return {Result::YearMissing, y.dbName, {}};
             bool hit = false;
             for (const Use& u : uses()) {
-                hit = usedIn(u.year ? *cn : *st.gcnMst, u, st.gintNewId, y.oldId, actId);
+                Connection& db = u.db == Db::Year ? *cn : u.db == Db::Masters ? *st.gcnMst : *st.gcnSet;
+                hit = usedIn(db, u, st.gintNewId, y.oldId, actId);
                 if (hit)
                     break;
             }

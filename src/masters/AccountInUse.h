@@ -1,6 +1,7 @@
 // Whether an account is used anywhere in its company: documents, vouchers,
-// stock headers and book rows of every year database of the company, and
-// the by-down definitions, product sources and party rates of the masters.
+// stock headers, book rows, opening balances and bill-wise items of every year
+// database of the company, the by-down definitions, product sources and party
+// rates of the masters, and the accounts posting definitions.
 // Only an unused account may be removed.
 #pragma once
 

@@ -54,6 +54,10 @@ TEST_P(AccountInUseTest, EachUseKeepsTheAccountInEitherYear)
          QStringLiteral("INSERT INTO SF1 (SF1Id, NewId, OldId, PartyId) VALUES "
                         "(1, ?, ?, ?)")},
         {"book row", true, QStringLiteral("INSERT INTO Book1 (NewId, OldId, ActId) VALUES (?, ?, ?)")},
+        {"opening balance", true,
+         QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId, OpAmt) VALUES (1, ?, ?, ?, -250)")},
+        {"open bill", false,
+         QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, ActId, DocAmt) VALUES (1, ?, ?, ?, 500)")},
     };
     for (const Case& c : cases) {
         const int year = c.previous ? oldYear : st().gintOldId;
@@ -127,11 +131,23 @@ TEST_P(AccountInUseTest, MastersUsesAndWhatIsNotScanned)
         const QString table = c.insert.section(QLatin1Char(' '), 2, 2);
         m.execute(QStringLiteral("DELETE FROM ") + table);
     }
-    // Opening balances, bill-wise items and another company's bills are not
-    // looked at.
+    // A posting definition of the company keeps the account; another
+    // company's does not.
+    Connection& set = *st().gcnSet;
+    set.execute(QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, DocId, TaxDt) VALUES (1, ?, ?, 1, ?)"),
+                {st().gintNewId + 1, st().gintOldId, QDate(2026, 4, 1)});
+    set.execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, ValActId) VALUES (1, 1, 1, ?)"),
+                {party});
+    EXPECT_EQ(scan(), AccountInUse::Result::Free) << "another company's posting definition";
+    set.execute(QStringLiteral("UPDATE TaxSet1 SET NewId = ?"), {st().gintNewId});
+    EXPECT_EQ(scan(), AccountInUse::Result::Used) << "posting definition";
+    set.execute(QStringLiteral("DELETE FROM TaxSet2"));
+    set.execute(QStringLiteral("DELETE FROM TaxSet1"));
+
+    // An opening balance of nothing and another company's bills leave it free.
     Connection& y = *st().gcnYear;
     y.execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId, "
-                             "OpAmt) VALUES (1, ?, ?, ?, 100)"),
+                             "OpAmt) VALUES (1, ?, ?, ?, 0)"),
               {st().gintNewId, st().gintOldId, party});
     y.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, Act1Id) VALUES (1, ?, ?, ?)"),
               {st().gintNewId + 1, st().gintOldId, party});
