@@ -2,32 +2,12 @@
 // user chooses screen, printer or file; Ok runs the opening-balance register.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
-#include "printing/ui/ReportOutputChoice.h"
+#include "printing/ui/OutputDialog.h"
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class RptOpBal : public QDialog {
+class RptOpBal : public OutputDialog {
     Q_OBJECT
 public:
     explicit RptOpBal(AppState& st, QWidget* parent = nullptr);
 
-    void cmdOk_Click();
-
-    ReportOutputChoice* fraOutPut = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
-
-private:
-    AppState& m_st;
+    void cmdOk_Click() override;
 };

@@ -1,43 +1,8 @@
 #include "printing/ui/RptLocMst.h"
 
-#include "printing/ui/ReportPreview.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-RptLocMst::RptLocMst(AppState& st, QWidget* parent) : QDialog(parent), Cr(st), m_st(st)
+RptLocMst::RptLocMst(AppState& st, QWidget* parent)
+    : OutputDialog(st, parent, QStringLiteral("RptLocMst"), QStringLiteral("Location Master"), QSize(331, 190), true)
 {
-    setObjectName(QStringLiteral("RptLocMst"));
-    setWindowTitle(QStringLiteral("Location Master"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
-
-    fraOutPut = new ReportOutputChoice(this, true);
-    optScreen = fraOutPut->optScreen;
-    optPrinter = fraOutPut->optPrinter;
-    optFile = fraOutPut->optFile;
-    txtFileName = fraOutPut->txtFileName;
-    cmdFileName = fraOutPut->cmdFileName;
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setAutoDefault(false);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdClose);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(fraOutPut);
-    root->addLayout(buttons);
-
-    resize(331, 190);
-
-    connect(cmdOk, &QPushButton::clicked, this, &RptLocMst::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
 QString RptLocMst::reportFileOf(int docId)

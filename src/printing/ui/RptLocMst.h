@@ -3,17 +3,9 @@
 // gintDocId (read at Ok, so the last opener decides).
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
-#include "printing/ui/ReportOutputChoice.h"
+#include "printing/ui/OutputDialog.h"
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class RptLocMst : public QDialog {
+class RptLocMst : public OutputDialog {
     Q_OBJECT
 public:
     explicit RptLocMst(AppState& st, QWidget* parent = nullptr);
@@ -22,18 +14,5 @@ public:
     // centres; empty for any other kind.
     static QString reportFileOf(int docId);
 
-    void cmdOk_Click();
-
-    ReportOutputChoice* fraOutPut = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
-    QPushButton* cmdFileName = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
-    ReportRequest Cr;
-
-private:
-    AppState& m_st;
+    void cmdOk_Click() override;
 };

@@ -1,0 +1,35 @@
+// A print dialog of one report: the "Out Put" frame, then Ok and Close. Each
+// dialog says in cmdOk_Click what its report reads.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportRequest.h"
+#include "printing/ui/ReportOutputChoice.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class OutputDialog : public QDialog {
+    Q_OBJECT
+public:
+    virtual void cmdOk_Click() = 0;
+
+    ReportOutputChoice* fraOutPut = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdFileName = nullptr;  // only with the file button
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
+
+protected:
+    OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title, const QSize& size,
+                 bool withFileButton = false, bool chooseScreen = true);
+
+    AppState& m_st;
+};
