@@ -2,13 +2,10 @@
 
 #include "masters/ui/MastersUi.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 MasterSearchDialog::MasterSearchDialog(AppState& st, const QString& name, const QStringList& headers, QLabel* lblId,
                                        QLineEdit* txtName, QLineEdit* txtCode, QWidget* parent)
@@ -20,25 +17,9 @@ MasterSearchDialog::MasterSearchDialog(AppState& st, const QString& name, const 
     lvS->setSortingEnabled(false);
     lvS->setColumnWidth(0, 267);  // 4000 and 1500 twips
     lvS->setColumnWidth(1, 100);
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton* b : {cmdSelect, cmdClose})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(lvS, 1);
-    root->addLayout(buttons);
-    resize(420, 360);
-
-    connect(lvS->header(), &QHeaderView::sectionClicked, this,
-            [this](int col) { lvS->sortItems(col, Qt::AscendingOrder); });
-    connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, &MasterSearchDialog::cmdSelect_Click);
+    const MastersUi::PickButtons b = MastersUi::pickDialog(this, lvS, QSize(420, 360), [this] { cmdSelect_Click(); });
+    cmdSelect = b.select;
+    cmdClose = b.close;
     connect(cmdClose, &QPushButton::clicked, this, &MasterSearchDialog::cmdClose_Click);
 }
 

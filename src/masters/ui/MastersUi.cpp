@@ -6,11 +6,15 @@
 #include "masters/ProductListModel.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QVBoxLayout>
 
 namespace MastersUi {
 
@@ -19,6 +23,25 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    return b;
+}
+
+PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const std::function<void()>& select)
+{
+    const PickButtons b{button(d, QStringLiteral("&Select"), QStringLiteral("cmdSelect")),
+                        button(d, QStringLiteral("&Close"), QStringLiteral("cmdClose"))};
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(b.select);
+    buttons->addWidget(b.close);
+    auto* root = new QVBoxLayout(d);
+    root->addWidget(list, 1);
+    root->addLayout(buttons);
+    d->resize(size);
+    QObject::connect(list->header(), &QHeaderView::sectionClicked, d,
+                     [list](int col) { list->sortItems(col, Qt::AscendingOrder); });
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, d, [select] { select(); });
+    QObject::connect(b.select, &QPushButton::clicked, d, [select] { select(); });
     return b;
 }
 

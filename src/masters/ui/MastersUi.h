@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 class QComboBox;
+class QDialog;
 class QTableView;
 class QWidget;
 class ProductListModel;
@@ -53,6 +56,14 @@ template <class W> void commandButtons(W* w, const QString& closeCaption)
     }
     QObject::connect(w->cmdClose, &QPushButton::clicked, w, &QWidget::close);
 }
+
+// A pick dialog's body: the list above "&Select" and "&Close"; a header click
+// sorts by that column as text, and a double click selects.
+struct PickButtons {
+    QPushButton* select;
+    QPushButton* close;
+};
+PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const std::function<void()>& select);
 
 // An editable list box that takes only its own items (the part lists).
 QComboBox* editableCombo(QWidget* parent, const QString& name);

@@ -3,12 +3,11 @@
 #include "core/FurModTemp.h"
 #include "core/Msg.h"
 #include "masters/PostingDefs.h"
+#include "masters/ui/MastersUi.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 void searchError(const DbError& e)
@@ -34,27 +33,10 @@ frmSrchActSet::frmSrchActSet(AppState& st, QWidget* parent) : QDialog(parent), m
     lvS->setColumnHidden(2, true);
     lvS->header()->setSectionsClickable(true);
     lvS->header()->setSortIndicatorShown(false);
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton* b : {cmdSelect, cmdClose})
-        b->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdClose);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(lvS, 1);
-    root->addLayout(buttons);
-    resize(520, 360);
-
     // Sorted by a column only when its header is clicked, as text.
-    connect(lvS->header(), &QHeaderView::sectionClicked, this,
-            [this](int col) { lvS->sortItems(col, Qt::AscendingOrder); });
-    connect(lvS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, &frmSrchActSet::cmdSelect_Click);
+    const MastersUi::PickButtons b = MastersUi::pickDialog(this, lvS, QSize(520, 360), [this] { cmdSelect_Click(); });
+    cmdSelect = b.select;
+    cmdClose = b.close;
     connect(cmdClose, &QPushButton::clicked, this, &frmSrchActSet::cmdClose_Click);
     FillList();
 }
