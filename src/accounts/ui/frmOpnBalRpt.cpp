@@ -1,7 +1,7 @@
 #include "accounts/ui/frmOpnBalRpt.h"
 
 #include "accounts/ui/OpBalReportRun.h"
-#include "printing/ui/ReportOutputChoice.h"
+#include "printing/ui/OutputDialog.h"
 #include "printing/ui/ReportPreview.h"
 
 #include <QFormLayout>
@@ -29,12 +29,6 @@ frmOpnBalRpt::frmOpnBalRpt(AppState& st, QWidget* parent) : QDialog(parent), Cr(
     optFile->setObjectName(QStringLiteral("optFile"));
     txtFileName = new QLineEdit(fraDestination);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setAutoDefault(false);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setAutoDefault(false);
 
     auto* options = new QHBoxLayout;
     options->addWidget(optScreen);
@@ -45,10 +39,7 @@ frmOpnBalRpt::frmOpnBalRpt(AppState& st, QWidget* parent) : QDialog(parent), Cr(
     auto* frame = new QVBoxLayout(fraDestination);
     frame->addLayout(options);
     frame->addLayout(file);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdClose);
+    QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
     auto* root = new QVBoxLayout(this);
     root->addWidget(fraDestination);
     root->addLayout(buttons);

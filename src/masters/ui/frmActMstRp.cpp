@@ -1,6 +1,6 @@
 #include "masters/ui/frmActMstRp.h"
 
-#include "printing/ui/ReportOutputChoice.h"
+#include "printing/ui/OutputDialog.h"
 #include "printing/ui/ReportPreview.h"
 
 #include <QGroupBox>
@@ -28,12 +28,6 @@ frmActMstRp::frmActMstRp(AppState& st, QWidget* parent) : QWidget(parent), Cr(st
     Option3->setObjectName(QStringLiteral("Option3"));
     txtFileName = new QLineEdit(Frame1);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton* b : {cmdOk, cmdClose})
-        b->setAutoDefault(false);
 
     auto* options = new QHBoxLayout;
     options->addWidget(Option1);
@@ -42,10 +36,7 @@ frmActMstRp::frmActMstRp(AppState& st, QWidget* parent) : QWidget(parent), Cr(st
     auto* frame = new QVBoxLayout(Frame1);
     frame->addLayout(options);
     frame->addWidget(txtFileName);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdClose);
+    QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
     auto* root = new QVBoxLayout(this);
     root->addWidget(Frame1);
     root->addLayout(buttons);

@@ -6,6 +6,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+QHBoxLayout* okCloseRow(QWidget* parent, QPushButton*& cmdOk, QPushButton*& cmdClose)
+{
+    cmdOk = new QPushButton(QStringLiteral("&Ok"), parent);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), parent);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* b : {cmdOk, cmdClose}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    return row;
+}
+
 OutputDialog::OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title, const QSize& size,
                            bool withFileButton, bool chooseScreen)
     : QDialog(parent), Cr(st), m_st(st)
@@ -21,17 +36,7 @@ OutputDialog::OutputDialog(AppState& st, QWidget* parent, const QString& name, c
     optFile = fraOutPut->optFile;
     txtFileName = fraOutPut->txtFileName;
     cmdFileName = fraOutPut->cmdFileName;
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setAutoDefault(false);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdClose);
+    QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
     auto* root = new QVBoxLayout(this);
     root->addWidget(fraOutPut);
     root->addLayout(buttons);
