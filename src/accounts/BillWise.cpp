@@ -12,15 +12,6 @@ namespace {
 
 double round2(double v) { return LibFun01::RoundAmount(v); }
 
-// Highest id plus one, read inside the caller's transaction. A failed read
-// throws, so that the save stops rather than write id 0.
-long long nextId(Connection& cn, const QString& table, const QString& key)
-{
-    return cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table), {}, QStringLiteral("Next id of ") + table)
-               .toLongLong() +
-           1;
-}
-
 // An empty text that binds as '' rather than Null, so opening items (empty
 // prefix) match on both back ends.
 QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
@@ -143,7 +134,7 @@ void handBack(Connection& cn, const Adjustment& a, double amount, const QString&
                    QStringLiteral("Give back adjusted amount"));
         return;
     }
-    insertItem(cn, nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), a.newId, a.oldId, a.locId, a.docId,
+    insertItem(cn, cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), a.newId, a.oldId, a.locId, a.docId,
                a.file1Id, a.docPref, a.docNo, a.docDate, a.dueDate, amount, a.grpId, a.actId, a.actEffect, ext);
 }
 
@@ -382,7 +373,7 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
         long long id = r.agA2Id;
         if (id <= 0 || !cn.exists(QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE AgA2Id = ?"), {id},
                                   QStringLiteral("Find adjustment"))) {
-            id = nextId(cn, QStringLiteral("AgA2"), QStringLiteral("AgA2Id"));
+            id = cn.nextKey(QStringLiteral("AgA2"), QStringLiteral("AgA2Id"));
             cn.execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, "
                                       "OldId) VALUES (?, ?, ?, ?)"),
                        {id, r.agA1Id, d.newId, d.oldId}, QStringLiteral("Add adjustment"));
@@ -405,7 +396,7 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
 
     if (mode == Mode::New) {
         if (unAdjust > 0)
-            insertItem(cn, nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId,
+            insertItem(cn, cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId,
                        d.docId, d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, unAdjust, grpId, d.actId,
                        d.svActEff, LibFun01::Spaces(8));
         tx.commit();
@@ -435,7 +426,7 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
                        QStringLiteral("Write the document's item"));
         } else {
             amount = unAdjust;
-            insertItem(cn, nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId,
+            insertItem(cn, cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId,
                        d.docId, d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, amount, grpId, d.actId, d.svActEff,
                        Fit8(QString()));
         }
@@ -501,7 +492,7 @@ void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d)
     } else if (newAmt > 0) {
         // Without this the document would keep neither item nor adjustments
         // once its own adjustments go below.
-        insertItem(cn, nextId(cn, QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId, d.docId,
+        insertItem(cn, cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId, d.docId,
                    d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, newAmt, PartyGroup(mst, d.actId), d.actId,
                    d.svActEff, Fit8(QString()));
     }

@@ -46,8 +46,7 @@ QList<StoredRow> rowsOfCost(Connection& cn, AppState& st, long long costId)
 
 void insertRow(Connection& cn, AppState& st, long long costId, long long actId, double opAmt, const QString& remark)
 {
-    const long long id =
-        qRound64(LibFun01::Val(cn.value(QStringLiteral("Select Max(OpBalId) from OpBal"), {}, kStep))) + 1;
+    const long long id = cn.nextKey(QStringLiteral("OpBal"), QStringLiteral("OpBalId"), kStep);
     cn.execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, LocId, "
                               "CostId, UserId, SttsId, DocPref, "
                               "DocNo, DocDate, ActId, OpAmt, OpRmk) values (?, "

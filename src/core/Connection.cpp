@@ -273,6 +273,12 @@ QVariant Connection::value(const QString& sql, const QVariantList& params, const
     return q.value(0);
 }
 
+long long Connection::nextKey(const QString& table, const QString& keyColumn, const QString& step)
+{
+    const QString what = step.isEmpty() ? QStringLiteral("Next id of ") + table : step;
+    return value(QStringLiteral("SELECT max(%1) FROM %2").arg(keyColumn, table), {}, what).toLongLong() + 1;
+}
+
 bool Connection::exists(const QString& sql, const QVariantList& params, const QString& step)
 {
     QSqlQuery q = exec(sql, params, step);

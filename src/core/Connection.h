@@ -61,6 +61,10 @@ public:
     // First field of the first row; an invalid QVariant when there is no row.
     QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     bool exists(const QString& sql, const QVariantList& params = {}, const QString& step = {});
+    // The table's highest key plus one (1 when empty), read on this
+    // connection so a transaction sees its own rows; a failed read throws, so
+    // a save stops instead of writing id 0.
+    long long nextKey(const QString& table, const QString& keyColumn, const QString& step = {});
     // Runs a statement without preparing it (DDL, pragmas).
     void execRaw(const QString& sql, const QString& step = {});
 

@@ -18,10 +18,7 @@ const QString kValidation = QStringLiteral("Validation message");
 
 long long nextId(Connection& cn, const QString& table, const QString& key)
 {
-    const QVariant v =
-        cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table), {}, QStringLiteral("Next id"));
-    const long long next = (v.isValid() && !v.isNull() ? v.toLongLong() : 0) + 1;
-    return std::max(next, kFirstFreeId);
+    return std::max(cn.nextKey(table, key, QStringLiteral("Next id")), kFirstFreeId);
 }
 
 }  // namespace

@@ -210,8 +210,7 @@ void saveRow(Connection& cn, int newId, const QString& type, long long supActId,
                                   "WHERE ActDef1Id = ?"),
                    {newId, type, supActId, byDnActId, id}, step);
     } else {
-        const long long next =
-            cn.value(QStringLiteral("SELECT max(ActDef1Id) FROM ActDef1"), {}, step).toLongLong() + 1;
+        const long long next = cn.nextKey(QStringLiteral("ActDef1"), QStringLiteral("ActDef1Id"), step);
         cn.execute(QStringLiteral("INSERT INTO ActDef1 (ActDef1Id, NewId, "
                                   "ByDnType, SupActId, ByDnActId) "
                                   "VALUES (?, ?, ?, ?, ?)"),

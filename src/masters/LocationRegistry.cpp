@@ -168,9 +168,7 @@ Result RegisterLocation(AppState& st, int keptNumber)
             {
                 Transaction tr(cn);
                 const long long pk =
-                    cn.value(QStringLiteral("SELECT max(LocPk) FROM LocMst"), {}, QStringLiteral("Register location"))
-                        .toLongLong() +
-                    1;
+                    cn.nextKey(QStringLiteral("LocMst"), QStringLiteral("LocPk"), QStringLiteral("Register location"));
                 newNo = cn.value(QStringLiteral("SELECT max(LocId) FROM LocMst WHERE NewId = ?"), {own->NewId},
                                  QStringLiteral("Register location"))
                             .toInt() +
@@ -219,9 +217,7 @@ Result RegisterLocation(AppState& st, int keptNumber)
                 values[0] = values[0].toString() + blank;
                 values[1] = values[1].toString() + blank;
                 const long long pk =
-                    mst.value(QStringLiteral("SELECT max(LocPk) FROM LocMst"), {}, QStringLiteral("Copy locations"))
-                        .toLongLong() +
-                    1;
+                    mst.nextKey(QStringLiteral("LocMst"), QStringLiteral("LocPk"), QStringLiteral("Copy locations"));
                 insertRow(mst, pk, o.LocId, st.gintNewId, values, QStringLiteral("Copy locations"));
             }
         }

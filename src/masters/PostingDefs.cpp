@@ -171,7 +171,7 @@ int Save(Connection& cnSet, int newId, int oldId, int docId, const QDate& date, 
     std::optional<Definition> d = OfDate(cnSet, newId, oldId, docId, date);
     int id = d ? d->id : 0;
     if (!d) {
-        id = cnSet.value(QStringLiteral("SELECT max(TaxSet1Id) FROM TaxSet1"), {}, step).toInt() + 1;
+        id = static_cast<int>(cnSet.nextKey(QStringLiteral("TaxSet1"), QStringLiteral("TaxSet1Id"), step));
         cnSet.execute(QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, "
                                      "OldId, TaxDt, DocId, TaxRmk, TaxExt) "
                                      "VALUES (?, ?, ?, ?, ?, '', '')"),
@@ -201,7 +201,7 @@ int Save(Connection& cnSet, int newId, int oldId, int docId, const QDate& date, 
             continue;
         }
         if (nextLineId == 0)
-            nextLineId = cnSet.value(QStringLiteral("SELECT max(TaxSet2Id) FROM TaxSet2"), {}, step).toInt() + 1;
+            nextLineId = static_cast<int>(cnSet.nextKey(QStringLiteral("TaxSet2"), QStringLiteral("TaxSet2Id"), step));
         cnSet.execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, "
                                      "ValActId, "
                                      "TaxSet2Ext1, TaxSet2Ext2) VALUES (?, ?, ?, ?, ?, 0, '')"),

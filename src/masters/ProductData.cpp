@@ -49,13 +49,6 @@ const QStringList kOwnedRows = {QStringLiteral("UnitCnv"),    QStringLiteral("Pr
                                 QStringLiteral("PrdDet"),     QStringLiteral("PrdDisc"),
                                 QStringLiteral("PrdTax"),     QStringLiteral("PrdSetDet")};
 
-long long nextKey(Connection& cn, const QString& table, const QString& key)
-{
-    return cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table), {}, QStringLiteral("Next id"))
-               .toLongLong() +
-           1;
-}
-
 int unitOrZero(int id) { return id > 0 ? id : 0; }
 
 }  // namespace
@@ -170,7 +163,7 @@ QString Save(AppState& st, Product& p, const QMap<int, QString>* fieldValues)
                                  st.gintUserId,
                                  today};
     if (p.PrdId <= 0) {
-        p.PrdId = nextKey(cn, QStringLiteral("PrdMst"), QStringLiteral("PrdId"));
+        p.PrdId = cn.nextKey(QStringLiteral("PrdMst"), QStringLiteral("PrdId"));
         QVariantList row = {p.PrdId, st.gintNewId, st.gintLocId};
         row += values;
         row << today;
@@ -194,7 +187,7 @@ QString Save(AppState& st, Product& p, const QMap<int, QString>* fieldValues)
     }
     if (fieldValues) {
         cn.execute(QStringLiteral("DELETE FROM PrdDetFld WHERE PrdId = ?"), {p.PrdId}, QStringLiteral("Save product"));
-        long long id = nextKey(cn, QStringLiteral("PrdDetFld"), QStringLiteral("PrdDetFldId"));
+        long long id = cn.nextKey(QStringLiteral("PrdDetFld"), QStringLiteral("PrdDetFldId"));
         for (auto it = fieldValues->cbegin(); it != fieldValues->cend(); ++it) {
             if (it.value().trimmed().isEmpty())
                 continue;

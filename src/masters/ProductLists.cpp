@@ -11,13 +11,6 @@ namespace ProductLists {
 
 namespace {
 
-long long nextKey(Connection& cn, const QString& table, const QString& key)
-{
-    return cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table), {}, QStringLiteral("Next id"))
-               .toLongLong() +
-           1;
-}
-
 QString clean(const QString& name, int width) { return LXUtil01::RemApos(name).left(width).trimmed(); }
 
 // Id of the row of the company whose name column equals the name (trimmed, any case); 0 when none.
@@ -82,7 +75,7 @@ long long GetOrAddMainGroup(AppState& st, const QString& name)
     long long id = findByName(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"),
                               QStringLiteral("PrdGrpMnName"), st.gintNewId, n);
     if (id == 0) {
-        id = nextKey(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
+        id = cn.nextKey(QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
         cn.execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, LocId, PrdGrpMnName, PrdGrpMnCode, "
                                   "PrdGrpMnRmk, PrdGrpMnExt, UserId) VALUES (?, ?, ?, ?, '', '', '', ?)"),
                    {id, st.gintNewId, st.gintLocId, n, st.gintUserId}, QStringLiteral("Add main group"));
@@ -105,7 +98,7 @@ long long GetOrAddSubGroup(AppState& st, const QString& name, long long mainGrou
     if (id == 0) {
         if (mainGroupId <= 0)
             mainGroupId = GetOrAddMainGroup(st, UndefinedMainGroup);
-        id = nextKey(cn, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
+        id = cn.nextKey(QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
         cn.execute(QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, LocId, PrdGrpName, PrdGrpMnId, PrdGrpCode, "
                                   "PrdGrpRmk, PrdGrpExt, UserId) VALUES (?, ?, ?, ?, ?, '', '', '', ?)"),
                    {id, st.gintNewId, st.gintLocId, n, mainGroupId, st.gintUserId}, QStringLiteral("Add sub group"));
@@ -127,7 +120,7 @@ QString SaveMainGroup(AppState& st, NamedRow& row)
     row.name = n;
     const QDate today = QDate::currentDate();
     if (row.id <= 0) {
-        row.id = nextKey(cn, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
+        row.id = cn.nextKey(QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"));
         cn.execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, LocId, PrdGrpMnName, PrdGrpMnCode, "
                                   "PrdGrpMnRmk, PrdGrpMnExt, UserId) VALUES (?, ?, ?, ?, ?, ?, '', ?)"),
                    {row.id, st.gintNewId, st.gintLocId, n, row.code.trimmed().left(20), row.remark.trimmed().left(50),
@@ -159,7 +152,7 @@ QString SaveSubGroup(AppState& st, NamedRow& row)
     row.name = n;
     const QDate today = QDate::currentDate();
     if (row.id <= 0) {
-        row.id = nextKey(cn, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
+        row.id = cn.nextKey(QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
         cn.execute(QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, LocId, PrdGrpName, PrdGrpMnId, PrdGrpCode, "
                                   "PrdGrpRmk, PrdGrpExt, UserId) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?)"),
                    {row.id, st.gintNewId, st.gintLocId, n, row.parentId, row.code.trimmed().left(20),
@@ -238,7 +231,7 @@ long long GetOrAddPart(AppState& st, int part, const QString& name)
     Transaction tr(cn);
     long long id = findByName(cn, partTable(part), partKey(part), partName(part), st.gintNewId, n);
     if (id == 0) {
-        id = nextKey(cn, partTable(part), partKey(part));
+        id = cn.nextKey(partTable(part), partKey(part));
         cn.execute(QStringLiteral("INSERT INTO %1 (%2, NewId, %3) VALUES (?, ?, ?)")
                        .arg(partTable(part), partKey(part), partName(part)),
                    {id, st.gintNewId, n}, QStringLiteral("Add product part"));
@@ -317,7 +310,7 @@ int GetOrAddUnit(AppState& st, const QString& name)
     Transaction tr(cn);
     int id = findUnit(cn, n);
     if (id == 0) {
-        id = static_cast<int>(nextKey(cn, QStringLiteral("UnitMst"), QStringLiteral("UnitId")));
+        id = static_cast<int>(cn.nextKey(QStringLiteral("UnitMst"), QStringLiteral("UnitId")));
         cn.execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName, UnitExt, UserId, GSTUQC) "
                                   "VALUES (?, ?, ?, '', ?, '')"),
                    {id, n, n, st.gintUserId}, QStringLiteral("Add unit"));
@@ -340,7 +333,7 @@ QString SaveUnit(AppState& st, NamedRow& row)
     row.code = s;
     const QString uqc = row.remark.trimmed().toUpper().left(30);
     if (row.id <= 0) {
-        row.id = nextKey(cn, QStringLiteral("UnitMst"), QStringLiteral("UnitId"));
+        row.id = cn.nextKey(QStringLiteral("UnitMst"), QStringLiteral("UnitId"));
         cn.execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName, UnitExt, UserId, GSTUQC) "
                                   "VALUES (?, ?, ?, '', ?, ?)"),
                    {row.id, n, s, st.gintUserId, uqc}, QStringLiteral("Save unit"));
@@ -406,7 +399,7 @@ QString AddConversion(AppState& st, long long prdId, int frUnitId, double factor
                                  "ToUnitId = ?) OR (FrUnitId = ? AND ToUnitId = ?))"),
                   {st.gintNewId, prdId, frUnitId, toUnitId, toUnitId, frUnitId}, QStringLiteral("Unit conversion")))
         return MsgConversionExists;
-    const long long id = nextKey(cn, QStringLiteral("UnitCnv"), QStringLiteral("UnitCnvId"));
+    const long long id = cn.nextKey(QStringLiteral("UnitCnv"), QStringLiteral("UnitCnvId"));
     cn.execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, DocDate, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                {id, QDate::currentDate(), st.gintNewId, prdId, frUnitId, toUnitId, factor},

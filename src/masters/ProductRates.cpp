@@ -97,7 +97,7 @@ QString Save(AppState& st, PrdRateRow& r)
                    values + QVariantList{r.PrtyWRateId}, QStringLiteral("Save rate"));
     } else {
         r.PrtyWRateId =
-            cn.value(QStringLiteral("SELECT max(PrtyWRateId) FROM PrtyWRate"), {}, QStringLiteral("Save rate")).toLongLong() + 1;
+            cn.nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), QStringLiteral("Save rate"));
         QVariantList row = {r.PrtyWRateId, st.gintNewId, r.PrdId, r.UnitId,
                             party ? QStringLiteral("2") : QStringLiteral("1"), r.RateDate, r.ActId};
         row += values;

@@ -109,7 +109,8 @@ QString SaveField(AppState& st, Field& f)
         return MsgFieldExists;
     f.name = n;
     if (f.id <= 0) {
-        f.id = cn.value(QStringLiteral("SELECT max(PrdFldId) FROM PrdFld"), {}, QStringLiteral("Product fields")).toInt() + 1;
+        f.id = static_cast<int>(
+            cn.nextKey(QStringLiteral("PrdFld"), QStringLiteral("PrdFldId"), QStringLiteral("Product fields")));
         cn.execute(QStringLiteral("INSERT INTO PrdFld (PrdFldId, NewId, PrdFldName, PrdFldValId) VALUES (?, ?, ?, 0)"),
                    {f.id, st.gintNewId, n}, QStringLiteral("Product fields"));
     } else {

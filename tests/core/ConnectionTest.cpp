@@ -20,6 +20,7 @@ TEST_P(ConnectionTest, ScalarNextIdAndExistsOnEmptyTableAndNull)
 {
     EXPECT_EQ(LibFun01::GetScalar(*cn, "select ItemName from Item").toString(), "");
     EXPECT_EQ(LibFun01::GetNextId(*cn, "Select max(ItemId) from Item"), 1);
+    EXPECT_EQ(cn->nextKey("Item", "ItemId"), 1);
     EXPECT_FALSE(LibFun01::RecExists(*cn, "select 1 from Item"));
 
     cn->exec("insert into Item (ItemId, ItemName, Amt) values (?, ?, ?)", {7, QVariant(), 12.5});
@@ -27,6 +28,7 @@ TEST_P(ConnectionTest, ScalarNextIdAndExistsOnEmptyTableAndNull)
     EXPECT_DOUBLE_EQ(LibFun01::GetScalar(*cn, "select Amt from Item").toDouble(), 12.5);
     EXPECT_EQ(LibFun01::GetNextId(*cn, "Select max(ItemId) from Item"), 8);
     EXPECT_EQ(LibFun01::NextId(*cn, "Item", "ItemId"), 8);
+    EXPECT_EQ(cn->nextKey("Item", "ItemId"), 8);
     EXPECT_TRUE(LibFun01::RecExists(*cn, "select 1 from Item where ItemId = ?", {7}));
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -36,6 +38,8 @@ TEST_P(ConnectionTest, FailuresShowTheLibraryBoxAndGiveEmptyValues)
     EXPECT_EQ(LibFun01::GetScalar(*cn, "select Nothing from Missing").toString(), "");
     EXPECT_EQ(LibFun01::GetNextId(*cn, "select max(Nothing) from Missing"), 0);
     EXPECT_FALSE(LibFun01::RecExists(*cn, "select 1 from Missing"));
+    // Saves take their ids without a box: a failure reaches the caller.
+    EXPECT_THROW(cn->nextKey("Missing", "Nothing"), DbError);
     ASSERT_EQ(rec.boxes.size(), 3u);
     EXPECT_EQ(rec.boxes[0].title, "Korvane information message");
     EXPECT_TRUE(rec.boxes[0].text.startsWith("Read the following message.\n\n"));

@@ -30,7 +30,7 @@ double num(const QString& s) { return LibFun01::Val(s); }
 
 void validationBox(const QString& text)
 {
-    Msg::show({kValidationTitle, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    Msg::info(text, kValidationTitle);
 }
 
 }  // namespace

@@ -664,9 +664,8 @@ bool FrmOpenBal::commitAct(bool fromEnter)
         Msg::error(QStringLiteral("(Account) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
     }
     if (actId == 0) {
-        Msg::show({QStringLiteral("Informative message"),
-                   QStringLiteral("The following Account not found in master.") + QLatin1Char('\n') + text,
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        Msg::info(QStringLiteral("The following Account not found in master.") + QLatin1Char('\n') + text,
+                  QStringLiteral("Informative message"));
         cmbAct->setFocus();
         m_busy = false;
         return false;

@@ -8,9 +8,8 @@ namespace OpBalReportRun {
 namespace {
 void informative(const QString& description, int number, const QString& source)
 {
-    Msg::show({QStringLiteral("Informative message"),
-               description + QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') + source,
-               Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    Msg::info(description + QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') + source,
+              QStringLiteral("Informative message"));
 }
 }  // namespace
 
@@ -27,8 +26,7 @@ void run(AppState& st, ReportRequest& cr)
         cr.run();
     } catch (const ReportError& e) {
         if (e.number() == ReportError::FileMissing)
-            Msg::show(
-                {QStringLiteral("Informative message"), e.printingText(), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            Msg::info(e.printingText(), QStringLiteral("Informative message"));
         else
             informative(e.description(), e.number(), ReportError::source());
     }

@@ -1,5 +1,7 @@
 #include "masters/ui/MasterEntryDialog.h"
 
+#include "masters/ui/MastersUi.h"
+
 #include "core/DbError.h"
 #include "core/Msg.h"
 
@@ -79,16 +81,9 @@ MasterEntryDialog::MasterEntryDialog(AppState& st, SmallMasters::Kind kind, cons
         try {
             ShowEntry(SmallMasters::read(m_st, m_kind, idText.toLongLong()));
         } catch (const DbError& e) {
-            showError(QStringLiteral("Loading "), e);
+            MastersUi::stepError(QStringLiteral("Loading "), e);
         }
     }
-}
-
-void MasterEntryDialog::showError(const QString& tag, const DbError& e)
-{
-    Msg::show({QStringLiteral("Information Message"),
-               tag + QString::number(e.number()) + QLatin1Char(' ') + e.description(), Msg::Icon::Information, Msg::Ok,
-               Msg::Ok});
 }
 
 long long MasterEntryDialog::id() const { return lblId->text().toLongLong(); }
@@ -106,7 +101,7 @@ void MasterEntryDialog::FillLocations()
         for (const SmallMasters::Row& r : SmallMasters::locations(m_st))
             CboLoc->addItem(r.name, r.id);
     } catch (const DbError& e) {
-        showError(QStringLiteral("Populating "), e);
+        MastersUi::stepError(QStringLiteral("Populating "), e);
     }
     // Shown for the user's reference; the row always takes this location.
     CboLoc->setCurrentIndex(-1);
@@ -125,13 +120,13 @@ bool MasterEntryDialog::ValidateEntry()
     try {
         r = SmallMasters::validate(m_st, m_kind, id(), txtCode ? txtCode->text() : QString(), txtName->text());
     } catch (const DbError& e) {
-        showError(QStringLiteral("Validating "), e);
+        MastersUi::stepError(QStringLiteral("Validating "), e);
         return false;
     }
     if (!r)
         return true;
     m_checking = true;
-    Msg::show({QStringLiteral("Validation Message"), r.message, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    Msg::info(r.message, QStringLiteral("Validation Message"));
     if (m_kind == SmallMasters::Kind::Term && r.message == SmallMasters::def(m_kind).msgNameExists)
         txtName->clear();
     focusOn(r.field == SmallMasters::Refusal::Code ? txtCode : txtName);
@@ -147,14 +142,13 @@ bool MasterEntryDialog::SaveEntry()
     try {
         newId = SmallMasters::save(m_st, m_kind, id(), txtCode ? txtCode->text() : QString(), txtName->text());
     } catch (const DbError& e) {
-        showError(QStringLiteral("Saving "), e);
+        MastersUi::stepError(QStringLiteral("Saving "), e);
         return false;
     }
     if (newId <= 0)
         return false;
     lblId->setText(QString::number(newId));
-    Msg::show({QCoreApplication::applicationName(), SmallMasters::def(m_kind).msgSaved, Msg::Icon::Information, Msg::Ok,
-               Msg::Ok});
+    Msg::info(SmallMasters::def(m_kind).msgSaved, QCoreApplication::applicationName());
     txtName->setReadOnly(true);
     Command1[0]->setEnabled(false);
     accept();
@@ -167,14 +161,13 @@ bool MasterEntryDialog::refuseDuplicateTerm()
     try {
         taken = SmallMasters::nameTaken(m_st, m_kind, id(), txtName->text());
     } catch (const DbError& e) {
-        showError(QStringLiteral("Validating "), e);
+        MastersUi::stepError(QStringLiteral("Validating "), e);
         return false;
     }
     if (!taken)
         return false;
     m_checking = true;
-    Msg::show({QStringLiteral("Validation Message"), SmallMasters::def(m_kind).msgNameExists, Msg::Icon::Information,
-               Msg::Ok, Msg::Ok});
+    Msg::info(SmallMasters::def(m_kind).msgNameExists, QStringLiteral("Validation Message"));
     txtName->clear();
     // The focus is on its way elsewhere; bring it back once it has arrived.
     QTimer::singleShot(0, txtName, [t = txtName] { t->setFocus(Qt::OtherFocusReason); });

@@ -48,7 +48,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showError(const QString& tag, const DbError& e);
     void focusOn(QWidget* w);
     long long id() const;
     // A term that another row already has: box, box emptied, focus kept.

@@ -1,5 +1,7 @@
 #include "masters/ui/MasterListWindow.h"
 
+#include "masters/ui/MastersUi.h"
+
 #include "core/DbError.h"
 #include "core/Msg.h"
 #include "core/ui/WindowRegistry.h"
@@ -71,21 +73,13 @@ MasterListWindow::MasterListWindow(AppState& st, SmallMasters::Kind kind, const 
 
 MasterListWindow::~MasterListWindow() { delete m_report.data(); }
 
-void MasterListWindow::showError(const QString& tag, const DbError& e)
-{
-    Msg::show({QStringLiteral("Information Message"),
-               tag + QString::number(e.number()) + QLatin1Char(' ') + e.description(), Msg::Icon::Information, Msg::Ok,
-               Msg::Ok});
-}
-
 void MasterListWindow::ShowList()
 {
     lvw->clear();
     try {
         const QList<SmallMasters::Row> rows = SmallMasters::list(m_st, m_kind);
         if (rows.isEmpty())
-            Msg::show({QCoreApplication::applicationName(), SmallMasters::def(m_kind).msgNoRecord,
-                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            Msg::info(SmallMasters::def(m_kind).msgNoRecord, QCoreApplication::applicationName());
         const bool hasCode = !SmallMasters::def(m_kind).codeColumn.isEmpty();
         int n = 0;
         for (const SmallMasters::Row& r : rows) {
@@ -96,7 +90,7 @@ void MasterListWindow::ShowList()
             lvw->addTopLevelItem(new QTreeWidgetItem(cols));
         }
     } catch (const DbError& e) {
-        showError(QStringLiteral("Show List "), e);
+        MastersUi::stepError(QStringLiteral("Show List "), e);
     }
     if (lvw->topLevelItemCount() > 0)
         lvw->setCurrentItem(lvw->topLevelItem(0));
@@ -118,10 +112,9 @@ bool MasterListWindow::CheckInUse()
     try {
         if (SmallMasters::usedBy(m_st, m_kind, selectedId()).isEmpty())
             return true;
-        Msg::show(
-            {QStringLiteral("Validation Message"), SmallMasters::MsgInUse, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Msg::error(SmallMasters::MsgInUse, QStringLiteral("Validation Message"));
     } catch (const DbError& e) {
-        showError(m_setup.tagCheck, e);
+        MastersUi::stepError(m_setup.tagCheck, e);
     }
     lvw->setFocus();
     return false;
@@ -140,7 +133,7 @@ void MasterListWindow::DeleteEntry()
     try {
         SmallMasters::remove(m_st, m_kind, id);
     } catch (const DbError& e) {
-        showError(m_setup.tagDelete, e);
+        MastersUi::stepError(m_setup.tagDelete, e);
     }
     ShowList();
     lvw->setFocus();

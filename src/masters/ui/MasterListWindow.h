@@ -60,8 +60,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    void showError(const QString& tag, const DbError& e);
-
     AppState& m_st;
     SmallMasters::Kind m_kind;
     Setup m_setup;

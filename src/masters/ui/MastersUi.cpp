@@ -59,6 +59,12 @@ void showError(const QString& label, const DbError& e)
     Msg::error(QStringLiteral("(%1) %2 %3").arg(label).arg(e.number()).arg(e.description()));
 }
 
+void stepError(const QString& label, const DbError& e)
+{
+    Msg::info(label + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
+              QStringLiteral("Information Message"));
+}
+
 void showWindow(AppState& st, QWidget* w)
 {
     QMdiArea* mdi = st.gfrmMain ? st.gfrmMain->findChild<QMdiArea*>() : nullptr;

@@ -140,7 +140,7 @@ bool frmActGrpMst::ValidateGroup()
     }
     if (c.ok())
         return true;
-    Msg::show({c.title, c.text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    Msg::info(c.text, c.title);
     (c.field == AccountData::Field::Type ? static_cast<QWidget*>(cmbGrpType) : txtGrpName)->setFocus();
     return false;
 }
@@ -156,7 +156,7 @@ bool frmActGrpMst::SaveGroup()
         const AccountData::Check c = AccountData::SaveGroup(m_st, g, m_adding, chkPNL->isChecked());
         lblId->setText(QString::number(g.ActGrpId));
         if (!c.ok()) {
-            Msg::show({c.title, c.text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            Msg::info(c.text, c.title);
             (c.field == AccountData::Field::Type ? static_cast<QWidget*>(cmbGrpType) : txtGrpName)->setFocus();
             return false;
         }
@@ -214,8 +214,7 @@ void frmActGrpMst::cmdNew_Click()
 void frmActGrpMst::cmdEdit_Click()
 {
     if (id() <= 30)
-        Msg::show({QStringLiteral("Informative message"), AccountData::MsgGroupReservedEdit, Msg::Icon::Information,
-                   Msg::Ok, Msg::Ok});
+        Msg::info(AccountData::MsgGroupReservedEdit, QStringLiteral("Informative message"));
     setFieldsEnabled(true);
     setButtons(false, false, false, false, true, true);
     txtGrpName->setFocus();
@@ -241,13 +240,11 @@ void frmActGrpMst::cmdDel_Click()
         return;
     }
     if (hasAccounts) {
-        Msg::show({QStringLiteral("Validation message"), AccountData::MsgGroupHasAccounts, Msg::Icon::Information,
-                   Msg::Ok, Msg::Ok});
+        Msg::info(AccountData::MsgGroupHasAccounts, QStringLiteral("Validation message"));
         return;
     }
     if (id() <= 30) {
-        Msg::show(
-            {QStringLiteral("Information"), AccountData::MsgGroupReserved, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        Msg::info(AccountData::MsgGroupReserved, QStringLiteral("Information"));
         return;
     }
     if (Msg::show({QStringLiteral("Warning"), AccountData::MsgConfirmDelete, Msg::Icon::Question, Msg::Yes | Msg::No,

@@ -64,13 +64,6 @@ public:
     }
 };
 
-void fail(const QString& label, const DbError& e)
-{
-    Msg::show({QStringLiteral("Information Message"),
-               label + QString::number(e.number()) + QLatin1Char(' ') + e.description(), Msg::Icon::Information,
-               Msg::Ok, Msg::Ok});
-}
-
 }  // namespace
 
 frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
@@ -277,8 +270,7 @@ void frmActMst::FillLists()
     try {
         const QList<AccountGroup> groups = AccountData::Groups(*m_st.gcnMst, m_st.gintNewId);
         if (groups.isEmpty()) {
-            Msg::show({QStringLiteral("Information message"), AccountData::MsgNoGroups, Msg::Icon::Information, Msg::Ok,
-                       Msg::Ok});
+            Msg::info(AccountData::MsgNoGroups, QStringLiteral("Information message"));
             return;
         }
         for (const AccountGroup& g : groups)
@@ -295,7 +287,7 @@ void frmActMst::FillLists()
         for (const CodedItem& s : AccountData::GSTStates(*m_st.gcnDatSet))
             cmbState->addItem(s.caption, s.code);
     } catch (const DbError& e) {
-        fail(QStringLiteral("Populating "), e);
+        MastersUi::stepError(QStringLiteral("Populating "), e);
     }
 }
 
@@ -356,7 +348,7 @@ void frmActMst::cmdEdit_Click()
         if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
             return;
     } catch (const DbError& e) {
-        fail(QStringLiteral("Edit Click "), e);
+        MastersUi::stepError(QStringLiteral("Edit Click "), e);
         return;
     }
     setFieldsEnabled(true);
@@ -417,12 +409,12 @@ bool frmActMst::ValidateAccount()
     try {
         c = AccountData::ValidateAccount(*m_st.gcnMst, m_st.gintNewId, gather());
     } catch (const DbError& e) {
-        fail(QStringLiteral("Valid Form "), e);
+        MastersUi::stepError(QStringLiteral("Valid Form "), e);
         return false;
     }
     if (c.ok())
         return true;
-    Msg::show({c.title, c.text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    Msg::info(c.text, c.title);
     QWidget* focus = txtActName;
     switch (c.field) {
     case AccountData::Field::CustomerType:
@@ -454,7 +446,7 @@ bool frmActMst::SaveAccount()
     try {
         AccountData::SaveAccount(m_st, a, m_adding);
     } catch (const DbError& e) {
-        fail(QStringLiteral("Saving "), e);
+        MastersUi::stepError(QStringLiteral("Saving "), e);
         return false;
     }
     lblId->setText(QString::number(a.ActId));
@@ -469,7 +461,7 @@ void frmActMst::SaveAccountDetails(const Account& a)
     try {
         AccountData::SaveAccountDetails(m_st, a);
     } catch (const DbError& e) {
-        fail(QStringLiteral("Savedet "), e);
+        MastersUi::stepError(QStringLiteral("Savedet "), e);
     }
 }
 
@@ -484,14 +476,14 @@ void frmActMst::cmdSave_Click()
         try {
             AccountData::MarkMastersChanged(*m_st.gcnMst);
         } catch (const DbError& e) {
-            fail(QStringLiteral("Saving "), e);
+            MastersUi::stepError(QStringLiteral("Saving "), e);
         }
         // The party boxes of the entry windows find the account from now on.
         if (m_st.grsParty && m_st.grsParty->isOpen()) {
             try {
                 m_st.grsParty->requery();
             } catch (const DbError& e) {
-                fail(QStringLiteral("Saving "), e);
+                MastersUi::stepError(QStringLiteral("Saving "), e);
             }
         }
     }
@@ -505,7 +497,7 @@ bool frmActMst::ShowAccount()
     try {
         a = AccountData::LoadAccount(*m_st.gcnMst, id());
     } catch (const DbError& e) {
-        fail(QStringLiteral("Searching "), e);
+        MastersUi::stepError(QStringLiteral("Searching "), e);
         return false;
     }
     if (!a) {
@@ -557,11 +549,10 @@ bool frmActMst::AccountInUse()
     case AccountInUse::Result::Free:
         return true;
     case AccountInUse::Result::Used:
-        Msg::show({AccountInUse::MsgUsedTitle, AccountInUse::MsgUsed, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Msg::error(AccountInUse::MsgUsed, AccountInUse::MsgUsedTitle);
         return false;
     case AccountInUse::Result::YearMissing:
-        Msg::show(
-            {AccountInUse::MsgMissingTitle, AccountInUse::MsgMissing(s.dbName), Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Msg::error(AccountInUse::MsgMissing(s.dbName), AccountInUse::MsgMissingTitle);
         return false;
     case AccountInUse::Result::Failed:
         return false;
@@ -575,12 +566,11 @@ void frmActMst::cmdDel_Click()
         if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
             return;
     } catch (const DbError& e) {
-        fail(QStringLiteral("Deleting "), e);
+        MastersUi::stepError(QStringLiteral("Deleting "), e);
         return;
     }
     if (id() <= 30) {
-        Msg::show({QStringLiteral("Validation message"), AccountData::MsgAccountReserved, Msg::Icon::Information,
-                   Msg::Ok, Msg::Ok});
+        Msg::info(AccountData::MsgAccountReserved, QStringLiteral("Validation message"));
         return;
     }
     if (!AccountInUse())
@@ -591,7 +581,7 @@ void frmActMst::cmdDel_Click()
     try {
         AccountData::DeleteAccount(*m_st.gcnMst, id());
     } catch (const DbError& e) {
-        fail(QStringLiteral("Deleting "), e);
+        MastersUi::stepError(QStringLiteral("Deleting "), e);
     }
     ResetAccountForm();
     cmdNew->setFocus();

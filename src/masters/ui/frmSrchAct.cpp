@@ -1,7 +1,7 @@
 #include "masters/ui/frmSrchAct.h"
 
-#include "core/Msg.h"
 #include "masters/AccountData.h"
+#include "masters/ui/MastersUi.h"
 
 frmSrchAct::frmSrchAct(AppState& st, QLabel* lblId, QLineEdit* txtActName, QLineEdit* txtActCode, QWidget* parent)
     : MasterSearchDialog(st, QStringLiteral("frmSrchAct"),
@@ -19,9 +19,7 @@ void frmSrchAct::FillAccountList()
         for (const AccountRow& a : AccountData::SearchList(*m_st.gcnMst, m_st.gintNewId))
             lines.append({a.name, a.code, a.id});
     } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Information Message"),
-                   QStringLiteral("Populating %1 %2").arg(e.number()).arg(e.description()), Msg::Icon::Information,
-                   Msg::Ok, Msg::Ok});
+        MastersUi::stepError(QStringLiteral("Populating "), e);
     }
     fill(lines);
 }

@@ -17,8 +17,7 @@ namespace {
 
 void fail(const QString& text)
 {
-    Msg::show({QStringLiteral("Information Message"), QStringLiteral("Add Party ") + text, Msg::Icon::Information,
-               Msg::Ok, Msg::Ok});
+    Msg::info(QStringLiteral("Add Party ") + text, QStringLiteral("Information Message"));
 }
 
 // The account window without a main window (tools, tests): one at a time.
@@ -62,7 +61,7 @@ frmActMst* AddParty(AppState& st, const QString& name, long long actGrpId)
             fail(QStringLiteral("0 The account group %1 is not in the list.").arg(actGrpId));
         w->cmbGrp->setCurrentIndex(i);
     } catch (const DbError& e) {
-        fail(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()));
+        MastersUi::stepError(QStringLiteral("Add Party "), e);
     }
     w->cmdNew_Click();
     return w;
