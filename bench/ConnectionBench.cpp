@@ -16,8 +16,8 @@ static void BM_InsertsInOneTransaction(benchmark::State& state)
         Transaction tr(*cn);
         for (int i = 0; i < rows; ++i, ++nextId)
             cn->execute(QStringLiteral("INSERT INTO SF2 (SF2Id, PrdId, Qty, UnitId, BasQty, PGdnId, RgEntNo) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {nextId, i % 5000, 1.5 * i, 1, 1.5 * i, 1, QStringLiteral("B%1").arg(i % 97)});
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {nextId, i % 5000, 1.5 * i, 1, 1.5 * i, 1, QStringLiteral("B%1").arg(i % 97)});
         tr.commit();
     }
     state.counters["rows_per_second"] =

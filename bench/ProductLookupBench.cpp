@@ -13,8 +13,9 @@ namespace {
 
 std::shared_ptr<const ProductIndex> syntheticIndex(int count)
 {
-    static const char* brands[] = {"Dolo", "Crocin", "Azee", "Pan", "Zincovit", "Calpol", "Augmentin", "Cetzine",
-                                   "Allegra", "Limcee", "Becosules", "Shelcal", "Combiflam", "Saridon", "Volini"};
+    static const char* brands[] = {"Dolo",      "Crocin",    "Azee",      "Pan",     "Zincovit",
+                                   "Calpol",    "Augmentin", "Cetzine",   "Allegra", "Limcee",
+                                   "Becosules", "Shelcal",   "Combiflam", "Saridon", "Volini"};
     static const char* forms[] = {"Tab", "Cap", "Syp", "Inj", "Drops", "Gel", "Cream", "Susp"};
     QRandomGenerator rng(42);
     std::vector<ProductEntry> v;
@@ -86,8 +87,9 @@ void BM_ProductIndexLoad(benchmark::State& state)
 {
     QTemporaryDir dir;
     auto cn = Connection::openSqlite(dir.filePath(QStringLiteral("M1.sdb")));
-    cn->execRaw(QStringLiteral("CREATE TABLE PrdMst (PrdId INTEGER PRIMARY KEY, NewId INTEGER, PrdName TEXT, PrdCode TEXT, "
-                               "PrdSpec TEXT, PrdUnit1Id INTEGER, PrdNoCtrl TEXT, PrdId2 INTEGER, PrdId4 INTEGER)"));
+    cn->execRaw(
+        QStringLiteral("CREATE TABLE PrdMst (PrdId INTEGER PRIMARY KEY, NewId INTEGER, PrdName TEXT, PrdCode TEXT, "
+                       "PrdSpec TEXT, PrdUnit1Id INTEGER, PrdNoCtrl TEXT, PrdId2 INTEGER, PrdId4 INTEGER)"));
     cn->execRaw(QStringLiteral("CREATE TABLE PrdMst2 (PrdId2 INTEGER PRIMARY KEY, PrdName2 TEXT)"));
     cn->execRaw(QStringLiteral("CREATE TABLE PrdMst4 (PrdId4 INTEGER PRIMARY KEY, PrdName4 TEXT)"));
     cn->execRaw(QStringLiteral("CREATE TABLE UnitMst (UnitId INTEGER PRIMARY KEY, UnitSName TEXT)"));
@@ -100,7 +102,8 @@ void BM_ProductIndexLoad(benchmark::State& state)
         cn->execute(QStringLiteral("INSERT INTO PrdMst4 VALUES (1, 'Cipla')"));
         for (int i = 0; i < index->size(); ++i) {
             const ProductEntry& e = index->at(i);
-            cn->execute(QStringLiteral("INSERT INTO PrdMst VALUES (?, 1, ?, ?, '', 1, '1', 1, 1)"), {e.prdId, e.name, e.code});
+            cn->execute(QStringLiteral("INSERT INTO PrdMst VALUES (?, 1, ?, ?, '', 1, '1', 1, 1)"),
+                        {e.prdId, e.name, e.code});
         }
         tr.commit();
     }

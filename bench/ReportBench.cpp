@@ -24,8 +24,9 @@ static void BM_ReportFirstPage(benchmark::State& state)
         Transaction tr(*st.gcnMst);
         st.gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
         for (int i = 1; i <= rows; ++i)
-            st.gcnMst->exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, 1, 1, ?, ?)"),
-                            {i, QStringLiteral("G%1").arg(i), QStringLiteral("Godown %1").arg(i, 6, 10, QLatin1Char('0'))});
+            st.gcnMst->exec(
+                QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, 1, 1, ?, ?)"),
+                {i, QStringLiteral("G%1").arg(i), QStringLiteral("Godown %1").arg(i, 6, 10, QLatin1Char('0'))});
         tr.commit();
     }
     const auto def = ReportDefinition::find(QStringLiteral("\\RptGdnMst.rpt"));

@@ -109,7 +109,8 @@ Counts Generate(AppState& st, const Recipe& recipe)
         BulkInsert products(mst, QStringLiteral("PrdMst"),
                             {"PrdId", "NewId", "LocId", "PrdCode", "PrdName", "PrdGrpId", "PrdUnit1Id", "PrdUnit1Id2",
                              "PrdUnit1Id3", "PrdNoCtrl"});
-        BulkInsert cnv(mst, QStringLiteral("UnitCnv"), {"UnitCnvId", "NewId", "PrdId", "FrUnitId", "ToUnitId", "Factor"});
+        BulkInsert cnv(mst, QStringLiteral("UnitCnv"),
+                       {"UnitCnvId", "NewId", "PrdId", "FrUnitId", "ToUnitId", "Factor"});
         BulkInsert rates(mst, QStringLiteral("PrtyWRate"),
                          {"PrtyWRateId", "NewId", "PrdId", "UnitId", "RateType", "RateDate", "ActId", "PurRate",
                           "SalRate", "MRP", "RateA", "DefType", "TaxType", "TaxRate"});
@@ -123,8 +124,8 @@ Counts Generate(AppState& st, const Recipe& recipe)
             const double base = 5 + rng.bounded(500) / 10.0;
             for (int r = 0; r < recipe.ratesPerProduct; ++r) {
                 const double f = 1 + r * 0.05;
-                rates.add({++rateId, newId, p, kStrip, QStringLiteral("1"), yearStart.addDays(r * 90), 0LL,
-                           base * f, base * 1.2 * f, base * 1.5 * f, base * 1.3 * f, QStringLiteral("1"), 4, 6.0});
+                rates.add({++rateId, newId, p, kStrip, QStringLiteral("1"), yearStart.addDays(r * 90), 0LL, base * f,
+                           base * 1.2 * f, base * 1.5 * f, base * 1.3 * f, QStringLiteral("1"), 4, 6.0});
             }
         }
         products.flush();
@@ -171,11 +172,11 @@ Counts Generate(AppState& st, const Recipe& recipe)
     // The stock journal, with its documents and batch movements.
     {
         BulkInsert sf1(yr, QStringLiteral("SF1"),
-                       {"SF1Id", "DocPrefix", "DocNo", "NewId", "OldId", "LocId", "GdnId", "DocId", "DocDate", "PartyId",
-                        "LinkId", "SttsId"});
-        BulkInsert sf2(yr, QStringLiteral("SF2"),
-                       {"SF2Id", "SF1Id", "SrNo", "PrdId", "Qty", "UnitId", "Rate", "BasQty", "BasRate", "PGdnId",
-                        "Qty1"});
+                       {"SF1Id", "DocPrefix", "DocNo", "NewId", "OldId", "LocId", "GdnId", "DocId", "DocDate",
+                        "PartyId", "LinkId", "SttsId"});
+        BulkInsert sf2(
+            yr, QStringLiteral("SF2"),
+            {"SF2Id", "SF1Id", "SrNo", "PrdId", "Qty", "UnitId", "Rate", "BasQty", "BasRate", "PGdnId", "Qty1"});
         BulkInsert sp(yr, QStringLiteral("SP"),
                       {"SPId", "NewId", "OldId", "SttsId", "LocId", "GdnId", "DocId", "DocPref", "DocNo", "DocDate",
                        "UpStk", "Act1Id"});

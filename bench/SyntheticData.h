@@ -29,8 +29,8 @@ struct Recipe {
 };
 
 struct Counts {
-    long long products = 0, journalHeaders = 0, journalLines = 0, openingRows = 0, batches = 0,
-              batchMovements = 0, rates = 0;
+    long long products = 0, journalHeaders = 0, journalLines = 0, openingRows = 0, batches = 0, batchMovements = 0,
+              rates = 0;
 };
 
 // Makes the shared databases and one company with the financial year that

@@ -27,10 +27,9 @@ DocMatch docMatch(int newId, int locId, int docId, const QString& docPref, long 
                   const QString& side = QString())
 {
     DocMatch m;
-    m.where = QStringLiteral(
-        "NewId = ? AND LocId = ? AND DocId = ? AND "
-        "upper(trim(coalesce(DocPref, ''))) = ? "
-        "AND DocNo = ? AND ActId = ?");
+    m.where = QStringLiteral("NewId = ? AND LocId = ? AND DocId = ? AND "
+                             "upper(trim(coalesce(DocPref, ''))) = ? "
+                             "AND DocNo = ? AND ActId = ?");
     m.params = {newId, locId, docId, text(docPref.trimmed().toUpper()), docNo, actId};
     if (!side.isNull()) {
         m.where += QStringLiteral(" AND ActEffect = ?");

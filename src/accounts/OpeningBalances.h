@@ -82,7 +82,7 @@ Totals CalcTotals(const QList<Row>& rows, const QString& stockText);
 struct BillWiseStep {
     long long actId = 0;
     QString svActEff;  // "1" debit balance, "2" credit
-    QString actEff;  // the other side
+    QString actEff;    // the other side
     long long file1Id = 0;
     double amount = 0;  // without sign
     QString stts;

@@ -31,8 +31,8 @@ bool ReadWorkingFiles(AppState& st, QStringList& files)
     try {
         ConnectionPtr cn = openLocalList(st, Databases::SettingsDb);
         if (cn->tableExists(QStringLiteral("Files"))) {
-            QSqlQuery q = cn->exec(QStringLiteral("SELECT ToFile FROM Files WHERE MdlId = 16"), {},
-                                   QStringLiteral("Main load"));
+            QSqlQuery q =
+                cn->exec(QStringLiteral("SELECT ToFile FROM Files WHERE MdlId = 16"), {}, QStringLiteral("Main load"));
             while (q.next())
                 files << q.value(0).toString().trimmed();
         }
@@ -73,9 +73,10 @@ bool ReadServerInfo(AppState& st, bool storeGiven)
                                       st.server.catalogPrefix};
             const QVariant id = cn->value(QStringLiteral("SELECT min(DataDetId) FROM DataDet"));
             if (id.isNull())
-                cn->exec(QStringLiteral("INSERT INTO DataDet (DataDetId, ServerName, PortNo, DBUser, BackEnd, CatPrefix) "
-                                        "VALUES (1, ?, ?, ?, ?, ?)"),
-                         values, QStringLiteral("Main load"));
+                cn->exec(
+                    QStringLiteral("INSERT INTO DataDet (DataDetId, ServerName, PortNo, DBUser, BackEnd, CatPrefix) "
+                                   "VALUES (1, ?, ?, ?, ?, ?)"),
+                    values, QStringLiteral("Main load"));
             else
                 cn->exec(QStringLiteral("UPDATE DataDet SET ServerName = ?, PortNo = ?, DBUser = ?, BackEnd = ?, "
                                         "CatPrefix = ? WHERE DataDetId = ?"),

@@ -31,8 +31,8 @@ void AppState::closeAll()
 QList<ConnectionPtr> AppState::connections() const
 {
     QList<ConnectionPtr> out;
-    for (const ConnectionPtr& cn : {gcnSys, gcnDatSet, gcnMst, gcnYear, gcnSet, gcnFrmt, gcnSec, gcnDatWk, gcnCnt,
-                                    gcnStkLog, gcnChanges})
+    for (const ConnectionPtr& cn :
+         {gcnSys, gcnDatSet, gcnMst, gcnYear, gcnSet, gcnFrmt, gcnSec, gcnDatWk, gcnCnt, gcnStkLog, gcnChanges})
         if (cn)
             out << cn;
     return out;

@@ -63,8 +63,7 @@ struct AppState {
     QString gstrDbPwd, gstrDbPwd2, gstrDbPwd3;
 
     // --- connections
-    ConnectionPtr gcnSys, gcnDatSet, gcnMst, gcnYear, gcnSet, gcnFrmt, gcnSec, gcnDatWk, gcnCnt, gcnStkLog,
-        gcnChanges;
+    ConnectionPtr gcnSys, gcnDatSet, gcnMst, gcnYear, gcnSet, gcnFrmt, gcnSec, gcnDatWk, gcnCnt, gcnStkLog, gcnChanges;
 
     // --- shared lists of the open company (PubRec::OpenPubRec)
     std::shared_ptr<RecordList> grsPrdList, grsPrdList2, grsPrdList3, grsParty, grsUnit;

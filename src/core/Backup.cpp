@@ -36,9 +36,10 @@ QStringList DatabaseFiles(const QString& dataFolder)
 
 QStringList ServerDatabases(AppState& st)
 {
-    QStringList files{Databases::SysDb,   Databases::DatSetDb, Databases::DatWkDb,
+    QStringList files{Databases::SysDb,    Databases::DatSetDb,  Databases::DatWkDb,
                       Databases::StkLogDb, Databases::ChangesDb, Databases::CntDb};
-    QSqlQuery q = st.gcnSys->exec(QStringLiteral("SELECT NewId FROM NewMst ORDER BY NewId"), {}, QStringLiteral("Backup"));
+    QSqlQuery q =
+        st.gcnSys->exec(QStringLiteral("SELECT NewId FROM NewMst ORDER BY NewId"), {}, QStringLiteral("Backup"));
     QList<int> companies;
     while (q.next())
         companies << q.value(0).toInt();

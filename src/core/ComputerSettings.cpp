@@ -4,10 +4,7 @@
 
 namespace ComputerSettings {
 
-QString ComputerName()
-{
-    return QSysInfo::machineHostName();
-}
+QString ComputerName() { return QSysInfo::machineHostName(); }
 
 Defaults Read(AppState& st, const QString& computer)
 {
@@ -27,10 +24,10 @@ void Save(AppState& st, int gdnId, int costId, const QString& computer)
 {
     Connection& cn = *st.gcnSet;
     Transaction tr(cn);
-    const int n = cn.execute(QStringLiteral("UPDATE LclCostSet SET GdnId = ?, CostId = ? "
-                                            "WHERE upper(trim(CompName)) = ? AND NewId = ?"),
-                             {gdnId, costId, computer.trimmed().toUpper(), st.gintNewId},
-                             QStringLiteral("Computer settings"));
+    const int n =
+        cn.execute(QStringLiteral("UPDATE LclCostSet SET GdnId = ?, CostId = ? "
+                                  "WHERE upper(trim(CompName)) = ? AND NewId = ?"),
+                   {gdnId, costId, computer.trimmed().toUpper(), st.gintNewId}, QStringLiteral("Computer settings"));
     if (n == 0) {
         const long long id = cn.value(QStringLiteral("SELECT max(LclCostSetId) FROM LclCostSet")).toLongLong() + 1;
         cn.exec(QStringLiteral("INSERT INTO LclCostSet (LclCostSetId, NewId, CompName, GdnId, CostId) "

@@ -13,10 +13,7 @@ namespace {
 QAtomicInt g_connCounter{0};
 int g_busyTimeoutMs = 10000;
 
-QString nextConnName()
-{
-    return QStringLiteral("kvcn%1").arg(g_connCounter.fetchAndAddRelaxed(1) + 1);
-}
+QString nextConnName() { return QStringLiteral("kvcn%1").arg(g_connCounter.fetchAndAddRelaxed(1) + 1); }
 
 bool isConcurrencyState(const QString& state)
 {
@@ -135,8 +132,8 @@ std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, c
                 ok = q.exec(create);
             // Another workstation may create it at the same moment; that is fine.
             if (!ok && q.lastError().nativeErrorCode() != QLatin1String("42P04"))
-                throw DbError(DbError::Kind::Other, QStringLiteral("Create database"),
-                              q.lastError().nativeErrorCode(), q.lastError().text());
+                throw DbError(DbError::Kind::Other, QStringLiteral("Create database"), q.lastError().nativeErrorCode(),
+                              q.lastError().text());
             return true;
         });
     }
@@ -202,8 +199,7 @@ QVariant Connection::bindable(const QVariant& v) const
     if (v.isNull())
         return v;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
     case QMetaType::QDate:
         if (m_backEnd == BackEnd::Files)
             return v.toDate().toString(Qt::ISODate);
@@ -216,8 +212,7 @@ QVariant Connection::bindable(const QVariant& v) const
         if (m_backEnd == BackEnd::Files)
             return v.toTime().toString(QStringLiteral("HH:mm:ss"));
         return v;
-    default:
-        return v;
+    default: return v;
     }
 }
 

@@ -19,7 +19,7 @@ enum class BackEnd : int { Server = 1, Files = 4 };
 // Where the PostgreSQL server is. The password is never stored by us: libpq
 // reads it from PGPASSWORD or the user's password file.
 struct ServerInfo {
-    QString host;      // host name, address or socket folder
+    QString host;  // host name, address or socket folder
     int port = 5432;
     QString user;
     QString catalogPrefix;  // lets several installations share one server

@@ -19,8 +19,8 @@ QString schemaKind(const QString& fileName)
         const QString& file;
         const char* kind;
     };
-    static const Fixed fixed[] = {{SysDb, "system"},     {DatSetDb, "datset"},     {DatDetDb, "datdet"},
-                                  {SettingsDb, "files"}, {DatWkDb, "datawork"},    {StkLogDb, "stocklog"},
+    static const Fixed fixed[] = {{SysDb, "system"},      {DatSetDb, "datset"},  {DatDetDb, "datdet"},
+                                  {SettingsDb, "files"},  {DatWkDb, "datawork"}, {StkLogDb, "stocklog"},
                                   {ChangesDb, "changes"}, {CntDb, "contacts"}};
     for (const Fixed& x : fixed)
         if (f.compare(x.file, Qt::CaseInsensitive) == 0)
@@ -113,8 +113,9 @@ void openCompany(AppState& st, int newId, int oldId)
     if (!st.gcnSys)
         throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open company"), QString(),
                       QStringLiteral("The system database is not open."));
-    QSqlQuery q = st.gcnSys->exec(QStringLiteral("SELECT DbName, OldFrDt, OldToDt FROM OldMst WHERE NewId = ? AND OldId = ?"),
-                                  {newId, oldId}, QStringLiteral("Open company"));
+    QSqlQuery q =
+        st.gcnSys->exec(QStringLiteral("SELECT DbName, OldFrDt, OldToDt FROM OldMst WHERE NewId = ? AND OldId = ?"),
+                        {newId, oldId}, QStringLiteral("Open company"));
     if (!q.next())
         throw DbError(DbError::Kind::Other, QStringLiteral("Open company"), QString(),
                       QStringLiteral("The selected financial year does not exist."));
@@ -146,10 +147,7 @@ void openCompany(AppState& st, int newId, int oldId)
     st.gstrWhereCo = QStringLiteral("NewId = %1 And OldId = %2 And SttsId = '1'").arg(newId).arg(oldId);
 }
 
-QDate financialYearStart(const QDate& d)
-{
-    return QDate(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1);
-}
+QDate financialYearStart(const QDate& d) { return QDate(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1); }
 
 int createCompany(AppState& st, const QString& name, const QDate& frDate, const QDate& toDate, int companyType)
 {
@@ -174,8 +172,7 @@ int createCompany(AppState& st, const QString& name, const QDate& frDate, const 
     ctx.oldId = oldId;
     ctx.frDate = frDate;
     ctx.toDate = toDate;
-    for (const QString& f : {masterDb(newId), settingsDb(newId), formatDb(newId), usersDb(newId),
-                             yearDb(newId, oldId)})
+    for (const QString& f : {masterDb(newId), settingsDb(newId), formatDb(newId), usersDb(newId), yearDb(newId, oldId)})
         openUpdated(st, f, ctx, true)->close();
     return newId;
 }

@@ -16,10 +16,10 @@ inline const QString StkLogDb = QStringLiteral("StockLog.mdb");
 inline const QString ChangesDb = QStringLiteral("Changes.mdb");
 inline const QString CntDb = QStringLiteral("CNTDat1.mdb");
 
-QString masterDb(int newId);     // M<id>.sdb
-QString settingsDb(int newId);   // X<id>.sdb
-QString formatDb(int newId);     // F<id>.sdb
-QString usersDb(int newId);      // S<id>.sdb
+QString masterDb(int newId);           // M<id>.sdb
+QString settingsDb(int newId);         // X<id>.sdb
+QString formatDb(int newId);           // F<id>.sdb
+QString usersDb(int newId);            // S<id>.sdb
 QString yearDb(int newId, int oldId);  // T<company><year>.sdb, no separator
 
 // Structure kind of a database file ("masters", "year", ...); empty if unknown.
@@ -33,16 +33,14 @@ bool exists(const AppState& st, const QString& fileName);
 ConnectionPtr open(const AppState& st, const QString& fileName, bool create = false);
 // Opens (creating when asked) and adds what the structure lacks; a database
 // made just now gets the full run with its fixed rows.
-ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx,
-                          bool create = false);
+ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create = false);
 
 // Opens the shared databases into the state, creating any that is missing.
 void openShared(AppState& st);
 // Opens the company's and year's databases and sets the open company and year.
 void openCompany(AppState& st, int newId, int oldId);
 // Creates a company with one financial year and all its databases. Returns the company id.
-int createCompany(AppState& st, const QString& name, const QDate& frDate, const QDate& toDate,
-                  int companyType = 3);
+int createCompany(AppState& st, const QString& name, const QDate& frDate, const QDate& toDate, int companyType = 3);
 // First day of the Indian financial year (1 April) that holds the date.
 QDate financialYearStart(const QDate& d);
 

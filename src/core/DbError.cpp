@@ -1,11 +1,8 @@
 #include "core/DbError.h"
 
 DbError::DbError(Kind kind, QString step, QString nativeCode, QString description)
-    : std::runtime_error((step + QStringLiteral(": ") + description).toStdString()),
-      m_kind(kind),
-      m_step(std::move(step)),
-      m_nativeCode(std::move(nativeCode)),
-      m_description(std::move(description))
+    : std::runtime_error((step + QStringLiteral(": ") + description).toStdString()), m_kind(kind),
+      m_step(std::move(step)), m_nativeCode(std::move(nativeCode)), m_description(std::move(description))
 {
 }
 

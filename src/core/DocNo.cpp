@@ -8,22 +8,20 @@ struct TableInfo {
     QString table;
     QString idColumn;
     QString prefixColumn;
-    bool liveOnly;      // vouchers: only rows of the live status count
-    bool textKind;      // File1 keeps its kind as text
+    bool liveOnly;  // vouchers: only rows of the live status count
+    bool textKind;  // File1 keeps its kind as text
 };
 
 TableInfo info(DocTable t)
 {
     switch (t) {
-    case DocTable::SPT:
-        return {QStringLiteral("SPT"), QStringLiteral("SPId"), QStringLiteral("DocPref"), false, false};
+    case DocTable::SPT: return {QStringLiteral("SPT"), QStringLiteral("SPId"), QStringLiteral("DocPref"), false, false};
     case DocTable::File1:
         return {QStringLiteral("File1"), QStringLiteral("File1Id"), QStringLiteral("DocPref"), true, true};
     case DocTable::SF1:
         return {QStringLiteral("SF1"), QStringLiteral("SF1Id"), QStringLiteral("DocPrefix"), false, false};
     case DocTable::SP:
-    default:
-        return {QStringLiteral("SP"), QStringLiteral("SPId"), QStringLiteral("DocPref"), false, false};
+    default: return {QStringLiteral("SP"), QStringLiteral("SPId"), QStringLiteral("DocPref"), false, false};
     }
 }
 
@@ -69,10 +67,7 @@ long long DocIdOfNo(Connection& cn, const Series& series, long long docNo)
     return v.toLongLong();
 }
 
-bool IsDocNoTaken(Connection& cn, const Series& series, long long docNo)
-{
-    return DocIdOfNo(cn, series, docNo) > 0;
-}
+bool IsDocNoTaken(Connection& cn, const Series& series, long long docNo) { return DocIdOfNo(cn, series, docNo) > 0; }
 
 long long FreeDocNo(Connection& cn, const Series& series, long long shownNo)
 {

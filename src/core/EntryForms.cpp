@@ -27,9 +27,12 @@ const QList<KnownForm>& KnownForms()
 const QList<Route>& Routes()
 {
     static const QList<Route> routes{
-        {QStringLiteral("mnuSales1"), QStringLiteral("Sales bill"),
+        {QStringLiteral("mnuSales1"),
+         QStringLiteral("Sales bill"),
          {QStringLiteral("frmSalesBill"), QStringLiteral("frmSalesBillDG")}},
-        {QStringLiteral("mnuDC1"), QStringLiteral("Delivery challan"), {QStringLiteral("frmDC"), QStringLiteral("frmDCDG")}},
+        {QStringLiteral("mnuDC1"),
+         QStringLiteral("Delivery challan"),
+         {QStringLiteral("frmDC"), QStringLiteral("frmDCDG")}},
     };
     return routes;
 }
@@ -111,8 +114,9 @@ void SetRoute(AppState& st, const QString& menuName, const QString& formName)
                                  {menuName, formName.toUpper(), st.gintNewId, st.gintOldId},
                                  QStringLiteral("Save entry form settings"));
         if (n == 0)
-            cn.exec(QStringLiteral("INSERT INTO FormDef (FormName, NewId, OldId, Ext1, MenuName) VALUES (?, ?, ?, '', ?)"),
-                    {formName, st.gintNewId, st.gintOldId, menuName}, QStringLiteral("Save entry form settings"));
+            cn.exec(
+                QStringLiteral("INSERT INTO FormDef (FormName, NewId, OldId, Ext1, MenuName) VALUES (?, ?, ?, '', ?)"),
+                {formName, st.gintNewId, st.gintOldId, menuName}, QStringLiteral("Save entry form settings"));
     }
     tr.commit();
 }
@@ -120,8 +124,9 @@ void SetRoute(AppState& st, const QString& menuName, const QString& formName)
 QList<Definition> Definitions(AppState& st)
 {
     QList<Definition> out;
-    QSqlQuery q = st.gcnSet->exec(QStringLiteral("SELECT FormDef1Id, DocId, FormName FROM FormDef1 ORDER BY FormDef1Id"),
-                                  {}, QStringLiteral("Entry form customisation"));
+    QSqlQuery q =
+        st.gcnSet->exec(QStringLiteral("SELECT FormDef1Id, DocId, FormName FROM FormDef1 ORDER BY FormDef1Id"), {},
+                        QStringLiteral("Entry form customisation"));
     QSet<int> kinds;
     while (q.next()) {
         Definition d;

@@ -35,7 +35,8 @@ QString nameRefusal(AppState& st, const QString& name, int exceptUserId)
     if (n.isEmpty())
         return QStringLiteral("Please enter the user name.");
     if (n.compare(SuperUserName, Qt::CaseInsensitive) == 0)
-        return QStringLiteral("The name \"%1\" belongs to the super user; please choose another name.").arg(SuperUserName);
+        return QStringLiteral("The name \"%1\" belongs to the super user; please choose another name.")
+            .arg(SuperUserName);
     if (st.gcnSec->exists(QStringLiteral("SELECT 1 FROM UserMst WHERE upper(trim(UserName)) = ? AND UserId <> ?"),
                           {n.toUpper(), exceptUserId}))
         return QStringLiteral("A user named \"%1\" already exists.").arg(n);
@@ -50,10 +51,7 @@ PasswordPrompt& prompt()
 
 }  // namespace
 
-bool SuperPasswordSet(AppState& st)
-{
-    return !storedSuperPassword(st).isEmpty();
-}
+bool SuperPasswordSet(AppState& st) { return !storedSuperPassword(st).isEmpty(); }
 
 void SetSuperPassword(AppState& st, const QString& password)
 {
@@ -79,8 +77,9 @@ LoginResult Login(AppState& st, const QString& userName, const QString& password
     }
     if (!st.gcnSec)
         return LoginResult::Wrong;
-    QSqlQuery q = st.gcnSec->exec(QStringLiteral("SELECT UserId, UserPass FROM UserMst WHERE UserName = ? ORDER BY UserId"),
-                                  {userName}, StepLogin);
+    QSqlQuery q =
+        st.gcnSec->exec(QStringLiteral("SELECT UserId, UserPass FROM UserMst WHERE UserName = ? ORDER BY UserId"),
+                        {userName}, StepLogin);
     while (q.next()) {
         const int id = q.value(0).toInt();
         const QString stored = q.value(1).toString();
@@ -102,7 +101,8 @@ LoginResult Login(AppState& st, const QString& userName, const QString& password
 QList<User> Users(AppState& st)
 {
     QList<User> out;
-    QSqlQuery q = st.gcnSec->exec(QStringLiteral("SELECT UserId, UserName FROM UserMst ORDER BY upper(UserName), UserId"));
+    QSqlQuery q =
+        st.gcnSec->exec(QStringLiteral("SELECT UserId, UserName FROM UserMst ORDER BY upper(UserName), UserId"));
     while (q.next())
         out << User{q.value(0).toInt(), q.value(1).toString()};
     return out;
@@ -172,7 +172,8 @@ void SaveRights(AppState& st, int userId, const Rights& rights)
         const Right r = rights.value(name);
         cn.exec(QStringLiteral("INSERT INTO UserRights (UserRightsId, UserId, NewId, MenuName, Visible, Enabled) "
                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                {++id, userId, st.gintNewId, name, r.visible ? 1 : 0, r.enabled ? 1 : 0}, QStringLiteral("Save rights"));
+                {++id, userId, st.gintNewId, name, r.visible ? 1 : 0, r.enabled ? 1 : 0},
+                QStringLiteral("Save rights"));
     }
     tr.commit();
 }
@@ -189,7 +190,8 @@ Right MenuRight(const AppState& st, const Rights& userRights, const QString& men
 bool LogOutUser(AppState& st, const QStringList& openWindows)
 {
     if (!openWindows.isEmpty()) {
-        Msg::info(QStringLiteral("Please close these windows before you log out:\n\n") + openWindows.join(QLatin1Char('\n')));
+        Msg::info(QStringLiteral("Please close these windows before you log out:\n\n") +
+                  openWindows.join(QLatin1Char('\n')));
         return false;
     }
     st.gintUserId = 0;

@@ -45,8 +45,7 @@ bool readNumber(const QString& part, int& out)
 // Month by its three-letter English name; 0 when it is none.
 int monthByName(const QString& part)
 {
-    static const QStringList names{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    static const QStringList names{"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     return int(names.indexOf(part.trimmed().toUpper())) + 1;
 }
 
@@ -90,4 +89,3 @@ QString ParseMonthYear(const QString& text)
 }
 
 }  // namespace LXDate
-

@@ -39,14 +39,15 @@ void ResetFormDef2(AppState& st, int formDef1Id)
             if (!present)
                 continue;
             cols << col;
-            values << (col.compare(QLatin1String("FormDef2Id"), Qt::CaseInsensitive) == 0 ? QVariant(++id) : r.value(i));
+            values << (col.compare(QLatin1String("FormDef2Id"), Qt::CaseInsensitive) == 0 ? QVariant(++id)
+                                                                                          : r.value(i));
         }
         QStringList marks;
         for (qsizetype i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
-        cn.exec(QStringLiteral("INSERT INTO FormDef2 (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                values,
-                QStringLiteral("ResetFormDef2"));
+        cn.exec(QStringLiteral("INSERT INTO FormDef2 (%1) VALUES (%2)")
+                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values, QStringLiteral("ResetFormDef2"));
     }
     tr.commit();
 }

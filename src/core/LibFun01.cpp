@@ -11,10 +11,9 @@
 namespace LibFun01 {
 
 namespace {
-const QString kRequest = QStringLiteral(
-    "Please write down the above error number and message, and contact "
-    "Korvane support department. It is recommended that you capture "
-    "the screen by 'Print Screen' key and save it.");
+const QString kRequest = QStringLiteral("Please write down the above error number and message, and contact "
+                                        "Korvane support department. It is recommended that you capture "
+                                        "the screen by 'Print Screen' key and save it.");
 }
 
 QString StandardErrorText(const QString& heading, int number, const QString& description, const QString& source)
@@ -33,10 +32,10 @@ QVariant GetScalar(Connection& cn, const QString& sql, const QVariantList& param
             return QString();
         return v;
     } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Korvane information message"),
-                   StandardErrorText(QStringLiteral("Read the following message."), e.number(), e.description(),
-                                     cn.name()),
-                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Msg::show(
+            {QStringLiteral("Korvane information message"),
+             StandardErrorText(QStringLiteral("Read the following message."), e.number(), e.description(), cn.name()),
+             Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return QString();
     }
 }
@@ -50,8 +49,8 @@ double GetNextId(Connection& cn, const QString& sql, const QVariantList& params)
         return v.toDouble() + 1;
     } catch (const DbError& e) {
         Msg::show({QStringLiteral("Korvane information message"),
-                   StandardErrorText(QStringLiteral("Read the following message (01/03)."), e.number(),
-                                     e.description(), QString()),
+                   StandardErrorText(QStringLiteral("Read the following message (01/03)."), e.number(), e.description(),
+                                     QString()),
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return 0;
     }
@@ -68,8 +67,8 @@ bool RecExists(Connection& cn, const QString& sql, const QVariantList& params)
         return cn.exists(sql, params, QStringLiteral("RecExists"));
     } catch (const DbError& e) {
         Msg::show({QStringLiteral("Information message"),
-                   QStringLiteral("Information message(01/04).\r\r") + QString::number(e.number()) +
-                       QLatin1Char(' ') + e.description() +
+                   QStringLiteral("Information message(01/04).\r\r") + QString::number(e.number()) + QLatin1Char(' ') +
+                       e.description() +
                        QStringLiteral("\r\rPlease write down the above message , and contact "
                                       "Korvane support department. It is recommended that you capture "
                                       "the screen by 'Print Screen' key and save it."),
@@ -140,10 +139,7 @@ int effectiveDecimals(int decimals) { return decimals <= 0 ? 2 : decimals; }
 
 }  // namespace
 
-QString FormatAmount(double value, int decimals)
-{
-    return roundedText(value, effectiveDecimals(decimals));
-}
+QString FormatAmount(double value, int decimals) { return roundedText(value, effectiveDecimals(decimals)); }
 
 QString FormatAmount(const QVariant& value, int decimals)
 {
@@ -152,8 +148,7 @@ QString FormatAmount(const QVariant& value, int decimals)
     const int type = value.typeId();
     if (type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::QChar) {
         const QString text = value.toString();
-        static const QRegularExpression number(
-            QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+        static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
         if (!number.match(text).hasMatch())
             return text;
         bool ok = false;
@@ -165,10 +160,7 @@ QString FormatAmount(const QVariant& value, int decimals)
     return ok ? FormatAmount(v, decimals) : value.toString();
 }
 
-double RoundAmount(double value, int decimals)
-{
-    return FormatAmount(value, decimals).toDouble();
-}
+double RoundAmount(double value, int decimals) { return FormatAmount(value, decimals).toDouble(); }
 
 double Val(const QString& text)
 {
@@ -226,10 +218,8 @@ double Val(const QVariant& value)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        return Val(value.toString());
+    case QMetaType::Float: return value.toDouble();
+    default: return Val(value.toString());
     }
 }
 

@@ -46,8 +46,8 @@ double Val(const QVariant& value);
 
 // --- text
 
-QString Spaces(int n);                             // n blanks; "" for n <= 0
-QString RepeatText(const QString& text, int n);    // text n times; "" for n <= 0
+QString Spaces(int n);                           // n blanks; "" for n <= 0
+QString RepeatText(const QString& text, int n);  // text n times; "" for n <= 0
 // The first width characters when the text is that long; otherwise side "L"
 // pads blanks on the right, "R" on the left; any other side gives "".
 QString PadText(const QString& text, int width, const QString& side);

@@ -15,8 +15,8 @@ void showFailure(int number, const QString& description)
 
 }  // namespace
 
-bool SaveSMS(AppState& st, int hours, int minutes, const QString& mobile, const QString& partyName,
-             long long contactId, long long smsId, QString* label, const QString& text, const QDateTime& now)
+bool SaveSMS(AppState& st, int hours, int minutes, const QString& mobile, const QString& partyName, long long contactId,
+             long long smsId, QString* label, const QString& text, const QDateTime& now)
 {
     if (mobile.size() != 10) {
         if (label)
@@ -33,8 +33,7 @@ bool SaveSMS(AppState& st, int hours, int minutes, const QString& mobile, const 
     const QDateTime due = stamp.addSecs(qint64(hours) * 3600 + qint64(minutes) * 60);
     try {
         Transaction tx(cn);
-        const QVariant top =
-            cn.value(QStringLiteral("Select max(SMSTOId) from SMSTo"), {}, QStringLiteral("SaveSMS"));
+        const QVariant top = cn.value(QStringLiteral("Select max(SMSTOId) from SMSTo"), {}, QStringLiteral("SaveSMS"));
         const long long id = (top.isNull() || !top.isValid()) ? 1 : top.toLongLong() + 1;
         cn.exec(QStringLiteral("Insert into SMSTo (SMSTOId, SMSId, SentDate, CNTId, CNTName, CNTMobNo, Status, "
                                "SchDate, SchTime, SMSText) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -12,8 +12,7 @@ namespace LibSMS {
 // clock), in its own transaction. A mobile number that is not exactly 10
 // characters long queues nothing and puts the reason into label. Returns
 // whether a row was queued.
-bool SaveSMS(AppState& st, int hours, int minutes, const QString& mobile, const QString& partyName,
-             long long contactId, long long smsId, QString* label, const QString& text,
-             const QDateTime& now = QDateTime());
+bool SaveSMS(AppState& st, int hours, int minutes, const QString& mobile, const QString& partyName, long long contactId,
+             long long smsId, QString* label, const QString& text, const QDateTime& now = QDateTime());
 
 }  // namespace LibSMS

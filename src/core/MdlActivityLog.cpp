@@ -17,9 +17,8 @@ void showFailure(int number, const QString& description)
 
 // The amount columns OldAmt and NewAmt are part of the table's structure
 // (changes.schema), so the row never has to add them before inserting.
-bool SaveActivityLog(AppState& st, const QString& text1, const QString& action, const QString& text3,
-                     long long number, const QString& text4, const QDate& date, double oldAmount, double newAmount,
-                     const QDateTime& now)
+bool SaveActivityLog(AppState& st, const QString& text1, const QString& action, const QString& text3, long long number,
+                     const QString& text4, const QDate& date, double oldAmount, double newAmount, const QDateTime& now)
 {
     if (!st.gcnChanges || !st.gcnChanges->isOpen()) {
         showFailure(0, QStringLiteral("The change log database is not open."));
@@ -30,8 +29,8 @@ bool SaveActivityLog(AppState& st, const QString& text1, const QString& action, 
     const QString user = st.gintUserId == -1 ? QStringLiteral("Admin/su") : st.gstrUserName;
     try {
         Transaction tx(cn);
-        const QVariant top = cn.value(QStringLiteral("Select max(ActivityId) from ActivityLog"), {},
-                                      QStringLiteral("SaveActivityLog"));
+        const QVariant top =
+            cn.value(QStringLiteral("Select max(ActivityId) from ActivityLog"), {}, QStringLiteral("SaveActivityLog"));
         const long long id = (top.isNull() || !top.isValid()) ? 1 : top.toLongLong() + 1;
         cn.exec(QStringLiteral("Insert into ActivityLog (ActivityId, NewId, CompName, LogText1, LogAction, LogText3, "
                                "LogNo, LogDate, LogText4, EntryDate, EntryTime, UserName, OldAmt, NewAmt) "

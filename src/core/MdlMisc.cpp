@@ -10,10 +10,7 @@ namespace MdlMisc {
 
 namespace {
 
-void roundingMessage(const QString& text)
-{
-    Msg::show({QString(), text, Msg::Icon::None, Msg::Ok, Msg::Ok});
-}
+void roundingMessage(const QString& text) { Msg::show({QString(), text, Msg::Icon::None, Msg::Ok, Msg::Ok}); }
 
 // Rounds the paise of a whole-paise amount (sign removed) to the step.
 long long roundPaise(long long paise, int stepPaise, int style)

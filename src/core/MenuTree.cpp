@@ -136,12 +136,21 @@ QList<Item> build()
     // ------------------------------------------------------------- Entries
     b.menu("mnuEntries", "", "&Entries");
     b.win("mnuSalesW1", "mnuEntries", "&Sales Invoice - Wholesale", "FrmSalesPhrmI")
-        .fresh(93).title("Sales invoice Wholesale").arg("pubSalCash", 0);
+        .fresh(93)
+        .title("Sales invoice Wholesale")
+        .arg("pubSalCash", 0);
     b.win("mnuSalesR1", "mnuEntries", "S&ales Invoice - Retail", "FrmSalesPhrmI")
-        .fresh(210).title("Sales Retail - Walk In").arg("pubSalCash", 1);
-    b.win("mnuDCPhrm1", "mnuEntries", "&Delivery Challan", "FrmSalesPhrmI").fresh(95).title("D.C.").arg("pubSalCash", 0);
+        .fresh(210)
+        .title("Sales Retail - Walk In")
+        .arg("pubSalCash", 1);
+    b.win("mnuDCPhrm1", "mnuEntries", "&Delivery Challan", "FrmSalesPhrmI")
+        .fresh(95)
+        .title("D.C.")
+        .arg("pubSalCash", 0);
     b.win("mnuPurRetS1", "mnuEntries", "Purchase &Return", "FrmSalesPhrmI")
-        .fresh(97).title("Purchase Return").arg("pubSalCash", 0);
+        .fresh(97)
+        .title("Purchase Return")
+        .arg("pubSalCash", 0);
     b.sep("mnuEntries");
     b.win("mnuPurch1", "mnuEntries", "&Purchase", "FrmPurPhrmI").fresh(92).title("Purchase");
     b.win("mnuMRN1", "mnuEntries", "&Goods Received Note", "FrmPurPhrmI").fresh(94).title("GRN");
@@ -197,12 +206,16 @@ QList<Item> build()
     b.win("mnuTL2", "mnuActRpt2", "&Trial Balance", "rptTotBal").key("Ctrl+T");
     b.win("mnuRPA2", "mnuActRpt2", "Receipt and Payment Account", "rptTotBal_Ph").arg("intDecide", 1);
     b.win("mnuOUTDbt2", "mnuActRpt2", "&Outstanding List - Sundry Debitors", "RptSchedule")
-        .arg("lngActGrpId", 4).title("Outstanding List - Sundry Debitors");
+        .arg("lngActGrpId", 4)
+        .title("Outstanding List - Sundry Debitors");
     b.win("mnuOutCrd2", "mnuActRpt2", "Outstanding List - Su&ndry Creditors", "RptSchedule")
-        .arg("lngActGrpId", 5).title("Outstanding List - Sundry Crditors.");
+        .arg("lngActGrpId", 5)
+        .title("Outstanding List - Sundry Crditors.");
     b.win("mnuSchedul2", "mnuActRpt2", "&Schedules", "RptSchedule").arg("lngActGrpId", 0).title("Schedules");
     b.win("mnuPL2", "mnuActRpt2", "&Profit && Loss Account", "RptPNL").key("Ctrl+P");
-    b.win("mnuBalSht2", "mnuActRpt2", "&Balance Sheet", "RptBS").key("Ctrl+B").serverMsg("BS is tempararily kept on hold.");
+    b.win("mnuBalSht2", "mnuActRpt2", "&Balance Sheet", "RptBS")
+        .key("Ctrl+B")
+        .serverMsg("BS is tempararily kept on hold.");
     b.menu("mnuActMIS2", "mnuReports", "Accounts &MIS");
     b.win("mnuPrnLedgMulti2", "mnuActMIS2", "Print Multiple Ledger", "RptLedgerMulti");
 
@@ -224,13 +237,19 @@ QList<Item> build()
     b.win("mnuMedExp12", "mnuStkRpt2", "Expiry Within Date &Range", "RptMedExp1");
 
     b.menu("mnuSalRptW2", "mnuReports", "&Sales Reports - Wholesale");
-    b.win("mnuSalRegG2", "mnuSalRptW2", "Sales Register - &General", "RptPhDtwse").doc(93).title("Sales Report - General");
+    b.win("mnuSalRegG2", "mnuSalRptW2", "Sales Register - &General", "RptPhDtwse")
+        .doc(93)
+        .title("Sales Report - General");
     b.win("mnuSalRegP2", "mnuSalRptW2", "Sales Register - &Party Wise", "RptPhPrtyWse")
-        .doc(93).title("Sales Report - Party Wise");
+        .doc(93)
+        .title("Sales Report - Party Wise");
     b.win("mnuSalPrdW2", "mnuSalRptW2", "Sales Product Wise", "RptPhPrdWse")
-        .fresh().doc(93).title("Sales Report - Product Wise");
+        .fresh()
+        .doc(93)
+        .title("Sales Report - Product Wise");
     b.win("mnuSalRegDat2", "mnuSalRptW2", "Sales Register - &Summary", "RptPhSummary")
-        .doc(93).title("Summary Report of Sales");
+        .doc(93)
+        .title("Summary Report of Sales");
     b.win("mnuSalRegArea2", "mnuSalRptW2", "Sales Register - &Area Wise", "RptPhAreaWse").doc(93);
     b.win("mnuSalRegAreaS2", "mnuSalRptW2", "Sales Register - A&rea Wise Short", "RptPhAreaWseShort").doc(93);
     b.win("mnuSalRegSMan2", "mnuSalRptW2", "Sales Register - Salesman &Wise", "RptPhSManWse").doc(93);
@@ -238,86 +257,133 @@ QList<Item> build()
 
     b.menu("mnuSalRptR2", "mnuReports", "Sales Reports - &Retail");
     b.win("mnuSalRetlGen2", "mnuSalRptR2", "Sales Register - &General", "RptPhDtwse")
-        .doc(210).title("Sales Retail - General");
+        .doc(210)
+        .title("Sales Retail - General");
     b.win("mnuSalRetlPrty2", "mnuSalRptR2", "Sales Report &Party Wise", "RptPhPrtyWse")
-        .doc(210).title("Sales Report - Party Wise");
+        .doc(210)
+        .title("Sales Report - Party Wise");
     b.win("mnuSalRetlPrdWise2", "mnuSalRptR2", "Sales Register - &Product Wise", "RptPhPrdWsePnt13")
-        .doc(210).title("Sales retail - Product wise");
+        .doc(210)
+        .title("Sales retail - Product wise");
     b.win("mnuSalRegParty2", "mnuSalRptR2", "Sales - P&roduct Wise (Patient)", "RptPhPrdWsePnt13")
-        .doc(210).title("Product Wise Sales Report");
+        .doc(210)
+        .title("Product Wise Sales Report");
     b.win("mnuSalRetlSum2", "mnuSalRptR2", "Sales Register - &Summary", "RptPhSummary")
-        .doc(210).title("Sales Retail - Summary");
+        .doc(210)
+        .title("Sales Retail - Summary");
     b.win("mnuDlyCash2", "mnuSalRptR2", "Daily cash credit report", "RptPhDtwse")
-        .fresh().arg("intDailyCash", 1).title("Daily Cash Credit");
+        .fresh()
+        .arg("intDailyCash", 1)
+        .title("Daily Cash Credit");
     b.sep("mnuSalRptR2");
     b.win("mnuPh1Rtl2", "mnuSalRptR2", "Product wise sales statement", "RptPhPrdWse")
-        .fresh().doc(210).arg("intRetailSal", 1).title("Product Wise Sales Statement");
+        .fresh()
+        .doc(210)
+        .arg("intRetailSal", 1)
+        .title("Product Wise Sales Statement");
     b.win("mnuPh6Retl2", "mnuSalRptR2", "Product wise credit sales statement", "RptPhPrdWse")
-        .fresh().doc(210).arg("intCreditSal", 1).title("Product Wise Credit Sales Statement");
+        .fresh()
+        .doc(210)
+        .arg("intCreditSal", 1)
+        .title("Product Wise Credit Sales Statement");
     b.win("mnuPh4Retl2", "mnuSalRptR2", "Sales return report", "RptPhPrdWse")
-        .fresh().doc(96).arg("intSalReturn", 1).title("Sales Return");
+        .fresh()
+        .doc(96)
+        .arg("intSalReturn", 1)
+        .title("Sales Return");
     b.win("mnuPh7Retl2", "mnuSalRptR2", "Sales return report credit product wise", "RptPhPrdWse")
-        .fresh().doc(96).arg("intSalReCrePrdWise", 1).title("Sales Return Credit Product Wise");
+        .fresh()
+        .doc(96)
+        .arg("intSalReCrePrdWise", 1)
+        .title("Sales Return Credit Product Wise");
     b.win("mnuPh2Retl2", "mnuSalRptR2", "Cash submission report", "RptPhSummary")
-        .fresh().doc(210).arg("intRetailSum", 1).title("Cash Submission");
+        .fresh()
+        .doc(210)
+        .arg("intRetailSum", 1)
+        .title("Cash Submission");
     b.win("mnuPh3Retl2", "mnuSalRptR2", "Cash invoice summary report", "RptPhSummary")
-        .fresh().doc(210).arg("intCashInvoice", 1).title("Cash Invoice Summary");
+        .fresh()
+        .doc(210)
+        .arg("intCashInvoice", 1)
+        .title("Cash Invoice Summary");
 
     b.menu("mnuSalRetRpt2", "mnuReports", "Sales &Return Reports");
     b.win("mnuSalRetGen2", "mnuSalRetRpt2", "Sales Return - &General", "RptPhDtwse")
-        .doc(96).title("Sales Return - General");
+        .doc(96)
+        .title("Sales Return - General");
     b.win("mnuSalRetPrty2", "mnuSalRetRpt2", "Sales Return - &Party Wise", "RptPhPrtyWse")
-        .doc(96).title("Sales Return - Party wise");
+        .doc(96)
+        .title("Sales Return - Party wise");
     b.win("mnuSalRetPrd2", "mnuSalRetRpt2", "Sales Return - P&roduct Wise", "RptPhPrdWse")
-        .doc(96).title("Sales Return- Product wise ");
+        .doc(96)
+        .title("Sales Return- Product wise ");
     b.win("mnuSalRetDt2", "mnuSalRetRpt2", "Sales Return - &Summary", "RptPhSummary")
-        .doc(96).title("Sales Return - Summary");
+        .doc(96)
+        .title("Sales Return - Summary");
 
     b.menu("mnuDCRpt2", "mnuReports", "&Delivery Challan Reports");
     b.win("mnuDCReg2", "mnuDCRpt2", "DC &Register", "RptPhDtwse").doc(95).title("Delivery Challan - General");
     b.win("mnuDCPartyWise2", "mnuDCRpt2", "DC Report - &Party Wise", "RptPhPrtyWse")
-        .doc(95).title("Delivery Challan - Party Wise");
+        .doc(95)
+        .title("Delivery Challan - Party Wise");
     b.win("mnuDCPrdWise2", "mnuDCRpt2", "DC Report - P&roduct Wise", "RptPhPrdWse")
-        .doc(95).title("Delivery Report - Product Wise");
+        .doc(95)
+        .title("Delivery Report - Product Wise");
     b.win("mnuDCRptDatWise2", "mnuDCRpt2", "DC Report - &Summary", "RptPhSummary")
-        .doc(95).title("Delivery Challan - Summary");
+        .doc(95)
+        .title("Delivery Challan - Summary");
     b.win("mnuPendDC2", "mnuDCRpt2", "&Pending DC Report", "RptPendDocs")
-        .arg("strPendDocIds", QStringLiteral("95")).arg("intDocType", 1).title("DC report Pending / Non pending");
+        .arg("strPendDocIds", QStringLiteral("95"))
+        .arg("intDocType", 1)
+        .title("DC report Pending / Non pending");
 
     b.menu("mnuGRNRpt2", "mnuReports", "GRN - Reports");
     b.win("mnuGRNReg2", "mnuGRNRpt2", "&GRN Register", "RptPhDtwse").doc(94).title("GRN Report - General");
     b.win("mnuGRNPrty2", "mnuGRNRpt2", "GRN Register - &Party Wise", "RptPhPrtyWse")
-        .doc(94).title("GRN Report - Party Wise ");
+        .doc(94)
+        .title("GRN Report - Party Wise ");
     b.win("mnuGRNPrd2", "mnuGRNRpt2", "GRN Register - P&roduct Wise", "RptPhPrdWse")
-        .doc(94).title("GRN Report - Product Wise ");
+        .doc(94)
+        .title("GRN Report - Product Wise ");
     b.win("mnuGRNDt2", "mnuGRNRpt2", "GRN Register - &Date Wise", "RptPhSummary").doc(94).title("GRN Report - Summary");
 
     b.menu("mnuPurRpt2", "mnuReports", "&Purchase Reports");
     b.win("mnuPurReg2", "mnuPurRpt2", "&Purchase Register", "RptPhDtwse").doc(92).title("Purchase Report - General");
     b.win("mnuPurRegP2", "mnuPurRpt2", "Purchase Register - P&arty Wise", "RptPhPrtyWse")
-        .doc(92).title("Purchase Report - Party Wise");
+        .doc(92)
+        .title("Purchase Report - Party Wise");
     b.win("mnuPurRegPrdW2", "mnuPurRpt2", "Purchase Register - P&roduct Wise", "RptPhPrdWse")
-        .fresh().doc(92).title("Purchase Report - Product Wise");
+        .fresh()
+        .doc(92)
+        .title("Purchase Report - Product Wise");
     b.win("mnuPurRegDt2", "mnuPurRpt2", "Purchase Register - &Date Wise", "RptPhSummary")
-        .doc(92).title("Purchase Report - Summary");
+        .doc(92)
+        .title("Purchase Report - Summary");
 
     b.menu("mnuPurRetRpt2", "mnuReports", "P&urchase Return Reports");
     b.win("mnuPurRetGen2", "mnuPurRetRpt2", "Purchase Return - &General", "RptPhDtwse")
-        .doc(97).title("Purchase Return - General");
+        .doc(97)
+        .title("Purchase Return - General");
     b.win("mnuPurRetPrty2", "mnuPurRetRpt2", "Purchase Return - &Party Wise", "RptPhPrtyWse")
-        .doc(97).title("Purchase Return - Party Wise ");
+        .doc(97)
+        .title("Purchase Return - Party Wise ");
     b.win("mnuPurRegPrd2", "mnuPurRetRpt2", "Purchase Return - P&roduct Wise", "RptPhPrdWse")
-        .doc(97).title("Purchase Return - Product Wise");
+        .doc(97)
+        .title("Purchase Return - Product Wise");
     b.win("mnuPurRetDt2", "mnuPurRetRpt2", "Purchase Return - &Date Wise", "RptPhSummary")
-        .doc(97).title("Purchase Return - Summary");
+        .doc(97)
+        .title("Purchase Return - Summary");
 
     b.menu("mnuQtnRpts2", "mnuReports", "&Quotation Reports");
     b.win("mnuQtnDt2", "mnuQtnRpts2", "Quotation Report - &Date Wise", "RptSalesDatewise")
-        .doc(77).title("Date Wise Quotation Report");
+        .doc(77)
+        .title("Date Wise Quotation Report");
     b.win("mnuQtnPrty2", "mnuQtnRpts2", "Quotation Report - &Party Wise", "RptPartyWise")
-        .doc(77).title("Party Wise Quotation Report");
+        .doc(77)
+        .title("Party Wise Quotation Report");
     b.win("mnuQtnPrd2", "mnuQtnRpts2", "Quotation Report - P&roduct Wise", "RptProductWise")
-        .doc(77).title("Product Wise Quotation Report");
+        .doc(77)
+        .title("Product Wise Quotation Report");
     b.win("mnuQtnReport2", "mnuQtnRpts2", "Quotation &Report", "RptSalesReport").doc(77).title("Quotation Report");
 
     b.sep("mnuReports");
@@ -413,11 +479,10 @@ QList<const Item*> children(const QString& parent)
 const QStringList& toolbar()
 {
     // The third button is the H1 schedule register.
-    static const QStringList names{QStringLiteral("mnuSalesW1"), QStringLiteral("mnuPurch1"),
-                                   QStringLiteral("mnuH1Sch2"),  QStringLiteral("mnuSalesR1"),
-                                   QStringLiteral("mnuRecVchr1"), QStringLiteral("mnuPayVchr1"),
-                                   QStringLiteral("mnuLedg2"),   QStringLiteral("mnuStkLedg2"),
-                                   QStringLiteral("mnuTL2")};
+    static const QStringList names{
+        QStringLiteral("mnuSalesW1"), QStringLiteral("mnuPurch1"),   QStringLiteral("mnuH1Sch2"),
+        QStringLiteral("mnuSalesR1"), QStringLiteral("mnuRecVchr1"), QStringLiteral("mnuPayVchr1"),
+        QStringLiteral("mnuLedg2"),   QStringLiteral("mnuStkLedg2"), QStringLiteral("mnuTL2")};
     return names;
 }
 

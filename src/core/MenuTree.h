@@ -11,10 +11,10 @@
 namespace MenuTree {
 
 enum class Kind {
-    Menu,       // a menu or sub-menu
-    Window,     // opens a window
-    Routed,     // opens the window that FormDef names for this menu item
-    Command,    // handled by the main window itself (log in, exit, ...)
+    Menu,     // a menu or sub-menu
+    Window,   // opens a window
+    Routed,   // opens the window that FormDef names for this menu item
+    Command,  // handled by the main window itself (log in, exit, ...)
     Separator,
 };
 
@@ -23,8 +23,8 @@ struct Item {
     QString parent;   // name of the menu it sits in; empty for the menu bar
     QString caption;  // with '&' access key
     Kind kind = Kind::Window;
-    QString window;        // window class it opens
-    QString serverWindow;  // window it opens instead on the server back end
+    QString window;            // window class it opens
+    QString serverWindow;      // window it opens instead on the server back end
     bool newInstance = false;  // a fresh window per click (entry windows)
     int docId = 0;             // document kind given to a new entry window
     QString title;             // caption set on the window before it shows

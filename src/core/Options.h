@@ -47,14 +47,14 @@ struct CompanyOptions {
     int ChargeCols = 0;      // 45: 1 local levies take part
 
     // --- NewRes2
-    int RtPrintMode = 0;     // 26: print mode of walk-in bills, values as WsPrintMode
-    QString CtrlSalRate;     // 39: "0" refuses a rate below the purchase rate
-    int DefQtyOne = 0;       // 47: 1 gives a new line quantity 1
-    int TaxMode2 = 0;        // 50
+    int RtPrintMode = 0;  // 26: print mode of walk-in bills, values as WsPrintMode
+    QString CtrlSalRate;  // 39: "0" refuses a rate below the purchase rate
+    int DefQtyOne = 0;    // 47: 1 gives a new line quantity 1
+    int TaxMode2 = 0;     // 50
 
     // --- NewRes3
-    int PurRateSys = 0;      // 2: 0 standard, 1 account-group wise, 2 master general rates
-    int BillFromDC = 0;      // 4: 1 wholesale bills only from delivery challans
+    int PurRateSys = 0;  // 2: 0 standard, 1 account-group wise, 2 master general rates
+    int BillFromDC = 0;  // 4: 1 wholesale bills only from delivery challans
 
     // Positions the table does not name.
     int res1Num(int pos) const { return OptNum(res1, pos); }

@@ -30,10 +30,7 @@ QString hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
-bool isHash(const QString& stored)
-{
-    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
-}
+bool isHash(const QString& stored) { return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX)); }
 
 bool verify(const QString& stored, const QString& typed)
 {

@@ -25,8 +25,8 @@ Flag combo(int which, int pos, const char* name, const char* group, const char* 
 // Ticked is "1", unticked "0"; any other character reads as the fallback.
 Flag check(int which, int pos, const char* name, const char* group, const char* caption, const char* fallback = "0")
 {
-    Flag f = combo(which, pos, name, group, caption, {{QStringLiteral("0"), QString()}, {QStringLiteral("1"), QString()}},
-                   fallback);
+    Flag f = combo(which, pos, name, group, caption,
+                   {{QStringLiteral("0"), QString()}, {QStringLiteral("1"), QString()}}, fallback);
     f.check = true;
     return f;
 }

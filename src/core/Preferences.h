@@ -18,14 +18,14 @@ struct Choice {
 };
 
 struct Flag {
-    int which = 1;     // 1, 2, 3: NewRes1..3 (company); 0: FormDef.Ext1
-    int pos = 0;       // 1-based character
-    QString name;      // control name ("cboRoundCode", "chkAutoUpPurRate")
-    QString group;     // the frame it is shown in
+    int which = 1;  // 1, 2, 3: NewRes1..3 (company); 0: FormDef.Ext1
+    int pos = 0;    // 1-based character
+    QString name;   // control name ("cboRoundCode", "chkAutoUpPurRate")
+    QString group;  // the frame it is shown in
     QString caption;
-    QList<Choice> choices;   // a check box has two: [unticked, ticked]
+    QList<Choice> choices;  // a check box has two: [unticked, ticked]
     bool check = false;
-    QString fallback;        // value shown when the stored character is none of the choices
+    QString fallback;  // value shown when the stored character is none of the choices
 };
 
 const QList<Flag>& CompanyFlags();

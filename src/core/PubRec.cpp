@@ -96,13 +96,14 @@ void OpenPubRec(AppState& st)
                                "ActGrpType IN ('ASST', 'LIAB', 'EMPY', 'PRTY', 'CASH') ORDER BY ActName");
     st.grsParty = openList(st.gcnMst, QStringLiteral("ActMst"), partySql, coParams);
 
-    st.grsUnit = openList(st.gcnMst, QStringLiteral("UnitMst"), QStringLiteral("SELECT * FROM UnitMst ORDER BY UnitSName"),
-                          {});
+    st.grsUnit =
+        openList(st.gcnMst, QStringLiteral("UnitMst"), QStringLiteral("SELECT * FROM UnitMst ORDER BY UnitSName"), {});
 }
 
 void ClosePubRec(AppState& st)
 {
-    for (std::shared_ptr<RecordList>* l : {&st.grsPrdList, &st.grsPrdList2, &st.grsPrdList3, &st.grsParty, &st.grsUnit}) {
+    for (std::shared_ptr<RecordList>* l :
+         {&st.grsPrdList, &st.grsPrdList2, &st.grsPrdList3, &st.grsParty, &st.grsUnit}) {
         if (*l)
             (*l)->close();
         l->reset();

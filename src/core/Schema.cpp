@@ -36,8 +36,8 @@ QStringList Definition::tableNames() const
 
 namespace {
 
-const QStringList kTypes{"text", "memo", "int", "long", "smallint", "byte", "bool", "double",
-                         "single", "currency", "decimal", "date", "datetime"};
+const QStringList kTypes{"text",   "memo",   "int",      "long",    "smallint", "byte",    "bool",
+                         "double", "single", "currency", "decimal", "date",     "datetime"};
 
 [[noreturn]] void fail(const QString& name, int line, const QString& what)
 {
@@ -71,8 +71,7 @@ Definition parse(const QString& name, const QString& text)
     Definition def;
     def.name = name;
     static const QRegularExpression tableRe(QStringLiteral(R"(^table\s+(\w+)(?:\s+key\s+\(?([\w\s,]+?)\)?)?\s*$)"));
-    static const QRegularExpression colRe(
-        QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?(?:\s+fill\s+(.*))?$)"));
+    static const QRegularExpression colRe(QStringLiteral(R"(^(\w+)\s+(\w+)(?:\((\d+)\))?(?:\s+fill\s+(.*))?$)"));
     static const QRegularExpression indexRe(
         QStringLiteral(R"(^index\s+(\w+)\s+(\w+)\s*\(([\w\s,]+)\)(\s+unique)?\s*$)"));
     static const QRegularExpression dropRe(QStringLiteral(R"(^drop\s+(\w+)\s+(\w+)\s*$)"));
@@ -119,9 +118,8 @@ Definition parse(const QString& name, const QString& text)
                 Seed& s = std::get<Seed>(def.steps.last());
                 QStringList row = splitRow(line);
                 if (row.size() != s.columns.size())
-                    fail(name, lineNo, QStringLiteral("seed row has %1 values for %2 columns")
-                                           .arg(row.size())
-                                           .arg(s.columns.size()));
+                    fail(name, lineNo,
+                         QStringLiteral("seed row has %1 values for %2 columns").arg(row.size()).arg(s.columns.size()));
                 s.rows << row;
                 continue;
             }
@@ -298,8 +296,8 @@ void updateTable(Connection& cn, const Table& t, const Context& ctx, Mode mode)
     for (const Column& c : t.columns) {
         if (!c.hasFill || (mode == Mode::MissingOnly && !added.contains(c.name)))
             continue;
-        cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(t.name, c.name),
-                {resolve(c.fill, &c, ctx)}, QStringLiteral("Fill %1.%2").arg(t.name, c.name));
+        cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(t.name, c.name), {resolve(c.fill, &c, ctx)},
+                QStringLiteral("Fill %1.%2").arg(t.name, c.name));
     }
 }
 

@@ -16,8 +16,8 @@ QString text(const QSqlRecord& r, const char* column)
 
 bool LoadCompanyInfo(AppState& st, int newId, Connection& sys)
 {
-    QSqlQuery q = sys.exec(QStringLiteral("SELECT * FROM NewMst WHERE NewId = ?"), {newId},
-                           QStringLiteral("LoadCompanyInfo"));
+    QSqlQuery q =
+        sys.exec(QStringLiteral("SELECT * FROM NewMst WHERE NewId = ?"), {newId}, QStringLiteral("LoadCompanyInfo"));
     if (!q.next()) {
         Msg::show({QStringLiteral("First message"),
                    QStringLiteral("Not found any company defined till now, Please create the firm and then proceed."),

@@ -9,10 +9,7 @@ bool IsInFinYear(const AppState& st, const QDate& date)
     return date.isValid() && date >= st.gdtFrDate && date <= st.gdtToDate;
 }
 
-QDate GetRptToDate(const AppState& st, const QDate& date)
-{
-    return IsInFinYear(st, date) ? date : st.gdtToDate;
-}
+QDate GetRptToDate(const AppState& st, const QDate& date) { return IsInFinYear(st, date) ? date : st.gdtToDate; }
 
 QDate GoToDate(const AppState& st, const QDate& date) { return GetRptToDate(st, date); }
 

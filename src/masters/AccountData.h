@@ -23,7 +23,7 @@ struct AccountGroup {
 
 struct Account {
     long long ActId = 0;  // 0 while adding
-    QString ActName;  // stored in capitals
+    QString ActName;      // stored in capitals
     QString ActUsrCode1;
     long long ActGrpId = 0;  // 0: no group chosen
     int LBTParty = 0;
@@ -37,8 +37,8 @@ struct Account {
     QString EccBox;  // ECC No box: ECCNo, then the drug licence number
     QString ContPer[3];
     QString Ext[6];  // Ext1 to Ext5, and Ext6 the GSTIN
-    int MType = 0;  // 1 to 5; 0: none chosen
-    int MWLL = 0;  // customer type 1 to 4; 0: none chosen
+    int MType = 0;   // 1 to 5; 0: none chosen
+    int MWLL = 0;    // customer type 1 to 4; 0: none chosen
     long long AreaId = 0;
 };
 

@@ -14,8 +14,8 @@ enum class Db { Year, Masters, Settings };
 
 struct Use {
     QStringList tables;  // every table the query reads
-    QString sql;  // binds company, [year,] then the account for each '?' after them
-    Db db;  // the year's database binds the year id too
+    QString sql;         // binds company, [year,] then the account for each '?' after them
+    Db db;               // the year's database binds the year id too
 };
 
 // In the order they are examined.
@@ -55,13 +55,17 @@ const QList<Use>& uses()
                         "? OR CrdActId2 = ?)"),
          Db::Masters},
         {{QStringLiteral("PrdSource")}, QStringLiteral("SELECT 1 FROM PrdSource WHERE ActId = ?"), Db::Masters},
-        {{QStringLiteral("PrtyWRate")}, QStringLiteral("SELECT 1 FROM PrtyWRate WHERE NewId = ? AND ActId = ?"), Db::Masters},
+        {{QStringLiteral("PrtyWRate")},
+         QStringLiteral("SELECT 1 FROM PrtyWRate WHERE NewId = ? AND ActId = ?"),
+         Db::Masters},
         // An opening balance, an open bill or a posting definition would be
         // left pointing at no account: the books would lose the amount and
         // later bills would post to nothing.
         {{QStringLiteral("OpBal")},
-         QStringLiteral("SELECT 1 FROM OpBal WHERE NewId = ? AND OldId = ? AND ActId = ? AND OpAmt <> 0"), Db::Year},
-        {{QStringLiteral("AgA1")}, QStringLiteral("SELECT 1 FROM AgA1 WHERE NewId = ? AND OldId = ? AND ActId = ?"),
+         QStringLiteral("SELECT 1 FROM OpBal WHERE NewId = ? AND OldId = ? AND ActId = ? AND OpAmt <> 0"),
+         Db::Year},
+        {{QStringLiteral("AgA1")},
+         QStringLiteral("SELECT 1 FROM AgA1 WHERE NewId = ? AND OldId = ? AND ActId = ?"),
          Db::Year},
         {{QStringLiteral("TaxSet2"), QStringLiteral("TaxSet1")},
          QStringLiteral("SELECT 1 FROM TaxSet2, TaxSet1 WHERE TaxSet1.TaxSet1Id = TaxSet2.TaxSet1Id AND "

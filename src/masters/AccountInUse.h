@@ -19,10 +19,10 @@ inline const QString MsgMissingTitle = QStringLiteral("validation Message");
 QString MsgMissing(const QString& dbName);
 
 enum class Result {
-    Free,  // no use found: the account may go
-    Used,  // a row uses it
+    Free,         // no use found: the account may go
+    Used,         // a row uses it
     YearMissing,  // a year's database could not be opened (dbName says which)
-    Failed,  // a query failed; nothing is known
+    Failed,       // a query failed; nothing is known
 };
 
 struct Scan {

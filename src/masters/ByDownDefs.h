@@ -22,8 +22,8 @@ struct Named {
 
 // Group types whose accounts can be suppliers, and account group types a
 // by-down account may belong to.
-QStringList SupplierGroupTypes();  // ASST, LIAB, EMPY, PERS
-QStringList OwnAccountGroupTypes();  // EXPN
+QStringList SupplierGroupTypes();       // ASST, LIAB, EMPY, PERS
+QStringList OwnAccountGroupTypes();     // EXPN
 QStringList ByDownAccountGroupTypes();  // INCO, ASST, EXPN, LIAB
 
 // Groups of the supplier types, by name.

@@ -38,9 +38,8 @@ bool Any(AppState& st, const std::function<bool(Connection&)>& fn)
 static bool usedIn(Connection& cn, const QStringList& tables, const QString& column, const QVariant& value)
 {
     for (const QString& t : tables) {
-        if (cn.tableExists(t) &&
-            cn.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(t, column), {value},
-                      QStringLiteral("Check use")))
+        if (cn.tableExists(t) && cn.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(t, column), {value},
+                                           QStringLiteral("Check use")))
             return true;
     }
     return false;

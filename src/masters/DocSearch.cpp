@@ -35,8 +35,8 @@ void addPartyNames(AppState& st, QList<DocRow>& rows)
         for (long long id : part)
             params << id;
         QSqlQuery q = st.gcnMst->exec(
-            QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)").arg(placeholders(part.size())), params,
-            QStringLiteral("Party names"));
+            QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)").arg(placeholders(part.size())),
+            params, QStringLiteral("Party names"));
         while (q.next())
             names.insert(q.value(0).toLongLong(), q.value(1).toString().trimmed());
     }
@@ -47,10 +47,11 @@ void addPartyNames(AppState& st, QList<DocRow>& rows)
 QList<DocRow> readSp(AppState& st, const QString& table, const QString& where, const QVariantList& params)
 {
     QList<DocRow> rows;
-    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT SPId, DocPref, DocNo, DocDate, Act1Id, TPTName, BillNo FROM %1 "
-                                                  "WHERE %2 ORDER BY SPId")
-                                       .arg(table, where),
-                                   params, QStringLiteral("Search for Voucher"));
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("SELECT SPId, DocPref, DocNo, DocDate, Act1Id, TPTName, BillNo FROM %1 "
+                                        "WHERE %2 ORDER BY SPId")
+                             .arg(table, where),
+                         params, QStringLiteral("Search for Voucher"));
     while (q.next()) {
         DocRow r;
         r.id = q.value(0).toLongLong();

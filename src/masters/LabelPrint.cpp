@@ -36,8 +36,9 @@ QList<LabelLine> Lines(AppState& st, long long spId)
     QHash<long long, QString> names;
     for (LabelLine& l : out) {
         if (!names.contains(l.prdId))
-            names.insert(l.prdId, st.gcnMst->value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {l.prdId},
-                                                   QStringLiteral("Print Label"))
+            names.insert(l.prdId, st.gcnMst
+                                      ->value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {l.prdId},
+                                              QStringLiteral("Print Label"))
                                       .toString()
                                       .trimmed());
         l.prdName = names.value(l.prdId);
@@ -55,8 +56,10 @@ int WriteLabels(AppState& st, const QList<LabelLine>& lines)
     int written = 0;
     for (const LabelLine& l : lines) {
         for (int i = 0; i < l.quantity; ++i) {
-            cn.execute(QStringLiteral("INSERT INTO TblPrintLbl (PrintId, PrdId, MrpRate, RetlCode, PrdName) VALUES (?, ?, ?, ?, ?)"),
-                       {++id, l.prdId, l.mrpRate, l.retlCode, l.prdName}, QStringLiteral("Print Label"));
+            cn.execute(
+                QStringLiteral(
+                    "INSERT INTO TblPrintLbl (PrintId, PrdId, MrpRate, RetlCode, PrdName) VALUES (?, ?, ?, ?, ?)"),
+                {++id, l.prdId, l.mrpRate, l.retlCode, l.prdName}, QStringLiteral("Print Label"));
             ++written;
         }
     }
@@ -73,9 +76,6 @@ Runner SetRunner(Runner r)
 
 bool HasRunner() { return static_cast<bool>(runner()); }
 
-bool Run(AppState& st, const QString& reportFile)
-{
-    return runner() ? runner()(st, reportFile) : false;
-}
+bool Run(AppState& st, const QString& reportFile) { return runner() ? runner()(st, reportFile) : false; }
 
 }  // namespace LabelPrint

@@ -19,12 +19,9 @@ struct PlaceTable {
 PlaceTable tableOf(Place p)
 {
     switch (p) {
-    case Place::City:
-        return {"CityMst", "CityId", "CityName", "City"};
-    case Place::State:
-        return {"StateMst", "StateId", "StateName", "State"};
-    case Place::Country:
-        break;
+    case Place::City: return {"CityMst", "CityId", "CityName", "City"};
+    case Place::State: return {"StateMst", "StateId", "StateName", "State"};
+    case Place::Country: break;
     }
     return {"CountryMst", "CountryId", "CountryName", "Country"};
 }

@@ -44,7 +44,7 @@ struct ComponentInfo {
     Component component;
     int valType;
     const char* sTaxType;  // "" unless valType is 2
-    const char* caption;  // the window's caption, blanks included
+    const char* caption;   // the window's caption, blanks included
     const char* listName;  // the window's account list
 };
 // All 21, in window order.

@@ -15,7 +15,8 @@ QSet<long long> UsedProductIds(AppState& st)
         for (const QString& t : ProductData::YearProductTables()) {
             if (!cn.tableExists(t))
                 continue;
-            QSqlQuery q = cn.exec(QStringLiteral("SELECT DISTINCT PrdId FROM %1").arg(t), {}, QStringLiteral("Check use"));
+            QSqlQuery q =
+                cn.exec(QStringLiteral("SELECT DISTINCT PrdId FROM %1").arg(t), {}, QStringLiteral("Check use"));
             while (q.next())
                 used.insert(q.value(0).toLongLong());
         }
@@ -28,8 +29,9 @@ QList<long long> UnusedProducts(AppState& st)
 {
     const QSet<long long> used = UsedProductIds(st);
     QList<long long> out;
-    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? ORDER BY upper(PrdName), PrdId"),
-                                  {st.gintNewId}, QStringLiteral("Product clean-up"));
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? ORDER BY upper(PrdName), PrdId"),
+                        {st.gintNewId}, QStringLiteral("Product clean-up"));
     while (q.next()) {
         const long long id = q.value(0).toLongLong();
         if (!used.contains(id))

@@ -38,16 +38,14 @@ namespace ProductData {
 namespace {
 
 // Tables of a year whose rows name a product: the documents, opening stock and batches.
-const QStringList kYearProductTables = {QStringLiteral("SPDet"), QStringLiteral("SF2"), QStringLiteral("OpStk"),
-                                        QStringLiteral("PrdEnt"), QStringLiteral("SPOrdDet"),
-                                        QStringLiteral("comDet")};
+const QStringList kYearProductTables = {QStringLiteral("SPDet"),  QStringLiteral("SF2"),      QStringLiteral("OpStk"),
+                                        QStringLiteral("PrdEnt"), QStringLiteral("SPOrdDet"), QStringLiteral("comDet")};
 
 // Masters rows that belong to one product and go with it.
-const QStringList kOwnedRows = {QStringLiteral("UnitCnv"),    QStringLiteral("PrdDetFld"),
-                                QStringLiteral("PrdGdnSet"),  QStringLiteral("PrdGdnRate"),
-                                QStringLiteral("PrdSource"),  QStringLiteral("PrdMstOL"),
-                                QStringLiteral("PrdDet"),     QStringLiteral("PrdDisc"),
-                                QStringLiteral("PrdTax"),     QStringLiteral("PrdSetDet")};
+const QStringList kOwnedRows = {QStringLiteral("UnitCnv"),    QStringLiteral("PrdDetFld"), QStringLiteral("PrdGdnSet"),
+                                QStringLiteral("PrdGdnRate"), QStringLiteral("PrdSource"), QStringLiteral("PrdMstOL"),
+                                QStringLiteral("PrdDet"),     QStringLiteral("PrdDisc"),   QStringLiteral("PrdTax"),
+                                QStringLiteral("PrdSetDet")};
 
 int unitOrZero(int id) { return id > 0 ? id : 0; }
 
@@ -191,8 +189,9 @@ QString Save(AppState& st, Product& p, const QMap<int, QString>* fieldValues)
         for (auto it = fieldValues->cbegin(); it != fieldValues->cend(); ++it) {
             if (it.value().trimmed().isEmpty())
                 continue;
-            cn.execute(QStringLiteral("INSERT INTO PrdDetFld (PrdDetFldId, PrdId, PrdFldId, PrdFldVal) VALUES (?, ?, ?, ?)"),
-                       {id++, p.PrdId, it.key(), it.value().trimmed().left(100)}, QStringLiteral("Save product"));
+            cn.execute(
+                QStringLiteral("INSERT INTO PrdDetFld (PrdDetFldId, PrdId, PrdFldId, PrdFldVal) VALUES (?, ?, ?, ?)"),
+                {id++, p.PrdId, it.key(), it.value().trimmed().left(100)}, QStringLiteral("Save product"));
         }
     }
     // The year's report copies of the products are refreshed when this is set.
@@ -208,7 +207,8 @@ QString SaveWithTexts(AppState& st, Product& p, const ProductTexts& texts, const
     Transaction tr(cn);
     for (int i = 1; i <= 5; ++i)
         p.setPartId(i, ProductLists::GetOrAddPart(st, i, texts.parts.value(i - 1)));
-    const long long mainId = texts.subGroup.trimmed().isEmpty() ? 0 : ProductLists::GetOrAddMainGroup(st, texts.mainGroup);
+    const long long mainId =
+        texts.subGroup.trimmed().isEmpty() ? 0 : ProductLists::GetOrAddMainGroup(st, texts.mainGroup);
     p.PrdGrpId = ProductLists::GetOrAddSubGroup(st, texts.subGroup, mainId);
     p.PrdUnit1Id = ProductLists::GetOrAddUnit(st, texts.units.value(0));
     p.PrdUnit1Id2 = ProductLists::GetOrAddUnit(st, texts.units.value(1));
@@ -234,7 +234,8 @@ void RemoveRows(Connection& cn, int newId, long long prdId)
 {
     for (const QString& t : kOwnedRows) {
         if (cn.tableExists(t))
-            cn.execute(QStringLiteral("DELETE FROM %1 WHERE PrdId = ?").arg(t), {prdId}, QStringLiteral("Delete product"));
+            cn.execute(QStringLiteral("DELETE FROM %1 WHERE PrdId = ?").arg(t), {prdId},
+                       QStringLiteral("Delete product"));
     }
     // PrtyWRate.PrdId names a group on rows of a group's rates.
     cn.execute(QStringLiteral("DELETE FROM PrtyWRate WHERE PrdId = ? AND (DefType = '1' OR DefType IS NULL OR "

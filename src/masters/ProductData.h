@@ -27,7 +27,7 @@ struct Product {
     QString PrdIdMark;     // HSN code
     QString PrdChaptHead;  // the second HSN column
     QString PrdNoCtrl = QStringLiteral("1");
-    QString PrdExt2;       // mark: "1" H1 schedule; 1 to 9 highlighted
+    QString PrdExt2;  // mark: "1" H1 schedule; 1 to 9 highlighted
     long long PrdId1 = 0, PrdId2 = 0, PrdId3 = 0, PrdId4 = 0, PrdId5 = 0;
     QString UPC;
     QString UPCBar;

@@ -16,8 +16,8 @@ SearchPattern SearchPattern::parse(const QString& typed)
         return p;
     if (t.startsWith(QLatin1Char('*'))) {
         p.text = t.mid(1);
-        p.kind = p.text.contains(QLatin1Char('?')) || p.text.contains(QLatin1Char('*')) ? Kind::Invalid
-                                                                                         : Kind::Contains;
+        p.kind =
+            p.text.contains(QLatin1Char('?')) || p.text.contains(QLatin1Char('*')) ? Kind::Invalid : Kind::Contains;
         return p;
     }
     int k = 0;
@@ -59,9 +59,8 @@ const std::vector<int>& ProductIndex::byCode() const
         m_byCode.resize(m_entries.size());
         for (size_t i = 0; i < m_entries.size(); ++i)
             m_byCode[i] = static_cast<int>(i);
-        std::stable_sort(m_byCode.begin(), m_byCode.end(), [this](int a, int b) {
-            return m_entries[size_t(a)].codeKey < m_entries[size_t(b)].codeKey;
-        });
+        std::stable_sort(m_byCode.begin(), m_byCode.end(),
+                         [this](int a, int b) { return m_entries[size_t(a)].codeKey < m_entries[size_t(b)].codeKey; });
     });
     return m_byCode;
 }
@@ -69,8 +68,9 @@ const std::vector<int>& ProductIndex::byCode() const
 std::shared_ptr<const ProductIndex> ProductIndex::load(Connection& cnMst, int newId)
 {
     std::vector<ProductEntry> v;
-    v.reserve(size_t(std::max(0, cnMst.value(QStringLiteral("SELECT count(*) FROM PrdMst WHERE NewId = ?"), {newId},
-                                             QStringLiteral("Product list"))
+    v.reserve(size_t(std::max(0, cnMst
+                                     .value(QStringLiteral("SELECT count(*) FROM PrdMst WHERE NewId = ?"), {newId},
+                                            QStringLiteral("Product list"))
                                      .toInt())));
     QSqlQuery q = cnMst.exec(
         QStringLiteral("SELECT PrdMst.PrdId, PrdMst.PrdName, PrdMst.PrdCode, PrdMst.PrdSpec, PrdMst.PrdUnit1Id, "

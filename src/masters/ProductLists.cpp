@@ -127,11 +127,11 @@ QString SaveMainGroup(AppState& st, NamedRow& row)
                     st.gintUserId},
                    QStringLiteral("Save main group"));
     } else {
-        cn.execute(QStringLiteral("UPDATE PrdGrpMn SET PrdGrpMnName = ?, PrdGrpMnCode = ?, PrdGrpMnRmk = ?, UserId = ?, "
-                                  "MDT = ? WHERE PrdGrpMnId = ? AND NewId = ?"),
-                   {n, row.code.trimmed().left(20), row.remark.trimmed().left(50), st.gintUserId, today, row.id,
-                    st.gintNewId},
-                   QStringLiteral("Save main group"));
+        cn.execute(
+            QStringLiteral("UPDATE PrdGrpMn SET PrdGrpMnName = ?, PrdGrpMnCode = ?, PrdGrpMnRmk = ?, UserId = ?, "
+                           "MDT = ? WHERE PrdGrpMnId = ? AND NewId = ?"),
+            {n, row.code.trimmed().left(20), row.remark.trimmed().left(50), st.gintUserId, today, row.id, st.gintNewId},
+            QStringLiteral("Save main group"));
     }
     tr.commit();
     return {};
@@ -172,7 +172,8 @@ QString SaveSubGroup(AppState& st, NamedRow& row)
 QString DeleteMainGroup(AppState& st, long long id)
 {
     Connection& cn = *st.gcnMst;
-    if (cn.exists(QStringLiteral("SELECT 1 FROM PrdGrpMst WHERE PrdGrpMnId = ?"), {id}, QStringLiteral("Delete main group")))
+    if (cn.exists(QStringLiteral("SELECT 1 FROM PrdGrpMst WHERE PrdGrpMnId = ?"), {id},
+                  QStringLiteral("Delete main group")))
         return MsgMainGroupInUse;
     Transaction tr(cn);
     cn.execute(QStringLiteral("DELETE FROM PrdGrpMn WHERE PrdGrpMnId = ? AND NewId = ?"), {id, st.gintNewId},
@@ -216,8 +217,9 @@ QString PartName(Connection& cnMst, int part, long long id)
 {
     if (!validPart(part) || id <= 0)
         return {};
-    return cnMst.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(partName(part), partTable(part), partKey(part)),
-                       {id}, QStringLiteral("Product part"))
+    return cnMst
+        .value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(partName(part), partTable(part), partKey(part)),
+               {id}, QStringLiteral("Product part"))
         .toString()
         .trimmed();
 }
@@ -288,16 +290,18 @@ QString UnitShortName(Connection& cnMst, int unitId)
 {
     if (unitId <= 0)
         return {};
-    return cnMst.value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, QStringLiteral("Unit"))
+    return cnMst
+        .value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, QStringLiteral("Unit"))
         .toString()
         .trimmed();
 }
 
 static int findUnit(Connection& cn, const QString& name, long long exceptId = 0)
 {
-    return cn.value(QStringLiteral("SELECT UnitId FROM UnitMst WHERE (upper(trim(UnitName)) = ? OR "
-                                   "upper(trim(UnitSName)) = ?) AND UnitId <> ? ORDER BY UnitId"),
-                    {name.toUpper(), name.toUpper(), exceptId}, QStringLiteral("Find unit"))
+    return cn
+        .value(QStringLiteral("SELECT UnitId FROM UnitMst WHERE (upper(trim(UnitName)) = ? OR "
+                              "upper(trim(UnitSName)) = ?) AND UnitId <> ? ORDER BY UnitId"),
+               {name.toUpper(), name.toUpper(), exceptId}, QStringLiteral("Find unit"))
         .toInt();
 }
 
@@ -351,15 +355,16 @@ QString SaveUnit(AppState& st, NamedRow& row)
 QString DeleteUnit(AppState& st, int unitId)
 {
     Connection& cn = *st.gcnMst;
-    for (const QString& col : {QStringLiteral("PrdUnit1Id"), QStringLiteral("PrdUnit1Id2"), QStringLiteral("PrdUnit1Id3")}) {
+    for (const QString& col :
+         {QStringLiteral("PrdUnit1Id"), QStringLiteral("PrdUnit1Id2"), QStringLiteral("PrdUnit1Id3")}) {
         if (CompanyYears::UsedInMasters(cn, {QStringLiteral("PrdMst")}, col, unitId))
             return MsgUnitInUse;
     }
     if (CompanyYears::UsedInMasters(cn, {QStringLiteral("UnitCnv")}, QStringLiteral("FrUnitId"), unitId) ||
         CompanyYears::UsedInMasters(cn, {QStringLiteral("UnitCnv")}, QStringLiteral("ToUnitId"), unitId) ||
-        CompanyYears::UsedInMasters(cn,
-                                    {QStringLiteral("PrtyWRate"), QStringLiteral("PrdGdnRate"), QStringLiteral("PrdSetDet")},
-                                    QStringLiteral("UnitId"), unitId) ||
+        CompanyYears::UsedInMasters(
+            cn, {QStringLiteral("PrtyWRate"), QStringLiteral("PrdGdnRate"), QStringLiteral("PrdSetDet")},
+            QStringLiteral("UnitId"), unitId) ||
         CompanyYears::UsedInYears(st,
                                   {QStringLiteral("SPDet"), QStringLiteral("SF2"), QStringLiteral("OpStk"),
                                    QStringLiteral("PrdEntDet"), QStringLiteral("SPOrdDet"), QStringLiteral("comDet")},

@@ -13,8 +13,8 @@
 struct NamedRow {
     long long id = 0;
     QString name;
-    QString code;     // groups: code; units: short name
-    QString remark;   // groups: remark; units: GST quantity code
+    QString code;            // groups: code; units: short name
+    QString remark;          // groups: remark; units: GST quantity code
     long long parentId = 0;  // sub groups: the main group
 };
 
@@ -71,8 +71,7 @@ inline const QString UndefinedSubGroup = QStringLiteral("Undefined Sub Group");
 inline const QString MsgNameEmpty = QStringLiteral("Please enter the name.");
 inline const QString MsgNameExists = QStringLiteral("This name already exists.");
 inline const QString MsgMainGroupEmpty = QStringLiteral("Please select the main group.");
-inline const QString MsgMainGroupInUse =
-    QStringLiteral("This main group has sub groups, so it cannot be deleted.");
+inline const QString MsgMainGroupInUse = QStringLiteral("This main group has sub groups, so it cannot be deleted.");
 inline const QString MsgSubGroupInUse = QStringLiteral("This sub group has products, so it cannot be deleted.");
 inline const QString MsgPartInUse = QStringLiteral("Products use this name, so it cannot be deleted.");
 inline const QString MsgUnitInUse = QStringLiteral("This unit is used, so it cannot be deleted.");

@@ -80,34 +80,37 @@ QString Save(AppState& st, PrdRateRow& r)
     Transaction tr(cn);
     // One row per product, unit, kind, party and day: the day's later entry replaces it.
     const QDate day = r.RateDate;
-    const QVariant existing =
-        cn.value(QStringLiteral("SELECT max(PrtyWRateId) FROM PrtyWRate WHERE NewId = ? AND PrdId = ? AND UnitId = ? AND "
-                                "RateType = ? AND ActId = ? AND RateDate >= ? AND RateDate < ? AND (DefType = '1' OR "
-                                "DefType IS NULL OR trim(DefType) = '')"),
-                 {st.gintNewId, r.PrdId, r.UnitId, party ? QStringLiteral("2") : QStringLiteral("1"), r.ActId, day,
-                  day.addDays(1)},
-                 QStringLiteral("Save rate"));
-    const QVariantList values = {r.PurRate, r.SalRate, r.MRP,      r.RateA,     r.DiscRate,   r.TaxType,
+    const QVariant existing = cn.value(
+        QStringLiteral("SELECT max(PrtyWRateId) FROM PrtyWRate WHERE NewId = ? AND PrdId = ? AND UnitId = ? AND "
+                       "RateType = ? AND ActId = ? AND RateDate >= ? AND RateDate < ? AND (DefType = '1' OR "
+                       "DefType IS NULL OR trim(DefType) = '')"),
+        {st.gintNewId, r.PrdId, r.UnitId, party ? QStringLiteral("2") : QStringLiteral("1"), r.ActId, day,
+         day.addDays(1)},
+        QStringLiteral("Save rate"));
+    const QVariantList values = {r.PurRate, r.SalRate,  r.MRP,      r.RateA,    r.DiscRate,    r.TaxType,
                                  r.TaxRate, r.SGSTRate, r.IGSTRate, r.CESSRate, st.gintUserId, QDate::currentDate()};
     if (existing.isValid() && !existing.isNull() && existing.toLongLong() > 0) {
         r.PrtyWRateId = existing.toLongLong();
-        cn.execute(QStringLiteral("UPDATE PrtyWRate SET PurRate = ?, SalRate = ?, MRP = ?, RateA = ?, DiscRate = ?, "
-                                  "TaxType = ?, TaxRate = ?, SGSTRate = ?, IGSTRate = ?, CESSRate = ?, UserId = ?, MDT = ? "
-                                  "WHERE PrtyWRateId = ?"),
-                   values + QVariantList{r.PrtyWRateId}, QStringLiteral("Save rate"));
+        cn.execute(
+            QStringLiteral("UPDATE PrtyWRate SET PurRate = ?, SalRate = ?, MRP = ?, RateA = ?, DiscRate = ?, "
+                           "TaxType = ?, TaxRate = ?, SGSTRate = ?, IGSTRate = ?, CESSRate = ?, UserId = ?, MDT = ? "
+                           "WHERE PrtyWRateId = ?"),
+            values + QVariantList{r.PrtyWRateId}, QStringLiteral("Save rate"));
     } else {
         r.PrtyWRateId =
             cn.nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), QStringLiteral("Save rate"));
-        QVariantList row = {r.PrtyWRateId, st.gintNewId, r.PrdId, r.UnitId,
-                            party ? QStringLiteral("2") : QStringLiteral("1"), r.RateDate, r.ActId};
+        QVariantList row = {
+            r.PrtyWRateId, st.gintNewId, r.PrdId, r.UnitId, party ? QStringLiteral("2") : QStringLiteral("1"),
+            r.RateDate,    r.ActId};
         row += values;
         row << QDate::currentDate() << st.gintLocId;
-        cn.execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, "
-                                  "PurRate, SalRate, MRP, RateA, DiscRate, TaxType, TaxRate, SGSTRate, IGSTRate, CESSRate, "
-                                  "UserId, MDT, EDT, LocId, DefType, RateB, DiscRateA, MOut, WID, LocIdD, LocIdS) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 0, 0, 0, 0, "
-                                  "0, 0)"),
-                   row, QStringLiteral("Save rate"));
+        cn.execute(
+            QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, "
+                           "PurRate, SalRate, MRP, RateA, DiscRate, TaxType, TaxRate, SGSTRate, IGSTRate, CESSRate, "
+                           "UserId, MDT, EDT, LocId, DefType, RateB, DiscRateA, MOut, WID, LocIdD, LocIdS) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 0, 0, 0, 0, "
+                           "0, 0)"),
+            row, QStringLiteral("Save rate"));
     }
     r.RateType = party ? QStringLiteral("2") : QStringLiteral("1");
     tr.commit();

@@ -25,7 +25,8 @@ void SaveCaptions(AppState& st, const std::array<QString, 3>& captions)
     for (const QString& c : captions)
         v << LXUtil01::RemApos(c).left(50);
     Transaction tr(cn);
-    if (cn.exists(QStringLiteral("SELECT 1 FROM PrdCaption WHERE NewId = ?"), {st.gintNewId}, QStringLiteral("Captions"))) {
+    if (cn.exists(QStringLiteral("SELECT 1 FROM PrdCaption WHERE NewId = ?"), {st.gintNewId},
+                  QStringLiteral("Captions"))) {
         cn.execute(QStringLiteral("UPDATE PrdCaption SET Cap1 = ?, Cap2 = ?, Cap3 = ? WHERE NewId = ?"),
                    v + QVariantList{st.gintNewId}, QStringLiteral("Captions"));
     } else {
@@ -35,10 +36,7 @@ void SaveCaptions(AppState& st, const std::array<QString, 3>& captions)
     tr.commit();
 }
 
-QString ColourNumber(int red, int green, int blue)
-{
-    return QString::number(red + 256 * green + 65536 * blue);
-}
+QString ColourNumber(int red, int green, int blue) { return QString::number(red + 256 * green + 65536 * blue); }
 
 bool ColourParts(const QString& number, int& red, int& green, int& blue)
 {
@@ -68,11 +66,12 @@ Highlight ReadHighlight(Connection& cnSet)
 void SaveHighlight(Connection& cnSet, const QString& attribute, const QString& number)
 {
     Transaction tr(cnSet);
-    const QVariant first = cnSet.value(QStringLiteral("SELECT min(PrdColorId) FROM PrdColor"), {},
-                                       QStringLiteral("Product colour"));
+    const QVariant first =
+        cnSet.value(QStringLiteral("SELECT min(PrdColorId) FROM PrdColor"), {}, QStringLiteral("Product colour"));
     if (first.isValid() && !first.isNull()) {
         cnSet.execute(QStringLiteral("UPDATE PrdColor SET PrdAtrrib = ?, PrdColor = ? WHERE PrdColorId = ?"),
-                      {attribute.trimmed().left(50), number.trimmed(), first.toInt()}, QStringLiteral("Product colour"));
+                      {attribute.trimmed().left(50), number.trimmed(), first.toInt()},
+                      QStringLiteral("Product colour"));
     } else {
         cnSet.execute(QStringLiteral("INSERT INTO PrdColor (PrdColorId, PrdAtrrib, PrdColor) VALUES (1, ?, ?)"),
                       {attribute.trimmed().left(50), number.trimmed()}, QStringLiteral("Product colour"));
@@ -90,8 +89,9 @@ void ClearHighlight(Connection& cnSet)
 QList<Field> Fields(Connection& cnMst, int newId)
 {
     QList<Field> out;
-    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdFldId, PrdFldName FROM PrdFld WHERE NewId = ? ORDER BY PrdFldId"),
-                             {newId}, QStringLiteral("Product fields"));
+    QSqlQuery q =
+        cnMst.exec(QStringLiteral("SELECT PrdFldId, PrdFldName FROM PrdFld WHERE NewId = ? ORDER BY PrdFldId"), {newId},
+                   QStringLiteral("Product fields"));
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString().trimmed()});
     return out;
@@ -104,8 +104,9 @@ QString SaveField(AppState& st, Field& f)
         return MsgFieldEmpty;
     Connection& cn = *st.gcnMst;
     Transaction tr(cn);
-    if (cn.exists(QStringLiteral("SELECT 1 FROM PrdFld WHERE NewId = ? AND upper(trim(PrdFldName)) = ? AND PrdFldId <> ?"),
-                  {st.gintNewId, n.toUpper(), f.id}, QStringLiteral("Product fields")))
+    if (cn.exists(
+            QStringLiteral("SELECT 1 FROM PrdFld WHERE NewId = ? AND upper(trim(PrdFldName)) = ? AND PrdFldId <> ?"),
+            {st.gintNewId, n.toUpper(), f.id}, QStringLiteral("Product fields")))
         return MsgFieldExists;
     f.name = n;
     if (f.id <= 0) {
@@ -138,8 +139,9 @@ QString DeleteField(AppState& st, int fieldId)
 QMap<int, QString> FieldValues(Connection& cnMst, long long prdId)
 {
     QMap<int, QString> out;
-    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdFldId, PrdFldVal FROM PrdDetFld WHERE PrdId = ? ORDER BY PrdDetFldId"),
-                             {prdId}, QStringLiteral("Product fields"));
+    QSqlQuery q =
+        cnMst.exec(QStringLiteral("SELECT PrdFldId, PrdFldVal FROM PrdDetFld WHERE PrdId = ? ORDER BY PrdDetFldId"),
+                   {prdId}, QStringLiteral("Product fields"));
     while (q.next())
         out.insert(q.value(0).toInt(), q.value(1).toString());
     return out;
@@ -147,8 +149,9 @@ QMap<int, QString> FieldValues(Connection& cnMst, long long prdId)
 
 QString GetPrdFldVal(Connection& cnMst, long long prdId)
 {
-    return cnMst.value(QStringLiteral("SELECT PrdFldVal FROM PrdDetFld WHERE PrdId = ? AND PrdFldId = 1"), {prdId},
-                       QStringLiteral("Product field"))
+    return cnMst
+        .value(QStringLiteral("SELECT PrdFldVal FROM PrdDetFld WHERE PrdId = ? AND PrdFldId = 1"), {prdId},
+               QStringLiteral("Product field"))
         .toString();
 }
 

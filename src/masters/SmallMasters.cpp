@@ -105,20 +105,20 @@ QList<QPair<QString, QVariant>> columnsOf(AppState& st, const Def& d, const QStr
 {
     const QString blank = QStringLiteral("");
     switch (d.kind) {
-        case Kind::Godown:
-        case Kind::CostCentre: {
-            const QString stem = d.kind == Kind::Godown ? QStringLiteral("Gdn") : QStringLiteral("Cost");
-            return {{QStringLiteral("NewId"), st.gintNewId},  {QStringLiteral("LocId"), st.gintLocId},
-                    {d.codeColumn, cut(code, d.codeWidth)},   {d.nameColumn, cut(name, d.nameWidth)},
-                    {stem + QStringLiteral("Rmk"), blank},    {stem + QStringLiteral("Ext"), blank},
-                    {QStringLiteral("UserId"), st.gintUserId}};
-        }
-        case Kind::Area:
-            return {{QStringLiteral("NewId"), st.gintNewId}, {d.codeColumn, cut(code, d.codeWidth)},
-                    {d.nameColumn, cut(name, d.nameWidth)},  {QStringLiteral("AreaExt1"), blank},
-                    {QStringLiteral("AreaExt2"), blank},     {QStringLiteral("AreaExt3"), 0},
-                    {QStringLiteral("AreaExt4"), 0.0}};
-        case Kind::Term: return {{d.nameColumn, name}};
+    case Kind::Godown:
+    case Kind::CostCentre: {
+        const QString stem = d.kind == Kind::Godown ? QStringLiteral("Gdn") : QStringLiteral("Cost");
+        return {{QStringLiteral("NewId"), st.gintNewId},  {QStringLiteral("LocId"), st.gintLocId},
+                {d.codeColumn, cut(code, d.codeWidth)},   {d.nameColumn, cut(name, d.nameWidth)},
+                {stem + QStringLiteral("Rmk"), blank},    {stem + QStringLiteral("Ext"), blank},
+                {QStringLiteral("UserId"), st.gintUserId}};
+    }
+    case Kind::Area:
+        return {{QStringLiteral("NewId"), st.gintNewId}, {d.codeColumn, cut(code, d.codeWidth)},
+                {d.nameColumn, cut(name, d.nameWidth)},  {QStringLiteral("AreaExt1"), blank},
+                {QStringLiteral("AreaExt2"), blank},     {QStringLiteral("AreaExt3"), 0},
+                {QStringLiteral("AreaExt4"), 0.0}};
+    case Kind::Term: return {{d.nameColumn, name}};
     }
     return {};
 }
@@ -132,10 +132,10 @@ const Def& def(Kind kind)
     static const Def area = makeArea();
     static const Def term = makeTerm();
     switch (kind) {
-        case Kind::Godown: return godown;
-        case Kind::CostCentre: return cost;
-        case Kind::Area: return area;
-        case Kind::Term: break;
+    case Kind::Godown: return godown;
+    case Kind::CostCentre: return cost;
+    case Kind::Area: return area;
+    case Kind::Term: break;
     }
     return term;
 }

@@ -66,14 +66,12 @@ QString formatValue(const QVariant& v, const ReportColumn& c)
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         return v.toString();
-    case ReportColumn::Format::Amount:
-        return LibFun01::FormatAmount(v, 2);
+    case ReportColumn::Format::Amount: return LibFun01::FormatAmount(v, 2);
     case ReportColumn::Format::Number:
         if (c.decimals > 0)
             return LibFun01::FormatAmount(v, c.decimals);
         [[fallthrough]];
-    case ReportColumn::Format::Int:
-        return QString::number(qRound64(LibFun01::Val(v)));
+    case ReportColumn::Format::Int: return QString::number(qRound64(LibFun01::Val(v)));
     case ReportColumn::Format::Date: {
         const QDate d = toDate(v);
         return d.isValid() ? d.toString(c.pattern) : QString();
@@ -112,7 +110,8 @@ public:
                 const QString t = types.value(key(c.field));
                 if (t == QLatin1String("date") || t == QLatin1String("datetime")) {
                     c.format = t == QLatin1String("date") ? ReportColumn::Format::Date : ReportColumn::Format::DateTime;
-                    c.pattern = t == QLatin1String("date") ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm");
+                    c.pattern =
+                        t == QLatin1String("date") ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm");
                 }
             }
             m_columns << c;
@@ -192,7 +191,8 @@ private:
             if (lower == QLatin1String("page") || lower == QLatin1String("pages")) {
                 out += m.captured(0);  // filled in per page
             } else if (lower == QLatin1String("printdate")) {
-                out += QDate::currentDate().toString(m.captured(2).isEmpty() ? QStringLiteral("dd/MM/yyyy") : m.captured(2));
+                out += QDate::currentDate().toString(m.captured(2).isEmpty() ? QStringLiteral("dd/MM/yyyy")
+                                                                             : m.captured(2));
             } else if (name.contains(QLatin1Char('.'))) {
                 if (row)
                     out += fieldText(lower, m.captured(2), *row);
@@ -299,7 +299,8 @@ private:
         auto closeGroups = [&](int from) {
             for (int g = levels - 1; g >= from; --g) {
                 if (!m_def.groups[g].footer.isEmpty()) {
-                    const QString label = previous ? substitute(m_def.groups[g].footer, previous) : m_def.groups[g].footer;
+                    const QString label =
+                        previous ? substitute(m_def.groups[g].footer, previous) : m_def.groups[g].footer;
                     out << totalsLine(ReportLine::Kind::GroupFooter, label, groupSums[g]);
                 }
                 groupSums[g] = zero;
@@ -392,8 +393,9 @@ private:
                         continue;
                     }
                     const int i = c.serial ? -1 : m_index.value(key(c.field), -1);
-                    const QString value = c.serial ? QString::number(k + 1)
-                                                   : formatValue(i >= 0 && i < rows[k].size() ? rows[k][i] : QVariant(), c);
+                    const QString value = c.serial
+                                              ? QString::number(k + 1)
+                                              : formatValue(i >= 0 && i < rows[k].size() ? rows[k][i] : QVariant(), c);
                     l.cells << (c.caption.isEmpty() ? value : c.caption + QLatin1Char(' ') + value);
                 }
                 body << l;
@@ -605,8 +607,9 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
         }
     } catch (const SelectionFormula::Error& e) {
         QString where = e.position() >= 0 ? QStringLiteral(" at character %1").arg(e.position() + 1) : QString();
-        throw ReportError(ReportError::Formula, QStringLiteral("Error in selection formula \"%1\": %2%3.")
-                                                    .arg(selectionFormula, e.reason(), where));
+        throw ReportError(
+            ReportError::Formula,
+            QStringLiteral("Error in selection formula \"%1\": %2%3.").arg(selectionFormula, e.reason(), where));
     }
 
     Query q;
@@ -630,14 +633,15 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
             want(f);
     }
 
-    QString sql = QStringLiteral("SELECT ") + q.fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + def.table;
+    QString sql =
+        QStringLiteral("SELECT ") + q.fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + def.table;
     for (const ReportJoin& j : def.joins) {
         QStringList on;
         for (const auto& p : j.on)
             on << canonicalTable(def, p.first.table) + QLatin1Char('.') + p.first.column + QStringLiteral(" = ") +
                       canonicalTable(def, p.second.table) + QLatin1Char('.') + p.second.column;
-        sql += (j.left ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ")) + j.table + QStringLiteral(" ON ") +
-               on.join(QStringLiteral(" AND "));
+        sql += (j.left ? QStringLiteral(" LEFT JOIN ") : QStringLiteral(" INNER JOIN ")) + j.table +
+               QStringLiteral(" ON ") + on.join(QStringLiteral(" AND "));
     }
     QStringList where;
     try {

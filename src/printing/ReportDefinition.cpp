@@ -11,7 +11,8 @@ namespace {
 
 [[noreturn]] void fail(const QString& name, int line, const QString& reason)
 {
-    throw std::runtime_error(QStringLiteral("Report definition %1, line %2: %3").arg(name).arg(line).arg(reason).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Report definition %1, line %2: %3").arg(name).arg(line).arg(reason).toStdString());
 }
 
 // Splits a line into words and "quoted texts" ("" inside a text is one quote).
@@ -143,7 +144,9 @@ ReportColumn column(const QList<Word>& w, const QString& name, int lineNo)
             if (c.width == 0)
                 fail(name, lineNo, QStringLiteral("width must be at least 1"));
         } else if (k == QLatin1String("left") || k == QLatin1String("right") || k == QLatin1String("center")) {
-            c.align = k == QLatin1String("left") ? Qt::AlignLeft : k == QLatin1String("right") ? Qt::AlignRight : Qt::AlignHCenter;
+            c.align = k == QLatin1String("left")    ? Qt::AlignLeft
+                      : k == QLatin1String("right") ? Qt::AlignRight
+                                                    : Qt::AlignHCenter;
             alignGiven = true;
         } else if (k == QLatin1String("text")) {
             c.format = ReportColumn::Format::Text;
@@ -152,7 +155,8 @@ ReportColumn column(const QList<Word>& w, const QString& name, int lineNo)
             c.decimals = 2;
         } else if (k == QLatin1String("number")) {
             c.format = ReportColumn::Format::Number;
-            c.decimals = number(arg(QStringLiteral("the number of decimals")), name, lineNo, QStringLiteral("decimals"));
+            c.decimals =
+                number(arg(QStringLiteral("the number of decimals")), name, lineNo, QStringLiteral("decimals"));
         } else if (k == QLatin1String("int")) {
             c.format = ReportColumn::Format::Int;
         } else if (k == QLatin1String("date") || k == QLatin1String("datetime")) {
@@ -261,7 +265,8 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
             if (!isIdentifier(def.table))
                 fail(name, lineNo, QStringLiteral("'%1' is not a table name").arg(def.table));
         } else if (keyword == QLatin1String("join") || keyword == QLatin1String("leftjoin")) {
-            if (w.size() < 3 || w[2].text.compare(QLatin1String("on"), Qt::CaseInsensitive) != 0 || !isIdentifier(w[1].text))
+            if (w.size() < 3 || w[2].text.compare(QLatin1String("on"), Qt::CaseInsensitive) != 0 ||
+                !isIdentifier(w[1].text))
                 fail(name, lineNo, QStringLiteral("write: %1 Table on A.Col = B.Col").arg(keyword));
             ReportJoin j;
             j.left = keyword == QLatin1String("leftjoin");
@@ -293,7 +298,8 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
             g.header = QLatin1Char('{') + g.field.text() + QLatin1Char('}');
             for (int k = 2; k < w.size(); ++k) {
                 const QString kw = w[k].text.toLower();
-                if ((kw == QLatin1String("header") || kw == QLatin1String("footer")) && k + 1 < w.size() && w[k + 1].quoted) {
+                if ((kw == QLatin1String("header") || kw == QLatin1String("footer")) && k + 1 < w.size() &&
+                    w[k + 1].quoted) {
                     (kw == QLatin1String("header") ? g.header : g.footer) = w[++k].text;
                 } else {
                     fail(name, lineNo, QStringLiteral("write: group Table.Column [header \"...\"] [footer \"...\"]"));

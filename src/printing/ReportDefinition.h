@@ -65,7 +65,7 @@ struct ReportDefinition {
     QList<ReportColumn> columns;
     QList<ReportBand> header;
     QList<ReportBand> footer;
-    QString totalsLabel;  // label of the grand totals line; empty: none
+    QString totalsLabel;                      // label of the grand totals line; empty: none
     QHash<QString, QString> formulaDefaults;  // by lower-case name
     bool landscape = false;
     int fontSize = 9;  // points

@@ -27,10 +27,8 @@ int ReportDocument::textWidth() const
 QString ReportDocument::lineText(const ReportLine& line) const
 {
     switch (line.kind) {
-    case ReportLine::Kind::Blank:
-        return {};
-    case ReportLine::Kind::Rule:
-        return QString(textWidth(), QLatin1Char('-'));
+    case ReportLine::Kind::Blank: return {};
+    case ReportLine::Kind::Rule: return QString(textWidth(), QLatin1Char('-'));
     case ReportLine::Kind::Header:
     case ReportLine::Kind::GroupHeader:
     case ReportLine::Kind::Footer: {
@@ -38,8 +36,7 @@ QString ReportDocument::lineText(const ReportLine& line) const
         const QString t = line.text.size() >= textWidth() ? line.text : fit(line.text, textWidth(), line.align);
         return t;
     }
-    default:
-        break;
+    default: break;
     }
     QStringList parts;
     for (int i = 0; i < columns.size(); ++i) {

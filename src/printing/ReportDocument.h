@@ -31,8 +31,8 @@ struct ReportDocumentColumn {
 };
 
 struct ReportDocument {
-    QString name;   // definition name
-    QString title;  // window title of the preview: the report title
+    QString name;                     // definition name
+    QString title;                    // window title of the preview: the report title
     QSizeF pageSize{595.28, 841.89};  // points, A4 portrait
     double margin = 36;               // points, every side
     int fontSize = 9;                 // points

@@ -1,9 +1,7 @@
 #include "printing/ReportError.h"
 
 ReportError::ReportError(int number, QString description, QString path)
-    : std::runtime_error(description.toStdString()),
-      m_number(number),
-      m_description(std::move(description)),
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(std::move(description)),
       m_path(std::move(path))
 {
 }

@@ -50,8 +50,9 @@ void ensureFolder(const QString& fileName)
 {
     const QFileInfo fi(fileName);
     if (!fi.absoluteDir().exists())
-        throw ReportError(ReportError::Output,
-                          QStringLiteral("The folder of \"%1\" does not exist.").arg(QDir::toNativeSeparators(fileName)));
+        throw ReportError(
+            ReportError::Output,
+            QStringLiteral("The folder of \"%1\" does not exist.").arg(QDir::toNativeSeparators(fileName)));
 }
 
 QString rtfEscape(const QString& s)
@@ -165,12 +166,14 @@ void writePdf(const ReportDocument& doc, const QString& fileName)
         pdf.setTitle(doc.title);
         pdf.setCreator(QStringLiteral("KvPharma"));
         if (!paintPages(pdf, doc, 0, doc.pageCount() - 1))
-            throw ReportError(ReportError::Output,
-                              QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(fileName)));
+            throw ReportError(
+                ReportError::Output,
+                QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(fileName)));
     }
     if (QFileInfo(fileName).size() == 0)
-        throw ReportError(ReportError::Output,
-                          QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(fileName)));
+        throw ReportError(
+            ReportError::Output,
+            QStringLiteral("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void writeText(const ReportDocument& doc, const QString& fileName)

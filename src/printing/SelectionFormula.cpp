@@ -17,8 +17,8 @@ enum class Tok { End, Field, Number, String, Word, Param, Op, LParen, RParen, LB
 
 struct Token {
     Tok kind = Tok::End;
-    QString text;   // word (lower case), operator, param name
-    QVariant value; // number, string
+    QString text;    // word (lower case), operator, param name
+    QVariant value;  // number, string
     Field field;
     int pos = 0;
 };
@@ -157,7 +157,12 @@ private:
         }
         ++m_i;
         switch (c.unicode()) {
-        case '=': case '<': case '>': t.kind = Tok::Op; t.text = QString(c); return t;
+        case '=':
+        case '<':
+        case '>':
+            t.kind = Tok::Op;
+            t.text = QString(c);
+            return t;
         case '(': t.kind = Tok::LParen; return t;
         case ')': t.kind = Tok::RParen; return t;
         case '[': t.kind = Tok::LBracket; return t;
@@ -267,7 +272,8 @@ private:
             return n;
         }
         if (peek().kind != Tok::Op)
-            fail(QStringLiteral("expected a comparison (=, <>, <, <=, >, >= or in) but found %1").arg(describe(peek())));
+            fail(
+                QStringLiteral("expected a comparison (=, <>, <, <=, >, >= or in) but found %1").arg(describe(peek())));
         n->kind = Node::Kind::Compare;
         n->op = take().text;
         n->b = operand();
@@ -290,7 +296,8 @@ private:
     Operand dateValue(bool withTime)
     {
         const int at = m_t.at(m_p - 1).pos;
-        expect(Tok::LParen, QStringLiteral("'(' after '%1'").arg(withTime ? QStringLiteral("datetime") : QStringLiteral("date")));
+        expect(Tok::LParen,
+               QStringLiteral("'(' after '%1'").arg(withTime ? QStringLiteral("datetime") : QStringLiteral("date")));
         const long long y = wholeNumber(QStringLiteral("year"));
         expect(Tok::Comma, QStringLiteral("','"));
         const long long m = wholeNumber(QStringLiteral("month"));
@@ -331,9 +338,7 @@ private:
             o.kind = Operand::Kind::Field;
             o.field = take().field;
             return o;
-        case Tok::Number:
-            o.value = take().value;
-            return o;
+        case Tok::Number: o.value = take().value; return o;
         case Tok::Minus: {
             ++m_p;
             if (peek().kind != Tok::Number)
@@ -342,9 +347,7 @@ private:
             o.value = v.typeId() == QMetaType::LongLong ? QVariant(-v.toLongLong()) : QVariant(-v.toDouble());
             return o;
         }
-        case Tok::String:
-            o.value = take().value;
-            return o;
+        case Tok::String: o.value = take().value; return o;
         case Tok::Param:
             o.kind = Operand::Kind::Param;
             o.param = take().text;
@@ -366,8 +369,7 @@ private:
                 return o;
             }
             fail(QStringLiteral("unknown word '%1'").arg(t.text));
-        default:
-            break;
+        default: break;
         }
         fail(QStringLiteral("expected a field or a value but found %1").arg(describe(t)));
     }
@@ -447,8 +449,7 @@ public:
             const QString op = n->kind == Node::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
             return QLatin1Char('(') + left + op + right + QLatin1Char(')');
         }
-        case Node::Kind::Not:
-            return QStringLiteral("(NOT ") + node(n->left) + QLatin1Char(')');
+        case Node::Kind::Not: return QStringLiteral("(NOT ") + node(n->left) + QLatin1Char(')');
         case Node::Kind::Compare: {
             const QString ta = typeOf(n->a), tb = typeOf(n->b);
             const QString left = operand(n->a, tb);
@@ -474,7 +475,8 @@ private:
     {
         const QString table = m_ctx.table ? m_ctx.table(f.table) : QString();
         if (table.isEmpty())
-            throw Error(QStringLiteral("{%1} names the table %2, which this report does not read").arg(f.text(), f.table), -1);
+            throw Error(
+                QStringLiteral("{%1} names the table %2, which this report does not read").arg(f.text(), f.table), -1);
         return table + QLatin1Char('.') + f.column;
     }
 
@@ -491,8 +493,7 @@ private:
     QString operand(const Operand& o, const QString& otherType)
     {
         switch (o.kind) {
-        case Operand::Kind::Field:
-            return column(o.field);
+        case Operand::Kind::Field: return column(o.field);
         case Operand::Kind::Val: {
             const QString c = column(o.field);
             if (m_ctx.backEnd == BackEnd::Server)
@@ -508,9 +509,7 @@ private:
             params << coerce(v, otherType);
             return QStringLiteral("?");
         }
-        case Operand::Kind::Value:
-            params << coerce(o.value, otherType);
-            return QStringLiteral("?");
+        case Operand::Kind::Value: params << coerce(o.value, otherType); return QStringLiteral("?");
         }
         return {};
     }
@@ -532,9 +531,7 @@ void collect(const NodePtr& n, QList<Field>& out)
         collect(n->left, out);
         collect(n->right, out);
         break;
-    case Node::Kind::Not:
-        collect(n->left, out);
-        break;
+    case Node::Kind::Not: collect(n->left, out); break;
     case Node::Kind::Compare:
         add(n->a);
         add(n->b);

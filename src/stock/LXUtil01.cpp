@@ -14,10 +14,7 @@ namespace LXUtil01 {
 
 namespace {
 
-bool sameValue(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
-}
+bool sameValue(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
 struct Latest {
     bool found = false;
@@ -151,8 +148,8 @@ void record(const AppState& st, Connection& cnMst, long long prdId, const QDate&
 
 }  // namespace
 
-double GetLandRate(const AppState& st, const QDate& date, long long prdId, const QString& docIds, int gdnId,
-                   int locId, int unitId)
+double GetLandRate(const AppState& st, const QDate& date, long long prdId, const QString& docIds, int gdnId, int locId,
+                   int unitId)
 {
     try {
         Where w;
@@ -180,8 +177,7 @@ double GetLandRate(const AppState& st, const QDate& date, long long prdId, const
             rate = unitId == 0 ? StockSql::num(q.value(1))
                                : LibStk01::ConvertRate(st, st.gintNewId, prdId, lineUnit, unitId, 1, rate, 0);
         return StockMath::landingRate(rate, StockSql::num(q.value(3)), StockSql::num(q.value(4)),
-                                      StockSql::num(q.value(5)), StockSql::num(q.value(6)),
-                                      StockSql::num(q.value(7)));
+                                      StockSql::num(q.value(5)), StockSql::num(q.value(6)), StockSql::num(q.value(7)));
     } catch (const DbError& e) {
         StockSql::report(StockSql::described(QStringLiteral("(Calculating landing rate) "), e),
                          QStringLiteral("Informative message"));

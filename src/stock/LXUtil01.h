@@ -15,8 +15,8 @@ namespace LXUtil01 {
 // its rate in the unit, less its first discount and the footer discount,
 // plus tax, plus add-other, less less-other, each of the amount so far. 0
 // without a line. A failure shows "(Calculating landing rate) " and gives 0.
-double GetLandRate(const AppState& st, const QDate& date, long long prdId, const QString& docIds, int gdnId,
-                   int locId, int unitId);
+double GetLandRate(const AppState& st, const QDate& date, long long prdId, const QString& docIds, int gdnId, int locId,
+                   int unitId);
 
 // Records a changed rate in the dated history after a save: kind 1 a sale
 // (SalRate), 2, 4, 5 a purchase (PurRate). With a party (prtyId above 0) and

@@ -6,12 +6,11 @@ namespace LibPrdEnt {
 
 QDate ExpiryDate(const QString& text)
 {
-    static const QStringList formats{QStringLiteral("dd/MMM/yyyy"), QStringLiteral("d/MMM/yyyy"),
-                                     QStringLiteral("dd/MM/yyyy"),  QStringLiteral("d/M/yyyy"),
-                                     QStringLiteral("dd-MMM-yyyy"), QStringLiteral("d-MMM-yyyy"),
-                                     QStringLiteral("dd-MM-yyyy"),  QStringLiteral("yyyy-MM-dd"),
-                                     QStringLiteral("MM/yyyy"),     QStringLiteral("MMM/yyyy"),
-                                     QStringLiteral("MMM-yyyy")};
+    static const QStringList formats{
+        QStringLiteral("dd/MMM/yyyy"), QStringLiteral("d/MMM/yyyy"),  QStringLiteral("dd/MM/yyyy"),
+        QStringLiteral("d/M/yyyy"),    QStringLiteral("dd-MMM-yyyy"), QStringLiteral("d-MMM-yyyy"),
+        QStringLiteral("dd-MM-yyyy"),  QStringLiteral("yyyy-MM-dd"),  QStringLiteral("MM/yyyy"),
+        QStringLiteral("MMM/yyyy"),    QStringLiteral("MMM-yyyy")};
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};

@@ -72,9 +72,10 @@ QList<int> kindsOfTypes(const AppState& st, const QStringList& types)
     QVariantList params;
     for (const QString& t : types)
         params << t;
-    QSqlQuery q = StockSql::kinds(st).exec(QStringLiteral("SELECT DocId FROM DocIdDef WHERE upper(trim(DocType)) IN (") +
-                                         StockSql::placeholders(types.size()) + QLatin1Char(')'),
-                                     params, QStringLiteral("Document kinds"));
+    QSqlQuery q =
+        StockSql::kinds(st).exec(QStringLiteral("SELECT DocId FROM DocIdDef WHERE upper(trim(DocType)) IN (") +
+                                     StockSql::placeholders(types.size()) + QLatin1Char(')'),
+                                 params, QStringLiteral("Document kinds"));
     while (q.next())
         ids << q.value(0).toInt();
     return ids;
@@ -216,9 +217,8 @@ QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate,
     return out;
 }
 
-double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId,
-                    Connection& cnYear, int newId, int oldId, const QString& kinds, int gdnId, int locId, int unitId,
-                    int mode)
+double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
+                    int newId, int oldId, const QString& kinds, int gdnId, int locId, int unitId, int mode)
 {
     const QString label = QStringLiteral("P_ReclssType ");
     QList<int> ids;
@@ -231,17 +231,16 @@ double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate
     }
     if (ids.isEmpty())
         return 0;
-    const Quantity q =
-        movement(st, cnYear, ids, frDate, toDate, prdId, newId, oldId, gdnId, locId, unitId, label);
+    const Quantity q = movement(st, cnYear, ids, frDate, toDate, prdId, newId, oldId, gdnId, locId, unitId, label);
     return StockMath::movementByMode(q, mode);
 }
 
-double P_ReclssQty(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId,
-                   Connection& cnYear, const QString& cls, int newId, int oldId, int gdnId, int locId, int unitId)
+double P_ReclssQty(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
+                   const QString& cls, int newId, int oldId, int gdnId, int locId, int unitId)
 {
     static const QHash<QString, QString> typeOfClass{
-        {QStringLiteral("PUR"), QStringLiteral("PURC")}, {QStringLiteral("SAL"), QStringLiteral("SALE")},
-        {QStringLiteral("DC"), QStringLiteral("DLCH")},  {QStringLiteral("GRN"), QStringLiteral("MRNS")},
+        {QStringLiteral("PUR"), QStringLiteral("PURC")},  {QStringLiteral("SAL"), QStringLiteral("SALE")},
+        {QStringLiteral("DC"), QStringLiteral("DLCH")},   {QStringLiteral("GRN"), QStringLiteral("MRNS")},
         {QStringLiteral("PRET"), QStringLiteral("PRRT")}, {QStringLiteral("SRET"), QStringLiteral("SLRT")}};
     const QString label = QStringLiteral("P_ReclssQty ");
     const QString c = cls.trimmed().toUpper();
@@ -301,8 +300,8 @@ double ConvertRate(Connection& cnMst, int newId, long long prdId, int frUnitId, 
     return convertRate(&cnMst, newId, prdId, frUnitId, toUnitId, qty, rate, decimals);
 }
 
-double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
-                   double rate, int decimals)
+double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
+                   int decimals)
 {
     return convertRate(st.gcnMst.get(), newId, prdId, frUnitId, toUnitId, qty, rate, decimals);
 }
@@ -323,17 +322,10 @@ QString GetUnit(const AppState& st, long long prdId, int which)
 {
     QString column;
     switch (which) {
-    case 1:
-        column = QStringLiteral("PrdUnit1Id");
-        break;
-    case 2:
-        column = QStringLiteral("PrdUnit1Id2");
-        break;
-    case 3:
-        column = QStringLiteral("PrdUnit1Id3");
-        break;
-    default:
-        return QString();
+    case 1: column = QStringLiteral("PrdUnit1Id"); break;
+    case 2: column = QStringLiteral("PrdUnit1Id2"); break;
+    case 3: column = QStringLiteral("PrdUnit1Id3"); break;
+    default: return QString();
     }
     QString name;
     reported(QStringLiteral("GetUnit "), [&] {
@@ -347,8 +339,7 @@ QString GetUnit(const AppState& st, long long prdId, int which)
     return name;
 }
 
-void UpdateStock(long long, const QDate&, int, int, int, int, int, const QString&, Connection&, double,
-                 const QString&)
+void UpdateStock(long long, const QDate&, int, int, int, int, int, const QString&, Connection&, double, const QString&)
 {
 }
 

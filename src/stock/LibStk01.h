@@ -39,15 +39,14 @@ QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate,
 // included) of the kinds: "IN" the inward kinds, "OUT" the outward kinds,
 // else a list of quoted type codes ("'SALE','PURC'") of DocIdDef. Unit as
 // GetPos; mode 1 billed only, 2 free only, any other the total.
-double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId,
-                    Connection& cnYear, int newId, int oldId, const QString& kinds, int gdnId, int locId, int unitId,
-                    int mode);
+double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
+                    int newId, int oldId, const QString& kinds, int gdnId, int locId, int unitId, int mode);
 
 // Billed-plus-free quantity of the lines of a class: "REC"/"STKIN" inward,
 // "ISS"/"STKOUT" outward, "PUR", "SAL", "DC", "GRN", "PRET", "SRET" the kinds
 // of DocType PURC, SALE, DLCH, MRNS, PRRT, SLRT. Any other class gives 0.
-double P_ReclssQty(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId,
-                   Connection& cnYear, const QString& cls, int newId, int oldId, int gdnId, int locId, int unitId);
+double P_ReclssQty(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
+                   const QString& cls, int newId, int oldId, int gdnId, int locId, int unitId);
 
 // The quantity in the to-unit: unchanged when either unit is 0 or less or
 // both are equal; else through the product's UnitCnv rows (direct, reverse,
@@ -61,8 +60,8 @@ double GetCnvQty(const AppState& st, int newId, long long prdId, int frUnitId, i
 // as it was. A failure shows the "(Conversion rate) " box and gives 0.
 double ConvertRate(Connection& cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
                    int decimals);
-double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
-                   double rate, int decimals);
+double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
+                   int decimals);
 
 // Factor of the from->to UnitCnv row, else of the to->from row (not
 // inverted), else 0; 0 when either unit is 0 or less or both are equal.

@@ -32,7 +32,8 @@ void SaveStkLog(const AppState& st, const QString& docType, const QString& docPr
         const QDateTime now = QDateTime::currentDateTime();
         Transaction tr(cn);
         const long long id =
-            cn.value(QStringLiteral("SELECT max(StkLogId) FROM StkLog"), {}, QStringLiteral("SaveStkLog")).toLongLong() +
+            cn.value(QStringLiteral("SELECT max(StkLogId) FROM StkLog"), {}, QStringLiteral("SaveStkLog"))
+                .toLongLong() +
             1;
         // The product is kept too: a log of issues beyond the balance says
         // little without the product that went short.
@@ -41,8 +42,7 @@ void SaveStkLog(const AppState& st, const QString& docType, const QString& docPr
                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {id, st.gintNewId, st.gstrCompName, docType, docPref, docNo,
                  docDate.toString(QStringLiteral("dd-MM-yyyy")), partyName, prdName, qty1, qty2,
-                 now.date().toString(QStringLiteral("dd-MM-yyyy")), now.time().toString(QStringLiteral("HH:mm")),
-                 user},
+                 now.date().toString(QStringLiteral("dd-MM-yyyy")), now.time().toString(QStringLiteral("HH:mm")), user},
                 QStringLiteral("SaveStkLog"));
         tr.commit();
     } catch (const DbError& e) {

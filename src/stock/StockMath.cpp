@@ -45,14 +45,10 @@ private:
 double positionByMode(const Quantity& q, int mode)
 {
     switch (mode) {
-    case 0:
-        return q.total;
-    case 1:
-        return q.total - q.free;
-    case 2:
-        return q.free;
-    default:
-        return 0;
+    case 0: return q.total;
+    case 1: return q.total - q.free;
+    case 2: return q.free;
+    default: return 0;
     }
 }
 
@@ -80,8 +76,8 @@ std::optional<QDate> firstNegativeDate(double opening, std::vector<BatchDay> day
     return std::nullopt;
 }
 
-bool dateChangeAllowed(double opening, std::vector<BatchDay> days, std::vector<QDate> outDates,
-                       const QDate& oldDate, const QDate& newDate, double ownQty)
+bool dateChangeAllowed(double opening, std::vector<BatchDay> days, std::vector<QDate> outDates, const QDate& oldDate,
+                       const QDate& newDate, double ownQty)
 {
     if (newDate < oldDate)
         return true;

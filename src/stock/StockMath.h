@@ -64,8 +64,8 @@ std::optional<QDate> firstNegativeDate(double opening, std::vector<BatchDay> day
 // earlier date always may; otherwise every outward date from oldDate up to
 // (not including) newDate must keep the balance less the document's own
 // quantity at 0 or above.
-bool dateChangeAllowed(double opening, std::vector<BatchDay> days, std::vector<QDate> outDates,
-                       const QDate& oldDate, const QDate& newDate, double ownQty);
+bool dateChangeAllowed(double opening, std::vector<BatchDay> days, std::vector<QDate> outDates, const QDate& oldDate,
+                       const QDate& newDate, double ownQty);
 
 // --- rates
 

@@ -259,9 +259,9 @@ std::vector<UnitSums> openingSums(Connection& cnYear, int newId, int oldId, long
 QHash<long long, ProductUnits> productUnits(Connection& cnMst, int newId)
 {
     QHash<long long, ProductUnits> out;
-    QSqlQuery q = cnMst.exec(
-        QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE NewId = ?"), {newId},
-        QStringLiteral("Product units"));
+    QSqlQuery q =
+        cnMst.exec(QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE NewId = ?"),
+                   {newId}, QStringLiteral("Product units"));
     while (q.next())
         out.insert(q.value(0).toLongLong(), {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
     return out;

@@ -34,11 +34,11 @@ struct Journal {
     long long prdId = 0;  // 0: every product
     int gdnId = 0;
     int locId = 0;
-    QList<int> inward;   // counted as they are
-    QList<int> outward;  // counted negative
+    QList<int> inward;              // counted as they are
+    QList<int> outward;             // counted negative
     bool withAlwaysInward = false;  // kind 147 inward whatever its date
-    QDate from;    // DocDate >= from, when valid
-    QDate before;  // DocDate < before, when valid
+    QDate from;                     // DocDate >= from, when valid
+    QDate before;                   // DocDate < before, when valid
     // The sums the pass over every product needs; the others come back 0.
     bool bas = true;
     bool qty = true;

@@ -42,7 +42,8 @@ namespace {
 Connection& open(const ConnectionPtr& cn, const QString& what)
 {
     if (!cn || !cn->isOpen())
-        throw DbError(DbError::Kind::NotOpen, what, QString(), QStringLiteral("The %1 database is not open.").arg(what));
+        throw DbError(DbError::Kind::NotOpen, what, QString(),
+                      QStringLiteral("The %1 database is not open.").arg(what));
     return *cn;
 }
 }  // namespace

@@ -28,7 +28,11 @@ struct Where {
     QStringList conds;
     QVariantList params;
 
-    Where& add(const QString& cond) { conds << cond; return *this; }
+    Where& add(const QString& cond)
+    {
+        conds << cond;
+        return *this;
+    }
     Where& add(const QString& cond, const QVariant& v)
     {
         conds << cond;
@@ -44,7 +48,10 @@ struct Where {
     }
     // `column IN (?, ...)`; an empty list matches nothing.
     Where& addIn(const QString& column, const QList<int>& ids);
-    QString sql() const { return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")); }
+    QString sql() const
+    {
+        return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    }
 };
 
 // A column value with Null (and anything not a number) as 0.
@@ -57,7 +64,7 @@ inline QDate dayAfter(const QDate& d) { return d.addDays(1); }
 // The application's connections; a closed one throws DbError (NotOpen).
 Connection& masters(const AppState& st);
 Connection& year(const AppState& st);
-Connection& kinds(const AppState& st);    // document kinds (DocIdDef)
+Connection& kinds(const AppState& st);  // document kinds (DocIdDef)
 Connection& system(const AppState& st);
 Connection& stockLog(const AppState& st);
 

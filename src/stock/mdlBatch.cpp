@@ -22,8 +22,8 @@ std::vector<NegativeBatch> ChkBatchStk(const AppState& st, const std::function<v
     };
     std::vector<Batch> batches;
     while (q.next())
-        batches.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
-                           q.value(3).toString()});
+        batches.push_back(
+            {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString()});
     std::vector<NegativeBatch> out;
     const int total = int(batches.size());
     if (progress)

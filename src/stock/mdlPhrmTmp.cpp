@@ -101,8 +101,8 @@ std::vector<MovementSums> movementSums(Connection& cnYear, int newId, int oldId,
     std::vector<MovementSums> out;
     const int c = byDate ? 1 : 0;
     while (q.next())
-        out.push_back({byDate ? toDate(q.value(0)) : QDate(), q.value(c).toInt(), q.value(c + 1),
-                       StockSql::num(q.value(c + 2))});
+        out.push_back(
+            {byDate ? toDate(q.value(0)) : QDate(), q.value(c).toInt(), q.value(c + 1), StockSql::num(q.value(c + 2))});
     return out;
 }
 
@@ -121,8 +121,8 @@ QDate boundFor(const QString& kind, const QDate& date)
 
 long long productOfBatch(Connection& cnYear, long long prdEntId)
 {
-    return cnYear.value(QStringLiteral("SELECT PrdId FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId},
-                        QStringLiteral("Batch"))
+    return cnYear
+        .value(QStringLiteral("SELECT PrdId FROM PrdEnt WHERE PrdEntId = ?"), {prdEntId}, QStringLiteral("Batch"))
         .toLongLong();
 }
 
@@ -153,8 +153,7 @@ void batchDays(Connection& cnYear, int newId, int oldId, long long prdEntId, int
 {
     opening = 0;
     days.clear();
-    for (const MovementSums& r :
-         movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), true)) {
+    for (const MovementSums& r : movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), true)) {
         const Part p = partOf(r.docId, r.upStk);
         if (p == Part::Opening)
             opening += r.qty;
@@ -220,18 +219,16 @@ double GetBatchBalQty(const AppState& st, Connection& cnYear, int part, int newI
 }
 
 StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date,
-                                     int gdnId, int locId, const QString& kind)
+                                       int gdnId, int locId, const QString& kind)
 {
     const QString k = kind.trimmed().toUpper();
     if (k != QLatin1String("OP") && k != QLatin1String("CL"))
         return {};
-    return sumsToBalance(
-        movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), boundFor(k, date), false));
+    return sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), boundFor(k, date), false));
 }
 
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
-                                                        const QDate& date, int gdnId, int locId,
-                                                        const QString& kind)
+                                                        const QDate& date, int gdnId, int locId, const QString& kind)
 {
     QHash<long long, StockMath::BatchBalance> out;
     const QString k = kind.trimmed().toUpper();
@@ -269,12 +266,12 @@ double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int old
         if (part == 3) {
             // Nothing moves before the year's first day but the opening rows.
             const QDate before = frDate == st.gdtFrDate ? QDate() : frDate;
-            const Balance b = sumsToBalance(
-                movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), before, false));
+            const Balance b =
+                sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), before, false));
             qty = before.isValid() ? b.balance() : b.opening;
         } else {
-            const Balance b = sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, frDate,
-                                                              StockSql::dayAfter(toDate), false));
+            const Balance b = sumsToBalance(
+                movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, frDate, StockSql::dayAfter(toDate), false));
             qty = part == 1 ? b.inward : b.outward;
         }
         return fromBase(st, cnYear, newId, prdEntId, unitId, qty);
@@ -284,19 +281,18 @@ double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int old
     }
 }
 
-bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
-                  int locId, int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId,
-                  double qty)
+bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId, int locId,
+                  int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId, double qty)
 {
     // What the listed documents hold of the batch now; all their rows count,
     // a document may carry the batch on more than one line.
     double present = 0;
     if (kBatchOpening.contains(docId)) {
-        present = sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), false))
-                      .opening;
+        present =
+            sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), false)).opening;
     } else {
-        const Balance b = sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(),
-                                                          QDate(), false, idList(spIds), true));
+        const Balance b = sumsToBalance(
+            movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), QDate(), false, idList(spIds), true));
         present = b.inward + b.outward;
     }
     // The balance is in base units; GetCnvQty answers unit 0 unchanged, so
@@ -338,8 +334,8 @@ bool AllowDateChange(const AppState& /*st*/, Connection& cnYear, int newId, int 
                                         newDate, own.inward + own.outward);
 }
 
-double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
-                    const QDate& date, int unitId, int gdnId, int locId, int selector)
+double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date,
+                    int unitId, int gdnId, int locId, int selector)
 {
     static const QStringList columns{QStringLiteral("PrdRate"), QStringLiteral("MRPRate"), QStringLiteral("Rate1"),
                                      QStringLiteral("Rate2")};
@@ -354,10 +350,10 @@ double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId
         w.addIfPositive(QStringLiteral("LocId"), locId);
         w.addIn(QStringLiteral("DocId"), kBatchRateKinds);
         w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
-        QSqlQuery q = cnYear.exec(
-            QStringLiteral("SELECT %1, UnitId FROM PrdEntDet").arg(columns.at(selector - 1)) + w.sql() +
-                QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
-            w.params, QStringLiteral("Reading batch rate"));
+        QSqlQuery q =
+            cnYear.exec(QStringLiteral("SELECT %1, UnitId FROM PrdEntDet").arg(columns.at(selector - 1)) + w.sql() +
+                            QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
+                        w.params, QStringLiteral("Reading batch rate"));
         if (!q.next())
             return 0;
         const double rate = StockSql::num(q.value(0));
@@ -387,10 +383,9 @@ double GetBatchInRate(Connection& cnYear, int newId, int oldId, long long /*prdI
     w.addIn(QStringLiteral("DocId"), kBatchInRateKinds);
     // The latest inward movement: the batch's current rates are those it came
     // in with last.
-    const QVariant v =
-        cnYear.value(QStringLiteral("SELECT %1 FROM PrdEntDet").arg(columns.at(kind - 1)) + w.sql() +
-                         QStringLiteral(" ORDER BY DocDate DESC, PrdEntDetId DESC LIMIT 1"),
-                     w.params, QStringLiteral("GetBatchInRate"));
+    const QVariant v = cnYear.value(QStringLiteral("SELECT %1 FROM PrdEntDet").arg(columns.at(kind - 1)) + w.sql() +
+                                        QStringLiteral(" ORDER BY DocDate DESC, PrdEntDetId DESC LIMIT 1"),
+                                    w.params, QStringLiteral("GetBatchInRate"));
     const double rate = StockSql::num(v);
     return rate > 0 ? LibFun01::RoundAmount(rate, 2) : rate;
 }
@@ -417,8 +412,8 @@ double firstBatchBasRate(Connection& cnYear, int newId, int oldId, long long prd
 
 }  // namespace
 
-double GetBatchPurRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId,
-                       const QDate& date, int gdnId, int locId)
+double GetBatchPurRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId, const QDate& date,
+                       int gdnId, int locId)
 {
     if (prdEntId > 0)
         return firstBatchBasRate(cnYear, newId, oldId, prdEntId, date, gdnId, locId, kBatchPurKinds);
@@ -428,10 +423,10 @@ double GetBatchPurRate(Connection& cnYear, int newId, int oldId, long long prdId
     w.add(QStringLiteral("SP.OldId = ?"), oldId);
     w.addIn(QStringLiteral("SP.DocId"), kBatchPurKinds);
     w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
-    return StockSql::num(cnYear.value(
-        QStringLiteral("SELECT SPDet.BasRate FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
-            QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
-        w.params, QStringLiteral("Batch rate")));
+    return StockSql::num(
+        cnYear.value(QStringLiteral("SELECT SPDet.BasRate FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
+                         QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
+                     w.params, QStringLiteral("Batch rate")));
 }
 
 double GetBatchSalRate(Connection& cnYear, int newId, int oldId, long long /*prdId*/, long long prdEntId,
@@ -451,11 +446,11 @@ double GetMRPfrPur(Connection& /*cnSys*/, Connection& cnMst, Connection& cnYear,
     w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
     w.addIfPositive(QStringLiteral("SPDet.PGdnId"), gdnId);
     w.addIfPositive(QStringLiteral("SP.LocId"), locId);
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT SPDet.MRPRate, SPDet.UnitId FROM SP INNER JOIN SPDet ON "
-                                             "SPDet.SPId = SP.SPId") +
-                                  w.sql() +
-                                  QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
-                              w.params, QStringLiteral("GetMRPfrPur"));
+    QSqlQuery q =
+        cnYear.exec(QStringLiteral("SELECT SPDet.MRPRate, SPDet.UnitId FROM SP INNER JOIN SPDet ON "
+                                   "SPDet.SPId = SP.SPId") +
+                        w.sql() + QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
+                    w.params, QStringLiteral("GetMRPfrPur"));
     double mrp = 0;
     if (q.next())
         mrp = LibStk01::ConvertRate(cnMst, newId, prdId, q.value(1).toInt(), unitId, 1, StockSql::num(q.value(0)), 0);
@@ -466,9 +461,9 @@ double GetMRPfrPur(Connection& /*cnSys*/, Connection& cnMst, Connection& cnYear,
                                       {newId, oldId, prdId}, QStringLiteral("GetMRPfrPur")));
 }
 
-double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId,
-                      const QDate& date, long long prdId, const QString& docIds, long long prtyId, int gdnId,
-                      int locId, int unitId, int kind)
+double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId, const QDate& date,
+                      long long prdId, const QString& docIds, long long prtyId, int gdnId, int locId, int unitId,
+                      int kind)
 {
     if (kind != 1 && kind != 2)
         return 0;
@@ -484,12 +479,12 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
     w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
     w.addIfPositive(QStringLiteral("SPDet.PGdnId"), gdnId);
     w.addIfPositive(QStringLiteral("SP.LocId"), locId);
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, SPDet.Disc2Rate, "
-                                             "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet ON SPDet.SPId = "
-                                             "SP.SPId") +
-                                  w.sql() +
-                                  QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
-                              w.params, QStringLiteral("GetPrtyLstRate"));
+    QSqlQuery q =
+        cnYear.exec(QStringLiteral("SELECT SPDet.Rate, SPDet.BasRate, SPDet.MRPRate, SPDet.Disc2Rate, "
+                                   "SPDet.Disc2Val, SPDet.UnitId FROM SP INNER JOIN SPDet ON SPDet.SPId = "
+                                   "SP.SPId") +
+                        w.sql() + QStringLiteral(" ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC LIMIT 1"),
+                    w.params, QStringLiteral("GetPrtyLstRate"));
     if (!q.next())
         return 0;
     const int lineUnit = q.value(5).toInt();
@@ -522,14 +517,17 @@ double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, 
 
 int GetPartyType(Connection& cnMst, long long actId)
 {
-    const QVariant v = cnMst.value(QStringLiteral("SELECT MWLL FROM ActDet WHERE ActId = ?"), {actId},
-                                   QStringLiteral("GetPartyType"));
+    const QVariant v =
+        cnMst.value(QStringLiteral("SELECT MWLL FROM ActDet WHERE ActId = ?"), {actId}, QStringLiteral("GetPartyType"));
     if (!v.isValid() || v.isNull())
         return 0;
     return Options::OptNum(v.toString(), 1);
 }
 
-int GetCompType(Connection& cnSys, int newId) { return Options::OptNum(Options::ReadCompanyString(cnSys, newId, 1), 10); }
+int GetCompType(Connection& cnSys, int newId)
+{
+    return Options::OptNum(Options::ReadCompanyString(cnSys, newId, 1), 10);
+}
 
 double CalTaxAmt(double amount, double taxRate, double taxVal, int taxType)
 {
@@ -564,20 +562,13 @@ double CalRateExTax(double rate, double qty, double taxRate, double taxVal, int 
 QString TaxTypeName(int code)
 {
     switch (code) {
-    case 1:
-        return QStringLiteral("VATE");
-    case 2:
-        return QStringLiteral("CST");
-    case 3:
-        return QStringLiteral("LST");
-    case 4:
-        return QStringLiteral("RST");
-    case 5:
-        return QStringLiteral("Service Tax");
-    case 6:
-        return QStringLiteral("RSTI");
-    default:
-        return QString();
+    case 1: return QStringLiteral("VATE");
+    case 2: return QStringLiteral("CST");
+    case 3: return QStringLiteral("LST");
+    case 4: return QStringLiteral("RST");
+    case 5: return QStringLiteral("Service Tax");
+    case 6: return QStringLiteral("RSTI");
+    default: return QString();
     }
 }
 

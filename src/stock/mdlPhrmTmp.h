@@ -33,12 +33,11 @@ double GetBatchBalQty(const AppState& st, Connection& cnYear, int part, int newI
 
 // The three parts at once, in base units (one query). Failures reach the caller.
 StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date,
-                                     int gdnId, int locId, const QString& kind);
+                                       int gdnId, int locId, const QString& kind);
 // The balances of every batch of a product (prdId 0: of every product), in
 // base units, keyed by PrdEntId; batches without rows are absent.
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
-                                                        const QDate& date, int gdnId, int locId,
-                                                        const QString& kind);
+                                                        const QDate& date, int gdnId, int locId, const QString& kind);
 
 // part 1 the inward and part 2 the outward quantity dated frDate to toDate;
 // part 3 the balance at the start of frDate (the opening rows, and when
@@ -52,9 +51,8 @@ double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int old
 // free in unitId; 0 tests removing the line) without the batch going
 // negative on any later outward date? Says "Stock of batch No. ..." and
 // gives false at the first such date.
-bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId,
-                  int locId, int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId,
-                  double qty);
+bool AllowEditDel(const AppState& st, Connection& cnYear, int newId, int oldId, const QDate& date, int gdnId, int locId,
+                  int unitId, long long prdId, long long prdEntId, const QString& spIds, int docId, double qty);
 
 // May an inward document's batch quantity move from oldDate to newDate?
 // Earlier is always allowed; later must not leave an outward date in between
@@ -67,8 +65,8 @@ bool AllowDateChange(const AppState& st, Connection& cnYear, int newId, int oldI
 // Rate2 highest): selector 1 PrdRate, 2 MRPRate, 3 Rate1, 4 Rate2, other 0;
 // converted into the unit when it differs. A failure shows "(Reading batch
 // rate) " and gives 0.
-double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
-                    const QDate& date, int unitId, int gdnId, int locId, int selector);
+double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date,
+                    int unitId, int gdnId, int locId, int selector);
 
 // A rate of the batch's latest inward movement up to the date: kind 1
 // MRPRate, 2 Rate1, 3 Rate2 (other 0), rounded to two decimals.
@@ -77,11 +75,11 @@ double GetBatchInRate(Connection& cnYear, int newId, int oldId, long long prdId,
 
 // BasRate of the batch's first purchase movement (92, 94, 96) up to the date;
 // for batch 0 the product's latest purchase-type line. Failures reach the caller.
-double GetBatchPurRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId,
-                       const QDate& date, int gdnId, int locId);
+double GetBatchPurRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId, const QDate& date,
+                       int gdnId, int locId);
 // BasRate of the batch's first sales movement (93, 95, 97, 210) up to the date.
-double GetBatchSalRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId,
-                       const QDate& date, int gdnId, int locId);
+double GetBatchSalRate(Connection& cnYear, int newId, int oldId, long long prdId, long long prdEntId, const QDate& date,
+                       int gdnId, int locId);
 
 // MRP of the product's newest purchase (92) up to the date in the unit; else
 // the opening stock's Rate3. prtyId is not read.
@@ -91,9 +89,9 @@ double GetMRPfrPur(Connection& cnSys, Connection& cnMst, Connection& cnYear, int
 // Rate proposed for a party: the master rate when the company's option 11 is
 // 2, else from the product's last line of the listed kinds up to the date
 // (kind 1 sale rate by party and company type, kind 2 MRP), in the unit.
-double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId,
-                      const QDate& date, long long prdId, const QString& docIds, long long prtyId, int gdnId,
-                      int locId, int unitId, int kind);
+double GetPrtyLstRate(Connection& cnSys, Connection& cnMst, Connection& cnYear, int newId, int oldId, const QDate& date,
+                      long long prdId, const QString& docIds, long long prtyId, int gdnId, int locId, int unitId,
+                      int kind);
 
 // First character of ActDet.MWLL as a number (1 super stockist, 2 stockist,
 // 3 retail shop, 4 end customer); 0 without a row.

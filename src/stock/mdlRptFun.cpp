@@ -28,16 +28,11 @@ void productRowsOnly(Where& w)
 QString prtyColumn(long kind)
 {
     switch (kind) {
-    case PurchaseRate:
-        return QStringLiteral("PurRate");
-    case SalesRate:
-        return QStringLiteral("SalRate");
-    case MrpRate:
-        return QStringLiteral("MRP");
-    case RateA:
-        return QStringLiteral("RateA");
-    default:
-        return QString();
+    case PurchaseRate: return QStringLiteral("PurRate");
+    case SalesRate: return QStringLiteral("SalRate");
+    case MrpRate: return QStringLiteral("MRP");
+    case RateA: return QStringLiteral("RateA");
+    default: return QString();
     }
 }
 
@@ -45,14 +40,10 @@ QString prtyColumn(long kind)
 QString gdnColumn(long kind)
 {
     switch (kind) {
-    case PurchaseRate:
-        return QStringLiteral("PurRate");
-    case SalesRate:
-        return QStringLiteral("SalRate");
-    case MrpRate:
-        return QStringLiteral("MRP");
-    default:
-        return QString();
+    case PurchaseRate: return QStringLiteral("PurRate");
+    case SalesRate: return QStringLiteral("SalRate");
+    case MrpRate: return QStringLiteral("MRP");
+    default: return QString();
     }
 }
 
@@ -60,8 +51,8 @@ std::vector<RateRow> readRows(QSqlQuery& q, RateSource source)
 {
     std::vector<RateRow> rows;
     while (q.next())
-        rows.push_back({source, q.value(0).toLongLong(), toDate(q.value(1)), q.value(2).toInt(),
-                        StockSql::num(q.value(3))});
+        rows.push_back(
+            {source, q.value(0).toLongLong(), toDate(q.value(1)), q.value(2).toInt(), StockSql::num(q.value(3))});
     return rows;
 }
 
@@ -79,9 +70,9 @@ std::vector<RateRow> historyRows(Connection& cnMst, const QString& column, int n
     w.add(QStringLiteral("RateDate < ?"), StockSql::dayAfter(date));
     w.add(column + QStringLiteral(" > 0"));
     productRowsOnly(w);
-    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrtyWRateId, RateDate, UnitId, %1 FROM PrtyWRate").arg(column) +
-                                 w.sql(),
-                             w.params, QStringLiteral("Rate history"));
+    QSqlQuery q =
+        cnMst.exec(QStringLiteral("SELECT PrtyWRateId, RateDate, UnitId, %1 FROM PrtyWRate").arg(column) + w.sql(),
+                   w.params, QStringLiteral("Rate history"));
     return readRows(q, source);
 }
 
@@ -95,8 +86,7 @@ std::vector<RateRow> godownRows(Connection& cnMst, const QString& column, int ne
     w.add(QStringLiteral("GdnId = ?"), gdnId);
     w.add(QStringLiteral("RateDate < ?"), StockSql::dayAfter(date));
     w.add(column + QStringLiteral(" > 0"));
-    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PGRId, RateDate, UnitId, %1 FROM PrdGdnRate").arg(column) +
-                                 w.sql(),
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PGRId, RateDate, UnitId, %1 FROM PrdGdnRate").arg(column) + w.sql(),
                              w.params, QStringLiteral("Godown rates"));
     return readRows(q, RateSource::Godown);
 }
@@ -138,9 +128,8 @@ double GetPrdRate(Connection& cnMst, const QDate& date, long long prdId, int uni
     const QString gdnCol = gdnColumn(rateKind);
     if (gdnId > 0 && !gdnCol.isEmpty())
         tryStep([&] { return godownRows(cnMst, gdnCol, newId, prdId, gdnId, date); });
-    tryStep([&] {
-        return historyRows(cnMst, column, newId, prdId, QStringLiteral("1"), 0, date, RateSource::General);
-    });
+    tryStep(
+        [&] { return historyRows(cnMst, column, newId, prdId, QStringLiteral("1"), 0, date, RateSource::General); });
     if (!best)
         return 0;
     try {
@@ -156,18 +145,10 @@ double GetGenSalRate(long long prdId, const QDate& date, int newId, Connection& 
     QString column;
     bool positive = true;
     switch (kind) {
-    case 1:
-        column = QStringLiteral("PurRate");
-        break;
-    case 2:
-        column = QStringLiteral("SalRate");
-        break;
-    case 3:
-        column = QStringLiteral("RateA");
-        break;
-    case 4:
-        column = QStringLiteral("MRP");
-        break;
+    case 1: column = QStringLiteral("PurRate"); break;
+    case 2: column = QStringLiteral("SalRate"); break;
+    case 3: column = QStringLiteral("RateA"); break;
+    case 4: column = QStringLiteral("MRP"); break;
     default:
         column = QStringLiteral("SalRate");
         positive = false;
@@ -225,8 +206,7 @@ double GetGrpSalRate(long long actId, long long prdId, const QDate& date, int ne
 }
 
 double PrdCurRateNo(const AppState& st, Connection& cn, int newId, int oldId, const QDate& date, long long prdId,
-                    const QString& docIds, const QString& source, const QString& side, int gdnId, int locId,
-                    int unitId)
+                    const QString& docIds, const QString& source, const QString& side, int gdnId, int locId, int unitId)
 {
     const QString src = source.trimmed().toUpper();
     const QString sd = side.trimmed().toUpper();
@@ -306,9 +286,9 @@ double GetStkVal(const AppState& st, Connection& cnMst, Connection& cnYear, cons
             w.add(QStringLiteral("GdnId = ?"), gdnId);
         if (costId != 0)
             w.add(QStringLiteral("CostId = ?"), costId);
-        return StockSql::num(cnYear.value(
-            QStringLiteral("SELECT sum(coalesce(Qty, 0) * coalesce(Rate, 0)) FROM OpStk") + w.sql(), w.params,
-            QStringLiteral("GetStkVal")));
+        return StockSql::num(
+            cnYear.value(QStringLiteral("SELECT sum(coalesce(Qty, 0) * coalesce(Rate, 0)) FROM OpStk") + w.sql(),
+                         w.params, QStringLiteral("GetStkVal")));
     }
 
     struct Product {
@@ -355,15 +335,14 @@ double GetStkVal(const AppState& st, Connection& cnMst, Connection& cnYear, cons
                 if (o.next()) {
                     const int opUnit = o.value(2).toInt();
                     rate = opUnit == p.unitId ? StockSql::num(o.value(0))
-                           : p.unitId == 0
-                               ? StockSql::num(o.value(1))
-                               : LibStk01::ConvertRate(cnMst, st.gintNewId, p.id, opUnit, p.unitId, 1,
-                                                       StockSql::num(o.value(0)), 0);
+                           : p.unitId == 0    ? StockSql::num(o.value(1))
+                                              : LibStk01::ConvertRate(cnMst, st.gintNewId, p.id, opUnit, p.unitId, 1,
+                                                                      StockSql::num(o.value(0)), 0);
                 }
             }
             if (rate <= 0)
-                rate = PrdCurRateNo(st, cnMst, st.gintNewId, st.gintOldId, date, p.id, QString(),
-                                    QStringLiteral("Mst"), QStringLiteral("Pur"), 0, 0, p.unitId);
+                rate = PrdCurRateNo(st, cnMst, st.gintNewId, st.gintOldId, date, p.id, QString(), QStringLiteral("Mst"),
+                                    QStringLiteral("Pur"), 0, 0, p.unitId);
             value += q * rate;
         }
         if (progress)

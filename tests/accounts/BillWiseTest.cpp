@@ -109,9 +109,8 @@ TEST_P(BillWiseTest, NewDocumentWithoutPendingItemsBecomesItsOwnItem)
     SaveAdjustments(mst(), cn(), b, Mode::New, l.rows, l.preAmt, l.total, l.adjBy);
     EXPECT_EQ(items(), QStringList{QStringLiteral("S7/1:1000.00")});
 
-    QSqlQuery q =
-        cn().exec(QStringLiteral("SELECT NewId, OldId, LocId, DocId, File1Id, DocDate, DueDate, GrpId, "
-                                 "AgA1Ext, DocRmk FROM AgA1"));
+    QSqlQuery q = cn().exec(QStringLiteral("SELECT NewId, OldId, LocId, DocId, File1Id, DocDate, DueDate, GrpId, "
+                                           "AgA1Ext, DocRmk FROM AgA1"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), env->st.gintNewId);
     EXPECT_EQ(q.value(1).toInt(), env->st.gintOldId);
@@ -270,9 +269,8 @@ TEST_P(BillWiseTest, OpeningItemsAreIdentifiedByKindMinusOne)
     op.file1Id = 0;
     op.dueDate = QDate(2026, 6, 1);
     postNew(op);
-    QSqlQuery q =
-        cn().exec(QStringLiteral("SELECT DocId, DocPref, DocNo, File1Id, DocDate, DueDate, ActEffect "
-                                 "FROM AgA1"));
+    QSqlQuery q = cn().exec(QStringLiteral("SELECT DocId, DocPref, DocNo, File1Id, DocDate, DueDate, ActEffect "
+                                           "FROM AgA1"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), -1);
     EXPECT_EQ(q.value(1).toString(), QString());

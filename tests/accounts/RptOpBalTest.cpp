@@ -58,7 +58,8 @@ protected:
     }
     AppState& st() { return env->st; }
 
-    template <class D> void show(D& dlg)
+    template <class D>
+    void show(D& dlg)
     {
         dlg.show();
         dlg.activateWindow();

@@ -136,7 +136,8 @@ TEST_P(AppStartTest, SwitchingCompanyClosesTheFirstCompanysConnections)
     const QList<ConnectionPtr> old{st.gcnMst, st.gcnYear, st.gcnSet, st.gcnFrmt, st.gcnSec};
     auto oldList = st.grsPrdList;
     st.gintUserId = -1;
-    const int secondYear = st.gcnSys->value(QStringLiteral("SELECT OldId FROM OldMst WHERE NewId = ?"), {second}).toInt();
+    const int secondYear =
+        st.gcnSys->value(QStringLiteral("SELECT OldId FROM OldMst WHERE NewId = ?"), {second}).toInt();
     ASSERT_TRUE(AppStart::OpenCompanyYear(st, second, secondYear));
     for (const ConnectionPtr& cn : old)
         EXPECT_FALSE(cn->isOpen()) << cn->name().toStdString();

@@ -32,7 +32,8 @@ TEST_P(BackupTest, CopiesEveryDatabaseOfTheInstallation)
     const QDir target(r.folder);
     QStringList expected;
     for (const QString& f : QDir(st.dataFolder).entryList(QDir::Files))
-        if (f.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) || f.endsWith(QLatin1String(".sdb"), Qt::CaseInsensitive))
+        if (f.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) ||
+            f.endsWith(QLatin1String(".sdb"), Qt::CaseInsensitive))
             expected << f;
     ASSERT_FALSE(expected.isEmpty());
     for (const QString& f : expected) {

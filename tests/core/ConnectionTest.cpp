@@ -60,7 +60,9 @@ TEST_P(ConnectionTest, BoundValuesKeepApostrophesAndNonAsciiText)
 TEST_P(ConnectionTest, ReusedWriteTakesNewValuesAndCountsRows)
 {
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(cn->execute("insert into Item (ItemId, ItemName, Amt) values (?, ?, ?)", {i, QString("P%1").arg(i), i * 1.5}), 1);
+        EXPECT_EQ(cn->execute("insert into Item (ItemId, ItemName, Amt) values (?, ?, ?)",
+                              {i, QString("P%1").arg(i), i * 1.5}),
+                  1);
     EXPECT_EQ(cn->execute("update Item set Amt = ? where ItemId >= ?", {0.0, 2}), 2);
     EXPECT_EQ(cn->value("select ItemName from Item where ItemId = 3").toString(), "P3");
     EXPECT_EQ(cn->value("select sum(Amt) from Item").toDouble(), 1.5);

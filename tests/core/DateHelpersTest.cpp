@@ -71,7 +71,7 @@ TEST(LXDateParse, MonthYearAndDayForms)
 {
     MessageRecorder rec;
     const std::pair<const char*, const char*> good[] = {
-        {"08/2017", "01/Aug/2017"},    {" 8/2017 ", "01/Aug/2017"}, {"15/8/2017", "15/Aug/2017"},
+        {"08/2017", "01/Aug/2017"},    {" 8/2017 ", "01/Aug/2017"},    {"15/8/2017", "15/Aug/2017"},
         {"29/02/2028", "29/Feb/2028"}, {"15/aug/2017", "15/Aug/2017"},
     };
     for (const auto& [in, out] : good)

@@ -26,18 +26,21 @@ TEST_P(EntryFormsTest, OptionStringIsAddedThenChangedPerCompanyAndYear)
 
     EntryForms::SaveFormString(st(), QStringLiteral("FrmSalesPhrmI"), QStringLiteral("0102"));
     EntryForms::SaveFormString(st(), QStringLiteral("frmsalesphrmi "), QStringLiteral("0201"));
-    EXPECT_EQ(st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef WHERE NewId = ? AND OldId = ?"),
-                                 {st().gintNewId, st().gintOldId})
+    EXPECT_EQ(st().gcnSet
+                  ->value(QStringLiteral("SELECT count(*) FROM FormDef WHERE NewId = ? AND OldId = ?"),
+                          {st().gintNewId, st().gintOldId})
                   .toInt(),
               1);
-    EXPECT_EQ(Options::ReadFormOptions(*st().gcnSet, QStringLiteral("FrmSalesPhrmI"), st().gintNewId, st().gintOldId).TaxPos,
-              1);
+    EXPECT_EQ(
+        Options::ReadFormOptions(*st().gcnSet, QStringLiteral("FrmSalesPhrmI"), st().gintNewId, st().gintOldId).TaxPos,
+        1);
     rows = EntryForms::FormRows(st());
     EXPECT_TRUE(rows[0].stored);
     EXPECT_EQ(rows[0].ext1, QStringLiteral("0201"));
     // Another year of the company has its own rows.
-    EXPECT_EQ(Options::ReadFormString(*st().gcnSet, QStringLiteral("FrmSalesPhrmI"), st().gintNewId, st().gintOldId + 1),
-              QString());
+    EXPECT_EQ(
+        Options::ReadFormString(*st().gcnSet, QStringLiteral("FrmSalesPhrmI"), st().gintNewId, st().gintOldId + 1),
+        QString());
 }
 
 TEST_P(EntryFormsTest, AMenuItemRoutesToOneWindowAtATime)
@@ -48,7 +51,8 @@ TEST_P(EntryFormsTest, AMenuItemRoutesToOneWindowAtATime)
     EntryForms::SaveFormString(st(), QStringLiteral("frmSalesBillDG"), QStringLiteral("01"));
     EntryForms::SetRoute(st(), QStringLiteral("mnuSales1"), QStringLiteral("frmSalesBillDG"));
     EXPECT_EQ(EntryForms::RoutedForm(st(), QStringLiteral("mnuSales1")), QStringLiteral("frmSalesBillDG"));
-    EXPECT_EQ(st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef WHERE MenuName = 'mnuSales1'")).toInt(), 1);
+    EXPECT_EQ(st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef WHERE MenuName = 'mnuSales1'")).toInt(),
+              1);
     // The option string of the routed window is not touched.
     EXPECT_EQ(Options::ReadFormString(*st().gcnSet, QStringLiteral("frmSalesBillDG"), st().gintNewId, st().gintOldId),
               QStringLiteral("01"));
@@ -62,7 +66,8 @@ TEST_P(EntryFormsTest, RequiredIsSavedAndResetRestoresTheFactoryRows)
     ASSERT_GT(def, 0);
     QList<EntryForms::Control> rows = EntryForms::Controls(st(), def);
     ASSERT_FALSE(rows.isEmpty());
-    const int factoryCount = st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef2 WHERE FormDef1Id = ?"), {def}).toInt();
+    const int factoryCount =
+        st().gcnSet->value(QStringLiteral("SELECT count(*) FROM FormDef2 WHERE FormDef1Id = ?"), {def}).toInt();
     const long long highest = st().gcnSet->value(QStringLiteral("SELECT max(FormDef2Id) FROM FormDef2")).toLongLong();
     for (EntryForms::Control& c : rows)
         c.required = false;

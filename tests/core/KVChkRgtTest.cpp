@@ -55,8 +55,9 @@ TEST_P(KVChkRgtTest, UsersLogInByExactNameAndPassword)
         const char* pass;
         LoginResult result;
     } cases[] = {
-        {"Ravi", "pw1", LoginResult::Ok},  {"Ravi", "pw2", LoginResult::Wrong}, {"ravi", "pw1", LoginResult::Wrong},
-        {"Ravi ", "pw1", LoginResult::Wrong}, {"Nobody", "pw1", LoginResult::Wrong},
+        {"Ravi", "pw1", LoginResult::Ok},      {"Ravi", "pw2", LoginResult::Wrong},
+        {"ravi", "pw1", LoginResult::Wrong},   {"Ravi ", "pw1", LoginResult::Wrong},
+        {"Nobody", "pw1", LoginResult::Wrong},
     };
     for (const Case& c : cases) {
         st().gintUserId = 0;
@@ -77,7 +78,8 @@ TEST_P(KVChkRgtTest, AClearPasswordOfOlderDataIsAcceptedOnceAndReplacedByItsHash
 
     st().gcnSys->exec(QStringLiteral("UPDATE KVCompSettings SET usPass = 'root'"));
     EXPECT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("root")), KVChkRgt::LoginResult::Ok);
-    EXPECT_TRUE(PasswordHash::isHash(st().gcnSys->value(QStringLiteral("SELECT usPass FROM KVCompSettings")).toString()));
+    EXPECT_TRUE(
+        PasswordHash::isHash(st().gcnSys->value(QStringLiteral("SELECT usPass FROM KVCompSettings")).toString()));
 }
 
 TEST_P(KVChkRgtTest, UserNamesAreUniqueAndNotTheSuperUsers)
@@ -158,7 +160,8 @@ TEST_P(KVChkRgtTest, EditAndDeleteAskThePasswordAndRespectTheLockPeriod)
 
     typed = QStringLiteral("edit");  // compared with the trimmed stored text, then stored as a hash
     EXPECT_TRUE(KVChkRgt::CheckEditDelete(st(), 2, QDate()));
-    EXPECT_TRUE(PasswordHash::isHash(st().gcnSys->value(QStringLiteral("SELECT EditPass FROM KVCompSettings")).toString()));
+    EXPECT_TRUE(
+        PasswordHash::isHash(st().gcnSys->value(QStringLiteral("SELECT EditPass FROM KVCompSettings")).toString()));
     EXPECT_TRUE(KVChkRgt::CheckEditDelete(st(), 2, QDate()));
 
     st().gcnSys->exec(QStringLiteral("UPDATE KVCompSettings SET LockFrDt = ?, LockToDt = ?"),

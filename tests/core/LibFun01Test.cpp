@@ -12,20 +12,30 @@ struct AmountCase {
 TEST(LibFun01Format, RoundsHalfAwayFromZeroOnTheDecimalForm)
 {
     const AmountCase cases[] = {
-        {1.005, 0, "1.01"},       {1.015, 0, "1.02"},
-        {2.675, 0, "2.68"},       {-2.675, 0, "-2.68"},
-        {0.125, 0, "0.13"},       {0.005, 0, "0.01"},
-        {-0.005, 0, "-0.01"},     {2.5e-3, 0, "0.00"},
-        {-0.004, 0, "0.00"},      {1e-20, 0, "0.00"},
-        {0, 0, "0.00"},           {-0.0, 0, "0.00"},
+        {1.005, 0, "1.01"},
+        {1.015, 0, "1.02"},
+        {2.675, 0, "2.68"},
+        {-2.675, 0, "-2.68"},
+        {0.125, 0, "0.13"},
+        {0.005, 0, "0.01"},
+        {-0.005, 0, "-0.01"},
+        {2.5e-3, 0, "0.00"},
+        {-0.004, 0, "0.00"},
+        {1e-20, 0, "0.00"},
+        {0, 0, "0.00"},
+        {-0.0, 0, "0.00"},
         {123456789.995, 0, "123456790.00"},
         {99999999999.999, 0, "100000000000.00"},
         {1e20, 0, "100000000000000000000.00"},
         {-1234567.891, 0, "-1234567.89"},
-        {9.995, 0, "10.00"},      {10.05, 0, "10.05"},
-        {1.0005, 3, "1.001"},     {12.3456, 3, "12.346"},
-        {0.123456, 5, "0.12346"}, {7, 5, "7.00000"},
-        {7.5, -1, "7.50"},        {1.23456789012345, 12, "1.234567890123"},
+        {9.995, 0, "10.00"},
+        {10.05, 0, "10.05"},
+        {1.0005, 3, "1.001"},
+        {12.3456, 3, "12.346"},
+        {0.123456, 5, "0.12346"},
+        {7, 5, "7.00000"},
+        {7.5, -1, "7.50"},
+        {1.23456789012345, 12, "1.234567890123"},
     };
     for (const AmountCase& c : cases)
         EXPECT_EQ(LibFun01::FormatAmount(c.value, c.decimals), QString::fromLatin1(c.expected))
@@ -56,9 +66,9 @@ TEST(LibFun01Format, RoundAmountIsTheFormattedValue)
 TEST(LibFun01Val, ReadsTheLeadingNumber)
 {
     const std::pair<const char*, double> cases[] = {
-        {"12abc", 12},  {"abc", 0},      {"-3.5", -3.5}, {"", 0},       {" 7", 7},     {"  7 ", 7},
-        {"1,234", 1},   {"+4", 4},       {".5", 0.5},    {"-", 0},      {"1.2.3", 1.2}, {"1e3", 1000},
-        {"2E-2x", 0.02}, {"5e", 5},      {"5e+", 5},     {"3.", 3},     {"0012", 12},  {"\t9", 9},
+        {"12abc", 12},   {"abc", 0}, {"-3.5", -3.5}, {"", 0},   {" 7", 7},      {"  7 ", 7},
+        {"1,234", 1},    {"+4", 4},  {".5", 0.5},    {"-", 0},  {"1.2.3", 1.2}, {"1e3", 1000},
+        {"2E-2x", 0.02}, {"5e", 5},  {"5e+", 5},     {"3.", 3}, {"0012", 12},   {"\t9", 9},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(LibFun01::Val(QString::fromLatin1(text)), expected) << '"' << text << '"';
@@ -93,8 +103,7 @@ TEST(LibFun01Date, CheckFinYearDateClampsWithItsMessages)
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, "Validation message");
     EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
-    EXPECT_EQ(rec.boxes[0].text,
-              "Date is ealier than the selected financial year. 01-04-2026 will be assigned.");
+    EXPECT_EQ(rec.boxes[0].text, "Date is ealier than the selected financial year. 01-04-2026 will be assigned.");
 
     EXPECT_EQ(LibFun01::CheckFinYearDate(start, end, QDate(2027, 4, 1)), end);
     ASSERT_EQ(rec.boxes.size(), 2u);

@@ -47,11 +47,12 @@ TEST_P(SMSQueueTest, QueuesARowDueAfterTheDelay)
 
 TEST_P(SMSQueueTest, WrongMobileNumberGoesToTheLabel)
 {
-    for (const QString& mobile : {QStringLiteral("98765"), QStringLiteral("98765432100"), QString(),
-                                 QStringLiteral(" 9876543210")}) {
+    for (const QString& mobile :
+         {QStringLiteral("98765"), QStringLiteral("98765432100"), QString(), QStringLiteral(" 9876543210")}) {
         QString label;
         EXPECT_FALSE(LibSMS::SaveSMS(env->st, 0, 0, mobile, "Mehta Stores", 9, 1, &label, "hello"));
-        EXPECT_EQ(label, "Mobile number '" + mobile + "' of Mehta Stores is not correct therefore SMS can not be sent.");
+        EXPECT_EQ(label,
+                  "Mobile number '" + mobile + "' of Mehta Stores is not correct therefore SMS can not be sent.");
     }
     EXPECT_EQ(rows(), 0);
     EXPECT_TRUE(rec.boxes.empty());
@@ -71,8 +72,8 @@ TEST_P(SMSQueueTest, FailureIsShownAndNothingIsLeftOpen)
 TEST_P(SMSQueueTest, ContactsStructureHasItsTablesAndTheProviderSeed)
 {
     Connection& cnt = *env->st.gcnCnt;
-    for (const char* t : {"CntMst", "ReportingNos", "CityMst", "CountryMst", "SMSMst", "SMSRcd", "SMSSet",
-                          "SMSSetting", "SMSTo", "SMSToGrp", "StateMst"})
+    for (const char* t : {"CntMst", "ReportingNos", "CityMst", "CountryMst", "SMSMst", "SMSRcd", "SMSSet", "SMSSetting",
+                          "SMSTo", "SMSToGrp", "StateMst"})
         EXPECT_TRUE(cnt.tableExists(t)) << t;
     EXPECT_EQ(cnt.value("select count(*) from SMSSetting").toInt(), 1);
     EXPECT_EQ(cnt.value("select Providerid from SMSSetting where SetId = 1").toInt(), 1);

@@ -179,9 +179,10 @@ TEST_P(MDIPharmaTest, ExitWithBackupCopiesEveryDatabaseAndLeavesNothingOpen)
     EXPECT_TRUE(st().connections().isEmpty());
     const QDir backup(QDir(st().dataFolder).filePath(Backup::FolderName(QDate::currentDate())));
     ASSERT_TRUE(backup.exists());
-    for (const QString& f : QDir(st().dataFolder).entryList({QStringLiteral("*.sdb"), QStringLiteral("*.mdb"),
-                                                             QStringLiteral("*.SDB"), QStringLiteral("*.MDB")},
-                                                            QDir::Files))
+    for (const QString& f : QDir(st().dataFolder)
+                                .entryList({QStringLiteral("*.sdb"), QStringLiteral("*.mdb"), QStringLiteral("*.SDB"),
+                                            QStringLiteral("*.MDB")},
+                                           QDir::Files))
         EXPECT_TRUE(backup.exists(f)) << f.toStdString();
     if (GetParam() == BackEnd::Server) {
         EXPECT_FALSE(backup.entryList({QStringLiteral("*.dump")}).isEmpty());

@@ -33,11 +33,11 @@ struct AccountRow {
 };
 
 const GroupRow kGroups[] = {
-    {1, "Capital Account", "LIAB", "CAP"},     {2, "Cash-in-Hand", "CASH", "CASH"},
-    {4, "Sundry Debtors", "PRTY", "SD"},       {5, "Sundry Creditors", "PRTY", "SC"},
-    {6, "Sales Accounts", "SALE", "SALE"},     {7, "Purchase Accounts", "PURC", "PUR"},
-    {8, "Direct Expenses", "EXPN", "DE"},      {19, "Current Assets", "ASST", "CA"},
-    {23, "Salesmen", "EMPY", "SM01"},          {24, "Duties & Taxes", "LIAB", "DT"},
+    {1, "Capital Account", "LIAB", "CAP"}, {2, "Cash-in-Hand", "CASH", "CASH"},
+    {4, "Sundry Debtors", "PRTY", "SD"},   {5, "Sundry Creditors", "PRTY", "SC"},
+    {6, "Sales Accounts", "SALE", "SALE"}, {7, "Purchase Accounts", "PURC", "PUR"},
+    {8, "Direct Expenses", "EXPN", "DE"},  {19, "Current Assets", "ASST", "CA"},
+    {23, "Salesmen", "EMPY", "SM01"},      {24, "Duties & Taxes", "LIAB", "DT"},
 };
 
 const AccountRow kAccounts[] = {
@@ -79,8 +79,8 @@ TEST_P(MastersSchemaTest, NewCompanyHasTheReservedGroupsAccountsAndFixedRows)
     }
     for (const AccountRow& a : kAccounts) {
         SCOPED_TRACE(a.id);
-        QSqlQuery q = cn.exec("SELECT ActName, ActGrpId, ActUsrCode1, NewId, OldId, EDT FROM ActMst WHERE ActId = ?",
-                              {a.id});
+        QSqlQuery q =
+            cn.exec("SELECT ActName, ActGrpId, ActUsrCode1, NewId, OldId, EDT FROM ActMst WHERE ActId = ?", {a.id});
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), a.name);
         EXPECT_EQ(q.value(1).toInt(), a.group);
@@ -136,7 +136,8 @@ TEST_P(MastersSchemaTest, UpdateKeepsChangedReservedRowsAndPutsBackMissingOnes)
     EXPECT_EQ(cn.value("SELECT ActName FROM ActMst WHERE ActId = 1").toString(), "Cash Account");
     EXPECT_EQ(cn.value("SELECT ActGrpId FROM ActMst WHERE ActId = 27").toInt(), 24);
     EXPECT_EQ(cn.value("SELECT ActGrpType FROM ActGrpMst WHERE ActGrpId = 24").toString(), "LIAB");
-    EXPECT_EQ(cn.value("SELECT count(*) FROM ActMst WHERE ActId <= 30").toInt(), static_cast<int>(std::size(kAccounts)));
+    EXPECT_EQ(cn.value("SELECT count(*) FROM ActMst WHERE ActId <= 30").toInt(),
+              static_cast<int>(std::size(kAccounts)));
     EXPECT_EQ(cn.value("SELECT count(*) FROM ActGrpMst").toInt(), static_cast<int>(std::size(kGroups)));
     EXPECT_EQ(cn.value("SELECT count(*) FROM PrdUpd").toInt(), 1);
     // The note list is only filled when empty: a note the shop dropped stays dropped.
@@ -176,9 +177,9 @@ TEST_P(MastersSchemaTest, OlderTablesGainLaterColumnsWithTheirFills)
     EXPECT_EQ(toDate(a.value(4)), ctx.today);
     EXPECT_EQ(toDate(a.value(5)), ctx.today);
     EXPECT_EQ(a.value(6).toInt(), 7);
-    EXPECT_EQ(cn.value("SELECT count(*) FROM ActMst WHERE ActId = 40 AND GSTStateCode = '' AND GSTStateName = ''")
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        cn.value("SELECT count(*) FROM ActMst WHERE ActId = 40 AND GSTStateCode = '' AND GSTStateName = ''").toInt(),
+        1);
     EXPECT_EQ(cn.value("SELECT DLNo FROM ActDet WHERE ActId = 40").toString(), " ");
     EXPECT_EQ(cn.value("SELECT MOut FROM ActDet WHERE ActId = 40").toInt(), 0);
     EXPECT_TRUE(cn.value("SELECT CWId FROM ActDet WHERE ActId = 40").isNull());
@@ -188,7 +189,8 @@ TEST_P(MastersSchemaTest, OlderTablesGainLaterColumnsWithTheirFills)
     EXPECT_EQ(cn.value("SELECT CostName FROM CostMst WHERE CostId = 1").toString(), "Main");
     // The existing account 26 keeps its name; the other reserved accounts arrive.
     EXPECT_EQ(cn.value("SELECT ActName FROM ActMst WHERE ActId = 26").toString(), "ROUND OFF");
-    EXPECT_EQ(cn.value("SELECT count(*) FROM ActMst WHERE ActId <= 30").toInt(), static_cast<int>(std::size(kAccounts)));
+    EXPECT_EQ(cn.value("SELECT count(*) FROM ActMst WHERE ActId <= 30").toInt(),
+              static_cast<int>(std::size(kAccounts)));
     EXPECT_TRUE(cn.indexExists("ActMst", "GSTStateCode"));
     EXPECT_TRUE(cn.indexExists("LocMst", "LocPk"));
 

@@ -28,7 +28,8 @@ TEST(MenuTree, PathsQuotedInMessagesExist)
 {
     EXPECT_EQ(MenuTree::path(QStringLiteral("mnuFormDef1")), QStringLiteral("Utilities\\Entry Form Settings"));
     EXPECT_EQ(MenuTree::path(QStringLiteral("mnuGenYr1")), QStringLiteral("Main\\Generate Financial Year"));
-    EXPECT_EQ(MenuTree::path(QStringLiteral("mnuPL2")), QStringLiteral("Reports\\Accounts Reports\\Profit & Loss Account"));
+    EXPECT_EQ(MenuTree::path(QStringLiteral("mnuPL2")),
+              QStringLiteral("Reports\\Accounts Reports\\Profit & Loss Account"));
 }
 
 TEST(MenuTree, EntryItemsOpenNewWindowsWithTheirKindAndCaption)

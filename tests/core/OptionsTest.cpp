@@ -5,10 +5,10 @@ TEST(OptionsPosition, NumberAndCharacterOfAPosition)
 {
     const QString s = QStringLiteral("1 A9");
     EXPECT_EQ(Options::OptNum(s, 1), 1);
-    EXPECT_EQ(Options::OptNum(s, 2), 0);   // blank
-    EXPECT_EQ(Options::OptNum(s, 3), 0);   // letter
+    EXPECT_EQ(Options::OptNum(s, 2), 0);  // blank
+    EXPECT_EQ(Options::OptNum(s, 3), 0);  // letter
     EXPECT_EQ(Options::OptNum(s, 4), 9);
-    EXPECT_EQ(Options::OptNum(s, 5), 0);   // past the end
+    EXPECT_EQ(Options::OptNum(s, 5), 0);  // past the end
     EXPECT_EQ(Options::OptNum(s, 0), 0);
     EXPECT_EQ(Options::OptNum(QString(), 4), 0);
     EXPECT_EQ(Options::OptChar(s, 3), "A");
@@ -19,8 +19,8 @@ TEST(OptionsCompany, NamedPositionsOfTheThreeStrings)
 {
     // Each named position carries a distinct digit so a shifted read shows.
     QString r1(50, QLatin1Char('0')), r2(50, QLatin1Char('0')), r3(10, QLatin1Char('0'));
-    const std::pair<int, char> res1[] = {{2, '5'}, {3, '1'}, {4, '4'}, {5, '2'}, {6, '6'}, {7, '1'},
-                                         {8, '2'}, {10, '3'}, {11, '4'}, {18, 'A'}, {23, '1'}, {24, '1'},
+    const std::pair<int, char> res1[] = {{2, '5'},  {3, '1'},  {4, '4'},  {5, '2'},  {6, '6'},  {7, '1'},
+                                         {8, '2'},  {10, '3'}, {11, '4'}, {18, 'A'}, {23, '1'}, {24, '1'},
                                          {25, '3'}, {27, '3'}, {35, '2'}, {36, '1'}, {43, '7'}, {45, '1'}};
     for (auto [p, c] : res1)
         r1[p - 1] = QLatin1Char(c);
@@ -74,7 +74,7 @@ TEST(OptionsCompany, ShortStringsReadAsNotSet)
     const Options::CompanyOptions shortOne = Options::CompanyOptionsFrom("0 0", "", "");
     EXPECT_EQ(shortOne.PrdNoCtrl, "0");  // blank reads as "0"
     EXPECT_EQ(shortOne.RoundCodeText, "");
-    EXPECT_TRUE(shortOne.NoDupOpStk);    // shorter than 7 refuses repeats
+    EXPECT_TRUE(shortOne.NoDupOpStk);  // shorter than 7 refuses repeats
 }
 
 TEST(OptionsForm, NamedPositionsOfExt1)

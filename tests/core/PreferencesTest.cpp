@@ -12,13 +12,13 @@ TEST(Preferences, CompanyStringsAreWrittenAtTheirPositions)
     now.res1 = QStringLiteral("0000051003") + QString(40, QLatin1Char('7'));  // 50 characters
     now.res2 = QString(50, QLatin1Char('5'));
     now.res3 = QStringLiteral("1");
-    const Preferences::CompanyStrings out = Preferences::ApplyCompany(
-        now, {{QStringLiteral("cboRoundCode"), QStringLiteral("6")},
-              {QStringLiteral("cboSalRateSys"), QStringLiteral("D")},
-              {QStringLiteral("chkProtectSalRate"), QStringLiteral("1")},
-              {QStringLiteral("cboRtPrintMode"), QStringLiteral("2")},
-              {QStringLiteral("cboPurRateSys"), QStringLiteral("2")},
-              {QStringLiteral("chkBillFromDC"), QStringLiteral("1")}});
+    const Preferences::CompanyStrings out =
+        Preferences::ApplyCompany(now, {{QStringLiteral("cboRoundCode"), QStringLiteral("6")},
+                                        {QStringLiteral("cboSalRateSys"), QStringLiteral("D")},
+                                        {QStringLiteral("chkProtectSalRate"), QStringLiteral("1")},
+                                        {QStringLiteral("cboRtPrintMode"), QStringLiteral("2")},
+                                        {QStringLiteral("cboPurRateSys"), QStringLiteral("2")},
+                                        {QStringLiteral("chkBillFromDC"), QStringLiteral("1")}});
     // NewRes1 ends at 43; 6 and 25 are always "0"; the company type (10) stays.
     EXPECT_EQ(out.res1.size(), 43);
     EXPECT_EQ(Options::OptNum(out.res1, 4), 6);
@@ -55,17 +55,19 @@ TEST(Preferences, StoredCharactersShowAsTheirChoice)
     EXPECT_EQ(Preferences::ValueOf(flag("cboSalRateSys"), QString(17, '0') + QStringLiteral("a")), QStringLiteral("A"));
     EXPECT_EQ(Preferences::ValueOf(flag("chkNoDupOpStk"), QStringLiteral("0000000")), QStringLiteral("0"));
     EXPECT_EQ(Preferences::ValueOf(flag("chkNoDupOpStk"), QStringLiteral("000000")), QStringLiteral("1"));
-    EXPECT_EQ(Preferences::ValueOf(flag("chkProtectSalRate"), QString(35, '0') + QStringLiteral("2")), QStringLiteral("0"));
+    EXPECT_EQ(Preferences::ValueOf(flag("chkProtectSalRate"), QString(35, '0') + QStringLiteral("2")),
+              QStringLiteral("0"));
     EXPECT_EQ(Preferences::ValueOf(flag("chkNoDupOpStk"), QStringLiteral("0000002")), QStringLiteral("1"));
     EXPECT_EQ(Preferences::ValueOf(flag("cboCtrlSalRate"), QString()), QStringLiteral("1"));
-    EXPECT_EQ(Preferences::ValueOf(flag("cboCtrlSalRate"), QString(38, '1') + QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(Preferences::ValueOf(flag("cboCtrlSalRate"), QString(38, '1') + QStringLiteral("0")),
+              QStringLiteral("0"));
 }
 
 TEST(Preferences, EntryFormStringKeepsItsOtherPositions)
 {
-    const QString out = Preferences::ApplyForm(QStringLiteral("9999999999999999999999"),
-                                               {{QStringLiteral("cboTaxPos"), QStringLiteral("2")},
-                                                {QStringLiteral("cboDecInRate"), QStringLiteral("3")}});
+    const QString out = Preferences::ApplyForm(
+        QStringLiteral("9999999999999999999999"),
+        {{QStringLiteral("cboTaxPos"), QStringLiteral("2")}, {QStringLiteral("cboDecInRate"), QStringLiteral("3")}});
     EXPECT_EQ(Options::OptNum(out, 4), 2);
     EXPECT_EQ(Options::OptNum(out, 17), 3);
     EXPECT_EQ(Options::OptNum(out, 3), 9);

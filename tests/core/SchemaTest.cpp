@@ -127,10 +127,10 @@ TEST_P(SchemaTest, FirstStartMakesAnInstallationWithOneCompanyAndYear)
     EXPECT_EQ(env->st.gcnSys->value("SELECT count(*) FROM NewMst").toInt(), 1);
     EXPECT_EQ(env->st.gintOldId, 1);
     EXPECT_EQ(env->st.gdtFrDate, QDate(2026, 4, 1));
-    for (const QString& f : {Databases::SysDb, Databases::DatSetDb, Databases::DatWkDb, Databases::CntDb,
-                             Databases::StkLogDb, Databases::ChangesDb, Databases::masterDb(1),
-                             Databases::settingsDb(1), Databases::formatDb(1), Databases::usersDb(1),
-                             Databases::yearDb(1, 1)})
+    for (const QString& f :
+         {Databases::SysDb, Databases::DatSetDb, Databases::DatWkDb, Databases::CntDb, Databases::StkLogDb,
+          Databases::ChangesDb, Databases::masterDb(1), Databases::settingsDb(1), Databases::formatDb(1),
+          Databases::usersDb(1), Databases::yearDb(1, 1)})
         EXPECT_TRUE(Databases::exists(env->st, f)) << f.toStdString();
     // A second start finds the company and makes no other.
     env->st.closeAll();
@@ -169,7 +169,7 @@ TEST(SchemaFiles, NamesMapToTheirKinds)
         QString file;
         QString kind;
     } cases[] = {{"KVSYSDB.MDB", "system"}, {"kvdatset1.mdb", "datset"}, {"M12.sdb", "masters"},
-                 {"T125.sdb", "year"},      {"X3.sdb", "settings"},     {"S3.sdb", "users"},
+                 {"T125.sdb", "year"},      {"X3.sdb", "settings"},      {"S3.sdb", "users"},
                  {"F3.sdb", "formats"},     {"CNTDat1.mdb", "contacts"}, {"other.db", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(Databases::schemaKind(c.file), c.kind) << c.file.toStdString();

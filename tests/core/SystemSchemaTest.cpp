@@ -65,8 +65,8 @@ TEST_P(SystemSchemaTest, EveryTradeKindOfTheTypeCodesHasItsRowAndDirection)
         const QString code = FurModTemp::DocTypeCode(k);
         if (!direction.contains(code))
             continue;
-        QSqlQuery q = env->st.gcnDatSet->exec(
-            QStringLiteral("select DocType, DocStkType from DocIdDef where DocId = ?"), {k});
+        QSqlQuery q =
+            env->st.gcnDatSet->exec(QStringLiteral("select DocType, DocStkType from DocIdDef where DocId = ?"), {k});
         ASSERT_TRUE(q.next()) << "kind " << k << " (" << code.toStdString() << ") has no row";
         EXPECT_EQ(q.value(0).toString(), code) << "kind " << k;
         EXPECT_EQ(q.value(1).toString(), direction.value(code)) << "kind " << k;
@@ -76,9 +76,9 @@ TEST_P(SystemSchemaTest, EveryTradeKindOfTheTypeCodesHasItsRowAndDirection)
 TEST_P(SystemSchemaTest, GstStatesByCode)
 {
     Connection& ds = *env->st.gcnDatSet;
-    const QList<QPair<QString, QString>> cases{{"01", "Jammu and Kashmir"}, {"07", "Delhi"}, {"27", "Maharashtra"},
-                                               {"33", "Tamil Nadu"},        {"37", "Andhra Pradesh"},
-                                               {"38", "Ladakh"},            {"97", "Other Territory"}};
+    const QList<QPair<QString, QString>> cases{
+        {"01", "Jammu and Kashmir"}, {"07", "Delhi"},  {"27", "Maharashtra"},    {"33", "Tamil Nadu"},
+        {"37", "Andhra Pradesh"},    {"38", "Ladakh"}, {"97", "Other Territory"}};
     for (const auto& c : cases)
         EXPECT_EQ(ds.value("select GSTStateName from GSTState where GSTStateCode = ?", {c.first}).toString(), c.second);
     // The company window picks a state by its name: no name twice.

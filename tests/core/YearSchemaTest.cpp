@@ -37,9 +37,10 @@ TEST_P(YearSchemaTest, NewYearHasTheMainTablesWithTheirKeys)
         const char* table;
         const char* key;
     } cases[] = {
-        {"SP", "SPId"},         {"SPDet", "SPDetId"},   {"SF1", "SF1Id"},         {"SF2", "SF2Id"},
-        {"File1", "File1Id"},   {"File2", "File2Id"},   {"AgA1", "AgA1Id"},       {"AgA2", "AgA2Id"},
-        {"MdlsDefM", "MdlDefMId"}, {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}, {"OpStk", "OpStkId"},
+        {"SP", "SPId"},         {"SPDet", "SPDetId"},         {"SF1", "SF1Id"},
+        {"SF2", "SF2Id"},       {"File1", "File1Id"},         {"File2", "File2Id"},
+        {"AgA1", "AgA1Id"},     {"AgA2", "AgA2Id"},           {"MdlsDefM", "MdlDefMId"},
+        {"PrdEnt", "PrdEntId"}, {"PrdEntDet", "PrdEntDetId"}, {"OpStk", "OpStkId"},
         {"OpBal", "OpBalId"},
     };
     for (const Case& c : cases) {
@@ -100,9 +101,9 @@ TEST_P(YearSchemaTest, OlderLinesGetTheLaterColumnsWithTheirFills)
     // A year database from before GST: SPDet without the later columns, and
     // with the old DiscRate.
     year().execRaw("DROP TABLE SPDet");
-    year().execRaw("CREATE TABLE SPDet (SPDetId INTEGER PRIMARY KEY, SPId INTEGER, PrdId INTEGER, Qty "
-                   + QString(year().isServer() ? "double precision" : "REAL") + ", DiscRate "
-                   + QString(year().isServer() ? "double precision" : "REAL") + ")");
+    year().execRaw("CREATE TABLE SPDet (SPDetId INTEGER PRIMARY KEY, SPId INTEGER, PrdId INTEGER, Qty " +
+                   QString(year().isServer() ? "double precision" : "REAL") + ", DiscRate " +
+                   QString(year().isServer() ? "double precision" : "REAL") + ")");
     year().exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, DiscRate) VALUES (?, ?, ?, ?, ?)", {1, 1, 5, 2.0, 4.0});
 
     updateYear();

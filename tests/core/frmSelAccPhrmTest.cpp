@@ -24,15 +24,16 @@ TEST_P(frmSelAccPhrmTest, PickingAYearOfAnotherCompanyClosesTheFirstCompany)
 {
     const int first = st().gintNewId;
     const QList<ConnectionPtr> old{st().gcnMst, st().gcnYear, st().gcnSet, st().gcnFrmt, st().gcnSec};
-    const int second = Databases::createCompany(st(), QStringLiteral("Balaji Agencies"), QDate(2025, 4, 1),
-                                                QDate(2026, 3, 31));
+    const int second =
+        Databases::createCompany(st(), QStringLiteral("Balaji Agencies"), QDate(2025, 4, 1), QDate(2026, 3, 31));
     const int year = st().gcnSys->value(QStringLiteral("SELECT OldId FROM OldMst WHERE NewId = ?"), {second}).toInt();
 
     frmSelAccPhrm dlg(st());
     activate(&dlg);
     // The open company's year is preselected.
     ASSERT_NE(dlg.TvwNewOld->currentItem(), nullptr);
-    EXPECT_EQ(dlg.TvwNewOld->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("O%1").arg(st().gintOldId));
+    EXPECT_EQ(dlg.TvwNewOld->currentItem()->data(0, Qt::UserRole).toString(),
+              QStringLiteral("O%1").arg(st().gintOldId));
     QTreeWidgetItem* yr = nodeOf(dlg.TvwNewOld, QStringLiteral("O%1").arg(year));
     ASSERT_NE(yr, nullptr);
     EXPECT_EQ(yr->text(0), QStringLiteral("From   01/Apr/2025  To  31/Mar/2026"));

@@ -36,7 +36,8 @@ TEST_P(SettingsWindowsTest, CompanyPreferencesSaveTheirFlags)
     EXPECT_EQ(o.CompType, 3);
 
     frmCompPref again(st());
-    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("cboRoundCode"))->currentData().toString(), QStringLiteral("5"));
+    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("cboRoundCode"))->currentData().toString(),
+              QStringLiteral("5"));
     EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("chkProtectSalRate"))->isChecked());
 }
 
@@ -51,7 +52,8 @@ TEST_P(SettingsWindowsTest, EntryFormSettingsWriteTheFormStringAndTheRoute)
     tax->setCurrentIndex(tax->findData(QStringLiteral("2")));
     w.cboRoutes.value(QStringLiteral("mnuDC1"))->setCurrentIndex(2);
     ASSERT_TRUE(w.cmdSave_Click());
-    EXPECT_EQ(Options::ReadFormOptions(*st().gcnSet, QStringLiteral("FrmDCPhrm"), st().gintNewId, st().gintOldId).TaxPos, 2);
+    EXPECT_EQ(
+        Options::ReadFormOptions(*st().gcnSet, QStringLiteral("FrmDCPhrm"), st().gintNewId, st().gintOldId).TaxPos, 2);
     EXPECT_EQ(EntryForms::RoutedForm(st(), QStringLiteral("mnuDC1")), QStringLiteral("frmDCDG"));
     // Forms only looked at get no row.
     EXPECT_EQ(Options::ReadFormString(*st().gcnSet, QStringLiteral("FrmSalesPhrmI"), st().gintNewId, st().gintOldId),

@@ -31,7 +31,8 @@ TEST_P(frmUserMstTest, AUserIsAddedWithAHashedPasswordAndGivenRights)
     const int id = KVChkRgt::Users(st()).first().userId;
     EXPECT_EQ(users->lstUsers->count(), 1);
     EXPECT_EQ(users->currentUserId(), id);
-    const QString stored = st().gcnSec->value(QStringLiteral("SELECT UserPass FROM UserMst WHERE UserId = ?"), {id}).toString();
+    const QString stored =
+        st().gcnSec->value(QStringLiteral("SELECT UserPass FROM UserMst WHERE UserId = ?"), {id}).toString();
     EXPECT_TRUE(PasswordHash::isHash(stored));
 
     // The same name again is refused.
@@ -51,7 +52,7 @@ TEST_P(frmUserMstTest, AUserIsAddedWithAHashedPasswordAndGivenRights)
     QTreeWidgetItem* sales = rights->itemOf(QStringLiteral("mnuSalesW1"));
     ASSERT_NE(sales, nullptr);
     EXPECT_EQ(rights->itemOf(QStringLiteral("mnuPurch1")), nullptr);  // not part of the program yet
-    sales->setCheckState(2, Qt::Checked);  // usable implies shown
+    sales->setCheckState(2, Qt::Checked);                             // usable implies shown
     EXPECT_EQ(sales->checkState(1), Qt::Checked);
     ASSERT_TRUE(rights->cmdSave_Click());
     const KVChkRgt::Rights saved = KVChkRgt::LoadRights(st(), id);

@@ -40,7 +40,7 @@ TEST_P(AccountInUseTest, EachUseKeepsTheAccountInEitherYear)
     struct Case {
         const char* name;
         bool previous;  // in the earlier year's database, else the open one
-        QString sql;  // binds company, year, account
+        QString sql;    // binds company, year, account
     } cases[] = {
         {"bill party", false, QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, Act1Id) VALUES (1, ?, ?, ?)")},
         {"bill contact", true, QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, CNTId) VALUES (1, ?, ?, ?)")},

@@ -29,11 +29,11 @@ inline long long addAccount(AppState& st, const QString& name, long long grpId, 
 }
 
 struct Data {
-    long long expense = 0;  // "Bye Down Expense" (EXPN, code BDE)
-    long long income = 0;  // "Discount Received" (INCO, code DISR)
+    long long expense = 0;    // "Bye Down Expense" (EXPN, code BDE)
+    long long income = 0;     // "Discount Received" (INCO, code DISR)
     long long suppliers = 0;  // group "Creditors For Goods" (LIAB, code CFG)
-    long long alpha = 0;  // "Alpha Pharma" (AP)
-    long long beta = 0;  // "Beta Drugs" (BD)
+    long long alpha = 0;      // "Alpha Pharma" (AP)
+    long long beta = 0;       // "Beta Drugs" (BD)
 };
 
 inline Data make(AppState& st)

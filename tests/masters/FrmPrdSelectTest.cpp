@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
-        dolo = MastersData::addProduct(st(), QStringLiteral("Dolo 650"), QStringLiteral("D650"), 1, 0, QStringLiteral("1"));
+        dolo = MastersData::addProduct(st(), QStringLiteral("Dolo 650"), QStringLiteral("D650"), 1, 0,
+                                       QStringLiteral("1"));
         para = MastersData::addProduct(st(), QStringLiteral("Paracetamol 500"), QStringLiteral("P500"), 1, 0,
                                        QStringLiteral("0"));
         tab = MastersData::addProduct(st(), QStringLiteral("Tab Paracetamol"), QStringLiteral("TP"));

@@ -24,8 +24,9 @@ long long addGroups(AppState& st, const QString& mainName, const QString& subNam
     st.gcnMst->execute(QStringLiteral("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (?, ?, ?)"),
                        {mn, st.gintNewId, mainName});
     const long long sub = next(*st.gcnMst, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"));
-    st.gcnMst->execute(QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (?, ?, ?, ?)"),
-                       {sub, st.gintNewId, subName, mn});
+    st.gcnMst->execute(
+        QStringLiteral("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (?, ?, ?, ?)"),
+        {sub, st.gintNewId, subName, mn});
     return sub;
 }
 
@@ -44,8 +45,9 @@ long long addProduct(AppState& st, const QString& name, const QString& code, int
 long long addParty(AppState& st, const QString& name)
 {
     const long long id = std::max(31LL, next(*st.gcnMst, QStringLiteral("ActMst"), QStringLiteral("ActId")));
-    st.gcnMst->execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, ?, 4)"),
-                       {id, st.gintNewId, st.gintOldId, name});
+    st.gcnMst->execute(
+        QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, ?, 4)"),
+        {id, st.gintNewId, st.gintOldId, name});
     return id;
 }
 
@@ -53,10 +55,11 @@ long long addDoc(AppState& st, int docId, const QString& prefix, long long no, c
                  long long linkId)
 {
     const long long id = next(*st.gcnYear, QStringLiteral("SP"), QStringLiteral("SPId"));
-    st.gcnYear->execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, Act1Id, "
-                                       "LinkId, SManId, RemvTime, TPTName, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
-                                       "'', '', '')"),
-                        {id, st.gintNewId, st.gintOldId, docId, prefix, no, date, partyId, linkId});
+    st.gcnYear->execute(
+        QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, Act1Id, "
+                       "LinkId, SManId, RemvTime, TPTName, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
+                       "'', '', '')"),
+        {id, st.gintNewId, st.gintOldId, docId, prefix, no, date, partyId, linkId});
     return id;
 }
 
@@ -73,9 +76,10 @@ long long addLine(AppState& st, long long spId, int srNo, long long prdId, doubl
 long long addStockDoc(AppState& st, int docId, const QString& prefix, long long no, const QDate& date)
 {
     const long long id = next(*st.gcnYear, QStringLiteral("SF1"), QStringLiteral("SF1Id"));
-    st.gcnYear->execute(QStringLiteral("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, DocId, DocDate, PartyId) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
-                        {id, prefix, no, st.gintNewId, st.gintOldId, docId, date});
+    st.gcnYear->execute(
+        QStringLiteral("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, DocId, DocDate, PartyId) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
+        {id, prefix, no, st.gintNewId, st.gintOldId, docId, date});
     return id;
 }
 

@@ -46,7 +46,8 @@ protected:
 
 // A master window with the New, Edit, Delete, Search, Save, Cancel and Close
 // buttons, shown and active.
-template <class W> class CommandWindowTest : public MastersWindowTest {
+template <class W>
+class CommandWindowTest : public MastersWindowTest {
 protected:
     void openWindow()
     {

@@ -40,9 +40,9 @@ TEST_P(OwnLocationTest, NameAndCodeChecks)
         {" br1", "Head Office", OwnLocation::MsgCodeExists},
         {"HO", "pune branch", OwnLocation::MsgNameExists},
         {"BR1", "PUNE BRANCH", OwnLocation::MsgCodeExists},  // the code is tested first
-        {"xc", "Other Company Branch", {}},  // another company's location
-        {"UNREG", "Unregistered", {}},  // not registered: no rival
-        {"", "Head Office", {}},  // an empty code is tested and passes
+        {"xc", "Other Company Branch", {}},                  // another company's location
+        {"UNREG", "Unregistered", {}},                       // not registered: no rival
+        {"", "Head Office", {}},                             // an empty code is tested and passes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);

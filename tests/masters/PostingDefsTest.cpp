@@ -48,11 +48,11 @@ TEST_P(PostingDefsTest, TheDefinitionInForceIsTheLatestNotAfterTheDate)
         QDate date;
         long long vat;
     } cases[] = {
-        {QDate(2026, 4, 1), -1},  // before the first definition of the kind
+        {QDate(2026, 4, 1), -1},                             // before the first definition of the kind
         {QDate(2026, 4, 9), -1},  {QDate(2026, 4, 10), 27},  // the first's own date
-        {QDate(2026, 9, 30), 27},  // the day before the second
-        {QDate(2026, 10, 1), 28},  // the second's own date
-        {QDate(2026, 10, 2), 28},  // the day after
+        {QDate(2026, 9, 30), 27},                            // the day before the second
+        {QDate(2026, 10, 1), 28},                            // the second's own date
+        {QDate(2026, 10, 2), 28},                            // the day after
         {QDate(2027, 3, 31), 28},
     };
     for (const auto& c : cases)

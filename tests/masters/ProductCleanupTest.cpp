@@ -28,7 +28,8 @@ TEST_P(ProductCleanupTest, OnlyUnusedProductsGo)
     EXPECT_EQ(ProductCleanup::UnusedProducts(st()), (QList<long long>{unused2, unused1}));  // name order
 
     // A bill saved after the list was made keeps its product.
-    MastersData::addLine(st(), MastersData::addDoc(st(), 93, QStringLiteral("A"), 2, QDate(2026, 4, 2), 0), 1, unused1, 1);
+    MastersData::addLine(st(), MastersData::addDoc(st(), 93, QStringLiteral("A"), 2, QDate(2026, 4, 2), 0), 1, unused1,
+                         1);
     EXPECT_EQ(ProductCleanup::Remove(st(), {unused1, unused2}), 1);
     EXPECT_TRUE(st().gcnMst->exists(QStringLiteral("SELECT 1 FROM PrdMst WHERE PrdId = ?"), {unused1}));
     EXPECT_FALSE(st().gcnMst->exists(QStringLiteral("SELECT 1 FROM PrdMst WHERE PrdId = ?"), {unused2}));

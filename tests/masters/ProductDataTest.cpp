@@ -80,8 +80,8 @@ TEST_P(ProductDataTest, SavesANewProductAndItsChanges)
     EXPECT_EQ(back->PrdCode, QStringLiteral("CR1"));
     EXPECT_EQ(back->PrdUnit1Id2, strip);
     EXPECT_EQ(back->PrdExt2, QStringLiteral("1"));
-    EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT PrdFldVal FROM PrdDetFld WHERE PrdId = ? AND PrdFldId = 1"),
-                                 {p.PrdId})
+    EXPECT_EQ(st().gcnMst
+                  ->value(QStringLiteral("SELECT PrdFldVal FROM PrdDetFld WHERE PrdId = ? AND PrdFldId = 1"), {p.PrdId})
                   .toString(),
               QStringLiteral("Schedule H"));
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT PrdUpd1 FROM PrdUpd")).toInt(), 1);
@@ -112,9 +112,10 @@ TEST_P(ProductDataTest, TypedPartsGroupsAndUnitsAreFoundOrAdded)
     EXPECT_EQ(p.PrdId3, 0);
     EXPECT_EQ(p.PrdUnit1Id, strip);
     EXPECT_GT(p.PrdUnit1Id2, strip);
-    EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT PrdGrpMnName FROM PrdGrpMn, PrdGrpMst WHERE "
-                                                "PrdGrpMn.PrdGrpMnId = PrdGrpMst.PrdGrpMnId AND PrdGrpId = ?"),
-                                 {p.PrdGrpId})
+    EXPECT_EQ(st().gcnMst
+                  ->value(QStringLiteral("SELECT PrdGrpMnName FROM PrdGrpMn, PrdGrpMst WHERE "
+                                         "PrdGrpMn.PrdGrpMnId = PrdGrpMst.PrdGrpMnId AND PrdGrpId = ?"),
+                          {p.PrdGrpId})
                   .toString(),
               QStringLiteral("Antibiotics"));
 
@@ -171,8 +172,9 @@ TEST_P(ProductDataTest, AProductUsedInAnotherYearIsKept)
     // An earlier year of the company whose opening stock names the product.
     const int oldYear = st().gintOldId + 100;
     const QString file = Databases::yearDb(st().gintNewId, oldYear);
-    st().gcnSys->execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (?, ?, ?, ?, ?)"),
-                         {oldYear, st().gintNewId, QDate(2025, 4, 1), QDate(2026, 3, 31), file});
+    st().gcnSys->execute(
+        QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName) VALUES (?, ?, ?, ?, ?)"),
+        {oldYear, st().gintNewId, QDate(2025, 4, 1), QDate(2026, 3, 31), file});
     Schema::Context ctx;
     ctx.newId = st().gintNewId;
     ctx.oldId = oldYear;

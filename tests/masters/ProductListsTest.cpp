@@ -37,17 +37,19 @@ TEST_P(ProductListsTest, SubGroupsAreFoundByNameOrAdded)
             EXPECT_EQ(id, c.expectSub) << c.name;
         else
             EXPECT_GT(id, syrups) << c.name;
-        EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT PrdGrpMnName FROM PrdGrpMn, PrdGrpMst WHERE "
-                                                    "PrdGrpMn.PrdGrpMnId = PrdGrpMst.PrdGrpMnId AND PrdGrpId = ?"),
-                                     {id})
+        EXPECT_EQ(st().gcnMst
+                      ->value(QStringLiteral("SELECT PrdGrpMnName FROM PrdGrpMn, PrdGrpMst WHERE "
+                                             "PrdGrpMn.PrdGrpMnId = PrdGrpMst.PrdGrpMnId AND PrdGrpId = ?"),
+                              {id})
                       .toString(),
                   c.expectMain)
             << c.name;
     }
     // The undefined groups are made once.
     ProductLists::GetOrAddSubGroup(st(), QString(), 0);
-    EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM PrdGrpMst WHERE PrdGrpName = ?"),
-                                 {ProductLists::UndefinedSubGroup})
+    EXPECT_EQ(st().gcnMst
+                  ->value(QStringLiteral("SELECT count(*) FROM PrdGrpMst WHERE PrdGrpName = ?"),
+                          {ProductLists::UndefinedSubGroup})
                   .toInt(),
               1);
 }

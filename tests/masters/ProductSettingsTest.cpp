@@ -52,7 +52,8 @@ TEST_P(ProductSettingsTest, FieldsWithValuesStay)
     EXPECT_EQ(ProductSettings::SaveField(st(), dup), ProductSettings::MsgFieldExists);
     ProductSettings::Field empty{0, QStringLiteral(" ")};
     EXPECT_EQ(ProductSettings::SaveField(st(), empty), ProductSettings::MsgFieldEmpty);
-    st().gcnMst->execute(QStringLiteral("INSERT INTO PrdDetFld (PrdDetFldId, PrdId, PrdFldId, PrdFldVal) VALUES (1, 7, 1, 'H')"));
+    st().gcnMst->execute(
+        QStringLiteral("INSERT INTO PrdDetFld (PrdDetFldId, PrdId, PrdFldId, PrdFldVal) VALUES (1, 7, 1, 'H')"));
     EXPECT_EQ(ProductSettings::GetPrdFldVal(*st().gcnMst, 7), QStringLiteral("H"));
     EXPECT_EQ(ProductSettings::DeleteField(st(), f.id), ProductSettings::MsgFieldInUse);
     st().gcnMst->execute(QStringLiteral("UPDATE PrdDetFld SET PrdFldVal = ''"));

@@ -74,18 +74,58 @@ QList<WinCase> winCases()
 {
     auto s = [](const char* t) { return QString::fromLatin1(t); };
     return {
-        {Kind::Godown, s("FrmGdnMst"), s("Godown Master"), s("lvwGdnMst"), s("lblGdnId"),
-         {s("SrNo "), s("Code"), s("Godown Name"), s("GdnId")}, s("FrmGdnEntry"), s("Add/Edit Godown Entry"),
-         s("lblGdn1Id"), s("TxtGdn"), true, true, [](AppState& st) { return new FrmGdnMst(st); }},
-        {Kind::CostCentre, s("FrmCostMst"), s("Cost Master"), s("lvwCostMst"), s("lblCostId"),
-         {s("SrNo "), s("Code"), s("Cost Name"), s("CostId")}, s("FrmCostEntry"), s("Add/Edit Cost Entry"),
-         s("lblCost1Id"), s("TxtCost"), true, true, [](AppState& st) { return new FrmCostMst(st); }},
-        {Kind::Area, s("FrmAreaMst"), s("Area Master"), s("lvwAreaMst"), s("lblAreaId"),
-         {s("SrNo "), s("Code"), s("Area Name"), s("AreaId")}, s("FrmAreaEntry"), s("Add/Edit Area Entry"),
-         s("lblArea1Id"), s("TxtName"), true, false, [](AppState& st) { return new FrmAreaMst(st); }},
-        {Kind::Term, s("frmTermMaster"), s("Term Master"), s("lvwTermMst"), s("lblTermId"),
-         {s("Sr. No."), s("Term Name"), s("Term Id")}, s("frmTermEntry"), s("Add/Edit Term Entry"), s("lblTerm1Id"),
-         s("txtTerm"), false, false, [](AppState& st) { return new frmTermMaster(st); }},
+        {Kind::Godown,
+         s("FrmGdnMst"),
+         s("Godown Master"),
+         s("lvwGdnMst"),
+         s("lblGdnId"),
+         {s("SrNo "), s("Code"), s("Godown Name"), s("GdnId")},
+         s("FrmGdnEntry"),
+         s("Add/Edit Godown Entry"),
+         s("lblGdn1Id"),
+         s("TxtGdn"),
+         true,
+         true,
+         [](AppState& st) { return new FrmGdnMst(st); }},
+        {Kind::CostCentre,
+         s("FrmCostMst"),
+         s("Cost Master"),
+         s("lvwCostMst"),
+         s("lblCostId"),
+         {s("SrNo "), s("Code"), s("Cost Name"), s("CostId")},
+         s("FrmCostEntry"),
+         s("Add/Edit Cost Entry"),
+         s("lblCost1Id"),
+         s("TxtCost"),
+         true,
+         true,
+         [](AppState& st) { return new FrmCostMst(st); }},
+        {Kind::Area,
+         s("FrmAreaMst"),
+         s("Area Master"),
+         s("lvwAreaMst"),
+         s("lblAreaId"),
+         {s("SrNo "), s("Code"), s("Area Name"), s("AreaId")},
+         s("FrmAreaEntry"),
+         s("Add/Edit Area Entry"),
+         s("lblArea1Id"),
+         s("TxtName"),
+         true,
+         false,
+         [](AppState& st) { return new FrmAreaMst(st); }},
+        {Kind::Term,
+         s("frmTermMaster"),
+         s("Term Master"),
+         s("lvwTermMst"),
+         s("lblTermId"),
+         {s("Sr. No."), s("Term Name"), s("Term Id")},
+         s("frmTermEntry"),
+         s("Add/Edit Term Entry"),
+         s("lblTerm1Id"),
+         s("txtTerm"),
+         false,
+         false,
+         [](AppState& st) { return new frmTermMaster(st); }},
     };
 }
 
@@ -342,7 +382,8 @@ TEST_P(SmallMasterWindows, RefusedEntriesKeepTheWindowOpenWithTheFocusInTheField
     QList<Case> cases;
     for (Kind k : {Kind::Godown, Kind::CostCentre, Kind::Area}) {
         const SmallMasters::Def& d = SmallMasters::def(k);
-        cases << Case{k, QStringLiteral("g1 "), QStringLiteral("Other"), QStringLiteral("Code already exist."), true, false}
+        cases << Case{k,    QStringLiteral("g1 "), QStringLiteral("Other"), QStringLiteral("Code already exist."), true,
+                      false}
               << Case{k, QString(), QStringLiteral("   "), d.msgEnterName, false, false}
               << Case{k, QStringLiteral("G2"), QStringLiteral(" main "), d.msgNameExists, false, false};
     }
@@ -431,8 +472,8 @@ TEST_P(SmallMasterWindows, PrintOpensTheListReportOfTheMaster)
         int locReportDocId;  // 0: no location-list report
         bool termReport;
     };
-    const QList<Case> cases{{Kind::Godown, 2, false}, {Kind::CostCentre, 4, false}, {Kind::Area, 0, false},
-                            {Kind::Term, 0, true}};
+    const QList<Case> cases{
+        {Kind::Godown, 2, false}, {Kind::CostCentre, 4, false}, {Kind::Area, 0, false}, {Kind::Term, 0, true}};
     const QList<WinCase> wins = winCases();
     for (const Case& k : cases) {
         const WinCase& c = *std::find_if(wins.begin(), wins.end(), [&](const WinCase& w) { return w.kind == k.kind; });

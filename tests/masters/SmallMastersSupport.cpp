@@ -5,10 +5,10 @@ namespace SmallMastersTest {
 std::string kindName(SmallMasters::Kind kind)
 {
     switch (kind) {
-        case SmallMasters::Kind::Godown: return "godown";
-        case SmallMasters::Kind::CostCentre: return "cost centre";
-        case SmallMasters::Kind::Area: return "area";
-        case SmallMasters::Kind::Term: return "term";
+    case SmallMasters::Kind::Godown: return "godown";
+    case SmallMasters::Kind::CostCentre: return "cost centre";
+    case SmallMasters::Kind::Area: return "area";
+    case SmallMasters::Kind::Term: return "term";
     }
     return {};
 }

@@ -83,9 +83,8 @@ TEST_P(SmallMastersLogic, AreaRowsFillTheirSpareColumns)
 
 TEST_P(SmallMastersLogic, TermsAreStoredExactlyAsTypedAndUncut)
 {
-    const QString text = QStringLiteral(
-        "  Delivery within 7 days of the order; payment 30 days from the date of "
-        "the bill, interest at 18% after that. It's final.  ");
+    const QString text = QStringLiteral("  Delivery within 7 days of the order; payment 30 days from the date of "
+                                        "the bill, interest at 18% after that. It's final.  ");
     const long long id = SmallMasters::save(st(), Kind::Term, 0, QString(), text);
     EXPECT_EQ(SmallMasters::read(st(), Kind::Term, id).name, text);
     EXPECT_EQ(SmallMasters::save(st(), Kind::Term, id, QString(), QStringLiteral("Changed")), id);

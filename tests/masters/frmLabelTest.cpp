@@ -18,7 +18,8 @@ protected:
         const long long p1 = MastersData::addProduct(st(), QStringLiteral("Dolo 650"));
         const long long p2 = MastersData::addProduct(st(), QStringLiteral("Crocin"));
         doc = MastersData::addDoc(st(), 92, QStringLiteral("P"), 1, QDate(2026, 4, 10), 0);
-        MastersData::addLine(st(), doc, 1, p1, 4, QStringLiteral("D1"), 30, QStringLiteral("B1"), QStringLiteral("12/2027"));
+        MastersData::addLine(st(), doc, 1, p1, 4, QStringLiteral("D1"), 30, QStringLiteral("B1"),
+                             QStringLiteral("12/2027"));
         MastersData::addLine(st(), doc, 2, p2, 2, QStringLiteral("C1"), 20, QStringLiteral("B2"));
         st().glngSpId = doc;
         old = LabelPrint::SetRunner([this](AppState&, const QString& file) {

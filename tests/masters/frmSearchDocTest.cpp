@@ -14,9 +14,10 @@ protected:
         party = MastersData::addParty(st(), QStringLiteral("Apollo Clinic"));
         d1 = MastersData::addDoc(st(), 77, QStringLiteral("Q"), 1, QDate(2026, 5, 3), party);
         d2 = MastersData::addDoc(st(), 77, QStringLiteral("Q"), 2, QDate(2026, 4, 20), 0);
-        st().gcnYear->execute(QStringLiteral("INSERT INTO SPOrd (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, Act1Id) "
-                                             "VALUES (70, ?, ?, 284, 'PO', 9, ?, ?)"),
-                              {st().gintNewId, st().gintOldId, QDate(2026, 4, 2), party});
+        st().gcnYear->execute(
+            QStringLiteral("INSERT INTO SPOrd (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, Act1Id) "
+                           "VALUES (70, ?, ?, 284, 'PO', 9, ?, ?)"),
+            {st().gintNewId, st().gintOldId, QDate(2026, 4, 2), party});
     }
     long long party = 0, d1 = 0, d2 = 0;
 };
@@ -29,7 +30,7 @@ TEST_F(frmSearchDocTest, WhichListEachIndicatorShows)
         int rows;
         bool told;
     } cases[] = {{77, 1, 2, false}, {77, 2, 2, false}, {284, 3, 1, false}, {284, 4, 1, false},
-                 {93, 1, 0, true},  {77, 3, 0, true},  {77, 5, 0, false}, {77, 0, 0, false}};
+                 {93, 1, 0, true},  {77, 3, 0, true},  {77, 5, 0, false},  {77, 0, 0, false}};
     for (const Case& c : cases) {
         rec.clear();
         st().gintDocId = c.docId;
@@ -71,7 +72,7 @@ TEST_F(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
     st().gintDocId = 77;
     frmSearchDoc dlg(st());
     dlg.show();
-    dlg.lvwDoc->sortItems(1, Qt::AscendingOrder);  // what a click on "Doc Date" does
+    dlg.lvwDoc->sortItems(1, Qt::AscendingOrder);                           // what a click on "Doc Date" does
     EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("Q2"));  // 20 Apr before 3 May
     dlg.lvwDoc->sortItems(0, Qt::DescendingOrder);
     EXPECT_EQ(dlg.lvwDoc->topLevelItem(0)->text(0), QStringLiteral("Q2"));

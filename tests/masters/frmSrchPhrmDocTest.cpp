@@ -18,7 +18,8 @@ protected:
         d2 = MastersData::addDoc(st(), 210, QStringLiteral("R"), 2, QDate(2026, 6, 20), 0);
         // A document dated outside the open year still shows with "&Show All".
         d3 = MastersData::addDoc(st(), 210, QStringLiteral("R"), 3, QDate(2027, 4, 2), 0);
-        st().gcnYear->execute(QStringLiteral("UPDATE SP SET TPTName = 'Ravi Kumar', BillNo = 'INV-7' WHERE SPId = ?"), {d1});
+        st().gcnYear->execute(QStringLiteral("UPDATE SP SET TPTName = 'Ravi Kumar', BillNo = 'INV-7' WHERE SPId = ?"),
+                              {d1});
         st().gintDocId = 210;
     }
     long long party = 0, d1 = 0, d2 = 0, d3 = 0;

@@ -61,8 +61,10 @@ TEST(ReportDefinition, FaultsNameTheirLine)
          "Report definition T, line 3: expected a field or a value but found the end of the formula"},
         {"data masters\nfrom GdnMst\ncolumn CostMst.CostName \"Name\"",
          "Report definition T, line 3: CostMst.CostName is not in a table the report reads"},
-        {"data masters\ncolumn GdnMst.GdnName \"Name\"", "Report definition T, line 2: the definition names no table ('from')"},
-        {"data masters\nfrom GdnMst\nheader center \"{CompName}", "Report definition T, line 3: a text has no closing quote"},
+        {"data masters\ncolumn GdnMst.GdnName \"Name\"",
+         "Report definition T, line 2: the definition names no table ('from')"},
+        {"data masters\nfrom GdnMst\nheader center \"{CompName}",
+         "Report definition T, line 3: a text has no closing quote"},
         {"data masters\nfrom GdnMst\njoin LocMst GdnMst.LocId = LocMst.LocId\ncolumn GdnMst.GdnName \"N\"",
          "Report definition T, line 3: write: join Table on A.Col = B.Col"},
     };
@@ -141,7 +143,8 @@ TEST(ReportFormulaText, IsReadAsTheWindowsWriteIt)
         FAIL() << "accepted a formula without a name";
     } catch (const ReportError& e) {
         EXPECT_EQ(e.number(), ReportError::Formula);
-        EXPECT_EQ(e.description(), QStringLiteral("Error in formula \"'Test Pharma'\": a formula is written Name = 'value'."));
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Error in formula \"'Test Pharma'\": a formula is written Name = 'value'."));
     }
 }
 

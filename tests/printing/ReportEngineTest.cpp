@@ -82,8 +82,9 @@ protected:
             {8, 1, QDate(2026, 4, 3), "RCPT", "1", "Another run", 0, 5},
         };
         for (const Row& r : rows)
-            wk.exec(QStringLiteral("INSERT INTO ActLedg (ActLedgId, RowNo, DocDate, DocType, DocNo, Particulars, DrAmt, CrAmt) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            wk.exec(QStringLiteral(
+                        "INSERT INTO ActLedg (ActLedgId, RowNo, DocDate, DocType, DocNo, Particulars, DrAmt, CrAmt) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     {r.run, r.rowNo, r.date, QString::fromUtf8(r.type), QString::fromUtf8(r.docNo),
                      QString::fromUtf8(r.particulars), r.dr, r.cr});
     }
@@ -122,7 +123,8 @@ TEST_P(ReportEngine, SelectionFormulasSelectTheRightRows)
     const Selection cases[] = {
         {"{ActLedg.ActLedgId} = 7", "1,2,3,4"},
         {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocDate} >= date(2026,4,5)", "2,3,4"},
-        {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocDate} > date(2026,4,5) and {ActLedg.DocDate} <= date(2026,4,9)", "3,4"},
+        {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocDate} > date(2026,4,5) and {ActLedg.DocDate} <= date(2026,4,9)",
+         "3,4"},
         {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocDate} < datetime(2026,4,5,0,0,0)", "1"},
         {"{ActLedg.ActLedgId} = 7 and {ActLedg.DocType} in ['SALE']", "2,4"},
         {"{ActLedg.ActLedgId} = 7 and not ({ActLedg.DrAmt} > 0)", "1,3"},
@@ -149,8 +151,10 @@ TEST_P(ReportEngine, AFormulaNamingAnUnknownColumnIsAnError)
         FAIL() << "no error";
     } catch (const ReportError& e) {
         EXPECT_EQ(e.number(), ReportError::Formula);
-        EXPECT_EQ(e.description(),
-                  QStringLiteral("Error in selection formula \"{ActLedg.Nothing} = 1\": {ActLedg.Nothing} is not a column of ActLedg."));
+        EXPECT_EQ(
+            e.description(),
+            QStringLiteral(
+                "Error in selection formula \"{ActLedg.Nothing} = 1\": {ActLedg.Nothing} is not a column of ActLedg."));
     }
 }
 
@@ -209,7 +213,8 @@ TEST(ReportLabels, LabelsFillTheSheetAcrossThenDownThenTheNextPage)
         if (l.kind == ReportLine::Kind::Detail)
             first << l;
     ASSERT_EQ(first.size(), 30);  // three lines a label, ten rows of labels
-    EXPECT_EQ(first[0].cells, (QStringList{QStringLiteral("Item 1"), QStringLiteral("Item 2"), QStringLiteral("Item 3")}));
+    EXPECT_EQ(first[0].cells,
+              (QStringList{QStringLiteral("Item 1"), QStringLiteral("Item 2"), QStringLiteral("Item 3")}));
     EXPECT_EQ(first[1].cells.value(0), QStringLiteral("M.R.P. Rs. 31.50"));
     EXPECT_EQ(first[29].cells.value(2), QStringLiteral("C30"));
     // The last row of a sheet ends inside the page.

@@ -25,8 +25,10 @@ protected:
         Transaction tr(*env.st.gcnMst);
         env.st.gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
         for (int i = 1; i <= 10000; ++i)
-            env.st.gcnMst->exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-                                {i, env.st.gintNewId, QStringLiteral("G%1").arg(i), QStringLiteral("Godown %1").arg(i, 5, 10, QLatin1Char('0'))});
+            env.st.gcnMst->exec(
+                QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
+                {i, env.st.gintNewId, QStringLiteral("G%1").arg(i),
+                 QStringLiteral("Godown %1").arg(i, 5, 10, QLatin1Char('0'))});
         tr.commit();
     }
 

@@ -17,11 +17,12 @@ protected:
     void SetUp() override
     {
         env.installCompany();
-        m_previous = ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
-            shown = doc;
-            shownTo = r.destination();
-            shownOptions = r.windowOptions();
-        });
+        m_previous =
+            ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
+                shown = doc;
+                shownTo = r.destination();
+                shownOptions = r.windowOptions();
+            });
     }
     void TearDown() override { ReportRequest::setPresenter(std::move(m_previous)); }
 
@@ -30,8 +31,10 @@ protected:
         Transaction tr(*env.st.gcnMst);
         env.st.gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
         for (int i = 1; i <= n; ++i)
-            env.st.gcnMst->exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-                                {i, env.st.gintNewId, QStringLiteral("G%1").arg(i), QStringLiteral("Godown %1").arg(i, 3, 10, QLatin1Char('0'))});
+            env.st.gcnMst->exec(
+                QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
+                {i, env.st.gintNewId, QStringLiteral("G%1").arg(i),
+                 QStringLiteral("Godown %1").arg(i, 3, 10, QLatin1Char('0'))});
         tr.commit();
     }
 
@@ -100,9 +103,9 @@ TEST_F(ReportRequestTest, AFormulaWeCannotReadIsShownNotAnEmptyReport)
     r.setPrintFileName(QStringLiteral("bad.txt"));
     r.setSelectionFormula(QStringLiteral("{GdnMst.GdnId} = = 1"));
     EXPECT_FALSE(r.runAndReport());
-    EXPECT_EQ(rec.texts(),
-              QStringList{QStringLiteral("(Printing) Error in selection formula \"{GdnMst.GdnId} = = 1\": expected a field "
-                                         "or a value but found '=' at character 18. 20515 Report engine")});
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral(
+                               "(Printing) Error in selection formula \"{GdnMst.GdnId} = = 1\": expected a field "
+                               "or a value but found '=' at character 18. 20515 Report engine")});
     EXPECT_FALSE(QFile::exists(QDir(env.st.dataFolder).filePath(QStringLiteral("bad.txt"))));
 }
 
@@ -116,7 +119,8 @@ TEST_F(ReportRequestTest, ScreenAndPrinterGoToThePresenterWithTheWindowSettings)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shownTo, ReportRequest::Destination::Window);
     EXPECT_TRUE(shownOptions.maximised);
-    EXPECT_TRUE(shownOptions.showPrint && shownOptions.showExport && shownOptions.showZoom && shownOptions.showNavigation);
+    EXPECT_TRUE(shownOptions.showPrint && shownOptions.showExport && shownOptions.showZoom &&
+                shownOptions.showNavigation);
     EXPECT_EQ(shown->title, QStringLiteral("Godown Master"));
     const QString page = shown->pageText(0);
     EXPECT_TRUE(page.contains(QStringLiteral("Test Pharma")));
@@ -215,7 +219,8 @@ TEST_F(ReportRequestTest, AFolderThatDoesNotExistIsAnOutputError)
     r.setPrintFileName(QDir(env.st.dataFolder).filePath(QStringLiteral("no/such/folder/x.pdf")));
     EXPECT_FALSE(r.runAndReport());
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Printing) The folder of"))) << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Printing) The folder of")))
+        << rec.boxes[0].text.toStdString();
 }
 
 TEST(ReportOutputKind, ChosenByTypeThenName)

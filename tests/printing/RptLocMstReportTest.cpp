@@ -60,12 +60,14 @@ protected:
         Connection& mst = *st.gcnMst;
         mst.exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded rows
         mst.exec(QStringLiteral("DELETE FROM CostMst"));
-        const QString gdn = QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)");
+        const QString gdn =
+            QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)");
         mst.exec(gdn, {1, st.gintNewId, QStringLiteral("MG"), QStringLiteral("Main Godown")});
         mst.exec(gdn, {2, st.gintNewId + 1, QStringLiteral("OT"), QStringLiteral("Other Company's")});
         mst.exec(gdn, {3, st.gintNewId, QString(), QStringLiteral("Cold Room")});
-        mst.exec(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (?, ?, 1, ?, ?)"),
-                 {1, st.gintNewId, QStringLiteral("HO"), QStringLiteral("Head Office")});
+        mst.exec(
+            QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (?, ?, 1, ?, ?)"),
+            {1, st.gintNewId, QStringLiteral("HO"), QStringLiteral("Head Office")});
     }
 
     void TearDown() override { closePreviews(); }
@@ -222,16 +224,21 @@ TEST_F(RptLocMstReport, EveryKindHasItsReportFile)
     EXPECT_EQ(RptLocMst::reportFileOf(4), QStringLiteral("\\RptCostMst.rpt"));
     EXPECT_EQ(RptLocMst::reportFileOf(5), QString());
     // Locations and stores print too, with the city of a location by name.
-    env.st.gcnMst->exec(QStringLiteral("INSERT INTO CityMst (CityId, CityName) VALUES (?, ?)"), {5, QStringLiteral("Nashik")});
-    env.st.gcnMst->exec(QStringLiteral("INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName, LocCityId) VALUES (?, ?, ?, ?, ?, ?)"),
-                        {1, 3, env.st.gintNewId, QStringLiteral("NSK"), QStringLiteral("Nashik Branch"), 5});
-    env.st.gcnMst->exec(QStringLiteral("INSERT INTO StoreMst (StoreId, NewId, LocId, StoreCode, StoreName) VALUES (?, ?, 1, ?, ?)"),
-                        {1, env.st.gintNewId, QStringLiteral("S1"), QStringLiteral("Front Store")});
+    env.st.gcnMst->exec(QStringLiteral("INSERT INTO CityMst (CityId, CityName) VALUES (?, ?)"),
+                        {5, QStringLiteral("Nashik")});
+    env.st.gcnMst->exec(
+        QStringLiteral(
+            "INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName, LocCityId) VALUES (?, ?, ?, ?, ?, ?)"),
+        {1, 3, env.st.gintNewId, QStringLiteral("NSK"), QStringLiteral("Nashik Branch"), 5});
+    env.st.gcnMst->exec(
+        QStringLiteral("INSERT INTO StoreMst (StoreId, NewId, LocId, StoreCode, StoreName) VALUES (?, ?, 1, ?, ?)"),
+        {1, env.st.gintNewId, QStringLiteral("S1"), QStringLiteral("Front Store")});
     const struct {
         int kind;
         const char* file;
         const char* line;
-    } cases[] = {{1, "loc.txt", "      1 NSK        Nashik Branch"}, {3, "store.txt", "      1 S1                   Front Store"}};
+    } cases[] = {{1, "loc.txt", "      1 NSK        Nashik Branch"},
+                 {3, "store.txt", "      1 S1                   Front Store"}};
     for (const auto& c : cases) {
         env.st.gintDocId = c.kind;
         RptLocMst dlg(env.st);
@@ -243,7 +250,9 @@ TEST_F(RptLocMstReport, EveryKindHasItsReportFile)
         const QString text = QString::fromUtf8(f.readAll());
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.line))) << text.toStdString();
         if (c.kind == 1) {
-            EXPECT_TRUE(text.contains(QStringLiteral("Nashik Branch") + QString(45, QLatin1Char(' ')) + QStringLiteral("Nashik\r\n"))) << "the city by its name";
+            EXPECT_TRUE(text.contains(QStringLiteral("Nashik Branch") + QString(45, QLatin1Char(' ')) +
+                                      QStringLiteral("Nashik\r\n")))
+                << "the city by its name";
         }
     }
 }

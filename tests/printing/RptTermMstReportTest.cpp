@@ -50,7 +50,8 @@ TEST_P(RptTermMstReport, EveryTermInIdOrderToAFile)
     ASSERT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
 
     const bool files = GetParam() == BackEnd::Files;
-    EXPECT_EQ(dlg.Cr.reportFileName(), files ? QStringLiteral("\\RptTermMst.rpt") : QStringLiteral("\\RptTermMstSQL.rpt"));
+    EXPECT_EQ(dlg.Cr.reportFileName(),
+              files ? QStringLiteral("\\RptTermMst.rpt") : QStringLiteral("\\RptTermMstSQL.rpt"));
     EXPECT_EQ(dlg.Cr.dataFiles().isEmpty(), !files);
 
     QFile f(QDir(env->st.dataFolder).filePath(QStringLiteral("terms.txt")));

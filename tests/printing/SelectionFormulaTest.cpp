@@ -74,13 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
     SelectionFormula, FormulaCases,
     ::testing::Values(
         Case{"{ActLedg.ActLedgId} = 12", "ActLedg.ActLedgId = ?", {12LL}},
-        Case{"{sp.DocId} <> 93", "SP.DocId <> ?", {93LL}},
-        Case{"{SP.DocAmt} < 10.5", "SP.DocAmt < ?", {10.5}},
+        Case{"{sp.DocId} <> 93", "SP.DocId <> ?", {93LL}}, Case{"{SP.DocAmt} < 10.5", "SP.DocAmt < ?", {10.5}},
         Case{"{SP.DocId} <= -2", "SP.DocId <= ?", {-2LL}},
         Case{"{SP.DocId} > 5 AND {SP.DocId} >= 6", "(SP.DocId > ? AND SP.DocId >= ?)", {5LL, 6LL}},
         Case{"{Sp.DocDate} >= date(2024,4,1) and {Sp.DocDate} <= date( 2025, 3,31)",
-             "(SP.DocDate >= ? AND SP.DocDate <= ?)", {QDate(2024, 4, 1), QDate(2025, 3, 31)}},
-        Case{"{SP.DocDate} < datetime(2024,4,1,10,30,0)", "SP.DocDate < ?",
+             "(SP.DocDate >= ? AND SP.DocDate <= ?)",
+             {QDate(2024, 4, 1), QDate(2025, 3, 31)}},
+        Case{"{SP.DocDate} < datetime(2024,4,1,10,30,0)",
+             "SP.DocDate < ?",
              {QDateTime(QDate(2024, 4, 1), QTime(10, 30, 0))}},
         Case{"{SP.DocId} in[93,96,210]", "SP.DocId IN (?, ?, ?)", {93LL, 96LL, 210LL}},
         // Texts compared with a number column become numbers.
@@ -108,8 +109,10 @@ TEST(SelectionFormula, ValOnTheServerReadsTheLeadingNumber)
 {
     const auto w = SelectionFormula::toSql(SelectionFormula::parse(QStringLiteral("val({SP.RemvTime}) = 4")),
                                            context(BackEnd::Server));
-    EXPECT_TRUE(w.sql.startsWith(QStringLiteral("coalesce(cast(substring(cast(SP.RemvTime as text)"))) << w.sql.toStdString();
-    EXPECT_FALSE(w.sql.contains(QLatin1Char('?')) && w.sql.count(QLatin1Char('?')) != 1) << "only the value is a placeholder";
+    EXPECT_TRUE(w.sql.startsWith(QStringLiteral("coalesce(cast(substring(cast(SP.RemvTime as text)")))
+        << w.sql.toStdString();
+    EXPECT_FALSE(w.sql.contains(QLatin1Char('?')) && w.sql.count(QLatin1Char('?')) != 1)
+        << "only the value is a placeholder";
 }
 
 TEST(SelectionFormula, ParamsOnlyInDefinitions)
@@ -119,8 +122,9 @@ TEST(SelectionFormula, ParamsOnlyInDefinitions)
     EXPECT_EQ(w.sql, QStringLiteral("SP.NewId = ?"));
     EXPECT_EQ(w.params, QVariantList{3});
     EXPECT_THROW(SelectionFormula::parse(QStringLiteral("{SP.NewId} = $NewId")), SelectionFormula::Error);
-    EXPECT_THROW(SelectionFormula::toSql(SelectionFormula::parse(QStringLiteral("{SP.NewId} = $Nope"), true), context()),
-                 SelectionFormula::Error);
+    EXPECT_THROW(
+        SelectionFormula::toSql(SelectionFormula::parse(QStringLiteral("{SP.NewId} = $Nope"), true), context()),
+        SelectionFormula::Error);
 }
 
 struct BadCase {
@@ -147,24 +151,22 @@ TEST_P(MalformedFormulas, AreRefusedWithWhereAndWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     SelectionFormula, MalformedFormulas,
-    ::testing::Values(
-        BadCase{"{SP.DocId} = ", "expected a field or a value but found the end of the formula", 13},
-        BadCase{"{SP.DocId} 5", "expected a comparison", 11},
-        BadCase{"{SP.DocId = 5", "no closing '}'", 0},
-        BadCase{"{SPDocId} = 5", "not a field of the form {Table.Column}", 0},
-        BadCase{"{@Title} = 'x'", "not a field of the form {Table.Column}", 0},
-        BadCase{"{SP.Party} = 'abc", "no closing quote", 13},
-        BadCase{"{SP.DocDate} >= date(2024,2,30)", "2024-2-30 is not a valid date", 16},
-        BadCase{"{SP.DocDate} >= date(2024,4)", "expected ','", 27},
-        BadCase{"{SP.DocId} in []", "the list after 'in' is empty", 15},
-        BadCase{"{SP.DocId} in [1,2", "',' or ']'", 18},
-        BadCase{"({SP.DocId} = 1", "expected ')'", 15},
-        BadCase{"{SP.DocId} = 1 {SP.DocId} = 2", "unexpected {SP.DocId} after a complete condition", 15},
-        BadCase{"{SP.DocId} = 1 & 2", "the character '&' has no meaning here", 15},
-        BadCase{"{SP.DocId} = foo", "unknown word 'foo'", 13},
-        BadCase{"{SP.DocId} = $NewId", "the character '$' has no meaning here", 13},
-        BadCase{"{SP.DocId} = 1 and", "found the end of the formula", 18},
-        BadCase{"{SP.DocId} = 1; drop table SP", "the character ';' has no meaning here", 14},
-        BadCase{"{Xyz.A} = 1", "names the table Xyz, which this report does not read", -1}));
+    ::testing::Values(BadCase{"{SP.DocId} = ", "expected a field or a value but found the end of the formula", 13},
+                      BadCase{"{SP.DocId} 5", "expected a comparison", 11},
+                      BadCase{"{SP.DocId = 5", "no closing '}'", 0},
+                      BadCase{"{SPDocId} = 5", "not a field of the form {Table.Column}", 0},
+                      BadCase{"{@Title} = 'x'", "not a field of the form {Table.Column}", 0},
+                      BadCase{"{SP.Party} = 'abc", "no closing quote", 13},
+                      BadCase{"{SP.DocDate} >= date(2024,2,30)", "2024-2-30 is not a valid date", 16},
+                      BadCase{"{SP.DocDate} >= date(2024,4)", "expected ','", 27},
+                      BadCase{"{SP.DocId} in []", "the list after 'in' is empty", 15},
+                      BadCase{"{SP.DocId} in [1,2", "',' or ']'", 18}, BadCase{"({SP.DocId} = 1", "expected ')'", 15},
+                      BadCase{"{SP.DocId} = 1 {SP.DocId} = 2", "unexpected {SP.DocId} after a complete condition", 15},
+                      BadCase{"{SP.DocId} = 1 & 2", "the character '&' has no meaning here", 15},
+                      BadCase{"{SP.DocId} = foo", "unknown word 'foo'", 13},
+                      BadCase{"{SP.DocId} = $NewId", "the character '$' has no meaning here", 13},
+                      BadCase{"{SP.DocId} = 1 and", "found the end of the formula", 18},
+                      BadCase{"{SP.DocId} = 1; drop table SP", "the character ';' has no meaning here", 14},
+                      BadCase{"{Xyz.A} = 1", "names the table Xyz, which this report does not read", -1}));
 
 }  // namespace

@@ -23,8 +23,9 @@ protected:
     }
     QVariant at(const QString& column, const QString& rateType, const QDate& date)
     {
-        return mst->value(QString("SELECT %1 FROM PrtyWRate WHERE PrdId = ? AND RateType = ? AND RateDate = ?").arg(column),
-                          {prd, rateType, date});
+        return mst->value(
+            QString("SELECT %1 FROM PrtyWRate WHERE PrdId = ? AND RateType = ? AND RateDate = ?").arg(column),
+            {prd, rateType, date});
     }
 };
 
@@ -68,7 +69,7 @@ TEST_P(LXUtil01Test, SaleRateHistoryAfterASave)
 
     up(d(2026, 5, 10), PARTY, 1, 10);  // unchanged: nothing new
     EXPECT_EQ(rows(), 2);
-    up(d(2026, 5, 1), PARTY, 1, 11);   // same date: the row changes
+    up(d(2026, 5, 1), PARTY, 1, 11);  // same date: the row changes
     EXPECT_EQ(rows(), 2);
     EXPECT_DOUBLE_EQ(at("SalRate", "2", d(2026, 5, 1)).toDouble(), 11);
     EXPECT_DOUBLE_EQ(at("SalRate", "1", d(2026, 5, 1)).toDouble(), 11);
@@ -83,11 +84,11 @@ TEST_P(LXUtil01Test, SaleRateHistoryAfterASave)
     EXPECT_DOUBLE_EQ(at("TaxRate", "1", d(2026, 6, 1)).toDouble(), 6);
     EXPECT_GT(at("PrtyWRateId", "1", d(2026, 6, 1)).toLongLong(), before);
 
-    up(d(2026, 6, 1), PARTY, 2, 7);    // a purchase records the purchase rate
+    up(d(2026, 6, 1), PARTY, 2, 7);  // a purchase records the purchase rate
     EXPECT_DOUBLE_EQ(at("PurRate", "1", d(2026, 6, 1)).toDouble(), 7);
     EXPECT_DOUBLE_EQ(at("SalRate", "1", d(2026, 6, 1)).toDouble(), 12);
-    up(d(2026, 7, 1), PARTY, 3, 99);   // no such kind
-    up(d(2026, 7, 1), 0, 1, 13);       // no party: the general rate only
+    up(d(2026, 7, 1), PARTY, 3, 99);  // no such kind
+    up(d(2026, 7, 1), 0, 1, 13);      // no party: the general rate only
     up(d(2026, 8, 1), PARTY, 1, 14, 0, 1);
     EXPECT_EQ(rows("RateType = ?", {"2"}), 3);
     EXPECT_EQ(rows("RateType = ?", {"1"}), 3);
@@ -97,8 +98,8 @@ TEST_P(LXUtil01Test, SaleRateHistoryAfterASave)
 TEST_P(LXUtil01Test, RatesAndTaxesOfTheGeneralHistory)
 {
     auto up = [&](const QDate& date, double sal, double tax, const QString& o1, const QString& o2, int gen = 1) {
-        LXUtil01::UpPrdRates(st(), *mst, prd, date, 0, newId, STRIP, 8, sal, 15, 2, 12, 4, tax, tax, 0, 1, gen, 0,
-                             o1, o2);
+        LXUtil01::UpPrdRates(st(), *mst, prd, date, 0, newId, STRIP, 8, sal, 15, 2, 12, 4, tax, tax, 0, 1, gen, 0, o1,
+                             o2);
     };
     up(d(2026, 4, 1), 10, 6, "NO", "NO");
     up(d(2026, 4, 1), 10, 6, "", "");
@@ -118,7 +119,7 @@ TEST_P(LXUtil01Test, RatesAndTaxesOfTheGeneralHistory)
 
     up(d(2026, 5, 1), 10, 6, "YES", "YES");  // nothing differs
     EXPECT_EQ(rows(), 1);
-    up(d(2026, 5, 1), 11, 6, "YES", "NO");   // a new rate keeps the taxes
+    up(d(2026, 5, 1), 11, 6, "YES", "NO");  // a new rate keeps the taxes
     ASSERT_EQ(rows(), 2);
     EXPECT_DOUBLE_EQ(at("SalRate", "1", d(2026, 5, 1)).toDouble(), 11);
     EXPECT_DOUBLE_EQ(at("TaxRate", "1", d(2026, 5, 1)).toDouble(), 6);

@@ -180,9 +180,8 @@ TEST_P(LibStk01Test, MovementByKindsAndClasses)
     EXPECT_DOUBLE_EQ(byType("IN", 0, 7), 30);
     EXPECT_DOUBLE_EQ(byType("OUT", BOX), 2.2);
     // Both ends of the range count; the day after does not.
-    EXPECT_DOUBLE_EQ(LibStk01::P_ReclssType(st(), d(2026, 4, 11), d(2026, 4, 14), prd, *yr, newId, oldId, "IN", 0, 0,
-                                            0, 0),
-                     0);
+    EXPECT_DOUBLE_EQ(
+        LibStk01::P_ReclssType(st(), d(2026, 4, 11), d(2026, 4, 14), prd, *yr, newId, oldId, "IN", 0, 0, 0, 0), 0);
 
     auto byClass = [&](const QString& cls, int unit = 0) {
         return LibStk01::P_ReclssQty(st(), fr, to, prd, *yr, cls, newId, oldId, 0, 0, unit);
@@ -205,16 +204,14 @@ TEST_P(LibStk01Test, UnitWithoutConversionSaysSoOnceAndCountsNothing)
 {
     EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL", 0, 0, LOOSE), 0);
     const QStringList texts = rec.texts();
-    EXPECT_EQ(texts.count(QString("GetCnvQty 0 No conversion from unit %1 to unit %2 of product %3.")
-                              .arg(STRIP)
-                              .arg(LOOSE)
-                              .arg(prd)),
-              1);
-    EXPECT_EQ(texts.count(QString("GetCnvQty 0 No conversion from unit %1 to unit %2 of product %3.")
-                              .arg(BOX)
-                              .arg(LOOSE)
-                              .arg(prd)),
-              1);
+    EXPECT_EQ(
+        texts.count(
+            QString("GetCnvQty 0 No conversion from unit %1 to unit %2 of product %3.").arg(STRIP).arg(LOOSE).arg(prd)),
+        1);
+    EXPECT_EQ(
+        texts.count(
+            QString("GetCnvQty 0 No conversion from unit %1 to unit %2 of product %3.").arg(BOX).arg(LOOSE).arg(prd)),
+        1);
     EXPECT_EQ(rec.boxes.front().title, "Information Message");
 
     // A failing query is tried again, then counts nothing.

@@ -32,8 +32,8 @@ protected:
         yr = st.gcnYear.get();
         st.gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99");
         st.gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
-        for (auto [id, name] : {std::pair{STRIP, "STRIP"}, {BOX, "BOX"}, {CARTON, "CTN"}, {TABLET, "TAB"},
-                                {LOOSE, "LOOSE"}})
+        for (auto [id, name] :
+             {std::pair{STRIP, "STRIP"}, {BOX, "BOX"}, {CARTON, "CTN"}, {TABLET, "TAB"}, {LOOSE, "LOOSE"}})
             mst->exec("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)",
                       {id, QString(name).toLower(), QString(name)});
     }
@@ -157,8 +157,8 @@ protected:
     {
         return move(prdEntId, docId, date, basQty, Move());
     }
-    long long move(long long prdEntId, int docId, const QDate& date, double basQty, const Move& m,
-                   long long spId = -1, const QString& upStk = QStringLiteral("1"))
+    long long move(long long prdEntId, int docId, const QDate& date, double basQty, const Move& m, long long spId = -1,
+                   const QString& upStk = QStringLiteral("1"))
     {
         if (spId < 0)
             spId = docId == 99 ? 0 : doc(docId, date, upStk, m.locId);
@@ -166,8 +166,8 @@ protected:
         yr->exec("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, DocId, "
                  "DocDate, PrdQty, PrdRate, UnitId, BasQty, BasRate, Rate1, Rate2, MRPRate) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {id, prdEntId, newId, oldId, m.gdnId, m.locId, spId, docId, date, basQty, m.prdRate, m.unitId,
-                  basQty, m.basRate, m.rate1, m.rate2, m.mrp});
+                 {id, prdEntId, newId, oldId, m.gdnId, m.locId, spId, docId, date, basQty, m.prdRate, m.unitId, basQty,
+                  m.basRate, m.rate1, m.rate2, m.mrp});
         return id;
     }
 

@@ -27,10 +27,8 @@ TEST(StockMath, BatchBalanceIsOpeningPlusInLessOut)
 }
 
 // Opening 10; in 5 on 10 Apr; out 8 on 12 Apr; out 6 on 20 Apr; in 2 on 25 Apr.
-const std::vector<BatchDay> kDays{{QDate(2026, 4, 10), 5, 0},
-                                  {QDate(2026, 4, 12), 0, 8},
-                                  {QDate(2026, 4, 20), 0, 6},
-                                  {QDate(2026, 4, 25), 2, 0}};
+const std::vector<BatchDay> kDays{
+    {QDate(2026, 4, 10), 5, 0}, {QDate(2026, 4, 12), 0, 8}, {QDate(2026, 4, 20), 0, 6}, {QDate(2026, 4, 25), 2, 0}};
 const std::vector<QDate> kOut{QDate(2026, 4, 20), QDate(2026, 4, 12), QDate(2026, 4, 12)};
 
 struct WalkCase {
@@ -64,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StockMath, DustIsNotNegative)
 {
     // 0.1 + 0.2 - 0.3 leaves a tiny positive or negative rest, not a shortage.
-    EXPECT_EQ(firstNegativeDate(0, {{QDate(2026, 4, 1), 0.1, 0}, {QDate(2026, 4, 1), 0.2, 0}, {QDate(2026, 4, 2), 0, 0.3}},
+    EXPECT_EQ(firstNegativeDate(0,
+                                {{QDate(2026, 4, 1), 0.1, 0}, {QDate(2026, 4, 1), 0.2, 0}, {QDate(2026, 4, 2), 0, 0.3}},
                                 {QDate(2026, 4, 2)}, QDate(2026, 4, 1), 0, 0),
               std::nullopt);
 }

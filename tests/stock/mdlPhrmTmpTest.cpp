@@ -12,7 +12,7 @@ protected:
     // base units:
     //   opening 20 (godown 1)
     //   9 Apr goods received +10, not moving stock
-//   10 Apr purchase +30 (godown 1)
+    //   10 Apr purchase +30 (godown 1)
     //   15 Apr sale -40 (godown 1)          15 Apr challan -5 (godown 2)
     //   20 Apr transfer issue -3 (godown 1) 20 Apr transfer receipt +3 (godown 2)
     // Batch B2 has an opening of 7.
@@ -140,24 +140,23 @@ TEST_P(mdlPhrmTmpTest, EditsAndDateChangesMustNotDriveTheBatchNegative)
 
     // Opening stock is checked against its opening rows.
     {
-    auto allow = [&](double qty) {
-        return mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, st().gdtFrDate, 1, 1, STRIP, prd, b1, QString(), 99,
-                                        qty);
-    };
-    EXPECT_TRUE(allow(13));
-    EXPECT_FALSE(allow(12));
+        auto allow = [&](double qty) {
+            return mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, st().gdtFrDate, 1, 1, STRIP, prd, b1, QString(),
+                                            99, qty);
+        };
+        EXPECT_TRUE(allow(13));
+        EXPECT_FALSE(allow(12));
     }
 
     // Moving the purchase later.
     {
-    auto allow = [&](const QDate& newDate) {
-        return mdlPhrmTmp::AllowDateChange(st(), *yr, newId, oldId, d(2026, 4, 10), newDate, 1, 0, 0, prd, b1,
-                                           QString::number(purchaseSp), 92);
-    };
-    EXPECT_TRUE(allow(d(2026, 4, 5)));
-    EXPECT_TRUE(allow(d(2026, 4, 15)));
-    EXPECT_FALSE(allow(d(2026, 4, 16)));
-
+        auto allow = [&](const QDate& newDate) {
+            return mdlPhrmTmp::AllowDateChange(st(), *yr, newId, oldId, d(2026, 4, 10), newDate, 1, 0, 0, prd, b1,
+                                               QString::number(purchaseSp), 92);
+        };
+        EXPECT_TRUE(allow(d(2026, 4, 5)));
+        EXPECT_TRUE(allow(d(2026, 4, 15)));
+        EXPECT_FALSE(allow(d(2026, 4, 16)));
     }
 }
 
@@ -223,36 +222,36 @@ TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
 
     // The rate proposed for a party from the last line.
     {
-    for (auto [act, mwll] : {std::pair{501, "2"}, {502, "3"}, {503, "4"}, {505, "1"}})
-        mst->exec("INSERT INTO ActDet (ActId, MWLL) VALUES (?, ?)", {act, QString(mwll)});
-    line(doc(93, d(2026, 4, 1)), {prd, BOX, 1, 100, 10, 140, 80, 120});
-    line(doc(93, d(2026, 5, 1)), {prd, BOX, 1, 120, 12, 150, 90, 130});
-    line(doc(95, d(2026, 5, 2)), {prd, BOX, 1, 999, 99, 999, 999, 999});
-    rate(prd, {"1", 0, d(2026, 4, 1), STRIP, 0, 55, 65});
-    auto lst = [&](long long party, int unit, int kind, const QDate& date = QDate(2026, 5, 31)) {
-        return mdlPhrmTmp::GetPrtyLstRate(*env->st.gcnSys, *mst, *yr, newId, oldId, date, prd, "93,210", party, 0, 0,
-                                          unit, kind);
-    };
-    companyTypes(3, 0);
-    EXPECT_DOUBLE_EQ(lst(502, BOX, 1), 120);    // same type as the company: the line's rate
-    EXPECT_DOUBLE_EQ(lst(502, STRIP, 1), 12);   // in another unit: its base rate
-    EXPECT_DOUBLE_EQ(lst(501, STRIP, 1), 9);    // stockist: Disc2Rate, per box
-    EXPECT_DOUBLE_EQ(lst(503, BOX, 1), 150);    // end customer: MRP
-    EXPECT_DOUBLE_EQ(lst(504, BOX, 1), 150);    // no ActDet row: type 0
-    EXPECT_DOUBLE_EQ(lst(505, BOX, 1), 0);      // super stockist to a retail shop
-    EXPECT_DOUBLE_EQ(lst(501, STRIP, 2), 15);   // kind 2: MRP
-    EXPECT_DOUBLE_EQ(lst(501, BOX, 3), 0);
-    EXPECT_DOUBLE_EQ(lst(502, BOX, 1, d(2026, 4, 30)), 100);
-    EXPECT_DOUBLE_EQ(lst(502, BOX, 1, d(2026, 3, 31)), 0);
-    companyTypes(2, 0);
-    EXPECT_DOUBLE_EQ(lst(502, BOX, 1), 130);    // retail shop of a stockist: Disc2Val
-    EXPECT_DOUBLE_EQ(lst(501, BOX, 1), 120);
-    companyTypes(2, 2);                         // option 11 "2": the master rates
-    EXPECT_DOUBLE_EQ(lst(502, STRIP, 1), 55);
-    EXPECT_DOUBLE_EQ(lst(502, BOX, 2), 650);
-    EXPECT_EQ(mdlPhrmTmp::GetPartyType(*mst, 502), 3);
-    EXPECT_EQ(mdlPhrmTmp::GetPartyType(*mst, 504), 0);
-    EXPECT_EQ(mdlPhrmTmp::GetCompType(*env->st.gcnSys, newId), 2);
+        for (auto [act, mwll] : {std::pair{501, "2"}, {502, "3"}, {503, "4"}, {505, "1"}})
+            mst->exec("INSERT INTO ActDet (ActId, MWLL) VALUES (?, ?)", {act, QString(mwll)});
+        line(doc(93, d(2026, 4, 1)), {prd, BOX, 1, 100, 10, 140, 80, 120});
+        line(doc(93, d(2026, 5, 1)), {prd, BOX, 1, 120, 12, 150, 90, 130});
+        line(doc(95, d(2026, 5, 2)), {prd, BOX, 1, 999, 99, 999, 999, 999});
+        rate(prd, {"1", 0, d(2026, 4, 1), STRIP, 0, 55, 65});
+        auto lst = [&](long long party, int unit, int kind, const QDate& date = QDate(2026, 5, 31)) {
+            return mdlPhrmTmp::GetPrtyLstRate(*env->st.gcnSys, *mst, *yr, newId, oldId, date, prd, "93,210", party, 0,
+                                              0, unit, kind);
+        };
+        companyTypes(3, 0);
+        EXPECT_DOUBLE_EQ(lst(502, BOX, 1), 120);   // same type as the company: the line's rate
+        EXPECT_DOUBLE_EQ(lst(502, STRIP, 1), 12);  // in another unit: its base rate
+        EXPECT_DOUBLE_EQ(lst(501, STRIP, 1), 9);   // stockist: Disc2Rate, per box
+        EXPECT_DOUBLE_EQ(lst(503, BOX, 1), 150);   // end customer: MRP
+        EXPECT_DOUBLE_EQ(lst(504, BOX, 1), 150);   // no ActDet row: type 0
+        EXPECT_DOUBLE_EQ(lst(505, BOX, 1), 0);     // super stockist to a retail shop
+        EXPECT_DOUBLE_EQ(lst(501, STRIP, 2), 15);  // kind 2: MRP
+        EXPECT_DOUBLE_EQ(lst(501, BOX, 3), 0);
+        EXPECT_DOUBLE_EQ(lst(502, BOX, 1, d(2026, 4, 30)), 100);
+        EXPECT_DOUBLE_EQ(lst(502, BOX, 1, d(2026, 3, 31)), 0);
+        companyTypes(2, 0);
+        EXPECT_DOUBLE_EQ(lst(502, BOX, 1), 130);  // retail shop of a stockist: Disc2Val
+        EXPECT_DOUBLE_EQ(lst(501, BOX, 1), 120);
+        companyTypes(2, 2);  // option 11 "2": the master rates
+        EXPECT_DOUBLE_EQ(lst(502, STRIP, 1), 55);
+        EXPECT_DOUBLE_EQ(lst(502, BOX, 2), 650);
+        EXPECT_EQ(mdlPhrmTmp::GetPartyType(*mst, 502), 3);
+        EXPECT_EQ(mdlPhrmTmp::GetPartyType(*mst, 504), 0);
+        EXPECT_EQ(mdlPhrmTmp::GetCompType(*env->st.gcnSys, newId), 2);
     }
 }
 
@@ -301,7 +300,7 @@ TEST(mdlPhrmTmpTax, RatesNetOfAnIncludedTax)
 
 TEST(mdlPhrmTmpTax, TaxTypeNames)
 {
-    const std::vector<std::pair<int, QString>> names{{1, "VATE"}, {2, "CST"},         {3, "LST"}, {4, "RST"},
+    const std::vector<std::pair<int, QString>> names{{1, "VATE"},        {2, "CST"},  {3, "LST"}, {4, "RST"},
                                                      {5, "Service Tax"}, {6, "RSTI"}, {0, ""},    {7, ""}};
     for (const auto& [code, name] : names)
         EXPECT_EQ(mdlPhrmTmp::TaxTypeName(code), name) << code;

@@ -111,13 +111,14 @@ TEST_P(mdlRptFunTest, GeneralPartyAndGroupRates)
 
     mst->exec("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, ?, 'CITY MEDICALS', 40)",
               {PARTY, newId});
-    mst->exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, RetailRate, PurRate, DiscRate1, "
-              "DiscRate2, MRPRate, TaxType, TaxRate) VALUES (1, ?, ?, 40, ?, 9, 11, 7, 2, 3, 15, 4, 5)",
-              {newId, d(2026, 5, 1), prd});
+    mst->exec(
+        "INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, RetailRate, PurRate, DiscRate1, "
+        "DiscRate2, MRPRate, TaxType, TaxRate) VALUES (1, ?, ?, 40, ?, 9, 11, 7, 2, 3, 15, 4, 5)",
+        {newId, d(2026, 5, 1), prd});
     mst->exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate) VALUES (2, ?, ?, 40, ?, 9.2)",
               {newId, d(2026, 6, 1), prd});
-    const std::vector<std::pair<int, double>> may{{1, 9}, {2, 11}, {3, 7}, {4, 2}, {5, 3}, {6, 15}, {7, 4}, {8, 5},
-                                                  {9, 0}};
+    const std::vector<std::pair<int, double>> may{{1, 9},  {2, 11}, {3, 7}, {4, 2}, {5, 3},
+                                                  {6, 15}, {7, 4},  {8, 5}, {9, 0}};
     for (const auto& [kind, value] : may)
         EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY, prd, d(2026, 5, 31), newId, *mst, kind), value) << kind;
     EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY, prd, jun30, newId, *mst, 1), 9.2);

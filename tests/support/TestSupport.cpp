@@ -59,8 +59,9 @@ TestEnv::TestEnv(BackEnd backEnd)
     if (backEnd == BackEnd::Server) {
         if (auto s = testServer()) {
             st.server = *s;
-            st.server.catalogPrefix =
-                QStringLiteral("t%1_%2_").arg(QCoreApplication::applicationPid()).arg(g_envCounter.fetchAndAddRelaxed(1));
+            st.server.catalogPrefix = QStringLiteral("t%1_%2_")
+                                          .arg(QCoreApplication::applicationPid())
+                                          .arg(g_envCounter.fetchAndAddRelaxed(1));
         }
     }
 }
@@ -92,17 +93,15 @@ void TestEnv::installCompany(const QDate& frDate, const QDate& toDate)
     if (!st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")))
         Databases::createCompany(st, QStringLiteral("Test Pharma"), frDate, toDate);
     const int newId = st.gcnSys->value(QStringLiteral("SELECT min(NewId) FROM NewMst")).toInt();
-    const int oldId = st.gcnSys->value(QStringLiteral("SELECT min(OldId) FROM OldMst WHERE NewId = ?"), {newId}).toInt();
+    const int oldId =
+        st.gcnSys->value(QStringLiteral("SELECT min(OldId) FROM OldMst WHERE NewId = ?"), {newId}).toInt();
     // The first start makes the year that holds today; tests want fixed dates.
     st.gcnSys->exec(QStringLiteral("UPDATE OldMst SET OldFrDt = ?, OldToDt = ? WHERE OldId = ?"),
                     {frDate, toDate, oldId});
     Databases::openCompany(st, newId, oldId);
 }
 
-ConnectionPtr TestEnv::scratch(const QString& fileName)
-{
-    return Databases::open(st, fileName, true);
-}
+ConnectionPtr TestEnv::scratch(const QString& fileName) { return Databases::open(st, fileName, true); }
 
 void BackEndTest::SetUp()
 {

@@ -13,13 +13,13 @@
 // The throwaway server the test command starts; nullopt when none runs.
 std::optional<ServerInfo> testServer();
 // Skips the test when no server runs; fails instead under CI.
-#define REQUIRE_SERVER_OR_SKIP(backEnd)                                                         \
-    do {                                                                                        \
-        if ((backEnd) == BackEnd::Server && !testServer()) {                                    \
-            if (!qgetenv("CI").isEmpty())                                                       \
-                FAIL() << "No PostgreSQL test server (KV_TEST_PGHOST) under CI";                \
-            GTEST_SKIP() << "No PostgreSQL test server; run scripts/test";                      \
-        }                                                                                       \
+#define REQUIRE_SERVER_OR_SKIP(backEnd)                                                                                \
+    do {                                                                                                               \
+        if ((backEnd) == BackEnd::Server && !testServer()) {                                                           \
+            if (!qgetenv("CI").isEmpty())                                                                              \
+                FAIL() << "No PostgreSQL test server (KV_TEST_PGHOST) under CI";                                       \
+            GTEST_SKIP() << "No PostgreSQL test server; run scripts/test";                                             \
+        }                                                                                                              \
     } while (0)
 
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info);
@@ -65,5 +65,5 @@ protected:
     MessageRecorder rec;
 };
 
-#define INSTANTIATE_BOTH_BACKENDS(Suite) \
+#define INSTANTIATE_BOTH_BACKENDS(Suite)                                                                               \
     INSTANTIATE_TEST_SUITE_P(Both, Suite, ::testing::Values(BackEnd::Files, BackEnd::Server), backEndName)

@@ -28,10 +28,7 @@ const QColor kOtherCell(0xFF, 0xFF, 0xFF);
 QString amountText(double v) { return LibFun01::FormatAmount(v); }
 double num(const QString& s) { return LibFun01::Val(s); }
 
-void validationBox(const QString& text)
-{
-    Msg::info(text, kValidationTitle);
-}
+void validationBox(const QString& text) { Msg::info(text, kValidationTitle); }
 
 }  // namespace
 
@@ -151,17 +148,10 @@ void FrmBilAdjDoc::PopGrid(Connection& KVMst, Connection& KVcon, int KVNewId, in
     m_doc = BillWise::BillDoc{KVNewId, KVOldId,   KVActId,   SvActEff, LocId,     KVDocId, KVDocPref,
                               KVDocNo, KVDocDate, KVDueDate, KVActEff, KVFile1Id, KVAmt};
     switch (static_cast<int>(LibFun01::Val(Stts))) {
-        case 1:
-            LoadPendingItems();
-            break;
-        case 2:
-            UpdateAgA();
-            break;
-        case 3:
-            BillWise::DeleteDocumentItems(*m_cn, m_doc);
-            break;
-        default:
-            break;
+    case 1: LoadPendingItems(); break;
+    case 2: UpdateAgA(); break;
+    case 3: BillWise::DeleteDocumentItems(*m_cn, m_doc); break;
+    default: break;
     }
 }
 

@@ -626,8 +626,7 @@ bool FrmOpenBal::commitText()
             if (!text.isEmpty())
                 setCell(row, ColRemark, text);
             break;
-        default:
-            break;
+        default: break;
         }
     } catch (const DbError& e) {
         Msg::error(QStringLiteral("(Account) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));

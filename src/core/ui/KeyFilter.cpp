@@ -84,7 +84,8 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         QWidget* win = w->window();
         QWidget* next = w->nextInFocusChain();
         while (next && next != w &&
-               (w->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
+               (w->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() ||
+                !(next->focusPolicy() & Qt::TabFocus)))
             next = next->nextInFocusChain();
         if (next && next != w && win->isAncestorOf(next)) {
             next->setFocus(Qt::TabFocusReason);

@@ -118,9 +118,7 @@ void MDIPharma::buildMenus()
             m_menus.insert(it.name.toLower(), m);
             break;
         }
-        case MenuTree::Kind::Separator:
-            parentMenu->addSeparator();
-            break;
+        case MenuTree::Kind::Separator: parentMenu->addSeparator(); break;
         case MenuTree::Kind::Window:
         case MenuTree::Kind::Routed:
             if (!WindowRegistry::itemAvailable(it, be))
@@ -166,15 +164,9 @@ void MDIPharma::buildToolbar()
     addButton(*MenuTree::find(QStringLiteral("mnuExit")));
 }
 
-QAction* MDIPharma::action(const QString& menuName) const
-{
-    return m_actions.value(menuName.toLower());
-}
+QAction* MDIPharma::action(const QString& menuName) const { return m_actions.value(menuName.toLower()); }
 
-QAction* MDIPharma::toolbarAction(const QString& menuName) const
-{
-    return m_tbActions.value(menuName.toLower());
-}
+QAction* MDIPharma::toolbarAction(const QString& menuName) const { return m_tbActions.value(menuName.toLower()); }
 
 void MDIPharma::applyRights()
 {
@@ -227,15 +219,15 @@ void MDIPharma::refreshStatus()
 {
     const bool open = m_st.gintNewId != 0;
     m_lblCompany->setText(open ? m_st.gstrCompName : QStringLiteral("No company selected"));
-    m_lblYear->setText(open && m_st.gintOldId
-                           ? QStringLiteral("Year from %1 to %2")
-                                 .arg(m_st.gdtFrDate.toString(QStringLiteral("dd/MM/yyyy")),
-                                      m_st.gdtToDate.toString(QStringLiteral("dd/MM/yyyy")))
-                           : QString());
+    m_lblYear->setText(open && m_st.gintOldId ? QStringLiteral("Year from %1 to %2")
+                                                    .arg(m_st.gdtFrDate.toString(QStringLiteral("dd/MM/yyyy")),
+                                                         m_st.gdtToDate.toString(QStringLiteral("dd/MM/yyyy")))
+                                              : QString());
     m_lblUser->setText(m_st.gintUserId != 0 ? QStringLiteral("User: %1").arg(m_st.gstrUserName)
                                             : QStringLiteral("Nobody is logged in"));
     m_lblDate->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    setWindowTitle(open ? QStringLiteral("Korvane Pharma - %1").arg(m_st.gstrCompName) : QStringLiteral("Korvane Pharma"));
+    setWindowTitle(open ? QStringLiteral("Korvane Pharma - %1").arg(m_st.gstrCompName)
+                        : QStringLiteral("Korvane Pharma"));
 }
 
 QWidget* MDIPharma::openItem(const QString& menuName, bool fromToolbar)
@@ -359,10 +351,7 @@ QStringList MDIPharma::openWindowTitles() const
     return out;
 }
 
-bool MDIPharma::hasCompanies()
-{
-    return m_st.gcnSys && m_st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst"));
-}
+bool MDIPharma::hasCompanies() { return m_st.gcnSys && m_st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")); }
 
 bool MDIPharma::selectCompany()
 {
@@ -370,9 +359,10 @@ bool MDIPharma::selectCompany()
         if (WindowRegistry::has(QStringLiteral("frmCompInfo")))
             showWindow(QStringLiteral("frmCompInfo"));
         else
-            Msg::show({QStringLiteral("First message"),
-                       QStringLiteral("Not found any company defined till now, Please create the firm and then proceed."),
-                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            Msg::show(
+                {QStringLiteral("First message"),
+                 QStringLiteral("Not found any company defined till now, Please create the firm and then proceed."),
+                 Msg::Icon::Information, Msg::Ok, Msg::Ok});
         return false;
     }
     const QStringList open = openWindowTitles();

@@ -66,9 +66,9 @@ private:
     QLabel* m_lblYear = nullptr;
     QLabel* m_lblUser = nullptr;
     QLabel* m_lblDate = nullptr;
-    QHash<QString, QAction*> m_actions;      // by lower-case item name
-    QHash<QString, QAction*> m_tbActions;    // by lower-case item name
-    QHash<QString, QMenu*> m_menus;          // by lower-case menu name
+    QHash<QString, QAction*> m_actions;          // by lower-case item name
+    QHash<QString, QAction*> m_tbActions;        // by lower-case item name
+    QHash<QString, QMenu*> m_menus;              // by lower-case menu name
     QHash<QString, QPointer<QWidget>> m_single;  // single instances by lower-case window name
     KVChkRgt::Rights m_rights;
 };

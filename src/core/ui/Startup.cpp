@@ -19,12 +19,14 @@ bool configure(AppState& st, const QStringList& args)
     p.addHelpOption();
     QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Data folder (databases, print files, backups)."),
                             QStringLiteral("folder"));
-    QCommandLineOption backend(QStringLiteral("backend"),
-                               QStringLiteral("4 = database files (default), 1 = PostgreSQL server. Stored for later starts."),
-                               QStringLiteral("code"));
+    QCommandLineOption backend(
+        QStringLiteral("backend"),
+        QStringLiteral("4 = database files (default), 1 = PostgreSQL server. Stored for later starts."),
+        QStringLiteral("code"));
     QCommandLineOption host(QStringLiteral("pghost"), QStringLiteral("PostgreSQL server host or socket folder."),
                             QStringLiteral("host"));
-    QCommandLineOption port(QStringLiteral("pgport"), QStringLiteral("PostgreSQL server port."), QStringLiteral("port"));
+    QCommandLineOption port(QStringLiteral("pgport"), QStringLiteral("PostgreSQL server port."),
+                            QStringLiteral("port"));
     QCommandLineOption user(QStringLiteral("pguser"), QStringLiteral("PostgreSQL login."), QStringLiteral("user"));
     p.addOptions({data, backend, host, port, user});
     p.process(args);

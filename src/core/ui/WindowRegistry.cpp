@@ -12,15 +12,9 @@ QHash<QString, Factory>& factories()
 }
 }  // namespace
 
-void add(const QString& windowName, Factory factory)
-{
-    factories().insert(windowName.toLower(), std::move(factory));
-}
+void add(const QString& windowName, Factory factory) { factories().insert(windowName.toLower(), std::move(factory)); }
 
-bool has(const QString& windowName)
-{
-    return factories().contains(windowName.toLower());
-}
+bool has(const QString& windowName) { return factories().contains(windowName.toLower()); }
 
 QWidget* create(const QString& windowName, AppState& st, const OpenRequest& req)
 {
@@ -50,9 +44,6 @@ bool itemAvailable(const MenuTree::Item& item, BackEnd backEnd)
     return has(windowOf(item, backEnd));
 }
 
-void clear()
-{
-    factories().clear();
-}
+void clear() { factories().clear(); }
 
 }  // namespace WindowRegistry

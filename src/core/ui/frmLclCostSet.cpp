@@ -16,8 +16,8 @@ void fill(Connection& cn, QComboBox* cbo, const QString& table, const QString& i
 {
     if (!cn.tableExists(table))
         return;
-    QSqlQuery q = cn.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE NewId = ? ORDER BY %2").arg(idCol, nameCol, table),
-                          {newId});
+    QSqlQuery q = cn.exec(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE NewId = ? ORDER BY %2").arg(idCol, nameCol, table), {newId});
     while (q.next())
         cbo->addItem(q.value(1).toString(), q.value(0).toInt());
 }
@@ -53,7 +53,8 @@ frmLclCostSet::frmLclCostSet(AppState& st, QWidget* parent) : QWidget(parent), m
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
     try {
-        fill(*st.gcnMst, cboGdn, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"), st.gintNewId);
+        fill(*st.gcnMst, cboGdn, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"),
+             st.gintNewId);
         fill(*st.gcnMst, cboCost, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"),
              st.gintNewId);
         const ComputerSettings::Defaults d = ComputerSettings::Read(st);

@@ -65,8 +65,7 @@ void frmLogin::cmdOk_Click()
                 accept();
             return;
         }
-        case KVChkRgt::LoginResult::Wrong:
-            break;
+        case KVChkRgt::LoginResult::Wrong: break;
         }
     } catch (const DbError& e) {
         Msg::error(QStringLiteral("(Log in) %1 %2").arg(e.number()).arg(e.description()));

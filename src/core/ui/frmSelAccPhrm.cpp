@@ -87,7 +87,4 @@ void frmSelAccPhrm::cmdOk_Click()
         accept();
 }
 
-void frmSelAccPhrm::OpenPubRec()
-{
-    PubRec::OpenPubRec(m_st);
-}
+void frmSelAccPhrm::OpenPubRec() { PubRec::OpenPubRec(m_st); }

@@ -20,9 +20,10 @@ frmSuperPass::frmSuperPass(AppState& st, Mode mode, QWidget* parent) : QDialog(p
     switch (mode) {
     case FirstLogIn:
         setWindowTitle(QStringLiteral("Set Super User Password"));
-        lblInfo->setText(QStringLiteral("This is the first log-in. Choose the password of the super user \"%1\", who has "
-                                        "every right and sets up the other users. You will log in with it from now on.")
-                             .arg(KVChkRgt::SuperUserName));
+        lblInfo->setText(
+            QStringLiteral("This is the first log-in. Choose the password of the super user \"%1\", who has "
+                           "every right and sets up the other users. You will log in with it from now on.")
+                .arg(KVChkRgt::SuperUserName));
         break;
     case Change:
         setWindowTitle(QStringLiteral("Super User Password"));

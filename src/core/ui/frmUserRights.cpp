@@ -122,10 +122,7 @@ QTreeWidgetItem* frmUserRights::itemOf(const QString& menuName) const
     return nullptr;
 }
 
-int frmUserRights::userId() const
-{
-    return cboUser->currentIndex() >= 0 ? cboUser->currentData().toInt() : 0;
-}
+int frmUserRights::userId() const { return cboUser->currentIndex() >= 0 ? cboUser->currentData().toInt() : 0; }
 
 void frmUserRights::setUserId(int id)
 {

@@ -16,8 +16,7 @@ MasterEntryDialog::Setup setup()
 }  // namespace
 
 FrmCostEntry::FrmCostEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, SmallMasters::Kind::CostCentre, setup(), idText, parent),
-      TxtCost(txtName),
+    : MasterEntryDialog(st, SmallMasters::Kind::CostCentre, setup(), idText, parent), TxtCost(txtName),
       lblCost1Id(lblId)
 {
 }

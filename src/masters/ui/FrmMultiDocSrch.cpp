@@ -8,8 +8,8 @@
 namespace {
 DocSearchDialog::Columns columns()
 {
-    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"), QStringLiteral("Party Name"),
-             QStringLiteral("Sort Date")},
+    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"),
+             QStringLiteral("Party Name"), QStringLiteral("Sort Date")},
             {2, 3, 4},
             2,
             1,
@@ -18,8 +18,8 @@ DocSearchDialog::Columns columns()
 }  // namespace
 
 FrmMultiDocSrch::FrmMultiDocSrch(AppState& st, QWidget* parent)
-    : DocSearchDialog(st, parent, QStringLiteral("FrmMultiDocSrch"), QStringLiteral("Search for Voucher"), columns(), true,
-                      false)
+    : DocSearchDialog(st, parent, QStringLiteral("FrmMultiDocSrch"), QStringLiteral("Search for Voucher"), columns(),
+                      true, false)
 {
 }
 

@@ -137,7 +137,8 @@ void FrmPrdSelect::RefreshList()
     if (!m_model->productIndex())
         m_model->setIndex(ProductLookup::shared(m_st));
     const QString text = txtPrd->text();
-    m_model->setRows(m_advanced ? m_model->productIndex()->containing(text) : m_model->productIndex()->startingWith(text));
+    m_model->setRows(m_advanced ? m_model->productIndex()->containing(text)
+                                : m_model->productIndex()->startingWith(text));
     MastersUi::chooseRow(cmbPrd, 0);
 }
 

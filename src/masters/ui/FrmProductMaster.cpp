@@ -167,12 +167,30 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, fn);
     };
-    key(Qt::Key_F8, [this] { if (cmdNew->isEnabled()) cmdNew_Click(); });
-    key(Qt::Key_F2, [this] { if (cmdEdit->isEnabled()) cmdEdit_Click(); });
-    key(Qt::Key_F6, [this] { if (cmdSave->isEnabled()) cmdSave_Click(); });
-    key(Qt::Key_F12, [this] { if (cmdSave->isEnabled()) cmdSave_Click(); });
-    key(Qt::Key_F3, [this] { if (cmdDelete->isEnabled()) cmdDelete_Click(); });
-    key(Qt::Key_F7, [this] { if (cmdCancel->isEnabled()) cmdCancel_Click(); });
+    key(Qt::Key_F8, [this] {
+        if (cmdNew->isEnabled())
+            cmdNew_Click();
+    });
+    key(Qt::Key_F2, [this] {
+        if (cmdEdit->isEnabled())
+            cmdEdit_Click();
+    });
+    key(Qt::Key_F6, [this] {
+        if (cmdSave->isEnabled())
+            cmdSave_Click();
+    });
+    key(Qt::Key_F12, [this] {
+        if (cmdSave->isEnabled())
+            cmdSave_Click();
+    });
+    key(Qt::Key_F3, [this] {
+        if (cmdDelete->isEnabled())
+            cmdDelete_Click();
+    });
+    key(Qt::Key_F7, [this] {
+        if (cmdCancel->isEnabled())
+            cmdCancel_Click();
+    });
     key(Qt::Key_F9, [this] {
         if (m_mode == Mode::Browse) {
             tabMst->setCurrentIndex(0);
@@ -186,8 +204,7 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
             ShowProduct(e->prdId);
     });
     connect(tvwPrd, &QTreeWidget::itemExpanded, this, &FrmProductMaster::fillProducts);
-    connect(tvwPrd, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* cur) { treeChanged(cur); });
+    connect(tvwPrd, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur) { treeChanged(cur); });
     connect(cmdNew, &QPushButton::clicked, this, &FrmProductMaster::cmdNew_Click);
     connect(cmdEdit, &QPushButton::clicked, this, &FrmProductMaster::cmdEdit_Click);
     connect(cmdSave, &QPushButton::clicked, this, &FrmProductMaster::cmdSave_Click);
@@ -311,12 +328,11 @@ QWidget* FrmProductMaster::buildProductPage()
     grid->setRowStretch(2, 1);
 
     // Enter follows the form: code, the parts, the name they make, then the rest.
-    const QList<QWidget*> order = {txtPrdCode,     cmbPrd[0],       cmbPrd[1],    cmbPrd[2],      cmbPrd[3],
-                                   cmbPrd[4],      TxtName,         txtPrdSpec,   cboPrdGrpMn,    cboPrdGrp,
-                                   cboPrdType,     chkPrdNoCtrl,    cboPrdExt2,   txtPrdIdMark,   txtPrdChaptHead,
-                                   txtPrdTerifCls, cboUnit1,        cboUnit2,     cboUnit3,       cmdUnitCnv,
-                                   txtPrdMinLevel, txtPrdMaxLevel,  txtPrdReOrd,  txtUPC,         txtUPCBar,
-                                   grdFld};
+    const QList<QWidget*> order = {txtPrdCode, cmbPrd[0],    cmbPrd[1],       cmbPrd[2],      cmbPrd[3],   cmbPrd[4],
+                                   TxtName,    txtPrdSpec,   cboPrdGrpMn,     cboPrdGrp,      cboPrdType,  chkPrdNoCtrl,
+                                   cboPrdExt2, txtPrdIdMark, txtPrdChaptHead, txtPrdTerifCls, cboUnit1,    cboUnit2,
+                                   cboUnit3,   cmdUnitCnv,   txtPrdMinLevel,  txtPrdMaxLevel, txtPrdReOrd, txtUPC,
+                                   txtUPCBar,  grdFld};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -661,9 +677,10 @@ void FrmProductMaster::fillProducts(QTreeWidgetItem* sub)
         return;
     sub->setData(0, LoadedRole, true);
     try {
-        QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? AND PrdGrpId = ? "
-                                                       "ORDER BY upper(PrdName), PrdId"),
-                                        {m_st.gintNewId, sub->data(0, IdRole)}, QStringLiteral("Product Master"));
+        QSqlQuery q =
+            m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? AND PrdGrpId = ? "
+                                             "ORDER BY upper(PrdName), PrdId"),
+                              {m_st.gintNewId, sub->data(0, IdRole)}, QStringLiteral("Product Master"));
         QList<QTreeWidgetItem*> items;
         while (q.next()) {
             auto* it = new QTreeWidgetItem({q.value(1).toString().trimmed()});
@@ -683,8 +700,9 @@ QTreeWidgetItem* FrmProductMaster::productNode(long long prdId)
 {
     long long grpId = 0;
     try {
-        grpId = m_st.gcnMst->value(QStringLiteral("SELECT PrdGrpId FROM PrdMst WHERE PrdId = ?"), {prdId},
-                                   QStringLiteral("Product Master"))
+        grpId = m_st.gcnMst
+                    ->value(QStringLiteral("SELECT PrdGrpId FROM PrdMst WHERE PrdId = ?"), {prdId},
+                            QStringLiteral("Product Master"))
                     .toLongLong();
     } catch (const DbError& e) {
         MastersUi::showError(QStringLiteral("Product Master"), e);
@@ -752,14 +770,16 @@ void FrmProductMaster::loadForm(const std::optional<Product>& p)
             cmbPrd[size_t(i)]->setEditText(name);
         }
         selectData(cboPrdGrp, v.PrdGrpId);
-        const long long mn = p ? m_st.gcnMst->value(QStringLiteral("SELECT PrdGrpMnId FROM PrdGrpMst WHERE PrdGrpId = ?"),
-                                                    {v.PrdGrpId}, QStringLiteral("Product Master"))
+        const long long mn = p ? m_st.gcnMst
+                                     ->value(QStringLiteral("SELECT PrdGrpMnId FROM PrdGrpMst WHERE PrdGrpId = ?"),
+                                             {v.PrdGrpId}, QStringLiteral("Product Master"))
                                      .toLongLong()
                                : 0;
         selectData(cboPrdGrpMn, mn);
         // The fields: one row per field of the company, with the product's value.
         const QList<ProductSettings::Field> fields = ProductSettings::Fields(*m_st.gcnMst, m_st.gintNewId);
-        const QMap<int, QString> values = p ? ProductSettings::FieldValues(*m_st.gcnMst, v.PrdId) : QMap<int, QString>{};
+        const QMap<int, QString> values =
+            p ? ProductSettings::FieldValues(*m_st.gcnMst, v.PrdId) : QMap<int, QString>{};
         grdFld->setRowCount(0);
         grdFld->setRowCount(int(fields.size()));
         for (int r = 0; r < fields.size(); ++r) {
@@ -775,7 +795,8 @@ void FrmProductMaster::loadForm(const std::optional<Product>& p)
     TxtName->setText(v.PrdName);
     m_nameTyped = p.has_value();
     txtPrdSpec->setText(v.PrdSpec);
-    cboPrdType->setCurrentIndex(std::max(0, cboPrdType->findData(v.PrdType.isEmpty() ? QStringLiteral("3") : v.PrdType)));
+    cboPrdType->setCurrentIndex(
+        std::max(0, cboPrdType->findData(v.PrdType.isEmpty() ? QStringLiteral("3") : v.PrdType)));
     chkPrdNoCtrl->setChecked(v.PrdNoCtrl == QLatin1String("1"));
     cboPrdExt2->setCurrentIndex(std::max(0, cboPrdExt2->findData(v.PrdExt2.left(1))));
     txtPrdIdMark->setText(v.PrdIdMark);
@@ -821,9 +842,9 @@ void FrmProductMaster::setMode(Mode m)
     m_mode = m;
     const bool editing = m != Mode::Browse;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             txtPrdCode, TxtName, txtPrdSpec, cboPrdGrpMn, cboPrdGrp, cboPrdType, chkPrdNoCtrl, cboPrdExt2, txtPrdIdMark,
-             txtPrdChaptHead, txtPrdTerifCls, cboUnit1, cboUnit2, cboUnit3, txtPrdMinLevel, txtPrdMaxLevel, txtPrdReOrd,
-             txtUPC, txtUPCBar, grdFld})
+             txtPrdCode,     TxtName,        txtPrdSpec,      cboPrdGrpMn,    cboPrdGrp, cboPrdType, chkPrdNoCtrl,
+             cboPrdExt2,     txtPrdIdMark,   txtPrdChaptHead, txtPrdTerifCls, cboUnit1,  cboUnit2,   cboUnit3,
+             txtPrdMinLevel, txtPrdMaxLevel, txtPrdReOrd,     txtUPC,         txtUPCBar, grdFld})
         w->setEnabled(editing);
     for (QComboBox* c : cmbPrd)
         c->setEnabled(editing);

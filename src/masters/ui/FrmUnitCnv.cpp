@@ -26,10 +26,10 @@ FrmUnitCnv::FrmUnitCnv(AppState& st, QWidget* parent) : QDialog(parent), m_st(st
     txtPrdName->setObjectName(QStringLiteral("txtPrdName"));
     txtPrdName->setReadOnly(true);
     txtPrdName->setFocusPolicy(Qt::NoFocus);
-    lvwCnv = MastersUi::makeList(this, QStringLiteral("lvwCnv"),
-                                 {QStringLiteral("From Unit"), QStringLiteral("Factor"), QStringLiteral("To Unit"),
-                                  QStringLiteral("UnitCnvId")},
-                                 {3});
+    lvwCnv = MastersUi::makeList(
+        this, QStringLiteral("lvwCnv"),
+        {QStringLiteral("From Unit"), QStringLiteral("Factor"), QStringLiteral("To Unit"), QStringLiteral("UnitCnvId")},
+        {3});
     cboFrUnit = new QComboBox(this);
     cboFrUnit->setObjectName(QStringLiteral("cboFrUnit"));
     txtFactor = new QLineEdit(this);

@@ -11,7 +11,7 @@ namespace ListDropDown {
 namespace {
 class Dropper : public QObject {
 public:
-    explicit Dropper(QComboBox* combo) : QObject(combo), m_combo(combo) { }
+    explicit Dropper(QComboBox* combo) : QObject(combo), m_combo(combo) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn) {

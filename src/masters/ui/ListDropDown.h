@@ -6,6 +6,6 @@ class QComboBox;
 
 namespace ListDropDown {
 
-void install(QComboBox *combo);
+void install(QComboBox* combo);
 
-} // namespace ListDropDown
+}  // namespace ListDropDown

@@ -156,7 +156,7 @@ void ListEditor::deleteEntry()
     if (m_id <= 0)
         return;
     if (!Msg::ask(m_setup.deleteQuestion.isEmpty() ? QStringLiteral("Do you want to delete this entry?")
-                                                  : m_setup.deleteQuestion))
+                                                   : m_setup.deleteQuestion))
         return;
     try {
         const QString refusal = m_setup.remove(m_id);

@@ -17,11 +17,11 @@ class ListEditor : public QWidget {
     Q_OBJECT
 public:
     struct Setup {
-        QString prefix;        // control names: lst<prefix>, txt<prefix>Name, ...
-        QString nameCaption;   // "&Name"
-        QString codeCaption;   // empty: no code box
-        QString remarkCaption; // empty: no remark box
-        QString parentCaption; // empty: no parent list
+        QString prefix;         // control names: lst<prefix>, txt<prefix>Name, ...
+        QString nameCaption;    // "&Name"
+        QString codeCaption;    // empty: no code box
+        QString remarkCaption;  // empty: no remark box
+        QString parentCaption;  // empty: no parent list
         int nameWidth = 50;
         std::function<QList<NamedRow>()> load;
         std::function<QList<NamedRow>()> parents;

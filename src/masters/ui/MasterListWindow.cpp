@@ -153,29 +153,29 @@ void MasterListWindow::openEntry(const QString& idText)
 void MasterListWindow::printList()
 {
     switch (m_setup.print) {
-        case Print::Nothing: break;
-        case Print::LocationList:
-            m_st.gintDocId = m_setup.printDocId;
-            if (QWidget* w = WindowRegistry::create(QStringLiteral("RptLocMst"), m_st, {})) {
-                w->setParent(this, Qt::Dialog);
-                if (auto* dlg = qobject_cast<QDialog*>(w))
-                    dlg->exec();
-                delete w;
-            }
-            break;
-        case Print::TermList:
-            // One report dialog, left open beside the list until the list closes.
-            if (!m_report) {
-                m_report = WindowRegistry::create(QStringLiteral("RptTermMst"), m_st, {});
-                if (!m_report)
-                    break;
-                m_report->setParent(this, Qt::Dialog);
-                m_report->setAttribute(Qt::WA_DeleteOnClose);
-            }
-            m_report->show();
-            m_report->raise();
-            m_report->activateWindow();
-            return;
+    case Print::Nothing: break;
+    case Print::LocationList:
+        m_st.gintDocId = m_setup.printDocId;
+        if (QWidget* w = WindowRegistry::create(QStringLiteral("RptLocMst"), m_st, {})) {
+            w->setParent(this, Qt::Dialog);
+            if (auto* dlg = qobject_cast<QDialog*>(w))
+                dlg->exec();
+            delete w;
+        }
+        break;
+    case Print::TermList:
+        // One report dialog, left open beside the list until the list closes.
+        if (!m_report) {
+            m_report = WindowRegistry::create(QStringLiteral("RptTermMst"), m_st, {});
+            if (!m_report)
+                break;
+            m_report->setParent(this, Qt::Dialog);
+            m_report->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        m_report->show();
+        m_report->raise();
+        m_report->activateWindow();
+        return;
     }
     lvw->setFocus();
 }
@@ -183,18 +183,18 @@ void MasterListWindow::printList()
 void MasterListWindow::Command1_Click(int index)
 {
     switch (index) {
-        case 0: openEntry(QString()); break;
-        case 1:
-            if (QTreeWidgetItem* item = lvw->currentItem())
-                openEntry(item->text(lvw->columnCount() - 1));
-            break;
-        case 2:
-            DeleteEntry();
-            lvw->setFocus();
-            break;
-        case 3: printList(); break;
-        case 4: close(); break;
-        default: break;
+    case 0: openEntry(QString()); break;
+    case 1:
+        if (QTreeWidgetItem* item = lvw->currentItem())
+            openEntry(item->text(lvw->columnCount() - 1));
+        break;
+    case 2:
+        DeleteEntry();
+        lvw->setFocus();
+        break;
+    case 3: printList(); break;
+    case 4: close(); break;
+    default: break;
     }
 }
 

@@ -158,7 +158,8 @@ bool moveByKey(QTableView* view, int key)
     const int rows = view->model()->rowCount();
     if (rows == 0)
         return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-    const int page = std::max(1, view->viewport()->height() / std::max(1, view->verticalHeader()->defaultSectionSize()) - 1);
+    const int page =
+        std::max(1, view->viewport()->height() / std::max(1, view->verticalHeader()->defaultSectionSize()) - 1);
     const int cur = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
     int next = cur;
     switch (key) {

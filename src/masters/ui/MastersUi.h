@@ -38,7 +38,8 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
 
 // The New, Edit, Delete, Search, Save, Cancel and Close buttons of a master
 // window, wired to its handlers and function keys.
-template <class W> void commandButtons(W* w, const QString& closeCaption)
+template <class W>
+void commandButtons(W* w, const QString& closeCaption)
 {
     w->cmdNew = button(w, QStringLiteral("&New"), QStringLiteral("cmdNew"));
     w->cmdEdit = button(w, QStringLiteral("&Edit"), QStringLiteral("cmdEdit"));

@@ -8,11 +8,12 @@
 namespace {
 DocSearchDialog::Columns columns()
 {
-    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("SF1Id"), QStringLiteral("Sort Date")},
-            {2, 3},
-            2,
-            1,
-            3};
+    return {
+        {QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("SF1Id"), QStringLiteral("Sort Date")},
+        {2, 3},
+        2,
+        1,
+        3};
 }
 }  // namespace
 
@@ -60,7 +61,9 @@ void frmSrchStkPhrm::cmdCancel_Click()
     QDialog::reject();
 }
 
-frmSearchStk::frmSearchStk(AppState& st, QWidget* parent) : StockDocDialog(st, parent, QStringLiteral("frmSearchStk")) {}
+frmSearchStk::frmSearchStk(AppState& st, QWidget* parent) : StockDocDialog(st, parent, QStringLiteral("frmSearchStk"))
+{
+}
 
 void frmSearchStk::cmdOk_Click()
 {

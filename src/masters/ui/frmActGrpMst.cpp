@@ -76,7 +76,6 @@ frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : QWidget(parent), m_s
         dlg.exec();
     };
 
-
     ResetGroupForm();
     FillGroupTypes();
 }

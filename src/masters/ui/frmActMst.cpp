@@ -30,7 +30,7 @@ namespace {
 // apostrophe, and in the name box capitals for a to z.
 class TypingFilter : public QValidator {
 public:
-    TypingFilter(bool capitals, QObject* parent) : QValidator(parent), m_capitals(capitals) { }
+    TypingFilter(bool capitals, QObject* parent) : QValidator(parent), m_capitals(capitals) {}
     State validate(QString& input, int& pos) const override
     {
         const int before = static_cast<int>(input.size());
@@ -332,9 +332,9 @@ void frmActMst::cmdNew_Click()
 {
     setFieldsEnabled(true);
     m_adding = true;
-    CboMType->setCurrentIndex(CboMType->count() > 0 ? 0 : -1);  // "None"
+    CboMType->setCurrentIndex(CboMType->count() > 0 ? 0 : -1);      // "None"
     cboActType->setCurrentIndex(cboActType->count() > 0 ? 0 : -1);  // "Super Stockist"
-    cmbArea->setCurrentIndex(cmbArea->count() > 0 ? 0 : -1);  // "<Select>"
+    cmbArea->setCurrentIndex(cmbArea->count() > 0 ? 0 : -1);        // "<Select>"
     setButtons(false, false, false, false, true, true);
     txtActName->setReadOnly(false);
     SSTab1->setCurrentIndex(0);
@@ -417,24 +417,15 @@ bool frmActMst::ValidateAccount()
     Msg::info(c.text, c.title);
     QWidget* focus = txtActName;
     switch (c.field) {
-    case AccountData::Field::CustomerType:
-        focus = cboActType;
-        break;
-    case AccountData::Field::Type:
-        focus = CboMType;
-        break;
-    case AccountData::Field::Group:
-        focus = cmbGrp;
-        break;
-    case AccountData::Field::Code:
-        focus = txtActCode;
-        break;
+    case AccountData::Field::CustomerType: focus = cboActType; break;
+    case AccountData::Field::Type: focus = CboMType; break;
+    case AccountData::Field::Group: focus = cmbGrp; break;
+    case AccountData::Field::Code: focus = txtActCode; break;
     case AccountData::Field::State:
         SSTab1->setCurrentWidget(FrameActMst);
         focus = cmbState;
         break;
-    default:
-        break;
+    default: break;
     }
     focus->setFocus();
     return false;
@@ -546,16 +537,12 @@ bool frmActMst::AccountInUse()
 {
     const AccountInUse::Scan s = AccountInUse::Check(m_st, id());
     switch (s.result) {
-    case AccountInUse::Result::Free:
-        return true;
-    case AccountInUse::Result::Used:
-        Msg::error(AccountInUse::MsgUsed, AccountInUse::MsgUsedTitle);
-        return false;
+    case AccountInUse::Result::Free: return true;
+    case AccountInUse::Result::Used: Msg::error(AccountInUse::MsgUsed, AccountInUse::MsgUsedTitle); return false;
     case AccountInUse::Result::YearMissing:
         Msg::error(AccountInUse::MsgMissing(s.dbName), AccountInUse::MsgMissingTitle);
         return false;
-    case AccountInUse::Result::Failed:
-        return false;
+    case AccountInUse::Result::Failed: return false;
     }
     return false;
 }

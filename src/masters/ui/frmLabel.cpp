@@ -38,9 +38,9 @@ frmLabel::frmLabel(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
 
     fgLbl = new QTableWidget(0, 7, this);
     fgLbl->setObjectName(QStringLiteral("fgLbl"));
-    fgLbl->setHorizontalHeaderLabels({QStringLiteral("Quantity"), QStringLiteral("Retail Code"),
-                                      QStringLiteral("Product Name"), QStringLiteral("BatchNo"),
-                                      QStringLiteral("Expiry Date"), QStringLiteral("PrdId"), QStringLiteral("SpDetId")});
+    fgLbl->setHorizontalHeaderLabels(
+        {QStringLiteral("Quantity"), QStringLiteral("Retail Code"), QStringLiteral("Product Name"),
+         QStringLiteral("BatchNo"), QStringLiteral("Expiry Date"), QStringLiteral("PrdId"), QStringLiteral("SpDetId")});
     fgLbl->setColumnHidden(ColPrdId, true);
     fgLbl->setColumnHidden(ColSpDetId, true);
     fgLbl->verticalHeader()->hide();
@@ -110,8 +110,8 @@ void frmLabel::LoadLines()
         qty->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
         qty->setCheckState(Qt::Checked);
         fgLbl->setItem(r, ColQty, qty);
-        const QStringList texts = {l.retlCode, l.prdName, l.batchNo, l.expiry, QString::number(l.prdId),
-                                   QString::number(l.spDetId)};
+        const QStringList texts = {
+            l.retlCode, l.prdName, l.batchNo, l.expiry, QString::number(l.prdId), QString::number(l.spDetId)};
         for (int c = 0; c < texts.size(); ++c) {
             auto* it = new QTableWidgetItem(texts[c]);
             it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

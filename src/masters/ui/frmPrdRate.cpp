@@ -168,10 +168,11 @@ void frmPrdRate::loadParties()
 {
     cboParty->clear();
     try {
-        QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? "
-                                                       "AND ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType = 'PRTY' "
-                                                       "ORDER BY upper(ActName)"),
-                                        {m_st.gintNewId}, QStringLiteral("Product Rate"));
+        QSqlQuery q =
+            m_st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? "
+                                             "AND ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType = 'PRTY' "
+                                             "ORDER BY upper(ActName)"),
+                              {m_st.gintNewId}, QStringLiteral("Product Rate"));
         while (q.next())
             cboParty->addItem(q.value(1).toString().trimmed(), q.value(0).toLongLong());
     } catch (const DbError& e) {
@@ -294,8 +295,8 @@ bool frmPrdRate::cmdSave_Click()
 void frmPrdRate::cmdDelete_Click()
 {
     QTreeWidgetItem* it = lvwRate->currentItem();
-    if (!it || !Msg::ask(QStringLiteral("Do you want to delete this rate?"), QStringLiteral("Confirmation question"),
-                         Msg::No))
+    if (!it ||
+        !Msg::ask(QStringLiteral("Do you want to delete this rate?"), QStringLiteral("Confirmation question"), Msg::No))
         return;
     try {
         ProductRates::Delete(m_st, it->data(8, Qt::UserRole).toLongLong());

@@ -9,8 +9,8 @@ namespace {
 // "Doc No", "Doc Date", hidden document id, "Party Name", hidden sort date.
 DocSearchDialog::Columns columns()
 {
-    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"), QStringLiteral("Party Name"),
-             QStringLiteral("Sort Date")},
+    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"),
+             QStringLiteral("Party Name"), QStringLiteral("Sort Date")},
             {2, 4},
             2,
             1,
@@ -19,8 +19,8 @@ DocSearchDialog::Columns columns()
 }  // namespace
 
 frmSearchDoc::frmSearchDoc(AppState& st, QWidget* parent)
-    : DocSearchDialog(st, parent, QStringLiteral("frmSearchDoc"), QStringLiteral("Search for Voucher"), columns(), false,
-                      true)
+    : DocSearchDialog(st, parent, QStringLiteral("frmSearchDoc"), QStringLiteral("Search for Voucher"), columns(),
+                      false, true)
 {
 }
 

@@ -8,11 +8,12 @@
 namespace {
 DocSearchDialog::Columns columns()
 {
-    return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("Doc Id"), QStringLiteral("Party Name")},
-            {2},
-            2,
-            1,
-            -1};
+    return {
+        {QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("Doc Id"), QStringLiteral("Party Name")},
+        {2},
+        2,
+        1,
+        -1};
 }
 }  // namespace
 

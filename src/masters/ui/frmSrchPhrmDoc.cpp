@@ -15,7 +15,8 @@ namespace {
 DocSearchDialog::Columns columns()
 {
     return {{QStringLiteral("Doc No"), QStringLiteral("Patient Name"), QStringLiteral("Doc Date"),
-             QStringLiteral("Party Name"), QStringLiteral("Bill No"), QStringLiteral("DocId"), QStringLiteral("Sort Date")},
+             QStringLiteral("Party Name"), QStringLiteral("Bill No"), QStringLiteral("DocId"),
+             QStringLiteral("Sort Date")},
             {5, 6},
             5,
             2,
@@ -24,8 +25,8 @@ DocSearchDialog::Columns columns()
 }  // namespace
 
 frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, QWidget* parent)
-    : DocSearchDialog(st, parent, QStringLiteral("frmSrchPhrmDoc"), QStringLiteral("Search for Voucher"), columns(), false,
-                      true)
+    : DocSearchDialog(st, parent, QStringLiteral("frmSrchPhrmDoc"), QStringLiteral("Search for Voucher"), columns(),
+                      false, true)
 {
     DTPFrDt = new QDateEdit(this);
     DTPFrDt->setObjectName(QStringLiteral("DTPFrDt"));

@@ -71,8 +71,8 @@ frmSrchPrd::frmSrchPrd(AppState& st, QWidget* parent) : QDialog(parent), m_st(st
     setTabOrder(cmdOk, cmdCancel);
 
     // Enter in a box searches and moves on; in the list it chooses.
-    for (QWidget* w : {static_cast<QWidget*>(txtPrdName), static_cast<QWidget*>(txtPrdCode),
-                       static_cast<QWidget*>(lvwPrd)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtPrdName), static_cast<QWidget*>(txtPrdCode), static_cast<QWidget*>(lvwPrd)}) {
         w->setProperty("tag", QStringLiteral("NOENTER"));
         w->installEventFilter(this);
     }

@@ -45,4 +45,4 @@ private:
 namespace ReportFormulas {
 // CompName, CompAdd1, CompAdd2, CompCity and CompPin in slots first.. first+4.
 void setCompany(ReportRequest& r, const AppState& st, int first = 1);
-}
+}  // namespace ReportFormulas

@@ -37,10 +37,7 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text, cons
 
 }  // namespace
 
-ReportPageView::ReportPageView(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+ReportPageView::ReportPageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void ReportPageView::setPage(const ReportDocument* doc, int page, double zoom)
 {
@@ -131,8 +128,9 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> doc, const Re
     root->addLayout(bar);
     root->addWidget(scrPage, 1);
 
-    for (QWidget* w : {static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdPrevious), static_cast<QWidget*>(txtPage),
-                       static_cast<QWidget*>(lblPageCount), static_cast<QWidget*>(cmdNext), static_cast<QWidget*>(cmdLast)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdPrevious), static_cast<QWidget*>(txtPage),
+          static_cast<QWidget*>(lblPageCount), static_cast<QWidget*>(cmdNext), static_cast<QWidget*>(cmdLast)})
         w->setVisible(options.showNavigation);
     cboZoom->setVisible(options.showZoom);
     cmdPrint->setVisible(options.showPrint);
@@ -204,7 +202,8 @@ bool ReportPreview::printDocument(const ReportDocument& doc, QWidget* parent)
             first = last = preview->currentPage();
     }
     if (!ReportOutput::paintPages(printer, doc, first, last)) {
-        Msg::error(QStringLiteral("(Printing) The printer could not be opened."), QStringLiteral("Information message"));
+        Msg::error(QStringLiteral("(Printing) The printer could not be opened."),
+                   QStringLiteral("Information message"));
         return false;
     }
     return true;
@@ -238,8 +237,8 @@ bool ReportPreview::savePdf(const QString& fileName)
 
 void ReportPreview::exportPdf()
 {
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), m_doc->name + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save as PDF"), m_doc->name + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
     if (!name.isEmpty())
         savePdf(name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".pdf"));
 }
