@@ -17,18 +17,6 @@
 
 using namespace OpBalTestData;
 
-namespace {
-
-QString golden(const QString& name)
-{
-    QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/") + name));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing golden file ") + f.fileName();
-    return QString::fromUtf8(f.readAll());
-}
-
-}  // namespace
-
 class RptOpBalTest : public BackEndTest {
 protected:
     void SetUp() override
@@ -93,7 +81,7 @@ TEST_P(RptOpBalTest, RegisterToAFile)
     QTest::keyClicks(dlg.txtFileName, QStringLiteral("opbal.txt"));
     alt(&dlg, Qt::Key_O);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(written(QStringLiteral("opbal.txt")), golden(QStringLiteral("RptOpBal.txt")));
+    EXPECT_EQ(written(QStringLiteral("opbal.txt")), golden(QStringLiteral("accounts/RptOpBal.txt")));
     EXPECT_EQ(dlg.Cr.reportFileName(), QStringLiteral("\\RptOpBal.rpt"));
     EXPECT_EQ(dlg.Cr.dataFiles().value(0), st().gstrYearDb);
     EXPECT_EQ(dlg.Cr.dataFiles().value(1), st().gstrMstDb);
@@ -121,7 +109,7 @@ TEST_P(RptOpBalTest, ServerDialectRunsTheTwinWithoutDataFiles)
     dlg.cmdOk_Click();
     EXPECT_EQ(dlg.Cr.reportFileName(), QStringLiteral("\\RptOpBalSQL.rpt"));
     EXPECT_TRUE(dlg.Cr.dataFiles().isEmpty());
-    EXPECT_EQ(written(QStringLiteral("twin.txt")), golden(QStringLiteral("RptOpBal.txt")));
+    EXPECT_EQ(written(QStringLiteral("twin.txt")), golden(QStringLiteral("accounts/RptOpBal.txt")));
 }
 
 TEST_P(RptOpBalTest, SecondDialogRunsOncePerOpening)
@@ -144,7 +132,7 @@ TEST_P(RptOpBalTest, SecondDialogRunsOncePerOpening)
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(dlg.cmdOk->isEnabled());
     EXPECT_EQ(dlg.Cr.formulas().value(5), QStringLiteral("RptTitle= 'Opening Balance Report '"));
-    EXPECT_EQ(written(QStringLiteral("opn.txt")), golden(QStringLiteral("RptOpnBal.txt")));
+    EXPECT_EQ(written(QStringLiteral("opn.txt")), golden(QStringLiteral("accounts/RptOpnBal.txt")));
 }
 
 INSTANTIATE_BOTH_BACKENDS(RptOpBalTest);

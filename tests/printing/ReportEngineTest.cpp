@@ -39,14 +39,6 @@ order ActLedg.RowNo
 column ActLedg.RowNo "Row" width 4 int
 )";
 
-QString golden(const QString& name)
-{
-    QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/") + name));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing golden file ") + f.fileName();
-    return QString::fromUtf8(f.readAll());
-}
-
 QStringList detailCells(const ReportDocument& doc, int column)
 {
     QStringList out;
@@ -98,7 +90,7 @@ TEST_P(ReportEngine, GroupsAndTotalsOfALedgerRun)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.rowCount, 4);
     EXPECT_EQ(doc.title, QStringLiteral("Ledger"));
-    EXPECT_EQ(doc.text(), golden(QStringLiteral("ledger.txt")));
+    EXPECT_EQ(doc.text(), golden(QStringLiteral("printing/ledger.txt")));
 }
 
 TEST_P(ReportEngine, TheWindowsTitleFormulaReplacesTheDefault)

@@ -20,14 +20,6 @@
 
 namespace {
 
-QString golden(const QString& name)
-{
-    QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/") + name));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("missing golden file ") + f.fileName();
-    return QString::fromUtf8(f.readAll());
-}
-
 ReportPreview* openPreview()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -113,7 +105,7 @@ TEST_F(RptLocMstReport, GodownListToAFileOfTheCompany)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(f.readAll());
     text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
-    EXPECT_EQ(text, golden(QStringLiteral("RptGdnMst.txt")));
+    EXPECT_EQ(text, golden(QStringLiteral("printing/RptGdnMst.txt")));
     EXPECT_EQ(dlg.Cr.reportFileName(), QStringLiteral("\\RptGdnMst.rpt"));
     EXPECT_EQ(dlg.Cr.dataFiles().value(0), env.st.gstrMstDb);
     EXPECT_TRUE(dlg.isVisible()) << "the dialog stays for another run";

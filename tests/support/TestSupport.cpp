@@ -4,6 +4,13 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSqlQuery>
+
+#include <stdexcept>
 
 std::optional<ServerInfo> testServer()
 {
@@ -16,6 +23,18 @@ std::optional<ServerInfo> testServer()
     s.user = qEnvironmentVariable("KV_TEST_PGUSER", QStringLiteral("postgres"));
     s.lockTimeoutMs = 500;
     return s;
+}
+
+QString golden(const QString& areaAndName)
+{
+    // The one place that knows where the sources are: other files compile with
+    // relative paths so that every clone shares the compiler cache.
+    const QString root = QStringLiteral(KV_TEST_SOURCE_DIR);
+    const int slash = areaAndName.indexOf(QLatin1Char('/'));
+    QFile f(QDir(root).filePath(areaAndName.left(slash) + QStringLiteral("/golden/") + areaAndName.mid(slash + 1)));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing golden file ") + f.fileName();
+    return QString::fromUtf8(f.readAll());
 }
 
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info)
@@ -87,9 +106,73 @@ TestEnv::~TestEnv()
     }
 }
 
+namespace {
+
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// Makes a fresh installation once per test run (in KV_TEST_TEMPLATE_DIR, which
+// scripts/test sets) and copies it into the environment: making every
+// database anew took most of each test's time, on the server above all.
+// False when no template folder is set; the caller then installs directly.
+bool restoreTemplate(AppState& st)
+{
+    const QString root = qEnvironmentVariable("KV_TEST_TEMPLATE_DIR");
+    if (root.isEmpty())
+        return false;
+    const bool server = st.backEnd() == BackEnd::Server;
+    const QString folder = QDir(root).filePath(server ? QStringLiteral("server") : QStringLiteral("files"));
+    const QString tplPrefix = QStringLiteral("kvtpl_");
+    {
+        // The first test to come makes it; the others wait for it here.
+        QDir().mkpath(folder);
+        QLockFile lock(folder + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.lock())
+            return false;
+        const QString ready = QDir(folder).filePath(QStringLiteral(".ready"));
+        if (!QFileInfo::exists(ready)) {
+            AppState t;
+            t.gintBackEnd = st.gintBackEnd;
+            t.dataFolder = folder;
+            t.installFolder = st.installFolder;
+            t.server = st.server;
+            t.server.catalogPrefix = tplPrefix;
+            Databases::ensureInstallation(t);
+            t.closeAll();
+            QFile mark(ready);
+            if (!mark.open(QIODevice::WriteOnly))
+                return false;
+        }
+    }
+    QDir().mkpath(st.dataFolder);
+    const QDir from(folder);
+    for (const QString& f : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(f), QDir(st.dataFolder).filePath(f)))
+            throw std::runtime_error("copy of the template installation failed: " + f.toStdString());
+    if (server) {
+        ConnectionPtr admin = Connection::openPostgres(st.server, QStringLiteral("postgres"), false);
+        QSqlQuery q =
+            admin->exec(QStringLiteral("select datname from pg_database where datname like ?"), {tplPrefix + '%'});
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        for (const QString& n : names)
+            admin->execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
+                               .arg(quoted(st.server.catalogPrefix + n.mid(tplPrefix.size())), quoted(n)),
+                           QStringLiteral("Copy template database"));
+        admin->close();
+    }
+    return true;
+}
+
+}  // namespace
+
 void TestEnv::installCompany(const QDate& frDate, const QDate& toDate)
 {
-    Databases::ensureInstallation(st);
+    if (restoreTemplate(st))
+        Databases::openShared(st);
+    else
+        Databases::ensureInstallation(st);
     if (!st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")))
         Databases::createCompany(st, QStringLiteral("Test Pharma"), frDate, toDate);
     const int newId = st.gcnSys->value(QStringLiteral("SELECT min(NewId) FROM NewMst")).toInt();

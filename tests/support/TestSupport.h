@@ -22,6 +22,10 @@ std::optional<ServerInfo> testServer();
         }                                                                                                              \
     } while (0)
 
+// A golden file of the tests, "area/name" under tests/<area>/golden/; a text
+// saying it is missing when it cannot be read, so the comparison fails.
+QString golden(const QString& areaAndName);
+
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info);
 
 // Keeps every box shown; answers questions from a script (default: the box's default).

@@ -27,7 +27,7 @@ using OpeningBalances::Row;
 
 namespace {
 
-const QColor kCurrentCell(192, 255, 255);
+const QColor kOpenBalCurrentCell(192, 255, 255);
 const QString kTag = QStringLiteral("tag");
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
@@ -198,7 +198,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
             return;
         }
         if (QTableWidgetItem* c = Fg->item(row, col))
-            c->setBackground(kCurrentCell);
+            c->setBackground(kOpenBalCurrentCell);
     });
 
     // Load.

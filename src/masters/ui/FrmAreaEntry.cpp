@@ -1,7 +1,7 @@
 #include "masters/ui/FrmAreaEntry.h"
 
 namespace {
-MasterEntryDialog::Setup setup()
+MasterEntryDialog::Setup areaEntrySetup()
 {
     MasterEntryDialog::Setup s;
     s.windowName = QStringLiteral("FrmAreaEntry");
@@ -16,6 +16,7 @@ MasterEntryDialog::Setup setup()
 }  // namespace
 
 FrmAreaEntry::FrmAreaEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, SmallMasters::Kind::Area, setup(), idText, parent), TxtName(txtName), lblArea1Id(lblId)
+    : MasterEntryDialog(st, SmallMasters::Kind::Area, areaEntrySetup(), idText, parent), TxtName(txtName),
+      lblArea1Id(lblId)
 {
 }

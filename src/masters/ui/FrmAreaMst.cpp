@@ -3,7 +3,7 @@
 #include "masters/ui/FrmAreaEntry.h"
 
 namespace {
-MasterListWindow::Setup setup()
+MasterListWindow::Setup areaListSetup()
 {
     MasterListWindow::Setup s;
     s.windowName = QStringLiteral("FrmAreaMst");
@@ -19,7 +19,7 @@ MasterListWindow::Setup setup()
 }  // namespace
 
 FrmAreaMst::FrmAreaMst(AppState& st, QWidget* parent)
-    : MasterListWindow(st, SmallMasters::Kind::Area, setup(), parent), lvwAreaMst(lvw), lblAreaId(lblId)
+    : MasterListWindow(st, SmallMasters::Kind::Area, areaListSetup(), parent), lvwAreaMst(lvw), lblAreaId(lblId)
 {
 }
 

@@ -1,7 +1,7 @@
 #include "masters/ui/FrmCostEntry.h"
 
 namespace {
-MasterEntryDialog::Setup setup()
+MasterEntryDialog::Setup costEntrySetup()
 {
     MasterEntryDialog::Setup s;
     s.windowName = QStringLiteral("FrmCostEntry");
@@ -16,7 +16,7 @@ MasterEntryDialog::Setup setup()
 }  // namespace
 
 FrmCostEntry::FrmCostEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, SmallMasters::Kind::CostCentre, setup(), idText, parent), TxtCost(txtName),
+    : MasterEntryDialog(st, SmallMasters::Kind::CostCentre, costEntrySetup(), idText, parent), TxtCost(txtName),
       lblCost1Id(lblId)
 {
 }

@@ -3,7 +3,7 @@
 #include "masters/ui/FrmCostEntry.h"
 
 namespace {
-MasterListWindow::Setup setup()
+MasterListWindow::Setup costListSetup()
 {
     MasterListWindow::Setup s;
     s.windowName = QStringLiteral("FrmCostMst");
@@ -22,7 +22,7 @@ MasterListWindow::Setup setup()
 }  // namespace
 
 FrmCostMst::FrmCostMst(AppState& st, QWidget* parent)
-    : MasterListWindow(st, SmallMasters::Kind::CostCentre, setup(), parent), lvwCostMst(lvw), lblCostId(lblId)
+    : MasterListWindow(st, SmallMasters::Kind::CostCentre, costListSetup(), parent), lvwCostMst(lvw), lblCostId(lblId)
 {
 }
 

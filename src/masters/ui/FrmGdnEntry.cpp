@@ -1,7 +1,7 @@
 #include "masters/ui/FrmGdnEntry.h"
 
 namespace {
-MasterEntryDialog::Setup setup()
+MasterEntryDialog::Setup godownEntrySetup()
 {
     MasterEntryDialog::Setup s;
     s.windowName = QStringLiteral("FrmGdnEntry");
@@ -16,6 +16,7 @@ MasterEntryDialog::Setup setup()
 }  // namespace
 
 FrmGdnEntry::FrmGdnEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, SmallMasters::Kind::Godown, setup(), idText, parent), TxtGdn(txtName), lblGdn1Id(lblId)
+    : MasterEntryDialog(st, SmallMasters::Kind::Godown, godownEntrySetup(), idText, parent), TxtGdn(txtName),
+      lblGdn1Id(lblId)
 {
 }

@@ -3,7 +3,7 @@
 #include "masters/ui/FrmGdnEntry.h"
 
 namespace {
-MasterListWindow::Setup setup()
+MasterListWindow::Setup godownListSetup()
 {
     MasterListWindow::Setup s;
     s.windowName = QStringLiteral("FrmGdnMst");
@@ -20,7 +20,7 @@ MasterListWindow::Setup setup()
 }  // namespace
 
 FrmGdnMst::FrmGdnMst(AppState& st, QWidget* parent)
-    : MasterListWindow(st, SmallMasters::Kind::Godown, setup(), parent), lvwGdnMst(lvw), lblGdnId(lblId)
+    : MasterListWindow(st, SmallMasters::Kind::Godown, godownListSetup(), parent), lvwGdnMst(lvw), lblGdnId(lblId)
 {
 }
 

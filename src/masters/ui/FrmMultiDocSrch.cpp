@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 namespace {
-DocSearchDialog::Columns columns()
+DocSearchDialog::Columns multiDocColumns()
 {
     return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"),
              QStringLiteral("Party Name"), QStringLiteral("Sort Date")},
@@ -18,8 +18,8 @@ DocSearchDialog::Columns columns()
 }  // namespace
 
 FrmMultiDocSrch::FrmMultiDocSrch(AppState& st, QWidget* parent)
-    : DocSearchDialog(st, parent, QStringLiteral("FrmMultiDocSrch"), QStringLiteral("Search for Voucher"), columns(),
-                      true, false)
+    : DocSearchDialog(st, parent, QStringLiteral("FrmMultiDocSrch"), QStringLiteral("Search for Voucher"),
+                      multiDocColumns(), true, false)
 {
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 // "Doc No", "Doc Date", hidden document id, "Party Name", hidden sort date.
-DocSearchDialog::Columns columns()
+DocSearchDialog::Columns searchDocColumns()
 {
     return {{QStringLiteral("Doc No"), QStringLiteral("Doc Date"), QStringLiteral("DocId"),
              QStringLiteral("Party Name"), QStringLiteral("Sort Date")},
@@ -19,8 +19,8 @@ DocSearchDialog::Columns columns()
 }  // namespace
 
 frmSearchDoc::frmSearchDoc(AppState& st, QWidget* parent)
-    : DocSearchDialog(st, parent, QStringLiteral("frmSearchDoc"), QStringLiteral("Search for Voucher"), columns(),
-                      false, true)
+    : DocSearchDialog(st, parent, QStringLiteral("frmSearchDoc"), QStringLiteral("Search for Voucher"),
+                      searchDocColumns(), false, true)
 {
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 // The union of what the callers show: number, patient, date, party and the party's bill number.
-DocSearchDialog::Columns columns()
+DocSearchDialog::Columns phrmDocColumns()
 {
     return {{QStringLiteral("Doc No"), QStringLiteral("Patient Name"), QStringLiteral("Doc Date"),
              QStringLiteral("Party Name"), QStringLiteral("Bill No"), QStringLiteral("DocId"),
@@ -25,8 +25,8 @@ DocSearchDialog::Columns columns()
 }  // namespace
 
 frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, QWidget* parent)
-    : DocSearchDialog(st, parent, QStringLiteral("frmSrchPhrmDoc"), QStringLiteral("Search for Voucher"), columns(),
-                      false, true)
+    : DocSearchDialog(st, parent, QStringLiteral("frmSrchPhrmDoc"), QStringLiteral("Search for Voucher"),
+                      phrmDocColumns(), false, true)
 {
     DTPFrDt = new QDateEdit(this);
     DTPFrDt->setObjectName(QStringLiteral("DTPFrDt"));

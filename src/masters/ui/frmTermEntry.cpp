@@ -1,7 +1,7 @@
 #include "masters/ui/frmTermEntry.h"
 
 namespace {
-MasterEntryDialog::Setup setup()
+MasterEntryDialog::Setup termEntrySetup()
 {
     MasterEntryDialog::Setup s;
     s.windowName = QStringLiteral("frmTermEntry");
@@ -15,6 +15,7 @@ MasterEntryDialog::Setup setup()
 }  // namespace
 
 frmTermEntry::frmTermEntry(AppState& st, const QString& idText, QWidget* parent)
-    : MasterEntryDialog(st, SmallMasters::Kind::Term, setup(), idText, parent), txtTerm(txtName), lblTerm1Id(lblId)
+    : MasterEntryDialog(st, SmallMasters::Kind::Term, termEntrySetup(), idText, parent), txtTerm(txtName),
+      lblTerm1Id(lblId)
 {
 }

@@ -3,7 +3,7 @@
 #include "masters/ui/frmTermEntry.h"
 
 namespace {
-MasterListWindow::Setup setup()
+MasterListWindow::Setup termListSetup()
 {
     MasterListWindow::Setup s;
     s.windowName = QStringLiteral("frmTermMaster");
@@ -18,7 +18,7 @@ MasterListWindow::Setup setup()
 }  // namespace
 
 frmTermMaster::frmTermMaster(AppState& st, QWidget* parent)
-    : MasterListWindow(st, SmallMasters::Kind::Term, setup(), parent), lvwTermMst(lvw), lblTermId(lblId)
+    : MasterListWindow(st, SmallMasters::Kind::Term, termListSetup(), parent), lvwTermMst(lvw), lblTermId(lblId)
 {
 }
 
