@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
@@ -40,22 +41,31 @@ QSqlDatabase pgDatabase(const ServerInfo& server, const QString& connName, const
     return db;
 }
 
-// Runs one statement on a short-lived maintenance connection to "postgres".
+// Runs one statement on the maintenance connection to "postgres". One is
+// kept per server and thread: opening one per question started a server
+// process each time, several for every database a company opens.
 template <typename F>
 auto withMaintenance(const ServerInfo& server, F&& f)
 {
-    const QString cn = nextConnName();
-    struct Cleanup {
-        QString cn;
-        ~Cleanup() { QSqlDatabase::removeDatabase(cn); }
-    } cleanup{cn};
-    QSqlDatabase db = pgDatabase(server, cn, QStringLiteral("postgres"));
-    if (!db.open())
+    static thread_local QHash<QString, QString> names;
+    const QString key = server.host + QChar(0x1f) + QString::number(server.port) + QChar(0x1f) + server.user;
+    QString cn = names.value(key);
+    if (cn.isEmpty()) {
+        cn = nextConnName();
+        pgDatabase(server, cn, QStringLiteral("postgres"));
+        names.insert(key, cn);
+    }
+    QSqlDatabase db = QSqlDatabase::database(cn, false);
+    if (db.isOpen()) {
+        // A connection the server has dropped meanwhile is opened anew.
+        QSqlQuery ping(db);
+        if (!ping.exec(QStringLiteral("select 1")))
+            db.close();
+    }
+    if (!db.isOpen() && !db.open())
         throw DbError(DbError::Kind::NotOpen, QStringLiteral("Connect to server"), db.lastError().nativeErrorCode(),
                       db.lastError().text());
-    auto result = f(db);
-    db.close();
-    return result;
+    return f(db);
 }
 
 }  // namespace

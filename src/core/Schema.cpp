@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 #include <stdexcept>
 
 namespace Schema {
@@ -278,19 +280,64 @@ void createTable(Connection& cn, const Table& t)
                QStringLiteral("Create %1").arg(t.name));
 }
 
-void updateTable(Connection& cn, const Table& t, const Context& ctx, Mode mode)
+// What a database already holds, read once per update: asking table by table,
+// index by index and seed row by seed row cost a round trip each, which made
+// opening a company on the server take seconds.
+struct Catalog {
+    QHash<QString, QStringList> columns;  // by lower-case table name
+    QSet<QString> indexes;                // lower-case stored names
+};
+
+Catalog readCatalog(Connection& cn)
+{
+    Catalog c;
+    if (cn.isServer()) {
+        QSqlQuery q = cn.exec(QStringLiteral("select c.relname, a.attname from pg_class c "
+                                             "join pg_namespace n on n.oid = c.relnamespace "
+                                             "join pg_attribute a on a.attrelid = c.oid "
+                                             "where n.nspname = current_schema() and c.relkind in ('r', 'p') "
+                                             "and a.attnum > 0 and not a.attisdropped order by c.relname, a.attnum"),
+                              {}, QStringLiteral("Read structure"));
+        while (q.next())
+            c.columns[q.value(0).toString().toLower()] << q.value(1).toString();
+        QSqlQuery ix = cn.exec(QStringLiteral("select indexname from pg_indexes where schemaname = current_schema()"),
+                               {}, QStringLiteral("Read structure"));
+        while (ix.next())
+            c.indexes.insert(ix.value(0).toString().toLower());
+        return c;
+    }
+    QStringList tables;
+    QSqlQuery q = cn.exec(QStringLiteral("select type, name from sqlite_master where type in ('table', 'index')"), {},
+                          QStringLiteral("Read structure"));
+    while (q.next()) {
+        if (q.value(0).toString() == QLatin1String("index"))
+            c.indexes.insert(q.value(1).toString().toLower());
+        else
+            tables << q.value(1).toString();
+    }
+    for (const QString& t : tables)
+        c.columns.insert(t.toLower(), cn.columnNames(t));
+    return c;
+}
+
+void updateTable(Connection& cn, Catalog& cat, const Table& t, const Context& ctx, Mode mode)
 {
     QStringList added;
-    if (!cn.tableExists(t.name)) {
+    const QString key = t.name.toLower();
+    if (!cat.columns.contains(key)) {
         createTable(cn, t);
+        QStringList& cols = cat.columns[key];
+        for (const Column& c : t.columns)
+            cols << c.name;
     } else {
-        const QStringList have = cn.columnNames(t.name);
+        QStringList& have = cat.columns[key];
         for (const Column& c : t.columns) {
             if (have.contains(c.name, Qt::CaseInsensitive))
                 continue;
             cn.execRaw(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, c.name, sqlType(c, cn.backEnd())),
                        QStringLiteral("Add %1.%2").arg(t.name, c.name));
             added << c.name;
+            have << c.name;
         }
     }
     for (const Column& c : t.columns) {
@@ -301,22 +348,51 @@ void updateTable(Connection& cn, const Table& t, const Context& ctx, Mode mode)
     }
 }
 
-void updateIndex(Connection& cn, const Index& ix)
+void updateIndex(Connection& cn, Catalog& cat, const Index& ix)
 {
-    if (cn.indexExists(ix.table, ix.name))
+    // Index names repeat between tables, so ours are stored as table_name.
+    const QString stored = (ix.table + '_' + ix.name).toLower();
+    if (cat.indexes.contains(stored))
         return;
     cn.execRaw(QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.table, ix.name,
                         ix.columns.join(QStringLiteral(", "))),
                QStringLiteral("Index %1.%2").arg(ix.table, ix.name));
+    cat.indexes.insert(stored);
 }
 
-void dropColumn(Connection& cn, const DropColumn& d)
+void dropColumn(Connection& cn, Catalog& cat, const DropColumn& d)
 {
-    if (!cn.tableExists(d.table) || !cn.columnExists(d.table, d.column))
+    auto it = cat.columns.find(d.table.toLower());
+    if (it == cat.columns.end() || !it->contains(d.column, Qt::CaseInsensitive))
         return;
     cn.execRaw(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(d.table, d.column),
                QStringLiteral("Drop %1.%2").arg(d.table, d.column));
+    it->removeIf([&](const QString& c) { return c.compare(d.column, Qt::CaseInsensitive) == 0; });
+}
+
+// One form for a key value whatever the back end returned, compared as the
+// databases compare a bound value: numbers as numbers, dates as ISO text.
+QString keyForm(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("\x01");
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: break;
+    }
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok ? QString::number(d, 'g', 17) : v.toString();
+}
+
+QString keyForm(const QVariantList& values)
+{
+    QStringList parts;
+    for (const QVariant& v : values)
+        parts << keyForm(v);
+    return parts.join(QChar(0x1f));
 }
 
 void applySeed(Connection& cn, const Definition& def, const Seed& s, const Context& ctx)
@@ -329,10 +405,18 @@ void applySeed(Connection& cn, const Definition& def, const Seed& s, const Conte
         marks << QStringLiteral("?");
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(s.table, s.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    QStringList conds;
-    for (const QString& m : s.match)
-        conds << m + QStringLiteral(" = ?");
-    const QString probe = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(s.table, conds.join(QStringLiteral(" AND ")));
+    // The keys the table holds, read once, instead of a probe per row.
+    QSet<QString> present;
+    if (!s.match.isEmpty()) {
+        QSqlQuery q = cn.exec(QStringLiteral("SELECT %1 FROM %2").arg(s.match.join(QStringLiteral(", ")), s.table), {},
+                              QStringLiteral("Seed %1").arg(s.table));
+        while (q.next()) {
+            QVariantList key;
+            for (int i = 0; i < s.match.size(); ++i)
+                key << q.value(i);
+            present.insert(keyForm(key));
+        }
+    }
     for (const QStringList& row : s.rows) {
         QVariantList values;
         for (int i = 0; i < s.columns.size(); ++i)
@@ -341,8 +425,10 @@ void applySeed(Connection& cn, const Definition& def, const Seed& s, const Conte
             QVariantList key;
             for (const QString& m : s.match)
                 key << values[s.columns.indexOf(m)];
-            if (cn.exists(probe, key))
+            const QString k = keyForm(key);
+            if (present.contains(k))
                 continue;
+            present.insert(k);
         }
         cn.execute(insert, values, QStringLiteral("Seed %1").arg(s.table));
     }
@@ -354,16 +440,18 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
 {
     // One transaction: a database is either brought up to date or left as it was.
     Transaction tr(cn);
+    Catalog cat = readCatalog(cn);
     for (const Step& s : def.steps) {
         if (const Table* t = std::get_if<Table>(&s))
-            updateTable(cn, *t, ctx, mode);
+            updateTable(cn, cat, *t, ctx, mode);
         else if (const Index* ix = std::get_if<Index>(&s))
-            updateIndex(cn, *ix);
+            updateIndex(cn, cat, *ix);
         else if (const DropColumn* d = std::get_if<DropColumn>(&s))
-            dropColumn(cn, *d);
-        else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full)
+            dropColumn(cn, cat, *d);
+        else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full) {
             cn.execRaw(substituted(q->text, ctx), QStringLiteral("Update %1").arg(def.name));
-        else if (const Seed* sd = std::get_if<Seed>(&s))
+            cat = readCatalog(cn);  // a repair statement may change the structure
+        } else if (const Seed* sd = std::get_if<Seed>(&s))
             applySeed(cn, def, *sd, ctx);
     }
     tr.commit();
