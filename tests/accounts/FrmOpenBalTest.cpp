@@ -67,11 +67,7 @@ protected:
             QTest::keyClicks(focus(), QString(c));
     }
     // A mnemonic press clicks its button after a short animation.
-    static void alt(Qt::Key k)
-    {
-        QTest::keyClick(focus(), k, Qt::AltModifier);
-        QTest::qWait(150);
-    }
+    static void alt(Qt::Key k) { pressAlt(focus(), k); }
     void show()
     {
         alt(Qt::Key_H);

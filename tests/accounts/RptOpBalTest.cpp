@@ -53,11 +53,7 @@ protected:
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     }
-    static void alt(QWidget* w, Qt::Key key)
-    {
-        QTest::keyClick(w, key, Qt::AltModifier);
-        QTest::qWait(150);
-    }
+    static void alt(QWidget* w, Qt::Key key) { pressAlt(w, key); }
     QString written(const QString& name) const
     {
         QFile f(QDir(env->st.dataFolder).filePath(name));

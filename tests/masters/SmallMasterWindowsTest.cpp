@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,15 +128,6 @@ QList<WinCase> winCases()
     };
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
-
 // Runs the steps on the entry window once it is up and has the keyboard;
 // closes it afterwards if the steps left it open.
 void onEntry(const std::function<void(QDialog&)>& steps)
@@ -151,7 +141,7 @@ void onEntry(const std::function<void(QDialog&)>& steps)
         timer->stop();
         timer->deleteLater();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-        EXPECT_TRUE(waitFor([dlg] { return dlg->focusWidget() && dlg->focusWidget()->hasFocus(); }));
+        EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->focusWidget() && dlg->focusWidget()->hasFocus(); }));
         steps(*dlg);
         if (dlg->isVisible())
             dlg->reject();
@@ -230,9 +220,9 @@ protected:
             auto* cbo = dlg.findChild<QComboBox*>(QStringLiteral("CboLoc"));
             ASSERT_TRUE(cbo->hasFocus());
             // Entering the location list opens it; Enter takes the item and Enter moves on.
-            ASSERT_TRUE(waitFor([cbo] { return cbo->view()->isVisible(); }));
+            ASSERT_TRUE(QTest::qWaitFor([cbo] { return cbo->view()->isVisible(); }));
             QTest::keyClick(cbo->view(), Qt::Key_Return);
-            ASSERT_TRUE(waitFor([cbo] { return !cbo->view()->isVisible() && cbo->hasFocus(); }));
+            ASSERT_TRUE(QTest::qWaitFor([cbo] { return !cbo->view()->isVisible() && cbo->hasFocus(); }));
             enter(&dlg);
         }
     }
@@ -358,7 +348,7 @@ TEST_P(SmallMasterWindows, EditShowsTheChosenRowAndRewritesItUnderItsId)
                 enter(&dlg);
             QLineEdit* name = box(dlg, c.nameBox);
             EXPECT_TRUE(name->hasFocus());
-            EXPECT_TRUE(waitFor([name] { return name->selectedText() == name->text(); }));
+            EXPECT_TRUE(QTest::qWaitFor([name] { return name->selectedText() == name->text(); }));
             QTest::keyClicks(name, QStringLiteral("Gamma"));  // replaces the selected text
             dlg.findChild<QPushButton*>(QStringLiteral("Command1_0"))->setFocus();
             enter(&dlg);
@@ -409,7 +399,7 @@ TEST_P(SmallMasterWindows, RefusedEntriesKeepTheWindowOpenWithTheFocusInTheField
             QTest::qWait(0);
             EXPECT_TRUE(dlg.isVisible());
             QLineEdit* expected = k.focusCode ? box(dlg, QStringLiteral("txtCode")) : box(dlg, c.nameBox);
-            EXPECT_TRUE(waitFor([expected] { return expected->hasFocus(); }));
+            EXPECT_TRUE(QTest::qWaitFor([expected] { return expected->hasFocus(); }));
             EXPECT_EQ(box(dlg, c.nameBox)->text(), k.emptied ? QString() : k.name);
         });
         press(w->Command1[0]);

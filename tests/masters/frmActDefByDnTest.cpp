@@ -125,9 +125,7 @@ TEST_F(frmActDefByDnTest, OwnByDownAccountIsSavedOnce)
     EXPECT_EQ(frmActDefByDn::tagOf(w.txtOwnAct), d.expense);
     // Enter moved on to the name list, which drops down; Esc closes it.
     ASSERT_TRUE(w.cmbOwnAct->hasFocus());
-    for (int i = 0; i < 100 && !w.cmbOwnAct->view()->isVisible(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(w.cmbOwnAct->view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.cmbOwnAct->view()->isVisible(); }, 1000));
     QTest::keyClick(w.cmbOwnAct->view(), Qt::Key_Escape);
     EXPECT_FALSE(w.cmbOwnAct->view()->isVisible());
     w.cmdSaveOwn->setFocus();

@@ -36,18 +36,15 @@ TEST_F(frmActMstRpTest, FileListsTheCompanysAccountsByGroup)
 {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Master Report"));
     EXPECT_TRUE(win->Option1->isChecked());
-    QTest::keyClick(win.get(), Qt::Key_F, Qt::AltModifier);
-    QTest::qWait(150);
+    pressAlt(win.get(), Qt::Key_F);
     ASSERT_TRUE(win->Option3->isChecked());
-    QTest::keyClick(win.get(), Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(150);
+    pressAlt(win.get(), Qt::Key_O);
     ASSERT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
     EXPECT_EQ(QApplication::focusWidget(), win->txtFileName);
 
     rec.clear();
     QTest::keyClicks(win->txtFileName, QStringLiteral("accounts.txt"));
-    QTest::keyClick(win.get(), Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(150);
+    pressAlt(win.get(), Qt::Key_O);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(win->Cr.reportFileName(), QStringLiteral("\\RptActMst.rpt"));
     QFile f(QDir(st().dataFolder).filePath(QStringLiteral("accounts.txt")));

@@ -318,8 +318,7 @@ TEST_F(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Search Accounts"));
         QTest::keyClick(dlg->lvS, Qt::Key_End);
         EXPECT_EQ(dlg->lvS->currentItem()->text(0), QStringLiteral("ZEN MEDICALS"));
-        QTest::keyClick(dlg->lvS, Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(150);
+        pressAlt(dlg->lvS, Qt::Key_S);
     });
     QTest::keyClick(win.get(), Qt::Key_F9);
     EXPECT_EQ(win->lblId->text(), QString::number(zen));

@@ -18,9 +18,7 @@ namespace {
 
 ::testing::AssertionResult droppedDown(QComboBox* cb)
 {
-    for (int i = 0; i < 100 && !cb->view()->isVisible(); ++i)
-        QTest::qWait(10);
-    if (cb->view()->isVisible())
+    if (QTest::qWaitFor([cb] { return cb->view()->isVisible(); }, 1000))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << cb->objectName().toStdString() << " did not drop down";
 }

@@ -71,8 +71,7 @@ TEST_F(frmSrchActTest, ListsGroupedAccountsAndSortsCodesAsText)
 TEST_F(frmSrchActTest, CloseEmptiesTheCallersBoxes)
 {
     auto dlg = open();
-    QTest::keyClick(dlg.get(), Qt::Key_C, Qt::AltModifier);
-    QTest::qWait(150);
+    pressAlt(dlg.get(), Qt::Key_C);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(lblId.text().isEmpty());
     EXPECT_TRUE(name.text().isEmpty());

@@ -72,11 +72,7 @@ protected:
     }
 
     // A mnemonic press clicks its button after a short animation.
-    static void alt(QWidget* w, Qt::Key key)
-    {
-        QTest::keyClick(w, key, Qt::AltModifier);
-        QTest::qWait(150);
-    }
+    static void alt(QWidget* w, Qt::Key key) { pressAlt(w, key); }
 
     QString dataFile(const QString& name) const { return QDir(env.st.dataFolder).filePath(name); }
 

@@ -40,13 +40,11 @@ TEST_P(RptTermMstReport, EveryTermInIdOrderToAFile)
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Term Master Report"));
-    QTest::keyClick(&dlg, Qt::Key_F, Qt::AltModifier);
-    QTest::qWait(150);
+    pressAlt(&dlg, Qt::Key_F);
     ASSERT_TRUE(dlg.optFile->isChecked());
     dlg.txtFileName->setFocus();
     QTest::keyClicks(dlg.txtFileName, QStringLiteral("terms.txt"));
-    QTest::keyClick(&dlg, Qt::Key_O, Qt::AltModifier);
-    QTest::qWait(150);
+    pressAlt(&dlg, Qt::Key_O);
     ASSERT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
 
     const bool files = GetParam() == BackEnd::Files;

@@ -2,13 +2,17 @@
 
 #include "core/Databases.h"
 
+#include <QAbstractButton>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -35,6 +39,24 @@ QString golden(const QString& areaAndName)
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("missing golden file ") + f.fileName();
     return QString::fromUtf8(f.readAll());
+}
+
+void pressAlt(QWidget* w, Qt::Key key)
+{
+    QTest::keyClick(w, key, Qt::AltModifier);
+    QWidget* top = w->window();
+    const QList<QAbstractButton*> buttons = top->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons) {
+        if (!b->isDown())
+            continue;
+        const QPointer<QAbstractButton> pressed(b);
+        if (!QTest::qWaitFor([pressed] { return !pressed || !pressed->isDown(); }))
+            ADD_FAILURE() << "the button pressed by Alt was never clicked";
+        // The click's own work (a dialog closing, a file written) runs in
+        // the same event; let what it posted be delivered too.
+        QCoreApplication::processEvents();
+        return;
+    }
 }
 
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info)

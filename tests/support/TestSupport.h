@@ -6,6 +6,8 @@
 #include "core/Msg.h"
 
 #include <QTemporaryDir>
+
+class QWidget;
 #include <gtest/gtest.h>
 #include <deque>
 #include <optional>
@@ -25,6 +27,10 @@ std::optional<ServerInfo> testServer();
 // A golden file of the tests, "area/name" under tests/<area>/golden/; a text
 // saying it is missing when it cannot be read, so the comparison fails.
 QString golden(const QString& areaAndName);
+
+// Presses Alt+key on the widget and waits until the button the mnemonic
+// pressed has been clicked (a mnemonic clicks after a short animation).
+void pressAlt(QWidget* w, Qt::Key key);
 
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info);
 
