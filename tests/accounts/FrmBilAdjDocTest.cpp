@@ -25,8 +25,7 @@ protected:
 
     void popGrid(FrmBilAdjDoc& dlg, const BillWise::BillDoc& d, const QString& status)
     {
-        dlg.PopGrid(mst(), cn(), d.newId, d.oldId, d.actId, d.svActEff, d.locId, d.docId, d.docPref, d.docNo, d.docDate,
-                    d.dueDate, d.actEff, d.file1Id, d.amt, status);
+        dlg.PopGrid({.KVMst = mst(), .KVcon = cn(), .doc = d, .Stts = status});
     }
     static void activate(QWidget* w)
     {
