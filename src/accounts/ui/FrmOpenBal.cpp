@@ -754,6 +754,12 @@ void FrmOpenBal::commitDrCr()
 bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show && watched == cmbAct->view()) {
+        // The dropped list starts on the entry the typed text begins.
+        if (cmbAct->isVisible() && !cmbAct->currentText().trimmed().isEmpty())
+            syncActList();
+        return false;
+    }
     if (type == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched == Fg)
@@ -837,6 +843,10 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         QWidget* now = QApplication::focusWidget();
+        // Focus moving into an editor's own dropped list does not leave it.
+        for (QComboBox* list : {cmbAct, cmbDrCr})
+            if (now && (now == list->view() || now->isAncestorOf(list->view())))
+                return false;
         if (watched == cmbAct || watched == cmbAct->lineEdit()) {
             if (!cmbAct->isVisible() || now == cmbAct || now == cmbAct->lineEdit())
                 return false;
