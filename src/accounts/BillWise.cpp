@@ -334,6 +334,58 @@ double AdjustedTotal(const QList<AdjRow>& rows)
     return sum;
 }
 
+double Adjusted(const Loaded& l) { return AdjustedTotal(l.rows); }
+
+double UnAdjusted(const Loaded& l) { return round2(l.total - l.adjBy - AdjustedTotal(l.rows)); }
+
+void AutoAdjust(Loaded& l) { AutoAdjust(l.rows, l.total - l.adjBy); }
+
+void ClearAdjusted(Loaded& l)
+{
+    for (AdjRow& r : l.rows)
+        r.adjusted = 0;
+}
+
+bool NeedsNegativeRewrite(const Loaded& l) { return l.adjBy > l.total; }
+
+QString CheckTypedAmount(const Loaded& l, int row, double typed)
+{
+    if (row < 0 || row >= l.rows.size())
+        return {};
+    if (typed > l.rows[row].amount)
+        return QStringLiteral("Adjusted amount can not be more than Doc Amount.");
+    if (typed > l.total)
+        return QStringLiteral("Adjusted amount can not be more than Total Amount.");
+    double others = 0;
+    for (int r = 0; r < l.rows.size(); ++r)
+        if (r != row)
+            others = round2(others + l.rows[r].adjusted);
+    if (round2(others + typed) > round2(l.total - l.adjBy))
+        return QStringLiteral("Total Adjusted amount can not be more than Total Amount.");
+    return {};
+}
+
+bool CarrySettlement(const Loaded& settled, Loaded& fresh)
+{
+    if (settled.rows.size() != fresh.rows.size() || settled.mode != fresh.mode ||
+        round2(settled.total) != round2(fresh.total) || round2(settled.adjBy) != round2(fresh.adjBy))
+        return false;
+    for (int i = 0; i < fresh.rows.size(); ++i) {
+        const AdjRow& a = settled.rows[i];
+        AdjRow& b = fresh.rows[i];
+        if (a.docId != b.docId || a.docPref != b.docPref || a.docNo != b.docNo || a.docDate != b.docDate ||
+            a.actEffect != b.actEffect || round2(a.amount) != round2(b.amount))
+            return false;
+        b.adjusted = a.adjusted;
+    }
+    return true;
+}
+
+QString ValidateAdjustment(const Loaded& l, int* badRow)
+{
+    return ValidateAdjustment(l.rows, l.total, l.adjBy, badRow);
+}
+
 QString ValidateAdjustment(const QList<AdjRow>& rows, double total, double adjBy, int* badRow)
 {
     if (badRow)
@@ -437,6 +489,11 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
         cn.execute(QStringLiteral("DELETE FROM AgA1 WHERE AgA1Id = ?"), {own},
                    QStringLiteral("Remove the document's item"));
     tx.commit();
+}
+
+void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, const Loaded& l)
+{
+    SaveAdjustments(mst, cn, d, l.mode, l.rows, l.preAmt, l.total, l.adjBy);
 }
 
 void DeleteDocumentItems(Connection& cn, const BillDoc& d)

@@ -51,7 +51,7 @@ struct AdjRow {
 
 enum class Mode { New, Edit };
 
-// What a load of the dialog finds.
+// The dialog's data: what a load finds and what the user settles on it.
 struct Loaded {
     Mode mode = Mode::New;
     QString actName;
@@ -105,15 +105,36 @@ void AutoAdjust(QList<AdjRow>& rows, double remaining);
 // Sum of the adjusted amounts.
 double AdjustedTotal(const QList<AdjRow>& rows);
 
+// The settlement arithmetic of a load: what is adjusted against other
+// documents, what is left unadjusted (total less adjusted-by less adjusted),
+// Auto Adjust from what the document may still settle, and the on-account
+// choice (nothing adjusted).
+double Adjusted(const Loaded& l);
+double UnAdjusted(const Loaded& l);
+void AutoAdjust(Loaded& l);
+void ClearAdjusted(Loaded& l);
+// True when the new amount no longer covers what other documents adjusted:
+// callers rewrite (SaveNegative) instead of showing the dialog.
+bool NeedsNegativeRewrite(const Loaded& l);
+// The check of an amount typed for one row: an empty text when it fits, else
+// the message.
+QString CheckTypedAmount(const Loaded& l, int row, double typed);
+// Carries the amounts settled on an earlier load onto the same items loaded
+// again (in a later transaction, where ids may differ); false when the items
+// are no longer the same.
+bool CarrySettlement(const Loaded& settled, Loaded& fresh);
+
 // The check before saving: an empty text when the rows may be saved, else the
 // message; badRow is the row that exceeds its amount (-1 for none).
 QString ValidateAdjustment(const QList<AdjRow>& rows, double total, double adjBy, int* badRow = nullptr);
+QString ValidateAdjustment(const Loaded& l, int* badRow = nullptr);
 
 // Writes the adjustments and the document's own item in one transaction on
 // cn (a savepoint inside the caller's). Throws DbError; nothing is written
 // then.
 void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mode, const QList<AdjRow>& rows,
                      double preAmt, double total, double adjBy);
+void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, const Loaded& l);
 
 // Removes the document's adjustments and items inside the caller's
 // transaction; adjustments that later documents made against its items go
@@ -128,5 +149,15 @@ void DeleteDocumentItems(Connection& cn, const BillDoc& d);
 // mst). One transaction of its own (a savepoint inside the caller's);
 // throws DbError after rolling back.
 void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d);
+
+// What the bill-wise dialog's PopGrid is given: the two connections (masters
+// for ActMst, year for AgA1/AgA2), the document and the status ("1" new, "2"
+// edit, "3" delete inside the caller's transaction).
+struct PopGridArgs {
+    Connection& KVMst;
+    Connection& KVcon;
+    BillDoc doc;
+    QString Stts;
+};
 
 }  // namespace BillWise

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 #include <cmath>
 
 namespace OpeningBalances {
@@ -172,6 +174,7 @@ QList<Row> StoredRows(AppState& st, long long costId)
         r.amount = std::abs(amt);
         r.credit = amt < 0;
         r.remark = text(q.value(2));
+        r.hasAmount = r.hasSide = true;
         out << r;
     }
     q.finish();
@@ -207,79 +210,142 @@ Totals CalcTotals(const QList<Row>& rows, const QString& stockText)
     return t;
 }
 
-void Save(AppState& st, long long costId, const QList<Row>& rows, double difference, const QString& stockText,
-          const BillWiseCall& billWise)
+BillWise::BillDoc OpeningItem(AppState& st, const BillWiseStep& b)
+{
+    BillWise::BillDoc d;
+    d.newId = st.gintNewId;
+    d.oldId = st.gintOldId;
+    d.actId = b.actId;
+    d.svActEff = b.svActEff;
+    d.locId = st.gintLocId;
+    d.docId = BillWise::kOpeningDocId;
+    d.docPref = QStringLiteral("");
+    d.docNo = 0;
+    d.docDate = b.docDate;
+    d.dueDate = b.dueDate;
+    d.actEff = b.actEff;
+    d.file1Id = b.file1Id;
+    d.amt = b.amount;
+    return d;
+}
+
+QList<BillWiseStep> BillWiseSteps(AppState& st, long long costId, const QList<Row>& rows)
 {
     Connection& cn = *st.gcnYear;
     const long long rowCost = costId > 0 ? costId : 1;
-
-    // 1. The old rows go, and with them the parties' opening items.
+    QList<BillWiseStep> steps;
     QSet<long long> partiesCleared;
     for (const StoredRow& old : rowsOfCost(cn, st, costId)) {
-        Transaction t(cn);
-        const bool credit = old.opAmt < 0;
+        if (!IsPartyLike(st, old.actId))
+            continue;
+        steps << billWiseStep(st, old.actId, old.opAmt < 0, std::abs(old.opAmt), -1, QStringLiteral("3"));
+        partiesCleared.insert(old.actId);
+    }
+    for (const Row& r : rows)
+        if (r.actId > 0 && IsPartyLike(st, r.actId))
+            steps << billWiseStep(st, r.actId, r.credit, r.amount, 0, QStringLiteral("1"));
+
+    // Opening items carry no cost centre, so removing a party's items also
+    // removes those of its rows in other cost centres: they are made again.
+    if (!partiesCleared.isEmpty()) {
+        QSqlQuery q = cn.exec(QStringLiteral("Select ActId, OpAmt from OpBal where NewId = ? And OldId = ? And "
+                                             "ActId <> 13 And ActId <> 14 And CostId <> ? And CostId <> ? "
+                                             "order by OpBalId"),
+                              {st.gintNewId, st.gintOldId, rowCost, costId}, kStep);
+        while (q.next()) {
+            const long long actId = q.value(0).toLongLong();
+            const double opAmt = q.value(1).toDouble();
+            if (partiesCleared.contains(actId))
+                steps << billWiseStep(st, actId, opAmt < 0, std::abs(opAmt), 0, QStringLiteral("1"));
+        }
+    }
+    return steps;
+}
+
+namespace {
+
+// Writes one step on the year connection, inside the caller's transaction. A
+// new item takes the settlement it was given onto the items as they are now.
+void writeStep(AppState& st, const BillWiseStep& b, const std::optional<BillWise::Loaded>& settled)
+{
+    Connection& cn = *st.gcnYear;
+    const BillWise::BillDoc d = OpeningItem(st, b);
+    if (b.stts == QLatin1String("3")) {
+        BillWise::DeleteDocumentItems(cn, d);
+        return;
+    }
+    if (!settled)
+        return;
+    BillWise::Loaded fresh = BillWise::LoadPendingItems(*st.gcnMst, cn, d);
+    if (!BillWise::CarrySettlement(*settled, fresh))
+        throw DbError(DbError::Kind::Concurrency, kStep, QString(),
+                      QStringLiteral("The party's bill-wise items changed while the opening items were settled."));
+    if (BillWise::NeedsNegativeRewrite(fresh))
+        BillWise::SaveNegative(*st.gcnMst, cn, d);
+    else
+        BillWise::SaveAdjustments(*st.gcnMst, cn, d, fresh);
+}
+
+}  // namespace
+
+void Save(AppState& st, long long costId, const QList<Row>& rows, double difference, const QString& stockText,
+          const Settle& settle)
+{
+    Connection& cn = *st.gcnYear;
+    const long long rowCost = costId > 0 ? costId : 1;
+    const QList<BillWiseStep> steps = BillWiseSteps(st, costId, rows);
+
+    // The settlements first. Each new item is loaded as the books would stand
+    // after the party's earlier steps, which are written and rolled back again
+    // at once: no lock is held while the dialog waits for the user. Items of
+    // one party never touch another party's, so only its own steps are needed.
+    QList<std::optional<BillWise::Loaded>> settled(steps.size());
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps[i].stts != QLatin1String("1") || !settle)
+            continue;
+        BillWise::Loaded l;
+        {
+            Transaction t(cn);
+            for (int j = 0; j < i; ++j)
+                if (steps[j].actId == steps[i].actId)
+                    writeStep(st, steps[j], settled[j]);
+            l = BillWise::LoadPendingItems(*st.gcnMst, cn, OpeningItem(st, steps[i]));
+            t.rollback();
+        }
+        if (settle(steps[i], l))
+            settled[i] = l;
+    }
+
+    // Then everything in one transaction: a failure or a crash leaves the old
+    // balances whole.
+    Transaction t(cn);
+    const QList<StoredRow> oldRows = rowsOfCost(cn, st, costId);
+    for (const StoredRow& old : oldRows)
         LibFin01::UpdateAccount(old.actId, 0, 0, old.docDate, st.gintNewId, st.gintOldId, costId, 0, st.gintLocId,
                                 QStringLiteral("3"), cn, std::abs(old.opAmt),
-                                credit ? QStringLiteral("2") : QStringLiteral("1"));
-        if (IsPartyLike(st, old.actId)) {
-            if (billWise)
-                billWise(billWiseStep(st, old.actId, credit, std::abs(old.opAmt), -1, QStringLiteral("3")));
-            partiesCleared.insert(old.actId);
-        }
-        t.commit();
-    }
-
-    // 2.
-    {
-        Transaction t(cn);
-        cn.execute(QStringLiteral("Delete from OpBal where NewId = ? And OldId = ? And CostId = ?"),
-                   {st.gintNewId, st.gintOldId, costId}, kStep);
-        t.commit();
-    }
-
-    // 3. Each row on its own, then its opening item.
+                                old.opAmt < 0 ? QStringLiteral("2") : QStringLiteral("1"));
+    for (int i = 0; i < steps.size(); ++i)
+        if (steps[i].stts == QLatin1String("3"))
+            writeStep(st, steps[i], std::nullopt);
+    cn.execute(QStringLiteral("Delete from OpBal where NewId = ? And OldId = ? And CostId = ?"),
+               {st.gintNewId, st.gintOldId, costId}, kStep);
     for (const Row& r : rows) {
         if (r.actId <= 0)
             continue;
-        {
-            Transaction t(cn);
-            insertRow(cn, st, rowCost, r.actId, r.credit ? -r.amount : r.amount, r.remark);
-            LibFin01::UpdateAccount(r.actId, 0, 0, QDate::currentDate(), st.gintNewId, st.gintOldId, rowCost, 0,
-                                    st.gintLocId, QStringLiteral("1"), cn, r.amount,
-                                    r.credit ? QStringLiteral("2") : QStringLiteral("1"));
-            t.commit();
-        }
-        if (billWise && IsPartyLike(st, r.actId))
-            billWise(billWiseStep(st, r.actId, r.credit, r.amount, 0, QStringLiteral("1")));
+        insertRow(cn, st, rowCost, r.actId, r.credit ? -r.amount : r.amount, r.remark);
+        LibFin01::UpdateAccount(r.actId, 0, 0, QDate::currentDate(), st.gintNewId, st.gintOldId, rowCost, 0,
+                                st.gintLocId, QStringLiteral("1"), cn, r.amount,
+                                r.credit ? QStringLiteral("2") : QStringLiteral("1"));
     }
-
-    // Opening items carry no cost centre, so removing a party's items above
-    // also removed those of its rows in other cost centres: make them again.
-    if (billWise && !partiesCleared.isEmpty()) {
-        QList<QPair<long long, double>> others;
-        QSqlQuery q = cn.exec(QStringLiteral("Select ActId, OpAmt from OpBal where NewId = ? And OldId = ? And "
-                                             "ActId <> 13 And ActId <> 14 And CostId <> ? order by OpBalId"),
-                              {st.gintNewId, st.gintOldId, rowCost}, kStep);
-        while (q.next())
-            if (partiesCleared.contains(q.value(0).toLongLong()))
-                others << qMakePair(q.value(0).toLongLong(), q.value(1).toDouble());
-        q.finish();
-        for (const auto& [actId, opAmt] : others)
-            billWise(billWiseStep(st, actId, opAmt < 0, std::abs(opAmt), 0, QStringLiteral("1")));
-    }
-
-    // 4. and 5. The system rows.
-    if (difference != 0) {
-        Transaction t(cn);
+    for (int i = 0; i < steps.size(); ++i)
+        if (steps[i].stts == QLatin1String("1"))
+            writeStep(st, steps[i], settled[i]);
+    if (difference != 0)
         insertRow(cn, st, costId, kDifferenceAccount, difference, QString());
-        t.commit();
-    }
     const double stock = LibFun01::Val(stockText);
-    if (stock > 0) {
-        Transaction t(cn);
+    if (stock > 0)
         insertRow(cn, st, costId, kStockAccount, stock, QString());
-        t.commit();
-    }
+    t.commit();
 }
 
 Msg::Box SaveErrorBox(const DbError& e)

@@ -5,6 +5,7 @@
 // a step the caller supplies (the bill-wise dialog).
 #pragma once
 
+#include "accounts/BillWise.h"
 #include "core/AppState.h"
 #include "core/Msg.h"
 
@@ -32,6 +33,8 @@ struct Row {
     double amount = 0;
     bool credit = false;
     QString remark;
+    bool hasAmount = false;  // an entry row shows no amount until one is entered
+    bool hasSide = false;    // nor a side until one is chosen
 };
 
 struct Totals {
@@ -77,8 +80,8 @@ QString OpeningStockValue(AppState& st);
 // Cr - (Dr + stock) with the stock read from its text.
 Totals CalcTotals(const QList<Row>& rows, const QString& stockText);
 
-// What the bill-wise dialog is asked for one opening item: status "3" removes
-// the party's opening items, "1" makes a new one.
+// One opening bill-wise item of the save: status "3" removes the party's
+// opening items, "1" makes a new one (settled through the bill-wise dialog).
 struct BillWiseStep {
     long long actId = 0;
     QString svActEff;  // "1" debit balance, "2" credit
@@ -89,16 +92,29 @@ struct BillWiseStep {
     QDate docDate;
     QDate dueDate;
 };
-using BillWiseCall = std::function<void(const BillWiseStep&)>;
+// The opening item of a step as the bill-wise dialog is given it.
+BillWise::BillDoc OpeningItem(AppState& st, const BillWiseStep& b);
 
-// Rewrites the cost centre's opening balances: removes the old rows (and the
-// parties' opening items), writes each row in a transaction of its own, then
-// the rows of accounts 13 (difference, when not 0) and 14 (stock, when above
-// 0). Rows without an account are skipped. A party whose opening items were
-// removed gets those of its rows in other cost centres back. Throws DbError
-// after rolling back the open step; the steps before it stay committed.
+// The bill-wise steps a save of these rows makes, in order: the old rows'
+// parties lose their opening items, each new party row gets one, and parties
+// whose items were removed get those of their rows in other cost centres
+// back. Reads only.
+QList<BillWiseStep> BillWiseSteps(AppState& st, long long costId, const QList<Row>& rows);
+
+// Asks how a new opening item is settled: given what the dialog would load,
+// leaves the user's settlement in it. False when the dialog was closed
+// without saving: that item is then not written.
+using Settle = std::function<bool(const BillWiseStep&, BillWise::Loaded&)>;
+
+// Rewrites the cost centre's opening balances. The settlements of the new
+// opening items are asked first, each on what the books would hold by then
+// (worked out in a transaction that is rolled back, so nothing stays locked
+// while the user decides); then the old rows and items go and the rows, the
+// items, and the rows of accounts 13 (difference, when not 0) and 14 (stock,
+// when above 0) are written in one transaction. Rows without an account are
+// skipped. Throws DbError after rolling back: the old balances stay whole.
 void Save(AppState& st, long long costId, const QList<Row>& rows, double difference, const QString& stockText,
-          const BillWiseCall& billWise);
+          const Settle& settle);
 
 // The box a failed save shows.
 Msg::Box SaveErrorBox(const DbError& e);

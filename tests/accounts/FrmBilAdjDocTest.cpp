@@ -25,8 +25,7 @@ protected:
 
     void popGrid(FrmBilAdjDoc& dlg, const BillWise::BillDoc& d, const QString& status)
     {
-        dlg.PopGrid(mst(), cn(), d.newId, d.oldId, d.actId, d.svActEff, d.locId, d.docId, d.docPref, d.docNo, d.docDate,
-                    d.dueDate, d.actEff, d.file1Id, d.amt, status);
+        dlg.PopGrid({.KVMst = mst(), .KVcon = cn(), .doc = d, .Stts = status});
     }
     static void activate(QWidget* w)
     {
@@ -256,6 +255,54 @@ TEST_P(FrmBilAdjDocTest, AFailedSaveIsReportedAndTheDialogStaysOpen)
     EXPECT_TRUE(rec.boxes[0].text.endsWith(QStringLiteral("\n\nPlease save this bill after some time.")));
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(items().size(), 2);  // nothing of the bill was written
+}
+
+TEST_P(FrmBilAdjDocTest, WhatIsShownIsNotReadBack)
+{
+    // The dialog saves what it holds, whatever the cells and labels say.
+    twoReceipts();
+    FrmBilAdjDoc dlg(env->st);
+    popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
+    activate(&dlg);
+    typeAmount(dlg, 1, QStringLiteral("250"));
+    dlg.Fg->item(0, FrmBilAdjDoc::ColAdjusted)->setText(QStringLiteral("5.00"));
+    dlg.Fg->item(1, FrmBilAdjDoc::ColAgA1Id)->setText(QStringLiteral("77"));
+    dlg.Fg->item(1, FrmBilAdjDoc::ColAmount)->setText(QStringLiteral("1.00"));
+    dlg.lblTotal->setText(QStringLiteral("9.00"));
+    dlg.lblPreAmt->setText(QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(dlg.TotalAmount(), 1000);
+    EXPECT_DOUBLE_EQ(dlg.UnAdjustAmount(), 150);
+    ASSERT_TRUE(dlg.CmdSaveClose_Click()) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(adjustments(), QStringList({"S1>R1:600.00", "S1>R2:250.00"}));
+    EXPECT_TRUE(items().contains(QStringLiteral("S1/1:150.00")));
+}
+
+TEST_P(FrmBilAdjDocTest, AShownSettlementIsLeftToTheCallerToWrite)
+{
+    twoReceipts();
+    const BillWise::BillDoc d = bill(1, 1000);
+    FrmBilAdjDoc dlg(env->st);
+    dlg.ShowSettlement(d, BillWise::LoadPendingItems(mst(), cn(), d));
+    activate(&dlg);
+    typeAmount(dlg, 1, QStringLiteral("250"));
+    typeAmount(dlg, 0, QStringLiteral("700"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Adjusted amount can not be more than Doc Amount."));
+    QTest::keyClick(dlg.txtGrid, Qt::Key_Escape);
+    dlg.Fg->setFocus();
+    QTest::keyClick(dlg.Fg, Qt::Key_F12);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(adjustments().isEmpty()) << "nothing written by the dialog";
+    const BillWise::Loaded& l = dlg.settlement();
+    ASSERT_EQ(l.rows.size(), 2);
+    EXPECT_DOUBLE_EQ(l.rows[0].adjusted, 600);
+    EXPECT_DOUBLE_EQ(l.rows[1].adjusted, 250);
+    EXPECT_DOUBLE_EQ(BillWise::UnAdjusted(l), 150);
+
+    Transaction tx(cn());
+    BillWise::SaveAdjustments(mst(), cn(), d, l);
+    tx.commit();
+    EXPECT_EQ(adjustments(), QStringList({"S1>R1:600.00", "S1>R2:250.00"}));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmBilAdjDocTest);

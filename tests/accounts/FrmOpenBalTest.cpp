@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +60,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(frm.get()));
         return *frm;
     }
-    static QWidget* focus() { return QApplication::focusWidget(); }
+    // Where a key goes: a dropped list takes the keys while it is open.
+    static QWidget* focus()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        return QApplication::focusWidget();
+    }
     static void press(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
     // Each key goes where the focus is then, as typing does.
     static void type(const QString& text)
@@ -394,6 +402,118 @@ TEST_P(FrmOpenBalTest, CloseAsksToSaveChanges)
     g.cmdClose->click();
     EXPECT_FALSE(g.isVisible());
     EXPECT_EQ(opBalRows(st()), QStringList{"33:0:1"});
+}
+
+TEST_P(FrmOpenBalTest, CloseWithSaveBeforeAnyShowSaysWhy)
+{
+    FrmOpenBal& f = open();
+    at(0, 1);
+    type(QStringLiteral("RENT"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(f.isChanged());
+    rec.answers = {Msg::Yes};
+    f.cmdClose->click();
+    ASSERT_EQ(rec.boxes.size(), 2u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Do you want to save the changes?"));
+    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("Nothing saved: choose a cost centre and press Show first."));
+    EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Validation message"));
+    EXPECT_TRUE(f.isVisible()) << "the window stays with its rows";
+    EXPECT_TRUE(opBalRows(st()).isEmpty());
+}
+
+TEST_P(FrmOpenBalTest, AccountAndDrCrListsDropDownWhenTheyGetTheFocus)
+{
+    FrmOpenBal& f = open();
+    show();
+    at(0, 2);
+    type(QStringLiteral("z"));
+    ASSERT_TRUE(f.cmbAct->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cmbAct->view()->isVisible(); }));
+    // Typing goes on into the list's text while it is down.
+    type(QStringLiteral("en ph"));
+    EXPECT_TRUE(f.cmbAct->currentText().startsWith(QStringLiteral("zen ph"), Qt::CaseInsensitive))
+        << f.cmbAct->currentText().toStdString();
+    press(Qt::Key_Return);
+    EXPECT_FALSE(f.cmbAct->isVisible());
+    EXPECT_EQ((QStringList{cell(0, 1), cell(0, 2), cell(0, 6)}), (QStringList{"S1", "Zen Pharma", "32"}));
+    EXPECT_EQ(f.Fg->currentColumn(), 3);
+
+    // Picked with the arrows in the dropped list.
+    at(1, 2);
+    type(QStringLiteral("r"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cmbAct->view()->isVisible(); }));
+    EXPECT_EQ(f.cmbAct->view()->currentIndex().data().toString(), QStringLiteral("Ramesh Medicals"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Rent"));
+
+    at(0, 4);
+    type(QStringLiteral(" "));
+    ASSERT_TRUE(f.cmbDrCr->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.cmbDrCr->view()->isVisible(); }));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(f.cmbDrCr->isVisible());
+    EXPECT_EQ(cell(0, 4), QStringLiteral("Cr"));
+    EXPECT_EQ(f.Fg->currentColumn(), 5);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(FrmOpenBalTest, AfterShowTheFocusIsInTheGrid)
+{
+    FrmOpenBal& f = open();
+    f.cboCost->setFocus();
+    show();
+    EXPECT_EQ(focus(), f.Fg);
+    EXPECT_EQ(f.Fg->currentRow(), 0);
+    EXPECT_EQ(f.Fg->currentColumn(), 1);
+    type(QStringLiteral("P1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Ramesh Medicals"));
+    EXPECT_EQ(f.cboCost->currentText(), QStringLiteral("Main Cost Centre"));
+}
+
+TEST_P(FrmOpenBalTest, AfterSaveTheCostBoxNamesTheSavedCostCentre)
+{
+    addOpBal(st(), 1, 2, expense, 99);
+    FrmOpenBal& f = open();
+    f.cboCost->setFocus();
+    f.cboCost->lineEdit()->selectAll();
+    type(QStringLiteral("zonal"));
+    show();
+    ASSERT_EQ(f.shownCostId(), 2);
+    at(0, 5);
+    type(QStringLiteral("x"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(f.CmdSave_Click());
+    EXPECT_EQ(f.cboCost->currentText(), QStringLiteral("Zonal"));
+    EXPECT_EQ(f.shownCostId(), 2);
+    EXPECT_EQ(opBalRows(st()), (QStringList{"33:99:2", "13:-99:2"}));
+}
+
+TEST_P(FrmOpenBalTest, GridFitsItsWindowWithTheRemarkInSight)
+{
+    FrmOpenBal& f = open();
+    const QHeaderView* h = f.Fg->horizontalHeader();
+    const int right = h->sectionViewportPosition(FrmOpenBal::ColRemark) + h->sectionSize(FrmOpenBal::ColRemark);
+    EXPECT_LE(right, f.Fg->viewport()->width());
+    EXPECT_GE(h->sectionSize(FrmOpenBal::ColRemark),
+              4 * h->fontMetrics().horizontalAdvance(QStringLiteral("Remark")) / 2);
+    EXPECT_GE(h->sectionViewportPosition(FrmOpenBal::ColRemark), 0);
+}
+
+TEST_P(FrmOpenBalTest, WhatIsShownIsNotReadBack)
+{
+    addOpBal(st(), 1, 1, party, 1000);
+    FrmOpenBal& f = open();
+    show();
+    // The window saves what it holds, whatever its cells and tags say.
+    f.Fg->item(0, FrmOpenBal::ColActId)->setText(QStringLiteral("33"));
+    f.Fg->item(0, FrmOpenBal::ColAmount)->setText(QStringLiteral("5.00"));
+    f.lblOpDiff->setProperty("tag", 12345.0);
+    f.cboCost->setProperty("tag", QStringLiteral("2"));
+    ASSERT_TRUE(f.CmdSave_Click()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(opBalRows(st()), (QStringList{"31:1000:1", "13:-1000:1"}));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmOpenBalTest);

@@ -3,6 +3,7 @@
 #include "accounts/OpeningBalances.h"
 #include "accounts/LibFin01.h"
 #include "accounts/OpBalTestData.h"
+#include "core/Databases.h"
 #include "support/TestSupport.h"
 
 using namespace OpBalTestData;
@@ -111,18 +112,46 @@ protected:
     }
     AppState& st() { return env->st; }
 
-    // Runs a save, keeping the bill-wise requests.
+    // Runs a save, keeping its bill-wise steps; new items are settled as the
+    // dialog pre-fills them.
     void save(long long costId, const QList<Row>& rows, double diff, const QString& stock)
     {
-        OpeningBalances::Save(st(), costId, rows, diff, stock, [this](const BillWiseStep& b) {
+        for (const BillWiseStep& b : OpeningBalances::BillWiseSteps(st(), costId, rows)) {
             calls << describe(b);
             EXPECT_EQ(b.docDate, st().gdtFrDate);
             EXPECT_EQ(b.dueDate, QDate::currentDate());
+        }
+        OpeningBalances::Save(st(), costId, rows, diff, stock, [this](const BillWiseStep& b, BillWise::Loaded&) {
+            settled << describe(b);
+            return true;
         });
     }
 
+    // "actId:docId:side:amount" of every open item, by id.
+    QStringList openItems()
+    {
+        QStringList out;
+        QSqlQuery q =
+            st().gcnYear->exec(QStringLiteral("SELECT ActId, DocId, ActEffect, DocAmt FROM AgA1 ORDER BY AgA1Id"));
+        while (q.next())
+            out << QStringLiteral("%1:%2:%3:%4")
+                       .arg(q.value(0).toLongLong())
+                       .arg(q.value(1).toInt())
+                       .arg(q.value(2).toString())
+                       .arg(q.value(3).toDouble(), 0, 'f', 2);
+        return out;
+    }
+    void addItem(long long id, long long actId, int docId, const QString& side, double amt)
+    {
+        st().gcnYear->execute(
+            QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, "
+                           "DocNo, DocDate, DueDate, DocAmt, GrpId, ActId, ActEffect, DocRmk, "
+                           "AgA1Ext) VALUES (?, ?, ?, 1, ?, 0, 'S', ?, ?, ?, ?, 4, ?, ?, '', '')"),
+            {id, st().gintNewId, st().gintOldId, docId, id, st().gdtFrDate, st().gdtFrDate, amt, actId, side});
+    }
+
     long long party = 0, supplier = 0, expense = 0;
-    QStringList calls;
+    QStringList calls, settled;
 };
 
 TEST_P(OpeningBalancesTest, SaveWritesRowsDifferenceStockAndPartyItems)
@@ -176,20 +205,69 @@ TEST_P(OpeningBalancesTest, PartyItemsOfOtherCostCentresAreMadeAgain)
     EXPECT_EQ(calls, (QStringList{"3 31 sv1 eff2 f-1 300.00", "1 31 sv1 eff2 f0 350.00", "1 31 sv2 eff1 f0 120.00"}));
 }
 
-TEST_P(OpeningBalancesTest, FailurePartWayKeepsTheCommittedSteps)
+TEST_P(OpeningBalancesTest, AFailureWhileWritingKeepsTheOldBalancesWhole)
 {
-    addOpBal(st(), 1, 1, expense, 10);
-    int n = 0;
+    save(1, {row(expense, 10, false), row(party, 400, false)}, 0, QStringLiteral("30"));
+    const QStringList rowsBefore = opBalRows(st());
+    ASSERT_EQ(openItems(), QStringList{"31:-1:1:400.00"});
+    // Another workstation posts a bill to the supplier while its opening item
+    // is being settled: the settlement no longer fits the items, and the save
+    // must not leave half of the new balances behind.
     EXPECT_THROW(OpeningBalances::Save(st(), 1, {row(party, 100, false), row(supplier, 200, true)}, 0,
                                        QStringLiteral("50"),
-                                       [&](const BillWiseStep& b) {
-                                           if (b.stts == QLatin1String("1") && ++n == 2)
-                                               throw DbError(DbError::Kind::Concurrency, QStringLiteral("x"),
-                                                             QStringLiteral("5"), QStringLiteral("locked"));
+                                       [&](const BillWiseStep& b, BillWise::Loaded&) {
+                                           if (b.actId == supplier)
+                                               addItem(99, supplier, 93, QStringLiteral("1"), 75);
+                                           return true;
                                        }),
                  DbError);
-    EXPECT_EQ(opBalRows(st()), (QStringList{"31:100:1", "32:-200:1"}));
+    EXPECT_EQ(opBalRows(st()), rowsBefore);
+    EXPECT_EQ(openItems(), (QStringList{"31:-1:1:400.00", "32:93:1:75.00"}));
     EXPECT_EQ(st().gcnYear->transactionDepth(), 0);
+}
+
+TEST_P(OpeningBalancesTest, NothingIsLockedWhileAnItemIsSettled)
+{
+    addOpBal(st(), 1, 1, party, 300);
+    save(1, {row(party, 300, false)}, 0, QString());
+    ConnectionPtr other = Databases::open(st(), Databases::yearDb(st().gintNewId, st().gintOldId));
+    int asked = 0;
+    OpeningBalances::Save(st(), 1, {row(party, 500, false), row(supplier, 200, true)}, 0, QString(),
+                          [&](const BillWiseStep& b, BillWise::Loaded& l) {
+                              ++asked;
+                              EXPECT_EQ(st().gcnYear->transactionDepth(), 0);
+                              // The party's old item is not offered: it goes before the new one is made.
+                              if (b.actId == party)
+                                  EXPECT_TRUE(l.rows.isEmpty());
+                              // Another workstation can write meanwhile.
+                              Transaction t(*other);
+                              other->execute(QStringLiteral("UPDATE OpBal SET OpRmk = ? WHERE ActId = ?"),
+                                             {QStringLiteral("seen"), expense});
+                              t.commit();
+                              EXPECT_EQ(opBalRows(st()), QStringList{"31:300:1"}) << "nothing written yet";
+                              return true;
+                          });
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(opBalRows(st()), (QStringList{"31:500:1", "32:-200:1"}));
+    EXPECT_EQ(openItems(), (QStringList{"31:-1:1:500.00", "32:-1:2:200.00"}));
+}
+
+TEST_P(OpeningBalancesTest, SettlementChosenInTheDialogIsWritten)
+{
+    // A credit opening item of the party, then a debit row of the party in
+    // another cost centre settles 150 of it as chosen.
+    save(2, {row(party, 400, true)}, 0, QString());
+    OpeningBalances::Save(st(), 1, {row(party, 600, false)}, 0, QString(),
+                          [&](const BillWiseStep&, BillWise::Loaded& l) {
+                              EXPECT_EQ(l.rows.size(), 1);
+                              if (l.rows.size() == 1) {
+                                  EXPECT_DOUBLE_EQ(l.rows[0].adjusted, 400) << "pre-filled oldest first";
+                                  l.rows[0].adjusted = 150;
+                              }
+                              return true;
+                          });
+    EXPECT_EQ(openItems(), (QStringList{"31:-1:2:400.00", "31:-1:1:450.00"}));
+    EXPECT_EQ(st().gcnYear->value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2")).toDouble(), 150);
 }
 
 TEST_P(OpeningBalancesTest, StoredRowsLeaveOutTheSystemAccounts)

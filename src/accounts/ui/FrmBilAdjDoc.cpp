@@ -138,21 +138,25 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
 
 // ------------------------------------------------------------ callers' side
 
-void FrmBilAdjDoc::PopGrid(Connection& KVMst, Connection& KVcon, int KVNewId, int KVOldId, qint64 KVActId,
-                           const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, qint64 KVDocNo,
-                           const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, qint64 KVFile1Id,
-                           double KVAmt, const QString& Stts)
+void FrmBilAdjDoc::PopGrid(const BillWise::PopGridArgs& a)
 {
-    m_mst = &KVMst;
-    m_cn = &KVcon;
-    m_doc = BillWise::BillDoc{KVNewId, KVOldId,   KVActId,   SvActEff, LocId,     KVDocId, KVDocPref,
-                              KVDocNo, KVDocDate, KVDueDate, KVActEff, KVFile1Id, KVAmt};
-    switch (static_cast<int>(LibFun01::Val(Stts))) {
+    m_mst = &a.KVMst;
+    m_cn = &a.KVcon;
+    m_doc = a.doc;
+    m_writeOnSave = true;
+    switch (static_cast<int>(LibFun01::Val(a.Stts))) {
     case 1: LoadPendingItems(); break;
     case 2: UpdateAgA(); break;
     case 3: BillWise::DeleteDocumentItems(*m_cn, m_doc); break;
     default: break;
     }
+}
+
+void FrmBilAdjDoc::ShowSettlement(const BillWise::BillDoc& doc, const BillWise::Loaded& l)
+{
+    m_doc = doc;
+    m_writeOnSave = false;
+    fillGrid(l);
 }
 
 void FrmBilAdjDoc::SaveNegative()
@@ -161,9 +165,9 @@ void FrmBilAdjDoc::SaveNegative()
         BillWise::SaveNegative(*m_mst, *m_cn, m_doc);
 }
 
-double FrmBilAdjDoc::UnAdjustAmount() const { return num(lblUnAdjust->text()); }
-double FrmBilAdjDoc::TotalAmount() const { return num(lblTotal->text()); }
-double FrmBilAdjDoc::AdjByAmount() const { return num(lblAdjBy->text()); }
+double FrmBilAdjDoc::UnAdjustAmount() const { return BillWise::UnAdjusted(m_data); }
+double FrmBilAdjDoc::TotalAmount() const { return m_data.total; }
+double FrmBilAdjDoc::AdjByAmount() const { return m_data.adjBy; }
 
 // ------------------------------------------------------------ loading
 
@@ -192,32 +196,15 @@ void FrmBilAdjDoc::clearGrid()
 
 void FrmBilAdjDoc::fillGrid(const BillWise::Loaded& l)
 {
-    m_mode = l.mode;
+    m_data = l;
     ChZero->setChecked(false);
     CmdAdjust->setEnabled(true);
     lblAccount->setText(l.actName);
     lblPreAmt->setText(l.mode == BillWise::Mode::New ? QString::number(l.preAmt, 'g', 15) : amountText(l.preAmt));
     clearGrid();
     Fg->setRowCount(int(l.rows.size()));
-    for (int i = 0; i < l.rows.size(); ++i) {
-        const BillWise::AdjRow& r = l.rows[i];
-        const QStringList cells{QString::number(i + 1),
-                                r.docDate.toString(QStringLiteral("dd-MM-yyyy")),
-                                BillWise::DocNoText(r.docId, r.docPref, r.docNo),
-                                FurModTemp::DocTypeCode(r.docId),
-                                amountText(r.amount),
-                                BillWise::DrCr(r.actEffect),
-                                amountText(r.adjusted),
-                                QString::number(r.agA1Id),
-                                QString::number(r.agA2Id),
-                                r.agA2Id > 0 ? QString::number(r.storedAdj, 'g', 15) : QString()};
-        for (int c = 0; c < ColCount; ++c) {
-            auto* it = new QTableWidgetItem(cells[c]);
-            if (c == ColAmount || c == ColAdjusted)
-                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Fg->setItem(i, c, it);
-        }
-    }
+    for (int i = 0; i < l.rows.size(); ++i)
+        renderRow(i);
     lblAdjBy->setText(l.hasAdjBy ? amountText(l.adjBy) : QString());
     lblTotal->setText(amountText(l.total));
     RecalcLabels();
@@ -225,44 +212,44 @@ void FrmBilAdjDoc::fillGrid(const BillWise::Loaded& l)
         Fg->setCurrentCell(0, ColAdjusted);
 }
 
-QList<BillWise::AdjRow> FrmBilAdjDoc::gridRows() const
+void FrmBilAdjDoc::renderRow(int i)
 {
-    QList<BillWise::AdjRow> rows;
-    const auto cell = [this](int r, int c) {
-        const QTableWidgetItem* it = Fg->item(r, c);
-        return it ? it->text() : QString();
-    };
-    for (int r = 0; r < Fg->rowCount(); ++r) {
-        if (cell(r, ColAgA1Id).isEmpty())
-            continue;
-        BillWise::AdjRow a;
-        a.agA1Id = cell(r, ColAgA1Id).toLongLong();
-        a.agA2Id = static_cast<long long>(num(cell(r, ColAgA2Id)));
-        a.storedAdj = num(cell(r, ColStoredAdj));
-        a.amount = num(cell(r, ColAmount));
-        a.adjusted = num(cell(r, ColAdjusted));
-        rows.append(a);
+    const BillWise::AdjRow& r = m_data.rows[i];
+    const QStringList cells{QString::number(i + 1),
+                            r.docDate.toString(QStringLiteral("dd-MM-yyyy")),
+                            BillWise::DocNoText(r.docId, r.docPref, r.docNo),
+                            FurModTemp::DocTypeCode(r.docId),
+                            amountText(r.amount),
+                            BillWise::DrCr(r.actEffect),
+                            amountText(r.adjusted),
+                            QString::number(r.agA1Id),
+                            QString::number(r.agA2Id),
+                            r.agA2Id > 0 ? QString::number(r.storedAdj, 'g', 15) : QString()};
+    for (int c = 0; c < ColCount; ++c) {
+        QTableWidgetItem* it = Fg->item(i, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            if (c == ColAmount || c == ColAdjusted)
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Fg->setItem(i, c, it);
+        }
+        it->setText(cells[c]);
     }
-    return rows;
 }
 
 void FrmBilAdjDoc::RecalcLabels()
 {
-    const double adjust = BillWise::AdjustedTotal(gridRows());
-    lblAdjust->setText(amountText(adjust));
-    lblUnAdjust->setText(amountText(num(lblTotal->text()) - num(lblAdjBy->text()) - adjust));
+    lblAdjust->setText(amountText(BillWise::Adjusted(m_data)));
+    lblUnAdjust->setText(amountText(BillWise::UnAdjusted(m_data)));
 }
 
 // ------------------------------------------------------------ commands
 
 void FrmBilAdjDoc::CmdAdjust_Click()
 {
-    QList<BillWise::AdjRow> rows = gridRows();
-    BillWise::AutoAdjust(rows, num(lblTotal->text()) - num(lblAdjBy->text()));
-    for (int r = 0, i = 0; r < Fg->rowCount() && i < rows.size(); ++r) {
-        if (QTableWidgetItem* it = Fg->item(r, ColAdjusted))
-            it->setText(amountText(rows[i++].adjusted));
-    }
+    BillWise::AutoAdjust(m_data);
+    for (int r = 0; r < m_data.rows.size(); ++r)
+        renderRow(r);
     RecalcLabels();
 }
 
@@ -270,10 +257,9 @@ void FrmBilAdjDoc::ChZero_Click()
 {
     if (ChZero->isChecked()) {
         hideCellEditor();
-        for (int r = 0; r < Fg->rowCount(); ++r) {
-            if (QTableWidgetItem* it = Fg->item(r, ColAdjusted))
-                it->setText(amountText(0));
-        }
+        BillWise::ClearAdjusted(m_data);
+        for (int r = 0; r < m_data.rows.size(); ++r)
+            renderRow(r);
         RecalcLabels();
         CmdAdjust->setEnabled(false);
     } else {
@@ -284,8 +270,7 @@ void FrmBilAdjDoc::ChZero_Click()
 bool FrmBilAdjDoc::ValidateAdjustment()
 {
     int badRow = -1;
-    const QString refusal =
-        BillWise::ValidateAdjustment(gridRows(), num(lblTotal->text()), num(lblAdjBy->text()), &badRow);
+    const QString refusal = BillWise::ValidateAdjustment(m_data, &badRow);
     if (refusal.isEmpty())
         return true;
     validationBox(refusal);
@@ -298,11 +283,12 @@ bool FrmBilAdjDoc::ValidateAdjustment()
 
 bool FrmBilAdjDoc::SaveAdjustments()
 {
+    if (!m_writeOnSave)
+        return true;
     if (!m_cn || !m_mst)
         return false;
     try {
-        BillWise::SaveAdjustments(*m_mst, *m_cn, m_doc, m_mode, gridRows(), num(lblPreAmt->text()),
-                                  num(lblTotal->text()), num(lblAdjBy->text()));
+        BillWise::SaveAdjustments(*m_mst, *m_cn, m_doc, m_data);
     } catch (const DbError& e) {
         if (e.isConcurrency() || e.isIntegrity()) {
             Msg::info(QStringLiteral("(Saving bill wise) Someone else on network is "
@@ -345,9 +331,9 @@ void FrmBilAdjDoc::ShowCellEditor(int key, const QString& typed)
     const int row = Fg->currentRow();
     const int col = Fg->currentColumn();
     QTableWidgetItem* it = Fg->item(row, col);
-    if (!it)
+    if (!it || col != ColAdjusted || row < 0 || row >= m_data.rows.size())
         return;
-    const QString cellText = it->text();
+    const QString cellText = amountText(m_data.rows[row].adjusted);
     if (key == Qt::Key_Backspace && cellText.isEmpty())
         return;
     QString start;
@@ -384,29 +370,16 @@ bool FrmBilAdjDoc::commitCellEditor()
     if (!txtGrid->isVisible())
         return true;
     const int row = Fg->currentRow();
-    const double typed = num(txtGrid->text());
-    const double total = num(lblTotal->text());
-    const QTableWidgetItem* amountItem = Fg->item(row, ColAmount);
-    if (!amountItem)
+    if (row < 0 || row >= m_data.rows.size())
         return true;
-    if (typed > num(amountItem->text())) {
-        validationBox(QStringLiteral("Adjusted amount can not be more than Doc Amount."));
+    const double typed = num(txtGrid->text());
+    const QString refusal = BillWise::CheckTypedAmount(m_data, row, typed);
+    if (!refusal.isEmpty()) {
+        validationBox(refusal);
         return false;
     }
-    if (typed > total) {
-        validationBox(QStringLiteral("Adjusted amount can not be more than Total Amount."));
-        return false;
-    }
-    double others = 0;
-    for (int r = 0; r < Fg->rowCount(); ++r) {
-        if (r != row && Fg->item(r, ColAdjusted))
-            others = LibFun01::RoundAmount(others + num(Fg->item(r, ColAdjusted)->text()));
-    }
-    if (LibFun01::RoundAmount(others + typed) > LibFun01::RoundAmount(total - num(lblAdjBy->text()))) {
-        validationBox(QStringLiteral("Total Adjusted amount can not be more than Total Amount."));
-        return false;
-    }
-    Fg->item(row, ColAdjusted)->setText(amountText(typed));
+    m_data.rows[row].adjusted = LibFun01::RoundAmount(typed);
+    renderRow(row);
     Fg->setFocus();
     hideCellEditor();
     RecalcLabels();

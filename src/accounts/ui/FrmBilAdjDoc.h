@@ -26,17 +26,19 @@ public:
     // adjustments inside the caller's transaction (may throw DbError then);
     // any other status only stores the document. The connections must outlive
     // the dialog's use.
-    void PopGrid(Connection& KVMst, Connection& KVcon, int KVNewId, int KVOldId, qint64 KVActId,
-                 const QString& SvActEff, int LocId, int KVDocId, const QString& KVDocPref, qint64 KVDocNo,
-                 const QDate& KVDocDate, const QDate& KVDueDate, const QString& KVActEff, qint64 KVFile1Id,
-                 double KVAmt, const QString& Stts);
+    void PopGrid(const BillWise::PopGridArgs& a);
+
+    // Shows a settlement loaded by the caller. Save & Close then only checks
+    // it and closes; the caller writes settlement() inside its own save
+    // transaction (BillWise::SaveAdjustments).
+    void ShowSettlement(const BillWise::BillDoc& doc, const BillWise::Loaded& l);
+    const BillWise::Loaded& settlement() const { return m_data; }
 
     // The negative rewrite for the document last given to PopGrid. Throws
     // DbError after rolling back its own transaction.
     void SaveNegative();
 
-    // The labels callers read back after PopGrid, as numbers (an empty
-    // caption counts 0).
+    // What the labels show, for callers after PopGrid.
     double UnAdjustAmount() const;  // lblUnAdjust: left unadjusted
     double TotalAmount() const;     // lblTotal: the document's amount
     double AdjByAmount() const;     // lblAdjBy: adjusted against it by other documents
@@ -84,7 +86,7 @@ private:
     void LoadPendingItems();
     void UpdateAgA();
     void fillGrid(const BillWise::Loaded& l);
-    QList<BillWise::AdjRow> gridRows() const;
+    void renderRow(int row);
     void RecalcLabels();
     bool ValidateAdjustment();
     bool SaveAdjustments();
@@ -97,5 +99,6 @@ private:
     Connection* m_mst = nullptr;
     Connection* m_cn = nullptr;
     BillWise::BillDoc m_doc;
-    BillWise::Mode m_mode = BillWise::Mode::New;
+    BillWise::Loaded m_data;    // what the grid and the labels show
+    bool m_writeOnSave = true;  // false: the caller writes the settlement
 };

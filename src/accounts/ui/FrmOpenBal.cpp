@@ -2,11 +2,13 @@
 
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "accounts/ui/RptOpBal.h"
+#include "masters/ui/ListDropDown.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/LibFun03.h"
 #include "core/Msg.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -95,6 +97,11 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
         Fg->setColumnWidth(c, (int(heads[c].size()) + 2) * charWidth);
     Fg->setColumnWidth(ColActId, 0);
     Fg->setColumnHidden(ColActId, true);
+    // The name and the remark share what the window leaves, so the grid fits
+    // it with the remark in sight.
+    Fg->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    Fg->horizontalHeader()->setSectionResizeMode(ColRemark, QHeaderView::Stretch);
+    Fg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     txtGrid = new QLineEdit(Fg->viewport());
     txtGrid->setObjectName(QStringLiteral("txtGrid"));
@@ -111,6 +118,12 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
         ed->installEventFilter(this);
     }
     cmbAct->lineEdit()->installEventFilter(this);
+    // Both lists drop down when they get the focus; typing into the dropped
+    // account list still goes to its text.
+    ListDropDown::install(cmbAct);
+    ListDropDown::install(cmbDrCr);
+    cmbAct->view()->installEventFilter(this);
+    cmbDrCr->view()->installEventFilter(this);
     Fg->verticalHeader()->setMinimumSectionSize(cmbAct->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(cmbAct->sizeHint().height());
 
@@ -189,7 +202,10 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     connect(cmdPrint, &QPushButton::clicked, this, &FrmOpenBal::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdGetStkVal, &QPushButton::clicked, this, &FrmOpenBal::cmdGetStkVal_Click);
-    connect(txtOpStkVal, &QLineEdit::textChanged, this, &FrmOpenBal::CalcTotals);
+    connect(txtOpStkVal, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_stockText = t;
+        CalcTotals();
+    });
     connect(Fg, &QTableWidget::currentCellChanged, this, [this](int row, int col, int prevRow, int prevCol) {
         if (QTableWidgetItem* p = Fg->item(prevRow, prevCol))
             p->setBackground(Qt::white);
@@ -202,8 +218,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     });
 
     // Load.
-    Fg->setRowCount(0);
-    addEmptyRow();
+    renderGrid();
     try {
         OpeningBalances::EnsureDifferenceAccount(m_st);
     } catch (const DbError& e) {
@@ -233,29 +248,33 @@ void FrmOpenBal::FillLists()
     cmbDrCr->setCurrentIndex(0);
 }
 
-long long FrmOpenBal::shownCostId() const { return qRound64(LibFun01::Val(cboCost->property("tag").toString())); }
-
-void FrmOpenBal::updateButtons() { CmdSave->setEnabled(shownCostId() > 0); }
+void FrmOpenBal::updateButtons() { CmdSave->setEnabled(m_costId > 0); }
 
 void FrmOpenBal::cmdShow_Click()
 {
     hideEditors();
     const QString name = cboCost->currentText();
     if (name.trimmed().isEmpty()) {
+        m_costId = 0;
         cboCost->setProperty("tag", QString());
         updateButtons();
         return;
     }
     try {
-        const long long costId = OpeningBalances::FindCostId(m_st, name);
-        cboCost->setProperty("tag", QString::number(costId));
+        m_costId = OpeningBalances::FindCostId(m_st, name);
+        cboCost->setProperty("tag", QString::number(m_costId));
         updateButtons();
-        if (costId == 0) {
+        if (m_costId == 0) {
             Msg::validation(QStringLiteral("Cost Name not found in the master."), QStringLiteral("Validation Message"));
             return;
         }
+        m_costName = name.trimmed();
+        m_costIndex = -1;
+        for (int i = 0; i < cboCost->count() && m_costIndex < 0; ++i)
+            if (cboCost->itemText(i).trimmed().toUpper() == m_costName.toUpper())
+                m_costIndex = i;
         OpeningBalances::EnsureSystemAccounts(m_st);
-        txtOpStkVal->setText(OpeningBalances::StoredStockValue(m_st, costId));
+        txtOpStkVal->setText(OpeningBalances::StoredStockValue(m_st, m_costId));
         ShowBalances();
     } catch (const DbError& e) {
         Msg::error(QStringLiteral("(Show) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
@@ -263,50 +282,25 @@ void FrmOpenBal::cmdShow_Click()
     }
     CalcTotals();
     m_changed = false;
+    // Codes typed next belong in the grid, not in the cost-centre box.
+    Fg->setFocus(Qt::OtherFocusReason);
+    moveTo(0, ColCode);
 }
 
 void FrmOpenBal::ShowBalances()
 {
-    Fg->setRowCount(0);
-    const QList<Row> rows = OpeningBalances::StoredRows(m_st, shownCostId());
-    pg->setRange(0, rows.isEmpty() ? 1 : int(rows.size()));
-    pg->setValue(0);
-    for (const Row& r : rows) {
-        addEmptyRow();
-        const int row = Fg->rowCount() - 1;
-        setCell(row, ColCode, r.code);
-        setCell(row, ColName, r.name);
-        setCell(row, ColAmount, LibFun01::FormatAmount(r.amount));
-        setCell(row, ColDrCr, r.credit ? QStringLiteral("Cr") : QStringLiteral("Dr"));
-        setCell(row, ColRemark, r.remark);
-        setCell(row, ColActId, QString::number(r.actId));
-        pg->setValue(pg->value() + 1);
-    }
-    addEmptyRow();
+    m_rows = OpeningBalances::StoredRows(m_st, m_costId);
+    pg->setRange(0, m_rows.isEmpty() ? 1 : int(m_rows.size()));
+    pg->setValue(int(m_rows.size()));
+    renderGrid();
     moveTo(0, ColCode);
 }
 
 // --- totals
 
-QList<Row> FrmOpenBal::EntryRows() const
-{
-    QList<Row> out;
-    for (int r = 0; r < Fg->rowCount() - 1; ++r) {
-        Row x;
-        x.actId = actIdOf(r);
-        x.code = cell(r, ColCode);
-        x.name = cell(r, ColName);
-        x.amount = LibFun01::Val(cell(r, ColAmount));
-        x.credit = cell(r, ColDrCr) == QLatin1String("Cr");
-        x.remark = cell(r, ColRemark);
-        out << x;
-    }
-    return out;
-}
-
 void FrmOpenBal::CalcTotals()
 {
-    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(EntryRows(), txtOpStkVal->text());
+    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_rows, m_stockText);
     lblDrTotal->setText(LibFun01::FormatAmount(t.dr));
     lblCrTotal->setText(LibFun01::FormatAmount(t.cr));
     lblOpDiff->setProperty("tag", t.difference);
@@ -324,30 +318,33 @@ void FrmOpenBal::cmdGetStkVal_Click()
 
 // --- save, print, close
 
-void FrmOpenBal::billWiseStep(const OpeningBalances::BillWiseStep& b)
+bool FrmOpenBal::settleItem(const OpeningBalances::BillWiseStep& b, BillWise::Loaded& l)
 {
+    // The rewrite needs no answer; the save makes it.
+    if (BillWise::NeedsNegativeRewrite(l))
+        return true;
     FrmBilAdjDoc dlg(m_st, this);
-    dlg.PopGrid(*m_st.gcnMst, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, b.actId, b.svActEff, m_st.gintLocId,
-                BillWise::kOpeningDocId, QString(), 0, b.docDate, b.dueDate, b.actEff, b.file1Id, b.amount, b.stts);
-    if (b.stts != QLatin1String("1"))
-        return;
-    if (dlg.AdjByAmount() > dlg.TotalAmount()) {
-        dlg.hide();
-        dlg.SaveNegative();
-    } else {
-        showBillWise(dlg);
-    }
+    dlg.ShowSettlement(OpeningBalances::OpeningItem(m_st, b), l);
+    showBillWise(dlg);
+    if (dlg.result() != QDialog::Accepted)
+        return false;
+    l = dlg.settlement();
+    return true;
 }
 
 bool FrmOpenBal::CmdSave_Click()
 {
     hideEditors();
-    const long long costId = shownCostId();
-    if (costId <= 0)
+    if (m_costId <= 0) {
+        Msg::validation(QStringLiteral("Nothing saved: choose a cost centre and press Show first."),
+                        QStringLiteral("Validation message"));
         return false;
+    }
+    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_rows, m_stockText);
     try {
-        OpeningBalances::Save(m_st, costId, EntryRows(), lblOpDiff->property("tag").toDouble(), txtOpStkVal->text(),
-                              [this](const OpeningBalances::BillWiseStep& b) { billWiseStep(b); });
+        OpeningBalances::Save(
+            m_st, m_costId, m_rows, t.difference, m_stockText,
+            [this](const OpeningBalances::BillWiseStep& b, BillWise::Loaded& l) { return settleItem(b, l); });
     } catch (const DbError& e) {
         Msg::show(OpeningBalances::SaveErrorBox(e));
         return false;
@@ -364,7 +361,13 @@ void FrmOpenBal::ResetWindow()
     for (QPushButton* b : {cmdShow, cmdPrint, cmdClose, cmdGetStkVal})
         b->setEnabled(true);
     updateButtons();
-    cboCost->setCurrentIndex(cboCost->count() > 0 ? 0 : -1);
+    // The box names the cost centre whose rows the grid holds.
+    if (m_costIndex >= 0)
+        cboCost->setCurrentIndex(m_costIndex);
+    else if (m_costId > 0)
+        cboCost->setEditText(m_costName);
+    else
+        cboCost->setCurrentIndex(cboCost->count() > 0 ? 0 : -1);
 }
 
 void FrmOpenBal::cmdPrint_Click()
@@ -390,47 +393,65 @@ void FrmOpenBal::closeEvent(QCloseEvent* e)
 
 // --- grid cells
 
-QString FrmOpenBal::cell(int row, int col) const
-{
-    const QTableWidgetItem* it = Fg->item(row, col);
-    return it ? it->text() : QString();
-}
+Row* FrmOpenBal::rowAt(int row) { return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr; }
 
-void FrmOpenBal::setCell(int row, int col, const QString& text)
+long long FrmOpenBal::actIdOf(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].actId : 0; }
+
+QString FrmOpenBal::cellText(int row, int col) const
 {
-    QTableWidgetItem* it = Fg->item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        Fg->setItem(row, col, it);
+    if (col == ColSr)
+        return QString::number(row + 1);
+    if (row < 0 || row >= m_rows.size())
+        return QString();
+    const Row& r = m_rows[row];
+    switch (col) {
+    case ColCode: return r.code;
+    case ColName: return r.name;
+    case ColAmount: return r.hasAmount ? LibFun01::FormatAmount(r.amount) : QString();
+    case ColDrCr: return r.hasSide ? (r.credit ? QStringLiteral("Cr") : QStringLiteral("Dr")) : QString();
+    case ColRemark: return r.remark;
+    case ColActId: return r.actId > 0 ? QString::number(r.actId) : QString();
+    default: return QString();
     }
-    it->setText(text);
 }
 
-long long FrmOpenBal::actIdOf(int row) const { return qRound64(LibFun01::Val(cell(row, ColActId))); }
-
-void FrmOpenBal::addEmptyRow()
+void FrmOpenBal::renderRow(int row)
 {
-    const int row = Fg->rowCount();
-    Fg->insertRow(row);
     for (int c = 0; c < ColCount; ++c) {
-        auto* it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        it->setBackground(Qt::white);
-        Fg->setItem(row, c, it);
+        QTableWidgetItem* it = Fg->item(row, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            it->setBackground(Qt::white);
+            if (c == ColAmount)
+                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Fg->setItem(row, c, it);
+        }
+        it->setText(cellText(row, c));
     }
-    Fg->item(row, ColSr)->setText(QString::number(row + 1));
-    Fg->item(row, ColAmount)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void FrmOpenBal::renderGrid()
+{
+    const int rows = int(m_rows.size()) + 1;
+    if (Fg->rowCount() != rows)
+        Fg->setRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        renderRow(r);
+    if (Fg->currentRow() >= 0)
+        if (QTableWidgetItem* cur = Fg->currentItem())
+            cur->setBackground(kOpenBalCurrentCell);
 }
 
 void FrmOpenBal::removeRow(int row)
 {
-    if (row < 0 || row >= Fg->rowCount() - 1)
+    if (row < 0 || row >= m_rows.size())
         return;
     const int col = Fg->currentColumn();
+    m_rows.removeAt(row);
     Fg->removeRow(row);
-    for (int r = 0; r < Fg->rowCount(); ++r)
-        Fg->item(r, ColSr)->setText(QString::number(r + 1));
-    moveTo(std::min(row, Fg->rowCount() - 1), col);
+    renderGrid();
+    moveTo(std::min(row, int(m_rows.size())), col);
     CalcTotals();
 }
 
@@ -444,11 +465,18 @@ void FrmOpenBal::moveTo(int row, int col)
 
 void FrmOpenBal::setAccount(int row, long long actId, const QString& code, const QString& name)
 {
-    setCell(row, ColActId, actId > 0 ? QString::number(actId) : QString());
-    setCell(row, ColName, name);
-    setCell(row, ColCode, code);
-    if (actId > 0 && row == Fg->rowCount() - 1)
-        addEmptyRow();
+    if (row == m_rows.size()) {
+        if (actId <= 0)
+            return;
+        m_rows.append(Row{});
+    }
+    Row* r = rowAt(row);
+    if (!r)
+        return;
+    r->actId = actId > 0 ? actId : 0;
+    r->name = name;
+    r->code = code;
+    renderGrid();
 }
 
 // --- keys on the grid
@@ -484,12 +512,12 @@ bool FrmOpenBal::gridKey(QKeyEvent* ke)
         Fg->setFocus();
         return true;
     }
-    if ((col == ColAmount || col == ColDrCr) && LibFun01::Val(cell(row, ColAmount)) != 0 &&
+    if ((col == ColAmount || col == ColDrCr) && rowAt(row) && rowAt(row)->amount != 0 &&
         !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate())) {
         Fg->setFocus();
         return true;
     }
-    const QString text = cell(row, col);
+    const QString text = cellText(row, col);
     const bool space = ke->key() == Qt::Key_Space;
     switch (col) {
     case ColName:
@@ -531,7 +559,7 @@ bool FrmOpenBal::gridKey(QKeyEvent* ke)
 
 // --- editors
 
-void FrmOpenBal::placeEditor(QWidget* editor, int row, int col)
+void FrmOpenBal::placeEditor(QWidget* editor, int row, int col, Qt::FocusReason reason)
 {
     m_editRow = row;
     m_editCol = col;
@@ -539,15 +567,15 @@ void FrmOpenBal::placeEditor(QWidget* editor, int row, int col)
     editor->setGeometry(Fg->visualItemRect(Fg->item(row, col)));
     editor->show();
     editor->raise();
-    // Not as a field entered by Tab: the key that opened the editor is its
-    // first character and must not be selected over.
-    editor->setFocus(Qt::PopupFocusReason);
+    editor->setFocus(reason);
 }
 
 void FrmOpenBal::openText(int row, int col, const QString& start, bool selectAll)
 {
     txtGrid->setText(start);
-    placeEditor(txtGrid, row, col);
+    // Not as a field entered by Tab: the key that opened the editor is its
+    // first character and must not be selected over.
+    placeEditor(txtGrid, row, col, Qt::PopupFocusReason);
     if (selectAll)
         txtGrid->selectAll();
     else
@@ -560,11 +588,36 @@ void FrmOpenBal::openAct(int row, const QString& start)
     const int i = actId > 0 ? cmbAct->findData(actId) : -1;
     cmbAct->setCurrentIndex(i);
     cmbAct->setEditText(start);
-    placeEditor(cmbAct, row, ColName);
+    // Entered as by Tab, so the list drops down; the caret then goes after the
+    // key that opened it.
+    placeEditor(cmbAct, row, ColName, Qt::TabFocusReason);
     cmbAct->lineEdit()->setCursorPosition(int(start.size()));
+    m_actNavigated = false;
 }
 
-void FrmOpenBal::openDrCr(int row) { placeEditor(cmbDrCr, row, ColDrCr); }
+void FrmOpenBal::openDrCr(int row) { placeEditor(cmbDrCr, row, ColDrCr, Qt::TabFocusReason); }
+
+void FrmOpenBal::syncActList()
+{
+    const QString t = cmbAct->currentText().trimmed();
+    const int i = t.isEmpty() ? -1 : cmbAct->findText(t, Qt::MatchStartsWith);
+    cmbAct->view()->setCurrentIndex(i >= 0 ? cmbAct->model()->index(i, cmbAct->modelColumn()) : QModelIndex());
+}
+
+// Enter in the dropped account list: the entry picked with the keys, or the
+// one the typed text begins, else the typed text as it is.
+void FrmOpenBal::takeActListChoice()
+{
+    const QModelIndex idx = cmbAct->view()->currentIndex();
+    const QString typed = cmbAct->currentText().trimmed();
+    const bool take =
+        idx.isValid() &&
+        (m_actNavigated || (!typed.isEmpty() && idx.data().toString().startsWith(typed, Qt::CaseInsensitive)));
+    cmbAct->hidePopup();
+    if (take)
+        cmbAct->setCurrentIndex(idx.row());
+    commitAct(true);
+}
 
 void FrmOpenBal::hideEditors()
 {
@@ -619,12 +672,18 @@ bool FrmOpenBal::commitText()
             break;
         }
         case ColAmount:
-            setCell(row, ColAmount, LibFun01::FormatAmount(LibFun01::Val(text)));
+            if (Row* r = rowAt(row)) {
+                r->amount = LibFun01::RoundAmount(LibFun01::Val(text));
+                r->hasAmount = true;
+                renderRow(row);
+            }
             CalcTotals();
             break;
         case ColRemark:
-            if (!text.isEmpty())
-                setCell(row, ColRemark, text);
+            if (Row* r = rowAt(row); r && !text.isEmpty()) {
+                r->remark = text;
+                renderRow(row);
+            }
             break;
         default: break;
         }
@@ -680,7 +739,13 @@ bool FrmOpenBal::commitAct(bool fromEnter)
 void FrmOpenBal::commitDrCr()
 {
     const int row = m_editRow;
-    setCell(row, ColDrCr, cmbDrCr->currentText());
+    if (row < 0)
+        return;
+    if (Row* r = rowAt(row)) {
+        r->credit = cmbDrCr->currentIndex() == 1;
+        r->hasSide = true;
+        renderRow(row);
+    }
     hideEditors();
     moveTo(row, ColRemark);
     CalcTotals();
@@ -689,10 +754,47 @@ void FrmOpenBal::commitDrCr()
 bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show && watched == cmbAct->view()) {
+        // The dropped list starts on the entry the typed text begins.
+        if (cmbAct->isVisible() && !cmbAct->currentText().trimmed().isEmpty())
+            syncActList();
+        return false;
+    }
     if (type == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched == Fg)
             return gridKey(ke);
+        if (watched == cmbDrCr->view() && isEnter(ke)) {
+            // Enter in the dropped list takes the entry and goes on, as Enter
+            // in the closed list does.
+            const QModelIndex idx = cmbDrCr->view()->currentIndex();
+            cmbDrCr->hidePopup();
+            if (idx.isValid())
+                cmbDrCr->setCurrentIndex(idx.row());
+            commitDrCr();
+            return true;
+        }
+        if (watched == cmbAct->view()) {
+            if (isEnter(ke)) {
+                takeActListChoice();
+                return true;
+            }
+            const QString t = ke->text();
+            const bool typing =
+                ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete ||
+                (!t.isEmpty() && t[0].unicode() >= 32 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+            if (typing) {
+                QKeyEvent copy(QEvent::KeyPress, ke->key(), ke->modifiers(), t, ke->isAutoRepeat(), ke->count());
+                QCoreApplication::sendEvent(cmbAct, &copy);
+                m_actNavigated = false;
+                syncActList();
+                return true;
+            }
+            if (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down || ke->key() == Qt::Key_PageUp ||
+                ke->key() == Qt::Key_PageDown || ke->key() == Qt::Key_Home || ke->key() == Qt::Key_End)
+                m_actNavigated = true;
+            return false;
+        }
         if (watched == cboCost || watched == cboCost->lineEdit()) {
             if (isApostrophe(ke))
                 return true;
@@ -741,6 +843,10 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         QWidget* now = QApplication::focusWidget();
+        // Focus moving into an editor's own dropped list does not leave it.
+        for (QComboBox* list : {cmbAct, cmbDrCr})
+            if (now && (now == list->view() || now->isAncestorOf(list->view())))
+                return false;
         if (watched == cmbAct || watched == cmbAct->lineEdit()) {
             if (!cmbAct->isVisible() || now == cmbAct || now == cmbAct->lineEdit())
                 return false;

@@ -37,9 +37,9 @@ public:
     void cmdPrint_Click();
 
     // The entry rows of the grid as they stand.
-    QList<OpeningBalances::Row> EntryRows() const;
-    // Cost centre of the last Show (the tag of cboCost); 0 when none.
-    long long shownCostId() const;
+    const QList<OpeningBalances::Row>& EntryRows() const { return m_rows; }
+    // Cost centre of the last Show; 0 when none.
+    long long shownCostId() const { return m_costId; }
     bool isChanged() const { return m_changed; }
 
     // How a new opening item's dialog and the report dialog are shown
@@ -81,16 +81,27 @@ private:
     void FindAccountByCode(int row, const QString& code, bool* found);
     void setAccount(int row, long long actId, const QString& code, const QString& name);
     void removeRow(int row);
-    void addEmptyRow();
+    void renderGrid();
+    void renderRow(int row);
     void moveTo(int row, int col);
-    QString cell(int row, int col) const;
-    void setCell(int row, int col, const QString& text);
+    // What a cell shows, from the rows; the empty last row shows only its
+    // number.
+    QString cellText(int row, int col) const;
+    OpeningBalances::Row* rowAt(int row);
     long long actIdOf(int row) const;
-    void placeEditor(QWidget* editor, int row, int col);
-    void billWiseStep(const OpeningBalances::BillWiseStep& b);
+    void placeEditor(QWidget* editor, int row, int col, Qt::FocusReason reason);
+    bool settleItem(const OpeningBalances::BillWiseStep& b, BillWise::Loaded& l);
     void updateButtons();
+    void syncActList();
+    void takeActListChoice();
 
     AppState& m_st;
+    QList<OpeningBalances::Row> m_rows;  // the entry rows; the grid shows one more, empty
+    long long m_costId = 0;              // cost centre of the last Show
+    int m_costIndex = -1;                // its entry in the list
+    QString m_costName;
+    QString m_stockText;          // the opening stock value as typed or fetched
+    bool m_actNavigated = false;  // the account list's choice was moved with the keys
     bool m_changed = false;
     bool m_busy = false;  // an editor is being closed or a message is up
     int m_editRow = -1;
