@@ -31,8 +31,8 @@ int copyTable(Connection& mst, Connection& year, const QString& table, int newId
     const QString insert =
         QStringLiteral("Insert into %1 (%2) values (%3)").arg(table, list, marks.join(QStringLiteral(", ")));
     year.execute(QStringLiteral("Delete from %1").arg(table), {}, QStringLiteral("Copy masters"));
-    QSqlQuery q =
-        mst.exec(QStringLiteral("Select %1 from %2 where NewId = ?").arg(list, table), {newId}, QStringLiteral("Copy masters"));
+    QSqlQuery q = mst.exec(QStringLiteral("Select %1 from %2 where NewId = ?").arg(list, table), {newId},
+                           QStringLiteral("Copy masters"));
     int n = 0;
     while (q.next()) {
         QVariantList values;
@@ -53,13 +53,13 @@ bool CopyMstToYr(AppState& st, const Progress& progress)
     Connection& mst = *st.gcnMst;
     Connection& year = *st.gcnYear;
     try {
-        const QVariant flag = mst.value(QStringLiteral("Select PrdUpd1 from PrdUpd"), {}, QStringLiteral("Copy masters"));
+        const QVariant flag =
+            mst.value(QStringLiteral("Select PrdUpd1 from PrdUpd"), {}, QStringLiteral("Copy masters"));
         if (LibFun01::Val(flag) == 0)
             return true;
-        const int total = mst.value(QStringLiteral("Select count(*) from ActMst where NewId = ?"), {st.gintNewId})
-                              .toInt() +
-                          mst.value(QStringLiteral("Select count(*) from PrdMst where NewId = ?"), {st.gintNewId})
-                              .toInt();
+        const int total =
+            mst.value(QStringLiteral("Select count(*) from ActMst where NewId = ?"), {st.gintNewId}).toInt() +
+            mst.value(QStringLiteral("Select count(*) from PrdMst where NewId = ?"), {st.gintNewId}).toInt();
         Transaction t(year);
         int done = copyTable(mst, year, QStringLiteral("ActMst"), st.gintNewId);
         if (progress)

@@ -23,9 +23,9 @@ QString GetLstSalText(AppState& st, long long prdId, long long actId, Connection
             return MsgNoLastSale;
         QString name;
         if (st.gcnMst)
-            name = LibFun01::GetScalar(*st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
-                                       {prdId})
-                       .toString();
+            name =
+                LibFun01::GetScalar(*st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {prdId})
+                    .toString();
         return QStringLiteral("Last sales of ") + name + QStringLiteral(" Qty: ") + plainNumber(q.value(0)) +
                QStringLiteral(", Rate: ") + plainNumber(q.value(1)) + QStringLiteral(", Doc.No.") +
                q.value(2).toString() + q.value(3).toString() + QStringLiteral(", Date: ") +

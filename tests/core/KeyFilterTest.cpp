@@ -174,3 +174,23 @@ TEST(KeyFilter, EnterReachesAControlThatAsksForItAndThenMoves)
     QTest::keyClick(f.edits[1], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
 }
+
+TEST(KeyFilter, EnterReachesEveryControlOfAWindowThatAsksForIt)
+{
+    Form f;
+    KeyFilter::setEnterReachesControl(&f);
+    QStringList seen;
+    for (QLineEdit* e : f.edits)
+        QObject::connect(e, &QLineEdit::returnPressed, [&seen, e] { seen << e->objectName(); });
+    activate(&f);
+    f.edits[0]->setFocus();
+    QTest::keyClick(f.edits[0], Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("txtA"), QStringLiteral("txtC")}));
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[1]);
+    // A tagged control keeps its Enter and the focus.
+    f.edits[1]->setProperty("tag", QStringLiteral("NOENTER"));
+    QTest::keyClick(f.edits[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[1]);
+    EXPECT_EQ(seen.last(), QStringLiteral("txtB"));
+}

@@ -64,9 +64,9 @@ TEST_P(SharedLookupsTest, GetLstTrnValTakesTheLineTheModeAsksFor)
         {7, 92, 1, 12, QDate(), 0},              // a field it does not give
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(LibFun01::GetLstTrnVal(year(), c.prd, c.docId, st().gintNewId, st().gintOldId, c.mode,
-                                                c.field, c.date),
-                         c.expected)
+        EXPECT_DOUBLE_EQ(
+            LibFun01::GetLstTrnVal(year(), c.prd, c.docId, st().gintNewId, st().gintOldId, c.mode, c.field, c.date),
+            c.expected)
             << "product " << c.prd << " kind " << c.docId << " mode " << c.mode << " field " << c.field;
     // Another company's lines are not read.
     EXPECT_DOUBLE_EQ(LibFun01::GetLstTrnVal(year(), 7, 92, st().gintNewId + 1, st().gintOldId, 1, 18), 0);
@@ -94,7 +94,7 @@ TEST_P(SharedLookupsTest, GetLstSalTextNamesTheLatestBillToTheParty)
                          {st().gintNewId});
     line(1, 93, QDate(2026, 5, 3), 7, QString(), 0, 40);
     line(2, 93, QDate(2026, 6, 9), 7, QString(), 0, 40);
-    line(3, 93, QDate(2026, 7, 1), 7, QString(), 0, 41);  // another party
+    line(3, 93, QDate(2026, 7, 1), 7, QString(), 0, 41);    // another party
     line(4, 210, QDate(2026, 6, 20), 7, QString(), 0, 40);  // a retail bill
     EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, year(), QDate(2026, 6, 30)),
               QStringLiteral("Last sales of Crocin 500 Qty: 4, Rate: 12.5, Doc.No.WB/20, Date: 09-Jun-2026"));
@@ -139,7 +139,8 @@ TEST_P(SharedLookupsTest, CopyMstToYrCopiesOnlyWhenTheMastersChanged)
     EXPECT_EQ(year().value(QStringLiteral("SELECT count(*) FROM PrdMst")).toInt(), 1);
     EXPECT_EQ(year().value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = 7")).toString(),
               QStringLiteral("Crocin"));
-    const int accounts = mst.value(QStringLiteral("SELECT count(*) FROM ActMst WHERE NewId = ?"), {st().gintNewId}).toInt();
+    const int accounts =
+        mst.value(QStringLiteral("SELECT count(*) FROM ActMst WHERE NewId = ?"), {st().gintNewId}).toInt();
     EXPECT_EQ(year().value(QStringLiteral("SELECT count(*) FROM ActMst")).toInt(), accounts);
     EXPECT_EQ(lastDone, accounts + 1);
     EXPECT_EQ(total, accounts + 1);
@@ -173,10 +174,10 @@ TEST_P(SharedLookupsTest, PrintSettingsOfTheCompany)
         const char* stored;
         const char* expected;
     };
-    const Case cases[] = {{"LPT2", "LPT2"},         {" lpt15 ", " lpt15 "},   {"LPT16", "LPT1"},
-                          {"USB001", "USB001"},     {"usb020", "usb020"},     {"USB021", "LPT1"},
-                          {"USB1", "LPT1"},         {"epson lx-300", "epson lx-300"}, {"Canon", "LPT1"},
-                          {"  ", "LPT1"}};
+    const Case cases[] = {
+        {"LPT2", "LPT2"},     {" lpt15 ", " lpt15 "}, {"LPT16", "LPT1"}, {"USB001", "USB001"},
+        {"usb020", "usb020"}, {"USB021", "LPT1"},     {"USB1", "LPT1"},  {"epson lx-300", "epson lx-300"},
+        {"Canon", "LPT1"},    {"  ", "LPT1"}};
     for (const Case& c : cases) {
         set.execute(QStringLiteral("UPDATE PrintSet SET PrintName = ? WHERE NewId = ?"),
                     {QString::fromLatin1(c.stored), n});

@@ -105,16 +105,16 @@ TEST(WindowHelpers, ClearDisableThenEnable)
     EXPECT_EQ(f.txtName->text(), QString());
     EXPECT_EQ(f.cboUnit->currentIndex(), -1);
     EXPECT_FALSE(f.chkTax->isChecked());
-    EXPECT_EQ(f.Fg->rowCount(), 3);                         // grids stay
+    EXPECT_EQ(f.Fg->rowCount(), 3);                          // grids stay
     EXPECT_EQ(f.lblTotal->text(), QStringLiteral("99.00"));  // labels stay
-    for (QWidget* w : std::initializer_list<QWidget*>{f.txtName, f.cboUnit, f.lstGrp, f.chkTax, f.optA, f.Fg,
-                                                      f.dtpFrom, f.cmdSave})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.txtName, f.cboUnit, f.lstGrp, f.chkTax, f.optA, f.Fg, f.dtpFrom, f.cmdSave})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(f.lblCap->isEnabled());
     EXPECT_TRUE(f.isEnabled());
     LibProc01::EnableCtrls(&f);
-    for (QWidget* w : std::initializer_list<QWidget*>{f.txtName, f.cboUnit, f.lstGrp, f.chkTax, f.optA, f.Fg,
-                                                      f.dtpFrom, f.cmdSave})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.txtName, f.cboUnit, f.lstGrp, f.chkTax, f.optA, f.Fg, f.dtpFrom, f.cmdSave})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
@@ -166,7 +166,8 @@ TEST(WindowHelpers, PopPrdComboAddsTenAtATime)
     ConnectionPtr cn = env.scratch();
     cn->execRaw(QStringLiteral("CREATE TABLE PrdMst (PrdId INTEGER, PrdName VARCHAR(50))"));
     for (int i = 1; i <= 13; ++i)
-        cn->execute(QStringLiteral("INSERT INTO PrdMst VALUES (?, ?)"), {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
+        cn->execute(QStringLiteral("INSERT INTO PrdMst VALUES (?, ?)"),
+                    {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
     RecordList rs(cn, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst ORDER BY PrdId"));
     rs.requery();
     QListWidget lst;
@@ -220,30 +221,30 @@ TEST(WindowHelpers, TransOptBuildsTheTypeLists)
         QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
     }
     EXPECT_EQ(st.gstrStkInTypes, QStringLiteral("IN"));
-    {
-        FrmTransOpt dlg(st);
-        for (QCheckBox* c : {dlg.chkSalRet, dlg.chkGRN, dlg.chkShort, dlg.chkDC, dlg.chkOpStk})
-            c->setChecked(true);
-        QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
-    }
-    EXPECT_EQ(st.gstrStkInTypes, QStringLiteral("'MRNS','SLRT'"));
-    EXPECT_EQ(st.gstrStkOutTypes, QStringLiteral("'DLCH','SHST'"));
-    {
+    struct Case {
+        std::vector<QCheckBox * FrmTransOpt::*> ticked;
+        const char* out;
+        const char* in;
+    };
+    const Case cases[] = {
+        {{&FrmTransOpt::chkSalRet, &FrmTransOpt::chkGRN, &FrmTransOpt::chkShort, &FrmTransOpt::chkDC,
+          &FrmTransOpt::chkOpStk},
+         "'DLCH','SHST'",
+         "'MRNS','SLRT'"},
+        {{&FrmTransOpt::chkPurRet, &FrmTransOpt::chkSale, &FrmTransOpt::chkExcess, &FrmTransOpt::chkPur},
+         "'SALE','PRRT'",
+         "'PURC','EXST'"},
+        {{&FrmTransOpt::chkOpStk}, "", ""},
+    };
+    for (const Case& c : cases) {
         FrmTransOpt dlg(st);
         EXPECT_FALSE(dlg.chkGRN->isChecked());  // cleared at each opening
-        for (QCheckBox* c : {dlg.chkPurRet, dlg.chkSale, dlg.chkExcess, dlg.chkPur, dlg.chkOpStk})
-            c->setChecked(true);
+        for (QCheckBox* FrmTransOpt::*box : c.ticked)
+            (dlg.*box)->setChecked(true);
         QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
+        EXPECT_EQ(st.gstrStkOutTypes, QString::fromLatin1(c.out));
+        EXPECT_EQ(st.gstrStkInTypes, QString::fromLatin1(c.in));
     }
-    EXPECT_EQ(st.gstrStkOutTypes, QStringLiteral("'SALE','PRRT'"));
-    EXPECT_EQ(st.gstrStkInTypes, QStringLiteral("'PURC','EXST'"));
-    {
-        FrmTransOpt dlg(st);
-        dlg.chkOpStk->setChecked(true);
-        QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
-    }
-    EXPECT_EQ(st.gstrStkOutTypes, QString());
-    EXPECT_EQ(st.gstrStkInTypes, QString());
 }
 
 // --- helpers that read the company's databases

@@ -1,5 +1,7 @@
 #include "core/ui/FrmScrollSet.h"
 
+#include "core/ui/OkCancel.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,12 +28,9 @@ FrmScrollSet::FrmScrollSet(AppState&, QWidget* parent) : QDialog(parent), frmPar
     OptMedium = option("OptMedium", QStringLiteral("&Medium"));
     OptFast = option("OptFast", QStringLiteral("&Fast"));
     OptMedium->setChecked(true);
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOk->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    const OkCancel buttons = makeOkCancel(this);
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lbl, 0, 0);
@@ -39,14 +38,9 @@ FrmScrollSet::FrmScrollSet(AppState&, QWidget* parent) : QDialog(parent), frmPar
     grid->addWidget(OptSlow, 1, 0);
     grid->addWidget(OptMedium, 1, 1);
     grid->addWidget(OptFast, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->addLayout(buttons.row, 2, 0, 1, 3);
 
     connect(cmdOk, &QPushButton::clicked, this, &FrmScrollSet::ok);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FrmScrollSet::ok()

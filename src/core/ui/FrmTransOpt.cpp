@@ -1,5 +1,7 @@
 #include "core/ui/FrmTransOpt.h"
 
+#include "core/ui/OkCancel.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,19 +29,11 @@ FrmTransOpt::FrmTransOpt(AppState& st, QWidget* parent) : QDialog(parent), m_st(
     chkShort = box("chkShort", QStringLiteral("Shortage of Stock"));
     chkExcess = box("chkExcess", QStringLiteral("Excess of Stock"));
     chkOpStk = box("chkOpStk", QStringLiteral("Opening Stock"));
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOk->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, (n + 1) / 2, 0, 1, 2);
+    const OkCancel buttons = makeOkCancel(this);
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
+    grid->addLayout(buttons.row, (n + 1) / 2, 0, 1, 2);
     connect(cmdOk, &QPushButton::clicked, this, &FrmTransOpt::ok);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FrmTransOpt::ok()

@@ -50,6 +50,19 @@ static bool taggedNoEnter(const QWidget* w)
 
 void KeyFilter::setEnterReachesControl(QWidget* control, bool on) { control->setProperty("enterReachesControl", on); }
 
+// Set on the control or on a widget that holds it (a window asks for all of
+// its controls at once).
+static bool enterReachesControl(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->property("enterReachesControl").toBool())
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
 // The next control of the window in tab order after w; null when none.
 static QWidget* nextControl(QWidget* w)
 {
@@ -98,7 +111,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
             bt->click();
             return true;
         }
-        if (w->property("enterReachesControl").toBool()) {
+        if (enterReachesControl(w)) {
             const QPointer<QWidget> win = w->window();
             QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat(), ke->count());
             delivering = true;

@@ -22,7 +22,8 @@ public:
 
     // With on, Enter first reaches the control (its own key handling runs, as
     // a grid that commits its cell needs) and then the focus moves on from
-    // wherever the control left it. Off (the default), Enter only moves.
+    // wherever the control left it. Off (the default), Enter only moves. Set
+    // on a container, it holds for every control inside.
     static void setEnterReachesControl(QWidget* control, bool on = true);
 
 protected:

@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QTableView>
+#include <QTableWidget>
 
 namespace LXUtil01 {
 
@@ -89,6 +89,8 @@ void ApplyFormCustomisation(AppState& st, QWidget* window, int docId)
                     continue;
                 if (r.Required == 0)
                     fg->setColumnHidden(col, true);
+                else if (auto* tw = qobject_cast<QTableWidget*>(fg))
+                    tw->setHorizontalHeaderItem(col, new QTableWidgetItem(r.CtrlCaption));
                 else
                     fg->model()->setHeaderData(col, Qt::Horizontal, r.CtrlCaption);
             }

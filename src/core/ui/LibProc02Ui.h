@@ -23,6 +23,7 @@ QWidget* ShowVchForm(AppState& st, int docId);
 
 // The name of the window a voucher kind opens; "" for none.
 QString VoucherWindowOf(int docId);
-inline const QString MsgWindowMissing = QStringLiteral("The window of this document (%1) is not part of this program yet.");
+inline const QString MsgWindowMissing =
+    QStringLiteral("The window of this document (%1) is not part of this program yet.");
 
 }  // namespace LibProc02
