@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace LXUtil01 {
@@ -22,5 +23,18 @@ QString RemSpclChr(QString& text);
 // lies in the open year, else today when today does, else the year's first day
 // (today before the year) or last day (today after it).
 QDate DefaultDate(const AppState& st, const QDate& today = QDate::currentDate());
+
+// One customisation row of an entry window (FormDef1 joined with FormDef2).
+struct FormCustomRow {
+    QString CtrlType;
+    QString CtrlName;
+    QString CtrlName2;
+    QString CtrlLblname;
+    QString CtrlCaption;
+    int Required = 0;
+};
+// The open company's customisation rows of a document kind, ordered by
+// control type (settings connection); throws DbError.
+QList<FormCustomRow> FormCustomisation(AppState& st, int docId);
 
 }  // namespace LXUtil01

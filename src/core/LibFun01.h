@@ -58,4 +58,28 @@ QString PadText(const QString& text, int width, const QString& side);
 // the end says so ("Validation message") and gives that bound.
 QDate CheckFinYearDate(const QDate& yearStart, const QDate& yearEnd, const QDate& date);
 
+// --- last values of a product's lines (implemented in LibFun01Lookups.cpp)
+// The library's box for a failed read ("Read the following message.").
+void ShowReadError(const DbError& e, const QString& source);
+// Field numbers of GetLstTrnVal.
+inline constexpr int kLstTrnTaxType = 11;
+inline constexpr int kLstTrnTaxRate = 18;
+// One value of the product's line in documents (SP, SPDet) of one kind of the
+// company and year: mode 1 the latest by document date, 2 the earliest, 3 the
+// latest dated up to `date` (modes 1 and 2 do not read the date). Field 11 is
+// the tax type (the number in the first character of SPDet.PrdExt5), 18 the
+// tax rate (SPDet.ExRate); for kind 99 both come from the product's OpStk row
+// (TaxType, TaxRate). No line, a Null or another field gives 0; a failure is
+// shown and gives 0.
+double GetLstTrnVal(Connection& cn, long long prdId, long long docId, int newId, int oldId, int mode, int field,
+                    const QDate& date = {});
+// Net cost per unit of the product's first line in the document of the
+// company and year: amount = Rate x Qty - Disc1Val - Disc2Val, less the
+// document's DiscRate %, plus the line's STaxRate % and AddOthRate %, less its
+// LessOthRate %, each of the amount, divided by Qty (by 1 when Qty <= 0).
+// 0 without such a line; a failure is shown and gives 0.
+double GetDocNetRate(Connection& cnYear, int newId, int oldId, long long spId, long long prdId);
+// The product's value of extra field 1 (PrdDetFld, masters); "" when none.
+QString GetPrdFldVal(Connection& cnMst, long long prdId);
+
 }  // namespace LibFun01

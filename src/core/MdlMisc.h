@@ -2,7 +2,11 @@
 // test of an account.
 #pragma once
 
+#include "core/AppState.h"
 #include "core/Connection.h"
+#include "core/PubRec.h"
+
+#include <functional>
 
 #include <QString>
 #include <QStringList>
@@ -22,5 +26,43 @@ double RoundNetAmt(Connection& sys, int newId, double amount, int code = -1);
 // false.
 bool IsAccountOfGroupType(Connection& mst, long long actId, const QString& quotedTypes);
 bool IsAccountOfGroupType(Connection& mst, long long actId, const QStringList& types);
+
+// --- print settings (implemented in MdlMiscPrint.cpp)
+struct PrnFrmt {
+    QString FrmtName;
+    QString RptHdng;
+};
+// The company's print format of a document kind: kind of row 1 a report
+// file, 2 a text layout (PrnFrmt.OldId). Both "" without a row; for a report
+// file the name is "" when that file is not in the program folder. A failure
+// is shown and gives both "".
+PrnFrmt GetPrnFrmt(AppState& st, int docId, int kindOfRow);
+// Sets gstrPrnFldr to the company's print folder (PrintSet.LocFldr), or to
+// the data folder when none is set, making the folder (one level) when it is
+// missing. False when the folder cannot be made or the setting not read
+// (shown); gstrPrnFldr then keeps the value it had.
+bool GetPrintFolder(AppState& st, int newId);
+// The company's text printer: PrintSet.PrintName as stored when, trimmed and
+// in capitals, it is LPT1 to LPT15, USB001 to USB020 or the name of an
+// installed printer; "LPT1" in every other case. Never empty.
+QString GetPrinterPort(AppState& st, int newId);
+QString GetPrinterPort(AppState& st, int newId, const QStringList& installedPrinters);
+// Where the installed printers' names come from (the program installs a
+// lister of the system's printers; none lists no printer).
+void SetPrinterLister(std::function<QStringList()> lister);
+
+// --- lists kept in memory (implemented in MdlMiscLists.cpp)
+// The named field of the first row that matches the criteria "<column> <op>
+// <value>" (op =, <>, <, >, <=, >= or Like with a trailing *; a text value in
+// single quotes), as text; "" when the list is empty or nothing matches. A
+// criteria or field the list does not have is shown and gives "".
+QString FindFldVal(const RecordList& rs, const QString& criteria, const QString& fieldName);
+// Incremental search of a product list by the start of PrdName (without
+// regard to case): from the position found last (one remembered position for
+// every caller) forward, then from the first row; the first row when nothing
+// matches or the text is empty. Sets pos and remembers it.
+void SrchPrdName(const QString& text, const RecordList& rs, int& pos);
+// Forgets the remembered position (a new list).
+void ResetSrchPrdName();
 
 }  // namespace MdlMisc

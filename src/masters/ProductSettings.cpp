@@ -147,12 +147,4 @@ QMap<int, QString> FieldValues(Connection& cnMst, long long prdId)
     return out;
 }
 
-QString GetPrdFldVal(Connection& cnMst, long long prdId)
-{
-    return cnMst
-        .value(QStringLiteral("SELECT PrdFldVal FROM PrdDetFld WHERE PrdId = ? AND PrdFldId = 1"), {prdId},
-               QStringLiteral("Product field"))
-        .toString();
-}
-
 }  // namespace ProductSettings

@@ -44,8 +44,6 @@ QString SaveField(AppState& st, Field& f);
 QString DeleteField(AppState& st, int fieldId);
 // The product's values by field id.
 QMap<int, QString> FieldValues(Connection& cnMst, long long prdId);
-// Value of field 1 of the product; "" when none.
-QString GetPrdFldVal(Connection& cnMst, long long prdId);
 
 inline const QString MsgFieldEmpty = QStringLiteral("Please enter the field name.");
 inline const QString MsgFieldExists = QStringLiteral("This field name already exists.");

@@ -150,3 +150,47 @@ TEST(KeyFilter, EscClosesTheDocumentWindow)
     QTest::keyClick(inner->edits[0], Qt::Key_Escape);
     EXPECT_FALSE(sub->isVisible());
 }
+
+TEST(KeyFilter, EnterReachesAControlThatAsksForItAndThenMoves)
+{
+    Form f;
+    KeyFilter::setEnterReachesControl(f.edits[0]);
+    int enterSeen = 0;
+    QObject::connect(f.edits[0], &QLineEdit::returnPressed, [&] { ++enterSeen; });
+    int enterSeenPlain = 0;
+    QObject::connect(f.edits[2], &QLineEdit::returnPressed, [&] { ++enterSeenPlain; });
+    activate(&f);
+    f.edits[0]->setFocus();
+    QTest::keyClick(f.edits[0], Qt::Key_Return);
+    EXPECT_EQ(enterSeen, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
+    // Every other control keeps today's behaviour: Enter only moves.
+    QTest::keyClick(f.edits[2], Qt::Key_Return);
+    EXPECT_EQ(enterSeenPlain, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[1]);
+    // A control that moves the focus itself on Enter is moved on from there.
+    KeyFilter::setEnterReachesControl(f.edits[1]);
+    QObject::connect(f.edits[1], &QLineEdit::returnPressed, [&] { f.edits[0]->setFocus(); });
+    QTest::keyClick(f.edits[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
+}
+
+TEST(KeyFilter, EnterReachesEveryControlOfAWindowThatAsksForIt)
+{
+    Form f;
+    KeyFilter::setEnterReachesControl(&f);
+    QStringList seen;
+    for (QLineEdit* e : f.edits)
+        QObject::connect(e, &QLineEdit::returnPressed, [&seen, e] { seen << e->objectName(); });
+    activate(&f);
+    f.edits[0]->setFocus();
+    QTest::keyClick(f.edits[0], Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("txtA"), QStringLiteral("txtC")}));
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[1]);
+    // A tagged control keeps its Enter and the focus.
+    f.edits[1]->setProperty("tag", QStringLiteral("NOENTER"));
+    QTest::keyClick(f.edits[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.edits[1]);
+    EXPECT_EQ(seen.last(), QStringLiteral("txtB"));
+}

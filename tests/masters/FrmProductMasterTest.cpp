@@ -246,3 +246,24 @@ TEST_F(FrmProductMasterTest, EnterWalksTheFormInItsOrder)
     type(QString());
     EXPECT_EQ(QApplication::focusWidget(), win->txtPrdSpec);
 }
+
+TEST_F(FrmProductMasterTest, TheCompanysCustomisationOfKindZeroApplies)
+{
+    Connection& set = *st().gcnSet;
+    set.execute(QStringLiteral("INSERT INTO FormDef1 (FormDef1Id, NewId, FormName, DocId) VALUES (80, ?, "
+                               "'FrmProductMaster', 0)"),
+                {st().gintNewId});
+    set.execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
+                               "CtrlLblname, CtrlCaption, Required) VALUES (9101, 80, 'TB', 'txtPrdCode', '', "
+                               "'lblColour', 'Shade', 0), (9102, 80, 'LB', '', '', 'lblPrd2', 'Brand', 1)"));
+    win = std::make_unique<FrmProductMaster>(st());
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    EXPECT_TRUE(win->txtPrdCode->isHidden());
+    EXPECT_TRUE(win->lblColour->isHidden());
+    auto* lblPrd2 = win->findChild<QLabel*>(QStringLiteral("lblPrd2"));
+    ASSERT_NE(lblPrd2, nullptr);
+    EXPECT_EQ(lblPrd2->text(), QStringLiteral("Brand"));
+    EXPECT_FALSE(lblPrd2->isHidden());
+    EXPECT_FALSE(win->TxtName->isHidden());
+}

@@ -1,3 +1,4 @@
+#include "core/LibFun01.h"
 // Part captions, the highlight colour and the extra fields of products.
 #include "MastersFixture.h"
 #include "masters/ProductSettings.h"
@@ -54,7 +55,7 @@ TEST_P(ProductSettingsTest, FieldsWithValuesStay)
     EXPECT_EQ(ProductSettings::SaveField(st(), empty), ProductSettings::MsgFieldEmpty);
     st().gcnMst->execute(
         QStringLiteral("INSERT INTO PrdDetFld (PrdDetFldId, PrdId, PrdFldId, PrdFldVal) VALUES (1, 7, 1, 'H')"));
-    EXPECT_EQ(ProductSettings::GetPrdFldVal(*st().gcnMst, 7), QStringLiteral("H"));
+    EXPECT_EQ(LibFun01::GetPrdFldVal(*st().gcnMst, 7), QStringLiteral("H"));
     EXPECT_EQ(ProductSettings::DeleteField(st(), f.id), ProductSettings::MsgFieldInUse);
     st().gcnMst->execute(QStringLiteral("UPDATE PrdDetFld SET PrdFldVal = ''"));
     EXPECT_EQ(ProductSettings::DeleteField(st(), f.id), QString());

@@ -1,6 +1,9 @@
 #include "core/ui/CoreWindows.h"
 
 #include "core/KVChkRgt.h"
+#include "core/MdlMisc.h"
+#include "core/ui/FrmScrollSet.h"
+#include "core/ui/FrmTransOpt.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/frmCompPref.h"
 #include "core/ui/frmEdtDelPass.h"
@@ -9,6 +12,8 @@
 #include "core/ui/frmLclCostSet.h"
 #include "core/ui/frmUserMst.h"
 #include "core/ui/frmUserRights.h"
+
+#include <QPrinterInfo>
 
 namespace CoreWindows {
 
@@ -20,6 +25,9 @@ void registerAll()
     WindowRegistry::add<frmEntryFormSet>(QStringLiteral("frmEntryFormSet"));
     WindowRegistry::add<frmFormDef>(QStringLiteral("frmFormDef"));
     WindowRegistry::add<frmLclCostSet>(QStringLiteral("frmLclCostSet"));
+    WindowRegistry::add<FrmScrollSet>(QStringLiteral("FrmScrollSet"));
+    WindowRegistry::add<FrmTransOpt>(QStringLiteral("FrmTransOpt"));
+    MdlMisc::SetPrinterLister([] { return QPrinterInfo::availablePrinterNames(); });
     KVChkRgt::SetEditPasswordPrompt([] { return frmEdtDelPass::Ask(); });
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTextEdit>
@@ -47,8 +48,37 @@ static bool taggedNoEnter(const QWidget* w)
     return false;
 }
 
+void KeyFilter::setEnterReachesControl(QWidget* control, bool on) { control->setProperty("enterReachesControl", on); }
+
+// Set on the control or on a widget that holds it (a window asks for all of
+// its controls at once).
+static bool enterReachesControl(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->property("enterReachesControl").toBool())
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+// The next control of the window in tab order after w; null when none.
+static QWidget* nextControl(QWidget* w)
+{
+    QWidget* win = w->window();
+    QWidget* next = w->nextInFocusChain();
+    while (next && next != w &&
+           (w->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
+        next = next->nextInFocusChain();
+    return next && next != w && win->isAncestorOf(next) ? next : nullptr;
+}
+
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
+    static bool delivering = false;  // the Enter handed to a control itself
+    if (delivering)
+        return false;
     if (event->type() == QEvent::FocusIn) {
         auto* fe = static_cast<QFocusEvent*>(event);
         if (auto* le = qobject_cast<QLineEdit*>(watched); le && fe->reason() != Qt::PopupFocusReason)
@@ -81,13 +111,23 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
             bt->click();
             return true;
         }
-        QWidget* win = w->window();
-        QWidget* next = w->nextInFocusChain();
-        while (next && next != w &&
-               (w->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() ||
-                !(next->focusPolicy() & Qt::TabFocus)))
-            next = next->nextInFocusChain();
-        if (next && next != w && win->isAncestorOf(next)) {
+        if (enterReachesControl(w)) {
+            const QPointer<QWidget> win = w->window();
+            QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat(), ke->count());
+            delivering = true;
+            QApplication::sendEvent(watched, &copy);
+            delivering = false;
+            // The control may have closed its window or moved the focus itself.
+            QWidget* now = QApplication::focusWidget();
+            if (auto* owner = now ? qobject_cast<QComboBox*>(now->parentWidget()) : nullptr;
+                owner && owner->lineEdit() == now)
+                now = owner;
+            if (win && now && now->window() == win)
+                if (QWidget* next = nextControl(now))
+                    next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (QWidget* next = nextControl(w)) {
             next->setFocus(Qt::TabFocusReason);
             return true;
         }

@@ -20,6 +20,12 @@ public:
     // focus is anywhere inside the window.
     static void bindKey(QWidget* window, const QKeySequence& key, QAbstractButton* button);
 
+    // With on, Enter first reaches the control (its own key handling runs, as
+    // a grid that commits its cell needs) and then the focus moves on from
+    // wherever the control left it. Off (the default), Enter only moves. Set
+    // on a container, it holds for every control inside.
+    static void setEnterReachesControl(QWidget* control, bool on = true);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -1,5 +1,7 @@
 #include "masters/ui/FrmProductMaster.h"
 
+#include "core/ui/LXUtil01Ui.h"
+
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/Options.h"
@@ -220,6 +222,7 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
     RefreshFind();
     loadForm(std::nullopt);
     setMode(Mode::Browse);
+    LXUtil01::ApplyFormCustomisation(m_st, this, 0);
 }
 
 // ------------------------------------------------------------------ pages

@@ -1,0 +1,95 @@
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace MdlMisc {
+
+namespace {
+std::function<QStringList()>& printerLister()
+{
+    static std::function<QStringList()> lister;
+    return lister;
+}
+}  // namespace
+
+PrnFrmt GetPrnFrmt(AppState& st, int docId, int kindOfRow)
+{
+    PrnFrmt out;
+    if (!st.gcnSet)
+        return out;
+    try {
+        QSqlQuery q = st.gcnSet->exec(
+            QStringLiteral("Select FrmtName, RptHdng from PrnFrmt where NewId = ? and OldId = ? and DocId = ?"),
+            {st.gintNewId, kindOfRow, docId}, QStringLiteral("GetPrnFrmt"));
+        if (!q.next())
+            return out;
+        out.FrmtName = q.value(0).toString();
+        out.RptHdng = q.value(1).toString();
+    } catch (const DbError& e) {
+        LibFun01::ShowReadError(e, st.gcnSet->name());
+        return {};
+    }
+    if (kindOfRow == 1 &&
+        (out.FrmtName.trimmed().isEmpty() || !QFileInfo(QDir(st.installFolder).filePath(out.FrmtName)).isFile()))
+        out.FrmtName.clear();
+    return out;
+}
+
+bool GetPrintFolder(AppState& st, int newId)
+{
+    if (!st.gcnSet)
+        return false;
+    QString folder;
+    try {
+        folder = st.gcnSet
+                     ->value(QStringLiteral("Select LocFldr from PrintSet where NewId = ?"), {newId},
+                             QStringLiteral("GetPrintFolder"))
+                     .toString();
+    } catch (const DbError& e) {
+        LibFun01::ShowReadError(e, st.gcnSet->name());
+        return false;
+    }
+    if (folder.trimmed().isEmpty()) {
+        st.gstrPrnFldr = st.dataFolder;
+        return true;
+    }
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        return false;
+    st.gstrPrnFldr = folder;
+    return true;
+}
+
+void SetPrinterLister(std::function<QStringList()> lister) { printerLister() = std::move(lister); }
+
+QString GetPrinterPort(AppState& st, int newId)
+{
+    return GetPrinterPort(st, newId, printerLister() ? printerLister()() : QStringList());
+}
+
+QString GetPrinterPort(AppState& st, int newId, const QStringList& installedPrinters)
+{
+    static const QString kDefault = QStringLiteral("LPT1");
+    if (!st.gcnSet)
+        return kDefault;
+    const QString stored =
+        LibFun01::GetScalar(*st.gcnSet, QStringLiteral("Select PrintName from PrintSet where NewId = ?"), {newId})
+            .toString();
+    const QString key = stored.trimmed().toUpper();
+    if (key.isEmpty())
+        return kDefault;
+    for (int i = 1; i <= 15; ++i)
+        if (key == QStringLiteral("LPT%1").arg(i))
+            return stored;
+    for (int i = 1; i <= 20; ++i)
+        if (key == QStringLiteral("USB%1").arg(i, 3, 10, QLatin1Char('0')))
+            return stored;
+    for (const QString& p : installedPrinters)
+        if (p.trimmed().toUpper() == key)
+            return stored;
+    return kDefault;
+}
+
+}  // namespace MdlMisc

@@ -1,0 +1,124 @@
+#include "core/ui/LibProc02Ui.h"
+
+#include "core/LibFun01.h"
+#include "core/LibProc02.h"
+#include "core/Msg.h"
+#include "core/ui/MDIPharma.h"
+#include "core/ui/WindowRegistry.h"
+
+#include <QDialog>
+
+namespace LibProc02 {
+
+namespace {
+
+// Through the main window when there is one (document area, single
+// instances); otherwise as a window of its own.
+QWidget* open(AppState& st, const QString& windowName, const OpenRequest& req, bool newInstance)
+{
+    if (!WindowRegistry::has(windowName)) {
+        Msg::info(MsgWindowMissing.arg(windowName));
+        return nullptr;
+    }
+    if (auto* main = qobject_cast<MDIPharma*>(st.gfrmMain))
+        return main->showWindow(windowName, req, newInstance);
+    QWidget* w = WindowRegistry::create(windowName, st, req);
+    if (!w)
+        return nullptr;
+    if (!req.title.isEmpty())
+        w->setWindowTitle(req.title);
+    for (auto it = req.args.constBegin(); it != req.args.constEnd(); ++it)
+        w->setProperty(it.key().toUtf8().constData(), it.value());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* dlg = qobject_cast<QDialog*>(w)) {
+        dlg->exec();
+        return nullptr;
+    }
+    w->show();
+    return w;
+}
+
+QWidget* routed(AppState& st, const QString& menuName)
+{
+    if (auto* main = qobject_cast<MDIPharma*>(st.gfrmMain))
+        return main->ShowForm(menuName);
+    Msg::info(MsgWindowMissing.arg(menuName));
+    return nullptr;
+}
+
+}  // namespace
+
+QString VoucherWindowOf(int docId)
+{
+    switch (docId) {
+    case 62: return QStringLiteral("frmCashDep");
+    case 63: return QStringLiteral("frmCashWi");
+    case 67:
+    case 136: return QStringLiteral("frmRecVchrWP");
+    case 68: return QStringLiteral("frmPayVchrWP");
+    case 69:
+    case 138:
+    case 139: return QStringLiteral("frmJVWP");
+    case 70:
+    case 137: return QStringLiteral("frmJVDbtWP");
+    case 71: return QStringLiteral("frmJVCdtWP");
+    default: return QString();
+    }
+}
+
+QWidget* ShowDocForm(AppState& st, int docId)
+{
+    QWidget* w = nullptr;
+    OpenRequest req;
+    req.docId = docId;
+    switch (docId) {
+    case 93:
+    case 210:
+        req.args.insert(QStringLiteral("pubSalCash"), docId == 210 ? 1 : 0);
+        w = open(st, QStringLiteral("FrmSalesPhrmI"), req, true);
+        if (w && docId == 210)
+            w->setWindowTitle(w->windowTitle() + QStringLiteral(" Walk In"));
+        break;
+    case 92:
+        req.title = QStringLiteral("Purchase");
+        w = open(st, QStringLiteral("FrmPurPhrmI"), req, true);
+        break;
+    case 96: w = open(st, QStringLiteral("FrmSalRetPhrm"), {}, false); break;
+    case 97: w = open(st, QStringLiteral("FrmPurRetPhrm"), {}, false); break;
+    case 7: w = routed(st, QStringLiteral("mnuSales1")); break;
+    case 10: w = routed(st, QStringLiteral("mnuDC1")); break;
+    default: break;
+    }
+    st.glngOpenSpId = 0;
+    return w;
+}
+
+QWidget* ShowVchForm(AppState& st, int docId)
+{
+    const QString name = VoucherWindowOf(docId);
+    QWidget* w = nullptr;
+    if (!name.isEmpty()) {
+        OpenRequest req;
+        req.docId = docId;
+        w = open(st, name, req, false);
+    }
+    st.glngOpenSpId = 0;
+    return w;
+}
+
+QWidget* ShowDoc(AppState& st, long long file1Id, Connection& cnYear)
+{
+    DrillTarget t;
+    try {
+        t = Target(cnYear, file1Id);
+    } catch (const DbError& e) {
+        LibFun01::ShowReadError(e, cnYear.name());
+        return nullptr;
+    }
+    if (!t.found)
+        return nullptr;
+    st.glngOpenSpId = t.openId;
+    return t.document ? ShowDocForm(st, t.docId) : ShowVchForm(st, t.docId);
+}
+
+}  // namespace LibProc02

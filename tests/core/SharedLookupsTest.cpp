@@ -1,0 +1,251 @@
+#include "core/LXUtil05.h"
+#include "core/LXUtil6.h"
+#include "core/LibFun01.h"
+#include "core/LibFun03.h"
+#include "core/MdlMisc.h"
+#include "core/PubRec.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+class SharedLookupsTest : public BackEndTest {
+protected:
+    AppState& st() { return env->st; }
+    Connection& year() { return *env->st.gcnYear; }
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        env->installCompany();
+    }
+    // A document of the open company and year with one line of the product.
+    void line(long long spId, int docId, const QDate& date, long long prdId, const QString& ext5, double exRate,
+              long long party = 0)
+    {
+        if (!year().exists(QStringLiteral("SELECT 1 FROM SP WHERE SPId = ?"), {spId}))
+            year().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, DocPref, DocNo, CNTId) "
+                                          "VALUES (?, ?, ?, ?, ?, 'WB/', ?, ?)"),
+                           {spId, st().gintNewId, st().gintOldId, docId, date, spId * 10, party});
+        year().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, PrdExt5, ExRate, Qty, Rate) "
+                                      "VALUES (?, ?, 1, ?, ?, ?, 4, 12.5)"),
+                       {spId * 100 + prdId, spId, prdId, ext5, exRate});
+    }
+};
+
+TEST_P(SharedLookupsTest, GetLstTrnValTakesTheLineTheModeAsksFor)
+{
+    line(1, 92, QDate(2026, 5, 1), 7, QStringLiteral("2"), 5);
+    line(2, 92, QDate(2026, 9, 1), 7, QStringLiteral("3x"), 12);
+    line(3, 92, QDate(2026, 7, 1), 7, QStringLiteral("4"), 18);
+    line(4, 93, QDate(2026, 10, 1), 7, QStringLiteral("9"), 28);  // another kind
+    line(5, 92, QDate(2026, 11, 1), 8, QStringLiteral("6"), 40);  // another product
+    year().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, DocId, PrdId, TaxType, TaxRate) VALUES "
+                                  "(1, ?, ?, 99, 7, '5', 14.5), (2, ?, ?, 99, 8, NULL, NULL)"),
+                   {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId});
+    struct Case {
+        long long prd;
+        int docId, mode, field;
+        QDate date;
+        double expected;
+    };
+    const Case cases[] = {
+        {7, 92, 1, 11, QDate(2026, 6, 1), 3},    // latest by date, whatever the date given
+        {7, 92, 1, 18, QDate(), 12},             //
+        {7, 92, 2, 11, QDate(), 2},              // earliest
+        {7, 92, 3, 18, QDate(2026, 8, 15), 18},  // latest up to the date
+        {7, 92, 3, 18, QDate(2026, 4, 2), 0},    // none up to the date
+        {7, 99, 1, 11, QDate(), 5},              // opening stock
+        {7, 99, 1, 18, QDate(), 14.5},           //
+        {8, 99, 1, 11, QDate(), 0},              // Null tax type
+        {8, 99, 1, 18, QDate(), 0},              // Null tax rate
+        {9, 92, 1, 11, QDate(), 0},              // no line
+        {7, 92, 1, 12, QDate(), 0},              // a field it does not give
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(
+            LibFun01::GetLstTrnVal(year(), c.prd, c.docId, st().gintNewId, st().gintOldId, c.mode, c.field, c.date),
+            c.expected)
+            << "product " << c.prd << " kind " << c.docId << " mode " << c.mode << " field " << c.field;
+    // Another company's lines are not read.
+    EXPECT_DOUBLE_EQ(LibFun01::GetLstTrnVal(year(), 7, 92, st().gintNewId + 1, st().gintOldId, 1, 18), 0);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(SharedLookupsTest, GetDocNetRateIsTheNetCostOfOneUnit)
+{
+    year().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DiscRate) VALUES (1, ?, ?, 92, 10)"),
+                   {st().gintNewId, st().gintOldId});
+    year().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Rate, Qty, Disc1Val, Disc2Val, "
+                                  "STaxRate, AddOthRate, LessOthRate) VALUES (1, 1, 1, 7, 50, 4, 10, 10, 5, 2, 1), "
+                                  "(2, 1, 2, 8, 30, 0, 0, 0, 0, 0, 0)"));
+    // amount 180: -18 +9 +3.6 -1.8 = 172.8, over 4 units.
+    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(year(), st().gintNewId, st().gintOldId, 1, 7), 43.2);
+    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(year(), st().gintNewId, st().gintOldId, 1, 8), 0);
+    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(year(), st().gintNewId, st().gintOldId, 1, 9), 0);
+    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(year(), st().gintNewId, st().gintOldId, 2, 7), 0);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(SharedLookupsTest, GetLstSalTextNamesTheLatestBillToTheParty)
+{
+    st().gcnMst->execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (7, ?, 'Crocin 500')"),
+                         {st().gintNewId});
+    line(1, 93, QDate(2026, 5, 3), 7, QString(), 0, 40);
+    line(2, 93, QDate(2026, 6, 9), 7, QString(), 0, 40);
+    line(3, 93, QDate(2026, 7, 1), 7, QString(), 0, 41);    // another party
+    line(4, 210, QDate(2026, 6, 20), 7, QString(), 0, 40);  // a retail bill
+    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, year(), QDate(2026, 6, 30)),
+              QStringLiteral("Last sales of Crocin 500 Qty: 4, Rate: 12.5, Doc.No.WB/20, Date: 09-Jun-2026"));
+    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, year(), QDate(2026, 6, 1)),
+              QStringLiteral("Last sales of Crocin 500 Qty: 4, Rate: 12.5, Doc.No.WB/10, Date: 03-May-2026"));
+    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, year(), QDate(2026, 5, 1)),
+              QStringLiteral("Not found last sales of this product to this party."));
+    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 42, year(), QDate(2026, 12, 1)), LibFun03::MsgNoLastSale);
+}
+
+TEST_P(SharedLookupsTest, IsActUsedLooksAtOpeningBalancesAndVouchers)
+{
+    const int n = st().gintNewId, o = st().gintOldId;
+    year().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId) VALUES (1, ?, ?, 31)"), {n, o});
+    year().execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) VALUES (1, ?, ?, 32)"), {n, o});
+    year().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId) VALUES (1, 1, 33)"));
+    year().execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) VALUES (2, ?, ?, 35)"),
+                   {n + 1, o});  // another company
+    for (const auto& [act, used] : std::initializer_list<std::pair<long long, bool>>{
+             {31, true}, {32, true}, {33, true}, {34, false}, {35, false}})
+        EXPECT_EQ(LXUtil6::IsActUsed(act, n, o, QDate(), QDate(), year()), used) << act;
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(SharedLookupsTest, CopyMstToYrCopiesOnlyWhenTheMastersChanged)
+{
+    Connection& mst = *st().gcnMst;
+    mst.execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (7, ?, 'Crocin'), (8, ?, 'Dolo')"),
+                {st().gintNewId, st().gintNewId + 1});
+    mst.execute(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 0"));
+    year().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (99, ?, 'Old copy')"),
+                   {st().gintNewId});
+    ASSERT_TRUE(LXUtil05::CopyMstToYr(st()));
+    EXPECT_EQ(year().value(QStringLiteral("SELECT PrdName FROM PrdMst")).toString(), QStringLiteral("Old copy"));
+
+    mst.execute(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 1"));
+    int lastDone = -1, total = -1;
+    ASSERT_TRUE(LXUtil05::CopyMstToYr(st(), [&](int done, int all) {
+        lastDone = done;
+        total = all;
+    }));
+    EXPECT_EQ(year().value(QStringLiteral("SELECT count(*) FROM PrdMst")).toInt(), 1);
+    EXPECT_EQ(year().value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = 7")).toString(),
+              QStringLiteral("Crocin"));
+    const int accounts =
+        mst.value(QStringLiteral("SELECT count(*) FROM ActMst WHERE NewId = ?"), {st().gintNewId}).toInt();
+    EXPECT_EQ(year().value(QStringLiteral("SELECT count(*) FROM ActMst")).toInt(), accounts);
+    EXPECT_EQ(lastDone, accounts + 1);
+    EXPECT_EQ(total, accounts + 1);
+    EXPECT_EQ(mst.value(QStringLiteral("SELECT PrdUpd1 FROM PrdUpd")).toInt(), 0);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(SharedLookupsTest, PrintSettingsOfTheCompany)
+{
+    Connection& set = *st().gcnSet;
+    const int n = st().gintNewId;
+    // No row: the data folder and the first port.
+    st().gstrPrnFldr.clear();
+    EXPECT_TRUE(MdlMisc::GetPrintFolder(st(), n));
+    EXPECT_EQ(st().gstrPrnFldr, st().dataFolder);
+    EXPECT_EQ(MdlMisc::GetPrinterPort(st(), n, {}), QStringLiteral("LPT1"));
+
+    const QString folder = QDir(env->dir.path()).filePath(QStringLiteral("Prints"));
+    set.execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {n});
+    set.execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, '', ?)"), {n, folder});
+    EXPECT_TRUE(MdlMisc::GetPrintFolder(st(), n));
+    EXPECT_EQ(st().gstrPrnFldr, folder);
+    EXPECT_TRUE(QDir(folder).exists());
+    set.execute(QStringLiteral("UPDATE PrintSet SET LocFldr = ? WHERE NewId = ?"),
+                {QDir(env->dir.path()).filePath(QStringLiteral("no/such/parent")), n});
+    EXPECT_FALSE(MdlMisc::GetPrintFolder(st(), n));
+    EXPECT_EQ(st().gstrPrnFldr, folder);
+
+    const QStringList printers{QStringLiteral("Epson LX-300"), QStringLiteral("HP LaserJet")};
+    struct Case {
+        const char* stored;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"LPT2", "LPT2"},     {" lpt15 ", " lpt15 "}, {"LPT16", "LPT1"}, {"USB001", "USB001"},
+        {"usb020", "usb020"}, {"USB021", "LPT1"},     {"USB1", "LPT1"},  {"epson lx-300", "epson lx-300"},
+        {"Canon", "LPT1"},    {"  ", "LPT1"}};
+    for (const Case& c : cases) {
+        set.execute(QStringLiteral("UPDATE PrintSet SET PrintName = ? WHERE NewId = ?"),
+                    {QString::fromLatin1(c.stored), n});
+        EXPECT_EQ(MdlMisc::GetPrinterPort(st(), n, printers), QString::fromLatin1(c.expected)) << c.stored;
+    }
+    set.execute(QStringLiteral("UPDATE PrintSet SET PrintName = NULL WHERE NewId = ?"), {n});
+    EXPECT_EQ(MdlMisc::GetPrinterPort(st(), n, printers), QStringLiteral("LPT1"));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(SharedLookupsTest, GetPrnFrmtReadsTheCompanysFormat)
+{
+    Connection& set = *st().gcnSet;
+    const int n = st().gintNewId;
+    set.execute(QStringLiteral("DELETE FROM PrnFrmt"));
+    set.execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) VALUES "
+                               "(1, ?, 2, 93, 'PH01', 'TAX INVOICE'), (2, ?, 1, 93, 'Bill93.rpt', 'Invoice'), "
+                               "(3, ?, 1, 92, 'Missing.rpt', 'Purchase')"),
+                {n, n, n});
+    st().installFolder = env->dir.path();
+    QFile f(QDir(st().installFolder).filePath(QStringLiteral("Bill93.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const auto check = [&](int docId, int kind, const char* name, const char* heading) {
+        const MdlMisc::PrnFrmt p = MdlMisc::GetPrnFrmt(st(), docId, kind);
+        EXPECT_EQ(p.FrmtName, QString::fromLatin1(name)) << docId << "/" << kind;
+        EXPECT_EQ(p.RptHdng, QString::fromLatin1(heading)) << docId << "/" << kind;
+    };
+    check(93, 2, "PH01", "TAX INVOICE");
+    check(93, 1, "Bill93.rpt", "Invoice");
+    check(92, 1, "", "Purchase");  // the report file is not there
+    check(94, 2, "", "");
+}
+
+TEST_P(SharedLookupsTest, FindFldValAndTheIncrementalProductSearch)
+{
+    Connection& mst = *st().gcnMst;
+    mst.execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdCode) VALUES (1, ?, 'Amlong', 'A1'), "
+                               "(2, ?, 'Crocin', 'C1'), (3, ?, 'Crocin Advance', 'C2'), (4, ?, 'Dolo', 'D1')"),
+                {st().gintNewId, st().gintNewId, st().gintNewId, st().gintNewId});
+    RecordList rs(st().gcnMst, QStringLiteral("SELECT PrdId, PrdName, PrdCode FROM PrdMst ORDER BY PrdName"));
+    rs.requery();
+    EXPECT_EQ(MdlMisc::FindFldVal(rs, QStringLiteral("PrdId = 3"), QStringLiteral("PrdName")),
+              QStringLiteral("Crocin Advance"));
+    EXPECT_EQ(MdlMisc::FindFldVal(rs, QStringLiteral("PrdName = 'dolo'"), QStringLiteral("PrdCode")),
+              QStringLiteral("D1"));
+    EXPECT_EQ(MdlMisc::FindFldVal(rs, QStringLiteral("PrdName Like 'cro*'"), QStringLiteral("PrdId")),
+              QStringLiteral("2"));
+    EXPECT_EQ(MdlMisc::FindFldVal(rs, QStringLiteral("PrdId > 2"), QStringLiteral("PrdCode")), QStringLiteral("C2"));
+    EXPECT_EQ(MdlMisc::FindFldVal(rs, QStringLiteral("PrdId = 9"), QStringLiteral("PrdName")), QString());
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(MdlMisc::FindFldVal(rs, QStringLiteral("NoSuchColumn = 1"), QStringLiteral("PrdName")), QString());
+    EXPECT_EQ(rec.boxes.size(), 1u);
+
+    MdlMisc::ResetSrchPrdName();
+    int pos = -1;
+    MdlMisc::SrchPrdName(QStringLiteral("cro"), rs, pos);
+    EXPECT_EQ(pos, 1);
+    MdlMisc::SrchPrdName(QStringLiteral("crocin a"), rs, pos);
+    EXPECT_EQ(pos, 2);
+    MdlMisc::SrchPrdName(QStringLiteral("Am"), rs, pos);  // behind the last find: from the top again
+    EXPECT_EQ(pos, 0);
+    MdlMisc::SrchPrdName(QStringLiteral("zz"), rs, pos);
+    EXPECT_EQ(pos, 0);
+    MdlMisc::SrchPrdName(QStringLiteral("Dolo"), rs, pos);
+    EXPECT_EQ(pos, 3);
+    MdlMisc::SrchPrdName(QString(), rs, pos);
+    EXPECT_EQ(pos, 0);
+}
+
+INSTANTIATE_BOTH_BACKENDS(SharedLookupsTest);

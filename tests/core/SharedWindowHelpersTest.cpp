@@ -1,0 +1,378 @@
+#include "core/LXUtil01.h"
+#include "core/ui/FrmScrollSet.h"
+#include "core/ui/FrmTransOpt.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/LibProc02Ui.h"
+#include "core/ui/LibProc04Ui.h"
+#include "core/ui/MdlMiscUi.h"
+#include "core/ui/WindowRegistry.h"
+#include "support/TestSupport.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct HelperForm : QWidget {
+    HelperForm()
+    {
+        auto* lay = new QVBoxLayout(this);
+        const auto add = [&](QWidget* w, const char* name) {
+            w->setObjectName(QString::fromLatin1(name));
+            lay->addWidget(w);
+            return w;
+        };
+        txtName = static_cast<QLineEdit*>(add(new QLineEdit(QStringLiteral("Crocin")), "txtName"));
+        cboUnit = static_cast<QComboBox*>(add(new QComboBox, "cboUnit"));
+        cboUnit->addItem(QStringLiteral(" Strip "), 5);
+        cboUnit->addItem(QStringLiteral("Box"), 7);
+        cboUnit->addItem(QStringLiteral("Bottle"), 7);
+        cboUnit->setCurrentIndex(1);
+        cboParty = static_cast<QComboBox*>(add(new QComboBox, "cboParty"));
+        cboParty->setEditable(true);
+        cboParty->addItem(QStringLiteral("Cash"), 1);
+        cboParty->setCurrentIndex(0);
+        lstGrp = static_cast<QListWidget*>(add(new QListWidget, "lstGrp"));
+        lstGrp->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        lstGrp->setCurrentRow(1);
+        chkTax = static_cast<QCheckBox*>(add(new QCheckBox, "chkTax"));
+        chkTax->setChecked(true);
+        optA = static_cast<QRadioButton*>(add(new QRadioButton, "optA"));
+        optB = static_cast<QRadioButton*>(add(new QRadioButton, "optB"));
+        optB->setChecked(true);
+        Fg = static_cast<QTableWidget*>(add(new QTableWidget(3, 4), "Fg"));
+        Fg->setItem(2, 1, new QTableWidgetItem(QStringLiteral("x")));
+        fgExt = static_cast<QTableWidget*>(add(new QTableWidget(3, 2), "fgExt"));
+        lblTotal = static_cast<QLabel*>(add(new QLabel(QStringLiteral("99.00")), "lblTotal"));
+        lblTotal->setProperty("tag", QStringLiteral(" val "));
+        lblCap = static_cast<QLabel*>(add(new QLabel(QStringLiteral("Rate")), "lblCap"));
+        dtpFrom = static_cast<QDateEdit*>(add(new QDateEdit, "dtpFrom"));
+        dtpTo = static_cast<QDateEdit*>(add(new QDateEdit, "dtpTo"));
+        cmdSave = static_cast<QPushButton*>(add(new QPushButton(QStringLiteral("&Save")), "cmdSave"));
+    }
+    QLineEdit* txtName;
+    QComboBox *cboUnit, *cboParty;
+    QListWidget* lstGrp;
+    QCheckBox* chkTax;
+    QRadioButton *optA, *optB;
+    QTableWidget *Fg, *fgExt;
+    QLabel *lblTotal, *lblCap;
+    QDateEdit *dtpFrom, *dtpTo;
+    QPushButton* cmdSave;
+};
+
+}  // namespace
+
+TEST(WindowHelpers, ClearCtrlsEmptiesEveryKindOfControl)
+{
+    HelperForm f;
+    f.dtpFrom->setDate(QDate(2026, 6, 1));
+    LibProc01::ClearCtrls(&f);
+    EXPECT_EQ(f.txtName->text(), QString());
+    EXPECT_EQ(f.cboUnit->currentIndex(), -1);
+    EXPECT_EQ(f.cboUnit->count(), 3);
+    EXPECT_EQ(f.cboParty->currentText(), QString());
+    EXPECT_TRUE(f.lstGrp->selectedItems().isEmpty());
+    EXPECT_EQ(f.lstGrp->count(), 2);
+    EXPECT_FALSE(f.chkTax->isChecked());
+    EXPECT_FALSE(f.optB->isChecked());
+    EXPECT_TRUE(f.optB->autoExclusive());
+    EXPECT_EQ(f.Fg->rowCount(), 1);
+    EXPECT_EQ(f.Fg->item(0, 1), nullptr);
+    EXPECT_EQ(f.fgExt->rowCount(), 3);
+    EXPECT_EQ(f.lblTotal->text(), QString());
+    EXPECT_EQ(f.lblCap->text(), QStringLiteral("Rate"));
+    EXPECT_EQ(f.lblTotal->property("tag").toString(), QStringLiteral(" val "));
+    EXPECT_EQ(f.dtpFrom->date(), QDate(2026, 6, 1));
+    EXPECT_TRUE(f.txtName->isEnabled());
+}
+
+TEST(WindowHelpers, ClearDisableThenEnable)
+{
+    HelperForm f;
+    LibProc01::ClearDisableCtrls(&f);
+    EXPECT_EQ(f.txtName->text(), QString());
+    EXPECT_EQ(f.cboUnit->currentIndex(), -1);
+    EXPECT_FALSE(f.chkTax->isChecked());
+    EXPECT_EQ(f.Fg->rowCount(), 3);                          // grids stay
+    EXPECT_EQ(f.lblTotal->text(), QStringLiteral("99.00"));  // labels stay
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.txtName, f.cboUnit, f.lstGrp, f.chkTax, f.optA, f.Fg, f.dtpFrom, f.cmdSave})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(f.lblCap->isEnabled());
+    EXPECT_TRUE(f.isEnabled());
+    LibProc01::EnableCtrls(&f);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.txtName, f.cboUnit, f.lstGrp, f.chkTax, f.optA, f.Fg, f.dtpFrom, f.cmdSave})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+TEST(WindowHelpers, SelectComboTextByTextOrItemData)
+{
+    MessageRecorder rec;
+    HelperForm f;
+    LXUtil01::SelectComboText(f.cboUnit, 0, QStringLiteral("strip"));
+    EXPECT_EQ(f.cboUnit->currentIndex(), 0);
+    LXUtil01::SelectComboText(f.cboUnit, 7, QString());
+    EXPECT_EQ(f.cboUnit->currentIndex(), 1);  // the first with that item data
+    LXUtil01::SelectComboText(f.cboUnit, 9, QString());
+    EXPECT_EQ(f.cboUnit->currentIndex(), 1);  // none: the choice stays
+    LXUtil01::SelectComboText(f.cboUnit, 0, QString());
+    EXPECT_EQ(f.cboUnit->currentIndex(), -1);
+    EXPECT_TRUE(rec.boxes.empty());
+    // A drop-down list cannot take a text it does not list.
+    f.cboUnit->setCurrentIndex(2);
+    LXUtil01::SelectComboText(f.cboUnit, 0, QStringLiteral("Tube"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Util-01/04) ")));
+    EXPECT_EQ(f.cboUnit->currentIndex(), 2);
+    // An editable box takes it into its text.
+    LXUtil01::SelectComboText(f.cboParty, 0, QStringLiteral("New party"));
+    EXPECT_EQ(f.cboParty->currentIndex(), -1);
+    EXPECT_EQ(f.cboParty->currentText(), QStringLiteral("New party"));
+}
+
+TEST(WindowHelpers, SetDefaultDatesGivesEveryPickerTheDefaultDate)
+{
+    AppState st;
+    st.gdtFrDate = QDate(2026, 4, 1);
+    st.gdtToDate = QDate(2027, 3, 31);
+    HelperForm f;
+    st.gdtDocDate = QDate(2026, 8, 14);
+    LXUtil01::SetDefaultDates(st, &f, QDate(2026, 9, 1));
+    EXPECT_EQ(f.dtpFrom->date(), QDate(2026, 8, 14));
+    EXPECT_EQ(f.dtpTo->date(), QDate(2026, 8, 14));
+    st.gdtDocDate = QDate(2025, 8, 14);
+    LXUtil01::SetDefaultDates(st, &f, QDate(2027, 6, 1));
+    EXPECT_EQ(f.dtpTo->date(), QDate(2027, 3, 31));
+}
+
+TEST(WindowHelpers, PopPrdComboAddsTenAtATime)
+{
+    AppState st;
+    TestEnv env;
+    ConnectionPtr cn = env.scratch();
+    cn->execRaw(QStringLiteral("CREATE TABLE PrdMst (PrdId INTEGER, PrdName VARCHAR(50))"));
+    for (int i = 1; i <= 13; ++i)
+        cn->execute(QStringLiteral("INSERT INTO PrdMst VALUES (?, ?)"),
+                    {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
+    RecordList rs(cn, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst ORDER BY PrdId"));
+    rs.requery();
+    QListWidget lst;
+    int pos = 2;
+    MdlMisc::PopPrdCombo(&lst, rs, pos);
+    EXPECT_EQ(lst.count(), 10);
+    EXPECT_EQ(lst.item(0)->text(), QStringLiteral("P03"));
+    EXPECT_EQ(pos, 12);
+    MdlMisc::PopPrdCombo(&lst, rs, pos);
+    EXPECT_EQ(lst.count(), 11);
+    EXPECT_EQ(lst.item(10)->text(), QStringLiteral("P13"));
+    EXPECT_EQ(pos, rs.count());
+}
+
+TEST(WindowHelpers, ScrollSetWritesTheTickerOfTheCaller)
+{
+    AppState st;
+    QWidget caller;
+    struct Case {
+        int option;  // 0 slow, 1 medium (preselected), 2 fast
+        const char* months;
+        int speed, expMonths;
+    };
+    for (const Case& c : {Case{0, "3", 175, 3}, Case{1, "", 125, 0}, Case{2, "12", 75, 12}}) {
+        FrmScrollSet dlg(st);
+        dlg.frmParent = &caller;
+        EXPECT_TRUE(dlg.OptMedium->isChecked());
+        QRadioButton* opts[] = {dlg.OptSlow, dlg.OptMedium, dlg.OptFast};
+        opts[c.option]->setChecked(true);
+        QTest::keyClicks(dlg.TxtNoMnth, QString::fromLatin1(c.months) + QStringLiteral("x"));  // digits only
+        QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(caller.property("iSpeed").toInt(), c.speed);
+        EXPECT_EQ(caller.property("iExpMnth").toInt(), c.expMonths);
+    }
+    FrmScrollSet dlg(st);
+    dlg.frmParent = &caller;
+    dlg.OptSlow->setChecked(true);
+    QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(caller.property("iSpeed").toInt(), 75);
+}
+
+TEST(WindowHelpers, TransOptBuildsTheTypeLists)
+{
+    AppState st;
+    st.gstrStkInTypes = QStringLiteral("IN");
+    st.gstrStkOutTypes = QStringLiteral("OUT");
+    {
+        FrmTransOpt dlg(st);
+        dlg.chkGRN->setChecked(true);
+        QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+    }
+    EXPECT_EQ(st.gstrStkInTypes, QStringLiteral("IN"));
+    struct Case {
+        std::vector<QCheckBox * FrmTransOpt::*> ticked;
+        const char* out;
+        const char* in;
+    };
+    const Case cases[] = {
+        {{&FrmTransOpt::chkSalRet, &FrmTransOpt::chkGRN, &FrmTransOpt::chkShort, &FrmTransOpt::chkDC,
+          &FrmTransOpt::chkOpStk},
+         "'DLCH','SHST'",
+         "'MRNS','SLRT'"},
+        {{&FrmTransOpt::chkPurRet, &FrmTransOpt::chkSale, &FrmTransOpt::chkExcess, &FrmTransOpt::chkPur},
+         "'SALE','PRRT'",
+         "'PURC','EXST'"},
+        {{&FrmTransOpt::chkOpStk}, "", ""},
+    };
+    for (const Case& c : cases) {
+        FrmTransOpt dlg(st);
+        EXPECT_FALSE(dlg.chkGRN->isChecked());  // cleared at each opening
+        for (QCheckBox* FrmTransOpt::*box : c.ticked)
+            (dlg.*box)->setChecked(true);
+        QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
+        EXPECT_EQ(st.gstrStkOutTypes, QString::fromLatin1(c.out));
+        EXPECT_EQ(st.gstrStkInTypes, QString::fromLatin1(c.in));
+    }
+}
+
+// --- helpers that read the company's databases
+
+namespace {
+
+// Stands for an entry window: keeps what it was opened with.
+struct DrillFakeDoc : QWidget {
+    DrillFakeDoc(AppState& st, const OpenRequest& req)
+    {
+        setWindowTitle(QStringLiteral("Sales"));
+        setProperty("openSpId", st.glngOpenSpId);
+        setProperty("docId", req.docId);
+    }
+};
+
+}  // namespace
+
+class WindowHelpersDbTest : public BackEndTest {
+protected:
+    AppState& st() { return env->st; }
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        env->installCompany();
+        WindowRegistry::clear();
+    }
+    void TearDown() override
+    {
+        WindowRegistry::clear();
+        BackEndTest::TearDown();
+    }
+};
+
+TEST_P(WindowHelpersDbTest, ShowDocOpensTheDocumentOrTheVoucher)
+{
+    WindowRegistry::add<DrillFakeDoc>(QStringLiteral("FrmSalesPhrmI"));
+    WindowRegistry::add<DrillFakeDoc>(QStringLiteral("frmJVWP"));
+    Connection& year = *st().gcnYear;
+    year.execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, DocId) VALUES (10, ?, ?, 210), "
+                                "(11, ?, ?, 69), (12, ?, ?, 92), (13, ?, ?, 68), (14, ?, ?, 95)"),
+                 {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId,
+                  st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId});
+    year.execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
+                                "(1, 500, 1, 10), (2, 501, 1, 12), (3, 502, 2, 11), (4, 503, 1, 14)"));
+
+    std::unique_ptr<QWidget> w(LibProc02::ShowDoc(st(), 10, year));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->property("openSpId").toLongLong(), 500);
+    EXPECT_EQ(w->property("docId").toInt(), 210);
+    EXPECT_EQ(w->property("pubSalCash").toInt(), 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Walk In"));
+    EXPECT_EQ(st().glngOpenSpId, 0);
+
+    // A voucher without a document (the stock link does not count).
+    w.reset(LibProc02::ShowDoc(st(), 11, year));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->property("openSpId").toLongLong(), 11);
+    EXPECT_EQ(w->property("docId").toInt(), 69);
+    EXPECT_TRUE(rec.boxes.empty());
+
+    // The purchase window and the payment voucher are not part of the program yet.
+    EXPECT_EQ(LibProc02::ShowDoc(st(), 12, year), nullptr);
+    EXPECT_EQ(LibProc02::ShowDoc(st(), 13, year), nullptr);
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[0].text,
+              QStringLiteral("The window of this document (FrmPurPhrmI) is not part of this program yet."));
+    EXPECT_EQ(rec.boxes[1].text,
+              QStringLiteral("The window of this document (frmPayVchrWP) is not part of this program yet."));
+    EXPECT_EQ(st().glngOpenSpId, 0);
+    rec.clear();
+    // A challan is not opened from here; no voucher, or File1Id 0, opens nothing.
+    EXPECT_EQ(LibProc02::ShowDoc(st(), 14, year), nullptr);
+    EXPECT_EQ(LibProc02::ShowDoc(st(), 99, year), nullptr);
+    EXPECT_EQ(LibProc02::ShowDoc(st(), 0, year), nullptr);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(st().glngOpenSpId, 0);
+}
+
+TEST_P(WindowHelpersDbTest, PopCostComboListsTheCostCentres)
+{
+    QComboBox cbo;
+    cbo.addItem(QStringLiteral("kept"));
+    Connection& mst = *st().gcnMst;
+    mst.execute(QStringLiteral("DELETE FROM CostMst"));
+    EXPECT_FALSE(LibProc04::PopCostCombo(&cbo, mst));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("You have not yet created any cost centre."));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
+    EXPECT_EQ(cbo.count(), 1);
+    mst.execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, CostName) VALUES (4, ?, 'Shop'), (2, ?, 'Godown')"),
+                {st().gintNewId, st().gintNewId});
+    EXPECT_TRUE(LibProc04::PopCostCombo(&cbo, mst));
+    ASSERT_EQ(cbo.count(), 3);
+    EXPECT_EQ(cbo.itemText(0), QStringLiteral("All cost centres"));
+    EXPECT_EQ(cbo.itemData(0).toInt(), 0);
+    EXPECT_EQ(cbo.itemText(1), QStringLiteral("Godown"));
+    EXPECT_EQ(cbo.itemData(1).toInt(), 2);
+    EXPECT_EQ(cbo.itemData(2).toInt(), 4);
+}
+
+TEST_P(WindowHelpersDbTest, ApplyFormCustomisationShowsHidesAndRelabels)
+{
+    Connection& set = *st().gcnSet;
+    const int n = st().gintNewId;
+    set.execute(QStringLiteral("INSERT INTO FormDef1 (FormDef1Id, NewId, FormName, DocId) VALUES (70, ?, 'Test', 501), "
+                               "(71, ?, 'Test', 501)"),
+                {n, n + 1});
+    set.execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
+                               "CtrlLblname, CtrlCaption, Required) VALUES "
+                               "(9001, 70, 'FG', '', '1', '', 'Batch', 0), (9002, 70, 'FG', '', '2', '', 'Expiry', 1), "
+                               "(9003, 70, 'TB', 'txtName', '', 'lblCap', 'Patient', 1), "
+                               "(9004, 70, 'CB', 'cboParty', 'chkTax', '', 'x', 0), "
+                               "(9005, 71, 'TB', 'txtName', '', '', '', 0)"));
+    HelperForm f;
+    f.show();
+    LXUtil01::ApplyFormCustomisation(st(), &f, 501);
+    EXPECT_TRUE(f.Fg->isColumnHidden(1));
+    EXPECT_FALSE(f.Fg->isColumnHidden(2));
+    ASSERT_TRUE(f.Fg->horizontalHeaderItem(2));
+    EXPECT_EQ(f.Fg->horizontalHeaderItem(2)->text(), QStringLiteral("Expiry"));
+    EXPECT_TRUE(f.txtName->isVisible());  // another company's row is not read
+    EXPECT_EQ(f.lblCap->text(), QStringLiteral("Patient"));
+    EXPECT_FALSE(f.cboParty->isVisible());
+    EXPECT_FALSE(f.chkTax->isVisible());
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+INSTANTIATE_BOTH_BACKENDS(WindowHelpersDbTest);
