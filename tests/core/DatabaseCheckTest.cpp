@@ -82,8 +82,7 @@ TEST_F(DatabaseFileTest, OpeningACompanyRefusesABrokenFileAndLeavesItAsItIs)
                         "as it is. ")},
         {"damaged masters", Databases::masterDb(co.newId), damagePages,
          QStringLiteral("The database file %1 is damaged. The program has left it as it is. ")},
-        {"not a database", Databases::usersDb(co.newId),
-         [](const QString& p) { writeBytes(p, QByteArray(8192, 'x')); },
+        {"not a database", Databases::usersDb(co.newId), [](const QString& p) { writeBytes(p, QByteArray(8192, 'x')); },
          QStringLiteral("The database file %1 is damaged. The program has left it as it is. ")},
         {"missing settings", Databases::settingsDb(co.newId), [](const QString& p) { QFile::remove(p); },
          QStringLiteral("The database file %1 is missing. ")},
@@ -239,8 +238,8 @@ TEST(DatabaseCheck, TechnicalErrorsSayWhichFileAndWhatToDo)
                         "written: the disk is damaged or no longer reachable. Check the disk (or the network "
                         "connection to it) and start again; if the file is damaged, restore it. ") +
              copies + QLatin1Char('.')},
-        {BackEnd::Server, "ERROR:  invalid page in block 4 of relation base/16384/16385", "QPSQL: Unable to create query",
-         "XX001", QStringLiteral("PT11"),
+        {BackEnd::Server, "ERROR:  invalid page in block 4 of relation base/16384/16385",
+         "QPSQL: Unable to create query", "XX001", QStringLiteral("PT11"),
          QStringLiteral("ERROR:  invalid page in block 4 of relation base/16384/16385 QPSQL: Unable to create query"
                         "\n\nThe database PT11 on the server is damaged. The backups taken at exit are in the backup "
                         "folders (\"AutoBack-\" followed by a date) of the data folder, as PT11.dump; ask whoever "
@@ -282,7 +281,8 @@ TEST_F(DatabaseFileTest, ADamagedFileMetWhileWorkingNamesTheFile)
     } catch (const DbError& e) {
         EXPECT_EQ(e.problem(), FileProblem::Damaged) << e.what();
         EXPECT_TRUE(e.description().endsWith(
-            QStringLiteral("\n\nThe database file %1 is damaged. The program has left it as it is. ").arg(native(path)) +
+            QStringLiteral("\n\nThe database file %1 is damaged. The program has left it as it is. ")
+                .arg(native(path)) +
             restoreSentence(env->dir.path())))
             << e.what();
     }
