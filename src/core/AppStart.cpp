@@ -19,7 +19,7 @@ void showFailure(const QString& label, const DbError& e)
 ConnectionPtr openLocalList(AppState& st, const QString& file)
 {
     if (Databases::exists(st, file))
-        return Databases::open(st, file, false);
+        return Databases::openExisting(st, file);
     return Databases::openUpdated(st, file, Schema::Context(), true);
 }
 
@@ -121,7 +121,7 @@ bool OpenSystem(AppState& st)
         return false;
     try {
         const bool firstStart = !Databases::exists(st, Databases::SysDb);
-        Databases::openShared(st);
+        Databases::openShared(st, firstStart);
         if (firstStart && !st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst"))) {
             const QDate fr = Databases::financialYearStart(QDate::currentDate());
             Databases::createCompany(st, QStringLiteral("My Company"), fr, fr.addYears(1).addDays(-1));

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <filesystem>
 
 namespace Backup {
 
@@ -26,10 +27,6 @@ QStringList DatabaseFiles(const QString& dataFolder)
         if (suffix != QLatin1String("mdb") && suffix != QLatin1String("sdb"))
             continue;
         out << f.fileName();
-        // A database still open elsewhere keeps committed rows in its log.
-        const QString wal = f.fileName() + QStringLiteral("-wal");
-        if (dir.exists(wal) && QFileInfo(dir.filePath(wal)).size() > 0)
-            out << wal;
     }
     return out;
 }
@@ -61,6 +58,70 @@ QStringList ServerDatabases(AppState& st)
     return out;
 }
 
+namespace {
+
+QString problemPhrase(const DbError& e)
+{
+    switch (e.problem().value_or(FileProblem::Unreadable)) {
+    case FileProblem::Missing: return QStringLiteral("the file is missing");
+    case FileProblem::Empty: return QStringLiteral("the file is empty (0 bytes)");
+    case FileProblem::Damaged: return QStringLiteral("the file is damaged");
+    case FileProblem::ReadOnly: return QStringLiteral("the file is read-only");
+    case FileProblem::Locked: return QStringLiteral("the file is locked by another program");
+    case FileProblem::Unreachable: return QStringLiteral("the file cannot be opened");
+    case FileProblem::DiskFault: return QStringLiteral("the disk could not be read or written");
+    case FileProblem::DiskFull: return QStringLiteral("the disk is full");
+    case FileProblem::Unreadable: break;
+    }
+    return e.problem() ? QStringLiteral("the file cannot be read")
+                       : QStringLiteral("the file cannot be copied (%1)").arg(e.description());
+}
+
+// Moves a finished copy over the earlier one in one step.
+bool replaceWith(const QString& part, const QString& to, QString& why)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(part.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            ec);
+    if (ec) {
+        why = QStringLiteral("the copy cannot be put in place (%1)").arg(QString::fromLocal8Bit(ec.message()));
+        return false;
+    }
+    return true;
+}
+
+QString keptNote(bool kept)
+{
+    return kept ? QStringLiteral(", so it was not copied; the earlier copy in this folder was kept")
+                : QStringLiteral(", so it was not copied");
+}
+
+}  // namespace
+
+QString CopyDatabase(const QString& from, const QString& to)
+{
+    const bool kept = QFileInfo::exists(to);
+    const QString part = to + QStringLiteral(".part");
+    QFile::remove(part);
+    QString why;
+    try {
+        ConnectionPtr cn = Connection::openSqliteChecked(from, false);
+        // A snapshot through SQLite holds what the log has and no half-written page.
+        cn->exec(QStringLiteral("VACUUM INTO ?"), {part}, QStringLiteral("Backup"));
+        cn->close();
+    } catch (const DbError& e) {
+        why = problemPhrase(e);
+    }
+    if (why.isEmpty() && replaceWith(part, to, why)) {
+        // A log left beside an earlier copy does not belong to this one.
+        QFile::remove(to + QStringLiteral("-wal"));
+        QFile::remove(to + QStringLiteral("-shm"));
+        return {};
+    }
+    QFile::remove(part);
+    return why + keptNote(kept);
+}
+
 Result TakeBackup(const AppState& st, const QStringList& serverDatabases, const QDate& date)
 {
     Result r;
@@ -72,13 +133,11 @@ Result TakeBackup(const AppState& st, const QStringList& serverDatabases, const 
     }
     const QDir target(r.folder);
     for (const QString& f : DatabaseFiles(st.dataFolder)) {
-        const QString to = target.filePath(f);
-        if (QFile::exists(to))
-            QFile::remove(to);
-        if (QFile::copy(data.filePath(f), to))
+        const QString why = CopyDatabase(data.filePath(f), target.filePath(f));
+        if (why.isEmpty())
             r.copied << f;
         else
-            r.failed << QStringLiteral("%1: the file cannot be copied").arg(f);
+            r.failed << QStringLiteral("%1: %2.").arg(f, why);
     }
     if (st.backEnd() != BackEnd::Server || serverDatabases.isEmpty())
         return r;
@@ -90,8 +149,12 @@ Result TakeBackup(const AppState& st, const QStringList& serverDatabases, const 
         return r;
     }
     for (const QString& db : serverDatabases) {
+        // The dump goes to a part file first, so a failed one keeps the earlier dump.
+        const QString to = target.filePath(db + QStringLiteral(".dump"));
+        const QString part = to + QStringLiteral(".part");
+        QFile::remove(part);
         QStringList args{QStringLiteral("--no-password"), QStringLiteral("--format=custom"),
-                         QStringLiteral("--file=%1").arg(target.filePath(db + QStringLiteral(".dump")))};
+                         QStringLiteral("--file=%1").arg(part)};
         if (!st.server.host.isEmpty())
             args << QStringLiteral("--host=%1").arg(st.server.host);
         args << QStringLiteral("--port=%1").arg(st.server.port);
@@ -102,12 +165,30 @@ Result TakeBackup(const AppState& st, const QStringList& serverDatabases, const 
         p.start(pgDump, args);
         if (!p.waitForFinished(30 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+            QFile::remove(part);
             r.failed << QStringLiteral("%1: %2").arg(db, err.isEmpty() ? p.errorString() : err);
+            continue;
+        }
+        QString why;
+        if (!replaceWith(part, to, why)) {
+            QFile::remove(part);
+            r.failed << QStringLiteral("%1: %2").arg(db, why);
             continue;
         }
         r.copied << db + QStringLiteral(".dump");
     }
     return r;
+}
+
+Msg::Box ResultBox(const Result& r)
+{
+    if (r.ok())
+        return {QStringLiteral("Information message"),
+                QStringLiteral("The backup has been taken in the folder %1.").arg(r.folder), Msg::Icon::Information,
+                Msg::Ok, Msg::Ok};
+    return {QStringLiteral("Information message"),
+            QStringLiteral("The backup in the folder %1 is not complete:\n\n%2").arg(r.folder, r.failed.join('\n')),
+            Msg::Icon::Critical, Msg::Ok, Msg::Ok};
 }
 
 }  // namespace Backup

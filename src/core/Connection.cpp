@@ -2,12 +2,15 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -70,6 +73,82 @@ auto withMaintenance(const ServerInfo& server, F&& f)
 
 }  // namespace
 
+QString fileProblemText(const QString& path, FileProblem problem)
+{
+    const QFileInfo fi(path);
+    const QString file = QDir::toNativeSeparators(fi.absoluteFilePath());
+    const QString copies =
+        QStringLiteral("Earlier copies are in the backup folders (\"AutoBack-\" followed by a date) in %1")
+            .arg(QDir::toNativeSeparators(fi.absolutePath()));
+    const QString restore = copies + QStringLiteral("; restore the latest good copy from there.");
+    const QString note = copies + QLatin1Char('.');
+    switch (problem) {
+    case FileProblem::Missing: return QStringLiteral("The database file %1 is missing. ").arg(file) + restore;
+    case FileProblem::Empty:
+        return QStringLiteral("The database file %1 is empty (0 bytes), so its data is not in it. The program has "
+                              "left it as it is. ")
+                   .arg(file) +
+               restore;
+    case FileProblem::Damaged:
+        return QStringLiteral("The database file %1 is damaged. The program has left it as it is. ").arg(file) +
+               restore;
+    case FileProblem::ReadOnly:
+        return QStringLiteral("The database file %1 is read-only, so nothing can be saved in it. Allow writing to the "
+                              "file and start again. ")
+                   .arg(file) +
+               note;
+    case FileProblem::Locked:
+        return QStringLiteral("The database file %1 is locked by another program. Close that program, or wait until "
+                              "it has finished, and try again. ")
+                   .arg(file) +
+               note;
+    case FileProblem::Unreadable:
+        return QStringLiteral("The database file %1 cannot be read. Check the disk and the file's permissions. ")
+                   .arg(file) +
+               note;
+    case FileProblem::Unreachable:
+        return QStringLiteral("The database file %1 cannot be opened: it is missing, or the disk or folder that holds "
+                              "it cannot be reached or written. Check the disk (or the network connection to it) and "
+                              "the data folder. ")
+                   .arg(file) +
+               note;
+    case FileProblem::DiskFault:
+        return QStringLiteral("The database file %1 could not be read or written: the disk is damaged or no longer "
+                              "reachable. Check the disk (or the network connection to it) and start again; if the "
+                              "file is damaged, restore it. ")
+                   .arg(file) +
+               note;
+    case FileProblem::DiskFull:
+        return QStringLiteral("The disk that holds the database file %1 is full. Make room on it and try again.")
+            .arg(file);
+    }
+    return {};
+}
+
+QString serverProblemText(const QString& database, FileProblem problem)
+{
+    const QString copies =
+        QStringLiteral(" The backups taken at exit are in the backup folders (\"AutoBack-\" followed by a date) of the "
+                       "data folder, as %1.dump; ask whoever looks after the server to restore the latest good one.")
+            .arg(database);
+    switch (problem) {
+    case FileProblem::Missing:
+        return QStringLiteral("The database %1 is missing on the server.").arg(database) + copies;
+    case FileProblem::Damaged:
+        return QStringLiteral("The database %1 on the server is damaged.").arg(database) + copies;
+    case FileProblem::DiskFault:
+        return QStringLiteral("The server could not read or write the database %1: its disk is damaged or no longer "
+                              "reachable.")
+                   .arg(database) +
+               copies;
+    case FileProblem::DiskFull:
+        return QStringLiteral("The disk of the server that holds the database %1 is full. Ask whoever looks after the "
+                              "server to make room on it.")
+            .arg(database);
+    default: return QStringLiteral("The database %1 on the server cannot be used.").arg(database) + copies;
+    }
+}
+
 int Connection::defaultBusyTimeoutMs() { return g_busyTimeoutMs; }
 void Connection::setDefaultBusyTimeoutMs(int ms) { g_busyTimeoutMs = ms; }
 
@@ -85,22 +164,76 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_connName);
 }
 
-std::shared_ptr<Connection> Connection::openSqlite(const QString& path, bool create, int busyTimeoutMs)
+std::shared_ptr<Connection> Connection::openSqliteFile(const QString& path, int busyTimeoutMs)
 {
-    if (!create && !QFileInfo::exists(path))
-        throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QString(),
-                      QStringLiteral("Database file not found: %1").arg(path));
     std::shared_ptr<Connection> cn(new Connection(BackEnd::Files, nextConnName(), path));
     cn->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn->m_connName);
     cn->m_db.setDatabaseName(path);
     cn->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!cn->m_db.open())
         throw cn->errorFrom(cn->m_db.lastError(), QStringLiteral("Open database"));
+    return cn;
+}
+
+void Connection::setSqliteModes()
+{
     // WAL lets readers work beside the one writer; FULL sync keeps a committed
     // bill across a power cut. The program keeps its own links between rows.
-    cn->execRaw(QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("Open database"));
-    cn->execRaw(QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("Open database"));
-    cn->execRaw(QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("Open database"));
+    execRaw(QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("Open database"));
+    execRaw(QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("Open database"));
+    execRaw(QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("Open database"));
+}
+
+std::shared_ptr<Connection> Connection::openSqlite(const QString& path, bool create, int busyTimeoutMs)
+{
+    if (!create && !QFileInfo::exists(path))
+        throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QString(),
+                      QStringLiteral("Database file not found: %1").arg(path));
+    std::shared_ptr<Connection> cn = openSqliteFile(path, busyTimeoutMs);
+    cn->setSqliteModes();
+    return cn;
+}
+
+std::shared_ptr<Connection> Connection::openSqliteChecked(const QString& path, bool forWriting, int busyTimeoutMs)
+{
+    const QString step = QStringLiteral("Open database");
+    auto refuse = [&](const QString& code, const QString& what, FileProblem problem) {
+        return DbError(problem == FileProblem::Locked ? DbError::Kind::Concurrency : DbError::Kind::NotOpen, step, code,
+                       what, fileProblemText(path, problem), problem);
+    };
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        throw refuse(QString(), QString(), FileProblem::Missing);
+    // Until its first checkpoint a new database may live in its log alone.
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    if (fi.size() == 0 && (!wal.exists() || wal.size() == 0))
+        throw refuse(QString(), QString(), FileProblem::Empty);
+    if (fi.size() > 0) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw refuse(QString(), f.errorString(), FileProblem::Unreadable);
+        if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+            throw refuse(QStringLiteral("26"), QStringLiteral("file is not a database"), FileProblem::Damaged);
+    }
+    // Root may write anyway; a file marked read-only is still refused.
+    if (forWriting && (!fi.isWritable() || !fi.permissions().testFlag(QFileDevice::WriteOwner)))
+        throw refuse(QString(), QString(), FileProblem::ReadOnly);
+
+    std::shared_ptr<Connection> cn = openSqliteFile(path, busyTimeoutMs);
+    try {
+        QSqlQuery q = cn->exec(QStringLiteral("PRAGMA quick_check"), {}, step);
+        const QString first = q.next() ? q.value(0).toString() : QString();
+        if (first.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            throw refuse(QStringLiteral("11"), first.section(QLatin1Char('\n'), 0, 0), FileProblem::Damaged);
+    } catch (const DbError& e) {
+        if (e.isConcurrency())
+            throw refuse(e.nativeCode(), e.description(), FileProblem::Locked);
+        if (e.problem())
+            throw;
+        throw refuse(e.nativeCode(), e.description(), FileProblem::Damaged);
+    }
+    if (forWriting)
+        cn->setSqliteModes();
     return cn;
 }
 
@@ -149,8 +282,19 @@ std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, c
     }
     std::shared_ptr<Connection> cn(new Connection(BackEnd::Server, nextConnName(), database));
     cn->m_db = pgDatabase(server, cn->m_connName, database);
-    if (!cn->m_db.open())
-        throw cn->errorFrom(cn->m_db.lastError(), QStringLiteral("Open database"));
+    if (!cn->m_db.open()) {
+        const DbError failure = cn->errorFrom(cn->m_db.lastError(), QStringLiteral("Open database"));
+        bool missing = false;
+        try {
+            missing = !create && !postgresDatabaseExists(server, database);
+        } catch (const DbError&) {
+            // the server itself is out of reach; its own failure says more
+        }
+        if (missing)
+            throw DbError(DbError::Kind::NotOpen, QStringLiteral("Open database"), QStringLiteral("3D000"), QString(),
+                          serverProblemText(database, FileProblem::Missing), FileProblem::Missing);
+        throw failure;
+    }
     cn->execRaw(QStringLiteral("set client_min_messages = warning"), QStringLiteral("Open database"));
     cn->execRaw(QStringLiteral("set lock_timeout = %1").arg(server.lockTimeoutMs), QStringLiteral("Open database"));
     return cn;
@@ -179,29 +323,7 @@ void Connection::ensureOpen(const QString& step) const
 
 DbError Connection::errorFrom(const QSqlError& e, const QString& step) const
 {
-    const QString code = e.nativeErrorCode();
-    const QString text = e.text();
-    DbError::Kind kind = DbError::Kind::Other;
-    if (m_backEnd == BackEnd::Server) {
-        if (code.startsWith(QLatin1String("23")))
-            kind = DbError::Kind::Integrity;
-        else if (isConcurrencyState(code))
-            kind = DbError::Kind::Concurrency;
-        else if (e.type() == QSqlError::ConnectionError)
-            kind = DbError::Kind::NotOpen;
-    } else {
-        // SQLite primary codes: 19 constraint, 5 busy, 6 locked (extended codes keep the low byte).
-        bool ok = false;
-        const int n = code.toInt(&ok);
-        const int primary = ok ? (n & 0xff) : -1;
-        if (primary == 19 || text.contains(QLatin1String("constraint failed"), Qt::CaseInsensitive))
-            kind = DbError::Kind::Integrity;
-        else if (primary == 5 || primary == 6 || text.contains(QLatin1String("database is locked")))
-            kind = DbError::Kind::Concurrency;
-        else if (e.type() == QSqlError::ConnectionError)
-            kind = DbError::Kind::NotOpen;
-    }
-    return DbError(kind, step.isEmpty() ? QStringLiteral("Database") : step, code, text);
+    return dbErrorFrom(m_backEnd, e, step, m_name);
 }
 
 QVariant Connection::bindable(const QVariant& v) const
@@ -399,6 +521,57 @@ void Transaction::rollback()
         m_open = false;
         m_cn.rollback();
     }
+}
+
+DbError dbErrorFrom(BackEnd backEnd, const QSqlError& e, const QString& step, const QString& database)
+{
+    const QString code = e.nativeErrorCode();
+    const QString text = e.text();
+    DbError::Kind kind = DbError::Kind::Other;
+    std::optional<FileProblem> problem;
+    if (backEnd == BackEnd::Server) {
+        if (code.startsWith(QLatin1String("23")))
+            kind = DbError::Kind::Integrity;
+        else if (isConcurrencyState(code))
+            kind = DbError::Kind::Concurrency;
+        else if (e.type() == QSqlError::ConnectionError)
+            kind = DbError::Kind::NotOpen;
+        if (code == QLatin1String("XX001") || code == QLatin1String("XX002"))
+            problem = FileProblem::Damaged;
+        else if (code == QLatin1String("58030"))
+            problem = FileProblem::DiskFault;
+        else if (code == QLatin1String("53100"))
+            problem = FileProblem::DiskFull;
+        else if (code == QLatin1String("3D000"))
+            problem = FileProblem::Missing;
+    } else {
+        // SQLite primary codes: 19 constraint, 5 busy, 6 locked (extended codes keep the low byte).
+        bool ok = false;
+        const int n = code.toInt(&ok);
+        const int primary = ok ? (n & 0xff) : -1;
+        if (primary == 19 || text.contains(QLatin1String("constraint failed"), Qt::CaseInsensitive))
+            kind = DbError::Kind::Integrity;
+        else if (primary == 5 || primary == 6 || text.contains(QLatin1String("database is locked")))
+            kind = DbError::Kind::Concurrency;
+        else if (e.type() == QSqlError::ConnectionError)
+            kind = DbError::Kind::NotOpen;
+        // 8 read-only, 10 I/O error, 11 corrupt, 13 disk full, 14 cannot open, 26 not a database
+        switch (primary) {
+        case 8: problem = FileProblem::ReadOnly; break;
+        case 10: problem = FileProblem::DiskFault; break;
+        case 11:
+        case 26: problem = FileProblem::Damaged; break;
+        case 13: problem = FileProblem::DiskFull; break;
+        case 14: problem = FileProblem::Unreachable; break;
+        default: break;
+        }
+    }
+    QString advice;
+    if (problem && !database.isEmpty())
+        advice =
+            backEnd == BackEnd::Server ? serverProblemText(database, *problem) : fileProblemText(database, *problem);
+    return DbError(kind, step.isEmpty() ? QStringLiteral("Database") : step, code, text, advice,
+                   advice.isEmpty() ? std::nullopt : problem);
 }
 
 QDate toDate(const QVariant& v)

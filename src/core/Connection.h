@@ -26,6 +26,11 @@ struct ServerInfo {
     int lockTimeoutMs = 10000;
 };
 
+// Plain sentences for the user: the database, what is wrong with it, what to
+// do, and where the earlier copies are.
+QString fileProblemText(const QString& path, FileProblem problem);
+QString serverProblemText(const QString& database, FileProblem problem);
+
 class Connection {
 public:
     ~Connection();
@@ -35,7 +40,15 @@ public:
     // Opens (and with create, makes) an SQLite file in WAL mode.
     static std::shared_ptr<Connection> openSqlite(const QString& path, bool create = true,
                                                   int busyTimeoutMs = defaultBusyTimeoutMs());
+    // Opens an existing SQLite file only after SQLite's quick check: a file
+    // that is missing, empty, damaged or locked by another program, and for
+    // writing one that is read-only, throws a DbError that says so in plain
+    // words and leaves the file as it is. Without forWriting the file is only
+    // read (no journal change), as for a backup.
+    static std::shared_ptr<Connection> openSqliteChecked(const QString& path, bool forWriting = true,
+                                                         int busyTimeoutMs = defaultBusyTimeoutMs());
     // Opens a PostgreSQL database; with create, makes it first when missing.
+    // Without create a missing database throws a DbError that says so.
     static std::shared_ptr<Connection> openPostgres(const ServerInfo& server, const QString& database,
                                                     bool create = true);
     static bool postgresDatabaseExists(const ServerInfo& server, const QString& database);
@@ -86,6 +99,8 @@ public:
 
 private:
     Connection(BackEnd backEnd, QString connName, QString name);
+    static std::shared_ptr<Connection> openSqliteFile(const QString& path, int busyTimeoutMs);
+    void setSqliteModes();
     DbError errorFrom(const QSqlError& e, const QString& step) const;
     void ensureOpen(const QString& step) const;
 
@@ -111,6 +126,11 @@ private:
     Connection& m_cn;
     bool m_open = true;
 };
+
+// The DbError for a driver failure on a database (a file path or a server
+// database name): its kind, and when the file, the disk or the server is at
+// fault, the plain advice that names the database and says what to do.
+DbError dbErrorFrom(BackEnd backEnd, const QSqlError& e, const QString& step, const QString& database);
 
 // Reads a stored date/time whatever the back end returned (QDate or ISO text).
 QDate toDate(const QVariant& v);

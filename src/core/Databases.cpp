@@ -80,17 +80,26 @@ ConnectionPtr open(const AppState& st, const QString& fileName, bool create)
     return Connection::openSqlite(localPath(st, fileName), create);
 }
 
+ConnectionPtr openExisting(const AppState& st, const QString& fileName)
+{
+    if (useServer(st, fileName))
+        return Connection::openPostgres(st.server, catalogName(st.server, fileName), false);
+    if (st.backEnd() != BackEnd::Files && st.backEnd() != BackEnd::Server)
+        return open(st, fileName, false);  // says the back end is not defined
+    return Connection::openSqliteChecked(localPath(st, fileName));
+}
+
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create)
 {
-    const bool existed = exists(st, fileName);
-    ConnectionPtr cn = open(st, fileName, create);
+    const bool existed = !create || exists(st, fileName);
+    ConnectionPtr cn = create ? open(st, fileName, true) : openExisting(st, fileName);
     const QString kind = schemaKind(fileName);
     if (!kind.isEmpty())
         Schema::update(*cn, Schema::definition(kind), ctx, existed ? Schema::Mode::MissingOnly : Schema::Mode::Full);
     return cn;
 }
 
-void openShared(AppState& st)
+void openShared(AppState& st, bool create)
 {
     Schema::Context ctx;
     st.gstrSysDb = SysDb;
@@ -100,12 +109,12 @@ void openShared(AppState& st)
     st.gstrStkLogDb = StkLogDb;
     st.gstrCntDb = CntDb;
     st.gstrChangesDb = ChangesDb;
-    st.gcnSys = openUpdated(st, SysDb, ctx, true);
-    st.gcnDatSet = openUpdated(st, DatSetDb, ctx, true);
-    st.gcnDatWk = openUpdated(st, DatWkDb, ctx, true);
-    st.gcnCnt = openUpdated(st, CntDb, ctx, true);
-    st.gcnStkLog = openUpdated(st, StkLogDb, ctx, true);
-    st.gcnChanges = openUpdated(st, ChangesDb, ctx, true);
+    st.gcnSys = openUpdated(st, SysDb, ctx, create);
+    st.gcnDatSet = openUpdated(st, DatSetDb, ctx, create);
+    st.gcnDatWk = openUpdated(st, DatWkDb, ctx, create);
+    st.gcnCnt = openUpdated(st, CntDb, ctx, create);
+    st.gcnStkLog = openUpdated(st, StkLogDb, ctx, create);
+    st.gcnChanges = openUpdated(st, ChangesDb, ctx, create);
 }
 
 void openCompany(AppState& st, int newId, int oldId)
@@ -129,11 +138,19 @@ void openCompany(AppState& st, int newId, int oldId)
     ctx.oldId = oldId;
     ctx.frDate = fr;
     ctx.toDate = to;
-    st.gcnMst = openUpdated(st, masterDb(newId), ctx, true);
-    st.gcnSet = openUpdated(st, settingsDb(newId), ctx, true);
-    st.gcnFrmt = openUpdated(st, formatDb(newId), ctx, true);
-    st.gcnSec = openUpdated(st, usersDb(newId), ctx, true);
-    st.gcnYear = openUpdated(st, yearFile.isEmpty() ? yearDb(newId, oldId) : yearFile, ctx, true);
+    // Made only with the company or year: a lost or broken file is reported,
+    // never made anew empty. The connections opened before a failure close
+    // with these locals.
+    ConnectionPtr mst = openUpdated(st, masterDb(newId), ctx);
+    ConnectionPtr set = openUpdated(st, settingsDb(newId), ctx);
+    ConnectionPtr frmt = openUpdated(st, formatDb(newId), ctx);
+    ConnectionPtr sec = openUpdated(st, usersDb(newId), ctx);
+    ConnectionPtr year = openUpdated(st, yearFile.isEmpty() ? yearDb(newId, oldId) : yearFile, ctx);
+    st.gcnMst = mst;
+    st.gcnSet = set;
+    st.gcnFrmt = frmt;
+    st.gcnSec = sec;
+    st.gcnYear = year;
 
     st.gintNewId = newId;
     st.gintOldId = oldId;
@@ -183,7 +200,7 @@ void ensureInstallation(AppState& st)
     Schema::Context ctx;
     openUpdated(st, DatDetDb, ctx, true)->close();
     openUpdated(st, SettingsDb, ctx, true)->close();
-    openShared(st);
+    openShared(st, true);
     if (!st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst"))) {
         const QDate fr = financialYearStart(QDate::currentDate());
         createCompany(st, QStringLiteral("My Company"), fr, fr.addYears(1).addDays(-1));

@@ -31,13 +31,21 @@ bool alwaysLocal(const QString& fileName);
 
 bool exists(const AppState& st, const QString& fileName);
 ConnectionPtr open(const AppState& st, const QString& fileName, bool create = false);
-// Opens (creating when asked) and adds what the structure lacks; a database
-// made just now gets the full run with its fixed rows.
+// Opens a database that must be there already, checked first (SQLite's
+// quick check for a file): one that is missing, empty, damaged, read-only or
+// locked throws a DbError that names it, and is left as it is.
+ConnectionPtr openExisting(const AppState& st, const QString& fileName);
+// With create, opens (making it when missing) and adds what the structure
+// lacks, a database made just now getting the full run with its fixed rows.
+// Without create, the database is opened by openExisting, then updated.
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create = false);
 
-// Opens the shared databases into the state, creating any that is missing.
-void openShared(AppState& st);
-// Opens the company's and year's databases and sets the open company and year.
+// Opens the shared databases into the state. With create (first start) any
+// that is missing is made; otherwise each must be there and sound.
+void openShared(AppState& st, bool create = false);
+// Opens the company's and year's databases, each of which must be there and
+// sound, and sets the open company and year. On a failure nothing of the
+// company stays open.
 void openCompany(AppState& st, int newId, int oldId);
 // Creates a company with one financial year and all its databases. Returns the company id.
 int createCompany(AppState& st, const QString& name, const QDate& frDate, const QDate& toDate, int companyType = 3);

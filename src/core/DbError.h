@@ -3,18 +3,30 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
+
+// What is wrong with a database file (or server database), as the user is told.
+enum class FileProblem { Missing, Empty, Damaged, ReadOnly, Locked, Unreadable, Unreachable, DiskFault, DiskFull };
 
 class DbError : public std::runtime_error {
 public:
     enum class Kind { Integrity, Concurrency, NotOpen, Other };
 
-    DbError(Kind kind, QString step, QString nativeCode, QString description);
+    // advice: when the file, the disk or the server is at fault, a plain
+    // sentence that names the database and says what to do; the description
+    // carries it on its own lines, so every error box shows it.
+    DbError(Kind kind, QString step, QString nativeCode, QString description, const QString& advice = {},
+            std::optional<FileProblem> problem = {});
 
     Kind kind() const { return m_kind; }
     const QString& step() const { return m_step; }
     const QString& nativeCode() const { return m_nativeCode; }
+    // The driver's text, followed by the advice when there is one.
     const QString& description() const { return m_description; }
+    const QString& advice() const { return m_advice; }
+    // Set when the database itself (or its disk) is at fault.
+    std::optional<FileProblem> problem() const { return m_problem; }
     // Number shown in error boxes: the driver's code when numeric, else 0.
     int number() const;
 
@@ -26,4 +38,6 @@ private:
     QString m_step;
     QString m_nativeCode;
     QString m_description;
+    QString m_advice;
+    std::optional<FileProblem> m_problem;
 };

@@ -457,12 +457,7 @@ void MDIPharma::closeEvent(QCloseEvent* e)
     }
     m_st.closeAll();
     if (Msg::ask(QStringLiteral("Do you want to take backup?"))) {
-        const Backup::Result r = Backup::TakeBackup(m_st, serverDbs);
-        if (r.ok())
-            Msg::info(QStringLiteral("The backup has been taken in the folder %1.").arg(r.folder));
-        else
-            Msg::error(QStringLiteral("The backup in the folder %1 is not complete:\n\n%2")
-                           .arg(r.folder, r.failed.join(QLatin1Char('\n'))));
+        Msg::show(Backup::ResultBox(Backup::TakeBackup(m_st, serverDbs)));
     }
     m_st.gfrmMain = nullptr;
     e->accept();
