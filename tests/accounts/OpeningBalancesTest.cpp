@@ -237,8 +237,9 @@ TEST_P(OpeningBalancesTest, NothingIsLockedWhileAnItemIsSettled)
                               ++asked;
                               EXPECT_EQ(st().gcnYear->transactionDepth(), 0);
                               // The party's old item is not offered: it goes before the new one is made.
-                              if (b.actId == party)
+                              if (b.actId == party) {
                                   EXPECT_TRUE(l.rows.isEmpty());
+                              }
                               // Another workstation can write meanwhile.
                               Transaction t(*other);
                               other->execute(QStringLiteral("UPDATE OpBal SET OpRmk = ? WHERE ActId = ?"),
