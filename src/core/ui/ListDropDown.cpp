@@ -1,4 +1,4 @@
-#include "masters/ui/ListDropDown.h"
+#include "core/ui/ListDropDown.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,7 +16,7 @@ public:
     {
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason) {
+            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason) {
                 QPointer<QComboBox> c = m_combo;
                 QTimer::singleShot(0, m_combo, [c] {
                     if (c && c->hasFocus() && c->count() > 0 && !(c->view() && c->view()->isVisible()))
@@ -32,6 +32,10 @@ private:
 };
 }  // namespace
 
-void install(QComboBox* combo) { combo->installEventFilter(new Dropper(combo)); }
+void install(QComboBox* combo)
+{
+    if (!combo->findChild<Dropper*>(QString(), Qt::FindDirectChildrenOnly))
+        combo->installEventFilter(new Dropper(combo));
+}
 
 }  // namespace ListDropDown

@@ -1,5 +1,6 @@
-// Lists of the account definition windows drop down when the keyboard
-// reaches them (Enter or Tab), so the user picks with the arrows and Enter.
+// Lists that drop down when the keyboard reaches them (Enter, Tab, Shift+Tab
+// or the Alt-letter of their label), so the user picks with the arrows and
+// Enter. A click or a return from a message box leaves them closed.
 #pragma once
 
 class QComboBox;
