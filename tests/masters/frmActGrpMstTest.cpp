@@ -198,10 +198,8 @@ TEST_F(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
         for (int i = 0; i < dlg->lvS->topLevelItemCount(); ++i)
             lines << dlg->lvS->topLevelItem(i)->text(0);
         EXPECT_EQ(QApplication::focusWidget(), dlg->lvS);
-        QTest::keyClick(dlg->lvS, Qt::Key_Down);  // Cash-in-Hand
-        QTest::keyClick(dlg->lvS, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), dlg->cmdSelect);
-        QTest::keyClick(dlg->cmdSelect, Qt::Key_Return);
+        QTest::keyClick(dlg->lvS, Qt::Key_Down);    // Cash-in-Hand
+        QTest::keyClick(dlg->lvS, Qt::Key_Return);  // picks it
     });
     QTest::keyClick(win.get(), Qt::Key_F9);
     EXPECT_EQ(lines.value(0), QStringLiteral("Capital Account"));
