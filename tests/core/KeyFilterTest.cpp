@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -193,4 +194,31 @@ TEST(KeyFilter, EnterReachesEveryControlOfAWindowThatAsksForIt)
     QTest::keyClick(f.edits[1], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f.edits[1]);
     EXPECT_EQ(seen.last(), QStringLiteral("txtB"));
+}
+
+TEST(KeyFilter, ADateBoxTakesTypedDigitsAndBackspace)
+{
+    for (const bool popup : {false, true}) {
+        Form f;
+        auto* dtp = new QDateEdit(QDate(2026, 4, 1), &f);
+        dtp->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        dtp->setCalendarPopup(popup);
+        f.layout()->addWidget(dtp);
+        QWidget::setTabOrder(f.edits[0], dtp);
+        QWidget::setTabOrder(dtp, f.edits[2]);
+        activate(&f);
+        f.edits[0]->setFocus();
+        QTest::keyClick(f.edits[0], Qt::Key_Return);
+        QCoreApplication::processEvents();  // entering a text field selects its text
+        QWidget* typed = QApplication::focusWidget();
+        ASSERT_TRUE(typed == dtp || dtp->isAncestorOf(typed));
+        QTest::keyClicks(typed, QStringLiteral("15082026"));
+        EXPECT_EQ(dtp->date(), QDate(2026, 8, 15)) << (popup ? "with calendar" : "plain");
+        // Backspace takes back the year's last digit; another takes its place.
+        QTest::keyClick(typed, Qt::Key_Backspace);
+        QTest::keyClicks(typed, QStringLiteral("7"));
+        EXPECT_EQ(dtp->date(), QDate(2027, 8, 15)) << (popup ? "with calendar" : "plain");
+        QTest::keyClick(typed, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
+    }
 }

@@ -8,10 +8,51 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 class MDIPharmaTest : public CoreWindowTest {};
+
+// A document window with its own fields, Alt-letter buttons and a Close
+// button, as the master windows have.
+class DocForm : public QWidget {
+public:
+    explicit DocForm(AppState&)
+    {
+        setObjectName(QStringLiteral("DocForm"));
+        setWindowTitle(QStringLiteral("Doc Form"));
+        auto* lay = new QVBoxLayout(this);
+        auto* lbl = new QLabel(QStringLiteral("&Name"), this);
+        lay->addWidget(lbl);
+        for (const char* n : {"txtFirst", "txtSecond"}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString::fromLatin1(n));
+            lay->addWidget(e);
+        }
+        lbl->setBuddy(findChild<QLineEdit*>(QStringLiteral("txtSecond")));
+        for (const char* c : {"&Edit", "Sea&rch", "C&lose"}) {
+            auto* b = new QPushButton(QString::fromLatin1(c), this);
+            b->setObjectName(QString::fromLatin1(c).remove(QLatin1Char('&')));
+            lay->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, b] { pressed << b->objectName(); });
+        }
+        connect(findChild<QPushButton*>(QStringLiteral("Close")), &QPushButton::clicked, this, &QWidget::close);
+    }
+    QStringList pressed;
+    bool refuse = false;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++asked;
+        e->setAccepted(!refuse);
+    }
+};
 }  // namespace
 
 TEST_P(MDIPharmaTest, AnItemAppearsOnlyOnceItsWindowExists)
@@ -194,6 +235,96 @@ TEST_P(MDIPharmaTest, ExitWithBackupCopiesEveryDatabaseAndLeavesNothingOpen)
     again.server = st().server;
     ConnectionPtr year = Databases::open(again, yearFile);
     EXPECT_FALSE(year->exists(QStringLiteral("SELECT 1 FROM OpBal WHERE OpBalId = 987654")));
+}
+
+TEST_P(MDIPharmaTest, AWindowFromTheMenuTakesTheKeyboardAtItsFirstField)
+{
+    logInSuper();
+    WindowRegistry::add<DocForm>(QStringLiteral("RptLedger"));
+    MDIPharma main(st());
+    activate(&main);
+    main.action(QStringLiteral("mnuLedg2"))->trigger();
+    auto* doc = main.findChild<DocForm*>(QStringLiteral("DocForm"));
+    ASSERT_NE(doc, nullptr);
+    auto* first = doc->findChild<QLineEdit*>(QStringLiteral("txtFirst"));
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CROCIN"));
+    EXPECT_EQ(first->text(), QStringLiteral("CROCIN"));
+
+    // Brought forward again from the menu, it takes the keyboard back.
+    auto* other = new QLineEdit;
+    main.mdiArea()->addSubWindow(other)->show();
+    other->setFocus();
+    main.action(QStringLiteral("mnuLedg2"))->trigger();
+    EXPECT_TRUE(doc->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_P(MDIPharmaTest, AltLettersOfTheWindowInFrontBeatTheMenuBar)
+{
+    logInSuper();
+    WindowRegistry::add<DocForm>(QStringLiteral("RptLedger"));
+    MDIPharma main(st());
+    activate(&main);
+    auto* doc = dynamic_cast<DocForm*>(main.openItem(QStringLiteral("mnuLedg2")));
+    ASSERT_NE(doc, nullptr);
+    auto* first = doc->findChild<QLineEdit*>(QStringLiteral("txtFirst"));
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_E, Qt::AltModifier);                        // "&Edit", not the menu "&Entries"
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);  // "Sea&rch", not "&Reports"
+    EXPECT_EQ(doc->pressed, QStringList({QStringLiteral("Edit"), QStringLiteral("Search")}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // A label's letter takes the focus to its field, where the typing goes.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    auto* second = doc->findChild<QLineEdit*>(QStringLiteral("txtSecond"));
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    QTest::keyClicks(second, QStringLiteral("abc"));
+    EXPECT_EQ(second->text(), QStringLiteral("abc"));
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+
+    // A letter the window does not use still opens the main menu.
+    QTest::keyClick(second, Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+    doc->findChild<QPushButton*>(QStringLiteral("Edit"))->setEnabled(false);
+    QTest::keyClick(second, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(doc->pressed.size(), 2);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget()->objectName(), QStringLiteral("mnuEntries"));
+    QApplication::activePopupWidget()->close();
+}
+
+TEST_P(MDIPharmaTest, TheWindowsOwnCloseButtonTakesItsFrameAlong)
+{
+    logInSuper();
+    WindowRegistry::add<DocForm>(QStringLiteral("RptLedger"));
+    MDIPharma main(st());
+    activate(&main);
+    auto* doc = dynamic_cast<DocForm*>(main.openItem(QStringLiteral("mnuLedg2")));
+    ASSERT_NE(doc, nullptr);
+    QPointer<QMdiSubWindow> frame = main.mdiArea()->subWindowList().value(0);
+    ASSERT_TRUE(frame);
+
+    // A window that refuses to close keeps its frame.
+    doc->refuse = true;
+    doc->findChild<QPushButton*>(QStringLiteral("Close"))->click();
+    EXPECT_EQ(doc->asked, 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(main.openWindowTitles(), QStringList{QStringLiteral("Doc Form")});
+
+    doc->refuse = false;
+    QPointer<DocForm> gone = doc;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(doc->asked, 2);  // asked once, not again by its frame
+    EXPECT_TRUE(main.openWindowTitles().isEmpty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+
+    // The frame's own close asks the window once as well, and it opens afresh.
+    doc = dynamic_cast<DocForm*>(main.openItem(QStringLiteral("mnuLedg2")));
+    ASSERT_NE(doc, nullptr);
+    main.mdiArea()->subWindowList().value(0)->close();
+    EXPECT_EQ(doc->asked, 1);
+    EXPECT_TRUE(main.openWindowTitles().isEmpty());
 }
 
 INSTANTIATE_BOTH_BACKENDS(MDIPharmaTest);

@@ -5,6 +5,7 @@
 #include "masters/AccountData.h"
 #include "masters/ui/frmSrchActGrp.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,8 +55,13 @@ TEST_F(frmActGrpMstTest, NewGroupGetsId31AndSavesWithItsType)
     EXPECT_TRUE(fieldsEnabled());
     EXPECT_EQ(win->lblId->text(), QStringLiteral("31"));
     EXPECT_EQ(QApplication::focusWidget(), win->cmbGrpType);
-    QTest::keyClick(win->cmbGrpType, Qt::Key_Down);
-    QTest::keyClick(win->cmbGrpType, Qt::Key_Down);  // Liability
+    // Reached by Enter, the type list drops down; the arrows and Enter pick.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return win->cmbGrpType->view()->isVisible(); }, 1000));
+    QAbstractItemView* drop = win->cmbGrpType->view();
+    QTest::keyClick(drop, Qt::Key_Down);  // from the first line to Liability
+    QTest::keyClick(drop, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([drop] { return !drop->isVisible(); }, 1000));
+    EXPECT_EQ(win->cmbGrpType->currentText(), QStringLiteral("Liability"));
     QTest::keyClick(win->cmbGrpType, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), win->chkPNL);
     QTest::keyClick(win->chkPNL, Qt::Key_Space);
@@ -198,10 +204,8 @@ TEST_F(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
         for (int i = 0; i < dlg->lvS->topLevelItemCount(); ++i)
             lines << dlg->lvS->topLevelItem(i)->text(0);
         EXPECT_EQ(QApplication::focusWidget(), dlg->lvS);
-        QTest::keyClick(dlg->lvS, Qt::Key_Down);  // Cash-in-Hand
-        QTest::keyClick(dlg->lvS, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), dlg->cmdSelect);
-        QTest::keyClick(dlg->cmdSelect, Qt::Key_Return);
+        QTest::keyClick(dlg->lvS, Qt::Key_Down);    // Cash-in-Hand
+        QTest::keyClick(dlg->lvS, Qt::Key_Return);  // picks it
     });
     QTest::keyClick(win.get(), Qt::Key_F9);
     EXPECT_EQ(lines.value(0), QStringLiteral("Capital Account"));

@@ -332,3 +332,28 @@ TEST_F(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
     EXPECT_TRUE(win->lblId->text().isEmpty());
     EXPECT_EQ(buttons(), QStringLiteral("0111011")) << "the state stays as it was";
 }
+
+TEST_F(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
+{
+    QTest::keyClick(win.get(), Qt::Key_F8);
+    ASSERT_EQ(focus(), win->txtActName);
+    QTest::keyClicks(focus(), QStringLiteral("RAMA"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    for (QComboBox* list : {win->cmbGrp, win->CboMType, win->cboActType}) {
+        ASSERT_EQ(focus(), list);
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->view()->isVisible(); }, 1000))
+            << list->objectName().toStdString();
+        QTest::keyClick(list->view(), Qt::Key_Escape);  // closes the list only
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); }, 1000));
+        QTest::keyClick(focus(), Qt::Key_Return);
+    }
+    EXPECT_EQ(focus(), win->chkLBT);
+    win->cmbState->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return win->cmbState->view()->isVisible(); }, 1000));
+    win->cmbState->hidePopup();
+    // The area list is not one of them.
+    win->cmbArea->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    EXPECT_FALSE(win->cmbArea->view()->isVisible());
+}

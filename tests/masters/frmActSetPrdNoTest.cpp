@@ -226,9 +226,8 @@ TEST_F(frmActSetPrdNoTest, ADefinitionPickedInTheSearchIsShown)
         EXPECT_TRUE(dlg.lvS->isColumnHidden(2));
         dlg.lvS->setFocus();
         dlg.lvS->setCurrentItem(dlg.lvS->topLevelItem(1));
-        QTest::keyClick(dlg.lvS, Qt::Key_Return);
-        ASSERT_TRUE(dlg.cmdSelect->hasFocus());
-        QTest::keyClick(dlg.cmdSelect, Qt::Key_Return);
+        QTest::keyClick(dlg.lvS, Qt::Key_Return);  // Enter on the line picks it
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.lblDocId, 93);
     };
     w.cmdSearch->click();

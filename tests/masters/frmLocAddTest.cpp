@@ -40,17 +40,19 @@ protected:
     // Types into the field with the focus and presses Enter.
     static void enter(const QString& text)
     {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        if (!text.isEmpty())
-            QTest::keyClicks(f, text);
-        QTest::keyClick(f, Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        // Each key goes where the focus is then: a dropped list closes at the first.
+        for (const QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
     }
+    // The field, or the dropped list of a place list, has the keyboard.
     static bool focusIn(QWidget* w)
     {
         QWidget* f = QApplication::focusWidget();
-        return f && (f == w || w->isAncestorOf(f));
+        auto* list = qobject_cast<QComboBox*>(w);
+        return f && (f == w || w->isAncestorOf(f) || (list && f == list->view()));
     }
     void addOwnRow(int locId)
     {
@@ -83,8 +85,10 @@ TEST_P(frmLocAddTest, EmptyCompanyIsEnteredByKeysAndTheFirstSaveMakesTheOwnRow)
     enter("");
     enter("");
     ASSERT_TRUE(focusIn(w.CboCity));
-    enter("pune");
+    EXPECT_TRUE(w.CboCity->view()->isVisible()) << "entering a place list drops it down";
+    enter("pune");  // typing closes it and goes into its text
     ASSERT_TRUE(focusIn(w.CboState)) << rec.texts().join('|').toStdString();
+    EXPECT_TRUE(w.CboState->view()->isVisible());
     EXPECT_EQ(w.placeId(w.CboCity), 3);
     enter("Maharashtra");
     enter("India");

@@ -56,13 +56,11 @@ TEST_F(frmSrchActTest, ListsGroupedAccountsAndSortsCodesAsText)
     dlg->lvS->header()->sectionClicked(1);
     EXPECT_EQ(column(dlg->lvS, 1), (QStringList{QStringLiteral("10"), QStringLiteral("9")}));
 
-    // Down to the second line, Enter moves to Select, Enter presses it.
+    // Down to the second line, Enter picks it.
     dlg->lvS->setCurrentItem(dlg->lvS->topLevelItem(0));
     dlg->lvS->setFocus();
     QTest::keyClick(dlg->lvS, Qt::Key_Down);
     QTest::keyClick(dlg->lvS, Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), dlg->cmdSelect);
-    QTest::keyClick(dlg->cmdSelect, Qt::Key_Return);
     EXPECT_EQ(lblId.text(), QStringLiteral("31"));
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(name.text(), QStringLiteral("OLD NAME")) << "the caller loads the account itself";

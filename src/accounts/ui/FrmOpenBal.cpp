@@ -2,7 +2,7 @@
 
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "accounts/ui/RptOpBal.h"
-#include "masters/ui/ListDropDown.h"
+#include "core/ui/ListDropDown.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/LibFun03.h"

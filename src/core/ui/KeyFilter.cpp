@@ -5,16 +5,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
 
 KeyFilter::KeyFilter(QObject* parent) : QObject(parent) {}
 
@@ -74,6 +79,102 @@ static QWidget* nextControl(QWidget* w)
     return next && next != w && win->isAncestorOf(next) ? next : nullptr;
 }
 
+// The document window (inside the main window's document area) the keys of
+// this widget belong to: the one it sits in, or the active one when the focus
+// is elsewhere in the main window.
+static QWidget* documentWindowOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return sub->widget();
+        if (p->isWindow())
+            break;
+    }
+    if (auto* area = w->window()->findChild<QMdiArea*>())
+        if (QMdiSubWindow* sub = area->activeSubWindow())
+            return sub->widget();
+    return nullptr;
+}
+
+static bool usable(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+// What an Alt-letter does in a window: the letter after "&" in a caption
+// presses that button, hands the focus to that label's field or shows that
+// tab. A letter that several controls share only moves the focus on to the
+// next of them, as Qt does.
+static std::function<void()> mnemonicAction(QWidget* window, const QKeySequence& key)
+{
+    struct Hit {
+        QWidget* target;  // where the focus goes
+        std::function<void()> act;
+    };
+    QList<Hit> hits;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (usable(b) && QKeySequence::mnemonic(b->text()) == key)
+            hits.append({b, [b = QPointer<QAbstractButton>(b)] {
+                             if (!b)
+                                 return;
+                             if (b->isCheckable() && b->focusPolicy() != Qt::NoFocus)
+                                 b->setFocus(Qt::ShortcutFocusReason);
+                             b->click();
+                         }});
+    }
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (l->isVisible() && l->buddy() && usable(l->buddy()) && QKeySequence::mnemonic(l->text()) == key)
+            hits.append({l->buddy(), [f = QPointer<QWidget>(l->buddy())] {
+                             if (f)
+                                 f->setFocus(Qt::ShortcutFocusReason);
+                         }});
+    }
+    for (QTabBar* t : window->findChildren<QTabBar*>()) {
+        if (!usable(t))
+            continue;
+        for (int i = 0; i < t->count(); ++i)
+            if (t->isTabEnabled(i) && QKeySequence::mnemonic(t->tabText(i)) == key)
+                hits.append({t, [t = QPointer<QTabBar>(t), i] {
+                                 if (t)
+                                     t->setCurrentIndex(i);
+                             }});
+    }
+    if (hits.size() <= 1)
+        return hits.isEmpty() ? std::function<void()>() : hits.first().act;
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < hits.size(); ++i)
+        if (focus && (focus == hits[i].target || hits[i].target->isAncestorOf(focus)))
+            next = (i + 1) % hits.size();
+    return [t = QPointer<QWidget>(hits[next].target)] {
+        if (t)
+            t->setFocus(Qt::ShortcutFocusReason);
+    };
+}
+
+static std::function<void()> documentMnemonic(QWidget* w, const QKeyEvent* ke)
+{
+    const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::AltModifier || ke->key() < Qt::Key_0 || ke->key() > Qt::Key_Z)
+        return {};
+    QWidget* doc = documentWindowOf(w);
+    if (!doc)
+        return {};
+    return mnemonicAction(doc, QKeySequence(ke->keyCombination()));
+}
+
+// A dialog or message box that closes hands the keyboard back to the window
+// it belongs to; some window managers leave no window active instead.
+static void returnFromDialog(QWidget* dlg)
+{
+    if (!dlg || !dlg->isWindow() || dlg->windowType() != Qt::Dialog || !dlg->parentWidget())
+        return;
+    QPointer<QWidget> back = dlg->parentWidget()->window();
+    QPointer<QWidget> gone = dlg;
+    QTimer::singleShot(0, back, [back, gone] {
+        QWidget* active = QApplication::activeWindow();
+        if (back && back->isVisible() && (!active || active == gone || !active->isVisible()))
+            back->activateWindow();
+    });
+}
+
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     static bool delivering = false;  // the Enter handed to a control itself
@@ -81,16 +182,33 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::FocusIn) {
         auto* fe = static_cast<QFocusEvent*>(event);
-        if (auto* le = qobject_cast<QLineEdit*>(watched); le && fe->reason() != Qt::PopupFocusReason)
+        // A date box keeps its own section selection, so typed digits fill
+        // the day, month and year in turn.
+        if (auto* le = qobject_cast<QLineEdit*>(watched);
+            le && fe->reason() != Qt::PopupFocusReason && !qobject_cast<QDateTimeEdit*>(le->parentWidget()))
             QTimer::singleShot(0, le, &QLineEdit::selectAll);
         return false;
     }
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() == QEvent::Hide) {
+        returnFromDialog(qobject_cast<QWidget*>(watched));
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w != QApplication::focusWidget())
+    if (!w || (w != QApplication::focusWidget() && !(w->isWindow() && !QApplication::focusWidget())))
         return false;
     auto* ke = static_cast<QKeyEvent*>(event);
+    // An Alt-letter of the document window in front beats the main window's
+    // menu bar: claim it before the shortcuts see it, act on the key press.
+    if (std::function<void()> act = documentMnemonic(w, ke)) {
+        if (event->type() == QEvent::KeyPress)
+            act();
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     const int key = ke->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
         if (taggedNoEnter(w))

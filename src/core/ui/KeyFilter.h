@@ -2,7 +2,9 @@
 // a control tagged "NOENTER"), Esc closes the window, entering a text field
 // selects its text. Installed once on the application. The function keys
 // (F2 edit, F3 delete, F5 print, F6 save, F7 cancel, F8 new, F9 search, F12
-// save, print and new) press the button a window binds to them.
+// save, print and new) press the button a window binds to them. In the main
+// window an Alt-letter of the document window in front (a button, a label's
+// field, a tab) wins over the menu bar's.
 #pragma once
 
 #include <QKeySequence>

@@ -3,6 +3,8 @@
 #include "core/Backup.h"
 #include "core/EntryForms.h"
 #include "core/Msg.h"
+#include "core/ui/DocSubWindow.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/frmLogin.h"
 #include "core/ui/frmSelAccPhrm.h"
 #include "core/ui/frmSuperPass.h"
@@ -299,10 +301,8 @@ QWidget* MDIPharma::showWindow(const QString& windowName, const OpenRequest& req
         if (QWidget* w = m_single.value(key)) {
             applyRequest(w);
             for (QMdiSubWindow* sub : m_mdi->subWindowList())
-                if (sub->widget() == w) {
-                    sub->showNormal();
-                    m_mdi->setActiveSubWindow(sub);
-                }
+                if (sub->widget() == w)
+                    DocSubWindow::bringForward(sub);
             return w;
         }
     }
@@ -317,14 +317,14 @@ QWidget* MDIPharma::place(QWidget* w, const QString& key, bool single)
 {
     if (auto* dlg = qobject_cast<QDialog*>(w)) {
         dlg->setParent(this, dlg->windowFlags() | Qt::Dialog);
+        TitleWidth::fit(dlg);
         dlg->exec();
         delete dlg;
         return nullptr;
     }
     // The window's own size (or its preferred one), inside the document area.
     const QSize want = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).expandedTo(w->minimumSizeHint());
-    QMdiSubWindow* sub = m_mdi->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = DocSubWindow::add(m_mdi, w);
     const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
     const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
     sub->resize((want + QSize(2 * frame, title + 2 * frame)).boundedTo(m_mdi->viewport()->size()));
@@ -337,8 +337,7 @@ QWidget* MDIPharma::place(QWidget* w, const QString& key, bool single)
     sub->move(at);
     if (single)
         m_single.insert(key, w);
-    sub->show();
-    m_mdi->setActiveSubWindow(sub);
+    DocSubWindow::bringForward(sub);
     return w;
 }
 

@@ -1,9 +1,12 @@
 #include "core/ui/MessageBoxHandler.h"
 
 #include "core/Msg.h"
+#include "core/ui/TitleWidth.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace MessageBoxHandler {
 
@@ -35,6 +38,10 @@ void install()
                     box.setDefaultButton(static_cast<QPushButton*>(btn));
             }
         }
+        // The box sizes itself to its text; a short text must not cut the title.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(TitleWidth::needed(&box, b.title), 0, QSizePolicy::Fixed), grid->rowCount(),
+                          0, 1, grid->columnCount());
         const int r = box.exec();
         for (const Map& m : map)
             if (r == m.qt)

@@ -63,6 +63,11 @@ FrmUnitCnv::FrmUnitCnv(AppState& st, QWidget* parent) : QDialog(parent), m_st(st
     entry->addWidget(txtFactor, 1, 3);
     entry->addWidget(label(QStringLiteral("&To Unit"), cboToUnit), 1, 4);
     entry->addWidget(cboToUnit, 1, 5);
+    // The two unit lists and the factor share the width; a long unit name shows whole.
+    for (QComboBox* c : {cboFrUnit, cboToUnit})
+        c->setMinimumContentsLength(10);
+    for (int col : {1, 3, 5})
+        entry->setColumnStretch(col, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdAdd);

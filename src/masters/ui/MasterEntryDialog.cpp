@@ -4,6 +4,8 @@
 
 #include "core/DbError.h"
 #include "core/Msg.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/TitleWidth.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,6 +25,7 @@ MasterEntryDialog::MasterEntryDialog(AppState& st, SmallMasters::Kind kind, cons
 {
     setObjectName(setup.windowName);
     setWindowTitle(setup.caption);
+    TitleWidth::fit(this);
     const SmallMasters::Def& d = SmallMasters::def(kind);
     // Codes and names of these masters never hold an apostrophe; terms are kept
     // as typed.
@@ -45,11 +48,13 @@ MasterEntryDialog::MasterEntryDialog(AppState& st, SmallMasters::Kind kind, cons
     if (noApostrophe)
         txtName->setValidator(noApostrophe);
     txtName->installEventFilter(this);
+    // Wide enough to show a usual name whole.
+    txtName->setMinimumWidth(txtName->fontMetrics().averageCharWidth() * qMin(d.nameWidth > 0 ? d.nameWidth : 40, 40));
     form->addRow(setup.nameCaption, txtName);
     if (setup.locations) {
         CboLoc = new QComboBox(this);
         CboLoc->setObjectName(QStringLiteral("CboLoc"));
-        CboLoc->installEventFilter(this);
+        ListDropDown::install(CboLoc);
         form->addRow(QStringLiteral("Location :"), CboLoc);
     }
     lblId = new QLabel(this);
@@ -190,13 +195,6 @@ bool MasterEntryDialog::eventFilter(QObject* watched, QEvent* event)
         if (!m_checking && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
             !txtName->isReadOnly() && !txtName->text().isEmpty() && isVisible())
             refuseDuplicateTerm();
-    } else if (watched == CboLoc && event->type() == QEvent::FocusIn) {
-        // Entering the location list opens it.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && CboLoc->count() > 0)
-            QTimer::singleShot(0, CboLoc, [c = CboLoc] {
-                if (c->hasFocus())
-                    c->showPopup();
-            });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/PubRec.h"
+#include "core/ui/DocSubWindow.h"
 
 #include "masters/ProductListModel.h"
 
@@ -40,7 +41,9 @@ PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const s
     d->resize(size);
     QObject::connect(list->header(), &QHeaderView::sectionClicked, d,
                      [list](int col) { list->sortItems(col, Qt::AscendingOrder); });
-    QObject::connect(list, &QTreeWidget::itemDoubleClicked, d, [select] { select(); });
+    // Enter on the highlighted line or a double click picks it.
+    list->setProperty("tag", QStringLiteral("NOENTER"));
+    QObject::connect(list, &QTreeWidget::activated, d, [select] { select(); });
     QObject::connect(b.select, &QPushButton::clicked, d, [select] { select(); });
     return b;
 }
@@ -75,13 +78,11 @@ void showWindow(AppState& st, QWidget* w)
     }
     for (QMdiSubWindow* sub : mdi->subWindowList()) {
         if (sub->widget() == w) {
-            sub->show();
-            mdi->setActiveSubWindow(sub);
+            DocSubWindow::bringForward(sub);
             return;
         }
     }
-    QMdiSubWindow* sub = mdi->addSubWindow(w);
-    sub->show();
+    DocSubWindow::bringForward(DocSubWindow::add(mdi, w));
 }
 
 void requeryProductLists(AppState& st)

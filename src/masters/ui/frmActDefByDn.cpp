@@ -2,7 +2,7 @@
 
 #include "core/Msg.h"
 #include "masters/ByDownDefs.h"
-#include "masters/ui/ListDropDown.h"
+#include "core/ui/ListDropDown.h"
 #include "masters/ui/MastersUi.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "masters/ui/frmActGrpMst.h"
 
 #include "core/Msg.h"
+#include "core/ui/ListDropDown.h"
 #include "masters/AccountData.h"
 #include "masters/ui/MastersUi.h"
 #include "masters/ui/frmSrchActGrp.h"
@@ -31,6 +32,7 @@ frmActGrpMst::frmActGrpMst(AppState& st, QWidget* parent) : QWidget(parent), m_s
     txtGrpCode->setMaxLength(20);
     cmbGrpType = new QComboBox(this);
     cmbGrpType->setObjectName(QStringLiteral("cmbGrpType"));
+    ListDropDown::install(cmbGrpType);
     chkPNL = new QCheckBox(QStringLiteral("This is trading account Group"), this);
     chkPNL->setObjectName(QStringLiteral("chkPNL"));
 

@@ -3,6 +3,7 @@
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
+#include "core/ui/ListDropDown.h"
 #include "masters/AccountData.h"
 #include "masters/AccountInUse.h"
 #include "masters/ui/MastersUi.h"
@@ -120,6 +121,8 @@ frmActMst::frmActMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     TxtExDiv = box(FrameActMst, QStringLiteral("TxtExDiv"));
     TxtExCom = box(FrameActMst, QStringLiteral("TxtExCom"));
     cmbArea = list(FrameActMst, QStringLiteral("cmbArea"));
+    for (QComboBox* c : {cmbGrp, CboMType, cboActType, cmbState})
+        ListDropDown::install(c);
     txtEXT6 = box(FrameActMst, QStringLiteral("txtEXT6"));
     auto* contacts = new QWidget(SSTab1);
     txtCP1 = box(contacts, QStringLiteral("txtCP1"));

@@ -2,7 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/Msg.h"
-#include "masters/ui/ListDropDown.h"
+#include "core/ui/ListDropDown.h"
 #include "masters/ui/MastersUi.h"
 #include "masters/ui/frmSrchActSet.h"
 

@@ -1,6 +1,7 @@
 #include "masters/ui/frmLocAdd.h"
 
 #include "core/Msg.h"
+#include "core/ui/ListDropDown.h"
 #include "masters/LocationRegistry.h"
 #include "masters/ui/MastersUi.h"
 
@@ -82,6 +83,7 @@ frmLocAdd::frmLocAdd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setValidator(noApostrophe(c));
         new EnterMovesOn(c);
+        ListDropDown::install(c);
         return c;
     };
     TxtName = box("TxtName");
@@ -160,13 +162,17 @@ frmLocAdd::frmLocAdd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     connect(cmdSave, &QPushButton::clicked, this, &frmLocAdd::SaveLocation);
     connect(cmdReg, &QPushButton::clicked, this, &frmLocAdd::RegisterLocation);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(qApp, &QApplication::focusChanged, this, &frmLocAdd::onFocusChanged);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &frmLocAdd::onFocusChanged);
 
     SetFieldLengths();
     FillPlaceLists();
     ShowLocation();
     TxtName->setFocus();
 }
+
+// The fields die after this part of the window; a focus move they cause must
+// not reach it.
+frmLocAdd::~frmLocAdd() { disconnect(m_focusWatch); }
 
 void frmLocAdd::SetFieldLengths()
 {

@@ -16,6 +16,7 @@ class frmLocAdd : public QWidget {
     Q_OBJECT
 public:
     explicit frmLocAdd(AppState& st, QWidget* parent = nullptr);
+    ~frmLocAdd() override;
 
     QLineEdit* TxtName = nullptr;
     QLineEdit* txtCode = nullptr;
@@ -71,4 +72,5 @@ private:
     PlaceState m_state{OwnLocation::Place::State, 0, {}, false, true};
     PlaceState m_country{OwnLocation::Place::Country, 0, {}, false, true};
     bool m_inCheck = false;
+    QMetaObject::Connection m_focusWatch;
 };

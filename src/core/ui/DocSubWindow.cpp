@@ -1,0 +1,68 @@
+#include "core/ui/DocSubWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QTimer>
+
+DocSubWindow* DocSubWindow::add(QMdiArea* area, QWidget* w)
+{
+    auto* sub = new DocSubWindow(area);
+    sub->setWidget(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->installEventFilter(sub);
+    area->addSubWindow(sub);
+    return sub;
+}
+
+void DocSubWindow::bringForward(QMdiSubWindow* sub)
+{
+    QMdiArea* area = sub->mdiArea();
+    if (sub->isMinimized())
+        sub->showNormal();
+    else
+        sub->show();
+    if (area)
+        area->setActiveSubWindow(sub);
+    QWidget* w = sub->widget();
+    if (!w)
+        return;
+    if (!sub->window()->isActiveWindow())
+        sub->window()->activateWindow();
+    if (QWidget* f = QApplication::focusWidget(); f && w->isAncestorOf(f))
+        return;
+    QWidget* field = w->focusWidget();
+    if (!field || !field->isVisible() || !field->isEnabled() || field->focusPolicy() == Qt::NoFocus) {
+        field = nullptr;
+        for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+            if (w->isAncestorOf(n) && n->isVisible() && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus)) {
+                field = n;
+                break;
+            }
+        }
+    }
+    (field ? field : w)->setFocus(Qt::OtherFocusReason);
+}
+
+void DocSubWindow::closeEvent(QCloseEvent* e)
+{
+    m_closing = true;
+    QMdiSubWindow::closeEvent(e);
+    m_closing = false;
+}
+
+bool DocSubWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && !m_closing) {
+        // The window closes itself: once it has agreed (it hides), the frame
+        // goes too, without asking the window a second time.
+        if (event->type() == QEvent::Close) {
+            m_selfClosing = true;
+            QTimer::singleShot(0, this, [this] { m_selfClosing = false; });
+        } else if (event->type() == QEvent::Hide && m_selfClosing) {
+            m_selfClosing = false;
+            close();
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#include "core/ui/ListDropDown.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace ListDropDown {
+
+namespace {
+class Dropper : public QObject {
+public:
+    explicit Dropper(QComboBox* combo) : QObject(combo), m_combo(combo)
+    {
+        combo->installEventFilter(this);
+        // A list the user may type a name into: typing closes the dropped
+        // list and goes on in the text field.
+        if (combo->isEditable()) {
+            m_view = combo->view();
+            m_view->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched == m_combo) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason) {
+                QPointer<QComboBox> c = m_combo;
+                QTimer::singleShot(0, m_combo, [c] {
+                    if (c && c->hasFocus() && c->count() > 0 && !(c->view() && c->view()->isVisible()))
+                        c->showPopup();
+                });
+            }
+        } else if (event->type() == QEvent::KeyPress && m_view && watched == m_view && m_combo->lineEdit()) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const bool typed = (!ke->text().isEmpty() && ke->text().at(0).isPrint()) ||
+                               ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete;
+            if (typed && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                m_combo->hidePopup();
+                QKeyEvent again(ke->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat(), ke->count());
+                QCoreApplication::sendEvent(m_combo->lineEdit(), &again);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* m_combo;
+    QPointer<QAbstractItemView> m_view;  // of a list that takes typed names
+};
+}  // namespace
+
+void install(QComboBox* combo)
+{
+    // Once per list, whoever installs it.
+    if (combo->property("kvDropsDown").toBool())
+        return;
+    combo->setProperty("kvDropsDown", true);
+    new Dropper(combo);
+}
+
+}  // namespace ListDropDown
