@@ -24,11 +24,7 @@ DbError setupError(const QString& step, const QString& text)
     return DbError(DbError::Kind::Other, step, QString(), text);
 }
 
-void showFailure(const DbError& e)
-{
-    Msg::info(FailHeading + e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') +
-              e.step());
-}
+void showFailure(const DbError& e) { Msg::info(e.userText(FailHeading, DbError::Form::Described)); }
 
 // Opens a database on the location server, making it and its tables when
 // missing.
@@ -240,7 +236,7 @@ void StampLocation(AppState& st)
                 cn->execute(QStringLiteral("UPDATE %1 SET LocId = ? WHERE LocId IS NULL OR LocId <= 0").arg(t),
                             {st.gintLocId}, QStringLiteral("Updating"));
             } catch (const DbError& e) {
-                Msg::info(StampHeading + e.description());
+                Msg::info(e.userText(StampHeading, DbError::Form::Plain));
             }
         }
     };

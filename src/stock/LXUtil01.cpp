@@ -179,7 +179,7 @@ double GetLandRate(const AppState& st, const QDate& date, long long prdId, const
         return StockMath::landingRate(rate, StockSql::num(q.value(3)), StockSql::num(q.value(4)),
                                       StockSql::num(q.value(5)), StockSql::num(q.value(6)), StockSql::num(q.value(7)));
     } catch (const DbError& e) {
-        StockSql::report(StockSql::described(QStringLiteral("(Calculating landing rate) "), e),
+        StockSql::report(e.userText(QStringLiteral("(Calculating landing rate) "), DbError::Form::Described),
                          QStringLiteral("Informative message"));
         return 0;
     }
@@ -201,7 +201,8 @@ void UpRatePrd(const AppState& st, Connection& cnMst, long long prdId, const QDa
         if (genFlag == 1)
             record(st, cnMst, prdId, rateDate, newId, unitId, QStringLiteral("1"), 0, {{column, rate}});
     } catch (const DbError& e) {
-        StockSql::report(StockSql::numbered(QStringLiteral("UpRatePrd "), e), QStringLiteral("Information Message"));
+        StockSql::report(e.userText(QStringLiteral("UpRatePrd "), DbError::Form::Numbered),
+                         QStringLiteral("Information Message"));
     }
 }
 

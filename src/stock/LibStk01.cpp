@@ -28,7 +28,7 @@ bool retried(const QString& label, F&& step)
             step();
             return true;
         } catch (const DbError& e) {
-            StockSql::report(StockSql::numbered(label, e), kInfoTitle);
+            StockSql::report(e.userText(label, DbError::Form::Numbered), kInfoTitle);
         }
     }
     return false;
@@ -43,7 +43,7 @@ bool reported(const QString& label, F&& step)
         step();
         return true;
     } catch (const DbError& e) {
-        StockSql::report(StockSql::numbered(label, e), kInfoTitle);
+        StockSql::report(e.userText(label, DbError::Form::Numbered), kInfoTitle);
         return false;
     }
 }
@@ -286,7 +286,7 @@ double convertRate(Connection* cnMst, int newId, long long prdId, int frUnitId, 
     } catch (const DbError& e) {
         // A rate that could not be converted must not pass for a converted
         // one: callers see 0 and ask for a rate.
-        StockSql::report(StockSql::described(QStringLiteral("(Conversion rate) "), e),
+        StockSql::report(e.userText(QStringLiteral("(Conversion rate) "), DbError::Form::Described),
                          QStringLiteral("Information message"));
         return 0;
     }
@@ -313,7 +313,7 @@ double GetFactor(const AppState& st, int newId, long long prdId, int frUnitId, i
     try {
         return UnitGraphs::load(StockSql::masters(st), newId, prdId).storedFactor(frUnitId, toUnitId);
     } catch (const DbError& e) {
-        StockSql::report(QStringLiteral("(GetFactor) ") + e.description(), kInfoTitle);
+        StockSql::report(e.userText(QStringLiteral("(GetFactor) "), DbError::Form::Plain), kInfoTitle);
         return 0;
     }
 }

@@ -305,7 +305,8 @@ double Converter::convert(int from, int to, double qty)
         return convertOrThrow(from, to, qty);
     } catch (const DbError& e) {
         // Shown once: the other conversions of this call fail the same way.
-        StockSql::report(StockSql::numbered(QStringLiteral("GetCnvQty "), e), QStringLiteral("Information Message"));
+        StockSql::report(e.userText(QStringLiteral("GetCnvQty "), DbError::Form::Numbered),
+                         QStringLiteral("Information Message"));
         m_readFailed = true;
         return 0;
     }
@@ -321,7 +322,7 @@ int Converter::baseUnit()
                                      QStringLiteral("Product units"))
                              .toInt();
             } catch (const DbError& e) {
-                StockSql::report(StockSql::numbered(QStringLiteral("GetCnvQty "), e),
+                StockSql::report(e.userText(QStringLiteral("GetCnvQty "), DbError::Form::Numbered),
                                  QStringLiteral("Information Message"));
             }
         }

@@ -59,14 +59,4 @@ void report(const QString& text, const QString& title, Msg::Icon icon)
     Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
 }
 
-QString numbered(const QString& label, const DbError& e)
-{
-    return label + QString::number(e.number()) + QLatin1Char(' ') + e.description();
-}
-
-QString described(const QString& label, const DbError& e)
-{
-    return label + e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') + e.step();
-}
-
 }  // namespace StockSql

@@ -70,9 +70,5 @@ Connection& stockLog(const AppState& st);
 
 // Error box of a routine that reports and goes on.
 void report(const QString& text, const QString& title, Msg::Icon icon = Msg::Icon::Information);
-// "<label><number> <description>", the form most routines use.
-QString numbered(const QString& label, const DbError& e);
-// "<label><description> <number> <source>".
-QString described(const QString& label, const DbError& e);
 
 }  // namespace StockSql

@@ -1,5 +1,6 @@
 #include "core/ui/frmLclCostSet.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/ComputerSettings.h"
 #include "core/Msg.h"
 #include "core/ui/KeyFilter.h"
@@ -52,7 +53,7 @@ frmLclCostSet::frmLclCostSet(AppState& st, QWidget* parent) : QWidget(parent), m
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
-    try {
+    ErrorBox::guard(QStringLiteral("Computer Wise Settings"), [&] {
         fill(*st.gcnMst, cboGdn, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"),
              st.gintNewId);
         fill(*st.gcnMst, cboCost, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"),
@@ -62,9 +63,7 @@ frmLclCostSet::frmLclCostSet(AppState& st, QWidget* parent) : QWidget(parent), m
             cboGdn->setCurrentIndex(std::max(0, cboGdn->findData(d.gdnId)));
             cboCost->setCurrentIndex(std::max(0, cboCost->findData(d.costId)));
         }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Computer Wise Settings) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     resize(420, 180);
 }
 
@@ -74,10 +73,9 @@ bool frmLclCostSet::cmdSave_Click()
         Msg::validation(QStringLiteral("Please select the godown and the cost center."));
         return false;
     }
-    try {
-        ComputerSettings::Save(m_st, cboGdn->currentData().toInt(), cboCost->currentData().toInt());
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Computer Wise Settings) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Computer Wise Settings"), [&] {
+            ComputerSettings::Save(m_st, cboGdn->currentData().toInt(), cboCost->currentData().toInt());
+        })) {
         return false;
     }
     Msg::info(QStringLiteral("The settings of this computer have been saved."));

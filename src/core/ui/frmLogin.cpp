@@ -1,5 +1,6 @@
 #include "core/ui/frmLogin.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 #include "core/ui/frmSuperPass.h"
@@ -53,8 +54,10 @@ frmLogin::frmLogin(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
 
 void frmLogin::cmdOk_Click()
 {
-    try {
-        switch (KVChkRgt::Login(m_st, txtUserName->text(), txtPassword->text())) {
+    KVChkRgt::LoginResult result = KVChkRgt::LoginResult::Wrong;
+    if (ErrorBox::guard(QStringLiteral("Log in"),
+                        [&] { result = KVChkRgt::Login(m_st, txtUserName->text(), txtPassword->text()); })) {
+        switch (result) {
         case KVChkRgt::LoginResult::Ok:
             txtPassword->clear();
             accept();
@@ -67,8 +70,6 @@ void frmLogin::cmdOk_Click()
         }
         case KVChkRgt::LoginResult::Wrong: break;
         }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Log in) %1 %2").arg(e.number()).arg(e.description()));
     }
     txtPassword->clear();
     Msg::validation(KVChkRgt::MsgWrongLogin);

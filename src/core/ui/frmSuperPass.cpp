@@ -1,5 +1,6 @@
 #include "core/ui/frmSuperPass.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 
@@ -73,16 +74,15 @@ void frmSuperPass::cmdOk_Click()
         txtConfirmPass->setFocus();
         return;
     }
-    try {
-        if (m_mode == EditDeletePassword) {
-            KVChkRgt::SetEditPassword(m_st, pw);
-        } else {
-            KVChkRgt::SetSuperPassword(m_st, pw);
-            if (m_mode == FirstLogIn)
-                KVChkRgt::Login(m_st, KVChkRgt::SuperUserName, pw);
-        }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Password) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Password"), [&] {
+            if (m_mode == EditDeletePassword) {
+                KVChkRgt::SetEditPassword(m_st, pw);
+            } else {
+                KVChkRgt::SetSuperPassword(m_st, pw);
+                if (m_mode == FirstLogIn)
+                    KVChkRgt::Login(m_st, KVChkRgt::SuperUserName, pw);
+            }
+        })) {
         return;
     }
     txtNewPass->clear();

@@ -1,5 +1,6 @@
 #include "core/ui/frmUserMst.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 #include "core/ui/KeyFilter.h"
@@ -123,16 +124,14 @@ void frmUserMst::LoadUsers(int selectUserId)
     lstUsers->blockSignals(true);
     lstUsers->clear();
     int row = -1;
-    try {
+    ErrorBox::guard(QStringLiteral("User Master"), [&] {
         for (const KVChkRgt::User& u : KVChkRgt::Users(m_st)) {
             auto* item = new QListWidgetItem(u.userName, lstUsers);
             item->setData(Qt::UserRole, u.userId);
             if (u.userId == selectUserId)
                 row = lstUsers->count() - 1;
         }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(User Master) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     lstUsers->blockSignals(false);
     if (row >= 0) {
         lstUsers->setCurrentRow(row);
@@ -177,11 +176,10 @@ bool frmUserMst::cmdSave_Click()
     }
     QString refusal;
     int id = m_userId;
-    try {
-        refusal = m_userId == 0 ? KVChkRgt::AddUser(m_st, txtUserName->text(), txtPassword->text(), &id)
-                                : KVChkRgt::ChangeUser(m_st, m_userId, txtUserName->text(), txtPassword->text());
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Save user) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Save user"), [&] {
+            refusal = m_userId == 0 ? KVChkRgt::AddUser(m_st, txtUserName->text(), txtPassword->text(), &id)
+                                    : KVChkRgt::ChangeUser(m_st, m_userId, txtUserName->text(), txtPassword->text());
+        })) {
         return false;
     }
     if (!refusal.isEmpty()) {
@@ -205,10 +203,7 @@ void frmUserMst::cmdDelete_Click()
     if (!Msg::ask(QStringLiteral("Do you want to delete the user \"%1\"?").arg(txtUserName->text()),
                   QStringLiteral("Confirmation question"), Msg::No))
         return;
-    try {
-        KVChkRgt::DeleteUser(m_st, m_userId);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Delete user) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Delete user"), [&] { KVChkRgt::DeleteUser(m_st, m_userId); })) {
         return;
     }
     LoadUsers();

@@ -1,5 +1,6 @@
 #include "masters/ui/FrmPrdCleanUp.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ProductCleanup.h"
 #include "masters/ProductIndex.h"
@@ -55,11 +56,7 @@ void FrmPrdCleanUp::cmdFind_Click()
 {
     lvwPrd->clear();
     QList<long long> ids;
-    try {
-        ids = ProductCleanup::UnusedProducts(m_st);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Clean-up"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Product Clean-up"), [&] { ids = ProductCleanup::UnusedProducts(m_st); });
     const auto index = ProductLookup::shared(m_st);
     QList<QTreeWidgetItem*> items;
     for (long long id : ids) {
@@ -99,10 +96,7 @@ void FrmPrdCleanUp::cmdDelete_Click()
                   QStringLiteral("Confirmation question"), Msg::No))
         return;
     int removed = 0;
-    try {
-        removed = ProductCleanup::Remove(m_st, ids);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Clean-up"), e);
+    if (!ErrorBox::guard(QStringLiteral("Product Clean-up"), [&] { removed = ProductCleanup::Remove(m_st, ids); })) {
         return;
     }
     MastersUi::requeryProductLists(m_st);

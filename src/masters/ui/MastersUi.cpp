@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/PubRec.h"
+#include "core/ui/ErrorBox.h"
 
 #include "masters/ProductListModel.h"
 
@@ -54,17 +55,6 @@ QComboBox* editableCombo(QWidget* parent, const QString& name)
     return c;
 }
 
-void showError(const QString& label, const DbError& e)
-{
-    Msg::error(QStringLiteral("(%1) %2 %3").arg(label).arg(e.number()).arg(e.description()));
-}
-
-void stepError(const QString& label, const DbError& e)
-{
-    Msg::info(label + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
-              QStringLiteral("Information Message"));
-}
-
 void showWindow(AppState& st, QWidget* w)
 {
     QMdiArea* mdi = st.gfrmMain ? st.gfrmMain->findChild<QMdiArea*>() : nullptr;
@@ -89,11 +79,7 @@ void requeryProductLists(AppState& st)
     for (const auto& l : {st.grsPrdList, st.grsPrdList2, st.grsPrdList3}) {
         if (!l || !l->isOpen())
             continue;
-        try {
-            l->requery();
-        } catch (const DbError& e) {
-            showError(QStringLiteral("OpenPubRec"), e);
-        }
+        ErrorBox::guard(QStringLiteral("OpenPubRec"), [&] { l->requery(); });
     }
 }
 

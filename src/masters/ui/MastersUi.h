@@ -20,13 +20,6 @@ class ProductListModel;
 
 namespace MastersUi {
 
-// "(label) number description" in the information box.
-void showError(const QString& label, const DbError& e);
-
-// label + number + " " + description in the "Information Message" box: the
-// masters' report of a failed step (the label ends in its own blank).
-void stepError(const QString& label, const DbError& e);
-
 // Shows a window in the main window's document area, or on its own when there is none.
 void showWindow(AppState& st, QWidget* w);
 

@@ -1,5 +1,6 @@
 #include "masters/ui/frmActDefByDn.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ByDownDefs.h"
 #include "masters/ui/ListDropDown.h"
@@ -138,7 +139,7 @@ void frmActDefByDn::setShown(QWidget* field, const QString& text)
 
 void frmActDefByDn::LoadDefinitions()
 {
-    try {
+    ErrorBox::guard(QStringLiteral("Account Definition"), [&] {
         const int co = m_st.gintNewId;
         const auto fill = [](QComboBox* cb, const QList<ByDownDefs::Named>& rows) {
             cb->clear();
@@ -165,9 +166,7 @@ void frmActDefByDn::LoadDefinitions()
             fillSuppliers(grp, last->first);
             showAccount(txtByDnAct, cmbByDnAct, last->second);
         }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Account Definition"), e);
-    }
+    });
 }
 
 void frmActDefByDn::showAccount(QLineEdit* code, QComboBox* name, long long actId)
@@ -216,16 +215,14 @@ void frmActDefByDn::showSupplierAccount()
         emptyByDown();
         return;
     }
-    try {
+    ErrorBox::guard(QStringLiteral("Account Definition"), [&] {
         const long long act =
             ByDownDefs::SupplierAccount(*m_st.gcnMst, m_st.gintNewId, it->data(Qt::UserRole).toLongLong());
         if (act > 0)
             showAccount(txtByDnAct, cmbByDnAct, act);
         else
             emptyByDown();
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Account Definition"), e);
-    }
+    });
 }
 
 void frmActDefByDn::refuse(QWidget* field, const QString& text)
@@ -309,7 +306,7 @@ bool frmActDefByDn::ValidateField(QWidget* field)
             return true;
         }
     } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Account Definition"), e);
+        ErrorBox::show(QStringLiteral("Account Definition"), e);
     }
     return true;
 }
@@ -333,10 +330,7 @@ bool frmActDefByDn::cmdSaveOwn_Click()
         cmbOwnAct->setFocus();
         return false;
     }
-    try {
-        ByDownDefs::SaveOwn(*m_st.gcnMst, m_st.gintNewId, act);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Saving"), e);
+    if (!ErrorBox::guard(QStringLiteral("Saving"), [&] { ByDownDefs::SaveOwn(*m_st.gcnMst, m_st.gintNewId, act); })) {
         return false;
     }
     Msg::info(QStringLiteral("Account Definition for Own Bye Down Account Saved."), QStringLiteral("Message"));
@@ -357,10 +351,9 @@ bool frmActDefByDn::cmdSave_Click()
         cmbByDnAct->setFocus();
         return false;
     }
-    try {
-        ByDownDefs::SaveSupplier(*m_st.gcnMst, m_st.gintNewId, sup->data(Qt::UserRole).toLongLong(), act);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Saving"), e);
+    if (!ErrorBox::guard(QStringLiteral("Saving"), [&] {
+            ByDownDefs::SaveSupplier(*m_st.gcnMst, m_st.gintNewId, sup->data(Qt::UserRole).toLongLong(), act);
+        })) {
         return false;
     }
     Msg::info(QStringLiteral("Account Definition for Bye Down Account Saved."), QStringLiteral("Message"));

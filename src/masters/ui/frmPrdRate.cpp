@@ -1,5 +1,6 @@
 #include "masters/ui/frmPrdRate.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
@@ -150,12 +151,10 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     connect(lvwRate, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) {
         if (!it)
             return;
-        try {
+        ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
             if (auto r = ProductRates::Rate(*m_st.gcnMst, it->data(8, Qt::UserRole).toLongLong()))
                 DisplayData(*r);
-        } catch (const DbError& e) {
-            MastersUi::showError(QStringLiteral("Product Rate"), e);
-        }
+        });
     });
     connect(cmdNew, &QPushButton::clicked, this, &frmPrdRate::cmdNew_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmPrdRate::cmdSave_Click);
@@ -167,7 +166,7 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
 void frmPrdRate::loadParties()
 {
     cboParty->clear();
-    try {
+    ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
         QSqlQuery q =
             m_st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? "
                                              "AND ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType = 'PRTY' "
@@ -175,9 +174,7 @@ void frmPrdRate::loadParties()
                               {m_st.gintNewId}, QStringLiteral("Product Rate"));
         while (q.next())
             cboParty->addItem(q.value(1).toString().trimmed(), q.value(0).toLongLong());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    });
     cboParty->setCurrentIndex(-1);
 }
 
@@ -185,7 +182,7 @@ void frmPrdRate::SetProduct(long long prdId)
 {
     m_prdId = prdId;
     cboUnit->clear();
-    try {
+    ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
         const std::optional<Product> p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId);
         txtPrdName->setText(p ? p->PrdName : QString());
         if (p) {
@@ -194,9 +191,7 @@ void frmPrdRate::SetProduct(long long prdId)
                     cboUnit->addItem(ProductLists::UnitShortName(*m_st.gcnMst, u), u);
             }
         }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    });
     cmdNew_Click();
     fillRates();
 }
@@ -206,7 +201,7 @@ void frmPrdRate::fillRates()
     lvwRate->clear();
     if (m_prdId <= 0)
         return;
-    try {
+    ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
         for (const PrdRateRow& r : ProductRates::Rates(*m_st.gcnMst, m_st.gintNewId, m_prdId)) {
             const int party = cboParty->findData(r.ActId);
             auto* it = new MastersUi::ListItem(QStringList{
@@ -218,9 +213,7 @@ void frmPrdRate::fillRates()
             it->setData(8, Qt::UserRole, r.PrtyWRateId);
             lvwRate->addTopLevelItem(it);
         }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    });
 }
 
 void frmPrdRate::DisplayData(const PrdRateRow& r)
@@ -271,22 +264,21 @@ bool frmPrdRate::cmdSave_Click()
     r.SGSTRate = LibFun01::Val(txtSGSTRate->text());
     r.IGSTRate = LibFun01::Val(txtIGSTRate->text());
     r.CESSRate = LibFun01::Val(txtCESSRate->text());
-    try {
-        const QString refusal = ProductRates::Save(m_st, r);
-        if (!refusal.isEmpty()) {
-            Msg::validation(refusal);
-            if (refusal == ProductRates::MsgNoProduct)
-                txtPrdName->setFocus();
-            else if (refusal == ProductRates::MsgNoParty)
-                cboParty->setFocus();
-            else
-                txtPurRate->setFocus();
-            return false;
-        }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
+    QString refusal;
+    if (!ErrorBox::guard(QStringLiteral("Product Rate"), [&] { refusal = ProductRates::Save(m_st, r); })) {
         return false;
     }
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        if (refusal == ProductRates::MsgNoProduct)
+            txtPrdName->setFocus();
+        else if (refusal == ProductRates::MsgNoParty)
+            cboParty->setFocus();
+        else
+            txtPurRate->setFocus();
+        return false;
+    }
+
     lngPrtyWRateId = r.PrtyWRateId;
     fillRates();
     return true;
@@ -298,11 +290,8 @@ void frmPrdRate::cmdDelete_Click()
     if (!it ||
         !Msg::ask(QStringLiteral("Do you want to delete this rate?"), QStringLiteral("Confirmation question"), Msg::No))
         return;
-    try {
-        ProductRates::Delete(m_st, it->data(8, Qt::UserRole).toLongLong());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Product Rate"),
+                    [&] { ProductRates::Delete(m_st, it->data(8, Qt::UserRole).toLongLong()); });
     fillRates();
     cmdNew_Click();
 }
@@ -312,12 +301,10 @@ void frmPrdRate::cmdSearch_Click()
     if (!searchRate || m_prdId <= 0)
         return;
     searchRate(m_st, *this, m_prdId, cboUnit->currentData().toInt());
-    try {
+    ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
         if (auto r = ProductRates::Rate(*m_st.gcnMst, lngPrtyWRateId))
             DisplayData(*r);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    });
 }
 
 bool frmPrdRate::eventFilter(QObject* watched, QEvent* event)

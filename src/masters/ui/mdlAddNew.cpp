@@ -1,5 +1,6 @@
 #include "masters/ui/mdlAddNew.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/ui/MDIPharma.h"
 #include "masters/ui/MastersUi.h"
@@ -51,7 +52,7 @@ frmActMst* AddParty(AppState& st, const QString& name, long long actGrpId)
     w->ResetAccountForm();
     w->txtActName->setText(name.toUpper());
     w->txtActName->setReadOnly(true);
-    try {
+    ErrorBox::guardStep(QStringLiteral("Add Party "), [&] {
         const QString group = st.gcnMst
                                   ->value(QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"),
                                           {actGrpId}, QStringLiteral("Add Party"))
@@ -60,9 +61,7 @@ frmActMst* AddParty(AppState& st, const QString& name, long long actGrpId)
         if (i < 0)
             fail(QStringLiteral("0 The account group %1 is not in the list.").arg(actGrpId));
         w->cmbGrp->setCurrentIndex(i);
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Add Party "), e);
-    }
+    });
     w->cmdNew_Click();
     return w;
 }
