@@ -8,7 +8,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
-using StockSql::Where;
+using SqlText::Where;
 
 namespace LXUtil01 {
 
@@ -94,7 +94,7 @@ void insertRow(const AppState& st, Connection& cnMst, const Latest& base, const 
         params << v.second;
     }
     cnMst.exec(QStringLiteral("INSERT INTO PrtyWRate (%1) VALUES (%2)")
-                   .arg(cols.join(QStringLiteral(", ")), StockSql::placeholders(cols.size())),
+                   .arg(cols.join(QStringLiteral(", ")), SqlText::placeholders(cols.size())),
                params, QStringLiteral("Rate history"));
     tr.commit();
 }

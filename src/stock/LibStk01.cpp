@@ -9,8 +9,8 @@
 #include <QSqlQuery>
 #include <cmath>
 
+using SqlText::Where;
 using StockMath::Quantity;
-using StockSql::Where;
 
 namespace LibStk01 {
 
@@ -74,7 +74,7 @@ QList<int> kindsOfTypes(const AppState& st, const QStringList& types)
         params << t;
     QSqlQuery q =
         StockSql::kinds(st).exec(QStringLiteral("SELECT DocId FROM DocIdDef WHERE upper(trim(DocType)) IN (") +
-                                     StockSql::placeholders(types.size()) + QLatin1Char(')'),
+                                     SqlText::placeholders(types.size()) + QLatin1Char(')'),
                                  params, QStringLiteral("Document kinds"));
     while (q.next())
         ids << q.value(0).toInt();

@@ -17,27 +17,6 @@ QList<int> parseIds(const QString& csv)
     return out;
 }
 
-QString placeholders(qsizetype n)
-{
-    QString s;
-    s.reserve(n * 3);
-    for (qsizetype i = 0; i < n; ++i)
-        s += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    return s;
-}
-
-Where& Where::addIn(const QString& column, const QList<int>& ids)
-{
-    if (ids.isEmpty()) {
-        conds << QStringLiteral("1 = 0");
-        return *this;
-    }
-    conds << column + QStringLiteral(" IN (") + placeholders(ids.size()) + QLatin1Char(')');
-    for (int id : ids)
-        params << id;
-    return *this;
-}
-
 namespace {
 Connection& open(const ConnectionPtr& cn, const QString& what)
 {

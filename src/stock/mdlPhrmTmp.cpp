@@ -10,8 +10,8 @@
 #include <QSqlQuery>
 
 using Balance = StockMath::BatchBalance;
+using SqlText::Where;
 using StockMath::BatchDay;
-using StockSql::Where;
 
 namespace mdlPhrmTmp {
 
@@ -87,7 +87,7 @@ std::vector<MovementSums> movementSums(Connection& cnYear, int newId, int oldId,
     if (onlyListed) {
         if (spIds.isEmpty())
             return {};
-        w.conds << QStringLiteral("PrdEntDet.SPId IN (") + StockSql::placeholders(spIds.size()) + QLatin1Char(')');
+        w.conds << QStringLiteral("PrdEntDet.SPId IN (") + SqlText::placeholders(spIds.size()) + QLatin1Char(')');
         for (long long id : spIds)
             w.params << id;
     }

@@ -7,9 +7,9 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+using SqlText::Where;
 using StockMath::RateRow;
 using StockMath::RateSource;
-using StockSql::Where;
 
 namespace mdlRptFun {
 
