@@ -119,23 +119,24 @@ Quantity movement(const AppState& st, Connection& cnYear, const QList<int>& kind
 
 }  // namespace
 
-double GetPos(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
-              const QString& kind, int newId, int oldId, int gdnId, int locId, int unitId, int /*costId*/, int mode)
+double GetPos(const AppState& st, Connection& cnYear, const Position& p)
 {
-    const QString k = kind.trimmed().toUpper();
+    const int mode = p.mode;
+    const int unitId = p.unitId;
+    const QString k = p.kind.trimmed().toUpper();
     // Any other kind names no position; the batch balance answers it the same way.
     if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
         return 0;
 
     StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.prdId = prdId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
+    jq.newId = p.newId;
+    jq.oldId = p.oldId;
+    jq.prdId = p.prdId;
+    jq.gdnId = p.gdnId;
+    jq.locId = p.locId;
     stockKinds(st, jq.inward, jq.outward);
     jq.withAlwaysInward = true;
-    jq.before = positionBound(k, frDate, toDate);
+    jq.before = positionBound(k, p.frDate, p.toDate);
 
     jq.bas = unitId <= 0;
     jq.qty = unitId > 0;
@@ -145,7 +146,7 @@ double GetPos(const AppState& st, const QDate& frDate, const QDate& toDate, long
     // its covering index on PrdId, SF1 by its key).
     std::vector<StockQuery::UnitSums> rows;
     retried(QStringLiteral("GetPos "), [&] { rows = StockQuery::positionSums(cnYear, jq); });
-    StockQuery::Converter conv(st.gcnMst.get(), newId, prdId);
+    StockQuery::Converter conv(st.gcnMst.get(), p.newId, p.prdId);
     return StockMath::positionByMode(StockQuery::inUnit(rows, unitId, conv, mode != 0), mode);
 }
 

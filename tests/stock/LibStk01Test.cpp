@@ -40,7 +40,17 @@ protected:
     double pos(const QDate& fr, const QDate& to, const QString& kind, int gdn = 0, int loc = 0, int unit = 0,
                int mode = 0)
     {
-        return LibStk01::GetPos(st(), fr, to, prd, *yr, kind, newId, oldId, gdn, loc, unit, 0, mode);
+        return LibStk01::GetPos(st(), *yr,
+                                {.prdId = prd,
+                                 .kind = kind,
+                                 .frDate = fr,
+                                 .toDate = to,
+                                 .newId = newId,
+                                 .oldId = oldId,
+                                 .gdnId = gdn,
+                                 .locId = loc,
+                                 .unitId = unit,
+                                 .mode = mode});
     }
 };
 
@@ -139,7 +149,15 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
                                        .toInt();
                         }
                         EXPECT_NEAR(all.value(p),
-                                    LibStk01::GetPos(st(), fr, to, p, *yr, kind, newId, oldId, 0, 0, unit, 0, mode),
+                                    LibStk01::GetPos(st(), *yr,
+                                                     {.prdId = p,
+                                                      .kind = kind,
+                                                      .frDate = fr,
+                                                      .toDate = to,
+                                                      .newId = newId,
+                                                      .oldId = oldId,
+                                                      .unitId = unit,
+                                                      .mode = mode}),
                                     1e-9)
                             << "product " << p;
                     }

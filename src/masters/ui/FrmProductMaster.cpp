@@ -797,8 +797,7 @@ void FrmProductMaster::showStock()
         return;
     const QDate today = QDate::currentDate();
     const QDate upTo = m_st.gdtToDate.isValid() && today > m_st.gdtToDate ? m_st.gdtToDate : today;
-    const double qty = LibStk01::GetPos(m_st, m_st.gdtFrDate, upTo, m_prdId, *m_st.gcnYear, QStringLiteral("CL"),
-                                        m_st.gintNewId, m_st.gintOldId, 0, 0, 0, 0, 0);
+    const double qty = LibStk01::GetPos(m_st, *m_st.gcnYear, LibStk01::Position::of(m_st, m_prdId, upTo));
     lblStock->setText(QStringLiteral("Stock: %1 %2").arg(QString::number(qty, 'g', 12), cboUnit1->currentText()));
 }
 
@@ -898,6 +897,7 @@ bool FrmProductMaster::cmdSave_Click()
     if (!ErrorBox::guard(QStringLiteral("Save product"),
                          [&] { refusal = ProductData::SaveWithTexts(m_st, p, t, &fields); })) {
         return false;
+    }
     if (!refusal.isEmpty()) {
         Msg::validation(refusal);
         QWidget* focus = TxtName;
@@ -912,7 +912,6 @@ bool FrmProductMaster::cmdSave_Click()
         return false;
     }
 
-    }
     m_mode = Mode::Browse;
     MastersUi::requeryProductLists(m_st);
     loadLists();
@@ -938,8 +937,8 @@ void FrmProductMaster::cmdDelete_Click()
     if (!refusal.isEmpty()) {
         Msg::validation(refusal);
         return;
-
     }
+
     MastersUi::requeryProductLists(m_st);
     RefreshTree();
     RefreshFind();
