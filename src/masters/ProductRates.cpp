@@ -5,6 +5,22 @@
 
 namespace ProductRates {
 
+QList<NamedRow> Parties(Connection& cnMst, int newId)
+{
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? "
+                                            "AND ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType = 'PRTY' "
+                                            "ORDER BY upper(ActName)"),
+                             {newId}, QStringLiteral("Product Rate"));
+    QList<NamedRow> rows;
+    while (q.next()) {
+        NamedRow r;
+        r.id = q.value(0).toLongLong();
+        r.name = q.value(1).toString().trimmed();
+        rows << r;
+    }
+    return rows;
+}
+
 namespace {
 
 const QString kColumns = QStringLiteral(

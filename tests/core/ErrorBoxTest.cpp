@@ -38,15 +38,14 @@ TEST_P(ErrorBoxGuard, FailureShowsItsBoxAndStopsTheStep)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ErrorBoxGuard,
-    ::testing::Values(
-        GuardCase{DbError::Kind::Integrity, "2067", "UNIQUE constraint failed: Product.PrdCode",
-                  "(Save product) 2067 UNIQUE constraint failed: Product.PrdCode"},
-        GuardCase{DbError::Kind::Concurrency, "40001", "could not serialize access",
-                  "(Save product) 40001 could not serialize access"},
-        GuardCase{DbError::Kind::NotOpen, "", "The masters database is not open.",
-                  "(Save product) 0 The masters database is not open."},
-        GuardCase{DbError::Kind::Other, "42P01", "relation \"product\" does not exist",
-                  "(Save product) 0 relation \"product\" does not exist"}));
+    ::testing::Values(GuardCase{DbError::Kind::Integrity, "2067", "UNIQUE constraint failed: Product.PrdCode",
+                                "(Save product) 2067 UNIQUE constraint failed: Product.PrdCode"},
+                      GuardCase{DbError::Kind::Concurrency, "40001", "could not serialize access",
+                                "(Save product) 40001 could not serialize access"},
+                      GuardCase{DbError::Kind::NotOpen, "", "The masters database is not open.",
+                                "(Save product) 0 The masters database is not open."},
+                      GuardCase{DbError::Kind::Other, "42P01", "relation \"product\" does not exist",
+                                "(Save product) 0 relation \"product\" does not exist"}));
 
 TEST(ErrorBoxGuardOk, StepThatSucceedsShowsNothing)
 {
@@ -101,8 +100,7 @@ TEST(SaveFailureBox, OtherFailureShowsTheDriversText)
             QStringLiteral("Saving bill wise"),
             DbError(kind, QStringLiteral("BillWise"), QStringLiteral("5"), QStringLiteral("disk I/O error")));
         EXPECT_EQ(b.title, "Informative message");
-        EXPECT_EQ(b.text,
-                  "(Saving bill wise): disk I/O error 5 BillWise\n\nPlease save this bill after some time.");
+        EXPECT_EQ(b.text, "(Saving bill wise): disk I/O error 5 BillWise\n\nPlease save this bill after some time.");
         EXPECT_EQ(b.icon, Msg::Icon::Warning);
     }
 }

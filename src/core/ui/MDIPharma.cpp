@@ -4,6 +4,7 @@
 #include "core/Backup.h"
 #include "core/EntryForms.h"
 #include "core/Msg.h"
+#include "core/SubMainPharma.h"
 #include "core/ui/frmLogin.h"
 #include "core/ui/frmSelAccPhrm.h"
 #include "core/ui/frmSuperPass.h"
@@ -352,7 +353,7 @@ QStringList MDIPharma::openWindowTitles() const
     return out;
 }
 
-bool MDIPharma::hasCompanies() { return m_st.gcnSys && m_st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")); }
+bool MDIPharma::hasCompanies() { return SubMainPharma::HasCompanies(m_st); }
 
 bool MDIPharma::selectCompany()
 {

@@ -13,14 +13,10 @@
 #include <QVBoxLayout>
 
 namespace {
-void fill(Connection& cn, QComboBox* cbo, const QString& table, const QString& idCol, const QString& nameCol, int newId)
+void fill(QComboBox* cbo, const QList<ComputerSettings::Choice>& choices)
 {
-    if (!cn.tableExists(table))
-        return;
-    QSqlQuery q = cn.exec(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE NewId = ? ORDER BY %2").arg(idCol, nameCol, table), {newId});
-    while (q.next())
-        cbo->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const ComputerSettings::Choice& c : choices)
+        cbo->addItem(c.name, c.id);
 }
 }  // namespace
 
@@ -54,10 +50,8 @@ frmLclCostSet::frmLclCostSet(AppState& st, QWidget* parent) : QWidget(parent), m
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
     ErrorBox::guard(QStringLiteral("Computer Wise Settings"), [&] {
-        fill(*st.gcnMst, cboGdn, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"),
-             st.gintNewId);
-        fill(*st.gcnMst, cboCost, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"),
-             st.gintNewId);
+        fill(cboGdn, ComputerSettings::Godowns(*st.gcnMst, st.gintNewId));
+        fill(cboCost, ComputerSettings::CostCentres(*st.gcnMst, st.gintNewId));
         const ComputerSettings::Defaults d = ComputerSettings::Read(st);
         if (d.found) {
             cboGdn->setCurrentIndex(std::max(0, cboGdn->findData(d.gdnId)));

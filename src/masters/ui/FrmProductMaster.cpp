@@ -31,7 +31,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -662,15 +661,12 @@ void FrmProductMaster::fillProducts(QTreeWidgetItem* sub)
         return;
     sub->setData(0, LoadedRole, true);
     ErrorBox::guard(QStringLiteral("Product Master"), [&] {
-        QSqlQuery q =
-            m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? AND PrdGrpId = ? "
-                                             "ORDER BY upper(PrdName), PrdId"),
-                              {m_st.gintNewId, sub->data(0, IdRole)}, QStringLiteral("Product Master"));
         QList<QTreeWidgetItem*> items;
-        while (q.next()) {
-            auto* it = new QTreeWidgetItem({q.value(1).toString().trimmed()});
+        for (const NamedRow& r :
+             ProductLists::ProductsOfGroup(*m_st.gcnMst, m_st.gintNewId, sub->data(0, IdRole).toLongLong())) {
+            auto* it = new QTreeWidgetItem({r.name});
             it->setData(0, KindRole, ProductNode);
-            it->setData(0, IdRole, q.value(0).toLongLong());
+            it->setData(0, IdRole, r.id);
             items << it;
         }
         sub->addChildren(items);
@@ -682,12 +678,8 @@ void FrmProductMaster::fillProducts(QTreeWidgetItem* sub)
 QTreeWidgetItem* FrmProductMaster::productNode(long long prdId)
 {
     long long grpId = 0;
-    if (!ErrorBox::guard(QStringLiteral("Product Master"), [&] {
-            grpId = m_st.gcnMst
-                        ->value(QStringLiteral("SELECT PrdGrpId FROM PrdMst WHERE PrdId = ?"), {prdId},
-                                QStringLiteral("Product Master"))
-                        .toLongLong();
-        })) {
+    if (!ErrorBox::guard(QStringLiteral("Product Master"),
+                         [&] { grpId = ProductLists::SubGroupOf(*m_st.gcnMst, prdId); })) {
         return nullptr;
     }
     for (int i = 0; i < tvwPrd->topLevelItemCount(); ++i) {
@@ -747,11 +739,7 @@ void FrmProductMaster::loadForm(const std::optional<Product>& p)
             cmbPrd[size_t(i)]->setEditText(name);
         }
         selectData(cboPrdGrp, v.PrdGrpId);
-        const long long mn = p ? m_st.gcnMst
-                                     ->value(QStringLiteral("SELECT PrdGrpMnId FROM PrdGrpMst WHERE PrdGrpId = ?"),
-                                             {v.PrdGrpId}, QStringLiteral("Product Master"))
-                                     .toLongLong()
-                               : 0;
+        const long long mn = p ? ProductLists::MainGroupOf(*m_st.gcnMst, v.PrdGrpId) : 0;
         selectData(cboPrdGrpMn, mn);
         // The fields: one row per field of the company, with the product's value.
         const QList<ProductSettings::Field> fields = ProductSettings::Fields(*m_st.gcnMst, m_st.gintNewId);

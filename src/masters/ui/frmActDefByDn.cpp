@@ -233,80 +233,41 @@ void frmActDefByDn::refuse(QWidget* field, const QString& text)
 
 bool frmActDefByDn::ValidateField(QWidget* field)
 {
+    using ByDownDefs::Field;
     const QString text = textOf(field);
     if (field->property(kLooked).isValid() && text == field->property(kLooked).toString())
         return true;
-    const int co = m_st.gintNewId;
-    Connection& cn = *m_st.gcnMst;
-    try {
-        if (field == txtActGrp || field == cmbActName) {
-            const bool byCode = field == txtActGrp;
-            if (text.isEmpty()) {
-                field->setProperty(kLooked, text);
-                if (!byCode) {  // an emptied name forgets the group and its suppliers
-                    setShown(txtActGrp, {});
-                    txtActGrp->setProperty("tag", 0);
-                    lstAct->clear();
-                }
-                return true;
-            }
-            const auto g = byCode ? ByDownDefs::GroupByCode(cn, co, text) : ByDownDefs::GroupByName(cn, co, text);
-            if (!g) {
-                refuse(field, byCode ? QStringLiteral("Account Group Code not found.")
-                                     : QStringLiteral("Account Group Name not found."));
-                return false;
-            }
-            showGroup(g->id);
-            return true;
-        }
-        const bool own = field == txtOwnAct || field == cmbOwnAct;
-        QLineEdit* codeBox = own ? txtOwnAct : txtByDnAct;
-        QComboBox* nameBox = own ? cmbOwnAct : cmbByDnAct;
-        const QStringList types = own ? ByDownDefs::OwnAccountGroupTypes() : ByDownDefs::ByDownAccountGroupTypes();
-        if (field == codeBox) {
-            if (text.isEmpty()) {
-                field->setProperty(kLooked, text);
-                return true;
-            }
-            std::optional<ByDownDefs::Named> a;
-            if (own) {
-                a = ByDownDefs::AccountByCode(cn, co, text);
-                if (!a) {
-                    refuse(field, QStringLiteral("Own Bye Down Account Codee not found."));
-                    return false;
-                }
-                if (!ByDownDefs::IsOfGroupType(cn, co, a->id, types)) {
-                    refuse(field, QStringLiteral("Own Bye Down Account Code not found."));
-                    return false;
-                }
-            } else {
-                a = ByDownDefs::AccountByCode(cn, co, text, types);
-                if (!a) {
-                    refuse(field, QStringLiteral("Bye Down Account Code not found."));
-                    return false;
-                }
-            }
-            showAccount(codeBox, nameBox, a->id);
-            return true;
-        }
-        if (field == nameBox) {
-            if (text.isEmpty()) {
-                field->setProperty(kLooked, text);
-                setShown(codeBox, {});
-                codeBox->setProperty("tag", 0);
-                return true;
-            }
-            const auto a = ByDownDefs::AccountByName(cn, co, text, types);
-            if (!a) {
-                refuse(field, own ? QStringLiteral("Own Bye Down Account Name not found.")
-                                  : QStringLiteral("Bye Down Account Name not found."));
-                return false;
-            }
-            showAccount(codeBox, nameBox, a->id);
-            return true;
-        }
-    } catch (const DbError& e) {
-        ErrorBox::show(QStringLiteral("Account Definition"), e);
+    const Field f = field == txtActGrp    ? Field::GroupCode
+                    : field == cmbActName ? Field::GroupName
+                    : field == txtOwnAct  ? Field::OwnCode
+                    : field == cmbOwnAct  ? Field::OwnName
+                    : field == txtByDnAct ? Field::ByDownCode
+                                          : Field::ByDownName;
+    const bool own = f == Field::OwnCode || f == Field::OwnName;
+    QLineEdit* codeBox = own ? txtOwnAct : txtByDnAct;
+    QComboBox* nameBox = own ? cmbOwnAct : cmbByDnAct;
+    ByDownDefs::FieldCheck c;
+    if (!ErrorBox::guard(QStringLiteral("Account Definition"),
+                         [&] { c = ByDownDefs::CheckField(*m_st.gcnMst, m_st.gintNewId, f, text); }))
+        return true;
+    switch (c.outcome) {
+    case ByDownDefs::FieldCheck::Outcome::Refused: refuse(field, c.refusal); return false;
+    case ByDownDefs::FieldCheck::Outcome::Found:
+        if (f == Field::GroupCode || f == Field::GroupName)
+            showGroup(c.id);
+        else
+            showAccount(codeBox, nameBox, c.id);
+        return true;
+    case ByDownDefs::FieldCheck::Outcome::Empty: break;
+    }
+    field->setProperty(kLooked, text);
+    if (f == Field::GroupName) {  // an emptied name forgets the group and its suppliers
+        setShown(txtActGrp, {});
+        txtActGrp->setProperty("tag", 0);
+        lstAct->clear();
+    } else if (field == nameBox) {
+        setShown(codeBox, {});
+        codeBox->setProperty("tag", 0);
     }
     return true;
 }

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -167,13 +166,8 @@ void frmPrdRate::loadParties()
 {
     cboParty->clear();
     ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
-        QSqlQuery q =
-            m_st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? "
-                                             "AND ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType = 'PRTY' "
-                                             "ORDER BY upper(ActName)"),
-                              {m_st.gintNewId}, QStringLiteral("Product Rate"));
-        while (q.next())
-            cboParty->addItem(q.value(1).toString().trimmed(), q.value(0).toLongLong());
+        for (const NamedRow& p : ProductRates::Parties(*m_st.gcnMst, m_st.gintNewId))
+            cboParty->addItem(p.name, p.id);
     });
     cboParty->setCurrentIndex(-1);
 }

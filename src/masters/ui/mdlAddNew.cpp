@@ -3,6 +3,7 @@
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/ui/MDIPharma.h"
+#include "masters/AccountData.h"
 #include "masters/ui/MastersUi.h"
 #include "masters/ui/frmActMst.h"
 
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace mdlAddNew {
 
@@ -53,10 +53,8 @@ frmActMst* AddParty(AppState& st, const QString& name, long long actGrpId)
     w->txtActName->setText(name.toUpper());
     w->txtActName->setReadOnly(true);
     ErrorBox::guardStep(QStringLiteral("Add Party "), [&] {
-        const QString group = st.gcnMst
-                                  ->value(QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"),
-                                          {actGrpId}, QStringLiteral("Add Party"))
-                                  .toString();
+        const std::optional<AccountGroup> g = AccountData::LoadGroup(*st.gcnMst, actGrpId);
+        const QString group = g ? g->ActGrpName : QString();
         const int i = w->cmbGrp->findText(group, Qt::MatchFixedString);
         if (i < 0)
             fail(QStringLiteral("0 The account group %1 is not in the list.").arg(actGrpId));
