@@ -237,6 +237,11 @@ QList<NamedRow> ProductsOfGroup(Connection& cnMst, int newId, long long subGroup
     QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? AND PrdGrpId = ? "
                                             "ORDER BY upper(PrdName), PrdId"),
                              {newId, subGroupId}, QStringLiteral("Product Master"));
+    return IdNameRows(q);
+}
+
+QList<NamedRow> IdNameRows(QSqlQuery& q)
+{
     QList<NamedRow> rows;
     while (q.next()) {
         NamedRow r;

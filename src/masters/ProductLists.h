@@ -18,6 +18,8 @@ struct NamedRow {
     long long parentId = 0;  // sub groups: the main group
 };
 
+class QSqlQuery;
+
 namespace ProductLists {
 
 // --- groups
@@ -37,6 +39,9 @@ QString DeleteMainGroup(AppState& st, long long id);
 QString DeleteSubGroup(AppState& st, long long id);
 // The main group of a sub group; 0 when there is none.
 long long MainGroupOf(Connection& cnMst, long long subGroupId);
+
+// Rows of a query that reads an id and a name, the names trimmed.
+QList<NamedRow> IdNameRows(QSqlQuery& q);
 
 // --- products of the group tree
 // The company's products of a sub group by name (case ignored), then id.

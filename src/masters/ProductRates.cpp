@@ -11,14 +11,7 @@ QList<NamedRow> Parties(Connection& cnMst, int newId)
                                             "AND ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType = 'PRTY' "
                                             "ORDER BY upper(ActName)"),
                              {newId}, QStringLiteral("Product Rate"));
-    QList<NamedRow> rows;
-    while (q.next()) {
-        NamedRow r;
-        r.id = q.value(0).toLongLong();
-        r.name = q.value(1).toString().trimmed();
-        rows << r;
-    }
-    return rows;
+    return ProductLists::IdNameRows(q);
 }
 
 namespace {

@@ -40,8 +40,13 @@ protected:
     double pos(const QDate& fr, const QDate& to, const QString& kind, int gdn = 0, int loc = 0, int unit = 0,
                int mode = 0)
     {
+        return posOf(prd, fr, to, kind, gdn, loc, unit, mode);
+    }
+    double posOf(long long p, const QDate& fr, const QDate& to, const QString& kind, int gdn, int loc, int unit,
+                 int mode)
+    {
         return LibStk01::GetPos(st(), *yr,
-                                {.prdId = prd,
+                                {.prdId = p,
                                  .kind = kind,
                                  .frDate = fr,
                                  .toDate = to,
@@ -148,18 +153,7 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
                                               {p})
                                        .toInt();
                         }
-                        EXPECT_NEAR(all.value(p),
-                                    LibStk01::GetPos(st(), *yr,
-                                                     {.prdId = p,
-                                                      .kind = kind,
-                                                      .frDate = fr,
-                                                      .toDate = to,
-                                                      .newId = newId,
-                                                      .oldId = oldId,
-                                                      .unitId = unit,
-                                                      .mode = mode}),
-                                    1e-9)
-                            << "product " << p;
+                        EXPECT_NEAR(all.value(p), posOf(p, fr, to, kind, 0, 0, unit, mode), 1e-9) << "product " << p;
                     }
                     EXPECT_FALSE(all.contains(untouched));
                 }
