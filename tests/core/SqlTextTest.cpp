@@ -20,9 +20,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"NoMarks", SqlText::placeholders(0), ""}, TextCase{"OneMark", SqlText::placeholders(1), "?"},
         TextCase{"ThreeMarks", SqlText::placeholders(3), "?, ?, ?"},
-        TextCase{"Insert", SqlText::insert(QStringLiteral("GdnMst"), {QStringLiteral("GdnId"), QStringLiteral("GdnName")}),
+        TextCase{"Insert",
+                 SqlText::insert(QStringLiteral("GdnMst"), {QStringLiteral("GdnId"), QStringLiteral("GdnName")}),
                  "INSERT INTO GdnMst (GdnId, GdnName) VALUES (?, ?)"},
-        TextCase{"UpdateOne", SqlText::update(QStringLiteral("ActDet"), {QStringLiteral("MAdd1")}, QStringLiteral("ActId")),
+        TextCase{"UpdateOne",
+                 SqlText::update(QStringLiteral("ActDet"), {QStringLiteral("MAdd1")}, QStringLiteral("ActId")),
                  "UPDATE ActDet SET MAdd1 = ? WHERE ActId = ?"},
         TextCase{"UpdateMany",
                  SqlText::update(QStringLiteral("GdnMst"), {QStringLiteral("GdnName"), QStringLiteral("GdnCode")},

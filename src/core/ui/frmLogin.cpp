@@ -1,5 +1,6 @@
 #include "core/ui/frmLogin.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
@@ -39,15 +40,10 @@ frmLogin::frmLogin(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
     hint->setObjectName(QStringLiteral("lblHint"));
     hint->setEnabled(false);
     lay->addWidget(hint);
-    auto* box = new QDialogButtonBox(this);
-    cmdOk = box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOk->setDefault(true);
-    lay->addWidget(box);
+    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);
+    cmdOk = okCancel.ok;
+    cmdCancel = okCancel.cancel;
     connect(cmdOk, &QPushButton::clicked, this, &frmLogin::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(360);
     txtUserName->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "core/ui/frmSuperPass.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
@@ -47,15 +48,10 @@ frmSuperPass::frmSuperPass(AppState& st, Mode mode, QWidget* parent) : QDialog(p
     form->addRow(QStringLiteral("&New Password :"), txtNewPass);
     form->addRow(QStringLiteral("&Confirm Password :"), txtConfirmPass);
     lay->addLayout(form);
-    auto* box = new QDialogButtonBox(this);
-    cmdOk = box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOk->setDefault(true);
-    lay->addWidget(box);
+    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);
+    cmdOk = okCancel.ok;
+    cmdCancel = okCancel.cancel;
     connect(cmdOk, &QPushButton::clicked, this, &frmSuperPass::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(400);
     txtNewPass->setFocus();
 }

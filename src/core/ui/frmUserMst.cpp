@@ -1,5 +1,6 @@
 #include "core/ui/frmUserMst.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
@@ -16,15 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-}  // namespace
 
 frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
 {
@@ -58,14 +50,14 @@ frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     top->addWidget(frame, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdNew = button(this, "cmdNew", "&New");
-    cmdSave = button(this, "cmdSave", "&Save");
-    cmdDelete = button(this, "cmdDelete", "&Delete");
-    cmdRights = button(this, "cmdRights", "&Rights");
-    cmdSuperPass = button(this, "cmdSuperPass", "Super User Pass&word");
-    cmdEditPass = button(this, "cmdEditPass", "&Edit / Delete Password");
-    cmdPrint = button(this, "cmdPrint", "&Print");
-    cmdClose = button(this, "cmdClose", "&Close");
+    cmdNew = WindowBuild::button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
+    cmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
+    cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
+    cmdRights = WindowBuild::button(this, QStringLiteral("&Rights"), QStringLiteral("cmdRights"));
+    cmdSuperPass = WindowBuild::button(this, QStringLiteral("Super User Pass&word"), QStringLiteral("cmdSuperPass"));
+    cmdEditPass = WindowBuild::button(this, QStringLiteral("&Edit / Delete Password"), QStringLiteral("cmdEditPass"));
+    cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     for (QPushButton* b : {cmdNew, cmdSave, cmdDelete, cmdRights, cmdSuperPass, cmdEditPass, cmdPrint})
         buttons->addWidget(b);
     buttons->addStretch(1);

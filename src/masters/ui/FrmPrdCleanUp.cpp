@@ -1,5 +1,6 @@
 #include "masters/ui/FrmPrdCleanUp.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ProductCleanup.h"
@@ -26,9 +27,9 @@ FrmPrdCleanUp::FrmPrdCleanUp(AppState& st, QWidget* parent) : QWidget(parent), m
     chkSelAll->setObjectName(QStringLiteral("chkSelAll"));
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
-    cmdFind = MastersUi::button(this, QStringLiteral("&Find Unused"), QStringLiteral("cmdFind"));
-    cmdDelete = MastersUi::button(this, QStringLiteral("&Delete Ticked"), QStringLiteral("cmdDelete"));
-    cmdClose = MastersUi::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdFind = WindowBuild::button(this, QStringLiteral("&Find Unused"), QStringLiteral("cmdFind"));
+    cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete Ticked"), QStringLiteral("cmdDelete"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     cmdDelete->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;

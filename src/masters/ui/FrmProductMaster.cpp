@@ -1,5 +1,6 @@
 #include "masters/ui/FrmProductMaster.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -64,13 +65,7 @@ QLineEdit* numberBox(QWidget* parent, const QString& name)
     return b;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using WindowBuild::button;
 
 QString number(double v) { return v == 0 ? QString() : QString::number(v, 'g', 12); }
 

@@ -19,22 +19,11 @@
 
 namespace MastersUi {
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const std::function<void()>& select)
 {
-    const PickButtons b{button(d, QStringLiteral("&Select"), QStringLiteral("cmdSelect")),
-                        button(d, QStringLiteral("&Close"), QStringLiteral("cmdClose"))};
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(b.select);
-    buttons->addWidget(b.close);
+    const PickButtons b{WindowBuild::button(d, QStringLiteral("&Select"), QStringLiteral("cmdSelect")),
+                        WindowBuild::button(d, QStringLiteral("&Close"), QStringLiteral("cmdClose"))};
+    QHBoxLayout* buttons = WindowBuild::buttonRow({b.select, b.close});
     auto* root = new QVBoxLayout(d);
     root->addWidget(list, 1);
     root->addLayout(buttons);

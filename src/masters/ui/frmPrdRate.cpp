@@ -1,5 +1,6 @@
 #include "masters/ui/frmPrdRate.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -82,11 +83,11 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
                                    QStringLiteral("Party"), QStringLiteral("Pur. Rate"), QStringLiteral("Sale Rate"),
                                    QStringLiteral("MRP"), QStringLiteral("Tax %"), QStringLiteral("Id")},
                                   {8});
-    cmdNew = MastersUi::button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
-    cmdSave = MastersUi::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
-    cmdDelete = MastersUi::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
-    cmdSearch = MastersUi::button(this, QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
-    cmdClose = MastersUi::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdNew = WindowBuild::button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
+    cmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
+    cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
+    cmdSearch = WindowBuild::button(this, QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
 
     auto* grid = new QGridLayout;
     int row = 0;
