@@ -4,6 +4,7 @@
 #include "core/ComputerSettings.h"
 #include "core/Msg.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/WindowBuild.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,25 +27,16 @@ frmLclCostSet::frmLclCostSet(AppState& st, QWidget* parent) : QWidget(parent), m
     setWindowTitle(QStringLiteral("Computer Wise Settings"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    lblComputer = new QLabel(ComputerSettings::ComputerName(), this);
-    lblComputer->setObjectName(QStringLiteral("lblComputer"));
-    cboGdn = new QComboBox(this);
-    cboGdn->setObjectName(QStringLiteral("cboGdn"));
-    cboCost = new QComboBox(this);
-    cboCost->setObjectName(QStringLiteral("cboCost"));
+    lblComputer = WindowBuild::named<QLabel>(this, QStringLiteral("lblComputer"), ComputerSettings::ComputerName());
+    cboGdn = WindowBuild::named<QComboBox>(this, QStringLiteral("cboGdn"));
+    cboCost = WindowBuild::named<QComboBox>(this, QStringLiteral("cboCost"));
     form->addRow(QStringLiteral("This computer :"), lblComputer);
     form->addRow(QStringLiteral("Default &Godown :"), cboGdn);
     form->addRow(QStringLiteral("Default C&ost Center :"), cboCost);
     lay->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    lay->addLayout(buttons);
+    cmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    lay->addLayout(WindowBuild::buttonRow({cmdSave, cmdClose}));
     lay->addStretch(1);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
