@@ -20,6 +20,7 @@ QString DbError::userText(const QString& label, Form form) const
     case Form::Bracketed: return QStringLiteral("(%1) %2 %3").arg(label, number, m_description);
     case Form::Numbered: return label + number + QLatin1Char(' ') + m_description;
     case Form::Described: return label + m_description + QLatin1Char(' ') + number + QLatin1Char(' ') + m_step;
+    case Form::Reversed: return label + m_description + QLatin1Char(' ') + number;
     case Form::Plain: break;
     }
     return label + m_description;

@@ -25,6 +25,7 @@ public:
         Bracketed,  // "(label) number description"
         Numbered,   // label + "number description" (the label ends in its own blank)
         Described,  // label + "description number step"
+        Reversed,   // label + "description number"
         Plain,      // label + "description"
     };
     // The text a user reads for this failure: every error box words it here.

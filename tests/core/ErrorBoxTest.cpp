@@ -77,6 +77,7 @@ TEST(DbErrorUserText, Forms)
     EXPECT_EQ(e.userText(QStringLiteral("GetCnvQty "), DbError::Form::Numbered), "GetCnvQty 19 database is locked");
     EXPECT_EQ(e.userText(QStringLiteral("(Bal Qty) "), DbError::Form::Described),
               "(Bal Qty) database is locked 19 GetCnvQty");
+    EXPECT_EQ(e.userText(QStringLiteral("(Load) "), DbError::Form::Reversed), "(Load) database is locked 19");
     EXPECT_EQ(e.userText(QStringLiteral("(GetFactor) "), DbError::Form::Plain), "(GetFactor) database is locked");
 }
 
