@@ -60,8 +60,7 @@ void BM_GetPosOneProduct(benchmark::State& state)
     long long p = 0;
     for (auto _ : state) {
         const long long prd = nextProduct(p, c.recipe.products);
-        benchmark::DoNotOptimize(LibStk01::GetPos(c.st, c.st.gdtFrDate, kAt, prd, *c.st.gcnYear, QStringLiteral("CL"),
-                                                  c.st.gintNewId, c.st.gintOldId, 0, 0, 0, 0, 0));
+        benchmark::DoNotOptimize(LibStk01::GetPos(c.st, *c.st.gcnYear, LibStk01::Position::of(c.st, prd, kAt)));
     }
 }
 BENCHMARK(BM_GetPosOneProduct)->Unit(benchmark::kMicrosecond);
@@ -72,8 +71,12 @@ void BM_GetPosOneProductBilledInBoxesInGodown(benchmark::State& state)
     long long p = 0;
     for (auto _ : state) {
         const long long prd = nextProduct(p, c.recipe.products);
-        benchmark::DoNotOptimize(LibStk01::GetPos(c.st, c.st.gdtFrDate, kAt, prd, *c.st.gcnYear, QStringLiteral("CL"),
-                                                  c.st.gintNewId, c.st.gintOldId, 2, 1, SyntheticData::kBox, 0, 1));
+        LibStk01::Position pos = LibStk01::Position::of(c.st, prd, kAt);
+        pos.gdnId = 2;
+        pos.locId = 1;
+        pos.unitId = SyntheticData::kBox;
+        pos.mode = 1;
+        benchmark::DoNotOptimize(LibStk01::GetPos(c.st, *c.st.gcnYear, pos));
     }
 }
 BENCHMARK(BM_GetPosOneProductBilledInBoxesInGodown)->Unit(benchmark::kMicrosecond);

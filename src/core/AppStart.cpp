@@ -9,10 +9,7 @@ namespace AppStart {
 
 namespace {
 
-void showFailure(const QString& label, const DbError& e)
-{
-    Msg::error(QStringLiteral("(%1) %2 %3").arg(label).arg(e.number()).arg(e.description()));
-}
+void showFailure(const QString& label, const DbError& e) { Msg::error(e.userText(label)); }
 
 // The two local lists are kept outside the program: an existing file is read
 // as it is; only a first start makes it, with its fixed rows.

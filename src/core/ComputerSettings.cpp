@@ -1,8 +1,33 @@
 #include "core/ComputerSettings.h"
 
 #include <QSysInfo>
+#include <QSqlQuery>
 
 namespace ComputerSettings {
+
+namespace {
+QList<Choice> choices(Connection& cn, const QString& table, const QString& idCol, const QString& nameCol, int newId)
+{
+    QList<Choice> out;
+    if (!cn.tableExists(table))
+        return out;
+    QSqlQuery q = cn.exec(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE NewId = ? ORDER BY %2").arg(idCol, nameCol, table), {newId});
+    while (q.next())
+        out << Choice{q.value(0).toInt(), q.value(1).toString()};
+    return out;
+}
+}  // namespace
+
+QList<Choice> Godowns(Connection& cnMst, int newId)
+{
+    return choices(cnMst, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"), newId);
+}
+
+QList<Choice> CostCentres(Connection& cnMst, int newId)
+{
+    return choices(cnMst, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"), newId);
+}
 
 QString ComputerName() { return QSysInfo::machineHostName(); }
 

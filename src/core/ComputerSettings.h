@@ -4,6 +4,8 @@
 
 #include "core/AppState.h"
 
+#include <QList>
+
 namespace ComputerSettings {
 
 // This computer's name, the key of its settings.
@@ -17,6 +19,16 @@ struct Defaults {
 // The row of the computer for the open company (name compared trimmed and
 // upper-cased); found is false without one.
 Defaults Read(AppState& st, const QString& computer = ComputerName());
+// A godown or cost centre the defaults choose from.
+struct Choice {
+    int id = 0;
+    QString name;
+};
+// The company's godowns and cost centres by name; none when the masters
+// database has no such table.
+QList<Choice> Godowns(Connection& cnMst, int newId);
+QList<Choice> CostCentres(Connection& cnMst, int newId);
+
 // Writes the computer's row for the open company, adding it when missing.
 void Save(AppState& st, int gdnId, int costId, const QString& computer = ComputerName());
 

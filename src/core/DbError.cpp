@@ -25,3 +25,31 @@ int DbError::number() const
     const int n = m_nativeCode.toInt(&ok);
     return ok ? n : 0;
 }
+
+QString DbError::userText(const QString& label, Form form) const
+{
+    const QString number = QString::number(this->number());
+    switch (form) {
+    case Form::Bracketed: return QStringLiteral("(%1) %2 %3").arg(label, number, m_description);
+    case Form::Numbered: return label + number + QLatin1Char(' ') + m_description;
+    case Form::Described: return label + m_description + QLatin1Char(' ') + number + QLatin1Char(' ') + m_step;
+    case Form::Reversed: return label + m_description + QLatin1Char(' ') + number;
+    case Form::Plain: break;
+    }
+    return label + m_description;
+}
+
+Msg::Box SaveFailureBox(const QString& label, const DbError& e)
+{
+    if (e.isConcurrency() || e.isIntegrity())
+        return {QStringLiteral("Help message - Save bill after some time"),
+                e.userText(QStringLiteral("(%1) Someone else on network is working on same bill OR same data. "
+                                          "Please save this bill after some time. \n")
+                               .arg(label),
+                           DbError::Form::Plain),
+                Msg::Icon::Information, Msg::Ok, Msg::Ok};
+    return {QStringLiteral("Informative message"),
+            e.userText(QStringLiteral("(%1): ").arg(label), DbError::Form::Described) +
+                QStringLiteral("\n\nPlease save this bill after some time."),
+            Msg::Icon::Warning, Msg::Ok, Msg::Ok};
+}

@@ -2,6 +2,8 @@
 // workstation in the way) and show the step label with the driver's text.
 #pragma once
 
+#include "core/Msg.h"
+
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +32,17 @@ public:
     // Number shown in error boxes: the driver's code when numeric, else 0.
     int number() const;
 
+    // How an error box words the failure of a step.
+    enum class Form {
+        Bracketed,  // "(label) number description"
+        Numbered,   // label + "number description" (the label ends in its own blank)
+        Described,  // label + "description number step"
+        Reversed,   // label + "description number"
+        Plain,      // label + "description"
+    };
+    // The text a user reads for this failure: every error box words it here.
+    QString userText(const QString& label, Form form = Form::Bracketed) const;
+
     bool isIntegrity() const { return m_kind == Kind::Integrity; }
     bool isConcurrency() const { return m_kind == Kind::Concurrency; }
 
@@ -41,3 +54,8 @@ private:
     QString m_advice;
     std::optional<FileProblem> m_problem;
 };
+
+// The box of a failed save: another workstation in the way (a concurrent
+// change or a clashing key) asks to save again later; anything else shows the
+// driver's text, number and step.
+Msg::Box SaveFailureBox(const QString& label, const DbError& e);

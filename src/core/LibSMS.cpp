@@ -6,12 +6,7 @@ namespace LibSMS {
 
 namespace {
 
-void showFailure(int number, const QString& description)
-{
-    Msg::show({QStringLiteral("Information message"),
-               QStringLiteral("(SaveSMS) ") + QString::number(number) + QLatin1Char(' ') + description,
-               Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-}
+void showFailure(const DbError& e) { Msg::error(e.userText(QStringLiteral("SaveSMS"))); }
 
 }  // namespace
 
@@ -25,7 +20,8 @@ bool SaveSMS(AppState& st, int hours, int minutes, const QString& mobile, const 
         return false;
     }
     if (!st.gcnCnt || !st.gcnCnt->isOpen()) {
-        showFailure(0, QStringLiteral("The contacts database is not open."));
+        showFailure(DbError(DbError::Kind::NotOpen, QStringLiteral("SaveSMS"), QString(),
+                            QStringLiteral("The contacts database is not open.")));
         return false;
     }
     Connection& cn = *st.gcnCnt;
@@ -44,7 +40,7 @@ bool SaveSMS(AppState& st, int hours, int minutes, const QString& mobile, const 
         tx.commit();
         return true;
     } catch (const DbError& e) {
-        showFailure(e.number(), e.description());
+        showFailure(e);
         return false;
     }
 }

@@ -6,12 +6,7 @@ namespace MdlActivityLog {
 
 namespace {
 
-void showFailure(int number, const QString& description)
-{
-    Msg::show({QStringLiteral("Information message"),
-               QStringLiteral("(SaveActivityLog) ") + QString::number(number) + QLatin1Char(' ') + description,
-               Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-}
+void showFailure(const DbError& e) { Msg::error(e.userText(QStringLiteral("SaveActivityLog"))); }
 
 }  // namespace
 
@@ -21,7 +16,8 @@ bool SaveActivityLog(AppState& st, const QString& text1, const QString& action, 
                      const QString& text4, const QDate& date, double oldAmount, double newAmount, const QDateTime& now)
 {
     if (!st.gcnChanges || !st.gcnChanges->isOpen()) {
-        showFailure(0, QStringLiteral("The change log database is not open."));
+        showFailure(DbError(DbError::Kind::NotOpen, QStringLiteral("SaveActivityLog"), QString(),
+                            QStringLiteral("The change log database is not open.")));
         return false;
     }
     Connection& cn = *st.gcnChanges;
@@ -43,7 +39,7 @@ bool SaveActivityLog(AppState& st, const QString& text1, const QString& action, 
         tx.commit();
         return true;
     } catch (const DbError& e) {
-        showFailure(e.number(), e.description());
+        showFailure(e);
         return false;
     }
 }

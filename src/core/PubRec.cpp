@@ -64,7 +64,7 @@ std::shared_ptr<RecordList> openList(const ConnectionPtr& cn, const QString& tab
         if (cn->tableExists(table))
             list->requery();
     } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(OpenPubRec) %1 %2").arg(e.number()).arg(e.description()));
+        Msg::error(e.userText(QStringLiteral("OpenPubRec")));
     }
     return list;
 }

@@ -1,5 +1,7 @@
 #include "core/Schema.h"
 
+#include "core/SqlText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -400,11 +402,7 @@ void applySeed(Connection& cn, const Definition& def, const Seed& s, const Conte
     const Table* t = def.table(s.table);
     if (s.ifEmpty && cn.exists(QStringLiteral("SELECT 1 FROM %1").arg(s.table)))
         return;
-    QStringList marks;
-    for (int i = 0; i < s.columns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(s.table, s.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString insert = SqlText::insert(s.table, s.columns);
     // The keys the table holds, read once, instead of a probe per row.
     QSet<QString> present;
     if (!s.match.isEmpty()) {

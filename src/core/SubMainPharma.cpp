@@ -6,6 +6,8 @@
 
 namespace SubMainPharma {
 
+bool HasCompanies(const AppState& st) { return st.gcnSys && st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")); }
+
 namespace {
 QString text(const QSqlRecord& r, const char* column)
 {

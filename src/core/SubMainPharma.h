@@ -10,6 +10,8 @@ namespace SubMainPharma {
 // "". Without the row says "Not found any company defined till now, Please
 // create the firm and then proceed." and gives false.
 bool LoadCompanyInfo(AppState& st, int newId, Connection& sys);
+// True when the system database holds a company.
+bool HasCompanies(const AppState& st);
 // First FontSet row of the settings database into the font state; the state
 // stays as it is when there is none.
 void LoadFontSet(AppState& st);

@@ -1,5 +1,6 @@
 #include "masters/AccountData.h"
 
+#include "core/SqlText.h"
 #include "core/LibFun01.h"
 
 #include <QDate>
@@ -10,9 +11,6 @@ namespace AccountData {
 namespace {
 
 // Empty text, never Null: a Null would not compare equal to an empty code.
-QString nn(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
-QString str(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 const QString kValidation = QStringLiteral("Validation message");
 
@@ -83,7 +81,7 @@ Check ValidateGroup(Connection& cnMst, int newId, const AccountGroup& g)
         return {MsgGroupNameExists, kValidation, Field::Name};
     if (cnMst.exists(QStringLiteral("SELECT 1 FROM ActGrpMst WHERE upper(ActGrpCode) = ? "
                                     "AND NewId = ? AND ActGrpId <> ?"),
-                     {nn(g.ActGrpCode.toUpper()), newId, g.ActGrpId}, QStringLiteral("Validate group")))
+                     {SqlText::notNull(g.ActGrpCode.toUpper()), newId, g.ActGrpId}, QStringLiteral("Validate group")))
         return {MsgGroupCodeExists, kValidation, Field::Name};
     if (g.ActGrpType.isEmpty())
         return {MsgGroupType, QStringLiteral("validation message"), Field::Type};
@@ -99,10 +97,10 @@ std::optional<AccountGroup> LoadGroup(Connection& cnMst, long long id)
         return std::nullopt;
     AccountGroup g;
     g.ActGrpId = q.value(0).toLongLong();
-    g.ActGrpName = str(q.value(1));
-    g.ActGrpType = str(q.value(2)).trimmed();
-    g.ActGrpCode = str(q.value(3));
-    g.ActGrpExt = str(q.value(4));
+    g.ActGrpName = SqlText::text(q.value(1));
+    g.ActGrpType = SqlText::text(q.value(2)).trimmed();
+    g.ActGrpCode = SqlText::text(q.value(3));
+    g.ActGrpExt = SqlText::text(q.value(4));
     return g;
 }
 
@@ -121,19 +119,19 @@ Check SaveGroup(AppState& st, AccountGroup& g, bool adding, bool trading)
     const QString flag = trading ? QStringLiteral("1") : QStringLiteral("0");
     g.ActGrpExt = flag + (stored ? stored->ActGrpExt.mid(1) : QString());
     if (adding || !stored) {
-        cn.execute(
-            QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, "
-                           "ActGrpName, ActGrpType, ActGrpCode, "
-                           "ActGrpExt) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {g.ActGrpId, st.gintNewId, st.gintOldId, nn(g.ActGrpName), g.ActGrpType, nn(g.ActGrpCode), g.ActGrpExt},
-            QStringLiteral("Save group"));
+        cn.execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, "
+                                  "ActGrpName, ActGrpType, ActGrpCode, "
+                                  "ActGrpExt) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {g.ActGrpId, st.gintNewId, st.gintOldId, SqlText::notNull(g.ActGrpName), g.ActGrpType,
+                    SqlText::notNull(g.ActGrpCode), g.ActGrpExt},
+                   QStringLiteral("Save group"));
     } else {
-        cn.execute(
-            QStringLiteral("UPDATE ActGrpMst SET NewId = ?, OldId = ?, ActGrpName "
-                           "= ?, ActGrpType = ?, "
-                           "ActGrpCode = ?, ActGrpExt = ? WHERE ActGrpId = ?"),
-            {st.gintNewId, st.gintOldId, nn(g.ActGrpName), g.ActGrpType, nn(g.ActGrpCode), g.ActGrpExt, g.ActGrpId},
-            QStringLiteral("Save group"));
+        cn.execute(QStringLiteral("UPDATE ActGrpMst SET NewId = ?, OldId = ?, ActGrpName "
+                                  "= ?, ActGrpType = ?, "
+                                  "ActGrpCode = ?, ActGrpExt = ? WHERE ActGrpId = ?"),
+                   {st.gintNewId, st.gintOldId, SqlText::notNull(g.ActGrpName), g.ActGrpType,
+                    SqlText::notNull(g.ActGrpCode), g.ActGrpExt, g.ActGrpId},
+                   QStringLiteral("Save group"));
     }
     tr.commit();
     return {};
@@ -162,8 +160,8 @@ QList<AccountGroup> Groups(Connection& cnMst, int newId)
                                             "WHERE NewId = ? ORDER BY ActGrpName"),
                              {newId}, QStringLiteral("Group list"));
     while (q.next())
-        out.append(
-            {q.value(0).toLongLong(), str(q.value(1)), str(q.value(2)).trimmed(), str(q.value(3)), str(q.value(4))});
+        out.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), SqlText::text(q.value(2)).trimmed(),
+                    SqlText::text(q.value(3)), SqlText::text(q.value(4))});
     return out;
 }
 
@@ -207,19 +205,20 @@ void SaveAccount(AppState& st, Account& a, bool adding)
                                   "ActName, ActGrpId, ActUsrCode1, LBTParty, "
                                   "GSTStateCode, GSTStateName, MOut, EDT, MDT, LocIdD) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0)"),
-                   {a.ActId, st.gintNewId, st.gintOldId, st.gintLocId, nn(a.ActName), a.ActGrpId, nn(a.ActUsrCode1),
-                    a.LBTParty, nn(a.GSTStateCode), nn(a.GSTStateName), today, today},
+                   {a.ActId, st.gintNewId, st.gintOldId, st.gintLocId, SqlText::notNull(a.ActName), a.ActGrpId,
+                    SqlText::notNull(a.ActUsrCode1), a.LBTParty, SqlText::notNull(a.GSTStateCode),
+                    SqlText::notNull(a.GSTStateName), today, today},
                    QStringLiteral("Saving"));
     } else {
-        const int n =
-            cn.execute(QStringLiteral("UPDATE ActMst SET NewId = ?, OldId = ?, LocId = ?, "
-                                      "ActName = ?, ActGrpId = ?, "
-                                      "ActUsrCode1 = ?, LBTParty = ?, GSTStateCode = ?, "
-                                      "GSTStateName = ?, MOut = 0, "
-                                      "EDT = ?, MDT = ?, LocIdD = 0 WHERE ActId = ?"),
-                       {st.gintNewId, st.gintOldId, st.gintLocId, nn(a.ActName), a.ActGrpId, nn(a.ActUsrCode1),
-                        a.LBTParty, nn(a.GSTStateCode), nn(a.GSTStateName), today, today, a.ActId},
-                       QStringLiteral("Saving"));
+        const int n = cn.execute(QStringLiteral("UPDATE ActMst SET NewId = ?, OldId = ?, LocId = ?, "
+                                                "ActName = ?, ActGrpId = ?, "
+                                                "ActUsrCode1 = ?, LBTParty = ?, GSTStateCode = ?, "
+                                                "GSTStateName = ?, MOut = 0, "
+                                                "EDT = ?, MDT = ?, LocIdD = 0 WHERE ActId = ?"),
+                                 {st.gintNewId, st.gintOldId, st.gintLocId, SqlText::notNull(a.ActName), a.ActGrpId,
+                                  SqlText::notNull(a.ActUsrCode1), a.LBTParty, SqlText::notNull(a.GSTStateCode),
+                                  SqlText::notNull(a.GSTStateName), today, today, a.ActId},
+                                 QStringLiteral("Saving"));
         if (n == 0)
             throw DbError(DbError::Kind::Concurrency, QStringLiteral("Saving"), QString(),
                           QStringLiteral("The account has been deleted by someone else."));
@@ -236,40 +235,40 @@ void SaveAccountDetails(AppState& st, const Account& a)
     Connection& cn = *st.gcnMst;
     const auto blankAfter = [](const QString& s) { return (s + QLatin1Char(' ')).left(50); };
     const QDate today = QDate::currentDate();
-    const QString name30 = nn(a.ActName.toUpper().left(30));
+    const QString name30 = SqlText::notNull(a.ActName.toUpper().left(30));
     // Columns and values in one list, so the insert and the update agree.
     const QList<std::pair<const char*, QVariant>> cols = {
         {"MName", name30},
         {"MSirName", name30},
-        {"MAdd1", nn(a.MAdd1.left(50))},
-        {"MAdd2", nn(a.MAdd2.left(50))},
-        {"MAdd3", nn(a.MAdd3.left(100))},
-        {"MCity", nn(a.MCity.left(30))},
+        {"MAdd1", SqlText::notNull(a.MAdd1.left(50))},
+        {"MAdd2", SqlText::notNull(a.MAdd2.left(50))},
+        {"MAdd3", SqlText::notNull(a.MAdd3.left(100))},
+        {"MCity", SqlText::notNull(a.MCity.left(30))},
         {"MCityId", 0},
-        {"MPin", nn(a.MPin.left(10))},
-        {"MState", nn(a.MState.left(50))},
+        {"MPin", SqlText::notNull(a.MPin.left(10))},
+        {"MState", SqlText::notNull(a.MState.left(50))},
         {"MStateId", 0},
-        {"MCountry", nn(a.MCountry.left(50))},
+        {"MCountry", SqlText::notNull(a.MCountry.left(50))},
         {"MCountryId", 0},
-        {"MPhoneR", nn(a.MPhoneR.left(30))},
-        {"MPhoneO", nn(a.MPhoneO.left(30))},
+        {"MPhoneR", SqlText::notNull(a.MPhoneR.left(30))},
+        {"MPhoneO", SqlText::notNull(a.MPhoneO.left(30))},
         {"MPhoneO1", QStringLiteral("")},
         {"MPhoneO2", QStringLiteral("")},
         {"MPhoneO3", QStringLiteral("")},
         {"MPhoneO4", QStringLiteral("")},
         {"MWLL", QString::number(a.MWLL)},
         {"MFax", QStringLiteral("")},
-        {"MMobile", nn(a.MMobile.left(15))},
-        {"MEmail", nn(a.MEmail.left(50))},
-        {"MURL", nn(a.MURL.left(50))},
-        {"CSTNo", nn(a.CSTNo.left(20))},
-        {"BSTNo", nn(a.BSTNo.left(20))},
-        {"ExRegNo", nn(a.ExRegNo.left(50))},
-        {"ECCNo", nn(EccNoOf(a.EccBox))},
+        {"MMobile", SqlText::notNull(a.MMobile.left(15))},
+        {"MEmail", SqlText::notNull(a.MEmail.left(50))},
+        {"MURL", SqlText::notNull(a.MURL.left(50))},
+        {"CSTNo", SqlText::notNull(a.CSTNo.left(20))},
+        {"BSTNo", SqlText::notNull(a.BSTNo.left(20))},
+        {"ExRegNo", SqlText::notNull(a.ExRegNo.left(50))},
+        {"ECCNo", SqlText::notNull(EccNoOf(a.EccBox))},
         {"DLNo", DlNoOf(a.EccBox)},
-        {"ExRng", nn(a.ExRng.left(30))},
-        {"ExCom", nn(a.ExCom.left(30))},
-        {"ExDiv", nn(a.ExDiv.left(30))},
+        {"ExRng", SqlText::notNull(a.ExRng.left(30))},
+        {"ExCom", SqlText::notNull(a.ExCom.left(30))},
+        {"ExDiv", SqlText::notNull(a.ExDiv.left(30))},
         {"MType", QString::number(a.MType)},
         {"ContPer1", blankAfter(a.ContPer[0])},
         {"ContPer2", blankAfter(a.ContPer[1])},
@@ -298,18 +297,13 @@ void SaveAccountDetails(AppState& st, const Account& a)
     }
     Transaction tr(cn);
     if (cn.exists(QStringLiteral("SELECT 1 FROM ActDet WHERE ActId = ?"), {a.ActId}, QStringLiteral("Savedet"))) {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
         values << a.ActId;
-        cn.execute(QStringLiteral("UPDATE ActDet SET %1 WHERE ActId = ?").arg(sets.join(QStringLiteral(", "))), values,
+        cn.execute(SqlText::update(QStringLiteral("ActDet"), names, QStringLiteral("ActId")), values,
                    QStringLiteral("Savedet"));
     } else {
         values.prepend(a.ActId);
-        QStringList marks(names.size() + 1, QStringLiteral("?"));
-        cn.execute(QStringLiteral("INSERT INTO ActDet (ActId, %1) VALUES (%2)")
-                       .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   values, QStringLiteral("Savedet"));
+        cn.execute(SqlText::insert(QStringLiteral("ActDet"), QStringList{QStringLiteral("ActId")} + names), values,
+                   QStringLiteral("Savedet"));
     }
     tr.commit();
 }
@@ -329,12 +323,12 @@ std::optional<Account> LoadAccount(Connection& cnMst, long long id)
         return std::nullopt;
     Account a;
     a.ActId = q.value(0).toLongLong();
-    a.ActName = str(q.value(1));
-    a.ActUsrCode1 = str(q.value(2));
+    a.ActName = SqlText::text(q.value(1));
+    a.ActUsrCode1 = SqlText::text(q.value(2));
     a.ActGrpId = q.value(3).toLongLong();
     a.LBTParty = q.value(4).toInt() == 1 ? 1 : 0;
-    a.GSTStateCode = str(q.value(5));
-    a.GSTStateName = str(q.value(6));
+    a.GSTStateCode = SqlText::text(q.value(5));
+    a.GSTStateName = SqlText::text(q.value(6));
     q.finish();
 
     QSqlQuery d = cnMst.exec(QStringLiteral("SELECT MAdd1, MAdd2, MAdd3, MCity, MPin, "
@@ -351,14 +345,14 @@ std::optional<Account> LoadAccount(Connection& cnMst, long long id)
     int i = 0;
     for (QString* s : {&a.MAdd1, &a.MAdd2, &a.MAdd3, &a.MCity, &a.MPin, &a.MState, &a.MCountry, &a.MPhoneR, &a.MPhoneO,
                        &a.MMobile, &a.MEmail, &a.MURL, &a.CSTNo, &a.BSTNo, &a.ExRegNo})
-        *s = str(d.value(i++));
-    a.EccBox = str(d.value(i)) + str(d.value(i + 1));
+        *s = SqlText::text(d.value(i++));
+    a.EccBox = SqlText::text(d.value(i)) + SqlText::text(d.value(i + 1));
     i += 2;
     for (QString* s : {&a.ExRng, &a.ExDiv, &a.ExCom, &a.ContPer[0], &a.ContPer[1], &a.ContPer[2], &a.Ext[0], &a.Ext[1],
                        &a.Ext[2], &a.Ext[3], &a.Ext[4], &a.Ext[5]})
-        *s = str(d.value(i++));
+        *s = SqlText::text(d.value(i++));
     a.MType = static_cast<int>(LibFun01::Val(d.value(i++)));
-    a.MWLL = static_cast<int>(LibFun01::Val(str(d.value(i++)).left(1)));
+    a.MWLL = static_cast<int>(LibFun01::Val(SqlText::text(d.value(i++)).left(1)));
     a.AreaId = d.value(i).toLongLong();
     return a;
 }
@@ -393,8 +387,8 @@ QList<AccountRow> Accounts(Connection& cnMst, int newId, const QStringList& grou
     QList<AccountRow> out;
     QSqlQuery q = cnMst.exec(sql, params, QStringLiteral("Account list"));
     while (q.next())
-        out.append({q.value(0).toLongLong(), str(q.value(1)).trimmed(), str(q.value(2)), q.value(3).toLongLong(),
-                    str(q.value(4)).trimmed()});
+        out.append({q.value(0).toLongLong(), SqlText::text(q.value(1)).trimmed(), SqlText::text(q.value(2)),
+                    q.value(3).toLongLong(), SqlText::text(q.value(4)).trimmed()});
     return out;
 }
 
@@ -405,21 +399,25 @@ QList<AccountRow> SearchList(Connection& cnMst, int newId)
                                             "WHERE NewId = ? AND ActGrpId <> 0 ORDER BY ActName"),
                              {newId}, QStringLiteral("Populating"));
     while (q.next())
-        out.append({q.value(0).toLongLong(), str(q.value(1)).trimmed(), str(q.value(2)), q.value(3).toLongLong(), {}});
+        out.append({q.value(0).toLongLong(),
+                    SqlText::text(q.value(1)).trimmed(),
+                    SqlText::text(q.value(2)),
+                    q.value(3).toLongLong(),
+                    {}});
     return out;
 }
 
 QString AccountName(Connection& cnMst, long long id)
 {
-    return str(
+    return SqlText::text(
         cnMst.value(QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {id}, QStringLiteral("Account")));
 }
 
 QString AccountGroupType(Connection& cnMst, long long id)
 {
-    return str(cnMst.value(QStringLiteral("SELECT g.ActGrpType FROM ActMst a, ActGrpMst g "
-                                          "WHERE a.ActId = ? AND g.ActGrpId = a.ActGrpId"),
-                           {id}, QStringLiteral("Account")))
+    return SqlText::text(cnMst.value(QStringLiteral("SELECT g.ActGrpType FROM ActMst a, ActGrpMst g "
+                                                    "WHERE a.ActId = ? AND g.ActGrpId = a.ActGrpId"),
+                                     {id}, QStringLiteral("Account")))
         .trimmed();
 }
 
@@ -430,7 +428,7 @@ QList<CodedItem> Areas(Connection& cnMst, int newId)
                                             "NewId = ? ORDER BY AreaName"),
                              {newId}, QStringLiteral("Populating"));
     while (q.next())
-        out.append({str(q.value(0)), q.value(1).toString()});
+        out.append({SqlText::text(q.value(0)), q.value(1).toString()});
     return out;
 }
 
@@ -441,7 +439,7 @@ QList<CodedItem> GSTStates(Connection& cnDatSet)
                                                "GSTState ORDER BY GSTStateName"),
                                 {}, QStringLiteral("Populating"));
     while (q.next())
-        out.append({str(q.value(0)), str(q.value(1))});
+        out.append({SqlText::text(q.value(0)), SqlText::text(q.value(1))});
     return out;
 }
 

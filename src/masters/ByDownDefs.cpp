@@ -245,4 +245,42 @@ void SaveSupplier(Connection& cnMst, int newId, long long supActId, long long by
     saveRow(cnMst, newId, QStringLiteral("2"), supActId, byDnActId);
 }
 
+FieldCheck CheckField(Connection& cnMst, int newId, Field field, const QString& text)
+{
+    using Outcome = FieldCheck::Outcome;
+    if (text.isEmpty())
+        return {};
+    const auto refused = [](const QString& t) { return FieldCheck{Outcome::Refused, 0, t}; };
+    const auto found = [](const std::optional<Named>& n) { return FieldCheck{Outcome::Found, n->id, {}}; };
+    switch (field) {
+    case Field::GroupCode: {
+        const auto g = GroupByCode(cnMst, newId, text);
+        return g ? found(g) : refused(QStringLiteral("Account Group Code not found."));
+    }
+    case Field::GroupName: {
+        const auto g = GroupByName(cnMst, newId, text);
+        return g ? found(g) : refused(QStringLiteral("Account Group Name not found."));
+    }
+    case Field::OwnCode: {
+        const auto a = AccountByCode(cnMst, newId, text);
+        if (!a)
+            return refused(QStringLiteral("Own Bye Down Account Codee not found."));
+        if (!IsOfGroupType(cnMst, newId, a->id, OwnAccountGroupTypes()))
+            return refused(QStringLiteral("Own Bye Down Account Code not found."));
+        return found(a);
+    }
+    case Field::OwnName: {
+        const auto a = AccountByName(cnMst, newId, text, OwnAccountGroupTypes());
+        return a ? found(a) : refused(QStringLiteral("Own Bye Down Account Name not found."));
+    }
+    case Field::ByDownCode: {
+        const auto a = AccountByCode(cnMst, newId, text, ByDownAccountGroupTypes());
+        return a ? found(a) : refused(QStringLiteral("Bye Down Account Code not found."));
+    }
+    case Field::ByDownName: break;
+    }
+    const auto a = AccountByName(cnMst, newId, text, ByDownAccountGroupTypes());
+    return a ? found(a) : refused(QStringLiteral("Bye Down Account Name not found."));
+}
+
 }  // namespace ByDownDefs

@@ -54,6 +54,21 @@ long long SupplierAccount(Connection& cnMst, int newId, long long supActId);
 std::optional<std::pair<long long, long long>> LastSupplierDefinition(Connection& cnMst, int newId);
 
 // Each save is one transaction: the one row updated, or added with the next id.
+// The boxes of the definition window whose typed text is looked up.
+enum class Field { GroupCode, GroupName, OwnCode, OwnName, ByDownCode, ByDownName };
+// What a field's text names: nothing typed, the group or account found, or
+// the refusal the window shows.
+struct FieldCheck {
+    enum class Outcome { Empty, Found, Refused };
+    Outcome outcome = Outcome::Empty;
+    long long id = 0;
+    QString refusal;
+};
+// The rules of the definition window's boxes: groups of any supplier type by
+// code or name; the own account of an expense group; the by-down account of
+// an income, asset, expense or liability group.
+FieldCheck CheckField(Connection& cnMst, int newId, Field field, const QString& text);
+
 void SaveOwn(Connection& cnMst, int newId, long long byDnActId);
 void SaveSupplier(Connection& cnMst, int newId, long long supActId, long long byDnActId);
 

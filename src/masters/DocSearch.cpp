@@ -1,5 +1,7 @@
 #include "masters/DocSearch.h"
 
+#include "core/SqlText.h"
+
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -7,14 +9,6 @@
 namespace DocSearch {
 
 namespace {
-
-QString placeholders(qsizetype n)
-{
-    QStringList p;
-    for (qsizetype i = 0; i < n; ++i)
-        p << QStringLiteral("?");
-    return p.join(QStringLiteral(", "));
-}
 
 // Fills partyName from ActMst, a few hundred ids per query.
 void addPartyNames(AppState& st, QList<DocRow>& rows)
@@ -31,12 +25,10 @@ void addPartyNames(AppState& st, QList<DocRow>& rows)
     constexpr qsizetype chunk = 500;
     for (qsizetype i = 0; i < ids.size(); i += chunk) {
         const QList<long long> part = ids.mid(i, chunk);
-        QVariantList params;
-        for (long long id : part)
-            params << id;
-        QSqlQuery q = st.gcnMst->exec(
-            QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActId IN (%1)").arg(placeholders(part.size())),
-            params, QStringLiteral("Party names"));
+        SqlText::Where w;
+        w.addIn(QStringLiteral("ActId"), part);
+        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst") + w.sql(), w.params,
+                                      QStringLiteral("Party names"));
         while (q.next())
             names.insert(q.value(0).toLongLong(), q.value(1).toString().trimmed());
     }
@@ -82,17 +74,15 @@ QList<DocRow> Documents(AppState& st, int docId)
 
 QList<DocRow> DocumentsBetween(AppState& st, int docId, const QDate& from, const QDate& to)
 {
-    QString where = QStringLiteral("DocId = ? AND NewId = ? AND OldId = ?");
-    QVariantList params{docId, st.gintNewId, st.gintOldId};
-    if (from.isValid()) {
-        where += QStringLiteral(" AND DocDate >= ?");
-        params << from;
-    }
-    if (to.isValid()) {
-        where += QStringLiteral(" AND DocDate < ?");
-        params << to.addDays(1);
-    }
-    return readSp(st, QStringLiteral("SP"), where, params);
+    SqlText::Where w;
+    w.add(QStringLiteral("DocId = ?"), docId)
+        .add(QStringLiteral("NewId = ?"), st.gintNewId)
+        .add(QStringLiteral("OldId = ?"), st.gintOldId);
+    if (from.isValid())
+        w.add(QStringLiteral("DocDate >= ?"), from);
+    if (to.isValid())
+        w.add(QStringLiteral("DocDate < ?"), to.addDays(1));
+    return readSp(st, QStringLiteral("SP"), w.conditions(), w.params);
 }
 
 QList<DocRow> Orders(AppState& st, int docId)
@@ -135,20 +125,17 @@ const QList<int>& SalesBillKinds()
 
 QList<DocRow> SalesBills(AppState& st, const QDate& from, const QDate& to, long long smanId, long long areaId)
 {
-    QVariantList params;
-    for (int k : SalesBillKinds())
-        params << k;
-    QString where = QStringLiteral("DocId IN (%1) AND NewId = ? AND OldId = ? AND DocDate >= ? AND DocDate < ?")
-                        .arg(placeholders(SalesBillKinds().size()));
-    params << st.gintNewId << st.gintOldId << from << to.addDays(1);
-    if (smanId > 0) {
-        where += QStringLiteral(" AND SManId = ?");
-        params << smanId;
-    } else if (areaId > 0) {
-        where += QStringLiteral(" AND trim(RemvTime) = ?");
-        params << QString::number(areaId);
-    }
-    return readSp(st, QStringLiteral("SP"), where, params);
+    SqlText::Where w;
+    w.addIn(QStringLiteral("DocId"), SalesBillKinds())
+        .add(QStringLiteral("NewId = ?"), st.gintNewId)
+        .add(QStringLiteral("OldId = ?"), st.gintOldId)
+        .add(QStringLiteral("DocDate >= ?"), from)
+        .add(QStringLiteral("DocDate < ?"), to.addDays(1));
+    if (smanId > 0)
+        w.add(QStringLiteral("SManId = ?"), smanId);
+    else if (areaId > 0)
+        w.add(QStringLiteral("trim(RemvTime) = ?"), QString::number(areaId));
+    return readSp(st, QStringLiteral("SP"), w.conditions(), w.params);
 }
 
 }  // namespace DocSearch

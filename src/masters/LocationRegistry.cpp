@@ -1,5 +1,6 @@
 #include "masters/LocationRegistry.h"
 
+#include "core/SqlText.h"
 #include "core/Databases.h"
 #include "core/Msg.h"
 #include "core/Schema.h"
@@ -16,19 +17,12 @@ const QString Columns = QStringLiteral("LocPk, LocId, NewId, LocCode, LocName, L
                                        "LocPin, LocPhone1, LocPhone2, LocFax, LocEmail, LocHead1, "
                                        "LocHead2, LocRmk");
 
-// A null QString would be bound as Null; the tables keep empty texts.
-QString nn(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
 DbError setupError(const QString& step, const QString& text)
 {
     return DbError(DbError::Kind::Other, step, QString(), text);
 }
 
-void showFailure(const DbError& e)
-{
-    Msg::info(FailHeading + e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') +
-              e.step());
-}
+void showFailure(const DbError& e) { Msg::info(e.userText(FailHeading, DbError::Form::Described)); }
 
 // Opens a database on the location server, making it and its tables when
 // missing.
@@ -70,12 +64,22 @@ std::optional<LocationDb> findLocationDb(const ServerInfo& central, const QStrin
 
 QVariantList detailValues(const Location& l, const QString& tail)
 {
-    return {nn(l.LocCode),          nn(l.LocName),          nn(l.LocAdd1) + tail,
-            nn(l.LocAdd2) + tail,   nn(l.LocAdd3) + tail,   l.LocCityId,
-            l.LocStateId,           l.LocCountryId,         nn(l.LocPin) + tail,
-            nn(l.LocPhone1) + tail, nn(l.LocPhone2) + tail, nn(l.LocFax) + tail,
-            nn(l.LocEmail) + tail,  nn(l.LocHead1) + tail,  nn(l.LocHead2) + tail,
-            nn(l.LocRmk) + tail};
+    return {SqlText::notNull(l.LocCode),
+            SqlText::notNull(l.LocName),
+            SqlText::notNull(l.LocAdd1) + tail,
+            SqlText::notNull(l.LocAdd2) + tail,
+            SqlText::notNull(l.LocAdd3) + tail,
+            l.LocCityId,
+            l.LocStateId,
+            l.LocCountryId,
+            SqlText::notNull(l.LocPin) + tail,
+            SqlText::notNull(l.LocPhone1) + tail,
+            SqlText::notNull(l.LocPhone2) + tail,
+            SqlText::notNull(l.LocFax) + tail,
+            SqlText::notNull(l.LocEmail) + tail,
+            SqlText::notNull(l.LocHead1) + tail,
+            SqlText::notNull(l.LocHead2) + tail,
+            SqlText::notNull(l.LocRmk) + tail};
 }
 
 const QString UpdateDetails = QStringLiteral("UPDATE LocMst SET LocCode = ?, LocName = ?, LocAdd1 = ?, LocAdd2 = ?, "
@@ -240,7 +244,7 @@ void StampLocation(AppState& st)
                 cn->execute(QStringLiteral("UPDATE %1 SET LocId = ? WHERE LocId IS NULL OR LocId <= 0").arg(t),
                             {st.gintLocId}, QStringLiteral("Updating"));
             } catch (const DbError& e) {
-                Msg::info(StampHeading + e.description());
+                Msg::info(e.userText(StampHeading, DbError::Form::Plain));
             }
         }
     };

@@ -26,7 +26,7 @@ PlaceTable tableOf(Place p)
     return {"CountryMst", "CountryId", "CountryName", "Country"};
 }
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using SqlText::text;
 
 }  // namespace
 
@@ -124,8 +124,7 @@ std::optional<Refusal> Validate(Connection& mst, int newId, const Location& loc)
 
 void Save(Connection& mst, int newId, const Location& loc)
 {
-    // A null QString would be bound as Null; the row keeps empty texts.
-    const auto t = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    const auto t = SqlText::notNull;
     const QVariantList values{
         newId,         t(loc.LocCode),  t(loc.LocName),   t(loc.LocAdd1),  t(loc.LocAdd2),   t(loc.LocAdd3),
         loc.LocCityId, loc.LocStateId,  loc.LocCountryId, t(loc.LocPin),   t(loc.LocPhone1), t(loc.LocPhone2),

@@ -220,7 +220,7 @@ std::shared_ptr<const ProductIndex> shared(AppState& st)
         g_cache.maxId = maxId;
         return g_cache.index;
     } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Product list) %1 %2").arg(e.number()).arg(e.description()));
+        Msg::error(e.userText(QStringLiteral("Product list")));
         return std::make_shared<const ProductIndex>(std::vector<ProductEntry>{});
     }
 }

@@ -224,6 +224,41 @@ QString PartName(Connection& cnMst, int part, long long id)
         .trimmed();
 }
 
+long long MainGroupOf(Connection& cnMst, long long subGroupId)
+{
+    return cnMst
+        .value(QStringLiteral("SELECT PrdGrpMnId FROM PrdGrpMst WHERE PrdGrpId = ?"), {subGroupId},
+               QStringLiteral("Product Master"))
+        .toLongLong();
+}
+
+QList<NamedRow> ProductsOfGroup(Connection& cnMst, int newId, long long subGroupId)
+{
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? AND PrdGrpId = ? "
+                                            "ORDER BY upper(PrdName), PrdId"),
+                             {newId, subGroupId}, QStringLiteral("Product Master"));
+    return IdNameRows(q);
+}
+
+QList<NamedRow> IdNameRows(QSqlQuery& q)
+{
+    QList<NamedRow> rows;
+    while (q.next()) {
+        NamedRow r;
+        r.id = q.value(0).toLongLong();
+        r.name = q.value(1).toString().trimmed();
+        rows << r;
+    }
+    return rows;
+}
+
+long long SubGroupOf(Connection& cnMst, long long prdId)
+{
+    return cnMst
+        .value(QStringLiteral("SELECT PrdGrpId FROM PrdMst WHERE PrdId = ?"), {prdId}, QStringLiteral("Product Master"))
+        .toLongLong();
+}
+
 long long GetOrAddPart(AppState& st, int part, const QString& name)
 {
     const QString n = clean(name, 40);

@@ -18,6 +18,8 @@ struct NamedRow {
     long long parentId = 0;  // sub groups: the main group
 };
 
+class QSqlQuery;
+
 namespace ProductLists {
 
 // --- groups
@@ -35,6 +37,17 @@ QString SaveMainGroup(AppState& st, NamedRow& row);
 QString SaveSubGroup(AppState& st, NamedRow& row);
 QString DeleteMainGroup(AppState& st, long long id);
 QString DeleteSubGroup(AppState& st, long long id);
+// The main group of a sub group; 0 when there is none.
+long long MainGroupOf(Connection& cnMst, long long subGroupId);
+
+// Rows of a query that reads an id and a name, the names trimmed.
+QList<NamedRow> IdNameRows(QSqlQuery& q);
+
+// --- products of the group tree
+// The company's products of a sub group by name (case ignored), then id.
+QList<NamedRow> ProductsOfGroup(Connection& cnMst, int newId, long long subGroupId);
+// The sub group of a product; 0 when there is none.
+long long SubGroupOf(Connection& cnMst, long long prdId);
 
 // --- name parts 1 to 5 (PrdMst1 ... PrdMst5)
 QList<NamedRow> Parts(Connection& cnMst, int newId, int part);

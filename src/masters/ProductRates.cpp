@@ -5,6 +5,15 @@
 
 namespace ProductRates {
 
+QList<NamedRow> Parties(Connection& cnMst, int newId)
+{
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? "
+                                            "AND ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType = 'PRTY' "
+                                            "ORDER BY upper(ActName)"),
+                             {newId}, QStringLiteral("Product Rate"));
+    return ProductLists::IdNameRows(q);
+}
+
 namespace {
 
 const QString kColumns = QStringLiteral(

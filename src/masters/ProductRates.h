@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "masters/ProductLists.h"
 
 #include <QDate>
 #include <QList>
@@ -29,6 +30,9 @@ struct PrdRateRow {
 };
 
 namespace ProductRates {
+
+// The company's party accounts (groups of type PRTY) by name, case ignored.
+QList<NamedRow> Parties(Connection& cnMst, int newId);
 
 // The product's own rows (DefType "1"), newest date first.
 QList<PrdRateRow> Rates(Connection& cnMst, int newId, long long prdId);

@@ -1,5 +1,6 @@
 #include "masters/SmallMasters.h"
 
+#include "core/SqlText.h"
 #include "core/LibFun01.h"
 
 #include <QPair>
@@ -85,8 +86,6 @@ Def makeTerm()
 
 QString cut(const QString& text, int width) { return width > 0 ? text.left(width) : text; }
 
-QString str(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 // Another row (not id) whose column, trimmed and upper-cased, is the text.
 bool taken(AppState& st, const Def& d, const QString& column, long long id, const QString& text)
 {
@@ -158,7 +157,7 @@ QList<Row> list(AppState& st, Kind kind, int locId)
     QSqlQuery q = st.gcnMst->exec(sql, params, QStringLiteral("Show List"));
     QList<Row> rows;
     while (q.next())
-        rows.append({q.value(0).toLongLong(), str(q.value(1)), str(q.value(2))});
+        rows.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), SqlText::text(q.value(2))});
     // Names sort as the user reads them, the same on both back ends.
     if (d.perCompany)
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -173,7 +172,7 @@ QList<Row> locations(AppState& st)
                                   {st.gintNewId}, QStringLiteral("Populating"));
     QList<Row> rows;
     while (q.next())
-        rows.append({q.value(0).toLongLong(), QString(), str(q.value(1))});
+        rows.append({q.value(0).toLongLong(), QString(), SqlText::text(q.value(1))});
     return rows;
 }
 
@@ -186,7 +185,7 @@ Row read(AppState& st, Kind kind, long long id)
         QStringLiteral("Loading"));
     if (!q.next())
         return {};
-    return {q.value(0).toLongLong(), str(q.value(1)), str(q.value(2))};
+    return {q.value(0).toLongLong(), SqlText::text(q.value(1)), SqlText::text(q.value(2))};
 }
 
 bool codeTaken(AppState& st, Kind kind, long long id, const QString& code)
@@ -233,20 +232,10 @@ long long save(AppState& st, Kind kind, long long id, const QString& code, const
             return 0;
         names.prepend(d.keyColumn);
         values.prepend(id);
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        cn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(d.table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   values, QStringLiteral("Saving"));
+        cn.execute(SqlText::insert(d.table, names), values, QStringLiteral("Saving"));
     } else {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
         values << id;
-        cn.execute(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(d.table, sets.join(QStringLiteral(", ")), d.keyColumn),
-            values, QStringLiteral("Saving"));
+        cn.execute(SqlText::update(d.table, names, d.keyColumn), values, QStringLiteral("Saving"));
     }
     tr.commit();
     return id;

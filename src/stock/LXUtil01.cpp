@@ -8,7 +8,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
-using StockSql::Where;
+using SqlText::Where;
 
 namespace LXUtil01 {
 
@@ -94,7 +94,7 @@ void insertRow(const AppState& st, Connection& cnMst, const Latest& base, const 
         params << v.second;
     }
     cnMst.exec(QStringLiteral("INSERT INTO PrtyWRate (%1) VALUES (%2)")
-                   .arg(cols.join(QStringLiteral(", ")), StockSql::placeholders(cols.size())),
+                   .arg(cols.join(QStringLiteral(", ")), SqlText::placeholders(cols.size())),
                params, QStringLiteral("Rate history"));
     tr.commit();
 }
@@ -179,7 +179,7 @@ double GetLandRate(const AppState& st, const QDate& date, long long prdId, const
         return StockMath::landingRate(rate, StockSql::num(q.value(3)), StockSql::num(q.value(4)),
                                       StockSql::num(q.value(5)), StockSql::num(q.value(6)), StockSql::num(q.value(7)));
     } catch (const DbError& e) {
-        StockSql::report(StockSql::described(QStringLiteral("(Calculating landing rate) "), e),
+        StockSql::report(e.userText(QStringLiteral("(Calculating landing rate) "), DbError::Form::Described),
                          QStringLiteral("Informative message"));
         return 0;
     }
@@ -201,34 +201,34 @@ void UpRatePrd(const AppState& st, Connection& cnMst, long long prdId, const QDa
         if (genFlag == 1)
             record(st, cnMst, prdId, rateDate, newId, unitId, QStringLiteral("1"), 0, {{column, rate}});
     } catch (const DbError& e) {
-        StockSql::report(StockSql::numbered(QStringLiteral("UpRatePrd "), e), QStringLiteral("Information Message"));
+        StockSql::report(e.userText(QStringLiteral("UpRatePrd "), DbError::Form::Numbered),
+                         QStringLiteral("Information Message"));
     }
 }
 
-void UpPrdRates(const AppState& st, Connection& cnMst, long long prdId, const QDate& date, long long /*actId*/,
-                int newId, int unitId, double purRate, double salRate, double mrp, double discRate, double rateA,
-                int taxType, double taxRate, double sgstRate, double igstRate, double cessRate, int genFlag,
-                int /*prtyFlag*/, const QString& rateOption, const QString& taxOption)
+void UpPrdRates(const AppState& st, Connection& cnMst, const PrdRates& r)
 {
-    const bool rates = rateOption.trimmed().toUpper() == QLatin1String("YES");
-    const bool taxes = taxOption.trimmed().toUpper() == QLatin1String("YES");
-    if ((!rates && !taxes) || genFlag != 1)
+    const bool rates = r.rateOption.trimmed().toUpper() == QLatin1String("YES");
+    const bool taxes = r.taxOption.trimmed().toUpper() == QLatin1String("YES");
+    if ((!rates && !taxes) || r.genFlag != 1)
         return;
     QList<QPair<QString, double>> values;
     QList<QPair<QString, QVariant>> others;
     if (rates)
-        values << qMakePair(QStringLiteral("PurRate"), purRate) << qMakePair(QStringLiteral("SalRate"), salRate)
-               << qMakePair(QStringLiteral("MRP"), mrp) << qMakePair(QStringLiteral("DiscRate"), discRate)
-               << qMakePair(QStringLiteral("RateA"), rateA);
+        values << qMakePair(QStringLiteral("PurRate"), r.PurRate) << qMakePair(QStringLiteral("SalRate"), r.SalRate)
+               << qMakePair(QStringLiteral("MRP"), r.MRP) << qMakePair(QStringLiteral("DiscRate"), r.DiscRate)
+               << qMakePair(QStringLiteral("RateA"), r.RateA);
     if (taxes) {
-        others << qMakePair(QStringLiteral("TaxType"), QVariant(taxType));
-        values << qMakePair(QStringLiteral("TaxRate"), taxRate) << qMakePair(QStringLiteral("SGSTRate"), sgstRate)
-               << qMakePair(QStringLiteral("IGSTRate"), igstRate) << qMakePair(QStringLiteral("CESSRate"), cessRate);
+        others << qMakePair(QStringLiteral("TaxType"), QVariant(r.TaxType));
+        values << qMakePair(QStringLiteral("TaxRate"), r.TaxRate) << qMakePair(QStringLiteral("SGSTRate"), r.SGSTRate)
+               << qMakePair(QStringLiteral("IGSTRate"), r.IGSTRate)
+               << qMakePair(QStringLiteral("CESSRate"), r.CESSRate);
     }
     try {
-        record(st, cnMst, prdId, date, newId, unitId, QStringLiteral("1"), 0, values, others);
+        record(st, cnMst, r.prdId, r.date, r.newId, r.unitId, QStringLiteral("1"), 0, values, others);
     } catch (const DbError& e) {
-        StockSql::report(QStringLiteral("(Update rates) ") + e.description(), QStringLiteral("Information message"));
+        StockSql::report(e.userText(QStringLiteral("(Update rates) "), DbError::Form::Plain),
+                         QStringLiteral("Information message"));
     }
 }
 

@@ -33,11 +33,27 @@ void UpRatePrd(const AppState& st, Connection& cnMst, long long prdId, const QDa
 // (TaxType, TaxRate, SGSTRate, IGSTRate, CESSRate); neither writes nothing,
 // nor does genFlag other than 1. Compared with the newest general row of the
 // product and unit up to the date, it adds a row dated `date` or changes the
-// row of that date. actId and prtyFlag are not read: party rows are the
-// business of UpRatePrd. A failure shows "(Update rates) " and goes on.
-void UpPrdRates(const AppState& st, Connection& cnMst, long long prdId, const QDate& date, long long actId, int newId,
-                int unitId, double purRate, double salRate, double mrp, double discRate, double rateA, int taxType,
-                double taxRate, double sgstRate, double igstRate, double cessRate, int genFlag, int prtyFlag,
-                const QString& rateOption, const QString& taxOption);
+// row of that date. Party rows are the business of UpRatePrd. A failure
+// shows "(Update rates) " and goes on.
+struct PrdRates {
+    long long prdId = 0;
+    QDate date;
+    int newId = 0;
+    int unitId = 0;
+    double PurRate = 0;
+    double SalRate = 0;
+    double MRP = 0;
+    double DiscRate = 0;
+    double RateA = 0;
+    int TaxType = 0;
+    double TaxRate = 0;
+    double SGSTRate = 0;
+    double IGSTRate = 0;
+    double CESSRate = 0;
+    int genFlag = 0;
+    QString rateOption;  // option 1
+    QString taxOption;   // option 2
+};
+void UpPrdRates(const AppState& st, Connection& cnMst, const PrdRates& r);
 
 }  // namespace LXUtil01

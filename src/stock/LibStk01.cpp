@@ -9,8 +9,8 @@
 #include <QSqlQuery>
 #include <cmath>
 
+using SqlText::Where;
 using StockMath::Quantity;
-using StockSql::Where;
 
 namespace LibStk01 {
 
@@ -28,7 +28,7 @@ bool retried(const QString& label, F&& step)
             step();
             return true;
         } catch (const DbError& e) {
-            StockSql::report(StockSql::numbered(label, e), kInfoTitle);
+            StockSql::report(e.userText(label, DbError::Form::Numbered), kInfoTitle);
         }
     }
     return false;
@@ -43,7 +43,7 @@ bool reported(const QString& label, F&& step)
         step();
         return true;
     } catch (const DbError& e) {
-        StockSql::report(StockSql::numbered(label, e), kInfoTitle);
+        StockSql::report(e.userText(label, DbError::Form::Numbered), kInfoTitle);
         return false;
     }
 }
@@ -74,7 +74,7 @@ QList<int> kindsOfTypes(const AppState& st, const QStringList& types)
         params << t;
     QSqlQuery q =
         StockSql::kinds(st).exec(QStringLiteral("SELECT DocId FROM DocIdDef WHERE upper(trim(DocType)) IN (") +
-                                     StockSql::placeholders(types.size()) + QLatin1Char(')'),
+                                     SqlText::placeholders(types.size()) + QLatin1Char(')'),
                                  params, QStringLiteral("Document kinds"));
     while (q.next())
         ids << q.value(0).toInt();
@@ -119,23 +119,24 @@ Quantity movement(const AppState& st, Connection& cnYear, const QList<int>& kind
 
 }  // namespace
 
-double GetPos(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
-              const QString& kind, int newId, int oldId, int gdnId, int locId, int unitId, int /*costId*/, int mode)
+double GetPos(const AppState& st, Connection& cnYear, const Position& p)
 {
-    const QString k = kind.trimmed().toUpper();
+    const int mode = p.mode;
+    const int unitId = p.unitId;
+    const QString k = p.kind.trimmed().toUpper();
     // Any other kind names no position; the batch balance answers it the same way.
     if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
         return 0;
 
     StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.prdId = prdId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
+    jq.newId = p.newId;
+    jq.oldId = p.oldId;
+    jq.prdId = p.prdId;
+    jq.gdnId = p.gdnId;
+    jq.locId = p.locId;
     stockKinds(st, jq.inward, jq.outward);
     jq.withAlwaysInward = true;
-    jq.before = positionBound(k, frDate, toDate);
+    jq.before = positionBound(k, p.frDate, p.toDate);
 
     jq.bas = unitId <= 0;
     jq.qty = unitId > 0;
@@ -145,7 +146,7 @@ double GetPos(const AppState& st, const QDate& frDate, const QDate& toDate, long
     // its covering index on PrdId, SF1 by its key).
     std::vector<StockQuery::UnitSums> rows;
     retried(QStringLiteral("GetPos "), [&] { rows = StockQuery::positionSums(cnYear, jq); });
-    StockQuery::Converter conv(st.gcnMst.get(), newId, prdId);
+    StockQuery::Converter conv(st.gcnMst.get(), p.newId, p.prdId);
     return StockMath::positionByMode(StockQuery::inUnit(rows, unitId, conv, mode != 0), mode);
 }
 
@@ -286,7 +287,7 @@ double convertRate(Connection* cnMst, int newId, long long prdId, int frUnitId, 
     } catch (const DbError& e) {
         // A rate that could not be converted must not pass for a converted
         // one: callers see 0 and ask for a rate.
-        StockSql::report(StockSql::described(QStringLiteral("(Conversion rate) "), e),
+        StockSql::report(e.userText(QStringLiteral("(Conversion rate) "), DbError::Form::Described),
                          QStringLiteral("Information message"));
         return 0;
     }
@@ -313,7 +314,7 @@ double GetFactor(const AppState& st, int newId, long long prdId, int frUnitId, i
     try {
         return UnitGraphs::load(StockSql::masters(st), newId, prdId).storedFactor(frUnitId, toUnitId);
     } catch (const DbError& e) {
-        StockSql::report(QStringLiteral("(GetFactor) ") + e.description(), kInfoTitle);
+        StockSql::report(e.userText(QStringLiteral("(GetFactor) "), DbError::Form::Plain), kInfoTitle);
         return 0;
     }
 }

@@ -22,10 +22,25 @@ inline constexpr int kGetPosTries = 3;
 // toDate ("CL"; case ignored; any other kind gives 0). Godown, location and
 // unit apply when above 0. Unit 0 answers base units; another unit takes
 // each row in its own unit when that is the unit asked, else converted.
-// Mode 0 billed plus free, 1 billed only, 2 free only, other 0. costId is
-// not read.
-double GetPos(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
-              const QString& kind, int newId, int oldId, int gdnId, int locId, int unitId, int costId, int mode);
+// Mode 0 billed plus free, 1 billed only, 2 free only, other 0.
+struct Position {
+    long long prdId = 0;
+    QString kind = QStringLiteral("CL");
+    QDate frDate;
+    QDate toDate;
+    int newId = 0;
+    int oldId = 0;
+    int gdnId = 0;
+    int locId = 0;
+    int unitId = 0;
+    int mode = 0;
+    // The company and year's own: its year start up to toDate.
+    static Position of(const AppState& st, long long prdId, const QDate& toDate)
+    {
+        return {.prdId = prdId, .frDate = st.gdtFrDate, .toDate = toDate, .newId = st.gintNewId, .oldId = st.gintOldId};
+    }
+};
+double GetPos(const AppState& st, Connection& cnYear, const Position& p);
 
 // GetPos of every product with stock rows, in one pass over the journal:
 // unitKind 0 the base unit, 1 each product's second unit, 2 its third (a

@@ -28,7 +28,7 @@ Sql kindCondition(const Journal& j, const QList<int>& dated)
 {
     Sql c;
     if (!dated.isEmpty()) {
-        c.text = QStringLiteral("SF1.DocId IN (") + StockSql::placeholders(dated.size()) + QLatin1Char(')');
+        c.text = QStringLiteral("SF1.DocId IN (") + SqlText::placeholders(dated.size()) + QLatin1Char(')');
         for (int id : dated)
             c.params << id;
         if (j.from.isValid()) {
@@ -51,7 +51,7 @@ Sql kindCondition(const Journal& j, const QList<int>& dated)
 // Headers of the company and year (and location) meeting a kind condition.
 Sql headers(const Journal& j, const Sql& kinds, const QString& columns = QStringLiteral("SF1.SF1Id"))
 {
-    StockSql::Where w;
+    SqlText::Where w;
     w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
     w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
     w.addIfPositive(QStringLiteral("SF1.LocId"), j.locId);
@@ -68,7 +68,7 @@ Sql journalOfProduct(const Journal& j, bool opening)
 {
     Sql out;
     if (opening) {
-        StockSql::Where w;
+        SqlText::Where w;
         w.add(QStringLiteral("PrdId = ?"), j.prdId);
         w.add(QStringLiteral("NewId = ?"), j.newId);
         w.add(QStringLiteral("OldId = ?"), j.oldId);
@@ -78,7 +78,7 @@ Sql journalOfProduct(const Journal& j, bool opening)
                    QStringLiteral(" UNION ALL ");
         out.params = w.params;
     }
-    StockSql::Where w;
+    SqlText::Where w;
     w.add(QStringLiteral("SF2.PrdId = ?"), j.prdId);
     w.add(QStringLiteral("SF1.NewId = ?"), j.newId);
     w.add(QStringLiteral("SF1.OldId = ?"), j.oldId);
@@ -153,7 +153,7 @@ Sql journalOfAll(const Journal& j, const QList<int>& dated, bool ordered)
     QString sign = QStringLiteral("1");
     if (!j.outward.isEmpty()) {
         sign = QStringLiteral("CASE WHEN SF1.DocId IN (%1) THEN -1 ELSE 1 END")
-                   .arg(StockSql::placeholders(j.outward.size()));
+                   .arg(SqlText::placeholders(j.outward.size()));
         for (int id : j.outward)
             out.params << id;
     }
@@ -162,7 +162,7 @@ Sql journalOfAll(const Journal& j, const QList<int>& dated, bool ordered)
     auto sum = [](bool wanted, const QString& col) {
         return wanted ? QStringLiteral("sum(h.sgn * coalesce(SF2.%1, 0))").arg(col) : QStringLiteral("0");
     };
-    StockSql::Where w;
+    SqlText::Where w;
     w.conds << QStringLiteral("h.SF1Id = SF2.SF1Id");
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), j.gdnId);
     out.text = QStringLiteral("WITH h AS MATERIALIZED (") + chosen.text +
@@ -187,7 +187,7 @@ QList<int> datedKinds(const Journal& j)
 
 Sql openingOf(int newId, int oldId, long long prdId, int gdnId, int locId)
 {
-    StockSql::Where w;
+    SqlText::Where w;
     if (prdId > 0)
         w.add(QStringLiteral("PrdId = ?"), prdId);
     w.add(QStringLiteral("NewId = ?"), newId);
@@ -305,7 +305,8 @@ double Converter::convert(int from, int to, double qty)
         return convertOrThrow(from, to, qty);
     } catch (const DbError& e) {
         // Shown once: the other conversions of this call fail the same way.
-        StockSql::report(StockSql::numbered(QStringLiteral("GetCnvQty "), e), QStringLiteral("Information Message"));
+        StockSql::report(e.userText(QStringLiteral("GetCnvQty "), DbError::Form::Numbered),
+                         QStringLiteral("Information Message"));
         m_readFailed = true;
         return 0;
     }
@@ -321,7 +322,7 @@ int Converter::baseUnit()
                                      QStringLiteral("Product units"))
                              .toInt();
             } catch (const DbError& e) {
-                StockSql::report(StockSql::numbered(QStringLiteral("GetCnvQty "), e),
+                StockSql::report(e.userText(QStringLiteral("GetCnvQty "), DbError::Form::Numbered),
                                  QStringLiteral("Information Message"));
             }
         }

@@ -17,27 +17,6 @@ QList<int> parseIds(const QString& csv)
     return out;
 }
 
-QString placeholders(qsizetype n)
-{
-    QString s;
-    s.reserve(n * 3);
-    for (qsizetype i = 0; i < n; ++i)
-        s += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    return s;
-}
-
-Where& Where::addIn(const QString& column, const QList<int>& ids)
-{
-    if (ids.isEmpty()) {
-        conds << QStringLiteral("1 = 0");
-        return *this;
-    }
-    conds << column + QStringLiteral(" IN (") + placeholders(ids.size()) + QLatin1Char(')');
-    for (int id : ids)
-        params << id;
-    return *this;
-}
-
 namespace {
 Connection& open(const ConnectionPtr& cn, const QString& what)
 {
@@ -57,16 +36,6 @@ Connection& stockLog(const AppState& st) { return open(st.gcnStkLog, QStringLite
 void report(const QString& text, const QString& title, Msg::Icon icon)
 {
     Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
-}
-
-QString numbered(const QString& label, const DbError& e)
-{
-    return label + QString::number(e.number()) + QLatin1Char(' ') + e.description();
-}
-
-QString described(const QString& label, const DbError& e)
-{
-    return label + e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') + e.step();
 }
 
 }  // namespace StockSql

@@ -1,11 +1,12 @@
-// Small helpers the stock library's queries share: bound id lists, filters
-// that apply only when their value is above 0, and the error boxes.
+// Small helpers the stock library's queries share: bound id lists, the
+// connections and the error boxes (SQL text comes from core/SqlText).
 #pragma once
 
 #include "core/AppState.h"
 #include "core/Connection.h"
 #include "core/DbError.h"
 #include "core/Msg.h"
+#include "core/SqlText.h"
 
 #include <QDate>
 #include <QList>
@@ -19,40 +20,6 @@ namespace StockSql {
 // Ids of a comma-separated list ("92,94, 96"); blanks, quotes and anything
 // that is not a whole number are skipped.
 QList<int> parseIds(const QString& csv);
-
-// "?, ?, ?" for n values.
-QString placeholders(qsizetype n);
-
-// A where clause built from conditions with bound values.
-struct Where {
-    QStringList conds;
-    QVariantList params;
-
-    Where& add(const QString& cond)
-    {
-        conds << cond;
-        return *this;
-    }
-    Where& add(const QString& cond, const QVariant& v)
-    {
-        conds << cond;
-        params << v;
-        return *this;
-    }
-    // `column = ?` only when the id is above 0 (the library's filter rule).
-    Where& addIfPositive(const QString& column, long long id)
-    {
-        if (id > 0)
-            add(column + QStringLiteral(" = ?"), id);
-        return *this;
-    }
-    // `column IN (?, ...)`; an empty list matches nothing.
-    Where& addIn(const QString& column, const QList<int>& ids);
-    QString sql() const
-    {
-        return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-    }
-};
 
 // A column value with Null (and anything not a number) as 0.
 inline double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
@@ -70,9 +37,5 @@ Connection& stockLog(const AppState& st);
 
 // Error box of a routine that reports and goes on.
 void report(const QString& text, const QString& title, Msg::Icon icon = Msg::Icon::Information);
-// "<label><number> <description>", the form most routines use.
-QString numbered(const QString& label, const DbError& e);
-// "<label><description> <number> <source>".
-QString described(const QString& label, const DbError& e);
 
 }  // namespace StockSql

@@ -10,8 +10,8 @@
 #include <QSqlQuery>
 
 using Balance = StockMath::BatchBalance;
+using SqlText::Where;
 using StockMath::BatchDay;
-using StockSql::Where;
 
 namespace mdlPhrmTmp {
 
@@ -87,7 +87,7 @@ std::vector<MovementSums> movementSums(Connection& cnYear, int newId, int oldId,
     if (onlyListed) {
         if (spIds.isEmpty())
             return {};
-        w.conds << QStringLiteral("PrdEntDet.SPId IN (") + StockSql::placeholders(spIds.size()) + QLatin1Char(')');
+        w.conds << QStringLiteral("PrdEntDet.SPId IN (") + SqlText::placeholders(spIds.size()) + QLatin1Char(')');
         for (long long id : spIds)
             w.params << id;
     }
@@ -213,7 +213,7 @@ double GetBatchBalQty(const AppState& st, Connection& cnYear, int part, int newI
         const double qty = part == 1 ? b.opening : part == 2 ? b.inward : b.outward;
         return fromBase(st, cnYear, newId, prdEntId, unitId, qty);
     } catch (const DbError& e) {
-        StockSql::report(StockSql::described(QStringLiteral("(Bal Qty) "), e), kInfoTitle);
+        StockSql::report(e.userText(QStringLiteral("(Bal Qty) "), DbError::Form::Described), kInfoTitle);
         return 0;
     }
 }
@@ -276,7 +276,7 @@ double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int old
         }
         return fromBase(st, cnYear, newId, prdEntId, unitId, qty);
     } catch (const DbError& e) {
-        StockSql::report(StockSql::described(QStringLiteral("(Receive/Issue Qty) "), e), kInfoTitle);
+        StockSql::report(e.userText(QStringLiteral("(Receive/Issue Qty) "), DbError::Form::Described), kInfoTitle);
         return 0;
     }
 }
@@ -362,7 +362,7 @@ double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId
             return LibStk01::ConvertRate(st, newId, productOfBatch(cnYear, prdEntId), rowUnit, unitId, 1, rate, 0);
         return rate;
     } catch (const DbError& e) {
-        StockSql::report(QStringLiteral("(Reading batch rate) ") + e.description(), kInfoTitle);
+        StockSql::report(e.userText(QStringLiteral("(Reading batch rate) "), DbError::Form::Plain), kInfoTitle);
         return 0;
     }
 }

@@ -7,9 +7,9 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+using SqlText::Where;
 using StockMath::RateRow;
 using StockMath::RateSource;
-using StockSql::Where;
 
 namespace mdlRptFun {
 
@@ -115,7 +115,7 @@ double GetPrdRate(Connection& cnMst, const QDate& date, long long prdId, int uni
         try {
             best = StockMath::pickRate(fetch(), date, unitId);
         } catch (const DbError& e) {
-            StockSql::report(StockSql::numbered(label, e), kInfoTitle);
+            StockSql::report(e.userText(label, DbError::Form::Numbered), kInfoTitle);
         }
     };
     if (actId > 0) {
@@ -135,7 +135,7 @@ double GetPrdRate(Connection& cnMst, const QDate& date, long long prdId, int uni
     try {
         return perUnit(cnMst, newId, prdId, best->unitId, unitId, best->value);
     } catch (const DbError& e) {
-        StockSql::report(StockSql::numbered(label, e), kInfoTitle);
+        StockSql::report(e.userText(label, DbError::Form::Numbered), kInfoTitle);
         return 0;
     }
 }
@@ -268,7 +268,7 @@ double PrdCurRateNo(const AppState& st, Connection& cn, int newId, int oldId, co
             return rate;
         return perUnit(cn, newId, prdId, q.value(1).toInt(), unitId, rate);
     } catch (const DbError& e) {
-        StockSql::report(StockSql::numbered(QStringLiteral("PrdCurRateNo "), e), kInfoTitle);
+        StockSql::report(e.userText(QStringLiteral("PrdCurRateNo "), DbError::Form::Numbered), kInfoTitle);
         return 0;
     }
 }

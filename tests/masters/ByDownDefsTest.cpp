@@ -85,6 +85,39 @@ TEST_P(ByDownDefsTest, LookUpsTrimAndIgnoreCaseAndKeepToTheirTypes)
                                    QStringLiteral("Salesmen")}));
 }
 
+TEST_P(ByDownDefsTest, FieldRulesFindOrRefuse)
+{
+    using ByDownDefs::Field;
+    using Outcome = ByDownDefs::FieldCheck::Outcome;
+    const struct {
+        Field field;
+        const char* text;
+        long long id;  // 0: refused
+        const char* refusal;
+    } cases[] = {
+        {Field::GroupCode, " cfg ", d.suppliers, ""},
+        {Field::GroupCode, "SD", 0, "Account Group Code not found."},
+        {Field::GroupName, "creditors for goods", d.suppliers, ""},
+        {Field::GroupName, "Sundry Debtors", 0, "Account Group Name not found."},
+        {Field::OwnCode, "bde", d.expense, ""},
+        {Field::OwnCode, "ZZZ", 0, "Own Bye Down Account Codee not found."},
+        {Field::OwnCode, "DISR", 0, "Own Bye Down Account Code not found."},
+        {Field::OwnName, "Bye Down Expense", d.expense, ""},
+        {Field::OwnName, "Discount Received", 0, "Own Bye Down Account Name not found."},
+        {Field::ByDownCode, "DISR", d.income, ""},
+        {Field::ByDownCode, "CASH", 0, "Bye Down Account Code not found."},
+        {Field::ByDownName, "discount received", d.income, ""},
+        {Field::ByDownName, "Cash Account", 0, "Bye Down Account Name not found."},
+    };
+    for (const auto& c : cases) {
+        const ByDownDefs::FieldCheck r = ByDownDefs::CheckField(mst(), co(), c.field, QString::fromLatin1(c.text));
+        EXPECT_EQ(r.outcome, c.id ? Outcome::Found : Outcome::Refused) << c.text;
+        EXPECT_EQ(r.id, c.id) << c.text;
+        EXPECT_EQ(r.refusal, QString::fromLatin1(c.refusal)) << c.text;
+    }
+    EXPECT_EQ(ByDownDefs::CheckField(mst(), co(), Field::OwnCode, QString()).outcome, Outcome::Empty);
+}
+
 INSTANTIATE_BOTH_BACKENDS(ByDownDefsTest);
 
 }  // namespace

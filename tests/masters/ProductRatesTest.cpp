@@ -81,4 +81,17 @@ TEST_P(ProductRatesTest, OneRowPerDayKindAndParty)
     EXPECT_FALSE(ProductRates::Rate(*st().gcnMst, a.PrtyWRateId));
 }
 
+TEST_P(ProductRatesTest, PartiesAreTheCompanysPartyAccountsByName)
+{
+    MastersData::addParty(st(), QStringLiteral("  apollo clinic "));
+    const long long other = MastersData::addParty(st(), QStringLiteral("Other Company Party"));
+    st().gcnMst->execute(QStringLiteral("UPDATE ActMst SET NewId = ? WHERE ActId = ?"), {st().gintNewId + 1, other});
+    QStringList names;
+    for (const NamedRow& p : ProductRates::Parties(*st().gcnMst, st().gintNewId))
+        names << p.name;
+    // Trimmed, case ignored in the order, and no cash or bank account of the
+    // installed company.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("apollo clinic"), QStringLiteral("City Hospital")}));
+}
+
 INSTANTIATE_BOTH_BACKENDS(ProductRatesTest);

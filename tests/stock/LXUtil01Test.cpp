@@ -98,8 +98,24 @@ TEST_P(LXUtil01Test, SaleRateHistoryAfterASave)
 TEST_P(LXUtil01Test, RatesAndTaxesOfTheGeneralHistory)
 {
     auto up = [&](const QDate& date, double sal, double tax, const QString& o1, const QString& o2, int gen = 1) {
-        LXUtil01::UpPrdRates(st(), *mst, prd, date, 0, newId, STRIP, 8, sal, 15, 2, 12, 4, tax, tax, 0, 1, gen, 0, o1,
-                             o2);
+        LXUtil01::UpPrdRates(st(), *mst,
+                             {.prdId = prd,
+                              .date = date,
+                              .newId = newId,
+                              .unitId = STRIP,
+                              .PurRate = 8,
+                              .SalRate = sal,
+                              .MRP = 15,
+                              .DiscRate = 2,
+                              .RateA = 12,
+                              .TaxType = 4,
+                              .TaxRate = tax,
+                              .SGSTRate = tax,
+                              .IGSTRate = 0,
+                              .CESSRate = 1,
+                              .genFlag = gen,
+                              .rateOption = o1,
+                              .taxOption = o2});
     };
     up(d(2026, 4, 1), 10, 6, "NO", "NO");
     up(d(2026, 4, 1), 10, 6, "", "");

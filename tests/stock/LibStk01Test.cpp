@@ -40,7 +40,22 @@ protected:
     double pos(const QDate& fr, const QDate& to, const QString& kind, int gdn = 0, int loc = 0, int unit = 0,
                int mode = 0)
     {
-        return LibStk01::GetPos(st(), fr, to, prd, *yr, kind, newId, oldId, gdn, loc, unit, 0, mode);
+        return posOf(prd, fr, to, kind, gdn, loc, unit, mode);
+    }
+    double posOf(long long p, const QDate& fr, const QDate& to, const QString& kind, int gdn, int loc, int unit,
+                 int mode)
+    {
+        return LibStk01::GetPos(st(), *yr,
+                                {.prdId = p,
+                                 .kind = kind,
+                                 .frDate = fr,
+                                 .toDate = to,
+                                 .newId = newId,
+                                 .oldId = oldId,
+                                 .gdnId = gdn,
+                                 .locId = loc,
+                                 .unitId = unit,
+                                 .mode = mode});
     }
 };
 
@@ -138,10 +153,7 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
                                               {p})
                                        .toInt();
                         }
-                        EXPECT_NEAR(all.value(p),
-                                    LibStk01::GetPos(st(), fr, to, p, *yr, kind, newId, oldId, 0, 0, unit, 0, mode),
-                                    1e-9)
-                            << "product " << p;
+                        EXPECT_NEAR(all.value(p), posOf(p, fr, to, kind, 0, 0, unit, mode), 1e-9) << "product " << p;
                     }
                     EXPECT_FALSE(all.contains(untouched));
                 }

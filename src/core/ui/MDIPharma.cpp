@@ -1,10 +1,12 @@
 #include "core/ui/MDIPharma.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Backup.h"
 #include "core/EntryForms.h"
 #include "core/Msg.h"
 #include "core/ui/DocSubWindow.h"
 #include "core/ui/TitleWidth.h"
+#include "core/SubMainPharma.h"
 #include "core/ui/frmLogin.h"
 #include "core/ui/frmSelAccPhrm.h"
 #include "core/ui/frmSuperPass.h"
@@ -63,7 +65,7 @@ void guarded(const QString& label, F&& f)
     try {
         f();
     } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(%1) %2 %3").arg(label).arg(e.number()).arg(e.description()));
+        ErrorBox::show(label, e);
     } catch (const std::exception& e) {
         Msg::error(QStringLiteral("(%1) %2").arg(label, QString::fromUtf8(e.what())));
     }
@@ -350,7 +352,7 @@ QStringList MDIPharma::openWindowTitles() const
     return out;
 }
 
-bool MDIPharma::hasCompanies() { return m_st.gcnSys && m_st.gcnSys->exists(QStringLiteral("SELECT 1 FROM NewMst")); }
+bool MDIPharma::hasCompanies() { return SubMainPharma::HasCompanies(m_st); }
 
 bool MDIPharma::selectCompany()
 {
@@ -448,11 +450,7 @@ void MDIPharma::closeEvent(QCloseEvent* e)
     }
     QStringList serverDbs;
     if (m_st.backEnd() == BackEnd::Server && m_st.gcnSys && m_st.gcnSys->isOpen()) {
-        try {
-            serverDbs = Backup::ServerDatabases(m_st);
-        } catch (const DbError& err) {
-            Msg::error(QStringLiteral("(Backup) %1 %2").arg(err.number()).arg(err.description()));
-        }
+        ErrorBox::guard(QStringLiteral("Backup"), [&] { serverDbs = Backup::ServerDatabases(m_st); });
     }
     m_st.closeAll();
     if (Msg::ask(QStringLiteral("Do you want to take backup?"))) {

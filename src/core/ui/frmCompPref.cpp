@@ -1,5 +1,6 @@
 #include "core/ui/frmCompPref.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/Preferences.h"
 #include "core/ui/FlagPanel.h"
@@ -46,12 +47,10 @@ frmCompPref::frmCompPref(AppState& st, QWidget* parent) : QWidget(parent), m_st(
 
 void frmCompPref::LoadPreferences()
 {
-    try {
+    ErrorBox::guard(QStringLiteral("Company Preferences"), [&] {
         const Preferences::CompanyStrings s = Preferences::LoadCompany(*m_st.gcnSys, m_st.gintNewId);
         flags->load({{1, s.res1}, {2, s.res2}, {3, s.res3}});
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Company Preferences) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     updateCharity();
 }
 
@@ -62,11 +61,10 @@ void frmCompPref::updateCharity()
 
 bool frmCompPref::cmdSave_Click()
 {
-    try {
-        const Preferences::CompanyStrings now = Preferences::LoadCompany(*m_st.gcnSys, m_st.gintNewId);
-        Preferences::SaveCompany(*m_st.gcnSys, m_st.gintNewId, Preferences::ApplyCompany(now, flags->values()));
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Save preferences) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Save preferences"), [&] {
+            const Preferences::CompanyStrings now = Preferences::LoadCompany(*m_st.gcnSys, m_st.gintNewId);
+            Preferences::SaveCompany(*m_st.gcnSys, m_st.gintNewId, Preferences::ApplyCompany(now, flags->values()));
+        })) {
         return false;
     }
     Msg::info(QStringLiteral("The preferences have been saved."));

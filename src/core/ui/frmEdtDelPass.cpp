@@ -1,5 +1,6 @@
 #include "core/ui/frmEdtDelPass.h"
 
+#include "core/ui/WindowBuild.h"
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,15 +20,10 @@ frmEdtDelPass::frmEdtDelPass(QWidget* parent) : QDialog(parent)
     txtPass->setProperty("tag", QStringLiteral("NOENTER"));
     form->addRow(QStringLiteral("&Password :"), txtPass);
     lay->addLayout(form);
-    auto* box = new QDialogButtonBox(this);
-    cmdOk = box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOk->setDefault(true);
-    lay->addWidget(box);
+    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);
+    cmdOk = okCancel.ok;
+    cmdCancel = okCancel.cancel;
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(320);
 }
 

@@ -1,5 +1,6 @@
 #include "core/ui/frmEntryFormSet.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/Preferences.h"
 #include "core/ui/FlagPanel.h"
@@ -77,7 +78,7 @@ void frmEntryFormSet::LoadForms()
     m_pending.clear();
     m_dirty = false;
     m_row = -1;
-    try {
+    ErrorBox::guard(QStringLiteral("Entry Form Settings"), [&] {
         m_rows = EntryForms::FormRows(m_st);
         for (auto it = cboRoutes.begin(); it != cboRoutes.end(); ++it) {
             const QString routed = EntryForms::RoutedForm(m_st, it.key());
@@ -87,9 +88,7 @@ void frmEntryFormSet::LoadForms()
                     i = k;
             it.value()->setCurrentIndex(i);
         }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Entry Form Settings) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     const QSignalBlocker block(lstForms);
     lstForms->clear();
     for (const EntryForms::FormRow& r : m_rows) {
@@ -130,16 +129,15 @@ void frmEntryFormSet::showForm(int row)
 bool frmEntryFormSet::cmdSave_Click()
 {
     keepCurrent();
-    try {
-        for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
-            EntryForms::SaveFormString(m_st, it.key(), it.value());
-        for (auto it = cboRoutes.constBegin(); it != cboRoutes.constEnd(); ++it) {
-            const QString chosen = it.value()->currentData().toString();
-            if (chosen.compare(EntryForms::RoutedForm(m_st, it.key()), Qt::CaseInsensitive) != 0)
-                EntryForms::SetRoute(m_st, it.key(), chosen);
-        }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Save entry form settings) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Save entry form settings"), [&] {
+            for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
+                EntryForms::SaveFormString(m_st, it.key(), it.value());
+            for (auto it = cboRoutes.constBegin(); it != cboRoutes.constEnd(); ++it) {
+                const QString chosen = it.value()->currentData().toString();
+                if (chosen.compare(EntryForms::RoutedForm(m_st, it.key()), Qt::CaseInsensitive) != 0)
+                    EntryForms::SetRoute(m_st, it.key(), chosen);
+            }
+        })) {
         return false;
     }
     const int row = m_row;

@@ -1,5 +1,6 @@
 #include "core/ui/frmFormDef.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/LXUtil03.h"
 #include "core/Msg.h"
 #include "core/ui/KeyFilter.h"
@@ -48,12 +49,10 @@ frmFormDef::frmFormDef(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     buttons->addWidget(cmdClose);
     lay->addLayout(buttons);
 
-    try {
+    ErrorBox::guard(QStringLiteral("Entry form customisation"), [&] {
         for (const EntryForms::Definition& d : EntryForms::Definitions(m_st))
             cboDoc->addItem(d.caption, d.docId);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Entry form customisation) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     connect(cboDoc, &QComboBox::currentIndexChanged, this, &frmFormDef::LoadControls);
     // Space or a double click turns Yes into No and back.
     connect(grdCtrl, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { toggle(row); });
@@ -74,12 +73,10 @@ void frmFormDef::LoadControls()
     grdCtrl->setRowCount(0);
     if (cboDoc->currentIndex() < 0)
         return;
-    try {
+    ErrorBox::guard(QStringLiteral("Entry form customisation"), [&] {
         const int def = EntryForms::DefinitionOf(m_st, cboDoc->currentData().toInt());
         m_rows = EntryForms::Controls(m_st, def);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Entry form customisation) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     grdCtrl->setRowCount(static_cast<int>(m_rows.size()));
     for (int i = 0; i < m_rows.size(); ++i) {
         grdCtrl->setItem(i, 0, new QTableWidgetItem(m_rows[i].caption));
@@ -99,10 +96,7 @@ void frmFormDef::toggle(int row)
 
 bool frmFormDef::cmdSave_Click()
 {
-    try {
-        EntryForms::SaveRequired(m_st, m_rows);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Entry form customisation) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Entry form customisation"), [&] { EntryForms::SaveRequired(m_st, m_rows); })) {
         return false;
     }
     Msg::show({QStringLiteral("Setting Saved"), QStringLiteral("Saved new settings"), Msg::Icon::Information, Msg::Ok,
@@ -114,10 +108,8 @@ void frmFormDef::cmdReset_Click()
 {
     if (cboDoc->currentIndex() < 0)
         return;
-    try {
+    ErrorBox::guard(QStringLiteral("ResetFormDef2"), [&] {
         LXUtil03::ResetFormDef2(m_st, EntryForms::DefinitionOf(m_st, cboDoc->currentData().toInt()));
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(ResetFormDef2) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     LoadControls();
 }

@@ -1,8 +1,10 @@
 #include "core/ui/frmLclCostSet.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/ComputerSettings.h"
 #include "core/Msg.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/WindowBuild.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,14 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
-void fill(Connection& cn, QComboBox* cbo, const QString& table, const QString& idCol, const QString& nameCol, int newId)
+void fill(QComboBox* cbo, const QList<ComputerSettings::Choice>& choices)
 {
-    if (!cn.tableExists(table))
-        return;
-    QSqlQuery q = cn.exec(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE NewId = ? ORDER BY %2").arg(idCol, nameCol, table), {newId});
-    while (q.next())
-        cbo->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const ComputerSettings::Choice& c : choices)
+        cbo->addItem(c.name, c.id);
 }
 }  // namespace
 
@@ -29,42 +27,29 @@ frmLclCostSet::frmLclCostSet(AppState& st, QWidget* parent) : QWidget(parent), m
     setWindowTitle(QStringLiteral("Computer Wise Settings"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    lblComputer = new QLabel(ComputerSettings::ComputerName(), this);
-    lblComputer->setObjectName(QStringLiteral("lblComputer"));
-    cboGdn = new QComboBox(this);
-    cboGdn->setObjectName(QStringLiteral("cboGdn"));
-    cboCost = new QComboBox(this);
-    cboCost->setObjectName(QStringLiteral("cboCost"));
+    lblComputer = WindowBuild::named<QLabel>(this, QStringLiteral("lblComputer"), ComputerSettings::ComputerName());
+    cboGdn = WindowBuild::named<QComboBox>(this, QStringLiteral("cboGdn"));
+    cboCost = WindowBuild::named<QComboBox>(this, QStringLiteral("cboCost"));
     form->addRow(QStringLiteral("This computer :"), lblComputer);
     form->addRow(QStringLiteral("Default &Godown :"), cboGdn);
     form->addRow(QStringLiteral("Default C&ost Center :"), cboCost);
     lay->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    lay->addLayout(buttons);
+    cmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    lay->addLayout(WindowBuild::buttonRow({cmdSave, cmdClose}));
     lay->addStretch(1);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), cmdSave);
-    try {
-        fill(*st.gcnMst, cboGdn, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"),
-             st.gintNewId);
-        fill(*st.gcnMst, cboCost, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"),
-             st.gintNewId);
+    ErrorBox::guard(QStringLiteral("Computer Wise Settings"), [&] {
+        fill(cboGdn, ComputerSettings::Godowns(*st.gcnMst, st.gintNewId));
+        fill(cboCost, ComputerSettings::CostCentres(*st.gcnMst, st.gintNewId));
         const ComputerSettings::Defaults d = ComputerSettings::Read(st);
         if (d.found) {
             cboGdn->setCurrentIndex(std::max(0, cboGdn->findData(d.gdnId)));
             cboCost->setCurrentIndex(std::max(0, cboCost->findData(d.costId)));
         }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Computer Wise Settings) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     resize(420, 180);
 }
 
@@ -74,10 +59,9 @@ bool frmLclCostSet::cmdSave_Click()
         Msg::validation(QStringLiteral("Please select the godown and the cost center."));
         return false;
     }
-    try {
-        ComputerSettings::Save(m_st, cboGdn->currentData().toInt(), cboCost->currentData().toInt());
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Computer Wise Settings) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Computer Wise Settings"), [&] {
+            ComputerSettings::Save(m_st, cboGdn->currentData().toInt(), cboCost->currentData().toInt());
+        })) {
         return false;
     }
     Msg::info(QStringLiteral("The settings of this computer have been saved."));

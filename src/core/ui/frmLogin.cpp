@@ -1,5 +1,7 @@
 #include "core/ui/frmLogin.h"
 
+#include "core/ui/WindowBuild.h"
+#include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 #include "core/ui/frmSuperPass.h"
@@ -38,23 +40,20 @@ frmLogin::frmLogin(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
     hint->setObjectName(QStringLiteral("lblHint"));
     hint->setEnabled(false);
     lay->addWidget(hint);
-    auto* box = new QDialogButtonBox(this);
-    cmdOk = box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOk->setDefault(true);
-    lay->addWidget(box);
+    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);
+    cmdOk = okCancel.ok;
+    cmdCancel = okCancel.cancel;
     connect(cmdOk, &QPushButton::clicked, this, &frmLogin::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(360);
     txtUserName->setFocus();
 }
 
 void frmLogin::cmdOk_Click()
 {
-    try {
-        switch (KVChkRgt::Login(m_st, txtUserName->text(), txtPassword->text())) {
+    KVChkRgt::LoginResult result = KVChkRgt::LoginResult::Wrong;
+    if (ErrorBox::guard(QStringLiteral("Log in"),
+                        [&] { result = KVChkRgt::Login(m_st, txtUserName->text(), txtPassword->text()); })) {
+        switch (result) {
         case KVChkRgt::LoginResult::Ok:
             txtPassword->clear();
             accept();
@@ -67,8 +66,6 @@ void frmLogin::cmdOk_Click()
         }
         case KVChkRgt::LoginResult::Wrong: break;
         }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Log in) %1 %2").arg(e.number()).arg(e.description()));
     }
     txtPassword->clear();
     Msg::validation(KVChkRgt::MsgWrongLogin);

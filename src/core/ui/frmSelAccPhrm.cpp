@@ -1,5 +1,6 @@
 #include "core/ui/frmSelAccPhrm.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/AppStart.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
@@ -50,7 +51,7 @@ void frmSelAccPhrm::fill()
     const QLocale en(QLocale::English);
     QTreeWidgetItem* current = nullptr;
     QTreeWidgetItem* firstLatest = nullptr;
-    try {
+    ErrorBox::guard(QStringLiteral("Select company"), [&] {
         for (const AppStart::Company& c : AppStart::CompanyTree(m_st)) {
             auto* node = new QTreeWidgetItem(TvwNewOld, {c.name});
             node->setData(0, Qt::UserRole, QStringLiteral("N%1").arg(c.newId));
@@ -65,9 +66,7 @@ void frmSelAccPhrm::fill()
                     firstLatest = yr;
             }
         }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Select company) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     TvwNewOld->expandAll();
     if (QTreeWidgetItem* pick = current ? current : firstLatest)
         TvwNewOld->setCurrentItem(pick);

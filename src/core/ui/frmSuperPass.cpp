@@ -1,5 +1,7 @@
 #include "core/ui/frmSuperPass.h"
 
+#include "core/ui/WindowBuild.h"
+#include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 
@@ -46,15 +48,10 @@ frmSuperPass::frmSuperPass(AppState& st, Mode mode, QWidget* parent) : QDialog(p
     form->addRow(QStringLiteral("&New Password :"), txtNewPass);
     form->addRow(QStringLiteral("&Confirm Password :"), txtConfirmPass);
     lay->addLayout(form);
-    auto* box = new QDialogButtonBox(this);
-    cmdOk = box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel = box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOk->setDefault(true);
-    lay->addWidget(box);
+    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelBox(this);
+    cmdOk = okCancel.ok;
+    cmdCancel = okCancel.cancel;
     connect(cmdOk, &QPushButton::clicked, this, &frmSuperPass::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(400);
     txtNewPass->setFocus();
 }
@@ -73,16 +70,15 @@ void frmSuperPass::cmdOk_Click()
         txtConfirmPass->setFocus();
         return;
     }
-    try {
-        if (m_mode == EditDeletePassword) {
-            KVChkRgt::SetEditPassword(m_st, pw);
-        } else {
-            KVChkRgt::SetSuperPassword(m_st, pw);
-            if (m_mode == FirstLogIn)
-                KVChkRgt::Login(m_st, KVChkRgt::SuperUserName, pw);
-        }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Password) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Password"), [&] {
+            if (m_mode == EditDeletePassword) {
+                KVChkRgt::SetEditPassword(m_st, pw);
+            } else {
+                KVChkRgt::SetSuperPassword(m_st, pw);
+                if (m_mode == FirstLogIn)
+                    KVChkRgt::Login(m_st, KVChkRgt::SuperUserName, pw);
+            }
+        })) {
         return;
     }
     txtNewPass->clear();

@@ -1,5 +1,7 @@
 #include "core/ui/frmUserMst.h"
 
+#include "core/ui/WindowBuild.h"
+#include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 #include "core/ui/KeyFilter.h"
@@ -15,15 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-}  // namespace
 
 frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
 {
@@ -57,14 +50,14 @@ frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     top->addWidget(frame, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdNew = button(this, "cmdNew", "&New");
-    cmdSave = button(this, "cmdSave", "&Save");
-    cmdDelete = button(this, "cmdDelete", "&Delete");
-    cmdRights = button(this, "cmdRights", "&Rights");
-    cmdSuperPass = button(this, "cmdSuperPass", "Super User Pass&word");
-    cmdEditPass = button(this, "cmdEditPass", "&Edit / Delete Password");
-    cmdPrint = button(this, "cmdPrint", "&Print");
-    cmdClose = button(this, "cmdClose", "&Close");
+    cmdNew = WindowBuild::button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
+    cmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
+    cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
+    cmdRights = WindowBuild::button(this, QStringLiteral("&Rights"), QStringLiteral("cmdRights"));
+    cmdSuperPass = WindowBuild::button(this, QStringLiteral("Super User Pass&word"), QStringLiteral("cmdSuperPass"));
+    cmdEditPass = WindowBuild::button(this, QStringLiteral("&Edit / Delete Password"), QStringLiteral("cmdEditPass"));
+    cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     for (QPushButton* b : {cmdNew, cmdSave, cmdDelete, cmdRights, cmdSuperPass, cmdEditPass, cmdPrint})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -123,16 +116,14 @@ void frmUserMst::LoadUsers(int selectUserId)
     lstUsers->blockSignals(true);
     lstUsers->clear();
     int row = -1;
-    try {
+    ErrorBox::guard(QStringLiteral("User Master"), [&] {
         for (const KVChkRgt::User& u : KVChkRgt::Users(m_st)) {
             auto* item = new QListWidgetItem(u.userName, lstUsers);
             item->setData(Qt::UserRole, u.userId);
             if (u.userId == selectUserId)
                 row = lstUsers->count() - 1;
         }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(User Master) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     lstUsers->blockSignals(false);
     if (row >= 0) {
         lstUsers->setCurrentRow(row);
@@ -177,11 +168,10 @@ bool frmUserMst::cmdSave_Click()
     }
     QString refusal;
     int id = m_userId;
-    try {
-        refusal = m_userId == 0 ? KVChkRgt::AddUser(m_st, txtUserName->text(), txtPassword->text(), &id)
-                                : KVChkRgt::ChangeUser(m_st, m_userId, txtUserName->text(), txtPassword->text());
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Save user) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Save user"), [&] {
+            refusal = m_userId == 0 ? KVChkRgt::AddUser(m_st, txtUserName->text(), txtPassword->text(), &id)
+                                    : KVChkRgt::ChangeUser(m_st, m_userId, txtUserName->text(), txtPassword->text());
+        })) {
         return false;
     }
     if (!refusal.isEmpty()) {
@@ -205,10 +195,7 @@ void frmUserMst::cmdDelete_Click()
     if (!Msg::ask(QStringLiteral("Do you want to delete the user \"%1\"?").arg(txtUserName->text()),
                   QStringLiteral("Confirmation question"), Msg::No))
         return;
-    try {
-        KVChkRgt::DeleteUser(m_st, m_userId);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Delete user) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Delete user"), [&] { KVChkRgt::DeleteUser(m_st, m_userId); })) {
         return;
     }
     LoadUsers();

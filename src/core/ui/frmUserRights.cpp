@@ -1,5 +1,6 @@
 #include "core/ui/frmUserRights.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/MenuTree.h"
 #include "core/Msg.h"
 #include "core/ui/KeyFilter.h"
@@ -135,12 +136,10 @@ void frmUserRights::LoadUsers()
 {
     const QSignalBlocker block(cboUser);
     cboUser->clear();
-    try {
+    ErrorBox::guard(QStringLiteral("User Rights"), [&] {
         for (const KVChkRgt::User& u : KVChkRgt::Users(m_st))
             cboUser->addItem(u.userName, u.userId);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(User Rights) %1 %2").arg(e.number()).arg(e.description()));
-    }
+    });
     LoadRights();
 }
 
@@ -149,11 +148,7 @@ void frmUserRights::LoadRights()
     const QSignalBlocker block(tvwRights);
     m_loaded.clear();
     if (userId() > 0) {
-        try {
-            m_loaded = KVChkRgt::LoadRights(m_st, userId());
-        } catch (const DbError& e) {
-            Msg::error(QStringLiteral("(User Rights) %1 %2").arg(e.number()).arg(e.description()));
-        }
+        ErrorBox::guard(QStringLiteral("User Rights"), [&] { m_loaded = KVChkRgt::LoadRights(m_st, userId()); });
     }
     QTreeWidgetItemIterator it(tvwRights);
     for (; *it; ++it) {
@@ -200,10 +195,7 @@ bool frmUserRights::cmdSave_Click()
         else
             rights.remove(name.toLower());
     }
-    try {
-        KVChkRgt::SaveRights(m_st, id, rights);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Save rights) %1 %2").arg(e.number()).arg(e.description()));
+    if (!ErrorBox::guard(QStringLiteral("Save rights"), [&] { KVChkRgt::SaveRights(m_st, id, rights); })) {
         return false;
     }
     m_loaded = rights;

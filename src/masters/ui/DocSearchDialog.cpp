@@ -1,5 +1,6 @@
 #include "masters/ui/DocSearchDialog.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/Msg.h"
 #include "masters/ui/MastersUi.h"
 
@@ -18,17 +19,11 @@ DocSearchDialog::DocSearchDialog(AppState& st, QWidget* parent, const QString& n
     setWindowTitle(title);
     setModal(true);
     lvwDoc = MastersUi::makeList(this, QStringLiteral("lvwDoc"), columns.headers, columns.hidden);
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelButtons(this);
+    cmdOk = okCancel.ok;
+    cmdCancel = okCancel.cancel;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = WindowBuild::buttonRow({cmdOk, cmdCancel});
     auto* root = new QVBoxLayout(this);
     root->addWidget(lvwDoc, 1);
     root->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "masters/ui/FrmMultiDocSrch.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 
@@ -34,12 +35,10 @@ void FrmMultiDocSrch::PopList()
     m_st.glngSelDocIds = {0};
     clearRows();
     QList<DocRow> rows;
-    try {
+    ErrorBox::guard(QStringLiteral("Search for Voucher"), [&] {
         rows = DocSearch::OpenPartyDocuments(m_st, m_st.gintDocId, lngPrtyId,
                                              SalDate.isValid() ? SalDate : QDate::currentDate());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Search for Voucher"), e);
-    }
+    });
     for (const DocRow& r : rows)
         addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy")), {}, r.partyName}, r.id, r.date);
     finishRows();

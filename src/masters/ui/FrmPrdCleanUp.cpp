@@ -1,5 +1,7 @@
 #include "masters/ui/FrmPrdCleanUp.h"
 
+#include "core/ui/WindowBuild.h"
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ProductCleanup.h"
 #include "masters/ProductIndex.h"
@@ -25,9 +27,9 @@ FrmPrdCleanUp::FrmPrdCleanUp(AppState& st, QWidget* parent) : QWidget(parent), m
     chkSelAll->setObjectName(QStringLiteral("chkSelAll"));
     lblCount = new QLabel(this);
     lblCount->setObjectName(QStringLiteral("lblCount"));
-    cmdFind = MastersUi::button(this, QStringLiteral("&Find Unused"), QStringLiteral("cmdFind"));
-    cmdDelete = MastersUi::button(this, QStringLiteral("&Delete Ticked"), QStringLiteral("cmdDelete"));
-    cmdClose = MastersUi::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdFind = WindowBuild::button(this, QStringLiteral("&Find Unused"), QStringLiteral("cmdFind"));
+    cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete Ticked"), QStringLiteral("cmdDelete"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     cmdDelete->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;
@@ -55,11 +57,7 @@ void FrmPrdCleanUp::cmdFind_Click()
 {
     lvwPrd->clear();
     QList<long long> ids;
-    try {
-        ids = ProductCleanup::UnusedProducts(m_st);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Clean-up"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Product Clean-up"), [&] { ids = ProductCleanup::UnusedProducts(m_st); });
     const auto index = ProductLookup::shared(m_st);
     QList<QTreeWidgetItem*> items;
     for (long long id : ids) {
@@ -99,10 +97,7 @@ void FrmPrdCleanUp::cmdDelete_Click()
                   QStringLiteral("Confirmation question"), Msg::No))
         return;
     int removed = 0;
-    try {
-        removed = ProductCleanup::Remove(m_st, ids);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Clean-up"), e);
+    if (!ErrorBox::guard(QStringLiteral("Product Clean-up"), [&] { removed = ProductCleanup::Remove(m_st, ids); })) {
         return;
     }
     MastersUi::requeryProductLists(m_st);

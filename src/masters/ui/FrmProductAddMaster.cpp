@@ -1,5 +1,6 @@
 #include "masters/ui/FrmProductAddMaster.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/Options.h"
 #include "masters/ProductData.h"
@@ -100,7 +101,7 @@ FrmProductAddMaster::FrmProductAddMaster(AppState& st, QWidget* parent) : QDialo
 
 void FrmProductAddMaster::loadLists()
 {
-    try {
+    ErrorBox::guard(QStringLiteral("Add/Edit Product Add Master"), [&] {
         Connection& cn = *m_st.gcnMst;
         const std::array<QString, 3> caps = ProductSettings::Captions(cn, m_st.gintNewId);
         const QStringList defaults = {QStringLiteral("Part &1"), QStringLiteral("Part &2"), QStringLiteral("Part &3"),
@@ -132,9 +133,7 @@ void FrmProductAddMaster::loadLists()
         const QString noCtrl =
             m_st.gcnSys ? Options::ReadCompanyOptions(*m_st.gcnSys, m_st.gintNewId).PrdNoCtrl : QStringLiteral("1");
         chkPrdNoCtrl->setChecked(noCtrl == QLatin1String("1"));
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Add/Edit Product Add Master"), e);
-    }
+    });
 }
 
 void FrmProductAddMaster::partsChanged()
@@ -169,23 +168,23 @@ void FrmProductAddMaster::cmdSave_Click()
     t.mainGroup = cboPrdGrpMn->currentText();
     t.subGroup = cboPrdGrp->currentText();
     t.units = {cboUnit1->currentText(), cboUnit2->currentText(), cboUnit3->currentText()};
-    try {
-        const QString refusal = ProductData::SaveWithTexts(m_st, p, t);
-        if (!refusal.isEmpty()) {
-            Msg::validation(refusal);
-            if (refusal == ProductData::MsgUnitEmpty || refusal == ProductData::MsgUnitRepeated ||
-                refusal == ProductData::MsgSecondUnitFirst)
-                cboUnit1->setFocus();
-            else if (refusal == ProductData::MsgCodeExists)
-                txtPrdCode->setFocus();
-            else
-                TxtName->setFocus();
-            return;
-        }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Add/Edit Product Add Master"), e);
+    QString refusal;
+    if (!ErrorBox::guard(QStringLiteral("Add/Edit Product Add Master"),
+                         [&] { refusal = ProductData::SaveWithTexts(m_st, p, t); })) {
         return;
     }
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        if (refusal == ProductData::MsgUnitEmpty || refusal == ProductData::MsgUnitRepeated ||
+            refusal == ProductData::MsgSecondUnitFirst)
+            cboUnit1->setFocus();
+        else if (refusal == ProductData::MsgCodeExists)
+            txtPrdCode->setFocus();
+        else
+            TxtName->setFocus();
+        return;
+    }
+
     m_savedId = p.PrdId;
     if (openUnitCnv)
         openUnitCnv(p.PrdId);

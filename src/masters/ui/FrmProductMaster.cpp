@@ -1,7 +1,8 @@
 #include "masters/ui/FrmProductMaster.h"
 
 #include "core/ui/LXUtil01Ui.h"
-
+#include "core/ui/WindowBuild.h"
+#include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/Options.h"
@@ -32,7 +33,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -66,13 +66,7 @@ QLineEdit* numberBox(QWidget* parent, const QString& name)
     return b;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+using WindowBuild::button;
 
 QString number(double v) { return v == 0 ? QString() : QString::number(v, 'g', 12); }
 
@@ -517,12 +511,10 @@ QWidget* FrmProductMaster::buildSettingsPage()
     layout->addWidget(edtFld, 1);
 
     connect(cmdCapSave, &QPushButton::clicked, this, [this] {
-        try {
+        ErrorBox::guard(QStringLiteral("Product captions"), [&] {
             ProductSettings::SaveCaptions(m_st, {txtCap[0]->text(), txtCap[1]->text(), txtCap[2]->text()});
             loadLists();
-        } catch (const DbError& e) {
-            MastersUi::showError(QStringLiteral("Product captions"), e);
-        }
+        });
     });
     connect(cmdColour, &QPushButton::clicked, this, [this] {
         int r = 0, g = 0, b = 0;
@@ -531,32 +523,24 @@ QWidget* FrmProductMaster::buildSettingsPage()
         const QColor c = chooseColour(this, current);
         if (!c.isValid())
             return;
-        try {
+        ErrorBox::guard(QStringLiteral("Product colour"), [&] {
             ProductSettings::SaveHighlight(*m_st.gcnSet, txtColourAttrib->text(),
                                            ProductSettings::ColourNumber(c.red(), c.green(), c.blue()));
-        } catch (const DbError& e) {
-            MastersUi::showError(QStringLiteral("Product colour"), e);
-        }
+        });
         showHighlight();
     });
     connect(cmdNoColour, &QPushButton::clicked, this, [this] {
         if (!Msg::ask(QStringLiteral("Do you want to stop highlighting marked products?")))
             return;
-        try {
-            ProductSettings::ClearHighlight(*m_st.gcnSet);
-        } catch (const DbError& e) {
-            MastersUi::showError(QStringLiteral("Product colour"), e);
-        }
+        ErrorBox::guard(QStringLiteral("Product colour"), [&] { ProductSettings::ClearHighlight(*m_st.gcnSet); });
         showHighlight();
     });
     connect(edtFld, &ListEditor::changed, this, [this] {
         if (m_mode != Mode::Browse)
             return;
-        try {
+        ErrorBox::guard(QStringLiteral("Product Master"), [&] {
             loadForm(m_prdId > 0 ? ProductData::Load(*m_st.gcnMst, m_st.gintNewId, m_prdId) : std::nullopt);
-        } catch (const DbError& e) {
-            MastersUi::showError(QStringLiteral("Product Master"), e);
-        }
+        });
     });
     return page;
 }
@@ -567,7 +551,7 @@ void FrmProductMaster::showHighlight()
         lblColour->setText(QStringLiteral("No colour"));
         return;
     }
-    try {
+    ErrorBox::guard(QStringLiteral("Product colour"), [&] {
         const ProductSettings::Highlight h = ProductSettings::ReadHighlight(*m_st.gcnSet);
         int r = 0, g = 0, b = 0;
         if (h.set && ProductSettings::ColourParts(h.number, r, g, b)) {
@@ -578,9 +562,7 @@ void FrmProductMaster::showHighlight()
             lblColour->setStyleSheet(QString());
         }
         txtColourAttrib->setText(h.attribute);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product colour"), e);
-    }
+    });
 }
 
 // ------------------------------------------------------------------ lists
@@ -589,7 +571,7 @@ void FrmProductMaster::loadLists()
 {
     const bool wasLoading = m_loading;
     m_loading = true;
-    try {
+    ErrorBox::guard(QStringLiteral("Product Master"), [&] {
         Connection& cn = *m_st.gcnMst;
         const std::array<QString, 3> caps = ProductSettings::Captions(cn, m_st.gintNewId);
         const QStringList defaults = {QStringLiteral("Part &1"), QStringLiteral("Part &2"), QStringLiteral("Part &3"),
@@ -629,9 +611,7 @@ void FrmProductMaster::loadLists()
         edtPart->reload();
         edtUnit->reload();
         edtFld->reload();
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
-    }
+    });
     showHighlight();
     m_loading = wasLoading;
 }
@@ -651,7 +631,7 @@ void FrmProductMaster::RefreshTree()
 {
     const QSignalBlocker block(tvwPrd);
     tvwPrd->clear();
-    try {
+    ErrorBox::guard(QStringLiteral("Product Master"), [&] {
         Connection& cn = *m_st.gcnMst;
         QHash<long long, QTreeWidgetItem*> mains;
         for (const NamedRow& g : ProductLists::MainGroups(cn, m_st.gintNewId)) {
@@ -669,9 +649,7 @@ void FrmProductMaster::RefreshTree()
             it->setData(0, IdRole, g.id);
             it->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
-    }
+    });
 }
 
 void FrmProductMaster::fillProducts(QTreeWidgetItem* sub)
@@ -679,36 +657,26 @@ void FrmProductMaster::fillProducts(QTreeWidgetItem* sub)
     if (!sub || sub->data(0, KindRole).toInt() != SubNode || sub->data(0, LoadedRole).toBool())
         return;
     sub->setData(0, LoadedRole, true);
-    try {
-        QSqlQuery q =
-            m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? AND PrdGrpId = ? "
-                                             "ORDER BY upper(PrdName), PrdId"),
-                              {m_st.gintNewId, sub->data(0, IdRole)}, QStringLiteral("Product Master"));
+    ErrorBox::guard(QStringLiteral("Product Master"), [&] {
         QList<QTreeWidgetItem*> items;
-        while (q.next()) {
-            auto* it = new QTreeWidgetItem({q.value(1).toString().trimmed()});
+        for (const NamedRow& r :
+             ProductLists::ProductsOfGroup(*m_st.gcnMst, m_st.gintNewId, sub->data(0, IdRole).toLongLong())) {
+            auto* it = new QTreeWidgetItem({r.name});
             it->setData(0, KindRole, ProductNode);
-            it->setData(0, IdRole, q.value(0).toLongLong());
+            it->setData(0, IdRole, r.id);
             items << it;
         }
         sub->addChildren(items);
         if (items.isEmpty())
             sub->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
-    }
+    });
 }
 
 QTreeWidgetItem* FrmProductMaster::productNode(long long prdId)
 {
     long long grpId = 0;
-    try {
-        grpId = m_st.gcnMst
-                    ->value(QStringLiteral("SELECT PrdGrpId FROM PrdMst WHERE PrdId = ?"), {prdId},
-                            QStringLiteral("Product Master"))
-                    .toLongLong();
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
+    if (!ErrorBox::guard(QStringLiteral("Product Master"),
+                         [&] { grpId = ProductLists::SubGroupOf(*m_st.gcnMst, prdId); })) {
         return nullptr;
     }
     for (int i = 0; i < tvwPrd->topLevelItemCount(); ++i) {
@@ -734,19 +702,14 @@ void FrmProductMaster::treeChanged(QTreeWidgetItem* item)
     const long long id = item->data(0, IdRole).toLongLong();
     if (id == m_prdId)
         return;
-    try {
-        loadForm(ProductData::Load(*m_st.gcnMst, m_st.gintNewId, id));
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Product Master"),
+                    [&] { loadForm(ProductData::Load(*m_st.gcnMst, m_st.gintNewId, id)); });
 }
 
 void FrmProductMaster::ShowProduct(long long prdId)
 {
-    try {
-        loadForm(ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId));
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
+    if (!ErrorBox::guard(QStringLiteral("Product Master"),
+                         [&] { loadForm(ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId)); })) {
         return;
     }
     if (QTreeWidgetItem* node = productNode(prdId)) {
@@ -766,18 +729,14 @@ void FrmProductMaster::loadForm(const std::optional<Product>& p)
     const Product v = p.value_or(Product{});
     m_prdId = p ? p->PrdId : 0;
     txtPrdCode->setText(v.PrdCode);
-    try {
+    ErrorBox::guard(QStringLiteral("Product Master"), [&] {
         for (int i = 0; i < 5; ++i) {
             const QString name = ProductLists::PartName(*m_st.gcnMst, i + 1, v.partId(i + 1));
             cmbPrd[size_t(i)]->setCurrentIndex(cmbPrd[size_t(i)]->findText(name));
             cmbPrd[size_t(i)]->setEditText(name);
         }
         selectData(cboPrdGrp, v.PrdGrpId);
-        const long long mn = p ? m_st.gcnMst
-                                     ->value(QStringLiteral("SELECT PrdGrpMnId FROM PrdGrpMst WHERE PrdGrpId = ?"),
-                                             {v.PrdGrpId}, QStringLiteral("Product Master"))
-                                     .toLongLong()
-                               : 0;
+        const long long mn = p ? ProductLists::MainGroupOf(*m_st.gcnMst, v.PrdGrpId) : 0;
         selectData(cboPrdGrpMn, mn);
         // The fields: one row per field of the company, with the product's value.
         const QList<ProductSettings::Field> fields = ProductSettings::Fields(*m_st.gcnMst, m_st.gintNewId);
@@ -792,9 +751,7 @@ void FrmProductMaster::loadForm(const std::optional<Product>& p)
             grdFld->setItem(r, 0, name);
             grdFld->setItem(r, 1, new QTableWidgetItem(values.value(fields[r].id)));
         }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
-    }
+    });
     TxtName->setText(v.PrdName);
     m_nameTyped = p.has_value();
     txtPrdSpec->setText(v.PrdSpec);
@@ -825,8 +782,7 @@ void FrmProductMaster::showStock()
         return;
     const QDate today = QDate::currentDate();
     const QDate upTo = m_st.gdtToDate.isValid() && today > m_st.gdtToDate ? m_st.gdtToDate : today;
-    const double qty = LibStk01::GetPos(m_st, m_st.gdtFrDate, upTo, m_prdId, *m_st.gcnYear, QStringLiteral("CL"),
-                                        m_st.gintNewId, m_st.gintOldId, 0, 0, 0, 0, 0);
+    const double qty = LibStk01::GetPos(m_st, *m_st.gcnYear, LibStk01::Position::of(m_st, m_prdId, upTo));
     lblStock->setText(QStringLiteral("Stock: %1 %2").arg(QString::number(qty, 'g', 12), cboUnit1->currentText()));
 }
 
@@ -874,12 +830,10 @@ void FrmProductMaster::cmdNew_Click()
     loadForm(std::nullopt);
     m_nameTyped = false;
     // New products follow the company's batch setting, like the quick add.
-    try {
+    ErrorBox::guard(QStringLiteral("Product Master"), [&] {
         chkPrdNoCtrl->setChecked(!m_st.gcnSys || Options::ReadCompanyOptions(*m_st.gcnSys, m_st.gintNewId).PrdNoCtrl ==
                                                      QLatin1String("1"));
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
-    }
+    });
     setMode(Mode::New);
     txtPrdCode->setFocus();
 }
@@ -924,25 +878,25 @@ bool FrmProductMaster::cmdSave_Click()
         if (grdFld->item(r, 0) && grdFld->item(r, 1))
             fields.insert(grdFld->item(r, 0)->data(Qt::UserRole).toInt(), grdFld->item(r, 1)->text());
     }
-    try {
-        const QString refusal = ProductData::SaveWithTexts(m_st, p, t, &fields);
-        if (!refusal.isEmpty()) {
-            Msg::validation(refusal);
-            QWidget* focus = TxtName;
-            if (refusal == ProductData::MsgCodeExists)
-                focus = txtPrdCode;
-            else if (refusal == ProductData::MsgUnitEmpty || refusal == ProductData::MsgUnitRepeated ||
-                     refusal == ProductData::MsgSecondUnitFirst)
-                focus = cboUnit1;
-            else if (refusal == ProductData::MsgLevels)
-                focus = txtPrdMinLevel;
-            focus->setFocus();
-            return false;
-        }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Save product"), e);
+    QString refusal;
+    if (!ErrorBox::guard(QStringLiteral("Save product"),
+                         [&] { refusal = ProductData::SaveWithTexts(m_st, p, t, &fields); })) {
         return false;
     }
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        QWidget* focus = TxtName;
+        if (refusal == ProductData::MsgCodeExists)
+            focus = txtPrdCode;
+        else if (refusal == ProductData::MsgUnitEmpty || refusal == ProductData::MsgUnitRepeated ||
+                 refusal == ProductData::MsgSecondUnitFirst)
+            focus = cboUnit1;
+        else if (refusal == ProductData::MsgLevels)
+            focus = txtPrdMinLevel;
+        focus->setFocus();
+        return false;
+    }
+
     m_mode = Mode::Browse;
     MastersUi::requeryProductLists(m_st);
     loadLists();
@@ -961,16 +915,15 @@ void FrmProductMaster::cmdDelete_Click()
     if (!Msg::ask(QStringLiteral("Do you want to delete this product?"), QStringLiteral("Confirmation question"),
                   Msg::No))
         return;
-    try {
-        const QString refusal = ProductData::Delete(m_st, m_prdId);
-        if (!refusal.isEmpty()) {
-            Msg::validation(refusal);
-            return;
-        }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Delete product"), e);
+    QString refusal;
+    if (!ErrorBox::guard(QStringLiteral("Delete product"), [&] { refusal = ProductData::Delete(m_st, m_prdId); })) {
         return;
     }
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        return;
+    }
+
     MastersUi::requeryProductLists(m_st);
     RefreshTree();
     RefreshFind();
@@ -981,11 +934,9 @@ void FrmProductMaster::cmdDelete_Click()
 void FrmProductMaster::cmdCancel_Click()
 {
     m_mode = Mode::Browse;
-    try {
+    ErrorBox::guard(QStringLiteral("Product Master"), [&] {
         loadForm(m_prdId > 0 ? ProductData::Load(*m_st.gcnMst, m_st.gintNewId, m_prdId) : std::nullopt);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Master"), e);
-    }
+    });
     setMode(Mode::Browse);
 }
 

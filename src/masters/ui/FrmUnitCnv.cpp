@@ -1,5 +1,6 @@
 #include "masters/ui/FrmUnitCnv.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "masters/ProductData.h"
@@ -101,7 +102,7 @@ void FrmUnitCnv::LoadProduct()
 {
     cboFrUnit->clear();
     cboToUnit->clear();
-    try {
+    ErrorBox::guard(QStringLiteral("Unit Conversion"), [&] {
         const std::optional<Product> p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, lngPrdIdPub);
         txtPrdName->setText(p ? p->PrdName : QString());
         for (const NamedRow& u : ProductLists::Units(*m_st.gcnMst)) {
@@ -115,9 +116,7 @@ void FrmUnitCnv::LoadProduct()
             cboToUnit->setCurrentIndex(cboToUnit->findData(qlonglong(p->PrdUnit1Id)));
         }
         fillList();
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Unit Conversion"), e);
-    }
+    });
 }
 
 void FrmUnitCnv::fillList()
@@ -136,21 +135,20 @@ void FrmUnitCnv::fillList()
 
 void FrmUnitCnv::cmdAdd_Click()
 {
-    try {
-        const QString refusal =
-            ProductLists::AddConversion(m_st, lngPrdIdPub, cboFrUnit->currentData().toInt(),
-                                        LibFun01::Val(txtFactor->text()), cboToUnit->currentData().toInt());
-        if (!refusal.isEmpty()) {
-            Msg::validation(refusal);
-            txtFactor->setFocus();
-            return;
-        }
-        txtFactor->clear();
-        fillList();
-        cboFrUnit->setFocus();
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Unit Conversion"), e);
+    QString refusal;
+    if (!ErrorBox::guard(QStringLiteral("Unit Conversion"), [&] {
+            refusal = ProductLists::AddConversion(m_st, lngPrdIdPub, cboFrUnit->currentData().toInt(),
+                                                  LibFun01::Val(txtFactor->text()), cboToUnit->currentData().toInt());
+        }))
+        return;
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        txtFactor->setFocus();
+        return;
     }
+    txtFactor->clear();
+    fillList();
+    cboFrUnit->setFocus();
 }
 
 void FrmUnitCnv::cmdDelete_Click()
@@ -160,10 +158,8 @@ void FrmUnitCnv::cmdDelete_Click()
         return;
     if (!Msg::ask(QStringLiteral("Do you want to delete this conversion?")))
         return;
-    try {
+    ErrorBox::guard(QStringLiteral("Unit Conversion"), [&] {
         ProductLists::DeleteConversion(m_st, it->data(3, Qt::UserRole).toLongLong());
         fillList();
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Unit Conversion"), e);
-    }
+    });
 }

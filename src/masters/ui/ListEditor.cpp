@@ -1,5 +1,6 @@
 #include "masters/ui/ListEditor.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ui/MastersUi.h"
 
@@ -72,12 +73,10 @@ void ListEditor::reloadParents()
         return;
     const QVariant keep = cboParent->currentData();
     cboParent->clear();
-    try {
+    ErrorBox::guard(m_setup.nameCaption, [&] {
         for (const NamedRow& r : m_setup.parents())
             cboParent->addItem(r.name, r.id);
-    } catch (const DbError& e) {
-        MastersUi::showError(m_setup.nameCaption, e);
-    }
+    });
     cboParent->setCurrentIndex(cboParent->findData(keep));
 }
 
@@ -85,10 +84,7 @@ void ListEditor::reload()
 {
     reloadParents();
     const long long keep = m_id;
-    try {
-        m_rows = m_setup.load();
-    } catch (const DbError& e) {
-        MastersUi::showError(m_setup.nameCaption, e);
+    if (!ErrorBox::guard(m_setup.nameCaption, [&] { m_rows = m_setup.load(); })) {
         m_rows.clear();
     }
     const QSignalBlocker block(lst);
@@ -134,17 +130,16 @@ bool ListEditor::saveEntry()
     r.code = txtCode ? txtCode->text() : QString();
     r.remark = txtRemark ? txtRemark->text() : QString();
     r.parentId = cboParent ? cboParent->currentData().toLongLong() : 0;
-    try {
-        const QString refusal = m_setup.save(r);
-        if (!refusal.isEmpty()) {
-            Msg::validation(refusal);
-            txtName->setFocus();
-            return false;
-        }
-    } catch (const DbError& e) {
-        MastersUi::showError(m_setup.nameCaption, e);
+    QString refusal;
+    if (!ErrorBox::guard(m_setup.nameCaption, [&] { refusal = m_setup.save(r); })) {
         return false;
     }
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        txtName->setFocus();
+        return false;
+    }
+
     m_id = r.id;
     reload();
     Q_EMIT changed();
@@ -158,16 +153,15 @@ void ListEditor::deleteEntry()
     if (!Msg::ask(m_setup.deleteQuestion.isEmpty() ? QStringLiteral("Do you want to delete this entry?")
                                                    : m_setup.deleteQuestion))
         return;
-    try {
-        const QString refusal = m_setup.remove(m_id);
-        if (!refusal.isEmpty()) {
-            Msg::validation(refusal);
-            return;
-        }
-    } catch (const DbError& e) {
-        MastersUi::showError(m_setup.nameCaption, e);
+    QString refusal;
+    if (!ErrorBox::guard(m_setup.nameCaption, [&] { refusal = m_setup.remove(m_id); })) {
         return;
     }
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        return;
+    }
+
     m_id = 0;
     reload();
     Q_EMIT changed();

@@ -1,5 +1,6 @@
 #include "masters/ui/MasterEntryDialog.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/ui/MastersUi.h"
 
 #include "core/DbError.h"
@@ -83,11 +84,8 @@ MasterEntryDialog::MasterEntryDialog(AppState& st, SmallMasters::Kind kind, cons
         FillLocations();
     if (!idText.isEmpty()) {
         lblId->setText(idText);
-        try {
-            ShowEntry(SmallMasters::read(m_st, m_kind, idText.toLongLong()));
-        } catch (const DbError& e) {
-            MastersUi::stepError(QStringLiteral("Loading "), e);
-        }
+        ErrorBox::guardStep(QStringLiteral("Loading "),
+                            [&] { ShowEntry(SmallMasters::read(m_st, m_kind, idText.toLongLong())); });
     }
 }
 
@@ -102,12 +100,10 @@ void MasterEntryDialog::focusOn(QWidget* w)
 void MasterEntryDialog::FillLocations()
 {
     CboLoc->clear();
-    try {
+    ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
         for (const SmallMasters::Row& r : SmallMasters::locations(m_st))
             CboLoc->addItem(r.name, r.id);
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Populating "), e);
-    }
+    });
     // Shown for the user's reference; the row always takes this location.
     CboLoc->setCurrentIndex(-1);
 }
@@ -122,10 +118,9 @@ void MasterEntryDialog::ShowEntry(const SmallMasters::Row& row)
 bool MasterEntryDialog::ValidateEntry()
 {
     SmallMasters::Refusal r;
-    try {
-        r = SmallMasters::validate(m_st, m_kind, id(), txtCode ? txtCode->text() : QString(), txtName->text());
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Validating "), e);
+    if (!ErrorBox::guardStep(QStringLiteral("Validating "), [&] {
+            r = SmallMasters::validate(m_st, m_kind, id(), txtCode ? txtCode->text() : QString(), txtName->text());
+        })) {
         return false;
     }
     if (!r)
@@ -144,10 +139,9 @@ bool MasterEntryDialog::SaveEntry()
     if (!ValidateEntry())
         return false;
     long long newId = 0;
-    try {
-        newId = SmallMasters::save(m_st, m_kind, id(), txtCode ? txtCode->text() : QString(), txtName->text());
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Saving "), e);
+    if (!ErrorBox::guardStep(QStringLiteral("Saving "), [&] {
+            newId = SmallMasters::save(m_st, m_kind, id(), txtCode ? txtCode->text() : QString(), txtName->text());
+        })) {
         return false;
     }
     if (newId <= 0)
@@ -163,10 +157,8 @@ bool MasterEntryDialog::SaveEntry()
 bool MasterEntryDialog::refuseDuplicateTerm()
 {
     bool taken = false;
-    try {
-        taken = SmallMasters::nameTaken(m_st, m_kind, id(), txtName->text());
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Validating "), e);
+    if (!ErrorBox::guardStep(QStringLiteral("Validating "),
+                             [&] { taken = SmallMasters::nameTaken(m_st, m_kind, id(), txtName->text()); })) {
         return false;
     }
     if (!taken)

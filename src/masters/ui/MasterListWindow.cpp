@@ -1,5 +1,6 @@
 #include "masters/ui/MasterListWindow.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/ui/MastersUi.h"
 
 #include "core/DbError.h"
@@ -76,7 +77,7 @@ MasterListWindow::~MasterListWindow() { delete m_report.data(); }
 void MasterListWindow::ShowList()
 {
     lvw->clear();
-    try {
+    ErrorBox::guardStep(QStringLiteral("Show List "), [&] {
         const QList<SmallMasters::Row> rows = SmallMasters::list(m_st, m_kind);
         if (rows.isEmpty())
             Msg::info(SmallMasters::def(m_kind).msgNoRecord, QCoreApplication::applicationName());
@@ -89,9 +90,7 @@ void MasterListWindow::ShowList()
             cols << r.name << QString::number(r.id);
             lvw->addTopLevelItem(new QTreeWidgetItem(cols));
         }
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Show List "), e);
-    }
+    });
     if (lvw->topLevelItemCount() > 0)
         lvw->setCurrentItem(lvw->topLevelItem(0));
     const bool any = lvw->topLevelItemCount() > 0;
@@ -109,12 +108,12 @@ long long MasterListWindow::selectedId() const
 
 bool MasterListWindow::CheckInUse()
 {
-    try {
-        if (SmallMasters::usedBy(m_st, m_kind, selectedId()).isEmpty())
+    bool unused = false;
+    if (ErrorBox::guardStep(m_setup.tagCheck,
+                            [&] { unused = SmallMasters::usedBy(m_st, m_kind, selectedId()).isEmpty(); })) {
+        if (unused)
             return true;
         Msg::error(SmallMasters::MsgInUse, QStringLiteral("Validation Message"));
-    } catch (const DbError& e) {
-        MastersUi::stepError(m_setup.tagCheck, e);
     }
     lvw->setFocus();
     return false;
@@ -130,11 +129,7 @@ void MasterListWindow::DeleteEntry()
     if (Msg::show({QStringLiteral("Confirmation Message"), SmallMasters::MsgConfirmDelete, Msg::Icon::Question,
                    Msg::Yes | Msg::No, Msg::No}) != Msg::Yes)
         return;
-    try {
-        SmallMasters::remove(m_st, m_kind, id);
-    } catch (const DbError& e) {
-        MastersUi::stepError(m_setup.tagDelete, e);
-    }
+    ErrorBox::guardStep(m_setup.tagDelete, [&] { SmallMasters::remove(m_st, m_kind, id); });
     ShowList();
     lvw->setFocus();
 }

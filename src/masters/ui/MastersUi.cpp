@@ -3,6 +3,7 @@
 #include "core/Msg.h"
 #include "core/PubRec.h"
 #include "core/ui/DocSubWindow.h"
+#include "core/ui/ErrorBox.h"
 
 #include "masters/ProductListModel.h"
 
@@ -19,22 +20,11 @@
 
 namespace MastersUi {
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 PickButtons pickDialog(QDialog* d, QTreeWidget* list, const QSize& size, const std::function<void()>& select)
 {
-    const PickButtons b{button(d, QStringLiteral("&Select"), QStringLiteral("cmdSelect")),
-                        button(d, QStringLiteral("&Close"), QStringLiteral("cmdClose"))};
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(b.select);
-    buttons->addWidget(b.close);
+    const PickButtons b{WindowBuild::button(d, QStringLiteral("&Select"), QStringLiteral("cmdSelect")),
+                        WindowBuild::button(d, QStringLiteral("&Close"), QStringLiteral("cmdClose"))};
+    QHBoxLayout* buttons = WindowBuild::buttonRow({b.select, b.close});
     auto* root = new QVBoxLayout(d);
     root->addWidget(list, 1);
     root->addLayout(buttons);
@@ -55,17 +45,6 @@ QComboBox* editableCombo(QWidget* parent, const QString& name)
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
-}
-
-void showError(const QString& label, const DbError& e)
-{
-    Msg::error(QStringLiteral("(%1) %2 %3").arg(label).arg(e.number()).arg(e.description()));
-}
-
-void stepError(const QString& label, const DbError& e)
-{
-    Msg::info(label + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
-              QStringLiteral("Information Message"));
 }
 
 void showWindow(AppState& st, QWidget* w)
@@ -90,11 +69,7 @@ void requeryProductLists(AppState& st)
     for (const auto& l : {st.grsPrdList, st.grsPrdList2, st.grsPrdList3}) {
         if (!l || !l->isOpen())
             continue;
-        try {
-            l->requery();
-        } catch (const DbError& e) {
-            showError(QStringLiteral("OpenPubRec"), e);
-        }
+        ErrorBox::guard(QStringLiteral("OpenPubRec"), [&] { l->requery(); });
     }
 }
 

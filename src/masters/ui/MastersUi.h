@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/DbError.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/WindowBuild.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -20,27 +21,18 @@ class ProductListModel;
 
 namespace MastersUi {
 
-// "(label) number description" in the information box.
-void showError(const QString& label, const DbError& e);
-
-// label + number + " " + description in the "Information Message" box: the
-// masters' report of a failed step (the label ends in its own blank).
-void stepError(const QString& label, const DbError& e);
-
 // Shows a window in the main window's document area, or on its own when there is none.
 void showWindow(AppState& st, QWidget* w);
 
 // Reads the shared product lists again after products changed.
 void requeryProductLists(AppState& st);
 
-// A command button that Enter presses only while it has the focus.
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name);
-
 // The New, Edit, Delete, Search, Save, Cancel and Close buttons of a master
 // window, wired to its handlers and function keys.
 template <class W>
 void commandButtons(W* w, const QString& closeCaption)
 {
+    using WindowBuild::button;
     w->cmdNew = button(w, QStringLiteral("&New"), QStringLiteral("cmdNew"));
     w->cmdEdit = button(w, QStringLiteral("&Edit"), QStringLiteral("cmdEdit"));
     w->cmdDel = button(w, QStringLiteral("&Delete"), QStringLiteral("cmdDel"));

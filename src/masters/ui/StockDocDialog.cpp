@@ -1,5 +1,6 @@
 #include "masters/ui/StockDocDialog.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 
@@ -32,11 +33,8 @@ void StockDocDialog::PopList()
 {
     clearRows();
     QList<DocRow> rows;
-    try {
-        rows = DocSearch::StockDocuments(m_st, m_st.gintDocId);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Search for Stock"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Search for Stock"),
+                    [&] { rows = DocSearch::StockDocuments(m_st, m_st.gintDocId); });
     for (const DocRow& r : rows)
         addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy"))}, r.id, r.date);
     finishRows();

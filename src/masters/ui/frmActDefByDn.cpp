@@ -1,5 +1,6 @@
 #include "masters/ui/frmActDefByDn.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ByDownDefs.h"
 #include "core/ui/ListDropDown.h"
@@ -138,7 +139,7 @@ void frmActDefByDn::setShown(QWidget* field, const QString& text)
 
 void frmActDefByDn::LoadDefinitions()
 {
-    try {
+    ErrorBox::guard(QStringLiteral("Account Definition"), [&] {
         const int co = m_st.gintNewId;
         const auto fill = [](QComboBox* cb, const QList<ByDownDefs::Named>& rows) {
             cb->clear();
@@ -165,9 +166,7 @@ void frmActDefByDn::LoadDefinitions()
             fillSuppliers(grp, last->first);
             showAccount(txtByDnAct, cmbByDnAct, last->second);
         }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Account Definition"), e);
-    }
+    });
 }
 
 void frmActDefByDn::showAccount(QLineEdit* code, QComboBox* name, long long actId)
@@ -216,16 +215,14 @@ void frmActDefByDn::showSupplierAccount()
         emptyByDown();
         return;
     }
-    try {
+    ErrorBox::guard(QStringLiteral("Account Definition"), [&] {
         const long long act =
             ByDownDefs::SupplierAccount(*m_st.gcnMst, m_st.gintNewId, it->data(Qt::UserRole).toLongLong());
         if (act > 0)
             showAccount(txtByDnAct, cmbByDnAct, act);
         else
             emptyByDown();
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Account Definition"), e);
-    }
+    });
 }
 
 void frmActDefByDn::refuse(QWidget* field, const QString& text)
@@ -236,80 +233,41 @@ void frmActDefByDn::refuse(QWidget* field, const QString& text)
 
 bool frmActDefByDn::ValidateField(QWidget* field)
 {
+    using ByDownDefs::Field;
     const QString text = textOf(field);
     if (field->property(kLooked).isValid() && text == field->property(kLooked).toString())
         return true;
-    const int co = m_st.gintNewId;
-    Connection& cn = *m_st.gcnMst;
-    try {
-        if (field == txtActGrp || field == cmbActName) {
-            const bool byCode = field == txtActGrp;
-            if (text.isEmpty()) {
-                field->setProperty(kLooked, text);
-                if (!byCode) {  // an emptied name forgets the group and its suppliers
-                    setShown(txtActGrp, {});
-                    txtActGrp->setProperty("tag", 0);
-                    lstAct->clear();
-                }
-                return true;
-            }
-            const auto g = byCode ? ByDownDefs::GroupByCode(cn, co, text) : ByDownDefs::GroupByName(cn, co, text);
-            if (!g) {
-                refuse(field, byCode ? QStringLiteral("Account Group Code not found.")
-                                     : QStringLiteral("Account Group Name not found."));
-                return false;
-            }
-            showGroup(g->id);
-            return true;
-        }
-        const bool own = field == txtOwnAct || field == cmbOwnAct;
-        QLineEdit* codeBox = own ? txtOwnAct : txtByDnAct;
-        QComboBox* nameBox = own ? cmbOwnAct : cmbByDnAct;
-        const QStringList types = own ? ByDownDefs::OwnAccountGroupTypes() : ByDownDefs::ByDownAccountGroupTypes();
-        if (field == codeBox) {
-            if (text.isEmpty()) {
-                field->setProperty(kLooked, text);
-                return true;
-            }
-            std::optional<ByDownDefs::Named> a;
-            if (own) {
-                a = ByDownDefs::AccountByCode(cn, co, text);
-                if (!a) {
-                    refuse(field, QStringLiteral("Own Bye Down Account Codee not found."));
-                    return false;
-                }
-                if (!ByDownDefs::IsOfGroupType(cn, co, a->id, types)) {
-                    refuse(field, QStringLiteral("Own Bye Down Account Code not found."));
-                    return false;
-                }
-            } else {
-                a = ByDownDefs::AccountByCode(cn, co, text, types);
-                if (!a) {
-                    refuse(field, QStringLiteral("Bye Down Account Code not found."));
-                    return false;
-                }
-            }
-            showAccount(codeBox, nameBox, a->id);
-            return true;
-        }
-        if (field == nameBox) {
-            if (text.isEmpty()) {
-                field->setProperty(kLooked, text);
-                setShown(codeBox, {});
-                codeBox->setProperty("tag", 0);
-                return true;
-            }
-            const auto a = ByDownDefs::AccountByName(cn, co, text, types);
-            if (!a) {
-                refuse(field, own ? QStringLiteral("Own Bye Down Account Name not found.")
-                                  : QStringLiteral("Bye Down Account Name not found."));
-                return false;
-            }
-            showAccount(codeBox, nameBox, a->id);
-            return true;
-        }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Account Definition"), e);
+    const Field f = field == txtActGrp    ? Field::GroupCode
+                    : field == cmbActName ? Field::GroupName
+                    : field == txtOwnAct  ? Field::OwnCode
+                    : field == cmbOwnAct  ? Field::OwnName
+                    : field == txtByDnAct ? Field::ByDownCode
+                                          : Field::ByDownName;
+    const bool own = f == Field::OwnCode || f == Field::OwnName;
+    QLineEdit* codeBox = own ? txtOwnAct : txtByDnAct;
+    QComboBox* nameBox = own ? cmbOwnAct : cmbByDnAct;
+    ByDownDefs::FieldCheck c;
+    if (!ErrorBox::guard(QStringLiteral("Account Definition"),
+                         [&] { c = ByDownDefs::CheckField(*m_st.gcnMst, m_st.gintNewId, f, text); }))
+        return true;
+    switch (c.outcome) {
+    case ByDownDefs::FieldCheck::Outcome::Refused: refuse(field, c.refusal); return false;
+    case ByDownDefs::FieldCheck::Outcome::Found:
+        if (f == Field::GroupCode || f == Field::GroupName)
+            showGroup(c.id);
+        else
+            showAccount(codeBox, nameBox, c.id);
+        return true;
+    case ByDownDefs::FieldCheck::Outcome::Empty: break;
+    }
+    field->setProperty(kLooked, text);
+    if (f == Field::GroupName) {  // an emptied name forgets the group and its suppliers
+        setShown(txtActGrp, {});
+        txtActGrp->setProperty("tag", 0);
+        lstAct->clear();
+    } else if (field == nameBox) {
+        setShown(codeBox, {});
+        codeBox->setProperty("tag", 0);
     }
     return true;
 }
@@ -333,10 +291,7 @@ bool frmActDefByDn::cmdSaveOwn_Click()
         cmbOwnAct->setFocus();
         return false;
     }
-    try {
-        ByDownDefs::SaveOwn(*m_st.gcnMst, m_st.gintNewId, act);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Saving"), e);
+    if (!ErrorBox::guard(QStringLiteral("Saving"), [&] { ByDownDefs::SaveOwn(*m_st.gcnMst, m_st.gintNewId, act); })) {
         return false;
     }
     Msg::info(QStringLiteral("Account Definition for Own Bye Down Account Saved."), QStringLiteral("Message"));
@@ -357,10 +312,9 @@ bool frmActDefByDn::cmdSave_Click()
         cmbByDnAct->setFocus();
         return false;
     }
-    try {
-        ByDownDefs::SaveSupplier(*m_st.gcnMst, m_st.gintNewId, sup->data(Qt::UserRole).toLongLong(), act);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Saving"), e);
+    if (!ErrorBox::guard(QStringLiteral("Saving"), [&] {
+            ByDownDefs::SaveSupplier(*m_st.gcnMst, m_st.gintNewId, sup->data(Qt::UserRole).toLongLong(), act);
+        })) {
         return false;
     }
     Msg::info(QStringLiteral("Account Definition for Bye Down Account Saved."), QStringLiteral("Message"));

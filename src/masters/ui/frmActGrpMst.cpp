@@ -1,5 +1,6 @@
 #include "masters/ui/frmActGrpMst.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/ui/ListDropDown.h"
 #include "masters/AccountData.h"
@@ -133,10 +134,8 @@ bool frmActGrpMst::ValidateGroup()
     const int item = cmbGrpType->currentIndex() < 0 ? -1 : cmbGrpType->currentData().toInt();
     g.ActGrpType = item < 0 ? QString() : AccountData::GroupTypes().value(item).code;
     AccountData::Check c;
-    try {
-        c = AccountData::ValidateGroup(*m_st.gcnMst, m_st.gintNewId, g);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Validate"), e);
+    if (!ErrorBox::guard(QStringLiteral("Validate"),
+                         [&] { c = AccountData::ValidateGroup(*m_st.gcnMst, m_st.gintNewId, g); })) {
         return false;
     }
     if (c.ok())
@@ -153,28 +152,23 @@ bool frmActGrpMst::SaveGroup()
     g.ActGrpName = txtGrpName->text();
     g.ActGrpCode = txtGrpCode->text();
     g.ActGrpType = AccountData::GroupTypes().value(cmbGrpType->currentData().toInt()).code;
-    try {
-        const AccountData::Check c = AccountData::SaveGroup(m_st, g, m_adding, chkPNL->isChecked());
-        lblId->setText(QString::number(g.ActGrpId));
-        if (!c.ok()) {
-            Msg::info(c.text, c.title);
-            (c.field == AccountData::Field::Type ? static_cast<QWidget*>(cmbGrpType) : txtGrpName)->setFocus();
-            return false;
-        }
-        return true;
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Save"), e);
+    AccountData::Check c;
+    if (!ErrorBox::guard(QStringLiteral("Save"),
+                         [&] { c = AccountData::SaveGroup(m_st, g, m_adding, chkPNL->isChecked()); }))
+        return false;
+    lblId->setText(QString::number(g.ActGrpId));
+    if (!c.ok()) {
+        Msg::info(c.text, c.title);
+        (c.field == AccountData::Field::Type ? static_cast<QWidget*>(cmbGrpType) : txtGrpName)->setFocus();
         return false;
     }
+    return true;
 }
 
 bool frmActGrpMst::ShowGroup()
 {
     std::optional<AccountGroup> g;
-    try {
-        g = AccountData::LoadGroup(*m_st.gcnMst, id());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Show"), e);
+    if (!ErrorBox::guard(QStringLiteral("Show"), [&] { g = AccountData::LoadGroup(*m_st.gcnMst, id()); })) {
         return false;
     }
     if (!g) {
@@ -191,12 +185,9 @@ bool frmActGrpMst::ShowGroup()
 
 bool frmActGrpMst::CheckNoAccounts()
 {
-    try {
-        return !AccountData::GroupHasAccounts(*m_st.gcnMst, id());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Delete"), e);
-        return false;
-    }
+    bool none = false;
+    ErrorBox::guard(QStringLiteral("Delete"), [&] { none = !AccountData::GroupHasAccounts(*m_st.gcnMst, id()); });
+    return none;
 }
 
 void frmActGrpMst::cmdNew_Click()
@@ -204,11 +195,8 @@ void frmActGrpMst::cmdNew_Click()
     m_adding = true;
     setFieldsEnabled(true);
     setButtons(false, false, false, false, true, true);
-    try {
-        lblId->setText(QString::number(AccountData::NextGroupId(*m_st.gcnMst)));
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("New"), e);
-    }
+    ErrorBox::guard(QStringLiteral("New"),
+                    [&] { lblId->setText(QString::number(AccountData::NextGroupId(*m_st.gcnMst))); });
     txtGrpName->setFocus();
 }
 
@@ -234,10 +222,8 @@ void frmActGrpMst::cmdSave_Click()
 void frmActGrpMst::cmdDel_Click()
 {
     bool hasAccounts = false;
-    try {
-        hasAccounts = AccountData::GroupHasAccounts(*m_st.gcnMst, id());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Delete"), e);
+    if (!ErrorBox::guard(QStringLiteral("Delete"),
+                         [&] { hasAccounts = AccountData::GroupHasAccounts(*m_st.gcnMst, id()); })) {
         return;
     }
     if (hasAccounts) {
@@ -251,11 +237,10 @@ void frmActGrpMst::cmdDel_Click()
     if (Msg::show({QStringLiteral("Warning"), AccountData::MsgConfirmDelete, Msg::Icon::Question, Msg::Yes | Msg::No,
                    Msg::No}) != Msg::Yes)
         return;
-    try {
-        if (!AccountData::DeleteGroup(*m_st.gcnMst, id()))
-            Msg::show({QString(), AccountData::MsgGroupGoneDelete, Msg::Icon::None, Msg::Ok, Msg::Ok});
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Delete"), e);
+    if (!ErrorBox::guard(QStringLiteral("Delete"), [&] {
+            if (!AccountData::DeleteGroup(*m_st.gcnMst, id()))
+                Msg::show({QString(), AccountData::MsgGroupGoneDelete, Msg::Icon::None, Msg::Ok, Msg::Ok});
+        })) {
         return;
     }
     ResetGroupForm();

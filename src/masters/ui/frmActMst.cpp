@@ -1,5 +1,6 @@
 #include "masters/ui/frmActMst.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
@@ -270,7 +271,7 @@ void frmActMst::FillLists()
     CboMType->clear();
     cboActType->clear();
     cmbState->clear();
-    try {
+    ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
         const QList<AccountGroup> groups = AccountData::Groups(*m_st.gcnMst, m_st.gintNewId);
         if (groups.isEmpty()) {
             Msg::info(AccountData::MsgNoGroups, QStringLiteral("Information message"));
@@ -289,9 +290,7 @@ void frmActMst::FillLists()
         cboActType->setCurrentIndex(0);
         for (const CodedItem& s : AccountData::GSTStates(*m_st.gcnDatSet))
             cmbState->addItem(s.caption, s.code);
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Populating "), e);
-    }
+    });
 }
 
 void frmActMst::setButtons(bool nw, bool edit, bool del, bool search, bool save, bool cancel)
@@ -347,13 +346,11 @@ void frmActMst::cmdNew_Click()
 
 void frmActMst::cmdEdit_Click()
 {
-    try {
-        if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-            return;
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Edit Click "), e);
+    bool allowed = false;
+    if (!ErrorBox::guardStep(QStringLiteral("Edit Click "),
+                             [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); }) ||
+        !allowed)
         return;
-    }
     setFieldsEnabled(true);
     m_adding = false;
     setButtons(false, false, false, false, true, true);
@@ -409,10 +406,8 @@ Account frmActMst::gather() const
 bool frmActMst::ValidateAccount()
 {
     AccountData::Check c;
-    try {
-        c = AccountData::ValidateAccount(*m_st.gcnMst, m_st.gintNewId, gather());
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Valid Form "), e);
+    if (!ErrorBox::guardStep(QStringLiteral("Valid Form "),
+                             [&] { c = AccountData::ValidateAccount(*m_st.gcnMst, m_st.gintNewId, gather()); })) {
         return false;
     }
     if (c.ok())
@@ -437,10 +432,7 @@ bool frmActMst::ValidateAccount()
 bool frmActMst::SaveAccount()
 {
     Account a = gather();
-    try {
-        AccountData::SaveAccount(m_st, a, m_adding);
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Saving "), e);
+    if (!ErrorBox::guardStep(QStringLiteral("Saving "), [&] { AccountData::SaveAccount(m_st, a, m_adding); })) {
         return false;
     }
     lblId->setText(QString::number(a.ActId));
@@ -452,11 +444,7 @@ bool frmActMst::SaveAccount()
 
 void frmActMst::SaveAccountDetails(const Account& a)
 {
-    try {
-        AccountData::SaveAccountDetails(m_st, a);
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Savedet "), e);
-    }
+    ErrorBox::guardStep(QStringLiteral("Savedet "), [&] { AccountData::SaveAccountDetails(m_st, a); });
 }
 
 void frmActMst::cmdSave_Click()
@@ -467,18 +455,10 @@ void frmActMst::cmdSave_Click()
     if (!SaveAccount())
         return;
     {
-        try {
-            AccountData::MarkMastersChanged(*m_st.gcnMst);
-        } catch (const DbError& e) {
-            MastersUi::stepError(QStringLiteral("Saving "), e);
-        }
+        ErrorBox::guardStep(QStringLiteral("Saving "), [&] { AccountData::MarkMastersChanged(*m_st.gcnMst); });
         // The party boxes of the entry windows find the account from now on.
         if (m_st.grsParty && m_st.grsParty->isOpen()) {
-            try {
-                m_st.grsParty->requery();
-            } catch (const DbError& e) {
-                MastersUi::stepError(QStringLiteral("Saving "), e);
-            }
+            ErrorBox::guardStep(QStringLiteral("Saving "), [&] { m_st.grsParty->requery(); });
         }
     }
     ResetAccountForm();
@@ -488,10 +468,7 @@ void frmActMst::cmdSave_Click()
 bool frmActMst::ShowAccount()
 {
     std::optional<Account> a;
-    try {
-        a = AccountData::LoadAccount(*m_st.gcnMst, id());
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Searching "), e);
+    if (!ErrorBox::guardStep(QStringLiteral("Searching "), [&] { a = AccountData::LoadAccount(*m_st.gcnMst, id()); })) {
         return false;
     }
     if (!a) {
@@ -552,13 +529,11 @@ bool frmActMst::AccountInUse()
 
 void frmActMst::cmdDel_Click()
 {
-    try {
-        if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
-            return;
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Deleting "), e);
+    bool allowed = false;
+    if (!ErrorBox::guardStep(QStringLiteral("Deleting "),
+                             [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); }) ||
+        !allowed)
         return;
-    }
     if (id() <= 30) {
         Msg::info(AccountData::MsgAccountReserved, QStringLiteral("Validation message"));
         return;
@@ -568,11 +543,7 @@ void frmActMst::cmdDel_Click()
     if (Msg::show({QStringLiteral("Warning"), AccountData::MsgConfirmDelete, Msg::Icon::Question, Msg::Yes | Msg::No,
                    Msg::No}) != Msg::Yes)
         return;
-    try {
-        AccountData::DeleteAccount(*m_st.gcnMst, id());
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Deleting "), e);
-    }
+    ErrorBox::guardStep(QStringLiteral("Deleting "), [&] { AccountData::DeleteAccount(*m_st.gcnMst, id()); });
     ResetAccountForm();
     cmdNew->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "masters/ui/frmActSetPrdNo.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ListDropDown.h"
@@ -114,11 +115,8 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
 void frmActSetPrdNo::FillLists()
 {
     QList<PostingDefs::Account> accounts;
-    try {
-        accounts = PostingDefs::Accounts(*m_st.gcnMst);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Account Posting Definition"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Account Posting Definition"),
+                    [&] { accounts = PostingDefs::Accounts(*m_st.gcnMst); });
     for (QComboBox* cb : lists) {
         cb->clear();
         cb->addItem(QStringLiteral("None"), 0LL);
@@ -144,15 +142,14 @@ void frmActSetPrdNo::ShowDefinition()
 {
     const bool held = !lblId->text().isEmpty();
     std::optional<PostingDefs::Definition> d;
-    try {
-        if (held)
-            d = PostingDefs::ById(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, lblDocId->text().toInt(),
-                                  lblId->text().toInt());
-        else
-            d = PostingDefs::OfDate(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, cboDocId->currentData().toInt(),
-                                    DTPDate->date());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Account Posting Definition"), e);
+    if (!ErrorBox::guard(QStringLiteral("Account Posting Definition"), [&] {
+            if (held)
+                d = PostingDefs::ById(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, lblDocId->text().toInt(),
+                                      lblId->text().toInt());
+            else
+                d = PostingDefs::OfDate(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, cboDocId->currentData().toInt(),
+                                        DTPDate->date());
+        })) {
         return;
     }
     // The held definition is shown once; later Shows follow the kind and date
@@ -212,11 +209,10 @@ bool frmActSetPrdNo::cmdSave_Click()
     QList<long long> accounts;
     for (QComboBox* cb : lists)
         accounts.append(cb->currentIndex() > 0 ? cb->currentData().toLongLong() : 0);
-    try {
-        PostingDefs::Save(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, cboDocId->currentData().toInt(),
-                          DTPDate->date(), accounts);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Saving"), e);
+    if (!ErrorBox::guard(QStringLiteral("Saving"), [&] {
+            PostingDefs::Save(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, cboDocId->currentData().toInt(),
+                              DTPDate->date(), accounts);
+        })) {
         return false;
     }
     Msg::info(kSaved, kInformative);

@@ -1,5 +1,6 @@
 #include "masters/ui/frmLabel.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "masters/ui/MastersUi.h"
 
@@ -97,10 +98,7 @@ void frmLabel::showEvent(QShowEvent* e)
 void frmLabel::LoadLines()
 {
     fgLbl->setRowCount(0);
-    try {
-        m_lines = LabelPrint::Lines(m_st, m_st.glngSpId);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Print Label"), e);
+    if (!ErrorBox::guard(QStringLiteral("Print Label"), [&] { m_lines = LabelPrint::Lines(m_st, m_st.glngSpId); })) {
         m_lines.clear();
     }
     fgLbl->setRowCount(int(m_lines.size()));
@@ -148,10 +146,7 @@ QString frmLabel::ReportFile() const
 
 void frmLabel::cmdPrint_Click()
 {
-    try {
-        LabelPrint::WriteLabels(m_st, TickedLines());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Print Label"), e);
+    if (!ErrorBox::guard(QStringLiteral("Print Label"), [&] { LabelPrint::WriteLabels(m_st, TickedLines()); })) {
         return;
     }
     LabelPrint::Run(m_st, ReportFile());

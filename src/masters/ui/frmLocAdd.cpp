@@ -1,5 +1,6 @@
 #include "masters/ui/frmLocAdd.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/ui/ListDropDown.h"
 #include "masters/LocationRegistry.h"
@@ -202,16 +203,20 @@ const frmLocAdd::PlaceState& frmLocAdd::stateOf(const QComboBox* list) const
 
 long long frmLocAdd::placeId(const QComboBox* list) const { return stateOf(list).id; }
 
+namespace {
+void showFailure(const DbError& e) { Msg::info(e.userText(QStringLiteral("(Show) "), DbError::Form::Plain)); }
+}  // namespace
+
 void frmLocAdd::FillPlaceLists()
 {
     for (QComboBox* c : {CboCity, CboState, CboCountry}) {
         c->clear();
-        try {
-            for (const OwnLocation::PlaceItem& p : OwnLocation::PlaceItems(*m_st.gcnMst, stateOf(c).place))
-                c->addItem(p.name, p.id);
-        } catch (const DbError& e) {
-            Msg::info(QStringLiteral("(Show) ") + e.description());
-        }
+        ErrorBox::guardWith(
+            [&] {
+                for (const OwnLocation::PlaceItem& p : OwnLocation::PlaceItems(*m_st.gcnMst, stateOf(c).place))
+                    c->addItem(p.name, p.id);
+            },
+            showFailure);
         setPlace(c, 0, QString());
     }
 }
@@ -231,11 +236,7 @@ void frmLocAdd::ShowLocation()
 {
     m_regLocId = 0;
     std::optional<OwnLocation::Location> own;
-    try {
-        own = OwnLocation::Load(*m_st.gcnMst);
-    } catch (const DbError& e) {
-        Msg::info(QStringLiteral("(Show) ") + e.description());
-    }
+    ErrorBox::guardWith([&] { own = OwnLocation::Load(*m_st.gcnMst); }, showFailure);
     if (!own) {
         lblInfo->clear();
         return;
@@ -257,11 +258,7 @@ void frmLocAdd::ShowLocation()
         {CboCity, own->LocCityId}, {CboState, own->LocStateId}, {CboCountry, own->LocCountryId}};
     for (const auto& [c, id] : places) {
         QString name;
-        try {
-            name = OwnLocation::PlaceName(*m_st.gcnMst, stateOf(c).place, id);
-        } catch (const DbError& e) {
-            Msg::info(QStringLiteral("(Show) ") + e.description());
-        }
+        ErrorBox::guardWith([&] { name = OwnLocation::PlaceName(*m_st.gcnMst, stateOf(c).place, id); }, showFailure);
         setPlace(c, id, name);
     }
     if (own->LocId > 0) {
@@ -286,11 +283,7 @@ bool frmLocAdd::checkPlace(QComboBox* list, bool force)
         return true;
     }
     long long id = 0;
-    try {
-        id = OwnLocation::PlaceId(*m_st.gcnMst, ps.place, text);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Validate"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Validate"), [&] { id = OwnLocation::PlaceId(*m_st.gcnMst, ps.place, text); });
     if (id <= 0) {
         ps.ok = false;
         Msg::validation(OwnLocation::NotFoundMessage(ps.place));
@@ -326,10 +319,8 @@ bool frmLocAdd::ValidateLocation()
     loc.LocName = TxtName->text();
     loc.LocCode = txtCode->text();
     std::optional<OwnLocation::Refusal> refusal;
-    try {
-        refusal = OwnLocation::Validate(*m_st.gcnMst, m_st.gintNewId, loc);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Validate"), e);
+    if (!ErrorBox::guard(QStringLiteral("Validate"),
+                         [&] { refusal = OwnLocation::Validate(*m_st.gcnMst, m_st.gintNewId, loc); })) {
         return false;
     }
     if (!refusal)
@@ -367,10 +358,7 @@ void frmLocAdd::SaveLocation()
     loc.LocHead1 = TxtHead1->text();
     loc.LocHead2 = TxtHead2->text();
     loc.LocRmk = TxtRemarks->text();
-    try {
-        OwnLocation::Save(*m_st.gcnMst, m_st.gintNewId, loc);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Save"), e);
+    if (!ErrorBox::guard(QStringLiteral("Save"), [&] { OwnLocation::Save(*m_st.gcnMst, m_st.gintNewId, loc); })) {
         return;
     }
     Msg::info(OwnLocation::MsgSaved, QStringLiteral("Message"));

@@ -1,5 +1,7 @@
 #include "masters/ui/frmPrdRate.h"
 
+#include "core/ui/WindowBuild.h"
+#include "core/ui/ErrorBox.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -82,11 +83,11 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
                                    QStringLiteral("Party"), QStringLiteral("Pur. Rate"), QStringLiteral("Sale Rate"),
                                    QStringLiteral("MRP"), QStringLiteral("Tax %"), QStringLiteral("Id")},
                                   {8});
-    cmdNew = MastersUi::button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
-    cmdSave = MastersUi::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
-    cmdDelete = MastersUi::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
-    cmdSearch = MastersUi::button(this, QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
-    cmdClose = MastersUi::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    cmdNew = WindowBuild::button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
+    cmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
+    cmdDelete = WindowBuild::button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
+    cmdSearch = WindowBuild::button(this, QStringLiteral("Sea&rch"), QStringLiteral("cmdSearch"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -150,12 +151,10 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     connect(lvwRate, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) {
         if (!it)
             return;
-        try {
+        ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
             if (auto r = ProductRates::Rate(*m_st.gcnMst, it->data(8, Qt::UserRole).toLongLong()))
                 DisplayData(*r);
-        } catch (const DbError& e) {
-            MastersUi::showError(QStringLiteral("Product Rate"), e);
-        }
+        });
     });
     connect(cmdNew, &QPushButton::clicked, this, &frmPrdRate::cmdNew_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmPrdRate::cmdSave_Click);
@@ -167,17 +166,10 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
 void frmPrdRate::loadParties()
 {
     cboParty->clear();
-    try {
-        QSqlQuery q =
-            m_st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? "
-                                             "AND ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActGrpType = 'PRTY' "
-                                             "ORDER BY upper(ActName)"),
-                              {m_st.gintNewId}, QStringLiteral("Product Rate"));
-        while (q.next())
-            cboParty->addItem(q.value(1).toString().trimmed(), q.value(0).toLongLong());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
+        for (const NamedRow& p : ProductRates::Parties(*m_st.gcnMst, m_st.gintNewId))
+            cboParty->addItem(p.name, p.id);
+    });
     cboParty->setCurrentIndex(-1);
 }
 
@@ -185,7 +177,7 @@ void frmPrdRate::SetProduct(long long prdId)
 {
     m_prdId = prdId;
     cboUnit->clear();
-    try {
+    ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
         const std::optional<Product> p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId);
         txtPrdName->setText(p ? p->PrdName : QString());
         if (p) {
@@ -194,9 +186,7 @@ void frmPrdRate::SetProduct(long long prdId)
                     cboUnit->addItem(ProductLists::UnitShortName(*m_st.gcnMst, u), u);
             }
         }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    });
     cmdNew_Click();
     fillRates();
 }
@@ -206,7 +196,7 @@ void frmPrdRate::fillRates()
     lvwRate->clear();
     if (m_prdId <= 0)
         return;
-    try {
+    ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
         for (const PrdRateRow& r : ProductRates::Rates(*m_st.gcnMst, m_st.gintNewId, m_prdId)) {
             const int party = cboParty->findData(r.ActId);
             auto* it = new MastersUi::ListItem(QStringList{
@@ -218,9 +208,7 @@ void frmPrdRate::fillRates()
             it->setData(8, Qt::UserRole, r.PrtyWRateId);
             lvwRate->addTopLevelItem(it);
         }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    });
 }
 
 void frmPrdRate::DisplayData(const PrdRateRow& r)
@@ -271,22 +259,21 @@ bool frmPrdRate::cmdSave_Click()
     r.SGSTRate = LibFun01::Val(txtSGSTRate->text());
     r.IGSTRate = LibFun01::Val(txtIGSTRate->text());
     r.CESSRate = LibFun01::Val(txtCESSRate->text());
-    try {
-        const QString refusal = ProductRates::Save(m_st, r);
-        if (!refusal.isEmpty()) {
-            Msg::validation(refusal);
-            if (refusal == ProductRates::MsgNoProduct)
-                txtPrdName->setFocus();
-            else if (refusal == ProductRates::MsgNoParty)
-                cboParty->setFocus();
-            else
-                txtPurRate->setFocus();
-            return false;
-        }
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
+    QString refusal;
+    if (!ErrorBox::guard(QStringLiteral("Product Rate"), [&] { refusal = ProductRates::Save(m_st, r); })) {
         return false;
     }
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        if (refusal == ProductRates::MsgNoProduct)
+            txtPrdName->setFocus();
+        else if (refusal == ProductRates::MsgNoParty)
+            cboParty->setFocus();
+        else
+            txtPurRate->setFocus();
+        return false;
+    }
+
     lngPrtyWRateId = r.PrtyWRateId;
     fillRates();
     return true;
@@ -298,11 +285,8 @@ void frmPrdRate::cmdDelete_Click()
     if (!it ||
         !Msg::ask(QStringLiteral("Do you want to delete this rate?"), QStringLiteral("Confirmation question"), Msg::No))
         return;
-    try {
-        ProductRates::Delete(m_st, it->data(8, Qt::UserRole).toLongLong());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    ErrorBox::guard(QStringLiteral("Product Rate"),
+                    [&] { ProductRates::Delete(m_st, it->data(8, Qt::UserRole).toLongLong()); });
     fillRates();
     cmdNew_Click();
 }
@@ -312,12 +296,10 @@ void frmPrdRate::cmdSearch_Click()
     if (!searchRate || m_prdId <= 0)
         return;
     searchRate(m_st, *this, m_prdId, cboUnit->currentData().toInt());
-    try {
+    ErrorBox::guard(QStringLiteral("Product Rate"), [&] {
         if (auto r = ProductRates::Rate(*m_st.gcnMst, lngPrtyWRateId))
             DisplayData(*r);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Product Rate"), e);
-    }
+    });
 }
 
 bool frmPrdRate::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #include "masters/ui/frmSearchDoc.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 
@@ -36,14 +37,12 @@ void frmSearchDoc::PopList()
     QList<DocRow> rows;
     const bool documents = intInd == 1 || intInd == 2;
     const bool orders = intInd == 3 || intInd == 4;
-    try {
+    ErrorBox::guard(QStringLiteral("Search for Voucher"), [&] {
         if (documents)
             rows = DocSearch::Documents(m_st, m_st.gintDocId);
         else if (orders)
             rows = DocSearch::Orders(m_st, m_st.gintDocId);
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Search for Voucher"), e);
-    }
+    });
     for (const DocRow& r : rows)
         addRow({r.docNo, r.date.toString(QStringLiteral("dd/MMM/yyyy")), {}, r.partyName}, r.id, r.date);
     finishRows();

@@ -1,5 +1,6 @@
 #include "masters/ui/frmSrchAct.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/AccountData.h"
 #include "masters/ui/MastersUi.h"
 
@@ -15,11 +16,9 @@ frmSrchAct::frmSrchAct(AppState& st, QLabel* lblId, QLineEdit* txtActName, QLine
 void frmSrchAct::FillAccountList()
 {
     QList<Line> lines;
-    try {
+    ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
         for (const AccountRow& a : AccountData::SearchList(*m_st.gcnMst, m_st.gintNewId))
             lines.append({a.name, a.code, a.id});
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Populating "), e);
-    }
+    });
     fill(lines);
 }

@@ -1,5 +1,6 @@
 #include "masters/ui/frmSrchActGrp.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/AccountData.h"
 #include "masters/ui/MastersUi.h"
 
@@ -15,11 +16,9 @@ frmSrchActGrp::frmSrchActGrp(AppState& st, QLabel* lblId, QLineEdit* txtGrpName,
 void frmSrchActGrp::FillGroupList()
 {
     QList<Line> lines;
-    try {
+    ErrorBox::guard(QStringLiteral("Populating"), [&] {
         for (const AccountGroup& g : AccountData::Groups(*m_st.gcnMst, m_st.gintNewId))
             lines.append({g.ActGrpName.trimmed(), g.ActGrpCode, g.ActGrpId});
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Populating"), e);
-    }
+    });
     fill(lines);
 }

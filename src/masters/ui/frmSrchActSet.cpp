@@ -2,6 +2,7 @@
 
 #include "core/FurModTemp.h"
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 #include "masters/PostingDefs.h"
 #include "masters/ui/MastersUi.h"
 
@@ -12,8 +13,7 @@
 namespace {
 void searchError(const DbError& e)
 {
-    Msg::error(QStringLiteral("(Searching) %1 %2").arg(e.number()).arg(e.description()),
-               QStringLiteral("Information Messgae"));
+    Msg::error(e.userText(QStringLiteral("Searching")), QStringLiteral("Information Messgae"));
 }
 }  // namespace
 
@@ -44,14 +44,14 @@ frmSrchActSet::frmSrchActSet(AppState& st, QWidget* parent) : QDialog(parent), m
 void frmSrchActSet::FillList()
 {
     lvS->clear();
-    try {
-        for (const PostingDefs::ListRow& r : PostingDefs::List(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId)) {
-            lvS->addTopLevelItem(new QTreeWidgetItem({r.date.toString(QStringLiteral("dd-MMM-yyyy")),
-                                                      FurModTemp::DocTypeCode(r.docId), QString::number(r.id)}));
-        }
-    } catch (const DbError& e) {
-        searchError(e);
-    }
+    ErrorBox::guardWith(
+        [&] {
+            for (const PostingDefs::ListRow& r : PostingDefs::List(*m_st.gcnSet, m_st.gintNewId, m_st.gintOldId)) {
+                lvS->addTopLevelItem(new QTreeWidgetItem({r.date.toString(QStringLiteral("dd-MMM-yyyy")),
+                                                          FurModTemp::DocTypeCode(r.docId), QString::number(r.id)}));
+            }
+        },
+        searchError);
     const bool any = lvS->topLevelItemCount() > 0;
     lvS->setEnabled(any);
     cmdSelect->setEnabled(any);
@@ -65,11 +65,7 @@ void frmSrchActSet::cmdSelect_Click()
     if (!it)
         return;
     lblId = it->text(2);
-    try {
-        lblDocId = PostingDefs::DocIdOf(*m_st.gcnSet, lblId.toInt());
-    } catch (const DbError& e) {
-        searchError(e);
-    }
+    ErrorBox::guardWith([&] { lblDocId = PostingDefs::DocIdOf(*m_st.gcnSet, lblId.toInt()); }, searchError);
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "masters/ui/frmSrchBill.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 
@@ -33,11 +34,9 @@ void frmSrchBill::PopList()
     clearRows();
     QList<DocRow> rows;
     if (frmParent) {
-        try {
+        ErrorBox::guard(QStringLiteral("Search Bill"), [&] {
             rows = DocSearch::SalesBills(m_st, frmParent->SrchFrDate(), frmParent->SrchToDate(), lngSmanId, lngAreaId);
-        } catch (const DbError& e) {
-            MastersUi::showError(QStringLiteral("Search Bill"), e);
-        }
+        });
     }
     for (const DocRow& r : rows)
         addRow({r.docNo, r.date.toString(QStringLiteral("dd-MMM-yyyy")), {}, r.partyName}, r.id, r.date);

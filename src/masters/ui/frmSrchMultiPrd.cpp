@@ -1,5 +1,6 @@
 #include "masters/ui/frmSrchMultiPrd.h"
 
+#include "core/ui/WindowBuild.h"
 #include "masters/ProductListModel.h"
 #include "masters/ui/MastersUi.h"
 
@@ -29,20 +30,14 @@ frmSrchMultiPrd::frmSrchMultiPrd(AppState& st, QWidget* parent) : QDialog(parent
     m_model->setCheckable(true);
     lvwPrd = MastersUi::makeProductView(this, QStringLiteral("lvwPrd"), m_model);
     lvwPrd->setColumnWidth(0, 300);
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelButtons(this);
+    cmdOk = okCancel.ok;
+    cmdCancel = okCancel.cancel;
 
     auto* top = new QHBoxLayout;
     top->addWidget(lbl);
     top->addWidget(txtPrdName, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = WindowBuild::buttonRow({cmdOk, cmdCancel});
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
     root->addWidget(lvwPrd, 1);

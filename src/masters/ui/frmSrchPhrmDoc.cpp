@@ -1,5 +1,6 @@
 #include "masters/ui/frmSrchPhrmDoc.h"
 
+#include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
 
@@ -77,12 +78,10 @@ void frmSrchPhrmDoc::PopList(bool all, bool tell)
 {
     clearRows();
     QList<DocRow> rows;
-    try {
+    ErrorBox::guard(QStringLiteral("Search for Voucher"), [&] {
         rows = all ? DocSearch::DocumentsBetween(m_st, m_st.gintDocId, {}, {})
                    : DocSearch::DocumentsBetween(m_st, m_st.gintDocId, DTPFrDt->date(), DTPToDt->date());
-    } catch (const DbError& e) {
-        MastersUi::showError(QStringLiteral("Search for Voucher"), e);
-    }
+    });
     for (const DocRow& r : rows)
         addRow({r.docNo, r.patientName, r.date.toString(QStringLiteral("dd/MMM/yyyy")), r.partyName, r.billNo}, r.id,
                r.date);

@@ -1,5 +1,6 @@
 #include "masters/ui/frmSrchPrd.h"
 
+#include "core/ui/WindowBuild.h"
 #include "core/Msg.h"
 #include "masters/ProductListModel.h"
 #include "masters/ui/MastersUi.h"
@@ -41,22 +42,16 @@ frmSrchPrd::frmSrchPrd(AppState& st, QWidget* parent) : QDialog(parent), m_st(st
     lvwPrd = MastersUi::makeProductView(this, QStringLiteral("lvwPrd"), m_model);
     lvwPrd->setColumnHidden(2, true);
     lvwPrd->setColumnWidth(0, 110);
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    const WindowBuild::OkCancel okCancel = WindowBuild::okCancelButtons(this);
+    cmdOk = okCancel.ok;
+    cmdCancel = okCancel.cancel;
 
     auto* grid = new QGridLayout;
     grid->addWidget(optName, 0, 0);
     grid->addWidget(txtPrdName, 0, 1);
     grid->addWidget(optCode, 1, 0);
     grid->addWidget(txtPrdCode, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = WindowBuild::buttonRow({cmdOk, cmdCancel});
     auto* root = new QVBoxLayout(this);
     root->addLayout(grid);
     root->addWidget(lblHelp);

@@ -1,7 +1,9 @@
 #include "masters/ui/mdlAddNew.h"
 
+#include "core/ui/ErrorBox.h"
 #include "core/Msg.h"
 #include "core/ui/MDIPharma.h"
+#include "masters/AccountData.h"
 #include "masters/ui/MastersUi.h"
 #include "masters/ui/frmActMst.h"
 
@@ -9,7 +11,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace mdlAddNew {
 
@@ -51,18 +52,14 @@ frmActMst* AddParty(AppState& st, const QString& name, long long actGrpId)
     w->ResetAccountForm();
     w->txtActName->setText(name.toUpper());
     w->txtActName->setReadOnly(true);
-    try {
-        const QString group = st.gcnMst
-                                  ->value(QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"),
-                                          {actGrpId}, QStringLiteral("Add Party"))
-                                  .toString();
+    ErrorBox::guardStep(QStringLiteral("Add Party "), [&] {
+        const std::optional<AccountGroup> g = AccountData::LoadGroup(*st.gcnMst, actGrpId);
+        const QString group = g ? g->ActGrpName : QString();
         const int i = w->cmbGrp->findText(group, Qt::MatchFixedString);
         if (i < 0)
             fail(QStringLiteral("0 The account group %1 is not in the list.").arg(actGrpId));
         w->cmbGrp->setCurrentIndex(i);
-    } catch (const DbError& e) {
-        MastersUi::stepError(QStringLiteral("Add Party "), e);
-    }
+    });
     w->cmdNew_Click();
     return w;
 }

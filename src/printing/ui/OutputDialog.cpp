@@ -1,5 +1,6 @@
 #include "printing/ui/OutputDialog.h"
 
+#include "core/ui/WindowBuild.h"
 #include "printing/ui/ReportPreview.h"
 
 #include <QHBoxLayout>
@@ -8,17 +9,9 @@
 
 QHBoxLayout* okCloseRow(QWidget* parent, QPushButton*& cmdOk, QPushButton*& cmdClose)
 {
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), parent);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), parent);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : {cmdOk, cmdClose}) {
-        b->setAutoDefault(false);
-        row->addWidget(b);
-    }
-    return row;
+    cmdOk = WindowBuild::button(parent, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(parent, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    return WindowBuild::buttonRow({cmdOk, cmdClose});
 }
 
 OutputDialog::OutputDialog(AppState& st, QWidget* parent, const QString& name, const QString& title, const QSize& size,

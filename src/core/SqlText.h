@@ -1,0 +1,60 @@
+// Pieces of SQL text that the queries share. Values are always bound: these
+// only write the "?" marks and the column names the caller gives.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace SqlText {
+
+// "?, ?, ?" for n values ("" for none).
+QString placeholders(qsizetype n);
+
+// "INSERT INTO table (a, b) VALUES (?, ?)".
+QString insert(const QString& table, const QStringList& columns);
+
+// "UPDATE table SET a = ?, b = ? WHERE key = ?" (the key's value bound last).
+QString update(const QString& table, const QStringList& columns, const QString& keyColumn);
+
+// A where clause built from conditions with their bound values, in order.
+struct Where {
+    QStringList conds;
+    QVariantList params;
+
+    Where& add(const QString& cond)
+    {
+        conds << cond;
+        return *this;
+    }
+    Where& add(const QString& cond, const QVariant& v)
+    {
+        conds << cond;
+        params << v;
+        return *this;
+    }
+    // `column = ?` only when the id is above 0 (0 and less mean "any").
+    Where& addIfPositive(const QString& column, long long id)
+    {
+        if (id > 0)
+            add(column + QStringLiteral(" = ?"), id);
+        return *this;
+    }
+    // `column IN (?, ...)`; an empty list matches nothing.
+    Where& addIn(const QString& column, const QList<int>& ids);
+    Where& addIn(const QString& column, const QList<long long>& ids);
+    // The conditions joined by AND ("" for none).
+    QString conditions() const { return conds.join(QStringLiteral(" AND ")); }
+    // " WHERE ..." ("" for none).
+    QString sql() const { return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions(); }
+};
+
+// A text to bind: a null QString would be bound as Null, the tables keep "".
+inline QString notNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// A column value as text, Null as the empty text.
+inline QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace SqlText

@@ -1,0 +1,44 @@
+// Pieces a window's constructor is built from, so that it reads as its
+// layout: widgets named for the tests and the key handling, command buttons
+// and the rows of buttons under a window.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+
+namespace WindowBuild {
+
+// A widget of the window with its objectName set.
+template <class W, class... Args>
+W* named(QWidget* parent, const QString& name, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(name);
+    return w;
+}
+
+// A command button that Enter presses only while it has the focus.
+QPushButton* button(QWidget* parent, const QString& caption, const QString& name);
+
+// The buttons at the right of a row, in order.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+
+struct OkCancel {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+// The "&Ok" and "&Cancel" command buttons (cmdOk, cmdCancel) of a list dialog.
+OkCancel okCancelButtons(QWidget* parent);
+
+// The "&OK" and "&Cancel" box (cmdOk, cmdCancel) under a dialog's fields:
+// OK is the default button and Cancel rejects the dialog; added to the
+// dialog's layout.
+OkCancel okCancelBox(QDialog* dialog);
+
+}  // namespace WindowBuild

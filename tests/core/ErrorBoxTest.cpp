@@ -1,0 +1,109 @@
+// The error boundary of the windows: a failed step becomes the box a user
+// reads, and the step after it does not run.
+#include "core/DbError.h"
+#include "core/ui/ErrorBox.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GuardCase {
+    DbError::Kind kind;
+    const char* code;
+    const char* description;
+    const char* text;  // what the box says for the step "Save product"
+};
+
+class ErrorBoxGuard : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(ErrorBoxGuard, FailureShowsItsBoxAndStopsTheStep)
+{
+    const GuardCase& c = GetParam();
+    MessageRecorder rec;
+    bool after = false;
+    const bool ok = ErrorBox::guard(QStringLiteral("Save product"), [&] {
+        throw DbError(c.kind, QStringLiteral("SaveProduct"), QString::fromLatin1(c.code),
+                      QString::fromLatin1(c.description));
+        after = true;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(after);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.text));
+    EXPECT_EQ(rec.boxes[0].title, "Information message");
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ErrorBoxGuard,
+    ::testing::Values(GuardCase{DbError::Kind::Integrity, "2067", "UNIQUE constraint failed: Product.PrdCode",
+                                "(Save product) 2067 UNIQUE constraint failed: Product.PrdCode"},
+                      GuardCase{DbError::Kind::Concurrency, "40001", "could not serialize access",
+                                "(Save product) 40001 could not serialize access"},
+                      GuardCase{DbError::Kind::NotOpen, "", "The masters database is not open.",
+                                "(Save product) 0 The masters database is not open."},
+                      GuardCase{DbError::Kind::Other, "42P01", "relation \"product\" does not exist",
+                                "(Save product) 0 relation \"product\" does not exist"}));
+
+TEST(ErrorBoxGuardOk, StepThatSucceedsShowsNothing)
+{
+    MessageRecorder rec;
+    int ran = 0;
+    EXPECT_TRUE(ErrorBox::guard(QStringLiteral("Show"), [&] { ++ran; }));
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST(ErrorBoxStep, StepFormCarriesItsOwnBlank)
+{
+    MessageRecorder rec;
+    EXPECT_FALSE(ErrorBox::guardStep(QStringLiteral("Saving "), [] {
+        throw DbError(DbError::Kind::Concurrency, QStringLiteral("Saving"), QString(),
+                      QStringLiteral("The account has been deleted by someone else."));
+    }));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "Saving 0 The account has been deleted by someone else.");
+    EXPECT_EQ(rec.boxes[0].title, "Information Message");
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+}
+
+TEST(DbErrorUserText, Forms)
+{
+    const DbError e(DbError::Kind::Other, QStringLiteral("GetCnvQty"), QStringLiteral("19"),
+                    QStringLiteral("database is locked"));
+    EXPECT_EQ(e.userText(QStringLiteral("Show")), "(Show) 19 database is locked");
+    EXPECT_EQ(e.userText(QStringLiteral("GetCnvQty "), DbError::Form::Numbered), "GetCnvQty 19 database is locked");
+    EXPECT_EQ(e.userText(QStringLiteral("(Bal Qty) "), DbError::Form::Described),
+              "(Bal Qty) database is locked 19 GetCnvQty");
+    EXPECT_EQ(e.userText(QStringLiteral("(Load) "), DbError::Form::Reversed), "(Load) database is locked 19");
+    EXPECT_EQ(e.userText(QStringLiteral("(GetFactor) "), DbError::Form::Plain), "(GetFactor) database is locked");
+}
+
+TEST(SaveFailureBox, AnotherWorkstationInTheWayAsksToSaveLater)
+{
+    for (DbError::Kind kind : {DbError::Kind::Concurrency, DbError::Kind::Integrity}) {
+        const Msg::Box b = SaveFailureBox(QStringLiteral("Saving bill wise"),
+                                          DbError(kind, QStringLiteral("BillWise"), QStringLiteral("40001"),
+                                                  QStringLiteral("could not serialize access")));
+        EXPECT_EQ(b.title, "Help message - Save bill after some time");
+        EXPECT_EQ(b.text, "(Saving bill wise) Someone else on network is working on same bill OR same data. Please "
+                          "save this bill after some time. \ncould not serialize access");
+        EXPECT_EQ(b.icon, Msg::Icon::Information);
+    }
+}
+
+TEST(SaveFailureBox, OtherFailureShowsTheDriversText)
+{
+    for (DbError::Kind kind : {DbError::Kind::Other, DbError::Kind::NotOpen}) {
+        const Msg::Box b = SaveFailureBox(
+            QStringLiteral("Saving bill wise"),
+            DbError(kind, QStringLiteral("BillWise"), QStringLiteral("5"), QStringLiteral("disk I/O error")));
+        EXPECT_EQ(b.title, "Informative message");
+        EXPECT_EQ(b.text, "(Saving bill wise): disk I/O error 5 BillWise\n\nPlease save this bill after some time.");
+        EXPECT_EQ(b.icon, Msg::Icon::Warning);
+    }
+}
+
+}  // namespace
