@@ -1,4 +1,5 @@
 #include "core/ui/LXUtil01Ui.h"
+#include "core/ui/ErrorBox.h"
 
 #include "core/LXUtil01.h"
 #include "core/LibFun01.h"
@@ -74,12 +75,10 @@ void ApplyFormCustomisation(AppState& st, QWidget* window, int docId)
     if (!window)
         return;
     QList<FormCustomRow> rows;
-    try {
-        rows = FormCustomisation(st, docId);
-    } catch (const DbError& e) {
-        LibFun01::ShowReadError(e, st.gcnSet ? st.gcnSet->name() : QString());
+    if (!ErrorBox::guardWith(
+            [&] { rows = FormCustomisation(st, docId); },
+            [&](const DbError& e) { LibFun01::ShowReadError(e, st.gcnSet ? st.gcnSet->name() : QString()); }))
         return;
-    }
     for (const FormCustomRow& r : rows) {
         if (r.CtrlType.compare(QLatin1String("FG"), Qt::CaseInsensitive) == 0) {
             const int col = static_cast<int>(LibFun01::Val(r.CtrlName2));

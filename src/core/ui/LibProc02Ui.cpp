@@ -1,4 +1,5 @@
 #include "core/ui/LibProc02Ui.h"
+#include "core/ui/ErrorBox.h"
 
 #include "core/LibFun01.h"
 #include "core/LibProc02.h"
@@ -109,12 +110,9 @@ QWidget* ShowVchForm(AppState& st, int docId)
 QWidget* ShowDoc(AppState& st, long long file1Id, Connection& cnYear)
 {
     DrillTarget t;
-    try {
-        t = Target(cnYear, file1Id);
-    } catch (const DbError& e) {
-        LibFun01::ShowReadError(e, cnYear.name());
+    if (!ErrorBox::guardWith([&] { t = Target(cnYear, file1Id); },
+                             [&](const DbError& e) { LibFun01::ShowReadError(e, cnYear.name()); }))
         return nullptr;
-    }
     if (!t.found)
         return nullptr;
     st.glngOpenSpId = t.openId;

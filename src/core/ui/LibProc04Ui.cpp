@@ -1,4 +1,5 @@
 #include "core/ui/LibProc04Ui.h"
+#include "core/ui/ErrorBox.h"
 
 #include "core/LibFun01.h"
 #include "core/LibProc04.h"
@@ -11,12 +12,9 @@ namespace LibProc04 {
 bool PopCostCombo(QComboBox* cbo, Connection& cnMst)
 {
     QList<CostCentre> rows;
-    try {
-        rows = CostCentres(cnMst);
-    } catch (const DbError& e) {
-        LibFun01::ShowReadError(e, cnMst.name());
+    if (!ErrorBox::guardWith([&] { rows = CostCentres(cnMst); },
+                             [&](const DbError& e) { LibFun01::ShowReadError(e, cnMst.name()); }))
         return false;
-    }
     if (rows.isEmpty()) {
         Msg::info(MsgNoCostCentre);
         return false;
