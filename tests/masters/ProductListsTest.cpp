@@ -2,17 +2,15 @@
 #include "MastersFixture.h"
 #include "masters/ProductLists.h"
 
-class ProductListsTest : public BackEndTest {
+class ProductListsTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         st().gintUserId = -1;
     }
-    AppState& st() { return env->st; }
 };
 
 TEST_P(ProductListsTest, SubGroupsAreFoundByNameOrAdded)

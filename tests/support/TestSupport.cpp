@@ -215,3 +215,11 @@ void BackEndTest::SetUp()
 }
 
 void BackEndTest::TearDown() { env.reset(); }
+
+void CompanyTest::SetUp()
+{
+    BackEndTest::SetUp();
+    if (IsSkipped())
+        return;
+    env->installCompany();
+}

@@ -75,5 +75,18 @@ protected:
     MessageRecorder rec;
 };
 
+// A suite on both back ends with one company and its year installed and open:
+// the set-up most tests start from.
+class CompanyTest : public BackEndTest {
+protected:
+    void SetUp() override;
+    AppState& st() { return env->st; }
+    Connection& mst() { return *env->st.gcnMst; }
+    Connection& yr() { return *env->st.gcnYear; }
+    Connection& set() { return *env->st.gcnSet; }
+    Connection& datSet() { return *env->st.gcnDatSet; }
+    Connection& datWk() { return *env->st.gcnDatWk; }
+};
+
 #define INSTANTIATE_BOTH_BACKENDS(Suite)                                                                               \
     INSTANTIATE_TEST_SUITE_P(Both, Suite, ::testing::Values(BackEnd::Files, BackEnd::Server), backEndName)
