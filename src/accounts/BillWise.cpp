@@ -120,7 +120,9 @@ void insertItem(Connection& cn, long long id, int newId, int oldId, int locId, i
 }
 
 // Gives an adjustment's amount back to the document that made it: added to
-// that document's own item, or a new item dated and numbered like it.
+// that document's own item on the adjustment's side, or a new item dated and
+// numbered like it. The side matters for a document that posts the party on
+// both sides (a journal): its other item must not take the amount.
 void handBack(Connection& cn, const Adjustment& a, double amount, const QString& ext)
 {
     const long long own =
@@ -248,7 +250,7 @@ Loaded UpdateAgA(Connection& mst, Connection& cn, const BillDoc& d)
         try {
             f();
         } catch (const DbError& e) {
-            l.errors << QStringLiteral("(UpdateAgA) ") + e.description();
+            l.errors << e.userText(QStringLiteral("(UpdateAgA) "), DbError::Form::Plain);
         }
     };
     step([&] { l.actName = PartyName(mst, d.actId); });
@@ -352,6 +354,8 @@ QString CheckTypedAmount(const Loaded& l, int row, double typed)
 {
     if (row < 0 || row >= l.rows.size())
         return {};
+    if (typed < 0)
+        return QStringLiteral("Adjusted amount can not be less than zero.");
     if (typed > l.rows[row].amount)
         return QStringLiteral("Adjusted amount can not be more than Doc Amount.");
     if (typed > l.total)
@@ -393,7 +397,9 @@ QString ValidateAdjustment(const QList<AdjRow>& rows, double total, double adjBy
     const QString notAdjusted = QStringLiteral("Amount is not adjusted properly");
     const double adjust = AdjustedTotal(rows);
     const double unAdjust = round2(total - adjBy - adjust);
-    if (unAdjust < 0)
+    const bool negative =
+        std::any_of(rows.cbegin(), rows.cend(), [](const AdjRow& r) { return r.adjusted < 0; });
+    if (unAdjust < 0 || negative)
         return notAdjusted;
     for (int i = 0; i < rows.size(); ++i) {
         if (rows[i].adjusted > rows[i].amount) {
@@ -556,6 +562,31 @@ void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d)
     cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + mine.where, mine.params,
                QStringLiteral("Remove the document's adjustments"));
     tx.commit();
+}
+
+QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, const QString& stts, bool autoAdjust)
+{
+    const int status = int(LibFun01::Val(stts));
+    if (status == 3) {
+        DeleteDocumentItems(cn, d);
+        return {};
+    }
+    if (status != 1 && status != 2)
+        return {};
+    Loaded l = status == 1 ? LoadPendingItems(mst, cn, d) : UpdateAgA(mst, cn, d);
+    if (!l.errors.isEmpty())
+        return l.errors.join(QLatin1Char('\n'));
+    if (NeedsNegativeRewrite(l)) {
+        SaveNegative(mst, cn, d);
+        return {};
+    }
+    if (autoAdjust)
+        AutoAdjust(l);
+    const QString refusal = ValidateAdjustment(l);
+    if (!refusal.isEmpty())
+        return refusal;
+    SaveAdjustments(mst, cn, d, l);
+    return {};
 }
 
 }  // namespace BillWise

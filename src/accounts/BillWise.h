@@ -51,6 +51,21 @@ struct AdjRow {
 
 enum class Mode { New, Edit };
 
+// Columns of the dialog's grid; 7 to 9 are hidden.
+enum Col {
+    ColSrNo = 0,
+    ColDate,
+    ColDocNo,
+    ColType,
+    ColAmount,
+    ColDrCr,
+    ColAdjusted,
+    ColAgA1Id,
+    ColAgA2Id,
+    ColStoredAdj,
+    ColCount
+};
+
 // The dialog's data: what a load finds and what the user settles on it.
 struct Loaded {
     Mode mode = Mode::New;
@@ -117,7 +132,8 @@ void ClearAdjusted(Loaded& l);
 // callers rewrite (SaveNegative) instead of showing the dialog.
 bool NeedsNegativeRewrite(const Loaded& l);
 // The check of an amount typed for one row: an empty text when it fits, else
-// the message.
+// the message. A negative amount is refused: it would raise the document's
+// own item above the document's amount.
 QString CheckTypedAmount(const Loaded& l, int row, double typed);
 // Carries the amounts settled on an earlier load onto the same items loaded
 // again (in a later transaction, where ids may differ); false when the items
@@ -125,7 +141,8 @@ QString CheckTypedAmount(const Loaded& l, int row, double typed);
 bool CarrySettlement(const Loaded& settled, Loaded& fresh);
 
 // The check before saving: an empty text when the rows may be saved, else the
-// message; badRow is the row that exceeds its amount (-1 for none).
+// message; badRow is the row that exceeds its amount (-1 for none). Negative
+// adjusted amounts are refused like an unbalanced settlement.
 QString ValidateAdjustment(const QList<AdjRow>& rows, double total, double adjBy, int* badRow = nullptr);
 QString ValidateAdjustment(const Loaded& l, int* badRow = nullptr);
 
@@ -149,6 +166,18 @@ void DeleteDocumentItems(Connection& cn, const BillDoc& d);
 // mst). One transaction of its own (a savepoint inside the caller's);
 // throws DbError after rolling back.
 void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d);
+
+// What the tools do without showing the dialog, for one party of a document:
+// status "1" (new) or "2" (edit) loads the document; when the new amount no
+// longer covers what other documents adjusted against it, the negative
+// rewrite; otherwise, with autoAdjust, Auto Adjust, and Save & Close on what
+// is then settled (without autoAdjust a new document keeps the pre-fill, an
+// edited one its earlier adjustments). Status "3" removes the document's rows
+// inside the caller's transaction. Gives the check's message when the
+// settlement could not be saved (nothing written), else an empty text.
+// Throws DbError.
+QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, const QString& stts,
+                            bool autoAdjust = true);
 
 // What the bill-wise dialog's PopGrid is given: the two connections (masters
 // for ActMst, year for AgA1/AgA2), the document and the status ("1" new, "2"

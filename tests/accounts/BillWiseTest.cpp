@@ -49,6 +49,8 @@ TEST(BillWiseRules, ValidationMessages)
         {600, 400, 900, 0, QStringLiteral("Amount is not adjusted properly"), -1},
         {600, 0, 1000, 500, QStringLiteral("Amount is not adjusted properly"), -1},
         {0, 800, 1000, 0, QStringLiteral("Amount is greater than Doc Amount."), 1},
+        // A negative amount would lift the document's own item above its amount.
+        {-100, 0, 1000, 0, QStringLiteral("Amount is not adjusted properly"), -1},
     };
     for (const Case& c : cases) {
         QList<AdjRow> rows(2);
@@ -60,6 +62,33 @@ TEST(BillWiseRules, ValidationMessages)
         EXPECT_EQ(ValidateAdjustment(rows, c.total, c.adjBy, &bad), c.message) << c.adj0 << " " << c.adj1;
         EXPECT_EQ(bad, c.badRow);
     }
+}
+
+TEST(BillWiseRules, TypedAmountChecksInOrder)
+{
+    struct Case {
+        int row;
+        double typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {0, 600, QString()},
+        {0, 0, QString()},
+        {0, 600.01, QStringLiteral("Adjusted amount can not be more than Doc Amount.")},
+        {1, 700, QStringLiteral("Adjusted amount can not be more than Total Amount.")},
+        {1, 550, QStringLiteral("Total Adjusted amount can not be more than Total Amount.")},
+        {1, 400, QString()},
+        {1, -5, QStringLiteral("Adjusted amount can not be less than zero.")},
+    };
+    Loaded l;
+    l.total = 650;
+    l.adjBy = 50;  // 600 may still be settled
+    l.rows.resize(2);
+    l.rows[0].amount = 600;
+    l.rows[1].amount = 900;
+    l.rows[0].adjusted = 200;
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckTypedAmount(l, c.row, c.typed), c.message) << c.row << " " << c.typed;
 }
 
 TEST(BillWiseRules, GridTexts)
@@ -363,6 +392,163 @@ TEST_P(BillWiseTest, PrefixIsComparedTrimmedAndInAnyCase)
     EXPECT_GT(OwnItemId(cn(), same), 0);
     DeleteDocumentItems(cn(), same);
     EXPECT_TRUE(items().isEmpty());
+}
+
+// ------------------------------------------------------------ settlement
+
+// Receipts against bills: a part, the whole, more than the bills (the rest on
+// account), first in first out across several bills.
+TEST_P(BillWiseTest, ReceiptSettlesBillsOldestFirst)
+{
+    struct Case {
+        const char* name;
+        double receipt;
+        QStringList adjustments;
+        QStringList items;    // after the three bills' own items
+        QStringList pending;  // debit items still owed: number and outstanding
+    };
+    const Case cases[] = {
+        {"partial", 400, {"R1>S2:400.00"}, {}, {"S2:100.00", "S1:300.00", "S3:400.00"}},
+        {"full", 1200, {"R1>S2:500.00", "R1>S1:300.00", "R1>S3:400.00"}, {}, {}},
+        {"over-payment", 1500, {"R1>S2:500.00", "R1>S1:300.00", "R1>S3:400.00"}, {"R1/2:300.00"}, {}},
+        {"several", 1000, {"R1>S2:500.00", "R1>S1:300.00", "R1>S3:200.00"}, {}, {"S3:200.00"}},
+    };
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(bill(1, 300, 3));
+        postNew(bill(2, 500, 1));
+        postNew(bill(3, 400, 8));
+        postNew(receipt(1, c.receipt, 20));
+        EXPECT_EQ(adjustments(), c.adjustments) << c.name;
+        EXPECT_EQ(items(), QStringList({"S1/1:300.00", "S2/1:500.00", "S3/1:400.00"}) + c.items) << c.name;
+        QStringList pending;
+        for (const PendingItem& p : PendingItems(cn(), env->st.gintNewId, party, QStringLiteral("1")))
+            pending << QStringLiteral("%1%2:%3").arg(p.docPref).arg(p.docNo).arg(p.outstanding, 0, 'f', 2);
+        EXPECT_EQ(pending, c.pending) << c.name;
+    }
+}
+
+// A bill cut below what it settled gives the rest back to the receipt.
+TEST_P(BillWiseTest, ReducedBillReleasesItsAdjustments)
+{
+    struct Case {
+        double newAmount;
+        QStringList adjustments;
+        QStringList items;
+        double receiptOutstanding;
+    };
+    const Case cases[] = {
+        {400, {"S1>R1:400.00"}, {"R1/2:600.00"}, 200},
+        {0, {}, {"R1/2:600.00"}, 600},
+        {700, {"S1>R1:600.00"}, {"R1/2:600.00", "S1/1:100.00"}, 0},
+    };
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(receipt(1, 600, 5));
+        postNew(bill(1, 1000));
+        postEdit(bill(1, c.newAmount), true);
+        EXPECT_EQ(adjustments(), c.adjustments) << c.newAmount;
+        EXPECT_EQ(items(), c.items) << c.newAmount;
+        const long long r1 = OwnItemId(cn(), receipt(1, 0));
+        EXPECT_DOUBLE_EQ(Outstanding(cn(), env->st.gintNewId, r1), c.receiptOutstanding) << c.newAmount;
+    }
+}
+
+TEST_P(BillWiseTest, DeletedReceiptRestoresItsBills)
+{
+    postNew(bill(1, 600, 3));
+    postNew(bill(2, 400, 4));
+    postNew(bill(3, 250, 6));
+    postNew(receipt(1, 1000, 20));
+    ASSERT_EQ(adjustments(), QStringList({"R1>S1:600.00", "R1>S2:400.00"}));
+    Transaction tx(cn());
+    DeleteDocumentItems(cn(), receipt(1, 1000));
+    tx.commit();
+    EXPECT_TRUE(adjustments().isEmpty());
+    EXPECT_EQ(items(), QStringList({"S1/1:600.00", "S2/1:400.00", "S3/1:250.00"}));
+    QList<double> owed;
+    for (const PendingItem& p : PendingItems(cn(), env->st.gintNewId, party, QStringLiteral("1")))
+        owed << p.outstanding;
+    EXPECT_EQ(owed, QList<double>({600, 400, 250}));
+}
+
+// A journal that posts the party on both sides: what a deleted bill hands
+// back goes to the journal's item of the adjustment's side only.
+TEST_P(BillWiseTest, DeleteHandsBackToTheAdjustingDocumentsSameSide)
+{
+    postNew(bill(1, 300, 3));
+    BillDoc jDr = doc(68, QStringLiteral("J"), 1, 50, QDate(2026, 5, 20));
+    postNew(jDr);  // nothing of the credit side to settle: an item of 50
+    BillDoc jCr = jDr;
+    jCr.svActEff = QStringLiteral("2");
+    jCr.actEff = QStringLiteral("1");
+    jCr.amt = 500;
+    // The credit line settles the bill only, not the journal's own debit line.
+    Loaded l = LoadPendingItems(mst(), cn(), jCr);
+    for (AdjRow& r : l.rows)
+        r.adjusted = r.docNo == 1 && r.docPref == QLatin1String("S") ? r.amount : 0;
+    SaveAdjustments(mst(), cn(), jCr, l);
+    ASSERT_EQ(items(), QStringList({"S1/1:300.00", "J1/1:50.00", "J1/2:200.00"}));
+    ASSERT_EQ(adjustments(), QStringList({"J1>S1:300.00"}));
+
+    DeleteDocumentItems(cn(), bill(1, 300));
+    EXPECT_EQ(items(), QStringList({"J1/1:50.00", "J1/2:500.00"}));
+    EXPECT_TRUE(adjustments().isEmpty());
+}
+
+// What the tools do without the dialog.
+TEST_P(BillWiseTest, SettleWithoutDialogFollowsTheToolsProtocol)
+{
+    struct Case {
+        const char* name;
+        double billAmount;  // the bill is then posted with this amount
+        QString stts;
+        bool autoAdjust;
+        QStringList adjustments;
+        QStringList items;
+    };
+    const Case cases[] = {
+        // New: Auto Adjust, Save & Close.
+        {"new", 1000, "1", true, {"S1>R1:600.00", "S1>R2:400.00"}, {"R1/2:600.00", "R2/2:700.00"}},
+        // Merge and import: Save & Close on the pre-fill.
+        {"new as loaded", 2000, "1", false, {"S1>R1:600.00", "S1>R2:700.00"},
+         {"R1/2:600.00", "R2/2:700.00", "S1/1:700.00"}},
+        // Edit: cut to 200, re-settled oldest first.
+        {"edit", 200, "2", true, {"S1>R1:200.00"}, {"R1/2:600.00", "R2/2:700.00"}},
+        // Delete.
+        {"delete", 0, "3", true, {}, {"R1/2:600.00", "R2/2:700.00"}},
+        // Any other status writes nothing.
+        {"other", 1000, "0", true, {"S1>R1:600.00"}, {"R1/2:600.00", "S1/1:300.00", "R2/2:700.00"}},
+    };
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(receipt(1, 600, 5));
+        if (c.stts != QLatin1String("1"))
+            postNew(bill(1, 900));  // settles R1 600, own item 300
+        // A later receipt kept on account.
+        Loaded r2 = LoadPendingItems(mst(), cn(), receipt(2, 700, 12));
+        ClearAdjusted(r2);
+        SaveAdjustments(mst(), cn(), receipt(2, 700, 12), r2);
+        Transaction tx(cn());
+        EXPECT_EQ(SettleWithoutDialog(mst(), cn(), bill(1, c.billAmount), c.stts, c.autoAdjust), QString()) << c.name;
+        tx.commit();
+        EXPECT_EQ(adjustments(), c.adjustments) << c.name;
+        EXPECT_EQ(items(), c.items) << c.name;
+    }
+}
+
+// A later receipt adjusted more than the edited bill now holds: the tools
+// rewrite instead of settling.
+TEST_P(BillWiseTest, SettleWithoutDialogRewritesWhenLaterAdjustmentsNoLongerFit)
+{
+    postNew(bill(1, 1000));
+    postNew(receipt(1, 800, 20));
+    EXPECT_EQ(SettleWithoutDialog(mst(), cn(), bill(1, 500), QStringLiteral("2")), QString());
+    EXPECT_EQ(adjustments(), QStringList({"R1>S1:500.00"}));
+    EXPECT_EQ(items(), QStringList({"S1/1:500.00", "R1/2:300.00"}));
 }
 
 INSTANTIATE_BOTH_BACKENDS(BillWiseTest);

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -37,7 +37,7 @@ protected:
     static void typeAmount(FrmBilAdjDoc& dlg, int row, const QString& amount)
     {
         dlg.Fg->setFocus();
-        dlg.Fg->setCurrentCell(row, FrmBilAdjDoc::ColAdjusted);
+        dlg.setCurrentCell(row, FrmBilAdjDoc::ColAdjusted);
         QTest::keyClick(dlg.Fg, Qt::Key_Backspace);  // opens the editor with the
                                                      // cell's text less one digit
         ASSERT_TRUE(dlg.txtGrid->isVisible());
@@ -47,9 +47,9 @@ protected:
     }
     static QString cell(const FrmBilAdjDoc& dlg, int row, int col)
     {
-        const QTableWidgetItem* it = dlg.Fg->item(row, col);
-        return it ? it->text() : QString();
+        return dlg.Fg->model()->index(row, col).data().toString();
     }
+    static int rows(const FrmBilAdjDoc& dlg) { return dlg.Fg->model()->rowCount(); }
     static QStringList labels(const FrmBilAdjDoc& dlg)
     {
         return {dlg.lblTotal->text(), dlg.lblAdjust->text(), dlg.lblUnAdjust->text(), dlg.lblAdjBy->text()};
@@ -70,7 +70,7 @@ TEST_P(FrmBilAdjDocTest, NewDocumentIsPrefilledOldestFirstAndSavedWithF12)
     EXPECT_EQ(dlg.lblAccount->text(), QStringLiteral("RAMA MEDICALS"));
     EXPECT_EQ(labels(dlg), QStringList({"1000.00", "1000.00", "0.00", ""}));
     EXPECT_DOUBLE_EQ(dlg.AdjByAmount(), 0);
-    ASSERT_EQ(dlg.Fg->rowCount(), 2);
+    ASSERT_EQ(rows(dlg), 2);
     QStringList first;
     for (int c = 0; c <= FrmBilAdjDoc::ColAdjusted; ++c)
         first << cell(dlg, 0, c);
@@ -87,9 +87,9 @@ TEST_P(FrmBilAdjDocTest, NewDocumentIsPrefilledOldestFirstAndSavedWithF12)
 
     // Enter in the adjusted column goes back to the row's first column.
     QTest::keyClick(dlg.Fg, Qt::Key_Return);
-    EXPECT_EQ(dlg.Fg->currentColumn(), FrmBilAdjDoc::ColDate);
+    EXPECT_EQ(dlg.currentColumn(), FrmBilAdjDoc::ColDate);
     QTest::keyClick(dlg.Fg, Qt::Key_Return);
-    EXPECT_EQ(dlg.Fg->currentColumn(), FrmBilAdjDoc::ColDocNo);
+    EXPECT_EQ(dlg.currentColumn(), FrmBilAdjDoc::ColDocNo);
 
     // Esc does not close: there is no cancel.
     QTest::keyClick(dlg.Fg, Qt::Key_Escape);
@@ -153,7 +153,7 @@ TEST_P(FrmBilAdjDocTest, OnAccountSavesTheWholeAmountAsTheDocumentsItem)
     EXPECT_EQ(labels(dlg), QStringList({"1000.00", "0.00", "1000.00", ""}));
     // Typing in the grid is ignored while ticked.
     dlg.Fg->setFocus();
-    dlg.Fg->setCurrentCell(0, FrmBilAdjDoc::ColAdjusted);
+    dlg.setCurrentCell(0, FrmBilAdjDoc::ColAdjusted);
     QTest::keyClick(dlg.Fg, Qt::Key_5);
     EXPECT_FALSE(dlg.txtGrid->isVisible());
 
@@ -223,9 +223,9 @@ TEST_P(FrmBilAdjDocTest, StatusThreeRemovesTheDocumentInTheCallersTransaction)
     FrmBilAdjDoc dlg(env->st);
     popGrid(dlg, bill(1, 0), QStringLiteral("1"));
     // The opening item shows with an empty number and its type.
-    ASSERT_EQ(dlg.Fg->rowCount(), 0);
+    ASSERT_EQ(rows(dlg), 0);
     popGrid(dlg, receipt(2, 100), QStringLiteral("1"));
-    ASSERT_EQ(dlg.Fg->rowCount(), 1);
+    ASSERT_EQ(rows(dlg), 1);
     EXPECT_EQ(cell(dlg, 0, FrmBilAdjDoc::ColDocNo), QString());
     EXPECT_EQ(cell(dlg, 0, FrmBilAdjDoc::ColType), QStringLiteral("OPBL"));
     EXPECT_EQ(cell(dlg, 0, FrmBilAdjDoc::ColAmount), QStringLiteral("300.00"));
@@ -265,9 +265,12 @@ TEST_P(FrmBilAdjDocTest, WhatIsShownIsNotReadBack)
     popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
     activate(&dlg);
     typeAmount(dlg, 1, QStringLiteral("250"));
-    dlg.Fg->item(0, FrmBilAdjDoc::ColAdjusted)->setText(QStringLiteral("5.00"));
-    dlg.Fg->item(1, FrmBilAdjDoc::ColAgA1Id)->setText(QStringLiteral("77"));
-    dlg.Fg->item(1, FrmBilAdjDoc::ColAmount)->setText(QStringLiteral("1.00"));
+    // The cells take no text: the grid only shows the dialog's rows.
+    QAbstractItemModel* m = dlg.Fg->model();
+    EXPECT_FALSE(m->setData(m->index(0, FrmBilAdjDoc::ColAdjusted), QStringLiteral("5.00")));
+    EXPECT_FALSE(m->setData(m->index(1, FrmBilAdjDoc::ColAgA1Id), QStringLiteral("77")));
+    EXPECT_FALSE(m->setData(m->index(1, FrmBilAdjDoc::ColAmount), QStringLiteral("1.00")));
+    EXPECT_EQ(cell(dlg, 0, FrmBilAdjDoc::ColAdjusted), QStringLiteral("600.00"));
     dlg.lblTotal->setText(QStringLiteral("9.00"));
     dlg.lblPreAmt->setText(QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(dlg.TotalAmount(), 1000);

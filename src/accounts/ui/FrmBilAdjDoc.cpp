@@ -1,8 +1,9 @@
 #include "accounts/ui/FrmBilAdjDoc.h"
 
-#include "core/FurModTemp.h"
+#include "accounts/BillWiseGridModel.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/KeyFilter.h"
 
 #include <QApplication>
@@ -10,25 +11,28 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
+
+const QColor FrmBilAdjDoc::kCurrentCell(0xC0, 0xFF, 0xFF);
 
 namespace {
 
 const QString kValidationTitle = QStringLiteral("Validation Message");
-const QColor kCurrentCell(0xC0, 0xFF, 0xFF);  // light cyan
-const QColor kOtherCell(0xFF, 0xFF, 0xFF);
 
 QString amountText(double v) { return LibFun01::FormatAmount(v); }
-double num(const QString& s) { return LibFun01::Val(s); }
 
-void validationBox(const QString& text) { Msg::info(text, kValidationTitle); }
+// Width of a grid column from its caption in the grid's format string: the
+// blanks after a caption widen its column.
+const int kColumnChars[] = {5, 16, 17, 16, 18, 9, 18};
 
 }  // namespace
 
@@ -54,30 +58,43 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     for (QLabel* l : {lblTotal, lblAdjust, lblUnAdjust, lblAdjBy})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    Fg = new QTableWidget(1, ColCount, this);
+    FgModel = new BillWiseGridModel(this);
+    FgModel->setObjectName(QStringLiteral("FgModel"));
+    FgModel->setLoaded(&m_data);
+    Fg = new QTableView(this);
     Fg->setObjectName(QStringLiteral("Fg"));
-    Fg->setHorizontalHeaderLabels({QStringLiteral("SrNo"), QStringLiteral("Date"), QStringLiteral("Doc No"),
-                                   QStringLiteral("Type"), QStringLiteral("Amount"), QStringLiteral("Dr/Cr"),
-                                   QStringLiteral("Amt. Adjusted"), QString(), QString(), QString()});
+    Fg->setModel(FgModel);
     Fg->verticalHeader()->setVisible(false);
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Fg->setSelectionMode(QAbstractItemView::NoSelection);
+    // The current cell is the one selected cell: light cyan, the rest white.
+    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
+    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    QPalette pal = Fg->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, Qt::white);
+        pal.setColor(group, QPalette::Highlight, kCurrentCell);
+        pal.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    Fg->setPalette(pal);
     Fg->setTabKeyNavigation(false);
     // The grid handles Enter itself: it moves to the next cell.
     Fg->setProperty("tag", QStringLiteral("NOENTER"));
-    const int widths[] = {45, 90, 120, 90, 110, 55, 110};
-    for (int c = 0; c < ColAgA1Id; ++c)
-        Fg->setColumnWidth(c, widths[c]);
-    for (int c = ColAgA1Id; c < ColCount; ++c)
+    const int charWidth = Fg->fontMetrics().averageCharWidth();
+    for (int c = 0; c < BillWise::ColAgA1Id; ++c)
+        Fg->setColumnWidth(c, kColumnChars[c] * charWidth);
+    for (int c = BillWise::ColAgA1Id; c < BillWise::ColCount; ++c)
         Fg->setColumnHidden(c, true);
-    Fg->setItem(0, ColSrNo, new QTableWidgetItem(QStringLiteral("1")));
 
     txtGrid = new QLineEdit(Fg->viewport());
     txtGrid->setObjectName(QStringLiteral("txtGrid"));
     txtGrid->setProperty("tag", QStringLiteral("NOENTER"));
     txtGrid->setAlignment(Qt::AlignRight);
+    // Only keys reach it: no pasting or dropping past its key rules.
+    txtGrid->setContextMenuPolicy(Qt::NoContextMenu);
+    txtGrid->setAcceptDrops(false);
     txtGrid->hide();
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
+    Fg->verticalHeader()->setDefaultSectionSize(txtGrid->sizeHint().height());
 
     ChZero = new QCheckBox(QStringLiteral("Accept &Total Amount On Account"), this);
     ChZero->setObjectName(QStringLiteral("ChZero"));
@@ -115,7 +132,10 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     root->addWidget(frame);
     root->addWidget(Fg, 1);
     root->addLayout(buttons);
-    resize(640, 460);
+    // 9,165 by 6,495 twips, 1,200 from the top and 1,500 from the left.
+    resize(611, 433);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().topLeft() + QPoint(100, 80));
 
     setTabOrder(Fg, ChZero);
     setTabOrder(ChZero, CmdAdjust);
@@ -126,13 +146,8 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     connect(CmdAdjust, &QPushButton::clicked, this, &FrmBilAdjDoc::CmdAdjust_Click);
     connect(ChZero, &QCheckBox::clicked, this, &FrmBilAdjDoc::ChZero_Click);
     connect(CmdSaveClose, &QPushButton::clicked, this, [this] { CmdSaveClose_Click(); });
-    connect(Fg, &QTableWidget::currentCellChanged, this, [this](int row, int col, int oldRow, int oldCol) {
-        if (QTableWidgetItem* old = Fg->item(oldRow, oldCol))
-            old->setBackground(kOtherCell);
-        hideCellEditor();
-        if (QTableWidgetItem* cur = Fg->item(row, col))
-            cur->setBackground(kCurrentCell);
-    });
+    // Entering a cell closes an open editor.
+    connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { hideCellEditor(); });
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F12), CmdSaveClose);
 }
 
@@ -173,11 +188,14 @@ double FrmBilAdjDoc::AdjByAmount() const { return m_data.adjBy; }
 
 void FrmBilAdjDoc::LoadPendingItems()
 {
-    try {
-        fillGrid(BillWise::LoadPendingItems(*m_mst, *m_cn, m_doc));
-    } catch (const DbError& e) {
-        Msg::info(QStringLiteral("(LoadPendingItems) ") + e.description());
-    }
+    // A failed load must not leave the previous document's rows to be saved
+    // under this one: the grid is then empty and the amount unadjusted.
+    BillWise::Loaded l;
+    l.total = LibFun01::RoundAmount(m_doc.amt);
+    l.preAmt = m_doc.amt;
+    ErrorBox::guard(QStringLiteral("LoadPendingItems"),
+                    [&] { l = BillWise::LoadPendingItems(*m_mst, *m_cn, m_doc); });
+    fillGrid(l);
 }
 
 void FrmBilAdjDoc::UpdateAgA()
@@ -188,53 +206,21 @@ void FrmBilAdjDoc::UpdateAgA()
     fillGrid(l);
 }
 
-void FrmBilAdjDoc::clearGrid()
-{
-    hideCellEditor();
-    Fg->setRowCount(0);
-}
-
 void FrmBilAdjDoc::fillGrid(const BillWise::Loaded& l)
 {
+    hideCellEditor();
+    FgModel->setLoaded(nullptr);
     m_data = l;
+    FgModel->setLoaded(&m_data);
     ChZero->setChecked(false);
     CmdAdjust->setEnabled(true);
     lblAccount->setText(l.actName);
     lblPreAmt->setText(l.mode == BillWise::Mode::New ? QString::number(l.preAmt, 'g', 15) : amountText(l.preAmt));
-    clearGrid();
-    Fg->setRowCount(int(l.rows.size()));
-    for (int i = 0; i < l.rows.size(); ++i)
-        renderRow(i);
     lblAdjBy->setText(l.hasAdjBy ? amountText(l.adjBy) : QString());
     lblTotal->setText(amountText(l.total));
     RecalcLabels();
-    if (Fg->rowCount() > 0)
-        Fg->setCurrentCell(0, ColAdjusted);
-}
-
-void FrmBilAdjDoc::renderRow(int i)
-{
-    const BillWise::AdjRow& r = m_data.rows[i];
-    const QStringList cells{QString::number(i + 1),
-                            r.docDate.toString(QStringLiteral("dd-MM-yyyy")),
-                            BillWise::DocNoText(r.docId, r.docPref, r.docNo),
-                            FurModTemp::DocTypeCode(r.docId),
-                            amountText(r.amount),
-                            BillWise::DrCr(r.actEffect),
-                            amountText(r.adjusted),
-                            QString::number(r.agA1Id),
-                            QString::number(r.agA2Id),
-                            r.agA2Id > 0 ? QString::number(r.storedAdj, 'g', 15) : QString()};
-    for (int c = 0; c < ColCount; ++c) {
-        QTableWidgetItem* it = Fg->item(i, c);
-        if (!it) {
-            it = new QTableWidgetItem;
-            if (c == ColAmount || c == ColAdjusted)
-                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Fg->setItem(i, c, it);
-        }
-        it->setText(cells[c]);
-    }
+    if (!m_data.rows.isEmpty())
+        setCurrentCell(0, BillWise::ColAdjusted);
 }
 
 void FrmBilAdjDoc::RecalcLabels()
@@ -243,13 +229,24 @@ void FrmBilAdjDoc::RecalcLabels()
     lblUnAdjust->setText(amountText(BillWise::UnAdjusted(m_data)));
 }
 
+int FrmBilAdjDoc::currentRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : -1; }
+
+int FrmBilAdjDoc::currentColumn() const
+{
+    return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : -1;
+}
+
+void FrmBilAdjDoc::setCurrentCell(int row, int col)
+{
+    Fg->selectionModel()->setCurrentIndex(FgModel->index(row, col), QItemSelectionModel::ClearAndSelect);
+}
+
 // ------------------------------------------------------------ commands
 
 void FrmBilAdjDoc::CmdAdjust_Click()
 {
     BillWise::AutoAdjust(m_data);
-    for (int r = 0; r < m_data.rows.size(); ++r)
-        renderRow(r);
+    FgModel->rowsChanged();
     RecalcLabels();
 }
 
@@ -258,8 +255,7 @@ void FrmBilAdjDoc::ChZero_Click()
     if (ChZero->isChecked()) {
         hideCellEditor();
         BillWise::ClearAdjusted(m_data);
-        for (int r = 0; r < m_data.rows.size(); ++r)
-            renderRow(r);
+        FgModel->rowsChanged();
         RecalcLabels();
         CmdAdjust->setEnabled(false);
     } else {
@@ -273,10 +269,10 @@ bool FrmBilAdjDoc::ValidateAdjustment()
     const QString refusal = BillWise::ValidateAdjustment(m_data, &badRow);
     if (refusal.isEmpty())
         return true;
-    validationBox(refusal);
+    Msg::info(refusal, kValidationTitle);
     if (badRow >= 0) {
         Fg->setFocus();
-        Fg->setCurrentCell(badRow, ColAdjusted);
+        setCurrentCell(badRow, BillWise::ColAdjusted);
     }
     return false;
 }
@@ -287,27 +283,10 @@ bool FrmBilAdjDoc::SaveAdjustments()
         return true;
     if (!m_cn || !m_mst)
         return false;
-    try {
-        BillWise::SaveAdjustments(*m_mst, *m_cn, m_doc, m_data);
-    } catch (const DbError& e) {
-        if (e.isConcurrency() || e.isIntegrity()) {
-            Msg::info(QStringLiteral("(Saving bill wise) Someone else on network is "
-                                     "working on same bill OR same "
-                                     "data. Please save this bill after some time. \n") +
-                          e.description(),
-                      QStringLiteral("Help message - Save bill after some time"));
-        } else {
-            Msg::show({QStringLiteral("Informative message"),
-                       QStringLiteral("(Saving bill wise): %1 %2 %3\n\nPlease save "
-                                      "this bill after some time.")
-                           .arg(e.description())
-                           .arg(e.number())
-                           .arg(e.step()),
-                       Msg::Icon::Warning, Msg::Ok, Msg::Ok});
-        }
-        return false;
-    }
-    return true;
+    // A failure rolls back the save's own transaction (a savepoint inside a
+    // caller's) and leaves the dialog open for another try.
+    return ErrorBox::guardWith([this] { BillWise::SaveAdjustments(*m_mst, *m_cn, m_doc, m_data); },
+                               [](const DbError& e) { Msg::show(SaveFailureBox(QStringLiteral("Saving bill wise"), e)); });
 }
 
 bool FrmBilAdjDoc::CmdSaveClose_Click()
@@ -318,7 +297,6 @@ bool FrmBilAdjDoc::CmdSaveClose_Click()
         return false;
     if (!SaveAdjustments())
         return false;
-    hideCellEditor();
     accept();
     return true;
 }
@@ -328,10 +306,8 @@ bool FrmBilAdjDoc::CmdSaveClose_Click()
 
 void FrmBilAdjDoc::ShowCellEditor(int key, const QString& typed)
 {
-    const int row = Fg->currentRow();
-    const int col = Fg->currentColumn();
-    QTableWidgetItem* it = Fg->item(row, col);
-    if (!it || col != ColAdjusted || row < 0 || row >= m_data.rows.size())
+    const int row = currentRow();
+    if (currentColumn() != BillWise::ColAdjusted || row < 0 || row >= m_data.rows.size())
         return;
     const QString cellText = amountText(m_data.rows[row].adjusted);
     if (key == Qt::Key_Backspace && cellText.isEmpty())
@@ -346,7 +322,7 @@ void FrmBilAdjDoc::ShowCellEditor(int key, const QString& typed)
     } else if (typed.size() == 1 && typed[0].unicode() >= 43 && typed[0].unicode() <= 57) {
         start = typed;
     }
-    txtGrid->setGeometry(Fg->visualItemRect(it));
+    txtGrid->setGeometry(Fg->visualRect(Fg->currentIndex()));
     txtGrid->setText(start);
     txtGrid->show();
     // Popup reason: the program's select-on-entry must leave the typed key alone.
@@ -369,30 +345,66 @@ bool FrmBilAdjDoc::commitCellEditor()
 {
     if (!txtGrid->isVisible())
         return true;
-    const int row = Fg->currentRow();
+    const int row = currentRow();
     if (row < 0 || row >= m_data.rows.size())
         return true;
-    const double typed = num(txtGrid->text());
+    const double typed = LibFun01::Val(txtGrid->text());
     const QString refusal = BillWise::CheckTypedAmount(m_data, row, typed);
     if (!refusal.isEmpty()) {
-        validationBox(refusal);
+        Msg::info(refusal, kValidationTitle);
         return false;
     }
     m_data.rows[row].adjusted = LibFun01::RoundAmount(typed);
-    renderRow(row);
+    FgModel->rowsChanged(row);
     Fg->setFocus();
     hideCellEditor();
     RecalcLabels();
     return true;
 }
 
+// The grid's keys: Enter moves right (from the adjusted column back to the
+// row's first column); typing opens the editor in the adjusted column only.
+bool FrmBilAdjDoc::gridKey(QKeyEvent* ke)
+{
+    const int key = ke->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const int row = currentRow();
+        const int col = currentColumn();
+        if (row >= 0)
+            setCurrentCell(row, col >= BillWise::ColAdjusted ? BillWise::ColDate : col + 1);
+        return true;
+    }
+    const QString t = ke->text();
+    const bool typing = key == Qt::Key_Backspace || (!t.isEmpty() && t[0].isPrint());
+    if (!typing)
+        return false;
+    if (ChZero->isChecked() || t == QLatin1String("'"))
+        return true;
+    if (currentColumn() == BillWise::ColAdjusted)
+        ShowCellEditor(key, t);
+    return true;
+}
+
+// The editor takes "." "/" the digits and Backspace; Enter checks the amount;
+// every other character key is dropped. Caret keys move as usual.
+bool FrmBilAdjDoc::editorKey(QKeyEvent* ke)
+{
+    const int key = ke->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        commitCellEditor();
+        return true;
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        return false;
+    const QString t = ke->text();
+    if (t.isEmpty())
+        return false;
+    const ushort c = t[0].unicode();
+    return !(t.size() == 1 && c >= 46 && c <= 57);
+}
+
 bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Fg && event->type() == QEvent::FocusIn) {
-        if (QTableWidgetItem* cur = Fg->currentItem())
-            cur->setBackground(kCurrentCell);
-        return false;
-    }
     if (watched == txtGrid && event->type() == QEvent::FocusOut) {
         // A message box of the editor's own check keeps it open.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -403,49 +415,11 @@ bool FrmBilAdjDoc::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* ke = static_cast<QKeyEvent*>(event);
-    const int key = ke->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-
-    if (watched == txtGrid) {
-        if (enter) {
-            commitCellEditor();
-            return true;
-        }
-        const QString t = ke->text();
-        if (key == Qt::Key_Backspace)
-            return false;
-        if (t.isEmpty() || !t[0].isPrint())
-            return false;  // caret keys
-        const ushort c = t[0].unicode();
-        return !(c >= 46 && c <= 57);  // "." "/" and digits only
-    }
-
-    if (watched == Fg) {
-        if (enter) {
-            const int row = Fg->currentRow();
-            const int col = Fg->currentColumn();
-            if (row < 0)
-                return true;
-            if (col >= ColAdjusted)
-                Fg->setCurrentCell(row, ColDate);
-            else
-                Fg->setCurrentCell(row, col + 1);
-            return true;
-        }
-        const QString t = ke->text();
-        const bool typing = key == Qt::Key_Backspace || (!t.isEmpty() && t[0].isPrint());
-        if (!typing)
-            return false;
-        if (ChZero->isChecked())
-            return true;
-        if (t == QLatin1String("'"))
-            return true;
-        if (Fg->currentColumn() == ColAdjusted)
-            ShowCellEditor(key, t);
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        if (watched == txtGrid)
+            return editorKey(static_cast<QKeyEvent*>(event));
+        if (watched == Fg)
+            return gridKey(static_cast<QKeyEvent*>(event));
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -8,13 +8,15 @@
 #include "accounts/BillWise.h"
 #include "core/AppState.h"
 
+#include <QColor>
 #include <QDialog>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class BillWiseGridModel;
 
 class FrmBilAdjDoc : public QDialog {
     Q_OBJECT
@@ -56,26 +58,24 @@ public:
     QLabel* lblUnAdjust = nullptr;
     QLabel* lblAdjBy = nullptr;
     QLabel* lblPreAmt = nullptr;
-    QTableWidget* Fg = nullptr;
+    QTableView* Fg = nullptr;  // a view over FgModel
     QLineEdit* txtGrid = nullptr;
     QCheckBox* ChZero = nullptr;
     QPushButton* CmdAdjust = nullptr;
     QPushButton* CmdSaveClose = nullptr;
+    BillWiseGridModel* FgModel = nullptr;
 
-    // Grid columns.
-    enum Col {
-        ColSrNo = 0,
-        ColDate,
-        ColDocNo,
-        ColType,
-        ColAmount,
-        ColDrCr,
-        ColAdjusted,
-        ColAgA1Id,
-        ColAgA2Id,
-        ColStoredAdj,
-        ColCount
-    };
+    // Light cyan of the current cell.
+    static const QColor kCurrentCell;
+
+    // The cursor of the grid (row, column); -1 when there is none.
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int col);
+
+    // Grid columns (7 to 9 hidden).
+    using Col = BillWise::Col;
+    using enum BillWise::Col;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,14 +86,14 @@ private:
     void LoadPendingItems();
     void UpdateAgA();
     void fillGrid(const BillWise::Loaded& l);
-    void renderRow(int row);
     void RecalcLabels();
     bool ValidateAdjustment();
     bool SaveAdjustments();
     void ShowCellEditor(int key, const QString& text);
     bool commitCellEditor();
     void hideCellEditor();
-    void clearGrid();
+    bool gridKey(QKeyEvent* ke);
+    bool editorKey(QKeyEvent* ke);
 
     AppState& m_st;
     Connection* m_mst = nullptr;
