@@ -397,8 +397,7 @@ QString ValidateAdjustment(const QList<AdjRow>& rows, double total, double adjBy
     const QString notAdjusted = QStringLiteral("Amount is not adjusted properly");
     const double adjust = AdjustedTotal(rows);
     const double unAdjust = round2(total - adjBy - adjust);
-    const bool negative =
-        std::any_of(rows.cbegin(), rows.cend(), [](const AdjRow& r) { return r.adjusted < 0; });
+    const bool negative = std::any_of(rows.cbegin(), rows.cend(), [](const AdjRow& r) { return r.adjusted < 0; });
     if (unAdjust < 0 || negative)
         return notAdjusted;
     for (int i = 0; i < rows.size(); ++i) {

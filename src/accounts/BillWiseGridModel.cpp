@@ -64,11 +64,16 @@ QVariant BillWiseGridModel::data(const QModelIndex& idx, int role) const
 
 QVariant BillWiseGridModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    static const QStringList captions{QStringLiteral("SrNo"),          QStringLiteral("Date"),
-                                      QStringLiteral("Doc No"),        QStringLiteral("Type"),
-                                      QStringLiteral("Amount"),        QStringLiteral("Dr/Cr"),
-                                      QStringLiteral("Amt. Adjusted"), QString(),
-                                      QString(),                       QString()};
+    static const QStringList captions{QStringLiteral("SrNo"),
+                                      QStringLiteral("Date"),
+                                      QStringLiteral("Doc No"),
+                                      QStringLiteral("Type"),
+                                      QStringLiteral("Amount"),
+                                      QStringLiteral("Dr/Cr"),
+                                      QStringLiteral("Amt. Adjusted"),
+                                      QString(),
+                                      QString(),
+                                      QString()};
     if (o != Qt::Horizontal || section < 0 || section >= captions.size())
         return QAbstractTableModel::headerData(section, o, role);
     if (role == Qt::DisplayRole)

@@ -513,7 +513,11 @@ TEST_P(BillWiseTest, SettleWithoutDialogFollowsTheToolsProtocol)
         // New: Auto Adjust, Save & Close.
         {"new", 1000, "1", true, {"S1>R1:600.00", "S1>R2:400.00"}, {"R1/2:600.00", "R2/2:700.00"}},
         // Merge and import: Save & Close on the pre-fill.
-        {"new as loaded", 2000, "1", false, {"S1>R1:600.00", "S1>R2:700.00"},
+        {"new as loaded",
+         2000,
+         "1",
+         false,
+         {"S1>R1:600.00", "S1>R2:700.00"},
          {"R1/2:600.00", "R2/2:700.00", "S1/1:700.00"}},
         // Edit: cut to 200, re-settled oldest first.
         {"edit", 200, "2", true, {"S1>R1:200.00"}, {"R1/2:600.00", "R2/2:700.00"}},

@@ -5,6 +5,9 @@
 #include "core/ui/KeyFilter.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,16 +36,15 @@ protected:
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
-    // Types an amount into the adjusted cell of a row and presses Enter.
+    // Types an amount into the adjusted cell of a row and presses Enter: the
+    // first key opens the editor with it, the rest go to the editor.
     static void typeAmount(FrmBilAdjDoc& dlg, int row, const QString& amount)
     {
         dlg.Fg->setFocus();
         dlg.setCurrentCell(row, FrmBilAdjDoc::ColAdjusted);
-        QTest::keyClick(dlg.Fg, Qt::Key_Backspace);  // opens the editor with the
-                                                     // cell's text less one digit
+        QTest::keyClicks(dlg.Fg, amount.left(1));
         ASSERT_TRUE(dlg.txtGrid->isVisible());
-        dlg.txtGrid->clear();
-        QTest::keyClicks(dlg.txtGrid, amount);
+        QTest::keyClicks(dlg.txtGrid, amount.mid(1));
         QTest::keyClick(dlg.txtGrid, Qt::Key_Return);
     }
     static QString cell(const FrmBilAdjDoc& dlg, int row, int col)
@@ -117,6 +119,7 @@ TEST_P(FrmBilAdjDocTest, TypedAmountsAreChecked)
         {1000, 1, QStringLiteral("500"), QStringLiteral("Total Adjusted amount can not be more than Total Amount.")},
         {1000, 1, QStringLiteral("300"), QString()},
         {1000, 1, QStringLiteral("2a5'0"), QString()},  // only digits reach the editor: 250
+        {1000, 1, QStringLiteral("-50"), QStringLiteral("Adjusted amount can not be less than zero.")},
     };
     twoReceipts();
     for (const Case& c : cases) {
@@ -306,6 +309,321 @@ TEST_P(FrmBilAdjDocTest, AShownSettlementIsLeftToTheCallerToWrite)
     BillWise::SaveAdjustments(mst(), cn(), d, l);
     tx.commit();
     EXPECT_EQ(adjustments(), QStringList({"S1>R1:600.00", "S1>R2:250.00"}));
+}
+
+TEST_P(FrmBilAdjDocTest, EnterMovesRightAndFromTheAdjustedColumnBackToTheFirst)
+{
+    struct Case {
+        int from, to;
+    };
+    const Case cases[] = {{0, 1}, {1, 2}, {3, 4}, {5, 6}, {6, 1}};
+    twoReceipts();
+    FrmBilAdjDoc dlg(env->st);
+    popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
+    activate(&dlg);
+    dlg.Fg->setFocus();
+    for (const Case& c : cases) {
+        dlg.setCurrentCell(1, c.from);
+        QTest::keyClick(dlg.Fg, Qt::Key_Return);
+        EXPECT_EQ(dlg.currentColumn(), c.to) << c.from;
+        EXPECT_EQ(dlg.currentRow(), 1) << c.from;
+        EXPECT_EQ(QApplication::focusWidget(), dlg.Fg) << "Enter stays in the grid";
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(FrmBilAdjDocTest, TheCurrentCellIsLightCyanAndTheOthersWhite)
+{
+    twoReceipts();
+    FrmBilAdjDoc dlg(env->st);
+    popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
+    activate(&dlg);
+    EXPECT_EQ(FrmBilAdjDoc::kCurrentCell.rgb(), QColor(0xC0, 0xFF, 0xFF).rgb());
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        EXPECT_EQ(dlg.Fg->palette().color(group, QPalette::Highlight), FrmBilAdjDoc::kCurrentCell);
+        EXPECT_EQ(dlg.Fg->palette().color(group, QPalette::Base), QColor(Qt::white));
+    }
+    dlg.Fg->setFocus();
+    dlg.setCurrentCell(0, FrmBilAdjDoc::ColDocNo);
+    QTest::keyClick(dlg.Fg, Qt::Key_Down);
+    const QModelIndexList painted = dlg.Fg->selectionModel()->selectedIndexes();
+    ASSERT_EQ(painted.size(), 1);
+    EXPECT_EQ(painted[0].row(), 1);
+    EXPECT_EQ(painted[0].column(), FrmBilAdjDoc::ColDocNo);
+    // Entering another cell closes an open editor.
+    dlg.setCurrentCell(1, FrmBilAdjDoc::ColAdjusted);
+    QTest::keyClick(dlg.Fg, Qt::Key_5);
+    ASSERT_TRUE(dlg.txtGrid->isVisible());
+    dlg.setCurrentCell(0, FrmBilAdjDoc::ColAdjusted);
+    EXPECT_FALSE(dlg.txtGrid->isVisible());
+    EXPECT_EQ(cell(dlg, 1, FrmBilAdjDoc::ColAdjusted), QStringLiteral("400.00"));
+}
+
+TEST_P(FrmBilAdjDocTest, TheCellEditorOpensWithTheKeysText)
+{
+    struct Case {
+        int column;
+        Qt::Key key;
+        QString keyText;
+        bool opens;
+        QString text;
+        bool selected;
+    };
+    const Case cases[] = {
+        {FrmBilAdjDoc::ColAdjusted, Qt::Key_Space, " ", true, "400.00", true},
+        {FrmBilAdjDoc::ColAdjusted, Qt::Key_Backspace, "\b", true, "400.0", false},
+        {FrmBilAdjDoc::ColAdjusted, Qt::Key_7, "7", true, "7", false},
+        {FrmBilAdjDoc::ColAdjusted, Qt::Key_Plus, "+", true, "+", false},
+        {FrmBilAdjDoc::ColAdjusted, Qt::Key_A, "a", true, "", false},
+        {FrmBilAdjDoc::ColAdjusted, Qt::Key_Apostrophe, "'", false, "", false},
+        {FrmBilAdjDoc::ColAmount, Qt::Key_7, "7", false, "", false},
+    };
+    twoReceipts();
+    for (const Case& c : cases) {
+        FrmBilAdjDoc dlg(env->st);
+        popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
+        activate(&dlg);
+        dlg.Fg->setFocus();
+        dlg.setCurrentCell(1, c.column);
+        QTest::keyClick(dlg.Fg, c.key);
+        EXPECT_EQ(dlg.txtGrid->isVisible(), c.opens) << c.keyText.toStdString();
+        if (!c.opens)
+            continue;
+        EXPECT_EQ(dlg.txtGrid->text(), c.text) << c.keyText.toStdString();
+        EXPECT_EQ(dlg.txtGrid->hasSelectedText(), c.selected) << c.keyText.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), dlg.txtGrid);
+        EXPECT_EQ(dlg.txtGrid->geometry(), dlg.Fg->visualRect(dlg.Fg->currentIndex()));
+    }
+}
+
+TEST_P(FrmBilAdjDocTest, TheEditorTakesOnlyDigitsPointAndSlash)
+{
+    twoReceipts();
+    FrmBilAdjDoc dlg(env->st);
+    popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
+    activate(&dlg);
+    dlg.Fg->setFocus();
+    dlg.setCurrentCell(1, FrmBilAdjDoc::ColAdjusted);
+    QTest::keyClick(dlg.Fg, Qt::Key_5);
+    QTest::keyClicks(dlg.txtGrid, QStringLiteral("a1-/.' x+,"));
+    EXPECT_EQ(dlg.txtGrid->text(), QStringLiteral("51/."));
+    QTest::keyClick(dlg.txtGrid, Qt::Key_Backspace);
+    EXPECT_EQ(dlg.txtGrid->text(), QStringLiteral("51/"));
+    // Nothing is pasted past the key rules.
+    QGuiApplication::clipboard()->setText(QStringLiteral("-999"));
+    QTest::keyClick(dlg.txtGrid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dlg.txtGrid->text(), QStringLiteral("51/"));
+    EXPECT_EQ(dlg.txtGrid->contextMenuPolicy(), Qt::NoContextMenu);
+    // Esc leaves the editor and the dialog open.
+    QTest::keyClick(dlg.txtGrid, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClick(dlg.txtGrid, Qt::Key_Return);
+    EXPECT_FALSE(dlg.txtGrid->isVisible());
+    EXPECT_EQ(cell(dlg, 1, FrmBilAdjDoc::ColAdjusted), QStringLiteral("51.00"));
+    EXPECT_EQ(dlg.lblUnAdjust->text(), QStringLiteral("349.00"));
+}
+
+TEST_P(FrmBilAdjDocTest, F12LeavesAnAmountNotAcceptedWithEnter)
+{
+    twoReceipts();
+    FrmBilAdjDoc dlg(env->st);
+    popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
+    activate(&dlg);
+    dlg.Fg->setFocus();
+    dlg.setCurrentCell(1, FrmBilAdjDoc::ColAdjusted);
+    QTest::keyClick(dlg.Fg, Qt::Key_1);
+    ASSERT_TRUE(dlg.txtGrid->isVisible());
+    QTest::keyClick(dlg.txtGrid, Qt::Key_F12);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(adjustments(), QStringList({"S1>R1:600.00", "S1>R2:400.00"}));
+}
+
+// The dialog's writes belong to the caller's transaction: they are kept or
+// undone with the document, and a failed save leaves the caller's transaction
+// usable for another try.
+TEST_P(FrmBilAdjDocTest, TheDialogsWritesCommitOrRollBackWithTheCaller)
+{
+    struct Case {
+        bool firstSaveFails;
+        bool commit;
+    };
+    const Case cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    const bool pg = cn().isServer();
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        rec.clear();
+        if (c.firstSaveFails) {
+            if (pg) {
+                cn().execRaw(QStringLiteral("CREATE OR REPLACE FUNCTION kv_block() RETURNS trigger LANGUAGE "
+                                            "plpgsql AS $$ BEGIN RAISE EXCEPTION 'blocked'; END $$"));
+                cn().execRaw(QStringLiteral("CREATE TRIGGER kv_block BEFORE INSERT ON AgA2 FOR EACH ROW "
+                                            "EXECUTE PROCEDURE kv_block()"));
+            } else {
+                cn().execRaw(QStringLiteral("CREATE TRIGGER kv_block BEFORE INSERT ON AgA2 BEGIN "
+                                            "SELECT RAISE(ABORT, 'blocked'); END"));
+            }
+        }
+        {
+            Transaction caller(cn());
+            postNew(receipt(1, 600, 5));  // the caller's own writes
+            FrmBilAdjDoc dlg(env->st);
+            popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
+            if (c.firstSaveFails) {
+                EXPECT_FALSE(dlg.CmdSaveClose_Click());
+                ASSERT_EQ(rec.boxes.size(), 1u);
+                EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Saving bill wise)")))
+                    << rec.boxes[0].text.toStdString();
+                EXPECT_NE(dlg.result(), QDialog::Accepted);
+                EXPECT_EQ(cn().transactionDepth(), 1);
+                EXPECT_EQ(items(), QStringList({"R1/2:600.00"})) << "the caller's rows stay";
+                cn().execRaw(pg ? QStringLiteral("DROP TRIGGER kv_block ON AgA2")
+                                : QStringLiteral("DROP TRIGGER kv_block"));
+            }
+            ASSERT_TRUE(dlg.CmdSaveClose_Click()) << rec.texts().join('|').toStdString();
+            EXPECT_EQ(cn().transactionDepth(), 1);
+            EXPECT_EQ(items(), QStringList({"R1/2:600.00", "S1/1:400.00"}));
+            if (c.commit)
+                caller.commit();
+        }
+        cn().execRaw(pg ? QStringLiteral("DROP TRIGGER IF EXISTS kv_block ON AgA2")
+                        : QStringLiteral("DROP TRIGGER IF EXISTS kv_block"));
+        EXPECT_EQ(cn().transactionDepth(), 0);
+        if (c.commit) {
+            EXPECT_EQ(items(), QStringList({"R1/2:600.00", "S1/1:400.00"}));
+            EXPECT_EQ(adjustments(), QStringList({"S1>R1:600.00"}));
+        } else {
+            EXPECT_TRUE(items().isEmpty());
+            EXPECT_TRUE(adjustments().isEmpty());
+        }
+    }
+}
+
+// The tools and the edit callers read the labels after PopGrid and act
+// without showing the dialog.
+TEST_P(FrmBilAdjDocTest, CallersReadTheLabelsAndPressTheButtonsInCode)
+{
+    struct Case {
+        const char* name;
+        double newAmount;
+        QString stts;
+        QStringList labels;  // lblTotal, lblAdjust, lblUnAdjust, lblAdjBy
+        bool rewrite;        // lblTotal below lblAdjBy
+        QStringList adjustments;
+        QStringList items;
+    };
+    // The bill of 1000 settled R1 600 and R2 took 300 of its rest.
+    const Case cases[] = {
+        {"other status",
+         900,
+         "4",
+         {"0.00", "0.00", "0.00", ""},
+         false,
+         {"S1>R1:600.00", "R2>S1:300.00"},
+         {"R1/2:600.00", "S1/1:400.00"}},
+        {"edit covered",
+         950,
+         "2",
+         {"950.00", "600.00", "50.00", "300.00"},
+         false,
+         {"S1>R1:600.00", "R2>S1:300.00"},
+         {"R1/2:600.00", "S1/1:350.00"}},
+        {"edit below own",
+         700,
+         "2",
+         {"700.00", "600.00", "-200.00", "300.00"},
+         false,
+         {"S1>R1:400.00", "R2>S1:300.00"},
+         {"R1/2:600.00", "S1/1:300.00"}},
+        {"edit below later",
+         200,
+         "2",
+         {"200.00", "600.00", "-700.00", "300.00"},
+         true,
+         {"R2>S1:200.00"},
+         {"R1/2:600.00", "S1/1:200.00", "R2/2:100.00"}},
+    };
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(receipt(1, 600, 5));
+        postNew(bill(1, 1000));
+        postNew(receipt(2, 300, 20));
+        FrmBilAdjDoc dlg(env->st);
+        popGrid(dlg, bill(1, c.newAmount), c.stts);
+        EXPECT_EQ(labels(dlg), c.labels) << c.name;
+        EXPECT_EQ(dlg.TotalAmount() < dlg.AdjByAmount(), c.rewrite) << c.name;
+        if (c.stts == QLatin1String("2")) {
+            if (c.rewrite) {
+                dlg.hide();
+                dlg.SaveNegative();
+            } else {
+                dlg.CmdAdjust_Click();
+                EXPECT_TRUE(dlg.CmdSaveClose_Click()) << c.name << rec.texts().join('|').toStdString();
+            }
+        }
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(adjustments(), c.adjustments) << c.name;
+        EXPECT_EQ(items(), c.items) << c.name;
+    }
+}
+
+// A document moved to another party: the old party's rows go (status "3"),
+// the new party's are made by the same dialog (status "2").
+TEST_P(FrmBilAdjDocTest, APartyChangeMovesTheDocumentsRows)
+{
+    const long long other = addParty(QStringLiteral("OTHER"));
+    twoReceipts();
+    postNew(bill(1, 1000));
+    postNew(doc(67, QStringLiteral("R"), 9, 300, QDate(2026, 5, 1), other));
+    FrmBilAdjDoc dlg(env->st);
+    {
+        Transaction tx(cn());
+        popGrid(dlg, bill(1, 1000), QStringLiteral("3"));
+        tx.commit();
+    }
+    popGrid(dlg, doc(93, QStringLiteral("S"), 1, 1000, QDate(2026, 5, 10), other), QStringLiteral("2"));
+    EXPECT_EQ(dlg.lblAccount->text(), QStringLiteral("OTHER"));
+    EXPECT_EQ(labels(dlg), QStringList({"1000.00", "0.00", "1000.00", "0.00"}));
+    ASSERT_EQ(rows(dlg), 1);
+    dlg.CmdAdjust_Click();
+    ASSERT_TRUE(dlg.CmdSaveClose_Click());
+    EXPECT_EQ(items(), QStringList({"R2/2:700.00", "R1/2:600.00"}));
+    EXPECT_TRUE(adjustments().isEmpty());
+    const long long own = BillWise::OwnItemId(cn(), doc(93, QStringLiteral("S"), 1, 0, QDate(), other));
+    EXPECT_DOUBLE_EQ(BillWise::Outstanding(cn(), env->st.gintNewId, own), 700);
+}
+
+// Each failed step of an edit load is reported and the load goes on.
+TEST_P(FrmBilAdjDocTest, AFailedEditLoadStepIsReportedAndTheLoadGoesOn)
+{
+    twoReceipts();
+    postNew(bill(1, 1000));
+    mst().execRaw(QStringLiteral("DROP TABLE ActMst"));
+    FrmBilAdjDoc dlg(env->st);
+    popGrid(dlg, bill(1, 1000), QStringLiteral("2"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(UpdateAgA) "))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rows(dlg), 2);
+    EXPECT_EQ(labels(dlg), QStringList({"1000.00", "1000.00", "0.00", "0.00"}));
+}
+
+// A new load that fails leaves no rows of the document loaded before it.
+TEST_P(FrmBilAdjDocTest, AFailedNewLoadKeepsNoRowsOfTheDocumentBefore)
+{
+    twoReceipts();
+    FrmBilAdjDoc dlg(env->st);
+    popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
+    ASSERT_EQ(rows(dlg), 2);
+    cn().execRaw(QStringLiteral("DROP TABLE AgA2"));
+    popGrid(dlg, bill(2, 500), QStringLiteral("1"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(LoadPendingItems) "))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rows(dlg), 0);
+    EXPECT_EQ(labels(dlg), QStringList({"500.00", "0.00", "500.00", ""}));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmBilAdjDocTest);

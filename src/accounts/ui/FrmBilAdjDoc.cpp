@@ -193,8 +193,7 @@ void FrmBilAdjDoc::LoadPendingItems()
     BillWise::Loaded l;
     l.total = LibFun01::RoundAmount(m_doc.amt);
     l.preAmt = m_doc.amt;
-    ErrorBox::guard(QStringLiteral("LoadPendingItems"),
-                    [&] { l = BillWise::LoadPendingItems(*m_mst, *m_cn, m_doc); });
+    ErrorBox::guard(QStringLiteral("LoadPendingItems"), [&] { l = BillWise::LoadPendingItems(*m_mst, *m_cn, m_doc); });
     fillGrid(l);
 }
 
@@ -231,10 +230,7 @@ void FrmBilAdjDoc::RecalcLabels()
 
 int FrmBilAdjDoc::currentRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : -1; }
 
-int FrmBilAdjDoc::currentColumn() const
-{
-    return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : -1;
-}
+int FrmBilAdjDoc::currentColumn() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : -1; }
 
 void FrmBilAdjDoc::setCurrentCell(int row, int col)
 {
@@ -285,8 +281,9 @@ bool FrmBilAdjDoc::SaveAdjustments()
         return false;
     // A failure rolls back the save's own transaction (a savepoint inside a
     // caller's) and leaves the dialog open for another try.
-    return ErrorBox::guardWith([this] { BillWise::SaveAdjustments(*m_mst, *m_cn, m_doc, m_data); },
-                               [](const DbError& e) { Msg::show(SaveFailureBox(QStringLiteral("Saving bill wise"), e)); });
+    return ErrorBox::guardWith(
+        [this] { BillWise::SaveAdjustments(*m_mst, *m_cn, m_doc, m_data); },
+        [](const DbError& e) { Msg::show(SaveFailureBox(QStringLiteral("Saving bill wise"), e)); });
 }
 
 bool FrmBilAdjDoc::CmdSaveClose_Click()
