@@ -164,6 +164,30 @@ QList<PendingItem> readPending(Connection& cn, int newId, long long actId, const
     return out;
 }
 
+// Another workstation may have settled the item since the dialog loaded it.
+// The item is locked (a no-op update holds its row on the server) and what is
+// left on it read again, so that no save settles it beyond its amount.
+void checkStillOpen(Connection& cn, int newId, const AdjRow& r)
+{
+    const QString step = QStringLiteral("Saving bill wise");
+    double left = 0;
+    if (cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = DocAmt WHERE AgA1Id = ?"), {r.agA1Id}, step) > 0) {
+        const double docAmt =
+            cn.value(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?"), {r.agA1Id}, step).toDouble();
+        const double mine = cn.value(QStringLiteral("SELECT AdjAmt FROM AgA2 WHERE AgA2Id = ? AND AgA1Id = ?"),
+                                     {r.agA2Id, r.agA1Id}, step)
+                                .toDouble();
+        left = round2(docAmt - AdjustedSum(cn, newId, r.agA1Id) + mine);
+    }
+    if (round2(r.adjusted - left) > 0)
+        throw DbError(DbError::Kind::Concurrency, step, QString(),
+                      QStringLiteral("Only %1 is left to adjust on %2 of %3.")
+                          .arg(LibFun01::FormatAmount(left),
+                               r.docId == kOpeningDocId ? QStringLiteral("the opening balance")
+                                                        : DocNoText(r.docId, r.docPref, r.docNo),
+                               r.docDate.toString(QStringLiteral("dd-MM-yyyy"))));
+}
+
 AdjRow rowOf(const PendingItem& p)
 {
     AdjRow r;
@@ -426,6 +450,7 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
         }
         if (r.adjusted < 0)
             continue;
+        checkStillOpen(cn, d.newId, r);
         long long id = r.agA2Id;
         if (id <= 0 || !cn.exists(QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE AgA2Id = ?"), {id},
                                   QStringLiteral("Find adjustment"))) {

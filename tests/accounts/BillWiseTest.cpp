@@ -1,6 +1,7 @@
 // Open items and adjustments: new documents, edits, deletes, opening items
 // and the negative rewrite, on both back ends.
 #include "BillWiseFixture.h"
+#include "core/LibFun01.h"
 
 #include <QSqlQuery>
 
@@ -375,6 +376,19 @@ TEST_P(BillWiseTest, NegativeRewriteKeepsLaterAdjustmentsWhileTheyFit)
     }
 }
 
+TEST_P(BillWiseTest, NegativeRewriteRemovesZeroAdjustmentsOfEveryParty)
+{
+    const long long other = addParty(QStringLiteral("OTHER"));
+    postNew(bill(1, 1000));
+    postNew(receipt(1, 300, 20));
+    cn().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, ActId, AdjAmt, DocAmt) "
+                                "VALUES (90, 0, ?, ?, ?, 0, 0)"),
+                 {env->st.gintNewId, env->st.gintOldId, other});
+    SaveNegative(mst(), cn(), bill(1, 200));
+    EXPECT_FALSE(cn().exists(QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE AgA2Id = 90")));
+    EXPECT_EQ(adjustments(), QStringList({"R1>S1:200.00"}));
+}
+
 TEST_P(BillWiseTest, NegativeRewriteGivesADocumentWithoutItemTheWholeAmount)
 {
     postNew(receipt(1, 600, 5));
@@ -496,6 +510,40 @@ TEST_P(BillWiseTest, DeleteHandsBackToTheAdjustingDocumentsSameSide)
     DeleteDocumentItems(cn(), bill(1, 300));
     EXPECT_EQ(items(), QStringList({"J1/1:50.00", "J1/2:500.00"}));
     EXPECT_TRUE(adjustments().isEmpty());
+}
+
+// Two workstations settle the same receipt: the second save finds it used up
+// and writes nothing.
+TEST_P(BillWiseTest, AnItemSettledMeanwhileIsNotSettledTwice)
+{
+    struct Case {
+        double first, second;
+        bool refused;
+    };
+    const Case cases[] = {{600, 600, true}, {400, 300, true}, {400, 200, false}};
+    for (const Case& c : cases) {
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(receipt(1, 600, 5));
+        const Loaded one = LoadPendingItems(mst(), cn(), bill(1, c.first));
+        const Loaded two = LoadPendingItems(mst(), cn(), bill(2, c.second));
+        SaveAdjustments(mst(), cn(), bill(1, c.first), one);
+        const QStringList before = items() + adjustments();
+        if (c.refused) {
+            try {
+                SaveAdjustments(mst(), cn(), bill(2, c.second), two);
+                ADD_FAILURE() << c.first << " " << c.second;
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.isConcurrency());
+                EXPECT_EQ(e.description(), QStringLiteral("Only %1 is left to adjust on R1 of 05-05-2026.")
+                                               .arg(LibFun01::FormatAmount(600 - c.first)));
+            }
+            EXPECT_EQ(items() + adjustments(), before) << "nothing written";
+        } else {
+            SaveAdjustments(mst(), cn(), bill(2, c.second), two);
+            EXPECT_EQ(adjustments(), QStringList({"S1>R1:400.00", "S2>R1:200.00"}));
+        }
+    }
 }
 
 // What the tools do without the dialog.

@@ -260,6 +260,32 @@ TEST_P(FrmBilAdjDocTest, AFailedSaveIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(items().size(), 2);  // nothing of the bill was written
 }
 
+// Another workstation settled the receipt while the dialog was open.
+TEST_P(FrmBilAdjDocTest, AReceiptUsedUpMeanwhileIsReportedAndNothingIsWritten)
+{
+    postNew(receipt(1, 600, 5));
+    FrmBilAdjDoc first(env->st);
+    FrmBilAdjDoc second(env->st);
+    popGrid(first, bill(1, 600), QStringLiteral("1"));
+    popGrid(second, bill(2, 600), QStringLiteral("1"));
+    ASSERT_TRUE(first.CmdSaveClose_Click());
+    activate(&second);
+    second.Fg->setFocus();
+    QTest::keyClick(second.Fg, Qt::Key_F12);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Help message - Save bill after some time"));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("(Saving bill wise) Someone else on network is working on same bill "
+                                                "OR same data. Please save this bill after some time. \nOnly 0.00 "
+                                                "is left to adjust on R1 of 05-05-2026."));
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_EQ(adjustments(), QStringList({"S1>R1:600.00"}));
+    // On account it saves.
+    second.ChZero->click();
+    QTest::keyClick(second.Fg, Qt::Key_F12);
+    EXPECT_EQ(second.result(), QDialog::Accepted);
+    EXPECT_EQ(items(), QStringList({"R1/2:600.00", "S2/1:600.00"}));
+}
+
 TEST_P(FrmBilAdjDocTest, WhatIsShownIsNotReadBack)
 {
     // The dialog saves what it holds, whatever the cells and labels say.
