@@ -47,6 +47,14 @@ protected:
         QTest::keyClicks(dlg.txtGrid, amount.mid(1));
         QTest::keyClick(dlg.txtGrid, Qt::Key_Return);
     }
+    // A new bill's grid shown, the cursor on a cell.
+    void openAt(FrmBilAdjDoc& dlg, double amount, int row, int col)
+    {
+        popGrid(dlg, bill(1, amount), QStringLiteral("1"));
+        activate(&dlg);
+        dlg.Fg->setFocus();
+        dlg.setCurrentCell(row, col);
+    }
     static QString cell(const FrmBilAdjDoc& dlg, int row, int col)
     {
         return dlg.Fg->model()->index(row, col).data().toString();
@@ -407,10 +415,7 @@ TEST_P(FrmBilAdjDocTest, TheCellEditorOpensWithTheKeysText)
     twoReceipts();
     for (const Case& c : cases) {
         FrmBilAdjDoc dlg(env->st);
-        popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
-        activate(&dlg);
-        dlg.Fg->setFocus();
-        dlg.setCurrentCell(1, c.column);
+        openAt(dlg, 1000, 1, c.column);
         QTest::keyClick(dlg.Fg, c.key);
         EXPECT_EQ(dlg.txtGrid->isVisible(), c.opens) << c.keyText.toStdString();
         if (!c.opens)
@@ -426,10 +431,7 @@ TEST_P(FrmBilAdjDocTest, TheEditorTakesOnlyDigitsPointAndSlash)
 {
     twoReceipts();
     FrmBilAdjDoc dlg(env->st);
-    popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
-    activate(&dlg);
-    dlg.Fg->setFocus();
-    dlg.setCurrentCell(1, FrmBilAdjDoc::ColAdjusted);
+    openAt(dlg, 1000, 1, FrmBilAdjDoc::ColAdjusted);
     QTest::keyClick(dlg.Fg, Qt::Key_5);
     QTest::keyClicks(dlg.txtGrid, QStringLiteral("a1-/.' x+,"));
     EXPECT_EQ(dlg.txtGrid->text(), QStringLiteral("51/."));
@@ -453,10 +455,7 @@ TEST_P(FrmBilAdjDocTest, F12LeavesAnAmountNotAcceptedWithEnter)
 {
     twoReceipts();
     FrmBilAdjDoc dlg(env->st);
-    popGrid(dlg, bill(1, 1000), QStringLiteral("1"));
-    activate(&dlg);
-    dlg.Fg->setFocus();
-    dlg.setCurrentCell(1, FrmBilAdjDoc::ColAdjusted);
+    openAt(dlg, 1000, 1, FrmBilAdjDoc::ColAdjusted);
     QTest::keyClick(dlg.Fg, Qt::Key_1);
     ASSERT_TRUE(dlg.txtGrid->isVisible());
     QTest::keyClick(dlg.txtGrid, Qt::Key_F12);
