@@ -147,15 +147,18 @@ QString ValidateAdjustment(const QList<AdjRow>& rows, double total, double adjBy
 QString ValidateAdjustment(const Loaded& l, int* badRow = nullptr);
 
 // Writes the adjustments and the document's own item in one transaction on
-// cn (a savepoint inside the caller's). Throws DbError; nothing is written
-// then.
+// cn (a savepoint inside the caller's). Each item settled is locked and read
+// again first: one that another document settled meanwhile so that the
+// amount no longer fits throws a concurrency DbError. Throws DbError; nothing
+// is written then.
 void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mode, const QList<AdjRow>& rows,
                      double preAmt, double total, double adjBy);
 void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, const Loaded& l);
 
 // Removes the document's adjustments and items inside the caller's
 // transaction; adjustments that later documents made against its items go
-// back to those documents' own items. Throws DbError.
+// back to those documents' own items of the same side (or to a new item
+// dated and numbered like the document). Throws DbError.
 void DeleteDocumentItems(Connection& cn, const BillDoc& d);
 
 // The negative rewrite of an edited document whose new amount no longer
@@ -173,9 +176,9 @@ void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d);
 // rewrite; otherwise, with autoAdjust, Auto Adjust, and Save & Close on what
 // is then settled (without autoAdjust a new document keeps the pre-fill, an
 // edited one its earlier adjustments). Status "3" removes the document's rows
-// inside the caller's transaction. Gives the check's message when the
-// settlement could not be saved (nothing written), else an empty text.
-// Throws DbError.
+// inside the caller's transaction. Gives the failed load steps or the check's
+// message when the settlement could not be saved (nothing written), else an
+// empty text. Throws DbError.
 QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, const QString& stts,
                             bool autoAdjust = true);
 

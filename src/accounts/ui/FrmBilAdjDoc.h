@@ -27,7 +27,9 @@ public:
     // "2" reloads an edited one, "3" removes the document's items and
     // adjustments inside the caller's transaction (may throw DbError then);
     // any other status only stores the document. The connections must outlive
-    // the dialog's use.
+    // the dialog's use. Save & Close then writes in a transaction of its own:
+    // a savepoint inside the caller's when the caller holds one, so the rows
+    // are kept or undone with the caller's document.
     void PopGrid(const BillWise::PopGridArgs& a);
 
     // Shows a settlement loaded by the caller. Save & Close then only checks
