@@ -5,6 +5,7 @@
 #include "core/ui/KeyFilter.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -71,6 +72,46 @@ protected:
         postNew(receipt(1, 600, 5));
     }
 };
+
+TEST_P(FrmBilAdjDocTest, CaptionsControlsAndGridColumns)
+{
+    FrmBilAdjDoc dlg(env->st);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Bill Wise Adjustment"));
+    EXPECT_TRUE(dlg.isModal());
+    EXPECT_EQ(dlg.lblAcc->text(), QStringLiteral("Account"));
+    EXPECT_EQ(dlg.ChZero->text(), QStringLiteral("Accept &Total Amount On Account"));
+    EXPECT_FALSE(dlg.ChZero->isChecked());
+    EXPECT_EQ(dlg.CmdAdjust->text(), QStringLiteral("&Auto Adjust"));
+    EXPECT_EQ(dlg.CmdSaveClose->text(), QStringLiteral("&Save && Close (F12)"));
+    EXPECT_EQ(labels(dlg), QStringList({"0.00", "0.00", "0.00", ""}));
+    EXPECT_EQ(dlg.txtGrid->property("tag").toString(), QStringLiteral("NOENTER"));
+    EXPECT_TRUE(dlg.txtGrid->isHidden());
+    for (const char* name : {"lblAcc", "lblAccount", "lblTotal", "lblAdjust", "lblUnAdjust", "lblAdjBy", "lblPreAmt",
+                             "Fg", "txtGrid", "ChZero", "CmdAdjust", "CmdSaveClose"})
+        EXPECT_NE(dlg.findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+
+    const auto* frame = dlg.findChild<QGroupBox*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), QStringLiteral("Current Document Amount"));
+    QStringList captions;
+    for (const QLabel* l : frame->findChildren<QLabel*>())
+        if (l->objectName().isEmpty())
+            captions << l->text();
+    EXPECT_EQ(captions, QStringList({"Total Document Amount :", "Adjusted Against Other Document :",
+                                     "Avialable for Adjustment :", "Adjusted By Other Document :"}));
+    for (QLabel* l : {dlg.lblTotal, dlg.lblAdjust, dlg.lblUnAdjust, dlg.lblAdjBy, dlg.lblPreAmt})
+        EXPECT_TRUE(frame->isAncestorOf(l)) << l->objectName().toStdString();
+
+    QStringList header;
+    for (int c = 0; c < FrmBilAdjDoc::ColCount; ++c) {
+        header << dlg.Fg->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(dlg.Fg->isColumnHidden(c), c >= FrmBilAdjDoc::ColAgA1Id) << c;
+    }
+    EXPECT_EQ(header, QStringList({"SrNo", "Date", "Doc No", "Type", "Amount", "Dr/Cr", "Amt. Adjusted", "", "", ""}));
+    for (int c : {FrmBilAdjDoc::ColAmount, FrmBilAdjDoc::ColAdjusted})
+        EXPECT_TRUE(dlg.Fg->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                    Qt::AlignRight);
+}
 
 TEST_P(FrmBilAdjDocTest, NewDocumentIsPrefilledOldestFirstAndSavedWithF12)
 {
