@@ -3,6 +3,7 @@
 #include "accounts/BillWise.h"
 #include "core/FurModTemp.h"
 #include "core/LibFun01.h"
+#include "core/MdlMisc.h"
 #include "core/SqlText.h"
 
 #include <QSqlQuery>
@@ -16,16 +17,14 @@ namespace {
 
 double amt2(double v) { return LibFun01::RoundAmount(v); }
 
-const QStringList kNonPartyTypes{QStringLiteral("CASH"), QStringLiteral("BANK"), QStringLiteral("EXPN"),
-                                 QStringLiteral("PURC"), QStringLiteral("SALE"), QStringLiteral("INCO")};
-
-// "ActGrpType NOT IN (?, ...)" with the types bound after the caller's values.
+// "ActGrpType NOT IN (?, ...)" of the group types that settle no bills, with
+// the types bound after the caller's values.
 QString notPartyTypes(QVariantList& params)
 {
-    for (const QString& t : kNonPartyTypes)
-        params << t;
-    return QStringLiteral("ActGrpMst.ActGrpType NOT IN (") + SqlText::placeholders(kNonPartyTypes.size()) +
-           QLatin1Char(')');
+    const QStringList quoted = MdlMisc::kNoBillWiseGroupTypes.split(QLatin1Char(','));
+    for (QString t : quoted)
+        params << t.remove(QLatin1Char('\'')).trimmed();
+    return QStringLiteral("ActGrpMst.ActGrpType NOT IN (") + SqlText::placeholders(quoted.size()) + QLatin1Char(')');
 }
 
 const QString kPrefixMatch = QStringLiteral("upper(trim(coalesce(DocPref, ''))) = ?");
@@ -62,18 +61,36 @@ void addItem(Connection& yr, const NewItem& i, const QDate& today)
 {
     static const QString sql = SqlText::insert(
         QStringLiteral("AgA1"),
-        {QStringLiteral("AgA1Id"), QStringLiteral("NewId"), QStringLiteral("OldId"), QStringLiteral("LocId"),
-         QStringLiteral("DocId"), QStringLiteral("File1Id"), QStringLiteral("DocPref"), QStringLiteral("DocNo"),
-         QStringLiteral("DocDate"), QStringLiteral("DueDate"), QStringLiteral("DocAmt"), QStringLiteral("GrpId"),
-         QStringLiteral("ActId"), QStringLiteral("ActEffect"), QStringLiteral("DocRmk"), QStringLiteral("AgA1Ext"),
-         QStringLiteral("MOut"), QStringLiteral("WID"), QStringLiteral("EDT"), QStringLiteral("MDT"),
-         QStringLiteral("LocIdD"), QStringLiteral("LocIdS")});
+        {QStringLiteral("AgA1Id"),  QStringLiteral("NewId"),     QStringLiteral("OldId"),   QStringLiteral("LocId"),
+         QStringLiteral("DocId"),   QStringLiteral("File1Id"),   QStringLiteral("DocPref"), QStringLiteral("DocNo"),
+         QStringLiteral("DocDate"), QStringLiteral("DueDate"),   QStringLiteral("DocAmt"),  QStringLiteral("GrpId"),
+         QStringLiteral("ActId"),   QStringLiteral("ActEffect"), QStringLiteral("DocRmk"),  QStringLiteral("AgA1Ext"),
+         QStringLiteral("MOut"),    QStringLiteral("WID"),       QStringLiteral("EDT"),     QStringLiteral("MDT"),
+         QStringLiteral("LocIdD"),  QStringLiteral("LocIdS")});
     const QString step = QStringLiteral("Add bill-wise item");
     yr.execute(sql,
-               {yr.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"), step), i.newId, i.oldId, i.locId, i.docId,
-                i.file1Id, SqlText::notNull(i.docPref), i.docNo, i.docDate, i.dueDate, amt2(i.docAmt), i.grpId,
-                i.actId, SqlText::notNull(i.actEffect), SqlText::notNull(i.docRmk), SqlText::notNull(i.ext), 0, 0,
-                today, today, 0, 0},
+               {yr.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"), step),
+                i.newId,
+                i.oldId,
+                i.locId,
+                i.docId,
+                i.file1Id,
+                SqlText::notNull(i.docPref),
+                i.docNo,
+                i.docDate,
+                i.dueDate,
+                amt2(i.docAmt),
+                i.grpId,
+                i.actId,
+                SqlText::notNull(i.actEffect),
+                SqlText::notNull(i.docRmk),
+                SqlText::notNull(i.ext),
+                0,
+                0,
+                today,
+                today,
+                0,
+                0},
                step);
 }
 
@@ -120,19 +137,16 @@ void ReleaseAdjustment(Connection& yr, const Release& r)
 {
     const QString step = QStringLiteral("Release adjustment");
     const NewItem& i = r.back;
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE NewId = ? AND LocId = ? AND "
-                                         "DocId = ? AND ") +
-                              kPrefixMatch +
-                              QStringLiteral(" AND DocNo = ? AND ActId = ? AND ActEffect = ? ORDER BY AgA1Id"),
-                          {i.newId, i.locId, i.docId, prefixKey(i.docPref), i.docNo, i.actId,
-                           SqlText::notNull(i.actEffect)},
-                          step);
+    QSqlQuery q = yr.exec(
+        QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE NewId = ? AND LocId = ? AND "
+                       "DocId = ? AND ") +
+            kPrefixMatch + QStringLiteral(" AND DocNo = ? AND ActId = ? AND ActEffect = ? ORDER BY AgA1Id"),
+        {i.newId, i.locId, i.docId, prefixKey(i.docPref), i.docNo, i.actId, SqlText::notNull(i.actEffect)}, step);
     if (q.next()) {
         const long long own = q.value(0).toLongLong();
         const double docAmt = q.value(1).toDouble();
         q.finish();
-        yr.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {amt2(docAmt + i.docAmt), own},
-                   step);
+        yr.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {amt2(docAmt + i.docAmt), own}, step);
         return;
     }
     q.finish();
@@ -414,8 +428,14 @@ void PostSettlement(Connection& yr, int newId, int locId, const State& s)
         const int docId = q.value(1).toInt();
         const QString docPref = SqlText::text(q.value(2));
         const long long docNo = q.value(3).toLongLong();
-        const QVariantList doc{docId, SqlText::notNull(docPref), docNo, toDate(q.value(4)), toDate(q.value(5)),
-                               q.value(6).toLongLong(), q.value(7).toLongLong(), q.value(8).toLongLong()};
+        const QVariantList doc{docId,
+                               SqlText::notNull(docPref),
+                               docNo,
+                               toDate(q.value(4)),
+                               toDate(q.value(5)),
+                               q.value(6).toLongLong(),
+                               q.value(7).toLongLong(),
+                               q.value(8).toLongLong()};
         const double docAmt = q.value(9).toDouble();
         q.finish();
         if (BillWise::Outstanding(yr, newId, r.id) < amt2(r.amount))
@@ -425,9 +445,9 @@ void PostSettlement(Connection& yr, int newId, int locId, const State& s)
                                                  "DocId = ? AND DocNo = ? AND ") +
                                       kPrefixMatch + QStringLiteral(" AND ActEffect = ? ORDER BY AgA2Id"),
                                   {newId, anchor.id, docId, docNo, prefixKey(docPref), effect}, step);
-        const QStringList docColumns{QStringLiteral("AgA1Id"),  QStringLiteral("LocId"),   QStringLiteral("DocId"),
-                                     QStringLiteral("DocPref"), QStringLiteral("DocNo"),   QStringLiteral("DocDate"),
-                                     QStringLiteral("DueDate"), QStringLiteral("File1Id"), QStringLiteral("GrpId"),
+        const QStringList docColumns{QStringLiteral("AgA1Id"),  QStringLiteral("LocId"),     QStringLiteral("DocId"),
+                                     QStringLiteral("DocPref"), QStringLiteral("DocNo"),     QStringLiteral("DocDate"),
+                                     QStringLiteral("DueDate"), QStringLiteral("File1Id"),   QStringLiteral("GrpId"),
                                      QStringLiteral("ActId"),   QStringLiteral("ActEffect"), QStringLiteral("AgA2Ext"),
                                      QStringLiteral("AdjAmt")};
         const QVariantList docValues = QVariantList{anchor.id, locId} + doc + QVariantList{effect, QStringLiteral("")};

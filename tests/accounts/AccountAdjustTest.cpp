@@ -32,8 +32,8 @@ protected:
         const long long id = yr().nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
         yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
                                     "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, date,
-                      actId == 1 ? 2 : 4, actId, side, amt, remark});
+                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, date, actId == 1 ? 2 : 4,
+                      actId, side, amt, remark});
         return id;
     }
     void line(long long file1Id, long long grpId, long long actId, const QString& side, double amt,
@@ -100,8 +100,8 @@ TEST_P(AccountAdjustTest, LoadListsPendingItemsBySideAndAdjustedBills)
 
     QStringList negatives;
     const State s = load(&negatives);
-    EXPECT_EQ(rows(s.debits), QStringList({"01-05-2026||OPBL|300.00", "05-05-2026|S1|SALE|400.00",
-                                           "08-05-2026|S2|SALE|500.00"}));
+    EXPECT_EQ(rows(s.debits),
+              QStringList({"01-05-2026||OPBL|300.00", "05-05-2026|S1|SALE|400.00", "08-05-2026|S2|SALE|500.00"}));
     EXPECT_EQ(rows(s.credits), QStringList({"06-05-2026|R2|RCPT|400.00"}));
     EXPECT_EQ(rows(s.bills), QStringList({"05-05-2026|S1|SALE|600.00", "09-05-2026|S3|SALE|200.00"}));
     EXPECT_DOUBLE_EQ(s.bills[0].oriAmt, 1000);
@@ -218,9 +218,9 @@ TEST_P(AccountAdjustTest, AnAdjustmentRecordsTheSettledDocumentAndTheAnchorsAmou
     ASSERT_TRUE(q.next());
     QStringList f;
     for (int i = 0; i < 16; ++i)
-        f << (i == 7 || i == 8 ? toDate(q.value(i)).toString(Qt::ISODate)
-                               : i == 13 || i == 14 ? QString::number(q.value(i).toDouble(), 'f', 2)
-                                                    : q.value(i).toString());
+        f << (i == 7 || i == 8     ? toDate(q.value(i)).toString(Qt::ISODate)
+              : i == 13 || i == 14 ? QString::number(q.value(i).toDouble(), 'f', 2)
+                                   : q.value(i).toString());
     EXPECT_EQ(f, QStringList({QString::number(r1), QString::number(st().gintNewId), QString::number(st().gintOldId),
                               "3", "93", "S", "1", "2026-05-05", "2026-05-05", "10", "4", QString::number(party), "1",
                               "1000.00", "600.00", ""}));
@@ -275,7 +275,7 @@ TEST_P(AccountAdjustTest, ChecksBeforeSettlingAndOfTypedAmounts)
         for (int r : c.ticks)
             AccountAdjust::TickUnadjusted(s, settled, r, true);
         const QString got = c.editRow < 0 ? AccountAdjust::CheckSettlement(s)
-                                           : AccountAdjust::CheckTypedAmount(s, settled, c.editRow, c.typed);
+                                          : AccountAdjust::CheckTypedAmount(s, settled, c.editRow, c.typed);
         EXPECT_EQ(got, QString::fromLatin1(c.expected)) << c.expected;
     }
 }

@@ -352,8 +352,7 @@ TEST_P(FrmBilAdjActTest, RemovingATickedAdjustmentKeepsTheOthers)
     ASSERT_TRUE(w.CmdRemove->isEnabled());
     pressAlt(&w, Qt::Key_R);
     EXPECT_EQ(adjustments(), QStringList({"R1>S1/2:600.00", "R3>S2/2:100.00"}));
-    EXPECT_EQ(shown(w.LUnAdDr),
-              QStringList({"1|05-05-2026|S1|SALE|400.00", "2|06-05-2026|S2|SALE|600.00"}));
+    EXPECT_EQ(shown(w.LUnAdDr), QStringList({"1|05-05-2026|S1|SALE|400.00", "2|06-05-2026|S2|SALE|600.00"}));
     EXPECT_EQ(shown(w.LUnAdCr), QStringList({"1|21-05-2026|R2|RCPT|300.00"}));
 }
 
@@ -387,8 +386,9 @@ TEST_P(FrmBilAdjActTest, ResetAsksFirstThenRebuildsTheItems)
     EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Information message"));
     EXPECT_EQ(items(), QStringList({"0/2:5000.00"}));
     EXPECT_EQ(adjustments(), QStringList());
-    EXPECT_EQ(shown(w.LUnAdCr), QStringList({QStringLiteral("1|%1||OPBL|5000.00")
-                                                 .arg(st().gdtFrDate.toString(QStringLiteral("dd-MM-yyyy")))}));
+    EXPECT_EQ(
+        shown(w.LUnAdCr),
+        QStringList({QStringLiteral("1|%1||OPBL|5000.00").arg(st().gdtFrDate.toString(QStringLiteral("dd-MM-yyyy")))}));
     EXPECT_TRUE(shown(w.LUnAdDr).isEmpty());
     EXPECT_TRUE(shown(w.LToAd).isEmpty());
 }

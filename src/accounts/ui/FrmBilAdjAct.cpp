@@ -125,7 +125,7 @@ FrmBilAdjAct::FrmBilAdjAct(AppState& st, QWidget* parent) : QWidget(parent), m_s
     root->addLayout(WindowBuild::buttonRow({CmdAdjust, CmdRemove, cmdReset, CmdClose}));
     resize(865, 583);
 
-    QWidget* chain[] = {TxtParty, CboParty, cmdShow,   LUnAdDr,  LUnAdCr, LToAd,
+    QWidget* chain[] = {TxtParty, CboParty,  cmdShow,   LUnAdDr,  LUnAdCr, LToAd,
                         LAdj,     CmdAdjust, CmdRemove, cmdReset, CmdClose};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
@@ -309,9 +309,8 @@ void FrmBilAdjAct::cmdShow_Click()
 void FrmBilAdjAct::LoadPartyItems()
 {
     QStringList negatives;
-    ErrorBox::guard(QStringLiteral("LoadPartyItems"), [&] {
-        m_state = AccountAdjust::LoadPartyItems(*m_yr, m_st.gintNewId, partyId(), &negatives);
-    });
+    ErrorBox::guard(QStringLiteral("LoadPartyItems"),
+                    [&] { m_state = AccountAdjust::LoadPartyItems(*m_yr, m_st.gintNewId, partyId(), &negatives); });
     ClearEditState();
     render();
     m_busy = true;
@@ -387,9 +386,8 @@ void FrmBilAdjAct::toggleCurrent(QTableView* list)
     // Space ticks the current row whichever of its cells is current.
     const QModelIndex tick = list->model()->index(list->currentIndex().row(), AdjustListModel::ColSrNo);
     if (tick.isValid())
-        list->model()->setData(
-            tick, tick.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
-            Qt::CheckStateRole);
+        list->model()->setData(tick, tick.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                               Qt::CheckStateRole);
 }
 
 bool FrmBilAdjAct::listKey(Side side, QKeyEvent* ke)
@@ -488,11 +486,11 @@ bool FrmBilAdjAct::ResetPartyItems()
     a.locId = m_st.gintLocId;
     a.yearStart = m_st.gdtFrDate;
     a.actId = partyId();
-    return ErrorBox::guardWith(
-        [&] { AccountAdjust::ResetPartyItems(*m_st.gcnYear, *m_st.gcnMst, a); },
-        [](const DbError& e) {
-            Msg::info(QStringLiteral("(In reset) ") + e.description(), QStringLiteral("Information message"));
-        });
+    return ErrorBox::guardWith([&] { AccountAdjust::ResetPartyItems(*m_st.gcnYear, *m_st.gcnMst, a); },
+                               [](const DbError& e) {
+                                   Msg::info(QStringLiteral("(In reset) ") + e.description(),
+                                             QStringLiteral("Information message"));
+                               });
 }
 
 // --- events
