@@ -267,6 +267,22 @@ TEST_P(FrmBilAdjActTest, TickedDebitsTooLargeForTheAnchorAreRefusedThenSettledOn
     EXPECT_TRUE(w.LUnAdDr->isEnabled());
 }
 
+TEST_P(FrmBilAdjActTest, ChoosingAnAnchorClosesTheAdjustedListsAndMovesToTheOtherSide)
+{
+    const long long s1 = item(QStringLiteral("S"), 1, 1000, 5);
+    adjust(s1, QStringLiteral("R"), 1, 400);
+    item(QStringLiteral("R"), 2, 300, 6);
+    FrmBilAdjAct w(st());
+    showParty(w);
+    tick(w.LUnAdCr, 0);
+    for (QTableView* l : {w.LUnAdCr, w.LToAd, w.LAdj})
+        EXPECT_FALSE(l->isEnabled()) << l->objectName().toStdString();
+    EXPECT_TRUE(shown(w.LAdj).isEmpty());
+    EXPECT_TRUE(w.LUnAdDr->hasFocus());
+    EXPECT_TRUE(w.CmdAdjust->isEnabled());
+    EXPECT_EQ(shown(w.LUnAdCr), QStringList({"x1|06-05-2026|R2|RCPT|300.00"}));
+}
+
 TEST_P(FrmBilAdjActTest, TheAmountEditorTakesOnlyDigitsAndRefusesAmountsThatDoNotFit)
 {
     FrmBilAdjAct w(st());

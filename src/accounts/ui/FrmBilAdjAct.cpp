@@ -21,6 +21,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using AccountAdjust::Side;
 using WindowBuild::named;
 
@@ -323,10 +326,24 @@ void FrmBilAdjAct::render()
 {
     for (AdjustListModel* m : {m_debits, m_credits, m_bills, m_detail})
         m->refresh();
-    LUnAdDr->setEnabled(m_state.debitsEnabled);
-    LUnAdCr->setEnabled(m_state.creditsEnabled);
-    LToAd->setEnabled(m_state.billsEnabled);
-    LAdj->setEnabled(m_state.detailEnabled);
+    // Lists are disabled before others are enabled, so that the focus of a
+    // list being disabled does not pass through one about to be.
+    QWidget* const had = focusWidget();
+    const std::pair<QTableView*, bool> lists[] = {{LUnAdDr, m_state.debitsEnabled},
+                                                  {LUnAdCr, m_state.creditsEnabled},
+                                                  {LToAd, m_state.billsEnabled},
+                                                  {LAdj, m_state.detailEnabled}};
+    for (bool enable : {false, true})
+        for (const auto& [list, on] : lists)
+            if (on == enable)
+                list->setEnabled(on);
+    if (had && !had->isEnabled()) {
+        // The next list that is open takes the focus: the other side after an
+        // anchor is chosen.
+        const auto open = std::find_if(std::begin(lists), std::end(lists), [](const auto& l) { return l.second; });
+        if (open != std::end(lists))
+            open->first->setFocus(Qt::OtherFocusReason);
+    }
     CmdAdjust->setEnabled(m_state.adjustEnabled);
     CmdRemove->setEnabled(m_state.removeEnabled);
     cmdReset->setEnabled(partyId() > 0);
@@ -341,7 +358,9 @@ void FrmBilAdjAct::RecalcTotals()
 
 void FrmBilAdjAct::LoadAdjustmentDetail(int billRow)
 {
-    if (billRow < 0 || billRow >= m_state.bills.size())
+    // Only a bill chosen in the open list shows its adjustments (not one
+    // made current as the focus passes).
+    if (!m_state.billsEnabled || billRow < 0 || billRow >= m_state.bills.size())
         return;
     ErrorBox::guard(QStringLiteral("LoadAdjustmentDetail"), [&] {
         AccountAdjust::ShowDetail(m_state, billRow,
@@ -365,7 +384,7 @@ void FrmBilAdjAct::showEditor(Side side, const QString& seed)
         return;
     m_state.editRow = row;
     const QRect cell = list->visualRect(list->model()->index(row, AdjustListModel::ColAmount));
-    ed->setGeometry(cell.left(), cell.top(), 80, cell.height());
+    ed->setGeometry(cell);
     ed->setText(seed);
     ed->show();
     ed->setFocus(Qt::OtherFocusReason);
