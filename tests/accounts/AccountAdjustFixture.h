@@ -62,6 +62,40 @@ protected:
         return id;
     }
 
+    // An opening balance, a voucher header with its lines, a trade document.
+    void opening(long long actId, long long costId, double amt, const QString& remark)
+    {
+        const long long id = yr().nextKey(QStringLiteral("OpBal"), QStringLiteral("OpBalId"));
+        yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, ActId, OpAmt, OpRmk) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {id, st().gintNewId, st().gintOldId, costId, actId, amt, remark});
+    }
+    // A voucher header; its lines are added with line().
+    long long voucher(int docId, const QString& pref, long long no, const QDate& date, long long actId,
+                      const QString& side, double amt, const QString& remark = QStringLiteral(""))
+    {
+        const long long id = yr().nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
+                                    "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, date, actId == 1 ? 2 : 4,
+                      actId, side, amt, remark});
+        return id;
+    }
+    void line(long long file1Id, long long grpId, long long actId, const QString& side, double amt,
+              const QString& remark = QStringLiteral(""))
+    {
+        const long long id = yr().nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
+        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {id, file1Id, grpId, actId, side, amt, remark});
+    }
+    void tradeDocument(int docId, const QString& pref, long long no, const QDate& date, const QString& dueDays)
+    {
+        const long long id = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, DueDays) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, st().gintNewId, st().gintOldId, docId, pref, no, date, dueDays});
+    }
     // "S1/1:1000.00" per item of the party: document, side, amount; by id.
     QStringList items(long long actId = 0)
     {

@@ -18,39 +18,6 @@ protected:
     void post(const State& s) { AccountAdjust::PostSettlement(yr(), st().gintNewId, st().gintLocId, s); }
     void remove(const State& s) { AccountAdjust::RemoveAdjustments(yr(), st().gintNewId, st().gintLocId, s); }
 
-    void opening(long long actId, long long costId, double amt, const QString& remark)
-    {
-        const long long id = yr().nextKey(QStringLiteral("OpBal"), QStringLiteral("OpBalId"));
-        yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, ActId, OpAmt, OpRmk) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {id, st().gintNewId, st().gintOldId, costId, actId, amt, remark});
-    }
-    // A voucher header; its lines are added with line().
-    long long voucher(int docId, const QString& pref, long long no, const QDate& date, long long actId,
-                      const QString& side, double amt, const QString& remark = QStringLiteral(""))
-    {
-        const long long id = yr().nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
-                                    "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, date, actId == 1 ? 2 : 4,
-                      actId, side, amt, remark});
-        return id;
-    }
-    void line(long long file1Id, long long grpId, long long actId, const QString& side, double amt,
-              const QString& remark = QStringLiteral(""))
-    {
-        const long long id = yr().nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
-        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {id, file1Id, grpId, actId, side, amt, remark});
-    }
-    void tradeDocument(int docId, const QString& pref, long long no, const QDate& date, const QString& dueDays)
-    {
-        const long long id = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, DueDays) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, st().gintNewId, st().gintOldId, docId, pref, no, date, dueDays});
-    }
     AccountAdjust::ResetArgs resetArgs(long long actId)
     {
         AccountAdjust::ResetArgs a;

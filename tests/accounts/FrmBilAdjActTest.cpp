@@ -376,9 +376,7 @@ TEST_P(FrmBilAdjActTest, ResetAsksFirstThenRebuildsTheItems)
 {
     const long long s1 = item(QStringLiteral("S"), 1, 1000, 5);
     adjust(s1, QStringLiteral("R"), 1, 600);
-    yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, ActId, OpAmt, OpRmk) "
-                                "VALUES (1, ?, ?, 1, ?, -5000, 'OLD')"),
-                 {st().gintNewId, st().gintOldId, party});
+    opening(party, 1, -5000, QStringLiteral("OLD"));
     FrmBilAdjAct w(st());
     showParty(w);
     const QStringList before = items() + adjustments();
@@ -413,12 +411,8 @@ TEST_P(FrmBilAdjActTest, AFailedResetIsReportedAndChangesNothing)
 {
     const long long s1 = item(QStringLiteral("S"), 1, 1000, 5);
     adjust(s1, QStringLiteral("R"), 1, 600);
-    yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, ActId, "
-                                "ActEffect, DocAmt) VALUES (1, '67', 'R', 5, ?, ?, ?, 1, '1', 100)"),
-                 {st().gintNewId, st().gintOldId, QDate(2026, 5, 10)});
-    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt) "
-                                "VALUES (1, 1, 4, ?, '2', 100)"),
-                 {party});
+    const long long rct = voucher(67, QStringLiteral("R"), 5, QDate(2026, 5, 10), 1, QStringLiteral("1"), 100);
+    line(rct, 4, party, QStringLiteral("2"), 100);
     yr().execRaw(QStringLiteral("DROP TABLE SP"));
     FrmBilAdjAct w(st());
     showParty(w);
