@@ -1,5 +1,6 @@
 #include "accounts/ui/AccountsWindows.h"
 
+#include "accounts/ui/FrmBilAdjAct.h"
 #include "accounts/ui/FrmOpenBal.h"
 #include "accounts/ui/RptOpBal.h"
 #include "core/ui/WindowRegistry.h"
@@ -8,6 +9,7 @@ namespace AccountsWindows {
 
 void registerAll()
 {
+    WindowRegistry::add<FrmBilAdjAct>(QStringLiteral("FrmBilAdjAct"));
     WindowRegistry::add<FrmOpenBal>(QStringLiteral("FrmOpenBal"));
     WindowRegistry::add<RptOpBal>(QStringLiteral("RptOpBal"));
 }

@@ -1,0 +1,146 @@
+// Parties of an open company with bill-wise items and adjustments written
+// as they stand in the year database, and short texts of what is stored.
+#pragma once
+
+#include "accounts/AccountAdjust.h"
+#include "support/TestSupport.h"
+
+#include <QSqlQuery>
+
+class AccountAdjustFixture : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        st().gintLocId = 1;
+        party = addParty(QStringLiteral("RAMA MEDICALS"), QStringLiteral("RAMA"), 4);
+        other = addParty(QStringLiteral("SHYAM AGENCIES"), QStringLiteral("SHYAM"), 5);
+    }
+
+    long long addParty(const QString& name, const QString& code, long long grpId)
+    {
+        const long long id =
+            std::max(31LL, mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
+        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {id, st().gintNewId, st().gintOldId, name, grpId, code});
+        return id;
+    }
+
+    // An item: a sale "S" posts on debit, anything else on credit unless told.
+    long long item(const QString& pref, long long no, double amt, int day, long long actId = 0, int docId = 0,
+                   const QString& side = {})
+    {
+        const bool sale = pref == QLatin1String("S");
+        const long long id = yr().nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"));
+        yr().execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, DocNo, "
+                                    "DocDate, DueDate, DocAmt, GrpId, ActId, ActEffect, DocRmk, AgA1Ext) VALUES "
+                                    "(?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, 4, ?, ?, '', '        ')"),
+                     {id, st().gintNewId, st().gintOldId, docId ? docId : (sale ? 93 : 67), no * 10, pref, no,
+                      QDate(2026, 5, day), QDate(2026, 5, day), amt, actId ? actId : party,
+                      side.isEmpty() ? (sale ? QStringLiteral("1") : QStringLiteral("2")) : side});
+        return id;
+    }
+
+    // An adjustment of item agA1Id (of the item's party) made by the document
+    // pref/no (its side the other of the item's).
+    long long adjust(long long agA1Id, const QString& pref, long long no, double amt, int day = 20,
+                     const QString& ext = QString())
+    {
+        const bool sale = pref == QLatin1String("S");
+        const long long actId =
+            yr().value(QStringLiteral("SELECT ActId FROM AgA1 WHERE AgA1Id = ?"), {agA1Id}).toLongLong();
+        const long long id = yr().nextKey(QStringLiteral("AgA2"), QStringLiteral("AgA2Id"));
+        yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
+                                    "DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
+                                    "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 4, ?, ?, ?, ?, ?)"),
+                     {id, agA1Id, st().gintNewId, st().gintOldId, sale ? 93 : 67, pref, no, QDate(2026, 5, day),
+                      QDate(2026, 5, day), no * 10, actId, sale ? QStringLiteral("1") : QStringLiteral("2"), amt, amt,
+                      ext.isNull() ? QStringLiteral("") : ext});
+        return id;
+    }
+
+    // An opening balance, a voucher header with its lines, a trade document.
+    void opening(long long actId, long long costId, double amt, const QString& remark)
+    {
+        const long long id = yr().nextKey(QStringLiteral("OpBal"), QStringLiteral("OpBalId"));
+        yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, ActId, OpAmt, OpRmk) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {id, st().gintNewId, st().gintOldId, costId, actId, amt, remark});
+    }
+    // A voucher header; its lines are added with line().
+    long long voucher(int docId, const QString& pref, long long no, const QDate& date, long long actId,
+                      const QString& side, double amt, const QString& remark = QStringLiteral(""))
+    {
+        const long long id = yr().nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
+                                    "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, date, actId == 1 ? 2 : 4,
+                      actId, side, amt, remark});
+        return id;
+    }
+    void line(long long file1Id, long long grpId, long long actId, const QString& side, double amt,
+              const QString& remark = QStringLiteral(""))
+    {
+        const long long id = yr().nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
+        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, DocRmk) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {id, file1Id, grpId, actId, side, amt, remark});
+    }
+    void tradeDocument(int docId, const QString& pref, long long no, const QDate& date, const QString& dueDays)
+    {
+        const long long id = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, DueDays) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, st().gintNewId, st().gintOldId, docId, pref, no, date, dueDays});
+    }
+    // "S1/1:1000.00" per item of the party: document, side, amount; by id.
+    QStringList items(long long actId = 0)
+    {
+        QStringList out;
+        QSqlQuery q = yr().exec(QStringLiteral("SELECT DocPref, DocNo, ActEffect, DocAmt FROM AgA1 WHERE ActId = ? "
+                                               "ORDER BY AgA1Id"),
+                                {actId ? actId : party});
+        while (q.next())
+            out << QStringLiteral("%1%2/%3:%4")
+                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            QString::number(q.value(3).toDouble(), 'f', 2));
+        return out;
+    }
+    // "S1>R1/1:600.00" per adjustment: the document that made it, the item it
+    // settles, its side and amount; by id.
+    QStringList adjustments(long long actId = 0)
+    {
+        QStringList out;
+        QSqlQuery q = yr().exec(QStringLiteral("SELECT b.DocPref, b.DocNo, a.DocPref, a.DocNo, b.ActEffect, b.AdjAmt "
+                                               "FROM AgA2 b LEFT JOIN AgA1 a ON a.AgA1Id = b.AgA1Id WHERE b.ActId = ? "
+                                               "ORDER BY b.AgA2Id"),
+                                {actId ? actId : party});
+        while (q.next())
+            out << QStringLiteral("%1%2>%3%4/%5:%6")
+                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString(), QString::number(q.value(5).toDouble(), 'f', 2));
+        return out;
+    }
+
+    // "05-05-2026|S1|SALE|400.00" per row of a list.
+    static QStringList rows(const QList<AccountAdjust::ListRow>& list)
+    {
+        QStringList out;
+        for (const AccountAdjust::ListRow& r : list)
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(r.date.toString(QStringLiteral("dd-MM-yyyy")), AccountAdjust::DocNoText(r),
+                            AccountAdjust::TypeText(r), QString::number(r.amount, 'f', 2));
+        return out;
+    }
+
+    AccountAdjust::State load(QStringList* negatives = nullptr)
+    {
+        return AccountAdjust::LoadPartyItems(yr(), st().gintNewId, party, negatives);
+    }
+
+    long long party = 0;
+    long long other = 0;
+};
