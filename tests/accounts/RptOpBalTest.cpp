@@ -17,14 +17,13 @@
 
 using namespace OpBalTestData;
 
-class RptOpBalTest : public BackEndTest {
+class RptOpBalTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         KeyFilter::install();
         AppState& s = st();
         s.gstrCompName = QStringLiteral("Test Pharma");
@@ -44,7 +43,6 @@ protected:
         s.gcnYear->exec(QStringLiteral("UPDATE OpBal SET OldId = ? WHERE OpBalId = 3"), {s.gintOldId + 1});
         addOpBal(s, 6, 2, 33, 250);
     }
-    AppState& st() { return env->st; }
 
     template <class D>
     void show(D& dlg)
