@@ -536,6 +536,53 @@ TEST_P(FrmOpenBalTest, EditsReachTheRowsThroughTheGridModel)
     EXPECT_FALSE(m->removeRows(2, 1)) << "the entry row stays";
 }
 
+TEST_P(FrmOpenBalTest, FailedReadsAndSavesAreShownAndTheWindowGoesOn)
+{
+    addOpBal(st(), 1, 1, party, 100);
+    FrmOpenBal& f = open();
+    show();
+    // The box of a failed read: the step, the driver's description (its
+    // first line: a server names its prepared statements by a counter) and
+    // the number.
+    const auto expectReadBox = [this](const QString& label, const auto& read) {
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
+        try {
+            read();
+            ADD_FAILURE() << "the read did not fail";
+        } catch (const DbError& e) {
+            const QString text = rec.boxes[0].text;
+            EXPECT_TRUE(text.startsWith(label + e.description().section(QLatin1Char('\n'), 0, 0)) &&
+                        text.endsWith(QLatin1Char(' ') + QString::number(e.number())))
+                << text.toStdString();
+        }
+        rec.clear();
+    };
+
+    yr().execRaw(QStringLiteral("DROP TABLE OpStk"));
+    f.txtOpStkVal->setText(QStringLiteral("12"));
+    f.cmdGetStkVal_Click();
+    expectReadBox(QStringLiteral("(Stock value) "), [this] { OpeningBalances::OpeningStockValue(st()); });
+    EXPECT_EQ(f.txtOpStkVal->text(), QStringLiteral("12"));
+
+    mst().execRaw(QStringLiteral("DROP TABLE CostMst"));
+    f.cmdShow_Click();
+    expectReadBox(QStringLiteral("(Show) "),
+                  [this] { OpeningBalances::FindCostId(st(), QStringLiteral("Main Cost Centre")); });
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Ramesh Medicals")) << "the shown rows stay";
+
+    yr().execRaw(QStringLiteral("DROP TABLE OpBal"));
+    EXPECT_FALSE(f.CmdSave_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Warning);
+    const QString text = rec.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("(Saving): ")) &&
+                text.endsWith(QStringLiteral(" Opening balance\n\nPlease save this bill after some time.")))
+        << text.toStdString();
+    EXPECT_EQ(f.EntryRows().size(), 1) << "the grid keeps its rows for another try";
+}
+
 TEST_P(FrmOpenBalTest, WhatIsShownIsNotReadBack)
 {
     addOpBal(st(), 1, 1, party, 1000);
