@@ -3,6 +3,7 @@
 #include "accounts/LibFin01.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
+#include "core/SqlText.h"
 
 #include <QSet>
 
@@ -14,17 +15,56 @@ namespace OpeningBalances {
 
 namespace {
 
+using SqlText::text;
+
 const QString kStep = QStringLiteral("Opening balance");
 
-QString text(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
+// A summed amount as the window shows it; "" when there is nothing to sum.
+QString amountText(const QVariant& v) { return v.isNull() ? QString() : LibFun01::FormatAmount(v.toDouble()); }
+
+// The columns of an account and of an account group, as the masters and the
+// year's report copies hold them.
+const QStringList kAccountColumns = {
+    QStringLiteral("ActId"),       QStringLiteral("NewId"),   QStringLiteral("OldId"),    QStringLiteral("LocId"),
+    QStringLiteral("ActName"),     QStringLiteral("ActType"), QStringLiteral("ActGrpId"), QStringLiteral("ActUsrCode1"),
+    QStringLiteral("ActUsrCode2"), QStringLiteral("Mstts"),   QStringLiteral("UserId")};
+const QStringList kGroupColumns = {QStringLiteral("ActGrpId"),   QStringLiteral("NewId"),
+                                   QStringLiteral("OldId"),      QStringLiteral("LocId"),
+                                   QStringLiteral("ActGrpName"), QStringLiteral("ActGrpType"),
+                                   QStringLiteral("ActGrpCode"), QStringLiteral("ActMnGrpId"),
+                                   QStringLiteral("ActGrpExt"),  QStringLiteral("UserId")};
+
+// The rows of the company and year; callers add their own conditions.
+SqlText::Where yearRows(const AppState& st)
+{
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId).add(QStringLiteral("OldId = ?"), st.gintOldId);
+    return w;
+}
+
+// The same without the rows of the two system accounts.
+SqlText::Where enteredRows(const AppState& st)
+{
+    return yearRows(st)
+        .add(QStringLiteral("ActId <> ?"), kDifferenceAccount)
+        .add(QStringLiteral("ActId <> ?"), kStockAccount);
+}
+
+// The opening-balance rows that match, in stored order.
+QSqlQuery opBalRows(Connection& cn, const QString& columns, const SqlText::Where& w)
+{
+    return cn.exec(QStringLiteral("Select %1 from OpBal%2 order by OpBalId").arg(columns, w.sql()), w.params, kStep);
+}
 
 void insertSystemAccount(Connection& mst, AppState& st, long long actId, const QString& name, const QString& code)
 {
     Transaction t(mst);
-    mst.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, ActName, "
-                               "ActType, ActGrpId, ActUsrCode1, "
-                               "ActUsrCode2, Mstts) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {actId, st.gintNewId, st.gintOldId, name, QStringLiteral("ASST"), 19, code, 0, 0}, kStep);
+    mst.execute(
+        SqlText::insert(QStringLiteral("ActMst"),
+                        {QStringLiteral("ActId"), QStringLiteral("NewId"), QStringLiteral("OldId"),
+                         QStringLiteral("ActName"), QStringLiteral("ActType"), QStringLiteral("ActGrpId"),
+                         QStringLiteral("ActUsrCode1"), QStringLiteral("ActUsrCode2"), QStringLiteral("Mstts")}),
+        {actId, st.gintNewId, st.gintOldId, name, QStringLiteral("ASST"), 19, code, 0, 0}, kStep);
     t.commit();
 }
 
@@ -37,10 +77,8 @@ struct StoredRow {
 QList<StoredRow> rowsOfCost(Connection& cn, AppState& st, long long costId)
 {
     QList<StoredRow> out;
-    QSqlQuery q = cn.exec(QStringLiteral("Select ActId, OpAmt, DocDate from OpBal where "
-                                         "NewId = ? And OldId = ? And "
-                                         "CostId = ? order by OpBalId"),
-                          {st.gintNewId, st.gintOldId, costId}, kStep);
+    QSqlQuery q =
+        opBalRows(cn, QStringLiteral("ActId, OpAmt, DocDate"), yearRows(st).add(QStringLiteral("CostId = ?"), costId));
     while (q.next())
         out << StoredRow{q.value(0).toLongLong(), q.value(1).toDouble(), toDate(q.value(2))};
     return out;
@@ -49,12 +87,14 @@ QList<StoredRow> rowsOfCost(Connection& cn, AppState& st, long long costId)
 void insertRow(Connection& cn, AppState& st, long long costId, long long actId, double opAmt, const QString& remark)
 {
     const long long id = cn.nextKey(QStringLiteral("OpBal"), QStringLiteral("OpBalId"), kStep);
-    cn.execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, LocId, "
-                              "CostId, UserId, SttsId, DocPref, "
-                              "DocNo, DocDate, ActId, OpAmt, OpRmk) values (?, "
-                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {id, st.gintNewId, st.gintOldId, st.gintLocId, costId, st.gintUserId, st.gstrSttsId, QString(), 0,
-                st.gdtFrDate, actId, opAmt, remark},
+    cn.execute(SqlText::insert(QStringLiteral("OpBal"),
+                               {QStringLiteral("OpBalId"), QStringLiteral("NewId"), QStringLiteral("OldId"),
+                                QStringLiteral("LocId"), QStringLiteral("CostId"), QStringLiteral("UserId"),
+                                QStringLiteral("SttsId"), QStringLiteral("DocPref"), QStringLiteral("DocNo"),
+                                QStringLiteral("DocDate"), QStringLiteral("ActId"), QStringLiteral("OpAmt"),
+                                QStringLiteral("OpRmk")}),
+               {id, st.gintNewId, st.gintOldId, st.gintLocId, costId, st.gintUserId, st.gstrSttsId, QStringLiteral(""),
+                0, st.gdtFrDate, actId, opAmt, SqlText::notNull(remark)},
                kStep);
 }
 
@@ -81,12 +121,10 @@ void EnsureDifferenceAccount(AppState& st)
     if (mst.exists(QStringLiteral("Select ActId from ActMst where ActId = 13 And NewId = ?"), {st.gintNewId}, kStep))
         return;
     Transaction t(mst);
-    mst.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, "
-                               "ActName, ActType, ActGrpId, "
-                               "ActUsrCode1, ActUsrCode2, Mstts, UserId) values "
-                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    mst.execute(SqlText::insert(QStringLiteral("ActMst"), kAccountColumns),
                 {kDifferenceAccount, st.gintNewId, st.gintOldId, st.gintLocId,
-                 QStringLiteral("OPENING BALANCE DIFFERENCE"), QString(), 19, QString(), 0, 0, st.gintUserId},
+                 QStringLiteral("OPENING BALANCE DIFFERENCE"), QStringLiteral(""), 19, QStringLiteral(""), 0, 0,
+                 st.gintUserId},
                 kStep);
     t.commit();
 }
@@ -126,7 +164,7 @@ QList<Account> Accounts(AppState& st)
     QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select ActId, ActName from ActMst where NewId = ? order by ActName"),
                                   {st.gintNewId}, kStep);
     while (q.next())
-        out << Account{q.value(0).toLongLong(), text(q.value(1))};
+        out << Account{q.value(0).toLongLong(), text(q.value(1)), QString()};
     return out;
 }
 
@@ -164,9 +202,8 @@ bool IsPartyLike(AppState& st, long long actId)
 QList<Row> StoredRows(AppState& st, long long costId)
 {
     QList<Row> out;
-    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select ActId, OpAmt, OpRmk from OpBal where NewId = ? And OldId = ? "
-                                                  "And ActId <> 13 And ActId <> 14 And CostId = ? order by OpBalId"),
-                                   {st.gintNewId, st.gintOldId, costId}, kStep);
+    QSqlQuery q = opBalRows(*st.gcnYear, QStringLiteral("ActId, OpAmt, OpRmk"),
+                            enteredRows(st).add(QStringLiteral("CostId = ?"), costId));
     while (q.next()) {
         Row r;
         r.actId = q.value(0).toLongLong();
@@ -187,18 +224,16 @@ QList<Row> StoredRows(AppState& st, long long costId)
 
 QString StoredStockValue(AppState& st, long long costId)
 {
-    const QVariant v = st.gcnYear->value(QStringLiteral("Select Sum(OpAmt) from OpBal where ActId = 14 and NewId "
-                                                        "= ? and OldId = ? and CostId = ?"),
-                                         {st.gintNewId, st.gintOldId, costId}, kStep);
-    return v.isValid() && !v.isNull() ? LibFun01::FormatAmount(v.toDouble()) : QString();
+    const SqlText::Where w =
+        yearRows(st).add(QStringLiteral("ActId = ?"), kStockAccount).add(QStringLiteral("CostId = ?"), costId);
+    return amountText(st.gcnYear->value(QStringLiteral("Select Sum(OpAmt) from OpBal") + w.sql(), w.params, kStep));
 }
 
 QString OpeningStockValue(AppState& st)
 {
-    const QVariant v =
-        st.gcnYear->value(QStringLiteral("Select Sum(Qty * Rate) from OpStk where NewId = ? and OldId = ?"),
-                          {st.gintNewId, st.gintOldId}, kStep);
-    return v.isValid() && !v.isNull() ? LibFun01::FormatAmount(v.toDouble()) : QString();
+    const SqlText::Where w = yearRows(st);
+    return amountText(
+        st.gcnYear->value(QStringLiteral("Select Sum(Qty * Rate) from OpStk") + w.sql(), w.params, kStep));
 }
 
 Totals CalcTotals(const QList<Row>& rows, const QString& stockText)
@@ -248,10 +283,9 @@ QList<BillWiseStep> BillWiseSteps(AppState& st, long long costId, const QList<Ro
     // Opening items carry no cost centre, so removing a party's items also
     // removes those of its rows in other cost centres: they are made again.
     if (!partiesCleared.isEmpty()) {
-        QSqlQuery q = cn.exec(QStringLiteral("Select ActId, OpAmt from OpBal where NewId = ? And OldId = ? And "
-                                             "ActId <> 13 And ActId <> 14 And CostId <> ? And CostId <> ? "
-                                             "order by OpBalId"),
-                              {st.gintNewId, st.gintOldId, rowCost, costId}, kStep);
+        QSqlQuery q = opBalRows(
+            cn, QStringLiteral("ActId, OpAmt"),
+            enteredRows(st).add(QStringLiteral("CostId <> ?"), rowCost).add(QStringLiteral("CostId <> ?"), costId));
         while (q.next()) {
             const long long actId = q.value(0).toLongLong();
             const double opAmt = q.value(1).toDouble();
@@ -327,8 +361,8 @@ void Save(AppState& st, long long costId, const QList<Row>& rows, double differe
     for (int i = 0; i < steps.size(); ++i)
         if (steps[i].stts == QLatin1String("3"))
             writeStep(st, steps[i], std::nullopt);
-    cn.execute(QStringLiteral("Delete from OpBal where NewId = ? And OldId = ? And CostId = ?"),
-               {st.gintNewId, st.gintOldId, costId}, kStep);
+    const SqlText::Where cost = yearRows(st).add(QStringLiteral("CostId = ?"), costId);
+    cn.execute(QStringLiteral("Delete from OpBal") + cost.sql(), cost.params, kStep);
     for (const Row& r : rows) {
         if (r.actId <= 0)
             continue;
@@ -360,10 +394,7 @@ Msg::Box SaveErrorBox(const DbError& e)
     if (e.kind() == DbError::Kind::NotOpen)
         return {title, QStringLiteral("Data not saved, try saving later on\n"), Msg::Icon::Information, Msg::Ok,
                 Msg::Ok};
-    return {QStringLiteral("Informative message"),
-            QStringLiteral("(Saving): ") + e.description() + QLatin1Char(' ') + QString::number(e.number()) +
-                QLatin1Char(' ') + e.step() + QStringLiteral("\n\nPlease save this bill after some time."),
-            Msg::Icon::Warning, Msg::Ok, Msg::Ok};
+    return SaveFailureBox(QStringLiteral("Saving"), e);
 }
 
 void CopyAccountsToYear(AppState& st)
@@ -371,46 +402,30 @@ void CopyAccountsToYear(AppState& st)
     Connection& mst = *st.gcnMst;
     Connection& yr = *st.gcnYear;
     const QString step = QStringLiteral("Copy accounts");
-    QList<QVariantList> groups, accounts;
-    {
-        QSqlQuery q = mst.exec(QStringLiteral("Select ActGrpId, NewId, OldId, LocId, ActGrpName, ActGrpType, "
-                                              "ActGrpCode, ActMnGrpId, ActGrpExt, UserId from ActGrpMst where "
-                                              "NewId = ?"),
-                               {st.gintNewId}, step);
+    const auto read = [&](const QString& table, const QStringList& columns) {
+        QList<QVariantList> rows;
+        QSqlQuery q =
+            mst.exec(QStringLiteral("Select %1 from %2 where NewId = ?").arg(columns.join(QStringLiteral(", ")), table),
+                     {st.gintNewId}, step);
         while (q.next()) {
             QVariantList r;
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < columns.size(); ++i)
                 r << q.value(i);
-            groups << r;
+            rows << r;
         }
-    }
-    {
-        QSqlQuery q = mst.exec(QStringLiteral("Select ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
-                                              "ActUsrCode1, ActUsrCode2, Mstts, UserId from ActMst where NewId = "
-                                              "?"),
-                               {st.gintNewId}, step);
-        while (q.next()) {
-            QVariantList r;
-            for (int i = 0; i < 11; ++i)
-                r << q.value(i);
-            accounts << r;
-        }
-    }
+        return rows;
+    };
+    const QList<QVariantList> groups = read(QStringLiteral("ActGrpMst"), kGroupColumns);
+    const QList<QVariantList> accounts = read(QStringLiteral("ActMst"), kAccountColumns);
     Transaction t(yr);
     yr.execute(QStringLiteral("Delete from ActGrpMst"), {}, step);
     yr.execute(QStringLiteral("Delete from ActMst"), {}, step);
+    const QString groupInsert = SqlText::insert(QStringLiteral("ActGrpMst"), kGroupColumns);
     for (const QVariantList& r : groups)
-        yr.execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, OldId, "
-                                  "LocId, ActGrpName, ActGrpType, "
-                                  "ActGrpCode, ActMnGrpId, ActGrpExt, UserId) "
-                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   r, step);
+        yr.execute(groupInsert, r, step);
+    const QString accountInsert = SqlText::insert(QStringLiteral("ActMst"), kAccountColumns);
     for (const QVariantList& r : accounts)
-        yr.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, "
-                                  "ActName, ActType, ActGrpId, "
-                                  "ActUsrCode1, ActUsrCode2, Mstts, UserId) values "
-                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   r, step);
+        yr.execute(accountInsert, r, step);
     t.commit();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,7 @@ inline constexpr long long kStockAccount = 14;
 struct Account {
     long long actId = 0;
     QString name;
+    QString code;
 };
 
 // One opening-balance line: the amount without sign and its side.
@@ -124,3 +126,6 @@ Msg::Box SaveErrorBox(const DbError& e);
 void CopyAccountsToYear(AppState& st);
 
 }  // namespace OpeningBalances
+
+// A row's account is chosen as one value.
+Q_DECLARE_METATYPE(OpeningBalances::Account)

@@ -16,19 +16,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace OpBalTestData;
 
-class FrmOpenBalTest : public BackEndTest {
+class FrmOpenBalTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         KeyFilter::install();
         party = addAccount(st(), 31, QStringLiteral("Ramesh Medicals"), QStringLiteral("P1"), 4);
         supplier = addAccount(st(), 32, QStringLiteral("Zen Pharma"), QStringLiteral("S1"), 5);
@@ -44,9 +43,8 @@ protected:
     {
         frm.reset();
         KVChkRgt::SetEditPasswordPrompt(previousPrompt);
-        BackEndTest::TearDown();
+        CompanyTest::TearDown();
     }
-    AppState& st() { return env->st; }
 
     FrmOpenBal& open()
     {
@@ -84,13 +82,13 @@ protected:
     void at(int row, int col)
     {
         frm->Fg->setFocus();
-        frm->Fg->setCurrentCell(row, col);
+        frm->Fg->setCurrentIndex(frm->Fg->model()->index(row, col));
     }
-    QString cell(int row, int col) const
-    {
-        const QTableWidgetItem* it = frm->Fg->item(row, col);
-        return it ? it->text() : QString();
-    }
+    // What the grid shows, read through its model.
+    QString cell(int row, int col) const { return frm->Fg->model()->index(row, col).data().toString(); }
+    int gridRows() const { return frm->Fg->model()->rowCount(); }
+    int currentRow() const { return frm->Fg->currentIndex().row(); }
+    int currentColumn() const { return frm->Fg->currentIndex().column(); }
 
     std::unique_ptr<FrmOpenBal> frm;
     KVChkRgt::PasswordPrompt previousPrompt;
@@ -110,14 +108,14 @@ TEST_P(FrmOpenBalTest, ShowListsTheCostCentresBalancesWithoutTheSystemAccounts)
     FrmOpenBal& f = open();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Account Opening Balance"));
     EXPECT_EQ(f.cboCost->currentText(), QStringLiteral("Main Cost Centre"));
-    EXPECT_EQ(f.Fg->rowCount(), 1);
+    EXPECT_EQ(gridRows(), 1);
     EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
     EXPECT_FALSE(f.CmdSave->isEnabled()) << "nothing to save before a cost centre is shown";
     EXPECT_TRUE(f.txtGrid->isHidden() && f.cmbAct->isHidden() && f.cmbDrCr->isHidden());
 
     f.cboCost->setFocus();
     show();
-    ASSERT_EQ(f.Fg->rowCount(), 3);
+    ASSERT_EQ(gridRows(), 3);
     EXPECT_EQ((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5), cell(0, 6)}),
               (QStringList{"1", "P1", "Ramesh Medicals", "1000.00", "Dr", "old", "31"}));
     EXPECT_EQ((QStringList{cell(1, 2), cell(1, 3), cell(1, 4)}), (QStringList{"Zen Pharma", "1500.00", "Cr"}));
@@ -168,21 +166,21 @@ TEST_P(FrmOpenBalTest, EntryByKeysAndSave)
     ASSERT_TRUE(f.txtGrid->isVisible());
     press(Qt::Key_Return);
     EXPECT_EQ((QStringList{cell(0, 1), cell(0, 2), cell(0, 6)}), (QStringList{"P1", "Ramesh Medicals", "31"}));
-    EXPECT_EQ(f.Fg->rowCount(), 2) << "an account on the last row adds a row";
+    EXPECT_EQ(gridRows(), 2) << "an account on the last row adds a row";
     EXPECT_EQ(cell(1, 0), QStringLiteral("2"));
-    EXPECT_EQ(f.Fg->currentColumn(), 2);
+    EXPECT_EQ(currentColumn(), 2);
     press(Qt::Key_Return);
-    EXPECT_EQ(f.Fg->currentColumn(), 3);
+    EXPECT_EQ(currentColumn(), 3);
     type(QStringLiteral("1000"));
     press(Qt::Key_Return);
     EXPECT_EQ(cell(0, 3), QStringLiteral("1000.00"));
     EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("1000.00"));
-    EXPECT_EQ(f.Fg->currentColumn(), 4);
+    EXPECT_EQ(currentColumn(), 4);
     press(Qt::Key_Return);
     type(QStringLiteral("rent due"));
     press(Qt::Key_Return);
     EXPECT_EQ(cell(0, 5), QStringLiteral("rent due"));
-    EXPECT_EQ(f.Fg->currentColumn(), 1);
+    EXPECT_EQ(currentColumn(), 1);
 
     // Second row by name, a credit.
     at(1, 2);
@@ -191,7 +189,7 @@ TEST_P(FrmOpenBalTest, EntryByKeysAndSave)
     type(QStringLiteral("EN PHARMA"));
     press(Qt::Key_Return);
     EXPECT_EQ((QStringList{cell(1, 1), cell(1, 2), cell(1, 6)}), (QStringList{"S1", "Zen Pharma", "32"}));
-    EXPECT_EQ(f.Fg->currentColumn(), 3);
+    EXPECT_EQ(currentColumn(), 3);
     type(QStringLiteral("1500"));
     press(Qt::Key_Return);
     EXPECT_EQ(prompts, 0) << "new amounts ask no password";
@@ -202,7 +200,7 @@ TEST_P(FrmOpenBalTest, EntryByKeysAndSave)
     press(Qt::Key_C);
     press(Qt::Key_Return);
     EXPECT_EQ(cell(1, 4), QStringLiteral("Cr"));
-    EXPECT_EQ(f.Fg->currentColumn(), 5);
+    EXPECT_EQ(currentColumn(), 5);
     EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("1500.00"));
     EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("500.00 Dr"));
     EXPECT_TRUE(f.isChanged());
@@ -217,12 +215,12 @@ TEST_P(FrmOpenBalTest, EntryByKeysAndSave)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Records Saved."));
     EXPECT_EQ(opBalRows(st()), (QStringList{"31:1000:1", "32:-1500:1", "13:-2000:1", "14:2500:1"}));
     EXPECT_FALSE(f.isChanged());
-    EXPECT_EQ(f.Fg->rowCount(), 3) << "the grid keeps its rows";
+    EXPECT_EQ(gridRows(), 3) << "the grid keeps its rows";
     EXPECT_EQ(f.cboCost->currentIndex(), 0);
 
     // Shown again: the same rows, the stock value and the difference.
     show();
-    EXPECT_EQ(f.Fg->rowCount(), 3);
+    EXPECT_EQ(gridRows(), 3);
     EXPECT_EQ(f.txtOpStkVal->text(), QStringLiteral("2500.00"));
     EXPECT_EQ(f.lblOpDiff->text(), QStringLiteral("2000.00 Cr"));
 }
@@ -310,7 +308,7 @@ TEST_P(FrmOpenBalTest, EmptyCodeRemovesTheRow)
     addOpBal(st(), 2, 1, supplier, -40);
     FrmOpenBal& f = open();
     show();
-    ASSERT_EQ(f.Fg->rowCount(), 3);
+    ASSERT_EQ(gridRows(), 3);
     at(0, 1);
     press(Qt::Key_Space);
     ASSERT_TRUE(f.txtGrid->isVisible());
@@ -318,7 +316,7 @@ TEST_P(FrmOpenBalTest, EmptyCodeRemovesTheRow)
     press(Qt::Key_Delete);
     press(Qt::Key_Return);
     EXPECT_FALSE(f.txtGrid->isVisible());
-    ASSERT_EQ(f.Fg->rowCount(), 2);
+    ASSERT_EQ(gridRows(), 2);
     EXPECT_EQ((QStringList{cell(0, 0), cell(0, 2), cell(1, 0)}), (QStringList{"1", "Zen Pharma", "2"}));
     EXPECT_EQ(f.lblDrTotal->text(), QStringLiteral("0.00"));
     EXPECT_EQ(f.lblCrTotal->text(), QStringLiteral("40.00"));
@@ -436,7 +434,7 @@ TEST_P(FrmOpenBalTest, AccountAndDrCrListsDropDownWhenTheyGetTheFocus)
     press(Qt::Key_Return);
     EXPECT_FALSE(f.cmbAct->isVisible());
     EXPECT_EQ((QStringList{cell(0, 1), cell(0, 2), cell(0, 6)}), (QStringList{"S1", "Zen Pharma", "32"}));
-    EXPECT_EQ(f.Fg->currentColumn(), 3);
+    EXPECT_EQ(currentColumn(), 3);
 
     // Picked with the arrows in the dropped list.
     at(1, 2);
@@ -455,7 +453,7 @@ TEST_P(FrmOpenBalTest, AccountAndDrCrListsDropDownWhenTheyGetTheFocus)
     press(Qt::Key_Return);
     EXPECT_FALSE(f.cmbDrCr->isVisible());
     EXPECT_EQ(cell(0, 4), QStringLiteral("Cr"));
-    EXPECT_EQ(f.Fg->currentColumn(), 5);
+    EXPECT_EQ(currentColumn(), 5);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -465,8 +463,8 @@ TEST_P(FrmOpenBalTest, AfterShowTheFocusIsInTheGrid)
     f.cboCost->setFocus();
     show();
     EXPECT_EQ(focus(), f.Fg);
-    EXPECT_EQ(f.Fg->currentRow(), 0);
-    EXPECT_EQ(f.Fg->currentColumn(), 1);
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_EQ(currentColumn(), 1);
     type(QStringLiteral("P1"));
     press(Qt::Key_Return);
     EXPECT_EQ(cell(0, 2), QStringLiteral("Ramesh Medicals"));
@@ -502,14 +500,101 @@ TEST_P(FrmOpenBalTest, GridFitsItsWindowWithTheRemarkInSight)
     EXPECT_GE(h->sectionViewportPosition(FrmOpenBal::ColRemark), 0);
 }
 
+TEST_P(FrmOpenBalTest, EditsReachTheRowsThroughTheGridModel)
+{
+    addOpBal(st(), 1, 1, party, 100);
+    addOpBal(st(), 2, 1, supplier, -40);
+    FrmOpenBal& f = open();
+    show();
+    QAbstractItemModel* m = f.Fg->model();
+    const auto account = [](long long actId, const char* name, const char* code) {
+        return QVariant::fromValue(
+            OpeningBalances::Account{actId, QString::fromLatin1(name), QString::fromLatin1(code)});
+    };
+    ASSERT_EQ(m->rowCount(), 3);
+    // The entry row becomes a row only when it gets an account.
+    EXPECT_FALSE(m->setData(m->index(2, FrmOpenBal::ColAmount), 5.0));
+    EXPECT_FALSE(m->setData(m->index(2, FrmOpenBal::ColName), account(0, "", "")));
+    EXPECT_EQ(m->rowCount(), 3);
+    ASSERT_TRUE(m->setData(m->index(2, FrmOpenBal::ColName), account(expense, "Rent", "RENT")));
+    EXPECT_EQ(m->rowCount(), 4);
+    EXPECT_EQ((QStringList{cell(2, 0), cell(2, 1), cell(2, 2), cell(2, 3), cell(2, 6), cell(3, 0)}),
+              (QStringList{"3", "RENT", "Rent", "", "33", "4"}));
+    // An account is chosen as one value, never as a name typed into the cell.
+    EXPECT_FALSE(m->setData(m->index(0, FrmOpenBal::ColName), QStringLiteral("Rent")));
+    EXPECT_TRUE(m->setData(m->index(0, FrmOpenBal::ColAmount), 250.0));
+    EXPECT_TRUE(m->setData(m->index(0, FrmOpenBal::ColDrCr), true));
+    ASSERT_EQ(f.EntryRows().size(), 3);
+    EXPECT_EQ(f.EntryRows()[0].actId, party);
+    EXPECT_DOUBLE_EQ(f.EntryRows()[0].amount, 250.0);
+    EXPECT_TRUE(f.EntryRows()[0].credit);
+    EXPECT_EQ((QStringList{cell(0, 3), cell(0, 4)}), (QStringList{"250.00", "Cr"}));
+    // A removed row's followers move up and are numbered again.
+    ASSERT_TRUE(m->removeRows(0, 1));
+    EXPECT_EQ((QStringList{cell(0, 0), cell(0, 2), cell(1, 0), cell(1, 2), cell(2, 0)}),
+              (QStringList{"1", "Zen Pharma", "2", "Rent", "3"}));
+    EXPECT_FALSE(m->removeRows(2, 1)) << "the entry row stays";
+}
+
+TEST_P(FrmOpenBalTest, FailedReadsAndSavesAreShownAndTheWindowGoesOn)
+{
+    addOpBal(st(), 1, 1, party, 100);
+    FrmOpenBal& f = open();
+    show();
+    // The box of a failed read: the step, the driver's description (its
+    // first line: a server names its prepared statements by a counter) and
+    // the number.
+    const auto expectReadBox = [this](const QString& label, const auto& read) {
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
+        try {
+            read();
+            ADD_FAILURE() << "the read did not fail";
+        } catch (const DbError& e) {
+            const QString text = rec.boxes[0].text;
+            EXPECT_TRUE(text.startsWith(label + e.description().section(QLatin1Char('\n'), 0, 0)) &&
+                        text.endsWith(QLatin1Char(' ') + QString::number(e.number())))
+                << text.toStdString();
+        }
+        rec.clear();
+    };
+
+    yr().execRaw(QStringLiteral("DROP TABLE OpStk"));
+    f.txtOpStkVal->setText(QStringLiteral("12"));
+    f.cmdGetStkVal_Click();
+    expectReadBox(QStringLiteral("(Stock value) "), [this] { OpeningBalances::OpeningStockValue(st()); });
+    EXPECT_EQ(f.txtOpStkVal->text(), QStringLiteral("12"));
+
+    mst().execRaw(QStringLiteral("DROP TABLE CostMst"));
+    f.cmdShow_Click();
+    expectReadBox(QStringLiteral("(Show) "),
+                  [this] { OpeningBalances::FindCostId(st(), QStringLiteral("Main Cost Centre")); });
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Ramesh Medicals")) << "the shown rows stay";
+
+    yr().execRaw(QStringLiteral("DROP TABLE OpBal"));
+    EXPECT_FALSE(f.CmdSave_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Warning);
+    const QString text = rec.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("(Saving): ")) &&
+                text.endsWith(QStringLiteral(" Opening balance\n\nPlease save this bill after some time.")))
+        << text.toStdString();
+    EXPECT_EQ(f.EntryRows().size(), 1) << "the grid keeps its rows for another try";
+}
+
 TEST_P(FrmOpenBalTest, WhatIsShownIsNotReadBack)
 {
     addOpBal(st(), 1, 1, party, 1000);
     FrmOpenBal& f = open();
     show();
     // The window saves what it holds, whatever its cells and tags say.
-    f.Fg->item(0, FrmOpenBal::ColActId)->setText(QStringLiteral("33"));
-    f.Fg->item(0, FrmOpenBal::ColAmount)->setText(QStringLiteral("5.00"));
+    // A value written as shown is refused: only an edit of a column that
+    // takes edits reaches the rows.
+    QAbstractItemModel* m = f.Fg->model();
+    EXPECT_FALSE(m->setData(m->index(0, FrmOpenBal::ColActId), 33));
+    EXPECT_FALSE(m->setData(m->index(0, FrmOpenBal::ColAmount), QStringLiteral("5.00"), Qt::DisplayRole));
+    EXPECT_EQ(cell(0, FrmOpenBal::ColAmount), QStringLiteral("1000.00"));
     f.lblOpDiff->setProperty("tag", 12345.0);
     f.cboCost->setProperty("tag", QStringLiteral("2"));
     ASSERT_TRUE(f.CmdSave_Click()) << rec.texts().join(QLatin1Char('|')).toStdString();

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <cstdio>
@@ -99,13 +99,13 @@ TEST(OpenBalCrashChild, DISABLED_SaveUntilKilled)
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.cmdShow_Click();
-    ASSERT_EQ(f.Fg->rowCount(), 4);
+    ASSERT_EQ(f.Fg->model()->rowCount(), 4);
     // A remark changed, a new party row and another stock value.
     f.Fg->setFocus();
-    f.Fg->setCurrentCell(0, FrmOpenBal::ColRemark);
+    f.Fg->setCurrentIndex(f.Fg->model()->index(0, FrmOpenBal::ColRemark));
     typeInto(f.Fg, QStringLiteral("changed"));
     pressEnter();
-    f.Fg->setCurrentCell(3, FrmOpenBal::ColCode);
+    f.Fg->setCurrentIndex(f.Fg->model()->index(3, FrmOpenBal::ColCode));
     typeInto(f.Fg, QStringLiteral("P2"));
     pressEnter();
     pressEnter();
@@ -117,12 +117,11 @@ TEST(OpenBalCrashChild, DISABLED_SaveUntilKilled)
     ADD_FAILURE() << "the save ended without a bill-wise dialog: " << rec.texts().join(QLatin1Char('|')).toStdString();
 }
 
-class OpenBalCrashTest : public BackEndTest {};
+class OpenBalCrashTest : public CompanyTest {};
 
 TEST_P(OpenBalCrashTest, AKillDuringTheFirstBillWiseDialogLeavesTheOldBalances)
 {
-    env->installCompany();
-    AppState& st = env->st;
+    AppState& st = this->st();
     const long long party = addAccount(st, 31, QStringLiteral("Ramesh Medicals"), QStringLiteral("P1"), 4);
     const long long supplier = addAccount(st, 32, QStringLiteral("Zen Pharma"), QStringLiteral("S1"), 5);
     const long long expense = addAccount(st, 33, QStringLiteral("Rent"), QStringLiteral("RENT"), 8);

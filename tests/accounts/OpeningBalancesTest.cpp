@@ -55,20 +55,20 @@ TEST(OpeningBalanceTotals, DifferenceIsCreditsLessDebitsAndStock)
     }
 }
 
-TEST(LibFin01, UpdateAccountStoresNothingAndShowsOnlyAGodown)
+class LibFin01Test : public CompanyTest {};
+
+TEST_P(LibFin01Test, UpdateAccountStoresNothingAndShowsOnlyAGodown)
 {
-    MessageRecorder rec;
-    TestEnv env;
-    env.installCompany();
-    Connection& yr = *env.st.gcnYear;
-    LibFin01::UpdateAccount(31, 0, 0, QDate(2026, 4, 1), 1, 1, 1, 0, 1, QStringLiteral("1"), yr, 100,
+    LibFin01::UpdateAccount(31, 0, 0, QDate(2026, 4, 1), 1, 1, 1, 0, 1, QStringLiteral("1"), yr(), 100,
                             QStringLiteral("1"));
     EXPECT_TRUE(rec.boxes.empty());
-    LibFin01::UpdateAccount(31, 0, 0, QDate(2026, 4, 1), 1, 1, 1, 7, 1, QStringLiteral("1"), yr, 100,
+    LibFin01::UpdateAccount(31, 0, 0, QDate(2026, 4, 1), 1, 1, 1, 7, 1, QStringLiteral("1"), yr(), 100,
                             QStringLiteral("1"));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("KV_GdnId : 7"));
 }
+
+INSTANTIATE_BOTH_BACKENDS(LibFin01Test);
 
 TEST(OpeningBalanceSaveError, BoxesByKindOfFailure)
 {
@@ -96,21 +96,19 @@ TEST(OpeningBalanceSaveError, BoxesByKindOfFailure)
     }
 }
 
-class OpeningBalancesTest : public BackEndTest {
+class OpeningBalancesTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         party = addAccount(st(), 31, QStringLiteral("Ramesh Medicals"), QStringLiteral("P1"), 4);
         supplier = addAccount(st(), 32, QStringLiteral("Zen Pharma"), QStringLiteral("S1"), 5);
         expense = addAccount(st(), 33, QStringLiteral("Rent"), QStringLiteral("RENT"), 8);
         addCost(st(), 2, QStringLiteral("Branch"));
         st().gintUserId = 5;
     }
-    AppState& st() { return env->st; }
 
     // Runs a save, keeping its bill-wise steps; new items are settled as the
     // dialog pre-fills them.

@@ -2,6 +2,7 @@
 // the file-name check, the server twin and the one run of the second dialog.
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/OpBalTestData.h"
+#include "accounts/OpeningBalances.h"
 #include "accounts/ui/frmOpnBalRpt.h"
 #include "core/ui/KeyFilter.h"
 #include "support/TestSupport.h"
@@ -17,14 +18,13 @@
 
 using namespace OpBalTestData;
 
-class RptOpBalTest : public BackEndTest {
+class RptOpBalTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         KeyFilter::install();
         AppState& s = st();
         s.gstrCompName = QStringLiteral("Test Pharma");
@@ -44,7 +44,6 @@ protected:
         s.gcnYear->exec(QStringLiteral("UPDATE OpBal SET OldId = ? WHERE OpBalId = 3"), {s.gintOldId + 1});
         addOpBal(s, 6, 2, 33, 250);
     }
-    AppState& st() { return env->st; }
 
     template <class D>
     void show(D& dlg)
@@ -81,6 +80,31 @@ TEST_P(RptOpBalTest, RegisterToAFile)
     EXPECT_EQ(dlg.Cr.reportFileName(), QStringLiteral("\\RptOpBal.rpt"));
     EXPECT_EQ(dlg.Cr.dataFiles().value(0), st().gstrYearDb);
     EXPECT_EQ(dlg.Cr.dataFiles().value(1), st().gstrMstDb);
+}
+
+TEST_P(RptOpBalTest, AFailedCopyOfTheAccountsIsShownAndTheReportStillRuns)
+{
+    mst().execRaw(QStringLiteral("DROP TABLE ActGrpMst"));
+    RptOpBal dlg(st());
+    show(dlg);
+    alt(&dlg, Qt::Key_F);
+    dlg.txtFileName->setFocus();
+    QTest::keyClicks(dlg.txtFileName, QStringLiteral("opbal.txt"));
+    alt(&dlg, Qt::Key_O);
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    try {
+        OpeningBalances::CopyAccountsToYear(st());
+        ADD_FAILURE() << "the copy did not fail";
+    } catch (const DbError& e) {
+        // The description's first line: a server names its statements by a
+        // counter.
+        const QString text = rec.boxes[0].text;
+        EXPECT_TRUE(text.startsWith(e.description().section(QLatin1Char('\n'), 0, 0)) &&
+                    text.endsWith(QStringLiteral(" %1 Copy accounts").arg(e.number())))
+            << text.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(QDir(st().dataFolder).filePath(QStringLiteral("opbal.txt"))));
 }
 
 TEST_P(RptOpBalTest, FileWithoutANameRunsNothing)

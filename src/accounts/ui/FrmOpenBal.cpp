@@ -2,6 +2,7 @@
 
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "accounts/ui/RptOpBal.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -20,7 +21,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QPalette>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +33,7 @@ namespace {
 
 const QColor kOpenBalCurrentCell(192, 255, 255);
 const QString kTag = QStringLiteral("tag");
+const QString kAccountStep = QStringLiteral("(Account) ");
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
 {
@@ -46,6 +49,59 @@ bool isEnter(const QKeyEvent* ke)
 }
 
 bool isApostrophe(const QKeyEvent* ke) { return ke->text() == QLatin1String("'"); }
+
+// A failed read shows "(step) description number" in the error box; the window
+// goes on.
+template <class F>
+bool readGuard(const QString& label, F&& f)
+{
+    return ErrorBox::guardWith(std::forward<F>(f),
+                               [&label](const DbError& e) { Msg::error(e.userText(label, DbError::Form::Reversed)); });
+}
+
+using Grid = RowsModel<Row>;
+
+// The grid's columns in FrmOpenBal::Col order, under the captions given.
+QList<Grid::Column> gridColumns(const QStringList& captions)
+{
+    const auto account = [](Row& r, const QVariant& v) {
+        if (v.metaType() != QMetaType::fromType<OpeningBalances::Account>())
+            return false;
+        const auto a = v.value<OpeningBalances::Account>();
+        r.actId = a.actId > 0 ? a.actId : 0;
+        r.code = a.code;
+        r.name = a.name;
+        return true;
+    };
+    return {
+        {captions[FrmOpenBal::ColSr], [](const Row&, int i) { return QString::number(i + 1); }},
+        {captions[FrmOpenBal::ColCode], [](const Row& r, int) { return r.code; }, account},
+        {captions[FrmOpenBal::ColName], [](const Row& r, int) { return r.name; }, account},
+        {captions[FrmOpenBal::ColAmount],
+         [](const Row& r, int) { return r.hasAmount ? LibFun01::FormatAmount(r.amount) : QString(); },
+         [](Row& r, const QVariant& v) {
+             r.amount = v.toDouble();
+             r.hasAmount = true;
+             return true;
+         },
+         Qt::AlignRight | Qt::AlignVCenter},
+        {captions[FrmOpenBal::ColDrCr],
+         [](const Row& r, int) {
+             return r.hasSide ? (r.credit ? QStringLiteral("Cr") : QStringLiteral("Dr")) : QString();
+         },
+         [](Row& r, const QVariant& credit) {
+             r.credit = credit.toBool();
+             r.hasSide = true;
+             return true;
+         }},
+        {captions[FrmOpenBal::ColRemark], [](const Row& r, int) { return r.remark; },
+         [](Row& r, const QVariant& v) {
+             r.remark = v.toString();
+             return true;
+         }},
+        {QString(), [](const Row& r, int) { return r.actId > 0 ? QString::number(r.actId) : QString(); }},
+    };
+}
 
 // Keys the amount takes: "." to "9" and Backspace.
 bool amountKey(const QKeyEvent* ke)
@@ -71,7 +127,7 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     cboCost->setMinimumWidth(220);
     cmdShow = button(this, "cmdShow", "S&how");
 
-    Fg = new QTableWidget(1, ColCount, this);
+    Fg = new QTableView(this);
     Fg->setObjectName(QStringLiteral("Fg"));
     Fg->setProperty("tag",
                     QStringLiteral("NOENTER"));  // the grid moves on Enter itself
@@ -91,7 +147,16 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     for (const QString& h : heads)
         labels << h.trimmed();
     labels << QString();
-    Fg->setHorizontalHeaderLabels(labels);
+    m_grid = new Grid(
+        gridColumns(labels), [](const Row& r) { return r.actId > 0; }, this);
+    Fg->setModel(m_grid);
+    // The current cell stands out whether or not the grid has the focus.
+    QPalette pal = Fg->palette();
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::Highlight, kOpenBalCurrentCell);
+        pal.setColor(g, QPalette::HighlightedText, Qt::black);
+    }
+    Fg->setPalette(pal);
     const int charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     for (int c = 0; c < heads.size(); ++c)
         Fg->setColumnWidth(c, (int(heads[c].size()) + 2) * charWidth);
@@ -206,24 +271,13 @@ FrmOpenBal::FrmOpenBal(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
         m_stockText = t;
         CalcTotals();
     });
-    connect(Fg, &QTableWidget::currentCellChanged, this, [this](int row, int col, int prevRow, int prevCol) {
-        if (QTableWidgetItem* p = Fg->item(prevRow, prevCol))
-            p->setBackground(Qt::white);
-        if (col == ColSr || col == ColActId) {
-            moveTo(row, col == ColSr ? ColCode : ColRemark);
-            return;
-        }
-        if (QTableWidgetItem* c = Fg->item(row, col))
-            c->setBackground(kOpenBalCurrentCell);
+    connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
+        if (cur.column() == ColSr || cur.column() == ColActId)
+            moveTo(cur.row(), cur.column() == ColSr ? ColCode : ColRemark);
     });
 
     // Load.
-    renderGrid();
-    try {
-        OpeningBalances::EnsureDifferenceAccount(m_st);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Load) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
-    }
+    readGuard(QStringLiteral("(Load) "), [&] { OpeningBalances::EnsureDifferenceAccount(m_st); });
     FillLists();
     cboCost->setCurrentIndex(cboCost->count() > 0 ? 0 : -1);
     CalcTotals();
@@ -237,13 +291,11 @@ void FrmOpenBal::FillLists()
     cboCost->clear();
     cmbAct->clear();
     cmbDrCr->clear();
-    try {
+    readGuard(QStringLiteral("(FillLists) "), [&] {
         cboCost->addItems(OpeningBalances::CostNames(m_st));
         for (const OpeningBalances::Account& a : OpeningBalances::Accounts(m_st))
             cmbAct->addItem(a.name, a.actId);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(FillLists) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
-    }
+    });
     cmbDrCr->addItems({QStringLiteral("Dr"), QStringLiteral("Cr")});
     cmbDrCr->setCurrentIndex(0);
 }
@@ -260,7 +312,8 @@ void FrmOpenBal::cmdShow_Click()
         updateButtons();
         return;
     }
-    try {
+    bool shown = false;
+    readGuard(QStringLiteral("(Show) "), [&] {
         m_costId = OpeningBalances::FindCostId(m_st, name);
         cboCost->setProperty("tag", QString::number(m_costId));
         updateButtons();
@@ -276,10 +329,10 @@ void FrmOpenBal::cmdShow_Click()
         OpeningBalances::EnsureSystemAccounts(m_st);
         txtOpStkVal->setText(OpeningBalances::StoredStockValue(m_st, m_costId));
         ShowBalances();
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Show) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
+        shown = true;
+    });
+    if (!shown)
         return;
-    }
     CalcTotals();
     m_changed = false;
     // Codes typed next belong in the grid, not in the cost-centre box.
@@ -289,10 +342,10 @@ void FrmOpenBal::cmdShow_Click()
 
 void FrmOpenBal::ShowBalances()
 {
-    m_rows = OpeningBalances::StoredRows(m_st, m_costId);
-    pg->setRange(0, m_rows.isEmpty() ? 1 : int(m_rows.size()));
-    pg->setValue(int(m_rows.size()));
-    renderGrid();
+    m_grid->setRows(OpeningBalances::StoredRows(m_st, m_costId));
+    const int n = int(m_grid->rows().size());
+    pg->setRange(0, n == 0 ? 1 : n);
+    pg->setValue(n);
     moveTo(0, ColCode);
 }
 
@@ -300,7 +353,7 @@ void FrmOpenBal::ShowBalances()
 
 void FrmOpenBal::CalcTotals()
 {
-    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_rows, m_stockText);
+    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_grid->rows(), m_stockText);
     lblDrTotal->setText(LibFun01::FormatAmount(t.dr));
     lblCrTotal->setText(LibFun01::FormatAmount(t.cr));
     lblOpDiff->setProperty("tag", t.difference);
@@ -309,11 +362,8 @@ void FrmOpenBal::CalcTotals()
 
 void FrmOpenBal::cmdGetStkVal_Click()
 {
-    try {
-        txtOpStkVal->setText(OpeningBalances::OpeningStockValue(m_st));
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Stock value) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
-    }
+    readGuard(QStringLiteral("(Stock value) "),
+              [&] { txtOpStkVal->setText(OpeningBalances::OpeningStockValue(m_st)); });
 }
 
 // --- save, print, close
@@ -340,15 +390,15 @@ bool FrmOpenBal::CmdSave_Click()
                         QStringLiteral("Validation message"));
         return false;
     }
-    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_rows, m_stockText);
-    try {
-        OpeningBalances::Save(
-            m_st, m_costId, m_rows, t.difference, m_stockText,
-            [this](const OpeningBalances::BillWiseStep& b, BillWise::Loaded& l) { return settleItem(b, l); });
-    } catch (const DbError& e) {
-        Msg::show(OpeningBalances::SaveErrorBox(e));
+    const OpeningBalances::Totals t = OpeningBalances::CalcTotals(m_grid->rows(), m_stockText);
+    if (!ErrorBox::guardWith(
+            [&] {
+                OpeningBalances::Save(
+                    m_st, m_costId, m_grid->rows(), t.difference, m_stockText,
+                    [this](const OpeningBalances::BillWiseStep& b, BillWise::Loaded& l) { return settleItem(b, l); });
+            },
+            [](const DbError& e) { Msg::show(OpeningBalances::SaveErrorBox(e)); }))
         return false;
-    }
     m_changed = false;
     Msg::show({QString(), QStringLiteral("Records Saved."), Msg::Icon::None, Msg::Ok, Msg::Ok});
     ResetWindow();
@@ -393,98 +443,52 @@ void FrmOpenBal::closeEvent(QCloseEvent* e)
 
 // --- grid cells
 
-Row* FrmOpenBal::rowAt(int row) { return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr; }
-
-long long FrmOpenBal::actIdOf(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].actId : 0; }
-
-QString FrmOpenBal::cellText(int row, int col) const
+long long FrmOpenBal::actIdOf(int row) const
 {
-    if (col == ColSr)
-        return QString::number(row + 1);
-    if (row < 0 || row >= m_rows.size())
-        return QString();
-    const Row& r = m_rows[row];
-    switch (col) {
-    case ColCode: return r.code;
-    case ColName: return r.name;
-    case ColAmount: return r.hasAmount ? LibFun01::FormatAmount(r.amount) : QString();
-    case ColDrCr: return r.hasSide ? (r.credit ? QStringLiteral("Cr") : QStringLiteral("Dr")) : QString();
-    case ColRemark: return r.remark;
-    case ColActId: return r.actId > 0 ? QString::number(r.actId) : QString();
-    default: return QString();
-    }
+    const Row* r = m_grid->row(row);
+    return r ? r->actId : 0;
 }
 
-void FrmOpenBal::renderRow(int row)
+QString FrmOpenBal::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
+
+bool FrmOpenBal::edit(int row, int col, const QVariant& value)
 {
-    for (int c = 0; c < ColCount; ++c) {
-        QTableWidgetItem* it = Fg->item(row, c);
-        if (!it) {
-            it = new QTableWidgetItem;
-            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            it->setBackground(Qt::white);
-            if (c == ColAmount)
-                it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Fg->setItem(row, c, it);
-        }
-        it->setText(cellText(row, c));
-    }
+    return m_grid->setData(m_grid->index(row, col), value);
 }
 
-void FrmOpenBal::renderGrid()
-{
-    const int rows = int(m_rows.size()) + 1;
-    if (Fg->rowCount() != rows)
-        Fg->setRowCount(rows);
-    for (int r = 0; r < rows; ++r)
-        renderRow(r);
-    if (Fg->currentRow() >= 0)
-        if (QTableWidgetItem* cur = Fg->currentItem())
-            cur->setBackground(kOpenBalCurrentCell);
-}
+int FrmOpenBal::currentRow() const { return Fg->currentIndex().row(); }
+
+int FrmOpenBal::currentColumn() const { return Fg->currentIndex().column(); }
 
 void FrmOpenBal::removeRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (!m_grid->row(row))
         return;
-    const int col = Fg->currentColumn();
-    m_rows.removeAt(row);
-    Fg->removeRow(row);
-    renderGrid();
-    moveTo(std::min(row, int(m_rows.size())), col);
+    const int col = currentColumn();
+    m_grid->removeRows(row, 1);
+    moveTo(std::min(row, int(m_grid->rows().size())), col);
     CalcTotals();
 }
 
 void FrmOpenBal::moveTo(int row, int col)
 {
-    if (row < 0 || row >= Fg->rowCount())
+    if (row < 0 || row >= m_grid->rowCount())
         return;
     col = std::clamp(col, int(ColCode), int(ColRemark));
-    Fg->setCurrentCell(row, col);
+    Fg->setCurrentIndex(m_grid->index(row, col));
 }
 
 void FrmOpenBal::setAccount(int row, long long actId, const QString& code, const QString& name)
 {
-    if (row == m_rows.size()) {
-        if (actId <= 0)
-            return;
-        m_rows.append(Row{});
-    }
-    Row* r = rowAt(row);
-    if (!r)
-        return;
-    r->actId = actId > 0 ? actId : 0;
-    r->name = name;
-    r->code = code;
-    renderGrid();
+    edit(row, ColCode, QVariant::fromValue(OpeningBalances::Account{actId, name, code}));
 }
 
 // --- keys on the grid
 
 void FrmOpenBal::gridEnter()
 {
-    const int row = Fg->currentRow();
-    const int col = Fg->currentColumn();
+    const int row = currentRow();
+    const int col = currentColumn();
     if (row < 0)
         return;
     moveTo(row, col >= ColRemark ? ColCode : col + 1);
@@ -503,8 +507,8 @@ bool FrmOpenBal::gridKey(QKeyEvent* ke)
         return false;  // navigation, Esc and the window's keys
     if (isApostrophe(ke))
         return true;
-    const int row = Fg->currentRow();
-    const int col = Fg->currentColumn();
+    const int row = currentRow();
+    const int col = currentColumn();
     if (row < 0 || col == ColActId || col == ColSr)
         return true;
     if ((col == ColAmount || col == ColDrCr || col == ColRemark) && actIdOf(row) <= 0) {
@@ -512,7 +516,7 @@ bool FrmOpenBal::gridKey(QKeyEvent* ke)
         Fg->setFocus();
         return true;
     }
-    if ((col == ColAmount || col == ColDrCr) && rowAt(row) && rowAt(row)->amount != 0 &&
+    if ((col == ColAmount || col == ColDrCr) && m_grid->row(row) && m_grid->row(row)->amount != 0 &&
         !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate())) {
         Fg->setFocus();
         return true;
@@ -563,8 +567,9 @@ void FrmOpenBal::placeEditor(QWidget* editor, int row, int col, Qt::FocusReason 
 {
     m_editRow = row;
     m_editCol = col;
-    Fg->scrollToItem(Fg->item(row, col));
-    editor->setGeometry(Fg->visualItemRect(Fg->item(row, col)));
+    const QModelIndex cell = m_grid->index(row, col);
+    Fg->scrollTo(cell);
+    editor->setGeometry(Fg->visualRect(cell));
     editor->show();
     editor->raise();
     editor->setFocus(reason);
@@ -659,44 +664,25 @@ bool FrmOpenBal::commitText()
     const QString text = txtGrid->text();
     m_busy = true;
     bool moveOn = !text.isEmpty();
-    try {
-        switch (col) {
-        case ColCode: {
-            bool found = false;
-            FindAccountByCode(row, text.trimmed().isEmpty() ? QString() : text, &found);
-            if (!found) {
-                m_busy = false;
-                txtGrid->setFocus();
-                return false;
-            }
-            break;
-        }
-        case ColAmount:
-            if (Row* r = rowAt(row)) {
-                r->amount = LibFun01::RoundAmount(LibFun01::Val(text));
-                r->hasAmount = true;
-                renderRow(row);
-            }
-            CalcTotals();
-            break;
-        case ColRemark:
-            if (Row* r = rowAt(row); r && !text.isEmpty()) {
-                r->remark = text;
-                renderRow(row);
-            }
-            break;
-        default: break;
-        }
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Account) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
+    bool found = true;
+    if (col == ColCode &&
+        !readGuard(kAccountStep, [&] { FindAccountByCode(row, text.trimmed().isEmpty() ? QString() : text, &found); }))
+        found = false;
+    if (!found) {
         m_busy = false;
         txtGrid->setFocus();
         return false;
     }
+    if (col == ColAmount) {
+        edit(row, ColAmount, LibFun01::RoundAmount(LibFun01::Val(text)));
+        CalcTotals();
+    } else if (col == ColRemark && !text.isEmpty()) {
+        edit(row, ColRemark, text);
+    }
     hideEditors();
     m_busy = false;
-    if (moveOn && Fg->currentRow() >= 0)
-        moveTo(Fg->currentRow(), col >= ColRemark ? ColCode : col + 1);
+    if (moveOn && currentRow() >= 0)
+        moveTo(currentRow(), col >= ColRemark ? ColCode : col + 1);
     return true;
 }
 
@@ -716,11 +702,16 @@ bool FrmOpenBal::commitAct(bool fromEnter)
         return true;
     }
     long long actId = 0;
-    try {
-        actId = OpeningBalances::FindAccountByName(m_st, text);
-    } catch (const DbError& e) {
-        Msg::error(QStringLiteral("(Account) ") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
-    }
+    QString code, name;
+    // A failed read is taken as no such account.
+    if (!readGuard(kAccountStep, [&] {
+            actId = OpeningBalances::FindAccountByName(m_st, text);
+            if (actId != 0) {
+                code = OpeningBalances::AccountCode(m_st, actId);
+                name = OpeningBalances::AccountName(m_st, actId);
+            }
+        }))
+        actId = 0;
     if (actId == 0) {
         Msg::info(QStringLiteral("The following Account not found in master.") + QLatin1Char('\n') + text,
                   QStringLiteral("Informative message"));
@@ -728,7 +719,7 @@ bool FrmOpenBal::commitAct(bool fromEnter)
         m_busy = false;
         return false;
     }
-    setAccount(row, actId, OpeningBalances::AccountCode(m_st, actId), OpeningBalances::AccountName(m_st, actId));
+    setAccount(row, actId, code, name);
     hideEditors();
     m_busy = false;
     if (fromEnter)
@@ -741,11 +732,7 @@ void FrmOpenBal::commitDrCr()
     const int row = m_editRow;
     if (row < 0)
         return;
-    if (Row* r = rowAt(row)) {
-        r->credit = cmbDrCr->currentIndex() == 1;
-        r->hasSide = true;
-        renderRow(row);
-    }
+    edit(row, ColDrCr, cmbDrCr->currentIndex() == 1);
     hideEditors();
     moveTo(row, ColRemark);
     CalcTotals();

@@ -6,6 +6,7 @@
 
 #include "accounts/OpeningBalances.h"
 #include "core/AppState.h"
+#include "core/ui/RowsModel.h"
 
 #include <QWidget>
 #include <functional>
@@ -17,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 class FrmOpenBal : public QWidget {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     void cmdPrint_Click();
 
     // The entry rows of the grid as they stand.
-    const QList<OpeningBalances::Row>& EntryRows() const { return m_rows; }
+    const QList<OpeningBalances::Row>& EntryRows() const { return m_grid->rows(); }
     // Cost centre of the last Show; 0 when none.
     long long shownCostId() const { return m_costId; }
     bool isChanged() const { return m_changed; }
@@ -49,7 +50,7 @@ public:
 
     QComboBox* cboCost = nullptr;
     QPushButton* cmdShow = nullptr;
-    QTableWidget* Fg = nullptr;
+    QTableView* Fg = nullptr;  // shows m_grid
     QLineEdit* txtGrid = nullptr;
     QComboBox* cmbAct = nullptr;
     QComboBox* cmbDrCr = nullptr;
@@ -81,13 +82,13 @@ private:
     void FindAccountByCode(int row, const QString& code, bool* found);
     void setAccount(int row, long long actId, const QString& code, const QString& name);
     void removeRow(int row);
-    void renderGrid();
-    void renderRow(int row);
     void moveTo(int row, int col);
-    // What a cell shows, from the rows; the empty last row shows only its
-    // number.
+    int currentRow() const;
+    int currentColumn() const;
+    // Writes an edited value into the row through the grid's model.
+    bool edit(int row, int col, const QVariant& value);
+    // What a cell shows; the entry row shows only its number.
     QString cellText(int row, int col) const;
-    OpeningBalances::Row* rowAt(int row);
     long long actIdOf(int row) const;
     void placeEditor(QWidget* editor, int row, int col, Qt::FocusReason reason);
     bool settleItem(const OpeningBalances::BillWiseStep& b, BillWise::Loaded& l);
@@ -96,9 +97,9 @@ private:
     void takeActListChoice();
 
     AppState& m_st;
-    QList<OpeningBalances::Row> m_rows;  // the entry rows; the grid shows one more, empty
-    long long m_costId = 0;              // cost centre of the last Show
-    int m_costIndex = -1;                // its entry in the list
+    RowsModel<OpeningBalances::Row>* m_grid = nullptr;  // the entry rows; the grid shows one more, empty
+    long long m_costId = 0;                             // cost centre of the last Show
+    int m_costIndex = -1;                               // its entry in the list
     QString m_costName;
     QString m_stockText;          // the opening stock value as typed or fetched
     bool m_actNavigated = false;  // the account list's choice was moved with the keys

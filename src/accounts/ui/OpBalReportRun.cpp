@@ -2,33 +2,30 @@
 
 #include "accounts/OpeningBalances.h"
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 
 namespace OpBalReportRun {
 
 namespace {
-void informative(const QString& description, int number, const QString& source)
-{
-    Msg::info(description + QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') + source,
-              QStringLiteral("Informative message"));
-}
+const QString kTitle = QStringLiteral("Informative message");
 }  // namespace
 
 void run(AppState& st, ReportRequest& cr)
 {
     // The report joins the year's copy of the accounts; the window adds
     // accounts 13 and 14 and the master may have changed since the last copy.
-    try {
-        OpeningBalances::CopyAccountsToYear(st);
-    } catch (const DbError& e) {
-        informative(e.description(), e.number(), e.step());
-    }
+    // A failed copy is shown and the report runs on what the copy holds.
+    ErrorBox::guardWith([&] { OpeningBalances::CopyAccountsToYear(st); },
+                        [](const DbError& e) { Msg::info(e.userText(QString(), DbError::Form::Described), kTitle); });
     try {
         cr.run();
     } catch (const ReportError& e) {
         if (e.number() == ReportError::FileMissing)
-            Msg::info(e.printingText(), QStringLiteral("Informative message"));
+            Msg::info(e.printingText(), kTitle);
         else
-            informative(e.description(), e.number(), ReportError::source());
+            Msg::info(e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') +
+                          ReportError::source(),
+                      kTitle);
     }
 }
 

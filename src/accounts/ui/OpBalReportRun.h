@@ -1,5 +1,6 @@
 // What both opening-balance print dialogs share: the run itself, with its
 // failure shown as the dialogs always showed it.
+#pragma once
 
 #include "core/AppState.h"
 #include "printing/ReportRequest.h"
