@@ -2,6 +2,8 @@
 
 #include "accounts/ui/FrmOpenBal.h"
 #include "accounts/ui/RptOpBal.h"
+#include "accounts/ui/rptBWOST.h"
+#include "accounts/ui/rptBWOSTGrp.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace AccountsWindows {
@@ -10,6 +12,8 @@ void registerAll()
 {
     WindowRegistry::add<FrmOpenBal>(QStringLiteral("FrmOpenBal"));
     WindowRegistry::add<RptOpBal>(QStringLiteral("RptOpBal"));
+    WindowRegistry::add<rptBWOST>(QStringLiteral("rptBWOST"));
+    WindowRegistry::add<rptBWOSTGrp>(QStringLiteral("rptBWOSTGrp"));
 }
 
 }  // namespace AccountsWindows
