@@ -12,17 +12,11 @@ namespace BillWiseReports {
 namespace {
 const QString kStep = QStringLiteral("BillWiseReports");
 
-QString text(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
+QString text(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 
 // Balances are sums of amounts kept to paise: a settled item may leave a
 // binary remainder far below a paisa, and it is still settled.
-bool settled(double balance)
-{
-    return std::fabs(balance) < 0.005;
-}
+bool settled(double balance) { return std::fabs(balance) < 0.005; }
 
 QVariant sign(double amount, const QString& actEffect)
 {
@@ -71,7 +65,8 @@ Collected PendingBills(Connection& yr, Connection& datSet, const AccountQuery& q
         // The whole amount of the document where it settled older items of
         // this account.
         "(Select c.DocAmt from AgA2 c where c.NewId = a.NewId and c.OldId = a.OldId and c.DocId = a.DocId "
-        "and c.DocPref = a.DocPref and c.DocNo = a.DocNo and c.ActId = a.ActId order by c.AgA2Id limit 1) "
+        "and coalesce(c.DocPref, '') = coalesce(a.DocPref, '') and c.DocNo = a.DocNo and c.ActId = a.ActId order by "
+        "c.AgA2Id limit 1) "
         "from AgA1 a where a.ActId = ?");
     sql += itemConditions(q.books, q.asOn, yr, params);
     sql += BillWiseRun::KindCondition(q.kinds, QStringLiteral("a.DocId"), params);
@@ -116,11 +111,10 @@ Collected AdjustedBills(Connection& yr, Connection& datSet, const AccountQuery& 
 {
     const QHash<int, QString> types = BillWiseRun::DocTypes(datSet);
     QVariantList params{q.actId};
-    QString sql = QStringLiteral(
-        "Select a.AgA1Id, a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, "
-        "(Select Sum(s.AdjAmt) from AgA2 s where s.AgA1Id = a.AgA1Id), "
-        "b.DocPref, b.DocNo, b.DocDate, b.DocId, b.AdjAmt "
-        "from AgA1 a join AgA2 b on a.AgA1Id = b.AgA1Id where a.ActId = ?");
+    QString sql = QStringLiteral("Select a.AgA1Id, a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, "
+                                 "(Select Sum(s.AdjAmt) from AgA2 s where s.AgA1Id = a.AgA1Id), "
+                                 "b.DocPref, b.DocNo, b.DocDate, b.DocId, b.AdjAmt "
+                                 "from AgA1 a join AgA2 b on a.AgA1Id = b.AgA1Id where a.ActId = ?");
     sql += itemConditions(q.books, q.asOn, yr, params);
     sql += QStringLiteral(" order by a.AgA1Id, b.AgA2Id");
 
@@ -206,16 +200,17 @@ Collected GroupPendingBills(Connection& mst, Connection& yr, Connection& datSet,
     const QHash<int, QString> types = BillWiseRun::DocTypes(datSet);
     QHash<long long, QString> names;
     {
-        QSqlQuery n = mst.exec(QStringLiteral("Select ActId, ActName from ActMst where ActGrpId = ?"), {q.grpId}, kStep);
+        QSqlQuery n =
+            mst.exec(QStringLiteral("Select ActId, ActName from ActMst where ActGrpId = ?"), {q.grpId}, kStep);
         while (n.next())
             names.insert(n.value(0).toLongLong(), text(n.value(1)));
     }
 
     QVariantList params{q.grpId};
-    QString sql = QStringLiteral(
-        "Select a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, a.ActId, "
-        "(Select Sum(b.AdjAmt) from AgA2 b where b.AgA1Id = a.AgA1Id) "
-        "from AgA1 a where a.GrpId = ?");
+    QString sql =
+        QStringLiteral("Select a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, a.ActId, "
+                       "(Select Sum(b.AdjAmt) from AgA2 b where b.AgA1Id = a.AgA1Id) "
+                       "from AgA1 a where a.GrpId = ?");
     sql += itemConditions(q.books, q.asOn, yr, params);
     if (q.side == Side::Receivable)
         sql += QStringLiteral(" and a.ActEffect = '1'");
@@ -223,7 +218,7 @@ Collected GroupPendingBills(Connection& mst, Connection& yr, Connection& datSet,
         sql += QStringLiteral(" and a.ActEffect = '2'");
     if (q.salesPurchase)
         sql += BillWiseRun::KindCondition(q.side == Side::Payable ? BillWiseRun::Kinds::Purchase
-                                                                   : BillWiseRun::Kinds::Sales,
+                                                                  : BillWiseRun::Kinds::Sales,
                                           QStringLiteral("a.DocId"), params);
     sql += QStringLiteral(" order by a.DueDate, a.AgA1Id");
 

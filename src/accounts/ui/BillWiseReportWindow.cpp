@@ -142,10 +142,7 @@ void BillWiseReportWindow::addAsOnDate()
     m_body->addLayout(row);
 }
 
-long long BillWiseReportWindow::chosenId() const
-{
-    return qRound64(LibFun01::Val(m_tag));
-}
+long long BillWiseReportWindow::chosenId() const { return qRound64(LibFun01::Val(m_tag)); }
 
 void BillWiseReportWindow::destinationChosen()
 {
@@ -216,8 +213,9 @@ bool BillWiseReportWindow::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         QWidget* now = QApplication::focusWidget();
-        if (inName && (now == cmbActName || now == cmbActName->lineEdit() ||
-                       (now && cmbActName->view() && (now == cmbActName->view() || now->isAncestorOf(cmbActName->view())))))
+        if (inName &&
+            (now == cmbActName || now == cmbActName->lineEdit() ||
+             (now && cmbActName->view() && (now == cmbActName->view() || now->isAncestorOf(cmbActName->view())))))
             return false;
         if (watched == txtActCode && now == txtActCode)
             return false;

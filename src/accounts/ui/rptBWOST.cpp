@@ -75,15 +75,9 @@ long long rptBWOST::findByName(const QString& name)
     return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name);
 }
 
-QString rptBWOST::codeOf(long long id)
-{
-    return BillWiseRun::AccountCode(*m_st.gcnMst, id);
-}
+QString rptBWOST::codeOf(long long id) { return BillWiseRun::AccountCode(*m_st.gcnMst, id); }
 
-QString rptBWOST::nameOf(long long id)
-{
-    return BillWiseRun::AccountName(*m_st.gcnMst, id);
-}
+QString rptBWOST::nameOf(long long id) { return BillWiseRun::AccountName(*m_st.gcnMst, id); }
 
 bool rptBWOST::CheckIntRate()
 {
@@ -173,7 +167,7 @@ void rptBWOST::cmdOk_Click()
         FillPendingBills();
     prepareRequest();
     setFormulas();
-    runReport(optAdj->isChecked()      ? QStringLiteral("rptBillWRAdj")
+    runReport(optAdj->isChecked()       ? QStringLiteral("rptBillWRAdj")
               : optPendLet->isChecked() ? QStringLiteral("rptBillWRLet")
                                         : QStringLiteral("rptBillWisRpt"));
 }

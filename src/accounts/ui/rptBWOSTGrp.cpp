@@ -74,15 +74,9 @@ long long rptBWOSTGrp::findByName(const QString& name)
     return BillWiseReports::FindGroupByName(*m_st.gcnMst, m_st.gintNewId, name);
 }
 
-QString rptBWOSTGrp::codeOf(long long id)
-{
-    return BillWiseReports::GroupCode(*m_st.gcnMst, id);
-}
+QString rptBWOSTGrp::codeOf(long long id) { return BillWiseReports::GroupCode(*m_st.gcnMst, id); }
 
-QString rptBWOSTGrp::nameOf(long long id)
-{
-    return BillWiseReports::GroupName(*m_st.gcnMst, id);
-}
+QString rptBWOSTGrp::nameOf(long long id) { return BillWiseReports::GroupName(*m_st.gcnMst, id); }
 
 void rptBWOSTGrp::UpdateItemGroups()
 {
