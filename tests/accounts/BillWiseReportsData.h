@@ -16,8 +16,8 @@ protected:
                       {actId, st().gintNewId, st().gintOldId, name, code, grpId});
     }
     // An item; returns its id.
-    long long item(long long actId, int docId, const QString& pref, long long no, const QDate& date,
-                   const QDate& due, double amt, const QString& side, int locId = 1)
+    long long item(long long actId, int docId, const QString& pref, long long no, const QDate& date, const QDate& due,
+                   double amt, const QString& side, int locId = 1)
     {
         const long long id = yr().nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"));
         const QVariant grp = mst().value(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId});

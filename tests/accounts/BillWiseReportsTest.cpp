@@ -9,10 +9,7 @@
 using namespace BillWiseReports;
 
 namespace {
-QString amt(const QVariant& v)
-{
-    return QString::number(v.toDouble(), 'f', 2);
-}
+QString amt(const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); }
 }  // namespace
 
 class BillWiseReportsTest : public BillWiseReportsData {
@@ -243,9 +240,9 @@ TEST_P(BillWiseReportsTest, MovedAccountMovesItsItems)
               QStringList{QStringLiteral("SHIV DRUGS P21 -2200.00/-2200.00")});
     UpdateItemGroups(mst(), yr(), st().gintNewId);
     EXPECT_EQ(grouped(GroupPendingBills(mst(), yr(), datSet(), group(5, Side::Both, false)).rows),
-              (QStringList{QStringLiteral("SHIV DRUGS P21 -2200.00/-2200.00"),
-                           QStringLiteral("ZEN PHARMA S11 1500.00/1500.00"), QStringLiteral("ZEN PHARMA C12 80.00/80.00"),
-                           QStringLiteral("ZEN PHARMA Y13 -120.00/-120.00")}));
+              (QStringList{
+                  QStringLiteral("SHIV DRUGS P21 -2200.00/-2200.00"), QStringLiteral("ZEN PHARMA S11 1500.00/1500.00"),
+                  QStringLiteral("ZEN PHARMA C12 80.00/80.00"), QStringLiteral("ZEN PHARMA Y13 -120.00/-120.00")}));
     // A stored group that is empty is brought up to date too.
     yr().execute(QStringLiteral("UPDATE AgA2 SET GrpId = NULL WHERE ActId = 31"));
     UpdateItemGroups(mst(), yr(), st().gintNewId);
