@@ -59,15 +59,15 @@ Collected PendingBills(Connection& yr, Connection& datSet, const AccountQuery& q
 {
     const QHash<int, QString> types = BillWiseRun::DocTypes(datSet);
     QVariantList params{q.actId};
-    QString sql = QStringLiteral(
-        "Select a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, "
-        "(Select Sum(b.AdjAmt) from AgA2 b where b.AgA1Id = a.AgA1Id), "
-        // The whole amount of the document where it settled older items of
-        // this account.
-        "(Select c.DocAmt from AgA2 c where c.NewId = a.NewId and c.OldId = a.OldId and c.DocId = a.DocId "
-        "and coalesce(c.DocPref, '') = coalesce(a.DocPref, '') and c.DocNo = a.DocNo and c.ActId = a.ActId order by "
-        "c.AgA2Id limit 1) "
-        "from AgA1 a where a.ActId = ?");
+    QString sql =
+        QStringLiteral("Select a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, "
+                       "(Select Sum(b.AdjAmt) from AgA2 b where b.AgA1Id = a.AgA1Id), "
+                       // The whole amount of the document where it settled older items of
+                       // this account: its first adjustment row.
+                       "(Select c.DocAmt from AgA2 c where c.AgA2Id = (Select min(m.AgA2Id) from AgA2 m where "
+                       "m.DocId = a.DocId and m.DocPref = a.DocPref and m.DocNo = a.DocNo and m.ActId = a.ActId "
+                       "and m.NewId = a.NewId and m.OldId = a.OldId)) "
+                       "from AgA1 a where a.ActId = ?");
     sql += itemConditions(q.books, q.asOn, yr, params);
     sql += BillWiseRun::KindCondition(q.kinds, QStringLiteral("a.DocId"), params);
     sql += QStringLiteral(" order by a.AgA1Id");

@@ -52,10 +52,7 @@ protected:
         text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
         return text;
     }
-    long long workRows()
-    {
-        return datWk().value(QStringLiteral("SELECT count(*) FROM TmpBW")).toLongLong();
-    }
+    long long workRows() { return datWk().value(QStringLiteral("SELECT count(*) FROM TmpBW")).toLongLong(); }
     // Chooses the account or group by typing its code and leaving the box.
     static void typeCode(BillWiseReportWindow& w, const QString& code)
     {
@@ -79,15 +76,21 @@ TEST_P(RptBWOSTTest, AccountWindowDefaults)
     EXPECT_EQ(w.frBills->title(), QStringLiteral("Bills options"));
     EXPECT_EQ(w.frDest->title(), QStringLiteral("Destination"));
     EXPECT_EQ(w.frPrMode->title(), QStringLiteral("Print Mode"));
-    const QList<QPair<QAbstractButton*, QString>> captions{
-        {w.optPend, QStringLiteral("P&ending bills.")},       {w.optPendLet, QStringLiteral("P&ending bills with letter")},
-        {w.optAdj, QStringLiteral("&Adjusted bills")},        {w.optAll, QStringLiteral("Show all documents")},
-        {w.optSal, QStringLiteral("Sales bills only")},       {w.optPur, QStringLiteral("Purchase bills only")},
-        {w.chkInt, QStringLiteral("Calculate interest by rate")}, {w.optScreen, QStringLiteral("&Screen")},
-        {w.optPrinter, QStringLiteral("&Printer")},           {w.optFile, QStringLiteral("&File")},
-        {w.optWinMode, QStringLiteral("&Window Mode")},       {w.optTextMode, QStringLiteral("&Text Mode")},
-        {w.chSelPg, QStringLiteral("Selected Pages")},        {w.cmdOk, QStringLiteral("&Ok")},
-        {w.cmdClose, QStringLiteral("&Close")}};
+    const QList<QPair<QAbstractButton*, QString>> captions{{w.optPend, QStringLiteral("P&ending bills.")},
+                                                           {w.optPendLet, QStringLiteral("P&ending bills with letter")},
+                                                           {w.optAdj, QStringLiteral("&Adjusted bills")},
+                                                           {w.optAll, QStringLiteral("Show all documents")},
+                                                           {w.optSal, QStringLiteral("Sales bills only")},
+                                                           {w.optPur, QStringLiteral("Purchase bills only")},
+                                                           {w.chkInt, QStringLiteral("Calculate interest by rate")},
+                                                           {w.optScreen, QStringLiteral("&Screen")},
+                                                           {w.optPrinter, QStringLiteral("&Printer")},
+                                                           {w.optFile, QStringLiteral("&File")},
+                                                           {w.optWinMode, QStringLiteral("&Window Mode")},
+                                                           {w.optTextMode, QStringLiteral("&Text Mode")},
+                                                           {w.chSelPg, QStringLiteral("Selected Pages")},
+                                                           {w.cmdOk, QStringLiteral("&Ok")},
+                                                           {w.cmdClose, QStringLiteral("&Close")}};
     for (const auto& [button, caption] : captions)
         EXPECT_EQ(button->text(), caption);
     EXPECT_TRUE(w.optPend->isChecked() && w.optAll->isChecked() && w.optScreen->isChecked() &&
