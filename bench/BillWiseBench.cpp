@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr long long kParty = 31;        // the party with 5,000 items (sundry creditors)
-constexpr long long kGroup = 4;         // sundry debtors: the 2,000 parties
+constexpr long long kParty = 31;  // the party with 5,000 items (sundry creditors)
+constexpr long long kGroup = 4;   // sundry debtors: the 2,000 parties
 constexpr int kPartyItems = 5000;
 constexpr int kGroupParties = 2000;
 constexpr int kItemsPerGroupParty = 3;
@@ -79,8 +79,8 @@ void addItems(Connection& yr, AppState& st, long long actId, long long grpId, in
         if (adj > 0) {
             ++agA2Id;
             adjustments << agA2Id << agA1Id << st.gintNewId << st.gintOldId << 1 << 67 << QStringLiteral("R")
-                        << (actId * 10000 + i) << yr.bindable(date.addDays(10)) << grpId << actId
-                        << QStringLiteral("2") << adj << adj;
+                        << (actId * 10000 + i) << yr.bindable(date.addDays(10)) << grpId << actId << QStringLiteral("2")
+                        << adj << adj;
         }
         flush();
     }
@@ -101,9 +101,8 @@ Books* books(int backEnd)
         }
         st.gintBackEnd = static_cast<int>(BackEnd::Server);
         st.server.host = host;
-        st.server.port = qEnvironmentVariableIntValue("KV_TEST_PGPORT") > 0
-                             ? qEnvironmentVariableIntValue("KV_TEST_PGPORT")
-                             : 5432;
+        st.server.port =
+            qEnvironmentVariableIntValue("KV_TEST_PGPORT") > 0 ? qEnvironmentVariableIntValue("KV_TEST_PGPORT") : 5432;
         st.server.user = qEnvironmentVariable("KV_TEST_PGUSER", QStringLiteral("postgres"));
         st.server.catalogPrefix = QStringLiteral("bwbench%1_").arg(QCoreApplication::applicationPid());
         // Dropped while the application still stands (its post routines).
@@ -121,8 +120,8 @@ Books* books(int backEnd)
         for (int p = 0; p < kGroupParties; ++p)
             mst.execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActUsrCode1, ActGrpId) "
                                        "VALUES (?, ?, ?, ?, ?, ?)"),
-                        {kParty + 1 + p, st.gintNewId, st.gintOldId, QStringLiteral("PARTY %1").arg(p, 4, 10, QChar('0')),
-                         QStringLiteral("P%1").arg(p), kGroup});
+                        {kParty + 1 + p, st.gintNewId, st.gintOldId,
+                         QStringLiteral("PARTY %1").arg(p, 4, 10, QChar('0')), QStringLiteral("P%1").arg(p), kGroup});
         t.commit();
     }
     Transaction t(yr);
@@ -188,7 +187,11 @@ void request(ReportRequest& r, AppState& st, long long runId, const QString& fil
 
 }  // namespace
 
-static void BM_BillWiseOutstanding(benchmark::State& state)
+namespace {
+// What Ok does, timed: a new run, the rows collected and written, the report
+// built and its first page painted.
+using Collect = std::function<BillWiseReports::Collected(AppState&)>;
+void runReports(benchmark::State& state, const QString& reportFile, const Collect& collect)
 {
     Books* b = books(int(state.range(0)));
     if (!b->error.empty()) {
@@ -196,56 +199,47 @@ static void BM_BillWiseOutstanding(benchmark::State& state)
         return;
     }
     AppState& st = b->st;
-    BillWiseReports::AccountQuery q;
-    q.books = {st.gintNewId, st.gintOldId, 1};
-    q.actId = kParty;
-    q.asOn = st.gdtToDate;
-    q.rate = 12;
-    q.today = QDate::currentDate();
     QImage page(QSize(1240, 1754), QImage::Format_RGB32);
     ReportRequest r(st);
     long long runId = 0;
     int rows = 0;
     for (auto _ : state) {
         runId = BillWiseRun::NewRun(*st.gcnDatWk, runId);
-        const BillWiseReports::Collected c = BillWiseReports::PendingBills(*st.gcnYear, *st.gcnDatSet, q);
+        const BillWiseReports::Collected c = collect(st);
         BillWiseRun::WriteRows(*st.gcnDatWk, runId, c.rows);
-        request(r, st, runId, QStringLiteral("\\rptBillWisRpt.rpt"));
+        request(r, st, runId, reportFile);
         showFirstPage(r, page);
         rows = int(c.rows.size());
     }
     BillWiseRun::DeleteRun(*st.gcnDatWk, runId);
     state.counters["rows"] = rows;
 }
+}  // namespace
+
+static void BM_BillWiseOutstanding(benchmark::State& state)
+{
+    runReports(state, QStringLiteral("\\rptBillWisRpt.rpt"), [](AppState& st) {
+        BillWiseReports::AccountQuery q;
+        q.books = {st.gintNewId, st.gintOldId, 1};
+        q.actId = kParty;
+        q.asOn = st.gdtToDate;
+        q.rate = 12;
+        q.today = QDate::currentDate();
+        return BillWiseReports::PendingBills(*st.gcnYear, *st.gcnDatSet, q);
+    });
+}
 BENCHMARK(BM_BillWiseOutstanding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The group run also brings the stored group ids up to date first.
 static void BM_BillWiseOutstandingGroup(benchmark::State& state)
 {
-    Books* b = books(int(state.range(0)));
-    if (!b->error.empty()) {
-        state.SkipWithError(b->error.c_str());
-        return;
-    }
-    AppState& st = b->st;
-    BillWiseReports::GroupQuery q;
-    q.books = {st.gintNewId, st.gintOldId, 1};
-    q.grpId = kGroup;
-    q.asOn = st.gdtToDate;
-    QImage page(QSize(1240, 1754), QImage::Format_RGB32);
-    ReportRequest r(st);
-    long long runId = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        runId = BillWiseRun::NewRun(*st.gcnDatWk, runId);
+    runReports(state, QStringLiteral("\\rptBillWisGrp.rpt"), [](AppState& st) {
+        BillWiseReports::GroupQuery q;
+        q.books = {st.gintNewId, st.gintOldId, 1};
+        q.grpId = kGroup;
+        q.asOn = st.gdtToDate;
         BillWiseReports::UpdateItemGroups(*st.gcnMst, *st.gcnYear, st.gintNewId);
-        const BillWiseReports::Collected c =
-            BillWiseReports::GroupPendingBills(*st.gcnMst, *st.gcnYear, *st.gcnDatSet, q);
-        BillWiseRun::WriteRows(*st.gcnDatWk, runId, c.rows);
-        request(r, st, runId, QStringLiteral("\\rptBillWisGrp.rpt"));
-        showFirstPage(r, page);
-        rows = int(c.rows.size());
-    }
-    BillWiseRun::DeleteRun(*st.gcnDatWk, runId);
-    state.counters["rows"] = rows;
+        return BillWiseReports::GroupPendingBills(*st.gcnMst, *st.gcnYear, *st.gcnDatSet, q);
+    });
 }
 BENCHMARK(BM_BillWiseOutstandingGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

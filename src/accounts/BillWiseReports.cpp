@@ -36,6 +36,57 @@ QString itemConditions(const Books& b, const QDate& asOn, Connection& yr, QVaria
     return QStringLiteral(" and a.NewId = ? and a.OldId = ? and a.LocId = ? and a.DocDate <= ?");
 }
 
+// The columns of a pending item that open both item queries.
+const QString kItemColumns =
+    QStringLiteral("Select a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, "
+                   "(Select Sum(b.AdjAmt) from AgA2 b where b.AgA1Id = a.AgA1Id)");
+
+// A pending item as those columns give it.
+struct PendingItem {
+    int docId = 0;
+    double amt = 0;
+    double balance = 0;  // amt less every adjustment of the item
+    QString side;
+    BillWiseRun::Row row;  // the item's document, its due date and the as-on date
+};
+
+PendingItem pendingItem(const QSqlQuery& r, const QHash<int, QString>& types, const QDate& asOn)
+{
+    PendingItem i;
+    i.docId = r.value(0).toInt();
+    i.amt = r.value(5).toDouble();
+    i.balance = i.amt - r.value(7).toDouble();
+    i.side = text(r.value(6));
+    i.row.DocPref = text(r.value(1));
+    i.row.DocNo = r.value(2);
+    i.row.DocDate = toDate(r.value(3));
+    i.row.DocType = types.value(i.docId);
+    i.row.DueDate = toDate(r.value(4));
+    i.row.CurDate = asOn;
+    i.row.Ext = QString();
+    return i;
+}
+
+// Runs an item query and hands every item with a balance to finish, which
+// completes its row; found counts every item read.
+Collected collectPending(Connection& yr, const QString& sql, const QVariantList& params,
+                         const QHash<int, QString>& types, const QDate& asOn, const Progress& progress,
+                         const std::function<void(const QSqlQuery&, PendingItem&)>& finish)
+{
+    Collected out;
+    QSqlQuery r = yr.exec(sql, params, kStep);
+    while (r.next()) {
+        ++out.found;
+        report(progress, out.found, 0);
+        PendingItem i = pendingItem(r, types, asOn);
+        if (settled(i.balance))
+            continue;
+        finish(r, i);
+        out.rows.append(i.row);
+    }
+    return out;
+}
+
 long long findGroup(Connection& mst, int newId, const QString& column, const QString& value)
 {
     const QVariant v = mst.value(
@@ -60,8 +111,8 @@ Collected PendingBills(Connection& yr, Connection& datSet, const AccountQuery& q
     const QHash<int, QString> types = BillWiseRun::DocTypes(datSet);
     QVariantList params{q.actId};
     QString sql =
-        QStringLiteral("Select a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, "
-                       "(Select Sum(b.AdjAmt) from AgA2 b where b.AgA1Id = a.AgA1Id), "
+        kItemColumns +
+        QStringLiteral(", "
                        // The whole amount of the document where it settled older items of
                        // this account: its first adjustment row.
                        "(Select c.DocAmt from AgA2 c where c.AgA2Id = (Select min(m.AgA2Id) from AgA2 m where "
@@ -72,39 +123,18 @@ Collected PendingBills(Connection& yr, Connection& datSet, const AccountQuery& q
     sql += BillWiseRun::KindCondition(q.kinds, QStringLiteral("a.DocId"), params);
     sql += QStringLiteral(" order by a.AgA1Id");
 
-    Collected out;
-    QSqlQuery r = yr.exec(sql, params, kStep);
-    while (r.next()) {
-        ++out.found;
-        const int docId = r.value(0).toInt();
-        const double itemAmt = r.value(5).toDouble();
-        const QString side = text(r.value(6));
-        const double balance = itemAmt - r.value(7).toDouble();
-        const double wholeAmt = r.value(8).toDouble();
-        report(progress, out.found, 0);
-        if (settled(balance))
-            continue;
-        BillWiseRun::Row row;
-        row.DocPref = text(r.value(1));
-        row.DocNo = r.value(2);
-        row.DocDate = toDate(r.value(3));
-        row.DocType = types.value(docId);
-        const QDate due = toDate(r.value(4));
-        row.DueDate = due;
-        row.DocAmt = sign(std::max(wholeAmt, itemAmt), side);
-        row.BalAmt = sign(balance, side);
-        row.CurDate = q.asOn;
-        row.Interest = Interest(docId, due, q.asOn, row.BalAmt.toDouble(), q.rate);
+    return collectPending(yr, sql, params, types, q.asOn, progress, [&q](const QSqlQuery& r, PendingItem& i) {
+        BillWiseRun::Row& row = i.row;
+        row.DocAmt = sign(std::max(r.value(8).toDouble(), i.amt), i.side);
+        row.BalAmt = sign(i.balance, i.side);
+        row.Interest = Interest(i.docId, row.DueDate.toDate(), q.asOn, row.BalAmt.toDouble(), q.rate);
         row.Account = QString();
         row.DocPrefA = QString();
         row.DocNoA = 0;
         row.DocDateA = q.today;
         row.DocTypeA = QString();
         row.AdjAmt = 0;
-        row.Ext = QString();
-        out.rows.append(row);
-    }
-    return out;
+    });
 }
 
 Collected AdjustedBills(Connection& yr, Connection& datSet, const AccountQuery& q, const Progress& progress)
@@ -207,10 +237,7 @@ Collected GroupPendingBills(Connection& mst, Connection& yr, Connection& datSet,
     }
 
     QVariantList params{q.grpId};
-    QString sql =
-        QStringLiteral("Select a.DocId, a.DocPref, a.DocNo, a.DocDate, a.DueDate, a.DocAmt, a.ActEffect, a.ActId, "
-                       "(Select Sum(b.AdjAmt) from AgA2 b where b.AgA1Id = a.AgA1Id) "
-                       "from AgA1 a where a.GrpId = ?");
+    QString sql = kItemColumns + QStringLiteral(", a.ActId from AgA1 a where a.GrpId = ?");
     sql += itemConditions(q.books, q.asOn, yr, params);
     if (q.side == Side::Receivable)
         sql += QStringLiteral(" and a.ActEffect = '1'");
@@ -222,34 +249,15 @@ Collected GroupPendingBills(Connection& mst, Connection& yr, Connection& datSet,
                                           QStringLiteral("a.DocId"), params);
     sql += QStringLiteral(" order by a.DueDate, a.AgA1Id");
 
-    Collected out;
-    QSqlQuery r = yr.exec(sql, params, kStep);
-    while (r.next()) {
-        ++out.found;
-        report(progress, out.found, 0);
-        const double itemAmt = r.value(5).toDouble();
-        const double balance = itemAmt - r.value(8).toDouble();
-        if (settled(balance))
-            continue;
-        const QString side = text(r.value(6));
-        const long long actId = r.value(7).toLongLong();
+    return collectPending(yr, sql, params, types, q.asOn, progress, [&](const QSqlQuery& r, PendingItem& i) {
+        const long long actId = r.value(8).toLongLong();
         auto name = names.constFind(actId);
         if (name == names.constEnd())
             name = names.insert(actId, BillWiseRun::AccountName(mst, actId));
-        BillWiseRun::Row row;
-        row.DocPref = text(r.value(1));
-        row.DocNo = r.value(2);
-        row.DocDate = toDate(r.value(3));
-        row.DocType = types.value(r.value(0).toInt());
-        row.DueDate = toDate(r.value(4));
-        row.DocAmt = sign(itemAmt, side);
-        row.BalAmt = sign(balance, side);
-        row.Ext = QString();
-        row.CurDate = q.asOn;
-        row.Account = name.value();
-        out.rows.append(row);
-    }
-    return out;
+        i.row.DocAmt = sign(i.amt, i.side);
+        i.row.BalAmt = sign(i.balance, i.side);
+        i.row.Account = name.value();
+    });
 }
 
 QList<Group> ListedGroups(Connection& mst, int newId)

@@ -2,6 +2,7 @@
 // account and group pickers with their messages, the interest check, the
 // reports written to a file and the run of the work table.
 #include "accounts/BillWiseReportsData.h"
+#include "accounts/ReportFiles.h"
 #include "accounts/ui/rptBWOST.h"
 #include "accounts/ui/rptBWOSTGrp.h"
 #include "core/LXUtil01.h"
@@ -43,15 +44,7 @@ protected:
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    QString written(const QString& name) const
-    {
-        QFile f(QDir(env->st.dataFolder).filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("no file ") + name;
-        QString text = QString::fromUtf8(f.readAll());
-        text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
-        return text;
-    }
+    QString written(const QString& name) const { return writtenReport(env->st, name); }
     long long workRows() { return datWk().value(QStringLiteral("SELECT count(*) FROM TmpBW")).toLongLong(); }
     // Chooses the account or group by typing its code and leaving the box.
     static void typeCode(BillWiseReportWindow& w, const QString& code)

@@ -150,28 +150,39 @@ void BillWiseReportWindow::destinationChosen()
     frPrMode->setEnabled(optPrinter->isChecked());
 }
 
+bool BillWiseReportWindow::validatePick(const QString& text, const std::function<long long(const QString&)>& find,
+                                        const std::function<QString(long long)>& other, const QString& notFound,
+                                        QString& shown)
+{
+    long long id = 0;
+    if (!ErrorBox::guardStep(QStringLiteral("(Validating) "), [&] {
+            id = find(text);
+            if (id > 0)
+                shown = other(id);
+        }))
+        return true;
+    if (id <= 0) {
+        Msg::validation(notFound, QStringLiteral("Validation message"));
+        return false;
+    }
+    m_tag = QString::number(id);
+    return true;
+}
+
 bool BillWiseReportWindow::txtActCode_Validate()
 {
     const QString code = txtActCode->text();
     if (code.isEmpty())
         return true;
-    long long id = 0;
     QString name;
-    const bool read = ErrorBox::guardStep(QStringLiteral("(Validating) "), [&] {
-        id = findByCode(code);
-        if (id > 0)
-            name = nameOf(id);
-    });
-    if (read && id > 0) {
-        m_tag = QString::number(id);
+    const bool ok = validatePick(
+        code, [this](const QString& t) { return findByCode(t); }, [this](long long id) { return nameOf(id); },
+        QStringLiteral("There is no Account with this code!"), name);
+    if (!ok)
+        txtActCode->selectAll();
+    else if (!name.isNull())
         cmbActName->setEditText(name);
-        return true;
-    }
-    if (!read)
-        return true;
-    Msg::validation(QStringLiteral("There is no Account with this code!"), QStringLiteral("Validation message"));
-    txtActCode->selectAll();
-    return false;
+    return ok;
 }
 
 bool BillWiseReportWindow::cmbActName_Validate()
@@ -182,22 +193,39 @@ bool BillWiseReportWindow::cmbActName_Validate()
         txtActCode->clear();
         return true;
     }
-    long long id = 0;
     QString code;
-    const bool read = ErrorBox::guardStep(QStringLiteral("(Validating) "), [&] {
-        id = findByName(name);
-        if (id > 0)
-            code = codeOf(id);
-    });
-    if (read && id > 0) {
-        m_tag = QString::number(id);
+    const bool ok = validatePick(
+        name, [this](const QString& t) { return findByName(t); }, [this](long long id) { return codeOf(id); },
+        QStringLiteral("There is no Account with this name!"), code);
+    if (ok && !code.isNull())
         txtActCode->setText(code);
-        return true;
+    return ok;
+}
+
+void BillWiseReportWindow::fillList(const QList<QPair<long long, QString>>& entries)
+{
+    for (const auto& [id, name] : entries)
+        cmbActName->addItem(name, id);
+    cmbActName->setCurrentIndex(-1);
+    cmbActName->setEditText(QString());
+}
+
+bool BillWiseReportWindow::fillRun(const QString& label, const QString& emptyMessage, const Collect& collect)
+{
+    BillWiseReports::Collected c;
+    if (!ErrorBox::guardStep(label, [&] { c = collect([this](int done, int total) { progress(done, total); }); }))
+        return false;
+    if (c.found == 0) {
+        Msg::info(emptyMessage, QStringLiteral("Informative message"));
+        return false;
     }
-    if (!read)
-        return true;
-    Msg::validation(QStringLiteral("There is no Account with this name!"), QStringLiteral("Validation message"));
-    return false;
+    return writeRows(label, c.rows);
+}
+
+void BillWiseReportWindow::setOnDate()
+{
+    Cr.setFormula(8, QStringLiteral("OnDate='") + DTPToDt->date().toString(QStringLiteral("dd-MMM-yyyy")) +
+                         QLatin1Char('\''));
 }
 
 bool BillWiseReportWindow::eventFilter(QObject* watched, QEvent* event)

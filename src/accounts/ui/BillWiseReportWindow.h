@@ -4,11 +4,14 @@
 // and closing the window deletes.
 #pragma once
 
+#include "accounts/BillWiseReports.h"
 #include "accounts/BillWiseRun.h"
 #include "core/AppState.h"
 #include "printing/ReportRequest.h"
 
+#include <QPair>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -70,11 +73,16 @@ protected:
     QVBoxLayout* body() const { return m_body; }
     // Adds "As on Date" (today, kept inside the open year) under the picker.
     void addAsOnDate();
+    // The name list: ids and names; nothing chosen.
+    void fillList(const QList<QPair<long long, QString>>& entries);
 
     // Deletes the previous run and takes a new id; false after the error box.
     bool startRun();
-    // Writes the rows under the run; false after the error box of label.
-    bool writeRows(const QString& label, const QList<BillWiseRun::Row>& rows);
+    // Collects the rows (a failure in the error box of label), says
+    // emptyMessage when the query found nothing, and writes them under the
+    // run; false when nothing was written.
+    using Collect = std::function<BillWiseReports::Collected(const BillWiseReports::Progress&)>;
+    bool fillRun(const QString& label, const QString& emptyMessage, const Collect& collect);
     // The destination of the request: printer, a named file or the screen;
     // false after "Please enter correct file name." for a file without one.
     bool checkDestination();
@@ -86,6 +94,8 @@ protected:
     // dialect or the "SQL" twin of the server's; then the run.
     void runReport(const QString& reportName);
     void progress(int done, int total);
+    // Formula 8: the as-on date.
+    void setOnDate();
 
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +104,13 @@ protected:
     QString m_closeLabel = QStringLiteral("(Closing) ");  // error box of the run's deletion
 
 private:
+    bool writeRows(const QString& label, const QList<BillWiseRun::Row>& rows);
+    // Looks the text up; found: the tag takes the id and shown what other()
+    // gives for the other box. Not found: notFound is said and false
+    // returned. A failed read is shown, leaves shown null and lets the focus
+    // go.
+    bool validatePick(const QString& text, const std::function<long long(const QString&)>& find,
+                      const std::function<QString(long long)>& other, const QString& notFound, QString& shown);
     void deleteRun();
     void destinationChosen();
 

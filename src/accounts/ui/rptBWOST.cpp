@@ -56,12 +56,12 @@ rptBWOST::rptBWOST(AppState& st, QWidget* parent)
     optPend->setChecked(true);
     optAll->setChecked(true);
 
+    QList<QPair<long long, QString>> accounts;
     ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
         for (const BillWiseRun::Account& a : BillWiseRun::Accounts(*m_st.gcnMst, m_st.gintNewId))
-            cmbActName->addItem(a.name, a.actId);
+            accounts.append({a.actId, a.name});
     });
-    cmbActName->setCurrentIndex(-1);
-    cmbActName->setEditText(QString());
+    fillList(accounts);
     DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
 }
 
@@ -105,41 +105,24 @@ BillWiseReports::AccountQuery rptBWOST::query() const
 
 bool rptBWOST::FillPendingBills()
 {
-    BillWiseReports::Collected c;
-    const QString label = QStringLiteral("(Populating) ");
-    if (!ErrorBox::guardStep(label, [&] {
-            c = BillWiseReports::PendingBills(*m_st.gcnYear, *m_st.gcnDatSet, query(),
-                                              [this](int done, int total) { progress(done, total); });
-        }))
-        return false;
-    if (c.found == 0) {
-        Msg::info(QStringLiteral("There is no any document pending."), QStringLiteral("Informative message"));
-        return false;
-    }
-    return writeRows(label, c.rows);
+    return fillRun(QStringLiteral("(Populating) "), QStringLiteral("There is no any document pending."),
+                   [this](const BillWiseReports::Progress& p) {
+                       return BillWiseReports::PendingBills(*m_st.gcnYear, *m_st.gcnDatSet, query(), p);
+                   });
 }
 
 bool rptBWOST::ProsRptAd()
 {
-    BillWiseReports::Collected c;
-    const QString label = QStringLiteral("(ProsRptAd) ");
-    if (!ErrorBox::guardStep(label, [&] {
-            c = BillWiseReports::AdjustedBills(*m_st.gcnYear, *m_st.gcnDatSet, query(),
-                                               [this](int done, int total) { progress(done, total); });
-        }))
-        return false;
-    if (c.found == 0) {
-        Msg::info(QStringLiteral("There is no any document."), QStringLiteral("Informative message"));
-        return false;
-    }
-    return writeRows(label, c.rows);
+    return fillRun(QStringLiteral("(ProsRptAd) "), QStringLiteral("There is no any document."),
+                   [this](const BillWiseReports::Progress& p) {
+                       return BillWiseReports::AdjustedBills(*m_st.gcnYear, *m_st.gcnDatSet, query(), p);
+                   });
 }
 
 void rptBWOST::setFormulas()
 {
     Cr.setFormula(7, QStringLiteral("AccountName='") + cmbActName->currentText() + QLatin1Char('\''));
-    Cr.setFormula(8, QStringLiteral("OnDate='") + DTPToDt->date().toString(QStringLiteral("dd-MMM-yyyy")) +
-                         QLatin1Char('\''));
+    setOnDate();
     if (!optPendLet->isChecked()) {
         Cr.setFormula(9, QStringLiteral("Interest = 'Int @ ") + txtIntRate->text().trimmed() + QStringLiteral("%'"));
         return;

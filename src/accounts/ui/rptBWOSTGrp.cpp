@@ -56,12 +56,12 @@ rptBWOSTGrp::rptBWOSTGrp(AppState& st, QWidget* parent)
     // The default document date replaces both.
     LXUtil01::SetDefaultDates(m_st, this);
 
+    QList<QPair<long long, QString>> groups;
     ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
         for (const BillWiseReports::Group& g : BillWiseReports::ListedGroups(*m_st.gcnMst, m_st.gintNewId))
-            cmbActName->addItem(g.name, g.grpId);
+            groups.append({g.grpId, g.name});
     });
-    cmbActName->setCurrentIndex(-1);
-    cmbActName->setEditText(QString());
+    fillList(groups);
 }
 
 long long rptBWOSTGrp::findByCode(const QString& code)
@@ -99,18 +99,10 @@ bool rptBWOSTGrp::ProsRpt()
              : optPay->isChecked() ? BillWiseReports::Side::Payable
                                    : BillWiseReports::Side::Both;
     q.salesPurchase = optSalPur->isChecked();
-    BillWiseReports::Collected c;
-    const QString label = QStringLiteral("(ProsRpt) ");
-    if (!ErrorBox::guardStep(label, [&] {
-            c = BillWiseReports::GroupPendingBills(*m_st.gcnMst, *m_st.gcnYear, *m_st.gcnDatSet, q,
-                                                   [this](int done, int total) { progress(done, total); });
-        }))
-        return false;
-    if (c.found == 0) {
-        Msg::info(QStringLiteral("There is no any document pending."), QStringLiteral("Informative message"));
-        return false;
-    }
-    return writeRows(label, c.rows);
+    return fillRun(QStringLiteral("(ProsRpt) "), QStringLiteral("There is no any document pending."),
+                   [this, &q](const BillWiseReports::Progress& p) {
+                       return BillWiseReports::GroupPendingBills(*m_st.gcnMst, *m_st.gcnYear, *m_st.gcnDatSet, q, p);
+                   });
 }
 
 void rptBWOSTGrp::cmdOk_Click()
@@ -124,7 +116,6 @@ void rptBWOSTGrp::cmdOk_Click()
     Cr.setFormula(7, optRec->isChecked()   ? QStringLiteral("AccountName='Bills receivable of ") + group + "'"
                      : optPay->isChecked() ? QStringLiteral("AccountName='Bills payable of ") + group + "'"
                                            : QStringLiteral("AccountName='Bills of ") + group + "'");
-    Cr.setFormula(8, QStringLiteral("OnDate='") + DTPToDt->date().toString(QStringLiteral("dd-MMM-yyyy")) +
-                         QLatin1Char('\''));
+    setOnDate();
     runReport(QStringLiteral("rptBillWisGrp"));
 }
