@@ -295,6 +295,23 @@ TEST_P(RptBWOSTTest, FileWithoutANameAndTheServerTwin)
     EXPECT_TRUE(written(QStringLiteral("twin.txt")).contains(QStringLiteral("Bill Wise Outstanding of")));
 }
 
+TEST_P(RptBWOSTTest, WorkTableFailureIsShownAndNothingRuns)
+{
+    datWk().execRaw(QStringLiteral("DROP TABLE TmpBW"));
+    rptBWOST w(st());
+    typeCode(w, QStringLiteral("RM"));
+    toFile(w, QStringLiteral("broken.txt"));
+    w.cmdOk->click();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Printing) "))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_EQ(w.runId(), 0);
+    EXPECT_EQ(written(QStringLiteral("broken.txt")), QStringLiteral("no file broken.txt"));
+    rec.clear();
+    w.close();
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();  // no run to delete
+}
+
 TEST_P(RptBWOSTTest, GroupWindowDefaults)
 {
     rptBWOSTGrp w(st());
