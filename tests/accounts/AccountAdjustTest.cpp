@@ -3,7 +3,6 @@
 #include "AccountAdjustFixture.h"
 #include "accounts/BillWise.h"
 
-using AccountAdjust::Side;
 using AccountAdjust::State;
 
 namespace {
@@ -114,7 +113,7 @@ TEST_P(AccountAdjustTest, SettlingAgainstAnAnchorMovesAmountsIntoAdjustments)
     const struct {
         const char* name;
         QList<Item> items;
-        Side anchorSide;
+        AccountAdjust::Side anchorSide;
         int anchorRow;
         QList<Tick> ticks;
         QStringList itemsAfter;
@@ -123,7 +122,7 @@ TEST_P(AccountAdjustTest, SettlingAgainstAnAnchorMovesAmountsIntoAdjustments)
     } cases[] = {
         {"credit anchor settles one debit whole and one in part",
          {{"S", 1, 600, 5}, {"S", 2, 500, 6}, {"R", 1, 1000, 7}},
-         Side::Credit,
+         AccountAdjust::Side::Credit,
          0,
          {{0, 0}, {1, 400}},
          {"S2/1:100.00", "R1/2:1000.00"},
@@ -131,7 +130,7 @@ TEST_P(AccountAdjustTest, SettlingAgainstAnAnchorMovesAmountsIntoAdjustments)
          0},
         {"debit anchor settles two credits whole",
          {{"S", 1, 1000, 5}, {"R", 1, 300, 6}, {"R", 2, 200, 7}},
-         Side::Debit,
+         AccountAdjust::Side::Debit,
          0,
          {{0, 0}, {1, 0}},
          {"S1/1:1000.00"},
@@ -139,7 +138,7 @@ TEST_P(AccountAdjustTest, SettlingAgainstAnAnchorMovesAmountsIntoAdjustments)
          500},
         {"part of a credit settles a debit",
          {{"S", 1, 500, 5}, {"R", 1, 800, 6}},
-         Side::Debit,
+         AccountAdjust::Side::Debit,
          0,
          {{0, 500}},
          {"S1/1:500.00", "R1/2:300.00"},
@@ -153,7 +152,8 @@ TEST_P(AccountAdjustTest, SettlingAgainstAnAnchorMovesAmountsIntoAdjustments)
             item(QString::fromLatin1(i.pref), i.no, i.amt, i.day);
         State s = load();
         AccountAdjust::TickUnadjusted(s, c.anchorSide, c.anchorRow, true);
-        const Side settled = c.anchorSide == Side::Debit ? Side::Credit : Side::Debit;
+        const AccountAdjust::Side settled =
+            c.anchorSide == AccountAdjust::Side::Debit ? AccountAdjust::Side::Credit : AccountAdjust::Side::Debit;
         for (const Tick& t : c.ticks) {
             AccountAdjust::TickUnadjusted(s, settled, t.row, true);
             if (t.amount > 0) {
@@ -176,8 +176,8 @@ TEST_P(AccountAdjustTest, AnAdjustmentRecordsTheSettledDocumentAndTheAnchorsAmou
     const long long r1 = item(QStringLiteral("R"), 1, 1000, 7);
     st().gintLocId = 3;
     State s = load();
-    AccountAdjust::TickUnadjusted(s, Side::Credit, 0, true);
-    AccountAdjust::TickUnadjusted(s, Side::Debit, 0, true);
+    AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Credit, 0, true);
+    AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Debit, 0, true);
     post(s);
     QSqlQuery q = yr().exec(QStringLiteral("SELECT AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
                                            "DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext "
@@ -200,9 +200,9 @@ TEST_P(AccountAdjustTest, SettlingTheSameDocumentAgainstTheSameAnchorAddsToItsAd
     item(QStringLiteral("R"), 1, 300, 6);
     for (double amount : {100.0, 200.0}) {
         State s = load();
-        AccountAdjust::TickUnadjusted(s, Side::Debit, 0, true);
-        AccountAdjust::TickUnadjusted(s, Side::Credit, 0, true);
-        AccountAdjust::SetAmount(s, Side::Credit, 0, amount);
+        AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Debit, 0, true);
+        AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Credit, 0, true);
+        AccountAdjust::SetAmount(s, AccountAdjust::Side::Credit, 0, amount);
         post(s);
     }
     EXPECT_EQ(adjustments(), QStringList({"R1>S1/2:300.00"}));
@@ -217,28 +217,39 @@ TEST_P(AccountAdjustTest, ChecksBeforeSettlingAndOfTypedAmounts)
     item(QStringLiteral("R"), 2, 100, 4);
     // Credits are listed by date: R2 (100) then R1 (1000).
     const struct {
-        Side anchorSide;
+        AccountAdjust::Side anchorSide;
         int anchorRow;
         QList<int> ticks;
         int editRow;  // -1: the check before settling
         double typed;
         const char* expected;
     } cases[] = {
-        {Side::Credit, 1, {}, -1, 0, "You have not selected any record for adjustment."},
-        {Side::Credit, 1, {0, 1}, -1, 0, "Total of Dr amount is more than Adjusted Cr Amount."},
-        {Side::Debit, 0, {1}, -1, 0, "Total of Cr amount is more than Adjusted Dr Amount."},
-        {Side::Debit, 0, {0}, -1, 0, ""},
-        {Side::Credit, 1, {0, 1}, 1, 400, ""},
-        {Side::Credit, 1, {0, 1}, 1, 0, "Amount can not be zero."},
-        {Side::Credit, 1, {0, 1}, 1, 500.01, "Amount can not be more than original amount."},
-        {Side::Credit, 1, {0, 1}, 1, 450, "Total Amount can not be more than selected Adjusted Cr amount."},
-        {Side::Debit, 1, {0, 1}, 1, 401, "Total Amount can not be more than selected Adjusted Dr amount."},
-        {Side::Debit, 1, {0, 1}, 1, 400, ""},
+        {AccountAdjust::Side::Credit, 1, {}, -1, 0, "You have not selected any record for adjustment."},
+        {AccountAdjust::Side::Credit, 1, {0, 1}, -1, 0, "Total of Dr amount is more than Adjusted Cr Amount."},
+        {AccountAdjust::Side::Debit, 0, {1}, -1, 0, "Total of Cr amount is more than Adjusted Dr Amount."},
+        {AccountAdjust::Side::Debit, 0, {0}, -1, 0, ""},
+        {AccountAdjust::Side::Credit, 1, {0, 1}, 1, 400, ""},
+        {AccountAdjust::Side::Credit, 1, {0, 1}, 1, 0, "Amount can not be zero."},
+        {AccountAdjust::Side::Credit, 1, {0, 1}, 1, 500.01, "Amount can not be more than original amount."},
+        {AccountAdjust::Side::Credit,
+         1,
+         {0, 1},
+         1,
+         450,
+         "Total Amount can not be more than selected Adjusted Cr amount."},
+        {AccountAdjust::Side::Debit,
+         1,
+         {0, 1},
+         1,
+         401,
+         "Total Amount can not be more than selected Adjusted Dr amount."},
+        {AccountAdjust::Side::Debit, 1, {0, 1}, 1, 400, ""},
     };
     for (const auto& c : cases) {
         State s = load();
         AccountAdjust::TickUnadjusted(s, c.anchorSide, c.anchorRow, true);
-        const Side settled = c.anchorSide == Side::Debit ? Side::Credit : Side::Debit;
+        const AccountAdjust::Side settled =
+            c.anchorSide == AccountAdjust::Side::Debit ? AccountAdjust::Side::Credit : AccountAdjust::Side::Debit;
         for (int r : c.ticks)
             AccountAdjust::TickUnadjusted(s, settled, r, true);
         const QString got = c.editRow < 0 ? AccountAdjust::CheckSettlement(s)
@@ -257,22 +268,22 @@ TEST_P(AccountAdjustTest, TheFirstTickChoosesTheAnchorAndTicksOfTheOtherSideMark
     AccountAdjust::ShowDetail(s, 0, AccountAdjust::AdjustmentDetail(yr(), st().gintNewId, s1));
     EXPECT_TRUE(s.detailEnabled);
 
-    AccountAdjust::TickUnadjusted(s, Side::Debit, 1, true);
-    Side side;
+    AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Debit, 1, true);
+    AccountAdjust::Side side;
     ASSERT_TRUE(AccountAdjust::AnchorSide(s, &side));
-    EXPECT_EQ(side, Side::Debit);
+    EXPECT_EQ(side, AccountAdjust::Side::Debit);
     EXPECT_EQ(s.anchor, 1);
     EXPECT_FALSE(s.debitsEnabled || s.billsEnabled || s.detailEnabled);
     EXPECT_TRUE(s.creditsEnabled && s.adjustEnabled);
-    EXPECT_FALSE(AccountAdjust::CanEditAmount(s, Side::Credit, 0));  // not ticked yet
+    EXPECT_FALSE(AccountAdjust::CanEditAmount(s, AccountAdjust::Side::Credit, 0));  // not ticked yet
 
-    AccountAdjust::TickUnadjusted(s, Side::Credit, 0, true);
+    AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Credit, 0, true);
     EXPECT_EQ(s.anchor, 1);
     EXPECT_FALSE(s.creditAnchor);
-    EXPECT_TRUE(AccountAdjust::CanEditAmount(s, Side::Credit, 0));
-    EXPECT_FALSE(AccountAdjust::CanEditAmount(s, Side::Debit, 1));  // the anchor's own side
-    AccountAdjust::TickUnadjusted(s, Side::Credit, 0, false);
-    EXPECT_FALSE(AccountAdjust::CanEditAmount(s, Side::Credit, 0));
+    EXPECT_TRUE(AccountAdjust::CanEditAmount(s, AccountAdjust::Side::Credit, 0));
+    EXPECT_FALSE(AccountAdjust::CanEditAmount(s, AccountAdjust::Side::Debit, 1));  // the anchor's own side
+    AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Credit, 0, false);
+    EXPECT_FALSE(AccountAdjust::CanEditAmount(s, AccountAdjust::Side::Credit, 0));
 
     AccountAdjust::ClearEditState(s);
     EXPECT_FALSE(AccountAdjust::AnchorSide(s, &side));
@@ -347,8 +358,8 @@ TEST_P(AccountAdjustTest, SettlingItemsChangedMeanwhileWritesNothing)
     const long long s1 = item(QStringLiteral("S"), 1, 600, 5);
     item(QStringLiteral("R"), 1, 1000, 7);
     State s = load();
-    AccountAdjust::TickUnadjusted(s, Side::Credit, 0, true);
-    AccountAdjust::TickUnadjusted(s, Side::Debit, 0, true);
+    AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Credit, 0, true);
+    AccountAdjust::TickUnadjusted(s, AccountAdjust::Side::Debit, 0, true);
     adjust(s1, QStringLiteral("R"), 9, 500);  // another workstation
     const QStringList before = items() + adjustments();
     try {

@@ -3,6 +3,8 @@
 #include "accounts/ui/FrmBilAdjAct.h"
 #include "accounts/ui/FrmOpenBal.h"
 #include "accounts/ui/RptOpBal.h"
+#include "accounts/ui/rptBWOST.h"
+#include "accounts/ui/rptBWOSTGrp.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace AccountsWindows {
@@ -12,6 +14,8 @@ void registerAll()
     WindowRegistry::add<FrmBilAdjAct>(QStringLiteral("FrmBilAdjAct"));
     WindowRegistry::add<FrmOpenBal>(QStringLiteral("FrmOpenBal"));
     WindowRegistry::add<RptOpBal>(QStringLiteral("RptOpBal"));
+    WindowRegistry::add<rptBWOST>(QStringLiteral("rptBWOST"));
+    WindowRegistry::add<rptBWOSTGrp>(QStringLiteral("rptBWOSTGrp"));
 }
 
 }  // namespace AccountsWindows
