@@ -1,0 +1,194 @@
+// The ageing analysis and the outstanding detail: the limit checks, the open
+// bills copied into a run of TmpBW, the detail's selection formula; and the
+// account balance the reminder letters list debtors by.
+#include "accounts/BillWiseAgeing.h"
+#include "accounts/LibActBal02.h"
+#include "accounts/ReminderLetters.h"
+#include "support/TestSupport.h"
+
+#include <QSqlQuery>
+
+TEST(BillWiseAgeingChecks, LimitsAreCheckedInOrder)
+{
+    struct Case {
+        const char *a1, *a2, *a3;
+        const char* message;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"30", "60", "90", "", false},
+        {"30", "30", "90", "Second ageing days sould be more than first.", false},
+        {"30", "60", "60", "Third ageing days sould be more than second.", false},
+        {"", "", "", "Please enter the ageing days.", false},
+        {"0", "60", "90", "", false},
+        {"", "10", "20", "", false},
+        {"", "10", "", "Third ageing days sould be more than second.", false},
+        {"45", "", "", "Second ageing days sould be more than first.", false},
+        {"-5", "60", "90", "Ageing days should not be less than zero", true},
+        {"30.5", "60", "90", "", false},
+    };
+    for (const Case& c : cases) {
+        const BillWiseAgeing::Check r =
+            BillWiseAgeing::FormValid(QString::fromUtf8(c.a1), QString::fromUtf8(c.a2), QString::fromUtf8(c.a3));
+        EXPECT_EQ(r.text.toStdString(), c.message) << c.a1 << "," << c.a2 << "," << c.a3;
+        EXPECT_EQ(r.plain, c.plain) << c.a1 << "," << c.a2 << "," << c.a3;
+    }
+}
+
+TEST(BillWiseAgeingChecks, FormulaTextsOfLimitsAndTheDetailSelection)
+{
+    EXPECT_EQ(BillWiseAgeing::LimitText(QStringLiteral("30")), QStringLiteral(" 30"));
+    EXPECT_EQ(BillWiseAgeing::LimitText(QString()), QStringLiteral(" 0"));
+    EXPECT_EQ(BillWiseAgeing::LimitText(QStringLiteral("7.5")), QStringLiteral(" 7.5"));
+    EXPECT_EQ(BillWiseAgeing::DetailSelection(QDate(2018, 10, 5), 1, 2, 31),
+              QStringLiteral("{AgA1.DocDate} <= date( 2018, 10,05)  and {AgA2.DocDate} <= date( 2018, 10,05)  and "
+                             "{AgA1.NewId} = 1 and {AgA1.OldId} = 2 and {AgA1.ActId} =  31"));
+    EXPECT_EQ(BillWiseAgeing::DetailSelection(QDate(2019, 3, 31), 1, 2, 0),
+              QStringLiteral("{AgA1.DocDate} <= date( 2019,03, 31)  and {AgA2.DocDate} <= date( 2019,03, 31)  and "
+                             "{AgA1.NewId} = 1 and {AgA1.OldId} = 2 and {AgA1.ActId} =  0"));
+}
+
+class BillWiseAgeingTest : public CompanyTest {
+protected:
+    long long addItem(long long actId, const QString& side, double amt, const QDate& date, int locId = 1,
+                      int docId = 93)
+    {
+        const long long id = ++m_item;
+        yr().execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, DocNo, "
+                                    "DocDate, DueDate, DocAmt, GrpId, ActId, ActEffect, DocRmk, AgA1Ext) VALUES "
+                                    "(?, ?, ?, ?, ?, 0, 'S', ?, ?, ?, ?, 4, ?, ?, '', '')"),
+                     {id, st().gintNewId, st().gintOldId, locId, docId, id, date, date.addDays(15), amt, actId, side});
+        return id;
+    }
+    void addAdj(long long item, double amt, const QDate& date)
+    {
+        const long long id = ++m_adj;
+        yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
+                                    "DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
+                                    "VALUES (?, ?, ?, ?, 1, 67, 'R', ?, ?, ?, 0, 4, 31, '2', ?, ?, '')"),
+                     {id, item, st().gintNewId, st().gintOldId, id, date, date, amt, amt});
+    }
+    // "DocNo:DocType:DocAmt:BalAmt" of the run's rows.
+    QStringList run(long long runId)
+    {
+        QStringList out;
+        QSqlQuery q = datWk().exec(QStringLiteral("SELECT DocNo, DocType, DocAmt, BalAmt, CurDate, Ext FROM TmpBW "
+                                                  "WHERE TmpBWId = ? ORDER BY DocNo"),
+                                   {runId});
+        while (q.next()) {
+            out << QStringLiteral("%1:%2:%3:%4")
+                       .arg(q.value(0).toString(), q.value(1).toString(), QString::number(q.value(2).toDouble()),
+                            QString::number(q.value(3).toDouble()));
+            EXPECT_EQ(toDate(q.value(4)), m_asOn);
+            EXPECT_EQ(q.value(5).toString(), QString());
+        }
+        return out;
+    }
+    BillWiseAgeing::Selection selection(long long actId, bool receivable = true) const
+    {
+        BillWiseAgeing::Selection s;
+        s.newId = env->st.gintNewId;
+        s.oldId = env->st.gintOldId;
+        s.locId = env->st.gintLocId;
+        s.actId = actId;
+        s.receivable = receivable;
+        s.asOn = m_asOn;
+        return s;
+    }
+    int pros(long long runId, const BillWiseAgeing::Selection& s)
+    {
+        return BillWiseAgeing::ProsRpt(yr(), datSet(), datWk(), runId, s);
+    }
+
+    QDate m_asOn{2026, 9, 30};
+    long long m_item = 0;
+    long long m_adj = 0;
+};
+
+TEST_P(BillWiseAgeingTest, OpenBillsOfTheSideUpToTheAsOnDate)
+{
+    const QDate d(2026, 6, 1);
+    const long long settled = addItem(31, QStringLiteral("1"), 1000, d);  // 1: settled in full
+    addAdj(settled, 400, d);
+    addAdj(settled, 600, d);
+    addAdj(addItem(31, QStringLiteral("1"), 1000, d), 400, d);                 // 2: 600 left
+    addAdj(addItem(31, QStringLiteral("1"), 1000, d), 1200, d);                // 3: over-settled
+    addAdj(addItem(31, QStringLiteral("1"), 500, d), 200, m_asOn.addDays(1));  // 4: adjusted later, still counts
+    addItem(31, QStringLiteral("1"), 700, m_asOn.addDays(1));                  // 5: dated after the as-on date
+    addItem(31, QStringLiteral("2"), 300, d);                                  // 6: credit side
+    addItem(31, QStringLiteral("1"), 800, d, 2);                               // 7: another location
+    addItem(32, QStringLiteral("1"), 900, d);                                  // 8: another account
+    addAdj(addItem(31, QStringLiteral("1"), 0.3, d), 0.1, d);                  // 9: 0.1 + 0.2 settle 0.3
+    addAdj(9, 0.2, d);
+    addItem(31, QStringLiteral("1"), 250, m_asOn, 1, -1);  // 10: opening item on the date
+
+    EXPECT_EQ(pros(7, selection(31)), 6);
+    EXPECT_EQ(run(7), (QStringList{QStringLiteral("2:SALE:1000:600"), QStringLiteral("3:SALE:1000:-200"),
+                                   QStringLiteral("4:SALE:500:300"), QStringLiteral("10:OPBL:250:250")}));
+
+    EXPECT_EQ(pros(8, selection(31, false)), 1);
+    EXPECT_EQ(run(8), QStringList{QStringLiteral("6:SALE:300:300")});
+    EXPECT_EQ(pros(9, selection(0)), 0);
+    EXPECT_TRUE(run(9).isEmpty());
+}
+
+TEST_P(BillWiseAgeingTest, BalancesAddOpeningAndVouchersUpToTheDate)
+{
+    const QString stts = st().gstrSttsId;
+    yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, LocId, CostId, UserId, SttsId, DocPref, "
+                                "DocNo, DocDate, ActId, OpAmt, OpRmk) VALUES (1, ?, ?, 1, 1, 0, ?, '', 0, ?, 31, "
+                                "1000, '')"),
+                 {st().gintNewId, st().gintOldId, stts, st().gdtFrDate});
+    auto voucher = [&](long long id, long long actId, const char* side, double amt, const QDate& date,
+                       long long costId = 1) {
+        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
+                                    "DocDate, ActId, ActEffect, DocAmt, CostId) VALUES (?, '67', 'R', ?, ?, ?, ?, "
+                                    "?, ?, ?, ?, ?)"),
+                     {id, id, st().gintNewId, st().gintOldId, stts, date, actId, QString::fromUtf8(side), amt, costId});
+    };
+    // A receipt of 400 as header, a journal line of 100 debit, and a
+    // receipt the day after.
+    voucher(1, 31, "2", 400, QDate(2026, 6, 10));
+    voucher(2, 1, "1", 100, QDate(2026, 6, 10), 2);
+    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (1, 2, 31, '1', "
+                                "100)"));
+    voucher(3, 31, "2", 50, QDate(2026, 6, 11));
+    struct Case {
+        const char* mode;
+        QDate date;
+        long long cost;
+        double balance;
+    };
+    const Case cases[] = {
+        {"Cl", QDate(2026, 6, 10), 0, 700},  {"cl", QDate(2026, 6, 11), 0, 650}, {"OP", QDate(2026, 6, 11), 0, 700},
+        {"op", QDate(2026, 6, 10), 0, 1000}, {"CL", QDate(2026, 6, 11), 1, 550}, {"CL", QDate(2026, 6, 11), 2, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(LibActBal02::LXActBal(31, c.date, QString::fromUtf8(c.mode), yr(), mst(), st().gintNewId,
+                                               st().gintOldId, stts, c.cost),
+                         c.balance)
+            << c.mode << " " << c.date.toString().toStdString() << " cost " << c.cost;
+    EXPECT_DOUBLE_EQ(LibActBal02::LXActBal(32, QDate(2026, 6, 11), QStringLiteral("CL"), yr(), mst(), st().gintNewId,
+                                           st().gintOldId, stts, 0),
+                     0);
+}
+
+TEST_P(BillWiseAgeingTest, ALetterRunReplacesTheLastOne)
+{
+    datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (4, 99, 1)"));
+    const QList<ReminderLetters::Debtor> two{{31, QStringLiteral("A"), 600}, {33, QStringLiteral("C"), 25.5}};
+    const long long first = ReminderLetters::WriteRun(datWk(), 0, two);
+    EXPECT_EQ(first, 5);
+    const long long second = ReminderLetters::WriteRun(datWk(), first, two);
+    EXPECT_EQ(second, 5);  // the highest remaining plus one
+    QStringList rows;
+    QSqlQuery q = datWk().exec(QStringLiteral("SELECT RemLetId, ActId, DrBal FROM RemLet ORDER BY RemLetId, ActId"));
+    while (q.next())
+        rows << QStringLiteral("%1:%2:%3")
+                    .arg(q.value(0).toString(), q.value(1).toString(), QString::number(q.value(2).toDouble()));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("4:99:1"), QStringLiteral("5:31:600"), QStringLiteral("5:33:25.5")}));
+    ReminderLetters::DeleteRun(datWk(), second);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM RemLet")).toInt(), 1);
+}
+
+INSTANTIATE_BOTH_BACKENDS(BillWiseAgeingTest);
