@@ -4,7 +4,7 @@
 #include "accounts/BillWiseAgeing.h"
 #include "accounts/LibActBal02.h"
 #include "accounts/ReminderLetters.h"
-#include "support/TestSupport.h"
+#include "accounts/BillWiseReportFixture.h"
 
 #include <QSqlQuery>
 
@@ -48,26 +48,8 @@ TEST(BillWiseAgeingChecks, FormulaTextsOfLimitsAndTheDetailSelection)
                              "{AgA1.NewId} = 1 and {AgA1.OldId} = 2 and {AgA1.ActId} =  0"));
 }
 
-class BillWiseAgeingTest : public CompanyTest {
+class BillWiseAgeingTest : public BillWiseReportFixture {
 protected:
-    long long addItem(long long actId, const QString& side, double amt, const QDate& date, int locId = 1,
-                      int docId = 93)
-    {
-        const long long id = ++m_item;
-        yr().execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, DocNo, "
-                                    "DocDate, DueDate, DocAmt, GrpId, ActId, ActEffect, DocRmk, AgA1Ext) VALUES "
-                                    "(?, ?, ?, ?, ?, 0, 'S', ?, ?, ?, ?, 4, ?, ?, '', '')"),
-                     {id, st().gintNewId, st().gintOldId, locId, docId, id, date, date.addDays(15), amt, actId, side});
-        return id;
-    }
-    void addAdj(long long item, double amt, const QDate& date)
-    {
-        const long long id = ++m_adj;
-        yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
-                                    "DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
-                                    "VALUES (?, ?, ?, ?, 1, 67, 'R', ?, ?, ?, 0, 4, 31, '2', ?, ?, '')"),
-                     {id, item, st().gintNewId, st().gintOldId, id, date, date, amt, amt});
-    }
     // "DocNo:DocType:DocAmt:BalAmt" of the run's rows.
     QStringList run(long long runId)
     {
@@ -101,8 +83,6 @@ protected:
     }
 
     QDate m_asOn{2026, 9, 30};
-    long long m_item = 0;
-    long long m_adj = 0;
 };
 
 TEST_P(BillWiseAgeingTest, OpenBillsOfTheSideUpToTheAsOnDate)
@@ -119,8 +99,8 @@ TEST_P(BillWiseAgeingTest, OpenBillsOfTheSideUpToTheAsOnDate)
     addItem(31, QStringLiteral("1"), 800, d, 2);                               // 7: another location
     addItem(32, QStringLiteral("1"), 900, d);                                  // 8: another account
     addAdj(addItem(31, QStringLiteral("1"), 0.3, d), 0.1, d);                  // 9: 0.1 + 0.2 settle 0.3
-    addAdj(9, 0.2, d);
-    addItem(31, QStringLiteral("1"), 250, m_asOn, 1, -1);  // 10: opening item on the date
+    addAdj(9, 0.2, d);                                                         // the item of 0.3 above
+    addItem(31, QStringLiteral("1"), 250, m_asOn, 1, -1);                      // 10: opening item on the date
 
     EXPECT_EQ(pros(7, selection(31)), 6);
     EXPECT_EQ(run(7), (QStringList{QStringLiteral("2:SALE:1000:600"), QStringLiteral("3:SALE:1000:-200"),
@@ -139,20 +119,13 @@ TEST_P(BillWiseAgeingTest, BalancesAddOpeningAndVouchersUpToTheDate)
                                 "DocNo, DocDate, ActId, OpAmt, OpRmk) VALUES (1, ?, ?, 1, 1, 0, ?, '', 0, ?, 31, "
                                 "1000, '')"),
                  {st().gintNewId, st().gintOldId, stts, st().gdtFrDate});
-    auto voucher = [&](long long id, long long actId, const char* side, double amt, const QDate& date,
-                       long long costId = 1) {
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
-                                    "DocDate, ActId, ActEffect, DocAmt, CostId) VALUES (?, '67', 'R', ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?)"),
-                     {id, id, st().gintNewId, st().gintOldId, stts, date, actId, QString::fromUtf8(side), amt, costId});
-    };
     // A receipt of 400 as header, a journal line of 100 debit, and a
     // receipt the day after.
-    voucher(1, 31, "2", 400, QDate(2026, 6, 10));
-    voucher(2, 1, "1", 100, QDate(2026, 6, 10), 2);
+    addVoucher(1, 31, "2", 400, QDate(2026, 6, 10));
+    addVoucher(2, 1, "1", 100, QDate(2026, 6, 10), 2);
     yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (1, 2, 31, '1', "
                                 "100)"));
-    voucher(3, 31, "2", 50, QDate(2026, 6, 11));
+    addVoucher(3, 31, "2", 50, QDate(2026, 6, 11));
     struct Case {
         const char* mode;
         QDate date;

@@ -1,7 +1,10 @@
 #include "accounts/ui/AccountsWindows.h"
 
 #include "accounts/ui/FrmOpenBal.h"
+#include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptOpBal.h"
+#include "accounts/ui/RptRmndLtr.h"
+#include "accounts/ui/rptBWAgin.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace AccountsWindows {
@@ -10,6 +13,9 @@ void registerAll()
 {
     WindowRegistry::add<FrmOpenBal>(QStringLiteral("FrmOpenBal"));
     WindowRegistry::add<RptOpBal>(QStringLiteral("RptOpBal"));
+    WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));
+    WindowRegistry::add<RptBWDetl>(QStringLiteral("RptBWDetl"));
+    WindowRegistry::add<RptRmndLtr>(QStringLiteral("RptRmndLtr"));
 }
 
 }  // namespace AccountsWindows
