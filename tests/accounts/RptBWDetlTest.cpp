@@ -98,7 +98,7 @@ TEST_P(RptBWDetlTest, ItemsAndAdjustmentsUpToTheAsOnDate)
     addAdj(paid, 200, QDate(2026, 8, 10));
     addAdj(paid, 300, asOn);
     addAdj(addItem(31, QStringLiteral("1"), 700, QDate(2026, 10, 2)), 100, QDate(2026, 10, 3));  // later bill
-    addAdj(addItem(32, QStringLiteral("1"), 900, QDate(2026, 6, 1)), 100, QDate(2026, 7, 1));     // other party
+    addAdj(addItem(32, QStringLiteral("1"), 900, QDate(2026, 6, 1)), 100, QDate(2026, 7, 1));    // other party
 
     RptBWDetl w(st());
     chooseByCode(w, QStringLiteral("p1"));

@@ -61,8 +61,8 @@ protected:
     QStringList runRows(long long runId)
     {
         QStringList out;
-        QSqlQuery q = datWk().exec(
-            QStringLiteral("SELECT ActId, DrBal FROM RemLet WHERE RemLetId = ? ORDER BY ActId"), {runId});
+        QSqlQuery q =
+            datWk().exec(QStringLiteral("SELECT ActId, DrBal FROM RemLet WHERE RemLetId = ? ORDER BY ActId"), {runId});
         while (q.next())
             out << q.value(0).toString() + QLatin1Char(':') + QString::number(q.value(1).toDouble());
         return out;
@@ -109,9 +109,9 @@ TEST_P(RptRmndLtrTest, ShowListsTheDebtorsWithADebitBalance)
     RptRmndLtr w(st());
     w.DTPDate->setDate(onDate);
     w.CmdShow->click();
-    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("ASHA MEDICALS|600.00|31"),
-                                      QStringLiteral("CITY CHEMISTS|500.00|33"),
-                                      QStringLiteral("FORT MEDICALS|250.50|36")}));
+    EXPECT_EQ(listed(w),
+              (QStringList{QStringLiteral("ASHA MEDICALS|600.00|31"), QStringLiteral("CITY CHEMISTS|500.00|33"),
+                           QStringLiteral("FORT MEDICALS|250.50|36")}));
     EXPECT_FALSE(w.CmdShow->isEnabled());
     EXPECT_TRUE(w.CmdPreVw->isEnabled());
     EXPECT_TRUE(w.CmdPrint->isEnabled());
@@ -122,9 +122,9 @@ TEST_P(RptRmndLtrTest, ShowListsTheDebtorsWithADebitBalance)
     EXPECT_TRUE(w.CmdShow->isEnabled());
     EXPECT_EQ(w.LVWAct->topLevelItemCount(), 3);
     w.CmdShow->click();
-    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("ASHA MEDICALS|600.00|31"),
-                                      QStringLiteral("CITY CHEMISTS|300.00|33"),
-                                      QStringLiteral("FORT MEDICALS|250.50|36")}));
+    EXPECT_EQ(listed(w),
+              (QStringList{QStringLiteral("ASHA MEDICALS|600.00|31"), QStringLiteral("CITY CHEMISTS|300.00|33"),
+                           QStringLiteral("FORT MEDICALS|250.50|36")}));
 }
 
 TEST_P(RptRmndLtrTest, EachPrintReplacesTheRunOfTheTickedDebtors)

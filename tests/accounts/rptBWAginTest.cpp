@@ -183,6 +183,7 @@ TEST_P(rptBWAginTest, PayableToThePrinterOnTheServerTwin)
     chooseByCode(w, QStringLiteral("P1"));
     w.DTPToDt->setDate(asOn);
     w.optPay->click();
+    EXPECT_FALSE(w.optRec->isChecked());
     w.optPrinter->click();
     w.cmdOk->click();
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();

@@ -3,24 +3,9 @@
 // read by the report straight from the year's tables.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
+#include "accounts/ui/BillWiseReportWindow.h"
 
-#include <QWidget>
-
-class BillWiseAccountPicker;
-class BillWiseOutputFrames;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-
-class RptBWDetl : public QWidget {
+class RptBWDetl : public BillWiseReportWindow {
     Q_OBJECT
 public:
     explicit RptBWDetl(AppState& st, QWidget* parent = nullptr);
@@ -28,29 +13,5 @@ public:
     void Populating();
     void cmdOk_Click();
 
-    BillWiseAccountPicker* picker() const { return m_picker; }
-
-    QLineEdit* txtActCode = nullptr;
-    QComboBox* cmbActName = nullptr;
     QDateEdit* DTPFrDt = nullptr;
-    QDateEdit* DTPToDt = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
-    QGroupBox* frPrMode = nullptr;
-    QRadioButton* optTextMode = nullptr;
-    QRadioButton* optWinMode = nullptr;
-    QCheckBox* chSelPg = nullptr;
-    QLineEdit* txtPgNo = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QProgressBar* pg = nullptr;
-    QLabel* lblRpt = nullptr;
-    ReportRequest Cr;
-
-private:
-    AppState& m_st;
-    BillWiseAccountPicker* m_picker = nullptr;
-    BillWiseOutputFrames* m_out = nullptr;
 };

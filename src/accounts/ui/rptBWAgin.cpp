@@ -3,13 +3,12 @@
 #include "accounts/BillWiseAgeing.h"
 #include "accounts/BillWiseRun.h"
 #include "accounts/ui/BillWiseAccountPicker.h"
-#include "accounts/ui/BillWiseOutputFrames.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/ui/ReportPreview.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -27,18 +26,14 @@
 
 using WindowBuild::named;
 
-rptBWAgin::rptBWAgin(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
+rptBWAgin::rptBWAgin(AppState& st, QWidget* parent)
+    : BillWiseReportWindow(st, parent, QStringLiteral("rptBWAgin"), QStringLiteral("Bill Wise Aging Analysis"), false)
 {
-    setObjectName(QStringLiteral("rptBWAgin"));
-    setWindowTitle(QStringLiteral("Bill Wise Aging Analysis"));
-    if (!ReportRequest::hasPresenter())
-        ReportPreview::install();
-
-    m_picker = new BillWiseAccountPicker(st, this, false);
-    txtActCode = m_picker->txtActCode;
-    cmbActName = m_picker->cmbActName;
     optRec = named<QRadioButton>(this, QStringLiteral("optRec"), QStringLiteral("Receivable"));
     optPay = named<QRadioButton>(this, QStringLiteral("optPay"), QStringLiteral("P&ayable"));
+    auto* side = new QButtonGroup(this);
+    side->addButton(optRec);
+    side->addButton(optPay);
 
     auto* ages = named<QGroupBox>(this, QStringLiteral("fraAge"), QStringLiteral("Ageing period days"));
     auto* grid = new QGridLayout(ages);
@@ -59,46 +54,16 @@ rptBWAgin::rptBWAgin(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m
     grid->addWidget(txtAge2, 2, 1);
     grid->addWidget(txtAge3, 2, 2);
 
-    DTPToDt = named<QDateEdit>(this, QStringLiteral("DTPToDt"));
-    DTPToDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    DTPToDt->setCalendarPopup(true);
-
-    m_out = new BillWiseOutputFrames(this);
-    optScreen = m_out->optScreen;
-    optPrinter = m_out->optPrinter;
-    optFile = m_out->optFile;
-    txtFileName = m_out->txtFileName;
-    frPrMode = m_out->frPrMode;
-    optTextMode = m_out->optTextMode;
-    optWinMode = m_out->optWinMode;
-    chSelPg = m_out->chSelPg;
-    txtPgNo = m_out->txtPgNo;
-
-    pg = named<QProgressBar>(this, QStringLiteral("pg"));
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
-    lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"), QStringLiteral("Label5"));
-
-    auto* account = new QHBoxLayout;
-    account->addWidget(txtActCode);
-    account->addWidget(cmbActName, 1);
     auto* sides = new QHBoxLayout;
     sides->addWidget(optRec);
     sides->addWidget(optPay);
     sides->addStretch();
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Account"), account);
     fields->addRow(sides);
     fields->addRow(ages);
     fields->addRow(QStringLiteral("As on Date"), DTPToDt);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(fields);
-    root->addWidget(m_out->frDest);
-    root->addWidget(frPrMode);
-    root->addWidget(pg);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
-    root->addWidget(lblRpt);
-    resize(463, 429);
+    layOut(fields, QSize(463, 429));
+    lblRpt->setText(QStringLiteral("Label5"));
 
     // Load.
     ErrorBox::guardStep(QStringLiteral("(Loading) "), [&] {
@@ -113,7 +78,6 @@ rptBWAgin::rptBWAgin(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m
     for (QLineEdit* box : {txtAge1, txtAge2, txtAge3})
         box->installEventFilter(this);
     connect(cmdOk, &QPushButton::clicked, this, &rptBWAgin::cmdOk_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 rptBWAgin::~rptBWAgin()
@@ -180,16 +144,9 @@ void rptBWAgin::cmdOk_Click()
         return;
     ProsRpt();
 
-    Cr.reset();
-    Cr.SetReportWindow();
-    if (!m_out->setDestination(Cr))
+    if (!prepareRun())
         return;
-    Cr.setWindowState(ReportRequest::Maximised);
     Cr.setSelectionFormula(BillWiseRun::RunSelection(m_runId));
-    BillWiseRun::SetCompanyFormulas(Cr, m_st);
-    Cr.setFormula(7, QStringLiteral("AccountName='") + m_picker->accountName() + QLatin1Char('\''));
-    Cr.setFormula(8, QStringLiteral("OnDate='") + DTPToDt->date().toString(QStringLiteral("dd-MMM-yyyy")) +
-                         QLatin1Char('\''));
     Cr.setFormula(9, QStringLiteral("Days1='") + BillWiseAgeing::LimitText(txtAge1->text()) + QLatin1Char('\''));
     Cr.setFormula(10, QStringLiteral("Days2='") + BillWiseAgeing::LimitText(txtAge2->text()) + QLatin1Char('\''));
     Cr.setFormula(11, QStringLiteral("Days3='") + BillWiseAgeing::LimitText(txtAge3->text()) + QLatin1Char('\''));
@@ -206,8 +163,7 @@ void rptBWAgin::cmdOk_Click()
     } else {
         Cr.setReportFileName(QStringLiteral("\\rptBillWisAgeSQL.rpt"));
     }
-    lblRpt->setText(Cr.reportPath());
-    Cr.runAndReport();
+    run();
 }
 
 void rptBWAgin::deleteRun(const QString& label)

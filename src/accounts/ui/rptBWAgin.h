@@ -4,24 +4,9 @@
 // user types.
 #pragma once
 
-#include "core/AppState.h"
-#include "printing/ReportRequest.h"
+#include "accounts/ui/BillWiseReportWindow.h"
 
-#include <QWidget>
-
-class BillWiseAccountPicker;
-class BillWiseOutputFrames;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-
-class rptBWAgin : public QWidget {
+class rptBWAgin : public BillWiseReportWindow {
     Q_OBJECT
 public:
     explicit rptBWAgin(AppState& st, QWidget* parent = nullptr);
@@ -33,30 +18,12 @@ public:
     void cmdOk_Click();
 
     long long runId() const { return m_runId; }
-    BillWiseAccountPicker* picker() const { return m_picker; }
 
-    QLineEdit* txtActCode = nullptr;
-    QComboBox* cmbActName = nullptr;
     QRadioButton* optRec = nullptr;
     QRadioButton* optPay = nullptr;
     QLineEdit* txtAge1 = nullptr;
     QLineEdit* txtAge2 = nullptr;
     QLineEdit* txtAge3 = nullptr;
-    QDateEdit* DTPToDt = nullptr;
-    QRadioButton* optScreen = nullptr;
-    QRadioButton* optPrinter = nullptr;
-    QRadioButton* optFile = nullptr;
-    QLineEdit* txtFileName = nullptr;
-    QGroupBox* frPrMode = nullptr;
-    QRadioButton* optTextMode = nullptr;
-    QRadioButton* optWinMode = nullptr;
-    QCheckBox* chSelPg = nullptr;
-    QLineEdit* txtPgNo = nullptr;
-    QPushButton* cmdOk = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QProgressBar* pg = nullptr;
-    QLabel* lblRpt = nullptr;
-    ReportRequest Cr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -65,8 +32,5 @@ protected:
 private:
     void deleteRun(const QString& label);
 
-    AppState& m_st;
-    BillWiseAccountPicker* m_picker = nullptr;
-    BillWiseOutputFrames* m_out = nullptr;
     long long m_runId = 0;
 };
