@@ -41,13 +41,15 @@ Check FormValid(const QString& age1, const QString& age2, const QString& age3)
 
 QString LimitText(const QString& box) { return numberText(LibFun01::Val(box)); }
 
-int ProsRpt(Connection& year, Connection& datSet, Connection& datWk, long long runId, const Selection& s)
+BillWiseReports::Collected ProsRpt(Connection& year, Connection& datSet, const Selection& s,
+                                   const BillWiseReports::Progress& progress)
 {
-    QSqlQuery q = year.exec(
-        QStringLiteral("Select AgA1Id, NewId, DocId, DocPref, DocNo, DocDate, DueDate, DocAmt "
-                       "from AgA1 Where ActId = ? and NewId = ? and OldId = ? and LocId = ? and "
-                       "ActEffect = ? and DocDate <= ? order by AgA1Id"),
-        {s.actId, s.newId, s.oldId, s.locId, s.receivable ? QStringLiteral("1") : QStringLiteral("2"), s.asOn}, kStep);
+    QSqlQuery q = year.exec(QStringLiteral("Select AgA1Id, NewId, DocId, DocPref, DocNo, DocDate, DueDate, DocAmt "
+                                           "from AgA1 Where ActId = ? and NewId = ? and OldId = ? and LocId = ? and "
+                                           "ActEffect = ? and DocDate <= ? order by AgA1Id"),
+                            {s.actId, s.books.newId, s.books.oldId, s.books.locId,
+                             s.receivable ? QStringLiteral("1") : QStringLiteral("2"), s.asOn},
+                            kStep);
     struct Item {
         long long agA1Id;
         int newId;
@@ -59,12 +61,16 @@ int ProsRpt(Connection& year, Connection& datSet, Connection& datWk, long long r
     while (q.next())
         items.append({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3), q.value(4),
                       q.value(5), q.value(6), q.value(7).toDouble()});
+    BillWiseReports::Collected out;
+    out.found = int(items.size());
     if (items.isEmpty())
-        return 0;
+        return out;
 
     const QHash<int, QString> types = BillWiseRun::DocTypes(datSet);
-    QList<BillWiseRun::Row> rows;
+    int done = 0;
     for (const Item& it : items) {
+        if (progress)
+            progress(++done, out.found);
         // Stored amounts have two decimals; a sum of them may not, and a bill
         // settled in full must not show as 0.00 pending.
         const double balance = LibFun01::RoundAmount(it.docAmt - BillWise::AdjustedSum(year, it.newId, it.agA1Id));
@@ -80,10 +86,9 @@ int ProsRpt(Connection& year, Connection& datSet, Connection& datWk, long long r
         r.BalAmt = balance;
         r.Ext = QString();
         r.CurDate = s.asOn;
-        rows << r;
+        out.rows << r;
     }
-    BillWiseRun::WriteRows(datWk, runId, rows);
-    return int(items.size());
+    return out;
 }
 
 QString DetailSelection(const QDate& asOn, int newId, int oldId, long long actId)

@@ -1,8 +1,9 @@
 // Bill-wise ageing analysis and outstanding detail: the checks of the
-// ageing limits, the copy of an account's open bills into the work table
+// ageing limits, the rows of an account's open bills for the work table
 // TmpBW, and the texts the two windows hand to their reports.
 #pragma once
 
+#include "accounts/BillWiseReports.h"
 #include "core/Connection.h"
 
 #include <QDate>
@@ -24,19 +25,17 @@ Check FormValid(const QString& age1, const QString& age2, const QString& age3);
 QString LimitText(const QString& box);
 
 struct Selection {
-    int newId = 0;
-    int oldId = 0;
-    int locId = 0;
+    BillWiseReports::Books books;
     long long actId = 0;
     bool receivable = true;  // debit items; false: credit items
     QDate asOn;
 };
 
-// Copies the account's items of the side dated up to the as-on date whose
-// balance (DocAmt less every adjustment, whatever its date) is not 0 into
-// run runId of TmpBW, in one transaction on datWk. Returns the number of
-// items read (0: nothing pending). Throws DbError.
-int ProsRpt(Connection& year, Connection& datSet, Connection& datWk, long long runId, const Selection& s);
+// The rows of the run: the account's items of the side dated up to the
+// as-on date whose balance (DocAmt less every adjustment, whatever its date)
+// is not 0; found is the number of items read. Throws DbError.
+BillWiseReports::Collected ProsRpt(Connection& year, Connection& datSet, const Selection& s,
+                                   const BillWiseReports::Progress& progress = {});
 
 // The detail report's selection formula: items and adjustments up to the
 // as-on date of the company, year and account, its date pieces written as

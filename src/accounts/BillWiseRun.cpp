@@ -9,10 +9,7 @@ namespace BillWiseRun {
 namespace {
 const QString kStep = QStringLiteral("BillWiseRun");
 
-QString text(const QVariant& v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
+QString text(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 
 // The party condition of the detail report's picker.
 QString partyCondition(bool partiesOnly)
@@ -23,12 +20,11 @@ QString partyCondition(bool partiesOnly)
 
 long long findAccount(Connection& mst, int newId, const QString& column, const QString& value, bool partiesOnly)
 {
-    const QVariant v =
-        mst.value(QStringLiteral("Select ActId from ActMst, ActGrpMst where ActMst.NewId = ? And "
-                                 "ActMst.ActGrpId = ActGrpMst.ActGrpId") +
-                      partyCondition(partiesOnly) +
-                      QStringLiteral(" And upper(trim(%1)) = ? order by ActId").arg(column),
-                  {newId, value.trimmed().toUpper()}, kStep);
+    const QVariant v = mst.value(QStringLiteral("Select ActId from ActMst, ActGrpMst where ActMst.NewId = ? And "
+                                                "ActMst.ActGrpId = ActGrpMst.ActGrpId") +
+                                     partyCondition(partiesOnly) +
+                                     QStringLiteral(" And upper(trim(%1)) = ? order by ActId").arg(column),
+                                 {newId, value.trimmed().toUpper()}, kStep);
     return qRound64(LibFun01::Val(v));
 }
 }  // namespace
@@ -52,17 +48,29 @@ void DeleteRun(Connection& datWk, long long runId)
 
 void WriteRows(Connection& datWk, long long runId, const QList<Row>& rows)
 {
-    const QString sql = QStringLiteral(
+    // Rows go in batches of one statement each: a run of thousands of rows
+    // costs a few round trips on the server. 50 rows of 18 values stay under
+    // every back end's limit of bound values.
+    constexpr int kBatch = 50;
+    const QString head = QStringLiteral(
         "Insert into TmpBW (TmpBWId, AgId, DocPref, DocNo, DocDate, DocType, DueDate, DocAmt, AdjAmt, BalAmt, "
-        "CurDate, Interest, Account, DocPrefA, DocNoA, DocDateA, DocTypeA, Ext) "
-        "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        "CurDate, Interest, Account, DocPrefA, DocNoA, DocDateA, DocTypeA, Ext) values ");
+    const QString marks = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Transaction t(datWk);
-    for (const Row& r : rows) {
-        datWk.execute(sql,
-                      {runId, r.AgId, r.DocPref, r.DocNo, datWk.bindable(r.DocDate), r.DocType,
-                       datWk.bindable(r.DueDate), r.DocAmt, r.AdjAmt, r.BalAmt, datWk.bindable(r.CurDate), r.Interest,
-                       r.Account, r.DocPrefA, r.DocNoA, datWk.bindable(r.DocDateA), r.DocTypeA, r.Ext},
-                      kStep);
+    for (qsizetype from = 0; from < rows.size(); from += kBatch) {
+        const qsizetype n = std::min<qsizetype>(kBatch, rows.size() - from);
+        QStringList values;
+        QVariantList params;
+        params.reserve(n * 18);
+        for (qsizetype i = from; i < from + n; ++i) {
+            const Row& r = rows.at(i);
+            values << marks;
+            params << runId << r.AgId << r.DocPref << r.DocNo << datWk.bindable(r.DocDate) << r.DocType
+                   << datWk.bindable(r.DueDate) << r.DocAmt << r.AdjAmt << r.BalAmt << datWk.bindable(r.CurDate)
+                   << r.Interest << r.Account << r.DocPrefA << r.DocNoA << datWk.bindable(r.DocDateA) << r.DocTypeA
+                   << r.Ext;
+        }
+        datWk.execute(head + values.join(QLatin1Char(',')), params, kStep);
     }
     t.commit();
 }
@@ -76,20 +84,13 @@ const QList<int>& SalesKinds()
 
 const QList<int>& PurchaseKinds()
 {
-    static const QList<int> kinds{1,   6,   8,   13,  86,  92,  107, 109, 111, 113,
-                                  115, 117, 119, 121, 123, 134, 150, 151, 170};
+    static const QList<int> kinds{1, 6, 8, 13, 86, 92, 107, 109, 111, 113, 115, 117, 119, 121, 123, 134, 150, 151, 170};
     return kinds;
 }
 
-bool IsSalesKind(int docId)
-{
-    return SalesKinds().contains(docId);
-}
+bool IsSalesKind(int docId) { return SalesKinds().contains(docId); }
 
-bool IsPurchaseKind(int docId)
-{
-    return PurchaseKinds().contains(docId);
-}
+bool IsPurchaseKind(int docId) { return PurchaseKinds().contains(docId); }
 
 QString KindCondition(Kinds kinds, const QString& column, QVariantList& params)
 {
@@ -107,8 +108,8 @@ QString KindCondition(Kinds kinds, const QString& column, QVariantList& params)
 QHash<int, QString> DocTypes(Connection& datSet)
 {
     QHash<int, QString> types;
-    QSqlQuery q = datSet.exec(QStringLiteral("Select DocId, DocType from DocIdDef order by DocIdDefId desc"), {},
-                              kStep);
+    QSqlQuery q =
+        datSet.exec(QStringLiteral("Select DocId, DocType from DocIdDef order by DocIdDefId desc"), {}, kStep);
     // Descending, so the first row of a kind wins as a plain look-up would.
     while (q.next())
         types.insert(q.value(0).toInt(), text(q.value(1)));
@@ -155,20 +156,17 @@ long long AccountGroup(Connection& mst, long long actId)
 
 void SetCompanyFormulas(ReportRequest& r, const AppState& st)
 {
-    const QList<QPair<const char*, QString>> values{{"CompName= '", st.gstrCompName},
-                                                    {"CompAdd1= '", st.gstrCompAdd1},
-                                                    {"CompAdd2= '", st.gstrCompAdd2},
-                                                    {"CompCity= '", st.gstrCompCity},
-                                                    {"CompPin= '", st.gstrCompPin},
-                                                    {"CompPhone='", st.gstrCompPhone + QStringLiteral(" / ") +
-                                                                        st.gstrCompExtra2}};
+    const QList<QPair<const char*, QString>> values{
+        {"CompName= '", st.gstrCompName},
+        {"CompAdd1= '", st.gstrCompAdd1},
+        {"CompAdd2= '", st.gstrCompAdd2},
+        {"CompCity= '", st.gstrCompCity},
+        {"CompPin= '", st.gstrCompPin},
+        {"CompPhone='", st.gstrCompPhone + QStringLiteral(" / ") + st.gstrCompExtra2}};
     for (int i = 0; i < values.size(); ++i)
         r.setFormula(i + 1, QString::fromLatin1(values[i].first) + values[i].second + QLatin1Char('\''));
 }
 
-QString RunSelection(long long runId)
-{
-    return QStringLiteral("{TmpBW.TmpBWId} = ") + QString::number(runId);
-}
+QString RunSelection(long long runId) { return QStringLiteral("{TmpBW.TmpBWId} = ") + QString::number(runId); }
 
 }  // namespace BillWiseRun

@@ -50,36 +50,34 @@ TEST(BillWiseAgeingChecks, FormulaTextsOfLimitsAndTheDetailSelection)
 
 class BillWiseAgeingTest : public BillWiseReportFixture {
 protected:
-    // "DocNo:DocType:DocAmt:BalAmt" of the run's rows.
-    QStringList run(long long runId)
+    // "DocNo:DocType:DocAmt:BalAmt" of the rows for the run, with the
+    // number of items read in front.
+    QStringList pros(const BillWiseAgeing::Selection& s)
     {
-        QStringList out;
-        QSqlQuery q = datWk().exec(QStringLiteral("SELECT DocNo, DocType, DocAmt, BalAmt, CurDate, Ext FROM TmpBW "
-                                                  "WHERE TmpBWId = ? ORDER BY DocNo"),
-                                   {runId});
-        while (q.next()) {
+        QList<int> progress;
+        const BillWiseReports::Collected c =
+            BillWiseAgeing::ProsRpt(yr(), datSet(), s, [&](int done, int total) { progress << done << total; });
+        QStringList out{QString::number(c.found)};
+        for (const BillWiseRun::Row& r : c.rows) {
             out << QStringLiteral("%1:%2:%3:%4")
-                       .arg(q.value(0).toString(), q.value(1).toString(), QString::number(q.value(2).toDouble()),
-                            QString::number(q.value(3).toDouble()));
-            EXPECT_EQ(toDate(q.value(4)), m_asOn);
-            EXPECT_EQ(q.value(5).toString(), QString());
+                       .arg(r.DocNo.toString(), r.DocType.toString(), QString::number(r.DocAmt.toDouble()),
+                            QString::number(r.BalAmt.toDouble()));
+            EXPECT_EQ(toDate(r.CurDate), m_asOn);
+            EXPECT_EQ(r.Ext.toString(), QString());
+            EXPECT_TRUE(r.AgId.isNull() && r.AdjAmt.isNull() && r.Interest.isNull() && r.Account.isNull());
         }
+        if (c.found > 0)
+            EXPECT_EQ(progress.mid(progress.size() - 2), (QList<int>{c.found, c.found}));
         return out;
     }
     BillWiseAgeing::Selection selection(long long actId, bool receivable = true) const
     {
         BillWiseAgeing::Selection s;
-        s.newId = env->st.gintNewId;
-        s.oldId = env->st.gintOldId;
-        s.locId = env->st.gintLocId;
+        s.books = {env->st.gintNewId, env->st.gintOldId, env->st.gintLocId};
         s.actId = actId;
         s.receivable = receivable;
         s.asOn = m_asOn;
         return s;
-    }
-    int pros(long long runId, const BillWiseAgeing::Selection& s)
-    {
-        return BillWiseAgeing::ProsRpt(yr(), datSet(), datWk(), runId, s);
     }
 
     QDate m_asOn{2026, 9, 30};
@@ -102,14 +100,11 @@ TEST_P(BillWiseAgeingTest, OpenBillsOfTheSideUpToTheAsOnDate)
     addAdj(9, 0.2, d);                                                         // the item of 0.3 above
     addItem(31, QStringLiteral("1"), 250, m_asOn, 1, -1);                      // 10: opening item on the date
 
-    EXPECT_EQ(pros(7, selection(31)), 6);
-    EXPECT_EQ(run(7), (QStringList{QStringLiteral("2:SALE:1000:600"), QStringLiteral("3:SALE:1000:-200"),
-                                   QStringLiteral("4:SALE:500:300"), QStringLiteral("10:OPBL:250:250")}));
-
-    EXPECT_EQ(pros(8, selection(31, false)), 1);
-    EXPECT_EQ(run(8), QStringList{QStringLiteral("6:SALE:300:300")});
-    EXPECT_EQ(pros(9, selection(0)), 0);
-    EXPECT_TRUE(run(9).isEmpty());
+    EXPECT_EQ(pros(selection(31)),
+              (QStringList{QStringLiteral("6"), QStringLiteral("2:SALE:1000:600"), QStringLiteral("3:SALE:1000:-200"),
+                           QStringLiteral("4:SALE:500:300"), QStringLiteral("10:OPBL:250:250")}));
+    EXPECT_EQ(pros(selection(31, false)), (QStringList{QStringLiteral("1"), QStringLiteral("6:SALE:300:300")}));
+    EXPECT_EQ(pros(selection(0)), QStringList{QStringLiteral("0")});
 }
 
 TEST_P(BillWiseAgeingTest, BalancesAddOpeningAndVouchersUpToTheDate)

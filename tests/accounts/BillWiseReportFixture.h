@@ -3,18 +3,15 @@
 // instead of shown.
 #pragma once
 
-#include "accounts/OpBalTestData.h"
+#include "accounts/BillWiseReportsData.h"
+#include "accounts/ReportFiles.h"
 #include "printing/ReportRequest.h"
-#include "support/TestSupport.h"
 
-#include <QDir>
-#include <QFile>
-
-class BillWiseReportFixture : public CompanyTest {
+class BillWiseReportFixture : public BillWiseReportsData {
 protected:
     void SetUp() override
     {
-        CompanyTest::SetUp();
+        BillWiseReportsData::SetUp();
         if (IsSkipped())
             return;
         AppState& s = st();
@@ -34,34 +31,26 @@ protected:
     void TearDown() override
     {
         ReportRequest::setPresenter(m_previous);
-        CompanyTest::TearDown();
+        BillWiseReportsData::TearDown();
     }
 
     long long addParty(long long actId, const QString& name, const QString& code, long long grpId = 4)
     {
-        return OpBalTestData::addAccount(st(), actId, name, code, grpId);
+        addAccount(actId, name, code, grpId);
+        return actId;
     }
-    // An open item of the party, numbered by its id; due 15 days after its date.
+    // An open item of the party, numbered by its id (the items are added
+    // only here); due 15 days after its date.
     long long addItem(long long actId, const QString& side, double amt, const QDate& date, int locId = 1,
                       int docId = 93)
     {
-        const long long id = ++m_item;
-        yr().execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, DocNo, "
-                                    "DocDate, DueDate, DocAmt, GrpId, ActId, ActEffect, DocRmk, AgA1Ext) VALUES "
-                                    "(?, ?, ?, ?, ?, 0, 'S', ?, ?, ?, ?, 4, ?, ?, '', '')"),
-                     {id, st().gintNewId, st().gintOldId, locId, docId, id, date, date.addDays(15), amt, actId, side});
-        return id;
+        ++m_item;
+        return item(actId, docId, QStringLiteral("S"), m_item, date, date.addDays(15), amt, side, locId);
     }
-    // A receipt's adjustment of the item, numbered by its id.
+    // A receipt's adjustment of the item, numbered in turn.
     void addAdj(long long item, double amt, const QDate& date)
     {
-        const long long id = ++m_adj;
-        const long long actId =
-            yr().value(QStringLiteral("SELECT ActId FROM AgA1 WHERE AgA1Id = ?"), {item}).toLongLong();
-        yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
-                                    "DocDate, DueDate, File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) "
-                                    "VALUES (?, ?, ?, ?, 1, 67, 'R', ?, ?, ?, 0, 4, ?, '2', ?, ?, '')"),
-                     {id, item, st().gintNewId, st().gintOldId, id, date, date, actId, amt, amt});
+        adjust(item, 67, QStringLiteral("R"), ++m_adj, date, amt, amt);
     }
     // A voucher header posting the account on the side ("1" debit, "2" credit).
     void addVoucher(long long id, long long actId, const char* side, double amt, const QDate& date,
@@ -74,15 +63,7 @@ protected:
                       amt, costId});
     }
     // A file the report wrote into the data folder, today's date as <today>.
-    QString written(const QString& name) const
-    {
-        QFile f(QDir(env->st.dataFolder).filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("no file ") + name;
-        QString text = QString::fromUtf8(f.readAll());
-        text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
-        return text;
-    }
+    QString written(const QString& name) const { return writtenReport(env->st, name); }
     int rowsOfRun(const QString& table, const QString& idColumn, long long runId)
     {
         return datWk()

@@ -2,7 +2,6 @@
 // check, and the report of a party's items with their adjustments up to the
 // as-on date.
 #include "accounts/BillWiseReportFixture.h"
-#include "accounts/ui/BillWiseAccountPicker.h"
 #include "accounts/ui/RptBWDetl.h"
 #include "core/ui/KeyFilter.h"
 
@@ -61,7 +60,7 @@ TEST_P(RptBWDetlTest, ACashAccountIsNoParty)
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("There is no Account with this code!"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
-    EXPECT_EQ(w.picker()->actId(), 0);
+    EXPECT_EQ(w.chosenId(), 0);
 }
 
 TEST_P(RptBWDetlTest, TheFromDateMayNotPassTheAsOnDate)

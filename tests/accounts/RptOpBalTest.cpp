@@ -2,6 +2,7 @@
 // the file-name check, the server twin and the one run of the second dialog.
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/OpBalTestData.h"
+#include "accounts/ReportFiles.h"
 #include "accounts/ui/frmOpnBalRpt.h"
 #include "core/ui/KeyFilter.h"
 #include "support/TestSupport.h"
@@ -54,15 +55,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     }
     static void alt(QWidget* w, Qt::Key key) { pressAlt(w, key); }
-    QString written(const QString& name) const
-    {
-        QFile f(QDir(env->st.dataFolder).filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("no file ") + name;
-        QString text = QString::fromUtf8(f.readAll());
-        text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
-        return text;
-    }
+    QString written(const QString& name) const { return writtenReport(env->st, name); }
 };
 
 TEST_P(RptOpBalTest, RegisterToAFile)

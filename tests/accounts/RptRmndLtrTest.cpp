@@ -2,6 +2,7 @@
 // Show and the print buttons, the run of RemLet each print writes and the
 // letters of the three papers.
 #include "accounts/BillWiseReportFixture.h"
+#include "accounts/OpBalTestData.h"
 #include "accounts/ui/RptRmndLtr.h"
 
 #include <QComboBox>

@@ -5,6 +5,8 @@
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptRmndLtr.h"
 #include "accounts/ui/rptBWAgin.h"
+#include "accounts/ui/rptBWOST.h"
+#include "accounts/ui/rptBWOSTGrp.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace AccountsWindows {
@@ -13,6 +15,8 @@ void registerAll()
 {
     WindowRegistry::add<FrmOpenBal>(QStringLiteral("FrmOpenBal"));
     WindowRegistry::add<RptOpBal>(QStringLiteral("RptOpBal"));
+    WindowRegistry::add<rptBWOST>(QStringLiteral("rptBWOST"));
+    WindowRegistry::add<rptBWOSTGrp>(QStringLiteral("rptBWOSTGrp"));
     WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));
     WindowRegistry::add<RptBWDetl>(QStringLiteral("RptBWDetl"));
     WindowRegistry::add<RptRmndLtr>(QStringLiteral("RptRmndLtr"));

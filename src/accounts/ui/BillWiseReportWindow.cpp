@@ -1,23 +1,35 @@
 #include "accounts/ui/BillWiseReportWindow.h"
 
-#include "accounts/BillWiseRun.h"
-#include "accounts/ui/BillWiseAccountPicker.h"
-#include "accounts/ui/BillWiseOutputFrames.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
+#include "printing/ui/OutputDialog.h"
+#include "printing/ui/ReportOutputChoice.h"
 #include "printing/ui/ReportPreview.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 using WindowBuild::named;
 
 BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
-                                           bool partiesOnly)
+                                           const QString& pickerLabel)
     : QWidget(parent), Cr(st), m_st(st)
 {
     setObjectName(name);
@@ -25,63 +37,290 @@ BillWiseReportWindow::BillWiseReportWindow(AppState& st, QWidget* parent, const 
     if (!ReportRequest::hasPresenter())
         ReportPreview::install();
 
-    m_picker = new BillWiseAccountPicker(st, this, partiesOnly);
-    txtActCode = m_picker->txtActCode;
-    cmbActName = m_picker->cmbActName;
+    txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
+    cmbActName = named<QComboBox>(this, QStringLiteral("cmbActName"));
+    cmbActName->setEditable(true);
+    cmbActName->setInsertPolicy(QComboBox::NoInsert);
+    ListDropDown::install(cmbActName);
+    auto* picker = new QHBoxLayout;
+    auto* pickerCaption = new QLabel(pickerLabel, this);
+    pickerCaption->setBuddy(txtActCode);
+    picker->addWidget(pickerCaption);
+    picker->addWidget(txtActCode, 1);
+    picker->addWidget(cmbActName, 3);
+
+    frDest = named<QGroupBox>(this, QStringLiteral("frDest"), QStringLiteral("Destination"));
+    optScreen = named<QRadioButton>(frDest, QStringLiteral("optScreen"), QStringLiteral("&Screen"));
+    optPrinter = named<QRadioButton>(frDest, QStringLiteral("optPrinter"), QStringLiteral("&Printer"));
+    optFile = named<QRadioButton>(frDest, QStringLiteral("optFile"), QStringLiteral("&File"));
+    txtFileName = named<QLineEdit>(frDest, QStringLiteral("txtFileName"));
+    auto* dest = new QVBoxLayout(frDest);
+    auto* destOptions = new QHBoxLayout;
+    destOptions->addWidget(optScreen);
+    destOptions->addWidget(optPrinter);
+    destOptions->addWidget(optFile);
+    dest->addLayout(destOptions);
+    auto* file = new QFormLayout;
+    file->addRow(QStringLiteral("File Name"), txtFileName);
+    dest->addLayout(file);
+
+    frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+    optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("&Window Mode"));
+    optTextMode = named<QRadioButton>(frPrMode, QStringLiteral("optTextMode"), QStringLiteral("&Text Mode"));
+    chSelPg = named<QCheckBox>(frPrMode, QStringLiteral("chSelPg"), QStringLiteral("Selected Pages"));
+    txtPgNo = named<QLineEdit>(frPrMode, QStringLiteral("txtPgNo"));
+    auto* mode = new QVBoxLayout(frPrMode);
+    auto* modeOptions = new QHBoxLayout;
+    modeOptions->addWidget(optWinMode);
+    modeOptions->addWidget(optTextMode);
+    mode->addLayout(modeOptions);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(chSelPg);
+    pages->addWidget(new QLabel(QStringLiteral("From Page No. "), frPrMode));
+    pages->addWidget(txtPgNo);
+    mode->addLayout(pages);
+
+    pg = named<QProgressBar>(this, QStringLiteral("pg"));
+    pg->setRange(0, 1);
+    pg->setValue(0);
+    QHBoxLayout* buttons = okCloseRow(this, cmdOk, cmdClose);
+
+    m_body = new QVBoxLayout;
+    auto* outputs = new QHBoxLayout;
+    outputs->addWidget(frDest);
+    outputs->addWidget(frPrMode);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(picker);
+    root->addLayout(m_body);
+    root->addLayout(outputs);
+    root->addWidget(pg);
+    root->addLayout(buttons);
+
+    optScreen->setChecked(true);
+    txtFileName->setEnabled(false);
+    optTextMode->setChecked(true);
+    frPrMode->setEnabled(false);
+    txtPgNo->setEnabled(false);
+
+    for (QRadioButton* o : {optScreen, optPrinter, optFile})
+        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                destinationChosen();
+        });
+    connect(chSelPg, &QCheckBox::toggled, txtPgNo, &QWidget::setEnabled);
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        // A box that failed its check keeps the focus, and Ok waits for it.
+        if (!m_invalid)
+            cmdOk_Click();
+    });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    for (QObject* o : {static_cast<QObject*>(txtActCode), static_cast<QObject*>(cmbActName),
+                       static_cast<QObject*>(cmbActName->lineEdit())})
+        o->installEventFilter(this);
+}
+
+BillWiseReportWindow::~BillWiseReportWindow()
+{
+    // Closed without a close event (the program ends): the run goes all the same.
+    if (!m_runDeleted) {
+        try {
+            BillWiseRun::DeleteRun(*m_st.gcnDatWk, m_runId);
+        } catch (const DbError&) {
+            // The next run of any window deletes nothing of ours; the rows are
+            // only left over.
+        }
+    }
+}
+
+void BillWiseReportWindow::addAsOnDate()
+{
     DTPToDt = named<QDateEdit>(this, QStringLiteral("DTPToDt"));
     DTPToDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPToDt->setCalendarPopup(true);
-
-    m_out = new BillWiseOutputFrames(this);
-    optScreen = m_out->optScreen;
-    optPrinter = m_out->optPrinter;
-    optFile = m_out->optFile;
-    txtFileName = m_out->txtFileName;
-    frPrMode = m_out->frPrMode;
-    optTextMode = m_out->optTextMode;
-    optWinMode = m_out->optWinMode;
-    chSelPg = m_out->chSelPg;
-    txtPgNo = m_out->txtPgNo;
-
-    pg = named<QProgressBar>(this, QStringLiteral("pg"));
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
-    lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* row = new QFormLayout;
+    row->addRow(QStringLiteral("As on Date"), DTPToDt);
+    m_body->addLayout(row);
 }
 
-void BillWiseReportWindow::layOut(QFormLayout* fields, const QSize& size)
+long long BillWiseReportWindow::chosenId() const { return qRound64(LibFun01::Val(m_tag)); }
+
+void BillWiseReportWindow::destinationChosen()
 {
-    auto* account = new QHBoxLayout;
-    account->addWidget(txtActCode);
-    account->addWidget(cmbActName, 1);
-    fields->insertRow(0, QStringLiteral("Account"), account);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(fields);
-    root->addWidget(m_out->frDest);
-    root->addWidget(frPrMode);
-    root->addWidget(pg);
-    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
-    root->addWidget(lblRpt);
-    resize(size);
+    txtFileName->setEnabled(optFile->isChecked());
+    frPrMode->setEnabled(optPrinter->isChecked());
 }
 
-bool BillWiseReportWindow::prepareRun()
+bool BillWiseReportWindow::validatePick(const QString& text, const std::function<long long(const QString&)>& find,
+                                        const std::function<QString(long long)>& other, const QString& notFound,
+                                        QString& shown)
 {
-    Cr.reset();
-    if (!m_out->setDestination(Cr))
+    long long id = 0;
+    if (!ErrorBox::guardStep(QStringLiteral("(Validating) "), [&] {
+            id = find(text);
+            if (id > 0)
+                shown = other(id);
+        }))
+        return true;
+    if (id <= 0) {
+        Msg::validation(notFound, QStringLiteral("Validation message"));
         return false;
-    Cr.SetReportWindow();
-    Cr.setWindowState(ReportRequest::Maximised);
-    BillWiseRun::SetCompanyFormulas(Cr, m_st);
-    Cr.setFormula(7, QStringLiteral("AccountName='") + m_picker->accountName() + QLatin1Char('\''));
-    Cr.setFormula(8, QStringLiteral("OnDate='") + DTPToDt->date().toString(QStringLiteral("dd-MMM-yyyy")) +
-                         QLatin1Char('\''));
+    }
+    m_tag = QString::number(id);
     return true;
 }
 
-void BillWiseReportWindow::run()
+bool BillWiseReportWindow::txtActCode_Validate()
 {
-    lblRpt->setText(Cr.reportPath());
+    const QString code = txtActCode->text();
+    if (code.isEmpty())
+        return true;
+    QString name;
+    const bool ok = validatePick(
+        code, [this](const QString& t) { return findByCode(t); }, [this](long long id) { return nameOf(id); },
+        QStringLiteral("There is no Account with this code!"), name);
+    if (!ok)
+        txtActCode->selectAll();
+    else if (!name.isNull())
+        cmbActName->setEditText(name);
+    return ok;
+}
+
+bool BillWiseReportWindow::cmbActName_Validate()
+{
+    const QString name = cmbActName->currentText();
+    if (name.isEmpty()) {
+        m_tag.clear();
+        txtActCode->clear();
+        return true;
+    }
+    QString code;
+    const bool ok = validatePick(
+        name, [this](const QString& t) { return findByName(t); }, [this](long long id) { return codeOf(id); },
+        QStringLiteral("There is no Account with this name!"), code);
+    if (ok && !code.isNull())
+        txtActCode->setText(code);
+    return ok;
+}
+
+void BillWiseReportWindow::fillList(const QList<QPair<long long, QString>>& entries)
+{
+    for (const auto& [id, name] : entries)
+        cmbActName->addItem(name, id);
+    cmbActName->setCurrentIndex(-1);
+    cmbActName->setEditText(QString());
+}
+
+bool BillWiseReportWindow::fillRun(const QString& label, const QString& emptyMessage, const Collect& collect)
+{
+    BillWiseReports::Collected c;
+    if (!ErrorBox::guardStep(label, [&] { c = collect([this](int done, int total) { progress(done, total); }); }))
+        return false;
+    if (c.found == 0) {
+        Msg::info(emptyMessage, QStringLiteral("Informative message"));
+        return false;
+    }
+    return writeRows(label, c.rows);
+}
+
+void BillWiseReportWindow::setOnDate()
+{
+    Cr.setFormula(8, QStringLiteral("OnDate='") + DTPToDt->date().toString(QStringLiteral("dd-MMM-yyyy")) +
+                         QLatin1Char('\''));
+}
+
+bool BillWiseReportWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool inName = watched == cmbActName || watched == cmbActName->lineEdit();
+    if (event->type() == QEvent::KeyPress && (watched == txtActCode || inName)) {
+        // Codes and names go into look-ups: no apostrophe.
+        if (static_cast<QKeyEvent*>(event)->text() == QLatin1String("'"))
+            return true;
+    }
+    if (event->type() == QEvent::FocusOut && !m_validating && (watched == txtActCode || inName)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        QWidget* now = QApplication::focusWidget();
+        if (inName &&
+            (now == cmbActName || now == cmbActName->lineEdit() ||
+             (now && cmbActName->view() && (now == cmbActName->view() || now->isAncestorOf(cmbActName->view())))))
+            return false;
+        if (watched == txtActCode && now == txtActCode)
+            return false;
+        m_validating = true;
+        const bool ok = watched == txtActCode ? txtActCode_Validate() : cmbActName_Validate();
+        m_invalid = !ok;
+        if (!ok)
+            (watched == txtActCode ? static_cast<QWidget*>(txtActCode) : cmbActName)->setFocus();
+        m_validating = false;
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && watched == txtActCode)
+        txtActCode->selectAll();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool BillWiseReportWindow::checkDestination()
+{
+    ReportRequest probe(m_st);
+    return ReportOutputChoice::setDestination(probe, optPrinter, optFile, txtFileName);
+}
+
+bool BillWiseReportWindow::startRun()
+{
+    const long long last = m_runId;
+    return ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
+        m_runId = BillWiseRun::NewRun(*m_st.gcnDatWk, last);
+        m_runDeleted = false;
+    });
+}
+
+bool BillWiseReportWindow::writeRows(const QString& label, const QList<BillWiseRun::Row>& rows)
+{
+    return ErrorBox::guardStep(label, [&] { BillWiseRun::WriteRows(*m_st.gcnDatWk, m_runId, rows); });
+}
+
+void BillWiseReportWindow::prepareRequest()
+{
+    Cr.reset();
+    Cr.SetReportWindow();
+    Cr.setWindowState(ReportRequest::Maximised);
+    ReportOutputChoice::setDestination(Cr, optPrinter, optFile, txtFileName);
+    Cr.setSelectionFormula(BillWiseRun::RunSelection(m_runId));
+    BillWiseRun::SetCompanyFormulas(Cr, m_st);
+}
+
+void BillWiseReportWindow::runReport(const QString& reportName)
+{
+    if (m_st.gintSqlType == 1) {
+        Cr.setReportFileName(QStringLiteral("\\") + reportName + QStringLiteral(".rpt"));
+        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+        Cr.setDataFile(0, m_st.gstrDatWkDb);
+    } else {
+        Cr.setReportFileName(QStringLiteral("\\") + reportName + QStringLiteral("SQL.rpt"));
+    }
     Cr.runAndReport();
+}
+
+void BillWiseReportWindow::progress(int done, int total)
+{
+    if (total > 0)
+        pg->setRange(0, total);
+    else if (done > pg->maximum())
+        pg->setRange(0, done);
+    pg->setValue(done);
+}
+
+void BillWiseReportWindow::deleteRun()
+{
+    if (m_runDeleted)
+        return;
+    if (ErrorBox::guardStep(m_closeLabel, [&] { BillWiseRun::DeleteRun(*m_st.gcnDatWk, m_runId); }))
+        m_runDeleted = true;
+}
+
+void BillWiseReportWindow::closeEvent(QCloseEvent* e)
+{
+    deleteRun();
+    e->accept();
 }

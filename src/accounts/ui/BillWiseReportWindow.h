@@ -1,62 +1,123 @@
-// What the ageing and detail windows share: the account boxes, the as-on
-// date, the "Destination" and "Print Mode" frames, the progress bar, Ok and
-// Close and the label that shows the report file after a run.
+// The frame the bill-wise outstanding windows share: a master chosen by code
+// or name, the as-on date, the destination and print-mode frames, the
+// progress bar, Ok and Close, and the run of the work table that Ok starts
+// and closing the window deletes.
 #pragma once
 
+#include "accounts/BillWiseReports.h"
+#include "accounts/BillWiseRun.h"
 #include "core/AppState.h"
 #include "printing/ReportRequest.h"
 
+#include <QPair>
 #include <QWidget>
+#include <functional>
 
-class BillWiseAccountPicker;
-class BillWiseOutputFrames;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 class BillWiseReportWindow : public QWidget {
     Q_OBJECT
 public:
-    BillWiseAccountPicker* picker() const { return m_picker; }
+    ~BillWiseReportWindow() override;
+
+    virtual void cmdOk_Click() = 0;
+    // Validate of the code and the name box; false keeps the focus there.
+    bool txtActCode_Validate();
+    bool cmbActName_Validate();
+
+    // The chosen master's id as the code box's tag holds it (0 for none).
+    long long chosenId() const;
+    QString chosenTag() const { return m_tag; }
+    // The run whose rows the work table holds (0 before the first Ok).
+    long long runId() const { return m_runId; }
 
     QLineEdit* txtActCode = nullptr;
     QComboBox* cmbActName = nullptr;
     QDateEdit* DTPToDt = nullptr;
+    QGroupBox* frDest = nullptr;
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;
     QRadioButton* optFile = nullptr;
     QLineEdit* txtFileName = nullptr;
     QGroupBox* frPrMode = nullptr;
-    QRadioButton* optTextMode = nullptr;
     QRadioButton* optWinMode = nullptr;
+    QRadioButton* optTextMode = nullptr;
     QCheckBox* chSelPg = nullptr;
     QLineEdit* txtPgNo = nullptr;
+    QProgressBar* pg = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
-    QProgressBar* pg = nullptr;
-    QLabel* lblRpt = nullptr;
     ReportRequest Cr;
 
 protected:
-    BillWiseReportWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, bool partiesOnly);
-    // Lays the window out: the account, then `fields` (the window's own, in
-    // their order), the frames, the bar, the buttons and the label.
-    void layOut(QFormLayout* fields, const QSize& size);
-    // The settings every run makes first: reset, the destination (false
-    // after the file-name box), the window options, the company formulas in
-    // slots 1 to 6 and AccountName and OnDate in 7 and 8.
-    bool prepareRun();
-    // Shows the report file in lblRpt and runs the report.
-    void run();
+    BillWiseReportWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                         const QString& pickerLabel);
+
+    // The master behind the picker: look-ups by code and by name (0 when
+    // none), and the code and name of an id. They may throw DbError.
+    virtual long long findByCode(const QString& code) = 0;
+    virtual long long findByName(const QString& name) = 0;
+    virtual QString codeOf(long long id) = 0;
+    virtual QString nameOf(long long id) = 0;
+
+    // The rows between the picker and the destination frame.
+    QVBoxLayout* body() const { return m_body; }
+    // Adds "As on Date" (today, kept inside the open year) under the picker.
+    void addAsOnDate();
+    // The name list: ids and names; nothing chosen.
+    void fillList(const QList<QPair<long long, QString>>& entries);
+
+    // Deletes the previous run and takes a new id; false after the error box.
+    bool startRun();
+    // Collects the rows (a failure in the error box of label), says
+    // emptyMessage when the query found nothing, and writes them under the
+    // run; false when nothing was written.
+    using Collect = std::function<BillWiseReports::Collected(const BillWiseReports::Progress&)>;
+    bool fillRun(const QString& label, const QString& emptyMessage, const Collect& collect);
+    // The destination of the request: printer, a named file or the screen;
+    // false after "Please enter correct file name." for a file without one.
+    bool checkDestination();
+    // Reset, window options, destination, the selection of the run and the
+    // company formulas (slots 1 to 6); the caller adds the report file and
+    // its formulas, then runs it.
+    void prepareRequest();
+    // The report file, with the data file and password of the embedded
+    // dialect or the "SQL" twin of the server's; then the run.
+    void runReport(const QString& reportName);
+    void progress(int done, int total);
+    // Formula 8: the as-on date.
+    void setOnDate();
+
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppState& m_st;
-    BillWiseAccountPicker* m_picker = nullptr;
-    BillWiseOutputFrames* m_out = nullptr;
+    QString m_closeLabel = QStringLiteral("(Closing) ");  // error box of the run's deletion
+
+private:
+    bool writeRows(const QString& label, const QList<BillWiseRun::Row>& rows);
+    // Looks the text up; found: the tag takes the id and shown what other()
+    // gives for the other box. Not found: notFound is said and false
+    // returned. A failed read is shown, leaves shown null and lets the focus
+    // go.
+    bool validatePick(const QString& text, const std::function<long long(const QString&)>& find,
+                      const std::function<QString(long long)>& other, const QString& notFound, QString& shown);
+    void deleteRun();
+    void destinationChosen();
+
+    QVBoxLayout* m_body = nullptr;
+    QString m_tag;
+    long long m_runId = 0;
+    bool m_runDeleted = true;
+    bool m_validating = false;
+    bool m_invalid = false;  // a box failed its check and holds the focus
 };

@@ -1,33 +1,30 @@
 #include "accounts/ui/RptBWDetl.h"
 
 #include "accounts/BillWiseAgeing.h"
-#include "accounts/ui/BillWiseAccountPicker.h"
 #include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QPushButton>
+#include <QVBoxLayout>
 
 RptBWDetl::RptBWDetl(AppState& st, QWidget* parent)
-    : BillWiseReportWindow(st, parent, QStringLiteral("RptBWDetl"),
-                           QStringLiteral("Bill Wise Outstanding Detail Report"), true)
+    : BillWiseAccountWindow(st, parent, QStringLiteral("RptBWDetl"),
+                            QStringLiteral("Bill Wise Outstanding Detail Report"), true)
 {
     DTPFrDt = WindowBuild::named<QDateEdit>(this, QStringLiteral("DTPFrDt"));
     DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPFrDt->setCalendarPopup(true);
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("From Date"), DTPFrDt);
-    fields->addRow(QStringLiteral("As on Date"), DTPToDt);
-    layOut(fields, QSize(401, 329));
+    auto* from = new QFormLayout;
+    from->addRow(QStringLiteral("From Date"), DTPFrDt);
+    body()->addLayout(from);
+    addAsOnDate();
+    resize(401, 329);
 
     DTPFrDt->setDate(st.gdtFrDate);
     DTPToDt->setDate(QDate::currentDate());
     Populating();
-    connect(cmdOk, &QPushButton::clicked, this, &RptBWDetl::cmdOk_Click);
 }
-
-void RptBWDetl::Populating() { m_picker->Populating(); }
 
 void RptBWDetl::cmdOk_Click()
 {
@@ -35,10 +32,14 @@ void RptBWDetl::cmdOk_Click()
         Msg::show({QString(), QStringLiteral("ToDate can not be smaller than From Date"), Msg::Icon::None});
         return;
     }
-    if (!prepareRun())
+    if (!checkDestination())
         return;
+    prepareRequest();
+    // The report reads the items and adjustments themselves: no run.
     Cr.setSelectionFormula(
-        BillWiseAgeing::DetailSelection(DTPToDt->date(), m_st.gintNewId, m_st.gintOldId, m_picker->actId()));
+        BillWiseAgeing::DetailSelection(DTPToDt->date(), m_st.gintNewId, m_st.gintOldId, chosenId()));
+    setAccountName();
+    setOnDate();
     if (m_st.gintSqlType == 1) {
         Cr.setReportFileName(QStringLiteral("\\RptAgAAdj.rpt"));
         Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
@@ -50,5 +51,5 @@ void RptBWDetl::cmdOk_Click()
     } else {
         Cr.setReportFileName(QStringLiteral("\\RptAgAAdjSQL.rpt"));
     }
-    run();
+    runShown();
 }

@@ -3,15 +3,14 @@
 // read by the report straight from the year's tables.
 #pragma once
 
-#include "accounts/ui/BillWiseReportWindow.h"
+#include "accounts/ui/BillWiseAccountWindow.h"
 
-class RptBWDetl : public BillWiseReportWindow {
+class RptBWDetl : public BillWiseAccountWindow {
     Q_OBJECT
 public:
     explicit RptBWDetl(AppState& st, QWidget* parent = nullptr);
 
-    void Populating();
-    void cmdOk_Click();
+    void cmdOk_Click() override;
 
     QDateEdit* DTPFrDt = nullptr;
 };

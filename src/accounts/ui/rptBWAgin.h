@@ -4,20 +4,16 @@
 // user types.
 #pragma once
 
-#include "accounts/ui/BillWiseReportWindow.h"
+#include "accounts/ui/BillWiseAccountWindow.h"
 
-class rptBWAgin : public BillWiseReportWindow {
+class rptBWAgin : public BillWiseAccountWindow {
     Q_OBJECT
 public:
     explicit rptBWAgin(AppState& st, QWidget* parent = nullptr);
-    ~rptBWAgin() override;
 
-    void Populating();
     bool FormValid();
     bool ProsRpt();
-    void cmdOk_Click();
-
-    long long runId() const { return m_runId; }
+    void cmdOk_Click() override;
 
     QRadioButton* optRec = nullptr;
     QRadioButton* optPay = nullptr;
@@ -26,11 +22,5 @@ public:
     QLineEdit* txtAge3 = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void deleteRun(const QString& label);
-
-    long long m_runId = 0;
 };
