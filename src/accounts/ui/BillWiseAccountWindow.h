@@ -15,8 +15,7 @@ public:
     QLabel* lblRpt = nullptr;
 
 protected:
-    BillWiseAccountWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
-                          bool partiesOnly);
+    BillWiseAccountWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, bool partiesOnly);
 
     long long findByCode(const QString& code) override;
     long long findByName(const QString& name) override;
