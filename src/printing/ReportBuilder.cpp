@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <optional>
 
 namespace ReportBuilder {
 
@@ -125,6 +127,11 @@ public:
         ReportDocument doc;
         doc.name = m_def.name;
         doc.fontSize = m_def.fontSize;
+        constexpr double pointsPerMm = 72.0 / 25.4;
+        if (m_def.pageWidthMm > 0 && m_def.pageHeightMm > 0)
+            doc.pageSize = QSizeF(m_def.pageWidthMm * pointsPerMm, m_def.pageHeightMm * pointsPerMm);
+        if (m_def.marginMm > 0)
+            doc.margin = m_def.marginMm * pointsPerMm;
         if (m_def.landscape)
             doc.pageSize.transpose();
         for (const ReportColumn& c : m_columns)
@@ -135,6 +142,10 @@ public:
         doc.rowCount = int(rows.size());
         if (m_def.labelsAcross > 0) {
             labelSheet(doc, rows);
+            return doc;
+        }
+        if (m_def.isLetter()) {
+            letters(doc, rows);
             return doc;
         }
 
@@ -154,7 +165,7 @@ public:
         captions.bold = true;
         captions.height = m_h.normal;
         for (const ReportColumn& c : m_columns)
-            captions.cells << c.caption;
+            captions.cells << substitute(c.caption, nullptr);
         header << captions << rule();
         if (!m_def.footer.isEmpty()) {
             footer << rule();
@@ -286,6 +297,11 @@ private:
         QList<int> colIndex;
         for (const ReportColumn& c : m_columns)
             colIndex << (c.serial ? -1 : m_index.value(key(c.field), -1));
+        QList<std::optional<double>> over, upto;
+        for (const ReportColumn& c : m_columns) {
+            over << limit(c.over);
+            upto << limit(c.upto);
+        }
         const bool anyTotals = std::any_of(m_columns.begin(), m_columns.end(),
                                            [](const ReportColumn& c) { return c.total != ReportColumn::Total::None; });
 
@@ -347,7 +363,9 @@ private:
                     continue;
                 }
                 const int i = colIndex[c];
-                const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
+                QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
+                if (col.aged && !inAge(col, row, over[c], upto[c]))
+                    v = QVariant();
                 d.cells << formatValue(v, col);
                 if (col.total != ReportColumn::Total::None) {
                     const double add = col.total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(v);
@@ -366,6 +384,75 @@ private:
             out << totalsLine(ReportLine::Kind::Totals, m_def.totalsLabel, grand);
         }
         return out;
+    }
+
+    // A limit of an ageing column: a number, or the number a formula holds.
+    std::optional<double> limit(const QString& text) const
+    {
+        if (text.isEmpty())
+            return std::nullopt;
+        bool isNumber = false;
+        const double v = text.toDouble(&isNumber);
+        return isNumber ? v : LibFun01::Val(formula(text));
+    }
+
+    QDate dateOf(const SelectionFormula::Field& f, const QVariantList& row) const
+    {
+        const int i = m_index.value(key(f), -1);
+        return i >= 0 && i < row.size() && !row[i].isNull() ? toDate(row[i]) : QDate();
+    }
+
+    // Whether the row's age in days lies above `over` and at most `upto`.
+    bool inAge(const ReportColumn& c, const QVariantList& row, const std::optional<double>& over,
+               const std::optional<double>& upto) const
+    {
+        const QDate from = dateOf(c.ageFrom, row);
+        const QDate to = dateOf(c.ageTo, row);
+        if (!from.isValid() || !to.isValid())
+            return false;
+        const double days = double(from.daysTo(to));
+        return (!over || days > *over) && (!upto || days <= *upto);
+    }
+
+    // One page per row: the header lines, the letter's lines and the footer,
+    // each with the row's fields put in.
+    void letters(ReportDocument& doc, const QList<QVariantList>& rows) const
+    {
+        doc.columns = {ReportDocumentColumn{m_def.letterWidth, Qt::AlignLeft}};
+        const double pageHeight = doc.bodySize().height();
+        for (const QVariantList& row : rows) {
+            ReportPage page;
+            double y = 0;
+            auto add = [&](ReportLine l) {
+                l.y = y;
+                y += l.height;
+                page.lines << l;
+            };
+            for (const ReportBand& b : m_def.header) {
+                const QString t = substitute(b.text, &row);
+                if (!t.trimmed().isEmpty())
+                    add(textLine(ReportLine::Kind::Header, t, b));
+            }
+            if (!page.lines.isEmpty())
+                add(blank());
+            for (const ReportBand& b : m_def.letter) {
+                // A line whose fields are all empty (a missing address line)
+                // is left out; a line written empty stays as a gap.
+                const QString t = substitute(b.text, &row);
+                if (!b.text.isEmpty() && t.trimmed().isEmpty())
+                    continue;
+                add(textLine(ReportLine::Kind::Header, t, b));
+            }
+            double fy = pageHeight;
+            for (const ReportBand& b : m_def.footer)
+                fy -= b.large ? m_h.large : m_h.normal;
+            y = qMax(y, fy);
+            for (const ReportBand& b : m_def.footer)
+                add(textLine(ReportLine::Kind::Footer, substitute(b.text, &row), b));
+            doc.pages << page;
+        }
+        if (doc.pages.isEmpty())
+            doc.pages << ReportPage{};
     }
 
     // Labels fill the page in a fixed grid: each label is one line per
@@ -474,6 +561,79 @@ private:
     QList<ReportColumn> m_columns;
     Heights m_h{};
 };
+
+// Fields of a looked-up table that the definition shows, in order.
+QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l)
+{
+    QStringList out;
+    auto take = [&](const SelectionFormula::Field& f) {
+        if (f.table.compare(l.alias, Qt::CaseInsensitive) == 0 && !out.contains(f.column, Qt::CaseInsensitive))
+            out << f.column;
+    };
+    for (const ReportColumn& c : def.columns) {
+        if (!c.serial)
+            take(c.field);
+        if (c.aged) {
+            take(c.ageFrom);
+            take(c.ageTo);
+        }
+    }
+    for (const QList<ReportBand>* bands : {&def.header, &def.letter, &def.footer})
+        for (const ReportBand& b : *bands)
+            for (const SelectionFormula::Field& f : templateFields(b.text))
+                take(f);
+    for (const ReportGroup& g : def.groups)
+        for (const QString& t : {g.header, g.footer})
+            for (const SelectionFormula::Field& f : templateFields(t))
+                take(f);
+    return out;
+}
+
+// Reads the looked-up table's fields for each row, once per key, on the
+// lookup's own connection, and adds them to the rows.
+void addLookup(const AppState& st, const ReportDefinition& def, const ReportLookup& l, QStringList& fields,
+               QList<QVariantList>& rows, QHash<QString, QString>& types)
+{
+    const QStringList columns = lookupColumns(def, l);
+    if (columns.isEmpty())
+        return;
+    const ConnectionPtr cn = connection(st, l.data);
+    if (!cn)
+        throw ReportError(ReportError::Data,
+                          QStringLiteral("The %1 database of report %2 is not open.").arg(l.data, def.name));
+    const int source = int(fields.indexOf(canonicalTable(def, l.source.table) + QLatin1Char('.') + l.source.column));
+    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                        l.table + QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" = ?");
+    QHash<QString, QVariantList> found;
+    try {
+        for (QVariantList& row : rows) {
+            const QVariant k = source >= 0 && source < row.size() ? row[source] : QVariant();
+            const QString id = k.isNull() ? QString() : k.toString();
+            auto it = found.constFind(id);
+            if (it == found.constEnd()) {
+                QVariantList values(columns.size());
+                if (!k.isNull()) {
+                    QSqlQuery r = cn->exec(sql, {k}, QStringLiteral("Report ") + def.name);
+                    if (r.next())
+                        for (int i = 0; i < columns.size(); ++i)
+                            values[i] = r.value(i);
+                }
+                it = found.insert(id, values);
+            }
+            row << *it;
+        }
+    } catch (const DbError& e) {
+        throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
+    }
+    const QString kind = l.data == QLatin1String("work") ? QStringLiteral("datawork") : l.data;
+    for (const QString& c : columns) {
+        const QString f = l.alias + QLatin1Char('.') + c;
+        fields << f;
+        const QString t = schemaType(kind, l.table, c);
+        if (!t.isEmpty() && t != QLatin1String("?"))
+            types.insert(f.toLower(), t);
+    }
+}
 
 }  // namespace
 
@@ -622,9 +782,21 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
         seen << k;
         q.fields << t + QLatin1Char('.') + f.column;
     };
-    for (const ReportColumn& c : def.columns)
+    for (const ReportColumn& c : def.columns) {
         if (!c.serial)
             want(c.field);
+        if (c.aged) {
+            want(c.ageFrom);
+            want(c.ageTo);
+        }
+    }
+    if (def.isLetter())
+        for (const QList<ReportBand>* bands : {&def.header, &def.letter, &def.footer})
+            for (const ReportBand& b : *bands)
+                for (const SelectionFormula::Field& f : templateFields(b.text))
+                    want(f);
+    for (const ReportLookup& l : def.lookups)
+        want(l.source);
     for (const ReportGroup& g : def.groups) {
         want(g.field);
         for (const SelectionFormula::Field& f : templateFields(g.header))
@@ -703,7 +875,10 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
     } catch (const DbError& e) {
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }
-    return layout(def, q.fields, rows, formulas, types);
+    QStringList fields = q.fields;
+    for (const ReportLookup& l : def.lookups)
+        addLookup(st, def, l, fields, rows, types);
+    return layout(def, fields, rows, formulas, types);
 }
 
 ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,

@@ -164,6 +164,17 @@ ReportColumn column(const QList<Word>& w, const QString& name, int lineNo)
             c.pattern = k == QLatin1String("date") ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm");
             if (i + 1 < w.size() && w[i + 1].quoted)
                 c.pattern = w[++i].text;
+        } else if (k == QLatin1String("aged")) {
+            c.aged = true;
+            c.ageFrom = field(arg(QStringLiteral("two date fields")), name, lineNo);
+            c.ageTo = field(arg(QStringLiteral("two date fields")), name, lineNo);
+        } else if (k == QLatin1String("over") || k == QLatin1String("upto")) {
+            const QString limit = arg(QStringLiteral("a number or a formula name"));
+            bool isNumber = false;
+            limit.toDouble(&isNumber);
+            if (!isNumber && !isIdentifier(limit))
+                fail(name, lineNo, QStringLiteral("'%1' is neither a number nor a formula name").arg(limit));
+            (k == QLatin1String("over") ? c.over : c.upto) = limit;
         } else if (k == QLatin1String("sum")) {
             c.total = ReportColumn::Total::Sum;
         } else if (k == QLatin1String("count")) {
@@ -177,6 +188,8 @@ ReportColumn column(const QList<Word>& w, const QString& name, int lineNo)
                              c.format == ReportColumn::Format::Int;
         c.align = numeric ? Qt::AlignRight : Qt::AlignLeft;
     }
+    if (!c.aged && (!c.over.isEmpty() || !c.upto.isEmpty()))
+        fail(name, lineNo, QStringLiteral("'over' and 'upto' belong to an 'aged' column"));
     if (c.total == ReportColumn::Total::Sum && c.format != ReportColumn::Format::Amount &&
         c.format != ReportColumn::Format::Number && c.format != ReportColumn::Format::Int)
         fail(name, lineNo, QStringLiteral("only amount, number and int columns can be summed"));
@@ -228,6 +241,14 @@ QStringList ReportDefinition::tables() const
     return t;
 }
 
+const ReportLookup* ReportDefinition::lookup(const QString& alias) const
+{
+    for (const ReportLookup& l : lookups)
+        if (l.alias.compare(alias, Qt::CaseInsensitive) == 0)
+            return &l;
+    return nullptr;
+}
+
 ReportDefinition ReportDefinition::parse(const QString& name, const QString& text)
 {
     ReportDefinition def;
@@ -273,6 +294,39 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
             j.table = w[1].text;
             j.on = joinCondition(w, 3, name, lineNo);
             def.joins << j;
+        } else if (keyword == QLatin1String("lookup")) {
+            // lookup DATA TABLE [as ALIAS] on ALIAS.Col = Table.Col
+            int k = 3;
+            ReportLookup l;
+            if (w.size() >= 3) {
+                l.data = w[1].text.toLower();
+                l.table = w[2].text;
+                l.alias = l.table;
+            }
+            if (w.size() > 4 && w[3].text.compare(QLatin1String("as"), Qt::CaseInsensitive) == 0) {
+                l.alias = w[4].text;
+                k = 5;
+            }
+            if (w.size() != k + 4 || w[k].text.compare(QLatin1String("on"), Qt::CaseInsensitive) != 0 ||
+                !isIdentifier(l.table) || !isIdentifier(l.alias) || w[k + 2].text != QLatin1String("="))
+                fail(name, lineNo, QStringLiteral("write: lookup DATA Table [as Alias] on Alias.Col = Table.Col"));
+            l.key = field(w[k + 1].text, name, lineNo);
+            l.source = field(w[k + 3].text, name, lineNo);
+            if (l.key.table.compare(l.alias, Qt::CaseInsensitive) != 0)
+                fail(name, lineNo,
+                     QStringLiteral("the lookup's key %1 is not a field of %2").arg(l.key.text(), l.alias));
+            def.lookups << l;
+        } else if (keyword == QLatin1String("letter")) {
+            def.letterWidth =
+                w.size() > 1 ? qBound(20, number(w[1].text, name, lineNo, QStringLiteral("letter width")), 200) : 72;
+        } else if (keyword == QLatin1String("line")) {
+            // A line of text is a band; an empty text is an empty line.
+            if (w.size() >= 2 && w.last().quoted && w.last().text.isEmpty()) {
+                ReportBand b;
+                def.letter << b;
+            } else {
+                def.letter << band(w, name, lineNo);
+            }
         } else if (keyword == QLatin1String("order")) {
             if (w.size() < 2)
                 fail(name, lineNo, QStringLiteral("'order' needs at least one field"));
@@ -332,6 +386,11 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
                     def.landscape = false;
                 else if (kw == QLatin1String("font") && k + 1 < w.size())
                     def.fontSize = qBound(6, number(w[++k].text, name, lineNo, QStringLiteral("font")), 14);
+                else if (kw == QLatin1String("size") && k + 2 < w.size()) {
+                    def.pageWidthMm = qBound(50, number(w[++k].text, name, lineNo, QStringLiteral("width")), 500);
+                    def.pageHeightMm = qBound(50, number(w[++k].text, name, lineNo, QStringLiteral("height")), 500);
+                } else if (kw == QLatin1String("margin") && k + 1 < w.size())
+                    def.marginMm = qBound(0, number(w[++k].text, name, lineNo, QStringLiteral("margin")), 50);
                 else
                     fail(name, lineNo, QStringLiteral("unknown word '%1'").arg(w[k].text));
             }
@@ -343,12 +402,15 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
         fail(name, lines.size(), QStringLiteral("the definition names no data source ('data')"));
     if (def.table.isEmpty())
         fail(name, lines.size(), QStringLiteral("the definition names no table ('from')"));
-    if (def.columns.isEmpty())
+    if (def.columns.isEmpty() && !def.isLetter())
         fail(name, lines.size(), QStringLiteral("the definition has no column"));
+    if (!def.letter.isEmpty() && !def.isLetter())
+        fail(name, lines.size(), QStringLiteral("'line' belongs to a letter ('letter')"));
     if (!def.title.isEmpty() && !def.formulaDefaults.contains(QStringLiteral("rpttitle")))
         def.formulaDefaults.insert(QStringLiteral("rpttitle"), def.title);
 
-    // Every field must belong to a table the report reads.
+    // Every field must belong to a table the report reads; fields of the
+    // looked-up tables only show, they neither sort, group nor select.
     const QStringList tables = def.tables();
     auto check = [&](const SelectionFormula::Field& f) {
         for (const QString& t : tables)
@@ -356,9 +418,20 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
                 return;
         fail(name, lines.size(), QStringLiteral("%1 is not in a table the report reads").arg(f.text()));
     };
-    for (const ReportColumn& c : def.columns)
+    auto checkShown = [&](const SelectionFormula::Field& f) {
+        if (!def.lookup(f.table))
+            check(f);
+    };
+    for (const ReportColumn& c : def.columns) {
         if (!c.serial)
-            check(c.field);
+            checkShown(c.field);
+        if (c.aged) {
+            checkShown(c.ageFrom);
+            checkShown(c.ageTo);
+        }
+    }
+    for (const ReportLookup& l : def.lookups)
+        check(l.source);
     for (const ReportGroup& g : def.groups)
         check(g.field);
     for (const ReportOrder& o : def.order)

@@ -25,6 +25,14 @@ struct ReportColumn {
     int decimals = 2;  // Number
     QString pattern;   // Date, DateTime
     Total total = Total::None;
+    // An ageing column: the value shows (and counts) only when the days from
+    // ageFrom to ageTo are above `over` and at most `upto`; each limit is a
+    // number or a formula's name, an empty one is no limit.
+    bool aged = false;
+    SelectionFormula::Field ageFrom;
+    SelectionFormula::Field ageTo;
+    QString over;
+    QString upto;
 };
 
 struct ReportGroup {
@@ -47,6 +55,17 @@ struct ReportJoin {
     QList<QPair<SelectionFormula::Field, SelectionFormula::Field>> on;
 };
 
+// A table of another database read row by row: the first row of `table`
+// whose key equals the source field of the report's row; its fields are
+// named alias.Column and are empty when no row matches.
+struct ReportLookup {
+    QString data;
+    QString table;
+    QString alias;
+    SelectionFormula::Field key;
+    SelectionFormula::Field source;
+};
+
 struct ReportOrder {
     SelectionFormula::Field field;
     bool descending = false;
@@ -58,6 +77,7 @@ struct ReportDefinition {
     QString data;   // database kind, as resources/schema names it
     QString table;  // first table
     QList<ReportJoin> joins;
+    QList<ReportLookup> lookups;
     QString filterText;  // fixed restriction, formula syntax with $NewId ...
     SelectionFormula::NodePtr filter;
     QList<ReportOrder> order;
@@ -73,9 +93,21 @@ struct ReportDefinition {
     // `labelsDown` lines to a page; each column is one line of a label.
     int labelsAcross = 0;
     int labelsDown = 0;
+    // A letter: each row prints one page, the header lines and then these
+    // lines, with the row's fields and the formulas put in; `letterWidth`
+    // characters to a line in the text rendition.
+    QList<ReportBand> letter;
+    int letterWidth = 0;
+    // Paper other than A4, and the margin, in millimetres (0: the defaults).
+    double pageWidthMm = 0;
+    double pageHeightMm = 0;
+    double marginMm = 0;
 
     // Tables the report reads: the first table and the joined ones.
     QStringList tables() const;
+    // The lookup alias of a table name; nullptr when it is none.
+    const ReportLookup* lookup(const QString& alias) const;
+    bool isLetter() const { return letterWidth > 0; }
 
     // Parses definition text; throws std::runtime_error naming the line.
     static ReportDefinition parse(const QString& name, const QString& text);

@@ -2,7 +2,10 @@
 
 #include "accounts/ui/FrmBilAdjAct.h"
 #include "accounts/ui/FrmOpenBal.h"
+#include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptOpBal.h"
+#include "accounts/ui/RptRmndLtr.h"
+#include "accounts/ui/rptBWAgin.h"
 #include "accounts/ui/rptBWOST.h"
 #include "accounts/ui/rptBWOSTGrp.h"
 #include "core/ui/WindowRegistry.h"
@@ -16,6 +19,9 @@ void registerAll()
     WindowRegistry::add<RptOpBal>(QStringLiteral("RptOpBal"));
     WindowRegistry::add<rptBWOST>(QStringLiteral("rptBWOST"));
     WindowRegistry::add<rptBWOSTGrp>(QStringLiteral("rptBWOSTGrp"));
+    WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));
+    WindowRegistry::add<RptBWDetl>(QStringLiteral("RptBWDetl"));
+    WindowRegistry::add<RptRmndLtr>(QStringLiteral("RptRmndLtr"));
 }
 
 }  // namespace AccountsWindows

@@ -1,0 +1,57 @@
+// Reminder letters for payment ("Reminder Letters for Payment"): lists the
+// sundry debtors with a debit balance on a date; the ticked ones get a
+// letter on the chosen paper, to the screen or the printer.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportRequest.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+class RptRmndLtr : public QWidget {
+    Q_OBJECT
+public:
+    explicit RptRmndLtr(AppState& st, QWidget* parent = nullptr);
+    ~RptRmndLtr() override;
+
+    void PopListView();
+    void PopTemTbl();
+    void CmdShow_Click();
+    void CmdPreVw_Click();
+    void CmdPrint_Click();
+
+    long long runId() const { return m_runId; }
+
+    QLabel* LblDate = nullptr;
+    QDateEdit* DTPDate = nullptr;
+    QPushButton* CmdShow = nullptr;
+    QTreeWidget* LVWAct = nullptr;
+    QComboBox* CboPpr = nullptr;
+    QGroupBox* FrPpr = nullptr;
+    QRadioButton* OptPlain1 = nullptr;
+    QRadioButton* OptLtrHead1 = nullptr;
+    QPushButton* CmdPreVw = nullptr;
+    QPushButton* CmdPrint = nullptr;
+    QPushButton* CmdClose = nullptr;
+    QProgressBar* PrgBar = nullptr;
+    ReportRequest CR;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void runLetters(bool preview);
+    void deleteRun(const QString& label);
+
+    AppState& m_st;
+    long long m_runId = 0;
+};
