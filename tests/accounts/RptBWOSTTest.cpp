@@ -142,6 +142,7 @@ TEST_P(RptBWOSTTest, AccountByCodeAndByName)
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("There is no Account with this code!"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Warning);
     EXPECT_EQ(QApplication::focusWidget(), w.txtActCode);
     EXPECT_EQ(w.chosenId(), 31);
     // Ok waits while the box holds a wrong code.

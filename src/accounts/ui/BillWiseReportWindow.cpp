@@ -162,7 +162,7 @@ bool BillWiseReportWindow::validatePick(const QString& text, const std::function
         }))
         return true;
     if (id <= 0) {
-        Msg::validation(notFound, QStringLiteral("Validation message"));
+        Msg::show({QStringLiteral("Validation message"), notFound, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         return false;
     }
     m_tag = QString::number(id);
