@@ -4,6 +4,7 @@
 #include "masters/ProductData.h"
 #include "masters/ui/FrmProductAddMaster.h"
 #include "masters/ui/FrmProductMaster.h"
+#include "MastersTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -77,7 +78,7 @@ TEST_F(FrmProductAddMasterTest, ARefusedSaveStaysOpenAndWritesNothing)
     dlg->cboUnit1->setCurrentText(QStringLiteral("Nos"));
     dlg->cmdSave->click();
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(rec.texts(), QStringList{ProductData::MsgNameExists});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductData::MsgNameExists});
     EXPECT_EQ(conversionsOpenedFor, 0);
     EXPECT_EQ(caller.lngSelPrdId, 5);
 
@@ -85,7 +86,7 @@ TEST_F(FrmProductAddMasterTest, ARefusedSaveStaysOpenAndWritesNothing)
     dlg->cmbPrd1->setCurrentText(QStringLiteral("Azee Kid"));
     dlg->cboUnit1->setCurrentText(QString());
     dlg->cmdSave->click();
-    EXPECT_EQ(rec.texts(), QStringList{ProductData::MsgUnitEmpty});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductData::MsgUnitEmpty});
 }
 
 TEST_F(FrmProductAddMasterTest, CancelWritesNothing)

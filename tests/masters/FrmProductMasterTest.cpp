@@ -5,6 +5,7 @@
 #include "masters/ProductListModel.h"
 #include "masters/ui/FrmProductMaster.h"
 #include "masters/ui/ListEditor.h"
+#include "MastersTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,7 +103,7 @@ TEST_F(FrmProductMasterTest, F2ChangesF7CancelsARefusalKeepsEditing)
     EXPECT_FALSE(win->tvwPrd->isEnabled());
     win->txtPrdCode->setText(QStringLiteral("d650"));  // Dolo's code
     QTest::keyClick(win.get(), Qt::Key_F6);
-    EXPECT_EQ(rec.texts(), QStringList{ProductData::MsgCodeExists});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductData::MsgCodeExists});
     EXPECT_EQ(win->mode(), FrmProductMaster::Mode::Edit);
     EXPECT_TRUE(win->txtPrdCode->hasFocus());
     QTest::keyClick(win.get(), Qt::Key_F7);
@@ -127,7 +128,7 @@ TEST_F(FrmProductMasterTest, F3RemovesOnlyAnUnusedProduct)
     win->ShowProduct(dolo);
     rec.answers = {Msg::Yes};
     QTest::keyClick(win.get(), Qt::Key_F3);
-    EXPECT_EQ(rec.texts().last(), ProductData::MsgInUse);
+    EXPECT_EQ(rec.texts().last(), Shown::ProductData::MsgInUse);
     win->ShowProduct(para);
     rec.answers = {Msg::Yes};
     QTest::keyClick(win.get(), Qt::Key_F3);
@@ -203,7 +204,7 @@ TEST_F(FrmProductMasterTest, GroupsAndUnitsAreKeptOnTheirPages)
     win->edtGrp->lst->setCurrentRow(0);
     rec.answers = {Msg::Yes};
     win->edtGrp->cmdDelete->click();
-    EXPECT_EQ(rec.texts().last(), ProductLists::MsgSubGroupInUse);
+    EXPECT_EQ(rec.texts().last(), Shown::ProductLists::MsgSubGroupInUse);
 
     win->tabMst->setCurrentIndex(3);
     win->edtUnit->cmdNew->click();

@@ -2,6 +2,7 @@
 #include "MastersFixture.h"
 #include "masters/ProductLists.h"
 #include "masters/ui/FrmUnitCnv.h"
+#include "MastersTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ TEST_F(MastersWindowTest, UnitConversionIsEnteredByKeys)
     // The same pair again is refused; delete asks first.
     dlg.txtFactor->setText(QStringLiteral("10"));
     dlg.cmdAdd->click();
-    EXPECT_EQ(rec.texts(), QStringList{ProductLists::MsgConversionExists});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductLists::MsgConversionExists});
     rec.answers.push_back(Msg::Yes);
     dlg.cmdDelete->click();
     EXPECT_EQ(dlg.lvwCnv->topLevelItemCount(), 0);

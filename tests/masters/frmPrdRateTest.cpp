@@ -2,6 +2,7 @@
 #include "MastersFixture.h"
 #include "masters/ProductRates.h"
 #include "masters/ui/frmPrdRate.h"
+#include "MastersTexts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -76,7 +77,7 @@ TEST_F(frmPrdRateTest, APartyRateNeedsAParty)
     win->optParty->setChecked(true);
     win->txtSalRate->setText(QStringLiteral("10"));
     EXPECT_FALSE(win->cmdSave_Click());
-    EXPECT_EQ(rec.texts(), QStringList{ProductRates::MsgNoParty});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductRates::MsgNoParty});
     EXPECT_TRUE(win->cboParty->hasFocus());
 }
 
