@@ -9,6 +9,7 @@
 #include "masters/AccountInUse.h"
 #include "masters/ui/frmSrchAct.h"
 #include "masters/ui/mdlAddNew.h"
+#include "MastersTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 class frmActMstTest : public CommandWindowTest<frmActMst> {
@@ -92,7 +92,7 @@ TEST_F(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
     ASSERT_EQ(focus(), win->TxtAdd1);
     QTest::keyClicks(focus(), QStringLiteral("12, Station Road"));
     QTest::keyClick(win.get(), Qt::Key_F6);
-    ASSERT_EQ(rec.texts(), QStringList{AccountData::MsgAccountState});
+    ASSERT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgAccountState});
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
     EXPECT_EQ(focus(), win->cmbState);
     chooseState(QStringLiteral("Maharashtra"));
@@ -143,31 +143,31 @@ TEST_F(frmActMstTest, ChecksComeInTheirOrder)
         QString text;
         QWidget* focus;
     } steps[] = {
-        {"no customer type", [this] { win->cboActType->setCurrentIndex(-1); }, AccountData::MsgCustomerType,
+        {"no customer type", [this] { win->cboActType->setCurrentIndex(-1); }, Shown::AccountData::MsgCustomerType,
          win->cboActType},
         {"no type",
          [this] {
              win->cboActType->setCurrentIndex(2);
              win->CboMType->setCurrentIndex(-1);
          },
-         AccountData::MsgAccountType, win->CboMType},
+         Shown::AccountData::MsgAccountType, win->CboMType},
         {"blank name",
          [this] {
              win->CboMType->setCurrentIndex(0);
              win->txtActName->setText(QStringLiteral("   "));
          },
-         AccountData::MsgAccountName, win->txtActName},
-        {"no group", [this] { win->txtActName->setText(QStringLiteral("apollo")); }, AccountData::MsgAccountGroup,
-         win->cmbGrp},
-        {"name taken in other letters", [this] { win->cmbGrp->setCurrentIndex(0); }, AccountData::MsgAccountNameExists,
-         win->txtActName},
+         Shown::AccountData::MsgAccountName, win->txtActName},
+        {"no group", [this] { win->txtActName->setText(QStringLiteral("apollo")); },
+         Shown::AccountData::MsgAccountGroup, win->cmbGrp},
+        {"name taken in other letters", [this] { win->cmbGrp->setCurrentIndex(0); },
+         Shown::AccountData::MsgAccountNameExists, win->txtActName},
         {"code taken",
          [this] {
              win->txtActName->setText(QStringLiteral("NEW ONE"));
              win->txtActCode->setText(QStringLiteral("ap1"));
          },
-         AccountData::MsgAccountCodeExists, win->txtActCode},
-        {"no state", [this] { win->txtActCode->clear(); }, AccountData::MsgAccountState, win->cmbState},
+         Shown::AccountData::MsgAccountCodeExists, win->txtActCode},
+        {"no state", [this] { win->txtActCode->clear(); }, Shown::AccountData::MsgAccountState, win->cmbState},
     };
     for (const Step& s : steps) {
         rec.clear();
@@ -185,7 +185,7 @@ TEST_F(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
     pick(26);  // Rounding
     typedPassword = QStringLiteral("wrong");
     QTest::keyClick(win.get(), Qt::Key_F2);
-    EXPECT_EQ(rec.texts(), QStringList{KVChkRgt::MsgWrongEditPass});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::KVChkRgt::MsgWrongEditPass});
     EXPECT_EQ(buttons(), QStringLiteral("0111011"));
     EXPECT_FALSE(win->txtActName->isEnabled());
 
@@ -197,11 +197,11 @@ TEST_F(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
     EXPECT_EQ(focus(), win->txtActName);
     // Without a detail row: no customer type and no state until chosen.
     QTest::keyClick(win.get(), Qt::Key_F6);
-    EXPECT_EQ(rec.texts(), QStringList{AccountData::MsgCustomerType});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgCustomerType});
     win->cboActType->setCurrentIndex(0);
     rec.clear();
     QTest::keyClick(win.get(), Qt::Key_F6);
-    EXPECT_EQ(rec.texts(), QStringList{AccountData::MsgAccountState});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgAccountState});
     chooseState(QStringLiteral("Goa"));
     rec.clear();
     QTest::keyClick(win.get(), Qt::Key_F6);
@@ -239,11 +239,11 @@ TEST_F(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
         QStringList texts;
         bool gone;
     } cases[] = {
-        {"wrong password", freeId, QStringLiteral("x"), {}, {KVChkRgt::MsgWrongEditPass}, false},
-        {"reserved", 13, QStringLiteral("pass"), {}, {AccountData::MsgAccountReserved}, false},
-        {"used last year", used, QStringLiteral("pass"), {}, {AccountInUse::MsgUsed}, false},
-        {"answered no", freeId, QStringLiteral("pass"), {Msg::No}, {AccountData::MsgConfirmDelete}, false},
-        {"answered yes", freeId, QStringLiteral("pass"), {Msg::Yes}, {AccountData::MsgConfirmDelete}, true},
+        {"wrong password", freeId, QStringLiteral("x"), {}, {Shown::KVChkRgt::MsgWrongEditPass}, false},
+        {"reserved", 13, QStringLiteral("pass"), {}, {Shown::AccountData::MsgAccountReserved}, false},
+        {"used last year", used, QStringLiteral("pass"), {}, {Shown::AccountInUse::MsgUsed}, false},
+        {"answered no", freeId, QStringLiteral("pass"), {Msg::No}, {Shown::AccountData::MsgConfirmDelete}, false},
+        {"answered yes", freeId, QStringLiteral("pass"), {Msg::Yes}, {Shown::AccountData::MsgConfirmDelete}, true},
     };
     for (const Case& c : cases) {
         pick(c.id);
@@ -309,12 +309,10 @@ TEST_F(frmActMstTest, QuickAddOpensANewPartyInItsGroup)
 TEST_F(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
 {
     const long long zen = MastersData::addParty(st(), QStringLiteral("ZEN MEDICALS"));
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<frmSrchAct*>(QApplication::activeModalWidget());
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmSrchAct"), [](QDialog& d) {
+        auto* dlg = qobject_cast<frmSrchAct*>(&d);
         ASSERT_NE(dlg, nullptr);
-        QTimer::singleShot(3000, dlg, [dlg] { dlg->done(0); });  // never left hanging
-        QApplication::setActiveWindow(dlg);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Search Accounts"));
         QTest::keyClick(dlg->lvS, Qt::Key_End);
         EXPECT_EQ(dlg->lvS->currentItem()->text(0), QStringLiteral("ZEN MEDICALS"));
@@ -328,7 +326,7 @@ TEST_F(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
     // A shown account removed by another desk.
     st().gcnMst->execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {zen});
     pick(zen);
-    EXPECT_EQ(rec.texts(), QStringList{AccountData::MsgAccountGone});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgAccountGone});
     EXPECT_TRUE(win->lblId->text().isEmpty());
     EXPECT_EQ(buttons(), QStringLiteral("0111011")) << "the state stays as it was";
 }

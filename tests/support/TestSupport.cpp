@@ -4,16 +4,21 @@
 
 #include <QAbstractButton>
 #include <QAtomicInt>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
+#include <QHash>
 #include <QWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 std::optional<ServerInfo> testServer()
@@ -86,6 +91,79 @@ QStringList MessageRecorder::texts() const
         out << b.text;
     return out;
 }
+
+struct ModalScript::Filter : QObject {
+    struct Entry {
+        QString name;
+        Steps steps;
+        bool repeat = false;
+    };
+    std::vector<Entry> entries;
+    QHash<QString, int> opened;
+
+    static void run(const QPointer<QDialog>& dlg, const Steps& steps)
+    {
+        QApplication::setActiveWindow(dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg)) << dlg->objectName().toStdString();
+        if (dlg)
+            steps(*dlg);
+        if (dlg && dlg->isVisible())
+            dlg->reject();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || e->spontaneous())
+            return false;
+        auto* dlg = qobject_cast<QDialog*>(o);
+        if (!dlg || !dlg->isWindow() || !dlg->isModal())
+            return false;
+        const auto it = std::find_if(entries.begin(), entries.end(), [dlg](const Entry& en) {
+            return en.name.isEmpty() || en.name == dlg->objectName();
+        });
+        if (it == entries.end())
+            return false;
+        Steps steps = it->steps;
+        ++opened[it->name];
+        if (!it->repeat)
+            entries.erase(it);
+        // exec() shows the dialog and then starts its loop. This event comes
+        // before the dialog's own show handling, so the steps are queued
+        // behind what that queues (the first field taking the focus).
+        const QPointer<QDialog> guard(dlg);
+        QMetaObject::invokeMethod(
+            dlg,
+            [guard, steps] {
+                QMetaObject::invokeMethod(
+                    guard, [guard, steps] { run(guard, steps); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+ModalScript::ModalScript() : m_filter(std::make_unique<Filter>()) { qApp->installEventFilter(m_filter.get()); }
+
+ModalScript::~ModalScript()
+{
+    qApp->removeEventFilter(m_filter.get());
+    for (const Filter::Entry& en : m_filter->entries)
+        if (!en.repeat)
+            ADD_FAILURE() << "the dialog " << (en.name.isEmpty() ? "scripted" : en.name.toStdString())
+                          << " never opened";
+}
+
+void ModalScript::next(const QString& objectName, Steps steps)
+{
+    m_filter->entries.push_back({objectName, std::move(steps), false});
+}
+
+void ModalScript::every(const QString& objectName, Steps steps)
+{
+    m_filter->entries.push_back({objectName, std::move(steps), true});
+}
+
+int ModalScript::opened(const QString& objectName) const { return m_filter->opened.value(objectName); }
 
 namespace {
 QAtomicInt g_envCounter{0};
