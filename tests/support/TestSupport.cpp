@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
-#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
@@ -96,10 +95,8 @@ struct ModalScript::Filter : QObject {
     struct Entry {
         QString name;
         Steps steps;
-        bool repeat = false;
     };
     std::vector<Entry> entries;
-    QHash<QString, int> opened;
 
     static void run(const QPointer<QDialog>& dlg, const Steps& steps)
     {
@@ -123,10 +120,8 @@ struct ModalScript::Filter : QObject {
         });
         if (it == entries.end())
             return false;
-        Steps steps = it->steps;
-        ++opened[it->name];
-        if (!it->repeat)
-            entries.erase(it);
+        const Steps steps = it->steps;
+        entries.erase(it);
         // exec() shows the dialog and then starts its loop. This event comes
         // before the dialog's own show handling, so the steps are queued
         // behind what that queues (the first field taking the focus).
@@ -148,22 +143,13 @@ ModalScript::~ModalScript()
 {
     qApp->removeEventFilter(m_filter.get());
     for (const Filter::Entry& en : m_filter->entries)
-        if (!en.repeat)
-            ADD_FAILURE() << "the dialog " << (en.name.isEmpty() ? "scripted" : en.name.toStdString())
-                          << " never opened";
+        ADD_FAILURE() << "the dialog " << (en.name.isEmpty() ? "scripted" : en.name.toStdString()) << " never opened";
 }
 
 void ModalScript::next(const QString& objectName, Steps steps)
 {
-    m_filter->entries.push_back({objectName, std::move(steps), false});
+    m_filter->entries.push_back({objectName, std::move(steps)});
 }
-
-void ModalScript::every(const QString& objectName, Steps steps)
-{
-    m_filter->entries.push_back({objectName, std::move(steps), true});
-}
-
-int ModalScript::opened(const QString& objectName) const { return m_filter->opened.value(objectName); }
 
 namespace {
 QAtomicInt g_envCounter{0};

@@ -55,8 +55,8 @@ private:
 // timers or polling: the test says up front what it does to the dialog of an
 // objectName, and those steps run as soon as the dialog's own event loop
 // starts, with the dialog shown and active. A dialog the steps leave open is
-// rejected, so nothing is left waiting; a dialog scripted with next() that
-// never opened fails the test when the script ends.
+// rejected, so nothing is left waiting; a scripted dialog that never opened
+// fails the test when the script ends.
 //     ModalScript dialogs;
 //     dialogs.next(QStringLiteral("frmSrchAct"), [](QDialog& d) { ... });
 //     QTest::keyClick(win, Qt::Key_F9);  // opens the dialog; returns once it closed
@@ -65,12 +65,9 @@ public:
     using Steps = std::function<void(QDialog&)>;
     ModalScript();
     ~ModalScript();
-    // The next modal dialog of that objectName (empty: any modal dialog).
+    // The next modal dialog of that objectName (empty: any modal dialog);
+    // several scripted for one name run in the order given.
     void next(const QString& objectName, Steps steps);
-    // Every modal dialog of that objectName while the script lives.
-    void every(const QString& objectName, Steps steps);
-    // How many scripted dialogs of that objectName have opened.
-    int opened(const QString& objectName) const;
 
 private:
     struct Filter;
