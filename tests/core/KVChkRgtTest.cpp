@@ -32,7 +32,7 @@ TEST_P(KVChkRgtTest, SuperUserSetsThePasswordOnceThenLogsInWithIt)
     EXPECT_EQ(st().gintUserId, 0);
     EXPECT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("Boss#1")), LoginResult::Ok);
     EXPECT_EQ(st().gintUserId, -1);
-    EXPECT_EQ(st().gstrUserName, KVChkRgt::SuperUserName);
+    EXPECT_EQ(st().gstrUserName, Shown::KVChkRgt::SuperUserName);
 }
 
 TEST_P(KVChkRgtTest, UsersLogInByExactNameAndPassword)

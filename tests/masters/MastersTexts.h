@@ -12,9 +12,11 @@ inline const QString MsgGroupNameExists = QStringLiteral("This group name alread
 inline const QString MsgGroupCodeExists = QStringLiteral("This group Code already exists.");
 inline const QString MsgGroupType = QStringLiteral("Please select the Group Type.");
 inline const QString MsgGroupReservedEdit = QStringLiteral("This is reserved group name, be carefull to modify this.");
-inline const QString MsgGroupHasAccounts = QStringLiteral("There are some accounts under this group, therefore it can not be deleted.");
+inline const QString MsgGroupHasAccounts =
+    QStringLiteral("There are some accounts under this group, therefore it can not be deleted.");
 inline const QString MsgGroupReserved = QStringLiteral("Upto 30 are reserved groups names, and can not be deleted.");
-inline const QString MsgGroupGoneDelete = QStringLiteral("Some body else has deleted this record.\nPlease search again.");
+inline const QString MsgGroupGoneDelete =
+    QStringLiteral("Some body else has deleted this record.\nPlease search again.");
 inline const QString MsgCustomerType = QStringLiteral("Super stockist or Stockist or Retail shop.");
 inline const QString MsgAccountType = QStringLiteral("Please select the account type.");
 inline const QString MsgAccountName = QStringLiteral("Please enter Account name");
@@ -22,13 +24,16 @@ inline const QString MsgAccountGroup = QStringLiteral("Please select account gro
 inline const QString MsgAccountNameExists = QStringLiteral("This account name already exists.");
 inline const QString MsgAccountCodeExists = QStringLiteral("This code already exists.");
 inline const QString MsgAccountState = QStringLiteral("Please select STATE.");
-inline const QString MsgAccountGone = QStringLiteral("Some body else might have deleted this record.\nPlease search once again");
-inline const QString MsgAccountReserved = QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted.");
+inline const QString MsgAccountGone =
+    QStringLiteral("Some body else might have deleted this record.\nPlease search once again");
+inline const QString MsgAccountReserved =
+    QStringLiteral("Upto 30 are reserved accounts, those cannot be edited or deleted.");
 inline const QString MsgConfirmDelete = QStringLiteral("Are you sure you want to delete?");
 }  // namespace AccountData
 
 namespace AccountInUse {
-inline const QString MsgUsed = QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete");
+inline const QString MsgUsed =
+    QStringLiteral(" There are some transactions posted to this account, therefore it can't be delete");
 }  // namespace AccountInUse
 
 namespace LocationRegistry {
@@ -58,6 +63,8 @@ inline const QString MsgInUse = QStringLiteral("This product is used in transact
 }  // namespace ProductData
 
 namespace ProductLists {
+inline const QString UndefinedMainGroup = QStringLiteral("Undefined Main Group");
+inline const QString UndefinedSubGroup = QStringLiteral("Undefined Sub Group");
 inline const QString MsgNameExists = QStringLiteral("This name already exists.");
 inline const QString MsgMainGroupEmpty = QStringLiteral("Please select the main group.");
 inline const QString MsgMainGroupInUse = QStringLiteral("This main group has sub groups, so it cannot be deleted.");

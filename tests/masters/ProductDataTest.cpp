@@ -143,7 +143,7 @@ TEST_P(ProductDataTest, AnEmptySubGroupTakesTheUndefinedOne)
     EXPECT_EQ(p.PrdUnit1Id, 1);  // the seeded unit, found by its name
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT PrdGrpName FROM PrdGrpMst WHERE PrdGrpId = ?"), {p.PrdGrpId})
                   .toString(),
-              ProductLists::UndefinedSubGroup);
+              Shown::ProductLists::UndefinedSubGroup);
 }
 
 TEST_P(ProductDataTest, RemovesOnlyAProductNoDocumentUses)

@@ -28,7 +28,7 @@ TEST_P(ProductListsTest, SubGroupsAreFoundByNameOrAdded)
     } cases[] = {
         {"found by name keeps its main group", QStringLiteral(" SYRUPS "), rx, syrups, QStringLiteral("OTC")},
         {"new under the main group given", QStringLiteral("Drops"), rx, -1, QStringLiteral("Prescription")},
-        {"empty takes the undefined group", QString(), rx, -1, ProductLists::UndefinedMainGroup},
+        {"empty takes the undefined group", QString(), rx, -1, Shown::ProductLists::UndefinedMainGroup},
     };
     for (const Case& c : cases) {
         const long long id = ProductLists::GetOrAddSubGroup(st(), c.subName, c.mainId);
@@ -48,7 +48,7 @@ TEST_P(ProductListsTest, SubGroupsAreFoundByNameOrAdded)
     ProductLists::GetOrAddSubGroup(st(), QString(), 0);
     EXPECT_EQ(st().gcnMst
                   ->value(QStringLiteral("SELECT count(*) FROM PrdGrpMst WHERE PrdGrpName = ?"),
-                          {ProductLists::UndefinedSubGroup})
+                          {Shown::ProductLists::UndefinedSubGroup})
                   .toInt(),
               1);
 }

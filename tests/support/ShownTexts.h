@@ -8,6 +8,7 @@
 namespace Shown {
 
 namespace KVChkRgt {
+inline const QString SuperUserName = QStringLiteral("Admin");
 inline const QString MsgWrongLogin = QStringLiteral("The user name or the password is not correct.");
 inline const QString MsgWrongEditPass = QStringLiteral("Sorry your passward for Edit / Delete is not correct!");
 }  // namespace KVChkRgt
