@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-TEST_F(MastersWindowTest, UnitConversionIsEnteredByKeys)
+class FrmUnitCnvWindowTest : public MastersWindowTest {};
+
+TEST_P(FrmUnitCnvWindowTest, UnitConversionIsEnteredByKeys)
 {
     const int strip = MastersData::addUnit(st(), QStringLiteral("Strip"));
     const long long prd = MastersData::addProduct(st(), QStringLiteral("Dolo 650"));
@@ -42,3 +44,5 @@ TEST_F(MastersWindowTest, UnitConversionIsEnteredByKeys)
     dlg.cmdDelete->click();
     EXPECT_EQ(dlg.lvwCnv->topLevelItemCount(), 0);
 }
+
+INSTANTIATE_BOTH_BACKENDS(FrmUnitCnvWindowTest);

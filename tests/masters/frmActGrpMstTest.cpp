@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         openWindow();
     }
     bool fieldsEnabled() const
@@ -41,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(frmActGrpMstTest, NewGroupGetsId31AndSavesWithItsType)
+TEST_P(frmActGrpMstTest, NewGroupGetsId31AndSavesWithItsType)
 {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Group Master"));
     EXPECT_EQ(buttons(), QStringLiteral("1001001"));
@@ -80,7 +82,7 @@ TEST_F(frmActGrpMstTest, NewGroupGetsId31AndSavesWithItsType)
     EXPECT_EQ(g->ActGrpExt, QStringLiteral("1"));
 }
 
-TEST_F(frmActGrpMstTest, RefusalsShowTheirBoxAndKeepAdding)
+TEST_P(frmActGrpMstTest, RefusalsShowTheirBoxAndKeepAdding)
 {
     struct Case {
         const char* name;
@@ -116,7 +118,7 @@ TEST_F(frmActGrpMstTest, RefusalsShowTheirBoxAndKeepAdding)
     EXPECT_EQ(QApplication::focusWidget(), win->cmdNew);
 }
 
-TEST_F(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
+TEST_P(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
 {
     pick(24);  // Duties & Taxes, reserved
     EXPECT_EQ(buttons(), QStringLiteral("0111011"));
@@ -139,7 +141,7 @@ TEST_F(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM ActGrpMst WHERE ActGrpId > 30")).toInt(), 0);
 }
 
-TEST_F(frmActGrpMstTest, PartyGroupShowsNoTypeAndAsksForOne)
+TEST_P(frmActGrpMstTest, PartyGroupShowsNoTypeAndAsksForOne)
 {
     pick(4);  // type PRTY, which the list does not offer
     EXPECT_EQ(win->cmbGrpType->currentIndex(), -1);
@@ -149,7 +151,7 @@ TEST_F(frmActGrpMstTest, PartyGroupShowsNoTypeAndAsksForOne)
     EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgGroupType});
 }
 
-TEST_F(frmActGrpMstTest, DeleteRules)
+TEST_P(frmActGrpMstTest, DeleteRules)
 {
     MastersData::addParty(st(), QStringLiteral("APOLLO"));
     st().gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, "
@@ -191,7 +193,7 @@ TEST_F(frmActGrpMstTest, DeleteRules)
     EXPECT_EQ(rec.texts(), (QStringList{Shown::AccountData::MsgConfirmDelete, Shown::AccountData::MsgGroupGoneDelete}));
 }
 
-TEST_F(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
+TEST_P(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
 {
     QStringList lines;
     ModalScript dialogs;
@@ -224,3 +226,5 @@ TEST_F(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
     EXPECT_EQ(buttons(), QStringLiteral("0111011")) << "nothing else changes";
     EXPECT_TRUE(rec.boxes.empty());
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmActGrpMstTest);

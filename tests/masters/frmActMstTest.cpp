@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
         previousPrompt = KVChkRgt::SetEditPasswordPrompt([this] { return std::optional<QString>(typedPassword); });
         st().gcnMst->execute(QStringLiteral("INSERT INTO AreaMst (AreaId, NewId, AreaCode, "
@@ -50,7 +52,7 @@ protected:
     KVChkRgt::PasswordPrompt previousPrompt;
 };
 
-TEST_F(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
+TEST_P(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
 {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Master"));
     EXPECT_EQ(buttons(), QStringLiteral("1001001"));
@@ -132,7 +134,7 @@ TEST_F(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
     EXPECT_TRUE(win->chkLBT->isChecked());
 }
 
-TEST_F(frmActMstTest, ChecksComeInTheirOrder)
+TEST_P(frmActMstTest, ChecksComeInTheirOrder)
 {
     MastersData::addParty(st(), QStringLiteral("APOLLO"));
     st().gcnMst->execute(QStringLiteral("UPDATE ActMst SET ActUsrCode1 = 'AP1' WHERE ActId = 31"));
@@ -180,7 +182,7 @@ TEST_F(frmActMstTest, ChecksComeInTheirOrder)
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM ActMst WHERE ActId > 31")).toInt(), 0);
 }
 
-TEST_F(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
+TEST_P(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
 {
     pick(26);  // Rounding
     typedPassword = QStringLiteral("wrong");
@@ -211,7 +213,7 @@ TEST_F(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM ActMst WHERE ActId > 30")).toInt(), 0);
 }
 
-TEST_F(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
+TEST_P(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
 {
     const long long used = MastersData::addParty(st(), QStringLiteral("USED"));
     const long long freeId = MastersData::addParty(st(), QStringLiteral("FREE"));
@@ -263,7 +265,10 @@ TEST_F(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
     EXPECT_TRUE(st().gcnMst->exists(QStringLiteral("SELECT 1 FROM ActDet WHERE ActId = ?"), {freeId}));
 
     // A year whose database is gone keeps the account.
-    QFile::remove(QDir(st().dataFolder).filePath(file));
+    if (GetParam() == BackEnd::Server)
+        Connection::dropPostgresDatabase(st().server, Databases::catalogName(st().server, file));
+    else
+        QFile::remove(QDir(st().dataFolder).filePath(file));
     pick(used);
     rec.clear();
     QTest::keyClick(win.get(), Qt::Key_F3);
@@ -272,7 +277,7 @@ TEST_F(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
     EXPECT_TRUE(AccountData::LoadAccount(*st().gcnMst, used));
 }
 
-TEST_F(frmActMstTest, QuickAddOpensANewPartyInItsGroup)
+TEST_P(frmActMstTest, QuickAddOpensANewPartyInItsGroup)
 {
     frmActMst* w = mdlAddNew::AddParty(st(), QStringLiteral("zen medicals"), 4);
     ASSERT_NE(w, nullptr);
@@ -306,7 +311,7 @@ TEST_F(frmActMstTest, QuickAddOpensANewPartyInItsGroup)
     w->close();
 }
 
-TEST_F(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
+TEST_P(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
 {
     const long long zen = MastersData::addParty(st(), QStringLiteral("ZEN MEDICALS"));
     ModalScript dialogs;
@@ -331,7 +336,7 @@ TEST_F(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
     EXPECT_EQ(buttons(), QStringLiteral("0111011")) << "the state stays as it was";
 }
 
-TEST_F(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
+TEST_P(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
 {
     QTest::keyClick(win.get(), Qt::Key_F8);
     ASSERT_EQ(focus(), win->txtActName);
@@ -355,3 +360,5 @@ TEST_F(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
     QTest::qWait(50);
     EXPECT_FALSE(win->cmbArea->view()->isVisible());
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmActMstTest);
