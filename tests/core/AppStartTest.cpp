@@ -3,6 +3,7 @@
 #include "core/PubRec.h"
 #include "core/SubMainPharma.h"
 #include "support/TestSupport.h"
+#include "support/ShownTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,9 +60,9 @@ TEST_P(AppStartTest, EachStartUpFailureShowsItsMessageAndClosesEverything)
         const char* sql;
         QString message;
     } cases[] = {
-        {"Settings.mdb", "DELETE FROM Files WHERE MdlId = 16", AppStart::MsgSettings},
-        {"KViDatDet.MDB", "DELETE FROM DataDet", AppStart::MsgServer},
-        {"KViDatDet.MDB", "UPDATE DataDet SET BackEnd = 7", AppStart::MsgBackEnd},
+        {"Settings.mdb", "DELETE FROM Files WHERE MdlId = 16", Shown::AppStart::MsgSettings},
+        {"KViDatDet.MDB", "DELETE FROM DataDet", Shown::AppStart::MsgServer},
+        {"KViDatDet.MDB", "UPDATE DataDet SET BackEnd = 7", Shown::AppStart::MsgBackEnd},
     };
     AppState& st = env->st;
     ASSERT_TRUE(AppStart::MainLoad(st, true));

@@ -6,7 +6,7 @@
 #include <QFile>
 
 namespace {
-class BackupTest : public BackEndTest {};
+class BackupTest : public CompanyTest {};
 }  // namespace
 
 TEST(Backup, FolderNameCarriesTheDate)
@@ -17,7 +17,6 @@ TEST(Backup, FolderNameCarriesTheDate)
 
 TEST_P(BackupTest, CopiesEveryDatabaseOfTheInstallation)
 {
-    env->installCompany();
     AppState& st = env->st;
     QFile note(QDir(st.dataFolder).filePath(QStringLiteral("readme.txt")));
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
@@ -61,7 +60,6 @@ TEST_P(BackupTest, WithoutPgDumpTheServerBackupSaysSo)
 {
     if (GetParam() != BackEnd::Server)
         GTEST_SKIP() << "server back end only";
-    env->installCompany();
     AppState& st = env->st;
     const QStringList serverDbs = Backup::ServerDatabases(st);
     st.closeAll();

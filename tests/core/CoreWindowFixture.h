@@ -26,14 +26,13 @@ public:
     explicit FakeReport(AppState&) {}
 };
 
-class CoreWindowTest : public BackEndTest {
+class CoreWindowTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         KeyFilter::install();
         WindowRegistry::clear();
         CoreWindows::registerAll();
@@ -45,9 +44,8 @@ protected:
     void TearDown() override
     {
         WindowRegistry::clear();
-        BackEndTest::TearDown();
+        CompanyTest::TearDown();
     }
-    AppState& st() { return env->st; }
     void logInSuper()
     {
         KVChkRgt::SetSuperPassword(st(), QStringLiteral("su"));

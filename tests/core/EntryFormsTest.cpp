@@ -5,16 +5,7 @@
 #include "support/TestSupport.h"
 
 namespace {
-class EntryFormsTest : public BackEndTest {
-protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (!IsSkipped())
-            env->installCompany();
-    }
-    AppState& st() { return env->st; }
-};
+class EntryFormsTest : public CompanyTest {};
 }  // namespace
 
 TEST_P(EntryFormsTest, OptionStringIsAddedThenChangedPerCompanyAndYear)

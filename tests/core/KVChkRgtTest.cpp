@@ -1,19 +1,12 @@
 #include "core/KVChkRgt.h"
 #include "core/PasswordHash.h"
 #include "support/TestSupport.h"
+#include "support/ShownTexts.h"
 
 namespace {
 
-class KVChkRgtTest : public BackEndTest {
+class KVChkRgtTest : public CompanyTest {
 protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->installCompany();
-    }
-    AppState& st() { return env->st; }
     QString storedUserPass(int id)
     {
         return st().gcnSec->value(QStringLiteral("SELECT UserPass FROM UserMst WHERE UserId = ?"), {id}).toString();
@@ -39,7 +32,7 @@ TEST_P(KVChkRgtTest, SuperUserSetsThePasswordOnceThenLogsInWithIt)
     EXPECT_EQ(st().gintUserId, 0);
     EXPECT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("Boss#1")), LoginResult::Ok);
     EXPECT_EQ(st().gintUserId, -1);
-    EXPECT_EQ(st().gstrUserName, KVChkRgt::SuperUserName);
+    EXPECT_EQ(st().gstrUserName, Shown::KVChkRgt::SuperUserName);
 }
 
 TEST_P(KVChkRgtTest, UsersLogInByExactNameAndPassword)
@@ -152,7 +145,7 @@ TEST_P(KVChkRgtTest, EditAndDeleteAskThePasswordAndRespectTheLockPeriod)
     typed = QStringLiteral("nope");
     EXPECT_FALSE(KVChkRgt::CheckEditDelete(st(), 2, QDate()));
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, KVChkRgt::MsgWrongEditPass);
+    EXPECT_EQ(rec.boxes[0].text, Shown::KVChkRgt::MsgWrongEditPass);
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Pass ward not correct."));
 
     typed = std::nullopt;  // cancelled

@@ -2,15 +2,8 @@
 #include "core/Schema.h"
 #include "support/TestSupport.h"
 
-class SMSQueueTest : public BackEndTest {
+class SMSQueueTest : public CompanyTest {
 protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        env->installCompany();
-    }
     long long rows() { return env->st.gcnCnt->value("select count(*) from SMSTo").toLongLong(); }
 };
 

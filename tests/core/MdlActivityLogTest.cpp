@@ -1,14 +1,13 @@
 #include "core/MdlActivityLog.h"
 #include "support/TestSupport.h"
 
-class ActivityLogTest : public BackEndTest {
+class ActivityLogTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        env->installCompany();
         env->st.gstrCompName = QStringLiteral("Test Pharma");
     }
 };

@@ -1,12 +1,11 @@
 #include "core/Msg.h"
 #include "core/ui/MessageBoxHandler.h"
 #include "core/ui/TitleWidth.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-#include <gtest/gtest.h>
 
 TEST(MessageBoxHandler, AShortMessageStillShowsItsWholeTitle)
 {
@@ -17,16 +16,13 @@ TEST(MessageBoxHandler, AShortMessageStillShowsItsWholeTitle)
         int width = 0;
         int needed = 0;
     } seen;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
+    ModalScript dialogs;
+    dialogs.next(QString(), [&](QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        ASSERT_NE(box, nullptr);
         seen = {box->windowTitle(), box->width(), TitleWidth::needed(box, box->windowTitle())};
         box->button(QMessageBox::Ok)->click();
     });
-    poll.start(10);
     Msg::validation(QStringLiteral("Ok."));
     Msg::setHandler(previous);
     EXPECT_EQ(seen.title, QStringLiteral("Validation Message"));

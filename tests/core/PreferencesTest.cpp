@@ -3,7 +3,7 @@
 #include "support/TestSupport.h"
 
 namespace {
-class PreferencesTest : public BackEndTest {};
+class PreferencesTest : public CompanyTest {};
 }  // namespace
 
 TEST(Preferences, CompanyStringsAreWrittenAtTheirPositions)
@@ -78,7 +78,6 @@ TEST(Preferences, EntryFormStringKeepsItsOtherPositions)
 
 TEST_P(PreferencesTest, SavedStringsAreReadBack)
 {
-    env->installCompany();
     Connection& sys = *env->st.gcnSys;
     const int id = env->st.gintNewId;
     Preferences::CompanyStrings s = Preferences::LoadCompany(sys, id);

@@ -5,32 +5,24 @@
 #include "core/MdlMisc.h"
 #include "core/PubRec.h"
 #include "support/TestSupport.h"
+#include "support/ShownTexts.h"
 
 #include <QDir>
 #include <QFile>
 
-class SharedLookupsTest : public BackEndTest {
+class SharedLookupsTest : public CompanyTest {
 protected:
-    AppState& st() { return env->st; }
-    Connection& year() { return *env->st.gcnYear; }
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        env->installCompany();
-    }
     // A document of the open company and year with one line of the product.
     void line(long long spId, int docId, const QDate& date, long long prdId, const QString& ext5, double exRate,
               long long party = 0)
     {
-        if (!year().exists(QStringLiteral("SELECT 1 FROM SP WHERE SPId = ?"), {spId}))
-            year().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, DocPref, DocNo, CNTId) "
-                                          "VALUES (?, ?, ?, ?, ?, 'WB/', ?, ?)"),
-                           {spId, st().gintNewId, st().gintOldId, docId, date, spId * 10, party});
-        year().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, PrdExt5, ExRate, Qty, Rate) "
-                                      "VALUES (?, ?, 1, ?, ?, ?, 4, 12.5)"),
-                       {spId * 100 + prdId, spId, prdId, ext5, exRate});
+        if (!yr().exists(QStringLiteral("SELECT 1 FROM SP WHERE SPId = ?"), {spId}))
+            yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, DocPref, DocNo, CNTId) "
+                                        "VALUES (?, ?, ?, ?, ?, 'WB/', ?, ?)"),
+                         {spId, st().gintNewId, st().gintOldId, docId, date, spId * 10, party});
+        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, PrdExt5, ExRate, Qty, Rate) "
+                                    "VALUES (?, ?, 1, ?, ?, ?, 4, 12.5)"),
+                     {spId * 100 + prdId, spId, prdId, ext5, exRate});
     }
 };
 
@@ -41,9 +33,9 @@ TEST_P(SharedLookupsTest, GetLstTrnValTakesTheLineTheModeAsksFor)
     line(3, 92, QDate(2026, 7, 1), 7, QStringLiteral("4"), 18);
     line(4, 93, QDate(2026, 10, 1), 7, QStringLiteral("9"), 28);  // another kind
     line(5, 92, QDate(2026, 11, 1), 8, QStringLiteral("6"), 40);  // another product
-    year().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, DocId, PrdId, TaxType, TaxRate) VALUES "
-                                  "(1, ?, ?, 99, 7, '5', 14.5), (2, ?, ?, 99, 8, NULL, NULL)"),
-                   {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId});
+    yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, DocId, PrdId, TaxType, TaxRate) VALUES "
+                                "(1, ?, ?, 99, 7, '5', 14.5), (2, ?, ?, 99, 8, NULL, NULL)"),
+                 {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId});
     struct Case {
         long long prd;
         int docId, mode, field;
@@ -65,26 +57,26 @@ TEST_P(SharedLookupsTest, GetLstTrnValTakesTheLineTheModeAsksFor)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(
-            LibFun01::GetLstTrnVal(year(), c.prd, c.docId, st().gintNewId, st().gintOldId, c.mode, c.field, c.date),
+            LibFun01::GetLstTrnVal(yr(), c.prd, c.docId, st().gintNewId, st().gintOldId, c.mode, c.field, c.date),
             c.expected)
             << "product " << c.prd << " kind " << c.docId << " mode " << c.mode << " field " << c.field;
     // Another company's lines are not read.
-    EXPECT_DOUBLE_EQ(LibFun01::GetLstTrnVal(year(), 7, 92, st().gintNewId + 1, st().gintOldId, 1, 18), 0);
+    EXPECT_DOUBLE_EQ(LibFun01::GetLstTrnVal(yr(), 7, 92, st().gintNewId + 1, st().gintOldId, 1, 18), 0);
     EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(SharedLookupsTest, GetDocNetRateIsTheNetCostOfOneUnit)
 {
-    year().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DiscRate) VALUES (1, ?, ?, 92, 10)"),
-                   {st().gintNewId, st().gintOldId});
-    year().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Rate, Qty, Disc1Val, Disc2Val, "
-                                  "STaxRate, AddOthRate, LessOthRate) VALUES (1, 1, 1, 7, 50, 4, 10, 10, 5, 2, 1), "
-                                  "(2, 1, 2, 8, 30, 0, 0, 0, 0, 0, 0)"));
+    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DiscRate) VALUES (1, ?, ?, 92, 10)"),
+                 {st().gintNewId, st().gintOldId});
+    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Rate, Qty, Disc1Val, Disc2Val, "
+                                "STaxRate, AddOthRate, LessOthRate) VALUES (1, 1, 1, 7, 50, 4, 10, 10, 5, 2, 1), "
+                                "(2, 1, 2, 8, 30, 0, 0, 0, 0, 0, 0)"));
     // amount 180: -18 +9 +3.6 -1.8 = 172.8, over 4 units.
-    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(year(), st().gintNewId, st().gintOldId, 1, 7), 43.2);
-    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(year(), st().gintNewId, st().gintOldId, 1, 8), 0);
-    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(year(), st().gintNewId, st().gintOldId, 1, 9), 0);
-    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(year(), st().gintNewId, st().gintOldId, 2, 7), 0);
+    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(yr(), st().gintNewId, st().gintOldId, 1, 7), 43.2);
+    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(yr(), st().gintNewId, st().gintOldId, 1, 8), 0);
+    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(yr(), st().gintNewId, st().gintOldId, 1, 9), 0);
+    EXPECT_DOUBLE_EQ(LibFun01::GetDocNetRate(yr(), st().gintNewId, st().gintOldId, 2, 7), 0);
     EXPECT_TRUE(rec.boxes.empty());
 }
 
@@ -96,26 +88,26 @@ TEST_P(SharedLookupsTest, GetLstSalTextNamesTheLatestBillToTheParty)
     line(2, 93, QDate(2026, 6, 9), 7, QString(), 0, 40);
     line(3, 93, QDate(2026, 7, 1), 7, QString(), 0, 41);    // another party
     line(4, 210, QDate(2026, 6, 20), 7, QString(), 0, 40);  // a retail bill
-    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, year(), QDate(2026, 6, 30)),
+    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, yr(), QDate(2026, 6, 30)),
               QStringLiteral("Last sales of Crocin 500 Qty: 4, Rate: 12.5, Doc.No.WB/20, Date: 09-Jun-2026"));
-    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, year(), QDate(2026, 6, 1)),
+    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, yr(), QDate(2026, 6, 1)),
               QStringLiteral("Last sales of Crocin 500 Qty: 4, Rate: 12.5, Doc.No.WB/10, Date: 03-May-2026"));
-    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, year(), QDate(2026, 5, 1)),
+    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 40, yr(), QDate(2026, 5, 1)),
               QStringLiteral("Not found last sales of this product to this party."));
-    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 42, year(), QDate(2026, 12, 1)), LibFun03::MsgNoLastSale);
+    EXPECT_EQ(LibFun03::GetLstSalText(st(), 7, 42, yr(), QDate(2026, 12, 1)), Shown::LibFun03::MsgNoLastSale);
 }
 
 TEST_P(SharedLookupsTest, IsActUsedLooksAtOpeningBalancesAndVouchers)
 {
     const int n = st().gintNewId, o = st().gintOldId;
-    year().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId) VALUES (1, ?, ?, 31)"), {n, o});
-    year().execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) VALUES (1, ?, ?, 32)"), {n, o});
-    year().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId) VALUES (1, 1, 33)"));
-    year().execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) VALUES (2, ?, ?, 35)"),
-                   {n + 1, o});  // another company
+    yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId) VALUES (1, ?, ?, 31)"), {n, o});
+    yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) VALUES (1, ?, ?, 32)"), {n, o});
+    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId) VALUES (1, 1, 33)"));
+    yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, NewId, OldId, ActId) VALUES (2, ?, ?, 35)"),
+                 {n + 1, o});  // another company
     for (const auto& [act, used] : std::initializer_list<std::pair<long long, bool>>{
              {31, true}, {32, true}, {33, true}, {34, false}, {35, false}})
-        EXPECT_EQ(LXUtil6::IsActUsed(act, n, o, QDate(), QDate(), year()), used) << act;
+        EXPECT_EQ(LXUtil6::IsActUsed(act, n, o, QDate(), QDate(), yr()), used) << act;
     EXPECT_TRUE(rec.boxes.empty());
 }
 
@@ -125,10 +117,10 @@ TEST_P(SharedLookupsTest, CopyMstToYrCopiesOnlyWhenTheMastersChanged)
     mst.execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (7, ?, 'Crocin'), (8, ?, 'Dolo')"),
                 {st().gintNewId, st().gintNewId + 1});
     mst.execute(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 0"));
-    year().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (99, ?, 'Old copy')"),
-                   {st().gintNewId});
+    yr().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (99, ?, 'Old copy')"),
+                 {st().gintNewId});
     ASSERT_TRUE(LXUtil05::CopyMstToYr(st()));
-    EXPECT_EQ(year().value(QStringLiteral("SELECT PrdName FROM PrdMst")).toString(), QStringLiteral("Old copy"));
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdName FROM PrdMst")).toString(), QStringLiteral("Old copy"));
 
     mst.execute(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 1"));
     int lastDone = -1, total = -1;
@@ -136,12 +128,12 @@ TEST_P(SharedLookupsTest, CopyMstToYrCopiesOnlyWhenTheMastersChanged)
         lastDone = done;
         total = all;
     }));
-    EXPECT_EQ(year().value(QStringLiteral("SELECT count(*) FROM PrdMst")).toInt(), 1);
-    EXPECT_EQ(year().value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = 7")).toString(),
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdMst")).toInt(), 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = 7")).toString(),
               QStringLiteral("Crocin"));
     const int accounts =
         mst.value(QStringLiteral("SELECT count(*) FROM ActMst WHERE NewId = ?"), {st().gintNewId}).toInt();
-    EXPECT_EQ(year().value(QStringLiteral("SELECT count(*) FROM ActMst")).toInt(), accounts);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM ActMst")).toInt(), accounts);
     EXPECT_EQ(lastDone, accounts + 1);
     EXPECT_EQ(total, accounts + 1);
     EXPECT_EQ(mst.value(QStringLiteral("SELECT PrdUpd1 FROM PrdUpd")).toInt(), 0);

@@ -263,21 +263,19 @@ struct DrillFakeDoc : QWidget {
 
 }  // namespace
 
-class WindowHelpersDbTest : public BackEndTest {
+class WindowHelpersDbTest : public CompanyTest {
 protected:
-    AppState& st() { return env->st; }
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        env->installCompany();
         WindowRegistry::clear();
     }
     void TearDown() override
     {
         WindowRegistry::clear();
-        BackEndTest::TearDown();
+        CompanyTest::TearDown();
     }
 };
 

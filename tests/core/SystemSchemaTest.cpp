@@ -6,16 +6,8 @@
 
 #include <set>
 
-class SystemSchemaTest : public BackEndTest {
+class SystemSchemaTest : public CompanyTest {
 protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        env->installCompany();
-    }
-
     // The kinds of one direction, as the start-up builds its lists.
     std::set<int> kindsOf(const QString& direction)
     {

@@ -17,18 +17,16 @@ Schema::Context yearContext(const AppState& st)
 
 }  // namespace
 
-class YearSchemaTest : public BackEndTest {
+class YearSchemaTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         ASSERT_TRUE(env->st.gcnYear);
     }
-    Connection& year() { return *env->st.gcnYear; }
-    void updateYear() { Schema::update(year(), Schema::definition("year"), yearContext(env->st)); }
+    void updateYear() { Schema::update(yr(), Schema::definition("year"), yearContext(env->st)); }
 };
 
 TEST_P(YearSchemaTest, NewYearHasTheMainTablesWithTheirKeys)
@@ -46,74 +44,74 @@ TEST_P(YearSchemaTest, NewYearHasTheMainTablesWithTheirKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(c.table, c.key);
-        year().exec(insert, {7});
+        yr().exec(insert, {7});
         try {
-            year().exec(insert, {7});
+            yr().exec(insert, {7});
             ADD_FAILURE() << "a second row with the same key was stored";
         } catch (const DbError& e) {
             EXPECT_TRUE(e.isIntegrity()) << e.description().toStdString();
         }
     }
-    EXPECT_FALSE(year().columnExists("SPDet", "DiscRate"));
-    EXPECT_TRUE(year().indexExists("SP", "DocNo"));
-    EXPECT_TRUE(year().indexExists("SF2", "PrdId"));
+    EXPECT_FALSE(yr().columnExists("SPDet", "DiscRate"));
+    EXPECT_TRUE(yr().indexExists("SP", "DocNo"));
+    EXPECT_TRUE(yr().indexExists("SF2", "PrdId"));
 }
 
 TEST_P(YearSchemaTest, RepairsGiveKindlessDocumentsKind93AndClearDanglingLinks)
 {
-    year().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, ?)", {1, 0, 999});  // links to nothing
-    year().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, ?)", {2, 95, 1});   // links to a bill
-    year().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, NULL)", {3, 93});
-    year().exec("INSERT INTO File1 (File1Id, DocId) VALUES (?, ?)", {1, "0"});
-    year().exec("INSERT INTO File1 (File1Id, DocId) VALUES (?, ?)", {2, "67"});
-    year().exec("INSERT INTO SF1 (SF1Id, DocId) VALUES (?, ?)", {1, 0});
+    yr().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, ?)", {1, 0, 999});  // links to nothing
+    yr().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, ?)", {2, 95, 1});   // links to a bill
+    yr().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, NULL)", {3, 93});
+    yr().exec("INSERT INTO File1 (File1Id, DocId) VALUES (?, ?)", {1, "0"});
+    yr().exec("INSERT INTO File1 (File1Id, DocId) VALUES (?, ?)", {2, "67"});
+    yr().exec("INSERT INTO SF1 (SF1Id, DocId) VALUES (?, ?)", {1, 0});
 
     updateYear();
     updateYear();
 
-    EXPECT_EQ(year().value("SELECT DocId FROM SP WHERE SPId = 1").toInt(), 93);
-    EXPECT_EQ(year().value("SELECT LinkId FROM SP WHERE SPId = 1").toInt(), 0);
-    EXPECT_EQ(year().value("SELECT DocId FROM SP WHERE SPId = 2").toInt(), 95);
-    EXPECT_EQ(year().value("SELECT LinkId FROM SP WHERE SPId = 2").toInt(), 1);
-    EXPECT_TRUE(year().value("SELECT LinkId FROM SP WHERE SPId = 3").isNull());
-    EXPECT_EQ(year().value("SELECT DocId FROM File1 WHERE File1Id = 1").toString(), "93");
-    EXPECT_EQ(year().value("SELECT DocId FROM File1 WHERE File1Id = 2").toString(), "67");
-    EXPECT_EQ(year().value("SELECT DocId FROM SF1 WHERE SF1Id = 1").toInt(), 93);
+    EXPECT_EQ(yr().value("SELECT DocId FROM SP WHERE SPId = 1").toInt(), 93);
+    EXPECT_EQ(yr().value("SELECT LinkId FROM SP WHERE SPId = 1").toInt(), 0);
+    EXPECT_EQ(yr().value("SELECT DocId FROM SP WHERE SPId = 2").toInt(), 95);
+    EXPECT_EQ(yr().value("SELECT LinkId FROM SP WHERE SPId = 2").toInt(), 1);
+    EXPECT_TRUE(yr().value("SELECT LinkId FROM SP WHERE SPId = 3").isNull());
+    EXPECT_EQ(yr().value("SELECT DocId FROM File1 WHERE File1Id = 1").toString(), "93");
+    EXPECT_EQ(yr().value("SELECT DocId FROM File1 WHERE File1Id = 2").toString(), "67");
+    EXPECT_EQ(yr().value("SELECT DocId FROM SF1 WHERE SF1Id = 1").toInt(), 93);
 }
 
 TEST_P(YearSchemaTest, TaxDetailsRowIsSeededOnceAndLaterMarksShowWhereUnset)
 {
-    ASSERT_EQ(year().value("SELECT count(*) FROM TaxDetails").toInt(), 1);
-    EXPECT_EQ(year().value("SELECT DocDate FROM TaxDetails").toInt(), 1);
-    EXPECT_EQ(year().value("SELECT BillDate FROM TaxDetails").toInt(), 1);
-    EXPECT_TRUE(year().value("SELECT Pack FROM TaxDetails").isNull());
+    ASSERT_EQ(yr().value("SELECT count(*) FROM TaxDetails").toInt(), 1);
+    EXPECT_EQ(yr().value("SELECT DocDate FROM TaxDetails").toInt(), 1);
+    EXPECT_EQ(yr().value("SELECT BillDate FROM TaxDetails").toInt(), 1);
+    EXPECT_TRUE(yr().value("SELECT Pack FROM TaxDetails").isNull());
 
     // The user hides Vat5Bas; an older row never had Vat5Val set.
-    year().exec("UPDATE TaxDetails SET Vat5Bas = 0, Vat5Val = NULL");
+    yr().exec("UPDATE TaxDetails SET Vat5Bas = 0, Vat5Val = NULL");
     updateYear();
-    EXPECT_EQ(year().value("SELECT count(*) FROM TaxDetails").toInt(), 1);
-    EXPECT_EQ(year().value("SELECT Vat5Bas FROM TaxDetails").toInt(), 0);
-    EXPECT_EQ(year().value("SELECT Vat5Val FROM TaxDetails").toInt(), 1);
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TaxDetails").toInt(), 1);
+    EXPECT_EQ(yr().value("SELECT Vat5Bas FROM TaxDetails").toInt(), 0);
+    EXPECT_EQ(yr().value("SELECT Vat5Val FROM TaxDetails").toInt(), 1);
 }
 
 TEST_P(YearSchemaTest, OlderLinesGetTheLaterColumnsWithTheirFills)
 {
     // A year database from before GST: SPDet without the later columns, and
     // with the old DiscRate.
-    year().execRaw("DROP TABLE SPDet");
-    year().execRaw("CREATE TABLE SPDet (SPDetId INTEGER PRIMARY KEY, SPId INTEGER, PrdId INTEGER, Qty " +
-                   QString(year().isServer() ? "double precision" : "REAL") + ", DiscRate " +
-                   QString(year().isServer() ? "double precision" : "REAL") + ")");
-    year().exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, DiscRate) VALUES (?, ?, ?, ?, ?)", {1, 1, 5, 2.0, 4.0});
+    yr().execRaw("DROP TABLE SPDet");
+    yr().execRaw("CREATE TABLE SPDet (SPDetId INTEGER PRIMARY KEY, SPId INTEGER, PrdId INTEGER, Qty " +
+                 QString(yr().isServer() ? "double precision" : "REAL") + ", DiscRate " +
+                 QString(yr().isServer() ? "double precision" : "REAL") + ")");
+    yr().exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, DiscRate) VALUES (?, ?, ?, ?, ?)", {1, 1, 5, 2.0, 4.0});
 
     updateYear();
 
-    EXPECT_FALSE(year().columnExists("SPDet", "DiscRate"));
-    EXPECT_EQ(year().value("SELECT SGSTRate FROM SPDet WHERE SPDetId = 1").toDouble(), 0.0);
-    EXPECT_FALSE(year().value("SELECT CESSVal FROM SPDet WHERE SPDetId = 1").isNull());
-    EXPECT_TRUE(year().value("SELECT LandRate FROM SPDet WHERE SPDetId = 1").isNull());
-    EXPECT_EQ(year().value("SELECT Qty FROM SPDet WHERE SPDetId = 1").toDouble(), 2.0);
-    EXPECT_TRUE(year().indexExists("SPDet", "PrdId"));
+    EXPECT_FALSE(yr().columnExists("SPDet", "DiscRate"));
+    EXPECT_EQ(yr().value("SELECT SGSTRate FROM SPDet WHERE SPDetId = 1").toDouble(), 0.0);
+    EXPECT_FALSE(yr().value("SELECT CESSVal FROM SPDet WHERE SPDetId = 1").isNull());
+    EXPECT_TRUE(yr().value("SELECT LandRate FROM SPDet WHERE SPDetId = 1").isNull());
+    EXPECT_EQ(yr().value("SELECT Qty FROM SPDet WHERE SPDetId = 1").toDouble(), 2.0);
+    EXPECT_TRUE(yr().indexExists("SPDet", "PrdId"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(YearSchemaTest);

@@ -2,6 +2,7 @@
 #include "core/ui/frmLogin.h"
 #include "core/ui/frmSuperPass.h"
 #include "CoreWindowFixture.h"
+#include "support/ShownTexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,7 +57,7 @@ TEST_P(frmLoginTest, RightWrongAndSuperUserPasswords)
             EXPECT_FALSE(dlg.isVisible());
         } else {
             ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join('|').toStdString();
-            EXPECT_EQ(rec.boxes[0].text, KVChkRgt::MsgWrongLogin);
+            EXPECT_EQ(rec.boxes[0].text, Shown::KVChkRgt::MsgWrongLogin);
             EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
             EXPECT_TRUE(dlg.isVisible());
             EXPECT_TRUE(dlg.txtPassword->text().isEmpty());

@@ -2,20 +2,12 @@
 // case, the checks in their order, what a save writes and reads back.
 #include "masters/AccountData.h"
 #include "MastersFixture.h"
+#include "MastersTexts.h"
 
 #include <QSqlQuery>
 
-class AccountDataTest : public BackEndTest {
+class AccountDataTest : public CompanyTest {
 protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->installCompany();
-    }
-    AppState& st() { return env->st; }
-    Connection& mst() { return *st().gcnMst; }
     AccountGroup group(const QString& name, const QString& code, const QString& type = QStringLiteral("ASST"))
     {
         AccountGroup g;
@@ -74,14 +66,15 @@ TEST_P(AccountDataTest, GroupChecksInTheirOrder)
         QString text;
         AccountData::Field field;
     } cases[] = {
-        {"empty name", QString(), QStringLiteral("A"), QString(), AccountData::MsgGroupName, AccountData::Field::Name},
+        {"empty name", QString(), QStringLiteral("A"), QString(), Shown::AccountData::MsgGroupName,
+         AccountData::Field::Name},
         {"name in other case", QStringLiteral("DEBTORS north"), QStringLiteral("A"), QStringLiteral("ASST"),
-         AccountData::MsgGroupNameExists, AccountData::Field::Name},
+         Shown::AccountData::MsgGroupNameExists, AccountData::Field::Name},
         {"second empty code", QStringLiteral("Others"), QString(), QStringLiteral("ASST"),
-         AccountData::MsgGroupCodeExists, AccountData::Field::Name},
+         Shown::AccountData::MsgGroupCodeExists, AccountData::Field::Name},
         {"seeded code in small letters", QStringLiteral("Others"), QStringLiteral("sd"), QStringLiteral("ASST"),
-         AccountData::MsgGroupCodeExists, AccountData::Field::Name},
-        {"no type", QStringLiteral("Others"), QStringLiteral("OT"), QString(), AccountData::MsgGroupType,
+         Shown::AccountData::MsgGroupCodeExists, AccountData::Field::Name},
+        {"no type", QStringLiteral("Others"), QStringLiteral("OT"), QString(), Shown::AccountData::MsgGroupType,
          AccountData::Field::Type},
         {"blank name is a name", QStringLiteral(" "), QStringLiteral("OT"), QStringLiteral("ASST"), QString(),
          AccountData::Field::None},
@@ -130,7 +123,7 @@ TEST_P(AccountDataTest, AGroupIdTakenMeanwhileMovesOn)
     AccountGroup same = group(QStringLiteral("BRANCH debtors"), QStringLiteral("B2"));
     same.ActGrpId = 31;
     const AccountData::Check c = AccountData::SaveGroup(st(), same, true, false);
-    EXPECT_EQ(c.text, AccountData::MsgGroupNameExists);
+    EXPECT_EQ(c.text, Shown::AccountData::MsgGroupNameExists);
     EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM ActGrpMst WHERE ActGrpId > 30")).toInt(), 2);
 }
 
@@ -160,33 +153,34 @@ TEST_P(AccountDataTest, AccountChecksInTheirOrder)
         QString text;
         AccountData::Field field;
     } cases[] = {
-        {"nothing chosen: customer type first", [](Account& a) { a = Account(); }, AccountData::MsgCustomerType,
+        {"nothing chosen: customer type first", [](Account& a) { a = Account(); }, Shown::AccountData::MsgCustomerType,
          AccountData::Field::CustomerType},
         {"no type",
          [](Account& a) {
              a.MType = 0;
              a.ActName.clear();
          },
-         AccountData::MsgAccountType, AccountData::Field::Type},
+         Shown::AccountData::MsgAccountType, AccountData::Field::Type},
         {"blank name",
          [](Account& a) {
              a.ActName = QStringLiteral("   ");
              a.ActGrpId = 0;
          },
-         AccountData::MsgAccountName, AccountData::Field::Name},
-        {"no group", [](Account& a) { a.ActGrpId = 0; }, AccountData::MsgAccountGroup, AccountData::Field::Group},
+         Shown::AccountData::MsgAccountName, AccountData::Field::Name},
+        {"no group", [](Account& a) { a.ActGrpId = 0; }, Shown::AccountData::MsgAccountGroup,
+         AccountData::Field::Group},
         {"name in small letters", [](Account& a) { a.ActName = QStringLiteral("apollo medicals"); },
-         AccountData::MsgAccountNameExists, AccountData::Field::Name},
+         Shown::AccountData::MsgAccountNameExists, AccountData::Field::Name},
         {"name with a trailing blank is another name",
          [](Account& a) { a.ActName = QStringLiteral("APOLLO MEDICALS "); }, QString(), AccountData::Field::None},
         {"code in small letters", [](Account& a) { a.ActUsrCode1 = QStringLiteral("ap1"); },
-         AccountData::MsgAccountCodeExists, AccountData::Field::Code},
+         Shown::AccountData::MsgAccountCodeExists, AccountData::Field::Code},
         {"no state",
          [](Account& a) {
              a.GSTStateCode.clear();
              a.GSTStateName.clear();
          },
-         AccountData::MsgAccountState, AccountData::Field::State},
+         Shown::AccountData::MsgAccountState, AccountData::Field::State},
         {"empty codes are never compared", [](Account& a) { a.ActUsrCode1.clear(); }, QString(),
          AccountData::Field::None},
     };

@@ -4,14 +4,13 @@
 #include "MastersFixture.h"
 #include "core/Databases.h"
 
-class AccountInUseTest : public BackEndTest {
+class AccountInUseTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         party = MastersData::addParty(st(), QStringLiteral("APOLLO"));
         // The company's earlier year, in its own database.
         oldYear = st().gintOldId + 100;
@@ -26,7 +25,6 @@ protected:
         ctx.toDate = QDate(2026, 3, 31);
         Databases::openUpdated(st(), oldFile, ctx, true)->close();
     }
-    AppState& st() { return env->st; }
     ConnectionPtr previousYear() { return Databases::open(st(), oldFile, false); }
     AccountInUse::Result scan() { return AccountInUse::Check(st(), party).result; }
     long long party = 0;

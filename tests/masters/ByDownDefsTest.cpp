@@ -5,17 +5,15 @@
 
 namespace {
 
-class ByDownDefsTest : public BackEndTest {
+class ByDownDefsTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         d = ByDownTestData::make(env->st);
     }
-    Connection& mst() { return *env->st.gcnMst; }
     int co() { return env->st.gintNewId; }
     int rows(const QString& type)
     {

@@ -11,6 +11,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         party = MastersData::addParty(st(), QStringLiteral("Apollo Clinic"));
         dc1 = MastersData::addDoc(st(), 95, QStringLiteral("DC"), 1, QDate(2026, 4, 10), party);
         MastersData::addDoc(st(), 95, QStringLiteral("DC"), 2, QDate(2026, 4, 11), party, 77);  // already billed
@@ -20,7 +22,7 @@ protected:
     long long party = 0, dc1 = 0, dc3 = 0;
 };
 
-TEST_F(FrmMultiDocSrchTest, OkHandsTheTickedDocumentsFromElementOne)
+TEST_P(FrmMultiDocSrchTest, OkHandsTheTickedDocumentsFromElementOne)
 {
     FrmMultiDocSrch dlg(st());
     dlg.lngPrtyId = party;
@@ -41,7 +43,7 @@ TEST_F(FrmMultiDocSrchTest, OkHandsTheTickedDocumentsFromElementOne)
     EXPECT_EQ(st().glngSelDocIds, (QList<long long>{0, dc1, dc3}));  // list order
 }
 
-TEST_F(FrmMultiDocSrchTest, CancelAndNoDocumentLeaveNothingChosen)
+TEST_P(FrmMultiDocSrchTest, CancelAndNoDocumentLeaveNothingChosen)
 {
     st().glngSelDocIds = {0, 5, 6};
     FrmMultiDocSrch dlg(st());
@@ -61,3 +63,5 @@ TEST_F(FrmMultiDocSrchTest, CancelAndNoDocumentLeaveNothingChosen)
     EXPECT_FALSE(none.cmdOk->isEnabled());
     EXPECT_FALSE(none.lvwDoc->isEnabled());
 }
+
+INSTANTIATE_BOTH_BACKENDS(FrmMultiDocSrchTest);

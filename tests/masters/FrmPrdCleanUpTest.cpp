@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-TEST_F(MastersWindowTest, ProductCleanUpRemovesTheTickedUnusedProducts)
+class FrmPrdCleanUpWindowTest : public MastersWindowTest {};
+
+TEST_P(FrmPrdCleanUpWindowTest, ProductCleanUpRemovesTheTickedUnusedProducts)
 {
     const long long used = MastersData::addProduct(st(), QStringLiteral("Dolo 650"));
     const long long a = MastersData::addProduct(st(), QStringLiteral("Old Tonic"));
@@ -28,3 +30,5 @@ TEST_F(MastersWindowTest, ProductCleanUpRemovesTheTickedUnusedProducts)
     EXPECT_FALSE(st().gcnMst->exists(QStringLiteral("SELECT 1 FROM PrdMst WHERE PrdId = ?"), {a}));
     EXPECT_EQ(w.lvwPrd->topLevelItemCount(), 1);
 }
+
+INSTANTIATE_BOTH_BACKENDS(FrmPrdCleanUpWindowTest);

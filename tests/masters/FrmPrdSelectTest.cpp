@@ -14,6 +14,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         dolo = MastersData::addProduct(st(), QStringLiteral("Dolo 650"), QStringLiteral("D650"), 1, 0,
                                        QStringLiteral("1"));
         para = MastersData::addProduct(st(), QStringLiteral("Paracetamol 500"), QStringLiteral("P500"), 1, 0,
@@ -34,7 +36,7 @@ protected:
     long long dolo = 0, para = 0, tab = 0;
 };
 
-TEST_F(FrmPrdSelectTest, SelectFillsTheBoxesTheCallerReads)
+TEST_P(FrmPrdSelectTest, SelectFillsTheBoxesTheCallerReads)
 {
     FrmPrdSelect& dlg = FrmPrdSelect::shared(st());
     show(dlg, QStringLiteral("par"));
@@ -48,7 +50,7 @@ TEST_F(FrmPrdSelectTest, SelectFillsTheBoxesTheCallerReads)
     EXPECT_EQ(dlg.TxtNoCtl->text(), QStringLiteral("0"));
 }
 
-TEST_F(FrmPrdSelectTest, F2SwitchesToTheAdvancedList)
+TEST_P(FrmPrdSelectTest, F2SwitchesToTheAdvancedList)
 {
     FrmPrdSelect dlg(st());
     show(dlg, QStringLiteral("paracetamol"));
@@ -62,7 +64,7 @@ TEST_F(FrmPrdSelectTest, F2SwitchesToTheAdvancedList)
     EXPECT_EQ(dlg.txtPrdId->text(), QString::number(tab));
 }
 
-TEST_F(FrmPrdSelectTest, CloseLeavesNoChoice)
+TEST_P(FrmPrdSelectTest, CloseLeavesNoChoice)
 {
     FrmPrdSelect dlg(st());
     show(dlg, QStringLiteral("dolo"));
@@ -72,7 +74,7 @@ TEST_F(FrmPrdSelectTest, CloseLeavesNoChoice)
     EXPECT_EQ(dlg.txtPrdId->text(), QStringLiteral("0"));
 }
 
-TEST_F(FrmPrdSelectTest, AnUnknownNameIsToldAndTheDialogStays)
+TEST_P(FrmPrdSelectTest, AnUnknownNameIsToldAndTheDialogStays)
 {
     FrmPrdSelect dlg(st());
     show(dlg, QString());
@@ -87,7 +89,7 @@ TEST_F(FrmPrdSelectTest, AnUnknownNameIsToldAndTheDialogStays)
 // One instance is shared (the return windows read its row height before it
 // shows), and a new instance per call works the same: what both kinds of
 // caller need is that a showing never hands back an earlier choice.
-TEST_F(FrmPrdSelectTest, TheSharedInstanceNeverShowsAnEarlierChoice)
+TEST_P(FrmPrdSelectTest, TheSharedInstanceNeverShowsAnEarlierChoice)
 {
     FrmPrdSelect& dlg = FrmPrdSelect::shared(st());
     EXPECT_EQ(&FrmPrdSelect::shared(st()), &dlg);
@@ -113,7 +115,7 @@ TEST_F(FrmPrdSelectTest, TheSharedInstanceNeverShowsAnEarlierChoice)
     EXPECT_NE(&FrmPrdSelect::shared(st()), nullptr);
 }
 
-TEST_F(FrmPrdSelectTest, PlacesItselfBelowTheCallersCell)
+TEST_P(FrmPrdSelectTest, PlacesItselfBelowTheCallersCell)
 {
     QTableWidget grid(5, 3);
     grid.resize(400, 300);
@@ -129,3 +131,5 @@ TEST_F(FrmPrdSelectTest, PlacesItselfBelowTheCallersCell)
     QTest::keyClick(dlg.txtPrd, Qt::Key_Return);
     EXPECT_EQ(dlg.fgMe, nullptr);  // released after the choice
 }
+
+INSTANTIATE_BOTH_BACKENDS(FrmPrdSelectTest);

@@ -4,6 +4,7 @@
 #include "masters/ProductData.h"
 #include "masters/ui/FrmProductAddMaster.h"
 #include "masters/ui/FrmProductMaster.h"
+#include "MastersTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +20,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         MastersData::addUnit(st(), QStringLiteral("Strip"));
         dlg = std::make_unique<FrmProductAddMaster>(st());
         dlg->frmParent = &caller;
@@ -31,7 +34,7 @@ protected:
     long long conversionsOpenedFor = 0;
 };
 
-TEST_F(FrmProductAddMasterTest, F12SavesAndHandsTheProductBack)
+TEST_P(FrmProductAddMasterTest, F12SavesAndHandsTheProductBack)
 {
     // The caller fills the parts, one item each, as the purchase window does.
     dlg->cmbPrd1->addItem(QStringLiteral("Azee"));
@@ -59,7 +62,7 @@ TEST_F(FrmProductAddMasterTest, F12SavesAndHandsTheProductBack)
     EXPECT_GE(index->findName(QStringLiteral("azee-500 mg")), 0);  // the pickers see it at once
 }
 
-TEST_F(FrmProductAddMasterTest, ATypedNameWinsOverTheParts)
+TEST_P(FrmProductAddMasterTest, ATypedNameWinsOverTheParts)
 {
     dlg->show();
     dlg->TxtName->setFocus();
@@ -68,7 +71,7 @@ TEST_F(FrmProductAddMasterTest, ATypedNameWinsOverTheParts)
     EXPECT_EQ(dlg->TxtName->text(), QStringLiteral("Cotton Roll"));
 }
 
-TEST_F(FrmProductAddMasterTest, ARefusedSaveStaysOpenAndWritesNothing)
+TEST_P(FrmProductAddMasterTest, ARefusedSaveStaysOpenAndWritesNothing)
 {
     MastersData::addProduct(st(), QStringLiteral("Azee"));
     caller.lngSelPrdId = 5;
@@ -77,7 +80,7 @@ TEST_F(FrmProductAddMasterTest, ARefusedSaveStaysOpenAndWritesNothing)
     dlg->cboUnit1->setCurrentText(QStringLiteral("Nos"));
     dlg->cmdSave->click();
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(rec.texts(), QStringList{ProductData::MsgNameExists});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductData::MsgNameExists});
     EXPECT_EQ(conversionsOpenedFor, 0);
     EXPECT_EQ(caller.lngSelPrdId, 5);
 
@@ -85,10 +88,10 @@ TEST_F(FrmProductAddMasterTest, ARefusedSaveStaysOpenAndWritesNothing)
     dlg->cmbPrd1->setCurrentText(QStringLiteral("Azee Kid"));
     dlg->cboUnit1->setCurrentText(QString());
     dlg->cmdSave->click();
-    EXPECT_EQ(rec.texts(), QStringList{ProductData::MsgUnitEmpty});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductData::MsgUnitEmpty});
 }
 
-TEST_F(FrmProductAddMasterTest, CancelWritesNothing)
+TEST_P(FrmProductAddMasterTest, CancelWritesNothing)
 {
     caller.lngSelPrdId = 5;
     dlg->show();
@@ -99,7 +102,7 @@ TEST_F(FrmProductAddMasterTest, CancelWritesNothing)
     EXPECT_FALSE(st().gcnMst->exists(QStringLiteral("SELECT 1 FROM PrdMst")));
 }
 
-TEST_F(FrmProductAddMasterTest, EnterMovesThroughThePartsToTheName)
+TEST_P(FrmProductAddMasterTest, EnterMovesThroughThePartsToTheName)
 {
     dlg->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
@@ -113,3 +116,5 @@ TEST_F(FrmProductAddMasterTest, EnterMovesThroughThePartsToTheName)
     EXPECT_EQ(QApplication::focusWidget(), dlg->TxtName);
     EXPECT_EQ(dlg->TxtName->text(), QStringLiteral("Volini-Gel"));
 }
+
+INSTANTIATE_BOTH_BACKENDS(FrmProductAddMasterTest);

@@ -5,6 +5,7 @@
 #include "masters/ProductListModel.h"
 #include "masters/ui/FrmProductMaster.h"
 #include "masters/ui/ListEditor.h"
+#include "MastersTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         strip = MastersData::addUnit(st(), QStringLiteral("Strip"));
         tablets = MastersData::addGroups(st(), QStringLiteral("Medicines"), QStringLiteral("Tablets"));
         dolo = MastersData::addProduct(st(), QStringLiteral("Dolo 650"), QStringLiteral("D650"), strip, tablets);
@@ -43,7 +46,7 @@ protected:
     long long tablets = 0, dolo = 0, para = 0, conversionFor = 0;
 };
 
-TEST_F(FrmProductMasterTest, TheFindBoxOpensAProductAndItsNode)
+TEST_P(FrmProductMasterTest, TheFindBoxOpensAProductAndItsNode)
 {
     win->txtFind->setFocus();
     QTest::keyClicks(win->txtFind, QStringLiteral("650"));
@@ -62,7 +65,7 @@ TEST_F(FrmProductMasterTest, TheFindBoxOpensAProductAndItsNode)
     EXPECT_FALSE(win->TxtName->isEnabled());  // browsing changes nothing
 }
 
-TEST_F(FrmProductMasterTest, F8EntersANewProductFromItsParts)
+TEST_P(FrmProductMasterTest, F8EntersANewProductFromItsParts)
 {
     QTest::keyClick(win.get(), Qt::Key_F8);
     ASSERT_EQ(win->mode(), FrmProductMaster::Mode::New);
@@ -94,7 +97,7 @@ TEST_F(FrmProductMasterTest, F8EntersANewProductFromItsParts)
     EXPECT_EQ(win->tvwPrd->currentItem()->text(0), QStringLiteral("Crocin-15 Tab-GSK"));
 }
 
-TEST_F(FrmProductMasterTest, F2ChangesF7CancelsARefusalKeepsEditing)
+TEST_P(FrmProductMasterTest, F2ChangesF7CancelsARefusalKeepsEditing)
 {
     win->ShowProduct(para);
     QTest::keyClick(win.get(), Qt::Key_F2);
@@ -102,7 +105,7 @@ TEST_F(FrmProductMasterTest, F2ChangesF7CancelsARefusalKeepsEditing)
     EXPECT_FALSE(win->tvwPrd->isEnabled());
     win->txtPrdCode->setText(QStringLiteral("d650"));  // Dolo's code
     QTest::keyClick(win.get(), Qt::Key_F6);
-    EXPECT_EQ(rec.texts(), QStringList{ProductData::MsgCodeExists});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductData::MsgCodeExists});
     EXPECT_EQ(win->mode(), FrmProductMaster::Mode::Edit);
     EXPECT_TRUE(win->txtPrdCode->hasFocus());
     QTest::keyClick(win.get(), Qt::Key_F7);
@@ -121,13 +124,13 @@ TEST_F(FrmProductMasterTest, F2ChangesF7CancelsARefusalKeepsEditing)
     EXPECT_EQ(p->PrdName, QStringLiteral("Paracetamol 500"));  // the name is not rebuilt from empty parts
 }
 
-TEST_F(FrmProductMasterTest, F3RemovesOnlyAnUnusedProduct)
+TEST_P(FrmProductMasterTest, F3RemovesOnlyAnUnusedProduct)
 {
     MastersData::addLine(st(), MastersData::addDoc(st(), 93, QStringLiteral("A"), 1, QDate(2026, 4, 2), 0), 1, dolo, 1);
     win->ShowProduct(dolo);
     rec.answers = {Msg::Yes};
     QTest::keyClick(win.get(), Qt::Key_F3);
-    EXPECT_EQ(rec.texts().last(), ProductData::MsgInUse);
+    EXPECT_EQ(rec.texts().last(), Shown::ProductData::MsgInUse);
     win->ShowProduct(para);
     rec.answers = {Msg::Yes};
     QTest::keyClick(win.get(), Qt::Key_F3);
@@ -135,7 +138,7 @@ TEST_F(FrmProductMasterTest, F3RemovesOnlyAnUnusedProduct)
     EXPECT_EQ(win->currentPrdId(), 0);
 }
 
-TEST_F(FrmProductMasterTest, ProductTaxNeedsAProductNode)
+TEST_P(FrmProductMasterTest, ProductTaxNeedsAProductNode)
 {
     long long shownFor = -1;
     FrmProductMaster::showPrdTax = [&](AppState&, FrmProductMaster& m) { shownFor = m.intId; };
@@ -160,7 +163,7 @@ TEST_F(FrmProductMasterTest, ProductTaxNeedsAProductNode)
     EXPECT_EQ(win->intId, para);
 }
 
-TEST_F(FrmProductMasterTest, TheTreeLoadsAGroupsProductsWhenOpened)
+TEST_P(FrmProductMasterTest, TheTreeLoadsAGroupsProductsWhenOpened)
 {
     QTreeWidgetItem* mn = win->tvwPrd->topLevelItem(0);
     ASSERT_NE(mn, nullptr);
@@ -175,7 +178,7 @@ TEST_F(FrmProductMasterTest, TheTreeLoadsAGroupsProductsWhenOpened)
     EXPECT_EQ(win->mode(), FrmProductMaster::Mode::Edit);
 }
 
-TEST_F(FrmProductMasterTest, ExtraFieldsAreKeptPerProduct)
+TEST_P(FrmProductMasterTest, ExtraFieldsAreKeptPerProduct)
 {
     win->tabMst->setCurrentIndex(4);
     win->edtFld->txtName->setText(QStringLiteral("Schedule"));
@@ -191,7 +194,7 @@ TEST_F(FrmProductMasterTest, ExtraFieldsAreKeptPerProduct)
               QStringLiteral("H1"));
 }
 
-TEST_F(FrmProductMasterTest, GroupsAndUnitsAreKeptOnTheirPages)
+TEST_P(FrmProductMasterTest, GroupsAndUnitsAreKeptOnTheirPages)
 {
     win->tabMst->setCurrentIndex(1);
     win->edtGrpMn->cmdNew->click();
@@ -203,7 +206,7 @@ TEST_F(FrmProductMasterTest, GroupsAndUnitsAreKeptOnTheirPages)
     win->edtGrp->lst->setCurrentRow(0);
     rec.answers = {Msg::Yes};
     win->edtGrp->cmdDelete->click();
-    EXPECT_EQ(rec.texts().last(), ProductLists::MsgSubGroupInUse);
+    EXPECT_EQ(rec.texts().last(), Shown::ProductLists::MsgSubGroupInUse);
 
     win->tabMst->setCurrentIndex(3);
     win->edtUnit->cmdNew->click();
@@ -216,7 +219,7 @@ TEST_F(FrmProductMasterTest, GroupsAndUnitsAreKeptOnTheirPages)
     EXPECT_GE(win->cboUnit2->findText(QStringLiteral("Btl")), 0);
 }
 
-TEST_F(FrmProductMasterTest, HighlightColourAndCaptions)
+TEST_P(FrmProductMasterTest, HighlightColourAndCaptions)
 {
     win->chooseColour = [](QWidget*, const QColor&) { return QColor(255, 0, 0); };
     win->tabMst->setCurrentIndex(4);
@@ -228,7 +231,7 @@ TEST_F(FrmProductMasterTest, HighlightColourAndCaptions)
     EXPECT_EQ(win->lblPrd[0]->text(), QStringLiteral("Brand"));
 }
 
-TEST_F(FrmProductMasterTest, EnterWalksTheFormInItsOrder)
+TEST_P(FrmProductMasterTest, EnterWalksTheFormInItsOrder)
 {
     QTest::keyClick(win.get(), Qt::Key_F8);
     const auto type = [](const QString& text) {
@@ -247,7 +250,7 @@ TEST_F(FrmProductMasterTest, EnterWalksTheFormInItsOrder)
     EXPECT_EQ(QApplication::focusWidget(), win->txtPrdSpec);
 }
 
-TEST_F(FrmProductMasterTest, TheCompanysCustomisationOfKindZeroApplies)
+TEST_P(FrmProductMasterTest, TheCompanysCustomisationOfKindZeroApplies)
 {
     Connection& set = *st().gcnSet;
     set.execute(QStringLiteral("INSERT INTO FormDef1 (FormDef1Id, NewId, FormName, DocId) VALUES (80, ?, "
@@ -267,3 +270,5 @@ TEST_F(FrmProductMasterTest, TheCompanysCustomisationOfKindZeroApplies)
     EXPECT_FALSE(lblPrd2->isHidden());
     EXPECT_FALSE(win->TxtName->isHidden());
 }
+
+INSTANTIATE_BOTH_BACKENDS(FrmProductMasterTest);

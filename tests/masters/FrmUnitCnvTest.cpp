@@ -2,6 +2,7 @@
 #include "MastersFixture.h"
 #include "masters/ProductLists.h"
 #include "masters/ui/FrmUnitCnv.h"
+#include "MastersTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,7 +10,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-TEST_F(MastersWindowTest, UnitConversionIsEnteredByKeys)
+class FrmUnitCnvWindowTest : public MastersWindowTest {};
+
+TEST_P(FrmUnitCnvWindowTest, UnitConversionIsEnteredByKeys)
 {
     const int strip = MastersData::addUnit(st(), QStringLiteral("Strip"));
     const long long prd = MastersData::addProduct(st(), QStringLiteral("Dolo 650"));
@@ -36,8 +39,10 @@ TEST_F(MastersWindowTest, UnitConversionIsEnteredByKeys)
     // The same pair again is refused; delete asks first.
     dlg.txtFactor->setText(QStringLiteral("10"));
     dlg.cmdAdd->click();
-    EXPECT_EQ(rec.texts(), QStringList{ProductLists::MsgConversionExists});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductLists::MsgConversionExists});
     rec.answers.push_back(Msg::Yes);
     dlg.cmdDelete->click();
     EXPECT_EQ(dlg.lvwCnv->topLevelItemCount(), 0);
 }
+
+INSTANTIATE_BOTH_BACKENDS(FrmUnitCnvWindowTest);

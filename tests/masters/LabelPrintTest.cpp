@@ -2,17 +2,7 @@
 #include "MastersFixture.h"
 #include "masters/LabelPrint.h"
 
-class LabelPrintTest : public BackEndTest {
-protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->installCompany();
-    }
-    AppState& st() { return env->st; }
-};
+class LabelPrintTest : public CompanyTest {};
 
 TEST_P(LabelPrintTest, OneRowPerLabel)
 {

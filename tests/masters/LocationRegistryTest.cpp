@@ -6,6 +6,7 @@
 #include "masters/OwnLocation.h"
 #include "masters/ui/frmLocAdd.h"
 #include "support/TestSupport.h"
+#include "MastersTexts.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -86,16 +87,15 @@ void saveOwn(AppState& st, const QString& code, const QString& name, const QStri
 
 int ownLocId(AppState& st) { return st.gcnMst->value("SELECT LocId FROM LocMst WHERE LocPk = 1").toInt(); }
 
-class LocationRegistryTest : public BackEndTest {
+class LocationRegistryTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
         REQUIRE_SERVER_OR_SKIP(BackEnd::Server);  // the location server is always a server
         central = std::make_unique<CentralServer>();
-        env->installCompany();
         other = std::make_unique<TestEnv>(GetParam());
         other->installCompany();
         setRegistration(env->st, central->server, CustNo);
@@ -105,7 +105,7 @@ protected:
     void TearDown() override
     {
         other.reset();
-        BackEndTest::TearDown();
+        CompanyTest::TearDown();
         central.reset();
     }
     AppState& a() { return env->st; }
@@ -118,7 +118,7 @@ TEST_P(LocationRegistryTest, BranchesRegisterOnceAndSeeEachOther)
 {
     saveOwn(a(), "HO", "Head Office", "12 MG Road");
     auto r = LocationRegistry::RegisterLocation(a(), 0);
-    EXPECT_EQ(rec.texts(), QStringList{LocationRegistry::MsgRegistered});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::LocationRegistry::MsgRegistered});
     EXPECT_EQ(rec.boxes[0].title, "Information message");
     EXPECT_EQ(r.outcome, LocationRegistry::Outcome::Registered);
     EXPECT_EQ(r.locId, 1);
@@ -146,7 +146,7 @@ TEST_P(LocationRegistryTest, BranchesRegisterOnceAndSeeEachOther)
     saveOwn(b(), "BR", "Nashik Branch", "Old Agra Road");
     rec.clear();
     r = LocationRegistry::RegisterLocation(b(), 0);
-    EXPECT_EQ(rec.texts(), QStringList{LocationRegistry::MsgRegistered});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::LocationRegistry::MsgRegistered});
     EXPECT_EQ(r.locId, 2);
     EXPECT_EQ(b().gintLocId, 2);
     EXPECT_EQ(central->locations()->value("SELECT LocPk FROM LocMst WHERE LocId = 2").toInt(), 3);
@@ -173,7 +173,7 @@ TEST_P(LocationRegistryTest, BranchesRegisterOnceAndSeeEachOther)
     saveOwn(a(), "HO", "Head Office", "14 MG Road");
     rec.clear();
     r = LocationRegistry::RegisterLocation(a(), 1);
-    EXPECT_EQ(rec.texts(), QStringList{LocationRegistry::MsgUpdated});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::LocationRegistry::MsgUpdated});
     EXPECT_EQ(r.outcome, LocationRegistry::Outcome::Updated);
     EXPECT_EQ(r.locId, 1);
     EXPECT_EQ(ownLocId(a()), 1);
@@ -192,7 +192,7 @@ TEST_P(LocationRegistryTest, BranchesRegisterOnceAndSeeEachOther)
     LocationRegistry::RegisterLocation(b(), 2);
     rec.clear();
     LocationRegistry::RegisterLocation(a(), 1);
-    EXPECT_EQ(rec.texts(), QStringList{LocationRegistry::MsgUpdated});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::LocationRegistry::MsgUpdated});
     QSqlQuery q = a().gcnMst->exec("SELECT LocPk, LocCode, LocName, LocAdd1 FROM LocMst WHERE LocId = 2");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 2);
@@ -212,7 +212,7 @@ TEST_P(LocationRegistryTest, NumberTheServerNoLongerHoldsIsRegisteredAnew)
     central->locations()->execute("DELETE FROM LocMst WHERE LocId = 1");
     rec.clear();
     const auto r = LocationRegistry::RegisterLocation(a(), 1);
-    EXPECT_EQ(rec.texts(), QStringList{LocationRegistry::MsgRegistered});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::LocationRegistry::MsgRegistered});
     EXPECT_EQ(r.locId, 3);
     EXPECT_EQ(ownLocId(a()), 3);
     EXPECT_EQ(a().gintLocId, 3);
@@ -226,7 +226,7 @@ TEST_P(LocationRegistryTest, RegisterButtonRegistersAndStamps)
     w.show();
     EXPECT_EQ(w.lblInfo->text(), "Not registered.");
     w.cmdReg->click();
-    EXPECT_EQ(rec.texts(), QStringList{LocationRegistry::MsgRegistered});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::LocationRegistry::MsgRegistered});
     EXPECT_EQ(w.registeredNo(), 1);
     EXPECT_EQ(w.lblInfo->text(),
               "Not registered.");  // the label keeps what it showed
@@ -249,29 +249,29 @@ TEST_P(LocationRegistryTest, FailuresChangeNothingLocally)
     };
     const Case cases[] = {
         {"no own row", [](AppState& st, CentralServer&, const QString&) { st.gcnMst->execute("DELETE FROM LocMst"); },
-         LocationRegistry::MsgNoOwnRow, true},
+         Shown::LocationRegistry::MsgNoOwnRow, true},
         {"no registration row",
          [](AppState& st, CentralServer&, const QString&) {
              st.gcnSys->execute("UPDATE NewMst SET NewCustNo = 'C555' WHERE NewId = ?", {st.gintNewId});
          },
-         LocationRegistry::FailHeading, false},
+         Shown::LocationRegistry::FailHeading, false},
         {"server down",
          [](AppState& st, CentralServer& c, const QString& dir) {
              ServerInfo s = c.server;
              s.host = dir + "/no-server-here";
              setRegistration(st, s, CustNo);
          },
-         LocationRegistry::FailHeading, false},
+         Shown::LocationRegistry::FailHeading, false},
         {"login refused",
          [](AppState& st, CentralServer& c, const QString&) {
              ServerInfo s = c.server;
              s.user = "no_such_login";
              setRegistration(st, s, CustNo);
          },
-         LocationRegistry::FailHeading, false},
+         Shown::LocationRegistry::FailHeading, false},
         {"customer not in the central catalogue",
          [](AppState& st, CentralServer& c, const QString&) { setRegistration(st, c.server, "C999"); },
-         LocationRegistry::MsgNoDatabase, true},
+         Shown::LocationRegistry::MsgNoDatabase, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,17 +316,7 @@ INSTANTIATE_BOTH_BACKENDS(LocationRegistryTest);
 // Stamping needs no location server.
 namespace {
 
-class LocationStampTest : public BackEndTest {
-protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->installCompany();
-    }
-    AppState& st() { return env->st; }
-};
+class LocationStampTest : public CompanyTest {};
 
 // One row with no location in a table (key values 9001).
 void addUnstampedRow(Connection& cn, const Schema::Definition& def, const QString& table, const QVariant& locId)

@@ -2,18 +2,16 @@
 #include "MastersFixture.h"
 #include "masters/DocSearch.h"
 
-class MastersDocSearchTest : public BackEndTest {
+class MastersDocSearchTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         a = MastersData::addParty(env->st, QStringLiteral("Apollo Clinic"));
         b = MastersData::addParty(env->st, QStringLiteral("Bharat Stores"));
     }
-    AppState& st() { return env->st; }
     static QList<long long> ids(const QList<DocRow>& rows)
     {
         QList<long long> out;

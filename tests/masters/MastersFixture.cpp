@@ -87,10 +87,9 @@ long long addStockDoc(AppState& st, int docId, const QString& prefix, long long 
 
 void MastersWindowTest::SetUp()
 {
+    CompanyTest::SetUp();
+    if (IsSkipped())
+        return;
     KeyFilter::install();
-    env = std::make_unique<TestEnv>(BackEnd::Files);
-    env->installCompany();
-    env->st.gintUserId = -1;
+    st().gintUserId = -1;
 }
-
-void MastersWindowTest::TearDown() { env.reset(); }

@@ -34,14 +34,10 @@ long long addStockDoc(AppState& st, int docId, const QString& prefix, long long 
 
 }  // namespace MastersData
 
-// A company open on SQLite for window tests, with the key filter of the program.
-class MastersWindowTest : public ::testing::Test {
+// A company open for window tests, with the key filter of the program.
+class MastersWindowTest : public CompanyTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
-    std::unique_ptr<TestEnv> env;
-    MessageRecorder rec;
-    AppState& st() { return env->st; }
 };
 
 // A master window with the New, Edit, Delete, Search, Save, Cancel and Close
@@ -58,7 +54,7 @@ protected:
     void TearDown() override
     {
         win.reset();
-        MastersWindowTest::TearDown();
+        CompanyTest::TearDown();
     }
     // Which of the seven buttons are on, as 1s and 0s in that order.
     QString buttons() const

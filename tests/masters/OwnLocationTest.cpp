@@ -1,20 +1,12 @@
 // The own location's checks and save, on both back ends.
 #include "masters/OwnLocation.h"
 #include "support/TestSupport.h"
+#include "MastersTexts.h"
 
 namespace {
 
-class OwnLocationTest : public BackEndTest {
+class OwnLocationTest : public CompanyTest {
 protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->installCompany();
-    }
-    AppState& st() { return env->st; }
-    Connection& mst() { return *env->st.gcnMst; }
     void addLocation(long long pk, int locId, int newId, const QString& code, const QString& name)
     {
         mst().execute("INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName) "
@@ -35,14 +27,14 @@ TEST_P(OwnLocationTest, NameAndCodeChecks)
         QString message;  // empty: accepted
     };
     const Case cases[] = {
-        {"HO", "   ", OwnLocation::MsgEnterName},
-        {"HO", "", OwnLocation::MsgEnterName},
-        {" br1", "Head Office", OwnLocation::MsgCodeExists},
-        {"HO", "pune branch", OwnLocation::MsgNameExists},
-        {"BR1", "PUNE BRANCH", OwnLocation::MsgCodeExists},  // the code is tested first
-        {"xc", "Other Company Branch", {}},                  // another company's location
-        {"UNREG", "Unregistered", {}},                       // not registered: no rival
-        {"", "Head Office", {}},                             // an empty code is tested and passes
+        {"HO", "   ", Shown::OwnLocation::MsgEnterName},
+        {"HO", "", Shown::OwnLocation::MsgEnterName},
+        {" br1", "Head Office", Shown::OwnLocation::MsgCodeExists},
+        {"HO", "pune branch", Shown::OwnLocation::MsgNameExists},
+        {"BR1", "PUNE BRANCH", Shown::OwnLocation::MsgCodeExists},  // the code is tested first
+        {"xc", "Other Company Branch", {}},                         // another company's location
+        {"UNREG", "Unregistered", {}},                              // not registered: no rival
+        {"", "Head Office", {}},                                    // an empty code is tested and passes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);
@@ -52,8 +44,8 @@ TEST_P(OwnLocationTest, NameAndCodeChecks)
         const auto refusal = OwnLocation::Validate(mst(), st().gintNewId, loc);
         EXPECT_EQ(refusal ? refusal->message : QString(), c.message);
         if (refusal) {
-            EXPECT_EQ(refusal->field,
-                      c.message == OwnLocation::MsgCodeExists ? OwnLocation::Field::Code : OwnLocation::Field::Name);
+            EXPECT_EQ(refusal->field, c.message == Shown::OwnLocation::MsgCodeExists ? OwnLocation::Field::Code
+                                                                                     : OwnLocation::Field::Name);
         }
     }
 }

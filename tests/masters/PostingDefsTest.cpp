@@ -7,17 +7,8 @@ using PostingDefs::Component;
 
 namespace {
 
-class PostingDefsTest : public BackEndTest {
+class PostingDefsTest : public CompanyTest {
 protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->installCompany();
-    }
-    AppState& st() { return env->st; }
-    Connection& set() { return *env->st.gcnSet; }
     // Accounts in window order; components not given have none.
     static QList<long long> accounts(std::initializer_list<std::pair<Component, long long>> chosen)
     {

@@ -2,17 +2,7 @@
 #include "MastersFixture.h"
 #include "masters/ProductCleanup.h"
 
-class ProductCleanupTest : public BackEndTest {
-protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->installCompany();
-    }
-    AppState& st() { return env->st; }
-};
+class ProductCleanupTest : public CompanyTest {};
 
 TEST_P(ProductCleanupTest, OnlyUnusedProductsGo)
 {

@@ -4,22 +4,21 @@
 #include "core/Databases.h"
 #include "masters/ProductData.h"
 #include "masters/ProductLists.h"
+#include "MastersTexts.h"
 
 #include <QSqlQuery>
 
-class ProductDataTest : public BackEndTest {
+class ProductDataTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         st().gintUserId = -1;
         strip = MastersData::addUnit(st(), QStringLiteral("Strip"));
         grp = MastersData::addGroups(st(), QStringLiteral("Medicines"), QStringLiteral("Tablets"));
     }
-    AppState& st() { return env->st; }
     Product valid(const QString& name)
     {
         Product p;
@@ -40,20 +39,22 @@ TEST_P(ProductDataTest, RefusesWhatCannotBeSaved)
         std::function<void(Product&)> change;
         QString message;
     } cases[] = {
-        {"empty name", [](Product& p) { p.PrdName = QStringLiteral("  "); }, ProductData::MsgNameEmpty},
+        {"empty name", [](Product& p) { p.PrdName = QStringLiteral("  "); }, Shown::ProductData::MsgNameEmpty},
         {"name of another product, other case and blanks", [](Product& p) { p.PrdName = QStringLiteral(" DOLO 650 "); },
-         ProductData::MsgNameExists},
-        {"code of another product", [](Product& p) { p.PrdCode = QStringLiteral("d650"); }, ProductData::MsgCodeExists},
-        {"no sub group", [](Product& p) { p.PrdGrpId = 0; }, ProductData::MsgGroupEmpty},
-        {"no first unit", [](Product& p) { p.PrdUnit1Id = 0; }, ProductData::MsgUnitEmpty},
-        {"third unit without second", [this](Product& p) { p.PrdUnit1Id3 = strip; }, ProductData::MsgSecondUnitFirst},
-        {"second unit repeats first", [](Product& p) { p.PrdUnit1Id2 = 1; }, ProductData::MsgUnitRepeated},
+         Shown::ProductData::MsgNameExists},
+        {"code of another product", [](Product& p) { p.PrdCode = QStringLiteral("d650"); },
+         Shown::ProductData::MsgCodeExists},
+        {"no sub group", [](Product& p) { p.PrdGrpId = 0; }, Shown::ProductData::MsgGroupEmpty},
+        {"no first unit", [](Product& p) { p.PrdUnit1Id = 0; }, Shown::ProductData::MsgUnitEmpty},
+        {"third unit without second", [this](Product& p) { p.PrdUnit1Id3 = strip; },
+         Shown::ProductData::MsgSecondUnitFirst},
+        {"second unit repeats first", [](Product& p) { p.PrdUnit1Id2 = 1; }, Shown::ProductData::MsgUnitRepeated},
         {"minimum above maximum",
          [](Product& p) {
              p.PrdMinLevel = 10;
              p.PrdMaxLevel = 5;
          },
-         ProductData::MsgLevels},
+         Shown::ProductData::MsgLevels},
     };
     for (const Case& c : cases) {
         Product p = valid(QStringLiteral("Crocin"));
@@ -126,7 +127,7 @@ TEST_P(ProductDataTest, TypedPartsGroupsAndUnitsAreFoundOrAdded)
     t2.parts[0] = QStringLiteral("Brand New Part");
     t2.subGroup = QStringLiteral("Brand New Group");
     dup.PrdName = QStringLiteral("azee-500 mg-cipla");
-    EXPECT_EQ(ProductData::SaveWithTexts(st(), dup, t2), ProductData::MsgNameExists);
+    EXPECT_EQ(ProductData::SaveWithTexts(st(), dup, t2), Shown::ProductData::MsgNameExists);
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM PrdMst1")).toInt(), parts);
     EXPECT_FALSE(st().gcnMst->exists(QStringLiteral("SELECT 1 FROM PrdGrpMst WHERE PrdGrpName = 'Brand New Group'")));
 }
@@ -142,7 +143,7 @@ TEST_P(ProductDataTest, AnEmptySubGroupTakesTheUndefinedOne)
     EXPECT_EQ(p.PrdUnit1Id, 1);  // the seeded unit, found by its name
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT PrdGrpName FROM PrdGrpMst WHERE PrdGrpId = ?"), {p.PrdGrpId})
                   .toString(),
-              ProductLists::UndefinedSubGroup);
+              Shown::ProductLists::UndefinedSubGroup);
 }
 
 TEST_P(ProductDataTest, RemovesOnlyAProductNoDocumentUses)
@@ -157,7 +158,7 @@ TEST_P(ProductDataTest, RemovesOnlyAProductNoDocumentUses)
                              "VALUES (1, ?, ?, 1, '1', '1', 5), (2, ?, ?, 1, '1', '2', 7)"),
               {st().gintNewId, free, st().gintNewId, free});
 
-    EXPECT_EQ(ProductData::Delete(st(), used), ProductData::MsgInUse);
+    EXPECT_EQ(ProductData::Delete(st(), used), Shown::ProductData::MsgInUse);
     EXPECT_EQ(ProductData::Delete(st(), free), QString());
     EXPECT_FALSE(m.exists(QStringLiteral("SELECT 1 FROM PrdMst WHERE PrdId = ?"), {free}));
     EXPECT_FALSE(m.exists(QStringLiteral("SELECT 1 FROM UnitCnv WHERE PrdId = ?"), {free}));
@@ -183,7 +184,7 @@ TEST_P(ProductDataTest, AProductUsedInAnotherYearIsKept)
                   {st().gintNewId, oldYear, prd});
     year->close();
     EXPECT_TRUE(ProductData::IsUsed(st(), prd));
-    EXPECT_EQ(ProductData::Delete(st(), prd), ProductData::MsgInUse);
+    EXPECT_EQ(ProductData::Delete(st(), prd), Shown::ProductData::MsgInUse);
 }
 
 INSTANTIATE_BOTH_BACKENDS(ProductDataTest);

@@ -1,6 +1,7 @@
 // Groups, name parts, units and unit conversions of the product master.
 #include "MastersFixture.h"
 #include "masters/ProductLists.h"
+#include "MastersTexts.h"
 
 class ProductListsTest : public CompanyTest {
 protected:
@@ -27,7 +28,7 @@ TEST_P(ProductListsTest, SubGroupsAreFoundByNameOrAdded)
     } cases[] = {
         {"found by name keeps its main group", QStringLiteral(" SYRUPS "), rx, syrups, QStringLiteral("OTC")},
         {"new under the main group given", QStringLiteral("Drops"), rx, -1, QStringLiteral("Prescription")},
-        {"empty takes the undefined group", QString(), rx, -1, ProductLists::UndefinedMainGroup},
+        {"empty takes the undefined group", QString(), rx, -1, Shown::ProductLists::UndefinedMainGroup},
     };
     for (const Case& c : cases) {
         const long long id = ProductLists::GetOrAddSubGroup(st(), c.subName, c.mainId);
@@ -47,7 +48,7 @@ TEST_P(ProductListsTest, SubGroupsAreFoundByNameOrAdded)
     ProductLists::GetOrAddSubGroup(st(), QString(), 0);
     EXPECT_EQ(st().gcnMst
                   ->value(QStringLiteral("SELECT count(*) FROM PrdGrpMst WHERE PrdGrpName = ?"),
-                          {ProductLists::UndefinedSubGroup})
+                          {Shown::ProductLists::UndefinedSubGroup})
                   .toInt(),
               1);
 }
@@ -57,14 +58,14 @@ TEST_P(ProductListsTest, GroupNamesAreUniqueAndUsedGroupsStay)
     NamedRow mn{0, QStringLiteral("Surgicals"), QStringLiteral("SG"), {}, 0};
     ASSERT_EQ(ProductLists::SaveMainGroup(st(), mn), QString());
     NamedRow dup{0, QStringLiteral(" surgicals"), {}, {}, 0};
-    EXPECT_EQ(ProductLists::SaveMainGroup(st(), dup), ProductLists::MsgNameExists);
+    EXPECT_EQ(ProductLists::SaveMainGroup(st(), dup), Shown::ProductLists::MsgNameExists);
     NamedRow sub{0, QStringLiteral("Bandages"), {}, {}, 0};
-    EXPECT_EQ(ProductLists::SaveSubGroup(st(), sub), ProductLists::MsgMainGroupEmpty);
+    EXPECT_EQ(ProductLists::SaveSubGroup(st(), sub), Shown::ProductLists::MsgMainGroupEmpty);
     sub.parentId = mn.id;
     ASSERT_EQ(ProductLists::SaveSubGroup(st(), sub), QString());
-    EXPECT_EQ(ProductLists::DeleteMainGroup(st(), mn.id), ProductLists::MsgMainGroupInUse);
+    EXPECT_EQ(ProductLists::DeleteMainGroup(st(), mn.id), Shown::ProductLists::MsgMainGroupInUse);
     MastersData::addProduct(st(), QStringLiteral("Crepe Bandage"), {}, 1, sub.id);
-    EXPECT_EQ(ProductLists::DeleteSubGroup(st(), sub.id), ProductLists::MsgSubGroupInUse);
+    EXPECT_EQ(ProductLists::DeleteSubGroup(st(), sub.id), Shown::ProductLists::MsgSubGroupInUse);
     // Renaming to its own name is no clash.
     mn.name = QStringLiteral("SURGICALS");
     EXPECT_EQ(ProductLists::SaveMainGroup(st(), mn), QString());
@@ -80,7 +81,7 @@ TEST_P(ProductListsTest, PartsAreCutToTheirWidthAndFoundAgain)
     EXPECT_EQ(ProductLists::GetOrAddPart(st(), 6, QStringLiteral("x")), 0);
     st().gcnMst->execute(QStringLiteral("UPDATE PrdMst SET PrdId2 = ? WHERE PrdId = ?"),
                          {id, MastersData::addProduct(st(), QStringLiteral("Gauze"))});
-    EXPECT_EQ(ProductLists::DeletePart(st(), 2, id), ProductLists::MsgPartInUse);
+    EXPECT_EQ(ProductLists::DeletePart(st(), 2, id), Shown::ProductLists::MsgPartInUse);
 }
 
 TEST_P(ProductListsTest, UnitsInUseCannotBeRemoved)
@@ -93,13 +94,13 @@ TEST_P(ProductListsTest, UnitsInUseCannotBeRemoved)
     const long long doc = MastersData::addDoc(st(), 93, QStringLiteral("A"), 1, QDate(2026, 5, 1), 0);
     st().gcnYear->execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, UnitId) VALUES (900, ?, ?, ?)"),
                           {doc, prd, vial});
-    EXPECT_EQ(ProductLists::DeleteUnit(st(), tube), ProductLists::MsgUnitInUse);  // a product's unit
-    EXPECT_EQ(ProductLists::DeleteUnit(st(), box), ProductLists::MsgUnitInUse);   // a conversion's unit
-    EXPECT_EQ(ProductLists::DeleteUnit(st(), vial), ProductLists::MsgUnitInUse);  // a bill line's unit
+    EXPECT_EQ(ProductLists::DeleteUnit(st(), tube), Shown::ProductLists::MsgUnitInUse);  // a product's unit
+    EXPECT_EQ(ProductLists::DeleteUnit(st(), box), Shown::ProductLists::MsgUnitInUse);   // a conversion's unit
+    EXPECT_EQ(ProductLists::DeleteUnit(st(), vial), Shown::ProductLists::MsgUnitInUse);  // a bill line's unit
     const int free = MastersData::addUnit(st(), QStringLiteral("Jar"));
     EXPECT_EQ(ProductLists::DeleteUnit(st(), free), QString());
     NamedRow dup{0, QStringLiteral("Bottle"), QStringLiteral("box"), {}, 0};
-    EXPECT_EQ(ProductLists::SaveUnit(st(), dup), ProductLists::MsgNameExists);
+    EXPECT_EQ(ProductLists::SaveUnit(st(), dup), Shown::ProductLists::MsgNameExists);
 }
 
 TEST_P(ProductListsTest, ConversionChecks)
@@ -114,12 +115,12 @@ TEST_P(ProductListsTest, ConversionChecks)
         int to;
         QString message;
     } cases[] = {
-        {"no from unit", 0, 5, 1, ProductLists::MsgUnitsMissing},
-        {"same units", 1, 5, 1, ProductLists::MsgSameUnits},
-        {"factor 0", box, 0, 1, ProductLists::MsgFactor},
-        {"negative factor", box, -2, 1, ProductLists::MsgFactor},
-        {"the same pair again", box, 50, 1, ProductLists::MsgConversionExists},
-        {"the pair reversed", 1, 0.01, box, ProductLists::MsgConversionExists},
+        {"no from unit", 0, 5, 1, Shown::ProductLists::MsgUnitsMissing},
+        {"same units", 1, 5, 1, Shown::ProductLists::MsgSameUnits},
+        {"factor 0", box, 0, 1, Shown::ProductLists::MsgFactor},
+        {"negative factor", box, -2, 1, Shown::ProductLists::MsgFactor},
+        {"the same pair again", box, 50, 1, Shown::ProductLists::MsgConversionExists},
+        {"the pair reversed", 1, 0.01, box, Shown::ProductLists::MsgConversionExists},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProductLists::AddConversion(st(), prd, c.from, c.factor, c.to), c.message) << c.name;

@@ -1,19 +1,18 @@
 // A product's dated rates as the product-rate window keeps them.
 #include "MastersFixture.h"
 #include "masters/ProductRates.h"
+#include "MastersTexts.h"
 
-class ProductRatesTest : public BackEndTest {
+class ProductRatesTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         prd = MastersData::addProduct(env->st, QStringLiteral("Dolo 650"));
         party = MastersData::addParty(env->st, QStringLiteral("City Hospital"));
     }
-    AppState& st() { return env->st; }
     PrdRateRow rate(const QDate& d, double sal)
     {
         PrdRateRow r;
@@ -34,11 +33,12 @@ TEST_P(ProductRatesTest, RefusesIncompleteRates)
         std::function<void(PrdRateRow&)> change;
         QString message;
     } cases[] = {
-        {"no product", [](PrdRateRow& r) { r.PrdId = 0; }, ProductRates::MsgNoProduct},
-        {"no unit", [](PrdRateRow& r) { r.UnitId = 0; }, ProductRates::MsgNoUnit},
-        {"party rate without party", [](PrdRateRow& r) { r.RateType = QStringLiteral("2"); }, ProductRates::MsgNoParty},
-        {"no rate at all", [](PrdRateRow& r) { r.SalRate = 0; }, ProductRates::MsgNoRate},
-        {"negative tax", [](PrdRateRow& r) { r.TaxRate = -5; }, ProductRates::MsgNegative},
+        {"no product", [](PrdRateRow& r) { r.PrdId = 0; }, Shown::ProductRates::MsgNoProduct},
+        {"no unit", [](PrdRateRow& r) { r.UnitId = 0; }, Shown::ProductRates::MsgNoUnit},
+        {"party rate without party", [](PrdRateRow& r) { r.RateType = QStringLiteral("2"); },
+         Shown::ProductRates::MsgNoParty},
+        {"no rate at all", [](PrdRateRow& r) { r.SalRate = 0; }, Shown::ProductRates::MsgNoRate},
+        {"negative tax", [](PrdRateRow& r) { r.TaxRate = -5; }, Shown::ProductRates::MsgNegative},
     };
     for (const Case& c : cases) {
         PrdRateRow r = rate(QDate(2026, 4, 1), 10);

@@ -2,18 +2,9 @@
 // Part captions, the highlight colour and the extra fields of products.
 #include "MastersFixture.h"
 #include "masters/ProductSettings.h"
+#include "MastersTexts.h"
 
-class ProductSettingsTest : public BackEndTest {
-protected:
-    void SetUp() override
-    {
-        BackEndTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->installCompany();
-    }
-    AppState& st() { return env->st; }
-};
+class ProductSettingsTest : public CompanyTest {};
 
 TEST_P(ProductSettingsTest, CaptionsAreOneRowPerCompany)
 {
@@ -50,13 +41,13 @@ TEST_P(ProductSettingsTest, FieldsWithValuesStay)
     ASSERT_EQ(ProductSettings::SaveField(st(), f), QString());
     EXPECT_EQ(f.id, 1);
     ProductSettings::Field dup{0, QStringLiteral("SCHEDULE ")};
-    EXPECT_EQ(ProductSettings::SaveField(st(), dup), ProductSettings::MsgFieldExists);
+    EXPECT_EQ(ProductSettings::SaveField(st(), dup), Shown::ProductSettings::MsgFieldExists);
     ProductSettings::Field empty{0, QStringLiteral(" ")};
-    EXPECT_EQ(ProductSettings::SaveField(st(), empty), ProductSettings::MsgFieldEmpty);
+    EXPECT_EQ(ProductSettings::SaveField(st(), empty), Shown::ProductSettings::MsgFieldEmpty);
     st().gcnMst->execute(
         QStringLiteral("INSERT INTO PrdDetFld (PrdDetFldId, PrdId, PrdFldId, PrdFldVal) VALUES (1, 7, 1, 'H')"));
     EXPECT_EQ(LibFun01::GetPrdFldVal(*st().gcnMst, 7), QStringLiteral("H"));
-    EXPECT_EQ(ProductSettings::DeleteField(st(), f.id), ProductSettings::MsgFieldInUse);
+    EXPECT_EQ(ProductSettings::DeleteField(st(), f.id), Shown::ProductSettings::MsgFieldInUse);
     st().gcnMst->execute(QStringLiteral("UPDATE PrdDetFld SET PrdFldVal = ''"));
     EXPECT_EQ(ProductSettings::DeleteField(st(), f.id), QString());
     EXPECT_TRUE(ProductSettings::Fields(*st().gcnMst, st().gintNewId).isEmpty());

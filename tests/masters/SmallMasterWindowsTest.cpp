@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -34,7 +33,7 @@ namespace {
 // Stands in for the location-list print dialog: notes how it was opened.
 class FakeLocReport : public QDialog {
 public:
-    explicit FakeLocReport(AppState& st) : m_st(st) {}
+    explicit FakeLocReport(AppState& st) : m_st(st) { setObjectName(QStringLiteral("RptLocMst")); }
     inline static int opened = 0;
     inline static int docId = 0;
     inline static bool modal = false;
@@ -46,7 +45,6 @@ protected:
         ++opened;
         docId = m_st.gintDocId;
         modal = isModal();
-        QTimer::singleShot(0, this, &QDialog::reject);
     }
 
 private:
@@ -128,27 +126,6 @@ QList<WinCase> winCases()
     };
 }
 
-// Runs the steps on the entry window once it is up and has the keyboard;
-// closes it afterwards if the steps left it open.
-void onEntry(const std::function<void(QDialog&)>& steps)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, steps] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-        EXPECT_TRUE(QTest::qWaitFor([dlg] { return dlg->focusWidget() && dlg->focusWidget()->hasFocus(); }));
-        steps(*dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-    timer->start();
-}
-
 QLineEdit* box(QDialog& dlg, const QString& name) { return dlg.findChild<QLineEdit*>(name); }
 
 // Enter on the focused control, the way the user moves on.
@@ -158,14 +135,13 @@ void enter(QWidget* w)
     QTest::keyClick(f ? f : w, Qt::Key_Return);
 }
 
-class SmallMasterWindows : public BackEndTest {
+class SmallMasterWindows : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         KeyFilter::install();
         st().gintUserId = -1;
         SmallMastersTest::clearAll(st());
@@ -174,15 +150,20 @@ protected:
         WindowRegistry::add<FakeTermReport>(QStringLiteral("RptTermMst"));
         FakeLocReport::opened = 0;
         FakeLocReport::docId = 0;
+        // The boxes of the lists carry the program's name as their title.
+        m_appName = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("KvPharma"));
         st().gcnMst->execute(QStringLiteral("INSERT INTO LocMst (LocPk, LocId, NewId, LocName) VALUES (1, 1, ?, ?)"),
                              {st().gintNewId, QStringLiteral("Head Office")});
     }
     void TearDown() override
     {
         WindowRegistry::clear();
-        BackEndTest::TearDown();
+        if (!m_appName.isNull())
+            QCoreApplication::setApplicationName(m_appName);
+        CompanyTest::TearDown();
     }
-    AppState& st() { return env->st; }
+    QString m_appName;
 
     std::unique_ptr<MasterListWindow> open(const WinCase& c)
     {
@@ -192,6 +173,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         return w;
     }
+    // Runs the steps on the entry window the next press opens, once it is up
+    // and has the keyboard; closes it afterwards if the steps left it open.
+    void onEntry(const std::function<void(QDialog&)>& steps)
+    {
+        dialogs.next(QString(), [steps](QDialog& dlg) {
+            EXPECT_TRUE(QTest::qWaitFor([&dlg] { return dlg.focusWidget() && dlg.focusWidget()->hasFocus(); }));
+            steps(dlg);
+        });
+    }
+    ModalScript dialogs;
     // Presses a button of the list by keys: focus on it, then Enter.
     static void press(QPushButton* b)
     {
@@ -246,8 +237,8 @@ TEST_P(SmallMasterWindows, AnEmptyListSaysSoAndOffersOnlyNewPrintAndClose)
         EXPECT_EQ(headers, c.headers);
         EXPECT_TRUE(lvw->isColumnHidden(lvw->columnCount() - 1));
         ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].text, SmallMasters::def(c.kind).msgNoRecord);
-        EXPECT_EQ(rec.boxes[0].title, QCoreApplication::applicationName());
+        EXPECT_EQ(rec.boxes[0].text, SmallMastersTest::texts(c.kind).msgNoRecord);
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("KvPharma"));
         EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
         QStringList captions;
         QList<bool> enabled;
@@ -294,7 +285,7 @@ TEST_P(SmallMasterWindows, NewIsTypedInTheEntryWindowAndSaved)
         });
         press(w->Command1[0]);
         ASSERT_TRUE(checked);
-        EXPECT_EQ(rec.texts(), QStringList{SmallMasters::def(c.kind).msgSaved});
+        EXPECT_EQ(rec.texts(), QStringList{SmallMastersTest::texts(c.kind).msgSaved});
         const SmallMasters::Row row = SmallMasters::read(st(), c.kind, 1);
         EXPECT_EQ(row.name, QStringLiteral("North Wing"));
         EXPECT_EQ(row.code, c.hasCode ? QStringLiteral("N1") : QString());
@@ -337,7 +328,7 @@ TEST_P(SmallMasterWindows, EditShowsTheChosenRowAndRewritesItUnderItsId)
             EXPECT_FALSE(dlg.isVisible());
         });
         press(w->Command1[1]);
-        EXPECT_EQ(rec.texts(), QStringList{SmallMasters::def(c.kind).msgSaved});
+        EXPECT_EQ(rec.texts(), QStringList{SmallMastersTest::texts(c.kind).msgSaved});
         // Then renamed by keys.
         lvw->setFocus();
         QTest::keyClick(lvw, Qt::Key_Down);
@@ -371,15 +362,16 @@ TEST_P(SmallMasterWindows, RefusedEntriesKeepTheWindowOpenWithTheFocusInTheField
     };
     QList<Case> cases;
     for (Kind k : {Kind::Godown, Kind::CostCentre, Kind::Area}) {
-        const SmallMasters::Def& d = SmallMasters::def(k);
+        const SmallMastersTest::Texts d = SmallMastersTest::texts(k);
         cases << Case{k,    QStringLiteral("g1 "), QStringLiteral("Other"), QStringLiteral("Code already exist."), true,
                       false}
               << Case{k, QString(), QStringLiteral("   "), d.msgEnterName, false, false}
               << Case{k, QStringLiteral("G2"), QStringLiteral(" main "), d.msgNameExists, false, false};
     }
-    cases << Case{Kind::Term, {}, QString(), QStringLiteral("Enter Term Name."), false, false}
+    cases << Case{Kind::Term, {}, QString(), SmallMastersTest::texts(Kind::Term).msgEnterName, false, false}
           // Leaving the box with a name another term has: refused, the box emptied.
-          << Case{Kind::Term, {}, QStringLiteral(" main "), QStringLiteral("Term Name already exist"), false, true};
+          << Case{Kind::Term, {},  QStringLiteral(" main "), SmallMastersTest::texts(Kind::Term).msgNameExists,
+                  false,      true};
     const QList<WinCase> wins = winCases();
     for (const Case& k : cases) {
         const WinCase& c = *std::find_if(wins.begin(), wins.end(), [&](const WinCase& w) { return w.kind == k.kind; });
@@ -472,6 +464,8 @@ TEST_P(SmallMasterWindows, PrintOpensTheListReportOfTheMaster)
         FakeLocReport::opened = 0;
         st().gintDocId = 0;
         auto w = open(c);
+        if (k.locReportDocId)
+            dialogs.next(QStringLiteral("RptLocMst"), [](QDialog&) {});  // closed again at once
         press(w->Command1[3]);
         EXPECT_EQ(FakeLocReport::opened, k.locReportDocId ? 1 : 0);
         if (k.locReportDocId) {

@@ -13,6 +13,25 @@ std::string kindName(SmallMasters::Kind kind)
     return {};
 }
 
+Texts texts(SmallMasters::Kind kind)
+{
+    switch (kind) {
+    case SmallMasters::Kind::Godown:
+        return {QStringLiteral("There is no record in the Godown master"), QStringLiteral("Enter Godown Name."),
+                QStringLiteral("Godown Name already exist."), QStringLiteral("Godown Entry Saved.")};
+    case SmallMasters::Kind::CostCentre:
+        return {QStringLiteral("There is no record in the Cost master"), QStringLiteral("Enter Cost Name."),
+                QStringLiteral("Cost Name already exist."), QStringLiteral("Cost Entry Saved.")};
+    case SmallMasters::Kind::Area:
+        return {QStringLiteral("There is no record in the Area master"), QStringLiteral("Enter Area Name."),
+                QStringLiteral("Area Name already exist."), QStringLiteral("Area Entry Saved.")};
+    case SmallMasters::Kind::Term:
+        return {QStringLiteral("There is no record in the Term master"), QStringLiteral("Enter Term Name."),
+                QStringLiteral("Term Name already exist"), QStringLiteral("Term Entry Saved.")};
+    }
+    return {};
+}
+
 void clearAll(AppState& st)
 {
     for (SmallMasters::Kind k : {SmallMasters::Kind::Godown, SmallMasters::Kind::CostCentre, SmallMasters::Kind::Area,

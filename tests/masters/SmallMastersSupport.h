@@ -11,6 +11,15 @@ namespace SmallMastersTest {
 
 std::string kindName(SmallMasters::Kind kind);
 
+// What each master's windows say, word for word.
+struct Texts {
+    QString msgNoRecord;
+    QString msgEnterName;
+    QString msgNameExists;
+    QString msgSaved;
+};
+Texts texts(SmallMasters::Kind kind);
+
 // Empties the four tables: a new company comes with a main godown and cost centre.
 void clearAll(AppState& st);
 

@@ -8,19 +8,17 @@ using SmallMasters::Kind;
 
 namespace {
 
-class SmallMastersLogic : public BackEndTest {
+class SmallMastersLogic : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         st().gintUserId = 7;
         st().gintLocId = 3;
         SmallMastersTest::clearAll(st());
     }
-    AppState& st() { return env->st; }
 };
 
 const Kind AllKinds[] = {Kind::Godown, Kind::CostCentre, Kind::Area, Kind::Term};
@@ -113,7 +111,7 @@ TEST_P(SmallMastersLogic, ChecksBeforeASave)
     const SmallMasters::Refusal::Field Name = SmallMasters::Refusal::Name;
     QList<Case> cases;
     for (Kind k : CodedKinds) {
-        const SmallMasters::Def& d = SmallMasters::def(k);
+        const SmallMastersTest::Texts d = SmallMastersTest::texts(k);
         cases
             << Case{k, 0, QStringLiteral(" g1 "), QStringLiteral("Other"), Code, QStringLiteral("Code already exist.")}
             << Case{k, 0, QString(), QStringLiteral("   "), Name, d.msgEnterName}
@@ -124,12 +122,12 @@ TEST_P(SmallMastersLogic, ChecksBeforeASave)
             << Case{k, 2, QString(), QStringLiteral("main"), Name, d.msgNameExists};
     }
     const SmallMasters::Def& t = SmallMasters::def(Kind::Term);
-    cases << Case{Kind::Term, 0, {}, QString(), Name, QStringLiteral("Enter Term Name.")}
+    cases << Case{Kind::Term, 0, {}, QString(), Name, SmallMastersTest::texts(Kind::Term).msgEnterName}
           << Case{Kind::Term, 0, {}, QStringLiteral("   "), None, {}}  // blanks are not empty
-          << Case{Kind::Term, 0, {}, QStringLiteral(" store "), Name, QStringLiteral("Term Name already exist")}
+          << Case{Kind::Term, 0, {}, QStringLiteral(" store "), Name, SmallMastersTest::texts(Kind::Term).msgNameExists}
           << Case{Kind::Term, 2, {}, QStringLiteral("Store "), None, {}}
           << Case{Kind::Term, 0, {}, QStringLiteral("Stores"), None, {}};
-    EXPECT_EQ(t.msgNameExists, QStringLiteral("Term Name already exist"));
+    EXPECT_EQ(t.msgNameExists, SmallMastersTest::texts(Kind::Term).msgNameExists);
     for (const Case& c : cases) {
         SCOPED_TRACE(SmallMastersTest::kindName(c.kind) + " id " + std::to_string(c.id) + " code '" +
                      c.code.toStdString() + "' name '" + c.name.toStdString() + "'");
@@ -155,7 +153,7 @@ TEST_P(SmallMastersLogic, TwoTermsOfBlanksCannotBothBeKept)
     SmallMasters::save(st(), Kind::Term, 0, QString(), QStringLiteral("   "));
     EXPECT_EQ(SmallMasters::read(st(), Kind::Term, 1).name, QStringLiteral("   "));
     EXPECT_EQ(SmallMasters::validate(st(), Kind::Term, 0, QString(), QStringLiteral(" ")).message,
-              QStringLiteral("Term Name already exist"));
+              SmallMastersTest::texts(Kind::Term).msgNameExists);
 }
 
 TEST_P(SmallMastersLogic, ListsByNameForTheCompanyAndTermsById)

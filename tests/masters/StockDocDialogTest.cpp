@@ -11,6 +11,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         s1 = MastersData::addStockDoc(st(), 82, QStringLiteral("SH"), 1, QDate(2026, 4, 5));
         s2 = MastersData::addStockDoc(st(), 82, QStringLiteral("SH"), 2, QDate(2026, 4, 6));
         s3 = MastersData::addStockDoc(st(), 101, QStringLiteral("EX"), 1, QDate(2026, 4, 6));
@@ -18,7 +20,7 @@ protected:
     long long s1 = 0, s2 = 0, s3 = 0;
 };
 
-TEST_F(StockDocDialogTest, BatchAdjustmentsHandBackInTheState)
+TEST_P(StockDocDialogTest, BatchAdjustmentsHandBackInTheState)
 {
     st().gintDocId = 101;
     frmSrchStkPhrm dlg(st());
@@ -40,7 +42,7 @@ TEST_F(StockDocDialogTest, BatchAdjustmentsHandBackInTheState)
     EXPECT_EQ(st().glngSrchDocId, 0);
 }
 
-TEST_F(StockDocDialogTest, AdjustmentsWithoutBatchesHandToTheirWindow)
+TEST_P(StockDocDialogTest, AdjustmentsWithoutBatchesHandToTheirWindow)
 {
     const long long s4 = MastersData::addStockDoc(st(), 83, QStringLiteral("XS"), 1, QDate(2026, 4, 7));
     StkDocParent shortage, excess;
@@ -68,3 +70,5 @@ TEST_F(StockDocDialogTest, AdjustmentsWithoutBatchesHandToTheirWindow)
         EXPECT_EQ(st().glngSrchDocId, 42) << "the state is not touched";
     }
 }
+
+INSTANTIATE_BOTH_BACKENDS(StockDocDialogTest);

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         d = ByDownTestData::make(st());
     }
     static void activate(QWidget& w)
@@ -53,7 +55,7 @@ protected:
     ByDownTestData::Data d;
 };
 
-TEST_F(frmActDefByDnTest, OpensEmptyWithTheCandidatesOfEachField)
+TEST_P(frmActDefByDnTest, OpensEmptyWithTheCandidatesOfEachField)
 {
     frmActDefByDn w(st());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Account Definition - Bye Down"));
@@ -79,7 +81,7 @@ TEST_F(frmActDefByDnTest, OpensEmptyWithTheCandidatesOfEachField)
     EXPECT_NE(w.cmbActName->findText(QStringLiteral("Creditors For Goods")), -1);
 }
 
-TEST_F(frmActDefByDnTest, FieldsNotFoundAreRefusedAndKeepTheFocus)
+TEST_P(frmActDefByDnTest, FieldsNotFoundAreRefusedAndKeepTheFocus)
 {
     frmActDefByDn w(st());
     activate(w);
@@ -106,7 +108,7 @@ TEST_F(frmActDefByDnTest, FieldsNotFoundAreRefusedAndKeepTheFocus)
     }
 }
 
-TEST_F(frmActDefByDnTest, OwnByDownAccountIsSavedOnce)
+TEST_P(frmActDefByDnTest, OwnByDownAccountIsSavedOnce)
 {
     frmActDefByDn w(st());
     activate(w);
@@ -146,7 +148,7 @@ TEST_F(frmActDefByDnTest, OwnByDownAccountIsSavedOnce)
     EXPECT_EQ(frmActDefByDn::tagOf(w.txtOwnAct), 0);
 }
 
-TEST_F(frmActDefByDnTest, SupplierByDownAccountsAreSavedAndTheLastAddedShownAtOpening)
+TEST_P(frmActDefByDnTest, SupplierByDownAccountsAreSavedAndTheLastAddedShownAtOpening)
 {
     {
         frmActDefByDn w(st());
@@ -206,3 +208,5 @@ TEST_F(frmActDefByDnTest, SupplierByDownAccountsAreSavedAndTheLastAddedShownAtOp
 }
 
 }  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(frmActDefByDnTest);

@@ -4,6 +4,7 @@
 #include "MastersFixture.h"
 #include "masters/AccountData.h"
 #include "masters/ui/frmSrchActGrp.h"
+#include "MastersTexts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 class frmActGrpMstTest : public CommandWindowTest<frmActGrpMst> {
@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         openWindow();
     }
     bool fieldsEnabled() const
@@ -41,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(frmActGrpMstTest, NewGroupGetsId31AndSavesWithItsType)
+TEST_P(frmActGrpMstTest, NewGroupGetsId31AndSavesWithItsType)
 {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Group Master"));
     EXPECT_EQ(buttons(), QStringLiteral("1001001"));
@@ -80,7 +82,7 @@ TEST_F(frmActGrpMstTest, NewGroupGetsId31AndSavesWithItsType)
     EXPECT_EQ(g->ActGrpExt, QStringLiteral("1"));
 }
 
-TEST_F(frmActGrpMstTest, RefusalsShowTheirBoxAndKeepAdding)
+TEST_P(frmActGrpMstTest, RefusalsShowTheirBoxAndKeepAdding)
 {
     struct Case {
         const char* name;
@@ -89,13 +91,13 @@ TEST_F(frmActGrpMstTest, RefusalsShowTheirBoxAndKeepAdding)
         QString text, title;
         QWidget* focus;
     } cases[] = {
-        {"no name", QString(), QStringLiteral("X1"), 1, AccountData::MsgGroupName, QStringLiteral("Validation message"),
-         win->txtGrpName},
+        {"no name", QString(), QStringLiteral("X1"), 1, Shown::AccountData::MsgGroupName,
+         QStringLiteral("Validation message"), win->txtGrpName},
         {"name of a group in other letters", QStringLiteral("sundry DEBTORS"), QStringLiteral("X1"), 1,
-         AccountData::MsgGroupNameExists, QStringLiteral("Validation message"), win->txtGrpName},
+         Shown::AccountData::MsgGroupNameExists, QStringLiteral("Validation message"), win->txtGrpName},
         {"code of a group in small letters", QStringLiteral("Others"), QStringLiteral("sd"), 1,
-         AccountData::MsgGroupCodeExists, QStringLiteral("Validation message"), win->txtGrpName},
-        {"no type", QStringLiteral("Others"), QStringLiteral("X1"), 0, AccountData::MsgGroupType,
+         Shown::AccountData::MsgGroupCodeExists, QStringLiteral("Validation message"), win->txtGrpName},
+        {"no type", QStringLiteral("Others"), QStringLiteral("X1"), 0, Shown::AccountData::MsgGroupType,
          QStringLiteral("validation message"), win->cmbGrpType},
     };
     for (const Case& c : cases) {
@@ -116,7 +118,7 @@ TEST_F(frmActGrpMstTest, RefusalsShowTheirBoxAndKeepAdding)
     EXPECT_EQ(QApplication::focusWidget(), win->cmdNew);
 }
 
-TEST_F(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
+TEST_P(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
 {
     pick(24);  // Duties & Taxes, reserved
     EXPECT_EQ(buttons(), QStringLiteral("0111011"));
@@ -126,7 +128,7 @@ TEST_F(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
     EXPECT_EQ(win->cmbGrpType->currentText(), QStringLiteral("Liability"));
     QTest::keyClick(win.get(), Qt::Key_F2);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, AccountData::MsgGroupReservedEdit);
+    EXPECT_EQ(rec.boxes[0].text, Shown::AccountData::MsgGroupReservedEdit);
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
     EXPECT_EQ(buttons(), QStringLiteral("0000111"));
     EXPECT_TRUE(fieldsEnabled());
@@ -139,17 +141,17 @@ TEST_F(frmActGrpMstTest, ShownGroupIsEditedUnderItsOwnName)
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM ActGrpMst WHERE ActGrpId > 30")).toInt(), 0);
 }
 
-TEST_F(frmActGrpMstTest, PartyGroupShowsNoTypeAndAsksForOne)
+TEST_P(frmActGrpMstTest, PartyGroupShowsNoTypeAndAsksForOne)
 {
     pick(4);  // type PRTY, which the list does not offer
     EXPECT_EQ(win->cmbGrpType->currentIndex(), -1);
     QTest::keyClick(win.get(), Qt::Key_F2);
     rec.clear();
     QTest::keyClick(win.get(), Qt::Key_F6);
-    EXPECT_EQ(rec.texts(), QStringList{AccountData::MsgGroupType});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgGroupType});
 }
 
-TEST_F(frmActGrpMstTest, DeleteRules)
+TEST_P(frmActGrpMstTest, DeleteRules)
 {
     MastersData::addParty(st(), QStringLiteral("APOLLO"));
     st().gcnMst->execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, "
@@ -163,10 +165,10 @@ TEST_F(frmActGrpMstTest, DeleteRules)
         QStringList texts;
         bool gone;
     } cases[] = {
-        {"reserved group with accounts: accounts first", 4, {}, {AccountData::MsgGroupHasAccounts}, false},
-        {"reserved group without accounts", 23, {}, {AccountData::MsgGroupReserved}, false},
-        {"answered no", 31, {Msg::No}, {AccountData::MsgConfirmDelete}, false},
-        {"answered yes", 31, {Msg::Yes}, {AccountData::MsgConfirmDelete}, true},
+        {"reserved group with accounts: accounts first", 4, {}, {Shown::AccountData::MsgGroupHasAccounts}, false},
+        {"reserved group without accounts", 23, {}, {Shown::AccountData::MsgGroupReserved}, false},
+        {"answered no", 31, {Msg::No}, {Shown::AccountData::MsgConfirmDelete}, false},
+        {"answered yes", 31, {Msg::Yes}, {Shown::AccountData::MsgConfirmDelete}, true},
     };
     for (const Case& c : cases) {
         rec.clear();
@@ -188,18 +190,16 @@ TEST_F(frmActGrpMstTest, DeleteRules)
     rec.clear();
     rec.answers = {Msg::Yes};
     QTest::keyClick(win.get(), Qt::Key_F3);
-    EXPECT_EQ(rec.texts(), (QStringList{AccountData::MsgConfirmDelete, AccountData::MsgGroupGoneDelete}));
+    EXPECT_EQ(rec.texts(), (QStringList{Shown::AccountData::MsgConfirmDelete, Shown::AccountData::MsgGroupGoneDelete}));
 }
 
-TEST_F(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
+TEST_P(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
 {
     QStringList lines;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<frmSrchActGrp*>(QApplication::activeModalWidget());
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmSrchActGrp"), [&](QDialog& d) {
+        auto* dlg = qobject_cast<frmSrchActGrp*>(&d);
         ASSERT_NE(dlg, nullptr);
-        QTimer::singleShot(3000, dlg, [dlg] { dlg->done(0); });  // never left hanging
-        QApplication::setActiveWindow(dlg);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Search Account Group"));
         for (int i = 0; i < dlg->lvS->topLevelItemCount(); ++i)
             lines << dlg->lvS->topLevelItem(i)->text(0);
@@ -215,13 +215,9 @@ TEST_F(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
     EXPECT_EQ(buttons(), QStringLiteral("0111011"));
 
     reactivate();
-    QTimer::singleShot(0, [&] {
-        QWidget* dlg = QApplication::activeModalWidget();
-        ASSERT_NE(dlg, nullptr);
-        QTimer::singleShot(3000, dlg, [dlg] { dlg->close(); });  // never left hanging
-        QApplication::setActiveWindow(dlg);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-        QTest::keyClick(dlg, Qt::Key_Escape);
+    dialogs.next(QStringLiteral("frmSrchActGrp"), [](QDialog& dlg) {
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        EXPECT_FALSE(dlg.isVisible());
     });
     QTest::keyClick(win.get(), Qt::Key_F9);
     EXPECT_TRUE(win->lblId->text().isEmpty());
@@ -230,3 +226,5 @@ TEST_F(frmActGrpMstTest, SearchDialogPicksByKeysAndCloseEmptiesTheWindow)
     EXPECT_EQ(buttons(), QStringLiteral("0111011")) << "nothing else changes";
     EXPECT_TRUE(rec.boxes.empty());
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmActGrpMstTest);

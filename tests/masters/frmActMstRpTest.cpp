@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         st().gstrCompName = QStringLiteral("Test Pharma");
         st().gstrCompPhone = QStringLiteral("020-5551234");
         MastersData::addParty(st(), QStringLiteral("APOLLO MEDICALS"));
@@ -32,7 +34,7 @@ protected:
     std::unique_ptr<frmActMstRp> win;
 };
 
-TEST_F(frmActMstRpTest, FileListsTheCompanysAccountsByGroup)
+TEST_P(frmActMstRpTest, FileListsTheCompanysAccountsByGroup)
 {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Master Report"));
     EXPECT_TRUE(win->Option1->isChecked());
@@ -61,3 +63,5 @@ TEST_F(frmActMstRpTest, FileListsTheCompanysAccountsByGroup)
     EXPECT_FALSE(text.contains(QStringLiteral("Profit & Loss Account"))) << "outside every group";
     EXPECT_LT(text.indexOf(QStringLiteral("Cash-in-Hand")), text.indexOf(QStringLiteral("Sundry Debtors")));
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmActMstRpTest);

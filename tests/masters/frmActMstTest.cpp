@@ -9,6 +9,7 @@
 #include "masters/AccountInUse.h"
 #include "masters/ui/frmSrchAct.h"
 #include "masters/ui/mdlAddNew.h"
+#include "MastersTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 class frmActMstTest : public CommandWindowTest<frmActMst> {
@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
         previousPrompt = KVChkRgt::SetEditPasswordPrompt([this] { return std::optional<QString>(typedPassword); });
         st().gcnMst->execute(QStringLiteral("INSERT INTO AreaMst (AreaId, NewId, AreaCode, "
@@ -50,7 +52,7 @@ protected:
     KVChkRgt::PasswordPrompt previousPrompt;
 };
 
-TEST_F(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
+TEST_P(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
 {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Account Master"));
     EXPECT_EQ(buttons(), QStringLiteral("1001001"));
@@ -92,7 +94,7 @@ TEST_F(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
     ASSERT_EQ(focus(), win->TxtAdd1);
     QTest::keyClicks(focus(), QStringLiteral("12, Station Road"));
     QTest::keyClick(win.get(), Qt::Key_F6);
-    ASSERT_EQ(rec.texts(), QStringList{AccountData::MsgAccountState});
+    ASSERT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgAccountState});
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
     EXPECT_EQ(focus(), win->cmbState);
     chooseState(QStringLiteral("Maharashtra"));
@@ -132,7 +134,7 @@ TEST_F(frmActMstTest, IdleThenNewTypedByKeysIsSavedAs31)
     EXPECT_TRUE(win->chkLBT->isChecked());
 }
 
-TEST_F(frmActMstTest, ChecksComeInTheirOrder)
+TEST_P(frmActMstTest, ChecksComeInTheirOrder)
 {
     MastersData::addParty(st(), QStringLiteral("APOLLO"));
     st().gcnMst->execute(QStringLiteral("UPDATE ActMst SET ActUsrCode1 = 'AP1' WHERE ActId = 31"));
@@ -143,31 +145,31 @@ TEST_F(frmActMstTest, ChecksComeInTheirOrder)
         QString text;
         QWidget* focus;
     } steps[] = {
-        {"no customer type", [this] { win->cboActType->setCurrentIndex(-1); }, AccountData::MsgCustomerType,
+        {"no customer type", [this] { win->cboActType->setCurrentIndex(-1); }, Shown::AccountData::MsgCustomerType,
          win->cboActType},
         {"no type",
          [this] {
              win->cboActType->setCurrentIndex(2);
              win->CboMType->setCurrentIndex(-1);
          },
-         AccountData::MsgAccountType, win->CboMType},
+         Shown::AccountData::MsgAccountType, win->CboMType},
         {"blank name",
          [this] {
              win->CboMType->setCurrentIndex(0);
              win->txtActName->setText(QStringLiteral("   "));
          },
-         AccountData::MsgAccountName, win->txtActName},
-        {"no group", [this] { win->txtActName->setText(QStringLiteral("apollo")); }, AccountData::MsgAccountGroup,
-         win->cmbGrp},
-        {"name taken in other letters", [this] { win->cmbGrp->setCurrentIndex(0); }, AccountData::MsgAccountNameExists,
-         win->txtActName},
+         Shown::AccountData::MsgAccountName, win->txtActName},
+        {"no group", [this] { win->txtActName->setText(QStringLiteral("apollo")); },
+         Shown::AccountData::MsgAccountGroup, win->cmbGrp},
+        {"name taken in other letters", [this] { win->cmbGrp->setCurrentIndex(0); },
+         Shown::AccountData::MsgAccountNameExists, win->txtActName},
         {"code taken",
          [this] {
              win->txtActName->setText(QStringLiteral("NEW ONE"));
              win->txtActCode->setText(QStringLiteral("ap1"));
          },
-         AccountData::MsgAccountCodeExists, win->txtActCode},
-        {"no state", [this] { win->txtActCode->clear(); }, AccountData::MsgAccountState, win->cmbState},
+         Shown::AccountData::MsgAccountCodeExists, win->txtActCode},
+        {"no state", [this] { win->txtActCode->clear(); }, Shown::AccountData::MsgAccountState, win->cmbState},
     };
     for (const Step& s : steps) {
         rec.clear();
@@ -180,12 +182,12 @@ TEST_F(frmActMstTest, ChecksComeInTheirOrder)
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM ActMst WHERE ActId > 31")).toInt(), 0);
 }
 
-TEST_F(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
+TEST_P(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
 {
     pick(26);  // Rounding
     typedPassword = QStringLiteral("wrong");
     QTest::keyClick(win.get(), Qt::Key_F2);
-    EXPECT_EQ(rec.texts(), QStringList{KVChkRgt::MsgWrongEditPass});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::KVChkRgt::MsgWrongEditPass});
     EXPECT_EQ(buttons(), QStringLiteral("0111011"));
     EXPECT_FALSE(win->txtActName->isEnabled());
 
@@ -197,11 +199,11 @@ TEST_F(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
     EXPECT_EQ(focus(), win->txtActName);
     // Without a detail row: no customer type and no state until chosen.
     QTest::keyClick(win.get(), Qt::Key_F6);
-    EXPECT_EQ(rec.texts(), QStringList{AccountData::MsgCustomerType});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgCustomerType});
     win->cboActType->setCurrentIndex(0);
     rec.clear();
     QTest::keyClick(win.get(), Qt::Key_F6);
-    EXPECT_EQ(rec.texts(), QStringList{AccountData::MsgAccountState});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgAccountState});
     chooseState(QStringLiteral("Goa"));
     rec.clear();
     QTest::keyClick(win.get(), Qt::Key_F6);
@@ -211,7 +213,7 @@ TEST_F(frmActMstTest, EditAsksThePasswordAndAReservedAccountCanBeSaved)
     EXPECT_EQ(st().gcnMst->value(QStringLiteral("SELECT count(*) FROM ActMst WHERE ActId > 30")).toInt(), 0);
 }
 
-TEST_F(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
+TEST_P(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
 {
     const long long used = MastersData::addParty(st(), QStringLiteral("USED"));
     const long long freeId = MastersData::addParty(st(), QStringLiteral("FREE"));
@@ -239,11 +241,11 @@ TEST_F(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
         QStringList texts;
         bool gone;
     } cases[] = {
-        {"wrong password", freeId, QStringLiteral("x"), {}, {KVChkRgt::MsgWrongEditPass}, false},
-        {"reserved", 13, QStringLiteral("pass"), {}, {AccountData::MsgAccountReserved}, false},
-        {"used last year", used, QStringLiteral("pass"), {}, {AccountInUse::MsgUsed}, false},
-        {"answered no", freeId, QStringLiteral("pass"), {Msg::No}, {AccountData::MsgConfirmDelete}, false},
-        {"answered yes", freeId, QStringLiteral("pass"), {Msg::Yes}, {AccountData::MsgConfirmDelete}, true},
+        {"wrong password", freeId, QStringLiteral("x"), {}, {Shown::KVChkRgt::MsgWrongEditPass}, false},
+        {"reserved", 13, QStringLiteral("pass"), {}, {Shown::AccountData::MsgAccountReserved}, false},
+        {"used last year", used, QStringLiteral("pass"), {}, {Shown::AccountInUse::MsgUsed}, false},
+        {"answered no", freeId, QStringLiteral("pass"), {Msg::No}, {Shown::AccountData::MsgConfirmDelete}, false},
+        {"answered yes", freeId, QStringLiteral("pass"), {Msg::Yes}, {Shown::AccountData::MsgConfirmDelete}, true},
     };
     for (const Case& c : cases) {
         pick(c.id);
@@ -263,7 +265,10 @@ TEST_F(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
     EXPECT_TRUE(st().gcnMst->exists(QStringLiteral("SELECT 1 FROM ActDet WHERE ActId = ?"), {freeId}));
 
     // A year whose database is gone keeps the account.
-    QFile::remove(QDir(st().dataFolder).filePath(file));
+    if (GetParam() == BackEnd::Server)
+        Connection::dropPostgresDatabase(st().server, Databases::catalogName(st().server, file));
+    else
+        QFile::remove(QDir(st().dataFolder).filePath(file));
     pick(used);
     rec.clear();
     QTest::keyClick(win.get(), Qt::Key_F3);
@@ -272,7 +277,7 @@ TEST_F(frmActMstTest, DeleteRefusesReservedAndUsedAccounts)
     EXPECT_TRUE(AccountData::LoadAccount(*st().gcnMst, used));
 }
 
-TEST_F(frmActMstTest, QuickAddOpensANewPartyInItsGroup)
+TEST_P(frmActMstTest, QuickAddOpensANewPartyInItsGroup)
 {
     frmActMst* w = mdlAddNew::AddParty(st(), QStringLiteral("zen medicals"), 4);
     ASSERT_NE(w, nullptr);
@@ -306,15 +311,13 @@ TEST_F(frmActMstTest, QuickAddOpensANewPartyInItsGroup)
     w->close();
 }
 
-TEST_F(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
+TEST_P(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
 {
     const long long zen = MastersData::addParty(st(), QStringLiteral("ZEN MEDICALS"));
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<frmSrchAct*>(QApplication::activeModalWidget());
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmSrchAct"), [](QDialog& d) {
+        auto* dlg = qobject_cast<frmSrchAct*>(&d);
         ASSERT_NE(dlg, nullptr);
-        QTimer::singleShot(3000, dlg, [dlg] { dlg->done(0); });  // never left hanging
-        QApplication::setActiveWindow(dlg);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Search Accounts"));
         QTest::keyClick(dlg->lvS, Qt::Key_End);
         EXPECT_EQ(dlg->lvS->currentItem()->text(0), QStringLiteral("ZEN MEDICALS"));
@@ -328,12 +331,12 @@ TEST_F(frmActMstTest, SearchDialogByKeysLoadsTheAccount)
     // A shown account removed by another desk.
     st().gcnMst->execute(QStringLiteral("DELETE FROM ActMst WHERE ActId = ?"), {zen});
     pick(zen);
-    EXPECT_EQ(rec.texts(), QStringList{AccountData::MsgAccountGone});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::AccountData::MsgAccountGone});
     EXPECT_TRUE(win->lblId->text().isEmpty());
     EXPECT_EQ(buttons(), QStringLiteral("0111011")) << "the state stays as it was";
 }
 
-TEST_F(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
+TEST_P(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
 {
     QTest::keyClick(win.get(), Qt::Key_F8);
     ASSERT_EQ(focus(), win->txtActName);
@@ -357,3 +360,5 @@ TEST_F(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
     QTest::qWait(50);
     EXPECT_FALSE(win->cmbArea->view()->isVisible());
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmActMstTest);

@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(frmActSetPrdNoTest, OpensWithEveryAccountAndNoChoice)
+TEST_P(frmActSetPrdNoTest, OpensWithEveryAccountAndNoChoice)
 {
     st().gdtFrDate = QDate::currentDate().addDays(-10);
     st().gdtToDate = QDate::currentDate().addDays(10);
@@ -80,7 +80,7 @@ TEST_F(frmActSetPrdNoTest, OpensWithEveryAccountAndNoChoice)
     EXPECT_LT(vat->findText(QStringLiteral("Closing Stock Value")), vat->findText(QStringLiteral("Excise")));
 }
 
-TEST_F(frmActSetPrdNoTest, TodayOutsideTheYearTakesTheYearsLastDay)
+TEST_P(frmActSetPrdNoTest, TodayOutsideTheYearTakesTheYearsLastDay)
 {
     st().gdtFrDate = QDate(2020, 4, 1);
     st().gdtToDate = QDate(2021, 3, 31);
@@ -90,7 +90,7 @@ TEST_F(frmActSetPrdNoTest, TodayOutsideTheYearTakesTheYearsLastDay)
     EXPECT_EQ(w.DTPDate->date(), QDate(2021, 3, 31));
 }
 
-TEST_F(frmActSetPrdNoTest, ADefinitionIsEnteredAndSavedByKeys)
+TEST_P(frmActSetPrdNoTest, ADefinitionIsEnteredAndSavedByKeys)
 {
     frmActSetPrdNo w(st());
     activate(w);
@@ -129,7 +129,7 @@ TEST_F(frmActSetPrdNoTest, ADefinitionIsEnteredAndSavedByKeys)
     EXPECT_EQ(vat->currentText(), QStringLiteral("VAT"));
 }
 
-TEST_F(frmActSetPrdNoTest, ShowAndSaveRefuseWithoutAKindAndTellWhenNothingIsFound)
+TEST_P(frmActSetPrdNoTest, ShowAndSaveRefuseWithoutAKindAndTellWhenNothingIsFound)
 {
     frmActSetPrdNo w(st());
     w.cmdShow->click();
@@ -161,7 +161,7 @@ TEST_F(frmActSetPrdNoTest, ShowAndSaveRefuseWithoutAKindAndTellWhenNothingIsFoun
     EXPECT_EQ(w.list(Component::Discount)->currentIndex(), -1);
 }
 
-TEST_F(frmActSetPrdNoTest, ChangingOnlyTheDateSavesANewDefinitionWithTheComponentsShown)
+TEST_P(frmActSetPrdNoTest, ChangingOnlyTheDateSavesANewDefinitionWithTheComponentsShown)
 {
     save(92, QDate(2026, 4, 1), {{Component::Vat, 27}, {Component::Discount, 26}});
     frmActSetPrdNo w(st());
@@ -191,7 +191,7 @@ TEST_F(frmActSetPrdNoTest, ChangingOnlyTheDateSavesANewDefinitionWithTheComponen
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Definition Not found for this date.")});
 }
 
-TEST_F(frmActSetPrdNoTest, SearchWithNoDefinitionsOffersNothing)
+TEST_P(frmActSetPrdNoTest, SearchWithNoDefinitionsOffersNothing)
 {
     frmActSetPrdNo w(st());
     bool ran = false;
@@ -209,7 +209,7 @@ TEST_F(frmActSetPrdNoTest, SearchWithNoDefinitionsOffersNothing)
     EXPECT_TRUE(w.lblId->text().isEmpty());
 }
 
-TEST_F(frmActSetPrdNoTest, ADefinitionPickedInTheSearchIsShown)
+TEST_P(frmActSetPrdNoTest, ADefinitionPickedInTheSearchIsShown)
 {
     save(92, QDate(2026, 4, 1), {{Component::Discount, 26}});
     save(93, QDate(2026, 10, 1), {{Component::Vat, 28}, {Component::AddOther, 24}});
@@ -246,3 +246,5 @@ TEST_F(frmActSetPrdNoTest, ADefinitionPickedInTheSearchIsShown)
 }
 
 }  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(frmActSetPrdNoTest);

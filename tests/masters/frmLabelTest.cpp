@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         const long long p1 = MastersData::addProduct(st(), QStringLiteral("Dolo 650"));
         const long long p2 = MastersData::addProduct(st(), QStringLiteral("Crocin"));
         doc = MastersData::addDoc(st(), 92, QStringLiteral("P"), 1, QDate(2026, 4, 10), 0);
@@ -38,7 +40,7 @@ protected:
     LabelPrint::Runner old;
 };
 
-TEST_F(frmLabelTest, ListsTheLinesAllTicked)
+TEST_P(frmLabelTest, ListsTheLinesAllTicked)
 {
     frmLabel dlg(st());
     dlg.show();
@@ -53,7 +55,7 @@ TEST_F(frmLabelTest, ListsTheLinesAllTicked)
     EXPECT_TRUE(dlg.chkSelAll->isChecked());
 }
 
-TEST_F(frmLabelTest, PrintWritesOneRowPerLabelOfTheTickedLines)
+TEST_P(frmLabelTest, PrintWritesOneRowPerLabelOfTheTickedLines)
 {
     struct Case {
         const char* name;
@@ -95,3 +97,5 @@ TEST_F(frmLabelTest, PrintWritesOneRowPerLabelOfTheTickedLines)
         EXPECT_EQ(printed, QStringList{c.report}) << c.name;
     }
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmLabelTest);

@@ -14,14 +14,13 @@
 
 namespace {
 
-class frmLocAddTest : public BackEndTest {
+class frmLocAddTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         KeyFilter::install();
         Connection& m = *env->st.gcnMst;
         m.execute("INSERT INTO CityMst (CityId, CityName) VALUES (3, 'Pune')");
@@ -29,8 +28,6 @@ protected:
         m.execute("INSERT INTO StateMst (StateId, StateName) VALUES (9, 'Maharashtra')");
         m.execute("INSERT INTO CountryMst (CountryId, CountryName) VALUES (1, 'India')");
     }
-    AppState& st() { return env->st; }
-    Connection& mst() { return *env->st.gcnMst; }
     static void activate(QWidget* w)
     {
         w->show();

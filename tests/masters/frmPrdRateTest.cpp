@@ -2,6 +2,7 @@
 #include "MastersFixture.h"
 #include "masters/ProductRates.h"
 #include "masters/ui/frmPrdRate.h"
+#include "MastersTexts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         strip = MastersData::addUnit(st(), QStringLiteral("Strip"));
         prd = MastersData::addProduct(st(), QStringLiteral("Dolo 650"));
         st().gcnMst->execute(QStringLiteral("UPDATE PrdMst SET PrdUnit1Id2 = ? WHERE PrdId = ?"), {strip, prd});
@@ -40,7 +43,7 @@ protected:
     QString picked;
 };
 
-TEST_F(frmPrdRateTest, ARateIsEnteredByKeys)
+TEST_P(frmPrdRateTest, ARateIsEnteredByKeys)
 {
     win->txtPrdName->setFocus();
     QTest::keyClicks(win->txtPrdName, QStringLiteral("dolo"));
@@ -70,17 +73,17 @@ TEST_F(frmPrdRateTest, ARateIsEnteredByKeys)
     EXPECT_EQ(rows[0].TaxRate, 12);
 }
 
-TEST_F(frmPrdRateTest, APartyRateNeedsAParty)
+TEST_P(frmPrdRateTest, APartyRateNeedsAParty)
 {
     win->SetProduct(prd);
     win->optParty->setChecked(true);
     win->txtSalRate->setText(QStringLiteral("10"));
     EXPECT_FALSE(win->cmdSave_Click());
-    EXPECT_EQ(rec.texts(), QStringList{ProductRates::MsgNoParty});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductRates::MsgNoParty});
     EXPECT_TRUE(win->cboParty->hasFocus());
 }
 
-TEST_F(frmPrdRateTest, SearchShowsTheRowThePickerChose)
+TEST_P(frmPrdRateTest, SearchShowsTheRowThePickerChose)
 {
     win->SetProduct(prd);
     PrdRateRow r;
@@ -102,3 +105,5 @@ TEST_F(frmPrdRateTest, SearchShowsTheRowThePickerChose)
     EXPECT_EQ(win->DTPDate->date(), QDate(2026, 4, 2));
     EXPECT_TRUE(win->optGeneral->isChecked());
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmPrdRateTest);

@@ -11,6 +11,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         party = MastersData::addParty(st(), QStringLiteral("Apollo Clinic"));
         d1 = MastersData::addDoc(st(), 77, QStringLiteral("Q"), 1, QDate(2026, 5, 3), party);
         d2 = MastersData::addDoc(st(), 77, QStringLiteral("Q"), 2, QDate(2026, 4, 20), 0);
@@ -22,7 +24,7 @@ protected:
     long long party = 0, d1 = 0, d2 = 0;
 };
 
-TEST_F(frmSearchDocTest, WhichListEachIndicatorShows)
+TEST_P(frmSearchDocTest, WhichListEachIndicatorShows)
 {
     struct Case {
         int docId;
@@ -47,7 +49,7 @@ TEST_F(frmSearchDocTest, WhichListEachIndicatorShows)
     }
 }
 
-TEST_F(frmSearchDocTest, ColumnsAndTheChosenDocument)
+TEST_P(frmSearchDocTest, ColumnsAndTheChosenDocument)
 {
     st().gintDocId = 77;
     frmSearchDoc dlg(st());
@@ -67,7 +69,7 @@ TEST_F(frmSearchDocTest, ColumnsAndTheChosenDocument)
     EXPECT_EQ(st().glngSrchDocId, d2);
 }
 
-TEST_F(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
+TEST_P(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
 {
     st().gintDocId = 77;
     frmSearchDoc dlg(st());
@@ -84,3 +86,5 @@ TEST_F(frmSearchDocTest, DateHeaderSortsByDateCancelGivesZero)
     QTest::keyClick(again.lvwDoc, Qt::Key_Escape);
     EXPECT_EQ(st().glngSrchDocId, 0);
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmSearchDocTest);

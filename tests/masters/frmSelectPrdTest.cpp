@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         strip = MastersData::addUnit(st(), QStringLiteral("Strip"));
         dolo = MastersData::addProduct(st(), QStringLiteral("Dolo 650"), QStringLiteral("D650"), strip);
         para = MastersData::addProduct(st(), QStringLiteral("Paracetamol 500"), QStringLiteral("P500"));
@@ -36,7 +38,7 @@ protected:
     long long dolo = 0, para = 0, tab = 0;
 };
 
-TEST_F(frmSelectPrdTest, EnterWritesTheHighlightedProduct)
+TEST_P(frmSelectPrdTest, EnterWritesTheHighlightedProduct)
 {
     auto dlg = open(QStringLiteral("cetam"));
     ASSERT_EQ(dlg->model()->rowCount(), 2);  // contains the text, in name order
@@ -49,7 +51,7 @@ TEST_F(frmSelectPrdTest, EnterWritesTheHighlightedProduct)
     EXPECT_EQ(caller.lngSelUnitId, 1);
 }
 
-TEST_F(frmSelectPrdTest, TypingRefreshesAndTheFirstEntryIsTheChoice)
+TEST_P(frmSelectPrdTest, TypingRefreshesAndTheFirstEntryIsTheChoice)
 {
     auto dlg = open(QString());
     QTest::keyClicks(dlg->txtPrdSel, QStringLiteral("dolo"));
@@ -59,7 +61,7 @@ TEST_F(frmSelectPrdTest, TypingRefreshesAndTheFirstEntryIsTheChoice)
     EXPECT_EQ(caller.lngSelUnitId, strip);
 }
 
-TEST_F(frmSelectPrdTest, NothingFoundWritesTheTypedText)
+TEST_P(frmSelectPrdTest, NothingFoundWritesTheTypedText)
 {
     auto dlg = open(QString());
     QTest::keyClicks(dlg->txtPrdSel, QStringLiteral(" Azithral "));
@@ -70,7 +72,7 @@ TEST_F(frmSelectPrdTest, NothingFoundWritesTheTypedText)
     EXPECT_EQ(caller.lngSelUnitId, 0);
 }
 
-TEST_F(frmSelectPrdTest, EscWritesNothingChosen)
+TEST_P(frmSelectPrdTest, EscWritesNothingChosen)
 {
     caller.lngSelPrdId = 99;
     caller.strselPrdName = QStringLiteral("old");
@@ -84,7 +86,7 @@ TEST_F(frmSelectPrdTest, EscWritesNothingChosen)
 
 // A click only moves the choice (a stray click must not take a product);
 // a double click takes it.
-TEST_F(frmSelectPrdTest, AClickHighlightsADoubleClickChooses)
+TEST_P(frmSelectPrdTest, AClickHighlightsADoubleClickChooses)
 {
     auto dlg = open(QStringLiteral("o"));
     ASSERT_EQ(dlg->model()->rowCount(), 3);
@@ -98,7 +100,7 @@ TEST_F(frmSelectPrdTest, AClickHighlightsADoubleClickChooses)
     EXPECT_EQ(caller.lngSelPrdId, para);
 }
 
-TEST_F(frmSelectPrdTest, ShortTextsListOnlyTheFirstThirty)
+TEST_P(frmSelectPrdTest, ShortTextsListOnlyTheFirstThirty)
 {
     for (int i = 0; i < 40; ++i)
         MastersData::addProduct(st(), QStringLiteral("Zinc %1").arg(i, 2, 10, QLatin1Char('0')));
@@ -112,3 +114,5 @@ TEST_F(frmSelectPrdTest, ShortTextsListOnlyTheFirstThirty)
         EXPECT_EQ(dlg->model()->rowCount(), c.rows) << c.text;
     }
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmSelectPrdTest);

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         lblId.setText(QStringLiteral("5"));
         name.setText(QStringLiteral("OLD NAME"));
         code.setText(QStringLiteral("OLD"));
@@ -38,7 +40,7 @@ protected:
     QLineEdit name, code;
 };
 
-TEST_F(frmSrchActTest, ListsGroupedAccountsAndSortsCodesAsText)
+TEST_P(frmSrchActTest, ListsGroupedAccountsAndSortsCodesAsText)
 {
     st().gcnMst->execute(QStringLiteral("DELETE FROM ActMst"));
     const QString ins = QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActUsrCode1, "
@@ -66,7 +68,7 @@ TEST_F(frmSrchActTest, ListsGroupedAccountsAndSortsCodesAsText)
     EXPECT_EQ(name.text(), QStringLiteral("OLD NAME")) << "the caller loads the account itself";
 }
 
-TEST_F(frmSrchActTest, CloseEmptiesTheCallersBoxes)
+TEST_P(frmSrchActTest, CloseEmptiesTheCallersBoxes)
 {
     auto dlg = open();
     pressAlt(dlg.get(), Qt::Key_C);
@@ -76,7 +78,7 @@ TEST_F(frmSrchActTest, CloseEmptiesTheCallersBoxes)
     EXPECT_TRUE(code.text().isEmpty());
 }
 
-TEST_F(frmSrchActTest, OnlyUngroupedAccountsLeaveNothingToSelect)
+TEST_P(frmSrchActTest, OnlyUngroupedAccountsLeaveNothingToSelect)
 {
     st().gcnMst->execute(QStringLiteral("UPDATE ActMst SET ActGrpId = 0"));
     auto dlg = open();
@@ -86,3 +88,5 @@ TEST_F(frmSrchActTest, OnlyUngroupedAccountsLeaveNothingToSelect)
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_TRUE(lblId.text().isEmpty());
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmSrchActTest);

@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         const long long p = MastersData::addParty(st(), QStringLiteral("Apollo Clinic"));
         b1 = MastersData::addDoc(st(), 93, QStringLiteral("A"), 1, QDate(2026, 4, 10), p);
         b2 = MastersData::addDoc(st(), 210, QStringLiteral("R"), 5, QDate(2026, 4, 11), p);
@@ -30,7 +32,7 @@ protected:
     long long b1 = 0, b2 = 0, b3 = 0;
 };
 
-TEST_F(frmSrchBillTest, TheChoiceComesTickedAndGoesBack)
+TEST_P(frmSrchBillTest, TheChoiceComesTickedAndGoesBack)
 {
     parent.strSpId = QStringLiteral("%1").arg(b2);
     frmSrchBill dlg(st());
@@ -46,7 +48,7 @@ TEST_F(frmSrchBillTest, TheChoiceComesTickedAndGoesBack)
     EXPECT_EQ(parent.strSpId, QStringLiteral("%1,%2").arg(b2).arg(b3));
 }
 
-TEST_F(frmSrchBillTest, CancelWritesNothingNoneTickedWritesEmpty)
+TEST_P(frmSrchBillTest, CancelWritesNothingNoneTickedWritesEmpty)
 {
     parent.strSpId = QStringLiteral("%1").arg(b1);
     {
@@ -65,7 +67,7 @@ TEST_F(frmSrchBillTest, CancelWritesNothingNoneTickedWritesEmpty)
     EXPECT_EQ(parent.strSpId, QString());
 }
 
-TEST_F(frmSrchBillTest, ASalesmanWithoutBillsIsTold)
+TEST_P(frmSrchBillTest, ASalesmanWithoutBillsIsTold)
 {
     frmSrchBill dlg(st());
     dlg.frmParent = &parent;
@@ -74,3 +76,5 @@ TEST_F(frmSrchBillTest, ASalesmanWithoutBillsIsTold)
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("There is no Voucher.")});
     EXPECT_FALSE(dlg.cmdOk->isEnabled());
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmSrchBillTest);

@@ -12,6 +12,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         zinc = MastersData::addProduct(st(), QStringLiteral("Zincovit"));
         dolo = MastersData::addProduct(st(), QStringLiteral("Dolo 650"));
         para = MastersData::addProduct(st(), QStringLiteral("Paracetamol 500"));
@@ -24,7 +26,7 @@ protected:
     long long zinc = 0, dolo = 0, para = 0;
 };
 
-TEST_F(frmSrchMultiPrdTest, OkHandsTheTickedIdsInNameOrder)
+TEST_P(frmSrchMultiPrdTest, OkHandsTheTickedIdsInNameOrder)
 {
     QTest::keyClicks(dlg->txtPrdName, QStringLiteral("zinc"));
     ASSERT_EQ(dlg->model()->rowCount(), 1);
@@ -42,7 +44,7 @@ TEST_F(frmSrchMultiPrdTest, OkHandsTheTickedIdsInNameOrder)
     EXPECT_EQ(st().gstrSelPrdIds, QStringLiteral("%1,%2").arg(dolo).arg(zinc));
 }
 
-TEST_F(frmSrchMultiPrdTest, SpaceUnticksAgainAndNothingTickedGivesEmpty)
+TEST_P(frmSrchMultiPrdTest, SpaceUnticksAgainAndNothingTickedGivesEmpty)
 {
     dlg->lvwPrd->setFocus();
     QTest::keyClick(dlg->lvwPrd, Qt::Key_Space);
@@ -51,7 +53,7 @@ TEST_F(frmSrchMultiPrdTest, SpaceUnticksAgainAndNothingTickedGivesEmpty)
     EXPECT_EQ(st().gstrSelPrdIds, QString());
 }
 
-TEST_F(frmSrchMultiPrdTest, CancelEmptiesTheChoice)
+TEST_P(frmSrchMultiPrdTest, CancelEmptiesTheChoice)
 {
     st().gstrSelPrdIds = QStringLiteral("5,6");
     dlg->lvwPrd->setFocus();
@@ -60,3 +62,5 @@ TEST_F(frmSrchMultiPrdTest, CancelEmptiesTheChoice)
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
     EXPECT_EQ(st().gstrSelPrdIds, QString());
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmSrchMultiPrdTest);

@@ -13,6 +13,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         party = MastersData::addParty(st(), QStringLiteral("Apollo Clinic"));
         d1 = MastersData::addDoc(st(), 210, QStringLiteral("R"), 1, QDate(2026, 4, 3), party);
         d2 = MastersData::addDoc(st(), 210, QStringLiteral("R"), 2, QDate(2026, 6, 20), 0);
@@ -26,7 +28,7 @@ protected:
 };
 
 // The union of what the callers show: number, patient, date, party, the party's bill number.
-TEST_F(frmSrchPhrmDocTest, ShowsTheColumnsOfEveryCaller)
+TEST_P(frmSrchPhrmDocTest, ShowsTheColumnsOfEveryCaller)
 {
     frmSrchPhrmDoc dlg(st());
     dlg.show();
@@ -45,7 +47,7 @@ TEST_F(frmSrchPhrmDocTest, ShowsTheColumnsOfEveryCaller)
     EXPECT_EQ(first->text(4), QStringLiteral("INV-7"));
 }
 
-TEST_F(frmSrchPhrmDocTest, DatesNarrowShowAllWidens)
+TEST_P(frmSrchPhrmDocTest, DatesNarrowShowAllWidens)
 {
     frmSrchPhrmDoc dlg(st());
     dlg.show();
@@ -62,7 +64,7 @@ TEST_F(frmSrchPhrmDocTest, DatesNarrowShowAllWidens)
     EXPECT_EQ(st().glngSrchDocId, d3);
 }
 
-TEST_F(frmSrchPhrmDocTest, NoDocumentIsToldCancelGivesZero)
+TEST_P(frmSrchPhrmDocTest, NoDocumentIsToldCancelGivesZero)
 {
     st().gintDocId = 95;
     st().glngSrchDocId = 9;
@@ -72,3 +74,5 @@ TEST_F(frmSrchPhrmDocTest, NoDocumentIsToldCancelGivesZero)
     dlg.cmdCancel->click();
     EXPECT_EQ(st().glngSrchDocId, 0);
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmSrchPhrmDocTest);

@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         MastersWindowTest::SetUp();
+        if (IsSkipped())
+            return;
         dolo = MastersData::addProduct(st(), QStringLiteral("Dolo 650"), QStringLiteral("D650"));
         para = MastersData::addProduct(st(), QStringLiteral("Paracetamol 500"), QStringLiteral("P500"));
         tab = MastersData::addProduct(st(), QStringLiteral("Tab Paracetamol"), QStringLiteral("A1"));
@@ -33,7 +35,7 @@ protected:
     long long dolo = 0, para = 0, tab = 0;
 };
 
-TEST_F(frmSrchPrdTest, PatternsFindByNameAndCode)
+TEST_P(frmSrchPrdTest, PatternsFindByNameAndCode)
 {
     struct Case {
         const char* name;
@@ -63,7 +65,7 @@ TEST_F(frmSrchPrdTest, PatternsFindByNameAndCode)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-TEST_F(frmSrchPrdTest, AQuestionMarkAfterOtherCharactersIsRefused)
+TEST_P(frmSrchPrdTest, AQuestionMarkAfterOtherCharactersIsRefused)
 {
     dlg->txtPrdName->setFocus();
     QTest::keyClicks(dlg->txtPrdName, QStringLiteral("pa?a"));
@@ -75,7 +77,7 @@ TEST_F(frmSrchPrdTest, AQuestionMarkAfterOtherCharactersIsRefused)
     EXPECT_FALSE(dlg->cmdOk->isEnabled());
 }
 
-TEST_F(frmSrchPrdTest, TheBoxesDropKeysThePatternsForbid)
+TEST_P(frmSrchPrdTest, TheBoxesDropKeysThePatternsForbid)
 {
     struct Case {
         const char* typed;
@@ -94,7 +96,7 @@ TEST_F(frmSrchPrdTest, TheBoxesDropKeysThePatternsForbid)
     }
 }
 
-TEST_F(frmSrchPrdTest, EnterInTheListHandsTheProductBack)
+TEST_P(frmSrchPrdTest, EnterInTheListHandsTheProductBack)
 {
     dlg->txtPrdName->setFocus();
     QTest::keyClicks(dlg->txtPrdName, QStringLiteral("*para"));
@@ -106,7 +108,7 @@ TEST_F(frmSrchPrdTest, EnterInTheListHandsTheProductBack)
     EXPECT_EQ(st().glngSrchPrdId, tab);
 }
 
-TEST_F(frmSrchPrdTest, OkTakesTheFirstRowCancelGivesZero)
+TEST_P(frmSrchPrdTest, OkTakesTheFirstRowCancelGivesZero)
 {
     dlg->txtPrdName->setFocus();
     QTest::keyClicks(dlg->txtPrdName, QStringLiteral("dolo"));
@@ -119,3 +121,5 @@ TEST_F(frmSrchPrdTest, OkTakesTheFirstRowCancelGivesZero)
     QTest::keyClick(&again, Qt::Key_Escape);
     EXPECT_EQ(st().glngSrchPrdId, 0);
 }
+
+INSTANTIATE_BOTH_BACKENDS(frmSrchPrdTest);

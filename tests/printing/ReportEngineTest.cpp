@@ -49,14 +49,13 @@ QStringList detailCells(const ReportDocument& doc, int column)
     return out;
 }
 
-class ReportEngine : public BackEndTest {
+class ReportEngine : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         Connection& wk = *env->st.gcnDatWk;
         struct Row {
             int run, rowNo;

@@ -17,18 +17,20 @@
 
 namespace {
 
-class ReportPreviewTest : public ::testing::Test {
+class ReportPreviewTest : public CompanyTest {
 protected:
     void SetUp() override
     {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         ReportPreview::install();
-        env.installCompany();
-        Transaction tr(*env.st.gcnMst);
-        env.st.gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
+        Transaction tr(*st().gcnMst);
+        st().gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
         for (int i = 1; i <= 10000; ++i)
-            env.st.gcnMst->exec(
+            st().gcnMst->exec(
                 QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-                {i, env.st.gintNewId, QStringLiteral("G%1").arg(i),
+                {i, st().gintNewId, QStringLiteral("G%1").arg(i),
                  QStringLiteral("Godown %1").arg(i, 5, 10, QLatin1Char('0'))});
         tr.commit();
     }
@@ -39,6 +41,7 @@ protected:
             if (qobject_cast<ReportPreview*>(w))
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CompanyTest::TearDown();
     }
 
     static ReportPreview* preview()
@@ -48,14 +51,11 @@ protected:
                 return p;
         return nullptr;
     }
-
-    TestEnv env;
-    MessageRecorder rec;
 };
 
-TEST_F(ReportPreviewTest, TenThousandRowsShowTheirFirstPageWithinASecond)
+TEST_P(ReportPreviewTest, TenThousandRowsShowTheirFirstPageWithinASecond)
 {
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     r.reset();
     r.SetReportWindow();
     r.setReportFileName(QStringLiteral("\\RptGdnMst.rpt"));
@@ -76,9 +76,9 @@ TEST_F(ReportPreviewTest, TenThousandRowsShowTheirFirstPageWithinASecond)
     EXPECT_GT(p->document().pageCount(), 200);
 }
 
-TEST_F(ReportPreviewTest, PagingZoomAndPdf)
+TEST_P(ReportPreviewTest, PagingZoomAndPdf)
 {
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     r.reset();
     r.SetReportWindow();
     r.setReportFileName(QStringLiteral("\\RptGdnMst.rpt"));
@@ -116,7 +116,7 @@ TEST_F(ReportPreviewTest, PagingZoomAndPdf)
     EXPECT_NEAR(p->zoom(), 2.0, 1e-9);
     EXPECT_NEAR(p->picPage->width(), 2 * at100, 2);
 
-    const QString pdf = QDir(env.st.dataFolder).filePath(QStringLiteral("preview.pdf"));
+    const QString pdf = QDir(st().dataFolder).filePath(QStringLiteral("preview.pdf"));
     ASSERT_TRUE(p->savePdf(pdf));
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -124,3 +124,5 @@ TEST_F(ReportPreviewTest, PagingZoomAndPdf)
 }
 
 }  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(ReportPreviewTest);

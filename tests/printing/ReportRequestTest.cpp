@@ -12,11 +12,13 @@
 
 namespace {
 
-class ReportRequestTest : public ::testing::Test {
+class ReportRequestTest : public CompanyTest {
 protected:
     void SetUp() override
     {
-        env.installCompany();
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         m_previous =
             ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
                 shown = doc;
@@ -24,16 +26,20 @@ protected:
                 shownOptions = r.windowOptions();
             });
     }
-    void TearDown() override { ReportRequest::setPresenter(std::move(m_previous)); }
+    void TearDown() override
+    {
+        ReportRequest::setPresenter(std::move(m_previous));
+        CompanyTest::TearDown();
+    }
 
     void addGodowns(int n)
     {
-        Transaction tr(*env.st.gcnMst);
-        env.st.gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
+        Transaction tr(*st().gcnMst);
+        st().gcnMst->exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded godown
         for (int i = 1; i <= n; ++i)
-            env.st.gcnMst->exec(
+            st().gcnMst->exec(
                 QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
-                {i, env.st.gintNewId, QStringLiteral("G%1").arg(i),
+                {i, st().gintNewId, QStringLiteral("G%1").arg(i),
                  QStringLiteral("Godown %1").arg(i, 3, 10, QLatin1Char('0'))});
         tr.commit();
     }
@@ -48,7 +54,7 @@ protected:
         r.setPassword(QStringLiteral("\nsecret"));
         r.setFormula(1, QStringLiteral("CompName= 'Test Pharma'"));
         r.setFormula(2, QStringLiteral("CompAdd1= 'Station Road'"));
-        r.setDataFile(0, env.st.gstrMstDb);
+        r.setDataFile(0, st().gstrMstDb);
     }
 
     static QByteArray read(const QString& path)
@@ -57,8 +63,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    TestEnv env;
-    MessageRecorder rec;
     std::shared_ptr<const ReportDocument> shown;
     ReportRequest::Destination shownTo = ReportRequest::Destination::File;
     ReportWindowOptions shownOptions;
@@ -67,11 +71,11 @@ private:
     ReportRequest::Presenter m_previous;
 };
 
-TEST_F(ReportRequestTest, AnUnknownReportFileNameGivesAClearMessage)
+TEST_P(ReportRequestTest, AnUnknownReportFileNameGivesAClearMessage)
 {
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptNoSuch.rpt"));
-    const QString path = QDir::toNativeSeparators(QDir(env.st.installFolder).filePath(QStringLiteral("RptNoSuch.rpt")));
+    const QString path = QDir::toNativeSeparators(QDir(st().installFolder).filePath(QStringLiteral("RptNoSuch.rpt")));
     try {
         r.run();
         FAIL() << "ran an unknown report";
@@ -86,18 +90,18 @@ TEST_F(ReportRequestTest, AnUnknownReportFileNameGivesAClearMessage)
     EXPECT_EQ(shown, nullptr);
 }
 
-TEST_F(ReportRequestTest, NoReportFileAtAll)
+TEST_P(ReportRequestTest, NoReportFileAtAll)
 {
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QString());
     EXPECT_FALSE(r.runAndReport());
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(Printing) No report file was given. 20504 Report engine")});
 }
 
-TEST_F(ReportRequestTest, AFormulaWeCannotReadIsShownNotAnEmptyReport)
+TEST_P(ReportRequestTest, AFormulaWeCannotReadIsShownNotAnEmptyReport)
 {
     addGodowns(3);
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptGdnMst.rpt"));
     r.setDestination(ReportRequest::Destination::File);
     r.setPrintFileName(QStringLiteral("bad.txt"));
@@ -106,13 +110,13 @@ TEST_F(ReportRequestTest, AFormulaWeCannotReadIsShownNotAnEmptyReport)
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral(
                                "(Printing) Error in selection formula \"{GdnMst.GdnId} = = 1\": expected a field "
                                "or a value but found '=' at character 18. 20515 Report engine")});
-    EXPECT_FALSE(QFile::exists(QDir(env.st.dataFolder).filePath(QStringLiteral("bad.txt"))));
+    EXPECT_FALSE(QFile::exists(QDir(st().dataFolder).filePath(QStringLiteral("bad.txt"))));
 }
 
-TEST_F(ReportRequestTest, ScreenAndPrinterGoToThePresenterWithTheWindowSettings)
+TEST_P(ReportRequestTest, ScreenAndPrinterGoToThePresenterWithTheWindowSettings)
 {
     addGodowns(2);
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptGdnMst.rpt"));
     r.setDestination(0);
     r.run();
@@ -134,10 +138,10 @@ TEST_F(ReportRequestTest, ScreenAndPrinterGoToThePresenterWithTheWindowSettings)
     EXPECT_EQ(shownTo, ReportRequest::Destination::Printer);
 }
 
-TEST_F(ReportRequestTest, ResetDropsThePreviousRun)
+TEST_P(ReportRequestTest, ResetDropsThePreviousRun)
 {
     addGodowns(3);
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptGdnMst.rpt"));
     r.setSelectionFormula(QStringLiteral("{GdnMst.GdnId} = 2"));
     r.setFormula(7, QStringLiteral("RptTitle= 'Only one'"));
@@ -151,15 +155,15 @@ TEST_F(ReportRequestTest, ResetDropsThePreviousRun)
     EXPECT_EQ(shown->title, QStringLiteral("Godown Master"));
 }
 
-TEST_F(ReportRequestTest, PdfFileIsAValidPdfWithOnePageForEveryLaidOutPage)
+TEST_P(ReportRequestTest, PdfFileIsAValidPdfWithOnePageForEveryLaidOutPage)
 {
     addGodowns(100);
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptGdnMst.rpt"));
     r.setDestination(ReportRequest::Destination::File);
     r.setPrintFileName(QStringLiteral("godowns.pdf"));
     ASSERT_TRUE(r.runAndReport()) << rec.texts().join(QLatin1Char('\n')).toStdString();
-    const QByteArray pdf = read(QDir(env.st.dataFolder).filePath(QStringLiteral("godowns.pdf")));
+    const QByteArray pdf = read(QDir(st().dataFolder).filePath(QStringLiteral("godowns.pdf")));
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     const int pages = int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
@@ -167,10 +171,10 @@ TEST_F(ReportRequestTest, PdfFileIsAValidPdfWithOnePageForEveryLaidOutPage)
     EXPECT_EQ(r.build()->pageCount(), 3);
 }
 
-TEST_F(ReportRequestTest, PagesRepeatTheirHeadersAndCountThemselves)
+TEST_P(ReportRequestTest, PagesRepeatTheirHeadersAndCountThemselves)
 {
     addGodowns(100);
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptGdnMst.rpt"));
     const auto doc = r.build();
     ASSERT_EQ(doc->pageCount(), 3);
@@ -189,15 +193,15 @@ TEST_F(ReportRequestTest, PagesRepeatTheirHeadersAndCountThemselves)
     EXPECT_TRUE(doc->pageText(2).contains(QStringLiteral("    100 G100                 Godown 100")));
 }
 
-TEST_F(ReportRequestTest, TextAndDocumentFiles)
+TEST_P(ReportRequestTest, TextAndDocumentFiles)
 {
     addGodowns(100);
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptGdnMst.rpt"));
     r.setDestination(ReportRequest::Destination::File);
     r.setPrintFileName(QStringLiteral("godowns.txt"));
     r.run();
-    const QString text = QString::fromUtf8(read(QDir(env.st.dataFolder).filePath(QStringLiteral("godowns.txt"))));
+    const QString text = QString::fromUtf8(read(QDir(st().dataFolder).filePath(QStringLiteral("godowns.txt"))));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
     EXPECT_TRUE(text.contains(QStringLiteral("      1 G1                   Godown 001\r\n")));
 
@@ -205,18 +209,18 @@ TEST_F(ReportRequestTest, TextAndDocumentFiles)
     r.setPrintFileType(17);
     r.setPrintFileName(QStringLiteral("\\StkLdgr.doc"));
     r.run();
-    const QByteArray doc = read(QDir(env.st.dataFolder).filePath(QStringLiteral("StkLdgr.doc")));
+    const QByteArray doc = read(QDir(st().dataFolder).filePath(QStringLiteral("StkLdgr.doc")));
     EXPECT_TRUE(doc.startsWith("{\\rtf1"));
     EXPECT_EQ(doc.count("\\page\r\n"), 2);
     EXPECT_TRUE(doc.contains("Godown 100"));
 }
 
-TEST_F(ReportRequestTest, AFolderThatDoesNotExistIsAnOutputError)
+TEST_P(ReportRequestTest, AFolderThatDoesNotExistIsAnOutputError)
 {
-    ReportRequest r(env.st);
+    ReportRequest r(st());
     prepare(r, QStringLiteral("\\RptGdnMst.rpt"));
     r.setDestination(ReportRequest::Destination::File);
-    r.setPrintFileName(QDir(env.st.dataFolder).filePath(QStringLiteral("no/such/folder/x.pdf")));
+    r.setPrintFileName(QDir(st().dataFolder).filePath(QStringLiteral("no/such/folder/x.pdf")));
     EXPECT_FALSE(r.runAndReport());
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Printing) The folder of")))
@@ -236,3 +240,5 @@ TEST(ReportOutputKind, ChosenByTypeThenName)
 }
 
 }  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(ReportRequestTest);

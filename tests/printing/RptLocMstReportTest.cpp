@@ -36,14 +36,16 @@ void closePreviews()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class RptLocMstReport : public ::testing::Test {
+class RptLocMstReport : public CompanyTest {
 protected:
     void SetUp() override
     {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         KeyFilter::install();
         ReportPreview::install();
-        env.installCompany();
-        AppState& st = env.st;
+        AppState& st = env->st;
         st.gstrCompName = QStringLiteral("Test Pharma");
         st.gstrCompAdd1 = QStringLiteral("12, Station Road");
         st.gstrCompAdd2 = QString();
@@ -62,7 +64,11 @@ protected:
             {1, st.gintNewId, QStringLiteral("HO"), QStringLiteral("Head Office")});
     }
 
-    void TearDown() override { closePreviews(); }
+    void TearDown() override
+    {
+        closePreviews();
+        CompanyTest::TearDown();
+    }
 
     void showDialog(RptLocMst& dlg)
     {
@@ -74,16 +80,13 @@ protected:
     // A mnemonic press clicks its button after a short animation.
     static void alt(QWidget* w, Qt::Key key) { pressAlt(w, key); }
 
-    QString dataFile(const QString& name) const { return QDir(env.st.dataFolder).filePath(name); }
-
-    TestEnv env;
-    MessageRecorder rec;
+    QString dataFile(const QString& name) { return QDir(st().dataFolder).filePath(name); }
 };
 
-TEST_F(RptLocMstReport, GodownListToAFileOfTheCompany)
+TEST_P(RptLocMstReport, GodownListToAFileOfTheCompany)
 {
-    env.st.gintDocId = 2;
-    RptLocMst dlg(env.st);
+    st().gintDocId = 2;
+    RptLocMst dlg(st());
     showDialog(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Location Master"));
     EXPECT_TRUE(dlg.optScreen->isChecked());
@@ -103,14 +106,14 @@ TEST_F(RptLocMstReport, GodownListToAFileOfTheCompany)
     text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
     EXPECT_EQ(text, golden(QStringLiteral("printing/RptGdnMst.txt")));
     EXPECT_EQ(dlg.Cr.reportFileName(), QStringLiteral("\\RptGdnMst.rpt"));
-    EXPECT_EQ(dlg.Cr.dataFiles().value(0), env.st.gstrMstDb);
+    EXPECT_EQ(dlg.Cr.dataFiles().value(0), st().gstrMstDb);
     EXPECT_TRUE(dlg.isVisible()) << "the dialog stays for another run";
 }
 
-TEST_F(RptLocMstReport, FileWithoutANameRunsNothing)
+TEST_P(RptLocMstReport, FileWithoutANameRunsNothing)
 {
-    env.st.gintDocId = 2;
-    RptLocMst dlg(env.st);
+    st().gintDocId = 2;
+    RptLocMst dlg(st());
     showDialog(dlg);
     alt(&dlg, Qt::Key_F);
     alt(&dlg, Qt::Key_O);
@@ -118,13 +121,13 @@ TEST_F(RptLocMstReport, FileWithoutANameRunsNothing)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please enter correct file name."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
     EXPECT_EQ(QApplication::focusWidget(), dlg.txtFileName);
-    EXPECT_TRUE(QDir(env.st.dataFolder).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(st().dataFolder).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
     EXPECT_EQ(openPreview(), nullptr);
 }
 
-TEST_F(RptLocMstReport, FileNameButtonFollowsTheFileOption)
+TEST_P(RptLocMstReport, FileNameButtonFollowsTheFileOption)
 {
-    RptLocMst dlg(env.st);
+    RptLocMst dlg(st());
     QStringList answers{QStringLiteral("/reports/list.txt")};
     QStringList given;
     dlg.fraOutPut->chooseFile = [&](QWidget*, const QString& last) {
@@ -153,13 +156,13 @@ TEST_F(RptLocMstReport, FileNameButtonFollowsTheFileOption)
     EXPECT_FALSE(dlg.cmdFileName->isEnabled());
 }
 
-TEST_F(RptLocMstReport, ScreenOpensThePreviewOfTheKindAtOk)
+TEST_P(RptLocMstReport, ScreenOpensThePreviewOfTheKindAtOk)
 {
-    env.st.gintDocId = 2;
-    RptLocMst dlg(env.st);
+    st().gintDocId = 2;
+    RptLocMst dlg(st());
     dlg.setWindowModality(Qt::ApplicationModal);
     showDialog(dlg);
-    env.st.gintDocId = 4;  // the last opener decides
+    st().gintDocId = 4;  // the last opener decides
     alt(&dlg, Qt::Key_O);
     ReportPreview* preview = openPreview();
     ASSERT_NE(preview, nullptr) << rec.texts().join(QLatin1Char('\n')).toStdString();
@@ -176,7 +179,7 @@ TEST_F(RptLocMstReport, ScreenOpensThePreviewOfTheKindAtOk)
     EXPECT_TRUE(guard.isNull());
 }
 
-TEST_F(RptLocMstReport, PrinterGoesToThePrinter)
+TEST_P(RptLocMstReport, PrinterGoesToThePrinter)
 {
     ReportRequest::Destination to = ReportRequest::Destination::Window;
     QString title;
@@ -184,8 +187,8 @@ TEST_F(RptLocMstReport, PrinterGoesToThePrinter)
         to = r.destination();
         title = doc->title;
     });
-    env.st.gintDocId = 2;
-    RptLocMst dlg(env.st);
+    st().gintDocId = 2;
+    RptLocMst dlg(st());
     showDialog(dlg);
     alt(&dlg, Qt::Key_P);
     alt(&dlg, Qt::Key_O);
@@ -194,17 +197,17 @@ TEST_F(RptLocMstReport, PrinterGoesToThePrinter)
     EXPECT_EQ(title, QStringLiteral("Godown Master"));
 }
 
-TEST_F(RptLocMstReport, AKindWithoutAListSaysSo)
+TEST_P(RptLocMstReport, AKindWithoutAListSaysSo)
 {
-    env.st.gintDocId = 7;
-    RptLocMst dlg(env.st);
+    st().gintDocId = 7;
+    RptLocMst dlg(st());
     showDialog(dlg);
     alt(&dlg, Qt::Key_O);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(Printing) No report file was given. 20504 Report engine")});
     EXPECT_EQ(openPreview(), nullptr);
 }
 
-TEST_F(RptLocMstReport, EveryKindHasItsReportFile)
+TEST_P(RptLocMstReport, EveryKindHasItsReportFile)
 {
     EXPECT_EQ(RptLocMst::reportFileOf(1), QStringLiteral("\\RptLocMst.rpt"));
     EXPECT_EQ(RptLocMst::reportFileOf(2), QStringLiteral("\\RptGdnMst.rpt"));
@@ -212,15 +215,15 @@ TEST_F(RptLocMstReport, EveryKindHasItsReportFile)
     EXPECT_EQ(RptLocMst::reportFileOf(4), QStringLiteral("\\RptCostMst.rpt"));
     EXPECT_EQ(RptLocMst::reportFileOf(5), QString());
     // Locations and stores print too, with the city of a location by name.
-    env.st.gcnMst->exec(QStringLiteral("INSERT INTO CityMst (CityId, CityName) VALUES (?, ?)"),
-                        {5, QStringLiteral("Nashik")});
-    env.st.gcnMst->exec(
+    st().gcnMst->exec(QStringLiteral("INSERT INTO CityMst (CityId, CityName) VALUES (?, ?)"),
+                      {5, QStringLiteral("Nashik")});
+    st().gcnMst->exec(
         QStringLiteral(
             "INSERT INTO LocMst (LocPk, LocId, NewId, LocCode, LocName, LocCityId) VALUES (?, ?, ?, ?, ?, ?)"),
-        {1, 3, env.st.gintNewId, QStringLiteral("NSK"), QStringLiteral("Nashik Branch"), 5});
-    env.st.gcnMst->exec(
+        {1, 3, st().gintNewId, QStringLiteral("NSK"), QStringLiteral("Nashik Branch"), 5});
+    st().gcnMst->exec(
         QStringLiteral("INSERT INTO StoreMst (StoreId, NewId, LocId, StoreCode, StoreName) VALUES (?, ?, 1, ?, ?)"),
-        {1, env.st.gintNewId, QStringLiteral("S1"), QStringLiteral("Front Store")});
+        {1, st().gintNewId, QStringLiteral("S1"), QStringLiteral("Front Store")});
     const struct {
         int kind;
         const char* file;
@@ -228,8 +231,8 @@ TEST_F(RptLocMstReport, EveryKindHasItsReportFile)
     } cases[] = {{1, "loc.txt", "      1 NSK        Nashik Branch"},
                  {3, "store.txt", "      1 S1                   Front Store"}};
     for (const auto& c : cases) {
-        env.st.gintDocId = c.kind;
-        RptLocMst dlg(env.st);
+        st().gintDocId = c.kind;
+        RptLocMst dlg(st());
         dlg.optFile->setChecked(true);
         dlg.txtFileName->setText(QString::fromUtf8(c.file));
         dlg.cmdOk_Click();
@@ -246,3 +249,5 @@ TEST_F(RptLocMstReport, EveryKindHasItsReportFile)
 }
 
 }  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(RptLocMstReport);

@@ -15,16 +15,15 @@
 
 namespace {
 
-class RptTermMstReport : public BackEndTest {
+class RptTermMstReport : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
         KeyFilter::install();
         ReportPreview::install();
-        env->installCompany();
         env->st.gstrCompName = QStringLiteral("Test Pharma");
         const QString sql = QStringLiteral("INSERT INTO TermMst (TermId, TermName) VALUES (?, ?)");
         env->st.gcnMst->exec(sql, {2, QStringLiteral("Goods once sold will not be taken back.")});

@@ -19,11 +19,11 @@ protected:
 
     int rows(const QString& where = QStringLiteral("1 = 1"), const QVariantList& params = {})
     {
-        return mst->value("SELECT count(*) FROM PrtyWRate WHERE " + where, params).toInt();
+        return mst().value("SELECT count(*) FROM PrtyWRate WHERE " + where, params).toInt();
     }
     QVariant at(const QString& column, const QString& rateType, const QDate& date)
     {
-        return mst->value(
+        return mst().value(
             QString("SELECT %1 FROM PrtyWRate WHERE PrdId = ? AND RateType = ? AND RateDate = ?").arg(column),
             {prd, rateType, date});
     }
@@ -47,7 +47,7 @@ TEST_P(LXUtil01Test, LandingRateOfTheEarliestLine)
     EXPECT_DOUBLE_EQ(LXUtil01::GetLandRate(st(), d(2026, 4, 30), prd, "92", 0, 0, BOX), 0);
     EXPECT_DOUBLE_EQ(LXUtil01::GetLandRate(st(), d(2026, 6, 30), prd, "92", 2, 0, BOX), 0);
     EXPECT_TRUE(rec.boxes.empty());
-    yr->execRaw("DROP TABLE SPDet");
+    yr().execRaw("DROP TABLE SPDet");
     EXPECT_DOUBLE_EQ(LXUtil01::GetLandRate(st(), d(2026, 6, 30), prd, "92", 0, 0, BOX), 0);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith("(Calculating landing rate) "));
@@ -57,12 +57,12 @@ TEST_P(LXUtil01Test, LandingRateOfTheEarliestLine)
 TEST_P(LXUtil01Test, SaleRateHistoryAfterASave)
 {
     auto up = [&](const QDate& date, long long party, int kind, double r, int gen = 1, int prty = 1) {
-        LXUtil01::UpRatePrd(st(), *mst, prd, date, party, kind, r, newId, STRIP, gen, prty);
+        LXUtil01::UpRatePrd(st(), mst(), prd, date, party, kind, r, newId, STRIP, gen, prty);
     };
     up(d(2026, 5, 1), PARTY, 1, 10);
     ASSERT_EQ(rows(), 2);
     EXPECT_DOUBLE_EQ(at("SalRate", "2", d(2026, 5, 1)).toDouble(), 10);
-    EXPECT_EQ(mst->value("SELECT ActId FROM PrtyWRate WHERE RateType = '2'").toLongLong(), PARTY);
+    EXPECT_EQ(mst().value("SELECT ActId FROM PrtyWRate WHERE RateType = '2'").toLongLong(), PARTY);
     EXPECT_DOUBLE_EQ(at("SalRate", "1", d(2026, 5, 1)).toDouble(), 10);
     EXPECT_EQ(at("ActId", "1", d(2026, 5, 1)).toLongLong(), 0);
     EXPECT_EQ(at("DefType", "1", d(2026, 5, 1)).toString(), "1");
@@ -75,8 +75,8 @@ TEST_P(LXUtil01Test, SaleRateHistoryAfterASave)
     EXPECT_DOUBLE_EQ(at("SalRate", "1", d(2026, 5, 1)).toDouble(), 11);
 
     // A new date adds rows that keep the other columns of the newest one.
-    mst->exec("UPDATE PrtyWRate SET MRP = 15, TaxRate = 6 WHERE RateType = '1'");
-    const long long before = mst->value("SELECT max(PrtyWRateId) FROM PrtyWRate").toLongLong();
+    mst().exec("UPDATE PrtyWRate SET MRP = 15, TaxRate = 6 WHERE RateType = '1'");
+    const long long before = mst().value("SELECT max(PrtyWRateId) FROM PrtyWRate").toLongLong();
     up(d(2026, 6, 1), PARTY, 1, 12);
     EXPECT_EQ(rows(), 4);
     EXPECT_DOUBLE_EQ(at("SalRate", "1", d(2026, 6, 1)).toDouble(), 12);
@@ -98,7 +98,7 @@ TEST_P(LXUtil01Test, SaleRateHistoryAfterASave)
 TEST_P(LXUtil01Test, RatesAndTaxesOfTheGeneralHistory)
 {
     auto up = [&](const QDate& date, double sal, double tax, const QString& o1, const QString& o2, int gen = 1) {
-        LXUtil01::UpPrdRates(st(), *mst,
+        LXUtil01::UpPrdRates(st(), mst(),
                              {.prdId = prd,
                               .date = date,
                               .newId = newId,
@@ -141,7 +141,7 @@ TEST_P(LXUtil01Test, RatesAndTaxesOfTheGeneralHistory)
     EXPECT_DOUBLE_EQ(at("TaxRate", "1", d(2026, 5, 1)).toDouble(), 6);
     EXPECT_TRUE(rec.boxes.empty());
 
-    mst->execRaw("DROP TABLE PrtyWRate");
+    mst().execRaw("DROP TABLE PrtyWRate");
     up(d(2026, 6, 1), 12, 6, "YES", "NO");
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith("(Update rates) "));

@@ -30,18 +30,18 @@ TEST_P(LibPrdEntTest, FindAndRemoveBatches)
                                            {"B-2", "", noExpiry},
                                            {"B-3", "31/Mar/2028", 0}}) {
         SCOPED_TRACE(std::string(c.batchNo) + " " + c.expiry);
-        EXPECT_EQ(LibPrdEnt::GetPrdEntId(prd, newId, c.batchNo, c.expiry, *yr), c.id);
+        EXPECT_EQ(LibPrdEnt::GetPrdEntId(prd, newId, c.batchNo, c.expiry, yr()), c.id);
     }
-    EXPECT_EQ(LibPrdEnt::GetPrdEntId(prd, newId + 1, "B-1", "31/Mar/2028", *yr), 0);
+    EXPECT_EQ(LibPrdEnt::GetPrdEntId(prd, newId + 1, "B-1", "31/Mar/2028", yr()), 0);
 
     move(b, 92, d(2026, 5, 1), 10);
     // A movement without a batch must not keep unused batches.
-    yr->exec("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId) VALUES (999, NULL, ?, ?, 93)",
-             {newId, oldId});
-    LibPrdEnt::DelPrdEntRec(b, *yr);
-    LibPrdEnt::DelPrdEntRec(noExpiry, *yr);
-    EXPECT_TRUE(yr->exists("SELECT 1 FROM PrdEnt WHERE PrdEntId = ?", {b}));
-    EXPECT_FALSE(yr->exists("SELECT 1 FROM PrdEnt WHERE PrdEntId = ?", {noExpiry}));
+    yr().exec("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, DocId) VALUES (999, NULL, ?, ?, 93)",
+              {newId, oldId});
+    LibPrdEnt::DelPrdEntRec(b, yr());
+    LibPrdEnt::DelPrdEntRec(noExpiry, yr());
+    EXPECT_TRUE(yr().exists("SELECT 1 FROM PrdEnt WHERE PrdEntId = ?", {b}));
+    EXPECT_FALSE(yr().exists("SELECT 1 FROM PrdEnt WHERE PrdEntId = ?", {noExpiry}));
 }
 
 INSTANTIATE_BOTH_BACKENDS(LibPrdEntTest);

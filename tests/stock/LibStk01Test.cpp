@@ -32,9 +32,9 @@ protected:
         journal(147, d(2027, 3, 30), prd, STRIP, 4, 4);
         journal(284, d(2026, 4, 12), prd, STRIP, 100, 100);
         const long long other = journal(92, d(2026, 4, 12), prd, STRIP, 1000, 1000);
-        yr->exec("UPDATE SF1 SET OldId = ? WHERE SF1Id = ?", {oldId + 1, other});
+        yr().exec("UPDATE SF1 SET OldId = ? WHERE SF1Id = ?", {oldId + 1, other});
         const long long foreign = journal(92, d(2026, 4, 12), prd, STRIP, 1000, 1000);
-        yr->exec("UPDATE SF1 SET NewId = ? WHERE SF1Id = ?", {newId + 1, foreign});
+        yr().exec("UPDATE SF1 SET NewId = ? WHERE SF1Id = ?", {newId + 1, foreign});
     }
 
     double pos(const QDate& fr, const QDate& to, const QString& kind, int gdn = 0, int loc = 0, int unit = 0,
@@ -45,7 +45,7 @@ protected:
     double posOf(long long p, const QDate& fr, const QDate& to, const QString& kind, int gdn, int loc, int unit,
                  int mode)
     {
-        return LibStk01::GetPos(st(), *yr,
+        return LibStk01::GetPos(st(), yr(),
                                 {.prdId = p,
                                  .kind = kind,
                                  .frDate = fr,
@@ -105,7 +105,7 @@ TEST_P(LibStk01Test, PositionTable)
 
     // The stock hook of the saves changes nothing.
     const double before = pos(d(2026, 4, 1), d(2027, 3, 31), "CL");
-    LibStk01::UpdateStock(prd, d(2026, 4, 15), newId, oldId, 1, 1, 1, "1", *yr, 50, "O");
+    LibStk01::UpdateStock(prd, d(2026, 4, 15), newId, oldId, 1, 1, 1, "1", yr(), 50, "O");
     EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL"), before);
 
     // Kind 147 named among the inward kinds counts once.
@@ -128,14 +128,14 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
     journal(93, d(2026, 5, 1), p2, BOX, 2, 20, 1);
     journal(147, d(2026, 6, 1), p2, TABLET, 30, 3);
     const long long p3 = product("NO SECOND UNIT", 1, false);
-    mst->exec("UPDATE PrdMst SET PrdUnit1Id2 = 0, PrdUnit1Id3 = NULL WHERE PrdId = ?", {p3});
+    mst().exec("UPDATE PrdMst SET PrdUnit1Id2 = 0, PrdUnit1Id3 = NULL WHERE PrdId = ?", {p3});
     journal(92, d(2026, 5, 1), p3, STRIP, 7, 7, 1);
     const long long untouched = product("NO ROWS");
 
     if (GetParam() == BackEnd::Files) {
         // First as in a year database made before the covering index.
-        yr->execRaw("DROP INDEX IF EXISTS SF2_PrdUnit");
-        EXPECT_FALSE(StockQuery::hasStockIndex(*yr));
+        yr().execRaw("DROP INDEX IF EXISTS SF2_PrdUnit");
+        EXPECT_FALSE(StockQuery::hasStockIndex(yr()));
     }
     auto compare = [&] {
         for (const char* kind : {"CL", "OP"}) {
@@ -144,11 +144,12 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
                     SCOPED_TRACE(QString("%1 unit kind %2 mode %3").arg(kind).arg(unitKind).arg(mode).toStdString());
                     const QDate fr(2026, 5, 1), to(2026, 5, 31);
                     const QHash<long long, double> all =
-                        LibStk01::StockPositions(st(), fr, to, *yr, kind, newId, oldId, 0, 0, unitKind, mode);
+                        LibStk01::StockPositions(st(), fr, to, yr(), kind, newId, oldId, 0, 0, unitKind, mode);
                     for (long long p : {prd, p2, p3}) {
                         int unit = 0;
                         if (unitKind > 0) {
-                            unit = mst->value(unitKind == 1 ? "SELECT PrdUnit1Id2 FROM PrdMst WHERE PrdId = ?"
+                            unit = mst()
+                                       .value(unitKind == 1 ? "SELECT PrdUnit1Id2 FROM PrdMst WHERE PrdId = ?"
                                                             : "SELECT PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?",
                                               {p})
                                        .toInt();
@@ -160,17 +161,17 @@ TEST_P(LibStk01Test, PositionsOfManyProductsMatchTheSingleLookUp)
             }
         }
         // Godown and location reach every product alike.
-        EXPECT_NEAR(LibStk01::StockPositions(st(), d(2026, 4, 1), d(2027, 3, 31), *yr, "CL", newId, oldId, 2, 0, 0, 0)
+        EXPECT_NEAR(LibStk01::StockPositions(st(), d(2026, 4, 1), d(2027, 3, 31), yr(), "CL", newId, oldId, 2, 0, 0, 0)
                         .value(prd),
                     -5, 1e-9);
-        EXPECT_NEAR(LibStk01::StockPositions(st(), d(2026, 4, 1), d(2027, 3, 31), *yr, "CL", newId, oldId, 0, 2, 0, 0)
+        EXPECT_NEAR(LibStk01::StockPositions(st(), d(2026, 4, 1), d(2027, 3, 31), yr(), "CL", newId, oldId, 0, 2, 0, 0)
                         .value(prd),
                     2, 1e-9);
     };
     compare();
     // The same answers when the pass runs in the order of the covering index.
-    yr->execRaw("CREATE INDEX SF2_StockTest ON SF2 (PrdId, UnitId, SF1Id, PGdnId, BasQty, Qty, Qty1)");
-    EXPECT_TRUE(StockQuery::hasStockIndex(*yr));
+    yr().execRaw("CREATE INDEX SF2_StockTest ON SF2 (PrdId, UnitId, SF1Id, PGdnId, BasQty, Qty, Qty1)");
+    EXPECT_TRUE(StockQuery::hasStockIndex(yr()));
     compare();
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -179,7 +180,7 @@ TEST_P(LibStk01Test, MovementByKindsAndClasses)
 {
     const QDate fr(2026, 4, 10), to(2026, 4, 15);
     auto byType = [&](const QString& kinds, int unit = 0, int mode = 0) {
-        return LibStk01::P_ReclssType(st(), fr, to, prd, *yr, newId, oldId, kinds, 0, 0, unit, mode);
+        return LibStk01::P_ReclssType(st(), fr, to, prd, yr(), newId, oldId, kinds, 0, 0, unit, mode);
     };
     EXPECT_DOUBLE_EQ(byType("IN"), 30);
     EXPECT_DOUBLE_EQ(byType("OUT"), 22);
@@ -193,10 +194,10 @@ TEST_P(LibStk01Test, MovementByKindsAndClasses)
     EXPECT_DOUBLE_EQ(byType("OUT", BOX), 2.2);
     // Both ends of the range count; the day after does not.
     EXPECT_DOUBLE_EQ(
-        LibStk01::P_ReclssType(st(), d(2026, 4, 11), d(2026, 4, 14), prd, *yr, newId, oldId, "IN", 0, 0, 0, 0), 0);
+        LibStk01::P_ReclssType(st(), d(2026, 4, 11), d(2026, 4, 14), prd, yr(), newId, oldId, "IN", 0, 0, 0, 0), 0);
 
     auto byClass = [&](const QString& cls, int unit = 0) {
-        return LibStk01::P_ReclssQty(st(), fr, to, prd, *yr, cls, newId, oldId, 0, 0, unit);
+        return LibStk01::P_ReclssQty(st(), fr, to, prd, yr(), cls, newId, oldId, 0, 0, unit);
     };
     EXPECT_DOUBLE_EQ(byClass("rec"), 30);
     EXPECT_DOUBLE_EQ(byClass("STKIN"), 30);
@@ -208,7 +209,7 @@ TEST_P(LibStk01Test, MovementByKindsAndClasses)
     EXPECT_DOUBLE_EQ(byClass("GRN"), 0);
     EXPECT_DOUBLE_EQ(byClass("XYZ"), 0);
     EXPECT_DOUBLE_EQ(byClass("ISS", BOX), 2.2);
-    EXPECT_DOUBLE_EQ(LibStk01::P_ReclssQty(st(), fr, to, prd, *yr, "ISS", newId, oldId, 2, 0, 0), 10);
+    EXPECT_DOUBLE_EQ(LibStk01::P_ReclssQty(st(), fr, to, prd, yr(), "ISS", newId, oldId, 2, 0, 0), 10);
     EXPECT_TRUE(rec.boxes.empty());
 }
 
@@ -228,7 +229,7 @@ TEST_P(LibStk01Test, UnitWithoutConversionSaysSoOnceAndCountsNothing)
 
     // A failing query is tried again, then counts nothing.
     rec.clear();
-    yr->execRaw("DROP TABLE OpStk");
+    yr().execRaw("DROP TABLE OpStk");
     EXPECT_DOUBLE_EQ(pos(d(2026, 4, 1), d(2027, 3, 31), "CL"), 0);
     ASSERT_EQ(rec.boxes.size(), size_t(LibStk01::kGetPosTries));
     for (const Msg::Box& b : rec.boxes) {
@@ -246,7 +247,7 @@ TEST_P(LibStk01Test, QuantitiesRatesFactorsAndUnitNames)
     EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, 0, BOX, 7), 7);
     EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, BOX, 0, 7), 7);
     EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId, prd, -1, BOX, 7), 7);
-    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(*mst, newId, prd, BOX, BOX, 7), 7);
+    EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(mst(), newId, prd, BOX, BOX, 7), 7);
     // Another company's rows are not this company's.
     EXPECT_DOUBLE_EQ(LibStk01::GetCnvQty(st(), newId + 1, prd, BOX, STRIP, 2), 0);
     EXPECT_EQ(rec.boxes.size(), 1u);
@@ -268,7 +269,7 @@ TEST_P(LibStk01Test, QuantitiesRatesFactorsAndUnitNames)
     EXPECT_EQ(LibStk01::GetUnit(st(), prd, 3), "CTN");
     EXPECT_EQ(LibStk01::GetUnit(st(), prd, 4), "");
     EXPECT_EQ(LibStk01::GetUnit(st(), prd + 100, 1), "");
-    mst->exec("UPDATE UnitMst SET UnitSName = NULL WHERE UnitId = ?", {BOX});
+    mst().exec("UPDATE UnitMst SET UnitSName = NULL WHERE UnitId = ?", {BOX});
     EXPECT_EQ(LibStk01::GetUnit(st(), prd, 2), "");
     EXPECT_TRUE(rec.boxes.empty());
 
@@ -287,13 +288,13 @@ TEST_P(LibStk01Test, QuantitiesRatesFactorsAndUnitNames)
     EXPECT_TRUE(rec.boxes[0].text.startsWith("GetCnvQty 0 "));
     rec.clear();
     // A failing read gives 0 under the rate's own box.
-    mst->execRaw("DROP TABLE UnitCnv");
+    mst().execRaw("DROP TABLE UnitCnv");
     EXPECT_DOUBLE_EQ(LibStk01::ConvertRate(st(), newId, prd, STRIP, BOX, 1, 10, 0), 0);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith("(Conversion rate) ")) << rec.boxes[0].text.toStdString();
     EXPECT_EQ(rec.boxes[0].title, "Information message");
     rec.clear();
-    mst->execRaw("DROP TABLE UnitMst");
+    mst().execRaw("DROP TABLE UnitMst");
     EXPECT_EQ(LibStk01::GetUnit(st(), prd, 1), "");
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith("GetUnit "));
@@ -303,22 +304,22 @@ TEST_P(LibStk01Test, NetAmountOfADocument)
 {
     auto document = [&](double roundUp) {
         const long long sp = doc(93, d(2026, 4, 5));
-        yr->exec("UPDATE SP SET DiscVal = 2, STaxVal = 1.5, TOTVal = 0.25, AddOthVal = 3, LessOthVal = 1, RoundUp = ? "
-                 "WHERE SPId = ?",
-                 {roundUp, sp});
+        yr().exec("UPDATE SP SET DiscVal = 2, STaxVal = 1.5, TOTVal = 0.25, AddOthVal = 3, LessOthVal = 1, RoundUp = ? "
+                  "WHERE SPId = ?",
+                  {roundUp, sp});
         for (int i = 0; i < 2; ++i)
-            yr->exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, Rate, Disc1Val, Disc3Val, ExPUnit, SGSTVal, "
-                     "IGSTVal, CESSVal) VALUES (?, ?, ?, 3, 10.5, 1, 0.5, 0.8, 0.8, 0, 0.1)",
-                     {nextId(*yr, "SPDet", "SPDetId"), sp, prd});
+            yr().exec("INSERT INTO SPDet (SPDetId, SPId, PrdId, Qty, Rate, Disc1Val, Disc3Val, ExPUnit, SGSTVal, "
+                      "IGSTVal, CESSVal) VALUES (?, ?, ?, 3, 10.5, 1, 0.5, 0.8, 0.8, 0, 0.1)",
+                      {nextId(yr(), "SPDet", "SPDetId"), sp, prd});
         return sp;
     };
     // Lines: 2 x (31.5 - 1 - 0.5 + 0.8 + 0.8 + 0.1) = 63.4; footer -2 + 1.5 + 0.25 + 3 - 1 = 1.75.
-    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(document(0.35), *yr), 65.5);
-    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(document(0), *yr), 65);
-    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(doc(93, d(2026, 4, 5)), *yr), 0);
+    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(document(0.35), yr()), 65.5);
+    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(document(0), yr()), 65);
+    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(doc(93, d(2026, 4, 5)), yr()), 0);
     EXPECT_TRUE(rec.boxes.empty());
-    yr->execRaw("DROP TABLE SPDet");
-    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(1, *yr), 0);
+    yr().execRaw("DROP TABLE SPDet");
+    EXPECT_DOUBLE_EQ(LibStk01::CalculateNetAmount(1, yr()), 0);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith("Calculate Net Amount "));
 }

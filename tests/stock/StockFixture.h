@@ -8,12 +8,10 @@
 #include <QDate>
 #include <QSqlQuery>
 
-class StockTest : public BackEndTest {
+class StockTest : public CompanyTest {
 protected:
     int newId = 0;
     int oldId = 0;
-    Connection* mst = nullptr;
-    Connection* yr = nullptr;
 
     // Units of the tests: strip (base), box of 10 strips, carton of 5 boxes,
     // tablet (10 to a strip), and a unit no conversion reaches.
@@ -21,24 +19,18 @@ protected:
 
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        env->installCompany();
-        AppState& st = env->st;
-        newId = st.gintNewId;
-        oldId = st.gintOldId;
-        mst = st.gcnMst.get();
-        yr = st.gcnYear.get();
-        st.gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99");
-        st.gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
+        newId = st().gintNewId;
+        oldId = st().gintOldId;
+        st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99");
+        st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
         for (auto [id, name] :
              {std::pair{STRIP, "STRIP"}, {BOX, "BOX"}, {CARTON, "CTN"}, {TABLET, "TAB"}, {LOOSE, "LOOSE"}})
-            mst->exec("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)",
-                      {id, QString(name).toLower(), QString(name)});
+            mst().exec("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)",
+                       {id, QString(name).toLower(), QString(name)});
     }
-
-    AppState& st() { return env->st; }
 
     static QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
@@ -51,10 +43,11 @@ protected:
     // (1 box = 10 strips, 1 carton = 5 boxes, 1 strip = 10 tablets).
     long long product(const QString& name = QStringLiteral("PARACIP 500"), long long grpId = 1, bool conversions = true)
     {
-        const long long id = nextId(*mst, "PrdMst", "PrdId");
-        mst->exec("INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, "
-                  "PrdNoCtrl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {id, newId, name, QString("C%1").arg(id), grpId, STRIP, BOX, CARTON, "1"});
+        const long long id = nextId(mst(), "PrdMst", "PrdId");
+        mst().exec(
+            "INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, "
+            "PrdNoCtrl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, newId, name, QString("C%1").arg(id), grpId, STRIP, BOX, CARTON, "1"});
         if (conversions) {
             conversion(id, BOX, STRIP, 10);
             conversion(id, CARTON, BOX, 5);
@@ -65,18 +58,19 @@ protected:
 
     void conversion(long long prdId, int fr, int to, double factor)
     {
-        mst->exec("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) VALUES (?, ?, ?, ?, ?, ?)",
-                  {nextId(*mst, "UnitCnv", "UnitCnvId"), newId, prdId, fr, to, factor});
+        mst().exec(
+            "INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) VALUES (?, ?, ?, ?, ?, ?)",
+            {nextId(mst(), "UnitCnv", "UnitCnvId"), newId, prdId, fr, to, factor});
     }
 
     long long opening(long long prdId, int unitId, double qty, double basQty, double free = 0, int gdnId = 1,
                       int locId = 1, double rate = 0, double rate3 = 0)
     {
-        const long long id = nextId(*yr, "OpStk", "OpStkId");
-        yr->exec("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, Qty, Qty1, UnitId, "
-                 "Rate, BasQty, BasRate, Rate3) VALUES (?, ?, ?, ?, 1, ?, 99, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {id, newId, oldId, gdnId, locId, prdId, qty, free, unitId, rate, basQty,
-                  basQty == 0 ? 0.0 : rate * qty / basQty, rate3});
+        const long long id = nextId(yr(), "OpStk", "OpStkId");
+        yr().exec("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, Qty, Qty1, UnitId, "
+                  "Rate, BasQty, BasRate, Rate3) VALUES (?, ?, ?, ?, 1, ?, 99, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {id, newId, oldId, gdnId, locId, prdId, qty, free, unitId, rate, basQty,
+                   basQty == 0 ? 0.0 : rate * qty / basQty, rate3});
         return id;
     }
 
@@ -84,13 +78,13 @@ protected:
     long long journal(int docId, const QDate& date, long long prdId, int unitId, double qty, double basQty,
                       double free = 0, int gdnId = 1, int locId = 1)
     {
-        const long long sf1 = nextId(*yr, "SF1", "SF1Id");
-        yr->exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate, PartyId, "
-                 "LinkId, SttsId) VALUES (?, '', ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)",
-                 {sf1, sf1, newId, oldId, locId, gdnId, docId, date});
-        yr->exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, Qty1) "
-                 "VALUES (?, ?, 1, ?, ?, ?, 0, ?, 0, ?, ?)",
-                 {nextId(*yr, "SF2", "SF2Id"), sf1, prdId, qty, unitId, basQty, gdnId, free});
+        const long long sf1 = nextId(yr(), "SF1", "SF1Id");
+        yr().exec("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, LocId, GdnId, DocId, DocDate, PartyId, "
+                  "LinkId, SttsId) VALUES (?, '', ?, ?, ?, ?, ?, ?, ?, 0, 0, 1)",
+                  {sf1, sf1, newId, oldId, locId, gdnId, docId, date});
+        yr().exec("INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, PGdnId, Qty1) "
+                  "VALUES (?, ?, 1, ?, ?, ?, 0, ?, 0, ?, ?)",
+                  {nextId(yr(), "SF2", "SF2Id"), sf1, prdId, qty, unitId, basQty, gdnId, free});
         return sf1;
     }
 
@@ -98,11 +92,11 @@ protected:
     long long doc(int docId, const QDate& date, const QString& upStk = QStringLiteral("1"), int locId = 1,
                   double discRate = 0)
     {
-        const long long id = nextId(*yr, "SP", "SPId");
-        yr->exec("INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, DocId, DocPref, DocNo, DocDate, UpStk, "
-                 "DiscRate, DiscVal, STaxVal, TOTVal, AddOthVal, LessOthVal, RoundUp) "
-                 "VALUES (?, ?, ?, '1', ?, 1, ?, '', ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
-                 {id, newId, oldId, locId, docId, id, date, upStk, discRate});
+        const long long id = nextId(yr(), "SP", "SPId");
+        yr().exec("INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, DocId, DocPref, DocNo, DocDate, UpStk, "
+                  "DiscRate, DiscVal, STaxVal, TOTVal, AddOthVal, LessOthVal, RoundUp) "
+                  "VALUES (?, ?, ?, '1', ?, 1, ?, '', ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
+                  {id, newId, oldId, locId, docId, id, date, upStk, discRate});
         return id;
     }
 
@@ -123,21 +117,21 @@ protected:
     };
     long long line(long long spId, const Line& l)
     {
-        const long long id = nextId(*yr, "SPDet", "SPDetId");
-        yr->exec("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, "
-                 "Disc2Rate, Disc2Val, PGdnId, Disc1Rate, STaxRate, AddOthRate, LessOthRate) "
-                 "VALUES (?, ?, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {id, spId, l.prdId, l.qty, l.unitId, l.rate, l.basRate, l.mrp, l.disc2Rate, l.disc2Val, l.gdnId,
-                  l.disc1Rate, l.sTaxRate, l.addOthRate, l.lessOthRate});
+        const long long id = nextId(yr(), "SPDet", "SPDetId");
+        yr().exec("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, "
+                  "Disc2Rate, Disc2Val, PGdnId, Disc1Rate, STaxRate, AddOthRate, LessOthRate) "
+                  "VALUES (?, ?, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {id, spId, l.prdId, l.qty, l.unitId, l.rate, l.basRate, l.mrp, l.disc2Rate, l.disc2Val, l.gdnId,
+                   l.disc1Rate, l.sTaxRate, l.addOthRate, l.lessOthRate});
         return id;
     }
 
     long long batch(long long prdId, const QString& no = QStringLiteral("B1"),
                     const QString& expiry = QStringLiteral("31/Mar/2028"))
     {
-        const long long id = nextId(*yr, "PrdEnt", "PrdEntId");
-        yr->exec("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)",
-                 {id, newId, prdId, no, expiry});
+        const long long id = nextId(yr(), "PrdEnt", "PrdEntId");
+        yr().exec("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)",
+                  {id, newId, prdId, no, expiry});
         return id;
     }
 
@@ -162,12 +156,12 @@ protected:
     {
         if (spId < 0)
             spId = docId == 99 ? 0 : doc(docId, date, upStk, m.locId);
-        const long long id = nextId(*yr, "PrdEntDet", "PrdEntDetId");
-        yr->exec("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, DocId, "
-                 "DocDate, PrdQty, PrdRate, UnitId, BasQty, BasRate, Rate1, Rate2, MRPRate) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {id, prdEntId, newId, oldId, m.gdnId, m.locId, spId, docId, date, basQty, m.prdRate, m.unitId, basQty,
-                  m.basRate, m.rate1, m.rate2, m.mrp});
+        const long long id = nextId(yr(), "PrdEntDet", "PrdEntDetId");
+        yr().exec("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, DocId, "
+                  "DocDate, PrdQty, PrdRate, UnitId, BasQty, BasRate, Rate1, Rate2, MRPRate) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {id, prdEntId, newId, oldId, m.gdnId, m.locId, spId, docId, date, basQty, m.prdRate, m.unitId, basQty,
+                   m.basRate, m.rate1, m.rate2, m.mrp});
         return id;
     }
 
@@ -186,11 +180,11 @@ protected:
     long long rate(long long prdId, const Rate& r, long long id = 0)
     {
         if (id == 0)
-            id = nextId(*mst, "PrtyWRate", "PrtyWRateId");
-        mst->exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, PurRate, "
-                  "SalRate, MRP, RateA, DefType, TaxRate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {id, newId, prdId, r.unitId, r.rateType, r.date, r.actId, r.purRate, r.salRate, r.mrp, r.rateA,
-                   r.defType, r.taxRate});
+            id = nextId(mst(), "PrtyWRate", "PrtyWRateId");
+        mst().exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, PurRate, "
+                   "SalRate, MRP, RateA, DefType, TaxRate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {id, newId, prdId, r.unitId, r.rateType, r.date, r.actId, r.purRate, r.salRate, r.mrp, r.rateA,
+                    r.defType, r.taxRate});
         return id;
     }
 
@@ -198,10 +192,11 @@ protected:
                          double mrp, long long id = 0)
     {
         if (id == 0)
-            id = nextId(*mst, "PrdGdnRate", "PGRId");
-        mst->exec("INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, PurRate, SalRate, MRP) "
-                  "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?)",
-                  {id, newId, prdId, gdnId, unitId, date, purRate, salRate, mrp});
+            id = nextId(mst(), "PrdGdnRate", "PGRId");
+        mst().exec(
+            "INSERT INTO PrdGdnRate (PGRId, NewId, LocId, PrdId, GdnId, UnitId, RateDate, PurRate, SalRate, MRP) "
+            "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?)",
+            {id, newId, prdId, gdnId, unitId, date, purRate, salRate, mrp});
         return id;
     }
 };

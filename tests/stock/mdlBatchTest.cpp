@@ -29,7 +29,7 @@ TEST_P(mdlBatchTest, FindsBatchesBelowZeroAtTheYearEnd)
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps.back(), std::make_pair(3, 3));
     // The check changes nothing.
-    EXPECT_EQ(yr->value("SELECT count(*) FROM PrdEntDet").toInt(), 5);
+    EXPECT_EQ(yr().value("SELECT count(*) FROM PrdEntDet").toInt(), 5);
 }
 
 INSTANTIATE_BOTH_BACKENDS(mdlBatchTest);

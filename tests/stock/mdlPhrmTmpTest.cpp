@@ -26,10 +26,10 @@ protected:
         b2 = batch(prd, "B2", "30/Sep/2027");
         move(b1, 99, d(2026, 4, 1), 20, {STRIP, 0, 140, 0, 0, 9});
         move(b1, 92, d(2026, 4, 10), 30, {BOX, 100, 150.456, 110, 120, 10});
-        purchaseSp = yr->value("SELECT max(SPId) FROM SP").toLongLong();
+        purchaseSp = yr().value("SELECT max(SPId) FROM SP").toLongLong();
         move(b1, 94, d(2026, 4, 9), 10, {STRIP, 0, 0, 0, 0, 11}, -1, "2");
         move(b1, 93, d(2026, 4, 15), 40, {STRIP, 0, 0, 0, 0, 13});
-        saleSp = yr->value("SELECT max(SPId) FROM SP").toLongLong();
+        saleSp = yr().value("SELECT max(SPId) FROM SP").toLongLong();
         move(b1, 95, d(2026, 4, 15), 5, {STRIP, 0, 0, 0, 0, 14, 2});
         move(b1, 191, d(2026, 4, 20), 3);
         move(b1, 192, d(2026, 4, 20), 3, {STRIP, 9, 16, 11, 12, 9, 2});
@@ -39,7 +39,7 @@ protected:
 
     double part(int p, const QDate& date, const QString& kind, int gdn = 0, int unit = 0, long long b = 0)
     {
-        return mdlPhrmTmp::GetBatchBalQty(st(), *yr, p, newId, oldId, b ? b : b1, date, gdn, 0, unit, kind);
+        return mdlPhrmTmp::GetBatchBalQty(st(), yr(), p, newId, oldId, b ? b : b1, date, gdn, 0, unit, kind);
     }
 
     void companyTypes(int compType, int noCtrlOffRate)
@@ -84,16 +84,16 @@ TEST_P(mdlPhrmTmpTest, BatchBalanceParts)
     EXPECT_DOUBLE_EQ(part(1, yEnd, "CL", 0, 0, b2), 7);
     EXPECT_TRUE(rec.boxes.empty());
 
-    const auto all = mdlPhrmTmp::BatchBalances(*yr, newId, oldId, prd, yEnd, 0, 0, "CL");
+    const auto all = mdlPhrmTmp::BatchBalances(yr(), newId, oldId, prd, yEnd, 0, 0, "CL");
     ASSERT_EQ(all.size(), 2);
     EXPECT_DOUBLE_EQ(all.value(b1).balance(), 5);
     EXPECT_DOUBLE_EQ(all.value(b1).outward, 48);
     EXPECT_DOUBLE_EQ(all.value(b2).balance(), 7);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::BatchBalances(*yr, newId, oldId, prd, d(2026, 4, 15), 1, 0, "OP").value(b1).balance(),
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::BatchBalances(yr(), newId, oldId, prd, d(2026, 4, 15), 1, 0, "OP").value(b1).balance(),
                      50);
 
     // A failing part is shown and counts nothing.
-    yr->execRaw("DROP TABLE PrdEntDet");
+    yr().execRaw("DROP TABLE PrdEntDet");
     EXPECT_DOUBLE_EQ(part(1, d(2027, 3, 31), "CL"), 0);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith("(Bal Qty) ")) << rec.boxes[0].text.toStdString();
@@ -103,7 +103,7 @@ TEST_P(mdlPhrmTmpTest, BatchBalanceParts)
 TEST_P(mdlPhrmTmpTest, ReceiptsIssuesAndBalanceAtTheStart)
 {
     auto recIss = [&](const QDate& fr, const QDate& to, int p, int unit = 0) {
-        return mdlPhrmTmp::GetBatchRecIss(st(), *yr, newId, oldId, 0, 0, prd, fr, to, b1, p, unit);
+        return mdlPhrmTmp::GetBatchRecIss(st(), yr(), newId, oldId, 0, 0, prd, fr, to, b1, p, unit);
     };
     EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 9), d(2026, 4, 9), 1), 0);
     EXPECT_DOUBLE_EQ(recIss(d(2026, 4, 10), d(2026, 4, 16), 1), 30);
@@ -120,7 +120,7 @@ TEST_P(mdlPhrmTmpTest, EditsAndDateChangesMustNotDriveTheBatchNegative)
 {
     // Godown 1: 15 Apr balance 10, 20 Apr 7; the purchase holds 30.
     auto allow = [&](double qty, int unit) {
-        return mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, d(2026, 4, 10), 1, 0, unit, prd, b1,
+        return mdlPhrmTmp::AllowEditDel(st(), yr(), newId, oldId, d(2026, 4, 10), 1, 0, unit, prd, b1,
                                         QString::number(purchaseSp), 92, qty);
     };
     EXPECT_TRUE(allow(23, STRIP));
@@ -133,15 +133,15 @@ TEST_P(mdlPhrmTmpTest, EditsAndDateChangesMustNotDriveTheBatchNegative)
     EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
     EXPECT_FALSE(allow(0, STRIP));  // removing the line
     // Issues before the date are not walked: from 16 Apr only the 20 Apr issue counts.
-    EXPECT_TRUE(mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, d(2026, 4, 16), 1, 0, STRIP, prd, b1,
+    EXPECT_TRUE(mdlPhrmTmp::AllowEditDel(st(), yr(), newId, oldId, d(2026, 4, 16), 1, 0, STRIP, prd, b1,
                                          QString::number(purchaseSp), 92, 23));
-    EXPECT_FALSE(mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, d(2026, 4, 16), 1, 0, STRIP, prd, b1,
+    EXPECT_FALSE(mdlPhrmTmp::AllowEditDel(st(), yr(), newId, oldId, d(2026, 4, 16), 1, 0, STRIP, prd, b1,
                                           QString::number(purchaseSp), 92, 22));
 
     // Opening stock is checked against its opening rows.
     {
         auto allow = [&](double qty) {
-            return mdlPhrmTmp::AllowEditDel(st(), *yr, newId, oldId, st().gdtFrDate, 1, 1, STRIP, prd, b1, QString(),
+            return mdlPhrmTmp::AllowEditDel(st(), yr(), newId, oldId, st().gdtFrDate, 1, 1, STRIP, prd, b1, QString(),
                                             99, qty);
         };
         EXPECT_TRUE(allow(13));
@@ -151,7 +151,7 @@ TEST_P(mdlPhrmTmpTest, EditsAndDateChangesMustNotDriveTheBatchNegative)
     // Moving the purchase later.
     {
         auto allow = [&](const QDate& newDate) {
-            return mdlPhrmTmp::AllowDateChange(st(), *yr, newId, oldId, d(2026, 4, 10), newDate, 1, 0, 0, prd, b1,
+            return mdlPhrmTmp::AllowDateChange(st(), yr(), newId, oldId, d(2026, 4, 10), newDate, 1, 0, 0, prd, b1,
                                                QString::number(purchaseSp), 92);
         };
         EXPECT_TRUE(allow(d(2026, 4, 5)));
@@ -164,7 +164,7 @@ TEST_P(mdlPhrmTmpTest, BatchRates)
 {
     const QDate yEnd(2027, 3, 31);
     auto batchRate = [&](const QDate& date, int unit, int selector, int gdn = 0) {
-        return mdlPhrmTmp::GetBatchRate(st(), *yr, newId, oldId, b1, date, unit, gdn, 0, selector);
+        return mdlPhrmTmp::GetBatchRate(st(), yr(), newId, oldId, b1, date, unit, gdn, 0, selector);
     };
     // The transfer receipt is the newest inward movement.
     EXPECT_DOUBLE_EQ(batchRate(yEnd, STRIP, 1), 9);
@@ -184,29 +184,29 @@ TEST_P(mdlPhrmTmpTest, BatchRates)
 
     // Without the transfer kinds: the latest inward movement is the purchase,
     // not the earlier opening row.
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 1), 150.46);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 2), 110);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 3), 120);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 8), 0, 0, 1), 140);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 4), 0);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(*yr, newId, oldId, prd, b1, d(2026, 4, 18), 2, 0, 1), 0);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(yr(), newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 1), 150.46);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(yr(), newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 2), 110);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(yr(), newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 3), 120);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(yr(), newId, oldId, prd, b1, d(2026, 4, 8), 0, 0, 1), 140);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(yr(), newId, oldId, prd, b1, d(2026, 4, 18), 0, 0, 4), 0);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchInRate(yr(), newId, oldId, prd, b1, d(2026, 4, 18), 2, 0, 1), 0);
 
     // The first purchase-type and sales-type movements, in the order written.
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(*yr, newId, oldId, prd, b1, yEnd, 0, 0), 10);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(*yr, newId, oldId, prd, b1, d(2026, 4, 8), 0, 0), 0);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchSalRate(*yr, newId, oldId, prd, b1, yEnd, 0, 0), 13);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchSalRate(*yr, newId, oldId, prd, b1, yEnd, 2, 0), 14);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(yr(), newId, oldId, prd, b1, yEnd, 0, 0), 10);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(yr(), newId, oldId, prd, b1, d(2026, 4, 8), 0, 0), 0);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchSalRate(yr(), newId, oldId, prd, b1, yEnd, 0, 0), 13);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchSalRate(yr(), newId, oldId, prd, b1, yEnd, 2, 0), 14);
     // Batch 0: the product's latest purchase-type line.
     line(doc(92, d(2026, 5, 1)), {prd, BOX, 2, 100, 10.5});
     line(doc(94, d(2026, 6, 1)), {prd, BOX, 2, 100, 11.5});
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(*yr, newId, oldId, prd, 0, d(2026, 5, 31), 0, 0), 10.5);
-    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(*yr, newId, oldId, prd, 0, yEnd, 0, 0), 11.5);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(yr(), newId, oldId, prd, 0, d(2026, 5, 31), 0, 0), 10.5);
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::GetBatchPurRate(yr(), newId, oldId, prd, 0, yEnd, 0, 0), 11.5);
 }
 
 TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
 {
     auto mrp = [&](const QDate& date, int unit) {
-        return mdlPhrmTmp::GetMRPfrPur(*env->st.gcnSys, *mst, *yr, newId, oldId, date, prd, 0, 0, 0, unit);
+        return mdlPhrmTmp::GetMRPfrPur(*env->st.gcnSys, mst(), yr(), newId, oldId, date, prd, 0, 0, 0, unit);
     };
     EXPECT_DOUBLE_EQ(mrp(d(2026, 5, 31), STRIP), 0);
     opening(prd, STRIP, 1, 1, 0, 1, 1, 9, 14.5);
@@ -223,13 +223,13 @@ TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
     // The rate proposed for a party from the last line.
     {
         for (auto [act, mwll] : {std::pair{501, "2"}, {502, "3"}, {503, "4"}, {505, "1"}})
-            mst->exec("INSERT INTO ActDet (ActId, MWLL) VALUES (?, ?)", {act, QString(mwll)});
+            mst().exec("INSERT INTO ActDet (ActId, MWLL) VALUES (?, ?)", {act, QString(mwll)});
         line(doc(93, d(2026, 4, 1)), {prd, BOX, 1, 100, 10, 140, 80, 120});
         line(doc(93, d(2026, 5, 1)), {prd, BOX, 1, 120, 12, 150, 90, 130});
         line(doc(95, d(2026, 5, 2)), {prd, BOX, 1, 999, 99, 999, 999, 999});
         rate(prd, {"1", 0, d(2026, 4, 1), STRIP, 0, 55, 65});
         auto lst = [&](long long party, int unit, int kind, const QDate& date = QDate(2026, 5, 31)) {
-            return mdlPhrmTmp::GetPrtyLstRate(*env->st.gcnSys, *mst, *yr, newId, oldId, date, prd, "93,210", party, 0,
+            return mdlPhrmTmp::GetPrtyLstRate(*env->st.gcnSys, mst(), yr(), newId, oldId, date, prd, "93,210", party, 0,
                                               0, unit, kind);
         };
         companyTypes(3, 0);
@@ -249,8 +249,8 @@ TEST_P(mdlPhrmTmpTest, RatesFromTheLastTransactions)
         companyTypes(2, 2);  // option 11 "2": the master rates
         EXPECT_DOUBLE_EQ(lst(502, STRIP, 1), 55);
         EXPECT_DOUBLE_EQ(lst(502, BOX, 2), 650);
-        EXPECT_EQ(mdlPhrmTmp::GetPartyType(*mst, 502), 3);
-        EXPECT_EQ(mdlPhrmTmp::GetPartyType(*mst, 504), 0);
+        EXPECT_EQ(mdlPhrmTmp::GetPartyType(mst(), 502), 3);
+        EXPECT_EQ(mdlPhrmTmp::GetPartyType(mst(), 504), 0);
         EXPECT_EQ(mdlPhrmTmp::GetCompType(*env->st.gcnSys, newId), 2);
     }
 }

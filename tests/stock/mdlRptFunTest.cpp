@@ -40,11 +40,11 @@ protected:
 
     double tns(const QString& kinds, const QDate& date, int unit, int gdn = 0)
     {
-        return mdlRptFun::PrdCurRateNo(st(), *yr, newId, oldId, date, prd, kinds, "Tns", "Pur", gdn, 0, unit);
+        return mdlRptFun::PrdCurRateNo(st(), yr(), newId, oldId, date, prd, kinds, "Tns", "Pur", gdn, 0, unit);
     }
     double mstRate(const QString& side, const QDate& date, int unit)
     {
-        return mdlRptFun::PrdCurRateNo(st(), *mst, newId, oldId, date, prd, QString(), "Mst", side, 0, 0, unit);
+        return mdlRptFun::PrdCurRateNo(st(), mst(), newId, oldId, date, prd, QString(), "Mst", side, 0, 0, unit);
     }
 };
 
@@ -79,17 +79,17 @@ TEST_P(mdlRptFunTest, MasterRatePrecedence)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         long long actId = c.actId;
-        EXPECT_NEAR(mdlRptFun::GetPrdRate(*mst, c.date, prd, c.unit, c.actId, c.gdn, c.kind, newId, 0, &actId),
+        EXPECT_NEAR(mdlRptFun::GetPrdRate(mst(), c.date, prd, c.unit, c.actId, c.gdn, c.kind, newId, 0, &actId),
                     c.expected, 1e-9);
         EXPECT_EQ(actId, c.actIdAfter);
     }
     // Two rows of one date: the one with the highest id, whatever the order written.
     rate(prd, {"1", 0, d(2026, 8, 1), STRIP, 0, 21}, 950);
     rate(prd, {"1", 0, d(2026, 8, 1), STRIP, 0, 20}, 940);
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrdRate(*mst, d(2026, 8, 1), prd, STRIP, 0, 0, mdlRptFun::SalesRate, newId), 21);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrdRate(mst(), d(2026, 8, 1), prd, STRIP, 0, 0, mdlRptFun::SalesRate, newId), 21);
     godownRate(prd, GODOWN, d(2026, 8, 1), STRIP, 0, 31, 0, 960);
     godownRate(prd, GODOWN, d(2026, 8, 1), STRIP, 0, 30, 0, 955);
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrdRate(*mst, d(2026, 8, 1), prd, STRIP, 0, GODOWN, mdlRptFun::SalesRate, newId),
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrdRate(mst(), d(2026, 8, 1), prd, STRIP, 0, GODOWN, mdlRptFun::SalesRate, newId),
                      31);
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -98,31 +98,31 @@ TEST_P(mdlRptFunTest, GeneralPartyAndGroupRates)
 {
     const QDate jun30(2026, 6, 30);
     // The latest general row whatever its unit (on 1 Jun the box row was written last).
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, STRIP, 2), 10.5);
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, STRIP, 1), 7);
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, STRIP, 3), 12);
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, BOX, 4), 150);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, mst(), STRIP, 2), 10.5);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, mst(), STRIP, 1), 7);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, mst(), STRIP, 3), 12);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, mst(), BOX, 4), 150);
     // Any other kind: the sale rate of the latest row, even 0.
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, *mst, STRIP, 9), 0);
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, d(2026, 3, 1), newId, *mst, STRIP, 2), 0);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, jun30, newId, mst(), STRIP, 9), 0);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGenSalRate(prd, d(2026, 3, 1), newId, mst(), STRIP, 2), 0);
 
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY, prd, jun30, newId, *mst), 9.5);
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY + 1, prd, jun30, newId, *mst), 0);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY, prd, jun30, newId, mst()), 9.5);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY + 1, prd, jun30, newId, mst()), 0);
 
-    mst->exec("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, ?, 'CITY MEDICALS', 40)",
-              {PARTY, newId});
-    mst->exec(
+    mst().exec("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, ?, 'CITY MEDICALS', 40)",
+               {PARTY, newId});
+    mst().exec(
         "INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, RetailRate, PurRate, DiscRate1, "
         "DiscRate2, MRPRate, TaxType, TaxRate) VALUES (1, ?, ?, 40, ?, 9, 11, 7, 2, 3, 15, 4, 5)",
         {newId, d(2026, 5, 1), prd});
-    mst->exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate) VALUES (2, ?, ?, 40, ?, 9.2)",
-              {newId, d(2026, 6, 1), prd});
+    mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate) VALUES (2, ?, ?, 40, ?, 9.2)",
+               {newId, d(2026, 6, 1), prd});
     const std::vector<std::pair<int, double>> may{{1, 9},  {2, 11}, {3, 7}, {4, 2}, {5, 3},
                                                   {6, 15}, {7, 4},  {8, 5}, {9, 0}};
     for (const auto& [kind, value] : may)
-        EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY, prd, d(2026, 5, 31), newId, *mst, kind), value) << kind;
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY, prd, jun30, newId, *mst, 1), 9.2);
-    EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY + 1, prd, jun30, newId, *mst, 1), 0);
+        EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY, prd, d(2026, 5, 31), newId, mst(), kind), value) << kind;
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY, prd, jun30, newId, mst(), 1), 9.2);
+    EXPECT_DOUBLE_EQ(mdlRptFun::GetGrpSalRate(PARTY + 1, prd, jun30, newId, mst(), 1), 0);
     EXPECT_TRUE(rec.boxes.empty());
 }
 
@@ -146,8 +146,8 @@ TEST_P(mdlRptFunTest, CurrentRateFromTransactionsOrTheMaster)
     EXPECT_DOUBLE_EQ(mstRate("Sal", d(2026, 3, 31), STRIP), 0);
     EXPECT_TRUE(rec.boxes.empty());
 
-    EXPECT_DOUBLE_EQ(mdlRptFun::PrdCurRateNo(st(), *yr, newId, oldId, jun30, prd, "92", "Trn", "Pur", 0, 0, 0), 0);
-    EXPECT_DOUBLE_EQ(mdlRptFun::PrdCurRateNo(st(), *yr, newId, oldId, jun30, prd, "92", "Tns", "Buy", 0, 0, 0), 0);
+    EXPECT_DOUBLE_EQ(mdlRptFun::PrdCurRateNo(st(), yr(), newId, oldId, jun30, prd, "92", "Trn", "Pur", 0, 0, 0), 0);
+    EXPECT_DOUBLE_EQ(mdlRptFun::PrdCurRateNo(st(), yr(), newId, oldId, jun30, prd, "92", "Tns", "Buy", 0, 0, 0), 0);
     ASSERT_EQ(rec.boxes.size(), 2u);
     EXPECT_EQ(rec.boxes[0].text, "Enter parameters properly.");
     EXPECT_EQ(rec.boxes[0].title, "Validation Message");
@@ -167,7 +167,7 @@ TEST_P(mdlRptFunTest, StockValue)
     auto value = [&](const QDate& date, const char* kind, int unitKind, long long grp = 0, int gdn = 0, int cost = 0,
                      int rateKind = 1) {
         steps.clear();
-        return mdlRptFun::GetStkVal(st(), *mst, *yr, date, rateKind, grp, gdn, 1, unitKind, cost, kind,
+        return mdlRptFun::GetStkVal(st(), mst(), yr(), date, rateKind, grp, gdn, 1, unitKind, cost, kind,
                                     [&](int v, int m) { steps.emplace_back(v, m); });
     };
     // The year's first day: the opening stock's own value.

@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QAtomicInt>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -14,6 +17,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 std::optional<ServerInfo> testServer()
@@ -85,6 +89,66 @@ QStringList MessageRecorder::texts() const
     for (const Msg::Box& b : boxes)
         out << b.text;
     return out;
+}
+
+struct ModalScript::Filter : QObject {
+    struct Entry {
+        QString name;
+        Steps steps;
+    };
+    std::vector<Entry> entries;
+
+    static void run(const QPointer<QDialog>& dlg, const Steps& steps)
+    {
+        QApplication::setActiveWindow(dlg);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg)) << dlg->objectName().toStdString();
+        if (dlg)
+            steps(*dlg);
+        if (dlg && dlg->isVisible())
+            dlg->reject();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || e->spontaneous())
+            return false;
+        auto* dlg = qobject_cast<QDialog*>(o);
+        if (!dlg || !dlg->isWindow() || !dlg->isModal())
+            return false;
+        const auto it = std::find_if(entries.begin(), entries.end(), [dlg](const Entry& en) {
+            return en.name.isEmpty() || en.name == dlg->objectName();
+        });
+        if (it == entries.end())
+            return false;
+        const Steps steps = it->steps;
+        entries.erase(it);
+        // exec() shows the dialog and then starts its loop. This event comes
+        // before the dialog's own show handling, so the steps are queued
+        // behind what that queues (the first field taking the focus).
+        const QPointer<QDialog> guard(dlg);
+        QMetaObject::invokeMethod(
+            dlg,
+            [guard, steps] {
+                QMetaObject::invokeMethod(
+                    guard, [guard, steps] { run(guard, steps); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+ModalScript::ModalScript() : m_filter(std::make_unique<Filter>()) { qApp->installEventFilter(m_filter.get()); }
+
+ModalScript::~ModalScript()
+{
+    qApp->removeEventFilter(m_filter.get());
+    for (const Filter::Entry& en : m_filter->entries)
+        ADD_FAILURE() << "the dialog " << (en.name.isEmpty() ? "scripted" : en.name.toStdString()) << " never opened";
+}
+
+void ModalScript::next(const QString& objectName, Steps steps)
+{
+    m_filter->entries.push_back({objectName, std::move(steps)});
 }
 
 namespace {

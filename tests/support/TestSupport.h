@@ -7,9 +7,12 @@
 
 #include <QTemporaryDir>
 
+class QDialog;
 class QWidget;
 #include <gtest/gtest.h>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The throwaway server the test command starts; nullopt when none runs.
@@ -46,6 +49,29 @@ public:
 
 private:
     Msg::Handler m_previous;
+};
+
+// Drives the modal dialogs the code under test opens with exec(), without
+// timers or polling: the test says up front what it does to the dialog of an
+// objectName, and those steps run as soon as the dialog's own event loop
+// starts, with the dialog shown and active. A dialog the steps leave open is
+// rejected, so nothing is left waiting; a scripted dialog that never opened
+// fails the test when the script ends.
+//     ModalScript dialogs;
+//     dialogs.next(QStringLiteral("frmSrchAct"), [](QDialog& d) { ... });
+//     QTest::keyClick(win, Qt::Key_F9);  // opens the dialog; returns once it closed
+class ModalScript {
+public:
+    using Steps = std::function<void(QDialog&)>;
+    ModalScript();
+    ~ModalScript();
+    // The next modal dialog of that objectName (empty: any modal dialog);
+    // several scripted for one name run in the order given.
+    void next(const QString& objectName, Steps steps);
+
+private:
+    struct Filter;
+    std::unique_ptr<Filter> m_filter;
 };
 
 // A fresh data folder and application state on one back end. On the server
