@@ -38,119 +38,12 @@ DbError changedMeanwhile(const QString& step)
                    QStringLiteral("The party's bill-wise items were changed meanwhile."));
 }
 
-// An item as written by this module.
-struct NewItem {
-    int newId = 0;
-    int oldId = 0;
-    int locId = 0;
-    int docId = 0;
-    long long file1Id = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QDate dueDate;
-    double docAmt = 0;
-    long long grpId = 0;
-    long long actId = 0;
-    QString actEffect;
-    QString docRmk;
-    QString ext;
-};
-
-void addItem(Connection& yr, const NewItem& i, const QDate& today)
-{
-    static const QString sql = SqlText::insert(
-        QStringLiteral("AgA1"),
-        {QStringLiteral("AgA1Id"),  QStringLiteral("NewId"),     QStringLiteral("OldId"),   QStringLiteral("LocId"),
-         QStringLiteral("DocId"),   QStringLiteral("File1Id"),   QStringLiteral("DocPref"), QStringLiteral("DocNo"),
-         QStringLiteral("DocDate"), QStringLiteral("DueDate"),   QStringLiteral("DocAmt"),  QStringLiteral("GrpId"),
-         QStringLiteral("ActId"),   QStringLiteral("ActEffect"), QStringLiteral("DocRmk"),  QStringLiteral("AgA1Ext"),
-         QStringLiteral("MOut"),    QStringLiteral("WID"),       QStringLiteral("EDT"),     QStringLiteral("MDT"),
-         QStringLiteral("LocIdD"),  QStringLiteral("LocIdS")});
-    const QString step = QStringLiteral("Add bill-wise item");
-    yr.execute(sql,
-               {yr.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"), step),
-                i.newId,
-                i.oldId,
-                i.locId,
-                i.docId,
-                i.file1Id,
-                SqlText::notNull(i.docPref),
-                i.docNo,
-                i.docDate,
-                i.dueDate,
-                amt2(i.docAmt),
-                i.grpId,
-                i.actId,
-                SqlText::notNull(i.actEffect),
-                SqlText::notNull(i.docRmk),
-                SqlText::notNull(i.ext),
-                0,
-                0,
-                today,
-                today,
-                0,
-                0},
-               step);
-}
-
-// An adjustment and the item that takes its amount back: an item of the
-// document that made it, at this location.
-struct Release {
-    long long agA2Id = 0;
-    NewItem back;
-};
-
-QList<Release> releasesOf(Connection& yr, int newId, int locId, const QString& keyColumn, long long key)
-{
-    QList<Release> out;
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT AgA2Id, OldId, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, "
-                                         "GrpId, ActId, ActEffect, AdjAmt, AgA2Ext FROM AgA2 WHERE ") +
-                              keyColumn + QStringLiteral(" = ? ORDER BY AgA2Id"),
-                          {key}, QStringLiteral("Read adjustments"));
-    while (q.next()) {
-        Release r;
-        r.agA2Id = q.value(0).toLongLong();
-        NewItem& i = r.back;
-        i.newId = newId;
-        i.locId = locId;
-        i.oldId = q.value(1).toInt();
-        i.docId = q.value(2).toInt();
-        i.docPref = SqlText::text(q.value(3));
-        i.docNo = q.value(4).toLongLong();
-        i.docDate = toDate(q.value(5));
-        i.dueDate = toDate(q.value(6));
-        i.file1Id = q.value(7).toLongLong();
-        i.grpId = q.value(8).toLongLong();
-        i.actId = q.value(9).toLongLong();
-        i.actEffect = SqlText::text(q.value(10));
-        i.docAmt = q.value(11).toDouble();
-        i.ext = LibFun01::Spaces(8) + SqlText::text(q.value(12));
-        out << r;
-    }
-    return out;
-}
-
 // Hands an adjustment's amount back to the document that made it: its own
 // item at this location grows, or a new item dated and numbered like it.
-void ReleaseAdjustment(Connection& yr, const Release& r)
+void ReleaseAdjustment(Connection& yr, int newId, int locId, const BillWise::Adjustment& a)
 {
-    const QString step = QStringLiteral("Release adjustment");
-    const NewItem& i = r.back;
-    QSqlQuery q = yr.exec(
-        QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE NewId = ? AND LocId = ? AND "
-                       "DocId = ? AND ") +
-            kPrefixMatch + QStringLiteral(" AND DocNo = ? AND ActId = ? AND ActEffect = ? ORDER BY AgA1Id"),
-        {i.newId, i.locId, i.docId, prefixKey(i.docPref), i.docNo, i.actId, SqlText::notNull(i.actEffect)}, step);
-    if (q.next()) {
-        const long long own = q.value(0).toLongLong();
-        const double docAmt = q.value(1).toDouble();
-        q.finish();
-        yr.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {amt2(docAmt + i.docAmt), own}, step);
-        return;
-    }
-    q.finish();
-    addItem(yr, i, QDate::currentDate());
+    BillWise::HandBack(yr, a, a.adjAmt, LibFun01::Spaces(8) + a.ext, newId, locId,
+                       QStringLiteral("Release adjustment"));
 }
 
 // A row from a query whose first columns are the id, DocDate, DocId, DocPref
@@ -484,8 +377,8 @@ void RemoveAdjustments(Connection& yr, int newId, int locId, const State& s)
         for (const ListRow& bill : s.bills) {
             if (!bill.ticked)
                 continue;
-            for (const Release& r : releasesOf(yr, newId, locId, QStringLiteral("AgA1Id"), bill.id))
-                ReleaseAdjustment(yr, r);
+            for (const BillWise::Adjustment& a : BillWise::ReadAdjustments(yr, BillWise::AdjustmentsOf::Item, bill.id))
+                ReleaseAdjustment(yr, newId, locId, a);
             yr.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA1Id = ?"), {bill.id}, step);
         }
     if (s.removeAdjustments)
@@ -493,9 +386,9 @@ void RemoveAdjustments(Connection& yr, int newId, int locId, const State& s)
             if (!adj.ticked)
                 continue;
             // One removed meanwhile was released by whoever removed it.
-            for (const Release& r : releasesOf(yr, newId, locId, QStringLiteral("AgA2Id"), adj.id)) {
-                ReleaseAdjustment(yr, r);
-                yr.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {r.agA2Id}, step);
+            for (const BillWise::Adjustment& a : BillWise::ReadAdjustments(yr, BillWise::AdjustmentsOf::Id, adj.id)) {
+                ReleaseAdjustment(yr, newId, locId, a);
+                yr.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {a.agA2Id}, step);
             }
         }
     tx.commit();
@@ -540,7 +433,7 @@ void ResetPartyItems(Connection& yr, Connection& mst, const ResetArgs& a)
     yr.execute(QStringLiteral("DELETE FROM AgA1 WHERE NewId = ? AND ActId = ?"), {a.newId, a.actId}, step);
     yr.execute(QStringLiteral("DELETE FROM AgA2 WHERE NewId = ? AND ActId = ?"), {a.newId, a.actId}, step);
 
-    NewItem item;
+    BillWise::Item item;
     item.newId = a.newId;
     item.oldId = a.oldId;
     item.locId = a.locId;
@@ -567,7 +460,7 @@ void ResetPartyItems(Connection& yr, Connection& mst, const ResetArgs& a)
         item.actEffect = opAmt < 0 ? QStringLiteral("2") : QStringLiteral("1");
         item.docAmt = std::abs(opAmt);
         item.docRmk = opRmk.left(50);
-        addItem(yr, item, a.today);
+        BillWise::AddItem(yr, item, a.today);
     }
 
     // A voucher posts to the party on its lines, or on its header (the
@@ -616,7 +509,7 @@ void ResetPartyItems(Connection& yr, Connection& mst, const ResetArgs& a)
         item.actEffect = p.actEffect;
         item.docAmt = p.amt;
         item.docRmk = p.docRmk.left(50);
-        addItem(yr, item, a.today);
+        BillWise::AddItem(yr, item, a.today);
     }
     tx.commit();
 }

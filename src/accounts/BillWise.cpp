@@ -1,6 +1,7 @@
 #include "accounts/BillWise.h"
 
 #include "core/LibFun01.h"
+#include "core/SqlText.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -11,6 +12,8 @@ namespace BillWise {
 namespace {
 
 double round2(double v) { return LibFun01::RoundAmount(v); }
+
+const QString kGiveBack = QStringLiteral("Give back adjusted amount");
 
 // An empty text that binds as '' rather than Null, so opening items (empty
 // prefix) match on both back ends.
@@ -52,91 +55,25 @@ long long firstItem(Connection& cn, const DocMatch& m)
         .toLongLong();
 }
 
-// An adjustment row as stored: what is needed to hand its amount back to the
-// document that made it.
-struct Adjustment {
-    long long agA2Id = 0;
-    int newId = 0;
-    int oldId = 0;
-    int locId = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    QDate dueDate;
-    long long file1Id = 0;
-    long long grpId = 0;
-    long long actId = 0;
-    QString actEffect;
-    double adjAmt = 0;
-    QString ext;
-};
-
-QList<Adjustment> adjustmentsAgainst(Connection& cn, long long agA1Id)
+// The document's own item of its side, as the dialog writes it.
+Item ownItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext)
 {
-    QList<Adjustment> out;
-    QSqlQuery q = cn.exec(QStringLiteral("SELECT AgA2Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
-                                         "DueDate, File1Id, GrpId, ActId, ActEffect, AdjAmt, AgA2Ext FROM "
-                                         "AgA2 "
-                                         "WHERE AgA1Id = ? ORDER BY AgA2Id"),
-                          {agA1Id}, QStringLiteral("Read adjustments of an item"));
-    while (q.next()) {
-        Adjustment a;
-        a.agA2Id = q.value(0).toLongLong();
-        a.newId = q.value(1).toInt();
-        a.oldId = q.value(2).toInt();
-        a.locId = q.value(3).toInt();
-        a.docId = q.value(4).toInt();
-        a.docPref = q.value(5).toString();
-        a.docNo = q.value(6).toLongLong();
-        a.docDate = toDate(q.value(7));
-        a.dueDate = toDate(q.value(8));
-        a.file1Id = q.value(9).toLongLong();
-        a.grpId = q.value(10).toLongLong();
-        a.actId = q.value(11).toLongLong();
-        a.actEffect = q.value(12).toString();
-        a.adjAmt = q.value(13).toDouble();
-        a.ext = q.value(14).toString();
-        out.append(a);
-    }
-    return out;
-}
-
-void insertItem(Connection& cn, long long id, int newId, int oldId, int locId, int docId, long long file1Id,
-                const QString& docPref, long long docNo, const QDate& docDate, const QDate& dueDate, double docAmt,
-                long long grpId, long long actId, const QString& actEffect, const QString& ext)
-{
-    const QDate today = QDate::currentDate();
-    cn.execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, "
-                              "DocId, File1Id, DocPref, DocNo, "
-                              "DocDate, DueDate, DocAmt, GrpId, ActId, "
-                              "ActEffect, DocRmk, AgA1Ext, MOut, WID, EDT, "
-                              "MDT, LocIdD, LocIdS) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                              "?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, "
-                              "0, 0)"),
-               {id, newId, oldId, locId, docId, file1Id, text(docPref), docNo, docDate, dueDate, round2(docAmt), grpId,
-                actId, text(actEffect), QStringLiteral(""), text(ext), today, today},
-               QStringLiteral("Add bill-wise item"));
-}
-
-// Gives an adjustment's amount back to the document that made it: added to
-// that document's own item on the adjustment's side, or a new item dated and
-// numbered like it. The side matters for a document that posts the party on
-// both sides (a journal): its other item must not take the amount.
-void handBack(Connection& cn, const Adjustment& a, double amount, const QString& ext)
-{
-    const long long own =
-        firstItem(cn, docMatch(a.newId, a.locId, a.docId, a.docPref, a.docNo, a.actId, text(a.actEffect)));
-    if (own > 0) {
-        const double old = cn.value(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?"), {own},
-                                    QStringLiteral("Read bill-wise item"))
-                               .toDouble();
-        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {round2(old + amount), own},
-                   QStringLiteral("Give back adjusted amount"));
-        return;
-    }
-    insertItem(cn, cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), a.newId, a.oldId, a.locId, a.docId,
-               a.file1Id, a.docPref, a.docNo, a.docDate, a.dueDate, amount, a.grpId, a.actId, a.actEffect, ext);
+    Item i;
+    i.newId = d.newId;
+    i.oldId = d.oldId;
+    i.locId = d.locId;
+    i.docId = d.docId;
+    i.file1Id = d.file1Id;
+    i.docPref = d.docPref;
+    i.docNo = d.docNo;
+    i.docDate = d.docDate;
+    i.dueDate = d.dueDate;
+    i.docAmt = docAmt;
+    i.grpId = grpId;
+    i.actId = d.actId;
+    i.actEffect = d.svActEff;
+    i.ext = ext;
+    return i;
 }
 
 QList<PendingItem> readPending(Connection& cn, int newId, long long actId, const QString& actEff)
@@ -202,6 +139,110 @@ AdjRow rowOf(const PendingItem& p)
 }
 
 }  // namespace
+
+long long AddItem(Connection& cn, const Item& i, const QDate& today)
+{
+    static const QString sql = SqlText::insert(
+        QStringLiteral("AgA1"),
+        {QStringLiteral("AgA1Id"),  QStringLiteral("NewId"),     QStringLiteral("OldId"),   QStringLiteral("LocId"),
+         QStringLiteral("DocId"),   QStringLiteral("File1Id"),   QStringLiteral("DocPref"), QStringLiteral("DocNo"),
+         QStringLiteral("DocDate"), QStringLiteral("DueDate"),   QStringLiteral("DocAmt"),  QStringLiteral("GrpId"),
+         QStringLiteral("ActId"),   QStringLiteral("ActEffect"), QStringLiteral("DocRmk"),  QStringLiteral("AgA1Ext"),
+         QStringLiteral("MOut"),    QStringLiteral("WID"),       QStringLiteral("EDT"),     QStringLiteral("MDT"),
+         QStringLiteral("LocIdD"),  QStringLiteral("LocIdS")});
+    const QString step = QStringLiteral("Add bill-wise item");
+    const long long id = cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id"), step);
+    cn.execute(sql,
+               {id,
+                i.newId,
+                i.oldId,
+                i.locId,
+                i.docId,
+                i.file1Id,
+                text(i.docPref),
+                i.docNo,
+                i.docDate,
+                i.dueDate,
+                round2(i.docAmt),
+                i.grpId,
+                i.actId,
+                text(i.actEffect),
+                text(i.docRmk),
+                text(i.ext),
+                0,
+                0,
+                today,
+                today,
+                0,
+                0},
+               step);
+    return id;
+}
+
+QList<Adjustment> ReadAdjustments(Connection& cn, AdjustmentsOf of, long long id)
+{
+    QList<Adjustment> out;
+    QSqlQuery q =
+        cn.exec(QStringLiteral("SELECT AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, "
+                               "DueDate, File1Id, GrpId, ActId, ActEffect, AdjAmt, AgA2Ext FROM AgA2 WHERE ") +
+                    (of == AdjustmentsOf::Item ? QStringLiteral("AgA1Id") : QStringLiteral("AgA2Id")) +
+                    QStringLiteral(" = ? ORDER BY AgA2Id"),
+                {id}, QStringLiteral("Read adjustments"));
+    while (q.next()) {
+        Adjustment a;
+        a.agA2Id = q.value(0).toLongLong();
+        a.agA1Id = q.value(1).toLongLong();
+        a.newId = q.value(2).toInt();
+        a.oldId = q.value(3).toInt();
+        a.locId = q.value(4).toInt();
+        a.docId = q.value(5).toInt();
+        a.docPref = SqlText::text(q.value(6));
+        a.docNo = q.value(7).toLongLong();
+        a.docDate = toDate(q.value(8));
+        a.dueDate = toDate(q.value(9));
+        a.file1Id = q.value(10).toLongLong();
+        a.grpId = q.value(11).toLongLong();
+        a.actId = q.value(12).toLongLong();
+        a.actEffect = SqlText::text(q.value(13));
+        a.adjAmt = q.value(14).toDouble();
+        a.ext = SqlText::text(q.value(15));
+        out.append(a);
+    }
+    return out;
+}
+
+void HandBack(Connection& cn, const Adjustment& a, double amount, const QString& ext, int newId, int locId,
+              const QString& step)
+{
+    const DocMatch m = docMatch(newId, locId, a.docId, a.docPref, a.docNo, a.actId, text(a.actEffect));
+    QSqlQuery q =
+        cn.exec(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE ") + m.where + QStringLiteral(" ORDER BY AgA1Id"),
+                m.params, step);
+    if (q.next()) {
+        const long long own = q.value(0).toLongLong();
+        const double old = q.value(1).toDouble();
+        q.finish();
+        cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {round2(old + amount), own}, step);
+        return;
+    }
+    q.finish();
+    Item i;
+    i.newId = newId;
+    i.oldId = a.oldId;
+    i.locId = locId;
+    i.docId = a.docId;
+    i.file1Id = a.file1Id;
+    i.docPref = a.docPref;
+    i.docNo = a.docNo;
+    i.docDate = a.docDate;
+    i.dueDate = a.dueDate;
+    i.docAmt = amount;
+    i.grpId = a.grpId;
+    i.actId = a.actId;
+    i.actEffect = a.actEffect;
+    i.ext = ext;
+    AddItem(cn, i);
+}
 
 QString DrCr(const QString& actEffect)
 {
@@ -477,9 +518,7 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
 
     if (mode == Mode::New) {
         if (unAdjust > 0)
-            insertItem(cn, cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId,
-                       d.docId, d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, unAdjust, grpId, d.actId,
-                       d.svActEff, LibFun01::Spaces(8));
+            AddItem(cn, ownItem(d, unAdjust, grpId, LibFun01::Spaces(8)));
         tx.commit();
         return;
     }
@@ -507,9 +546,7 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
                        QStringLiteral("Write the document's item"));
         } else {
             amount = unAdjust;
-            insertItem(cn, cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId,
-                       d.docId, d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, amount, grpId, d.actId, d.svActEff,
-                       Fit8(QString()));
+            AddItem(cn, ownItem(d, amount, grpId, Fit8(QString())));
         }
     } else if (own > 0) {
         cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {amount, own},
@@ -541,8 +578,8 @@ void DeleteDocumentItems(Connection& cn, const BillDoc& d)
     q.finish();
 
     for (const auto& [itemId, itemExt] : items) {
-        for (const Adjustment& a : adjustmentsAgainst(cn, itemId)) {
-            handBack(cn, a, a.adjAmt, Fit8(itemExt) + a.ext);
+        for (const Adjustment& a : ReadAdjustments(cn, AdjustmentsOf::Item, itemId)) {
+            HandBack(cn, a, a.adjAmt, Fit8(itemExt) + a.ext, a.newId, a.locId, kGiveBack);
             cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {a.agA2Id},
                        QStringLiteral("Remove a later adjustment"));
         }
@@ -559,12 +596,12 @@ void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d)
     const double newAmt = d.amt > 0 ? round2(d.amt) : 0.0;
     double remaining = newAmt;
     if (own > 0) {
-        for (const Adjustment& a : adjustmentsAgainst(cn, own)) {
+        for (const Adjustment& a : ReadAdjustments(cn, AdjustmentsOf::Item, own)) {
             if (a.adjAmt < remaining) {
                 remaining = round2(remaining - a.adjAmt);
                 continue;
             }
-            handBack(cn, a, round2(a.adjAmt - remaining), Fit8(a.ext));
+            HandBack(cn, a, round2(a.adjAmt - remaining), Fit8(a.ext), a.newId, a.locId, kGiveBack);
             cn.execute(QStringLiteral("UPDATE AgA2 SET AdjAmt = ? WHERE AgA2Id = ?"), {remaining, a.agA2Id},
                        QStringLiteral("Cut a later adjustment"));
             if (remaining > 0)
@@ -578,9 +615,7 @@ void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d)
     } else if (newAmt > 0) {
         // Without this the document would keep neither item nor adjustments
         // once its own adjustments go below.
-        insertItem(cn, cn.nextKey(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), d.newId, d.oldId, d.locId, d.docId,
-                   d.file1Id, d.docPref, d.docNo, d.docDate, d.dueDate, newAmt, PartyGroup(mst, d.actId), d.actId,
-                   d.svActEff, Fit8(QString()));
+        AddItem(cn, ownItem(d, newAmt, PartyGroup(mst, d.actId), Fit8(QString())));
     }
     const DocMatch mine = docMatch(d, true);
     cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + mine.where, mine.params,

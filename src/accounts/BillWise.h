@@ -78,6 +78,66 @@ struct Loaded {
     QStringList errors;  // steps of an edit load that failed; the load went on
 };
 
+// An open item as it is written (an AgA1 row without its key).
+struct Item {
+    int newId = 0;
+    int oldId = 0;
+    int locId = 0;
+    int docId = 0;
+    long long file1Id = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    QDate dueDate;
+    double docAmt = 0;
+    long long grpId = 0;
+    long long actId = 0;
+    QString actEffect;
+    QString docRmk;
+    QString ext;  // AgA1Ext
+};
+
+// Adds an item under the next AgA1Id and gives that id; the replication
+// columns get 0, and today as the entry and change dates.
+long long AddItem(Connection& cn, const Item& i, const QDate& today = QDate::currentDate());
+
+// An adjustment as stored (an AgA2 row): what is needed to hand its amount
+// back to the document that made it.
+struct Adjustment {
+    long long agA2Id = 0;
+    long long agA1Id = 0;
+    int newId = 0;
+    int oldId = 0;
+    int locId = 0;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    QDate dueDate;
+    long long file1Id = 0;
+    long long grpId = 0;
+    long long actId = 0;
+    QString actEffect;
+    double adjAmt = 0;
+    QString ext;  // AgA2Ext
+};
+
+// The adjustments made against an item (AgA1Id), or the one adjustment of
+// that AgA2Id, in AgA2Id order.
+enum class AdjustmentsOf { Item, Id };
+QList<Adjustment> ReadAdjustments(Connection& cn, AdjustmentsOf of, long long id);
+
+// Gives amount of an adjustment back to the document that made it: added to
+// that document's own item of the adjustment's side in company newId at
+// location locId, or else a new item dated and numbered like the adjustment
+// there, with ext as its AgA1Ext. The document dialog passes the
+// adjustment's own company and location; the account-wise window its
+// company and this workstation's location. The side matters for a document
+// that posts the party on both sides (a journal): its other item must not
+// take the amount.
+void HandBack(Connection& cn, const Adjustment& a, double amount, const QString& ext, int newId, int locId,
+              const QString& step);
+
 // "Dr" for side "1", else "Cr".
 QString DrCr(const QString& actEffect);
 // Grid text of an item's document: prefix and number, empty for an opening

@@ -2,7 +2,9 @@
 // as they stand in the year database, and short texts of what is stored.
 #pragma once
 
+#include "BillWiseRows.h"
 #include "accounts/AccountAdjust.h"
+#include "accounts/OpBalTestData.h"
 #include "support/TestSupport.h"
 
 #include <QSqlQuery>
@@ -21,12 +23,9 @@ protected:
 
     long long addParty(const QString& name, const QString& code, long long grpId)
     {
-        const long long id =
-            std::max(31LL, mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {id, st().gintNewId, st().gintOldId, name, grpId, code});
-        return id;
+        return OpBalTestData::addAccount(
+            st(), std::max(31LL, mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1), name,
+            code, grpId);
     }
 
     // An item: a sale "S" posts on debit, anything else on credit unless told.
@@ -65,10 +64,8 @@ protected:
     // An opening balance, a voucher header with its lines, a trade document.
     void opening(long long actId, long long costId, double amt, const QString& remark)
     {
-        const long long id = yr().nextKey(QStringLiteral("OpBal"), QStringLiteral("OpBalId"));
-        yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, ActId, OpAmt, OpRmk) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {id, st().gintNewId, st().gintOldId, costId, actId, amt, remark});
+        OpBalTestData::addOpBal(st(), yr().nextKey(QStringLiteral("OpBal"), QStringLiteral("OpBalId")), costId, actId,
+                                amt, remark);
     }
     // A voucher header; its lines are added with line().
     long long voucher(int docId, const QString& pref, long long no, const QDate& date, long long actId,
@@ -97,32 +94,12 @@ protected:
                      {id, st().gintNewId, st().gintOldId, docId, pref, no, date, dueDays});
     }
     // "S1/1:1000.00" per item of the party: document, side, amount; by id.
-    QStringList items(long long actId = 0)
-    {
-        QStringList out;
-        QSqlQuery q = yr().exec(QStringLiteral("SELECT DocPref, DocNo, ActEffect, DocAmt FROM AgA1 WHERE ActId = ? "
-                                               "ORDER BY AgA1Id"),
-                                {actId ? actId : party});
-        while (q.next())
-            out << QStringLiteral("%1%2/%3:%4")
-                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                            QString::number(q.value(3).toDouble(), 'f', 2));
-        return out;
-    }
+    QStringList items(long long actId = 0) { return BillWiseRows::items(yr(), actId ? actId : party); }
     // "S1>R1/1:600.00" per adjustment: the document that made it, the item it
     // settles, its side and amount; by id.
     QStringList adjustments(long long actId = 0)
     {
-        QStringList out;
-        QSqlQuery q = yr().exec(QStringLiteral("SELECT b.DocPref, b.DocNo, a.DocPref, a.DocNo, b.ActEffect, b.AdjAmt "
-                                               "FROM AgA2 b LEFT JOIN AgA1 a ON a.AgA1Id = b.AgA1Id WHERE b.ActId = ? "
-                                               "ORDER BY b.AgA2Id"),
-                                {actId ? actId : party});
-        while (q.next())
-            out << QStringLiteral("%1%2>%3%4/%5:%6")
-                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                            q.value(4).toString(), QString::number(q.value(5).toDouble(), 'f', 2));
-        return out;
+        return BillWiseRows::adjustments(yr(), actId ? actId : party, true);
     }
 
     // "05-05-2026|S1|SALE|400.00" per row of a list.

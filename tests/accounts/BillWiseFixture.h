@@ -2,7 +2,9 @@
 // to it, with the open items and adjustments as short texts.
 #pragma once
 
+#include "BillWiseRows.h"
 #include "accounts/BillWise.h"
+#include "accounts/OpBalTestData.h"
 #include "support/TestSupport.h"
 
 #include <QSqlQuery>
@@ -22,13 +24,9 @@ protected:
 
     long long addParty(const QString& name)
     {
-        Connection& mst = *env->st.gcnMst;
-        const long long id =
-            std::max(31LL, mst.value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
-        mst.execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, "
-                                   "ActName, ActGrpId) VALUES (?, ?, ?, ?, 4)"),
-                    {id, env->st.gintNewId, env->st.gintOldId, name});
-        return id;
+        return OpBalTestData::addAccount(
+            env->st, std::max(31LL, mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1),
+            name, QString(), 4);
     }
 
     Connection& cn() { return *env->st.gcnYear; }
@@ -81,35 +79,10 @@ protected:
 
     // "S1/1:1000.00" per item of the party: prefix and number, side, amount; in
     // id order.
-    QStringList items()
-    {
-        QStringList out;
-        QSqlQuery q = cn().exec(QStringLiteral("SELECT DocPref, DocNo, DocAmt, ActEffect "
-                                               "FROM AgA1 WHERE ActId = ? "
-                                               "ORDER BY AgA1Id"),
-                                {party});
-        while (q.next())
-            out << QStringLiteral("%1%2/%3:%4")
-                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(3).toString(),
-                            QString::number(q.value(2).toDouble(), 'f', 2));
-        return out;
-    }
+    QStringList items() { return BillWiseRows::items(cn(), party); }
     // "R1>S1:600.00" per adjustment: the adjusting document, the item it settles,
     // the amount.
-    QStringList adjustments()
-    {
-        QStringList out;
-        QSqlQuery q = cn().exec(QStringLiteral("SELECT b.DocPref, b.DocNo, a.DocPref, a.DocNo, b.AdjAmt FROM AgA2 "
-                                               "b "
-                                               "LEFT JOIN AgA1 a ON a.AgA1Id = b.AgA1Id WHERE b.ActId = ? "
-                                               "ORDER BY b.AgA2Id"),
-                                {party});
-        while (q.next())
-            out << QStringLiteral("%1%2>%3%4:%5")
-                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                            QString::number(q.value(4).toDouble(), 'f', 2));
-        return out;
-    }
+    QStringList adjustments() { return BillWiseRows::adjustments(cn(), party, false); }
 
     long long party = 0;
 };

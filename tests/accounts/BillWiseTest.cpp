@@ -603,6 +603,53 @@ TEST_P(BillWiseTest, SettleWithoutDialogRewritesWhenLaterAdjustmentsNoLongerFit)
     EXPECT_EQ(items(), QStringList({"S1/1:500.00", "R1/2:300.00"}));
 }
 
+// An adjustment handed back goes to its document's own item of its side at
+// the location the caller names, or to a new item there dated and numbered
+// like the adjustment.
+TEST_P(BillWiseTest, HandBackGoesToTheDocumentsItemAtTheLocationGiven)
+{
+    struct Case {
+        const char* name;
+        bool ownLocation;  // the adjustment's location (1), else location 2
+        QStringList items;
+        int newItemLoc;  // 0 for no new item
+    };
+    const Case cases[] = {
+        {"own location", true, {"R1/2:600.00", "S1/1:500.00"}, 0},
+        {"other location", false, {"R1/2:600.00", "S1/1:400.00", "S1/1:100.00"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cn().execute(QStringLiteral("DELETE FROM AgA1"));
+        cn().execute(QStringLiteral("DELETE FROM AgA2"));
+        postNew(receipt(1, 600));
+        postNew(bill(1, 1000));
+        const long long r1 = OwnItemId(cn(), receipt(1, 600));
+        const QList<Adjustment> against = ReadAdjustments(cn(), AdjustmentsOf::Item, r1);
+        ASSERT_EQ(against.size(), 1);
+        const Adjustment& a = against[0];
+        EXPECT_EQ(a.agA1Id, r1);
+        EXPECT_EQ(a.docPref, QStringLiteral("S"));
+        EXPECT_EQ(a.actEffect, QStringLiteral("1"));
+        EXPECT_EQ(a.adjAmt, 600);
+        const QList<Adjustment> byId = ReadAdjustments(cn(), AdjustmentsOf::Id, a.agA2Id);
+        ASSERT_EQ(byId.size(), 1);
+        EXPECT_EQ(byId[0].agA1Id, r1);
+
+        HandBack(cn(), a, 100, QStringLiteral("EXT"), a.newId, c.ownLocation ? a.locId : 2, QStringLiteral("Test"));
+        EXPECT_EQ(items(), c.items);
+        const QString newest = QStringLiteral("SELECT LocId, AgA1Ext, DocDate FROM AgA1 WHERE AgA1Id = "
+                                              "(SELECT max(AgA1Id) FROM AgA1)");
+        QSqlQuery q = cn().exec(newest, {});
+        ASSERT_TRUE(q.next());
+        if (c.newItemLoc) {
+            EXPECT_EQ(q.value(0).toInt(), c.newItemLoc);
+            EXPECT_EQ(q.value(1).toString(), QStringLiteral("EXT"));
+            EXPECT_EQ(toDate(q.value(2)), a.docDate);
+        }
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(BillWiseTest);
 
 }  // namespace

@@ -2,7 +2,6 @@
 // party, settling ticked items against an anchor, removing adjustments and
 // the reset with its confirmation.
 #include "AccountAdjustFixture.h"
-#include "accounts/AdjustListModel.h"
 #include "accounts/ui/AccountsWindows.h"
 #include "accounts/ui/FrmBilAdjAct.h"
 #include "core/MenuTree.h"
@@ -66,7 +65,7 @@ protected:
     static void tick(QTableView* list, int row)
     {
         list->setFocus();
-        list->setCurrentIndex(list->model()->index(row, AdjustListModel::ColDate));
+        list->setCurrentIndex(list->model()->index(row, FrmBilAdjAct::ColDate));
         QTest::keyClick(list, Qt::Key_Space);
     }
     // "1|05-05-2026|S1|SALE|400.00" per row; a leading "x" for a ticked one.
@@ -76,7 +75,7 @@ protected:
         const QAbstractItemModel* m = list->model();
         for (int r = 0; r < m->rowCount(); ++r) {
             QStringList f;
-            for (int c = AdjustListModel::ColSrNo; c <= AdjustListModel::ColAmount; ++c)
+            for (int c = FrmBilAdjAct::ColSrNo; c <= FrmBilAdjAct::ColAmount; ++c)
                 f << m->index(r, c).data().toString();
             const bool ticked = m->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
             out << (ticked ? QStringLiteral("x") : QString()) + f.join(QLatin1Char('|'));
@@ -131,13 +130,13 @@ TEST_P(FrmBilAdjActTest, TheMenuItemOpensTheWindowWithItsListsDisabled)
     EXPECT_EQ(w->lblTotDr->text(), QStringLiteral("0.00"));
 
     QStringList heads;
-    for (int c = 0; c < AdjustListModel::ColCount; ++c)
+    for (int c = 0; c < FrmBilAdjAct::ColCount; ++c)
         heads << w->LAdj->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(heads, QStringList({"SrNo", "Date", "Doc No", "Type", "Amount", "AgA2Id", "OriAmt"}));
-    EXPECT_EQ(w->LUnAdDr->model()->headerData(AdjustListModel::ColId, Qt::Horizontal).toString(),
+    EXPECT_EQ(w->LUnAdDr->model()->headerData(FrmBilAdjAct::ColId, Qt::Horizontal).toString(),
               QStringLiteral("AgA1Id"));
-    EXPECT_TRUE(w->LUnAdDr->isColumnHidden(AdjustListModel::ColId));
-    EXPECT_TRUE(w->LUnAdDr->isColumnHidden(AdjustListModel::ColOriAmt));
+    EXPECT_TRUE(w->LUnAdDr->isColumnHidden(FrmBilAdjAct::ColId));
+    EXPECT_TRUE(w->LUnAdDr->isColumnHidden(FrmBilAdjAct::ColOriAmt));
 
     EXPECT_NE(w->CboParty->findText(QStringLiteral("RAMA MEDICALS")), -1);
     EXPECT_EQ(w->CboParty->findText(QStringLiteral("Cash Account")), -1);
@@ -244,7 +243,7 @@ TEST_P(FrmBilAdjActTest, TickedDebitsTooLargeForTheAnchorAreRefusedThenSettledOn
     // The 500 row lowered to 400 in its editor.
     rec.clear();
     w.LUnAdDr->setFocus();
-    w.LUnAdDr->setCurrentIndex(w.LUnAdDr->model()->index(1, AdjustListModel::ColAmount));
+    w.LUnAdDr->setCurrentIndex(w.LUnAdDr->model()->index(1, FrmBilAdjAct::ColAmount));
     QTest::keyClick(w.LUnAdDr, Qt::Key_4);
     ASSERT_TRUE(w.TxtDr->isVisible());
     EXPECT_EQ(w.TxtDr->text(), QStringLiteral("4"));
@@ -288,7 +287,7 @@ TEST_P(FrmBilAdjActTest, TheAmountEditorTakesOnlyDigitsAndRefusesAmountsThatDoNo
     FrmBilAdjAct w(st());
     anchorAndTwoDebits(w);
     w.LUnAdDr->setFocus();
-    w.LUnAdDr->setCurrentIndex(w.LUnAdDr->model()->index(1, AdjustListModel::ColDate));
+    w.LUnAdDr->setCurrentIndex(w.LUnAdDr->model()->index(1, FrmBilAdjAct::ColDate));
     // Backspace starts from the amount less its last character.
     QTest::keyClick(w.LUnAdDr, Qt::Key_Backspace);
     ASSERT_TRUE(w.TxtDr->isVisible());
@@ -359,7 +358,7 @@ TEST_P(FrmBilAdjActTest, RemovingATickedAdjustmentKeepsTheOthers)
     showParty(w);
     tick(w.LToAd, 1);  // unticked again below
     QTest::mouseClick(w.LToAd->viewport(), Qt::LeftButton, {},
-                      w.LToAd->visualRect(w.LToAd->model()->index(0, AdjustListModel::ColDocNo)).center());
+                      w.LToAd->visualRect(w.LToAd->model()->index(0, FrmBilAdjAct::ColDocNo)).center());
     ASSERT_EQ(shown(w.LAdj), QStringList({"1|20-05-2026|R1|RCPT|600.00", "2|21-05-2026|R2|RCPT|300.00"}));
     tick(w.LAdj, 1);
     EXPECT_EQ(shown(w.LToAd), QStringList({"x1|05-05-2026|S1|SALE|900.00", "2|06-05-2026|S2|SALE|100.00"}));

@@ -1,9 +1,9 @@
 #include "accounts/ui/FrmBilAdjAct.h"
 
-#include "accounts/AdjustListModel.h"
 #include "accounts/OpeningBalances.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/RowsModel.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
@@ -42,6 +42,37 @@ bool userLeft(QEvent* e)
     return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason;
 }
 
+using Row = AccountAdjust::ListRow;
+
+// A list's columns in FrmBilAdjAct::Col order; idHeader: "AgA1Id", or
+// "AgA2Id" for the list of adjustments. A tick goes to the window, which
+// applies it to its state and refreshes every list, since one tick may
+// change another list.
+QList<FrmBilAdjAct::List::Column> listColumns(const QString& idHeader)
+{
+    using Column = FrmBilAdjAct::List::Column;
+    return {
+        Column(QStringLiteral("SrNo"), [](const Row&, int i) { return QString::number(i + 1); })
+            .tickBox([](const Row& r) { return r.ticked; }),
+        {QStringLiteral("Date"), [](const Row& r, int) { return r.date.toString(QStringLiteral("dd-MM-yyyy")); }},
+        {QStringLiteral("Doc No"), [](const Row& r, int) { return AccountAdjust::DocNoText(r); }},
+        {QStringLiteral("Type"), [](const Row& r, int) { return AccountAdjust::TypeText(r); }},
+        {QStringLiteral("Amount"),
+         [](const Row& r, int) { return LibFun01::FormatAmount(r.amount); },
+         {},
+         Qt::AlignRight | Qt::AlignVCenter},
+        {idHeader, [](const Row& r, int) { return QString::number(r.id); }},
+        {QStringLiteral("OriAmt"), [](const Row& r, int) { return LibFun01::FormatAmount(r.oriAmt); }},
+    };
+}
+
+FrmBilAdjAct::List* newList(const QList<Row>* rows, const QString& idHeader, QObject* parent)
+{
+    auto* m = new FrmBilAdjAct::List(listColumns(idHeader), {}, parent);
+    m->viewRows(rows);
+    return m;
+}
+
 }  // namespace bilAdjAct
 }  // namespace
 
@@ -64,10 +95,10 @@ FrmBilAdjAct::FrmBilAdjAct(AppState& st, QWidget* parent) : QWidget(parent), m_s
     ListDropDown::install(CboParty);
     cmdShow = WindowBuild::button(this, QStringLiteral("S&how"), QStringLiteral("cmdShow"));
 
-    m_debits = new AdjustListModel(&m_state.debits, QStringLiteral("AgA1Id"), this);
-    m_credits = new AdjustListModel(&m_state.credits, QStringLiteral("AgA1Id"), this);
-    m_bills = new AdjustListModel(&m_state.bills, QStringLiteral("AgA1Id"), this);
-    m_detail = new AdjustListModel(&m_state.detail, QStringLiteral("AgA2Id"), this);
+    m_debits = newList(&m_state.debits, QStringLiteral("AgA1Id"), this);
+    m_credits = newList(&m_state.credits, QStringLiteral("AgA1Id"), this);
+    m_bills = newList(&m_state.bills, QStringLiteral("AgA1Id"), this);
+    m_detail = newList(&m_state.detail, QStringLiteral("AgA2Id"), this);
     LUnAdDr = makeList(QStringLiteral("LUnAdDr"), m_debits);
     LUnAdCr = makeList(QStringLiteral("LUnAdCr"), m_credits);
     LToAd = makeList(QStringLiteral("LToAd"), m_bills);
@@ -135,19 +166,19 @@ FrmBilAdjAct::FrmBilAdjAct(AppState& st, QWidget* parent) : QWidget(parent), m_s
 
     TxtParty->installEventFilter(this);
     CboParty->installEventFilter(this);
-    connect(m_debits, &AdjustListModel::ticked, this, [this](int row, bool on) {
+    m_debits->onTick([this](int row, bool on) {
         AccountAdjust::TickUnadjusted(m_state, Side::Debit, row, on);
         render();
     });
-    connect(m_credits, &AdjustListModel::ticked, this, [this](int row, bool on) {
+    m_credits->onTick([this](int row, bool on) {
         AccountAdjust::TickUnadjusted(m_state, Side::Credit, row, on);
         render();
     });
-    connect(m_bills, &AdjustListModel::ticked, this, [this](int row, bool on) {
+    m_bills->onTick([this](int row, bool on) {
         AccountAdjust::TickBill(m_state, row, on);
         render();
     });
-    connect(m_detail, &AdjustListModel::ticked, this, [this](int row, bool on) {
+    m_detail->onTick([this](int row, bool on) {
         AccountAdjust::TickAdjustment(m_state, row, on);
         render();
     });
@@ -167,7 +198,7 @@ FrmBilAdjAct::FrmBilAdjAct(AppState& st, QWidget* parent) : QWidget(parent), m_s
     LoadParties();
 }
 
-QTableView* FrmBilAdjAct::makeList(const QString& name, AdjustListModel* model)
+QTableView* FrmBilAdjAct::makeList(const QString& name, List* model)
 {
     auto* v = named<QTableView>(this, name);
     v->setModel(model);
@@ -179,8 +210,8 @@ QTableView* FrmBilAdjAct::makeList(const QString& name, AdjustListModel* model)
     const int widths[] = {49, 73, 80, 44, 93};
     for (int c = 0; c < int(std::size(widths)); ++c)
         v->setColumnWidth(c, widths[c]);
-    v->setColumnHidden(AdjustListModel::ColId, true);
-    v->setColumnHidden(AdjustListModel::ColOriAmt, true);
+    v->setColumnHidden(ColId, true);
+    v->setColumnHidden(ColOriAmt, true);
     // The selection stays in sight when the list loses the focus.
     QPalette p = v->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
@@ -324,8 +355,8 @@ void FrmBilAdjAct::LoadPartyItems()
 
 void FrmBilAdjAct::render()
 {
-    for (AdjustListModel* m : {m_debits, m_credits, m_bills, m_detail})
-        m->refresh();
+    for (List* m : {m_debits, m_credits, m_bills, m_detail})
+        m->rowsChanged();
     // Lists are disabled before others are enabled, so that the focus of a
     // list being disabled does not pass through one about to be.
     QWidget* const had = focusWidget();
@@ -383,7 +414,7 @@ void FrmBilAdjAct::showEditor(Side side, const QString& seed)
     if (!AccountAdjust::CanEditAmount(m_state, side, row))
         return;
     m_state.editRow = row;
-    const QRect cell = list->visualRect(list->model()->index(row, AdjustListModel::ColAmount));
+    const QRect cell = list->visualRect(list->model()->index(row, ColAmount));
     ed->setGeometry(cell);
     ed->setText(seed);
     ed->show();
@@ -403,7 +434,7 @@ void FrmBilAdjAct::hideEditor(QLineEdit* ed)
 void FrmBilAdjAct::toggleCurrent(QTableView* list)
 {
     // Space ticks the current row whichever of its cells is current.
-    const QModelIndex tick = list->model()->index(list->currentIndex().row(), AdjustListModel::ColSrNo);
+    const QModelIndex tick = list->model()->index(list->currentIndex().row(), ColSrNo);
     if (tick.isValid())
         list->model()->setData(tick, tick.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
                                Qt::CheckStateRole);

@@ -9,7 +9,8 @@
 
 #include <QWidget>
 
-class AdjustListModel;
+template <class Row>
+class RowsModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,11 @@ public:
     long long partyId() const;
     const AccountAdjust::State& state() const { return m_state; }
 
+    // Columns of the four lists: a tick in SrNo; the id and the original
+    // amount hidden.
+    enum Col { ColSrNo = 0, ColDate, ColDocNo, ColType, ColAmount, ColId, ColOriAmt, ColCount };
+    using List = RowsModel<AccountAdjust::ListRow>;
+
     QLabel* lblAcc = nullptr;
     QLineEdit* TxtParty = nullptr;
     QComboBox* CboParty = nullptr;
@@ -65,7 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QTableView* makeList(const QString& name, AdjustListModel* model);
+    QTableView* makeList(const QString& name, List* model);
     bool validateParty(QWidget* box);
     // Shows a party found in one box in the other box.
     void showOtherBox(QWidget* box, long long actId, const QString& text);
@@ -85,9 +91,9 @@ private:
     Connection* m_mst = nullptr;
     Connection* m_yr = nullptr;
     AccountAdjust::State m_state;
-    AdjustListModel* m_debits = nullptr;
-    AdjustListModel* m_credits = nullptr;
-    AdjustListModel* m_bills = nullptr;
-    AdjustListModel* m_detail = nullptr;
+    List* m_debits = nullptr;
+    List* m_credits = nullptr;
+    List* m_bills = nullptr;
+    List* m_detail = nullptr;
     bool m_busy = false;  // a message is up or an editor is being closed
 };

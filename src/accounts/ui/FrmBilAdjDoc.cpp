@@ -1,7 +1,8 @@
 #include "accounts/ui/FrmBilAdjDoc.h"
 
-#include "accounts/BillWiseGridModel.h"
+#include "core/FurModTemp.h"
 #include "core/LibFun01.h"
+#include "core/RowsModel.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/KeyFilter.h"
@@ -34,6 +35,34 @@ QString amountText(double v) { return LibFun01::FormatAmount(v); }
 // blanks after a caption widen its column.
 const int kColumnChars[] = {5, 16, 17, 16, 18, 9, 18};
 
+using AdjGrid = RowsModel<BillWise::AdjRow>;
+using AdjRow = BillWise::AdjRow;
+
+// The grid's columns in BillWise::Col order; the amounts right-aligned, their
+// captions too.
+QList<AdjGrid::Column> adjGridColumns()
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    return {
+        {QStringLiteral("SrNo"), [](const AdjRow&, int i) { return QString::number(i + 1); }},
+        {QStringLiteral("Date"), [](const AdjRow& r, int) { return r.docDate.toString(QStringLiteral("dd-MM-yyyy")); }},
+        {QStringLiteral("Doc No"),
+         [](const AdjRow& r, int) { return BillWise::DocNoText(r.docId, r.docPref, r.docNo); }},
+        {QStringLiteral("Type"), [](const AdjRow& r, int) { return FurModTemp::DocTypeCode(r.docId); }},
+        AdjGrid::Column(
+            QStringLiteral("Amount"), [](const AdjRow& r, int) { return amountText(r.amount); }, {}, right)
+            .alignedHeader(),
+        {QStringLiteral("Dr/Cr"), [](const AdjRow& r, int) { return BillWise::DrCr(r.actEffect); }},
+        AdjGrid::Column(
+            QStringLiteral("Amt. Adjusted"), [](const AdjRow& r, int) { return amountText(r.adjusted); }, {}, right)
+            .alignedHeader(),
+        {QString(), [](const AdjRow& r, int) { return QString::number(r.agA1Id); }},
+        {QString(), [](const AdjRow& r, int) { return QString::number(r.agA2Id); }},
+        {QString(),
+         [](const AdjRow& r, int) { return r.agA2Id > 0 ? QString::number(r.storedAdj, 'g', 15) : QString(); }},
+    };
+}
+
 }  // namespace
 
 FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
@@ -58,9 +87,9 @@ FrmBilAdjDoc::FrmBilAdjDoc(AppState& st, QWidget* parent) : QDialog(parent), m_s
     for (QLabel* l : {lblTotal, lblAdjust, lblUnAdjust, lblAdjBy})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    FgModel = new BillWiseGridModel(this);
+    FgModel = new AdjGrid(adjGridColumns(), {}, this);
     FgModel->setObjectName(QStringLiteral("FgModel"));
-    FgModel->setLoaded(&m_data);
+    FgModel->viewRows(&m_data.rows);
     Fg = new QTableView(this);
     Fg->setObjectName(QStringLiteral("Fg"));
     Fg->setModel(FgModel);
@@ -208,9 +237,9 @@ void FrmBilAdjDoc::UpdateAgA()
 void FrmBilAdjDoc::fillGrid(const BillWise::Loaded& l)
 {
     hideCellEditor();
-    FgModel->setLoaded(nullptr);
+    FgModel->viewRows(nullptr);
     m_data = l;
-    FgModel->setLoaded(&m_data);
+    FgModel->viewRows(&m_data.rows);
     ChZero->setChecked(false);
     CmdAdjust->setEnabled(true);
     lblAccount->setText(l.actName);

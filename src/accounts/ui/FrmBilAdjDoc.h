@@ -16,7 +16,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class BillWiseGridModel;
+template <class Row>
+class RowsModel;
 
 class FrmBilAdjDoc : public QDialog {
     Q_OBJECT
@@ -65,7 +66,7 @@ public:
     QCheckBox* ChZero = nullptr;
     QPushButton* CmdAdjust = nullptr;
     QPushButton* CmdSaveClose = nullptr;
-    BillWiseGridModel* FgModel = nullptr;
+    RowsModel<BillWise::AdjRow>* FgModel = nullptr;
 
     // Light cyan of the current cell.
     static const QColor kCurrentCell;

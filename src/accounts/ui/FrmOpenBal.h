@@ -6,7 +6,7 @@
 
 #include "accounts/OpeningBalances.h"
 #include "core/AppState.h"
-#include "core/ui/RowsModel.h"
+#include "core/RowsModel.h"
 
 #include <QWidget>
 #include <functional>
