@@ -11,14 +11,13 @@
 
 // A party and the documents posted to it. Sales bills post the party on
 // debit and settle credit items; receipts the reverse.
-class BillWiseFixture : public BackEndTest {
+class BillWiseFixture : public CompanyTest {
 protected:
     void SetUp() override
     {
-        BackEndTest::SetUp();
+        CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        env->installCompany();
         party = addParty(QStringLiteral("RAMA MEDICALS"));
     }
 
@@ -29,8 +28,7 @@ protected:
             name, QString(), 4);
     }
 
-    Connection& cn() { return *env->st.gcnYear; }
-    Connection& mst() { return *env->st.gcnMst; }
+    Connection& cn() { return yr(); }
 
     BillWise::BillDoc doc(int docId, const QString& pref, long long no, double amt, const QDate& date,
                           long long actId = 0) const

@@ -20,8 +20,9 @@ using Lines = RowsModel<Line>;
 QList<Lines::Column> columns()
 {
     return {
-        Lines::Column(QStringLiteral("Name"), [](const Line& l, int) { return l.name; })
-            .tickBox([](const Line& l) { return l.ticked; }),
+        Lines::Column(QStringLiteral("Name"), [](const Line& l, int) { return l.name; }).tickBox([](const Line& l) {
+            return l.ticked;
+        }),
         Lines::Column(
             QStringLiteral("Amount"), [](const Line& l, int) { return QString::number(l.amount, 'f', 2); },
             [](Line& l, const QVariant& v) {
@@ -30,7 +31,9 @@ QList<Lines::Column> columns()
             },
             Qt::AlignRight | Qt::AlignVCenter)
             .alignedHeader(),
-        {QStringLiteral("Sr"), [](const Line&, int i) { return QString::number(i + 1); }, {},
+        {QStringLiteral("Sr"),
+         [](const Line&, int i) { return QString::number(i + 1); },
+         {},
          Qt::AlignRight | Qt::AlignVCenter},
     };
 }
