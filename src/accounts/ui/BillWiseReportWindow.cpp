@@ -132,15 +132,18 @@ BillWiseReportWindow::~BillWiseReportWindow()
     }
 }
 
-void BillWiseReportWindow::addAsOnDate()
+QDateEdit* BillWiseReportWindow::addDate(const QString& name, const QString& label)
 {
-    DTPToDt = named<QDateEdit>(this, QStringLiteral("DTPToDt"));
-    DTPToDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    DTPToDt->setCalendarPopup(true);
+    auto* date = named<QDateEdit>(this, name);
+    date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    date->setCalendarPopup(true);
     auto* row = new QFormLayout;
-    row->addRow(QStringLiteral("As on Date"), DTPToDt);
+    row->addRow(label, date);
     m_body->addLayout(row);
+    return date;
 }
+
+void BillWiseReportWindow::addAsOnDate() { DTPToDt = addDate(QStringLiteral("DTPToDt"), QStringLiteral("As on Date")); }
 
 long long BillWiseReportWindow::chosenId() const { return qRound64(LibFun01::Val(m_tag)); }
 

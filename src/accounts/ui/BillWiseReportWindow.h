@@ -72,6 +72,8 @@ protected:
     // The rows between the picker and the destination frame.
     QVBoxLayout* body() const { return m_body; }
     // Adds "As on Date" (today, kept inside the open year) under the picker.
+    // A date box under its label, shown as dd-MMM-yyyy.
+    QDateEdit* addDate(const QString& name, const QString& label);
     void addAsOnDate();
     // The name list: ids and names; nothing chosen.
     void fillList(const QList<QPair<long long, QString>>& entries);

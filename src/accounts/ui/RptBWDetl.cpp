@@ -12,12 +12,7 @@ RptBWDetl::RptBWDetl(AppState& st, QWidget* parent)
     : BillWiseAccountWindow(st, parent, QStringLiteral("RptBWDetl"),
                             QStringLiteral("Bill Wise Outstanding Detail Report"), true)
 {
-    DTPFrDt = WindowBuild::named<QDateEdit>(this, QStringLiteral("DTPFrDt"));
-    DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    DTPFrDt->setCalendarPopup(true);
-    auto* from = new QFormLayout;
-    from->addRow(QStringLiteral("From Date"), DTPFrDt);
-    body()->addLayout(from);
+    DTPFrDt = addDate(QStringLiteral("DTPFrDt"), QStringLiteral("From Date"));
     addAsOnDate();
     resize(401, 329);
 

@@ -21,12 +21,7 @@ rptBWOSTGrp::rptBWOSTGrp(AppState& st, QWidget* parent)
                            QStringLiteral("Account GrP"))
 {
     m_closeLabel = QStringLiteral("(Unloading) ");
-    DTPFrDt = named<QDateEdit>(this, QStringLiteral("DTPFrDt"));
-    DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    DTPFrDt->setCalendarPopup(true);
-    auto* from = new QFormLayout;
-    from->addRow(QStringLiteral("From Date"), DTPFrDt);
-    body()->addLayout(from);
+    DTPFrDt = addDate(QStringLiteral("DTPFrDt"), QStringLiteral("From Date"));
     addAsOnDate();
 
     frSide = named<QGroupBox>(this, QStringLiteral("frSide"), QStringLiteral("Recievables or payables"));
