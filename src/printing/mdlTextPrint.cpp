@@ -96,10 +96,10 @@ QString ToWd(int number, int place)
     static const QStringList tens = {QStringLiteral("Twenty-"), QStringLiteral("Thirty-"), QStringLiteral("Fourty-"),
                                      QStringLiteral("Fifty-"),  QStringLiteral("Sixty-"),  QStringLiteral("Seventy-"),
                                      QStringLiteral("Eighty-"), QStringLiteral("Ninety-")};
-    static const QStringList teens = {QStringLiteral("Ten"),      QStringLiteral("Eleven"),   QStringLiteral("Twelve"),
-                                      QStringLiteral("Thirteen"), QStringLiteral("Fourteen"), QStringLiteral("Fifteen"),
-                                      QStringLiteral("Sixteen"),  QStringLiteral("Seventeen"),
-                                      QStringLiteral("Eighteen"), QStringLiteral("Nineteen")};
+    static const QStringList teens = {
+        QStringLiteral("Ten"),      QStringLiteral("Eleven"),  QStringLiteral("Twelve"),  QStringLiteral("Thirteen"),
+        QStringLiteral("Fourteen"), QStringLiteral("Fifteen"), QStringLiteral("Sixteen"), QStringLiteral("Seventeen"),
+        QStringLiteral("Eighteen"), QStringLiteral("Nineteen")};
     static const QStringList units = {QStringLiteral("One"),   QStringLiteral("Two"),   QStringLiteral("Three"),
                                       QStringLiteral("Four"),  QStringLiteral("Five"),  QStringLiteral("Six"),
                                       QStringLiteral("Seven"), QStringLiteral("Eight"), QStringLiteral("Nine")};
@@ -176,8 +176,8 @@ QString KvToWords(double amount, int wordsSystem)
     if (wordsSystem == kIndianWords) {
         const QString rupeeWords = ToText(rupeeDigits);
         if (!rupeeWords.isEmpty() && !paiseWords.isEmpty())
-            result = QStringLiteral("Rupees ") + rupeeWords.trimmed() + QStringLiteral(" And Paise ") +
-                     paiseWords.trimmed();
+            result =
+                QStringLiteral("Rupees ") + rupeeWords.trimmed() + QStringLiteral(" And Paise ") + paiseWords.trimmed();
         else if (!paiseWords.isEmpty())
             result = QStringLiteral("Paise ") + paiseWords.trimmed();
         else

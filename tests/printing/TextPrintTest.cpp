@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(TextPrint, KvcndSpcMngCases,
                          ::testing::Values(FitCase{5, "abc", 1, "       abc"}, FitCase{5, "abc", 0, "abc       "},
                                            FitCase{5, "abcd", 2, "   abcd   "}, FitCase{5, "abc", 2, "    abc   "},
                                            FitCase{5, "abcdefghijklmn", 0, "abcdefghijklmn"},
-                                           FitCase{5, "abcdefghijklm", 1, " abcdefghijklm"}, FitCase{2, "", 0, "    "}));
+                                           FitCase{5, "abcdefghijklm", 1, " abcdefghijklm"},
+                                           FitCase{2, "", 0, "    "}));
 
 TEST(TextPrint, KvcndSpcMngRefusesAnUnknownAlignment)
 {
@@ -88,13 +89,13 @@ TEST_P(PadCases, PadsOrCuts)
     EXPECT_EQ(c.left ? LftPad(c.width, text, fill) : RhtPad(c.width, text, fill), QString::fromLatin1(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextPrint, PadCases,
-    ::testing::Values(PadCase{true, 6, "37", "0", "000037"}, PadCase{false, 6, "37", "0", "370000"},
-                      PadCase{true, 2, "12345", "0", "12"}, PadCase{false, 2, "12345", "0", "12"},
-                      PadCase{true, 3, "abc", "*", "abc"}, PadCase{true, 3, "", " ", "   "},
-                      PadCase{false, 3, "", "-", "---"}, PadCase{true, 4, "a", "xy", "xyxyxya"},
-                      PadCase{false, 4, "a", "xy", "axyxyxy"}, PadCase{true, 0, "ab", "0", ""}));
+INSTANTIATE_TEST_SUITE_P(TextPrint, PadCases,
+                         ::testing::Values(PadCase{true, 6, "37", "0", "000037"},
+                                           PadCase{false, 6, "37", "0", "370000"}, PadCase{true, 2, "12345", "0", "12"},
+                                           PadCase{false, 2, "12345", "0", "12"}, PadCase{true, 3, "abc", "*", "abc"},
+                                           PadCase{true, 3, "", " ", "   "}, PadCase{false, 3, "", "-", "---"},
+                                           PadCase{true, 4, "a", "xy", "xyxyxya"},
+                                           PadCase{false, 4, "a", "xy", "axyxyxy"}, PadCase{true, 0, "ab", "0", ""}));
 
 struct RemCase {
     const char* text;
@@ -143,22 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{15000, 0, "Rupees Fifteen Thousand"}, WordsCase{100000, 0, "Rupees One Lakh"},
         WordsCase{1500000, 0, "Rupees Fifteen Lakh"}, WordsCase{1000000, 0, "Rupees Ten Lakh"},
         WordsCase{2000000, 0, "Rupees Twenty- Lakh"}, WordsCase{10000000, 0, "Rupees One Crore"},
-        WordsCase{250000000, 0, "Rupees Twenty- Five Crore"},
-        WordsCase{1000000000, 0, "Rupees One Arab"},
+        WordsCase{250000000, 0, "Rupees Twenty- Five Crore"}, WordsCase{1000000000, 0, "Rupees One Arab"},
         WordsCase{100000000000.0, 0, "Rupees One Kharab"},
-        WordsCase{123456.5, 0,
-                  "Rupees One Lakh  Twenty- Three Thousand  Four Hundred  Fifty- Six And Paise Fifty-"},
+        WordsCase{123456.5, 0, "Rupees One Lakh  Twenty- Three Thousand  Four Hundred  Fifty- Six And Paise Fifty-"},
         WordsCase{1234567.89, 0,
                   "Rupees Twelve Lakh  Thirty- Four Thousand  Five Hundred  Sixty- Seven And Paise Eighty- Nine"},
         WordsCase{-45.25, 0, "Negative Rupees Fourty- Five And Paise Twenty- Five"},
         WordsCase{-0.1, 0, "Negative Paise Ten"}, WordsCase{1000000, 1, " One Million "},
-        WordsCase{1234, 1, " One Thousand  Two Hundred  Thirty- Four"},
-        WordsCase{12.5, 1, " Twelve and  Fifty-"}, WordsCase{0.5, 1, " Fifty-"},
-        WordsCase{3, 3, "Conversion Value is incorrect"}, WordsCase{-3, 3, "Conversion Value is incorrect"},
+        WordsCase{1234, 1, " One Thousand  Two Hundred  Thirty- Four"}, WordsCase{12.5, 1, " Twelve and  Fifty-"},
+        WordsCase{0.5, 1, " Fifty-"}, WordsCase{3, 3, "Conversion Value is incorrect"},
+        WordsCase{-3, 3, "Conversion Value is incorrect"},
         // Amounts are rounded to paise first: a fraction that reaches a rupee
         // adds to the rupees, and less than half a paisa is nothing.
-        WordsCase{10.995, 0, "Rupees Eleven"}, WordsCase{0.004, 0, "Zero Ruppes"},
-        WordsCase{-0.004, 0, "Zero Ruppes"}, WordsCase{1.005, 0, "Rupees One And Paise One"}));
+        WordsCase{10.995, 0, "Rupees Eleven"}, WordsCase{0.004, 0, "Zero Ruppes"}, WordsCase{-0.004, 0, "Zero Ruppes"},
+        WordsCase{1.005, 0, "Rupees One And Paise One"}));
 
 TEST(TextPrint, ToWdByPlace)
 {
