@@ -31,7 +31,8 @@ int savedFormatId(AppState& st, int docId, int kind)
 
 QString catalogueName(AppState& st, int frmtListId)
 {
-    return st.gcnDatSet->value(QStringLiteral("Select FrmtName from FrmtList where FrmtListId = ?"), {frmtListId}, kFormatStep)
+    return st.gcnDatSet
+        ->value(QStringLiteral("Select FrmtName from FrmtList where FrmtListId = ?"), {frmtListId}, kFormatStep)
         .toString();
 }
 
@@ -71,7 +72,8 @@ long long prnFrmtRow(Connection& cn, int newId, int kind, int docId)
 QStringList DocumentNames(AppState& st)
 {
     QStringList out;
-    QSqlQuery q = st.gcnDatSet->exec(QStringLiteral("Select FormUsrName from FormList order by FormUsrName"), {}, kFormatStep);
+    QSqlQuery q =
+        st.gcnDatSet->exec(QStringLiteral("Select FormUsrName from FormList order by FormUsrName"), {}, kFormatStep);
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -101,8 +103,8 @@ DocumentFormats LoadDocument(AppState& st, const QString& documentName)
 GraphicsDetail LoadGraphics(AppState& st, int docId, int frmtListId)
 {
     GraphicsDetail g;
-    QSqlQuery q = st.gcnDatSet->exec(
-        QStringLiteral("Select FrmtDesc, FrmtName from FrmtList where FrmtListId = ?"), {frmtListId}, kFormatStep);
+    QSqlQuery q = st.gcnDatSet->exec(QStringLiteral("Select FrmtDesc, FrmtName from FrmtList where FrmtListId = ?"),
+                                     {frmtListId}, kFormatStep);
     if (!q.next())
         return g;
     g.found = true;
@@ -189,9 +191,9 @@ const QList<MarginDocument>& MarginDocuments()
 Margins ReadMargins(Connection& cnFrmt, int docId)
 {
     Margins m;
-    QSqlQuery q = cnFrmt.exec(
-        QStringLiteral("Select FrmtName, TopMargin, BotMargin from Frmt1 where DocId = ? order by FrmtId"), {docId},
-        QStringLiteral("Print margins"));
+    QSqlQuery q =
+        cnFrmt.exec(QStringLiteral("Select FrmtName, TopMargin, BotMargin from Frmt1 where DocId = ? order by FrmtId"),
+                    {docId}, QStringLiteral("Print margins"));
     if (!q.next())
         return m;
     m.found = true;
@@ -205,9 +207,9 @@ void SaveMargins(Connection& cnFrmt, int docId, const QString& frmtName, int top
 {
     const QString step = QStringLiteral("Print margins");
     Transaction tr(cnFrmt);
-    const int n = cnFrmt.execute(
-        QStringLiteral("Update Frmt1 set FrmtName = ?, TopMargin = ?, BotMargin = ? where DocId = ?"),
-        {frmtName, top, bottom, docId}, step);
+    const int n =
+        cnFrmt.execute(QStringLiteral("Update Frmt1 set FrmtName = ?, TopMargin = ?, BotMargin = ? where DocId = ?"),
+                       {frmtName, top, bottom, docId}, step);
     if (n == 0) {
         const long long id = cnFrmt.value(QStringLiteral("Select max(FrmtId) from Frmt1")).toLongLong() + 1;
         cnFrmt.exec(QStringLiteral("Insert into Frmt1 (FrmtId, DocId, FrmtName, TopMargin, BotMargin) "

@@ -46,10 +46,10 @@ struct GraphicsDetail {
 // What the window saves for one document.
 struct FormatChoice {
     QString documentName;
-    QString graphicsText;         // the graphics box's text
-    int graphicsId = 0;           // the selected graphics entry, 0 none
-    int rememberedGraphicsId = 0; // the entry renamed to graphicsText
-    int textId = 0;               // the selected text entry, 0 none
+    QString graphicsText;          // the graphics box's text
+    int graphicsId = 0;            // the selected graphics entry, 0 none
+    int rememberedGraphicsId = 0;  // the entry renamed to graphicsText
+    int textId = 0;                // the selected text entry, 0 none
     QString heading;
 };
 

@@ -62,8 +62,9 @@ void frmPrnFrmt::cmbDocName_Validate()
         return;
     }
     PrintFormatSettings::Margins m;
-    if (!ErrorBox::guard(kMarginLabel,
-                         [&] { m = PrintFormatSettings::ReadMargins(*m_st.gcnFrmt, cmbDocName->currentData().toInt()); }))
+    if (!ErrorBox::guard(kMarginLabel, [&] {
+            m = PrintFormatSettings::ReadMargins(*m_st.gcnFrmt, cmbDocName->currentData().toInt());
+        }))
         return;
     if (m.found) {
         txtFrmtName->setText(m.frmtName);

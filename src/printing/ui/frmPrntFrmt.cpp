@@ -101,7 +101,8 @@ void frmPrntFrmt::lstPrnt_Click()
     if (!lstPrnt->currentItem())
         return;
     PrintFormatSettings::DocumentFormats d;
-    if (!ErrorBox::guard(kFormatLabel, [&] { d = PrintFormatSettings::LoadDocument(m_st, lstPrnt->currentItem()->text()); }))
+    if (!ErrorBox::guard(kFormatLabel,
+                         [&] { d = PrintFormatSettings::LoadDocument(m_st, lstPrnt->currentItem()->text()); }))
         return;
     if (!d.found) {
         Msg::info(QStringLiteral("NO records"));
