@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -254,7 +255,7 @@ QString DocNoText(int docId, const QString& docPref, long long docNo)
     return docId == kOpeningDocId ? QString() : docPref + QString::number(docNo);
 }
 
-QString Fit8(const QString& s) { return s.left(8).trimmed().leftJustified(8, QLatin1Char(' ')); }
+QString Fit8(const QString& s) { return mdlTextPrint::KvSpcmnge(8, s.left(8).trimmed(), mdlTextPrint::kLeft); }
 
 double AdjustedSum(Connection& cn, int newId, long long agA1Id)
 {
