@@ -4,6 +4,7 @@
 #include "printing/ui/ReportPreview.h"
 #include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptTermMst.h"
+#include "printing/ui/frmPrnFrmtSet.h"
 
 namespace PrintingWindows {
 
@@ -12,6 +13,7 @@ void registerAll()
     ReportPreview::install();
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
+    WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
 }
 
 }  // namespace PrintingWindows
