@@ -15,8 +15,8 @@ const std::array<QString, 5> kFontPrefix = {QStringLiteral("CompFnt"), QStringLi
 
 std::optional<RptPrnSetting> Read(Connection& set, int reportId)
 {
-    QSqlQuery q = set.exec(QStringLiteral("Select * from RptPrnSet where ReportId = ?"), {reportId},
-                           QStringLiteral("DispInfo "));
+    QSqlQuery q =
+        set.exec(QStringLiteral("Select * from RptPrnSet where ReportId = ?"), {reportId}, QStringLiteral("DispInfo "));
     if (!q.next())
         return std::nullopt;
     const QSqlRecord r = q.record();

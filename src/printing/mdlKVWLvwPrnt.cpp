@@ -103,8 +103,7 @@ private:
     {
         line();
         line();
-        line(LibFun01::Spaces(nearest((110.0 - 2.0 * m_st.gstrCompName.size()) / 4.0)) + kDouble +
-             m_st.gstrCompName);
+        line(LibFun01::Spaces(nearest((110.0 - 2.0 * m_st.gstrCompName.size()) / 4.0)) + kDouble + m_st.gstrCompName);
         line(kNormal + fit(m_st.gstrCompAdd1 + QStringLiteral(" ") + m_st.gstrCompAdd2, 80, 2));
         line(kNormal + fit(cityLine(m_st), 80, 2));
         line();
@@ -227,8 +226,8 @@ void Printing(AppState& st, const LvwReport& lv, long mode, int noCopy)
     const QString fileName = TextFileName(st);
     QFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Msg::show({QStringLiteral("Information Message"),
-                   QStringLiteral("(Printing) 75 ") + f.errorString(), Msg::Icon::Information});
+        Msg::show({QStringLiteral("Information Message"), QStringLiteral("(Printing) 75 ") + f.errorString(),
+                   Msg::Icon::Information});
         return;
     }
     f.write(TextReport(st, lv).toLatin1());

@@ -74,8 +74,7 @@ frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent) : QWidget(parent), c
 
     fraOrientation = named<QGroupBox>(this, QStringLiteral("fraOrientation"), QStringLiteral("Paper Orentation"));
     optPortait = named<QRadioButton>(fraOrientation, QStringLiteral("optPortait"), QStringLiteral("&Portait"));
-    optLandScape =
-        named<QRadioButton>(fraOrientation, QStringLiteral("optLandScape"), QStringLiteral("&Landscape"));
+    optLandScape = named<QRadioButton>(fraOrientation, QStringLiteral("optLandScape"), QStringLiteral("&Landscape"));
     auto* orientation = new QHBoxLayout(fraOrientation);
     orientation->addWidget(optPortait);
     orientation->addWidget(optLandScape);
