@@ -79,8 +79,9 @@ TEST(ListPrintText, PitchFollowsTheRoundedColumnTotal)
     };
     // Each width is taken to characters (1/144 inch) and the running total
     // rounded after every column, halves to even.
-    const QList<Case> cases = {{{11520}, N},      {{11664}, C},          {{5760, 5760}, N},
-                               {{5832, 5832}, N}, {{5904, 5760}, C},    {{72, 72, 72, 11520}, N}, {{216, 11448}, C}};
+    const QList<Case> cases = {{{11520}, N},      {{11664}, C},      {{5760, 5760}, N},
+                               {{5832, 5832}, N}, {{5904, 5760}, C}, {{72, 72, 72, 11520}, N},
+                               {{216, 11448}, C}};
     for (const Case& c : cases) {
         AppState st;
         LvwReport lv;
@@ -99,9 +100,9 @@ TEST(ListPrintText, NarrowColumnsKeepTheirSeparatingBlank)
         double width;
         QString heading;
     };
-    const QList<Case> cases = {{0, QStringLiteral(" ")},        {216, QStringLiteral(" ")},
-                               {217, QStringLiteral("Q ")},     {359, QStringLiteral("Q ")},
-                               {360, QStringLiteral("Qt ")},    {1440, QStringLiteral("Qty       ")}};
+    const QList<Case> cases = {{0, QStringLiteral(" ")},     {216, QStringLiteral(" ")},
+                               {217, QStringLiteral("Q ")},  {359, QStringLiteral("Q ")},
+                               {360, QStringLiteral("Qt ")}, {1440, QStringLiteral("Qty       ")}};
     for (const Case& c : cases) {
         AppState st;
         LvwReport lv;
