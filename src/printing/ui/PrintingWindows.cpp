@@ -1,6 +1,7 @@
 #include "printing/ui/PrintingWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "printing/ui/LvwPrint.h"
 #include "printing/ui/ReportPreview.h"
 #include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptTermMst.h"
@@ -11,6 +12,7 @@ namespace PrintingWindows {
 void registerAll()
 {
     ReportPreview::install();
+    LvwPrint::install();
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
     WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
