@@ -55,9 +55,7 @@ private:
     // Prints the text in the band by alignment and moves to the next line.
     void print(const QString& text, double x, double width, int alignment)
     {
-        const Qt::Alignment a = alignment == 1   ? Qt::AlignRight
-                                : alignment == 2 ? Qt::AlignHCenter
-                                                 : Qt::AlignLeft;
+        const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
         m_painter.drawText(QRectF(x, m_y, width, lineHeight()), int(a | Qt::AlignTop | Qt::TextSingleLine), text);
     }
     void newLine() { m_y += lineHeight(); }

@@ -42,8 +42,8 @@ TEST(ListPrintGraphics, ModeOneGoesToTheInstalledDrawer)
 {
     AppState st;
     QString drawn;
-    const auto previous = mdlKVWLvwPrnt::setGraphicsPrinter(
-        [&](AppState&, const LvwReport& lv) { drawn = lv.items.value(1).text; });
+    const auto previous =
+        mdlKVWLvwPrnt::setGraphicsPrinter([&](AppState&, const LvwReport& lv) { drawn = lv.items.value(1).text; });
     mdlKVWLvwPrnt::Printing(st, rows(2), 1, 0);
     mdlKVWLvwPrnt::setGraphicsPrinter(previous);
     EXPECT_EQ(drawn, QStringLiteral("Item 2"));

@@ -1,6 +1,7 @@
 #include "printing/ui/PrintingWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "printing/ui/FrmDocCapSet.h"
 #include "printing/ui/LvwPrint.h"
 #include "printing/ui/ReportPreview.h"
 #include "printing/ui/RptLocMst.h"
@@ -16,6 +17,7 @@ void registerAll()
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
     WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
+    WindowRegistry::add<FrmDocCapSet>(QStringLiteral("FrmDocCapSet"));
 }
 
 }  // namespace PrintingWindows
