@@ -8,9 +8,9 @@ namespace CapSet {
 
 Captions Read(Connection& set, int newId, int docId)
 {
-    QSqlQuery q = set.exec(
-        QStringLiteral("Select FldCap2, FldCap3, FldCap4, FldCap5 from CapSet where NewId = ? And DocId = ?"),
-        {newId, docId});
+    QSqlQuery q =
+        set.exec(QStringLiteral("Select FldCap2, FldCap3, FldCap4, FldCap5 from CapSet where NewId = ? And DocId = ?"),
+                 {newId, docId});
     Captions c;
     if (q.next())
         for (int i = 0; i < 4; ++i)

@@ -64,15 +64,10 @@ private:
 
     void PrintHeadings()
     {
-        QString rest = m_lv.tag;
-        while (rest.size() >= 2) {
-            const qsizetype p = rest.indexOf(QLatin1Char('~')) + 1;
-            if (p == 0)
-                break;
+        for (const QString& heading : mdlKVWLvwPrnt::TagHeadings(m_lv.tag)) {
             setBold(true);
-            print(rest.left(p - 1), kLeft, kBand, 0);
+            print(heading, kLeft, kBand, 0);
             newLine();
-            rest = rest.mid(p);
         }
     }
 
@@ -85,10 +80,7 @@ private:
         setFont(9, false);
         print(m_st.gstrCompAdd1 + QStringLiteral(" ") + m_st.gstrCompAdd2, kLeft, kBand, 2);
         newLine();
-        print(m_st.gstrCompCity + QStringLiteral("-") + m_st.gstrCompPin + QStringLiteral(", ") + m_st.gstrCompState +
-                  QStringLiteral(", ") + m_st.gstrCompExtra1 + QStringLiteral(". Phone: ") + m_st.gstrCompPhone +
-                  QStringLiteral(", ") + m_st.gstrCompExtra2,
-              kLeft, kBand, 2);
+        print(mdlKVWLvwPrnt::CityLine(m_st), kLeft, kBand, 2);
         newLine();
         PrintHeadings();
         setBold(false);
@@ -114,16 +106,12 @@ private:
     {
         for (const LvwItem& item : m_lv.items) {
             setBold(item.bold);
-            bool group = item.bold;
-            for (int c = 1; c < m_widths.size() && group; ++c)
-                if (m_widths.at(c) >= 1 && c - 1 < item.subItems.size() && !item.subItems.at(c - 1).trimmed().isEmpty())
-                    group = false;
-            if (group) {
+            if (mdlKVWLvwPrnt::IsGroupLine(item, m_widths)) {
                 print(item.text, kLeft, m_widths.value(0), 0);
             } else {
                 double x = kLeft;
                 for (int c = 0; c < m_widths.size(); ++c) {
-                    const QString text = c == 0 ? item.text : item.subItems.value(c - 1);
+                    const QString text = mdlKVWLvwPrnt::CellText(item, c);
                     const int alignment = m_alignments.at(c);
                     print(alignment == 1 ? LibFun01::FormatAmount(QVariant(text), 0) : text, x, m_widths.at(c),
                           alignment);

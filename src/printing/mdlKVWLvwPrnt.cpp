@@ -37,33 +37,7 @@ QString fit(const QString& text, int n, int alignment)
     return text + LibFun01::Spaces(int(gap));
 }
 
-QString cityLine(const AppState& st)
-{
-    return st.gstrCompCity + QStringLiteral("-") + st.gstrCompPin + QStringLiteral(", ") + st.gstrCompState +
-           QStringLiteral(", ") + st.gstrCompExtra1 + QStringLiteral(". Phone: ") + st.gstrCompPhone +
-           QStringLiteral(", ") + st.gstrCompExtra2;
-}
-
 QString dashes() { return kNormal + LibFun01::RepeatText(QStringLiteral("-"), 80); }
-
-QString cellText(const LvwItem& item, int column)
-{
-    if (column == 0)
-        return item.text;
-    // A missing sub-item prints as an empty field.
-    return column - 1 < item.subItems.size() ? item.subItems.at(column - 1) : QString();
-}
-
-// A bold item whose later visible columns are all blank heads a group.
-bool isGroupLine(const LvwItem& item, const QList<int>& widths)
-{
-    if (!item.bold)
-        return false;
-    for (int c = 1; c < widths.size(); ++c)
-        if (widths.at(c) >= 1 && !cellText(item, c).trimmed().isEmpty())
-            return false;
-    return true;
-}
 
 class TextRun {
 public:
@@ -85,18 +59,11 @@ private:
 
     void PrintHeadings()
     {
-        QString rest = m_lv.tag;
-        while (rest.size() >= 2) {
-            const qsizetype p = rest.indexOf(QLatin1Char('~')) + 1;
-            if (p == 0)
-                break;
-            const QString heading = rest.left(p - 1);
-            if (p <= 80)
+        for (const QString& heading : TagHeadings(m_lv.tag))
+            if (heading.size() < 80)
                 line(kNormal + fit(heading, 80, 0));
             else
                 line(kCondensed + fit(heading, 130, 0));
-            rest = rest.mid(p);
-        }
     }
 
     void PrintTHead()
@@ -105,7 +72,7 @@ private:
         line();
         line(LibFun01::Spaces(nearest((110.0 - 2.0 * m_st.gstrCompName.size()) / 4.0)) + kDouble + m_st.gstrCompName);
         line(kNormal + fit(m_st.gstrCompAdd1 + QStringLiteral(" ") + m_st.gstrCompAdd2, 80, 2));
-        line(kNormal + fit(cityLine(m_st), 80, 2));
+        line(kNormal + fit(CityLine(m_st), 80, 2));
         line();
         PrintHeadings();
         line(kNormal + LibFun01::Spaces(65) + QStringLiteral("Page No - ") + QString::number(m_page));
@@ -134,17 +101,17 @@ private:
     void PrintTDetails()
     {
         for (const LvwItem& item : m_lv.items) {
-            if (isGroupLine(item, m_widths)) {
+            if (IsGroupLine(item, m_widths)) {
                 line(QString(kDouble) + kCondensed + item.text);
             } else {
                 QString row;
                 for (int c = 0; c < m_widths.size(); ++c) {
-                    const QString text = cellText(item, c);
+                    const QString text = CellText(item, c);
                     const int alignment = m_alignments.at(c);
                     if (alignment == 1)
-                        row += fit(LibFun01::FormatAmount(QVariant(text), 0), m_widths.at(c), 1);
+                        row += fit(LibFun01::FormatAmount(QVariant(text), 0), int(m_widths.at(c)), 1);
                     else
-                        row += fit(text, m_widths.at(c), alignment == 2 ? 2 : 0);
+                        row += fit(text, int(m_widths.at(c)), alignment == 2 ? 2 : 0);
                     row += QStringLiteral(" ");
                 }
                 line(pitch() + row);
@@ -182,7 +149,7 @@ private:
     int m_page = 1;
     int m_lineCount = 0;
     bool m_condensed = false;
-    QList<int> m_widths;
+    QList<double> m_widths;
     QList<int> m_alignments;
     QString m_out;
 };
@@ -194,6 +161,44 @@ GraphicsPrinter& graphicsPrinter()
 }
 
 }  // namespace
+
+QStringList TagHeadings(const QString& tag)
+{
+    QStringList headings;
+    QString rest = tag;
+    while (rest.size() >= 2) {
+        const qsizetype p = rest.indexOf(QLatin1Char('~'));
+        if (p < 0)
+            break;
+        headings.append(rest.left(p));
+        rest = rest.mid(p + 1);
+    }
+    return headings;
+}
+
+QString CityLine(const AppState& st)
+{
+    return st.gstrCompCity + QStringLiteral("-") + st.gstrCompPin + QStringLiteral(", ") + st.gstrCompState +
+           QStringLiteral(", ") + st.gstrCompExtra1 + QStringLiteral(". Phone: ") + st.gstrCompPhone +
+           QStringLiteral(", ") + st.gstrCompExtra2;
+}
+
+QString CellText(const LvwItem& item, int column)
+{
+    if (column == 0)
+        return item.text;
+    return column - 1 < item.subItems.size() ? item.subItems.at(column - 1) : QString();
+}
+
+bool IsGroupLine(const LvwItem& item, const QList<double>& widths)
+{
+    if (!item.bold)
+        return false;
+    for (int c = 1; c < widths.size(); ++c)
+        if (widths.at(c) >= 1 && !CellText(item, c).trimmed().isEmpty())
+            return false;
+    return true;
+}
 
 QString TextReport(const AppState& st, const LvwReport& lv, int linesPerPage)
 {

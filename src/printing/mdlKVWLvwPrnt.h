@@ -48,6 +48,17 @@ QString TextReport(const AppState& st, const LvwReport& lv, int linesPerPage = k
 // does nothing.
 void Printing(AppState& st, const LvwReport& lv, long mode, int noCopy);
 
+// The heading lines of a tag: the texts before each "~" (text after the last
+// "~" is not a heading).
+QStringList TagHeadings(const QString& tag);
+// The company's city, pin, state and phone line of a print head.
+QString CityLine(const AppState& st);
+// The text of a column of the item; "" for a missing sub-item.
+QString CellText(const LvwItem& item, int column);
+// A bold item whose later columns of width 1 or more are all blank heads a
+// group and prints whole.
+bool IsGroupLine(const LvwItem& item, const QList<double>& widths);
+
 // The file a text-mode print writes.
 QString TextFileName(const AppState& st);
 

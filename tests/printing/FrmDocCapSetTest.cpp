@@ -35,9 +35,9 @@ TEST_P(FrmDocCapSetTest, KindsInOrderAndEmptyBoxesWithoutARow)
 {
     FrmDocCapSet w(st());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Set Caption for Document Footer Part"));
-    const QList<std::pair<QString, int>> expected = {{"Sales Invoice", 7},      {"Sales Invoice 141", 141},
-                                                     {"Purchase Voucher", 8},   {"Purchase Voucher 150", 150},
-                                                     {"Purchase Return", 12},   {"Sales Return", 11}};
+    const QList<std::pair<QString, int>> expected = {{"Sales Invoice", 7},    {"Sales Invoice 141", 141},
+                                                     {"Purchase Voucher", 8}, {"Purchase Voucher 150", 150},
+                                                     {"Purchase Return", 12}, {"Sales Return", 11}};
     ASSERT_EQ(w.CboDoc->count(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(w.CboDoc->itemText(i), expected[i].first);
