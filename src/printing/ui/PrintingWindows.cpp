@@ -2,6 +2,7 @@
 
 #include "core/ui/WindowRegistry.h"
 #include "printing/ui/FrmDocCapSet.h"
+#include "printing/ui/FrmFontSetOL.h"
 #include "printing/ui/LvwPrint.h"
 #include "printing/ui/ReportPreview.h"
 #include "printing/ui/RptLocMst.h"
@@ -18,6 +19,7 @@ void registerAll()
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
     WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
     WindowRegistry::add<FrmDocCapSet>(QStringLiteral("FrmDocCapSet"));
+    WindowRegistry::add<FrmFontSetOL>(QStringLiteral("FrmFontSetOL"));
 }
 
 }  // namespace PrintingWindows

@@ -7,7 +7,6 @@
 #include "core/ui/WindowBuild.h"
 
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,16 +48,9 @@ bool guard(const QString& label, const std::function<void()>& step)
     });
 }
 
-std::optional<QFont> askFont(const QFont& initial, QWidget* parent)
-{
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent);
-    return ok ? std::optional<QFont>(f) : std::nullopt;
-}
-
 }  // namespace
 
-frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent) : QWidget(parent), chooseFont(askFont), m_st(st)
+frmPrnFrmtSet::frmPrnFrmtSet(AppState& st, QWidget* parent) : QWidget(parent), chooseFont(FontChooser::ask), m_st(st)
 {
     setObjectName(QStringLiteral("frmPrnFrmtSet"));
     setWindowTitle(QStringLiteral("Print Format Setting"));

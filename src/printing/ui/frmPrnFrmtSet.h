@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "printing/RptPrnSet.h"
+#include "printing/ui/FontChooser.h"
 
 #include <array>
 #include <functional>
@@ -24,9 +25,7 @@ class frmPrnFrmtSet : public QWidget {
 public:
     explicit frmPrnFrmtSet(AppState& st, QWidget* parent = nullptr);
 
-    // Asks for a font starting from the given one; nullopt when cancelled.
-    using FontChooser = std::function<std::optional<QFont>(const QFont& initial, QWidget* parent)>;
-    FontChooser chooseFont;
+    FontChooser::Ask chooseFont;
 
     int intOptTypePub = 0;
 
