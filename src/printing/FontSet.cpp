@@ -14,8 +14,8 @@ std::optional<OtherLanguageFont> Read(Connection& set)
                                           "From FontSet order by FontId"));
     if (!q.next())
         return std::nullopt;
-    return OtherLanguageFont{q.value(0).toString(),  q.value(1).toString(),  q.value(2).toString() == "1",
-                             q.value(3).toDouble(),  q.value(4).toInt() == 1, q.value(5).toInt() == 1};
+    return OtherLanguageFont{q.value(0).toString(), q.value(1).toString(),   q.value(2).toString() == "1",
+                             q.value(3).toDouble(), q.value(4).toInt() == 1, q.value(5).toInt() == 1};
 }
 
 void Save(AppState& st, const OtherLanguageFont& f)

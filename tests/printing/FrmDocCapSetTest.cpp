@@ -1,6 +1,5 @@
 // Footer-field captions per document kind: shown for the chosen kind, added
 // or updated by Ok, apostrophes kept out.
-#include "core/ui/KeyFilter.h"
 #include "printing/CapSet.h"
 #include "printing/PrintingTestSupport.h"
 #include "printing/ui/FrmDocCapSet.h"
@@ -13,15 +12,8 @@
 
 namespace {
 
-class FrmDocCapSetTest : public CompanyTest {
+class FrmDocCapSetTest : public PrintingWindowTest {
 protected:
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-    }
     QStringList shown(const FrmDocCapSet& w)
     {
         QStringList t;

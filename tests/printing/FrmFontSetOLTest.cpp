@@ -1,6 +1,5 @@
 // The second-language font: changed only through the font dialog, checked
 // before saving, kept as the first FontSet row and put in use at once.
-#include "core/ui/KeyFilter.h"
 #include "printing/FontSet.h"
 #include "printing/PrintingTestSupport.h"
 #include "printing/ui/FrmFontSetOL.h"
@@ -14,15 +13,8 @@
 
 namespace {
 
-class FrmFontSetOLTest : public CompanyTest {
+class FrmFontSetOLTest : public PrintingWindowTest {
 protected:
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-    }
     static std::optional<QFont> mangal(const QFont&, QWidget*)
     {
         QFont f(QStringLiteral("Mangal"));
@@ -52,10 +44,9 @@ TEST_P(FrmFontSetOLTest, SaveNeedsAConfirmedFontAndEachField)
         QString name, font, size, message;
         QLineEdit* FrmFontSetOL::*focus;
     };
-    const QList<Case> cases = {
-        {"", "Mangal", "12", "Please Enter Other Language Name.", &FrmFontSetOL::txtFontUsrName},
-        {"Hindi", "", "12", "Please Select Font Name.", &FrmFontSetOL::txtFontName},
-        {"Hindi", "Mangal", "", "Please Select Font Size.", &FrmFontSetOL::TxtFontSize}};
+    const QList<Case> cases = {{"", "Mangal", "12", "Please Enter Other Language Name.", &FrmFontSetOL::txtFontUsrName},
+                               {"Hindi", "", "12", "Please Select Font Name.", &FrmFontSetOL::txtFontName},
+                               {"Hindi", "Mangal", "", "Please Select Font Size.", &FrmFontSetOL::TxtFontSize}};
     for (const Case& c : cases) {
         rec.clear();
         w.txtFontUsrName->setText(c.name);

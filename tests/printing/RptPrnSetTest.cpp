@@ -1,7 +1,6 @@
 // The list-report printer settings: the stored row read back through the
 // window's fields, its defaults, and its save.
 #include "core/MdlMisc.h"
-#include "core/ui/KeyFilter.h"
 #include "printing/PrintingTestSupport.h"
 #include "printing/RptPrnSet.h"
 #include "printing/ui/frmPrnFrmtSet.h"
@@ -17,14 +16,11 @@
 
 namespace {
 
-class RptPrnSetTest : public CompanyTest {
+class RptPrnSetTest : public PrintingWindowTest {
 protected:
     void SetUp() override
     {
-        CompanyTest::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
+        PrintingWindowTest::SetUp();
         MdlMisc::SetPrinterLister({});
     }
 

@@ -13,8 +13,7 @@
 
 using WindowBuild::named;
 
-FrmFontSetOL::FrmFontSetOL(AppState& st, QWidget* parent)
-    : QWidget(parent), chooseFont(FontChooser::ask), m_st(st)
+FrmFontSetOL::FrmFontSetOL(AppState& st, QWidget* parent) : QWidget(parent), chooseFont(FontChooser::ask), m_st(st)
 {
     setObjectName(QStringLiteral("FrmFontSetOL"));
     setWindowTitle(QStringLiteral("Other Language Setting"));
@@ -92,11 +91,12 @@ bool FrmFontSetOL::check(bool ok, QLineEdit* box, const QString& text)
 
 void FrmFontSetOL::CmdSave_Click()
 {
-    if (!check(!txtFontUsrName->text().isEmpty(), txtFontUsrName, QStringLiteral("Please Enter Other Language Name.")) ||
+    if (!check(!txtFontUsrName->text().isEmpty(), txtFontUsrName,
+               QStringLiteral("Please Enter Other Language Name.")) ||
         !check(!txtFontName->text().isEmpty(), txtFontName, QStringLiteral("Please Select Font Name.")) ||
         !check(!TxtFontSize->text().isEmpty(), TxtFontSize, QStringLiteral("Please Select Font Size.")))
         return;
-    const OtherLanguageFont f{txtFontUsrName->text(),      txtFontName->text(),  ChkRightToLeft->isChecked(),
+    const OtherLanguageFont f{txtFontUsrName->text(),         txtFontName->text(),  ChkRightToLeft->isChecked(),
                               TxtFontSize->text().toDouble(), ChkBold->isChecked(), ChkItalic->isChecked()};
     if (ErrorBox::guard(QStringLiteral("CmdSave_Click"), [&] { FontSet::Save(m_st, f); }))
         CmdSave->setEnabled(false);
