@@ -50,6 +50,8 @@ QString GetPrinterPort(AppState& st, int newId, const QStringList& installedPrin
 // Where the installed printers' names come from (the program installs a
 // lister of the system's printers; none lists no printer).
 void SetPrinterLister(std::function<QStringList()> lister);
+// The installed printers' names, as the lister gives them.
+QStringList InstalledPrinters();
 
 // --- lists kept in memory (implemented in MdlMiscLists.cpp)
 // The named field of the first row that matches the criteria "<column> <op>

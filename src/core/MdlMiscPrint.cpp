@@ -64,10 +64,9 @@ bool GetPrintFolder(AppState& st, int newId)
 
 void SetPrinterLister(std::function<QStringList()> lister) { printerLister() = std::move(lister); }
 
-QString GetPrinterPort(AppState& st, int newId)
-{
-    return GetPrinterPort(st, newId, printerLister() ? printerLister()() : QStringList());
-}
+QStringList InstalledPrinters() { return printerLister() ? printerLister()() : QStringList(); }
+
+QString GetPrinterPort(AppState& st, int newId) { return GetPrinterPort(st, newId, InstalledPrinters()); }
 
 QString GetPrinterPort(AppState& st, int newId, const QStringList& installedPrinters)
 {

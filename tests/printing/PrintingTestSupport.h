@@ -5,6 +5,22 @@
 #include <QStringList>
 #include <ostream>
 
+#include "core/ui/KeyFilter.h"
+#include "support/TestSupport.h"
+
+// Settings windows of the printing area on a company, with the key handling
+// the program installs.
+class PrintingWindowTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        KeyFilter::install();
+    }
+};
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {

@@ -1,21 +1,29 @@
 #include "printing/ui/PrintingWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "printing/ui/FrmDocCapSet.h"
+#include "printing/ui/FrmFontSetOL.h"
+#include "printing/ui/LvwPrint.h"
 #include "printing/ui/ReportPreview.h"
 #include "printing/ui/frmPrnFrmt.h"
 #include "printing/ui/frmPrntFrmt.h"
 #include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptTermMst.h"
+#include "printing/ui/frmPrnFrmtSet.h"
 
 namespace PrintingWindows {
 
 void registerAll()
 {
     ReportPreview::install();
+    LvwPrint::install();
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
     WindowRegistry::add<frmPrntFrmt>(QStringLiteral("frmPrntFrmt"));
     WindowRegistry::add<frmPrnFrmt>(QStringLiteral("frmPrnFrmt"));
+    WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
+    WindowRegistry::add<FrmDocCapSet>(QStringLiteral("FrmDocCapSet"));
+    WindowRegistry::add<FrmFontSetOL>(QStringLiteral("FrmFontSetOL"));
 }
 
 }  // namespace PrintingWindows

@@ -1,0 +1,94 @@
+#include "printing/TextPrintFile.h"
+
+#include "core/Msg.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace TextPrintFile {
+
+namespace {
+
+int runProcess(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted())
+        return -1;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60 * 1000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return p.exitCode();
+}
+
+QString defaultDevice(const QString& port)
+{
+    static const QRegularExpression lpt(QStringLiteral("^LPT([0-9]{1,2})$"));
+    static const QRegularExpression usb(QStringLiteral("^USB([0-9]{3})$"));
+    const QString key = port.trimmed().toUpper();
+#ifdef Q_OS_WIN
+    if (lpt.match(key).hasMatch() || usb.match(key).hasMatch())
+        return key;
+#else
+    if (const auto m = lpt.match(key); m.hasMatch())
+        return QStringLiteral("/dev/lp%1").arg(m.captured(1).toInt() - 1);
+    if (const auto m = usb.match(key); m.hasMatch())
+        return QStringLiteral("/dev/usb/lp%1").arg(m.captured(1).toInt() - 1);
+#endif
+    return {};
+}
+
+Runner& runner()
+{
+    static Runner r = runProcess;
+    return r;
+}
+
+DeviceMap& deviceMap()
+{
+    static DeviceMap m = defaultDevice;
+    return m;
+}
+
+bool copyTo(const QString& fileName, const QString& device)
+{
+    QFile in(fileName);
+    QFile out(device);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray data = in.readAll();
+    return out.write(data) == data.size() && out.flush();
+}
+
+}  // namespace
+
+Runner setRunner(Runner r)
+{
+    Runner previous = std::move(runner());
+    runner() = r ? std::move(r) : Runner(runProcess);
+    return previous;
+}
+
+DeviceMap setDeviceMap(DeviceMap map)
+{
+    DeviceMap previous = std::move(deviceMap());
+    deviceMap() = map ? std::move(map) : DeviceMap(defaultDevice);
+    return previous;
+}
+
+QString devicePath(const QString& port) { return deviceMap()(port); }
+
+bool Send(const QString& fileName, const QString& port)
+{
+    const QString device = devicePath(port);
+    const bool sent = device.isEmpty()
+                          ? runner()(QStringLiteral("lp"), {QStringLiteral("-d"), port.trimmed(), QStringLiteral("-o"),
+                                                            QStringLiteral("raw"), fileName}) == 0
+                          : copyTo(fileName, device);
+    if (!sent)
+        Msg::info(QStringLiteral("Please check your default printer is ready."));
+    return sent;
+}
+
+}  // namespace TextPrintFile

@@ -1,0 +1,30 @@
+// Hands a finished text print file to the company's text printer: a port
+// (LPT1.., USB001..) goes to its device, any other name is a printer queue
+// that gets the file as raw text.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+namespace TextPrintFile {
+
+// Runs a program with its arguments and gives its exit code (-1 when it could
+// not be started). The program's runner starts the process; tests install
+// their own.
+using Runner = std::function<int(const QString& program, const QStringList& args)>;
+Runner setRunner(Runner runner);
+
+// The device a port name writes to; "" for a name that is not a port.
+using DeviceMap = std::function<QString(const QString& port)>;
+DeviceMap setDeviceMap(DeviceMap map);
+QString devicePath(const QString& port);
+
+// Sends the file to the port or queue; a missing printer or a refusal shows
+// that the printer is not ready and gives false. The file is left in place.
+bool Send(const QString& fileName, const QString& port);
+
+}  // namespace TextPrintFile

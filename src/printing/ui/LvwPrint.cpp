@@ -1,0 +1,50 @@
+#include "printing/ui/LvwPrint.h"
+
+#include "printing/LvwGraphicsPrint.h"
+
+#include <QPrinter>
+#include <QTreeWidget>
+
+namespace LvwPrint {
+
+namespace {
+
+int alignmentOf(const QVariant& a)
+{
+    const Qt::Alignment h = Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignRight)
+        return 1;
+    if (h & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+}  // namespace
+
+LvwReport FromTree(const QTreeWidget* list, const QString& tag)
+{
+    LvwReport lv;
+    lv.tag = tag;
+    const QTreeWidgetItem* header = list->headerItem();
+    for (int c = 0; c < list->columnCount(); ++c)
+        lv.columns.append({header->text(c), list->isColumnHidden(c) ? 0.0 : list->columnWidth(c) * 15.0,
+                           alignmentOf(header->data(c, Qt::TextAlignmentRole))});
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        LvwItem row{item->text(0), {}, item->font(0).bold()};
+        for (int c = 1; c < list->columnCount(); ++c)
+            row.subItems.append(item->text(c));
+        lv.items.append(row);
+    }
+    return lv;
+}
+
+void install()
+{
+    mdlKVWLvwPrnt::setGraphicsPrinter([](AppState& st, const LvwReport& lv) {
+        QPrinter printer;
+        LvwGraphicsPrint::Print(st, lv, printer);
+    });
+}
+
+}  // namespace LvwPrint

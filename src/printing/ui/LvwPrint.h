@@ -1,0 +1,18 @@
+// Report windows hand their list to the list print: the list as the print
+// reads it, and the drawing of graphics-mode prints on the system printer.
+#pragma once
+
+#include "printing/mdlKVWLvwPrnt.h"
+
+class QTreeWidget;
+
+namespace LvwPrint {
+
+// The list's columns (width in twips at 15 to the pixel, a hidden column 0),
+// header alignments, items with their bold, and the heading lines.
+LvwReport FromTree(const QTreeWidget* list, const QString& tag);
+
+// Makes mode 1 of the list print draw on the system's default printer.
+void install();
+
+}  // namespace LvwPrint
