@@ -66,8 +66,9 @@ protected:
             EXPECT_EQ(r.Ext.toString(), QString());
             EXPECT_TRUE(r.AgId.isNull() && r.AdjAmt.isNull() && r.Interest.isNull() && r.Account.isNull());
         }
-        if (c.found > 0)
+        if (c.found > 0) {
             EXPECT_EQ(progress.mid(progress.size() - 2), (QList<int>{c.found, c.found}));
+        }
         return out;
     }
     BillWiseAgeing::Selection selection(long long actId, bool receivable = true) const
