@@ -2,13 +2,30 @@
 // reports, written straight into the year database.
 #pragma once
 
+#include "accounts/ui/BillWiseReportWindow.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QSqlQuery>
+#include <QTest>
 
 class BillWiseReportsData : public CompanyTest {
 protected:
+    // Shows the window and waits until it is active, as the user sees it.
+    static void show(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // Chooses the account or group by typing its code and leaving the box.
+    static void typeCode(BillWiseReportWindow& w, const QString& code)
+    {
+        w.txtActCode->setFocus();
+        QTest::keyClicks(w.txtActCode, code);
+        QTest::keyClick(w.txtActCode, Qt::Key_Tab);
+    }
     void addAccount(long long actId, const QString& name, const QString& code, long long grpId)
     {
         mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActUsrCode1, ActGrpId) "

@@ -27,12 +27,8 @@ protected:
     }
     void chooseByCode(RptBWDetl& w, const QString& code)
     {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.txtActCode->setFocus();
-        QTest::keyClicks(w.txtActCode, code);
-        QTest::keyClick(w.txtActCode, Qt::Key_Tab);
+        show(w);
+        typeCode(w, code);
     }
     const QDate asOn{2026, 9, 30};
 };

@@ -37,22 +37,8 @@ protected:
         st().gstrCompExtra2 = QStringLiteral("98220");
         addBooks();
     }
-    template <class W>
-    void show(W& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
     QString written(const QString& name) const { return writtenReport(env->st, name); }
     long long workRows() { return datWk().value(QStringLiteral("SELECT count(*) FROM TmpBW")).toLongLong(); }
-    // Chooses the account or group by typing its code and leaving the box.
-    static void typeCode(BillWiseReportWindow& w, const QString& code)
-    {
-        w.txtActCode->setFocus();
-        QTest::keyClicks(w.txtActCode, code);
-        QTest::keyClick(w.txtActCode, Qt::Key_Tab);
-    }
     static void toFile(BillWiseReportWindow& w, const QString& name)
     {
         w.optFile->click();

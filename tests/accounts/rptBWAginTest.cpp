@@ -27,19 +27,6 @@ protected:
         addParty(31, QStringLiteral("RAMA MEDICALS"), QStringLiteral("P1"));
         addParty(32, QStringLiteral("ZEN PHARMA"), QStringLiteral("P2"), 5);
     }
-    void show(QWidget& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-    // Types the code and leaves the box, as the user chooses an account.
-    void chooseByCode(rptBWAgin& w, const QString& code)
-    {
-        w.txtActCode->setFocus();
-        QTest::keyClicks(w.txtActCode, code);
-        QTest::keyClick(w.txtActCode, Qt::Key_Tab);
-    }
     const QDate asOn{2026, 9, 30};
 };
 
@@ -144,7 +131,7 @@ TEST_P(rptBWAginTest, BalancesByAgeToAFile)
 
     rptBWAgin w(st());
     show(w);
-    chooseByCode(w, QStringLiteral(" p1 "));
+    typeCode(w, QStringLiteral(" p1 "));
     EXPECT_EQ(w.cmbActName->currentText(), QStringLiteral("RAMA MEDICALS"));
     w.DTPToDt->setDate(asOn);
     w.optFile->click();
@@ -179,7 +166,7 @@ TEST_P(rptBWAginTest, PayableToThePrinterOnTheServerTwin)
     addItem(31, QStringLiteral("1"), 700, asOn.addDays(-45));
     rptBWAgin w(st());
     show(w);
-    chooseByCode(w, QStringLiteral("P1"));
+    typeCode(w, QStringLiteral("P1"));
     w.DTPToDt->setDate(asOn);
     w.optPay->click();
     EXPECT_FALSE(w.optRec->isChecked());
@@ -214,7 +201,7 @@ TEST_P(rptBWAginTest, OnlyTheLastRunStaysAndClosingDeletesIt)
     datWk().execute(QStringLiteral("INSERT INTO TmpBW (TmpBWId, DocNo) VALUES (4, 1)"));  // another window's run
     rptBWAgin w(st());
     show(w);
-    chooseByCode(w, QStringLiteral("P1"));
+    typeCode(w, QStringLiteral("P1"));
     w.cmdOk->click();
     const long long first = w.runId();
     EXPECT_EQ(first, 5);
@@ -231,7 +218,7 @@ TEST_P(rptBWAginTest, TheAccountBoxesFindByCodeAndByName)
 {
     rptBWAgin w(st());
     show(w);
-    chooseByCode(w, QStringLiteral("NOPE"));
+    typeCode(w, QStringLiteral("NOPE"));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("There is no Account with this code!"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));

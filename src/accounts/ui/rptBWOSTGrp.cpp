@@ -75,12 +75,15 @@ QString rptBWOSTGrp::nameOf(long long id) { return BillWiseReports::GroupName(*m
 
 void rptBWOSTGrp::UpdateItemGroups()
 {
-    try {
-        BillWiseReports::UpdateItemGroups(*m_st.gcnMst, *m_st.gcnYear, m_st.gintNewId,
-                                          [this](int done, int total) { progress(done, total); });
-    } catch (const DbError& e) {
-        Msg::info(QStringLiteral("(Updating Group) ") + e.description(), QStringLiteral("Information message"));
-    }
+    ErrorBox::guardWith(
+        [&] {
+            BillWiseReports::UpdateItemGroups(*m_st.gcnMst, *m_st.gcnYear, m_st.gintNewId,
+                                              [this](int done, int total) { progress(done, total); });
+        },
+        [](const DbError& e) {
+            Msg::info(e.userText(QStringLiteral("(Updating Group) "), DbError::Form::Plain),
+                      QStringLiteral("Information message"));
+        });
 }
 
 bool rptBWOSTGrp::ProsRpt()
