@@ -1,47 +1,36 @@
 #include "printing/layouts/TextLayouts.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace TextLayouts {
 namespace {
-QHash<QString, Entry>& table() {
+QHash<QString, Entry>& table()
+{
     static QHash<QString, Entry> t;
     return t;
 }
-QSet<QString>& silent() {
-    static QSet<QString> s;
-    return s;
-}
 }  // namespace
 
-void Add(const QStringList& codes, Entry entry) {
-    for (const QString& code : codes)
-        table().insert(code, entry);
-}
+void Add(const QString& module, Entry entry) { table().insert(module, std::move(entry)); }
 
-void AddSilent(const QString& code) { silent().insert(code); }
+bool Has(const QString& module) { return table().contains(module); }
 
-bool Has(const QString& code) { return table().contains(code) || silent().contains(code); }
-
-Outcome Run(AppState& st, const QString& code) {
-    if (silent().contains(code))
-        return Outcome::Nothing;
-    const auto it = table().constFind(code);
+bool Run(AppState& st, const QString& module, int code)
+{
+    const auto it = table().constFind(module);
     if (it == table().constEnd())
-        return Outcome::Unknown;
-    (*it)(st, code.toInt());
-    return Outcome::Printed;
+        return false;
+    (*it)(st, code);
+    return true;
 }
 
-void RegisterAll() {
+void RegisterAll()
+{
     static bool done = false;
     if (done)
         return;
     done = true;
-    // "21" is a format that prints nothing and says nothing.
-    AddSilent(QStringLiteral("21"));
-    // Each layout adds its codes here.
+    // Each layout adds itself here, one line each.
 }
 
 }  // namespace TextLayouts

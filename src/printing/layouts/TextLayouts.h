@@ -1,6 +1,8 @@
-// The text bill layouts by their print-format code. A print dialog reads the
-// company's code for the document kind and runs the layout of that code; the
-// layout prints the document AppState::glngSpId of kind gintDocId itself.
+// The text bill layouts by their module name ("mdlBill8X6"). A print dialog
+// maps the company's print-format code for the document kind to a module
+// through its own table of codes and runs it here; the layout prints the
+// document AppState::glngSpId of kind gintDocId itself and reports its own
+// failures.
 #pragma once
 
 #include "core/AppState.h"
@@ -8,26 +10,18 @@
 #include <functional>
 
 #include <QString>
-#include <QStringList>
 
 namespace TextLayouts {
 
 // A layout's entry; `code` is the print-format code as a number, for the
-// layouts that serve several codes.
+// layouts that serve several codes (0 for the others).
 using Entry = std::function<void(AppState& st, int code)>;
 
-// What `Run` did with a code.
-enum class Outcome {
-    Printed,   // the layout ran (it reports its own failures)
-    Nothing,   // a code that prints nothing on purpose
-    Unknown,   // no layout has this code
-};
+void Add(const QString& module, Entry entry);
+bool Has(const QString& module);
 
-// Codes are compared as exact text ("2", not " 2" or "02").
-void Add(const QStringList& codes, Entry entry);
-void AddSilent(const QString& code);
-Outcome Run(AppState& st, const QString& code);
-bool Has(const QString& code);
+// Runs the layout; false when no layout of that name is in the program.
+bool Run(AppState& st, const QString& module, int code = 0);
 
 // Puts every layout of the program in the table (once; later calls do nothing).
 void RegisterAll();
