@@ -3,6 +3,7 @@
 #include "core/ui/CoreWindows.h"
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
+#include "sales/ui/SalesWindows.h"
 #include "core/ui/Startup.h"
 
 #include <QApplication>
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
     PrintingWindows::registerAll();
     MastersWindows::registerAll();
     AccountsWindows::registerAll();
+    SalesWindows::registerAll();
     return Startup::run(app);
 }

@@ -1,0 +1,147 @@
+#include "sales/LXLibBillAmount.h"
+
+#include "core/DbError.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+
+#include <QRegularExpression>
+
+namespace LXLibBillAmount {
+namespace {
+
+// A column left Null counts as 0, so one unfilled value never drops a whole
+// line out of the bill's amount.
+QString zeroed(QString expression)
+{
+    static const QRegularExpression column(QStringLiteral("\\b([A-Z][A-Za-z0-9]*)\\b"));
+    return expression.replace(column, QStringLiteral("COALESCE(\\1, 0)"));
+}
+
+void failed(const QString& label, const DbError& e)
+{
+    Msg::error(e.userText(label, DbError::Form::Plain), QStringLiteral("Information message'"));
+}
+
+struct Formula {
+    const char* label;
+    const char* lines;
+    const char* footer;
+};
+
+double sum(Connection& cn, long long spId, const Formula& f)
+{
+    const QString label = QString::fromLatin1(f.label);
+    double total = 0;
+    try {
+        total += cn.value(QStringLiteral("Select sum(") + zeroed(QString::fromLatin1(f.lines)) +
+                              QStringLiteral(") as Amt from SPDet where SPId = ?"),
+                          {spId})
+                     .toDouble();
+    } catch (const DbError& e) {
+        failed(label, e);
+    }
+    try {
+        const QVariant footer = cn.value(QStringLiteral("Select ") + zeroed(QString::fromLatin1(f.footer)) +
+                                             QStringLiteral(" as BillAmt from SP where SPId = ?"),
+                                         {spId});
+        if (!footer.isValid())
+            return 0;  // no such document
+        total += footer.toDouble();
+    } catch (const DbError& e) {
+        failed(label, e);
+        return 0;
+    }
+    return LibFun01::FormatAmount(total).toDouble();
+}
+
+constexpr Formula kWip{"(LXGetBillAmtWIP) ",
+                       "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + AdlDuty + "
+                       "STax1Val + SGSTVal + IGSTVal + CESSVal",
+                       "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + PackChrgVal + TransIns + RoundUp"};
+constexpr Formula kAmber{"(LXGetBillAmtAmberRetail) ",
+                         "(Qty * Rate) - Disc1Val - Disc3Val + ExPUnit + SGSTVal + IGSTVal + CESSVal",
+                         "-DiscVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp"};
+constexpr Formula kStd{"(LXGetBillAmtAmberRetail) ",
+                       "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + InsVal + Col1Val + "
+                       "Disc2Val + SGSTVal + IGSTVal + CESSVal",
+                       "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + Add2Val"};
+constexpr Formula kRetailIncl{"(LXGetBillAmtRetail) ", "(Qty * Rate) - Disc1Val - Disc2Val + AddVal1 - LessVal1",
+                              "-DiscVal + STaxVal + AddOthVal - LessOthVal + RoundUp"};
+constexpr Formula kRetailExcl{"(LXGetBillAmtRetail) ",
+                              "(Qty * Rate) - Disc1Val - Disc2Val + STVal + AddVal1 - LessVal1 + SGSTVal + IGSTVal + "
+                              "CESSVal",
+                              "-DiscVal + STaxVal + AddOthVal - LessOthVal + RoundUp"};
+constexpr Formula kBasicWip{"(LXGetTaxBasicAmtWIP) ", "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal",
+                            "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + AOVal2 + LOVal2"};
+constexpr Formula kBasicAmber{"(LXGetTaxBasicAmtAmberRetailBill) ", "(Qty * Rate) - Disc1Val - Disc3Val",
+                              "-DiscVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp"};
+constexpr Formula kBasicStd{"(LXGetTaxBasicAmtStd) ", "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val",
+                            "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + "
+                            "Add2Val"};
+
+bool inclusive(const QString& taxPosition) { return taxPosition == QLatin1String("I"); }
+
+}  // namespace
+
+double LXGetBillAmtWIP(Connection& cn, long long spId) { return sum(cn, spId, kWip); }
+double LXGetBillAmtAmberRetail(Connection& cn, long long spId) { return sum(cn, spId, kAmber); }
+double LXGetBillAmtStd(Connection& cn, long long spId) { return sum(cn, spId, kStd); }
+double LXGetBillAmtRetail(Connection& cn, long long spId, const QString& taxPosition)
+{
+    return sum(cn, spId, inclusive(taxPosition) ? kRetailIncl : kRetailExcl);
+}
+double LXGetTaxBasicAmtWIP(Connection& cn, long long spId) { return sum(cn, spId, kBasicWip); }
+double LXGetTaxBasicAmtAmberRetailBill(Connection& cn, long long spId) { return sum(cn, spId, kBasicAmber); }
+double LXGetTaxBasicAmtStd(Connection& cn, long long spId) { return sum(cn, spId, kBasicStd); }
+
+double Get_TaxBasicAmt_RetailPrd(Connection& cn, long long spDetId, const QString& taxPosition)
+{
+    QString expression = QStringLiteral("(Qty * Rate) - Disc1Val - Disc2Val + AddVal1 - LessVal1");
+    if (inclusive(taxPosition))
+        expression += QStringLiteral(" - (STVal + SGSTVal + IGSTVal + CESSVal)");
+    try {
+        const QVariant amt = cn.value(QStringLiteral("Select ") + zeroed(expression) +
+                                          QStringLiteral(" as Amt from SPDet where SPDetId = ?"),
+                                      {spDetId});
+        return LibFun01::FormatAmount(amt.toDouble()).toDouble();
+    } catch (const DbError& e) {
+        failed(QStringLiteral("(Get_TaxBasicAmt_RetailPrd) "), e);
+        return 0;
+    }
+}
+
+Model ModelOf(int n)
+{
+    const auto in = [n](std::initializer_list<int> set) { return std::find(set.begin(), set.end(), n) != set.end(); };
+    if ((n >= 58 && n <= 67) || in({82, 84, 87, 93}))
+        return Model::Wip;
+    if (in({6, 57, 72, 74, 80, 86, 88, 97, -3}))
+        return Model::Amber;
+    if ((n >= 1 && n <= 4) || in({45, 47, 49, 50, 53, 54, 55, 69, 71, 73, 83, 85, 90, 94, 95, 99}))
+        return Model::Std;
+    if (in({9, 10, 11, 56, 68, 78, 81, 89, 91, 92, 96, 98, -1, -2, -4, -5, -6}))
+        return Model::Retail;
+    return Model::None;
+}
+
+double LXGetBillAmt(Connection& cn, Connection& year, long long spId, int modelNumber, int docId, int taxSystem,
+                    int taxSystem2)
+{
+    switch (ModelOf(modelNumber)) {
+    case Model::Wip:
+        return LXGetBillAmtWIP(cn, spId);
+    case Model::Amber:
+        return LXGetBillAmtAmberRetail(cn, spId);
+    case Model::Std:
+        return LXGetBillAmtStd(year, spId);
+    case Model::Retail: {
+        const bool incl = (docId == 135 && taxSystem == 3) || (docId == 141 && taxSystem2 == 3);
+        return LXGetBillAmtRetail(year, spId, incl ? QStringLiteral("I") : QStringLiteral("E"));
+    }
+    case Model::None:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace LXLibBillAmount

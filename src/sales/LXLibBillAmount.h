@@ -1,0 +1,32 @@
+// The amount, or the taxable amount, of a stored sales document by data
+// model: one definition that the GST returns, the e-way bill and the Tally
+// export all use. Each is the sum over the lines plus the footer values,
+// rounded to two decimals; a missing document gives 0.
+#pragma once
+
+#include "core/Connection.h"
+
+#include <QString>
+
+namespace LXLibBillAmount {
+
+double LXGetBillAmtWIP(Connection& cn, long long spId);
+double LXGetBillAmtAmberRetail(Connection& cn, long long spId);
+double LXGetBillAmtStd(Connection& cn, long long spId);
+// taxPosition "I": the line rates include the tax; "E": they exclude it.
+double LXGetBillAmtRetail(Connection& cn, long long spId, const QString& taxPosition);
+double LXGetTaxBasicAmtWIP(Connection& cn, long long spId);
+double LXGetTaxBasicAmtAmberRetailBill(Connection& cn, long long spId);
+double LXGetTaxBasicAmtStd(Connection& cn, long long spId);
+// One line's amount without the footer, by its SPDetId.
+double Get_TaxBasicAmt_RetailPrd(Connection& cn, long long spDetId, const QString& taxPosition);
+
+enum class Model { None, Wip, Amber, Std, Retail };
+Model ModelOf(int modelNumber);
+
+// By the installation's model number; the STD and RETAIL amounts are read on
+// `year` (the open year), the others on `cn`.
+double LXGetBillAmt(Connection& cn, Connection& year, long long spId, int modelNumber, int docId, int taxSystem,
+                    int taxSystem2);
+
+}  // namespace LXLibBillAmount
