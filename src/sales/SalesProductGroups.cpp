@@ -28,8 +28,7 @@ long long GetMainGroupId(AppState& st, const QString& name)
 
 long long GetSubGroupId(AppState& st, const QString& subGroupName, const QString& mainGroupName)
 {
-    const long long mainId =
-        GetMainGroupId(st, mainGroupName.isEmpty() ? QStringLiteral("MAIN GROUP") : mainGroupName);
+    const long long mainId = GetMainGroupId(st, mainGroupName.isEmpty() ? QStringLiteral("MAIN GROUP") : mainGroupName);
     return guarded([&] { return ProductLists::GetOrAddSubGroup(st, subGroupName, mainId); });
 }
 

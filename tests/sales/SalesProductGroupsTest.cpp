@@ -24,8 +24,8 @@ protected:
 
 TEST_P(SalesGroupsTest, FindsOrCreatesByPreparedName)
 {
-    const long long tonics = SalesProductGroups::GetSubGroupId(st(), QStringLiteral(" Doctor's Tonics "),
-                                                               QStringLiteral("Liquid's"));
+    const long long tonics =
+        SalesProductGroups::GetSubGroupId(st(), QStringLiteral(" Doctor's Tonics "), QStringLiteral("Liquid's"));
     ASSERT_GT(tonics, 0);
     EXPECT_EQ(mainName(mainOfSub(tonics)), QStringLiteral("Liquids"));
     // Matched without apostrophes and without regard to case.
