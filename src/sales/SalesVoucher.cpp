@@ -27,8 +27,9 @@ struct FooterLine {
 
 long long groupOf(AppState& st, long long actId)
 {
-    return st.gcnMst->value(QStringLiteral("Select ActGrpId from ActMst where ActId = ?"), {actId},
-                            QStringLiteral("Group of the account"))
+    return st.gcnMst
+        ->value(QStringLiteral("Select ActGrpId from ActMst where ActId = ?"), {actId},
+                QStringLiteral("Group of the account"))
         .toLongLong();
 }
 
@@ -59,14 +60,15 @@ long long writeHeader(AppState& st, const Bill& b)
     long long act = kCashAccount;
     if (!b.cash) {
         act = b.partyId;
-        grp = st.gcnMst->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
-                                              "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
-                               {b.partyId}, QStringLiteral("Group of the party"))
+        grp = st.gcnMst
+                  ->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
+                                         "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
+                          {b.partyId}, QStringLiteral("Group of the party"))
                   .toLongLong();
     }
-    const QVariantList values{st.gintNewId, st.gintOldId, QStringLiteral("1"), st.gintLocId, st.gintUserId,
-                              b.docDate, QString::number(b.docId), grp, act, money(b.roundedNet),
-                              QDate::currentDate(), b.costId};
+    const QVariantList values{st.gintNewId,  st.gintOldId,        QStringLiteral("1"),      st.gintLocId,
+                              st.gintUserId, b.docDate,           QString::number(b.docId), grp,
+                              act,           money(b.roundedNet), QDate::currentDate(),     b.costId};
     const bool exists =
         b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id});
     if (exists) {
@@ -146,10 +148,9 @@ void writeLines(AppState& st, const Bill& b, long long file1Id, const Accounts& 
         if (f.posted() && f.lineId == 0)
             addLine(st, file1Id, groupOf(st, f.account), f.account, f.effect, f.amount, f.tag);
 
-    const long long roundLine =
-        yr.value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ActId = ?"),
-                 {file1Id, kRoundingAccount}, QStringLiteral("Bill voucher"))
-            .toLongLong();
+    const long long roundLine = yr.value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ActId = ?"),
+                                         {file1Id, kRoundingAccount}, QStringLiteral("Bill voucher"))
+                                    .toLongLong();
     if (acc.any() && b.roundOff != 0) {
         const QString effect = b.roundOff > 0 ? QStringLiteral("2") : QStringLiteral("1");
         if (roundLine == 0)

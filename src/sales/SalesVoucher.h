@@ -14,21 +14,21 @@ namespace SalesVoucher {
 
 // What the save knows of the bill; amounts as the footer shows them.
 struct Bill {
-    int docId = 93;          // 93, 210 or 97 (a challan, 95, has no voucher)
-    long long spId = 0;      // the saved document
-    long long file1Id = 0;   // its voucher; 0 for none yet
-    QString docPref;         // written on a new voucher only
+    int docId = 93;         // 93, 210 or 97 (a challan, 95, has no voucher)
+    long long spId = 0;     // the saved document
+    long long file1Id = 0;  // its voucher; 0 for none yet
+    QString docPref;        // written on a new voucher only
     long long docNo = 0;
     QDate docDate;
-    bool cash = false;       // cash bill: cash account instead of the party
+    bool cash = false;  // cash bill: cash account instead of the party
     long long partyId = 0;
     long long costId = 0;
     double discountTotal = 0;  // footer discount + line discounts 1 and 2
     double taxTotal = 0;       // footer tax + line tax
     double addOther = 0;
     double lessOther = 0;
-    double salesReturn = 0;    // the in-bill return, carried by the less-other line
-    double roundOff = 0;       // rounded net less net, signed
+    double salesReturn = 0;  // the in-bill return, carried by the less-other line
+    double roundOff = 0;     // rounded net less net, signed
     double roundedNet = 0;
 };
 

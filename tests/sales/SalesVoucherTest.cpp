@@ -36,8 +36,9 @@ protected:
     void definition(int docId, const QDate& from)
     {
         const int id = set().value(QStringLiteral("Select count(*) from TaxSet1")).toInt() + 1;
-        set().execute(QStringLiteral("Insert into TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) values (?, ?, ?, ?, ?)"),
-                      {id, st().gintNewId, st().gintOldId, from, docId});
+        set().execute(
+            QStringLiteral("Insert into TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) values (?, ?, ?, ?, ?)"),
+            {id, st().gintNewId, st().gintOldId, from, docId});
         const struct {
             int valType;
             const char* sTaxType;
@@ -62,9 +63,10 @@ protected:
     QStringList lines()
     {
         QStringList out;
-        QSqlQuery q = yr().exec(QStringLiteral("Select ChqNo, GrpId, ActId, ActEffect, Amt from File2 where File1Id = ? "
-                                               ""),
-                                {bill.file1Id});
+        QSqlQuery q =
+            yr().exec(QStringLiteral("Select ChqNo, GrpId, ActId, ActEffect, Amt from File2 where File1Id = ? "
+                                     ""),
+                      {bill.file1Id});
         while (q.next())
             out << QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(q.value(0).toString().isEmpty() ? QStringLiteral("-") : q.value(0).toString(),
@@ -75,9 +77,10 @@ protected:
     }
     QString header()
     {
-        QSqlQuery q = yr().exec(QStringLiteral("Select GrpId, ActId, ActEffect, DocAmt, DocPref, DocNo, CostId from File1 "
-                                               "where File1Id = ?"),
-                                {bill.file1Id});
+        QSqlQuery q =
+            yr().exec(QStringLiteral("Select GrpId, ActId, ActEffect, DocAmt, DocPref, DocNo, CostId from File1 "
+                                     "where File1Id = ?"),
+                      {bill.file1Id});
         if (!q.next())
             return {};
         return QStringLiteral("%1 %2 %3 %4 %5%6 cost %7")
@@ -88,10 +91,11 @@ protected:
     // Debits (header and lines "1") less credits (lines "2").
     double imbalance()
     {
-        return yr().value(QStringLiteral("Select (Select DocAmt from File1 where File1Id = ?) + "
-                                         "(Select coalesce(sum(case when ActEffect = '1' then Amt else -Amt end), 0) "
-                                         "from File2 where File1Id = ?)"),
-                          {bill.file1Id, bill.file1Id})
+        return yr()
+            .value(QStringLiteral("Select (Select DocAmt from File1 where File1Id = ?) + "
+                                  "(Select coalesce(sum(case when ActEffect = '1' then Amt else -Amt end), 0) "
+                                  "from File2 where File1Id = ?)"),
+                   {bill.file1Id, bill.file1Id})
             .toDouble();
     }
 
@@ -109,9 +113,25 @@ TEST_P(SalesVoucherTest, FooterComponentsPostToTheirAccounts)
     const Case cases[] = {
         {"no footer amounts", true, 0, 0, 0, 0, 0, 0.30, 1000, {"- 6 2 2 1000.00"}},
         {"no definition up to the date", false, 50, 18, 0, 0, 0, -0.40, 1000, {"- 6 2 2 1000.00"}},
-        {"discount and a negative round-off", true, 50, 0, 0, 0, 0, -0.40, 1000,
+        {"discount and a negative round-off",
+         true,
+         50,
+         0,
+         0,
+         0,
+         0,
+         -0.40,
+         1000,
          {"- 6 2 2 1050.40", "17 8 26 1 0.40", "6 11 41 1 50.00"}},
-        {"every component", true, 10, 18, 5, 7, 20, 0.25, 986,
+        {"every component",
+         true,
+         10,
+         18,
+         5,
+         7,
+         20,
+         0.25,
+         986,
          {"- 6 2 2 999.75", "17 8 26 2 0.25", "6 11 41 1 10.00", "7 12 42 2 18.00", "8 13 43 2 5.00",
           "9 14 44 1 27.00"}},
         {"negative footer values stay in the sales line", true, -5, 0, -2, 0, 0, 0.10, 500, {"- 6 2 2 500.00"}},
@@ -155,7 +175,8 @@ TEST_P(SalesVoucherTest, ResaveRewritesInPlaceAndDropsWhatNoLongerApplies)
     save();
     const long long voucher = bill.file1Id;
     const long long salesLine =
-        yr().value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ChqNo = ''"), {voucher}).toLongLong();
+        yr().value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ChqNo = ''"), {voucher})
+            .toLongLong();
 
     // Edited: the round-off is gone, a tax appears, the prefix is not rewritten.
     bill.docPref = QStringLiteral("XX");
