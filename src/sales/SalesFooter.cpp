@@ -81,9 +81,7 @@ void Derive(Fields& f, int code, const Bases& b)
             lessOtherFromRate(f, b);
         }
         break;
-    case TaxRate:
-        taxFromRate(f, b);
-        break;
+    case TaxRate: taxFromRate(f, b); break;
     case TaxVal:
         if (b.totMrp > 0) {
             int type = 0;
@@ -91,29 +89,22 @@ void Derive(Fields& f, int code, const Bases& b)
             f.taxRate = money(mdlPhrmTmp::CalTaxAmt(base, 0, f.taxVal, type));
         }
         break;
-    case AddOtherRate:
-        addOtherFromRate(f, b);
-        break;
+    case AddOtherRate: addOtherFromRate(f, b); break;
     case AddOtherVal:
         if (b.total > 0)
             rateOf(f.addOtherRate, f.addOtherVal, b.total - f.discVal);
         break;
-    case LessOtherRate:
-        lessOtherFromRate(f, b);
-        break;
+    case LessOtherRate: lessOtherFromRate(f, b); break;
     case LessOtherVal:
         if (b.total > 0)
             rateOf(f.lessOtherRate, f.lessOtherVal, b.total - f.discVal);
         break;
-    case FreeGoodsRate:
-        freeGoodsFromRate(f, b);
-        break;
+    case FreeGoodsRate: freeGoodsFromRate(f, b); break;
     case FreeGoodsVal:
         if (b.totFG > 0)
             rateOf(f.freeGoodsRate, f.freeGoodsVal, b.totFG);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -8,7 +8,7 @@ namespace SalesFooter {
 struct LineArgs {
     double rate = 0;
     double qty = 0;
-    double disc = 0;       // the line's discount values together
+    double disc = 0;  // the line's discount values together
     double tax = 0;
     int taxId = 0;         // the line's tax type
     int taxPos = 1;        // 1 tax in the footer, 2 in the lines
@@ -46,14 +46,14 @@ struct Fields {
 
 // What the lines add up to, and the window's settings.
 struct Bases {
-    double total = 0;      // gross of the line amounts
-    double mrpBase = 0;    // the lines' amount less their tax
-    double totMrp = 0;     // MRP value of the lines
-    double totFG = 0;      // value of the free quantities
-    int taxPos = 1;        // 1 tax in the footer, 2 in the lines
-    int mrpRate = 2;       // 1 MRP-based rates
-    bool retail = false;   // the walk-in retail window
-    int taxType = 0;       // the chosen footer tax type; 0 none
+    double total = 0;     // gross of the line amounts
+    double mrpBase = 0;   // the lines' amount less their tax
+    double totMrp = 0;    // MRP value of the lines
+    double totFG = 0;     // value of the free quantities
+    int taxPos = 1;       // 1 tax in the footer, 2 in the lines
+    int mrpRate = 2;      // 1 MRP-based rates
+    bool retail = false;  // the walk-in retail window
+    int taxType = 0;      // the chosen footer tax type; 0 none
     double salesReturn = 0;
 };
 

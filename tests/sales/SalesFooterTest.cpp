@@ -46,32 +46,40 @@ TEST(SalesFooter, TheChangedFieldDecidesWhatFollows)
     const Case cases[] = {
         {"discount rate", DiscRate, {10, 0, 0, 0, 2, 0, 1, 0}, b, {10, 100, 0, 0, 2, 18, 1, 9.18}},
         {"discount rate on the MRP base", DiscRate, {10, 0}, mrp, {10, 80}},
-        {"discount value gives its rate and the tax again", DiscVal, {0, 50, 5, 0, 0, 0, 0, 0}, b,
-         {5, 50, 5, 47.5}},
+        {"discount value gives its rate and the tax again", DiscVal, {0, 50, 5, 0, 0, 0, 0, 0}, b, {5, 50, 5, 47.5}},
         {"discount value with no gross changes nothing", DiscVal, {7, 50}, Bases{}, {7, 50}},
         {"tax rate on the net of discount", TaxRate, {0, 100, 12, 0}, b, {0, 100, 12, 108}},
         {"tax rate contained in the MRP value", TaxRate, {0, 0, 20, 0}, mrp, {0, 0, 20, 200}},
         {"tax value back to its rate", TaxVal, {0, 100, 0, 90}, b, {0, 100, 10, 90}},
         {"add-other rate after discount", AddOtherRate, {0, 100, 0, 0, 5, 0}, b, {0, 100, 0, 0, 5, 45}},
         {"add-other value back to its rate", AddOtherVal, {0, 100, 0, 0, 0, 45}, b, {0, 100, 0, 0, 5, 45}},
-        {"less-other rate includes the add-other", LessOtherRate, {0, 100, 0, 0, 0, 100, 10, 0}, b,
+        {"less-other rate includes the add-other",
+         LessOtherRate,
+         {0, 100, 0, 0, 0, 100, 10, 0},
+         b,
          {0, 100, 0, 0, 0, 100, 10, 100}},
-        {"less-other value back to a rate on the net of discount", LessOtherVal, {0, 100, 0, 0, 0, 100, 0, 90}, b,
+        {"less-other value back to a rate on the net of discount",
+         LessOtherVal,
+         {0, 100, 0, 0, 0, 100, 0, 90},
+         b,
          {0, 100, 0, 0, 0, 100, 10, 90}},
         {"free goods rate", FreeGoodsRate, {0, 0, 0, 0, 0, 0, 0, 0, 25, 0}, b, {0, 0, 0, 0, 0, 0, 0, 0, 25, 50}},
         {"free goods value", FreeGoodsVal, {0, 0, 0, 0, 0, 0, 0, 0, 0, 50}, b, {0, 0, 0, 0, 0, 0, 0, 0, 25, 50}},
-        {"tax type: discount, add-other, less-other and free goods again, tax kept", TaxTypeChanged,
-         {10, 0, 5, 33, 2, 0, 0, 0, 10, 0}, b, {10, 100, 5, 33, 2, 18, 0, 0, 10, 20}},
+        {"tax type: discount, add-other, less-other and free goods again, tax kept",
+         TaxTypeChanged,
+         {10, 0, 5, 33, 2, 0, 0, 0, 10, 0},
+         b,
+         {10, 100, 5, 33, 2, 18, 0, 0, 10, 20}},
         {"tax type, MRP base only with tax in the lines", TaxTypeChanged, {10, 0}, mrpLines, {10, 80}},
         {"tax type in the retail window keeps the discount", TaxTypeChanged, {10, 7}, retail, {10, 7}},
     };
     for (const Case& c : cases) {
         Fields f = c.in;
         Derive(f, c.code, c.bases);
-        const double got[] = {f.discRate,     f.discVal,     f.taxRate,       f.taxVal,       f.addOtherRate,
-                              f.addOtherVal,  f.lessOtherRate, f.lessOtherVal, f.freeGoodsRate, f.freeGoodsVal};
-        const double want[] = {c.want.discRate,     c.want.discVal,       c.want.taxRate,      c.want.taxVal,
-                               c.want.addOtherRate, c.want.addOtherVal,   c.want.lessOtherRate, c.want.lessOtherVal,
+        const double got[] = {f.discRate,    f.discVal,       f.taxRate,      f.taxVal,        f.addOtherRate,
+                              f.addOtherVal, f.lessOtherRate, f.lessOtherVal, f.freeGoodsRate, f.freeGoodsVal};
+        const double want[] = {c.want.discRate,      c.want.discVal,     c.want.taxRate,       c.want.taxVal,
+                               c.want.addOtherRate,  c.want.addOtherVal, c.want.lessOtherRate, c.want.lessOtherVal,
                                c.want.freeGoodsRate, c.want.freeGoodsVal};
         for (int i = 0; i < 10; ++i)
             EXPECT_DOUBLE_EQ(got[i], want[i]) << c.name << ", field " << i;

@@ -1,0 +1,159 @@
+#include "sales/SalesDelete.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr long long kDelParty = 40;
+constexpr long long kDelCashParty = 41;
+
+class SalesDeleteTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActGrpId, ActName) values (?, ?, 4, 'Party')"),
+                      {kDelParty, st().gintNewId});
+        mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActGrpId, ActName) values (?, ?, 2, 'Till')"),
+                      {kDelCashParty, st().gintNewId});
+    }
+
+    void row(const QString& table, const QVariantMap& values)
+    {
+        yr().execute(QStringLiteral("Insert into %1 (%2) values (%3)")
+                         .arg(table, values.keys().join(u','),
+                              QStringList(values.size(), QStringLiteral("?")).join(u',')),
+                     values.values());
+    }
+    // A table that is gone counts as holding nothing.
+    bool has(const QString& table, const QString& key, long long id)
+    {
+        try {
+            return yr().exists(QStringLiteral("Select 1 from %1 where %2 = ?").arg(table, key), {id});
+        } catch (const DbError&) {
+            return false;
+        }
+    }
+
+    // A document with everything its save writes, ids counted from base.
+    SalesDelete::Linked written(long long base, int docId, long long party, const QString& pref, long long no)
+    {
+        SalesDelete::Linked l{base, base + 1, base + 2, base + 3, base + 4};
+        row(QStringLiteral("SP"), {{"SPId", base}, {"DocId", docId}, {"NewId", st().gintNewId}, {"DocPref", pref},
+                                   {"DocNo", no}, {"DocDate", QDate(2026, 6, 1)}, {"File1Id", l.file1Id}});
+        row(QStringLiteral("SPDet"), {{"SPDetId", base}, {"SPId", base}, {"PrdId", 7}, {"Qty", 2}});
+        row(QStringLiteral("PrdEntDet"), {{"PrdEntDetId", base}, {"PrdEntId", 1}, {"SPId", base}});
+        row(QStringLiteral("SF1"), {{"SF1Id", l.sf1Id}});
+        row(QStringLiteral("SF2"), {{"SF2Id", base}, {"SF1Id", l.sf1Id}});
+        row(QStringLiteral("File1"), {{"File1Id", l.file1Id}, {"DocId", QString::number(docId)}, {"ActId", party}});
+        row(QStringLiteral("File2"), {{"File2Id", base}, {"File1Id", l.file1Id}, {"ActId", 2}});
+        row(QStringLiteral("MdlsDefM"), {{"MdlDefMId", l.vchLinkId}});
+        row(QStringLiteral("MdlsDefM"), {{"MdlDefMId", l.stkLinkId}});
+        row(QStringLiteral("PatInfo"), {{"PatInfoId", base}, {"SPId", base}});
+        row(QStringLiteral("AgA1"), {{"AgA1Id", base}, {"NewId", st().gintNewId}, {"LocId", st().gintLocId},
+                                     {"DocId", docId}, {"DocPref", pref}, {"DocNo", no}, {"ActId", party},
+                                     {"ActEffect", "1"}, {"DocAmt", 100}});
+        return l;
+    }
+    // Every row `written` made, and whether it is there.
+    QStringList present(long long base)
+    {
+        const struct {
+            const char* table;
+            const char* key;
+            long long offset;
+        } rows[] = {{"SP", "SPId", 0},        {"SPDet", "SPDetId", 0}, {"PrdEntDet", "PrdEntDetId", 0},
+                    {"SF1", "SF1Id", 1},      {"SF2", "SF2Id", 0},     {"File1", "File1Id", 2},
+                    {"File2", "File2Id", 0},  {"MdlsDefM", "MdlDefMId", 3}, {"MdlsDefM", "MdlDefMId", 4},
+                    {"PatInfo", "PatInfoId", 0}, {"AgA1", "AgA1Id", 0}};
+        QStringList out;
+        for (const auto& r : rows)
+            if (has(QString::fromLatin1(r.table), QString::fromLatin1(r.key), base + r.offset))
+                out << QString::fromLatin1(r.table);
+        return out;
+    }
+
+    SalesDelete::Doc doc(const SalesDelete::Linked& own, int docId, long long party)
+    {
+        SalesDelete::Doc d;
+        d.docId = docId;
+        d.own = own;
+        d.partyId = party;
+        d.docPref = QStringLiteral("WS");
+        d.docNo = 5;
+        d.docDate = QDate(2026, 6, 1);
+        d.roundedNet = 100;
+        return d;
+    }
+};
+
+const QStringList kEveryWrittenRow{"SP", "SPDet", "PrdEntDet", "SF1", "SF2", "File1", "File2", "MdlsDefM", "MdlsDefM", "PatInfo",
+                       "AgA1"};
+
+TEST_P(SalesDeleteTest, BillGoesWithItsReturnAndFreesItsChallans)
+{
+    const auto bill = written(10, 93, kDelParty, QStringLiteral("WS"), 5);
+    const auto ret = written(30, 96, kDelParty, QStringLiteral("SR"), 1);
+    const auto other = written(50, 93, kDelParty, QStringLiteral("WS"), 6);
+    for (long long challan : {20, 21})
+        row(QStringLiteral("SP"), {{"SPId", challan}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 10}});
+    auto d = doc(bill, 93, kDelParty);
+    d.salesReturn = ret;
+    d.lines = {{7, 2, QStringLiteral("B1"), QStringLiteral("01/12/2027"), 20},
+               {7, 1, QStringLiteral("B1"), QStringLiteral("01/12/2027"), 21}};
+
+    SalesDelete::DeleteSalesDoc(st(), d);
+    EXPECT_EQ(present(10), QStringList());
+    // The return's patient row and bill-wise item are not the bill's.
+    EXPECT_EQ(present(30), (QStringList{"PatInfo", "AgA1"}));
+    EXPECT_EQ(present(50), kEveryWrittenRow);
+    for (long long challan : {20, 21})
+        EXPECT_EQ(yr().value(QStringLiteral("Select LinkId from SP where SPId = ?"), {challan}).toLongLong(), 0);
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+TEST_P(SalesDeleteTest, CashBillAndChallanKeepTheirBillWiseRows)
+{
+    // A cash party's items are not the bill-wise dialog's; a challan has no voucher.
+    const auto cash = written(10, 93, kDelCashParty, QStringLiteral("WS"), 5);
+    SalesDelete::DeleteSalesDoc(st(), doc(cash, 93, kDelCashParty));
+    EXPECT_EQ(present(10), QStringList{"AgA1"});
+
+    const auto challan = written(60, 95, kDelParty, QStringLiteral("WS"), 5);
+    SalesDelete::DeleteSalesDoc(st(), doc(challan, 95, kDelParty));
+    EXPECT_EQ(present(60), QStringList{"AgA1"});
+}
+
+TEST_P(SalesDeleteTest, InvoicedChallanIsRefused)
+{
+    row(QStringLiteral("SP"), {{"SPId", 70}, {"DocId", 93}, {"NewId", st().gintNewId}, {"DocPref", "WS"},
+                               {"DocNo", 44}, {"DocDate", QDate(2026, 6, 3)}});
+    row(QStringLiteral("SP"), {{"SPId", 71}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 70}});
+    row(QStringLiteral("SP"), {{"SPId", 72}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 0}});
+    EXPECT_EQ(SalesDelete::InvoicedChallanMessage(st(), 95, 71),
+              QStringLiteral("Invoice No. WS44  is already prepared from this DC, therefore this DC can not be deleted."));
+    EXPECT_EQ(SalesDelete::CheckChallanFree(st(), 95, 71),
+              QStringLiteral("Can't Delete. Sales bill 'WS44 Dated 03-06-2026' is prepared using this challan."));
+    EXPECT_EQ(SalesDelete::CheckChallanFree(st(), 95, 72), QString());
+    EXPECT_EQ(SalesDelete::CheckChallanFree(st(), 93, 70), QString());
+}
+
+TEST_P(SalesDeleteTest, AFailureDeletesNothing)
+{
+    const auto bill = written(10, 93, kDelParty, QStringLiteral("WS"), 5);
+    row(QStringLiteral("SP"), {{"SPId", 20}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 10}});
+    auto d = doc(bill, 93, kDelParty);
+    d.lines = {{7, 2, QStringLiteral("B1"), QStringLiteral("01/12/2027"), 20}};
+    yr().execRaw(QStringLiteral("DROP TABLE PatInfo"));
+    EXPECT_THROW(SalesDelete::DeleteSalesDoc(st(), d), DbError);
+    QStringList without = kEveryWrittenRow;
+    without.removeAll(QStringLiteral("PatInfo"));
+    EXPECT_EQ(present(10), without);
+    EXPECT_EQ(yr().value(QStringLiteral("Select LinkId from SP where SPId = 20")).toLongLong(), 10);
+}
+
+INSTANTIATE_BOTH_BACKENDS(SalesDeleteTest);
+
+}  // namespace
