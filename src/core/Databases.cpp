@@ -21,7 +21,7 @@ QString schemaKind(const QString& fileName)
     };
     static const Fixed fixed[] = {{SysDb, "system"},      {DatSetDb, "datset"},  {DatDetDb, "datdet"},
                                   {SettingsDb, "files"},  {DatWkDb, "datawork"}, {StkLogDb, "stocklog"},
-                                  {ChangesDb, "changes"}, {CntDb, "contacts"}};
+                                  {ChangesDb, "changes"}, {CntDb, "contacts"},   {ExportPurDb, "exchange"}};
     for (const Fixed& x : fixed)
         if (f.compare(x.file, Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(x.kind);
@@ -47,7 +47,8 @@ QString catalogName(const ServerInfo& server, const QString& fileName)
 bool alwaysLocal(const QString& fileName)
 {
     const QString f = QFileInfo(fileName).fileName();
-    return f.compare(DatDetDb, Qt::CaseInsensitive) == 0 || f.compare(SettingsDb, Qt::CaseInsensitive) == 0;
+    return f.compare(DatDetDb, Qt::CaseInsensitive) == 0 || f.compare(SettingsDb, Qt::CaseInsensitive) == 0 ||
+           f.compare(ExportPurDb, Qt::CaseInsensitive) == 0;
 }
 
 static QString localPath(const AppState& st, const QString& fileName)

@@ -15,6 +15,8 @@ inline const QString DatWkDb = QStringLiteral("DataWork.mdb");
 inline const QString StkLogDb = QStringLiteral("StockLog.mdb");
 inline const QString ChangesDb = QStringLiteral("Changes.mdb");
 inline const QString CntDb = QStringLiteral("CNTDat1.mdb");
+// The bill a seller hands a buyer; always a file, whatever the back end.
+inline const QString ExportPurDb = QStringLiteral("ExportPurchase.mdb");
 
 QString masterDb(int newId);           // M<id>.sdb
 QString settingsDb(int newId);         // X<id>.sdb

@@ -47,13 +47,14 @@ Invoice invoiceOf(AppState& st, int docId, long long spId)
     Invoice inv;
     if (docId != kChallan)
         return inv;
-    inv.spId = st.gcnYear->value(QStringLiteral("Select LinkId from SP where DocId = 95 and SPId = ?"), {spId},
-                                 QStringLiteral("Deleting"))
+    inv.spId = st.gcnYear
+                   ->value(QStringLiteral("Select LinkId from SP where DocId = 95 and SPId = ?"), {spId},
+                           QStringLiteral("Deleting"))
                    .toLongLong();
     if (inv.spId <= 0)
         return {};
-    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select DocPref, DocNo, DocDate from SP where SPId = ?"),
-                                   {inv.spId}, QStringLiteral("Deleting"));
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select DocPref, DocNo, DocDate from SP where SPId = ?"), {inv.spId},
+                                   QStringLiteral("Deleting"));
     if (q.next()) {
         inv.pref = q.value(0).toString();
         inv.no = q.value(1).toString();
@@ -97,8 +98,8 @@ void DeleteSalesDoc(AppState& st, const Doc& d)
             run(yr, "Update SP set LinkId = 0 where SPId = ?", line.challanId);
     if (!d.dontUpdateStock)
         for (const Line& line : d.lines)
-            LibStk01::UpdateStock(line.prdId, d.docDate, st.gintNewId, st.gintOldId, d.costId, d.gdnId,
-                                  st.gintLocId, QStringLiteral("3"), yr, line.qty, QStringLiteral("O"));
+            LibStk01::UpdateStock(line.prdId, d.docDate, st.gintNewId, st.gintOldId, d.costId, d.gdnId, st.gintLocId,
+                                  QStringLiteral("3"), yr, line.qty, QStringLiteral("O"));
     if (hasVoucher(d.docId) &&
         !MdlMisc::IsAccountOfGroupType(*st.gcnMst, d.partyId,
                                        QStringLiteral("'CASH', 'BANK', 'INCO', 'EXPN', 'SALE', 'PURC'"))) {

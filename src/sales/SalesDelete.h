@@ -31,8 +31,8 @@ struct Linked {
 
 struct Doc {
     int docId = 93;
-    Linked own;            // spId is the document itself
-    Linked salesReturn;    // its in-bill return; spId 0 for none
+    Linked own;          // spId is the document itself
+    Linked salesReturn;  // its in-bill return; spId 0 for none
     long long partyId = 0;
     QString docPref;
     long long docNo = 0;

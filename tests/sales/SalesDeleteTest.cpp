@@ -22,10 +22,10 @@ protected:
 
     void row(const QString& table, const QVariantMap& values)
     {
-        yr().execute(QStringLiteral("Insert into %1 (%2) values (%3)")
-                         .arg(table, values.keys().join(u','),
-                              QStringList(values.size(), QStringLiteral("?")).join(u',')),
-                     values.values());
+        yr().execute(
+            QStringLiteral("Insert into %1 (%2) values (%3)")
+                .arg(table, values.keys().join(u','), QStringList(values.size(), QStringLiteral("?")).join(u',')),
+            values.values());
     }
     // A table that is gone counts as holding nothing.
     bool has(const QString& table, const QString& key, long long id)
@@ -41,8 +41,13 @@ protected:
     SalesDelete::Linked written(long long base, int docId, long long party, const QString& pref, long long no)
     {
         SalesDelete::Linked l{base, base + 1, base + 2, base + 3, base + 4};
-        row(QStringLiteral("SP"), {{"SPId", base}, {"DocId", docId}, {"NewId", st().gintNewId}, {"DocPref", pref},
-                                   {"DocNo", no}, {"DocDate", QDate(2026, 6, 1)}, {"File1Id", l.file1Id}});
+        row(QStringLiteral("SP"), {{"SPId", base},
+                                   {"DocId", docId},
+                                   {"NewId", st().gintNewId},
+                                   {"DocPref", pref},
+                                   {"DocNo", no},
+                                   {"DocDate", QDate(2026, 6, 1)},
+                                   {"File1Id", l.file1Id}});
         row(QStringLiteral("SPDet"), {{"SPDetId", base}, {"SPId", base}, {"PrdId", 7}, {"Qty", 2}});
         row(QStringLiteral("PrdEntDet"), {{"PrdEntDetId", base}, {"PrdEntId", 1}, {"SPId", base}});
         row(QStringLiteral("SF1"), {{"SF1Id", l.sf1Id}});
@@ -52,9 +57,15 @@ protected:
         row(QStringLiteral("MdlsDefM"), {{"MdlDefMId", l.vchLinkId}});
         row(QStringLiteral("MdlsDefM"), {{"MdlDefMId", l.stkLinkId}});
         row(QStringLiteral("PatInfo"), {{"PatInfoId", base}, {"SPId", base}});
-        row(QStringLiteral("AgA1"), {{"AgA1Id", base}, {"NewId", st().gintNewId}, {"LocId", st().gintLocId},
-                                     {"DocId", docId}, {"DocPref", pref}, {"DocNo", no}, {"ActId", party},
-                                     {"ActEffect", "1"}, {"DocAmt", 100}});
+        row(QStringLiteral("AgA1"), {{"AgA1Id", base},
+                                     {"NewId", st().gintNewId},
+                                     {"LocId", st().gintLocId},
+                                     {"DocId", docId},
+                                     {"DocPref", pref},
+                                     {"DocNo", no},
+                                     {"ActId", party},
+                                     {"ActEffect", "1"},
+                                     {"DocAmt", 100}});
         return l;
     }
     // Every row `written` made, and whether it is there.
@@ -64,9 +75,9 @@ protected:
             const char* table;
             const char* key;
             long long offset;
-        } rows[] = {{"SP", "SPId", 0},        {"SPDet", "SPDetId", 0}, {"PrdEntDet", "PrdEntDetId", 0},
-                    {"SF1", "SF1Id", 1},      {"SF2", "SF2Id", 0},     {"File1", "File1Id", 2},
-                    {"File2", "File2Id", 0},  {"MdlsDefM", "MdlDefMId", 3}, {"MdlsDefM", "MdlDefMId", 4},
+        } rows[] = {{"SP", "SPId", 0},           {"SPDet", "SPDetId", 0},      {"PrdEntDet", "PrdEntDetId", 0},
+                    {"SF1", "SF1Id", 1},         {"SF2", "SF2Id", 0},          {"File1", "File1Id", 2},
+                    {"File2", "File2Id", 0},     {"MdlsDefM", "MdlDefMId", 3}, {"MdlsDefM", "MdlDefMId", 4},
                     {"PatInfo", "PatInfoId", 0}, {"AgA1", "AgA1Id", 0}};
         QStringList out;
         for (const auto& r : rows)
@@ -89,8 +100,8 @@ protected:
     }
 };
 
-const QStringList kEveryWrittenRow{"SP", "SPDet", "PrdEntDet", "SF1", "SF2", "File1", "File2", "MdlsDefM", "MdlsDefM", "PatInfo",
-                       "AgA1"};
+const QStringList kEveryWrittenRow{"SP",    "SPDet",    "PrdEntDet", "SF1",     "SF2", "File1",
+                                   "File2", "MdlsDefM", "MdlsDefM",  "PatInfo", "AgA1"};
 
 TEST_P(SalesDeleteTest, BillGoesWithItsReturnAndFreesItsChallans)
 {
@@ -128,12 +139,17 @@ TEST_P(SalesDeleteTest, CashBillAndChallanKeepTheirBillWiseRows)
 
 TEST_P(SalesDeleteTest, InvoicedChallanIsRefused)
 {
-    row(QStringLiteral("SP"), {{"SPId", 70}, {"DocId", 93}, {"NewId", st().gintNewId}, {"DocPref", "WS"},
-                               {"DocNo", 44}, {"DocDate", QDate(2026, 6, 3)}});
+    row(QStringLiteral("SP"), {{"SPId", 70},
+                               {"DocId", 93},
+                               {"NewId", st().gintNewId},
+                               {"DocPref", "WS"},
+                               {"DocNo", 44},
+                               {"DocDate", QDate(2026, 6, 3)}});
     row(QStringLiteral("SP"), {{"SPId", 71}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 70}});
     row(QStringLiteral("SP"), {{"SPId", 72}, {"DocId", 95}, {"NewId", st().gintNewId}, {"LinkId", 0}});
-    EXPECT_EQ(SalesDelete::InvoicedChallanMessage(st(), 95, 71),
-              QStringLiteral("Invoice No. WS44  is already prepared from this DC, therefore this DC can not be deleted."));
+    EXPECT_EQ(
+        SalesDelete::InvoicedChallanMessage(st(), 95, 71),
+        QStringLiteral("Invoice No. WS44  is already prepared from this DC, therefore this DC can not be deleted."));
     EXPECT_EQ(SalesDelete::CheckChallanFree(st(), 95, 71),
               QStringLiteral("Can't Delete. Sales bill 'WS44 Dated 03-06-2026' is prepared using this challan."));
     EXPECT_EQ(SalesDelete::CheckChallanFree(st(), 95, 72), QString());
