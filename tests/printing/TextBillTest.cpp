@@ -1,0 +1,222 @@
+// Text bill layouts: the print files of each document kind against golden
+// files, the page accounting, the refusals and the copy to the printer.
+#include "core/MdlMisc.h"
+#include "printing/TextPrintFile.h"
+#include "printing/layouts/TextLayouts.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr long long kCashAct = 9101;
+constexpr long long kCreditAct = 9102;
+constexpr long long kNoAddressAct = 9103;
+constexpr long long kShortPrd = 9201;
+constexpr long long kLongPrd = 9202;
+constexpr long long kSpId = 501;
+
+const QString kLongName = QStringLiteral("Amoxycillin And Potassium Clavulanate Dispersible Tablets IP 228.5 mg "
+                                         "Strip Of Ten Tablets Pack");
+
+QString fileOf(const QString& module)
+{
+    return module == QLatin1String("mdlBill8X6") ? QStringLiteral("Bill8X6.txt") : QStringLiteral("pur.txt");
+}
+
+class TextBillTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(printFolder.isValid());
+        ASSERT_TRUE(devices.isValid());
+        AppState& s = st();
+        s.gstrCompName = QStringLiteral("Sai Medical Agencies");
+        s.gstrCompAdd1 = QStringLiteral("14 Station Road");
+        s.gstrCompAdd2 = QStringLiteral("Near Bus Stand");
+        s.gstrCompCity = QStringLiteral("Nashik");
+        s.gstrCompPin = QStringLiteral("422001");
+        s.gstrCompPhone = QStringLiteral("0253-2575757");
+        s.gstrCompExtra2 = QString();
+        s.gstrSSTNo = QStringLiteral("27150000123V");
+        s.gstrCSTNo = QStringLiteral("27150000123C");
+        s.gstrExRegNo = QStringLiteral("NSK/20B/1234");
+        set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
+        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
+                      {s.gintNewId, QString(), printFolder.path()});
+        previousMap = TextPrintFile::setDeviceMap([this](const QString& port) {
+            ports.append(port);
+            return QDir(devices.path()).filePath(port);
+        });
+        addMasters();
+        TextLayouts::RegisterAll();
+    }
+    void TearDown() override
+    {
+        TextPrintFile::setDeviceMap(previousMap);
+        CompanyTest::TearDown();
+    }
+
+    void addMasters()
+    {
+        const QString grp =
+            QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES (?, ?, ?, ?, ?)");
+        mst().execute(grp, {9001, st().gintNewId, st().gintOldId, QStringLiteral("Cash In Hand"), QStringLiteral("CASH")});
+        mst().execute(grp, {9002, st().gintNewId, st().gintOldId, QStringLiteral("Debtors"), QStringLiteral("SDRS")});
+        const QString act = QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, ?, ?)");
+        mst().execute(act, {kCashAct, st().gintNewId, st().gintOldId, QStringLiteral("Cash"), 9001});
+        mst().execute(act, {kCreditAct, st().gintNewId, st().gintOldId, QStringLiteral("Shree Ganesh Medical"), 9002});
+        mst().execute(act, {kNoAddressAct, st().gintNewId, st().gintOldId, QStringLiteral("Om Chemists"), 9002});
+        const QString det =
+            QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)");
+        mst().execute(det, {kCashAct, QStringLiteral("Counter"), QString(), QStringLiteral("Nashik"), QString()});
+        mst().execute(det, {kCreditAct, QStringLiteral("Shop 3, Main Road"), QStringLiteral("Panchavati"),
+                            QStringLiteral("Nashik"), QStringLiteral("422003")});
+        const QString prd = QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (?, ?, ?)");
+        mst().execute(prd, {kShortPrd, st().gintNewId, QStringLiteral("Paracetamol 500 mg Tablets")});
+        mst().execute(prd, {kLongPrd, st().gintNewId, kLongName});
+        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
+                      {91, QStringLiteral("Strip of ten"), QStringLiteral("STRIP")});
+    }
+
+    void setMargins(int docId, int top, int bottom)
+    {
+        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1 WHERE DocId = ?"), {docId});
+        st().gcnFrmt->execute(
+            QStringLiteral("INSERT INTO Frmt1 (FrmtId, DocId, FrmtName, TopMargin, BotMargin) VALUES (?, ?, ?, ?, ?)"),
+            {docId, docId, QStringLiteral("Text"), top, bottom});
+    }
+
+    // A document with every header field filled; `terms` is TermsDelevary.
+    void addDocument(int docId, long long actId, const QString& terms = QStringLiteral("Door delivery"))
+    {
+        yr().execute(
+            QStringLiteral(
+                "INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, CNTId, DueDays, "
+                "DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, DispDocDate, Destination, TermsDelevary, BillNo, "
+                "BillDate, STaxType, DiscVal, STaxVal, AddOthVal, LessOthVal, RoundUp, CostId) "
+                "VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+            {kSpId, st().gintNewId, st().gintOldId, docId, QStringLiteral("SB/"), 1207, QDate(2026, 11, 14), actId,
+             actId, QStringLiteral("30"), QStringLiteral("DN-88"), QDate(2026, 11, 12), QStringLiteral("PO-417"),
+             QDate(2026, 11, 2), QStringLiteral("Patel Roadways"), QStringLiteral("LR-5521"), QDate(2026, 11, 13),
+             QStringLiteral("Malegaon"), terms, QStringLiteral("INV-3390"), QDate(2026, 11, 10), QStringLiteral("1"),
+             12.5, 48.3, 20, 5.75, 0.2});
+    }
+
+    // Lines 1..count; the line `longAt` (0 none) sells the product with the long name.
+    void addLines(int count, int longAt = 0)
+    {
+        for (int i = 1; i <= count; ++i)
+            yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, "
+                                        "MRPRate, Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo) "
+                                        "VALUES (?, ?, ?, ?, 91, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {kSpId * 1000 + i, kSpId, i, i == longAt ? kLongPrd : kShortPrd, i * 2, i % 2, 10.5 + i,
+                          18.75, 0.5 * i, 0.25, 1.1, QStringLiteral("BT%1").arg(4400 + i), QStringLiteral("11/2028")});
+    }
+
+    void print(const QString& module, int docId)
+    {
+        st().gintDocId = docId;
+        st().glngSpId = kSpId;
+        ASSERT_TRUE(TextLayouts::Run(st(), module));
+    }
+
+    QString path(const QString& module) const { return QDir(printFolder.path()).filePath(fileOf(module)); }
+
+    QByteArray bytesOf(const QString& file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
+    }
+
+    QTemporaryDir printFolder;
+    QTemporaryDir devices;
+    QStringList ports;
+    TextPrintFile::DeviceMap previousMap;
+};
+
+struct GoldenCase {
+    const char* name;
+    const char* module;
+    int docId;
+    long long actId;
+    int lines;
+    int longAt;
+    int top;
+    int bottom;
+    const char* terms;
+};
+
+class TextBillGolden : public TextBillTest {
+protected:
+    static const std::vector<GoldenCase>& cases();
+};
+
+const std::vector<GoldenCase>& TextBillGolden::cases()
+{
+    static const std::vector<GoldenCase> c = {
+        // Standard pharmacy layout: 36-line pages, body = 36 - margins - 27.
+        {"Bill8X6CashOneLine", "mdlBill8X6", 93, kCashAct, 1, 0, 0, 0, "Door delivery"},
+        {"Bill8X6CreditFullPage", "mdlBill8X6", 210, kCreditAct, 9, 0, 0, 0, "Door delivery"},
+        {"Bill8X6PageBreaks", "mdlBill8X6", 93, kCreditAct, 10, 3, 2, 1, "Door delivery"},
+        {"Bill8X6PurchaseReturn", "mdlBill8X6", 12, kCreditAct, 2, 1, 1, 1, "Door delivery"},
+        {"Bill8X6Purchase", "mdlBill8X6", 8, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"Bill8X6GoodsReceived", "mdlBill8X6", 9, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"Bill8X6Challan", "mdlBill8X6", 10, kNoAddressAct, 2, 0, 0, 0, "Door delivery at the godown"},
+        {"Bill8X6SalesReturn", "mdlBill8X6", 11, kCreditAct, 2, 0, 1, 0, "Door delivery"},
+        // Standard text layout: one body of at least 25 lines, no pages.
+        {"PurSalesOneLine", "mdlBillPrintDb", 93, kCreditAct, 1, 0, 0, 0, "Door delivery"},
+        {"PurFullBody", "mdlBillPrintDb", 210, kNoAddressAct, 23, 4, 0, 0, "Door delivery at the godown"},
+        {"PurRunsOn", "mdlBillPrintDb", 93, kCashAct, 28, 0, 0, 0, "Door delivery"},
+        {"PurSalesInvoice", "mdlBillPrintDb", 7, kCashAct, 2, 0, 0, 0, "Door delivery"},
+        {"PurPurchaseReturn", "mdlBillPrintDb", 12, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"PurPurchase", "mdlBillPrintDb", 8, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"PurGoodsReceived", "mdlBillPrintDb", 9, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"PurChallan", "mdlBillPrintDb", 10, kCreditAct, 2, 1, 0, 0, "Door delivery at the godown"},
+        {"PurSalesReturn", "mdlBillPrintDb", 11, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+    };
+    return c;
+}
+
+TEST_P(TextBillGolden, EachKindPrintsItsGoldenFileAndSendsItToTheDefaultPort)
+{
+    for (const GoldenCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        QDir(devices.path()).removeRecursively();
+        QDir().mkpath(devices.path());
+        ports.clear();
+        rec.clear();
+        const QString module = QString::fromLatin1(c.module);
+        setMargins(c.docId, c.top, c.bottom);
+        addDocument(c.docId, c.actId, QString::fromLatin1(c.terms));
+        addLines(c.lines, c.longAt);
+        print(module, c.docId);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        const QByteArray written = bytesOf(path(module));
+        const QString name = QStringLiteral("printing/TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt");
+        // KV_WRITE_GOLDEN=<folder> writes the files there for review.
+        if (const QString out = qEnvironmentVariable("KV_WRITE_GOLDEN"); !out.isEmpty()) {
+            QFile g(QDir(out).filePath(QStringLiteral("TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt")));
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(written);
+        }
+        EXPECT_EQ(QString::fromLatin1(written), golden(name));
+        EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
+        EXPECT_EQ(bytesOf(QDir(devices.path()).filePath(QStringLiteral("LPT1"))), written);
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(TextBillGolden);
+
+}  // namespace
