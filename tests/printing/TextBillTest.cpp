@@ -1,6 +1,6 @@
 // Text bill layouts: the print files of each document kind against golden
 // files, the page accounting, the refusals and the copy to the printer.
-#include "core/MdlMisc.h"
+#include "printing/layouts/TextBillEngine.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 #include "support/TestSupport.h"
@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using TextBill::L;
 
 namespace {
 
@@ -68,11 +70,13 @@ protected:
 
     void addMasters()
     {
-        const QString grp =
-            QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES (?, ?, ?, ?, ?)");
-        mst().execute(grp, {9001, st().gintNewId, st().gintOldId, QStringLiteral("Cash In Hand"), QStringLiteral("CASH")});
+        const QString grp = QStringLiteral(
+            "INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES (?, ?, ?, ?, ?)");
+        mst().execute(grp,
+                      {9001, st().gintNewId, st().gintOldId, QStringLiteral("Cash In Hand"), QStringLiteral("CASH")});
         mst().execute(grp, {9002, st().gintNewId, st().gintOldId, QStringLiteral("Debtors"), QStringLiteral("SDRS")});
-        const QString act = QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, ?, ?)");
+        const QString act =
+            QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, ?, ?)");
         mst().execute(act, {kCashAct, st().gintNewId, st().gintOldId, QStringLiteral("Cash"), 9001});
         mst().execute(act, {kCreditAct, st().gintNewId, st().gintOldId, QStringLiteral("Shree Ganesh Medical"), 9002});
         mst().execute(act, {kNoAddressAct, st().gintNewId, st().gintOldId, QStringLiteral("Om Chemists"), 9002});
@@ -105,11 +109,33 @@ protected:
                 "DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, DispDocDate, Destination, TermsDelevary, BillNo, "
                 "BillDate, STaxType, DiscVal, STaxVal, AddOthVal, LessOthVal, RoundUp, CostId) "
                 "VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-            {kSpId, st().gintNewId, st().gintOldId, docId, QStringLiteral("SB/"), 1207, QDate(2026, 11, 14), actId,
-             actId, QStringLiteral("30"), QStringLiteral("DN-88"), QDate(2026, 11, 12), QStringLiteral("PO-417"),
-             QDate(2026, 11, 2), QStringLiteral("Patel Roadways"), QStringLiteral("LR-5521"), QDate(2026, 11, 13),
-             QStringLiteral("Malegaon"), terms, QStringLiteral("INV-3390"), QDate(2026, 11, 10), QStringLiteral("1"),
-             12.5, 48.3, 20, 5.75, 0.2});
+            {kSpId,
+             st().gintNewId,
+             st().gintOldId,
+             docId,
+             QStringLiteral("SB/"),
+             1207,
+             QDate(2026, 11, 14),
+             actId,
+             actId,
+             QStringLiteral("30"),
+             QStringLiteral("DN-88"),
+             QDate(2026, 11, 12),
+             QStringLiteral("PO-417"),
+             QDate(2026, 11, 2),
+             QStringLiteral("Patel Roadways"),
+             QStringLiteral("LR-5521"),
+             QDate(2026, 11, 13),
+             QStringLiteral("Malegaon"),
+             terms,
+             QStringLiteral("INV-3390"),
+             QDate(2026, 11, 10),
+             QStringLiteral("1"),
+             12.5,
+             48.3,
+             20,
+             5.75,
+             0.2});
     }
 
     // Lines 1..count; the line `longAt` (0 none) sells the product with the long name.
@@ -119,8 +145,8 @@ protected:
             yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, "
                                         "MRPRate, Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo) "
                                         "VALUES (?, ?, ?, ?, 91, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {kSpId * 1000 + i, kSpId, i, i == longAt ? kLongPrd : kShortPrd, i * 2, i % 2, 10.5 + i,
-                          18.75, 0.5 * i, 0.25, 1.1, QStringLiteral("BT%1").arg(4400 + i), QStringLiteral("11/2028")});
+                         {kSpId * 1000 + i, kSpId, i, i == longAt ? kLongPrd : kShortPrd, i * 2, i % 2, 10.5 + i, 18.75,
+                          0.5 * i, 0.25, 1.1, QStringLiteral("BT%1").arg(4400 + i), QStringLiteral("11/2028")});
     }
 
     void print(const QString& module, int docId)
@@ -207,7 +233,8 @@ TEST_P(TextBillGolden, EachKindPrintsItsGoldenFileAndSendsItToTheDefaultPort)
         const QString name = QStringLiteral("printing/TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt");
         // KV_WRITE_GOLDEN=<folder> writes the files there for review.
         if (const QString out = qEnvironmentVariable("KV_WRITE_GOLDEN"); !out.isEmpty()) {
-            QFile g(QDir(out).filePath(QStringLiteral("TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt")));
+            QFile g(
+                QDir(out).filePath(QStringLiteral("TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt")));
             ASSERT_TRUE(g.open(QIODevice::WriteOnly));
             g.write(written);
         }
@@ -218,5 +245,191 @@ TEST_P(TextBillGolden, EachKindPrintsItsGoldenFileAndSendsItToTheDefaultPort)
 }
 
 INSTANTIATE_BOTH_BACKENDS(TextBillGolden);
+
+class TextBillPrint : public TextBillTest {
+protected:
+    // A bill of `lines` lines of kind docId, margins 0, printed once.
+    void printBill(const QString& module, int docId, int lines, int longAt = 0)
+    {
+        setMargins(docId, 0, 0);
+        addDocument(docId, kCreditAct);
+        addLines(lines, longAt);
+        print(module, docId);
+    }
+    static QStringList linesOf(const QByteArray& file)
+    {
+        QStringList l = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
+        l.removeLast();  // after the last line end
+        return l;
+    }
+};
+
+TEST_P(TextBillPrint, AKindWithoutMarginsPrintsNothingAndTouchesNoFile)
+{
+    addDocument(93, kCreditAct);
+    addLines(2);
+    print(QStringLiteral("mdlBill8X6"), 93);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Printing format margin is not defined.")});
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("mdlBill8X6"))));
+
+    // An earlier print file stays as it was.
+    QFile old(path(QStringLiteral("mdlBill8X6")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier print\r\n");
+    old.close();
+    print(QStringLiteral("mdlBill8X6"), 93);
+    EXPECT_EQ(bytesOf(path(QStringLiteral("mdlBill8X6"))), QByteArray("earlier print\r\n"));
+    EXPECT_TRUE(ports.isEmpty());
+}
+
+TEST_P(TextBillPrint, ADeletedBillIsReportedAndTheEarlierFileKept)
+{
+    for (const QString& module : {QStringLiteral("mdlBill8X6"), QStringLiteral("mdlBillPrintDb")}) {
+        SCOPED_TRACE(module.toStdString());
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        rec.clear();
+        ports.clear();
+        printBill(module, 93, 3);
+        const QByteArray first = bytesOf(path(module));
+        ASSERT_TRUE(first.contains("Paracetamol"));
+        yr().execute(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), {kSpId});
+        print(module, 93);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Bill is deleted by somebody."));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Warning);
+        EXPECT_EQ(bytesOf(path(module)), first);
+        EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});  // the first print only
+    }
+}
+
+TEST_P(TextBillPrint, AKindTheLayoutDoesNotPrintSendsAnEmptyFile)
+{
+    struct Case {
+        const char* module;
+        int docId;
+    };
+    for (const Case& c : {Case{"mdlBill8X6", 95}, Case{"mdlBillPrintDb", 77}, Case{"mdlBillPrintDb", 92}}) {
+        const QString module = QString::fromLatin1(c.module);
+        SCOPED_TRACE(module.toStdString() + " " + std::to_string(c.docId));
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        QFile old(path(module));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier print\r\n");
+        old.close();
+        QFile::remove(QDir(devices.path()).filePath(QStringLiteral("LPT1")));
+        printBill(module, c.docId, 2);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(bytesOf(path(module)), QByteArray());
+        EXPECT_EQ(bytesOf(QDir(devices.path()).filePath(QStringLiteral("LPT1"))), QByteArray());
+    }
+}
+
+TEST_P(TextBillPrint, TheCompanysPrinterGetsTheFile)
+{
+    set().execute(QStringLiteral("UPDATE PrintSet SET PrintName = ? WHERE NewId = ?"),
+                  {QStringLiteral("LPT2"), st().gintNewId});
+    printBill(QStringLiteral("mdlBillPrintDb"), 93, 2);
+    EXPECT_EQ(ports, QStringList{QStringLiteral("LPT2")});
+    EXPECT_EQ(bytesOf(QDir(devices.path()).filePath(QStringLiteral("LPT2"))),
+              bytesOf(path(QStringLiteral("mdlBillPrintDb"))));
+}
+
+TEST_P(TextBillPrint, AFolderThatCannotBeMadeIsANetworkError)
+{
+    set().execute(QStringLiteral("UPDATE PrintSet SET LocFldr = ? WHERE NewId = ?"),
+                  {QDir(printFolder.path()).filePath(QStringLiteral("no/such/folder")), st().gintNewId});
+    printBill(QStringLiteral("mdlBill8X6"), 93, 2);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Network Error.")});
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+    EXPECT_TRUE(ports.isEmpty());
+}
+
+TEST_P(TextBillPrint, TheTaxLineIsNamedByTheTaxKind)
+{
+    struct Case {
+        const char* sTaxType;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"1", "  VAT "}, Case{"2", "  LST "}, Case{"3", "  CST "}, Case{"4", "  RST "},
+                          Case{"", "  VAT "}, Case{"7", "  VAT "}}) {
+        SCOPED_TRACE(c.sTaxType);
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        printBill(QStringLiteral("mdlBill8X6"), 93, 1);
+        yr().execute(QStringLiteral("UPDATE SP SET STaxType = ? WHERE SPId = ?"),
+                     {QString::fromLatin1(c.sTaxType), kSpId});
+        print(QStringLiteral("mdlBill8X6"), 93);
+        const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlBill8X6"))));
+        ASSERT_EQ(lines.size(), 36);
+        EXPECT_TRUE(lines[25].endsWith(QStringLiteral("\x12") + L(QString::fromLatin1(c.caption), 13) +
+                                       TextBill::R(QStringLiteral("48.30"), 17)))
+            << lines[25].toStdString();
+    }
+}
+
+TEST_P(TextBillPrint, TheLastItemsNameRunsPastAFullBodyWithoutABreak)
+{
+    // Body of 9 lines: the ninth item fills it and its name wraps twice.
+    printBill(QStringLiteral("mdlBill8X6"), 93, 9, 9);
+    const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlBill8X6"))));
+    EXPECT_EQ(lines.size(), 38);
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Page No")));
+    EXPECT_EQ(lines[23], QStringLiteral("        Ten Tablets Pack                     "));
+    EXPECT_EQ(lines[24], QStringLiteral("\x12") + QString(80, QLatin1Char('-')));
+}
+
+TEST_P(TextBillPrint, ASecondPrintStartsAgainAtPageOne)
+{
+    setMargins(93, 2, 1);
+    addDocument(93, kCreditAct);
+    addLines(10, 3);
+    print(QStringLiteral("mdlBill8X6"), 93);
+    print(QStringLiteral("mdlBill8X6"), 93);
+    EXPECT_EQ(QString::fromLatin1(bytesOf(path(QStringLiteral("mdlBill8X6")))),
+              golden(QStringLiteral("printing/TextBillBill8X6PageBreaks.txt")));
+}
+
+TEST_P(TextBillPrint, AFailedReadOfTheLinesIsShownAndThePrintGoesOn)
+{
+    setMargins(93, 0, 0);
+    addDocument(93, kCreditAct);
+    yr().execRaw(QStringLiteral("DROP TABLE SPDet"));
+    print(QStringLiteral("mdlBill8X6"), 93);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Print Details "))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlBill8X6"))));
+    EXPECT_EQ(lines.size(), 36);
+    EXPECT_TRUE(lines[23].contains(QStringLiteral("Total :     0.00     0.00")));
+    EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
+}
+
+TEST_P(TextBillPrint, ATwoHundredLineBillIsWrittenQuickly)
+{
+    for (const QString& module : {QStringLiteral("mdlBill8X6"), QStringLiteral("mdlBillPrintDb")}) {
+        SCOPED_TRACE(module.toStdString());
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        setMargins(93, 0, 0);
+        addDocument(93, kCreditAct);
+        addLines(200, 7);
+        QElapsedTimer t;
+        t.start();
+        print(module, 93);
+        EXPECT_LT(t.elapsed(), 500);
+        EXPECT_TRUE(rec.boxes.empty());
+        EXPECT_EQ(bytesOf(path(module)).count("Paracetamol"), 199);
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(TextBillPrint);
 
 }  // namespace
