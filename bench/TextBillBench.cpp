@@ -31,7 +31,8 @@ static void BM_TextBill200Lines(benchmark::State& state)
     open(st.gcnSet, QStringLiteral("S1.sdb"), QStringLiteral("settings"));
     st.gstrCompName = QStringLiteral("Bench Pharma");
     st.gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1 WHERE DocId = 93"));
-    st.gcnFrmt->execute(QStringLiteral("INSERT INTO Frmt1 (FrmtId, DocId, TopMargin, BotMargin) VALUES (93, 93, 1, 1)"));
+    st.gcnFrmt->execute(
+        QStringLiteral("INSERT INTO Frmt1 (FrmtId, DocId, TopMargin, BotMargin) VALUES (93, 93, 1, 1)"));
     st.gcnMst->execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName) VALUES (9102, 1, ?)"),
                        {QStringLiteral("Shree Ganesh Medical")});
     st.gcnMst->execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitSName) VALUES (91, 'STRIP')"));
@@ -57,7 +58,9 @@ static void BM_TextBill200Lines(benchmark::State& state)
     st.glngSpId = 1;
     for (auto _ : state)
         TextLayouts::Run(st, QStringLiteral("mdlBill8X6"));
-    state.SetLabel(QStringLiteral("%1 bytes").arg(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("Bill8X6.txt"))).size()).toStdString());
+    state.SetLabel(QStringLiteral("%1 bytes")
+                       .arg(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("Bill8X6.txt"))).size())
+                       .toStdString());
     TextPrintFile::setDeviceMap(previous);
     st.closeAll();
 }

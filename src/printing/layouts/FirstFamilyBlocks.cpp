@@ -20,9 +20,10 @@ QString ColumnHeaderB()
 {
     const QString b = QStringLiteral(" ");
     return kCondensed + L(QStringLiteral(" Sr "), 4) + L(QStringLiteral("Medicine Name"), 40) + b +
-           L(QStringLiteral("Unit"), 4) + b + L(QStringLiteral("Batch No"), 10) + b + L(QStringLiteral("Exp. Date"), 10) +
-           b + L(QStringLiteral("MRP Rate"), 10) + b + R(QStringLiteral("Qty"), 7) + b + R(QStringLiteral("Scm"), 6) + b +
-           R(QStringLiteral("Rate"), 10) + b + R(QStringLiteral("Amount"), 10);
+           L(QStringLiteral("Unit"), 4) + b + L(QStringLiteral("Batch No"), 10) + b +
+           L(QStringLiteral("Exp. Date"), 10) + b + L(QStringLiteral("MRP Rate"), 10) + b +
+           R(QStringLiteral("Qty"), 7) + b + R(QStringLiteral("Scm"), 6) + b + R(QStringLiteral("Rate"), 10) + b +
+           R(QStringLiteral("Amount"), 10);
 }
 
 FirstFamily::FirstFamily(AppState& st, Params params, FirstFamilyLabels labels)
@@ -43,8 +44,8 @@ FirstFamily::Party FirstFamily::readParty(const QString& label) const
     Party p;
     const long long actId = docId64("Act1Id");
     Trap(label, [&] {
-        QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select * from ActDet where ActId = ?"), {actId},
-                                        label.trimmed());
+        QSqlQuery q =
+            m_st.gcnMst->exec(QStringLiteral("Select * from ActDet where ActId = ?"), {actId}, label.trimmed());
         if (q.next()) {
             const QSqlRecord r = q.record();
             p.hasDet = true;
@@ -82,7 +83,10 @@ QString FirstFamily::blankPair(const QString& caption, const QString& value, con
     return Spaces(40) + QStringLiteral("  ") + L(caption, 18) + separator + L(value, 18);
 }
 
-QString FirstFamily::companyLine() const { return kDoubleWidth + kCondensed + QStringLiteral("  ") + m_st.gstrCompName; }
+QString FirstFamily::companyLine() const
+{
+    return kDoubleWidth + kCondensed + QStringLiteral("  ") + m_st.gstrCompName;
+}
 
 QString FirstFamily::cityText() const { return m_st.gstrCompCity + QStringLiteral(" - ") + m_st.gstrCompPin; }
 
@@ -121,6 +125,16 @@ void FirstFamily::writeOpening(int blanks, const QString& title)
     WriteLine(pair(m_st.gstrCompAdd2, QStringLiteral("Dated"), docDate("DocDate")));
 }
 
+void FirstFamily::writeConsignee(const Party& p)
+{
+    WriteLine(left(QStringLiteral("Consignee")));
+    WriteLine(left(QStringLiteral(" M/s. ") + p.name));
+    if (p.hasDet)
+        for (const QString& a : addressLines(p))
+            WriteLine(left(a));
+    writeColumnCaptions(false);
+}
+
 void FirstFamily::PrintRHeadSR()
 {
     const Party p = readParty(m_labels.rHeadSR);
@@ -128,12 +142,7 @@ void FirstFamily::PrintRHeadSR()
     WriteLine(pair(cityText(), QStringLiteral("Terms Of Payment"), docText("DueDays")));
     WriteLine(left(phoneText()));
     WriteLine(Rule(40));
-    WriteLine(left(QStringLiteral("Consignee")));
-    WriteLine(left(QStringLiteral(" M/s. ") + p.name));
-    if (p.hasDet)
-        for (const QString& a : addressLines(p))
-            WriteLine(left(a));
-    writeColumnCaptions(false);
+    writeConsignee(p);
 }
 
 void FirstFamily::PrintRheadG()
@@ -143,12 +152,7 @@ void FirstFamily::PrintRheadG()
     WriteLine(pair(cityText(), QStringLiteral("Terms Of Payment"), docText("DueDays")));
     WriteLine(pair(phoneText(), QStringLiteral("Order No"), docText("PONo")));
     WriteLine(rulePair(QStringLiteral("Dated"), docDateIf("PODate", "PONo")));
-    WriteLine(left(QStringLiteral("Consignee")));
-    WriteLine(left(QStringLiteral(" M/s. ") + p.name));
-    if (p.hasDet)
-        for (const QString& a : addressLines(p))
-            WriteLine(left(a));
-    writeColumnCaptions(false);
+    writeConsignee(p);
 }
 
 void FirstFamily::PrintRHeadD()

@@ -71,6 +71,8 @@ protected:
 private:
     // Lines 1 to 7 of the sales-return layout with another title.
     void writeOpening(int blanks, const QString& title);
+    // "Consignee", the party and its address, then the column captions.
+    void writeConsignee(const Party& p);
     FirstFamilyLabels m_labels;
 };
 

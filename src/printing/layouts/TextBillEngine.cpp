@@ -45,8 +45,8 @@ QString AmountInWords(double amount)
 
 void ShowBlockError(const QString& label, const DbError& e)
 {
-    Msg::show({QStringLiteral("Information Message"), e.userText(label, DbError::Form::Numbered),
-               Msg::Icon::Information});
+    Msg::show(
+        {QStringLiteral("Information Message"), e.userText(label, DbError::Form::Numbered), Msg::Icon::Information});
 }
 
 void Trap(const QString& label, const std::function<void()>& step)
@@ -227,6 +227,13 @@ QList<QSqlRecord> Engine::readLines(const QString& label)
             rows.append(q.record());
     });
     return rows;
+}
+
+QString Engine::productName(const QSqlRecord& line) const
+{
+    return LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
+                               {line.value(QStringLiteral("PrdId"))})
+        .toString();
 }
 
 QString Engine::docText(const char* column) const { return Text(m_doc, column); }

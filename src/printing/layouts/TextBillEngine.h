@@ -88,6 +88,8 @@ protected:
     // The SPDet rows of the document in line order (a failure is shown under
     // the label and gives none).
     QList<QSqlRecord> readLines(const QString& label);
+    // PrdMst.PrdName of the line's product ("" without a master row).
+    QString productName(const QSqlRecord& line) const;
     int docId() const { return m_st.gintDocId; }
     bool isSalesKind() const;
 

@@ -12,14 +12,13 @@ using namespace TextBill;
 using LibFun01::FormatAmount;
 using LibFun01::Spaces;
 
-const QString kCertificate =
-    QStringLiteral("I /We hereby certify that my/our registration certificate under "
-                   "the Maharashtra Value Added Tax Act 2005 is in force on the date "
-                   "on which the sale of goods specified in this Tax Invoice made by me/us "
-                   "and that the transaction of sale covered by this tax invoice has been "
-                   "effected by me/us and it shall be accounted for in the turnover of sales "
-                   "while filling of return and the due tax. If any, payable on the sale has "
-                   "been paid or shall be paid.");
+const QString kCertificate = QStringLiteral("I /We hereby certify that my/our registration certificate under "
+                                            "the Maharashtra Value Added Tax Act 2005 is in force on the date "
+                                            "on which the sale of goods specified in this Tax Invoice made by me/us "
+                                            "and that the transaction of sale covered by this tax invoice has been "
+                                            "effected by me/us and it shall be accounted for in the turnover of sales "
+                                            "while filling of return and the due tax. If any, payable on the sale has "
+                                            "been paid or shall be paid.");
 
 Params params()
 {
@@ -90,7 +89,8 @@ void Bill8X6::PrintRHeadS()
     WriteLine(pair(QStringLiteral(" M/s. ") + p.name, QStringLiteral("Dispatch Doc No"), docText("DispDocNo")));
     const QString dispDate = docDateIf("DispDocDate", "DispDocNo");
     if (p.hasDet)
-        WriteLine(pair(QStringLiteral(" ") + p.city + QStringLiteral(" - ") + p.pin, QStringLiteral("Dated"), dispDate));
+        WriteLine(
+            pair(QStringLiteral(" ") + p.city + QStringLiteral(" - ") + p.pin, QStringLiteral("Dated"), dispDate));
     else
         WriteLine(blankPair(QStringLiteral("Dated"), dispDate));
     WriteLine(kNormal + Rule());
@@ -106,10 +106,7 @@ void Bill8X6::PrintRHeadS()
 QString Bill8X6::writeItem(const QSqlRecord& r)
 {
     const QString b = QStringLiteral(" ");
-    const QString name =
-        LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
-                            {r.value(QStringLiteral("PrdId"))})
-            .toString();
+    const QString name = productName(r);
     const QString unit =
         LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"),
                             {r.value(QStringLiteral("UnitId"))})

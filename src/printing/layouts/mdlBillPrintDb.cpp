@@ -83,9 +83,10 @@ void BillPrintDb::PrintRHeadS()
     WriteLine(twoColumns(leftColumn(phoneText()), QStringLiteral("Terms Of Payment"), docText("DueDays")));
     WriteLine(twoColumns(Rule(40) + QStringLiteral("  "), QStringLiteral("Buyer's Order No"), docText("PONo"),
                          QStringLiteral(":  ")));
-    WriteLine(twoColumns(leftColumn(QStringLiteral("Consignee")), QStringLiteral("Dated"), docDateIf("PODate", "PONo")));
     WriteLine(
-        twoColumns(leftColumn(QStringLiteral(" M/s. ") + p.name), QStringLiteral("Dispatch Doc No"), docText("DispDocNo")));
+        twoColumns(leftColumn(QStringLiteral("Consignee")), QStringLiteral("Dated"), docDateIf("PODate", "PONo")));
+    WriteLine(twoColumns(leftColumn(QStringLiteral(" M/s. ") + p.name), QStringLiteral("Dispatch Doc No"),
+                         docText("DispDocNo")));
     const QStringList address = addressLines(p);
     const QStringList captions = {QStringLiteral("Dated"), QStringLiteral("Dispatch Through"),
                                   QStringLiteral("Destination")};
@@ -106,10 +107,7 @@ void BillPrintDb::PrintDetails()
     dblTotAmt = 0;
     dblTotQty = 0;
     for (const QSqlRecord& r : rows) {
-        const QString name =
-            LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
-                                {r.value(QStringLiteral("PrdId"))})
-                .toString();
+        const QString name = productName(r);
         const double qty = Number(r, "Qty");
         const double rate = Number(r, "Rate");
         const double amount = qty * rate - Number(r, "Disc1Val");
@@ -136,9 +134,9 @@ void BillPrintDb::PrintRFooter()
     WriteLine(R(QStringLiteral("Total : "), 45) + R(FormatAmount(dblTotQty), 7) + R(QStringLiteral("Gross : "), 12) +
               R(FormatAmount(dblTotAmt), 13));
     WriteLine(Rule());
-    const QStringList words = {QStringLiteral("  Amount Chargable (In Words)"),
-                               QStringLiteral("  ") + strAmtWords.left(43),
-                               QStringLiteral("   ") + strAmtWords.mid(43, 42), QStringLiteral("   ") + strAmtWords.mid(85)};
+    const QStringList words = {
+        QStringLiteral("  Amount Chargable (In Words)"), QStringLiteral("  ") + strAmtWords.left(43),
+        QStringLiteral("   ") + strAmtWords.mid(43, 42), QStringLiteral("   ") + strAmtWords.mid(85)};
     const QList<std::pair<QString, double>> amounts = {
         {QStringLiteral("  Discount Value"), docAmount("DiscVal")},
         {QStringLiteral("  Sales Tax Value"), docAmount("STaxVal")},
@@ -150,14 +148,14 @@ void BillPrintDb::PrintRFooter()
     WriteLine(L(QStringLiteral("  Received in good condition"), 45) + Rule(33));
     WriteLine(Spaces(45) + L(QStringLiteral("  Net Amount"), 18) + R(FormatAmount(dblNetAmt), 14));
     WriteLine(Rule());
-    for (const QString& text : {QStringLiteral("  Once sold will not be taken back. 24% interest p.a. after"),
-                                QStringLiteral("  30 days of due date. Warranty void if cheque bounces "),
-                                QStringLiteral("  or signature removed from our product. "),
-                                QStringLiteral("  Local Sales tax No. : ") + m_st.gstrSSTNo,
-                                QStringLiteral("  Inter State Sales tax No. : ") + m_st.gstrCSTNo,
-                                QStringLiteral("  Declaration : "),
-                                QStringLiteral("  We declare that this invoice shows the actual price of"),
-                                QStringLiteral("  the goods described and that all particulars are true and correct")})
+    for (const QString& text :
+         {QStringLiteral("  Once sold will not be taken back. 24% interest p.a. after"),
+          QStringLiteral("  30 days of due date. Warranty void if cheque bounces "),
+          QStringLiteral("  or signature removed from our product. "),
+          QStringLiteral("  Local Sales tax No. : ") + m_st.gstrSSTNo,
+          QStringLiteral("  Inter State Sales tax No. : ") + m_st.gstrCSTNo, QStringLiteral("  Declaration : "),
+          QStringLiteral("  We declare that this invoice shows the actual price of"),
+          QStringLiteral("  the goods described and that all particulars are true and correct")})
         WriteLine(kCondensed + text);
     writeSignature();
     WriteLine(Rule());
