@@ -385,6 +385,37 @@ TEST_P(TextBillPrint, TheLastItemsNameRunsPastAFullBodyWithoutABreak)
     EXPECT_EQ(lines[24], QStringLiteral("\x12") + QString(80, QLatin1Char('-')));
 }
 
+TEST_P(TextBillPrint, OlderKindsBreakOnlyWhenTheyArePageBreakKinds)
+{
+    // Their bodies hold 36 lines less the margins; a sales return breaks and
+    // its next page takes the sales header without a title, a purchase runs on.
+    struct Case {
+        int docId;
+        bool breaks;
+    };
+    for (const Case& c : {Case{11, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.docId);
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        printBill(QStringLiteral("mdlBill8X6"), c.docId, 40);
+        const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlBill8X6"))));
+        const qsizetype pageNo =
+            lines.indexOf(QStringLiteral("\x0f") + QString(45, QLatin1Char(' ')) + QStringLiteral("Page No ") +
+                          TextBill::R(QStringLiteral("1"), 57) + QStringLiteral("\x12"));
+        if (!c.breaks) {
+            EXPECT_EQ(pageNo, -1);
+            EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral(" C/F ")));
+            continue;
+        }
+        ASSERT_GT(pageNo, 0);
+        EXPECT_TRUE(lines[pageNo - 12].contains(QStringLiteral(" C/F ")));
+        EXPECT_EQ(lines[pageNo + 1], QString(80, QLatin1Char('-')));
+        EXPECT_EQ(lines[pageNo + 2], QStringLiteral("\x0e\x0f  Sai Medical Agencies"));
+        EXPECT_TRUE(lines[pageNo + 13].contains(QStringLiteral(" B/F ")));
+        EXPECT_TRUE(lines[pageNo + 14].startsWith(QStringLiteral("\x0f 37  ")));
+    }
+}
+
 TEST_P(TextBillPrint, ASecondPrintStartsAgainAtPageOne)
 {
     setMargins(93, 2, 1);
