@@ -1,5 +1,8 @@
 #include "printing/layouts/TextLayouts.h"
 
+#include "printing/layouts/mdlBill8X6.h"
+#include "printing/layouts/mdlBillPrintDb.h"
+
 #include <QHash>
 
 namespace TextLayouts {
@@ -31,6 +34,8 @@ void RegisterAll()
         return;
     done = true;
     // Each layout adds itself here, one line each.
+    Add(QStringLiteral("mdlBill8X6"), [](AppState& st, int) { mdlBill8X6::Printing(st); });
+    Add(QStringLiteral("mdlBillPrintDb"), [](AppState& st, int) { mdlBillPrintDb::Printing(st); });
 }
 
 }  // namespace TextLayouts

@@ -1,0 +1,254 @@
+#include "printing/layouts/TextBillEngine.h"
+
+#include "core/Connection.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Msg.h"
+#include "printing/PrintFormatSettings.h"
+#include "printing/TextPrintFile.h"
+#include "printing/mdlTextPrint.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace TextBill {
+
+namespace {
+
+const QString kMessageTitle = QStringLiteral("Message");
+
+// The entry's own failures: a missing path reads as the network being down.
+void showNetworkError() { Msg::show({kMessageTitle, QStringLiteral("Network Error."), Msg::Icon::Critical}); }
+
+void showEntryError(const DbError& e)
+{
+    Msg::show({QStringLiteral("Error"), QString::number(e.number()) + QLatin1Char('\n') + e.description(),
+               Msg::Icon::Critical});
+}
+
+}  // namespace
+
+QString L(const QString& text, int width) { return mdlTextPrint::KvSpcmnge(width, text, mdlTextPrint::kLeft); }
+
+QString R(const QString& text, int width) { return mdlTextPrint::KvSpcmnge(width, text, mdlTextPrint::kRight); }
+
+QString Rule(int n) { return LibFun01::RepeatText(QStringLiteral("-"), n); }
+
+QString PlainNumber(double value) { return QString::number(value, 'g', 15); }
+
+QString AmountInWords(double amount)
+{
+    return mdlTextPrint::KvToWords(std::round(amount * 10000.0) / 10000.0, mdlTextPrint::kIndianWords);
+}
+
+void ShowBlockError(const QString& label, const DbError& e)
+{
+    Msg::show(
+        {QStringLiteral("Information Message"), e.userText(label, DbError::Form::Numbered), Msg::Icon::Information});
+}
+
+void Trap(const QString& label, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const DbError& e) {
+        ShowBlockError(label, e);
+    }
+}
+
+QString Text(const QSqlRecord& r, const char* column)
+{
+    const QVariant v = r.value(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+double Number(const QSqlRecord& r, const char* column) { return LibFun01::Val(r.value(QLatin1String(column))); }
+
+QString DateText(const QVariant& value)
+{
+    const QDate d = toDate(value);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+Engine::Engine(AppState& st, Params params) : m_st(st), m_p(std::move(params)) {}
+
+Engine::~Engine() = default;
+
+QString Engine::printPath() const { return QDir(m_st.gstrPrnFldr).filePath(m_p.fileName); }
+
+void Engine::Printing()
+{
+    if (!m_st.gcnYear || !m_st.gcnMst || (m_p.readsMargins && !m_st.gcnFrmt))
+        return;
+    if (m_p.readsMargins && !readMargins())
+        return;
+    if (!readDocument())
+        return;
+    if (!MdlMisc::GetPrintFolder(m_st, m_st.gintNewId) || !openFile()) {
+        showNetworkError();
+        return;
+    }
+    intFixedLines = m_top + m_bottom;
+    intLineNo = 0;
+    intPageLines = 36;
+    intPageNo = 1;
+    dispatch();
+    m_file.flush();
+    strPrnPort = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId);
+    TextPrintFile::Send(m_file.fileName(), strPrnPort.isEmpty() ? QStringLiteral("LPT1") : strPrnPort);
+    m_file.close();
+}
+
+bool Engine::readMargins()
+{
+    try {
+        const auto m = PrintFormatSettings::ReadMargins(*m_st.gcnFrmt, m_st.gintDocId);
+        if (!m.found) {
+            Msg::validation(kNoMargins);
+            return false;
+        }
+        m_top = qMax(m.top, 0);
+        m_bottom = qMax(m.bottom, 0);
+        return true;
+    } catch (const DbError& e) {
+        showEntryError(e);
+        return false;
+    }
+}
+
+bool Engine::readDocument()
+{
+    try {
+        QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SP where SPId = ?"), {m_st.glngSpId},
+                                         QStringLiteral("Printing"));
+        if (!q.next()) {
+            Msg::show({kMessageTitle, kBillDeleted, Msg::Icon::Warning});
+            return false;
+        }
+        m_doc = q.record();
+        return true;
+    } catch (const DbError& e) {
+        showEntryError(e);
+        return false;
+    }
+}
+
+bool Engine::openFile()
+{
+    m_file.setFileName(printPath());
+    if (m_file.exists())
+        m_file.remove();
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool Engine::isSalesKind() const { return m_p.salesKinds.contains(docId()); }
+
+void Engine::dispatch()
+{
+    if (isSalesKind()) {
+        intFixedLines += m_p.headFootLines;
+        PrintRHeadS();
+        PrintDetails();
+        PrintRFooter();
+        return;
+    }
+    switch (docId()) {
+    case 8:
+        PrintRHeadP();
+        PrintDetails();
+        PrintRFooter();
+        break;
+    case 9:
+        PrintRheadG();
+        PrintDetails();
+        PrintRFooterGD();
+        break;
+    case 10:
+        PrintRHeadD();
+        PrintDetails();
+        PrintRFooterGD();
+        break;
+    case 11:
+        PrintRHeadSR();
+        PrintDetails();
+        PrintRFooter();
+        break;
+    default: break;  // a kind the layout does not print leaves the file empty
+    }
+}
+
+QString Engine::carryLine(const QString& caption) const { return caption; }
+
+void Engine::WriteLine(const QString& line)
+{
+    if (m_file.isOpen())
+        m_file.write((line + QStringLiteral("\r\n")).toLatin1());
+}
+
+void Engine::isPageBreak(bool more)
+{
+    if (intLineNo != intPageLines - intFixedLines || !more || !m_p.pageBreakKinds.contains(docId()))
+        return;
+    PageBVreakS1();
+}
+
+void Engine::PageBVreakS1()
+{
+    WriteLine(kNormal + Rule());
+    WriteLine(carryLine(QStringLiteral(" C/F ")));
+    WriteLine(kNormal + Rule());
+    for (int i = 0; i < m_p.breakBlankLines; ++i)
+        WriteLine();
+    WriteLine(kCondensed + LibFun01::Spaces(45) + QStringLiteral("Page No ") + R(QString::number(intPageNo), 57) +
+              kNormal);
+    for (int i = 0; i < m_bottom; ++i)
+        WriteLine(m_p.bottomMarginLine);
+    ++intPageNo;
+    PrintRHeadS();
+    WriteLine(carryLine(QStringLiteral(" B/F ")));
+    intLineNo = 1;
+}
+
+void Engine::fillBody()
+{
+    for (int n = intPageLines - intFixedLines - intLineNo; n > 0; --n)
+        WriteLine();
+}
+
+QList<QSqlRecord> Engine::readLines(const QString& label)
+{
+    QList<QSqlRecord> rows;
+    Trap(label, [&] {
+        QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SpDet where SpId = ? Order by SrNo"),
+                                         {docId64("SpId")}, label.trimmed());
+        while (q.next())
+            rows.append(q.record());
+    });
+    return rows;
+}
+
+QString Engine::productName(const QSqlRecord& line) const
+{
+    return LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
+                               {line.value(QStringLiteral("PrdId"))})
+        .toString();
+}
+
+QString Engine::docText(const char* column) const { return Text(m_doc, column); }
+
+double Engine::docAmount(const char* column) const { return Number(m_doc, column); }
+
+long long Engine::docId64(const char* column) const { return m_doc.value(QLatin1String(column)).toLongLong(); }
+
+QString Engine::docDate(const char* column) const { return DateText(m_doc.value(QLatin1String(column))); }
+
+QString Engine::docDateIf(const char* dateColumn, const char* numberColumn) const
+{
+    return docText(numberColumn).isEmpty() ? QString() : docDate(dateColumn);
+}
+
+QString Engine::docNumber() const { return docText("DocPref") + QLatin1Char(' ') + docText("DocNo"); }
+
+}  // namespace TextBill

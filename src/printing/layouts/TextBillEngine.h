@@ -1,0 +1,130 @@
+// The skeleton every text bill layout shares: reads the document and its
+// margins, writes the print file line by line, counts the body into pages of
+// 36 lines with carried-forward totals, and sends the file to the company's
+// text printer. A layout derives from it, gives its parameters and writes its
+// own header, item and footer blocks.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/DbError.h"
+
+#include <functional>
+
+#include <QFile>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+namespace TextBill {
+
+// Printer control bytes of the print files.
+inline const QString kDoubleWidth = QStringLiteral("\x0E");  // rest of the line in double width
+inline const QString kCondensed = QStringLiteral("\x0F");    // condensed print on
+inline const QString kNormal = QStringLiteral("\x12");       // condensed print off
+
+// Texts of the engine's boxes.
+inline const QString kNoMargins = QStringLiteral("Printing format margin is not defined.");
+inline const QString kBillDeleted = QStringLiteral("Bill is deleted by somebody.");
+
+// What a layout gives the engine.
+struct Params {
+    QString fileName;          // in the print folder, e.g. "Bill8X6.txt"
+    bool readsMargins = true;  // false: no Frmt1 row is read, no pages are made
+    QList<int> salesKinds;     // printed with PrintRHeadS, PrintDetails, PrintRFooter
+    int headFootLines = 0;     // counted as fixed lines for the sales kinds
+    QList<int> pageBreakKinds;
+    int breakBlankLines = 0;
+    QString bottomMarginLine;  // text of each bottom-margin line of a page break
+};
+
+// Field fitting of the line tables: the text cut to width and padded.
+QString L(const QString& text, int width);
+QString R(const QString& text, int width);
+QString Rule(int n = 80);
+// A number as the plain number of a total (no trailing zeros).
+QString PlainNumber(double value);
+// An amount rounded to four decimals, as the amount-in-words routine takes it.
+QString AmountInWords(double amount);
+
+// Shows a failed step of a block: its label, the error number, a blank and
+// the description, in the "Information Message" box.
+void ShowBlockError(const QString& label, const DbError& e);
+// Runs one step of a block; a failure is shown under the block's label and
+// the block goes on with its next step.
+void Trap(const QString& label, const std::function<void()>& step);
+
+class Engine {
+public:
+    Engine(AppState& st, Params params);
+    virtual ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Prints the document glngSpId of kind gintDocId and sends the file.
+    void Printing();
+
+    // Full path of the print file (valid once the print folder is known).
+    QString printPath() const;
+
+protected:
+    // The layout's blocks.
+    virtual void PrintRHeadS() = 0;
+    virtual void PrintDetails() = 0;
+    virtual void PrintRFooter() = 0;
+    virtual void PrintRHeadP() {}
+    virtual void PrintRheadG() {}
+    virtual void PrintRHeadD() {}
+    virtual void PrintRHeadSR() {}
+    virtual void PrintRFooterGD() {}
+    // The C/F or B/F line with the running totals.
+    virtual QString carryLine(const QString& caption) const;
+
+    void WriteLine(const QString& line = {});
+    // Page-full test after a body line; `more` tells whether an item follows.
+    void isPageBreak(bool more);
+    void PageBVreakS1();
+    // Empty lines until the body of the page is full.
+    void fillBody();
+    // The SPDet rows of the document in line order (a failure is shown under
+    // the label and gives none).
+    QList<QSqlRecord> readLines(const QString& label);
+    // PrdMst.PrdName of the line's product ("" without a master row).
+    QString productName(const QSqlRecord& line) const;
+    int docId() const { return m_st.gintDocId; }
+    bool isSalesKind() const;
+
+    // Fields of the document row.
+    QString docText(const char* column) const;
+    double docAmount(const char* column) const;
+    long long docId64(const char* column) const;
+    QString docDate(const char* column) const;
+    // The date, or "" when the number it belongs to is empty.
+    QString docDateIf(const char* dateColumn, const char* numberColumn) const;
+    QString docNumber() const;  // DocPref, a blank, DocNo
+
+    AppState& m_st;
+    Params m_p;
+    QSqlRecord m_doc;  // rsDoc
+    int m_top = 0;
+    int m_bottom = 0;
+    int intLineNo = 0;
+    int intPageLines = 36;
+    int intFixedLines = 0;
+    int intPageNo = 1;
+    QString strPrnPort;
+
+private:
+    bool readMargins();
+    bool readDocument();
+    bool openFile();
+    void dispatch();
+
+    QFile m_file;
+};
+
+// Fields of a record, Null giving "" or 0.
+QString Text(const QSqlRecord& r, const char* column);
+double Number(const QSqlRecord& r, const char* column);
+QString DateText(const QVariant& value);
+
+}  // namespace TextBill

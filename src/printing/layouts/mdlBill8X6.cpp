@@ -1,0 +1,198 @@
+#include "printing/layouts/mdlBill8X6.h"
+
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "printing/layouts/FirstFamilyBlocks.h"
+
+namespace mdlBill8X6 {
+
+namespace {
+
+using namespace TextBill;
+using LibFun01::FormatAmount;
+using LibFun01::Spaces;
+
+const QString kCertificate = QStringLiteral("I /We hereby certify that my/our registration certificate under "
+                                            "the Maharashtra Value Added Tax Act 2005 is in force on the date "
+                                            "on which the sale of goods specified in this Tax Invoice made by me/us "
+                                            "and that the transaction of sale covered by this tax invoice has been "
+                                            "effected by me/us and it shall be accounted for in the turnover of sales "
+                                            "while filling of return and the due tax. If any, payable on the sale has "
+                                            "been paid or shall be paid.");
+
+Params params()
+{
+    Params p;
+    p.fileName = QStringLiteral("Bill8X6.txt");
+    p.salesKinds = {93, 210, 12};
+    p.headFootLines = 27;
+    p.pageBreakKinds = {93, 210, 11};
+    p.breakBlankLines = 10;
+    return p;
+}
+
+FirstFamilyLabels labels()
+{
+    return {QStringLiteral("Print RHeadSR "), QStringLiteral("Print RHeadG "), QStringLiteral("Print RHeadD "),
+            QStringLiteral("Print RHeadP "), QStringLiteral("Print RFootGD ")};
+}
+
+QString taxCaption(const QString& sTaxType)
+{
+    if (sTaxType == QLatin1String("2"))
+        return QStringLiteral("  LST ");
+    if (sTaxType == QLatin1String("3"))
+        return QStringLiteral("  CST ");
+    if (sTaxType == QLatin1String("4"))
+        return QStringLiteral("  RST ");
+    return QStringLiteral("  VAT ");
+}
+
+class Bill8X6 : public FirstFamily {
+public:
+    explicit Bill8X6(AppState& st) : FirstFamily(st, params(), labels()) {}
+
+protected:
+    void PrintRHeadS() override;
+    void PrintDetails() override;
+    void PrintRFooter() override;
+    QString carryLine(const QString& caption) const override;
+
+private:
+    // Writes the item line and gives the product name.
+    QString writeItem(const QSqlRecord& r);
+    double dblTotFree = 0;
+};
+
+void Bill8X6::PrintRHeadS()
+{
+    const QString label = QStringLiteral("Print RHeadS ");
+    const Party p = readParty(label);
+    for (int i = 0; i < m_top; ++i)
+        WriteLine();
+    if (docId() == 93 || docId() == 210) {
+        if (MdlMisc::IsAccountOfGroupType(*m_st.gcnMst, docId64("Act1Id"), QStringLiteral("'CASH'")))
+            WriteLine(Spaces(30) + kDoubleWidth + QStringLiteral("CASH TAX INVOICE"));
+        else
+            WriteLine(Spaces(28) + kDoubleWidth + QStringLiteral("CREDIT TAX INVOICE"));
+    } else if (docId() == 12) {
+        WriteLine(Spaces(25) + kDoubleWidth + QStringLiteral("PURCHASE RETURN"));
+    }
+    WriteLine(Rule());
+    WriteLine(companyLine());
+    WriteLine(kNormal + pair(m_st.gstrCompAdd1, QStringLiteral("DocNo"), docText("DocPref") + docText("DocNo")));
+    WriteLine(pair(m_st.gstrCompAdd2, QStringLiteral("Dated"), docDate("DocDate")));
+    WriteLine(pair(cityText(), QStringLiteral("Delivery Note"),
+                   docText("DcNo") + QLatin1Char(' ') + docDateIf("DcDate", "DcNo")));
+    WriteLine(pair(phoneText(), QStringLiteral("Buyer's Order No"), docText("PONo")));
+    WriteLine(rulePair(QStringLiteral("Dated"), docDateIf("PODate", "PONo")));
+    WriteLine(pair(QStringLiteral(" M/s. ") + p.name, QStringLiteral("Dispatch Doc No"), docText("DispDocNo")));
+    const QString dispDate = docDateIf("DispDocDate", "DispDocNo");
+    if (p.hasDet)
+        WriteLine(
+            pair(QStringLiteral(" ") + p.city + QStringLiteral(" - ") + p.pin, QStringLiteral("Dated"), dispDate));
+    else
+        WriteLine(blankPair(QStringLiteral("Dated"), dispDate));
+    WriteLine(kNormal + Rule());
+    const QString b = QStringLiteral(" ");
+    WriteLine(kCondensed + L(QStringLiteral(" Sr  "), 5) + L(QStringLiteral("Medicine Name"), 40) + b +
+              L(QStringLiteral("Unit"), 5) + b + L(QStringLiteral("Batch No"), 10) + b +
+              L(QStringLiteral("Exp. Date"), 12) + b + R(QStringLiteral("MRP Rate"), 10) + b +
+              R(QStringLiteral("Qty"), 8) + b + R(QStringLiteral("Scm"), 8) + b + R(QStringLiteral("Rate"), 12) + b +
+              R(QStringLiteral("Amount"), 15));
+    WriteLine(kNormal + Rule());
+}
+
+QString Bill8X6::writeItem(const QSqlRecord& r)
+{
+    const QString b = QStringLiteral(" ");
+    const QString name = productName(r);
+    const QString unit =
+        LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"),
+                            {r.value(QStringLiteral("UnitId"))})
+            .toString();
+    const double qty = Number(r, "Qty");
+    const double free = Number(r, "Qty1");
+    const double amount =
+        qty * Number(r, "Rate") - Number(r, "Disc1Val") - Number(r, "Disc3Val") + Number(r, "ExPUnit");
+    dblTotQty += qty;
+    dblTotFree += free;
+    dblTotAmt += amount;
+    WriteLine(kCondensed + b + L(Text(r, "SrNo"), 3) + b + L(name.left(40), 40) + b + L(unit, 5) + b +
+              L(Text(r, "RgEntNo"), 10) + b + L(Text(r, "RgPgNo"), 12) + b + R(FormatAmount(Number(r, "MrpRate")), 10) +
+              b + R(FormatAmount(qty), 8) + b + R(FormatAmount(free), 8) + b + R(FormatAmount(Number(r, "Rate")), 12) +
+              b + R(FormatAmount(amount), 15));
+    return name;
+}
+
+void Bill8X6::PrintDetails()
+{
+    const QList<QSqlRecord> rows = readLines(QStringLiteral("Print Details "));
+    dblTotQty = 0;
+    dblTotFree = 0;
+    dblTotAmt = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString name = writeItem(rows[i]);
+        const bool more = i + 1 < rows.size();
+        ++intLineNo;
+        isPageBreak(more);
+        for (QString rest = name.mid(40); !rest.isEmpty(); rest = rest.mid(38)) {
+            WriteLine(Spaces(7) + L(rest.left(38), 38));
+            ++intLineNo;
+            isPageBreak(more);
+        }
+    }
+    fillBody();
+}
+
+QString Bill8X6::carryLine(const QString& caption) const
+{
+    return kCondensed + R(caption, 87) + R(FormatAmount(dblTotQty), 8) + QStringLiteral(" ") +
+           R(FormatAmount(dblTotFree), 8) + Spaces(14) + R(FormatAmount(dblTotAmt), 15);
+}
+
+void Bill8X6::PrintRFooter()
+{
+    const QString caption = taxCaption(docText("STaxType"));
+    dblNetAmt =
+        dblTotAmt - docAmount("DiscVal") + docAmount("STaxVal") + docAmount("AddOthVal") - docAmount("LessOthVal");
+    strAmtWords = AmountInWords(dblNetAmt);
+    WriteLine(kNormal + Rule());
+    WriteLine(kCondensed + L(QStringLiteral("  ") + kCertificate.left(75), 77) + R(QStringLiteral("  Total : "), 10) +
+              R(FormatAmount(dblTotQty), 8) + QStringLiteral(" ") + R(FormatAmount(dblTotFree), 8) +
+              R(QStringLiteral("Gross : "), 14) + R(FormatAmount(dblTotAmt), 15));
+    const QList<std::pair<QString, double>> amounts = {
+        {QStringLiteral("  Discount "), docAmount("DiscVal")},
+        {caption, docAmount("STaxVal")},
+        {QStringLiteral("  Add Other "), docAmount("AddOthVal")},
+        {QStringLiteral("  Less Other"), docAmount("LessOthVal")},
+        {QStringLiteral("  Net Amount"), dblNetAmt},
+    };
+    for (qsizetype i = 0; i < amounts.size(); ++i)
+        WriteLine(kCondensed + QStringLiteral("  ") + L(kCertificate.mid(75 * (i + 1), 75), 80) + QStringLiteral(" ") +
+                  kNormal + L(amounts[i].first, 13) + R(FormatAmount(amounts[i].second), 17));
+    WriteLine(kNormal + Rule());
+    WriteLine(QStringLiteral("  Amount Chargable (In Words) : ") + L(strAmtWords.left(45), 47));
+    WriteLine(QStringLiteral("  ") + L(strAmtWords.mid(45, 76), 76));
+    WriteLine(kNormal + QStringLiteral("  ") + kCondensed + QStringLiteral("LST No. : ") + m_st.gstrSSTNo +
+              QStringLiteral(" ,  SST No. : ") + m_st.gstrCSTNo);
+    WriteLine(kNormal + QStringLiteral("  ") + kCondensed +
+              L(QStringLiteral("Drug License No. : ") + m_st.gstrExRegNo, 45) + kNormal + QStringLiteral("  ") +
+              R(m_st.gstrCompName + QStringLiteral("  "), 50));
+    WriteLine(kNormal + QStringLiteral("  ") +
+              L(QStringLiteral("Subject to ") + m_st.gstrCompCity + QStringLiteral(" Jurisdiction"), 45) +
+              QStringLiteral(" ") + R(QStringLiteral("Authorised Signatory  "), 32));
+    WriteLine(Rule());
+    for (int i = 0; i < m_bottom; ++i)
+        WriteLine();
+}
+
+}  // namespace
+
+void Printing(AppState& st)
+{
+    Bill8X6 layout(st);
+    layout.Printing();
+}
+
+}  // namespace mdlBill8X6

@@ -1,0 +1,14 @@
+// Standard pharmacy layout of text print-format code 2 ("Bill8X6.txt"): cash
+// and credit tax invoices, purchase returns and the older document kinds on
+// 8-inch forms of 36 lines, condensed item lines with batch, expiry and free
+// quantity.
+#pragma once
+
+#include "core/AppState.h"
+
+namespace mdlBill8X6 {
+
+// Prints the document glngSpId of kind gintDocId and sends it to the printer.
+void Printing(AppState& st);
+
+}  // namespace mdlBill8X6

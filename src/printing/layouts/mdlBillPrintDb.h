@@ -1,0 +1,13 @@
+// Standard text layout of text print-format code 1 ("pur.txt"): an 80-column
+// bill without batch columns, one body of at least 25 lines, no margins and
+// no pages.
+#pragma once
+
+#include "core/AppState.h"
+
+namespace mdlBillPrintDb {
+
+// Prints the document glngSpId of kind gintDocId and sends it to the printer.
+void Printing(AppState& st);
+
+}  // namespace mdlBillPrintDb

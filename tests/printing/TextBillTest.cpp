@@ -1,0 +1,466 @@
+// Text bill layouts: the print files of each document kind against golden
+// files, the page accounting, the refusals and the copy to the printer.
+#include "printing/layouts/TextBillEngine.h"
+#include "printing/TextPrintFile.h"
+#include "printing/layouts/TextLayouts.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using TextBill::L;
+
+namespace {
+
+constexpr long long kCashAct = 9101;
+constexpr long long kCreditAct = 9102;
+constexpr long long kNoAddressAct = 9103;
+constexpr long long kShortPrd = 9201;
+constexpr long long kLongPrd = 9202;
+constexpr long long kSpId = 501;
+
+const QString kLongName = QStringLiteral("Amoxycillin And Potassium Clavulanate Dispersible Tablets IP 228.5 mg "
+                                         "Strip Of Ten Tablets Pack");
+
+QString fileOf(const QString& module)
+{
+    return module == QLatin1String("mdlBill8X6") ? QStringLiteral("Bill8X6.txt") : QStringLiteral("pur.txt");
+}
+
+class TextBillTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(printFolder.isValid());
+        ASSERT_TRUE(devices.isValid());
+        AppState& s = st();
+        s.gstrCompName = QStringLiteral("Sai Medical Agencies");
+        s.gstrCompAdd1 = QStringLiteral("14 Station Road");
+        s.gstrCompAdd2 = QStringLiteral("Near Bus Stand");
+        s.gstrCompCity = QStringLiteral("Nashik");
+        s.gstrCompPin = QStringLiteral("422001");
+        s.gstrCompPhone = QStringLiteral("0253-2575757");
+        s.gstrCompExtra2 = QString();
+        s.gstrSSTNo = QStringLiteral("27150000123V");
+        s.gstrCSTNo = QStringLiteral("27150000123C");
+        s.gstrExRegNo = QStringLiteral("NSK/20B/1234");
+        set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
+        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
+                      {s.gintNewId, QString(), printFolder.path()});
+        previousMap = TextPrintFile::setDeviceMap([this](const QString& port) {
+            ports.append(port);
+            return QDir(devices.path()).filePath(port);
+        });
+        addMasters();
+        TextLayouts::RegisterAll();
+    }
+    void TearDown() override
+    {
+        TextPrintFile::setDeviceMap(previousMap);
+        CompanyTest::TearDown();
+    }
+
+    void addMasters()
+    {
+        const QString grp = QStringLiteral(
+            "INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES (?, ?, ?, ?, ?)");
+        mst().execute(grp,
+                      {9001, st().gintNewId, st().gintOldId, QStringLiteral("Cash In Hand"), QStringLiteral("CASH")});
+        mst().execute(grp, {9002, st().gintNewId, st().gintOldId, QStringLiteral("Debtors"), QStringLiteral("SDRS")});
+        const QString act =
+            QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, ?, ?)");
+        mst().execute(act, {kCashAct, st().gintNewId, st().gintOldId, QStringLiteral("Cash"), 9001});
+        mst().execute(act, {kCreditAct, st().gintNewId, st().gintOldId, QStringLiteral("Shree Ganesh Medical"), 9002});
+        mst().execute(act, {kNoAddressAct, st().gintNewId, st().gintOldId, QStringLiteral("Om Chemists"), 9002});
+        const QString det =
+            QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)");
+        mst().execute(det, {kCashAct, QStringLiteral("Counter"), QString(), QStringLiteral("Nashik"), QString()});
+        mst().execute(det, {kCreditAct, QStringLiteral("Shop 3, Main Road"), QStringLiteral("Panchavati"),
+                            QStringLiteral("Nashik"), QStringLiteral("422003")});
+        const QString prd = QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (?, ?, ?)");
+        mst().execute(prd, {kShortPrd, st().gintNewId, QStringLiteral("Paracetamol 500 mg Tablets")});
+        mst().execute(prd, {kLongPrd, st().gintNewId, kLongName});
+        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
+                      {91, QStringLiteral("Strip of ten"), QStringLiteral("STRIP")});
+    }
+
+    void setMargins(int docId, int top, int bottom)
+    {
+        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1 WHERE DocId = ?"), {docId});
+        st().gcnFrmt->execute(
+            QStringLiteral("INSERT INTO Frmt1 (FrmtId, DocId, FrmtName, TopMargin, BotMargin) VALUES (?, ?, ?, ?, ?)"),
+            {docId, docId, QStringLiteral("Text"), top, bottom});
+    }
+
+    // A document with every header field filled; `terms` is TermsDelevary.
+    void addDocument(int docId, long long actId, const QString& terms = QStringLiteral("Door delivery"))
+    {
+        yr().execute(
+            QStringLiteral(
+                "INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, CNTId, DueDays, "
+                "DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, DispDocDate, Destination, TermsDelevary, BillNo, "
+                "BillDate, STaxType, DiscVal, STaxVal, AddOthVal, LessOthVal, RoundUp, CostId) "
+                "VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+            {kSpId,
+             st().gintNewId,
+             st().gintOldId,
+             docId,
+             QStringLiteral("SB/"),
+             1207,
+             QDate(2026, 11, 14),
+             actId,
+             actId,
+             QStringLiteral("30"),
+             QStringLiteral("DN-88"),
+             QDate(2026, 11, 12),
+             QStringLiteral("PO-417"),
+             QDate(2026, 11, 2),
+             QStringLiteral("Patel Roadways"),
+             QStringLiteral("LR-5521"),
+             QDate(2026, 11, 13),
+             QStringLiteral("Malegaon"),
+             terms,
+             QStringLiteral("INV-3390"),
+             QDate(2026, 11, 10),
+             QStringLiteral("1"),
+             12.5,
+             48.3,
+             20,
+             5.75,
+             0.2});
+    }
+
+    // Lines 1..count; the line `longAt` (0 none) sells the product with the long name.
+    void addLines(int count, int longAt = 0)
+    {
+        for (int i = 1; i <= count; ++i)
+            yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, "
+                                        "MRPRate, Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo) "
+                                        "VALUES (?, ?, ?, ?, 91, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {kSpId * 1000 + i, kSpId, i, i == longAt ? kLongPrd : kShortPrd, i * 2, i % 2, 10.5 + i, 18.75,
+                          0.5 * i, 0.25, 1.1, QStringLiteral("BT%1").arg(4400 + i), QStringLiteral("11/2028")});
+    }
+
+    void print(const QString& module, int docId)
+    {
+        st().gintDocId = docId;
+        st().glngSpId = kSpId;
+        ASSERT_TRUE(TextLayouts::Run(st(), module));
+    }
+
+    QString path(const QString& module) const { return QDir(printFolder.path()).filePath(fileOf(module)); }
+
+    QByteArray bytesOf(const QString& file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
+    }
+
+    QTemporaryDir printFolder;
+    QTemporaryDir devices;
+    QStringList ports;
+    TextPrintFile::DeviceMap previousMap;
+};
+
+struct GoldenCase {
+    const char* name;
+    const char* module;
+    int docId;
+    long long actId;
+    int lines;
+    int longAt;
+    int top;
+    int bottom;
+    const char* terms;
+};
+
+class TextBillGolden : public TextBillTest {
+protected:
+    static const std::vector<GoldenCase>& cases();
+};
+
+const std::vector<GoldenCase>& TextBillGolden::cases()
+{
+    static const std::vector<GoldenCase> c = {
+        // Standard pharmacy layout: 36-line pages, body = 36 - margins - 27.
+        {"Bill8X6CashOneLine", "mdlBill8X6", 93, kCashAct, 1, 0, 0, 0, "Door delivery"},
+        {"Bill8X6CreditFullPage", "mdlBill8X6", 210, kCreditAct, 9, 0, 0, 0, "Door delivery"},
+        {"Bill8X6PageBreaks", "mdlBill8X6", 93, kCreditAct, 10, 3, 2, 1, "Door delivery"},
+        {"Bill8X6PurchaseReturn", "mdlBill8X6", 12, kCreditAct, 2, 1, 1, 1, "Door delivery"},
+        {"Bill8X6Purchase", "mdlBill8X6", 8, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"Bill8X6GoodsReceived", "mdlBill8X6", 9, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"Bill8X6Challan", "mdlBill8X6", 10, kNoAddressAct, 2, 0, 0, 0, "Door delivery at the godown"},
+        {"Bill8X6SalesReturn", "mdlBill8X6", 11, kCreditAct, 2, 0, 1, 0, "Door delivery"},
+        // Standard text layout: one body of at least 25 lines, no pages.
+        {"PurSalesOneLine", "mdlBillPrintDb", 93, kCreditAct, 1, 0, 0, 0, "Door delivery"},
+        {"PurFullBody", "mdlBillPrintDb", 210, kNoAddressAct, 23, 4, 0, 0, "Door delivery at the godown"},
+        {"PurRunsOn", "mdlBillPrintDb", 93, kCashAct, 28, 0, 0, 0, "Door delivery"},
+        {"PurSalesInvoice", "mdlBillPrintDb", 7, kCashAct, 2, 0, 0, 0, "Door delivery"},
+        {"PurPurchaseReturn", "mdlBillPrintDb", 12, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"PurPurchase", "mdlBillPrintDb", 8, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"PurGoodsReceived", "mdlBillPrintDb", 9, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"PurChallan", "mdlBillPrintDb", 10, kCreditAct, 2, 1, 0, 0, "Door delivery at the godown"},
+        {"PurSalesReturn", "mdlBillPrintDb", 11, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+    };
+    return c;
+}
+
+TEST_P(TextBillGolden, EachKindPrintsItsGoldenFileAndSendsItToTheDefaultPort)
+{
+    for (const GoldenCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        QDir(devices.path()).removeRecursively();
+        QDir().mkpath(devices.path());
+        ports.clear();
+        rec.clear();
+        const QString module = QString::fromLatin1(c.module);
+        setMargins(c.docId, c.top, c.bottom);
+        addDocument(c.docId, c.actId, QString::fromLatin1(c.terms));
+        addLines(c.lines, c.longAt);
+        print(module, c.docId);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        const QByteArray written = bytesOf(path(module));
+        const QString name = QStringLiteral("printing/TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt");
+        // KV_WRITE_GOLDEN=<folder> writes the files there for review.
+        if (const QString out = qEnvironmentVariable("KV_WRITE_GOLDEN"); !out.isEmpty()) {
+            QFile g(
+                QDir(out).filePath(QStringLiteral("TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt")));
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(written);
+        }
+        EXPECT_EQ(QString::fromLatin1(written), golden(name));
+        EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
+        EXPECT_EQ(bytesOf(QDir(devices.path()).filePath(QStringLiteral("LPT1"))), written);
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(TextBillGolden);
+
+class TextBillPrint : public TextBillTest {
+protected:
+    // A bill of `lines` lines of kind docId, margins 0, printed once.
+    void printBill(const QString& module, int docId, int lines, int longAt = 0)
+    {
+        setMargins(docId, 0, 0);
+        addDocument(docId, kCreditAct);
+        addLines(lines, longAt);
+        print(module, docId);
+    }
+    static QStringList linesOf(const QByteArray& file)
+    {
+        QStringList l = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
+        l.removeLast();  // after the last line end
+        return l;
+    }
+};
+
+TEST_P(TextBillPrint, AKindWithoutMarginsPrintsNothingAndTouchesNoFile)
+{
+    addDocument(93, kCreditAct);
+    addLines(2);
+    print(QStringLiteral("mdlBill8X6"), 93);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Printing format margin is not defined.")});
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("mdlBill8X6"))));
+
+    // An earlier print file stays as it was.
+    QFile old(path(QStringLiteral("mdlBill8X6")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier print\r\n");
+    old.close();
+    print(QStringLiteral("mdlBill8X6"), 93);
+    EXPECT_EQ(bytesOf(path(QStringLiteral("mdlBill8X6"))), QByteArray("earlier print\r\n"));
+    EXPECT_TRUE(ports.isEmpty());
+}
+
+TEST_P(TextBillPrint, ADeletedBillIsReportedAndTheEarlierFileKept)
+{
+    for (const QString& module : {QStringLiteral("mdlBill8X6"), QStringLiteral("mdlBillPrintDb")}) {
+        SCOPED_TRACE(module.toStdString());
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        rec.clear();
+        ports.clear();
+        printBill(module, 93, 3);
+        const QByteArray first = bytesOf(path(module));
+        ASSERT_TRUE(first.contains("Paracetamol"));
+        yr().execute(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), {kSpId});
+        print(module, 93);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Bill is deleted by somebody."));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Warning);
+        EXPECT_EQ(bytesOf(path(module)), first);
+        EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});  // the first print only
+    }
+}
+
+TEST_P(TextBillPrint, AKindTheLayoutDoesNotPrintSendsAnEmptyFile)
+{
+    struct Case {
+        const char* module;
+        int docId;
+    };
+    for (const Case& c : {Case{"mdlBill8X6", 95}, Case{"mdlBillPrintDb", 77}, Case{"mdlBillPrintDb", 92}}) {
+        const QString module = QString::fromLatin1(c.module);
+        SCOPED_TRACE(module.toStdString() + " " + std::to_string(c.docId));
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        QFile old(path(module));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier print\r\n");
+        old.close();
+        QFile::remove(QDir(devices.path()).filePath(QStringLiteral("LPT1")));
+        printBill(module, c.docId, 2);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(bytesOf(path(module)), QByteArray());
+        EXPECT_EQ(bytesOf(QDir(devices.path()).filePath(QStringLiteral("LPT1"))), QByteArray());
+    }
+}
+
+TEST_P(TextBillPrint, TheCompanysPrinterGetsTheFile)
+{
+    set().execute(QStringLiteral("UPDATE PrintSet SET PrintName = ? WHERE NewId = ?"),
+                  {QStringLiteral("LPT2"), st().gintNewId});
+    printBill(QStringLiteral("mdlBillPrintDb"), 93, 2);
+    EXPECT_EQ(ports, QStringList{QStringLiteral("LPT2")});
+    EXPECT_EQ(bytesOf(QDir(devices.path()).filePath(QStringLiteral("LPT2"))),
+              bytesOf(path(QStringLiteral("mdlBillPrintDb"))));
+}
+
+TEST_P(TextBillPrint, AFolderThatCannotBeMadeIsANetworkError)
+{
+    set().execute(QStringLiteral("UPDATE PrintSet SET LocFldr = ? WHERE NewId = ?"),
+                  {QDir(printFolder.path()).filePath(QStringLiteral("no/such/folder")), st().gintNewId});
+    printBill(QStringLiteral("mdlBill8X6"), 93, 2);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Network Error.")});
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+    EXPECT_TRUE(ports.isEmpty());
+}
+
+TEST_P(TextBillPrint, TheTaxLineIsNamedByTheTaxKind)
+{
+    struct Case {
+        const char* sTaxType;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"1", "  VAT "}, Case{"2", "  LST "}, Case{"3", "  CST "}, Case{"4", "  RST "},
+                          Case{"", "  VAT "}, Case{"7", "  VAT "}}) {
+        SCOPED_TRACE(c.sTaxType);
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        printBill(QStringLiteral("mdlBill8X6"), 93, 1);
+        yr().execute(QStringLiteral("UPDATE SP SET STaxType = ? WHERE SPId = ?"),
+                     {QString::fromLatin1(c.sTaxType), kSpId});
+        print(QStringLiteral("mdlBill8X6"), 93);
+        const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlBill8X6"))));
+        ASSERT_EQ(lines.size(), 36);
+        EXPECT_TRUE(lines[25].endsWith(QStringLiteral("\x12") + L(QString::fromLatin1(c.caption), 13) +
+                                       TextBill::R(QStringLiteral("48.30"), 17)))
+            << lines[25].toStdString();
+    }
+}
+
+TEST_P(TextBillPrint, TheLastItemsNameRunsPastAFullBodyWithoutABreak)
+{
+    // Body of 9 lines: the ninth item fills it and its name wraps twice.
+    printBill(QStringLiteral("mdlBill8X6"), 93, 9, 9);
+    const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlBill8X6"))));
+    EXPECT_EQ(lines.size(), 38);
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Page No")));
+    EXPECT_EQ(lines[23], QStringLiteral("        Ten Tablets Pack                     "));
+    EXPECT_EQ(lines[24], QStringLiteral("\x12") + QString(80, QLatin1Char('-')));
+}
+
+TEST_P(TextBillPrint, OlderKindsBreakOnlyWhenTheyArePageBreakKinds)
+{
+    // Their bodies hold 36 lines less the margins; a sales return breaks and
+    // its next page takes the sales header without a title, a purchase runs on.
+    struct Case {
+        int docId;
+        bool breaks;
+    };
+    for (const Case& c : {Case{11, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.docId);
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        printBill(QStringLiteral("mdlBill8X6"), c.docId, 40);
+        const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlBill8X6"))));
+        const qsizetype pageNo =
+            lines.indexOf(QStringLiteral("\x0f") + QString(45, QLatin1Char(' ')) + QStringLiteral("Page No ") +
+                          TextBill::R(QStringLiteral("1"), 57) + QStringLiteral("\x12"));
+        if (!c.breaks) {
+            EXPECT_EQ(pageNo, -1);
+            EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral(" C/F ")));
+            continue;
+        }
+        ASSERT_GT(pageNo, 0);
+        EXPECT_TRUE(lines[pageNo - 12].contains(QStringLiteral(" C/F ")));
+        EXPECT_EQ(lines[pageNo + 1], QString(80, QLatin1Char('-')));
+        EXPECT_EQ(lines[pageNo + 2], QStringLiteral("\x0e\x0f  Sai Medical Agencies"));
+        EXPECT_TRUE(lines[pageNo + 13].contains(QStringLiteral(" B/F ")));
+        EXPECT_TRUE(lines[pageNo + 14].startsWith(QStringLiteral("\x0f 37  ")));
+    }
+}
+
+TEST_P(TextBillPrint, ASecondPrintStartsAgainAtPageOne)
+{
+    setMargins(93, 2, 1);
+    addDocument(93, kCreditAct);
+    addLines(10, 3);
+    print(QStringLiteral("mdlBill8X6"), 93);
+    print(QStringLiteral("mdlBill8X6"), 93);
+    EXPECT_EQ(QString::fromLatin1(bytesOf(path(QStringLiteral("mdlBill8X6")))),
+              golden(QStringLiteral("printing/TextBillBill8X6PageBreaks.txt")));
+}
+
+TEST_P(TextBillPrint, AFailedReadOfTheLinesIsShownAndThePrintGoesOn)
+{
+    setMargins(93, 0, 0);
+    addDocument(93, kCreditAct);
+    yr().execRaw(QStringLiteral("DROP TABLE SPDet"));
+    print(QStringLiteral("mdlBill8X6"), 93);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Print Details "))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlBill8X6"))));
+    EXPECT_EQ(lines.size(), 36);
+    EXPECT_TRUE(lines[23].contains(QStringLiteral("Total :     0.00     0.00")));
+    EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
+}
+
+TEST_P(TextBillPrint, ATwoHundredLineBillIsWrittenQuickly)
+{
+    for (const QString& module : {QStringLiteral("mdlBill8X6"), QStringLiteral("mdlBillPrintDb")}) {
+        SCOPED_TRACE(module.toStdString());
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        setMargins(93, 0, 0);
+        addDocument(93, kCreditAct);
+        addLines(200, 7);
+        QElapsedTimer t;
+        t.start();
+        print(module, 93);
+        EXPECT_LT(t.elapsed(), 500);
+        EXPECT_TRUE(rec.boxes.empty());
+        EXPECT_EQ(bytesOf(path(module)).count("Paracetamol"), 199);
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(TextBillPrint);
+
+}  // namespace
