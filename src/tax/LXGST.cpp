@@ -40,47 +40,50 @@ struct Variant {
 std::optional<Variant> variantOf(int edition)
 {
     using namespace LXLibBillAmount;
-    const Variant amber{"Lumetra_Amber_Bill_",
-                        "AMBER",
-                        LXGetTaxBasicAmtAmberRetailBill,
-                        LXGetBillAmtAmberRetail,
-                        "PrdIdMark",
-                        "Ext6",
-                        "DispThrough",
-                        "DispDocDate",
-                        "VehNo1",
-                        false,
-                        "Qty1",
-                        "ExRate",
-                        LXUtilTax::TaxableTerms(QStringLiteral("AMBER"))};
-    const Variant standard{"Lumetra_Std_Bill_",
-                           "STD",
-                           LXGetTaxBasicAmtStd,
-                           LXGetBillAmtStd,
-                           "PrdChaptHead",
-                           "LBTNo",
-                           "DispThrough",
-                           "DispDocDate",
-                           "VehNo",
-                           true,
-                           "Qty3",
-                           "Disc2Rate",
-                           LXUtilTax::TaxableTerms(QStringLiteral("STD"))};
-    const Variant wip{"Dalvine_Bill_",
-                      "DALVINE",
-                      LXGetTaxBasicAmtWIP,
-                      LXGetBillAmtWIP,
-                      "PrdIdMark",
-                      "GSTIN",
-                      "TPTName",
-                      "LRDate",
-                      "VehNo",
-                      false,
-                      "Qty1",
-                      "STax1Rate",
-                      LXUtilTax::TaxableTerms(QStringLiteral("DALVINE"))
-                          << QStringLiteral("+AdlDuty") << QStringLiteral("+STax1Val") << QStringLiteral("+SGSTVal")
-                          << QStringLiteral("+IGSTVal") << QStringLiteral("+CESSVal")};
+    const Variant amber{.prefix = "Lumetra_Amber_Bill_",
+                        .model = "AMBER",
+                        .totalValue = LXGetTaxBasicAmtAmberRetailBill,
+                        .totInvValue = LXGetBillAmtAmberRetail,
+                        .hsn = "PrdIdMark",
+                        .gstin = "Ext6",
+                        .transporter = "DispThrough",
+                        .transDocDate = "DispDocDate",
+                        .vehicle = "VehNo1",
+                        .partyWarnings = false,
+                        .secondQty = "Qty1",
+                        .cgstRate = "ExRate",
+                        .itemTerms = LXUtilTax::TaxableTerms(QStringLiteral("AMBER"))};
+    const Variant standard{.prefix = "Lumetra_Std_Bill_",
+                           .model = "STD",
+                           .totalValue = LXGetTaxBasicAmtStd,
+                           .totInvValue = LXGetBillAmtStd,
+                           .hsn = "PrdChaptHead",
+                           .gstin = "LBTNo",
+                           .transporter = "DispThrough",
+                           .transDocDate = "DispDocDate",
+                           .vehicle = "VehNo",
+                           .partyWarnings = true,
+                           .secondQty = "Qty3",
+                           .cgstRate = "Disc2Rate",
+                           .itemTerms = LXUtilTax::TaxableTerms(QStringLiteral("STD"))};
+    // The WIP line amount carries its taxes as well.
+    const Variant wip{.prefix = "Dalvine_Bill_",
+                      .model = "DALVINE",
+                      .totalValue = LXGetTaxBasicAmtWIP,
+                      .totInvValue = LXGetBillAmtWIP,
+                      .hsn = "PrdIdMark",
+                      .gstin = "GSTIN",
+                      .transporter = "TPTName",
+                      .transDocDate = "LRDate",
+                      .vehicle = "VehNo",
+                      .partyWarnings = false,
+                      .secondQty = "Qty1",
+                      .cgstRate = "STax1Rate",
+                      .itemTerms = LXUtilTax::TaxableTerms(QStringLiteral("DALVINE"))
+                                   << QStringLiteral("+AdlDuty") << QStringLiteral("+STax1Val")
+                                   << QStringLiteral("+SGSTVal") << QStringLiteral("+IGSTVal")
+                                   << QStringLiteral("+CESSVal")};
+    // These editions have no model code of their own but write the STD file.
     if (edition == 5 || edition == 7 || edition == 74 || edition == 75)
         return standard;
     switch (ModelOf(edition)) {
