@@ -59,7 +59,7 @@ bool Export_JSON_EWayBill(AppState& st, const Request& r, const Writer& write)
         return false;
     }
     // A file that was not written is not announced: the writer has said why.
-    if (!write || !write(r.spId))
+    if (!write || !write(st, r.spId))
         return false;
     Msg::info(QStringLiteral("JSON file for E-Way bill GST has been created at location ") +
                   QDir::toNativeSeparators(Folder(st)),

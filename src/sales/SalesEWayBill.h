@@ -20,7 +20,8 @@ struct Request {
 };
 
 // Writes the file of a bill; false when no file was written (it says why).
-using Writer = std::function<bool(long long spId)>;
+// LXGST::Export_JSON_Bill of the tax area is the one the program uses.
+using Writer = std::function<bool(AppState& st, long long spId)>;
 
 // The folder the e-way bill files are written to.
 QString Folder(const AppState& st);

@@ -72,7 +72,7 @@ TEST_P(EWayBillHandOffTest, TheFirstFailingCheckStopsTheButton)
 
         rec.clear();
         QList<long long> written;
-        const bool ok = SalesEWayBill::Export_JSON_EWayBill(st(), r, [&written](long long spId) {
+        const bool ok = SalesEWayBill::Export_JSON_EWayBill(st(), r, [&written](AppState&, long long spId) {
             written << spId;
             return true;
         });
@@ -95,7 +95,7 @@ TEST_P(EWayBillHandOffTest, TheFirstFailingCheckStopsTheButton)
 TEST_P(EWayBillHandOffTest, AFileNotWrittenIsNotAnnounced)
 {
     const SalesEWayBill::Request r{42, 7001, QStringLiteral("12"), QStringLiteral("Road")};
-    EXPECT_FALSE(SalesEWayBill::Export_JSON_EWayBill(st(), r, [](long long) { return false; }));
+    EXPECT_FALSE(SalesEWayBill::Export_JSON_EWayBill(st(), r, [](AppState&, long long) { return false; }));
     EXPECT_FALSE(SalesEWayBill::Export_JSON_EWayBill(st(), r, {}));
     EXPECT_TRUE(rec.boxes.empty());
 }
@@ -104,7 +104,7 @@ TEST_P(EWayBillHandOffTest, AFailedPartyReadIsShownAndStopsAtTheGstinCheck)
 {
     mst().execRaw(QStringLiteral("DROP TABLE ActDet"));
     const SalesEWayBill::Request r{42, 7001, QStringLiteral("12"), QStringLiteral("Road")};
-    EXPECT_FALSE(SalesEWayBill::Export_JSON_EWayBill(st(), r, [](long long) { return true; }));
+    EXPECT_FALSE(SalesEWayBill::Export_JSON_EWayBill(st(), r, [](AppState&, long long) { return true; }));
     ASSERT_EQ(rec.boxes.size(), 2u);
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Export_JSON_EWayBill) ")))
         << rec.boxes[0].text.toStdString();

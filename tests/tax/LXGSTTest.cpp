@@ -246,51 +246,25 @@ TEST_P(EWayBillTest, OtherModelsReadTheirOwnColumns)
     const QString pin = QStringLiteral("Please enter PIN code of Customer in Account Master. JSON may not be "
                                        "generated properly.");
     party(5004, QStringLiteral("No Address Pharma"), QString(), QString(), QStringLiteral(" "), QString());
-    struct Case {
-        int edition;
-        long long party;
+    // What each file reads; both carry the vehicle number VehNo.
+    struct Columns {
         const char* file;
         const char* gstin;
         const char* transporter;
         const char* transDocDate;
-        const char* vehicle;
         double quantity;
         double cgstValue;
+    };
+    const Columns standard{"Lumetra_Std_Bill_12.JSON", "LBT-27AAAPC5678K1Z2", "Fast Roadways", "11/05/2026", 110, 3};
+    const Columns wip{"Dalvine_Bill_12.JSON", "WIP-27AAAPC5678K1Z2", "Patient", "12/05/2026", 12, 4};
+    struct Case {
+        int edition;
+        long long party;
+        const Columns& want;
         QStringList boxes;
     };
     const Case cases[] = {
-        {1,
-         5001,
-         "Lumetra_Std_Bill_12.JSON",
-         "LBT-27AAAPC5678K1Z2",
-         "Fast Roadways",
-         "11/05/2026",
-         "Dr Rao",
-         110,
-         3,
-         {}},
-        {74,
-         5004,
-         "Lumetra_Std_Bill_12.JSON",
-         "LBT-27AAAPC5678K1Z2",
-         "Fast Roadways",
-         "11/05/2026",
-         "Dr Rao",
-         110,
-         3,
-         {state, pin}},
-        {9,
-         5001,
-         "Lumetra_Std_Bill_12.JSON",
-         "LBT-27AAAPC5678K1Z2",
-         "Fast Roadways",
-         "11/05/2026",
-         "Dr Rao",
-         110,
-         3,
-         {}},
-        {58, 5004, "Dalvine_Bill_12.JSON", "WIP-27AAAPC5678K1Z2", "Patient", "12/05/2026", "Dr Rao", 12, 4, {}},
-    };
+        {1, 5001, standard, {}}, {74, 5004, standard, {state, pin}}, {9, 5001, standard, {}}, {58, 5004, wip, {}}};
     bill(1, QStringLiteral("A/"), 12, 5001);
     line1(1);
     yr().execute(QStringLiteral("Update SPDet set Disc2Rate = 6, Disc2Val = 3, STax1Rate = 6, STax1Val = 4"));
@@ -302,16 +276,16 @@ TEST_P(EWayBillTest, OtherModelsReadTheirOwnColumns)
         EXPECT_EQ(rec.texts(), c.boxes) << c.edition;
         for (const Msg::Box& b : rec.boxes)
             EXPECT_EQ(b.title, QStringLiteral("Validation message"));
-        const QJsonObject h = header(file(QString::fromLatin1(c.file)));
-        EXPECT_EQ(h.value(QStringLiteral("toGstin")).toString(), QString::fromLatin1(c.gstin)) << c.edition;
-        EXPECT_EQ(h.value(QStringLiteral("transporterName")).toString(), QString::fromLatin1(c.transporter));
-        EXPECT_EQ(h.value(QStringLiteral("transDocDate")).toString(), QString::fromLatin1(c.transDocDate));
-        EXPECT_EQ(h.value(QStringLiteral("vehicleNo")).toString(), QString::fromLatin1(c.vehicle));
-        EXPECT_DOUBLE_EQ(h.value(QStringLiteral("cgstValue")).toDouble(), c.cgstValue) << c.edition;
+        const QJsonObject h = header(file(QString::fromLatin1(c.want.file)));
+        EXPECT_EQ(h.value(QStringLiteral("toGstin")).toString(), QString::fromLatin1(c.want.gstin)) << c.edition;
+        EXPECT_EQ(h.value(QStringLiteral("transporterName")).toString(), QString::fromLatin1(c.want.transporter));
+        EXPECT_EQ(h.value(QStringLiteral("transDocDate")).toString(), QString::fromLatin1(c.want.transDocDate));
+        EXPECT_EQ(h.value(QStringLiteral("vehicleNo")).toString(), QStringLiteral("Dr Rao"));
+        EXPECT_DOUBLE_EQ(h.value(QStringLiteral("cgstValue")).toDouble(), c.want.cgstValue) << c.edition;
         const QJsonObject item = h.value(QStringLiteral("itemList")).toArray().at(0).toObject();
-        EXPECT_DOUBLE_EQ(item.value(QStringLiteral("quantity")).toDouble(), c.quantity) << c.edition;
+        EXPECT_DOUBLE_EQ(item.value(QStringLiteral("quantity")).toDouble(), c.want.quantity) << c.edition;
         EXPECT_DOUBLE_EQ(item.value(QStringLiteral("cgstRate")).toDouble(), 6) << c.edition;
-        QFile::remove(file(QString::fromLatin1(c.file)));
+        QFile::remove(file(QString::fromLatin1(c.want.file)));
     }
     // STD reads the HSN code from PrdChaptHead, the others from PrdIdMark.
     st().gintEditionNo = 1;
@@ -366,8 +340,7 @@ TEST_P(EWayBillTest, TheButtonChecksThenWritesAndConfirms)
     bill(1, QStringLiteral("A/"), 12, 5001);
     line1(1);
     SalesEWayBill::Request r{1, 5001, QStringLiteral("120"), QStringLiteral("Road")};
-    const auto writer = [this](long long spId) { return LXGST::Export_JSON_Bill(st(), spId); };
-    ASSERT_TRUE(SalesEWayBill::Export_JSON_EWayBill(st(), r, writer));
+    ASSERT_TRUE(SalesEWayBill::Export_JSON_EWayBill(st(), r, LXGST::Export_JSON_Bill));
     EXPECT_EQ(rec.texts(),
               QStringList{QStringLiteral("JSON file for E-Way bill GST has been created at location ") +
                           QDir::toNativeSeparators(QDir(st().dataFolder).filePath(QStringLiteral("EWAY_BILL")))});
@@ -377,7 +350,7 @@ TEST_P(EWayBillTest, TheButtonChecksThenWritesAndConfirms)
     // A bill the writer cannot write is not announced as written.
     rec.clear();
     r.spId = 5;
-    EXPECT_FALSE(SalesEWayBill::Export_JSON_EWayBill(st(), r, writer));
+    EXPECT_FALSE(SalesEWayBill::Export_JSON_EWayBill(st(), r, LXGST::Export_JSON_Bill));
     EXPECT_EQ(rec.texts(),
               QStringList{QStringLiteral("(Export_JSON_Bill) The bill has no lines. JSON file not generated")});
 }
