@@ -1,0 +1,360 @@
+#include "tax/LXGST.h"
+
+#include "sales/SalesEWayBill.h"
+#include "support/TestSupport.h"
+#include "tax/TaxTestRows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EWayBillTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        st().gstrCSTNo = QStringLiteral("27AAACK1234F1Z5");
+        st().gstrCompName = QStringLiteral("Korvane Medicos");
+        st().gstrCompAdd1 = QStringLiteral("12 Main Road");
+        st().gstrCompAdd2 = QStringLiteral("Camp");
+        st().gstrCompCity = QStringLiteral("Pune");
+        st().gstrCompPin = QStringLiteral("411001");
+        st().gstrGSTStateCode = QStringLiteral("27");
+        party(5001, QStringLiteral("City Hospital"), QStringLiteral("Plot 4"), QStringLiteral("MIDC"),
+              QStringLiteral("411019"), QStringLiteral("27"));
+        product(501, QStringLiteral("Paracetamol 500 Tab"), QStringLiteral("Strip of 10"), QStringLiteral("30049099"));
+        product(502, QStringLiteral("Amoxicillin 250 Cap"), QStringLiteral("10 x 10"), QStringLiteral("30042019"));
+        product(503, QStringLiteral("Cough Syrup 100ml"), QStringLiteral("Bottle"), QStringLiteral("30049011"));
+    }
+
+    void party(long long id, const QString& name, const QString& add1, const QString& add2, const QString& pin,
+               const QString& state, const QString& gstin = QStringLiteral("27AAAPC5678K1Z2"))
+    {
+        mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActName, GSTStateCode) values (?, ?, ?, ?)"),
+                      {id, st().gintNewId, name, state});
+        mst().execute(QStringLiteral("Insert into ActDet (ActId, MAdd1, MAdd2, MCity, MPin, Ext6, LBTNo, GSTIN) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {id, add1, add2, QStringLiteral("Pune"), pin, gstin, QStringLiteral("LBT-") + gstin,
+                       QStringLiteral("WIP-") + gstin});
+    }
+    void product(long long id, const QString& name, const QString& spec, const QString& hsn)
+    {
+        mst().execute(QStringLiteral("Insert into PrdMst (PrdId, NewId, PrdName, PrdSpec, PrdIdMark, PrdChaptHead) "
+                                     "values (?, ?, ?, ?, ?, ?)"),
+                      {id, st().gintNewId, name, spec, hsn, hsn.isEmpty() ? QString() : QStringLiteral("9") + hsn});
+    }
+    void bill(long long spId, const QString& pref, long long docNo, long long partyId)
+    {
+        yr().execute(
+            QStringLiteral("Insert into SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, DistKM, "
+                           "DispThrough, DispDocNo, DispDocDate, VehNo1, VehNo, TPTName, LRDate, DiscVal) "
+                           "values (?, ?, ?, 93, ?, ?, ?, ?, 120, ?, ?, ?, ?, ?, ?, ?, 9.5)"),
+            {spId, st().gintNewId, st().gintOldId, pref, docNo, QDate(2026, 5, 10), partyId,
+             QStringLiteral("Fast Roadways"), QStringLiteral("LR-77"), QDate(2026, 5, 11), QStringLiteral("MH12AB1234"),
+             QStringLiteral("Dr Rao"), QStringLiteral("Patient"), QDate(2026, 5, 12)});
+    }
+    void line(long long spId, int srNo, QVariantMap values)
+    {
+        values.insert(QStringLiteral("SPDetId"), spId * 100 + srNo);
+        values.insert(QStringLiteral("SPId"), spId);
+        values.insert(QStringLiteral("SrNo"), srNo);
+        values.insert(QStringLiteral("UnitId"), 1);
+        insertRow(yr(), QStringLiteral("SPDet"), values);
+    }
+    void line1(long long spId)
+    {
+        line(spId, 1,
+             {{"PrdId", 501},
+              {"Qty", 10},
+              {"Qty1", 2},
+              {"Qty3", 100},
+              {"Rate", 100},
+              {"Disc1Val", 50},
+              {"ExRate", 6},
+              {"ExPUnit", 57},
+              {"SGSTRate", 6},
+              {"SGSTVal", 57}});
+    }
+    // Lines 3 and 2 go in out of order: the file follows SrNo.
+    void lines23(long long spId)
+    {
+        line(spId, 3,
+             {{"PrdId", 503},
+              {"Qty", 3},
+              {"Rate", 45},
+              {"Disc1Val", 5},
+              {"ExRate", 2.5},
+              {"ExPUnit", 3.25},
+              {"SGSTRate", 2.5},
+              {"SGSTVal", 3.25},
+              {"CESSRate", 1},
+              {"CESSVal", 1.3}});
+        line(spId, 2,
+             {{"PrdId", 502},
+              {"Qty", 5},
+              {"Rate", 80.5},
+              {"Disc3Val", 2.5},
+              {"ExRate", 6},
+              {"ExPUnit", 24},
+              {"SGSTRate", 6},
+              {"SGSTVal", 24}});
+    }
+
+    QString file(const QString& name) const { return QDir(SalesEWayBill::Folder(env->st)).filePath(name); }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing ") + path.toUtf8();
+    }
+    static QJsonObject header(const QString& path)
+    {
+        QJsonParseError err;
+        const QJsonDocument doc = QJsonDocument::fromJson(read(path), &err);
+        EXPECT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
+        return doc.object().value(QStringLiteral("billLists")).toArray().at(0).toObject();
+    }
+};
+
+TEST_P(EWayBillTest, OneLineBillMatchesTheGoldenFile)
+{
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    line1(1);
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+    EXPECT_EQ(read(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"))),
+              golden(QStringLiteral("tax/EWayBillOneLine.JSON")).toUtf8());
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+}
+
+TEST_P(EWayBillTest, ThreeLineBillMatchesTheGoldenFileAndParses)
+{
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    line1(1);
+    lines23(1);
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+    const QString path = file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"));
+    EXPECT_EQ(read(path), golden(QStringLiteral("tax/EWayBillThreeLines.JSON")).toUtf8());
+
+    const QJsonObject h = header(path);
+    EXPECT_EQ(h.value(QStringLiteral("docNo")).toString(), QStringLiteral("A/12"));
+    EXPECT_EQ(h.value(QStringLiteral("docDate")).toString(), QStringLiteral("10/05/2026"));
+    EXPECT_EQ(h.value(QStringLiteral("fromStateCode")).toInt(), 27);
+    EXPECT_EQ(h.value(QStringLiteral("toPincode")).toInt(), 411019);
+    // The footer discount is in the bill's taxable amount, not in the items'.
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totalValue")).toDouble(), 1470.5);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("cgstValue")).toDouble(), 84.25);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("cessValue")).toDouble(), 1.3);
+    EXPECT_DOUBLE_EQ(h.value(QStringLiteral("totInvValue")).toDouble(), 1640.3);
+    EXPECT_EQ(h.value(QStringLiteral("transporterName")).toString(), QStringLiteral("Fast Roadways"));
+    EXPECT_EQ(h.value(QStringLiteral("vehicleNo")).toString(), QStringLiteral("MH12AB1234"));
+    const QJsonArray items = h.value(QStringLiteral("itemList")).toArray();
+    ASSERT_EQ(items.size(), 3);
+    double taxable = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items.at(i).toObject().value(QStringLiteral("itemNo")).toInt(), i + 1);
+        taxable += items.at(i).toObject().value(QStringLiteral("taxableAmount")).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(taxable, 1480);
+    EXPECT_EQ(items.at(1).toObject().value(QStringLiteral("productName")).toString(),
+              QStringLiteral("Amoxicillin 250 Cap"));
+    EXPECT_EQ(items.at(2).toObject().value(QStringLiteral("hsnCode")).toInteger(), 30049011);
+    EXPECT_EQ(items.at(2).toObject().value(QStringLiteral("qtyUnit")).toString(), QStringLiteral("NOS"));
+}
+
+TEST_P(EWayBillTest, QuotesBackslashesAndControlCharactersStillParse)
+{
+    const QString name = QStringLiteral("Shree \"Ram\" Medical \\ Stores");
+    const QString add1 = QStringLiteral("Shop 5,\tNear \"Gate\"\nLine two");
+    const QString prd = QStringLiteral("Syrup 5\" \\ 10% \u00e9\u20b9");
+    party(5002, name, add1, QStringLiteral("C:\\x\u0001"), QStringLiteral("411019"), QStringLiteral("27"));
+    product(504, prd, QStringLiteral("{\"json\":[1]}"), QStringLiteral("30049099"));
+    bill(2, QStringLiteral("Q\"/"), 7, 5002);
+    line(2, 1, {{"PrdId", 504}, {"Qty", 1}, {"Rate", 10}});
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 2));
+    const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_7.JSON")));
+    EXPECT_EQ(h.value(QStringLiteral("toTrdName")).toString(), name);
+    EXPECT_EQ(h.value(QStringLiteral("toAddr1")).toString(), add1);
+    EXPECT_EQ(h.value(QStringLiteral("toAddr2")).toString(), QStringLiteral("C:\\x\u0001"));
+    EXPECT_EQ(h.value(QStringLiteral("docNo")).toString(), QStringLiteral("Q\"/7"));
+    const QJsonObject item = h.value(QStringLiteral("itemList")).toArray().at(0).toObject();
+    EXPECT_EQ(item.value(QStringLiteral("productName")).toString(), prd);
+    EXPECT_EQ(item.value(QStringLiteral("productDesc")).toString(), QStringLiteral("{\"json\":[1]}"));
+    // Still one element a line: the line feed of the address is escaped.
+    const QByteArray bytes = read(file(QStringLiteral("Lumetra_Amber_Bill_7.JSON")));
+    EXPECT_EQ(bytes.count('\n'), 58);
+    EXPECT_EQ(bytes.count('\r'), 58);
+    EXPECT_EQ(bytes.count("\r\n"), 58);
+}
+
+TEST_P(EWayBillTest, MissingPartyAndHsnWarnButTheFileIsWritten)
+{
+    const QString notFound =
+        QStringLiteral("Customer information not found. JSON file may not be created successfully.");
+    const QString hsn = QStringLiteral("Please enter HSN code of all products. JSON file will not be correct.");
+    product(505, QStringLiteral("Loose Cotton"), QString(), QString());
+    bill(3, QString(), 21, 9999);  // no such account
+    line(3, 1, {{"PrdId", 505}, {"Qty", 1}, {"Rate", 10}});
+    line(3, 2, {{"PrdId", 501}, {"Qty", 1}, {"Rate", 10}});
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 3));
+    // The header's HSN comes from the first line, then each line without one warns.
+    EXPECT_EQ(rec.texts(), (QStringList{notFound, hsn, hsn}));
+    for (const Msg::Box& b : rec.boxes)
+        EXPECT_EQ(b.title, QStringLiteral("Information message"));
+    const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_21.JSON")));
+    EXPECT_EQ(h.value(QStringLiteral("toGstin")).toString(), QString());
+    EXPECT_EQ(h.value(QStringLiteral("toTrdName")).toString(), QString());
+    EXPECT_TRUE(h.value(QStringLiteral("toPincode")).isDouble());
+    EXPECT_EQ(h.value(QStringLiteral("toPincode")).toInt(), 0);
+    EXPECT_EQ(h.value(QStringLiteral("toStateCode")).toInt(), 0);
+    EXPECT_EQ(h.value(QStringLiteral("mainHsnCode")).toInt(), 0);
+    const QJsonArray items = h.value(QStringLiteral("itemList")).toArray();
+    EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("hsnCode")).toInt(), 0);
+    EXPECT_EQ(items.at(1).toObject().value(QStringLiteral("hsnCode")).toInt(), 30049099);
+}
+
+TEST_P(EWayBillTest, CodesAreWrittenAsJsonNumbers)
+{
+    // A leading zero, an empty PIN, blanks and a text that is no number.
+    st().gstrGSTStateCode = QStringLiteral("07");
+    st().gstrCompPin = QStringLiteral(" 110001 ");
+    party(5003, QStringLiteral("Delhi Chemists"), QString(), QString(), QString(), QStringLiteral("07"));
+    product(506, QStringLiteral("Drops"), QString(), QStringLiteral("3004.90"));
+    bill(4, QString(), 22, 5003);
+    yr().execute(QStringLiteral("Update SP set DispDocDate = Null, DistKM = Null where SPId = 4"));
+    line(4, 1, {{"PrdId", 506}, {"Qty", 1}, {"Rate", 10}});
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 4));
+    const QByteArray bytes = read(file(QStringLiteral("Lumetra_Amber_Bill_22.JSON")));
+    EXPECT_TRUE(bytes.contains("               \"fromStateCode\":7,\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("               \"fromPincode\":110001,\r\n"));
+    EXPECT_TRUE(bytes.contains("               \"toPincode\":0,\r\n"));
+    EXPECT_TRUE(bytes.contains("               \"toStateCode\":7,\r\n"));
+    EXPECT_TRUE(bytes.contains("               \"transDistance\":0,\r\n"));
+    EXPECT_TRUE(bytes.contains("               \"transDocDate\":\"\",\r\n"));
+    EXPECT_TRUE(bytes.contains("                                \"hsnCode\":0,\r\n"));
+    const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_22.JSON")));
+    EXPECT_EQ(h.value(QStringLiteral("actualToStateCode")).toInt(), 7);
+}
+
+TEST_P(EWayBillTest, OtherModelsReadTheirOwnColumns)
+{
+    const QString state = QStringLiteral("Please enter State of Customer in Account Master. JSON may not be generated "
+                                         "properly.");
+    const QString pin = QStringLiteral("Please enter PIN code of Customer in Account Master. JSON may not be "
+                                       "generated properly.");
+    party(5004, QStringLiteral("No Address Pharma"), QString(), QString(), QStringLiteral(" "), QString());
+    // What each file reads; both carry the vehicle number VehNo.
+    struct Columns {
+        const char* file;
+        const char* gstin;
+        const char* transporter;
+        const char* transDocDate;
+        double quantity;
+        double cgstValue;
+    };
+    const Columns standard{"Lumetra_Std_Bill_12.JSON", "LBT-27AAAPC5678K1Z2", "Fast Roadways", "11/05/2026", 110, 3};
+    const Columns wip{"Dalvine_Bill_12.JSON", "WIP-27AAAPC5678K1Z2", "Patient", "12/05/2026", 12, 4};
+    struct Case {
+        int edition;
+        long long party;
+        const Columns& want;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {1, 5001, standard, {}}, {74, 5004, standard, {state, pin}}, {9, 5001, standard, {}}, {58, 5004, wip, {}}};
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    line1(1);
+    yr().execute(QStringLiteral("Update SPDet set Disc2Rate = 6, Disc2Val = 3, STax1Rate = 6, STax1Val = 4"));
+    for (const Case& c : cases) {
+        yr().execute(QStringLiteral("Update SP set CNTId = ?"), {c.party});
+        st().gintEditionNo = c.edition;
+        rec.clear();
+        ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1)) << c.edition;
+        EXPECT_EQ(rec.texts(), c.boxes) << c.edition;
+        for (const Msg::Box& b : rec.boxes)
+            EXPECT_EQ(b.title, QStringLiteral("Validation message"));
+        const QJsonObject h = header(file(QString::fromLatin1(c.want.file)));
+        EXPECT_EQ(h.value(QStringLiteral("toGstin")).toString(), QString::fromLatin1(c.want.gstin)) << c.edition;
+        EXPECT_EQ(h.value(QStringLiteral("transporterName")).toString(), QString::fromLatin1(c.want.transporter));
+        EXPECT_EQ(h.value(QStringLiteral("transDocDate")).toString(), QString::fromLatin1(c.want.transDocDate));
+        EXPECT_EQ(h.value(QStringLiteral("vehicleNo")).toString(), QStringLiteral("Dr Rao"));
+        EXPECT_DOUBLE_EQ(h.value(QStringLiteral("cgstValue")).toDouble(), c.want.cgstValue) << c.edition;
+        const QJsonObject item = h.value(QStringLiteral("itemList")).toArray().at(0).toObject();
+        EXPECT_DOUBLE_EQ(item.value(QStringLiteral("quantity")).toDouble(), c.want.quantity) << c.edition;
+        EXPECT_DOUBLE_EQ(item.value(QStringLiteral("cgstRate")).toDouble(), 6) << c.edition;
+        QFile::remove(file(QString::fromLatin1(c.want.file)));
+    }
+    // STD reads the HSN code from PrdChaptHead, the others from PrdIdMark.
+    st().gintEditionNo = 1;
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+    const QJsonObject h = header(file(QStringLiteral("Lumetra_Std_Bill_12.JSON")));
+    EXPECT_EQ(h.value(QStringLiteral("mainHsnCode")).toInteger(), 930049099);
+    EXPECT_EQ(
+        h.value(QStringLiteral("itemList")).toArray().at(0).toObject().value(QStringLiteral("hsnCode")).toInteger(),
+        930049099);
+}
+
+TEST_P(EWayBillTest, ABillWithoutLinesWritesNoFile)
+{
+    bill(5, QStringLiteral("A/"), 30, 5001);
+    EXPECT_FALSE(LXGST::Export_JSON_Bill(st(), 5));
+    EXPECT_FALSE(LXGST::Export_JSON_Bill(st(), 999));
+    EXPECT_FALSE(QDir(SalesEWayBill::Folder(st())).exists());
+    EXPECT_EQ(rec.texts(),
+              (QStringList{QStringLiteral("(Export_JSON_Bill) The bill has no lines. JSON file not generated"),
+                           QStringLiteral("(Export_JSON_Bill) The bill has no lines. JSON file not generated")}));
+}
+
+TEST_P(EWayBillTest, ALaterExportOfTheSameNumberReplacesTheFile)
+{
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    line1(1);
+    bill(6, QStringLiteral("B/"), 12, 5001);
+    line(6, 1, {{"PrdId", 502}, {"Qty", 1}, {"Rate", 10}});
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 6));
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+    EXPECT_EQ(read(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"))),
+              golden(QStringLiteral("tax/EWayBillOneLine.JSON")).toUtf8());
+    EXPECT_EQ(QDir(SalesEWayBill::Folder(st())).entryList(QDir::Files),
+              QStringList{QStringLiteral("Lumetra_Amber_Bill_12.JSON")});
+}
+
+TEST_P(EWayBillTest, TheFileStaysInTheFolderWhateverTheNumberColumnHolds)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "only the embedded files keep a text in a number column";
+    bill(7, QStringLiteral("A/"), 40, 5001);
+    line1(7);
+    yr().execute(QStringLiteral("Update SP set DocNo = ? where SPId = 7"), {QStringLiteral("../../Evil")});
+    ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 7));
+    EXPECT_EQ(QDir(SalesEWayBill::Folder(st())).entryList(QDir::Files),
+              QStringList{QStringLiteral("Lumetra_Amber_Bill_0.JSON")});
+    EXPECT_FALSE(QFile::exists(QDir(st().dataFolder).filePath(QStringLiteral("../Evil.JSON"))));
+}
+
+TEST_P(EWayBillTest, TheButtonChecksThenWritesAndConfirms)
+{
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    line1(1);
+    SalesEWayBill::Request r{1, 5001, QStringLiteral("120"), QStringLiteral("Road")};
+    ASSERT_TRUE(SalesEWayBill::Export_JSON_EWayBill(st(), r, LXGST::Export_JSON_Bill));
+    EXPECT_EQ(rec.texts(),
+              QStringList{QStringLiteral("JSON file for E-Way bill GST has been created at location ") +
+                          QDir::toNativeSeparators(QDir(st().dataFolder).filePath(QStringLiteral("EWAY_BILL")))});
+    EXPECT_EQ(rec.boxes.at(0).title, QStringLiteral("Information message'"));
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"))));
+
+    // A bill the writer cannot write is not announced as written.
+    rec.clear();
+    r.spId = 5;
+    EXPECT_FALSE(SalesEWayBill::Export_JSON_EWayBill(st(), r, LXGST::Export_JSON_Bill));
+    EXPECT_EQ(rec.texts(),
+              QStringList{QStringLiteral("(Export_JSON_Bill) The bill has no lines. JSON file not generated")});
+}
+
+INSTANTIATE_BOTH_BACKENDS(EWayBillTest);
+
+}  // namespace
