@@ -455,7 +455,10 @@ TEST_P(TextBillPrint, ATwoHundredLineBillIsWrittenQuickly)
         QElapsedTimer t;
         t.start();
         print(module, 93);
-        EXPECT_LT(t.elapsed(), 500);
+        // The bench measures the real figure; this only catches a print that
+        // grows out of bounds (a query per cell, a quadratic page count) on a
+        // busy test machine.
+        EXPECT_LT(t.elapsed(), 3000);
         EXPECT_TRUE(rec.boxes.empty());
         EXPECT_EQ(bytesOf(path(module)).count("Paracetamol"), 199);
     }
