@@ -55,11 +55,11 @@ void writeHeader(AppState& st, Connection& ex, const Header& h)
         act.value(QStringLiteral("actgrpid")));
     ex.execute(QStringLiteral("Delete from ExportPur"), {}, QStringLiteral("ExportMDB"));
     const long long expNo = ex.nextKey(QStringLiteral("ExportPur"), QStringLiteral("ExpNo"));
-    const QStringList cols{"ExpNo",     "DocPrefix",  "DocNo",      "DocDate",  "DueDays",    "DueDate",
-                           "PartyNo",   "ActUsrCode1", "ActUsrCode2", "ActType", "ActGrpName", "ActGrpType",
-                           "ActGrpCode", "ActGrpId",  "PartyName",  "CashCredit", "OrderNo",  "OrderDate",
-                           "Godown",    "Cost",       "FreeQty",    "Discount1", "Discount2", "LTax",
-                           "LAdd",      "FreeGVal"};
+    const QStringList cols{"ExpNo",      "DocPrefix",   "DocNo",       "DocDate",    "DueDays",    "DueDate",
+                           "PartyNo",    "ActUsrCode1", "ActUsrCode2", "ActType",    "ActGrpName", "ActGrpType",
+                           "ActGrpCode", "ActGrpId",    "PartyName",   "CashCredit", "OrderNo",    "OrderDate",
+                           "Godown",     "Cost",        "FreeQty",     "Discount1",  "Discount2",  "LTax",
+                           "LAdd",       "FreeGVal"};
     ex.execute(SqlText::insert(QStringLiteral("ExportPur"), cols),
                {expNo,
                 h.docPrefix.trimmed(),
@@ -96,28 +96,29 @@ void writeLines(AppState& st, Connection& ex, const Header& h, const QList<Line>
     ex.execute(QStringLiteral("Delete from ExportDetails"), {}, QStringLiteral("ExportMDB"));
     const long long expId = ex.value(QStringLiteral("Select max(ExpNo) from ExportPur")).toLongLong();
     const QString mark = nextMark(st);
-    QStringList cols{"ExpDId",   "ExpId",     "SrNo",      "PrdCode",    "PrdId",     "PrdName",   "Qty",
-                     "UnitId",   "UnitName",  "Rate",      "BasQty",     "BasRate",   "MrpRate",   "Disc1Rate",
-                     "Disc1Val", "Disc2Rate", "Disc2Val",  "STRate1",    "STVal1",    "RgEntNo",   "RgPgNo",
-                     "PrdExt3",  "PrdExt4",   "PrdExt5",   "Qty1",       "Qty2",      "Qty3",      "Qty4",
-                     "SpDetExt", "PGdnId",    "ActualRate", "AddOth",    "TaxType",   "Tax",       "TotalAmt",
-                     "PrdUnit1Id", "PrdUnit1Id2", "PrdUnit1Id3", "Prdtype", "PrdGrpId", "PrdGrpName", "PrdGrpCode",
+    QStringList cols{"ExpDId",     "ExpId",        "SrNo",        "PrdCode", "PrdId",    "PrdName",    "Qty",
+                     "UnitId",     "UnitName",     "Rate",        "BasQty",  "BasRate",  "MrpRate",    "Disc1Rate",
+                     "Disc1Val",   "Disc2Rate",    "Disc2Val",    "STRate1", "STVal1",   "RgEntNo",    "RgPgNo",
+                     "PrdExt3",    "PrdExt4",      "PrdExt5",     "Qty1",    "Qty2",     "Qty3",       "Qty4",
+                     "SpDetExt",   "PGdnId",       "ActualRate",  "AddOth",  "TaxType",  "Tax",        "TotalAmt",
+                     "PrdUnit1Id", "PrdUnit1Id2",  "PrdUnit1Id3", "Prdtype", "PrdGrpId", "PrdGrpName", "PrdGrpCode",
                      "PrdGrpMnId", "PrdGrpMnName", "PrdGrpMnCode"};
     for (int part = 1; part <= 5; ++part)
         cols << QStringLiteral("PrdId%1").arg(part) << QStringLiteral("PrdName%1").arg(part);
     const QString insert = SqlText::insert(QStringLiteral("ExportDetails"), cols);
     for (const Line& l : lines) {
         const QVariantMap prd = rowOf(mst, QStringLiteral("Select * from PrdMst where PrdId = ?"), l.prdId);
-        const QVariantMap grp =
-            prd.isEmpty() ? QVariantMap()
-                          : rowOf(mst, QStringLiteral("Select PrdGrpName, PrdGrpCode, PrdGrpMnId from PrdGrpMst "
-                                                      "where PrdGrpId = ?"),
-                                  prd.value(QStringLiteral("prdgrpid")));
-        const QVariantMap mn =
-            grp.isEmpty() ? QVariantMap()
-                          : rowOf(mst, QStringLiteral("Select PrdGrpMnName, PrdGrpMnCode from PrdGrpMn "
-                                                      "where PrdGrpMnId = ?"),
-                                  grp.value(QStringLiteral("prdgrpmnid")));
+        const QVariantMap grp = prd.isEmpty()
+                                    ? QVariantMap()
+                                    : rowOf(mst,
+                                            QStringLiteral("Select PrdGrpName, PrdGrpCode, PrdGrpMnId from PrdGrpMst "
+                                                           "where PrdGrpId = ?"),
+                                            prd.value(QStringLiteral("prdgrpid")));
+        const QVariantMap mn = grp.isEmpty() ? QVariantMap()
+                                             : rowOf(mst,
+                                                     QStringLiteral("Select PrdGrpMnName, PrdGrpMnCode from PrdGrpMn "
+                                                                    "where PrdGrpMnId = ?"),
+                                                     grp.value(QStringLiteral("prdgrpmnid")));
         QVariantList v{ex.nextKey(QStringLiteral("ExportDetails"), QStringLiteral("ExpDId")),
                        expId,
                        l.srNo,
@@ -166,10 +167,10 @@ void writeLines(AppState& st, Connection& ex, const Header& h, const QList<Line>
         for (int part = 1; part <= 5; ++part) {
             const QVariant partId = prd.value(QStringLiteral("prdid%1").arg(part));
             const QVariantMap p =
-                prd.isEmpty() ? QVariantMap()
-                              : rowOf(mst,
-                                      QStringLiteral("Select PrdId%1, PrdName%1 from PrdMst%1 where PrdId%1 = ?").arg(part),
-                                      partId);
+                prd.isEmpty()
+                    ? QVariantMap()
+                    : rowOf(mst, QStringLiteral("Select PrdId%1, PrdName%1 from PrdMst%1 where PrdId%1 = ?").arg(part),
+                            partId);
             v << p.value(QStringLiteral("prdid%1").arg(part)) << p.value(QStringLiteral("prdname%1").arg(part));
         }
         ex.execute(insert, v, QStringLiteral("ExportMDB"));

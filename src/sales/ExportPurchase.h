@@ -51,7 +51,7 @@ struct Line {
     double disc1Rate = 0, disc1Val = 0, disc2Rate = 0, disc2Val = 0;
     double taxRate = 0, taxVal = 0;
     QString batchNo;
-    QDate expiry;  // invalid: none
+    QDate expiry;     // invalid: none
     QString lineTax;  // the line tax column as shown
     double addOther = 0;
     QString taxType;

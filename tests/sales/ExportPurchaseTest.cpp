@@ -87,9 +87,8 @@ protected:
 TEST_P(ExportPurchaseTest, OneBillWithItsLinesAndMasters)
 {
     const QString chosen = QDir(st().dataFolder).filePath(QStringLiteral("bill12"));
-    ASSERT_TRUE(ExportPurchase::Export(st(), header,
-                                       {line(1, 70, QDate(2020, 3, 31)), line(2, 999, QDate()), line(3, 70, QDate())},
-                                       chosen));
+    ASSERT_TRUE(ExportPurchase::Export(
+        st(), header, {line(1, 70, QDate(2020, 3, 31)), line(2, 999, QDate()), line(3, 70, QDate())}, chosen));
     const QString file = chosen + QStringLiteral(".mdb");
     ASSERT_TRUE(QFile::exists(file));
 
