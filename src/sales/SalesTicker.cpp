@@ -30,8 +30,9 @@ QStringList ExpiringEntries(AppState& st, const QDate& today, int months)
     };
     QList<Batch> batches;
     // Expiries are kept as text; they are compared as dates here.
-    QSqlQuery q = st.gcnYear->exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where NewId = ?"),
-                                   {st.gintNewId}, QStringLiteral("MakeExpStock"));
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where NewId = ?"),
+                         {st.gintNewId}, QStringLiteral("MakeExpStock"));
     while (q.next()) {
         const QDate exp = LibPrdEnt::ExpiryDate(q.value(3).toString());
         const int ym = exp.year() * 100 + exp.month();
@@ -49,8 +50,9 @@ QStringList ExpiringEntries(AppState& st, const QDate& today, int months)
         const double balance = balances.value(b.prdEntId).balance();
         if (balance <= 0)
             continue;
-        const QString name = st.gcnMst->value(QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {b.prdId},
-                                              QStringLiteral("MakeExpStock"))
+        const QString name = st.gcnMst
+                                 ->value(QStringLiteral("Select PrdName from PrdMst where PrdId = ?"), {b.prdId},
+                                         QStringLiteral("MakeExpStock"))
                                  .toString();
         out << name + QStringLiteral(" (Batch No.:") + b.batchNo + QStringLiteral(", Exp.Date:") +
                    QLocale::c().toString(b.expiry, QStringLiteral("MMM/yyyy")) + QStringLiteral(", Stock:") +
