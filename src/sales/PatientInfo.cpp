@@ -32,15 +32,15 @@ Lists PopCombo(Connection& yr)
 
 Details LastInfo(Connection& yr)
 {
-    QSqlQuery q = yr.exec(QStringLiteral("Select PatName, DrName, PatAdd1, PatCity from PatInfo order by SPId desc"), {},
-                          QStringLiteral("DispPathLastInfo"));
+    QSqlQuery q = yr.exec(QStringLiteral("Select PatName, DrName, PatAdd1, PatCity from PatInfo order by SPId desc"),
+                          {}, QStringLiteral("DispPathLastInfo"));
     return q.next() ? read(q) : Details{};
 }
 
 bool Find(Connection& yr, long long spId, Details& out)
 {
-    QSqlQuery q = yr.exec(QStringLiteral("Select PatName, DrName, PatAdd1, PatCity from PatInfo where SPId = ?"), {spId},
-                          QStringLiteral("Displaying "));
+    QSqlQuery q = yr.exec(QStringLiteral("Select PatName, DrName, PatAdd1, PatCity from PatInfo where SPId = ?"),
+                          {spId}, QStringLiteral("Displaying "));
     if (!q.next())
         return false;
     out = read(q);
@@ -62,10 +62,11 @@ long long Save(Connection& yr, long long spId, const QDate& billDate, const Deta
                               d.drName.trimmed().left(99)};
     if (id == 0) {
         id = yr.nextKey(QStringLiteral("PatInfo"), QStringLiteral("PatInfoId"));
-        yr.execute(QStringLiteral("Insert into PatInfo (PatInfoId, SPId, CustNo, CustName, MedDate, PatName, PatAdd1, "
-                                  "PatAdd2, PatAdd3, PatCity, PatAge, DrName, HsplName, HsplAdd1, HsplAdd2, HsplAdd3, "
-                                  "HsplCity) values (?, ?, 0, ' ', ?, ?, ?, ' ', ' ', ?, 0, ?, ' ', ' ', ' ', ' ', ' ')"),
-                   QVariantList{id} + values, QStringLiteral("(Saving patient) "));
+        yr.execute(
+            QStringLiteral("Insert into PatInfo (PatInfoId, SPId, CustNo, CustName, MedDate, PatName, PatAdd1, "
+                           "PatAdd2, PatAdd3, PatCity, PatAge, DrName, HsplName, HsplAdd1, HsplAdd2, HsplAdd3, "
+                           "HsplCity) values (?, ?, 0, ' ', ?, ?, ?, ' ', ' ', ?, 0, ?, ' ', ' ', ' ', ' ', ' ')"),
+            QVariantList{id} + values, QStringLiteral("(Saving patient) "));
     } else {
         yr.execute(QStringLiteral("Update PatInfo set SPId = ?, CustNo = 0, CustName = ' ', MedDate = ?, PatName = ?, "
                                   "PatAdd1 = ?, PatAdd2 = ' ', PatAdd3 = ' ', PatCity = ?, PatAge = 0, DrName = ?, "
