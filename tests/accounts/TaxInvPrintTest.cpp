@@ -95,10 +95,9 @@ protected:
         const int co = st().gintNewId;
         mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, ?, ?, 1)"),
                       {kParty, co, QStringLiteral("Kalpana Medical and General Stores")});
-        mst().execute(
-            QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)"),
-            {kParty, QStringLiteral("Shop 3, Ganesh Plaza"), QStringLiteral("College Road"), QStringLiteral("Nashik"),
-             QStringLiteral("422005")});
+        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)"),
+                      {kParty, QStringLiteral("Shop 3, Ganesh Plaza"), QStringLiteral("College Road"),
+                       QStringLiteral("Nashik"), QStringLiteral("422005")});
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
                       {7, QStringLiteral("Strip"), QStringLiteral("St")});
         const QStringList names{QStringLiteral("Paracetamol 500 mg Tablets IP"), QStringLiteral("Amoxycillin 250"),
@@ -135,10 +134,29 @@ protected:
                            "DueDays, PONo, PODate, DispThrough, Destination, TermsDelevary, DiscVal, AddOthVal, "
                            "LessOthVal, RoundUp, DocRmk, LRNo, LRDate, UserId) "
                            "VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {b.spId, co, yr, b.docId, QStringLiteral("WS/"), b.spId + 100, kBillDate, b.party, b.party,
-             QStringLiteral("30"), QStringLiteral("PO-77"), QDate(2026, 5, 10), QStringLiteral("Shree Transport"),
-             QStringLiteral("3 cases"), QStringLiteral("Door delivery"), b.discVal, b.addOthVal, b.lessOthVal,
-             b.roundUp, b.remark, QStringLiteral("LR-5521"), QDate(2026, 5, 11), b.userId});
+            {b.spId,
+             co,
+             yr,
+             b.docId,
+             QStringLiteral("WS/"),
+             b.spId + 100,
+             kBillDate,
+             b.party,
+             b.party,
+             QStringLiteral("30"),
+             QStringLiteral("PO-77"),
+             QDate(2026, 5, 10),
+             QStringLiteral("Shree Transport"),
+             QStringLiteral("3 cases"),
+             QStringLiteral("Door delivery"),
+             b.discVal,
+             b.addOthVal,
+             b.lessOthVal,
+             b.roundUp,
+             b.remark,
+             QStringLiteral("LR-5521"),
+             QDate(2026, 5, 11),
+             b.userId});
         int srNo = 0;
         for (const Line& l : b.lines) {
             ++srNo;
@@ -146,8 +164,8 @@ protected:
                 QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, Disc1Rate, "
                                "Disc1Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt5) "
                                "VALUES (?, ?, ?, ?, 7, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {b.spId * 1000 + srNo, b.spId, srNo, l.prdId, l.qty, l.free, l.rate, l.discRate, l.discVal,
-                 l.taxRate, l.taxVal, l.batch, l.expiry, l.taxClass});
+                {b.spId * 1000 + srNo, b.spId, srNo, l.prdId, l.qty, l.free, l.rate, l.discRate, l.discVal, l.taxRate,
+                 l.taxVal, l.batch, l.expiry, l.taxClass});
         }
     }
 
@@ -193,7 +211,16 @@ const QString kVat(QStringLiteral("1"));
 
 Line vat(long long prd, double qty, double rate, double taxRate)
 {
-    return {prd, qty, 0, rate, 0, 0, kVat, taxRate, qty * rate * taxRate / 100, QStringLiteral("B%1").arg(prd),
+    return {prd,
+            qty,
+            0,
+            rate,
+            0,
+            0,
+            kVat,
+            taxRate,
+            qty * rate * taxRate / 100,
+            QStringLiteral("B%1").arg(prd),
             QStringLiteral("2027-06-30")};
 }
 
@@ -325,6 +352,38 @@ TEST_P(TaxInvPrint, RefusalsSayWhyAndWriteNothing)
         EXPECT_FALSE(QFile::exists(device()));
         EXPECT_TRUE(calls.isEmpty());
     }
+}
+
+TEST_P(TaxInvPrint, MarginsThatLeaveNoRoomBreakThePageAfterEveryLine)
+{
+    margins(kWholesale, 20, 20);  // 72 - 33 - 52: no line fits
+    insert(oneLineBill());
+    print(kWholesale, 1);
+    QStringList lines = read(printFile()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), QString());
+    // Header, then the detail line and four summary lines each followed by a
+    // footer and a header, then the final footer; no empty filler lines.
+    EXPECT_EQ(lines.size(), 33 + 5 * (1 + 52 + 33) + 52);
+    EXPECT_EQ(lines.filter(QStringLiteral("PCM2291")).size(), 1);
+    EXPECT_FALSE(lines.contains(QString()));
+}
+
+TEST_P(TaxInvPrint, AFailedReadIsShownUnderTheFooterAndThePrintGoesOn)
+{
+    margins(kWholesale, 0, 0);
+    insert(oneLineBill());
+    yr().execRaw(QStringLiteral("DROP TABLE File2"));
+    print(kWholesale, 1);
+    const QStringList texts = rec.texts();
+    ASSERT_EQ(texts.size(), 3);  // the balance, the last payment, the port
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(texts[i].startsWith(QStringLiteral("(Printing Footer) "))) << texts[i].toStdString();
+        EXPECT_EQ(rec.boxes[i].title, QStringLiteral("Information message"));
+    }
+    EXPECT_EQ(texts[2], QStringLiteral("Now printing on LPT1"));
+    const QString printed = read(printFile());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total Balance:               0.00  Last Payment Date:  ")));
+    EXPECT_EQ(read(device()), printed);
 }
 
 TEST_P(TaxInvPrint, ThePrinterGetsTheFileThroughTheLayoutTable)

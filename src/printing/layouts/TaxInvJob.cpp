@@ -23,16 +23,10 @@ const QString kEntryLabel = QStringLiteral("(Printing) ");
 
 }  // namespace
 
-Job::Job(AppState& st_, const Frame& frame_, Layout& layout, QFile& file, int top, int bottom,
-         QList<QSqlRecord> rows_)
-    : st(st_),
-      frame(frame_),
-      topMargin(top),
-      bottomMargin(bottom),
+Job::Job(AppState& st_, const Frame& frame_, Layout& layout, QFile& file, int top, int bottom, QList<QSqlRecord> rows_)
+    : st(st_), frame(frame_), topMargin(top), bottomMargin(bottom),
       linesPerPage(frame_.pageLength - (top + frame_.headerLines) - (bottom + frame_.footerLines)),
-      rows(std::move(rows_)),
-      m_layout(layout),
-      m_file(file)
+      rows(std::move(rows_)), m_layout(layout), m_file(file)
 {
 }
 
@@ -94,9 +88,10 @@ QString Print(AppState& st, const Frame& frame, Layout& layout)
                        QStringLiteral("You have not define Print format for this document."), Msg::Icon::Information});
             return {};
         }
-        QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT SP.*, SPDet.* FROM SP INNER JOIN SPDet ON SP.SPId = "
-                                                      "SPDet.SPId WHERE SP.SPId = ? ORDER BY SPDet.SrNo, SPDet.SPDetId"),
-                                       {st.glngSpId}, QStringLiteral("Document"));
+        QSqlQuery q =
+            st.gcnYear->exec(QStringLiteral("SELECT SP.*, SPDet.* FROM SP INNER JOIN SPDet ON SP.SPId = "
+                                            "SPDet.SPId WHERE SP.SPId = ? ORDER BY SPDet.SrNo, SPDet.SPDetId"),
+                             {st.glngSpId}, QStringLiteral("Document"));
         while (q.next())
             rows.append(q.record());
     } catch (const DbError& e) {
@@ -141,7 +136,8 @@ QString DateText(const QVariant& value, const QString& format)
 QString DateTextOf(const QString& text, const QString& format)
 {
     const QString t = text.trimmed();
-    for (const QString& f : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd/MM/yyyy")}) {
+    for (const QString& f :
+         {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd-MM-yyyy"), QStringLiteral("dd/MM/yyyy")}) {
         const QDate d = QDate::fromString(t.left(10), f);
         if (d.isValid())
             return d.toString(format);

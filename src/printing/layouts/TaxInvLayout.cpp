@@ -75,6 +75,38 @@ QList<TaxKind> TaxKinds()
             {QStringLiteral("Oth. Tax"), QString(), 0, true, true}};
 }
 
+double DocLine::amount() const { return Val(qty) * rate - discVal; }
+
+QList<DocLine> DocLines(const QList<QSqlRecord>& rows)
+{
+    QList<DocLine> lines;
+    if (rows.isEmpty())
+        return lines;
+    const QSqlRecord& r = rows.first();
+    const auto at = [&r](const char* column) { return r.indexOf(QLatin1String(column)); };
+    const int prd = at("PrdId"), unit = at("UnitId"), qty = at("Qty"), free = at("Qty1"), rate = at("Rate"),
+              discRate = at("Disc1Rate"), discVal = at("Disc1Val"), taxRate = at("ExRate"), taxVal = at("ExPUnit"),
+              batch = at("RgEntNo"), expiry = at("RgPgNo"), taxClass = at("PrdExt5");
+    lines.reserve(rows.size());
+    for (const QSqlRecord& row : rows) {
+        DocLine l;
+        l.prdId = qint64(Val(row.value(prd)));
+        l.unitId = qint64(Val(row.value(unit)));
+        l.qty = row.value(qty);
+        l.free = row.value(free);
+        l.rate = Val(row.value(rate));
+        l.discRate = Val(row.value(discRate));
+        l.discVal = Val(row.value(discVal));
+        l.taxRate = Val(row.value(taxRate));
+        l.taxVal = Val(row.value(taxVal));
+        l.batch = row.value(batch).toString();
+        l.expiry = row.value(expiry).toString();
+        l.taxClass = row.value(taxClass).toString().left(1);
+        lines.append(l);
+    }
+    return lines;
+}
+
 QString Amt(double value) { return LibFun01::FormatAmount(value, 0); }
 
 TaxInvoice::TaxInvoice(ClosingBalance closingBalance)
@@ -131,8 +163,9 @@ void TaxInvoice::header(Job& job)
     const QSqlRecord& h = job.head();
     const Party party = readParty(job);
     const QDate docDate = toDate(h.value(QStringLiteral("DocDate")));
-    const QString dueDate =
-        docDate.isValid() ? docDate.addDays(qint64(num(h, "DueDays"))).toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    const QString dueDate = docDate.isValid()
+                                ? docDate.addDays(qint64(num(h, "DueDays"))).toString(QStringLiteral("dd-MM-yyyy"))
+                                : QString();
     const QString sep = QStringLiteral(" : ");
     const QString sp = QStringLiteral(" ");
 
@@ -157,44 +190,85 @@ void TaxInvoice::header(Job& job)
     job.write(kCondensedOff + dashes(80));
     job.write(kCondensed + L(5, QStringLiteral("SrNo.")) + sp + L(20, QStringLiteral("Description")) + sp +
               L(13, QStringLiteral("MFG. CO.")) + sp + L(13, QStringLiteral("PackSize")) + sp +
-              L(10, QStringLiteral("Batch No")) + sp + R(10, QStringLiteral("Exp. Dt")) + sp + R(7, QStringLiteral("Qty")) +
-              sp + L(5, QStringLiteral("Unit")) + sp + R(8, QStringLiteral("Free Qty")) + sp +
-              R(10, QStringLiteral("Rate")) + sp + R(6, QStringLiteral("Disc %")) + sp + R(5, QStringLiteral("Tax %")) +
-              sp + R(12, QStringLiteral("Amount")));
+              L(10, QStringLiteral("Batch No")) + sp + R(10, QStringLiteral("Exp. Dt")) + sp +
+              R(7, QStringLiteral("Qty")) + sp + L(5, QStringLiteral("Unit")) + sp + R(8, QStringLiteral("Free Qty")) +
+              sp + R(10, QStringLiteral("Rate")) + sp + R(6, QStringLiteral("Disc %")) + sp +
+              R(5, QStringLiteral("Tax %")) + sp + R(12, QStringLiteral("Amount")));
     job.write(kCondensedOff + dashes(80));
 }
 
-QString TaxInvoice::detailLine(Job& job, const QSqlRecord& row, double lineAmount) const
+void TaxInvoice::readNames(Job& job)
 {
-    Connection& mst = *job.st.gcnMst;
-    const QVariantList prd{qint64(num(row, "PrdId"))};
-    const auto name = [&](const QString& sql, const QVariantList& params) {
-        return LibFun01::GetScalar(mst, sql, params).toString();
+    QList<qint64> products, units;
+    for (const DocLine& l : m_docLines) {
+        const qint64 prd = l.prdId;
+        const qint64 unit = l.unitId;
+        if (!products.contains(prd))
+            products.append(prd);
+        if (!units.contains(unit))
+            units.append(unit);
+    }
+    // A bill's products in a few reads instead of three per line.
+    constexpr int kChunk = 400;
+    const auto inList = [](const QList<qint64>& ids, int from, QVariantList& params) {
+        QStringList marks;
+        for (int i = from; i < std::min<int>(from + kChunk, ids.size()); ++i) {
+            marks.append(QStringLiteral("?"));
+            params.append(ids[i]);
+        }
+        return QStringLiteral("(") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
     };
-    const QString description = name(
-        QStringLiteral("select PrdName1 from PrdMst1, PrdMst where PrdMst1.PrdId1 = PrdMst.PrdId1 and PrdId = ?"), prd);
-    const QString pack = name(
-        QStringLiteral("select PrdName2 from PrdMst2, PrdMst where PrdMst2.PrdId2 = PrdMst.PrdId2 and PrdId = ?"), prd);
-    const QString maker = name(
-        QStringLiteral("select PrdName4 from PrdMst4, PrdMst where PrdMst4.PrdId4 = PrdMst.PrdId4 and PrdId = ?"), prd);
-    const QString unit =
-        name(QStringLiteral("select UnitName from UnitMst where UnitId = ?"), {qint64(num(row, "UnitId"))});
-    const QString sp = QStringLiteral(" ");
-    return kCondensed + L(5, QString::number(m_lineNo)) + sp + L(20, description) + sp + L(13, maker) + sp +
-           L(13, pack) + sp + L(10, text(row, "RgEntNo")) + sp + R(10, TaxInvJob::DateTextOf(text(row, "RgPgNo"))) +
-           sp + R(7, TaxInvJob::NumberText(row.value(QStringLiteral("Qty")))) + sp + L(5, unit) + sp +
-           R(8, TaxInvJob::NumberText(row.value(QStringLiteral("Qty1")))) + sp + R(10, Amt(num(row, "Rate"))) + sp +
-           R(6, Amt(num(row, "Disc1Rate"))) + sp + R(5, Amt(num(row, "ExRate"))) + sp + R(12, Amt(lineAmount));
+    Connection& mst = *job.st.gcnMst;
+    TaxInvJob::Guarded(kDetailLabel, [&] {
+        for (int from = 0; from < products.size(); from += kChunk) {
+            QVariantList params;
+            const QString in = inList(products, from, params);
+            QSqlQuery q = mst.exec(
+                QStringLiteral("SELECT PrdMst.PrdId, PrdMst1.PrdName1, PrdMst2.PrdName2, PrdMst4.PrdName4 FROM PrdMst "
+                               "LEFT JOIN PrdMst1 ON PrdMst1.PrdId1 = PrdMst.PrdId1 "
+                               "LEFT JOIN PrdMst2 ON PrdMst2.PrdId2 = PrdMst.PrdId2 "
+                               "LEFT JOIN PrdMst4 ON PrdMst4.PrdId4 = PrdMst.PrdId4 WHERE PrdMst.PrdId IN ") +
+                    in,
+                params, QStringLiteral("Product names"));
+            while (q.next())
+                m_products.insert(q.value(0).toLongLong(),
+                                  {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+        }
+        for (int from = 0; from < units.size(); from += kChunk) {
+            QVariantList params;
+            const QString in = inList(units, from, params);
+            QSqlQuery q = mst.exec(QStringLiteral("SELECT UnitId, UnitName FROM UnitMst WHERE UnitId IN ") + in, params,
+                                   QStringLiteral("Unit names"));
+            while (q.next())
+                m_units.insert(q.value(0).toLongLong(), q.value(1).toString());
+        }
+    });
 }
 
-void TaxInvoice::addToTaxKind(const QSqlRecord& row, double lineAmount)
+QString TaxInvoice::detailLine(const DocLine& line) const
 {
-    const QString taxClass = text(row, "PrdExt5").left(1);
-    const double rate = num(row, "ExRate");
-    const double tax = num(row, "ExPUnit");
+    const ProductNames names = m_products.value(line.prdId);
+    const QString& description = names.description;
+    const QString& pack = names.pack;
+    const QString& maker = names.maker;
+    const QString unit = m_units.value(line.unitId);
+    const QString sp = QStringLiteral(" ");
+    return kCondensed + L(5, QString::number(m_lineNo)) + sp + L(20, description) + sp + L(13, maker) + sp +
+           L(13, pack) + sp + L(10, line.batch) + sp + R(10, TaxInvJob::DateTextOf(line.expiry)) + sp +
+           R(7, TaxInvJob::NumberText(line.qty)) + sp + L(5, unit) + sp + R(8, TaxInvJob::NumberText(line.free)) + sp +
+           R(10, Amt(line.rate)) + sp + R(6, Amt(line.discRate)) + sp + R(5, Amt(line.taxRate)) + sp +
+           R(12, Amt(line.amount()));
+}
+
+void TaxInvoice::addToTaxKind(const DocLine& line)
+{
+    const QString& taxClass = line.taxClass;
+    const double rate = line.taxRate;
+    const double tax = line.taxVal;
+    const double lineAmount = line.amount();
     for (TaxKind& k : m_taxKinds) {
-        const bool meets = k.anyTaxedLine ? tax > 0
-                                          : taxClass == k.taxClass && (k.anyRate || std::abs(rate - k.rate) < 1e-9);
+        const bool meets =
+            k.anyTaxedLine ? tax > 0 : taxClass == k.taxClass && (k.anyRate || std::abs(rate - k.rate) < 1e-9);
         if (meets) {
             k.base += lineAmount;
             k.tax += tax;
@@ -226,15 +300,18 @@ void TaxInvoice::taxSummary(Job& job, int indent)
 
 void TaxInvoice::lines(Job& job)
 {
-    for (const QSqlRecord& row : job.rows) {
+    m_docLines = DocLines(job.rows);
+    for (const DocLine& l : m_docLines)
+        m_documentAmountWithTax += l.amount() + l.taxVal;
+    readNames(job);
+    for (const DocLine& l : m_docLines) {
         TaxInvJob::Guarded(kDetailLabel, [&] {
-            const double lineAmount = num(row, "Qty") * num(row, "Rate") - num(row, "Disc1Val");
-            m_amountWithTax += lineAmount + num(row, "ExPUnit");
+            m_amountWithTax += l.amount() + l.taxVal;
             ++m_lineNo;
-            m_totalQty += num(row, "Qty") + num(row, "Qty1");
-            job.write(detailLine(job, row, lineAmount));
+            m_totalQty += Val(l.qty) + Val(l.free);
+            job.write(detailLine(l));
             job.lineWritten();
-            addToTaxKind(row, lineAmount);
+            addToTaxKind(l);
         });
     }
     taxSummary(job, 90);
@@ -272,10 +349,7 @@ void TaxInvoice::footer(Job& job)
     const double net = netAmount(h, m_amountWithTax);
     // The balance before this bill is the same on every page, so it is taken
     // from the whole document, not from the lines printed so far.
-    double documentAmount = 0;
-    for (const QSqlRecord& row : job.rows)
-        documentAmount += num(row, "Qty") * num(row, "Rate") - num(row, "Disc1Val") + num(row, "ExPUnit");
-    const double previous = closing - netAmount(h, documentAmount);
+    const double previous = closing - netAmount(h, m_documentAmountWithTax);
     const QString words = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
     const QString user = userName(job);
     const QString sp = QStringLiteral(" ");
@@ -287,7 +361,8 @@ void TaxInvoice::footer(Job& job)
     job.write(kCondensed + L(20, QStringLiteral("Total Balance: ")) + R(15, Amt(closing) + QStringLiteral("  ")) +
               L(20, QStringLiteral("Last Payment Date: ")) + R(15, paid.date));
     job.write(kCondensed);
-    job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") + L(125, oneLine(text(h, "DocRmk"))));
+    job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
+              L(125, oneLine(text(h, "DocRmk"))));
     job.write(kCondensedOff + dashes(80));
     job.write(kCondensed + L(20, QStringLiteral("No. of Ceses.")) + sp + L(20, text(h, "Destination")));
     job.write(kCondensed + L(20, QStringLiteral("Total No. of Products.")) + sp + L(20, Amt(m_lineNo)) + sp +
@@ -325,8 +400,9 @@ void TaxInvoice::footer(Job& job)
               L(75, QStringLiteral("ceases, after goods have left our premises. Any claim arising out of this")));
     job.write(kCondensed + L(75, QStringLiteral("bill is to be adjested in ") + st.gstrCompCity +
                                      QStringLiteral(". Interest @24% per annum charged on")));
-    job.write(kCondensed + L(75, QStringLiteral("all accounts unpaid 30 days after delivery. Breakage if any must be")) +
-              sp + Spaces(25) + sp + C(30, QStringLiteral("Authorised Signatory")));
+    job.write(kCondensed +
+              L(75, QStringLiteral("all accounts unpaid 30 days after delivery. Breakage if any must be")) + sp +
+              Spaces(25) + sp + C(30, QStringLiteral("Authorised Signatory")));
     job.write(kCondensed +
               L(75, QStringLiteral("intimated to us within 8 days time in respect of goods if insured by us.")) + sp);
     job.write(kCondensed);

@@ -8,6 +8,7 @@
 #include "printing/layouts/TaxInvJob.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -31,6 +32,17 @@ struct TaxKind {
 // "VAT 0%", "VAT 4%", "VAT 12.5%", "CST", "S.Tax", "Oth. Tax".
 QList<TaxKind> TaxKinds();
 
+// One line of the document as the tax invoices print it.
+struct DocLine {
+    qint64 prdId = 0, unitId = 0;
+    QVariant qty, free;  // printed as stored
+    double rate = 0, discRate = 0, discVal = 0, taxRate = 0, taxVal = 0;
+    QString batch, expiry, taxClass;  // taxClass: first character of PrdExt5
+    double amount() const;            // Qty x Rate - Disc1Val
+};
+// The lines of the document rows (columns found once, not per row).
+QList<DocLine> DocLines(const QList<QSqlRecord>& rows);
+
 // The amount text of the prints ("1234.50").
 QString Amt(double value);
 
@@ -50,8 +62,10 @@ protected:
     Party readParty(TaxInvJob::Job& job) const;
     QString companyNameLine(const AppState& st) const;
     QString companyAddressLine(const AppState& st) const;
-    QString detailLine(TaxInvJob::Job& job, const QSqlRecord& row, double lineAmount) const;
-    void addToTaxKind(const QSqlRecord& row, double lineAmount);
+    // The names of the document's products and units, read once per print.
+    void readNames(TaxInvJob::Job& job);
+    QString detailLine(const DocLine& line) const;
+    void addToTaxKind(const DocLine& line);
     void taxSummary(TaxInvJob::Job& job, int indent);
     // Net amount of running amount with tax and the document's bill amounts.
     double netAmount(const QSqlRecord& head, double amountWithTax) const;
@@ -62,6 +76,13 @@ protected:
     double m_totalQty = 0;
     double m_amountWithTax = 0;
     QList<TaxKind> m_taxKinds;
+    QList<DocLine> m_docLines;
+    double m_documentAmountWithTax = 0;
+    struct ProductNames {
+        QString description, pack, maker;
+    };
+    QHash<qint64, ProductNames> m_products;
+    QHash<qint64, QString> m_units;
 };
 
 }  // namespace TaxInvLayout
