@@ -1,0 +1,20 @@
+#include "accounts/TaxInvPrint.h"
+
+#include "accounts/LibActBal02.h"
+#include "printing/layouts/TaxInvLayout.h"
+#include "printing/layouts/TextLayouts.h"
+
+namespace mdlPrintTaxInv {
+
+void Printing(AppState& st, int /*code*/)
+{
+    TaxInvLayout::TaxInvoice layout([](AppState& s, long long actId, const QDate& date) {
+        return LibActBal02::LXActBal(actId, date, QStringLiteral("Cl"), *s.gcnYear, *s.gcnMst, s.gintNewId, s.gintOldId,
+                                     QStringLiteral("1"), 0);
+    });
+    TaxInvJob::Print(st, TaxInvLayout::TaxInvoice::Frame(), layout);
+}
+
+void Register() { TextLayouts::Add(QStringLiteral("mdlPrintTaxInv"), &Printing); }
+
+}  // namespace mdlPrintTaxInv

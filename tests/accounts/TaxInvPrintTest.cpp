@@ -1,0 +1,413 @@
+// The 72-line tax invoice: whole print files against golden files (control
+// characters and CR LF line ends included), the page model with its page
+// breaks, the account summary from the vouchers, the refusals that write
+// nothing, and the hand-over of the file to the printer.
+#include "accounts/TaxInvPrint.h"
+#include "core/MdlMisc.h"
+#include "printing/PrintFormatSettings.h"
+#include "printing/TextPrintFile.h"
+#include "printing/layouts/TextLayouts.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr long long kParty = 501;
+constexpr long long kCash = 502;
+constexpr long long kNoSuchParty = 999;
+constexpr int kWholesale = 93;
+constexpr int kRetail = 210;
+const QDate kBillDate(2026, 5, 12);
+
+// One document line.
+struct Line {
+    long long prdId;
+    double qty, free, rate, discRate, discVal;
+    QString taxClass;  // PrdExt5
+    double taxRate, taxVal;
+    QString batch, expiry;
+};
+
+struct Bill {
+    long long spId;
+    int docId;
+    long long party;  // CNTId and Act1Id
+    int userId;
+    QList<Line> lines;
+    double discVal = 0, addOthVal = 0, roundUp = 0, lessOthVal = 0;
+    QString remark = QStringLiteral("Deliver before noon");
+};
+
+class TaxInvPrint : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(printFolder.isValid());
+        ASSERT_TRUE(devices.isValid());
+        AppState& s = st();
+        s.gstrCompName = QStringLiteral("Shree Medico Distributors");
+        s.gstrCompAdd1 = QStringLiteral("14 Station Road");
+        s.gstrCompAdd2 = QStringLiteral("Near Bus Stand");
+        s.gstrCompCity = QStringLiteral("Nashik");
+        s.gstrCompPin = QStringLiteral("422001");
+        s.gstrCompState = QStringLiteral("Maharashtra");
+        s.gstrCompPhone = QStringLiteral("0253-2571234");
+        s.gstrSSTNo = QStringLiteral("27150123456V");
+        s.gstrCSTNo = QStringLiteral("27150123456C");
+        s.gstrECCNo = QStringLiteral("NSK/20B/1234");
+        s.gstrROAdd1 = QStringLiteral("Regd. Off.: 2 Market Yard");
+        s.gstrROAdd2 = QStringLiteral("Nashik 422003");
+        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
+                      {s.gintNewId, QStringLiteral("LPT1"), printFolder.path()});
+        TextPrintFile::setDeviceMap([this](const QString& port) {
+            return port.trimmed().toUpper() == QStringLiteral("LPT1") ? device() : QString();
+        });
+        previousRunner = TextPrintFile::setRunner([this](const QString& program, const QStringList& args) {
+            calls.append(program + QLatin1Char(' ') + args.join(QLatin1Char('|')));
+            return 0;
+        });
+        masters();
+    }
+    void TearDown() override
+    {
+        TextPrintFile::setRunner(previousRunner);
+        TextPrintFile::setDeviceMap({});
+        MdlMisc::SetPrinterLister({});
+        CompanyTest::TearDown();
+    }
+
+    QString device() const { return QDir(devices.path()).filePath(QStringLiteral("lp0")); }
+    QString printFile() const { return QDir(printFolder.path()).filePath(QStringLiteral("TaxInv.txt")); }
+    static QString read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("no file");
+    }
+
+    void masters()
+    {
+        const int co = st().gintNewId;
+        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, ?, ?, 1)"),
+                      {kParty, co, QStringLiteral("Kalpana Medical and General Stores")});
+        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)"),
+                      {kParty, QStringLiteral("Shop 3, Ganesh Plaza"), QStringLiteral("College Road"),
+                       QStringLiteral("Nashik"), QStringLiteral("422005")});
+        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
+                      {7, QStringLiteral("Strip"), QStringLiteral("St")});
+        const QStringList names{QStringLiteral("Paracetamol 500 mg Tablets IP"), QStringLiteral("Amoxycillin 250"),
+                                QStringLiteral("Cough Syrup"), QStringLiteral("Vitamin C")};
+        for (int i = 1; i <= names.size(); ++i) {
+            mst().execute(QStringLiteral("INSERT INTO PrdMst1 (PrdId1, NewId, PrdName1) VALUES (?, ?, ?)"),
+                          {i, co, names[i - 1]});
+            mst().execute(QStringLiteral("INSERT INTO PrdMst2 (PrdId2, NewId, PrdName2) VALUES (?, ?, ?)"),
+                          {i, co, QStringLiteral("10x%1 Tab").arg(i * 5)});
+            mst().execute(QStringLiteral("INSERT INTO PrdMst4 (PrdId4, NewId, PrdName4) VALUES (?, ?, ?)"),
+                          {i, co, i % 2 ? QStringLiteral("Cipla Pharmaceuticals") : QStringLiteral("Sun Pharma")});
+            mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdId1, PrdId2, PrdId4, "
+                                         "PrdUnit1Id) VALUES (?, ?, ?, ?, ?, ?, 7)"),
+                          {i, co, names[i - 1], i, i, i});
+        }
+        datSecUser(3, QStringLiteral("Asha"));
+    }
+    void datSecUser(int id, const QString& name)
+    {
+        st().gcnSec->execute(QStringLiteral("DELETE FROM UserMst WHERE UserId = ?"), {id});
+        st().gcnSec->execute(QStringLiteral("INSERT INTO UserMst (UserId, UserName) VALUES (?, ?)"), {id, name});
+    }
+
+    void margins(int docId, int top, int bottom)
+    {
+        PrintFormatSettings::SaveMargins(*st().gcnFrmt, docId, QStringLiteral("TaxInv"), top, bottom);
+    }
+
+    void insert(const Bill& b)
+    {
+        const int co = st().gintNewId, yr = st().gintOldId;
+        this->yr().execute(
+            QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, CNTId, "
+                           "DueDays, PONo, PODate, DispThrough, Destination, TermsDelevary, DiscVal, AddOthVal, "
+                           "LessOthVal, RoundUp, DocRmk, LRNo, LRDate, UserId) "
+                           "VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {b.spId,
+             co,
+             yr,
+             b.docId,
+             QStringLiteral("WS/"),
+             b.spId + 100,
+             kBillDate,
+             b.party,
+             b.party,
+             QStringLiteral("30"),
+             QStringLiteral("PO-77"),
+             QDate(2026, 5, 10),
+             QStringLiteral("Shree Transport"),
+             QStringLiteral("3 cases"),
+             QStringLiteral("Door delivery"),
+             b.discVal,
+             b.addOthVal,
+             b.lessOthVal,
+             b.roundUp,
+             b.remark,
+             QStringLiteral("LR-5521"),
+             QDate(2026, 5, 11),
+             b.userId});
+        int srNo = 0;
+        for (const Line& l : b.lines) {
+            ++srNo;
+            this->yr().execute(
+                QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, Disc1Rate, "
+                               "Disc1Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt5) "
+                               "VALUES (?, ?, ?, ?, 7, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {b.spId * 1000 + srNo, b.spId, srNo, l.prdId, l.qty, l.free, l.rate, l.discRate, l.discVal, l.taxRate,
+                 l.taxVal, l.batch, l.expiry, l.taxClass});
+        }
+    }
+
+    // Opening balance, the bill's posting and a receipt voucher of the party.
+    void vouchers(double opening, double billAmount, double received, const QDate& receivedOn)
+    {
+        const int co = st().gintNewId, yr = st().gintOldId;
+        this->yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, SttsId, ActId, OpAmt) "
+                                          "VALUES (1, ?, ?, '1', ?, ?)"),
+                           {co, yr, kParty, opening});
+        const auto header = [&](long long id, const QString& docId, const QDate& date, long long actId,
+                                const QString& effect, double amount) {
+            this->yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, "
+                                              "ActId, ActEffect, DocAmt) VALUES (?, ?, ?, ?, '1', ?, ?, ?, ?)"),
+                               {id, docId, co, yr, date, actId, effect, amount});
+        };
+        header(1, QStringLiteral("7"), kBillDate, kParty, QStringLiteral("1"), billAmount);
+        header(2, QStringLiteral("67"), receivedOn, kCash, QStringLiteral("1"), received);
+        this->yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) "
+                                          "VALUES (1, 2, ?, '2', ?)"),
+                           {kParty, received});
+        // A later receipt, after the bill's date, is not the last payment.
+        header(3, QStringLiteral("67"), kBillDate.addDays(5), kCash, QStringLiteral("1"), 99);
+        this->yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) "
+                                          "VALUES (2, 3, ?, '2', 99)"),
+                           {kParty});
+    }
+
+    void print(int docId, long long spId)
+    {
+        st().gintDocId = docId;
+        st().glngSpId = spId;
+        mdlPrintTaxInv::Printing(st(), 13);
+    }
+
+    QTemporaryDir printFolder;
+    QTemporaryDir devices;
+    TextPrintFile::Runner previousRunner;
+    QStringList calls;
+};
+
+const QString kVat(QStringLiteral("1"));
+
+Line vat(long long prd, double qty, double rate, double taxRate)
+{
+    return {prd,
+            qty,
+            0,
+            rate,
+            0,
+            0,
+            kVat,
+            taxRate,
+            qty * rate * taxRate / 100,
+            QStringLiteral("B%1").arg(prd),
+            QStringLiteral("2027-06-30")};
+}
+
+Bill oneLineBill()
+{
+    Bill b{1, kWholesale, kParty, -1, {}};
+    b.lines = {{1, 10, 2, 25.5, 5, 12.75, kVat, 4, 9.69, QStringLiteral("PCM2291"), QStringLiteral("2027-08-31")}};
+    b.discVal = 2.5;
+    b.addOthVal = 10;
+    b.roundUp = 0.06;
+    b.remark = QStringLiteral("Deliver before noon\r\nCall on arrival");
+    return b;
+}
+
+// 27 lines at VAT 0%: exactly one page with zero margins and no tax summary.
+Bill fullPageBill()
+{
+    Bill b{2, kRetail, kParty, 3, {}};
+    for (int i = 1; i <= 27; ++i)
+        b.lines.append(vat(1 + i % 4, i, 10 + i, 0));
+    return b;
+}
+
+// 31 lines over two pages, every tax kind, a party without master row and
+// receipts, an amount in words longer than 100 characters.
+Bill twoPageBill()
+{
+    Bill b{3, kWholesale, kNoSuchParty, 42, {}};
+    for (int i = 1; i <= 27; ++i)
+        b.lines.append(vat(1 + i % 4, 1, 100 + i, i % 2 ? 0 : 12.5));
+    b.lines.append({2, 2.5, 0, 40, 0, 0, QStringLiteral("2"), 2, 2, QStringLiteral("CST1"), QStringLiteral("06/27")});
+    b.lines.append({3, 1, 0, 77777777.77, 0, 0, QStringLiteral("9"), 10.3, 80, QStringLiteral("SRV"), QString()});
+    b.lines.append({4, 4, 1, 50, 0, 0, kVat, 7, 14, QStringLiteral("V7"), QStringLiteral("2028-01-31")});
+    b.lines.append({4, 1, 0, 60, 0, 0, kVat, 9, 0, QStringLiteral("V9"), QStringLiteral("2028-01-31")});
+    b.discVal = 100;
+    b.lessOthVal = 11.11;
+    return b;
+}
+
+TEST_P(TaxInvPrint, PrintsMatchTheirGoldenFiles)
+{
+    struct Case {
+        const char* golden;
+        Bill bill;
+        int top, bottom;
+        QString company;
+    };
+    const QString longName = QStringLiteral("Shree Medico Distributors and Surgical Suppliers Pvt Ltd");
+    const QList<Case> cases{{"TaxInvOneLine.txt", oneLineBill(), 2, 1, st().gstrCompName},
+                            {"TaxInvOnePage.txt", fullPageBill(), 0, 0, st().gstrCompName},
+                            {"TaxInvTwoPages.txt", twoPageBill(), 0, 0, longName}};
+    vouchers(1000, 250.19, 400, QDate(2026, 5, 2));
+    margins(kWholesale, 2, 1);
+    margins(kRetail, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        margins(c.bill.docId, c.top, c.bottom);
+        st().gstrCompName = c.company;
+        insert(c.bill);
+        rec.clear();
+        print(c.bill.docId, c.bill.spId);
+        const QString expected = golden(QStringLiteral("accounts/") + QLatin1String(c.golden));
+        EXPECT_EQ(read(printFile()), expected);
+        EXPECT_EQ(read(device()), expected);
+        EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Now printing on LPT1")});
+        EXPECT_EQ(read(printFile()).count(QStringLiteral("\r\n")) % 72, 0) << "whole pages of 72 lines";
+    }
+}
+
+TEST_P(TaxInvPrint, EveryPageShowsTheSameBalanceBeforeTheBill)
+{
+    // Page 1 carries the running totals of its lines; the balance before the
+    // bill does not depend on how far the lines have come.
+    margins(kWholesale, 0, 0);
+    insert(twoPageBill());
+    print(kWholesale, 3);
+    const QStringList lines = read(printFile()).split(QStringLiteral("\r\n"));
+    QStringList previous, totals;
+    for (const QString& l : lines) {
+        if (l.contains(QStringLiteral("Previous Balance: ")))
+            previous.append(l);
+        if (l.contains(QStringLiteral("Total No. of Product")))
+            totals.append(l);
+    }
+    ASSERT_EQ(previous.size(), 2);
+    EXPECT_EQ(previous[0], previous[1]);
+    ASSERT_EQ(totals.size(), 2);
+    EXPECT_TRUE(totals[0].contains(QStringLiteral("27.00")));
+    EXPECT_TRUE(totals[1].contains(QStringLiteral("31.00")));
+}
+
+TEST_P(TaxInvPrint, RefusalsSayWhyAndWriteNothing)
+{
+    struct Case {
+        const char* what;
+        bool withMargins;
+        bool withHeader;
+        bool withLines;
+        Msg::Box box;
+    };
+    const Msg::Box noFormat{QStringLiteral("Validation Mesasge"),
+                            QStringLiteral("You have not define Print format for this document."),
+                            Msg::Icon::Information};
+    const Msg::Box deleted{QStringLiteral("Message"), QStringLiteral("Bill is deleted by somebody."),
+                           Msg::Icon::Warning};
+    const QList<Case> cases{{"no margins for the kind", false, true, true, noFormat},
+                            {"no document", true, false, false, deleted},
+                            {"a header without lines", true, true, false, deleted}};
+    long long spId = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++spId;
+        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
+        if (c.withMargins)
+            margins(kWholesale, 0, 0);
+        Bill b = oneLineBill();
+        b.spId = spId;
+        if (!c.withLines)
+            b.lines.clear();
+        if (c.withHeader)
+            insert(b);
+        rec.clear();
+        print(kWholesale, spId);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].title, c.box.title);
+        EXPECT_EQ(rec.boxes[0].text, c.box.text);
+        EXPECT_EQ(rec.boxes[0].icon, c.box.icon);
+        EXPECT_FALSE(QFile::exists(printFile()));
+        EXPECT_FALSE(QFile::exists(device()));
+        EXPECT_TRUE(calls.isEmpty());
+    }
+}
+
+TEST_P(TaxInvPrint, MarginsThatLeaveNoRoomBreakThePageAfterEveryLine)
+{
+    margins(kWholesale, 20, 20);  // 72 - 33 - 52: no line fits
+    insert(oneLineBill());
+    print(kWholesale, 1);
+    QStringList lines = read(printFile()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.takeLast(), QString());
+    // Header, then the detail line and four summary lines each followed by a
+    // footer and a header, then the final footer; no empty filler lines.
+    EXPECT_EQ(lines.size(), 33 + 5 * (1 + 52 + 33) + 52);
+    EXPECT_EQ(lines.filter(QStringLiteral("PCM2291")).size(), 1);
+    EXPECT_FALSE(lines.contains(QString()));
+}
+
+TEST_P(TaxInvPrint, AFailedReadIsShownUnderTheFooterAndThePrintGoesOn)
+{
+    margins(kWholesale, 0, 0);
+    insert(oneLineBill());
+    yr().execRaw(QStringLiteral("DROP TABLE File2"));
+    print(kWholesale, 1);
+    const QStringList texts = rec.texts();
+    ASSERT_EQ(texts.size(), 3);  // the balance, the last payment, the port
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(texts[i].startsWith(QStringLiteral("(Printing Footer) "))) << texts[i].toStdString();
+        EXPECT_EQ(rec.boxes[i].title, QStringLiteral("Information message"));
+    }
+    EXPECT_EQ(texts[2], QStringLiteral("Now printing on LPT1"));
+    const QString printed = read(printFile());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total Balance:               0.00  Last Payment Date:  ")));
+    EXPECT_EQ(read(device()), printed);
+}
+
+TEST_P(TaxInvPrint, ThePrinterGetsTheFileThroughTheLayoutTable)
+{
+    mdlPrintTaxInv::Register();
+    margins(kWholesale, 0, 0);
+    insert(oneLineBill());
+    st().gintDocId = kWholesale;
+    st().glngSpId = 1;
+    ASSERT_TRUE(TextLayouts::Run(st(), QStringLiteral("mdlPrintTaxInv"), 13));
+    const QString first = read(printFile());
+    EXPECT_EQ(read(device()), first);
+
+    // A printer queue gets the file as raw text; a second print is the same file.
+    set().execute(QStringLiteral("UPDATE PrintSet SET PrintName = ? WHERE NewId = ?"),
+                  {QStringLiteral("Counter Epson"), st().gintNewId});
+    MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
+    rec.clear();
+    ASSERT_TRUE(TextLayouts::Run(st(), QStringLiteral("mdlPrintTaxInv"), 13));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Now printing on Counter Epson")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("lp -d|Counter Epson|-o|raw|") + printFile()});
+    EXPECT_EQ(read(printFile()), first);
+}
+
+INSTANTIATE_BOTH_BACKENDS(TaxInvPrint);
+
+}  // namespace
