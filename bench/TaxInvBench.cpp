@@ -2,7 +2,7 @@
 // looked up, eight pages written with their footers (balance and last
 // payment at each) and the file handed to a port; it should take under 50 ms.
 #include "SyntheticData.h"
-#include "accounts/TaxInvPrint.h"
+#include "printing/layouts/TaxInvPrint.h"
 #include "core/Msg.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"

@@ -34,9 +34,11 @@ struct PrnFrmt {
 };
 // The company's print format of a document kind: kind of row 1 a report
 // file, 2 a text layout (PrnFrmt.OldId). Both "" without a row; for a report
-// file the name is "" when that file is not in the program folder. A failure
-// is shown and gives both "".
+// file the name is "" when that file is neither in the program folder nor
+// built into the program. A failure is shown and gives both "".
 PrnFrmt GetPrnFrmt(AppState& st, int docId, int kindOfRow);
+// The report engine says which report files it has built in.
+void SetBuiltInReports(std::function<bool(const QString& fileName)> known);
 // Sets gstrPrnFldr to the company's print folder (PrintSet.LocFldr), or to
 // the data folder when none is set, making the folder (one level) when it is
 // missing. False when the folder cannot be made or the setting not read

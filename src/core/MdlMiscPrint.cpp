@@ -13,7 +13,14 @@ std::function<QStringList()>& printerLister()
     static std::function<QStringList()> lister;
     return lister;
 }
+std::function<bool(const QString&)>& builtInReports()
+{
+    static std::function<bool(const QString&)> known;
+    return known;
+}
 }  // namespace
+
+void SetBuiltInReports(std::function<bool(const QString& fileName)> known) { builtInReports() = std::move(known); }
 
 PrnFrmt GetPrnFrmt(AppState& st, int docId, int kindOfRow)
 {
@@ -32,9 +39,13 @@ PrnFrmt GetPrnFrmt(AppState& st, int docId, int kindOfRow)
         LibFun01::ShowReadError(e, st.gcnSet->name());
         return {};
     }
-    if (kindOfRow == 1 &&
-        (out.FrmtName.trimmed().isEmpty() || !QFileInfo(QDir(st.installFolder).filePath(out.FrmtName)).isFile()))
-        out.FrmtName.clear();
+    if (kindOfRow == 1) {
+        const QString name = out.FrmtName.trimmed();
+        const bool known = !name.isEmpty() && (QFileInfo(QDir(st.installFolder).filePath(name)).isFile() ||
+                                               (builtInReports() && builtInReports()(name)));
+        if (!known)
+            out.FrmtName.clear();
+    }
     return out;
 }
 

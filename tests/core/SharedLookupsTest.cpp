@@ -202,6 +202,10 @@ TEST_P(SharedLookupsTest, GetPrnFrmtReadsTheCompanysFormat)
     check(93, 1, "Bill93.rpt", "Invoice");
     check(92, 1, "", "Purchase");  // the report file is not there
     check(94, 2, "", "");
+    // A report the program has built in counts as there.
+    MdlMisc::SetBuiltInReports([](const QString& name) { return name == QLatin1String("Missing.rpt"); });
+    check(92, 1, "Missing.rpt", "Purchase");
+    MdlMisc::SetBuiltInReports({});
 }
 
 TEST_P(SharedLookupsTest, FindFldValAndTheIncrementalProductSearch)

@@ -1,6 +1,5 @@
 #include "accounts/ui/AccountsWindows.h"
 
-#include "accounts/TaxInvPrint.h"
 #include "accounts/ui/FrmBilAdjAct.h"
 #include "accounts/ui/FrmOpenBal.h"
 #include "accounts/ui/RptBWDetl.h"
@@ -24,7 +23,6 @@ void registerAll()
     WindowRegistry::add<RptBWDetl>(QStringLiteral("RptBWDetl"));
     WindowRegistry::add<RptRmndLtr>(QStringLiteral("RptRmndLtr"));
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
-    mdlPrintTaxInv::Register();
 }
 
 }  // namespace AccountsWindows

@@ -1,5 +1,6 @@
 #include "printing/layouts/TextLayouts.h"
 
+#include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
 
@@ -36,6 +37,7 @@ void RegisterAll()
     // Each layout adds itself here, one line each.
     Add(QStringLiteral("mdlBill8X6"), [](AppState& st, int) { mdlBill8X6::Printing(st); });
     Add(QStringLiteral("mdlBillPrintDb"), [](AppState& st, int) { mdlBillPrintDb::Printing(st); });
+    Add(QStringLiteral("mdlPrintTaxInv"), [](AppState& st, int code) { mdlPrintTaxInv::Printing(st, code); });
 }
 
 }  // namespace TextLayouts

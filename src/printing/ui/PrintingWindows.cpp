@@ -1,5 +1,9 @@
 #include "printing/ui/PrintingWindows.h"
 
+#include "core/MdlMisc.h"
+#include "printing/ReportDefinition.h"
+#include "printing/layouts/TextLayouts.h"
+
 #include "core/ui/WindowRegistry.h"
 #include "printing/ui/FrmDocCapSet.h"
 #include "printing/ui/FrmFontSetOL.h"
@@ -16,6 +20,9 @@ namespace PrintingWindows {
 void registerAll()
 {
     ReportPreview::install();
+    TextLayouts::RegisterAll();
+    // Report files the engine has built in count as present for the print formats.
+    MdlMisc::SetBuiltInReports([](const QString& name) { return ReportDefinition::find(name).has_value(); });
     LvwPrint::install();
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));

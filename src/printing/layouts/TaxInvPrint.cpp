@@ -1,8 +1,7 @@
-#include "accounts/TaxInvPrint.h"
+#include "printing/layouts/TaxInvPrint.h"
 
-#include "accounts/LibActBal02.h"
+#include "core/LibActBal02.h"
 #include "printing/layouts/TaxInvLayout.h"
-#include "printing/layouts/TextLayouts.h"
 
 namespace mdlPrintTaxInv {
 
@@ -14,7 +13,5 @@ void Printing(AppState& st, int /*code*/)
     });
     TaxInvJob::Print(st, TaxInvLayout::TaxInvoice::Frame(), layout);
 }
-
-void Register() { TextLayouts::Add(QStringLiteral("mdlPrintTaxInv"), &Printing); }
 
 }  // namespace mdlPrintTaxInv

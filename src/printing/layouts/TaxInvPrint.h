@@ -1,6 +1,5 @@
 // The 72-line tax invoice (text print-format code 13) with the party's
-// balance from the vouchers. It lives with the balance engine, which the
-// printing library cannot reach.
+// balance from the vouchers.
 #pragma once
 
 #include "core/AppState.h"
@@ -11,8 +10,5 @@ namespace mdlPrintTaxInv {
 // of the print folder and sends it to the company's text printer. The code
 // is not used.
 void Printing(AppState& st, int code = 13);
-
-// Puts the layout in the table of text layouts.
-void Register();
 
 }  // namespace mdlPrintTaxInv

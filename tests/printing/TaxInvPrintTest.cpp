@@ -2,7 +2,7 @@
 // characters and CR LF line ends included), the page model with its page
 // breaks, the account summary from the vouchers, the refusals that write
 // nothing, and the hand-over of the file to the printer.
-#include "accounts/TaxInvPrint.h"
+#include "printing/layouts/TaxInvPrint.h"
 #include "core/MdlMisc.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
@@ -282,7 +282,7 @@ TEST_P(TaxInvPrint, PrintsMatchTheirGoldenFiles)
         insert(c.bill);
         rec.clear();
         print(c.bill.docId, c.bill.spId);
-        const QString expected = golden(QStringLiteral("accounts/") + QLatin1String(c.golden));
+        const QString expected = golden(QStringLiteral("printing/") + QLatin1String(c.golden));
         EXPECT_EQ(read(printFile()), expected);
         EXPECT_EQ(read(device()), expected);
         EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Now printing on LPT1")});
@@ -388,7 +388,7 @@ TEST_P(TaxInvPrint, AFailedReadIsShownUnderTheFooterAndThePrintGoesOn)
 
 TEST_P(TaxInvPrint, ThePrinterGetsTheFileThroughTheLayoutTable)
 {
-    mdlPrintTaxInv::Register();
+    TextLayouts::RegisterAll();
     margins(kWholesale, 0, 0);
     insert(oneLineBill());
     st().gintDocId = kWholesale;
