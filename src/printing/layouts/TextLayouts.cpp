@@ -1,5 +1,7 @@
 #include "printing/layouts/TextLayouts.h"
 
+#include "printing/VoucherText.h"
+
 #include <QHash>
 
 namespace TextLayouts {
@@ -31,6 +33,8 @@ void RegisterAll()
         return;
     done = true;
     // Each layout adds itself here, one line each.
+    Add(QStringLiteral("MdlLotPrint8X6"), [](AppState& st, int) { MdlLotPrint8X6::PrintVoucher(st); });
+    Add(QStringLiteral("MdlLotPrint5X6"), [](AppState& st, int) { MdlLotPrint5X6::PrintVoucher(st); });
 }
 
 }  // namespace TextLayouts
