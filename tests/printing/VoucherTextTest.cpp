@@ -123,9 +123,13 @@ struct GoldenCase {
 const GoldenCase kGoldenCases[] = {
     {"VoucherReceipt80.txt", Fixture::ReceiptOneLine, Columns::Eighty},
     {"VoucherReceiptTwoPages80.txt", Fixture::ReceiptTwelveLines, Columns::Eighty},
+    {"VoucherReceiptTwoPages50.txt", Fixture::ReceiptTwelveLines, Columns::Fifty},
     {"VoucherJournal80.txt", Fixture::Journal, Columns::Eighty},
+    {"VoucherJournal50.txt", Fixture::Journal, Columns::Fifty},
     {"VoucherDeposit80.txt", Fixture::Deposit, Columns::Eighty},
+    {"VoucherDeposit50.txt", Fixture::Deposit, Columns::Fifty},
     {"VoucherWithdrawal80.txt", Fixture::Withdrawal, Columns::Eighty},
+    {"VoucherWithdrawal50.txt", Fixture::Withdrawal, Columns::Fifty},
 };
 
 class VoucherGoldenTest : public VoucherTextTest {
@@ -138,22 +142,22 @@ protected:
             docId = kReceipt;
             return voucher({.actId = 502, .amount = 1250.5, .chqNo = QStringLiteral("004512"), .drawnBank = 503},
                            {{510, QStringLiteral("2"), 1250.5}});
-        case Fixture::ReceiptTwelveLines:
-            docId = kReceipt;
-            return voucher({.amount = 7800}, parties(12));
+        case Fixture::ReceiptTwelveLines: docId = kReceipt; return voucher({.amount = 7800}, parties(12));
         case Fixture::Journal: {
             docId = kJournal;
             auto lines = parties(15);
             for (auto& l : lines)
                 std::get<2>(l) = 100;
-            return voucher({.docId = kJournal, .actId = 502, .amount = 1500,
+            return voucher({.docId = kJournal,
+                            .actId = 502,
+                            .amount = 1500,
                             .narration = QStringLiteral("Being expenses\r\nbooked for June")},
                            lines);
         }
         case Fixture::Deposit: {
             docId = kCashDeposit;
-            const long long id =
-                voucher({.docId = kCashDeposit, .actId = 502, .amount = 2325, .narration = QStringLiteral("Deposit")}, {});
+            const long long id = voucher(
+                {.docId = kCashDeposit, .actId = 502, .amount = 2325, .narration = QStringLiteral("Deposit")}, {});
             note(id, 100, 3);
             note(id, -1, 25);
             note(id, 500, 4);
@@ -161,8 +165,11 @@ protected:
         }
         case Fixture::Withdrawal:
             docId = kCashWithdrawal;
-            return voucher({.docId = kCashWithdrawal, .actId = 502, .amount = 5000,
-                            .narration = QStringLiteral("For petty cash"), .chqNo = QStringLiteral("778899")},
+            return voucher({.docId = kCashWithdrawal,
+                            .actId = 502,
+                            .amount = 5000,
+                            .narration = QStringLiteral("For petty cash"),
+                            .chqNo = QStringLiteral("778899")},
                            {});
         }
         return 0;
@@ -241,9 +248,9 @@ TEST_P(VoucherTextTest, PartyKindsDifferInTheirCaptions)
     };
     for (const CaptionCase& c : cases) {
         SCOPED_TRACE(c.title);
-        const long long id = voucher({.docId = c.docId, .actId = 502, .amount = 1250.5, .chqNo = cheque,
-                                      .drawnBank = 503},
-                                     {{510, QStringLiteral("1"), 1250.5}});
+        const long long id =
+            voucher({.docId = c.docId, .actId = 502, .amount = 1250.5, .chqNo = cheque, .drawnBank = 503},
+                    {{510, QStringLiteral("1"), 1250.5}});
         const QStringList lines = linesOf(layout(c.docId, id));
         ASSERT_EQ(lines.size(), kPageLines);
         const QString title = QString::fromLatin1(c.title);
@@ -272,19 +279,20 @@ struct RoomCase {
 TEST_P(VoucherTextTest, EveryPageIsThirtySixLinesAndCarriesItsTotalForward)
 {
     // The journal voucher's first line is its own account.
-    const RoomCase cases[] = {{kReceipt, 11, 14}, {kPayment, 11, 14}, {kDebitNote, 8, 13}, {kCreditNote, 8, 13},
-                              {kJournal, 15, 16}};
+    const RoomCase cases[] = {
+        {kReceipt, 11, 14}, {kPayment, 11, 14}, {kDebitNote, 8, 13}, {kCreditNote, 8, 13}, {kJournal, 15, 16}};
     for (const RoomCase& c : cases) {
         const int own = c.docId == kJournal ? 1 : 0;
-        for (const int lines : {c.firstPage, c.firstPage + 1, c.firstPage + c.laterPage, c.firstPage + c.laterPage + 1}) {
+        for (const int lines :
+             {c.firstPage, c.firstPage + 1, c.firstPage + c.laterPage, c.firstPage + c.laterPage + 1}) {
             SCOPED_TRACE(QStringLiteral("kind %1, %2 lines").arg(c.docId).arg(lines).toStdString());
-            const long long id =
-                voucher({.docId = c.docId, .amount = 1}, parties(lines - own, QStringLiteral("2")));
+            const long long id = voucher({.docId = c.docId, .amount = 1}, parties(lines - own, QStringLiteral("2")));
             const QStringList printed = linesOf(layout(c.docId, id));
             const int pages = lines <= c.firstPage ? 1 : lines <= c.firstPage + c.laterPage ? 2 : 3;
             ASSERT_EQ(printed.size(), pages * kPageLines);
             for (int page = 1; page < pages; ++page) {
-                EXPECT_EQ(printed.at(page * kPageLines - 1), S(65) + QStringLiteral("Page No ") + QString::number(page));
+                EXPECT_EQ(printed.at(page * kPageLines - 1),
+                          S(65) + QStringLiteral("Page No ") + QString::number(page));
                 EXPECT_TRUE(printed.at(page * kPageLines + 8).contains(QStringLiteral("B/F  ")))
                     << printed.at(page * kPageLines + 8).toStdString();
             }
@@ -302,11 +310,13 @@ TEST_P(VoucherTextTest, CarriedAndBroughtForwardAmountsAreSumsOfThePrintedLines)
     const QStringList lines = linesOf(layout(kReceipt, id));
     ASSERT_EQ(lines.size(), 2 * kPageLines);
     EXPECT_EQ(lines.at(23), QString());
-    EXPECT_EQ(lines.at(24), S(13) + QStringLiteral("C/F  ").rightJustified(47) + QStringLiteral("6600.00").rightJustified(15));
+    EXPECT_EQ(lines.at(24),
+              S(13) + QStringLiteral("C/F  ").rightJustified(47) + QStringLiteral("6600.00").rightJustified(15));
     EXPECT_EQ(lines.at(25), R(80));
     EXPECT_EQ(lines.at(35), S(65) + QStringLiteral("Page No 1"));
     EXPECT_EQ(lines.at(35).indexOf(QLatin1Char('P')), 65);
-    EXPECT_EQ(lines.at(44), S(13) + QStringLiteral("B/F  ").rightJustified(47) + QStringLiteral("6600.00").rightJustified(15));
+    EXPECT_EQ(lines.at(44),
+              S(13) + QStringLiteral("B/F  ").rightJustified(47) + QStringLiteral("6600.00").rightJustified(15));
     // The total is the voucher's amount, not the sum of its lines.
     EXPECT_EQ(lines.at(60), QStringLiteral("Total: 99.00").rightJustified(75));
 }
@@ -343,7 +353,8 @@ TEST_P(VoucherTextTest, ALongAccountNameTakesFurtherLines)
     const long long id = voucher({.amount = 10}, {{600, QStringLiteral("2"), 10}});
     const QStringList lines = linesOf(layout(kReceipt, id));
     ASSERT_EQ(lines.size(), kPageLines);
-    EXPECT_EQ(lines.at(12), S(10) + QStringLiteral("1  ") + QString(47, QLatin1Char('A')) + QStringLiteral("10.00").rightJustified(15));
+    EXPECT_EQ(lines.at(12), S(10) + QStringLiteral("1  ") + QString(47, QLatin1Char('A')) +
+                                QStringLiteral("10.00").rightJustified(15));
     EXPECT_EQ(lines.at(13), S(13) + QString(47, QLatin1Char('B')));
     EXPECT_EQ(lines.at(14), S(13) + QStringLiteral("CCCCCC").leftJustified(47));
     EXPECT_EQ(lines.at(15), QString());
@@ -357,16 +368,19 @@ TEST_P(VoucherTextTest, TheRestOfTheLastNameGoesOnANewPageWhenTheBodyIsFull)
     const long long id = voucher({.amount = 1}, lines);
     const QStringList printed = linesOf(layout(kReceipt, id));
     ASSERT_EQ(printed.size(), 2 * kPageLines);
-    EXPECT_EQ(printed.at(24), S(13) + QStringLiteral("C/F  ").rightJustified(47) + QStringLiteral("5505.00").rightJustified(15));
-    EXPECT_EQ(printed.at(44), S(13) + QStringLiteral("B/F  ").rightJustified(47) + QStringLiteral("5505.00").rightJustified(15));
+    EXPECT_EQ(printed.at(24),
+              S(13) + QStringLiteral("C/F  ").rightJustified(47) + QStringLiteral("5505.00").rightJustified(15));
+    EXPECT_EQ(printed.at(44),
+              S(13) + QStringLiteral("B/F  ").rightJustified(47) + QStringLiteral("5505.00").rightJustified(15));
     EXPECT_EQ(printed.at(45), S(13) + QStringLiteral("tail of the name").leftJustified(47));
     EXPECT_EQ(printed.at(71), R(80));
 }
 
 TEST_P(VoucherTextTest, JournalLinesGoToTheirColumnByEffect)
 {
-    const long long id = voucher({.docId = kJournal, .actId = 502, .actEffect = QStringLiteral("2"), .amount = 60},
-                                 {{510, QStringLiteral("1"), 10}, {511, QStringLiteral("2"), 20}, {512, QString(), 30}});
+    const long long id =
+        voucher({.docId = kJournal, .actId = 502, .actEffect = QStringLiteral("2"), .amount = 60},
+                {{510, QStringLiteral("1"), 10}, {511, QStringLiteral("2"), 20}, {512, QString(), 30}});
     const QStringList lines = linesOf(layout(kJournal, id));
     ASSERT_EQ(lines.size(), kPageLines);
     const auto line = [](int serial, const QString& name, const QString& debit, const QString& credit) {
@@ -377,7 +391,8 @@ TEST_P(VoucherTextTest, JournalLinesGoToTheirColumnByEffect)
     EXPECT_EQ(lines.at(11), line(2, QStringLiteral("Party 1"), QStringLiteral("10.00"), QString()));
     EXPECT_EQ(lines.at(12), line(3, QStringLiteral("Party 2"), QString(), QStringLiteral("20.00")));
     EXPECT_EQ(lines.at(13), line(4, QStringLiteral("Party 3"), QStringLiteral("30.00"), QString()));
-    EXPECT_EQ(lines.at(26), QStringLiteral("Total: 60.00").rightJustified(60) + QStringLiteral("60.00").rightJustified(15));
+    EXPECT_EQ(lines.at(26),
+              QStringLiteral("Total: 60.00").rightJustified(60) + QStringLiteral("60.00").rightJustified(15));
 }
 
 TEST_P(VoucherTextTest, AJournalOfDebitsAloneStillBringsItsTotalForward)
@@ -388,8 +403,10 @@ TEST_P(VoucherTextTest, AJournalOfDebitsAloneStillBringsItsTotalForward)
     ASSERT_EQ(lines.size(), 2 * kPageLines);
     // 1000 and the first 14 lines (100 to 1400).
     const QString debit = QStringLiteral("11500.00").rightJustified(15);
-    EXPECT_EQ(lines.at(26), S(10) + QStringLiteral("C/F  ").rightJustified(35) + debit + QStringLiteral("0.00").rightJustified(15));
-    EXPECT_EQ(lines.at(44), S(10) + QStringLiteral("B/F  ").rightJustified(35) + debit + QStringLiteral("0.00").rightJustified(15));
+    EXPECT_EQ(lines.at(26),
+              S(10) + QStringLiteral("C/F  ").rightJustified(35) + debit + QStringLiteral("0.00").rightJustified(15));
+    EXPECT_EQ(lines.at(44),
+              S(10) + QStringLiteral("B/F  ").rightJustified(35) + debit + QStringLiteral("0.00").rightJustified(15));
 }
 
 struct WordsCase {
@@ -552,6 +569,13 @@ TEST_P(VoucherPrintTest, EachKindWritesItsFileWithItsMarginsAndSendsIt)
         {kJournal, "MdlLotPrint8X6", Columns::Eighty, "RptJVWP.txt"},
         {kDebitNote, "MdlLotPrint8X6", Columns::Eighty, "RptDrNtWP.txt"},
         {kCreditNote, "MdlLotPrint8X6", Columns::Eighty, "RptCrNtWP.txt"},
+        {kCashDeposit, "MdlLotPrint5X6", Columns::Fifty, "RptCD5.txt"},
+        {kCashWithdrawal, "MdlLotPrint5X6", Columns::Fifty, "RptCW5.txt"},
+        {kReceipt, "MdlLotPrint5X6", Columns::Fifty, "RptRVWP5.txt"},
+        {kPayment, "MdlLotPrint5X6", Columns::Fifty, "RptPVWP5.txt"},
+        {kJournal, "MdlLotPrint5X6", Columns::Fifty, "RptJVWP5.txt"},
+        {kDebitNote, "MdlLotPrint5X6", Columns::Fifty, "RptDrNtWP5.txt"},
+        {kCreditNote, "MdlLotPrint5X6", Columns::Fifty, "RptCrNtWP5.txt"},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -590,6 +614,92 @@ TEST_P(VoucherPrintTest, TheWithdrawalIsOnePageOfItsOwnLength)
 }
 
 INSTANTIATE_BOTH_BACKENDS(VoucherPrintTest);
+
+// --- 50 columns
+
+TEST_P(VoucherTextTest, FiftyColumnsKeepThePagesOfEightyColumns)
+{
+    struct Case {
+        int docId;
+        int lines;
+    };
+    const Case cases[] = {{kReceipt, 12}, {kPayment, 12},    {kDebitNote, 9},     {kCreditNote, 9},
+                          {kJournal, 16}, {kCashDeposit, 0}, {kCashWithdrawal, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.docId);
+        const long long id = voucher({.docId = c.docId, .actId = 502, .amount = 10}, parties(c.lines));
+        note(id, 10, 1);
+        const QStringList eighty = linesOf(layout(c.docId, id, Columns::Eighty, 1, 1));
+        const QStringList fifty = linesOf(layout(c.docId, id, Columns::Fifty, 1, 1));
+        ASSERT_EQ(fifty.size(), eighty.size());
+        for (int i = 0; i < fifty.size(); ++i) {
+            EXPECT_EQ(fifty.at(i).isEmpty(), eighty.at(i).isEmpty()) << i;
+            EXPECT_EQ(fifty.at(i).contains(QStringLiteral("Page No")), eighty.at(i).contains(QStringLiteral("Page No")))
+                << i;
+        }
+        EXPECT_EQ(fifty.at(fifty.size() - 2), N + R(50));
+        EXPECT_EQ(eighty.at(eighty.size() - 2), R(80));
+    }
+}
+
+TEST_P(VoucherTextTest, FiftyColumnsCondenseEverythingBelowTheHeader)
+{
+    st().gstrCompName = QStringLiteral("Shree Ganesh Medical Stor");  // 25 characters
+    const long long id = voucher({.amount = 10}, parties(12));
+    const QStringList lines = linesOf(layout(kReceipt, id, Columns::Fifty));
+    ASSERT_EQ(lines.size(), 2 * kPageLines);
+    EXPECT_EQ(lines.at(0), N + S(10) + W + C + QStringLiteral("Shree Ganesh Medical Stor") + N);
+    EXPECT_EQ(lines.at(1), N + S(16) + QStringLiteral("12 Main Road Camp") + S(17));
+    EXPECT_EQ(lines.at(4), N + S(16) + W + C + QStringLiteral("RECEIPT VOUCHER") + N);
+    EXPECT_EQ(lines.at(5), N + R(50));
+    EXPECT_EQ(lines.at(6), QStringLiteral("     No.:    RV/7               Date: 15/06/2026"));
+    EXPECT_EQ(lines.at(6).size(), 48);
+    EXPECT_EQ(lines.at(12), C + S(10) + QStringLiteral("1  ") + QStringLiteral("Party 1").leftJustified(47) +
+                                QStringLiteral("100.00").rightJustified(15));
+    EXPECT_EQ(lines.at(24),
+              C + S(13) + QStringLiteral("C/F  ").rightJustified(47) + QStringLiteral("6600.00").rightJustified(15));
+    // The rule after the carried-forward line prints condensed without a code.
+    EXPECT_EQ(lines.at(25), R(80));
+    EXPECT_EQ(lines.at(35), C + S(65) + QStringLiteral("Page No 1"));
+    EXPECT_EQ(lines.at(44),
+              C + S(13) + QStringLiteral("B/F  ").rightJustified(47) + QStringLiteral("6600.00").rightJustified(15));
+    EXPECT_EQ(lines.at(62), C + QStringLiteral("     In Words: Rupees Ten Only"));
+    EXPECT_EQ(lines.at(63), C + S(15));
+    EXPECT_EQ(lines.at(71), N + R(50));
+}
+
+TEST_P(VoucherTextTest, FiftyColumnsKeepTheirOwnCodesOnAFewLines)
+{
+    const long long payment = voucher({.docId = kPayment, .amount = 10}, parties(1));
+    const long long note = voucher({.docId = kCreditNote, .amount = 10}, parties(1));
+    const long long journal = voucher({.docId = kJournal, .amount = 10}, parties(1));
+    const long long deposit = voucher({.docId = kCashDeposit, .amount = 10, .narration = QStringLiteral("Cash")}, {});
+    this->note(deposit, 10, 1);
+    const long long withdrawal =
+        voucher({.docId = kCashWithdrawal, .amount = 10, .narration = QString(70, QLatin1Char('n'))}, {});
+    const struct {
+        int docId;
+        long long id;
+        int line;
+        QString expected;
+    } cases[] = {
+        // The second line of the words of a payment has no code.
+        {kPayment, payment, 27, S(15)},
+        {kCreditNote, note, 25, C + QStringLiteral("     Narration: ")},
+        {kJournal, journal, 28, C + QStringLiteral("     Narration: ")},
+        {kCashDeposit, deposit, 33, C + S(10)},
+        {kCashDeposit, deposit, 34, C + S(55) + QStringLiteral("Signature")},
+        {kCashWithdrawal, withdrawal, 16, C + S(10) + QStringLiteral("nn")},
+        {kCashWithdrawal, withdrawal, 19, C + S(50) + QStringLiteral("Signature")},
+        {kCashWithdrawal, withdrawal, 20, N + R(50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("kind %1 line %2").arg(c.docId).arg(c.line).toStdString());
+        const QStringList lines = linesOf(layout(c.docId, c.id, Columns::Fifty));
+        ASSERT_GT(lines.size(), c.line);
+        EXPECT_EQ(lines.at(c.line), c.expected);
+    }
+}
 
 INSTANTIATE_BOTH_BACKENDS(VoucherTextTest);
 
