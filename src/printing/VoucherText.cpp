@@ -55,8 +55,8 @@ const QString kPrintVoucherLabel = QStringLiteral("Print Voucher ");
 // A failed step: its label, number and description; the print goes on.
 void showFailure(const QString& label, const DbError& e)
 {
-    Msg::show({QStringLiteral("Information Message"), e.userText(label, DbError::Form::Numbered),
-               Msg::Icon::Information});
+    Msg::show(
+        {QStringLiteral("Information Message"), e.userText(label, DbError::Form::Numbered), Msg::Icon::Information});
 }
 
 QString S(int n) { return LibFun01::Spaces(n); }
@@ -94,8 +94,7 @@ struct Note {
 class Run {
 public:
     Run(AppState& st, const Kind& kind, long long file1Id, Columns columns, int top, int bottom)
-        : m_st(st), m_kind(kind), m_file1Id(file1Id), m_fifty(columns == Columns::Fifty), m_top(top),
-          m_bottom(bottom)
+        : m_st(st), m_kind(kind), m_file1Id(file1Id), m_fifty(columns == Columns::Fifty), m_top(top), m_bottom(bottom)
     {
     }
 
@@ -124,10 +123,7 @@ public:
 
 private:
     int width() const { return m_fifty ? 50 : 80; }
-    QString detailLabel() const
-    {
-        return QString::fromLatin1(m_fifty ? m_kind.detailLabel50 : m_kind.detailLabel80);
-    }
+    QString detailLabel() const { return QString::fromLatin1(m_fifty ? m_kind.detailLabel50 : m_kind.detailLabel80); }
 
     // --- writing
     void raw(const QString& text = {}) { m_out += text + QStringLiteral("\r\n"); }
@@ -155,10 +151,7 @@ private:
         return LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId})
             .toString();
     }
-    QString pageText() const
-    {
-        return m_page > 1 ? QStringLiteral("Page No ") + QString::number(m_page) : QString();
-    }
+    QString pageText() const { return m_page > 1 ? QStringLiteral("Page No ") + QString::number(m_page) : QString(); }
 
     // --- reading
     bool readVoucher()
@@ -541,7 +534,8 @@ QString FileName(int docId, Columns columns)
     const Kind* k = kindOf(docId);
     if (!k)
         return {};
-    return QString::fromLatin1(k->file) + (columns == Columns::Fifty ? QStringLiteral("5.txt") : QStringLiteral(".txt"));
+    return QString::fromLatin1(k->file) +
+           (columns == Columns::Fifty ? QStringLiteral("5.txt") : QStringLiteral(".txt"));
 }
 
 std::optional<QString> Layout(AppState& st, int docId, long long file1Id, Columns columns, int topMargin,
@@ -567,8 +561,7 @@ void PrintVoucher(AppState& st, Columns columns)
                    Msg::Icon::Information});
         return;
     }
-    const std::optional<QString> text =
-        Layout(st, st.gintDocId, st.glngSpId, columns, margins.top, margins.bottom);
+    const std::optional<QString> text = Layout(st, st.gintDocId, st.glngSpId, columns, margins.top, margins.bottom);
     if (!text)
         return;
 

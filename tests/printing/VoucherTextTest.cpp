@@ -498,32 +498,14 @@ protected:
         VoucherTextTest::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(printFolder.isValid());
-        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {st().gintNewId, QStringLiteral("Counter Epson"), printFolder.path()});
-        MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
-        previousRunner = TextPrintFile::setRunner([this](const QString& program, const QStringList& args) {
-            calls.append(program + QStringLiteral(" ") + args.join(QLatin1Char('|')));
-            return 0;
-        });
+        printer.install(st());
     }
-    void TearDown() override
-    {
-        TextPrintFile::setRunner(previousRunner);
-        MdlMisc::SetPrinterLister({});
-        VoucherTextTest::TearDown();
-    }
-    QString path(const QString& name) const { return QDir(printFolder.path()).filePath(name); }
-    QString printed(const QString& name) const
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("no file");
-    }
-    QString queued(const QString& name) const { return QStringLiteral("lp -d|Counter Epson|-o|raw|") + path(name); }
+    QString path(const QString& name) const { return printer.path(name); }
+    QString printed(const QString& name) const { return printer.printed(name); }
+    QString queued(const QString& name) const { return printer.queued(name); }
 
-    QTemporaryDir printFolder;
-    TextPrintFile::Runner previousRunner;
-    QStringList calls;
+    TextPrinterCapture printer;
+    QStringList& calls = printer.calls;
 };
 
 TEST_P(VoucherPrintTest, WithoutMarginsItAsksForTheSettingsAndPrintsNothing)
