@@ -41,8 +41,8 @@ protected:
         st().gstrAmtWords = QStringLiteral("Rupees Three Hundred Only");
         st().installFolder = env->dir.path();
         printer.install(st());
-        previousPresenter = ReportRequest::setPresenter(
-            [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
+        previousPresenter =
+            ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
                 runs.append({r.destination(), r.reportFileName(), r.selectionFormula(), r.formulas().values(),
                              r.dataFiles(), doc->pageText(0)});
             });
@@ -57,8 +57,9 @@ protected:
                      {41, QStringLiteral("67"), QStringLiteral("RV/"), 7, st().gintNewId, st().gintOldId,
                       QStringLiteral("1"), QDate(2026, 6, 15), 501, QStringLiteral("1"), 300.0,
                       QStringLiteral("Received"), QString(), 0});
-        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)"),
-                     {1, 41, 510, QStringLiteral("2"), 300.0});
+        yr().execute(
+            QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)"),
+            {1, 41, 510, QStringLiteral("2"), 300.0});
         PrintFormatSettings::SaveMargins(*st().gcnFrmt, kReceipt, QStringLiteral("RV"), 0, 0);
         st().gintDocId = kReceipt;
         st().glngSpId = 41;
@@ -109,10 +110,10 @@ protected:
 TEST_P(RptVoucherWPTest, CaptionByVoucherKind)
 {
     const std::pair<int, const char*> cases[] = {
-        {kCashDeposit, "Cash Deposit Report"},   {kCashWithdrawal, "Cash Withdrawal Report"},
-        {kReceipt, "Receipt Voucher Report"},    {kPayment, "Payment Voucher Report"},
-        {kJournal, "Jernal Voucher Report"},     {kDebitNote, "Debit Note Report"},
-        {kCreditNote, "Credit Note Report"},     {93, "Report View"},
+        {kCashDeposit, "Cash Deposit Report"}, {kCashWithdrawal, "Cash Withdrawal Report"},
+        {kReceipt, "Receipt Voucher Report"},  {kPayment, "Payment Voucher Report"},
+        {kJournal, "Jernal Voucher Report"},   {kDebitNote, "Debit Note Report"},
+        {kCreditNote, "Credit Note Report"},   {93, "Report View"},
     };
     for (const auto& [docId, caption] : cases) {
         st().gintDocId = docId;
@@ -209,11 +210,10 @@ TEST_P(RptVoucherWPTest, ScreenMakesTheReportWhateverThePrintMode)
     EXPECT_EQ(r.destination, ReportRequest::Destination::Window);
     EXPECT_EQ(r.reportFile, QStringLiteral("\\RptRctVchrWPSQL.rpt"));
     EXPECT_EQ(r.selection, QStringLiteral("{File1.File1Id} = 41 and {File1.File1Id} = {File2.File1Id}"));
-    EXPECT_EQ(r.formulas, (QStringList{QStringLiteral("CompName= 'Test Pharma'"),
-                                       QStringLiteral("Address= '12 Main Road Camp'"),
-                                       QStringLiteral("City= 'Pune - 411001'"),
-                                       QStringLiteral("RIW= 'Rupees Three Hundred Only'"),
-                                       QStringLiteral("CompPhone= 'Ph. 020-2612345'")}));
+    EXPECT_EQ(r.formulas,
+              (QStringList{QStringLiteral("CompName= 'Test Pharma'"), QStringLiteral("Address= '12 Main Road Camp'"),
+                           QStringLiteral("City= 'Pune - 411001'"), QStringLiteral("RIW= 'Rupees Three Hundred Only'"),
+                           QStringLiteral("CompPhone= 'Ph. 020-2612345'")}));
     EXPECT_TRUE(r.firstPage.contains(QStringLiteral("Party One"))) << r.firstPage.toStdString();
     EXPECT_TRUE(r.firstPage.contains(QStringLiteral("Received By Account: Cash"))) << r.firstPage.toStdString();
     EXPECT_TRUE(r.firstPage.contains(QStringLiteral("Rupees Three Hundred Only")));
@@ -238,8 +238,9 @@ TEST_P(RptVoucherWPTest, WindowModeSendsTheReportToThePrinter)
 TEST_P(RptVoucherWPTest, WithoutItsReportFileTheReportIsNotMade)
 {
     // The company names a file the program folder does not hold.
-    set().execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (?, ?, 1, ?, ?)"),
-                  {1, st().gintNewId, kReceipt, QStringLiteral("RptGone.rpt")});
+    set().execute(
+        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (?, ?, 1, ?, ?)"),
+        {1, st().gintNewId, kReceipt, QStringLiteral("RptGone.rpt")});
     RptVoucherWP dlg(st());
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);

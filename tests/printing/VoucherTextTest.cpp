@@ -586,6 +586,36 @@ TEST_P(VoucherPrintTest, EachKindWritesItsFileWithItsMarginsAndSendsIt)
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(VoucherTextTest, AFailedReadOfTheLinesIsShownAndThePrintGoesOn)
+{
+    const struct {
+        int docId;
+        Columns columns;
+        const char* label;
+    } cases[] = {
+        {kReceipt, Columns::Eighty, "PrDetRv "},   {kReceipt, Columns::Fifty, "PrDetRV "},
+        {kPayment, Columns::Eighty, "PrDetPv "},   {kPayment, Columns::Fifty, "PrDetPV "},
+        {kDebitNote, Columns::Eighty, "PrDetNt "}, {kDebitNote, Columns::Fifty, "PrDetDrNt "},
+        {kJournal, Columns::Fifty, "PrDetJv "},    {kCreditNote, Columns::Fifty, "PrDetCrNt "},
+    };
+    QList<long long> ids;
+    for (const auto& c : cases)
+        ids << voucher({.docId = c.docId, .amount = 5}, parties(1));
+    yr().execRaw(QStringLiteral("DROP TABLE File2"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.label);
+        rec.clear();
+        const QStringList lines = linesOf(layout(c.docId, ids[i], c.columns));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_TRUE(rec.boxes[0].text.startsWith(QString::fromLatin1(c.label))) << rec.boxes[0].text.toStdString();
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+        // The voucher prints without its lines.
+        EXPECT_EQ(lines.size(), kPageLines);
+    }
+}
+
 TEST_P(VoucherPrintTest, TheWithdrawalIsOnePageOfItsOwnLength)
 {
     PrintFormatSettings::SaveMargins(*st().gcnFrmt, kCashWithdrawal, QStringLiteral("CW"), 3, 4);
