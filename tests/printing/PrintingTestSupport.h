@@ -5,8 +5,14 @@
 #include <QStringList>
 #include <ostream>
 
+#include "core/MdlMisc.h"
 #include "core/ui/KeyFilter.h"
+#include "printing/TextPrintFile.h"
 #include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 // Settings windows of the printing area on a company, with the key handling
 // the program installs.
@@ -19,6 +25,48 @@ protected:
             return;
         KeyFilter::install();
     }
+};
+
+// The company's text printer "Counter Epson", installed as a queue, with its
+// print folder in a temporary folder; every file sent to it is noted in
+// `calls` instead of reaching a printer.
+class TextPrinterCapture {
+public:
+    void install(AppState& st)
+    {
+        ASSERT_TRUE(folder.isValid());
+        st.gcnSet->execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
+                           {st.gintNewId, QStringLiteral("Counter Epson"), folder.path()});
+        MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
+        m_previous = TextPrintFile::setRunner([this](const QString& program, const QStringList& args) {
+            calls.append(program + QStringLiteral(" ") + args.join(QLatin1Char('|')));
+            return 0;
+        });
+        m_installed = true;
+    }
+    ~TextPrinterCapture()
+    {
+        if (!m_installed)
+            return;
+        TextPrintFile::setRunner(m_previous);
+        MdlMisc::SetPrinterLister({});
+    }
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    // The print file's text; "no file" when there is none.
+    QString printed(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("no file");
+    }
+    // What sending the print file to the printer runs.
+    QString queued(const QString& name) const { return QStringLiteral("lp -d|Counter Epson|-o|raw|") + path(name); }
+
+    QTemporaryDir folder;
+    QStringList calls;
+
+private:
+    TextPrintFile::Runner m_previous;
+    bool m_installed = false;
 };
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

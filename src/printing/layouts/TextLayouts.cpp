@@ -1,5 +1,6 @@
 #include "printing/layouts/TextLayouts.h"
 
+#include "printing/VoucherText.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
@@ -38,6 +39,8 @@ void RegisterAll()
     Add(QStringLiteral("mdlBill8X6"), [](AppState& st, int) { mdlBill8X6::Printing(st); });
     Add(QStringLiteral("mdlBillPrintDb"), [](AppState& st, int) { mdlBillPrintDb::Printing(st); });
     Add(QStringLiteral("mdlPrintTaxInv"), [](AppState& st, int code) { mdlPrintTaxInv::Printing(st, code); });
+    Add(QStringLiteral("MdlLotPrint8X6"), [](AppState& st, int) { MdlLotPrint8X6::PrintVoucher(st); });
+    Add(QStringLiteral("MdlLotPrint5X6"), [](AppState& st, int) { MdlLotPrint5X6::PrintVoucher(st); });
 }
 
 }  // namespace TextLayouts

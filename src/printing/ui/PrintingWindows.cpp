@@ -13,6 +13,7 @@
 #include "printing/ui/frmPrntFrmt.h"
 #include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptTermMst.h"
+#include "printing/ui/RptVoucherWP.h"
 #include "printing/ui/frmPrnFrmtSet.h"
 
 namespace PrintingWindows {
@@ -26,6 +27,7 @@ void registerAll()
     LvwPrint::install();
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
+    WindowRegistry::add<RptVoucherWP>(QStringLiteral("RptVoucherWP"));
     WindowRegistry::add<frmPrntFrmt>(QStringLiteral("frmPrntFrmt"));
     WindowRegistry::add<frmPrnFrmt>(QStringLiteral("frmPrnFrmt"));
     WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
