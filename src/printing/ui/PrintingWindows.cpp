@@ -9,6 +9,7 @@
 #include "printing/ui/frmPrntFrmt.h"
 #include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptTermMst.h"
+#include "printing/ui/StockViewers.h"
 #include "printing/ui/frmPrnFrmtSet.h"
 
 namespace PrintingWindows {
@@ -19,6 +20,7 @@ void registerAll()
     LvwPrint::install();
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
+    WindowRegistry::add<RptStkLog>(QStringLiteral("RptStkLog"));
     WindowRegistry::add<frmPrntFrmt>(QStringLiteral("frmPrntFrmt"));
     WindowRegistry::add<frmPrnFrmt>(QStringLiteral("frmPrnFrmt"));
     WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
