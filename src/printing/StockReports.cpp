@@ -22,8 +22,7 @@ const QList<Row>& rows()
 {
     static const QList<Row> r{
         {Viewer::Batches, {99, kOpening, QStringLiteral("\\RptPhrmOpStk.rpt"), QString(), QStringLiteral("MYM")}},
-        {Viewer::Batches,
-         {101, kExcess, QStringLiteral("\\RptPhrmShortStk.rpt"), kExcess, QStringLiteral("YYYYMM")}},
+        {Viewer::Batches, {101, kExcess, QStringLiteral("\\RptPhrmShortStk.rpt"), kExcess, QStringLiteral("YYYYMM")}},
         {Viewer::Batches,
          {100, kShortage, QStringLiteral("\\RptPhrmShortStk.rpt"), kShortage, QStringLiteral("YYYYMM")}},
         {Viewer::Plain, {83, kExcess, QStringLiteral("\\RptShortStk.rpt"), kExcess, QStringLiteral("YYMM")}},

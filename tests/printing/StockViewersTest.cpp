@@ -42,9 +42,8 @@ protected:
         setTestCompany(s);
         s.gstrCompState = QStringLiteral("Maharashtra");
         s.gstrCompPhone = QStringLiteral("020-2612345");
-        m_previous = ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) {
-            shown.push_back(std::move(doc));
-        });
+        m_previous = ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc,
+                                                        const ReportRequest&) { shown.push_back(std::move(doc)); });
 
         mst().exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
                    {901, QStringLiteral("Strip"), QStringLiteral("STP")});
@@ -61,9 +60,9 @@ protected:
         yr().exec(op, {902, s.gintNewId, s.gintOldId + 1, 1, 902, QStringLiteral("B-OTHERYEAR")});
 
         // One document of every adjustment kind, each with its own product.
-        const QString sf1 = QStringLiteral(
-            "INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, GdnId, DocId, DocDate, SttsId) "
-            "VALUES (?, ?, ?, ?, ?, 901, ?, ?, 1)");
+        const QString sf1 =
+            QStringLiteral("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, GdnId, DocId, DocDate, SttsId) "
+                           "VALUES (?, ?, ?, ?, ?, 901, ?, ?, 1)");
         const QString sf2 = QStringLiteral(
             "INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, PGdnId) VALUES (?, ?, 1, ?, ?, 901, 20, "
             "901)");
@@ -71,7 +70,8 @@ protected:
             int id, kind, prd;
             const char* pref;
             double qty;
-        } docs[] = {{501, 101, 901, "EX", 3}, {502, 100, 902, "SH", 4}, {503, 83, 901, "EXS", 5}, {504, 82, 902, "SHS", 6}};
+        } docs[] = {
+            {501, 101, 901, "EX", 3}, {502, 100, 902, "SH", 4}, {503, 83, 901, "EXS", 5}, {504, 82, 902, "SHS", 6}};
         for (const auto& d : docs) {
             yr().exec(sf1, {d.id, QString::fromLatin1(d.pref), d.id - 490, s.gintNewId, s.gintOldId, d.kind,
                             QDate(s.gdtFrDate.year(), 6, 1)});
@@ -130,26 +130,71 @@ TEST_P(StockViewersTest, EachKindPrintsItsDocumentUnderItsCaption)
         const char* file;
         const char* serverFile;
         const char* selection;
-        const char* formula6;  // empty: not set
+        const char* formula6;   // empty: not set
         const char* dataFiles;  // 'M' masters, 'Y' year
         QStringList shows;
         QStringList hides;
     } cases[] = {
-        {Which::Batches, 99, 0, "Opening Stock Report", "Opening Stock", "\\RptPhrmOpStk.rpt",
-         "\\RptPhrmOpStkSQL.rpt", "{OpStk.DocId} = 99", "", "MYM",
-         {"Opening Stock", "Crocin 500", "B-OP1", "31/Dec/2027", "Main Godown"}, {"B-OTHERYEAR", "Dolo"}},
-        {Which::Batches, 101, 501, "Excess Stock Report", "Excess Of Stock", "\\RptPhrmShortStk.rpt",
-         "\\RptPhrmShortStkSQL.rpt", "{SF1.SF1Id} = 501", "RptHdng='Excess Of Stock'", "YYYYMM",
-         {"Excess Of Stock", "Doc No. EX11", "Crocin 500", "B-EX1", "30/Nov/2027"}, {"Dolo", "Shortage"}},
-        {Which::Batches, 100, 502, "Shortage Stock Report", "Shortage Of Stock", "\\RptPhrmShortStk.rpt",
-         "\\RptPhrmShortStkSQL.rpt", "{SF1.SF1Id} = 502", "RptHdng='Shortage Of Stock'", "YYYYMM",
-         {"Shortage Of Stock", "Doc No. SH12", "Dolo 650"}, {"Crocin", "Excess"}},
-        {Which::Plain, 83, 503, "Excess Stock Report", "Excess Of Stock", "\\RptShortStk.rpt", "\\RptShortStk.rpt",
-         "{SF1.SF1Id} = 503", "RptHdng='Excess Of Stock'", "YYMM",
-         {"Excess Of Stock", "Doc No. EXS13", "Crocin 500", "Strip"}, {"Dolo", "Shortage"}},
-        {Which::Plain, 82, 504, "Shortage Stock Report", "Shortage Of Stock", "\\RptShortStk.rpt",
-         "\\RptShortStk.rpt", "{SF1.SF1Id} = 504", "RptHdng='Shortage Of Stock'", "YYMM",
-         {"Shortage Of Stock", "Doc No. SHS14", "Dolo 650"}, {"Crocin", "Excess"}},
+        {Which::Batches,
+         99,
+         0,
+         "Opening Stock Report",
+         "Opening Stock",
+         "\\RptPhrmOpStk.rpt",
+         "\\RptPhrmOpStkSQL.rpt",
+         "{OpStk.DocId} = 99",
+         "",
+         "MYM",
+         {"Opening Stock", "Crocin 500", "B-OP1", "31/Dec/2027", "Main Godown"},
+         {"B-OTHERYEAR", "Dolo"}},
+        {Which::Batches,
+         101,
+         501,
+         "Excess Stock Report",
+         "Excess Of Stock",
+         "\\RptPhrmShortStk.rpt",
+         "\\RptPhrmShortStkSQL.rpt",
+         "{SF1.SF1Id} = 501",
+         "RptHdng='Excess Of Stock'",
+         "YYYYMM",
+         {"Excess Of Stock", "Doc No. EX11", "Crocin 500", "B-EX1", "30/Nov/2027"},
+         {"Dolo", "Shortage"}},
+        {Which::Batches,
+         100,
+         502,
+         "Shortage Stock Report",
+         "Shortage Of Stock",
+         "\\RptPhrmShortStk.rpt",
+         "\\RptPhrmShortStkSQL.rpt",
+         "{SF1.SF1Id} = 502",
+         "RptHdng='Shortage Of Stock'",
+         "YYYYMM",
+         {"Shortage Of Stock", "Doc No. SH12", "Dolo 650"},
+         {"Crocin", "Excess"}},
+        {Which::Plain,
+         83,
+         503,
+         "Excess Stock Report",
+         "Excess Of Stock",
+         "\\RptShortStk.rpt",
+         "\\RptShortStk.rpt",
+         "{SF1.SF1Id} = 503",
+         "RptHdng='Excess Of Stock'",
+         "YYMM",
+         {"Excess Of Stock", "Doc No. EXS13", "Crocin 500", "Strip"},
+         {"Dolo", "Shortage"}},
+        {Which::Plain,
+         82,
+         504,
+         "Shortage Stock Report",
+         "Shortage Of Stock",
+         "\\RptShortStk.rpt",
+         "\\RptShortStk.rpt",
+         "{SF1.SF1Id} = 504",
+         "RptHdng='Shortage Of Stock'",
+         "YYMM",
+         {"Shortage Of Stock", "Doc No. SHS14", "Dolo 650"},
+         {"Crocin", "Excess"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -180,7 +225,9 @@ TEST_P(StockViewersTest, EachKindPrintsItsDocumentUnderItsCaption)
         QString files;
         for (auto it = cr.dataFiles().cbegin(); it != cr.dataFiles().cend(); ++it) {
             EXPECT_EQ(it.key(), files.size());
-            files += it.value() == st().gstrMstDb ? QLatin1Char('M') : it.value() == st().gstrYearDb ? QLatin1Char('Y') : QLatin1Char('?');
+            files += it.value() == st().gstrMstDb    ? QLatin1Char('M')
+                     : it.value() == st().gstrYearDb ? QLatin1Char('Y')
+                                                     : QLatin1Char('?');
         }
         EXPECT_EQ(files, twin ? QString() : QString::fromLatin1(c.dataFiles));
         EXPECT_EQ(cr.password(), twin ? QString() : QStringLiteral("\n") + st().gstrDbPwd);
@@ -216,9 +263,8 @@ TEST_P(StockViewersTest, StockLogFromTheMenuShowsOnlyTheOpenCompany)
     const mdlKVWLvwPrnt::GraphicsPrinter printer = mdlKVWLvwPrnt::setGraphicsPrinter({});
     PrintingWindows::registerAll();
     mdlKVWLvwPrnt::setGraphicsPrinter(printer);
-    ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) {
-        shown.push_back(std::move(doc));
-    });
+    ReportRequest::setPresenter(
+        [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown.push_back(std::move(doc)); });
     EXPECT_TRUE(WindowRegistry::itemAvailable(*item, st().backEnd()));
     std::unique_ptr<QWidget> w(WindowRegistry::create(item->window, st(), {}));
     auto* dlg = qobject_cast<RptStkLog*>(w.get());
