@@ -10,6 +10,10 @@ QString ReportError::printingText() const
 {
     if (m_number == FileMissing)
         return QStringLiteral("Following file is missing.\n\n") + m_path;
-    return QStringLiteral("(Printing) ") + m_description + QLatin1Char(' ') + QString::number(m_number) +
-           QLatin1Char(' ') + source();
+    return QStringLiteral("(Printing) ") + describedText();
+}
+
+QString ReportError::describedText() const
+{
+    return m_description + QLatin1Char(' ') + QString::number(m_number) + QLatin1Char(' ') + source();
 }

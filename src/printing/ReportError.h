@@ -26,8 +26,10 @@ public:
     static QString source() { return QStringLiteral("Report engine"); }
 
     // The printing box: "Following file is missing." and the path for a
-    // missing report file, else "(Printing) " description, number and source.
+    // missing report file, else "(Printing) " and the described text.
     QString printingText() const;
+    // Description, number and source, a blank between them.
+    QString describedText() const;
 
 private:
     int m_number;

@@ -66,6 +66,7 @@ public:
     const QString& selectionFormula() const { return m_selection; }
     const QMap<int, QString>& formulas() const { return m_formulas; }
     const QMap<int, QString>& dataFiles() const { return m_dataFiles; }
+    const QString& password() const { return m_password; }
     const ReportWindowOptions& windowOptions() const { return m_options; }
     // The report file's path in the install folder, as messages show it.
     QString reportPath() const;

@@ -69,6 +69,16 @@ private:
     bool m_installed = false;
 };
 
+// The company details the report tests print in their headers.
+inline void setTestCompany(AppState& s)
+{
+    s.gstrCompName = QStringLiteral("Test Pharma");
+    s.gstrCompAdd1 = QStringLiteral("12, Station Road");
+    s.gstrCompAdd2 = QString();
+    s.gstrCompCity = QStringLiteral("Pune");
+    s.gstrCompPin = QStringLiteral("411001");
+}
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {

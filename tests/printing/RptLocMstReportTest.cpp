@@ -46,11 +46,7 @@ protected:
         KeyFilter::install();
         ReportPreview::install();
         AppState& st = env->st;
-        st.gstrCompName = QStringLiteral("Test Pharma");
-        st.gstrCompAdd1 = QStringLiteral("12, Station Road");
-        st.gstrCompAdd2 = QString();
-        st.gstrCompCity = QStringLiteral("Pune");
-        st.gstrCompPin = QStringLiteral("411001");
+        setTestCompany(st);
         Connection& mst = *st.gcnMst;
         mst.exec(QStringLiteral("DELETE FROM GdnMst"));  // the seeded rows
         mst.exec(QStringLiteral("DELETE FROM CostMst"));

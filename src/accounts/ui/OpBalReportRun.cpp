@@ -23,9 +23,7 @@ void run(AppState& st, ReportRequest& cr)
         if (e.number() == ReportError::FileMissing)
             Msg::info(e.printingText(), kTitle);
         else
-            Msg::info(e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') +
-                          ReportError::source(),
-                      kTitle);
+            Msg::info(e.describedText(), kTitle);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptTermMst.h"
 #include "printing/ui/RptVoucherWP.h"
+#include "printing/ui/StockViewers.h"
 #include "printing/ui/frmPrnFrmtSet.h"
 
 namespace PrintingWindows {
@@ -28,6 +29,7 @@ void registerAll()
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
     WindowRegistry::add<RptVoucherWP>(QStringLiteral("RptVoucherWP"));
+    WindowRegistry::add<RptStkLog>(QStringLiteral("RptStkLog"));
     WindowRegistry::add<frmPrntFrmt>(QStringLiteral("frmPrntFrmt"));
     WindowRegistry::add<frmPrnFrmt>(QStringLiteral("frmPrnFrmt"));
     WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));

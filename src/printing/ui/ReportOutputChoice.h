@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/ReportFormulas.h"
 #include "printing/ReportRequest.h"
 
 #include <QGroupBox>
@@ -41,8 +42,3 @@ public:
 private:
     QString m_dialogFileName;
 };
-
-namespace ReportFormulas {
-// CompName, CompAdd1, CompAdd2, CompCity and CompPin in slots first.. first+4.
-void setCompany(ReportRequest& r, const AppState& st, int first = 1);
-}  // namespace ReportFormulas

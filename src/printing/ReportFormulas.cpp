@@ -1,0 +1,17 @@
+#include "printing/ReportFormulas.h"
+
+namespace ReportFormulas {
+
+void setCompany(ReportRequest& r, const AppState& st, int first)
+{
+    const QList<QPair<const char*, QString>> values{{"CompName", st.gstrCompName},
+                                                    {"CompAdd1", st.gstrCompAdd1},
+                                                    {"CompAdd2", st.gstrCompAdd2},
+                                                    {"CompCity", st.gstrCompCity},
+                                                    {"CompPin", st.gstrCompPin}};
+    for (int i = 0; i < values.size(); ++i)
+        r.setFormula(first + i, QString::fromLatin1(values[i].first) + QStringLiteral("= '") + values[i].second +
+                                    QLatin1Char('\''));
+}
+
+}  // namespace ReportFormulas

@@ -1,0 +1,68 @@
+#include "printing/ui/StockViewers.h"
+
+#include <QEvent>
+
+namespace {
+const QString kTitle = QStringLiteral("Report View");
+const QSize kSize(331, 190);
+}  // namespace
+
+StockDocViewer::StockDocViewer(AppState& st, QWidget* parent, const QString& name, StockReports::Viewer viewer,
+                               StockReports::Document doc)
+    : OutputDialog(st, parent, name, kTitle, kSize), document(doc), m_viewer(viewer)
+{
+}
+
+void StockDocViewer::setKindCaption()
+{
+    const QString caption = StockReports::captionOf(m_viewer, m_st.gintDocId);
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+}
+
+void StockDocViewer::showEvent(QShowEvent* e)
+{
+    setKindCaption();
+    OutputDialog::showEvent(e);
+}
+
+void StockDocViewer::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        setKindCaption();
+    OutputDialog::changeEvent(e);
+}
+
+void StockDocViewer::cmdOk_Click()
+{
+    if (!fraOutPut->prepare(Cr))
+        return;
+    StockReports::setUpDocument(Cr, m_st, m_viewer, m_st.gintDocId, document);
+    StockReports::run(Cr, m_viewer);
+}
+
+RptPhrmStock::RptPhrmStock(AppState& st, StockReports::Document doc, QWidget* parent)
+    : StockDocViewer(st, parent, QStringLiteral("RptPhrmStock"), StockReports::Viewer::Batches, doc)
+{
+}
+
+RptStock::RptStock(AppState& st, StockReports::Document doc, QWidget* parent)
+    : StockDocViewer(st, parent, QStringLiteral("RptStock"), StockReports::Viewer::Plain, doc)
+{
+}
+
+RptStkLog::RptStkLog(AppState& st, QWidget* parent)
+    : OutputDialog(st, parent, QStringLiteral("RptStkLog"), kTitle, kSize)
+{
+}
+
+void RptStkLog::cmdOk_Click()
+{
+    // The log keeps the preview's own buttons: only maximised.
+    Cr.reset();
+    Cr.setWindowState(ReportRequest::Maximised);
+    if (!ReportOutputChoice::setDestination(Cr, optPrinter, optFile, txtFileName))
+        return;
+    StockReports::setUpLog(Cr, m_st);
+    StockReports::run(Cr, StockReports::Viewer::Log);
+}

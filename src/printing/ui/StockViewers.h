@@ -1,0 +1,52 @@
+// "Report View" dialogs of the stock documents and the stock log: screen,
+// printer or file, then Ok runs the report of the kind in gintDocId (read at
+// Ok, so the last opener decides).
+#pragma once
+
+#include "printing/StockReports.h"
+#include "printing/ui/OutputDialog.h"
+
+// A stock document viewer: its caption follows the document kind each time
+// it is shown or activated, whatever caption the opener gave it.
+class StockDocViewer : public OutputDialog {
+    Q_OBJECT
+public:
+    void cmdOk_Click() override;
+
+    // The document to print; the adjustment window that opens the viewer
+    // passes the SF1Id it last saved.
+    StockReports::Document document;
+
+protected:
+    StockDocViewer(AppState& st, QWidget* parent, const QString& name, StockReports::Viewer viewer,
+                   StockReports::Document doc);
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void setKindCaption();
+    StockReports::Viewer m_viewer;
+};
+
+// Opening stock (99) and the adjustments with batches: excess (101) and
+// shortage (100).
+class RptPhrmStock : public StockDocViewer {
+    Q_OBJECT
+public:
+    explicit RptPhrmStock(AppState& st, StockReports::Document doc = {}, QWidget* parent = nullptr);
+};
+
+// The adjustments without batches: excess (83) and shortage (82).
+class RptStock : public StockDocViewer {
+    Q_OBJECT
+public:
+    explicit RptStock(AppState& st, StockReports::Document doc = {}, QWidget* parent = nullptr);
+};
+
+// The stock log of the open company (Utilities, "Stock Log").
+class RptStkLog : public OutputDialog {
+    Q_OBJECT
+public:
+    explicit RptStkLog(AppState& st, QWidget* parent = nullptr);
+    void cmdOk_Click() override;
+};

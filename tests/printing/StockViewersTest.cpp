@@ -1,0 +1,360 @@
+// The stock document viewers and the stock log driven by keys: the caption of
+// the document kind, what each kind hands the report engine and prints, the
+// file-name check and the failure boxes of each viewer.
+#include "core/MenuTree.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/PrintingTestSupport.h"
+#include "printing/mdlKVWLvwPrnt.h"
+#include "printing/ui/PrintingWindows.h"
+#include "printing/ui/StockViewers.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+enum class Which { Batches, Plain, Log };
+
+std::unique_ptr<OutputDialog> makeViewer(Which which, AppState& st, long long sf1Id = 0)
+{
+    switch (which) {
+    case Which::Batches: return std::make_unique<RptPhrmStock>(st, StockReports::Document{sf1Id});
+    case Which::Plain: return std::make_unique<RptStock>(st, StockReports::Document{sf1Id});
+    case Which::Log: return std::make_unique<RptStkLog>(st);
+    }
+    return nullptr;
+}
+
+class StockViewersTest : public PrintingWindowTest {
+protected:
+    void SetUp() override
+    {
+        PrintingWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        AppState& s = st();
+        setTestCompany(s);
+        s.gstrCompState = QStringLiteral("Maharashtra");
+        s.gstrCompPhone = QStringLiteral("020-2612345");
+        m_previous = ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc,
+                                                        const ReportRequest&) { shown.push_back(std::move(doc)); });
+
+        mst().exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
+                   {901, QStringLiteral("Strip"), QStringLiteral("STP")});
+        const QString prd = QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (?, ?, ?)");
+        mst().exec(prd, {901, s.gintNewId, QStringLiteral("Crocin 500")});
+        mst().exec(prd, {902, s.gintNewId, QStringLiteral("Dolo 650")});
+        mst().exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
+                   {901, s.gintNewId, QStringLiteral("MG"), QStringLiteral("Main Godown")});
+
+        const QString op = QStringLiteral(
+            "INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, DocId, SrNo, PrdId, PrdExt1, PrdExt2, Qty, UnitId, "
+            "Rate) VALUES (?, ?, ?, 901, 99, ?, ?, ?, '31/Dec/2027', 10, 901, 12.5)");
+        yr().exec(op, {901, s.gintNewId, s.gintOldId, 1, 901, QStringLiteral("B-OP1")});
+        yr().exec(op, {902, s.gintNewId, s.gintOldId + 1, 1, 902, QStringLiteral("B-OTHERYEAR")});
+
+        // One document of every adjustment kind, each with its own product.
+        const QString sf1 =
+            QStringLiteral("INSERT INTO SF1 (SF1Id, DocPrefix, DocNo, NewId, OldId, GdnId, DocId, DocDate, SttsId) "
+                           "VALUES (?, ?, ?, ?, ?, 901, ?, ?, 1)");
+        const QString sf2 = QStringLiteral(
+            "INSERT INTO SF2 (SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, PGdnId) VALUES (?, ?, 1, ?, ?, 901, 20, "
+            "901)");
+        const struct {
+            int id, kind, prd;
+            const char* pref;
+            double qty;
+        } docs[] = {
+            {501, 101, 901, "EX", 3}, {502, 100, 902, "SH", 4}, {503, 83, 901, "EXS", 5}, {504, 82, 902, "SHS", 6}};
+        for (const auto& d : docs) {
+            yr().exec(sf1, {d.id, QString::fromLatin1(d.pref), d.id - 490, s.gintNewId, s.gintOldId, d.kind,
+                            QDate(s.gdtFrDate.year(), 6, 1)});
+            yr().exec(sf2, {d.id, d.id, d.prd, d.qty});
+        }
+        yr().exec(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)"),
+                  {701, s.gintNewId, 901, QStringLiteral("B-EX1"), QStringLiteral("30/Nov/2027")});
+        yr().exec(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, SF1Id, SF2Id, DocId, "
+                                 "PrdQty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {801, 701, s.gintNewId, s.gintOldId, 501, 501, 101, 3});
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            ReportRequest::setPresenter(std::move(m_previous));
+        PrintingWindowTest::TearDown();
+    }
+
+    static void showActive(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+    }
+
+    // "&File", the name typed, "&Ok"; the file's text, empty when none was written.
+    QString printToFile(OutputDialog& dlg, const QString& name)
+    {
+        pressAlt(&dlg, Qt::Key_F);
+        dlg.txtFileName->setFocus();
+        QTest::keyClicks(dlg.txtFileName, name);
+        pressAlt(&dlg, Qt::Key_O);
+        QFile f(QDir(st().dataFolder).filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll());
+    }
+
+    std::vector<std::shared_ptr<const ReportDocument>> shown;
+    MessageRecorder rec;
+
+private:
+    ReportRequest::Presenter m_previous;
+};
+
+TEST_P(StockViewersTest, EachKindPrintsItsDocumentUnderItsCaption)
+{
+    const bool server = st().backEnd() == BackEnd::Server;
+    const struct {
+        Which viewer;
+        int kind;
+        long long sf1Id;
+        const char* callerCaption;
+        const char* caption;
+        const char* file;
+        const char* serverFile;
+        const char* selection;
+        const char* formula6;   // empty: not set
+        const char* dataFiles;  // 'M' masters, 'Y' year
+        QStringList shows;
+        QStringList hides;
+    } cases[] = {
+        {Which::Batches,
+         99,
+         0,
+         "Opening Stock Report",
+         "Opening Stock",
+         "\\RptPhrmOpStk.rpt",
+         "\\RptPhrmOpStkSQL.rpt",
+         "{OpStk.DocId} = 99",
+         "",
+         "MYM",
+         {"Opening Stock", "Crocin 500", "B-OP1", "31/Dec/2027", "Main Godown"},
+         {"B-OTHERYEAR", "Dolo"}},
+        {Which::Batches,
+         101,
+         501,
+         "Excess Stock Report",
+         "Excess Of Stock",
+         "\\RptPhrmShortStk.rpt",
+         "\\RptPhrmShortStkSQL.rpt",
+         "{SF1.SF1Id} = 501",
+         "RptHdng='Excess Of Stock'",
+         "YYYYMM",
+         {"Excess Of Stock", "Doc No. EX11", "Crocin 500", "B-EX1", "30/Nov/2027"},
+         {"Dolo", "Shortage"}},
+        {Which::Batches,
+         100,
+         502,
+         "Shortage Stock Report",
+         "Shortage Of Stock",
+         "\\RptPhrmShortStk.rpt",
+         "\\RptPhrmShortStkSQL.rpt",
+         "{SF1.SF1Id} = 502",
+         "RptHdng='Shortage Of Stock'",
+         "YYYYMM",
+         {"Shortage Of Stock", "Doc No. SH12", "Dolo 650"},
+         {"Crocin", "Excess"}},
+        {Which::Plain,
+         83,
+         503,
+         "Excess Stock Report",
+         "Excess Of Stock",
+         "\\RptShortStk.rpt",
+         "\\RptShortStk.rpt",
+         "{SF1.SF1Id} = 503",
+         "RptHdng='Excess Of Stock'",
+         "YYMM",
+         {"Excess Of Stock", "Doc No. EXS13", "Crocin 500", "Strip"},
+         {"Dolo", "Shortage"}},
+        {Which::Plain,
+         82,
+         504,
+         "Shortage Stock Report",
+         "Shortage Of Stock",
+         "\\RptShortStk.rpt",
+         "\\RptShortStk.rpt",
+         "{SF1.SF1Id} = 504",
+         "RptHdng='Shortage Of Stock'",
+         "YYMM",
+         {"Shortage Of Stock", "Doc No. SHS14", "Dolo 650"},
+         {"Crocin", "Excess"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        rec.clear();
+        st().gintDocId = c.kind;
+        std::unique_ptr<OutputDialog> dlg = makeViewer(c.viewer, st(), c.sf1Id);
+        dlg->setWindowTitle(QString::fromLatin1(c.callerCaption));
+        showActive(dlg.get());
+        EXPECT_EQ(dlg->windowTitle(), QString::fromLatin1(c.caption));
+        // The caller's caption again; activating the viewer replaces it.
+        dlg->setWindowTitle(QString::fromLatin1(c.callerCaption));
+        QWidget other;
+        other.setObjectName(QStringLiteral("other"));
+        other.resize(100, 100);
+        showActive(&other);
+        showActive(dlg.get());
+        EXPECT_EQ(dlg->windowTitle(), QString::fromLatin1(c.caption));
+
+        const QString text = printToFile(*dlg, QStringLiteral("stock%1.txt").arg(c.kind));
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        const ReportRequest& cr = dlg->Cr;
+        const bool twin = server && c.viewer == Which::Batches;
+        EXPECT_EQ(cr.reportFileName(), QString::fromLatin1(twin ? c.serverFile : c.file));
+        EXPECT_EQ(cr.selectionFormula(), QString::fromLatin1(c.selection));
+        EXPECT_EQ(cr.formulas().value(6), QString::fromLatin1(c.formula6));
+        EXPECT_EQ(cr.formulas().value(1), QStringLiteral("CompName= 'Test Pharma'"));
+        EXPECT_EQ(cr.formulas().value(5), QStringLiteral("CompPin= '411001'"));
+        QString files;
+        for (auto it = cr.dataFiles().cbegin(); it != cr.dataFiles().cend(); ++it) {
+            EXPECT_EQ(it.key(), files.size());
+            files += it.value() == st().gstrMstDb    ? QLatin1Char('M')
+                     : it.value() == st().gstrYearDb ? QLatin1Char('Y')
+                                                     : QLatin1Char('?');
+        }
+        EXPECT_EQ(files, twin ? QString() : QString::fromLatin1(c.dataFiles));
+        EXPECT_EQ(cr.password(), twin ? QString() : QStringLiteral("\n") + st().gstrDbPwd);
+
+        ASSERT_FALSE(text.isEmpty()) << "nothing was written";
+        EXPECT_TRUE(text.contains(QStringLiteral("Test Pharma")));
+        for (const QString& s : c.shows)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : c.hides)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(dlg->isVisible()) << "the viewer stays for another run";
+    }
+}
+
+TEST_P(StockViewersTest, StockLogFromTheMenuShowsOnlyTheOpenCompany)
+{
+    Connection& log = *st().gcnStkLog;
+    log.exec(QStringLiteral("DELETE FROM StkLog"));
+    const QString row = QStringLiteral(
+        "INSERT INTO StkLog (StkLogId, NewId, CompName, DocType, DocPref, DocNo, DocDate, PartyName, PrdName, BalQty, "
+        "IssQty, EntryDate, EntryTime, UserName) VALUES (?, ?, ?, 'SALES', 'A', ?, '01-06-2025', ?, ?, 2, 5, "
+        "'01-06-2025', '10:15', 'admin')");
+    log.exec(row, {1, st().gintNewId, QStringLiteral("Test Pharma"), 41, QStringLiteral("Ramesh Medicals"),
+                   QStringLiteral("Crocin 500")});
+    log.exec(row, {2, st().gintNewId + 1, QStringLiteral("Other Pharma"), 42, QStringLiteral("Elsewhere Traders"),
+                   QStringLiteral("Dolo 650")});
+    log.exec(row, {3, st().gintNewId, QStringLiteral("Test Pharma"), 43, QStringLiteral("Suresh Stores"),
+                   QStringLiteral("Combiflam")});
+
+    const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuStkLog1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->caption, QStringLiteral("Stock Log"));
+    const mdlKVWLvwPrnt::GraphicsPrinter printer = mdlKVWLvwPrnt::setGraphicsPrinter({});
+    PrintingWindows::registerAll();
+    mdlKVWLvwPrnt::setGraphicsPrinter(printer);
+    ReportRequest::setPresenter(
+        [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown.push_back(std::move(doc)); });
+    EXPECT_TRUE(WindowRegistry::itemAvailable(*item, st().backEnd()));
+    std::unique_ptr<QWidget> w(WindowRegistry::create(item->window, st(), {}));
+    auto* dlg = qobject_cast<RptStkLog*>(w.get());
+    ASSERT_NE(dlg, nullptr);
+    showActive(dlg);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Report View"));
+    EXPECT_TRUE(dlg->optScreen->isChecked());
+    pressAlt(dlg, Qt::Key_O);
+
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(dlg->Cr.selectionFormula(), QStringLiteral("{StkLog.NewId} = %1").arg(st().gintNewId));
+    EXPECT_EQ(dlg->Cr.reportFileName(), QStringLiteral("\\RptStkLog.rpt"));
+    EXPECT_EQ(dlg->Cr.formulas().value(6), QStringLiteral("CompState= 'Maharashtra'"));
+    EXPECT_EQ(dlg->Cr.formulas().value(7), QStringLiteral("CompPhone='020-2612345'"));
+    EXPECT_EQ(dlg->Cr.dataFiles(), (QMap<int, QString>{{0, st().gstrStkLogDb}}));
+    EXPECT_TRUE(dlg->Cr.windowOptions().maximised);
+    const ReportDocument& doc = *shown.front();
+    EXPECT_EQ(doc.rowCount, 2);
+    const QString text = doc.text();
+    for (const char* s : {"Ramesh Medicals", "Crocin 500", "Suresh Stores", "Combiflam", "Maharashtra", "020-2612345"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Elsewhere Traders")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Dolo 650")));
+}
+
+TEST_P(StockViewersTest, FileWithoutANameKeepsTheViewerOpenAndPrintsNothing)
+{
+    for (Which which : {Which::Batches, Which::Plain, Which::Log}) {
+        SCOPED_TRACE(int(which));
+        rec.clear();
+        st().gintDocId = which == Which::Batches ? 101 : 83;
+        std::unique_ptr<OutputDialog> dlg = makeViewer(which, st(), which == Which::Batches ? 501 : 503);
+        showActive(dlg.get());
+        EXPECT_TRUE(printToFile(*dlg, QString()).isEmpty());
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please enter correct file name."));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->txtFileName);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(QDir(st().dataFolder).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+    }
+}
+
+TEST_P(StockViewersTest, FailuresAreShownInEachViewersBox)
+{
+    const struct {
+        Which viewer;
+        int kind;
+        bool previewFails;
+        const char* text;
+        const char* title;
+        Msg::Icon icon;
+    } cases[] = {
+        {Which::Batches, 82, false, "(Printing ) No report file was given.", "information message",
+         Msg::Icon::Information},
+        {Which::Batches, 101, true, "(Printing ) No report window is available.", "information message",
+         Msg::Icon::Information},
+        {Which::Plain, 99, false, "No report file was given. 20504 Report engine", "Informative message",
+         Msg::Icon::Warning},
+        {Which::Plain, 83, true, "No report window is available. 20600 Report engine", "Informative message",
+         Msg::Icon::Warning},
+        {Which::Log, 0, true, "(Printing) No report window is available. 20600 Report engine", "Informative message",
+         Msg::Icon::Information},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        rec.clear();
+        ReportRequest::setPresenter([&](std::shared_ptr<const ReportDocument>, const ReportRequest&) {
+            if (c.previewFails)
+                throw ReportError(ReportError::Viewer, QStringLiteral("No report window is available."));
+            ADD_FAILURE() << "the report ran";
+        });
+        st().gintDocId = c.kind;
+        std::unique_ptr<OutputDialog> dlg = makeViewer(c.viewer, st(), 503);
+        showActive(dlg.get());
+        if (!c.previewFails) {
+            EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Report View")) << "a kind of another viewer has no caption";
+        }
+        pressAlt(dlg.get(), Qt::Key_O);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(rec.boxes[0].title, QString::fromLatin1(c.title));
+        EXPECT_EQ(rec.boxes[0].icon, c.icon);
+        EXPECT_TRUE(dlg->isVisible());
+    }
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(StockViewersTest);
