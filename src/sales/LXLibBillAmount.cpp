@@ -54,28 +54,32 @@ double sum(Connection& cn, long long spId, const Formula& f)
     return LibFun01::FormatAmount(total).toDouble();
 }
 
-constexpr Formula kWip{"(LXGetBillAmtWIP) ",
-                       "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + AdlDuty + "
-                       "STax1Val + SGSTVal + IGSTVal + CESSVal",
-                       "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + PackChrgVal + TransIns + RoundUp"};
+constexpr Formula kWip{
+    "(LXGetBillAmtWIP) ",
+    "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + AdlDuty + "
+    "STax1Val + SGSTVal + IGSTVal + CESSVal",
+    "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + PackChrgVal + TransIns + RoundUp"};
 constexpr Formula kAmber{"(LXGetBillAmtAmberRetail) ",
                          "(Qty * Rate) - Disc1Val - Disc3Val + ExPUnit + SGSTVal + IGSTVal + CESSVal",
                          "-DiscVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp"};
-constexpr Formula kStd{"(LXGetBillAmtAmberRetail) ",
-                       "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + InsVal + Col1Val + "
-                       "Disc2Val + SGSTVal + IGSTVal + CESSVal",
-                       "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + Add2Val"};
+constexpr Formula kStd{
+    "(LXGetBillAmtAmberRetail) ",
+    "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + InsVal + Col1Val + "
+    "Disc2Val + SGSTVal + IGSTVal + CESSVal",
+    "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + Add2Val"};
 constexpr Formula kRetailIncl{"(LXGetBillAmtRetail) ", "(Qty * Rate) - Disc1Val - Disc2Val + AddVal1 - LessVal1",
                               "-DiscVal + STaxVal + AddOthVal - LessOthVal + RoundUp"};
 constexpr Formula kRetailExcl{"(LXGetBillAmtRetail) ",
                               "(Qty * Rate) - Disc1Val - Disc2Val + STVal + AddVal1 - LessVal1 + SGSTVal + IGSTVal + "
                               "CESSVal",
                               "-DiscVal + STaxVal + AddOthVal - LessOthVal + RoundUp"};
-constexpr Formula kBasicWip{"(LXGetTaxBasicAmtWIP) ", "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal",
-                            "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + AOVal2 + LOVal2"};
+constexpr Formula kBasicWip{
+    "(LXGetTaxBasicAmtWIP) ", "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal",
+    "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + AOVal2 + LOVal2"};
 constexpr Formula kBasicAmber{"(LXGetTaxBasicAmtAmberRetailBill) ", "(Qty * Rate) - Disc1Val - Disc3Val",
                               "-DiscVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp"};
-constexpr Formula kBasicStd{"(LXGetTaxBasicAmtStd) ", "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val",
+constexpr Formula kBasicStd{"(LXGetTaxBasicAmtStd) ",
+                            "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val",
                             "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + "
                             "Add2Val"};
 
@@ -128,18 +132,14 @@ double LXGetBillAmt(Connection& cn, Connection& year, long long spId, int modelN
                     int taxSystem2)
 {
     switch (ModelOf(modelNumber)) {
-    case Model::Wip:
-        return LXGetBillAmtWIP(cn, spId);
-    case Model::Amber:
-        return LXGetBillAmtAmberRetail(cn, spId);
-    case Model::Std:
-        return LXGetBillAmtStd(year, spId);
+    case Model::Wip: return LXGetBillAmtWIP(cn, spId);
+    case Model::Amber: return LXGetBillAmtAmberRetail(cn, spId);
+    case Model::Std: return LXGetBillAmtStd(year, spId);
     case Model::Retail: {
         const bool incl = (docId == 135 && taxSystem == 3) || (docId == 141 && taxSystem2 == 3);
         return LXGetBillAmtRetail(year, spId, incl ? QStringLiteral("I") : QStringLiteral("E"));
     }
-    case Model::None:
-        break;
+    case Model::None: break;
     }
     return 0;
 }

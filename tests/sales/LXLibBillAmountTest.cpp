@@ -51,15 +51,24 @@ TEST_P(BillAmountTest, EachModelSumsItsOwnColumns)
     // Every column that some model reads holds a distinct power of two, so a
     // formula that reads a wrong column or sign gives a different total.
     bill(2,
-         {{"DiscVal", 1}, {"SurVal", 2}, {"STaxVal", 4}, {"TOTVal", 8}, {"AddOthVal", 16}, {"LessOthVal", 32},
-          {"RoundUp", 64}, {"Add1Val", 128}, {"Add2Val", 256}, {"PackChrgVal", 512}, {"TransIns", 1024},
-          {"AOVal2", 2048}, {"LOVal2", 4096}},
-         {{{"Qty", 2},        {"Rate", 50000},    {"Disc1Val", 1},  {"Disc2Val", 2},    {"Disc3Val", 4},
-           {"DiscVal3", 8},   {"EduVal", 16},     {"ExVal", 32},    {"HECessVal", 64},  {"InsVal", 128},
-           {"Col1Val", 256},  {"ExPUnit", 512},   {"Add1Val", 1024}, {"PackChrgVal", 2048},
-           {"ECessVal", 4096}, {"EDVal", 8192},   {"AdlDuty", 16384}, {"STax1Val", 32768},
-           {"STVal", 65536},  {"AddVal1", 131072}, {"LessVal1", 262144}, {"SGSTVal", 524288},
-           {"IGSTVal", 1048576}, {"CESSVal", 2097152}}});
+         {{"DiscVal", 1},
+          {"SurVal", 2},
+          {"STaxVal", 4},
+          {"TOTVal", 8},
+          {"AddOthVal", 16},
+          {"LessOthVal", 32},
+          {"RoundUp", 64},
+          {"Add1Val", 128},
+          {"Add2Val", 256},
+          {"PackChrgVal", 512},
+          {"TransIns", 1024},
+          {"AOVal2", 2048},
+          {"LOVal2", 4096}},
+         {{{"Qty", 2},           {"Rate", 50000},     {"Disc1Val", 1},      {"Disc2Val", 2},       {"Disc3Val", 4},
+           {"DiscVal3", 8},      {"EduVal", 16},      {"ExVal", 32},        {"HECessVal", 64},     {"InsVal", 128},
+           {"Col1Val", 256},     {"ExPUnit", 512},    {"Add1Val", 1024},    {"PackChrgVal", 2048}, {"ECessVal", 4096},
+           {"EDVal", 8192},      {"AdlDuty", 16384},  {"STax1Val", 32768},  {"STVal", 65536},      {"AddVal1", 131072},
+           {"LessVal1", 262144}, {"SGSTVal", 524288}, {"IGSTVal", 1048576}, {"CESSVal", 2097152}}});
     const double gross = 100000;
     struct Case {
         const char* name;
