@@ -78,9 +78,9 @@ Salesman salesman(AppState& st, const QString& where, const QVariant& value)
 long long idByName(AppState& st, const QString& table, const QString& idCol, const QString& nameCol,
                    const QString& name)
 {
-    return num(st.gcnMst->value(QStringLiteral("SELECT %1 FROM %2 WHERE NewId = ? AND upper(trim(%3)) = ?")
-                                    .arg(idCol, table, nameCol),
-                                {st.gintNewId, key(name)}, kCheckStep));
+    return num(st.gcnMst->value(
+        QStringLiteral("SELECT %1 FROM %2 WHERE NewId = ? AND upper(trim(%3)) = ?").arg(idCol, table, nameCol),
+        {st.gintNewId, key(name)}, kCheckStep));
 }
 
 QDate dateOf(const QVariant& v) { return v.isNull() ? QDate() : v.toDate(); }
@@ -115,8 +115,8 @@ Settings ReadFormSettings(AppState& st, int docId)
         set.value(QStringLiteral("SELECT PrdColor FROM PrdColor ORDER BY PrdColorId"), {}, kSettingsStep));
     // The charity scheme's table is not part of every installation.
     if (set.tableExists(QStringLiteral("CharitySet"))) {
-        QSqlQuery q = set.exec(QStringLiteral("SELECT DiscReq, SerChargeCard, SerChargeOth FROM CharitySet"), {},
-                               kSettingsStep);
+        QSqlQuery q =
+            set.exec(QStringLiteral("SELECT DiscReq, SerChargeCard, SerChargeOth FROM CharitySet"), {}, kSettingsStep);
         if (q.next()) {
             s.strDiscReq = SqlText::text(q.value(0));
             s.dblSerChargeCard = LibFun01::Val(q.value(1));
@@ -422,8 +422,8 @@ Salesman SalesmanById(AppState& st, long long actId)
     Salesman s;
     if (actId <= 0)
         return s;
-    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT ActUsrCode1, ActName FROM ActMst WHERE ActId = ?"), {actId},
-                                  kCheckStep);
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("SELECT ActUsrCode1, ActName FROM ActMst WHERE ActId = ?"), {actId}, kCheckStep);
     if (q.next())
         s = {actId, SqlText::text(q.value(0)), SqlText::text(q.value(1))};
     return s;
@@ -472,9 +472,8 @@ QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix)
         w.add(QStringLiteral("upper(trim(DocPref)) = ?"), key(prefix));
     w.add(QStringLiteral("NewId = ?"), st.gintNewId).add(QStringLiteral("OldId = ?"), st.gintOldId);
     QList<SeriesRow> out;
-    QSqlQuery q =
-        st.gcnYear->exec(QStringLiteral("SELECT SPId, DocNo FROM SP") + w.sql() + QStringLiteral(" ORDER BY SPId"),
-                         w.params, kDocStep);
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT SPId, DocNo FROM SP") + w.sql() + QStringLiteral(" ORDER BY SPId"), w.params, kDocStep);
     while (q.next())
         out.append({q.value(0).toLongLong(), num(q.value(1))});
     return out;
@@ -528,7 +527,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
     QSqlQuery h = yr.exec(QStringLiteral("SELECT * FROM SP") + w.sql(), w.params, kDocStep);
     if (!h.next())
         return d;
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SrNo, SPDetId"), {spId}, kDocStep);
+    QSqlQuery q =
+        yr.exec(QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SrNo, SPDetId"), {spId}, kDocStep);
     QList<QSqlRecord> rows;
     while (q.next())
         rows.append(q.record());
@@ -606,10 +606,11 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
     {
         SqlText::Where pw;
         pw.addIn(QStringLiteral("PrdId"), QList<long long>(QSet<long long>(prdIds.begin(), prdIds.end()).values()));
-        QSqlQuery pq = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, PrdUnit1Id, "
-                                                      "PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") +
-                                           pw.sql(),
-                                       pw.params, kDocStep);
+        QSqlQuery pq =
+            st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, PrdUnit1Id, "
+                                           "PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") +
+                                pw.sql(),
+                            pw.params, kDocStep);
         while (pq.next())
             products.insert(pq.value(0).toLongLong(),
                             {SqlText::text(pq.value(1)), SqlText::text(pq.value(2)), SqlText::text(pq.value(3)),
@@ -619,8 +620,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
     {
         SqlText::Where uw;
         uw.addIn(QStringLiteral("UnitId"), QList<long long>(QSet<long long>(unitIds.begin(), unitIds.end()).values()));
-        QSqlQuery uq = st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst") + uw.sql(), uw.params,
-                                       kDocStep);
+        QSqlQuery uq =
+            st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst") + uw.sql(), uw.params, kDocStep);
         while (uq.next())
             units.insert(uq.value(0).toLongLong(), SqlText::text(uq.value(1)));
     }

@@ -45,8 +45,8 @@ template <class F>
 bool step(const QString& label, F&& f)
 {
     return ErrorBox::guardWith(std::forward<F>(f), [&label](const DbError& e) {
-        Msg::show({TitleErrorBox, e.userText(label, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok,
-                   Msg::Ok});
+        Msg::show(
+            {TitleErrorBox, e.userText(label, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok, Msg::Ok});
     });
 }
 
@@ -56,8 +56,8 @@ bool digitKey(const QKeyEvent* ke)
 {
     const int k = ke->key();
     if (k == Qt::Key_Backspace || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab ||
-        k == Qt::Key_Backtab || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Delete ||
-        k == Qt::Key_Home || k == Qt::Key_End || ke->text().isEmpty())
+        k == Qt::Key_Backtab || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Delete || k == Qt::Key_Home ||
+        k == Qt::Key_End || ke->text().isEmpty())
         return true;
     return ke->text().size() == 1 && ke->text()[0].isDigit();
 }
@@ -81,8 +81,11 @@ SalesGridModel::SalesGridModel(const QList<GridColumn>& columns, QObject* parent
           [&columns] {
               QList<RowsModel<SalesLine>::Column> cols;
               for (int c = 0; c < columns.size(); ++c)
-                  cols.append({columns[c].header, [c](const SalesLine& l, int) { return CellText(l, c); }, {},
-                               columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+                  cols.append(
+                      {columns[c].header,
+                       [c](const SalesLine& l, int) { return CellText(l, c); },
+                       {},
+                       columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
               return cols;
           }(),
           {}, parent)
@@ -311,23 +314,21 @@ void FrmSalesPhrmI::build()
     row({cmbTrptMode, TextVehNO, txtKM, LblFrType, CmbFrieghtType, LblFrVal, TxtFrieghtValue, ChkUpStk});
     row({lblRateSys, LblCardHolder, lblMsg, lblDoctor, lblPatient, LblDrName, LblPatName});
     auto* doc = new QHBoxLayout(fremDoctor);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{CboPatName, CboDrName, Label4, cmbAdd1, Label2, cmbCity})
+    for (QWidget* w : std::initializer_list<QWidget*>{CboPatName, CboDrName, Label4, cmbAdd1, Label2, cmbCity})
         doc->addWidget(w);
     auto* foot = new QGridLayout;
     int fc = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtDiscRate, TxtDiscVal, CboTax, TxtSTaxRate, TxtSTaxVal,
-                                                      Label1, TxtFGRate, TxtFGVal, TxtAORate, TxtAOVal, TxtLORate,
-                                                      TxtLOVal})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDiscRate, TxtDiscVal, CboTax, TxtSTaxRate, TxtSTaxVal, Label1,
+                                                      TxtFGRate, TxtFGVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal})
         foot->addWidget(w, 0, fc++);
     fc = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{LblGross, LblFGT, LblTotFG, LblTotMRP, LblRound, LblNet,
-                                                      LblRndNet, Label3, LblNetPrft, lblSalRtrn, Label8,
-                                                      lblDispTotMRP, Label12, LblCustSaving})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LblGross, LblFGT, LblTotFG, LblTotMRP, LblRound, LblNet, LblRndNet, Label3,
+                                         LblNetPrft, lblSalRtrn, Label8, lblDispTotMRP, Label12, LblCustSaving})
         foot->addWidget(w, 1, fc++);
     fc = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblQty, lblFreeQty, lblDisc1, lblDisc2, lblTax, lblAdd, txtRmk =
-                                                          named<QLineEdit>(this, QStringLiteral("txtRmk"))})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblQty, lblFreeQty, lblDisc1, lblDisc2, lblTax, lblAdd,
+                                                      txtRmk = named<QLineEdit>(this, QStringLiteral("txtRmk"))})
         foot->addWidget(w, 2, fc++);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(picExpiring, 1);
@@ -344,11 +345,29 @@ void FrmSalesPhrmI::build()
 
     for (QComboBox* c : {CmbParty, CboGdn, cboCost, CboSalName, cmbCity, cmbAdd1, CmbFrieghtType})
         ListDropDown::install(c);
-    for (QObject* o : std::initializer_list<QObject*>{
-             TxtDocPrefix, TxtDocNo, TxtParty, TxtSalCode, TxtDueDays, txtOrderNo, txtDispDocNo, TxtDispTrue,
-             txtDestination, TxtTermDelevary, TxtDcNo, txtRmk, CmbParty, CboGdn, cboCost, CboArea, CboSalName,
-             DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), cboCost->lineEdit(), CboArea->lineEdit(),
-             CboSalName->lineEdit()})
+    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix,
+                                                      TxtDocNo,
+                                                      TxtParty,
+                                                      TxtSalCode,
+                                                      TxtDueDays,
+                                                      txtOrderNo,
+                                                      txtDispDocNo,
+                                                      TxtDispTrue,
+                                                      txtDestination,
+                                                      TxtTermDelevary,
+                                                      TxtDcNo,
+                                                      txtRmk,
+                                                      CmbParty,
+                                                      CboGdn,
+                                                      cboCost,
+                                                      CboArea,
+                                                      CboSalName,
+                                                      DTPDate,
+                                                      CmbParty->lineEdit(),
+                                                      CboGdn->lineEdit(),
+                                                      cboCost->lineEdit(),
+                                                      CboArea->lineEdit(),
+                                                      CboSalName->lineEdit()})
         o->installEventFilter(this);
 
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F12), CmdsavePrint);
@@ -409,8 +428,7 @@ void FrmSalesPhrmI::Form_Load()
     if (m_st.glngOpenSpId > 0) {
         const long long id = m_st.glngOpenSpId;
         LoadedDoc d;
-        step(QStringLiteral("Loading "),
-             [&] { d = LoadDoc(m_st, id, 0, settings.iTaxPos == 1); });
+        step(QStringLiteral("Loading "), [&] { d = LoadDoc(m_st, id, 0, settings.iTaxPos == 1); });
         if (d.found) {
             // A drilled-down bill rests in document view, even in the retail window.
             LibProc01::ClearDisableCtrls(this);
@@ -520,12 +538,14 @@ void FrmSalesPhrmI::SetVisibleFields()
         for (QWidget* w : std::initializer_list<QWidget*>{cmbAdd1, cmbCity, Label4, Label2})
             w->setVisible(pat);
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 lblDoctor, lblPatient, LblDrName, LblPatName, TxtDueDays, DTPDueDate, LblDueDay, LblDueDt, LblDcNo,
-                 TxtDcNo, CmdDC, LblDCDt, DTPDCDate, LblDest, txtDestination, lblArea, CboArea, LblDispDt,
-                 DTPDispDocDate, LblDispThru, TxtDispTrue, LblSalMan, TxtSalCode, CboSalName, LblOrdNo, txtOrderNo,
-                 LblOrdDt, DTPOrderDate, LblDispNo, txtDispDocNo, lblCost, cboCost, LblGdn, CboGdn, LblTerm,
-                 TxtTermDelevary, Label3, LblNetPrft, ChkUpStk, LblFrType, CmbFrieghtType, LblFrVal, TxtFrieghtValue,
-                 LblFGT, LblTotFG, CboTax, TxtSTaxRate, TxtSTaxVal, Label1, TxtFGRate, TxtFGVal})
+                 lblDoctor,       lblPatient,   LblDrName,  LblPatName, TxtDueDays,     DTPDueDate,     LblDueDay,
+                 LblDueDt,        LblDcNo,      TxtDcNo,    CmdDC,      LblDCDt,        DTPDCDate,      LblDest,
+                 txtDestination,  lblArea,      CboArea,    LblDispDt,  DTPDispDocDate, LblDispThru,    TxtDispTrue,
+                 LblSalMan,       TxtSalCode,   CboSalName, LblOrdNo,   txtOrderNo,     LblOrdDt,       DTPOrderDate,
+                 LblDispNo,       txtDispDocNo, lblCost,    cboCost,    LblGdn,         CboGdn,         LblTerm,
+                 TxtTermDelevary, Label3,       LblNetPrft, ChkUpStk,   LblFrType,      CmbFrieghtType, LblFrVal,
+                 TxtFrieghtValue, LblFGT,       LblTotFG,   CboTax,     TxtSTaxRate,    TxtSTaxVal,     Label1,
+                 TxtFGRate,       TxtFGVal})
             w->setVisible(false);
         for (int c = 0; c < ColCount; ++c)
             if (m_columns[c].retailHidden)
@@ -706,22 +726,13 @@ void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
     m_grid->setRows(state.lines);
 }
 
-QString FrmSalesPhrmI::cellText(int row, int col) const
-{
-    return m_grid->index(row, col).data().toString();
-}
+QString FrmSalesPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
 
 int FrmSalesPhrmI::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
 
-QString FrmSalesPhrmI::columnHeader(int col) const
-{
-    return m_grid->headerData(col, Qt::Horizontal).toString();
-}
+QString FrmSalesPhrmI::columnHeader(int col) const { return m_grid->headerData(col, Qt::Horizontal).toString(); }
 
-void FrmSalesPhrmI::selectById(QComboBox* cbo, long long id)
-{
-    cbo->setCurrentIndex(cbo->findData(id));
-}
+void FrmSalesPhrmI::selectById(QComboBox* cbo, long long id) { cbo->setCurrentIndex(cbo->findData(id)); }
 
 void FrmSalesPhrmI::setTag(QWidget* w, const QString& t) { w->setProperty(kTag, t); }
 
@@ -873,9 +884,9 @@ void FrmSalesPhrmI::enableDocCommands()
 void FrmSalesPhrmI::lockRetailBill(bool fromNumber)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             CboDrName, CboPatName, cmbAdd1, cmbCity, Fg, TxtParty, CmbParty, TxtDocPrefix, TxtDocNo, DTPDate,
-             LblGross, txtRmk, txtDiscRate, CboTax, TxtDiscVal, TxtSTaxVal, TxtSTaxRate, TxtAORate, TxtAOVal,
-             TxtLORate, TxtLOVal, TxtFGRate, TxtFGVal, CmdSave, CmdsavePrint})
+             CboDrName, CboPatName, cmbAdd1,  cmbCity,     Fg,       TxtParty,   CmbParty,    TxtDocPrefix, TxtDocNo,
+             DTPDate,   LblGross,   txtRmk,   txtDiscRate, CboTax,   TxtDiscVal, TxtSTaxVal,  TxtSTaxRate,  TxtAORate,
+             TxtAOVal,  TxtLORate,  TxtLOVal, TxtFGRate,   TxtFGVal, CmdSave,    CmdsavePrint})
         w->setEnabled(false);
     if (fromNumber)
         for (QWidget* w : std::initializer_list<QWidget*>{cmdSalRtrn, optCash, optCredit})
@@ -897,9 +908,8 @@ void FrmSalesPhrmI::showDoc(long long spId, int kindFilter)
 bool FrmSalesPhrmI::ValidatePrefix()
 {
     state.closeBrowse();
-    step(QStringLiteral("Validating "), [&] {
-        TxtDocNo->setText(QString::number(NextDocNo(m_st, intLocalDocId, TxtDocPrefix->text())));
-    });
+    step(QStringLiteral("Validating "),
+         [&] { TxtDocNo->setText(QString::number(NextDocNo(m_st, intLocalDocId, TxtDocPrefix->text()))); });
     return true;
 }
 
@@ -961,8 +971,8 @@ void FrmSalesPhrmI::setNewState()
     TxtDocPrefix->setText(prefix);
     TxtDocNo->setText(no);
     m_lookedNo = no;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, cmdJSON, CmdDelete, CmdSearch,
-                                                      cmdPrint})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, cmdJSON, CmdDelete, CmdSearch, cmdPrint})
         w->setEnabled(false);
     CmdsavePrint->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
@@ -1129,9 +1139,7 @@ void FrmSalesPhrmI::browse(bool up)
         }
     }
     LoadedDoc d;
-    step(label, [&] {
-        d = LoadDoc(m_st, state.rsBrowse[state.browsePos].spId, intLocalDocId, settings.iTaxPos == 1);
-    });
+    step(label, [&] { d = LoadDoc(m_st, state.rsBrowse[state.browsePos].spId, intLocalDocId, settings.iTaxPos == 1); });
     if (d.found) {
         DisplaySalesDoc(d);
         enableDocCommands();
