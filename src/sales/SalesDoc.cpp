@@ -113,15 +113,12 @@ Settings ReadFormSettings(AppState& st, int docId)
     Connection& set = *st.gcnSet;
     s.strPrdColor = SqlText::text(
         set.value(QStringLiteral("SELECT PrdColor FROM PrdColor ORDER BY PrdColorId"), {}, kSettingsStep));
-    // The charity scheme's table is not part of every installation.
-    if (set.tableExists(QStringLiteral("CharitySet"))) {
-        QSqlQuery q =
-            set.exec(QStringLiteral("SELECT DiscReq, SerChargeCard, SerChargeOth FROM CharitySet"), {}, kSettingsStep);
-        if (q.next()) {
-            s.strDiscReq = SqlText::text(q.value(0));
-            s.dblSerChargeCard = LibFun01::Val(q.value(1));
-            s.dblSerChargeOth = LibFun01::Val(q.value(2));
-        }
+    QSqlQuery charity = set.exec(
+        QStringLiteral("SELECT DiscReq, SerChargeCard, SerChargeOth FROM CharitySet ORDER BY CSId"), {}, kSettingsStep);
+    if (charity.next()) {
+        s.strDiscReq = SqlText::text(charity.value(0));
+        s.dblSerChargeCard = LibFun01::Val(charity.value(1));
+        s.dblSerChargeOth = LibFun01::Val(charity.value(2));
     }
     QSqlQuery sms = set.exec(QStringLiteral("SELECT SSId, schPeriodHH, schPeriodMM, SMSMatter FROM SMSSet "
                                             "WHERE NewId = ? AND DocId = ? ORDER BY SSId"),

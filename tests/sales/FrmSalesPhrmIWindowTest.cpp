@@ -215,6 +215,26 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailWithoutCashAccountOpensOnAnEmptyParty)
     EXPECT_EQ(w->CmbParty->currentText(), QString());
 }
 
+TEST_P(FrmSalesPhrmIWindowTest, CharitySchemeShowsCardHoldersInTheRetailWindow)
+{
+    set().execute(QStringLiteral("DELETE FROM CharitySet"));
+    set().execute(
+        QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES (1, '1', 2, 3)"));
+    auto w = open("mnuSalesR1");
+    EXPECT_EQ(w->settings.dblSerChargeCard, 2);
+    EXPECT_FALSE(w->LblCardHolder->isHidden());
+    EXPECT_FALSE(w->Label8->isHidden());
+    EXPECT_FALSE(w->Label12->isHidden());
+    EXPECT_EQ(w->LblCustSaving->text(), QStringLiteral("0"));
+    type(*w, w->TxtParty, QStringLiteral("RAMA"));
+    EXPECT_EQ(w->LblCardHolder->text(), QStringLiteral("CARD HOLDER"));
+    type(*w, w->CmbParty, QStringLiteral("Counter Customer"));
+    EXPECT_EQ(w->LblCardHolder->text(), QStringLiteral("GENERAL"));
+    auto ws = open("mnuSalesW1");
+    EXPECT_TRUE(ws->LblCardHolder->isHidden());
+    EXPECT_TRUE(ws->Label12->isHidden());
+}
+
 TEST_P(FrmSalesPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
 {
     set().execute(QStringLiteral("INSERT INTO LclCostSet (LclCostSetId, NewId, CompName, GdnId, CostId) VALUES (1, ?, "
@@ -284,6 +304,21 @@ TEST_P(FrmSalesPhrmIWindowTest, AcceptedHeaderFieldsFillTheirPartners)
     // A salesman typed by name as the party is accepted: his group type fits.
     type(*w, w->CmbParty, QStringLiteral("RAVI KUMAR"));
     EXPECT_EQ(w->TxtParty->text(), QStringLiteral("SM1"));
+    // With only the starting line a new godown is taken without asking.
+    type(*w, w->CboGdn, QStringLiteral("main godown"));
+    EXPECT_EQ(w->state.intGdnId, 1);
+    EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("1"));
+    // Cash offers the cash accounts; credit takes them away again.
+    w->optCash->click();
+    EXPECT_GE(w->CmbParty->findData(1), 0);
+    EXPECT_EQ(w->TxtParty->text(), QString());
+    w->optCredit->click();
+    EXPECT_LT(w->CmbParty->findData(1), 0);
+    type(*w, w->CmbParty, QStringLiteral("RAVI KUMAR"));
+    // Passing through the number again neither asks nor clears the bill.
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_TRUE(w->state.blnNewDoc);
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("RAVI KUMAR"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
 

@@ -12,8 +12,8 @@ class SalesDocTest : public SalesFixture {};
 TEST_P(SalesDocTest, SettingsComeFromTheirPositions)
 {
     setFormString(options({{4, '2'}, {6, '1'}, {17, '3'}, {20, '2'}}));
-    setCompanyString(1, options({{8, '2'}, {11, '4'}, {18, 'A'}, {23, '1'}, {24, '1'}, {27, '3'}, {35, '2'},
-                                 {36, '1'}}));
+    setCompanyString(1,
+                     options({{8, '2'}, {11, '4'}, {18, 'A'}, {23, '1'}, {24, '1'}, {27, '3'}, {35, '2'}, {36, '1'}}));
     setCompanyString(2, options({{26, '3'}, {39, '0'}, {47, '1'}}));
     setCompanyString(3, options({{4, '1'}}));
     set().execute(QStringLiteral("INSERT INTO PrdColor (PrdColorId, PrdAtrrib, PrdColor) VALUES (1, 'x', '255')"));
@@ -70,9 +70,9 @@ TEST_P(SalesDocTest, PartiesByCodeAndNameFitCashOrCredit)
         bool fits;
     };
     const Case cases[] = {
-        {"rama", false, false, rama, true},       {" RAMA MEDICALS ", true, false, rama, true},
-        {"CASH", false, false, 1, false},         {"CASH", false, true, 1, true},
-        {"Cash Account", true, false, 1, false},  {"SM1", false, false, salesman, true},
+        {"rama", false, false, rama, true},         {" RAMA MEDICALS ", true, false, rama, true},
+        {"CASH", false, false, 1, false},           {"CASH", false, true, 1, true},
+        {"Cash Account", true, false, 1, false},    {"SM1", false, false, salesman, true},
         {"RAVI KUMAR", true, true, salesman, true}, {"NOBODY", false, true, 0, false},
         {"SALES", false, true, 2, false},
     };
@@ -204,7 +204,8 @@ TEST_P(SalesDocTest, LoadsHeaderLinksAndLines)
     EXPECT_EQ(d.trptMode, QStringLiteral("Rail"));
     EXPECT_EQ(d.transferText, QStringLiteral("Transfered to server on 12-05-2026"));
     EXPECT_GT(d.links.vchLinkId, 0);
-    EXPECT_EQ(d.links.file1Id, yr().value(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {spId}).toLongLong());
+    EXPECT_EQ(d.links.file1Id,
+              yr().value(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {spId}).toLongLong());
     EXPECT_EQ(d.links.sf1Id, spId * 10);
     EXPECT_EQ(d.rtnLinks.vchLinkId, 90);
     EXPECT_EQ(d.rtnLinks.file1Id, 555);

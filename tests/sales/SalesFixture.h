@@ -87,8 +87,8 @@ protected:
                 "(?, ?, ?, '1', 1, 2, ?, ?, ?, ?, ?, ?, ?, ?, '15', 'DC-7', ?, 'PO-11', ?, 'Courier', 'LR-5', ?, "
                 "'Pune', 'Net 15', 2, 10.5, '2', 5, 25, 0, 0, 1, 3, 0.5, 1.5, -0.25, '2', 'first bill', ?, ?, 120, "
                 "?, 0, '2', 0, 2, ?, ?, 42, 'Rail', 'MH12AB1234')"),
-            {spId, st().gintNewId, st().gintOldId, salesman, b.docId, b.pref, b.no, b.date, b.grp1Id, b.act1Id,
-             b.cntId, b.date, b.date, b.date, file1Id, b.freightType, b.linkId, b.mOut, QDate(2026, 5, 12)});
+            {spId, st().gintNewId, st().gintOldId, salesman, b.docId, b.pref, b.no, b.date, b.grp1Id, b.act1Id, b.cntId,
+             b.date, b.date, b.date, file1Id, b.freightType, b.linkId, b.mOut, QDate(2026, 5, 12)});
         for (int i = 1; i <= b.lines; ++i) {
             const long long detId = yr().nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
             yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, "
@@ -99,11 +99,11 @@ protected:
                          {detId, spId, i, i == 1 ? 101 : 102, 10.0 * i, 20.0 + i, 2.0 + i, b.lineTax,
                           QStringLiteral("B%1").arg(i), 1.2 * i});
         }
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
-                                    "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, 4, ?, '1', 500, "
-                                    "'')"),
-                     {file1Id, QString::number(b.docId), b.pref, b.no, st().gintNewId, st().gintOldId, b.date,
-                      b.act1Id});
+        yr().execute(
+            QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
+                           "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, 4, ?, '1', 500, "
+                           "'')"),
+            {file1Id, QString::number(b.docId), b.pref, b.no, st().gintNewId, st().gintOldId, b.date, b.act1Id});
         const long long link = yr().nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
         yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
                                     "(?, 20, ?, 1, ?), (?, 20, ?, 2, ?)"),
