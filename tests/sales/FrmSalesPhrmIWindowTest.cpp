@@ -607,6 +607,53 @@ TEST_P(FrmSalesPhrmIWindowTest, EditAsksThePasswordAndOpensTheFields)
     KVChkRgt::SetEditPasswordPrompt(previous);
 }
 
+TEST_P(FrmSalesPhrmIWindowTest, EditOfAChallanMadeBillKeepsStockUpdating)
+{
+    Bill b;
+    b.act1Id = rama;
+    const long long spId = addBill(b);
+    yr().execute(QStringLiteral("UPDATE SP SET DCGRN = 5 WHERE SPId = ?"), {spId});
+    KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+    KVChkRgt::PasswordPrompt previous =
+        KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_EQ(w->TxtDcNo->property("tag").toString(), QStringLiteral("5"));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_TRUE(w->DTPDate->isEnabled());
+    EXPECT_FALSE(w->ChkUpStk->isEnabled());
+    KVChkRgt::SetEditPasswordPrompt(previous);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, RetailBillTypedByNumberIsLocked)
+{
+    Bill b;
+    b.docId = 210;
+    b.pref = QStringLiteral("");
+    b.act1Id = 1;
+    b.cntId = shop;
+    b.grp1Id = 2;
+    addBill(b);
+    auto w = open("mnuSalesR1");
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("Counter Customer"));
+    EXPECT_TRUE(w->optCash->isChecked());
+    for (QWidget* f : std::initializer_list<QWidget*>{w->CmbParty, w->TxtParty, w->Fg, w->DTPDate, w->TxtDocNo,
+                                                      w->CmdSave, w->CmdsavePrint, w->cmdSalRtrn, w->optCash})
+        EXPECT_FALSE(f->isEnabled()) << f->objectName().toStdString();
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    // Search cancelled with no bill on screen puts the window back on a new bill.
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->state.blnNewDoc);
+    w->searchDoc = [] { return 0LL; };
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    EXPECT_TRUE(w->state.blnNewDoc);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+}
+
 TEST_P(FrmSalesPhrmIWindowTest, SearchShowsThePickedBill)
 {
     threeBills();

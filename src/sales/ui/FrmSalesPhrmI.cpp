@@ -891,6 +891,10 @@ void FrmSalesPhrmI::lockRetailBill(bool fromNumber)
     if (fromNumber)
         for (QWidget* w : std::initializer_list<QWidget*>{cmdSalRtrn, optCash, optCredit})
             w->setEnabled(false);
+    // The field that had the focus is locked now; the window keeps it, so
+    // that its keys (Edit, Cancel, ...) still work.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        (CmdEdit->isEnabled() ? static_cast<QWidget*>(CmdEdit) : this)->setFocus();
 }
 
 void FrmSalesPhrmI::showDoc(long long spId, int kindFilter)
