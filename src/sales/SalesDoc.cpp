@@ -639,7 +639,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         c[ColBatch] = lt("RgEntNo");
         if (QDate mfg = dateOf(lv("DateMfg")); mfg.isValid())
             c[ColMfgDate] = mfg;
-        c[ColBestBefore] = ln("BestBefore");
+        if (!lv("BestBefore").isNull())
+            c[ColBestBefore] = ln("BestBefore");
         const QDate expiry = LibPrdEnt::ExpiryDate(lt("RgPgNo"));
         c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(lt("RgPgNo"));
         const long long unitId = num(lv("UnitId"));

@@ -217,6 +217,7 @@ TEST_P(SalesDocTest, LoadsHeaderLinksAndLines)
     EXPECT_EQ(CellText(l, ColHsn), QStringLiteral("3004"));
     EXPECT_EQ(CellText(l, ColBatch), QStringLiteral("B2"));
     EXPECT_EQ(CellText(l, ColExpiry), QStringLiteral("31/Mar/2028"));
+    EXPECT_EQ(CellText(l, ColBestBefore), QString());  // none stored
     EXPECT_EQ(CellText(l, ColUnit), QStringLiteral("Stp"));
     EXPECT_EQ(CellText(l, ColQty), QStringLiteral("20"));
     EXPECT_EQ(CellText(l, ColRate), QStringLiteral("22"));
