@@ -623,6 +623,17 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
             units.insert(uq.value(0).toLongLong(), SqlText::text(uq.value(1)));
     }
 
+    // Each line's batch, by the batch movement the save wrote for it.
+    QHash<long long, long long> batches;
+    {
+        QSqlQuery bq = yr.exec(QStringLiteral("SELECT SPDetId, PrdEntId FROM PrdEntDet WHERE SPId = ? ORDER BY "
+                                              "PrdEntDetId"),
+                               {spId}, kDocStep);
+        while (bq.next())
+            if (!batches.contains(num(bq.value(0))))
+                batches.insert(num(bq.value(0)), num(bq.value(1)));
+    }
+
     int sr = 0;
     for (const QSqlRecord& l : rows) {
         auto lv = [&l](const char* name) { return l.value(QLatin1String(name)); };
@@ -678,6 +689,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         c[ColUnitId] = unitId;
         c[ColPrdNoCtrl] = p.noCtrl;
         c[ColBasRate] = ln("BasRate");
+        if (const long long batch = batches.value(num(lv("SPDetId"))); batch > 0)
+            c[ColPrdEntId] = batch;
         c[ColMrp] = ln("MRPRate");
         c[ColPurRate] = ln("Disc2Rate");
         c[ColDcNo] = lt("LnkDocNo");

@@ -179,8 +179,16 @@ TEST_P(SalesDocTest, LoadsHeaderLinksAndLines)
     yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
                                 "(90, 20, 77, 1, 555)"));
 
+    const long long secondLine =
+        yr().value(QStringLiteral("SELECT SPDetId FROM SPDet WHERE SPId = ? AND SrNo = 2"), {spId}).toLongLong();
+    yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, SPId, SPDetId) VALUES "
+                                "(1, 44, ?, ?, ?, ?)"),
+                 {st().gintNewId, st().gintOldId, spId, secondLine});
+
     const LoadedDoc d = LoadDoc(st(), spId, 93, false);
     ASSERT_TRUE(d.found);
+    EXPECT_EQ(CellText(d.lines[1], ColPrdEntId), QStringLiteral("44"));
+    EXPECT_EQ(CellText(d.lines[0], ColPrdEntId), QString());
     EXPECT_EQ(d.docPref, QStringLiteral("WS"));
     EXPECT_EQ(d.docNo, 1);
     EXPECT_EQ(d.docDate, QDate(2026, 5, 10));
