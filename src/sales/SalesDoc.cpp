@@ -1,0 +1,720 @@
+#include "sales/SalesDoc.h"
+
+#include "core/LibFun01.h"
+#include "core/Options.h"
+#include "core/SqlText.h"
+#include "stock/LibPrdEnt.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace SalesDoc {
+
+namespace {
+
+const QString kSettingsStep = QStringLiteral("Sales settings");
+const QString kListStep = QStringLiteral("Sales lists");
+const QString kCheckStep = QStringLiteral("Sales header");
+const QString kDocStep = QStringLiteral("Sales document");
+
+QString key(const QString& s) { return s.trimmed().toUpper(); }
+
+long long num(const QVariant& v) { return v.isNull() ? 0 : static_cast<long long>(LibFun01::Val(v)); }
+
+QList<Item> items(Connection& cn, const QString& sql, const QVariantList& params)
+{
+    QList<Item> out;
+    QSqlQuery q = cn.exec(sql, params, kListStep);
+    while (q.next())
+        out.append({q.value(0).toLongLong(), SqlText::text(q.value(1))});
+    return out;
+}
+
+const QString kCashTypes = QStringLiteral("('ASST', 'LIAB', 'EMPY', 'PRTY', 'CASH')");
+const QString kCreditTypes = QStringLiteral("('ASST', 'LIAB', 'EMPY', 'PRTY')");
+
+bool fits(AppState& st, long long actId, bool cash)
+{
+    return st.gcnMst->exists(QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActMst, ActGrpMst WHERE "
+                                            "ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActId = ? AND ActGrpType IN ") +
+                                 (cash ? kCashTypes : kCreditTypes),
+                             {actId}, kCheckStep);
+}
+
+Party party(AppState& st, long long actId, bool cash, bool checkFit)
+{
+    Party p;
+    if (actId <= 0)
+        return p;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT ActMst.ActUsrCode1, ActMst.ActName, ActDet.MWLL, ActDet.MType, ActDet.AreaId "
+                       "FROM ActMst LEFT JOIN ActDet ON ActMst.ActId = ActDet.ActId WHERE ActMst.ActId = ?"),
+        {actId}, kCheckStep);
+    if (!q.next())
+        return p;
+    p.actId = actId;
+    p.code = SqlText::text(q.value(0));
+    p.name = SqlText::text(q.value(1));
+    p.partyType = static_cast<int>(LibFun01::Val(q.value(2)));
+    p.mType = SqlText::text(q.value(3));
+    p.areaId = num(q.value(4));
+    p.fits = !checkFit || fits(st, actId, cash);
+    return p;
+}
+
+Salesman salesman(AppState& st, const QString& where, const QVariant& value)
+{
+    Salesman s;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT ActId, ActUsrCode1, ActName FROM ActMst WHERE NewId = ? AND ActGrpId = 23 AND ") + where,
+        {st.gintNewId, value}, kCheckStep);
+    if (q.next())
+        s = {q.value(0).toLongLong(), SqlText::text(q.value(1)), SqlText::text(q.value(2))};
+    return s;
+}
+
+long long idByName(AppState& st, const QString& table, const QString& idCol, const QString& nameCol,
+                   const QString& name)
+{
+    return num(st.gcnMst->value(
+        QStringLiteral("SELECT %1 FROM %2 WHERE NewId = ? AND upper(trim(%3)) = ?").arg(idCol, table, nameCol),
+        {st.gintNewId, key(name)}, kCheckStep));
+}
+
+QDate dateOf(const QVariant& v) { return v.isNull() ? QDate() : v.toDate(); }
+
+}  // namespace
+
+// --- settings
+
+Settings ReadFormSettings(AppState& st, int docId)
+{
+    Settings s;
+    const Options::FormOptions form = Options::ReadFormOptions(*st.gcnSet, WindowName, st.gintNewId, st.gintOldId);
+    const Options::CompanyOptions co = Options::ReadCompanyOptions(*st.gcnSys, st.gintNewId);
+    s.iTaxPos = form.num(4);
+    s.iMRPRate = form.num(6);
+    s.intDecRate = form.num(17);
+    s.intAddOthOpt = form.num(20);
+    s.intPrintMode = docId == KindRetail ? co.res2Num(26) : co.res1Num(35);
+    s.intNegStock = co.res1Num(8);
+    s.strNoCtrlRate = Options::OptChar(co.res1, 11);
+    s.strRateSys = Options::OptChar(co.res1, 18);
+    s.intAutoUpGenRate = co.res1Num(23);
+    s.intAutoUpPrtyRate = co.res1Num(24);
+    s.intDiscPickUp = co.res1Num(27);
+    s.intProtectSalRate = co.res1Num(36);
+    s.strCtrlSalRate = Options::OptChar(co.res2, 39);
+    s.intDefQtyOne = co.res2Num(47);
+    s.intBillFromDC = co.res3Num(4);
+
+    Connection& set = *st.gcnSet;
+    s.strPrdColor = SqlText::text(
+        set.value(QStringLiteral("SELECT PrdColor FROM PrdColor ORDER BY PrdColorId"), {}, kSettingsStep));
+    QSqlQuery charity = set.exec(
+        QStringLiteral("SELECT DiscReq, SerChargeCard, SerChargeOth FROM CharitySet ORDER BY CSId"), {}, kSettingsStep);
+    if (charity.next()) {
+        s.strDiscReq = SqlText::text(charity.value(0));
+        s.dblSerChargeCard = LibFun01::Val(charity.value(1));
+        s.dblSerChargeOth = LibFun01::Val(charity.value(2));
+    }
+    QSqlQuery sms = set.exec(QStringLiteral("SELECT SSId, schPeriodHH, schPeriodMM, SMSMatter FROM SMSSet "
+                                            "WHERE NewId = ? AND DocId = ? ORDER BY SSId"),
+                             {st.gintNewId, docId}, kSettingsStep);
+    if (sms.next()) {
+        s.blnSMS = true;
+        s.intSSID = num(sms.value(0));
+        s.intSchPeriodHH = static_cast<int>(num(sms.value(1)));
+        s.intSchPeriodMM = static_cast<int>(num(sms.value(2)));
+        s.strSMSMatter = SqlText::text(sms.value(3));
+    }
+    return s;
+}
+
+QString RateSysCaption(const QString& rateSys)
+{
+    if (rateSys == QLatin1String("0"))
+        return QStringLiteral("Pick rate from purchase");
+    if (rateSys == QLatin1String("9"))
+        return QStringLiteral("Pick rate from general rate definition");
+    if (rateSys == QLatin1String("A"))
+        return QStringLiteral("Pick rate from party's rate definition");
+    return QString();
+}
+
+int CustomisationKind(int docId) { return docId == KindPurchaseReturn ? KindWholesale : docId; }
+
+// --- grid
+
+QList<GridColumn> GridColumns(const AppState& st)
+{
+    struct Def {
+        const char* header;
+        int width;
+        bool right;
+        int kind;
+        bool hidden;
+        bool retail;
+    };
+    static const Def defs[ColCount] = {
+        {"Sr.", 3, false, KindNone, false, false},
+        {"Prod.Code", 17, false, KindText, false, false},
+        {"Product Name", 65, false, KindList, false, false},
+        {"HSN Code", 20, false, KindText, false, false},
+        {nullptr, 17, false, KindText, false, false},
+        {"Mfg Date", 13, false, KindDate, false, false},
+        {"Best Before", 16, false, KindNumber, false, false},
+        {nullptr, 20, false, KindDate, false, false},
+        {"Stock", 16, false, KindReadOnly, false, false},
+        {"Unit", 16, false, KindList, false, false},
+        {"Qty", 16, true, KindNumber, false, false},
+        {"Free Qty", 15, true, KindNumber, false, true},
+        {"Qty2", 17, true, KindReadOnly, false, false},
+        {"Qty3", 16, true, KindReadOnly, false, false},
+        {"Pack", 14, true, KindNone, false, false},
+        {"Rate", 12, true, KindNumber, false, false},
+        {"Actual Rate", 14, true, KindReadOnly, false, true},
+        {"Amount", 17, true, KindNumber, false, false},
+        {"Disc Rate", 14, true, KindNumber, false, false},
+        {"Disc value", 13, true, KindNumber, false, false},
+        {"Disc Rate 2", 15, true, KindNumber, false, false},
+        {"Disc value 2", 17, true, KindNumber, false, false},
+        {"TaxType", 15, true, KindList, false, false},
+        {"STax Rate", 15, true, KindNumber, false, false},
+        {"STax value", 14, true, KindNumber, false, false},
+        {"SGST %", 13, true, KindNumber, false, false},
+        {"SGST Val", 16, true, KindNumber, false, false},
+        {"IGST %", 14, true, KindNumber, false, false},
+        {"IGST Val", 18, true, KindNumber, false, false},
+        {"CESS %", 14, true, KindNumber, false, false},
+        {"CESS Val", 18, true, KindNumber, false, false},
+        {"Add On FG", 12, true, KindNumber, false, true},
+        {"Add Other", 13, true, KindNone, true, true},
+        {"Less Other", 13, true, KindNone, true, true},
+        {"Tot Amount", 17, true, KindNone, false, false},
+        {"PrdId", 5, false, KindReadOnly, true, false},
+        {"TotQty", 6, false, KindReadOnly, true, true},
+        {"UnitId", 6, false, KindReadOnly, true, false},
+        {"gPrdNoCtrl", 10, false, KindReadOnly, true, true},
+        {"gBasRate", 8, false, KindReadOnly, true, true},
+        {"gPrdEntId", 9, false, KindReadOnly, true, true},
+        {"MRP", 10, true, KindNumber, false, false},
+        {"gTaxId", 6, false, KindReadOnly, true, true},
+        {"gMRPBas", 7, false, KindReadOnly, true, true},
+        {"Profit", 12, true, KindReadOnly, true, true},
+        {"PurRate", 7, false, KindReadOnly, true, true},
+        {"DC No", 8, false, KindReadOnly, false, true},
+        {"DCId", 7, false, KindReadOnly, true, true},
+        {"1", 2, false, KindNone, true, false},
+        {"2", 2, false, KindReadOnly, true, false},
+        {"3", 2, false, KindReadOnly, true, false},
+        {"4", 1, false, KindReadOnly, true, false},
+        {"5", 1, false, KindReadOnly, false, false},
+        {"6", 1, false, KindReadOnly, true, false},
+        {"BasUnitId", 9, false, KindReadOnly, true, false},
+        {"Edited", 6, false, KindReadOnly, true, false},
+    };
+    QList<GridColumn> out;
+    out.reserve(ColCount);
+    for (int c = 0; c < ColCount; ++c) {
+        const Def& d = defs[c];
+        QString caption = c == ColBatch    ? st.gstrCapBatch + LibFun01::Spaces(3)
+                          : c == ColExpiry ? st.gstrCapExpiry + LibFun01::Spaces(6)
+                                           : QString::fromLatin1(d.header);
+        if (caption.size() < d.width)
+            caption += LibFun01::Spaces(d.width - int(caption.size()));
+        out.append({caption, d.right, d.kind, d.hidden, d.retail});
+    }
+    return out;
+}
+
+ColKinds InitialColKinds()
+{
+    static const QList<GridColumn> cols = GridColumns(AppState{});
+    ColKinds k;
+    for (int c = 0; c < ColCount; ++c) {
+        const bool has = cols[c].kind != KindNone;
+        k.index[c] = has ? c : -1;
+        k.kind[c] = has ? cols[c].kind : -1;
+    }
+    return k;
+}
+
+SalesLine EmptyLine(int sr)
+{
+    SalesLine l;
+    l.cell[ColSr] = sr;
+    return l;
+}
+
+TaxCaptions TaxCaptionsFor(const QDate& date)
+{
+    if (date.isValid() && date >= QDate(2017, 7, 1))
+        return {QStringLiteral("CGST %"), QStringLiteral("CGST Val"), false};
+    return {QStringLiteral("TAX %"), QStringLiteral("TAX Val"), true};
+}
+
+QString CellText(const SalesLine& line, int col)
+{
+    if (col < 0 || col >= ColCount)
+        return QString();
+    const QVariant& v = line.cell[col];
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.metaType() == QMetaType::fromType<QDate>())
+        return v.toDate().toString(QStringLiteral("dd/MMM/yyyy"));
+    switch (col) {
+    case ColAmount:
+    case ColDiscVal:
+    case ColDisc2Val:
+    case ColTaxVal:
+    case ColSgstVal:
+    case ColIgstVal:
+    case ColCessVal:
+    case ColAddOnFG:
+    case ColAddOther:
+    case ColLessOther:
+    case ColTotAmount: return LibFun01::FormatAmount(v.toDouble());
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<double>())
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+// --- lists
+
+const QList<Item>& TaxTypes()
+{
+    static const QList<Item> types{{4, QStringLiteral("GST")},
+                                   {1, QStringLiteral("VAT")},
+                                   {2, QStringLiteral("CST")},
+                                   {3, QStringLiteral("LST")},
+                                   {9, QStringLiteral("S.Tax")}};
+    return types;
+}
+
+QList<Item> Godowns(AppState& st)
+{
+    return items(*st.gcnMst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? ORDER BY GdnName"),
+                 {st.gintNewId});
+}
+
+QList<Item> CostCentres(AppState& st)
+{
+    return items(*st.gcnMst, QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
+                 {st.gintNewId});
+}
+
+QList<Item> Areas(AppState& st)
+{
+    return items(*st.gcnMst, QStringLiteral("SELECT AreaId, AreaName FROM AreaMst WHERE NewId = ? ORDER BY AreaName"),
+                 {st.gintNewId});
+}
+
+QList<Item> Salesmen(AppState& st)
+{
+    return items(*st.gcnMst,
+                 QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? AND ActGrpId = 23 ORDER BY ActName"),
+                 {st.gintNewId});
+}
+
+// The lists offer the types as the original did ("EMPLY"), so salesmen
+// (group type "EMPY") are not listed though they are accepted when typed.
+QList<Item> Parties(AppState& st, bool cash)
+{
+    return items(*st.gcnMst,
+                 QStringLiteral("SELECT ActId, ActName FROM ActMst, ActGrpMst WHERE ActMst.NewId = ? AND "
+                                "ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActId <> 13 ") +
+                     (cash ? QStringLiteral("AND ActGrpType IN ('ASST', 'LIAB', 'EMPLY', 'PRTY', 'CASH') ")
+                           : QStringLiteral("AND ActId <> 14 AND ActGrpType IN ('ASST', 'LIAB', 'EMPLY', 'PRTY') ")) +
+                     QStringLiteral("ORDER BY ActName"),
+                 {st.gintNewId});
+}
+
+long long CashAccountId(const QList<Item>& cashParties)
+{
+    long long id = 0;
+    for (const Item& i : cashParties)
+        if (i.id != 14 && key(i.name) == QLatin1String("CASH ACCOUNT"))
+            id = i.id;
+    return id;
+}
+
+CostGdn ComputerCostGdn(AppState& st, const QString& computer)
+{
+    CostGdn c;
+    QSqlQuery q = st.gcnSet->exec(QStringLiteral("SELECT CostId, GdnId FROM LclCostSet WHERE upper(trim(CompName)) = ? "
+                                                 "AND NewId = ? ORDER BY LclCostSetId"),
+                                  {key(computer), st.gintNewId}, kListStep);
+    if (q.next())
+        c = {true, num(q.value(0)), num(q.value(1))};
+    return c;
+}
+
+// --- header checks
+
+Party PartyByCode(AppState& st, const QString& code, bool cash)
+{
+    const long long id = num(st.gcnMst->value(
+        QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActUsrCode1)) = ? ORDER BY ActId"),
+        {st.gintNewId, key(code)}, kCheckStep));
+    return party(st, id, cash, true);
+}
+
+Party PartyByName(AppState& st, const QString& name, bool cash)
+{
+    const long long id = num(st.gcnMst->value(
+        QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ? ORDER BY ActId"),
+        {st.gintNewId, key(name)}, kCheckStep));
+    return party(st, id, cash, true);
+}
+
+Party PartyById(AppState& st, long long actId) { return party(st, actId, false, false); }
+
+int GrpRateKind(int partyType)
+{
+    switch (partyType) {
+    case 1: return 3;
+    case 2: return 1;
+    case 3: return 2;
+    default: return 6;
+    }
+}
+
+QString CardHolderText(const QString& mType)
+{
+    return mType == QLatin1String("5") ? QStringLiteral("CARD HOLDER") : QStringLiteral("GENERAL");
+}
+
+long long GodownId(AppState& st, const QString& name)
+{
+    return idByName(st, QStringLiteral("GdnMst"), QStringLiteral("GdnId"), QStringLiteral("GdnName"), name);
+}
+
+long long CostId(AppState& st, const QString& name)
+{
+    return idByName(st, QStringLiteral("CostMst"), QStringLiteral("CostId"), QStringLiteral("CostName"), name);
+}
+
+long long AreaId(AppState& st, const QString& name)
+{
+    return idByName(st, QStringLiteral("AreaMst"), QStringLiteral("AreaId"), QStringLiteral("AreaName"), name);
+}
+
+Salesman SalesmanByName(AppState& st, const QString& name)
+{
+    return salesman(st, QStringLiteral("upper(trim(ActName)) = ? ORDER BY ActId"), key(name));
+}
+
+Salesman SalesmanByCode(AppState& st, const QString& code)
+{
+    return salesman(st, QStringLiteral("upper(trim(ActUsrCode1)) = ? ORDER BY ActId"), key(code));
+}
+
+Salesman SalesmanById(AppState& st, long long actId)
+{
+    Salesman s;
+    if (actId <= 0)
+        return s;
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("SELECT ActUsrCode1, ActName FROM ActMst WHERE ActId = ?"), {actId}, kCheckStep);
+    if (q.next())
+        s = {actId, SqlText::text(q.value(0)), SqlText::text(q.value(1))};
+    return s;
+}
+
+// --- numbers
+
+long long NextDocNo(AppState& st, int docId, const QString& prefix)
+{
+    return num(st.gcnYear->value(QStringLiteral("SELECT max(DocNo) FROM SP WHERE NewId = ? AND OldId = ? AND "
+                                                "upper(trim(DocPref)) = ? AND DocId = ?"),
+                                 {st.gintNewId, st.gintOldId, key(prefix), docId}, kDocStep)) +
+           1;
+}
+
+QString DefaultPrefix(AppState& st, int docId)
+{
+    return SqlText::text(st.gcnYear->value(QStringLiteral("SELECT DocPref FROM SP WHERE NewId = ? AND OldId = ? AND "
+                                                          "DocId = ? ORDER BY DocDate DESC, SPId DESC"),
+                                           {st.gintNewId, st.gintOldId, docId}, kDocStep));
+}
+
+long long FindDoc(AppState& st, int docId, const QString& prefix, long long docNo)
+{
+    return num(st.gcnYear->value(
+        QStringLiteral("SELECT SP.SPId FROM SP WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocId = ? AND "
+                       "upper(trim(SP.DocPref)) = ? AND SP.DocNo = ? AND "
+                       "EXISTS (SELECT 1 FROM SPDet WHERE SPDet.SPId = SP.SPId) ORDER BY SP.SPId"),
+        {st.gintNewId, st.gintOldId, docId, key(prefix), docNo}, kDocStep));
+}
+
+DocNumber NumberOf(AppState& st, long long spId)
+{
+    DocNumber n;
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT DocPref, DocNo FROM SP WHERE SPId = ?"), {spId}, kDocStep);
+    if (q.next())
+        n = {true, SqlText::text(q.value(0)), num(q.value(1))};
+    return n;
+}
+
+QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix)
+{
+    SqlText::Where w;
+    w.add(QStringLiteral("DocId = ?"), docId);
+    if (!prefix.trimmed().isEmpty())
+        w.add(QStringLiteral("upper(trim(DocPref)) = ?"), key(prefix));
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId).add(QStringLiteral("OldId = ?"), st.gintOldId);
+    QList<SeriesRow> out;
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT SPId, DocNo FROM SP") + w.sql() + QStringLiteral(" ORDER BY SPId"), w.params, kDocStep);
+    while (q.next())
+        out.append({q.value(0).toLongLong(), num(q.value(1))});
+    return out;
+}
+
+// --- loading
+
+Links LinksOf(AppState& st, long long spId)
+{
+    Links l;
+    if (spId <= 0)
+        return l;
+    auto link = [&](int engine, long long& linkId, long long& engineId) {
+        QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = 20 "
+                                                      "AND EngnId = ? AND MdlFrTrnId = ? ORDER BY MdlDefMId"),
+                                       {engine, spId}, kDocStep);
+        if (q.next()) {
+            linkId = num(q.value(0));
+            engineId = num(q.value(1));
+        }
+    };
+    link(1, l.vchLinkId, l.file1Id);
+    link(2, l.stkLinkId, l.sf1Id);
+    return l;
+}
+
+QString FreightTypeText(const QString& stored)
+{
+    if (stored == QLatin1String("1"))
+        return QStringLiteral("To Pay");
+    if (stored == QLatin1String("2"))
+        return QStringLiteral("Paid");
+    return stored;
+}
+
+QString TransferText(int mOut, const QDate& mdt)
+{
+    if (mOut == 1)
+        return QStringLiteral("Transfered to server on ") + mdt.toString(QStringLiteral("dd-MM-yyyy"));
+    return QStringLiteral("Not transfered to server.");
+}
+
+LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
+{
+    LoadedDoc d;
+    Connection& yr = *st.gcnYear;
+    SqlText::Where w;
+    w.add(QStringLiteral("SPId = ?"), spId);
+    if (docId > 0)
+        w.add(QStringLiteral("DocId = ?"), docId);
+    QSqlQuery h = yr.exec(QStringLiteral("SELECT * FROM SP") + w.sql(), w.params, kDocStep);
+    if (!h.next())
+        return d;
+    QSqlQuery q =
+        yr.exec(QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SrNo, SPDetId"), {spId}, kDocStep);
+    QList<QSqlRecord> rows;
+    while (q.next())
+        rows.append(q.record());
+    if (rows.isEmpty())
+        return d;
+
+    const QSqlRecord r = h.record();
+    auto v = [&r](const char* name) { return r.value(QLatin1String(name)); };
+    auto t = [&r](const char* name) { return SqlText::text(r.value(QLatin1String(name))); };
+    auto n = [&r](const char* name) { return LibFun01::Val(r.value(QLatin1String(name))); };
+    d.found = true;
+    d.spId = num(v("SPId"));
+    d.docId = static_cast<int>(num(v("DocId")));
+    d.docPref = t("DocPref");
+    d.docNo = num(v("DocNo"));
+    d.docDate = dateOf(v("DocDate"));
+    d.dueDays = t("DueDays");
+    d.linkId = num(v("LinkId"));
+    d.cash = num(v("Grp1Id")) == 2;
+    d.act1Id = num(v("Act1Id"));
+    d.cntId = num(v("CNTId"));
+    d.party = PartyById(st, d.cntId > 0 ? d.cntId : d.act1Id);
+    d.salesman = SalesmanById(st, num(v("SManId")));
+    d.areaId = static_cast<long long>(n("RemvTime"));
+    if (d.areaId > 0)
+        d.areaName = SqlText::text(
+            st.gcnMst->value(QStringLiteral("SELECT AreaName FROM AreaMst WHERE AreaId = ?"), {d.areaId}, kDocStep));
+    d.dcNo = t("DcNo");
+    d.dcgrn = num(v("DCGRN"));
+    d.destination = t("Destination");
+    d.dcDate = dateOf(v("DcDate"));
+    d.dispDocNo = t("DispDocNo");
+    d.dispThrough = t("DispThrough");
+    d.dispDocDate = dateOf(v("DispDocDate"));
+    d.freightVal = n("FreightVal");
+    d.poNo = t("PONo");
+    d.poDate = dateOf(v("PODate"));
+    d.terms = t("TermsDelevary");
+    d.freightType = FreightTypeText(t("FreightType"));
+    d.discRate = n("DiscRate");
+    d.discVal = n("DiscVal");
+    d.sTaxType = static_cast<int>(n("STaxType"));
+    d.sTaxRate = n("STaxRate");
+    d.sTaxVal = n("STaxVal");
+    d.addOthRate = n("AddOthRate");
+    d.addOthVal = n("AddOthVal");
+    d.lessOthRate = n("LessOthRate");
+    d.lessOthVal = n("LessOthVal");
+    d.totRate = n("TOTRate");
+    d.totVal = n("TOTVal");
+    d.roundUp = n("RoundUp");
+    d.costId = num(v("CostId"));
+    d.gdnId = num(v("GdnId"));
+    d.docRmk = t("DocRmk");
+    d.vehNo1 = t("VehNo1");
+    d.distKm = n("DistKM");
+    d.trptMode = t("TrptMode");
+    d.dontUpdateStock = t("UpStk") == QLatin1String("2");
+    d.transferText = TransferText(static_cast<int>(num(v("MOut"))), dateOf(v("MDT")));
+    d.links = LinksOf(st, d.spId);
+    if (d.linkId > 0)
+        d.rtnLinks = LinksOf(st, d.linkId);
+
+    // Products and units of the lines, one query each.
+    QList<long long> prdIds, unitIds;
+    for (const QSqlRecord& l : rows) {
+        prdIds.append(num(l.value(QStringLiteral("PrdId"))));
+        unitIds.append(num(l.value(QStringLiteral("UnitId"))));
+    }
+    struct Product {
+        QString code, name, hsn, noCtrl;
+        long long unit1 = 0, unit2 = 0, unit3 = 0;
+    };
+    QHash<long long, Product> products;
+    {
+        SqlText::Where pw;
+        pw.addIn(QStringLiteral("PrdId"), QList<long long>(QSet<long long>(prdIds.begin(), prdIds.end()).values()));
+        QSqlQuery pq =
+            st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, PrdUnit1Id, "
+                                           "PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") +
+                                pw.sql(),
+                            pw.params, kDocStep);
+        while (pq.next())
+            products.insert(pq.value(0).toLongLong(),
+                            {SqlText::text(pq.value(1)), SqlText::text(pq.value(2)), SqlText::text(pq.value(3)),
+                             SqlText::text(pq.value(4)), num(pq.value(5)), num(pq.value(6)), num(pq.value(7))});
+    }
+    QHash<long long, QString> units;
+    {
+        SqlText::Where uw;
+        uw.addIn(QStringLiteral("UnitId"), QList<long long>(QSet<long long>(unitIds.begin(), unitIds.end()).values()));
+        QSqlQuery uq =
+            st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst") + uw.sql(), uw.params, kDocStep);
+        while (uq.next())
+            units.insert(uq.value(0).toLongLong(), SqlText::text(uq.value(1)));
+    }
+
+    // Each line's batch, by the batch movement the save wrote for it.
+    QHash<long long, long long> batches;
+    {
+        QSqlQuery bq = yr.exec(QStringLiteral("SELECT SPDetId, PrdEntId FROM PrdEntDet WHERE SPId = ? ORDER BY "
+                                              "PrdEntDetId"),
+                               {spId}, kDocStep);
+        while (bq.next())
+            if (!batches.contains(num(bq.value(0))))
+                batches.insert(num(bq.value(0)), num(bq.value(1)));
+    }
+
+    int sr = 0;
+    for (const QSqlRecord& l : rows) {
+        auto lv = [&l](const char* name) { return l.value(QLatin1String(name)); };
+        auto ln = [&l](const char* name) { return LibFun01::Val(l.value(QLatin1String(name))); };
+        auto lt = [&l](const char* name) { return SqlText::text(l.value(QLatin1String(name))); };
+        SalesLine line;
+        auto& c = line.cell;
+        const long long prdId = num(lv("PrdId"));
+        const Product p = products.value(prdId);
+        c[ColSr] = ++sr;
+        c[ColCode] = p.code;
+        c[ColName] = p.name;
+        c[ColHsn] = p.hsn;
+        c[ColBatch] = lt("RgEntNo");
+        if (QDate mfg = dateOf(lv("DateMfg")); mfg.isValid())
+            c[ColMfgDate] = mfg;
+        if (!lv("BestBefore").isNull())
+            c[ColBestBefore] = ln("BestBefore");
+        const QDate expiry = LibPrdEnt::ExpiryDate(lt("RgPgNo"));
+        c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(lt("RgPgNo"));
+        const long long unitId = num(lv("UnitId"));
+        c[ColUnit] = units.value(unitId);
+        c[ColQty] = ln("Qty");
+        c[ColFreeQty] = ln("Qty1");
+        c[ColQty2] = ln("Qty3");
+        c[ColQty3] = ln("Qty5");
+        c[ColPack] = ln("Qty2");
+        const double rate = ln("Rate");
+        c[ColRate] = ln("Qty4") == 0 ? rate : ln("Qty4");
+        c[ColActualRate] = rate;
+        c[ColAmount] = ln("Qty") * rate;
+        c[ColDiscRate] = ln("Disc1Rate");
+        c[ColDiscVal] = ln("Disc1Val");
+        c[ColDisc2Rate] = ln("Disc3Rate");
+        c[ColDisc2Val] = ln("Disc3Val");
+        const QString taxCode = lt("PrdExt5").left(1);
+        c[ColTaxId] = taxCode;
+        for (const Item& tt : TaxTypes())
+            if (tt.id == static_cast<long long>(LibFun01::Val(taxCode)) && !taxCode.isEmpty())
+                c[ColTaxType] = tt.name;
+        c[ColTaxRate] = ln("ExRate");
+        c[ColTaxVal] = ln("ExPUnit");
+        c[ColSgstRate] = ln("SGSTRate");
+        c[ColSgstVal] = ln("SGSTVal");
+        c[ColIgstRate] = ln("IGSTRate");
+        c[ColIgstVal] = ln("IGSTVal");
+        c[ColCessRate] = ln("CESSRate");
+        c[ColCessVal] = ln("CESSVal");
+        c[ColAddOnFG] = ln("AddOnFG");
+        c[ColAddOther] = ln("AddOth");
+        c[ColLessOther] = ln("LessOth");
+        c[ColPrdId] = prdId;
+        c[ColUnitId] = unitId;
+        c[ColPrdNoCtrl] = p.noCtrl;
+        c[ColBasRate] = ln("BasRate");
+        if (const long long batch = batches.value(num(lv("SPDetId"))); batch > 0)
+            c[ColPrdEntId] = batch;
+        c[ColMrp] = ln("MRPRate");
+        c[ColPurRate] = ln("Disc2Rate");
+        c[ColDcNo] = lt("LnkDocNo");
+        c[ColDcId] = num(lv("LnkTrnId"));
+        c[ColQtyAll] = ln("Qty") + ln("Qty1");
+        c[ColDiscVal2] = ln("Disc2Val");
+        c[ColUnit2] = p.unit2;
+        c[ColUnit3] = p.unit3;
+        if (QDate dc = dateOf(lv("DCDateNew")); dc.isValid())
+            c[ColDcDate] = dc;
+        c[ColLandRate] = ln("LandRate");
+        c[ColBasUnitId] = p.unit1;
+        if (num(c[ColDcId]) > 0)
+            d.fromDC = true;
+        if (taxInFooter && (ln("ExPUnit") != 0 || ln("AddOnFG") != 0)) {
+            d.otherSettings = true;
+            for (int col : {ColTaxType, ColTaxRate, ColTaxVal, ColAddOnFG})
+                c[col] = QVariant();
+        }
+        c[ColTotAmount] = ln("Qty") * rate - ln("Disc1Val") - ln("Disc3Val") + LibFun01::Val(c[ColTaxVal]) +
+                          ln("SGSTVal") + ln("IGSTVal") + ln("CESSVal");
+        d.lines.append(line);
+    }
+    return d;
+}
+
+}  // namespace SalesDoc

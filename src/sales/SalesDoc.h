@@ -1,0 +1,370 @@
+// The main sales window's data: its settings per document kind, the line
+// grid's column set, the lists and header checks against the masters, the
+// document numbers of a series and the loading of a saved document. The
+// window (FrmSalesPhrmI) renders what these give; tests call them directly.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+namespace SalesDoc {
+
+inline const QString WindowName = QStringLiteral("FrmSalesPhrmI");
+
+inline const QString MsgTaxPosition =
+    QStringLiteral("You had not defined where you want tax, in footer or in products."
+                   "Please go the menu 'Utilities\\Entry Form Settings' and select 'Tax options'");
+inline const QString TitleInformative = QStringLiteral("Informative message");
+inline const QString TitleErrorBox = QStringLiteral("Inforamtion Message");
+inline const QString MsgNoPartyCode = QStringLiteral("There is no party with this code.");
+inline const QString MsgNoPartyName = QStringLiteral("There is no party with this name.\n Do you want to add new one?");
+inline const QString MsgNoGodown = QStringLiteral("Godown Name not found in the master.");
+inline const QString MsgGodownChange =
+    QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?");
+inline const QString MsgNoCost = QStringLiteral("Cost Name not found in the master.");
+inline const QString MsgNoArea = QStringLiteral("Area Name not found in the master.");
+inline const QString MsgNoSalesmanName = QStringLiteral("Sales Man Name not found in the master.");
+inline const QString MsgNoSalesmanCode = QStringLiteral("Sales Man Code not found in the master.");
+inline const QString MsgOtherSettings = QStringLiteral(
+    "This bill was saved in different settings. To keep this setting you must edit and save this document, other "
+    "wise the the data will be saved as per earlier setting olny.");
+
+// Document kinds of the window.
+inline constexpr int KindWholesale = 93;
+inline constexpr int KindRetail = 210;
+inline constexpr int KindChallan = 95;
+inline constexpr int KindPurchaseReturn = 97;
+
+// --- settings read once when a window opens
+
+struct Settings {
+    int iTaxPos = 0;
+    int iMRPRate = 0;
+    int intDecRate = 0;
+    int intAddOthOpt = 0;
+    int intPrintMode = 0;
+    int intNegStock = 0;
+    QString strNoCtrlRate;
+    QString strRateSys;
+    int intAutoUpGenRate = 0;
+    int intAutoUpPrtyRate = 0;
+    int intDiscPickUp = 0;
+    int intProtectSalRate = 0;
+    QString strCtrlSalRate;
+    int intDefQtyOne = 0;
+    int intBillFromDC = 0;
+    QString strPrdColor;
+    QString strDiscReq;
+    double dblSerChargeCard = 0;
+    double dblSerChargeOth = 0;
+    bool blnSMS = false;
+    long long intSSID = 0;
+    int intSchPeriodHH = 0;
+    int intSchPeriodMM = 0;
+    QString strSMSMatter = QStringLiteral("0");
+};
+
+// The settings of a window of the document kind; throws DbError.
+Settings ReadFormSettings(AppState& st, int docId);
+// Caption of lblRateSys for the rate system.
+QString RateSysCaption(const QString& rateSys);
+// The customisation rows a kind applies (a purchase return takes the
+// wholesale invoice's).
+int CustomisationKind(int docId);
+
+// --- the line grid: 56 columns whose numbers every part of the window uses
+
+enum Col {
+    ColSr = 0,
+    ColCode = 1,
+    ColName = 2,
+    ColHsn = 3,
+    ColBatch = 4,
+    ColMfgDate = 5,
+    ColBestBefore = 6,
+    ColExpiry = 7,
+    ColStock = 8,
+    ColUnit = 9,
+    ColQty = 10,
+    ColFreeQty = 11,
+    ColQty2 = 12,
+    ColQty3 = 13,
+    ColPack = 14,
+    ColRate = 15,
+    ColActualRate = 16,
+    ColAmount = 17,
+    ColDiscRate = 18,
+    ColDiscVal = 19,
+    ColDisc2Rate = 20,
+    ColDisc2Val = 21,
+    ColTaxType = 22,
+    ColTaxRate = 23,
+    ColTaxVal = 24,
+    ColSgstRate = 25,
+    ColSgstVal = 26,
+    ColIgstRate = 27,
+    ColIgstVal = 28,
+    ColCessRate = 29,
+    ColCessVal = 30,
+    ColAddOnFG = 31,
+    ColAddOther = 32,
+    ColLessOther = 33,
+    ColTotAmount = 34,
+    ColPrdId = 35,
+    ColTotQty = 36,
+    ColUnitId = 37,
+    ColPrdNoCtrl = 38,
+    ColBasRate = 39,
+    ColPrdEntId = 40,
+    ColMrp = 41,
+    ColTaxId = 42,
+    ColMrpBas = 43,
+    ColProfit = 44,
+    ColPurRate = 45,
+    ColDcNo = 46,
+    ColDcId = 47,
+    ColQtyAll = 48,
+    ColDiscVal2 = 49,
+    ColUnit2 = 50,
+    ColUnit3 = 51,
+    ColDcDate = 52,
+    ColLandRate = 53,
+    ColBasUnitId = 54,
+    ColEdited = 55,
+    ColCount = 56
+};
+
+// Entry kinds of the columns (ColKind row 2).
+enum EntryKind { KindNone = -1, KindText = 0, KindNumber = 1, KindList = 2, KindReadOnly = 3, KindDate = 4 };
+
+struct GridColumn {
+    QString header;  // padded to its width: the grid sizes the column to it
+    bool right = false;
+    int kind = KindNone;
+    bool hidden = false;  // width 0 from the start
+    bool retailHidden = false;
+};
+// The columns in order, with the batch and expiry captions of the program.
+QList<GridColumn> GridColumns(const AppState& st);
+
+// ColKind: each column's own index (row 1) and entry kind (row 2); columns
+// without a kind hold -1 in both.
+struct ColKinds {
+    std::array<int, ColCount> index{};
+    std::array<int, ColCount> kind{};
+    bool readOnly(int col) const
+    {
+        return col >= 0 && col < ColCount && index[col] == col && kind[col] == KindReadOnly;
+    }
+};
+ColKinds InitialColKinds();
+
+// Headers of columns 23 and 24 and whether column 22 shows, by the date.
+struct TaxCaptions {
+    QString rate;
+    QString value;
+    bool taxTypeShown = false;
+};
+TaxCaptions TaxCaptionsFor(const QDate& date);
+
+// One grid line: the cells by column number; numbers as numbers, dates as
+// dates, texts as texts.
+struct SalesLine {
+    std::array<QVariant, ColCount> cell;
+    long long prdId() const { return cell[ColPrdId].toLongLong(); }
+    bool isProduct() const { return prdId() > 0; }
+};
+// What the grid shows in a cell.
+QString CellText(const SalesLine& line, int col);
+
+// --- lists of the header
+
+struct Item {
+    long long id = 0;
+    QString name;
+};
+// The footer tax list and the grid's tax-type list, with their codes.
+const QList<Item>& TaxTypes();
+QList<Item> Godowns(AppState& st);
+QList<Item> CostCentres(AppState& st);
+QList<Item> Areas(AppState& st);
+QList<Item> Salesmen(AppState& st);
+// The party list of a cash (account 14 listed, cash accounts too) or credit
+// (neither) document.
+QList<Item> Parties(AppState& st, bool cash);
+// The account named "Cash Account" (trimmed, any case) of the list, leaving
+// out account 14; 0 when none.
+long long CashAccountId(const QList<Item>& cashParties);
+// The default godown and cost centre of this computer.
+struct CostGdn {
+    bool found = false;
+    long long costId = 0;
+    long long gdnId = 0;
+};
+CostGdn ComputerCostGdn(AppState& st, const QString& computer);
+
+// --- header checks
+
+struct Party {
+    long long actId = 0;  // the account found, 0 when none
+    bool fits = false;    // its group type fits cash or credit
+    QString code;
+    QString name;
+    int partyType = 0;  // ActDet.MWLL
+    QString mType;      // ActDet.MType
+    long long areaId = 0;
+};
+Party PartyByCode(AppState& st, const QString& code, bool cash);
+Party PartyByName(AppState& st, const QString& name, bool cash);
+Party PartyById(AppState& st, long long actId);
+// Account-group rate kind of a party type.
+int GrpRateKind(int partyType);
+QString CardHolderText(const QString& mType);
+
+// Ids of a godown, cost centre or area by name; 0 when none.
+long long GodownId(AppState& st, const QString& name);
+long long CostId(AppState& st, const QString& name);
+long long AreaId(AppState& st, const QString& name);
+struct Salesman {
+    long long actId = 0;
+    QString code;
+    QString name;
+};
+Salesman SalesmanByName(AppState& st, const QString& name);
+Salesman SalesmanByCode(AppState& st, const QString& code);
+Salesman SalesmanById(AppState& st, long long actId);
+
+// --- numbers of a series
+
+long long NextDocNo(AppState& st, int docId, const QString& prefix);
+// Prefix of the latest-dated document of the kind; "" when none.
+QString DefaultPrefix(AppState& st, int docId);
+// SPId of the document of the series with that number and at least one line;
+// 0 when none.
+long long FindDoc(AppState& st, int docId, const QString& prefix, long long docNo);
+struct DocNumber {
+    bool found = false;
+    QString prefix;
+    long long docNo = 0;
+};
+DocNumber NumberOf(AppState& st, long long spId);
+struct SeriesRow {
+    long long spId = 0;
+    long long docNo = 0;
+};
+// The documents of the kind (and of the prefix when one is given), in the
+// order they were entered.
+QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix);
+
+// --- a saved document
+
+struct Links {
+    long long vchLinkId = 0;
+    long long file1Id = 0;
+    long long stkLinkId = 0;
+    long long sf1Id = 0;
+};
+Links LinksOf(AppState& st, long long spId);
+
+struct LoadedDoc {
+    bool found = false;
+    long long spId = 0;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    QString dueDays;
+    long long linkId = 0;
+    bool cash = false;
+    long long act1Id = 0;
+    long long cntId = 0;
+    Party party;  // CNTId when above 0, else Act1Id
+    Salesman salesman;
+    long long areaId = 0;
+    QString areaName;
+    QString dcNo;
+    long long dcgrn = 0;
+    QString destination;
+    QDate dcDate;
+    QString dispDocNo, dispThrough;
+    QDate dispDocDate;
+    double freightVal = 0;
+    QString poNo;
+    QDate poDate;
+    QString terms;
+    QString freightType;  // as shown
+    double discRate = 0, discVal = 0;
+    int sTaxType = 0;
+    double sTaxRate = 0, sTaxVal = 0;
+    double addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0;
+    double totRate = 0, totVal = 0;
+    double roundUp = 0;
+    long long costId = 0;
+    long long gdnId = 0;
+    QString docRmk;
+    QString vehNo1;
+    double distKm = 0;
+    QString trptMode;
+    bool dontUpdateStock = false;
+    QString transferText;
+    Links links, rtnLinks;
+    QList<SalesLine> lines;
+    bool fromDC = false;
+    bool otherSettings = false;
+};
+// The document with its lines; docId 0 takes any kind. A document without
+// lines is not found. taxInFooter: the window enters tax in the footer (a
+// line with tax or add-on free goods then has them cleared and otherSettings
+// set).
+LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter);
+QString FreightTypeText(const QString& stored);
+QString TransferText(int mOut, const QDate& mdt);
+
+// --- what the window keeps about the document on screen
+
+struct State {
+    long long lngTrnId = 0;
+    long long lngTemp = 0;
+    long long lngSpIdTemp = 0;
+    long long PatSPId = 0;
+    int intDecide = 2;
+    int iSpeed = 0;
+    int iExpMnth = 0;
+    long long lngCashActId = 0;
+    bool blnFirstActivate = true;
+    bool blnNewDoc = false;
+    bool blnBrowsing = false;
+    QList<SeriesRow> rsBrowse;
+    int browsePos = -1;
+    long long intGdnId = 0;
+    long long lngPartyActId = 0;
+    long long lngAct1Id = 0;
+    int intPartyType = 0;
+    int intGrpRateKind = 0;
+    QString strMType;
+    bool blnAddingParty = false;
+    bool blnFromDC = false;
+    QDate dtDocDate;
+    long long lngLinkId = 0;
+    Links links, rtnLinks;
+    bool blnOtherSettings = false;
+    ColKinds ColKind = InitialColKinds();
+    QList<SalesLine> lines;  // the grid's rows; one empty line at the least
+
+    void closeBrowse()
+    {
+        blnBrowsing = false;
+        rsBrowse.clear();
+        browsePos = -1;
+    }
+};
+// An empty grid line numbered sr.
+SalesLine EmptyLine(int sr);
+
+}  // namespace SalesDoc

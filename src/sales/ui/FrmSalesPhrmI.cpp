@@ -1,0 +1,1415 @@
+#include "sales/ui/FrmSalesPhrmI.h"
+
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/KeyFilter.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
+#include "core/ComputerSettings.h"
+#include "masters/ui/frmSrchPhrmDoc.h"
+#include "masters/ui/mdlAddNew.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace SalesDoc;
+using WindowBuild::named;
+
+namespace {
+
+const char* kTag = "tag";
+// One twip in pixels at the usual 96 dots an inch.
+constexpr int kTaxTypeWidth = 1000 / 15;
+
+// A failed step shows label + number and description and the window goes on.
+template <class F>
+bool step(const QString& label, F&& f)
+{
+    return ErrorBox::guardWith(std::forward<F>(f), [&label](const DbError& e) {
+        Msg::show(
+            {TitleErrorBox, e.userText(label, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    });
+}
+
+bool isApostrophe(const QKeyEvent* ke) { return ke->text() == QLatin1String("'"); }
+
+bool digitKey(const QKeyEvent* ke)
+{
+    const int k = ke->key();
+    if (k == Qt::Key_Backspace || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab ||
+        k == Qt::Key_Backtab || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Delete || k == Qt::Key_Home ||
+        k == Qt::Key_End || ke->text().isEmpty())
+        return true;
+    return ke->text().size() == 1 && ke->text()[0].isDigit();
+}
+
+void info(const QString& text, const QString& title)
+{
+    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+bool askYesNo(const QString& text, const QString& title = QString())
+{
+    return Msg::show({title, text, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) == Msg::Yes;
+}
+
+}  // namespace
+
+// --- grid model
+
+SalesGridModel::SalesGridModel(const QList<GridColumn>& columns, QObject* parent)
+    : RowsModel<SalesLine>(
+          [&columns] {
+              QList<RowsModel<SalesLine>::Column> cols;
+              for (int c = 0; c < columns.size(); ++c)
+                  cols.append(
+                      {columns[c].header,
+                       [c](const SalesLine& l, int) { return CellText(l, c); },
+                       {},
+                       columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+              return cols;
+          }(),
+          {}, parent)
+{
+    for (const GridColumn& c : columns)
+        m_headers << c.header;
+}
+
+QVariant SalesGridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+        return m_headers[section];
+    return RowsModel<SalesLine>::headerData(section, o, role);
+}
+
+bool SalesGridModel::setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role)
+{
+    if (o != Qt::Horizontal || section < 0 || section >= m_headers.size() ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_headers[section] = value.toString();
+    Q_EMIT headerDataChanged(o, section, section);
+    return true;
+}
+
+// --- window
+
+FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("FrmSalesPhrmI"));
+    // The opener's kind and cash flag are known before the load.
+    if (req.docId > 0)
+        intLocalDocId = req.docId;
+    pubSalCash = req.args.value(QStringLiteral("pubSalCash"), intLocalDocId == KindRetail ? 1 : 0).toInt();
+    if (!req.title.isEmpty())
+        setWindowTitle(req.title);
+    copyReturn = [](long long, long long spIdTemp) { return ReturnCopy{spIdTemp, 0}; };
+    challanFree = [](long long) { return true; };
+    searchDoc = [this] {
+        frmSrchPhrmDoc dlg(m_st, this);
+        dlg.exec();
+        return m_st.glngSrchDocId;
+    };
+    build();
+    Form_Load();
+}
+
+FrmSalesPhrmI::~FrmSalesPhrmI() = default;
+
+void FrmSalesPhrmI::build()
+{
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = named<QLabel>(this, QString::fromLatin1(name), text);
+        return l;
+    };
+    auto edit = [this](const char* name) { return named<QLineEdit>(this, QString::fromLatin1(name)); };
+    auto date = [this](const char* name) {
+        auto* d = named<QDateEdit>(this, QString::fromLatin1(name));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        return d;
+    };
+    auto list = [this](const char* name, bool editable) {
+        auto* c = named<QComboBox>(this, QString::fromLatin1(name));
+        c->setEditable(editable);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+    auto value = [this](const char* name) {
+        auto* l = named<QLabel>(this, QString::fromLatin1(name));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(80);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+
+    // Header, in the order Enter walks it.
+    TxtDocPrefix = edit("TxtDocPrefix");
+    TxtDocNo = edit("TxtDocNo");
+    DTPDate = date("DTPDate");
+    optCash = named<QRadioButton>(this, QStringLiteral("optCash"), QStringLiteral("Cash"));
+    optCredit = named<QRadioButton>(this, QStringLiteral("optCredit"), QStringLiteral("Credit"));
+    LblPrty = label("LblPrty", QStringLiteral("Party"));
+    TxtParty = edit("TxtParty");
+    CmbParty = list("CmbParty", true);
+    LblGdn = label("LblGdn", QStringLiteral("Godown"));
+    CboGdn = list("CboGdn", true);
+    lblCost = label("lblCost", QStringLiteral("Cost Centre"));
+    cboCost = list("cboCost", true);
+    lblArea = label("lblArea", QStringLiteral("Area"));
+    CboArea = list("CboArea", true);
+    LblSalMan = label("LblSalMan", QStringLiteral("Salesman"));
+    TxtSalCode = edit("TxtSalCode");
+    CboSalName = list("CboSalName", true);
+    LblDueDay = label("LblDueDay", QStringLiteral("Due Days"));
+    TxtDueDays = edit("TxtDueDays");
+    LblDueDt = label("LblDueDt", QStringLiteral("Due Date"));
+    DTPDueDate = date("DTPDueDate");
+    LblOrdNo = label("LblOrdNo", QStringLiteral("Order No."));
+    txtOrderNo = edit("txtOrderNo");
+    LblOrdDt = label("LblOrdDt", QStringLiteral("Order Date"));
+    DTPOrderDate = date("DTPOrderDate");
+    LblDispNo = label("LblDispNo", QStringLiteral("Disp. Doc. No."));
+    txtDispDocNo = edit("txtDispDocNo");
+    LblDispDt = label("LblDispDt", QStringLiteral("Disp. Date"));
+    DTPDispDocDate = date("DTPDispDocDate");
+    LblDispThru = label("LblDispThru", QStringLiteral("Disp. Through"));
+    TxtDispTrue = edit("TxtDispTrue");
+    LblDest = label("LblDest", QStringLiteral("Destination"));
+    txtDestination = edit("txtDestination");
+    LblTerm = label("LblTerm", QStringLiteral("Terms"));
+    TxtTermDelevary = edit("TxtTermDelevary");
+    LblDcNo = label("LblDcNo", QStringLiteral("D.C. No."));
+    TxtDcNo = edit("TxtDcNo");
+    LblDCDt = label("LblDCDt", QStringLiteral("D.C. Date"));
+    DTPDCDate = date("DTPDCDate");
+    CmdDC = WindowBuild::button(this, QStringLiteral("Read D.C."), QStringLiteral("CmdDC"));
+    cmbTrptMode = list("cmbTrptMode", false);
+    TextVehNO = edit("TextVehNO");
+    txtKM = edit("txtKM");
+    LblFrType = label("LblFrType", QStringLiteral("Freight"));
+    CmbFrieghtType = list("CmbFrieghtType", false);
+    LblFrVal = label("LblFrVal", QStringLiteral("Freight Value"));
+    TxtFrieghtValue = edit("TxtFrieghtValue");
+    ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
+    lblRateSys = label("lblRateSys", QString());
+    LblCardHolder = label("LblCardHolder", QString());
+    lblMsg = label("lblMsg", QString());
+
+    fremDoctor = named<QFrame>(this, QStringLiteral("fremDoctor"));
+    CboPatName = named<QComboBox>(fremDoctor, QStringLiteral("CboPatName"));
+    CboDrName = named<QComboBox>(fremDoctor, QStringLiteral("CboDrName"));
+    Label4 = named<QLabel>(fremDoctor, QStringLiteral("Label4"), QStringLiteral("Address"));
+    cmbAdd1 = named<QComboBox>(fremDoctor, QStringLiteral("cmbAdd1"));
+    Label2 = named<QLabel>(fremDoctor, QStringLiteral("Label2"), QStringLiteral("City"));
+    cmbCity = named<QComboBox>(fremDoctor, QStringLiteral("cmbCity"));
+    for (QComboBox* c : {CboPatName, CboDrName, cmbAdd1, cmbCity}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+    }
+    lblDoctor = label("lblDoctor", QString());
+    lblPatient = label("lblPatient", QString());
+    LblDrName = label("LblDrName", QString());
+    LblPatName = label("LblPatName", QString());
+
+    m_columns = GridColumns(m_st);
+    Fg = named<QTableView>(this, QStringLiteral("Fg"));
+    m_grid = new SalesGridModel(m_columns, this);
+    Fg->setModel(m_grid);
+    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
+    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Fg->setTabKeyNavigation(false);
+    Fg->verticalHeader()->hide();
+    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
+    CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
+    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
+    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
+
+    txtDiscRate = edit("txtDiscRate");
+    TxtDiscVal = edit("TxtDiscVal");
+    CboTax = list("CboTax", false);
+    TxtSTaxRate = edit("TxtSTaxRate");
+    TxtSTaxVal = edit("TxtSTaxVal");
+    Label1 = label("Label1", QStringLiteral("Add On FG"));
+    TxtFGRate = edit("TxtFGRate");
+    TxtFGVal = edit("TxtFGVal");
+    TxtAORate = edit("TxtAORate");
+    TxtAOVal = edit("TxtAOVal");
+    TxtLORate = edit("TxtLORate");
+    TxtLOVal = edit("TxtLOVal");
+    LblGross = value("LblGross");
+    LblNet = value("LblNet");
+    LblFGT = label("LblFGT", QStringLiteral("Total FG"));
+    LblTotFG = value("LblTotFG");
+    LblTotMRP = value("LblTotMRP");
+    LblRound = value("LblRound");
+    LblRndNet = value("LblRndNet");
+    Label3 = label("Label3", QStringLiteral("Total Profit"));
+    LblNetPrft = value("LblNetPrft");
+    lblQty = value("lblQty");
+    lblFreeQty = value("lblFreeQty");
+    lblDisc1 = value("lblDisc1");
+    lblDisc2 = value("lblDisc2");
+    lblTax = value("lblTax");
+    lblAdd = value("lblAdd");
+    lblSalRtrn = value("lblSalRtrn");
+    Label8 = label("Label8", QStringLiteral("Full bill amount"));
+    lblDispTotMRP = value("lblDispTotMRP");
+    Label12 = label("Label12", QStringLiteral("Customer Saving"));
+    LblCustSaving = value("LblCustSaving");
+    picExpiring = named<QFrame>(this, QStringLiteral("picExpiring"));
+    lblExpiring = named<QLabel>(picExpiring, QStringLiteral("lblExpiring"));
+
+    cmdUp = WindowBuild::button(this, QStringLiteral("p"), QStringLiteral("cmdUp"));
+    cmdDown = WindowBuild::button(this, QStringLiteral("q"), QStringLiteral("cmdDown"));
+    CmdNew = WindowBuild::button(this, QStringLiteral("&New"), QStringLiteral("CmdNew"));
+    CmdEdit = WindowBuild::button(this, QStringLiteral("&Edit"), QStringLiteral("CmdEdit"));
+    CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
+    CmdsavePrint = WindowBuild::button(this, QStringLiteral("Save && Print"), QStringLiteral("CmdsavePrint"));
+    CmdDelete = WindowBuild::button(this, QStringLiteral("&Delete"), QStringLiteral("CmdDelete"));
+    cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    CmdSearch = WindowBuild::button(this, QStringLiteral("Searc&h"), QStringLiteral("CmdSearch"));
+    CmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
+    cmdJSON = WindowBuild::button(this, QStringLiteral("E-Way Bill"), QStringLiteral("cmdJSON"));
+    cmdExport = WindowBuild::button(this, QStringLiteral("Export"), QStringLiteral("cmdExport"));
+    cmdSalRtrn = WindowBuild::button(this, QStringLiteral("Sales Return"), QStringLiteral("cmdSalRtrn"));
+
+    // Layout.
+    auto* head = new QGridLayout;
+    int r = 0;
+    auto row = [&](std::initializer_list<QWidget*> ws) {
+        int c = 0;
+        for (QWidget* w : ws)
+            head->addWidget(w, r, c++);
+        ++r;
+    };
+    row({new QLabel(QStringLiteral("Doc. No."), this), TxtDocPrefix, TxtDocNo, DTPDate, optCash, optCredit});
+    row({LblPrty, TxtParty, CmbParty, LblGdn, CboGdn, lblCost, cboCost});
+    row({lblArea, CboArea, LblSalMan, TxtSalCode, CboSalName, LblDueDay, TxtDueDays, LblDueDt, DTPDueDate});
+    row({LblOrdNo, txtOrderNo, LblOrdDt, DTPOrderDate, LblDispNo, txtDispDocNo, LblDispDt, DTPDispDocDate});
+    row({LblDispThru, TxtDispTrue, LblDest, txtDestination, LblTerm, TxtTermDelevary, LblDcNo, TxtDcNo, LblDCDt,
+         DTPDCDate, CmdDC});
+    row({cmbTrptMode, TextVehNO, txtKM, LblFrType, CmbFrieghtType, LblFrVal, TxtFrieghtValue, ChkUpStk});
+    row({lblRateSys, LblCardHolder, lblMsg, lblDoctor, lblPatient, LblDrName, LblPatName});
+    auto* doc = new QHBoxLayout(fremDoctor);
+    for (QWidget* w : std::initializer_list<QWidget*>{CboPatName, CboDrName, Label4, cmbAdd1, Label2, cmbCity})
+        doc->addWidget(w);
+    auto* foot = new QGridLayout;
+    int fc = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDiscRate, TxtDiscVal, CboTax, TxtSTaxRate, TxtSTaxVal, Label1,
+                                                      TxtFGRate, TxtFGVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal})
+        foot->addWidget(w, 0, fc++);
+    fc = 0;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LblGross, LblFGT, LblTotFG, LblTotMRP, LblRound, LblNet, LblRndNet, Label3,
+                                         LblNetPrft, lblSalRtrn, Label8, lblDispTotMRP, Label12, LblCustSaving})
+        foot->addWidget(w, 1, fc++);
+    fc = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblQty, lblFreeQty, lblDisc1, lblDisc2, lblTax, lblAdd,
+                                                      txtRmk = named<QLineEdit>(this, QStringLiteral("txtRmk"))})
+        foot->addWidget(w, 2, fc++);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(picExpiring, 1);
+    for (QPushButton* b : {cmdUp, cmdDown, CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, cmdPrint, CmdSearch,
+                           cmdSalRtrn, cmdJSON, cmdExport, CmdCancel, cmdClose})
+        buttons->addWidget(b);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(fremDoctor);
+    root->addWidget(Fg, 1);
+    root->addLayout(foot);
+    root->addLayout(buttons);
+    resize(955, 619);
+
+    for (QComboBox* c : {CmbParty, CboGdn, cboCost, CboSalName, cmbCity, cmbAdd1, CmbFrieghtType})
+        ListDropDown::install(c);
+    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix,
+                                                      TxtDocNo,
+                                                      TxtParty,
+                                                      TxtSalCode,
+                                                      TxtDueDays,
+                                                      txtOrderNo,
+                                                      txtDispDocNo,
+                                                      TxtDispTrue,
+                                                      txtDestination,
+                                                      TxtTermDelevary,
+                                                      TxtDcNo,
+                                                      txtRmk,
+                                                      CmbParty,
+                                                      CboGdn,
+                                                      cboCost,
+                                                      CboArea,
+                                                      CboSalName,
+                                                      DTPDate,
+                                                      CmbParty->lineEdit(),
+                                                      CboGdn->lineEdit(),
+                                                      cboCost->lineEdit(),
+                                                      CboArea->lineEdit(),
+                                                      CboSalName->lineEdit()})
+        o->installEventFilter(this);
+
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F12), CmdsavePrint);
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F2), CmdEdit);
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F9), CmdSearch);
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F8), CmdNew);
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F3), CmdDelete);
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F5), cmdPrint);
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), CmdSave);
+    KeyFilter::bindKey(this, QKeySequence(Qt::Key_F7), CmdCancel);
+
+    connect(CmdNew, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdNew_Click);
+    connect(CmdEdit, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdEdit_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdCancel_Click);
+    connect(CmdSearch, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdSearch_Click);
+    connect(cmdUp, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdUp_Click);
+    connect(cmdDown, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdDown_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdClose_Click);
+    connect(optCash, &QRadioButton::clicked, this, [this] { RefillParties(true); });
+    connect(optCredit, &QRadioButton::clicked, this, [this] { RefillParties(false); });
+    connect(DTPDate, &QDateEdit::dateChanged, this, [this] { ApplyTaxCaptions(); });
+    connect(TxtDueDays, &QLineEdit::textEdited, this, [this] { dueDateFromDays(); });
+    connect(DTPDueDate, &QDateEdit::userDateChanged, this, [this] {
+        if (!m_busy && DTPDueDate->hasFocus())
+            dueDaysFromDate();
+    });
+}
+
+// --- load
+
+void FrmSalesPhrmI::Form_Load()
+{
+    m_busy = true;
+    state = State{};
+    state.blnFirstActivate = true;
+    state.lngCashActId = 0;
+    setLines({});
+    ReadFormSettings();
+    SetGridLayout();
+    FillLists();
+    LibProc01::ClearDisableCtrls(this);
+    SetFieldLengths();
+    step(QStringLiteral("Loading "),
+         [&] { LXUtil01::ApplyFormCustomisation(m_st, this, CustomisationKind(intLocalDocId)); });
+    SetVisibleFields();
+    InitPatientFields();
+    SetDocDefaults();
+    for (QWidget* w : std::initializer_list<QWidget*>{LblDCDt, DTPDCDate, LblDcNo, TxtDcNo})
+        w->setVisible(false);
+    m_busy = false;
+    if (pubSalCash == 1) {
+        CmdNew_Click();
+        if (state.lngCashActId > 0) {
+            DTPDate->setDate(QDate::currentDate());
+            LXUtil01::SelectComboText(CmbParty, state.lngCashActId, QString());
+        }
+    }
+    if (m_st.glngOpenSpId > 0) {
+        const long long id = m_st.glngOpenSpId;
+        LoadedDoc d;
+        step(QStringLiteral("Loading "), [&] { d = LoadDoc(m_st, id, 0, settings.iTaxPos == 1); });
+        if (d.found) {
+            // A drilled-down bill rests in document view, even in the retail window.
+            LibProc01::ClearDisableCtrls(this);
+            SetDocDefaults();
+            DisplaySalesDoc(d);
+            enableDocCommands();
+            state.closeBrowse();
+            if (intLocalDocId == KindRetail)
+                lockRetailBill(true);
+        }
+        m_st.glngOpenSpId = 0;
+    }
+    if (intLocalDocId != KindPurchaseReturn) {
+        state.iExpMnth = 3;
+        state.iSpeed = 125;
+    }
+}
+
+void FrmSalesPhrmI::ReadFormSettings()
+{
+    step(QStringLiteral("Validating "), [&] { settings = SalesDoc::ReadFormSettings(m_st, intLocalDocId); });
+    lblRateSys->setText(RateSysCaption(settings.strRateSys));
+    if (settings.iTaxPos < 1)
+        info(MsgTaxPosition, TitleInformative);
+}
+
+void FrmSalesPhrmI::SetGridLayout()
+{
+    for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRound, LblRndNet, LblNetPrft})
+        setTag(l, QStringLiteral("val"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, Fg})
+        setTag(w, QStringLiteral("NOENTER"));
+    Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
+    Fg->verticalHeader()->setDefaultSectionSize(txtGrid->sizeHint().height());
+    m_charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    for (int c = 0; c < ColCount; ++c) {
+        Fg->setColumnWidth(c, (int(m_columns[c].header.size()) + 1) * m_charWidth);
+        Fg->setColumnHidden(c, m_columns[c].hidden);
+    }
+    LblCardHolder->setVisible(intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1"));
+    if (settings.intAddOthOpt == 0)
+        Fg->setColumnHidden(ColAddOnFG, true);
+    else if (settings.intAddOthOpt == 1)
+        m_grid->setHeaderData(ColAddOnFG, Qt::Horizontal, QStringLiteral("Add other"));
+    if (settings.iTaxPos != 2)
+        for (int c : {ColTaxType, ColTaxRate, ColTaxVal})
+            Fg->setColumnHidden(c, true);
+    state.ColKind = InitialColKinds();
+}
+
+void FrmSalesPhrmI::FillLists()
+{
+    cmbTrptMode->clear();
+    const QStringList modes{QStringLiteral("Road"), QStringLiteral("Rail"), QStringLiteral("Air"),
+                            QStringLiteral("Ship")};
+    for (int i = 0; i < modes.size(); ++i)
+        cmbTrptMode->addItem(modes[i], i + 1);
+    CboTax->clear();
+    cboTaxType->clear();
+    for (const Item& t : TaxTypes()) {
+        CboTax->addItem(t.name, t.id);
+        cboTaxType->addItem(t.name, t.id);
+    }
+    CboTax->setCurrentIndex(0);
+    cboTaxType->setCurrentIndex(-1);
+    CmbFrieghtType->clear();
+    CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
+    step(QStringLiteral("Populating "), [&] {
+        auto fill = [](QComboBox* c, const QList<Item>& items) {
+            c->clear();
+            for (const Item& i : items)
+                c->addItem(i.name, i.id);
+            c->setCurrentIndex(-1);
+        };
+        fill(CboGdn, Godowns(m_st));
+        fill(cboCost, CostCentres(m_st));
+        fill(CboArea, Areas(m_st));
+        const QList<Item> parties = Parties(m_st, true);
+        state.lngCashActId = CashAccountId(parties);
+        fill(CmbParty, parties);
+        fill(CboSalName, Salesmen(m_st));
+    });
+}
+
+void FrmSalesPhrmI::SetFieldLengths()
+{
+    TxtDocPrefix->setMaxLength(20);
+    txtOrderNo->setMaxLength(20);
+    TxtDispTrue->setMaxLength(50);
+    txtDispDocNo->setMaxLength(20);
+    txtDestination->setMaxLength(50);
+    TxtTermDelevary->setMaxLength(50);
+    TxtDcNo->setMaxLength(20);
+}
+
+void FrmSalesPhrmI::InitPatientFields()
+{
+    state.intDecide = 2;
+    CboPatName->lineEdit()->setMaxLength(100);
+    CboDrName->lineEdit()->setMaxLength(100);
+}
+
+void FrmSalesPhrmI::SetVisibleFields()
+{
+    if (pubSalCash == 1) {
+        const bool pat = !CboPatName->isHidden();
+        for (QWidget* w : std::initializer_list<QWidget*>{cmbAdd1, cmbCity, Label4, Label2})
+            w->setVisible(pat);
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 lblDoctor,       lblPatient,   LblDrName,  LblPatName, TxtDueDays,     DTPDueDate,     LblDueDay,
+                 LblDueDt,        LblDcNo,      TxtDcNo,    CmdDC,      LblDCDt,        DTPDCDate,      LblDest,
+                 txtDestination,  lblArea,      CboArea,    LblDispDt,  DTPDispDocDate, LblDispThru,    TxtDispTrue,
+                 LblSalMan,       TxtSalCode,   CboSalName, LblOrdNo,   txtOrderNo,     LblOrdDt,       DTPOrderDate,
+                 LblDispNo,       txtDispDocNo, lblCost,    cboCost,    LblGdn,         CboGdn,         LblTerm,
+                 TxtTermDelevary, Label3,       LblNetPrft, ChkUpStk,   LblFrType,      CmbFrieghtType, LblFrVal,
+                 TxtFrieghtValue, LblFGT,       LblTotFG,   CboTax,     TxtSTaxRate,    TxtSTaxVal,     Label1,
+                 TxtFGRate,       TxtFGVal})
+            w->setVisible(false);
+        for (int c = 0; c < ColCount; ++c)
+            if (m_columns[c].retailHidden)
+                Fg->setColumnHidden(c, true);
+        LblCustSaving->setText(QStringLiteral("0"));
+        const bool charity = intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1");
+        for (QWidget* w : std::initializer_list<QWidget*>{LblCustSaving, lblDispTotMRP, Label8, Label12})
+            w->setVisible(charity);
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{fremDoctor, lblDoctor, lblPatient, LblDrName, LblPatName})
+            w->setVisible(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{LblCustSaving, lblDispTotMRP, Label8, Label12})
+            w->setVisible(false);
+    }
+    if (intLocalDocId == KindChallan)
+        CmdDC->setVisible(false);
+}
+
+void FrmSalesPhrmI::SetDocDefaults()
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    fremDoctor->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, cmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        w->setVisible(false);
+    LXUtil01::SetDefaultDates(m_st, this);
+    setTag(TxtDcNo, QString());
+    setTag(TxtParty, QString());
+    CmbParty->setCurrentIndex(-1);
+    CmbParty->setEditText(QString());
+    setTag(LblDrName, QString());
+    for (QLabel* l : {lblDoctor, lblPatient, lblSalRtrn, LblCardHolder, lblDispTotMRP, lblMsg})
+        l->clear();
+    if (pubSalCash == 1)
+        state.PatSPId = 0;
+    const QList<QWidget*> footerTax{CboTax, TxtSTaxRate, TxtSTaxVal, Label1, TxtFGRate, TxtFGVal};
+    if (pubSalCash != 1) {
+        for (int i = 0; i < footerTax.size(); ++i)
+            footerTax[i]->setVisible(settings.iTaxPos == 1 || (settings.iTaxPos != 2 && i < 3));
+    }
+    LXUtil01::SetDefaultDates(m_st, this);
+
+    state.lngTrnId = 0;
+    state.lngLinkId = 0;
+    state.links = {};
+    state.rtnLinks = {};
+    state.intGdnId = 0;
+    state.lngSpIdTemp = 0;
+    for (QComboBox* c : {cboCost, CboGdn}) {
+        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+        setTag(c, c->currentIndex() >= 0 ? c->currentData().toString() : QString());
+    }
+    state.intGdnId = CboGdn->currentIndex() >= 0 ? CboGdn->currentData().toLongLong() : 0;
+    state.blnNewDoc = false;
+    state.blnFromDC = false;
+    CmbFrieghtType->setCurrentIndex(0);
+    CboTax->setCurrentIndex(0);
+    const bool cash = intLocalDocId == KindRetail;
+    optCash->setChecked(cash);
+    optCredit->setChecked(!cash);
+    RefillParties(cash);
+    for (QLabel* l : {lblQty, lblFreeQty, lblDisc1, lblDisc2, lblTax, lblAdd})
+        l->clear();
+    step(QStringLiteral("Set Default "), [&] { TxtDocPrefix->setText(DefaultPrefix(m_st, intLocalDocId)); });
+    SetVisibleFields();
+    InitPatientFields();
+    state.dtDocDate = DTPDate->date();
+    SetCostGdn();
+    ApplyTaxCaptions();
+    m_busy = wasBusy;
+}
+
+void FrmSalesPhrmI::SetCostGdn()
+{
+    CostGdn c;
+    const bool ok = ErrorBox::guardWith([&] { c = ComputerCostGdn(m_st, ComputerSettings::ComputerName()); },
+                                        [](const DbError& e) {
+                                            info(e.userText(QStringLiteral("SetCostGdn "), DbError::Form::Numbered),
+                                                 QStringLiteral("Information Message"));
+                                        });
+    if (ok && c.found) {
+        selectById(cboCost, c.costId);
+        selectById(CboGdn, c.gdnId);
+    } else {
+        for (QComboBox* cb : {cboCost, CboGdn})
+            cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
+    }
+    for (QComboBox* cb : {cboCost, CboGdn})
+        setTag(cb, cb->currentIndex() >= 0 ? cb->currentData().toString() : QString());
+    state.intGdnId = CboGdn->currentIndex() >= 0 ? CboGdn->currentData().toLongLong() : 0;
+}
+
+void FrmSalesPhrmI::ApplyTaxCaptions()
+{
+    const TaxCaptions t = TaxCaptionsFor(DTPDate->date());
+    m_grid->setHeaderData(ColTaxRate, Qt::Horizontal, t.rate);
+    m_grid->setHeaderData(ColTaxVal, Qt::Horizontal, t.value);
+    Fg->setColumnHidden(ColTaxType, !t.taxTypeShown);
+    if (t.taxTypeShown)
+        Fg->setColumnWidth(ColTaxType, kTaxTypeWidth);
+}
+
+void FrmSalesPhrmI::RefillParties(bool cash)
+{
+    TxtParty->clear();
+    setTag(TxtParty, QString());
+    CmbParty->clear();
+    step(cash ? QStringLiteral("Cash Click ") : QStringLiteral("Credit click "), [&] {
+        for (const Item& i : Parties(m_st, cash))
+            CmbParty->addItem(i.name, i.id);
+    });
+    CmbParty->setCurrentIndex(-1);
+}
+
+// --- activation and closing
+
+void FrmSalesPhrmI::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    Form_Activate();
+}
+
+void FrmSalesPhrmI::Form_Activate()
+{
+    if (intLocalDocId == KindPurchaseReturn) {
+        picExpiring->setVisible(false);
+        lblExpiring->setVisible(false);
+    }
+    const bool pat = !CboPatName->isHidden();
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbAdd1, Label4, cmbCity, Label2})
+        w->setVisible(pat);
+    if (state.blnFirstActivate && pubSalCash == 1) {
+        state.blnFirstActivate = false;
+        if (state.lngCashActId > 0 && CmbParty->isEnabled()) {
+            DTPDate->setDate(QDate::currentDate());
+            LXUtil01::SelectComboText(CmbParty, state.lngCashActId, QString());
+            ValidatePartyName();
+        }
+    }
+    int free = -1;
+    for (int i = 0; i < state.lines.size() && free < 0; ++i)
+        if (!state.lines[i].isProduct())
+            free = i;
+    if (free < 0 || !Fg->isEnabled())
+        return;
+    Fg->setFocus();
+    Fg->setCurrentIndex(m_grid->index(free, ColName));
+}
+
+void FrmSalesPhrmI::closeEvent(QCloseEvent* e)
+{
+    if (!m_closing && !askYesNo(QStringLiteral("Are uou sure to exit?"))) {
+        e->ignore();
+        return;
+    }
+    state.closeBrowse();
+    e->accept();
+}
+
+void FrmSalesPhrmI::cmdClose_Click()
+{
+    if (!askYesNo(QStringLiteral("Are uou sure to exit?")))
+        return;
+    m_closing = true;
+    close();
+}
+
+// --- helpers
+
+void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
+{
+    if (lines.isEmpty())
+        lines.append(EmptyLine(1));
+    state.lines = std::move(lines);
+    m_grid->setRows(state.lines);
+}
+
+QString FrmSalesPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
+
+int FrmSalesPhrmI::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
+
+QString FrmSalesPhrmI::columnHeader(int col) const { return m_grid->headerData(col, Qt::Horizontal).toString(); }
+
+void FrmSalesPhrmI::selectById(QComboBox* cbo, long long id) { cbo->setCurrentIndex(cbo->findData(id)); }
+
+void FrmSalesPhrmI::setTag(QWidget* w, const QString& t) { w->setProperty(kTag, t); }
+
+QString FrmSalesPhrmI::tag(const QWidget* w) const { return w->property(kTag).toString(); }
+
+void FrmSalesPhrmI::keepFocus(QWidget* w) { w->setFocus(Qt::OtherFocusReason); }
+
+void FrmSalesPhrmI::dueDateFromDays()
+{
+    m_busy = true;
+    DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(LibFun01::Val(TxtDueDays->text()))));
+    m_busy = false;
+}
+
+void FrmSalesPhrmI::dueDaysFromDate()
+{
+    TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
+}
+
+void FrmSalesPhrmI::CalNet()
+{
+    // The totals follow the lines and the footer once those are entered
+    // here; a loaded document keeps its stored bill adjustment meanwhile.
+}
+
+// --- loading a saved document
+
+void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound, LblNetPrft, lblQty, lblFreeQty,
+                      lblDisc1, lblDisc2, lblTax, lblAdd})
+        l->clear();
+    state.blnOtherSettings = false;
+    state.lngTrnId = d.spId;
+    state.links = d.links;
+    state.lngLinkId = d.linkId;
+    state.rtnLinks = d.linkId >= 1 ? d.rtnLinks : Links{};
+    state.PatSPId = d.spId;
+    TxtDocPrefix->setText(d.docPref);
+    TxtDocNo->setText(QString::number(d.docNo));
+    m_lookedNo = TxtDocNo->text();
+    DTPDate->setDate(d.docDate);
+    state.dtDocDate = d.docDate;
+    TxtDueDays->setText(d.dueDays);
+    DTPDueDate->setDate(d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays))));
+    optCash->setChecked(d.cash);
+    optCredit->setChecked(!d.cash);
+    RefillParties(d.cash);
+    if (d.party.actId > 0) {
+        selectById(CmbParty, d.party.actId);
+        if (CmbParty->currentIndex() < 0)
+            CmbParty->setEditText(d.party.name);
+        TxtParty->setText(d.party.code);
+        setTag(TxtParty, QString::number(d.party.actId));
+    }
+    state.lngPartyActId = d.act1Id;
+    state.lngAct1Id = d.act1Id;
+    if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
+        state.strMType = d.party.mType;
+        LblCardHolder->setText(CardHolderText(d.party.mType));
+    }
+    setTag(TxtSalCode, QString::number(d.salesman.actId));
+    TxtSalCode->setText(d.salesman.code);
+    CboSalName->setCurrentIndex(CboSalName->findData(d.salesman.actId));
+    if (CboSalName->currentIndex() < 0)
+        CboSalName->setEditText(d.salesman.name);
+    setTag(CboArea, QString::number(d.areaId));
+    CboArea->setCurrentIndex(CboArea->findData(d.areaId));
+    if (CboArea->currentIndex() < 0)
+        CboArea->setEditText(d.areaName);
+    TxtDcNo->setText(d.dcNo);
+    setTag(TxtDcNo, QString::number(d.dcgrn));
+    txtDestination->setText(d.destination);
+    if (d.dcDate.isValid())
+        DTPDCDate->setDate(d.dcDate);
+    txtDispDocNo->setText(d.dispDocNo);
+    TxtDispTrue->setText(d.dispThrough);
+    if (d.dispDocDate.isValid())
+        DTPDispDocDate->setDate(d.dispDocDate);
+    TxtFrieghtValue->setText(LibFun01::FormatAmount(d.freightVal));
+    txtOrderNo->setText(d.poNo);
+    if (d.poDate.isValid())
+        DTPOrderDate->setDate(d.poDate);
+    TxtTermDelevary->setText(d.terms);
+    const int ft = CmbFrieghtType->findText(d.freightType);
+    CmbFrieghtType->setCurrentIndex(ft);
+    txtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
+    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
+    const int tax = CboTax->findData(d.sTaxType);
+    CboTax->setCurrentIndex(tax >= 0 ? tax : 0);
+    TxtSTaxRate->setText(LibFun01::FormatAmount(d.sTaxRate));
+    TxtSTaxVal->setText(LibFun01::FormatAmount(d.sTaxVal));
+    TxtAORate->setText(LibFun01::FormatAmount(d.addOthRate));
+    TxtAOVal->setText(LibFun01::FormatAmount(d.addOthVal));
+    TxtLORate->setText(LibFun01::FormatAmount(d.lessOthRate));
+    TxtLOVal->setText(LibFun01::FormatAmount(d.lessOthVal));
+    TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
+    TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
+    LblRound->setText(LibFun01::FormatAmount(d.roundUp));
+    setTag(cboCost, QString::number(d.costId));
+    selectById(cboCost, d.costId);
+    state.intGdnId = d.gdnId;
+    setTag(CboGdn, QString::number(d.gdnId));
+    selectById(CboGdn, d.gdnId);
+    txtRmk->setText(d.docRmk);
+    TextVehNO->setText(d.vehNo1);
+    txtKM->setText(QString::number(d.distKm));
+    cmbTrptMode->setCurrentIndex(cmbTrptMode->findText(d.trptMode));
+    ChkUpStk->setChecked(d.dontUpdateStock);
+    SetVisibleFields();
+    lblMsg->setText(d.transferText);
+    DisplaySalesLines(d);
+    // The return shown is the loaded bill's own, never one held over from
+    // the bill shown before.
+    state.lngSpIdTemp = 0;
+    if ((intLocalDocId == KindWholesale || intLocalDocId == KindRetail) && state.lngLinkId > 0 && copyReturn) {
+        const ReturnCopy r = copyReturn(state.lngLinkId, state.lngSpIdTemp);
+        state.lngSpIdTemp = r.spIdTemp;
+        lblSalRtrn->setText(LibFun01::FormatAmount(r.total));
+    }
+    CalNet();
+    if (state.blnOtherSettings) {
+        info(MsgOtherSettings, TitleInformative);
+        state.blnOtherSettings = false;
+    }
+    state.lngTemp = state.lngTrnId;
+    cmdPrint->setEnabled(true);
+    Fg->setEnabled(true);
+    m_busy = wasBusy;
+}
+
+void FrmSalesPhrmI::DisplaySalesLines(const LoadedDoc& d)
+{
+    QList<SalesLine> lines = d.lines;
+    state.blnFromDC = d.fromDC;
+    state.blnOtherSettings = d.otherSettings;
+    lines.append(EmptyLine(int(lines.size()) + 1));
+    setLines(std::move(lines));
+}
+
+void FrmSalesPhrmI::enableDocCommands()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, cmdJSON, CmdDelete, cmdPrint})
+        w->setEnabled(true);
+}
+
+void FrmSalesPhrmI::lockRetailBill(bool fromNumber)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             CboDrName, CboPatName, cmbAdd1,  cmbCity,     Fg,       TxtParty,   CmbParty,    TxtDocPrefix, TxtDocNo,
+             DTPDate,   LblGross,   txtRmk,   txtDiscRate, CboTax,   TxtDiscVal, TxtSTaxVal,  TxtSTaxRate,  TxtAORate,
+             TxtAOVal,  TxtLORate,  TxtLOVal, TxtFGRate,   TxtFGVal, CmdSave,    CmdsavePrint})
+        w->setEnabled(false);
+    if (fromNumber)
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdSalRtrn, optCash, optCredit})
+            w->setEnabled(false);
+    // The field that had the focus is locked now; the window keeps it, so
+    // that its keys (Edit, Cancel, ...) still work.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        (CmdEdit->isEnabled() ? static_cast<QWidget*>(CmdEdit) : this)->setFocus();
+}
+
+void FrmSalesPhrmI::showDoc(long long spId, int kindFilter)
+{
+    LoadedDoc d;
+    step(QStringLiteral("Displaying "), [&] { d = LoadDoc(m_st, spId, kindFilter, settings.iTaxPos == 1); });
+    if (d.found) {
+        DisplaySalesDoc(d);
+        enableDocCommands();
+    }
+}
+
+// --- numbers and modes
+
+bool FrmSalesPhrmI::ValidatePrefix()
+{
+    state.closeBrowse();
+    step(QStringLiteral("Validating "),
+         [&] { TxtDocNo->setText(QString::number(NextDocNo(m_st, intLocalDocId, TxtDocPrefix->text()))); });
+    return true;
+}
+
+bool FrmSalesPhrmI::ValidateDocNo()
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_busy, wasBusy};
+    m_lookedNo = TxtDocNo->text();
+    if (TxtDocNo->text().trimmed().isEmpty()) {
+        TxtDocPrefix->clear();
+        LibProc01::ClearCtrls(this);
+        setLines({});
+        SetDocDefaults();
+        return true;
+    }
+    cmdExport->setEnabled(true);
+    long long found = 0;
+    if (!step(QStringLiteral("Validating "), [&] {
+            found = FindDoc(m_st, intLocalDocId, TxtDocPrefix->text(),
+                            static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
+        }))
+        return false;
+    if (found > 0) {
+        showDoc(found, intLocalDocId);
+        TxtDocPrefix->setEnabled(false);
+        TxtDcNo->setEnabled(false);
+        if (intLocalDocId == KindRetail)
+            lockRetailBill(true);
+        return true;
+    }
+    if (intLocalDocId != KindRetail &&
+        !askYesNo(QStringLiteral("Do you want to add new Sales bill?"), QStringLiteral("Question"))) {
+        DocNumber n;
+        step(QStringLiteral("Validating "), [&] { n = NumberOf(m_st, state.lngTrnId); });
+        TxtDocNo->setText(n.found ? QString::number(n.docNo) : QString());
+        TxtDocPrefix->setText(n.prefix);
+        m_lookedNo = TxtDocNo->text();
+        state.blnNewDoc = false;
+        return false;
+    }
+    setNewState();
+    return true;
+}
+
+void FrmSalesPhrmI::setNewState()
+{
+    state.closeBrowse();
+    const QString prefix = TxtDocPrefix->text();
+    const QString no = TxtDocNo->text();
+    LibProc01::EnableCtrls(this);
+    LibProc01::ClearCtrls(this);
+    SetDocDefaults();
+    setLines({});
+    TxtDocPrefix->setText(prefix);
+    TxtDocNo->setText(no);
+    m_lookedNo = no;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, cmdJSON, CmdDelete, CmdSearch, cmdPrint})
+        w->setEnabled(false);
+    CmdsavePrint->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        w->setVisible(false);
+    if (DTPDate->isVisible() && DTPDate->isEnabled())
+        DTPDate->setFocus();
+    state.blnNewDoc = true;
+}
+
+void FrmSalesPhrmI::CmdNew_Click()
+{
+    m_busy = true;
+    ValidatePrefix();
+    m_busy = false;
+    ValidateDocNo();
+    if (pubSalCash == 1 && state.lngCashActId > 0 && state.blnNewDoc) {
+        DTPDate->setDate(QDate::currentDate());
+        LXUtil01::SelectComboText(CmbParty, state.lngCashActId, QString());
+        ValidatePartyName();
+        if (CboPatName->isEnabled() && !fremDoctor->isHidden())
+            CboPatName->setFocus();
+    }
+}
+
+void FrmSalesPhrmI::CmdEdit_Click()
+{
+    if (intLocalDocId == KindChallan && challanFree && !challanFree(state.lngTrnId))
+        return;
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    m_busy = true;
+    state.closeBrowse();
+    LibProc01::EnableCtrls(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, cmdJSON, CmdDelete, CmdSearch,
+                                                      cmdPrint, TxtDocPrefix, TxtDocNo})
+        w->setEnabled(false);
+    ChkUpStk->setEnabled(!(LibFun01::Val(tag(TxtDcNo)) > 0 || state.blnFromDC));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        w->setVisible(false);
+    if (DTPDate->isVisible() && DTPDate->isEnabled())
+        DTPDate->setFocus();
+    state.blnNewDoc = false;
+    DocNumber n;
+    step(QStringLiteral("Editing "), [&] { n = NumberOf(m_st, state.lngTrnId); });
+    TxtDocNo->setText(n.found ? QString::number(n.docNo) : QString());
+    TxtDocPrefix->setText(n.prefix);
+    m_lookedNo = TxtDocNo->text();
+    m_busy = false;
+}
+
+void FrmSalesPhrmI::CmdCancel_Click()
+{
+    m_busy = true;
+    state.closeBrowse();
+    state.lngTrnId = 0;
+    LibProc01::ClearCtrls(this);
+    setLines({});
+    LibProc01::ClearDisableCtrls(this);
+    SetDocDefaults();
+    m_lookedNo.clear();
+    m_busy = false;
+    if (pubSalCash == 1) {
+        CmdNew_Click();
+        setWindowTitle(QStringLiteral("Sales Bill/ Invoice - Walk In"));
+    } else if (TxtDocPrefix->isEnabled() && !TxtDocPrefix->isHidden()) {
+        m_busy = true;
+        TxtDocPrefix->setFocus();
+        m_busy = false;
+    }
+    CmdSearch->setEnabled(true);
+}
+
+void FrmSalesPhrmI::CmdSearch_Click()
+{
+    m_busy = true;
+    if (TxtDocNo->isEnabled())
+        TxtDocNo->setFocus();
+    state.blnNewDoc = false;
+    const int kept = m_st.gintDocId;
+    m_st.gintDocId = intLocalDocId;
+    m_st.glngSrchDocId = 0;
+    const long long picked = searchDoc ? searchDoc() : 0;
+    m_st.gintDocId = kept;
+    if (picked > 0)
+        state.lngTrnId = picked;
+    LoadedDoc d;
+    step(QStringLiteral("Searching "), [&] { d = LoadDoc(m_st, state.lngTrnId, 0, settings.iTaxPos == 1); });
+    if (d.found) {
+        DisplaySalesDoc(d);
+        state.closeBrowse();
+        enableDocCommands();
+        TxtDocPrefix->setEnabled(false);
+        TxtDcNo->setEnabled(false);
+        if (intLocalDocId == KindRetail)
+            lockRetailBill(false);
+    } else {
+        TxtDocNo->clear();
+        m_lookedNo.clear();
+        if (TxtDocPrefix->isEnabled())
+            TxtDocPrefix->setFocus();
+    }
+    m_busy = false;
+    if (intLocalDocId == KindRetail && TxtDocNo->text().trimmed().isEmpty())
+        CmdCancel_Click();
+}
+
+void FrmSalesPhrmI::cmdUp_Click() { browse(true); }
+void FrmSalesPhrmI::cmdDown_Click() { browse(false); }
+
+void FrmSalesPhrmI::browse(bool up)
+{
+    m_busy = true;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{m_busy};
+    const QString label = up ? QStringLiteral("Up Click ") : QStringLiteral("Down Click");
+    if (state.blnBrowsing) {
+        const int last = int(state.rsBrowse.size()) - 1;
+        if (up) {
+            if (state.browsePos >= last) {
+                state.browsePos = last;
+                info(QStringLiteral("Last Bill of the series"), QString());
+                return;
+            }
+            ++state.browsePos;
+        } else {
+            if (state.browsePos <= 0) {
+                state.browsePos = 0;
+                info(QStringLiteral("First Bill of the series"), QString());
+                return;
+            }
+            --state.browsePos;
+        }
+    } else {
+        QList<SeriesRow> rows;
+        if (!step(label, [&] { rows = Series(m_st, intLocalDocId, TxtDocPrefix->text()); }))
+            return;
+        if (rows.isEmpty()) {
+            info(QStringLiteral("No records"), QStringLiteral("Search Bill"));
+            LibProc01::ClearCtrls(this);
+            setLines({});
+            if (!up) {
+                state.closeBrowse();
+                SetDocDefaults();
+            }
+            return;
+        }
+        state.rsBrowse = rows;
+        state.blnBrowsing = true;
+        state.browsePos = 0;
+        if (!TxtDocNo->text().trimmed().isEmpty()) {
+            const long long no = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
+            int at = -1;
+            for (int i = 0; i < rows.size() && at < 0; ++i)
+                if (rows[i].docNo == no)
+                    at = i;
+            if (at >= 0) {
+                if (up)
+                    state.browsePos = at == rows.size() - 1 ? 0 : at + 1;
+                else
+                    state.browsePos = at == 0 ? 0 : at - 1;
+            }
+        }
+    }
+    LoadedDoc d;
+    step(label, [&] { d = LoadDoc(m_st, state.rsBrowse[state.browsePos].spId, intLocalDocId, settings.iTaxPos == 1); });
+    if (d.found) {
+        DisplaySalesDoc(d);
+        enableDocCommands();
+    }
+}
+
+// --- header checks
+
+bool FrmSalesPhrmI::ValidatePartyCode()
+{
+    const QString code = TxtParty->text();
+    if (code.trimmed().isEmpty())
+        return true;
+    Party p;
+    if (!step(QStringLiteral("Validating "), [&] { p = PartyByCode(m_st, code, optCash->isChecked()); }))
+        return false;
+    if (p.actId > 0 && p.fits) {
+        setTag(TxtParty, QString::number(p.actId));
+        const int at = CmbParty->findData(p.actId);
+        CmbParty->setCurrentIndex(at);
+        if (at < 0)
+            CmbParty->setEditText(p.name);
+        state.intPartyType = p.partyType;
+        state.lngPartyActId = p.actId;
+        state.blnAddingParty = false;
+        if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
+            state.strMType = p.mType;
+            LblCardHolder->setText(CardHolderText(p.mType));
+        }
+        return true;
+    }
+    Msg::show({QString(), MsgNoPartyCode, Msg::Icon::None, Msg::Ok, Msg::Ok});
+    if (p.actId > 0) {
+        setTag(TxtParty, QString());
+        CmbParty->setCurrentIndex(-1);
+        CmbParty->setEditText(QString());
+    }
+    return false;
+}
+
+bool FrmSalesPhrmI::ValidatePartyName()
+{
+    const QString name = CmbParty->currentText();
+    bool accepted = true;
+    if (name.trimmed().isEmpty()) {
+        TxtParty->clear();
+        setTag(TxtParty, QString());
+        state.blnAddingParty = false;
+        return true;
+    }
+    Party p;
+    if (!step(QStringLiteral("Validating "), [&] { p = PartyByName(m_st, name, optCash->isChecked()); }))
+        return false;
+    if (p.actId > 0 && p.fits) {
+        if (state.blnAddingParty && CmbParty->findData(p.actId) < 0)
+            CmbParty->addItem(name.toUpper(), p.actId);
+        state.blnAddingParty = false;
+        TxtParty->setText(p.code);
+        setTag(TxtParty, QString::number(p.actId));
+        state.lngPartyActId = p.actId;
+        state.intPartyType = p.partyType;
+        state.intGrpRateKind = GrpRateKind(p.partyType);
+        if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
+            state.strMType = p.mType;
+            LblCardHolder->setText(CardHolderText(p.mType));
+        }
+    } else {
+        accepted = false;
+        if (askYesNo(MsgNoPartyName)) {
+            state.blnAddingParty = true;
+            mdlAddNew::AddParty(m_st, name, 4);
+        } else {
+            if (p.actId > 0) {
+                TxtParty->clear();
+                setTag(TxtParty, QString());
+            }
+            state.blnAddingParty = false;
+            return false;
+        }
+    }
+    const long long actId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    if (actId > 0) {
+        Party area;
+        step(QStringLiteral("Validating "), [&] { area = PartyById(m_st, actId); });
+        if (area.areaId > 0) {
+            LXUtil01::SelectComboText(CboArea, area.areaId, QString());
+            setTag(CboArea, QString::number(area.areaId));
+        }
+    }
+    return accepted;
+}
+
+bool FrmSalesPhrmI::ValidateGodown()
+{
+    const QString name = CboGdn->currentText();
+    if (name.isEmpty()) {
+        setTag(CboGdn, QString());
+        return true;
+    }
+    long long id = 0;
+    if (!step(QStringLiteral("Validating "), [&] { id = GodownId(m_st, name); }))
+        return false;
+    setTag(CboGdn, QString::number(id));
+    if (id == 0) {
+        info(MsgNoGodown, QStringLiteral("Validation Message"));
+        return false;
+    }
+    if (id != state.intGdnId && state.intGdnId > 0 && state.lines.size() >= 2) {
+        if (!askYesNo(MsgGodownChange))
+            return false;
+        state.intGdnId = id;
+        setLines({});
+        CalNet();
+        return true;
+    }
+    state.intGdnId = id;
+    return true;
+}
+
+bool FrmSalesPhrmI::ValidateCost()
+{
+    const QString name = cboCost->currentText();
+    if (name.isEmpty()) {
+        setTag(cboCost, QString());
+        return true;
+    }
+    long long id = 0;
+    if (!step(QStringLiteral("Validating "), [&] { id = CostId(m_st, name); }))
+        return false;
+    setTag(cboCost, QString::number(id));
+    if (id == 0) {
+        info(MsgNoCost, QStringLiteral("Validation Message"));
+        return false;
+    }
+    return true;
+}
+
+bool FrmSalesPhrmI::ValidateArea()
+{
+    const QString name = CboArea->currentText();
+    if (name.trimmed().isEmpty()) {
+        setTag(CboArea, QString());
+        return true;
+    }
+    long long id = 0;
+    if (!step(QStringLiteral("Validating "), [&] { id = AreaId(m_st, name); }))
+        return false;
+    setTag(CboArea, QString::number(id));
+    if (id == 0) {
+        info(MsgNoArea, QStringLiteral("Message"));
+        return false;
+    }
+    return true;
+}
+
+bool FrmSalesPhrmI::ValidateSalesmanName()
+{
+    const QString name = CboSalName->currentText();
+    if (name.trimmed().isEmpty()) {
+        setTag(TxtSalCode, QStringLiteral("0"));
+        TxtSalCode->clear();
+        return true;
+    }
+    Salesman s;
+    if (!step(QStringLiteral("Validating "), [&] { s = SalesmanByName(m_st, name); }))
+        return false;
+    setTag(TxtSalCode, QString::number(s.actId));
+    if (s.actId == 0) {
+        info(MsgNoSalesmanName, QStringLiteral("Message"));
+        return false;
+    }
+    TxtSalCode->setText(s.code);
+    return true;
+}
+
+bool FrmSalesPhrmI::ValidateSalesmanCode()
+{
+    const QString code = TxtSalCode->text();
+    if (code.trimmed().isEmpty())
+        return true;
+    Salesman s;
+    if (!step(QStringLiteral("Validating "), [&] { s = SalesmanByCode(m_st, code); }))
+        return false;
+    setTag(TxtSalCode, QString::number(s.actId));
+    if (s.actId == 0) {
+        info(MsgNoSalesmanCode, QStringLiteral("Message"));
+        return false;
+    }
+    const int at = CboSalName->findData(s.actId);
+    CboSalName->setCurrentIndex(at);
+    if (at < 0)
+        CboSalName->setEditText(s.name);
+    return true;
+}
+
+void FrmSalesPhrmI::ValidateDate()
+{
+    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
+    if (d != DTPDate->date())
+        DTPDate->setDate(d);
+    state.dtDocDate = d;
+    dueDateFromDays();
+}
+
+// --- events
+
+bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (field == TxtDocNo || field == TxtDueDays)
+            return !digitKey(ke);
+        if (field == TxtDocPrefix && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
+            browse(ke->key() == Qt::Key_PageUp);
+            return true;
+        }
+        if (isApostrophe(ke) && field != DTPDate)
+            return true;
+    } else if (type == QEvent::FocusIn) {
+        if (field == TxtParty && optCash->isChecked() && !m_busy) {
+            selectById(CmbParty, 1);
+            setTag(CmbParty, QStringLiteral("1"));
+            setTag(TxtParty, QStringLiteral("1"));
+            TxtParty->setText(QStringLiteral("CASH"));
+            TxtParty->selectAll();
+        }
+    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* to = QApplication::focusWidget();
+        // Cancel and Close abandon a half-typed field.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || to == CmdCancel ||
+            to == cmdClose || !isVisible())
+            return QWidget::eventFilter(watched, event);
+        auto* box = static_cast<QWidget*>(field);
+        bool ok = true;
+        m_busy = true;
+        if (field == TxtDocPrefix)
+            ok = ValidatePrefix();
+        else if (field == TxtDocNo) {
+            m_busy = false;
+            if (TxtDocNo->text() != m_lookedNo || TxtDocNo->text().isEmpty())
+                ok = ValidateDocNo();
+            m_busy = true;
+        } else if (field == TxtParty)
+            ok = ValidatePartyCode();
+        else if (field == CmbParty)
+            ok = ValidatePartyName();
+        else if (field == CboGdn)
+            ok = ValidateGodown();
+        else if (field == cboCost)
+            ok = ValidateCost();
+        else if (field == CboArea)
+            ok = ValidateArea();
+        else if (field == CboSalName)
+            ok = ValidateSalesmanName();
+        else if (field == TxtSalCode)
+            ok = ValidateSalesmanCode();
+        else if (field == DTPDate)
+            ValidateDate();
+        if (!ok)
+            keepFocus(box);
+        m_busy = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,696 @@
+// The sales window driven with keys: its four kinds as the menu opens them,
+// the header checks with their messages, a saved bill typed by number, and
+// the modes (new, edit, cancel, browse, search, close).
+#include "SalesFixture.h"
+#include "core/KVChkRgt.h"
+#include "core/MenuTree.h"
+#include "core/ui/KeyFilter.h"
+#include "core/ui/WindowRegistry.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesWindows.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace SalesDoc;
+
+namespace {
+
+class FrmSalesPhrmIWindowTest : public SalesFixture {
+protected:
+    void SetUp() override
+    {
+        SalesFixture::SetUp();
+        if (IsSkipped())
+            return;
+        KeyFilter::install();
+        setFormString(options({{4, '1'}, {20, '1'}}));
+        // The company's customisation is tried on its own.
+        set().execute(QStringLiteral("DELETE FROM FormDef2"));
+    }
+
+    // The window as the menu item opens it, shown and active.
+    std::unique_ptr<FrmSalesPhrmI> open(const char* menuName)
+    {
+        WindowRegistry::clear();
+        SalesWindows::registerAll();
+        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
+        EXPECT_NE(item, nullptr);
+        OpenRequest req;
+        req.menuName = item->name;
+        req.docId = item->docId;
+        req.title = item->title;
+        req.args = item->args;
+        auto* w = qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req));
+        EXPECT_NE(w, nullptr);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return std::unique_ptr<FrmSalesPhrmI>(w);
+    }
+    static void closePopups(QWidget& w)
+    {
+        QCoreApplication::processEvents();
+        for (QComboBox* cb : w.findChildren<QComboBox*>())
+            if (cb->view()->isVisible())
+                cb->hidePopup();
+    }
+    // Types into a field and leaves it with Tab.
+    static void type(FrmSalesPhrmI& w, QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        QCoreApplication::processEvents();
+        closePopups(w);
+        if (auto* cb = qobject_cast<QComboBox*>(field)) {
+            cb->setEditText(text);
+        } else {
+            auto* le = qobject_cast<QLineEdit*>(field);
+            le->selectAll();
+            le->del();
+            QTest::keyClicks(le, text);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        closePopups(w);
+    }
+    // A wholesale window on a new bill.
+    std::unique_ptr<FrmSalesPhrmI> newWholesale()
+    {
+        auto w = open("mnuSalesW1");
+        QTest::keyClick(w.get(), Qt::Key_F8);
+        closePopups(*w);
+        rec.clear();
+        return w;
+    }
+    long long threeBills()
+    {
+        Bill b;
+        b.act1Id = rama;
+        const long long first = addBill(b);
+        b.no = 2;
+        addBill(b);
+        b.no = 3;
+        addBill(b);
+        return first;
+    }
+    bool shownBox(const QString& text, const QString& title) const
+    {
+        for (const Msg::Box& b : rec.boxes)
+            if (b.text == text && b.title == title)
+                return true;
+        return false;
+    }
+};
+
+TEST_P(FrmSalesPhrmIWindowTest, EachKindOpensWithItsCaptionSettingsAndDefaults)
+{
+    struct Case {
+        const char* menu;
+        int kind;
+        const char* title;
+        bool cash;
+        bool newBill;
+        bool retail;
+        bool challanButton;
+        bool ticker;
+    };
+    const Case cases[] = {
+        {"mnuSalesW1", 93, "Sales invoice Wholesale", false, false, false, true, true},
+        {"mnuSalesR1", 210, "Sales Retail - Walk In", true, true, true, false, true},
+        {"mnuDCPhrm1", 95, "D.C.", false, false, false, false, true},
+        {"mnuPurRetS1", 97, "Purchase Return", false, false, false, true, false},
+    };
+    setCompanyString(1, options({{18, '9'}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto w = open(c.menu);
+        EXPECT_EQ(w->intLocalDocId, c.kind);
+        EXPECT_EQ(w->pubSalCash, c.retail ? 1 : 0);
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.title));
+        EXPECT_EQ(w->optCash->isChecked(), c.cash);
+        EXPECT_EQ(w->optCredit->isChecked(), !c.cash);
+        EXPECT_EQ(w->state.blnNewDoc, c.newBill);
+        EXPECT_EQ(w->lblRateSys->text(), QStringLiteral("Pick rate from general rate definition"));
+        EXPECT_EQ(w->state.lngCashActId, 1);
+        EXPECT_EQ(w->DTPDate->isEnabled(), c.newBill);
+        EXPECT_TRUE(w->TxtDocPrefix->isEnabled() || c.newBill);
+        EXPECT_FALSE(w->CmdEdit->isEnabled());
+        EXPECT_EQ(w->cmdUp->isEnabled(), !c.newBill);
+        EXPECT_TRUE(w->CmdCancel->isEnabled());
+        EXPECT_EQ(w->TxtDocNo->text(), c.newBill ? QStringLiteral("1") : QString());
+        EXPECT_EQ(w->CmbParty->currentText(), c.retail ? QStringLiteral("Cash Account") : QString());
+        EXPECT_EQ(w->CmbParty->findData(1) >= 0, c.cash);
+        EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Back Store"));  // first by name
+        EXPECT_EQ(w->cboCost->currentText(), QStringLiteral("Annexe"));
+        EXPECT_EQ(w->state.intGdnId, 2);
+        EXPECT_EQ(w->CboTax->currentText(), QStringLiteral("GST"));
+        EXPECT_EQ(w->CmbFrieghtType->currentText(), QStringLiteral("To Pay"));
+        EXPECT_EQ(w->CboGdn->isHidden(), c.retail);
+        EXPECT_EQ(w->fremDoctor->isHidden(), !c.retail);
+        EXPECT_EQ(w->CmdDC->isHidden(), !c.challanButton || c.retail);
+        EXPECT_TRUE(w->TxtDcNo->isHidden());
+        EXPECT_EQ(w->picExpiring->isHidden(), !c.ticker);
+        EXPECT_EQ(w->columnWidth(ColFreeQty) == 0, c.retail);
+        EXPECT_EQ(w->columnWidth(ColDcNo) == 0, c.retail);
+        EXPECT_EQ(w->columnWidth(ColDcDate) > 0, true);
+        EXPECT_EQ(w->columnWidth(ColPrdId), 0);
+        EXPECT_EQ(w->columnWidth(ColTaxRate), 0);  // tax in the footer
+        EXPECT_EQ(w->columnHeader(ColAddOnFG), QStringLiteral("Add other"));
+        EXPECT_EQ(w->columnHeader(ColTaxRate), QStringLiteral("CGST %"));
+        EXPECT_EQ(w->cellText(0, ColSr), QStringLiteral("1"));
+        EXPECT_EQ(w->state.iSpeed, c.kind == 97 ? 0 : 125);
+        EXPECT_EQ(w->state.iExpMnth, c.kind == 97 ? 0 : 3);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        rec.clear();
+    }
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, WithoutEntryFormSettingsEveryOpeningAsksWhereTaxGoes)
+{
+    set().execute(QStringLiteral("DELETE FROM FormDef"));
+    for (const char* menu : {"mnuSalesW1", "mnuDCPhrm1"}) {
+        auto w = open(menu);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text,
+                  QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the menu "
+                                 "'Utilities\\Entry Form Settings' and select 'Tax options'"));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+        EXPECT_EQ(w->columnWidth(ColAddOnFG), 0);
+        EXPECT_EQ(w->columnWidth(ColTaxVal), 0);
+        EXPECT_FALSE(w->CboTax->isHidden());
+        EXPECT_TRUE(w->TxtFGRate->isHidden());
+        rec.clear();
+    }
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, PurchaseReturnTakesTheWholesaleCustomisation)
+{
+    set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
+                                 "CtrlLblname, CtrlCaption, Required) VALUES (1, 4, 'FG', 'FG', '41', ' ', 'M.R.P.', "
+                                 "1), (2, 4, 'FG', 'FG', '3', ' ', 'HSN', 0)"));
+    for (const char* menu : {"mnuPurRetS1", "mnuSalesW1", "mnuDCPhrm1"}) {
+        SCOPED_TRACE(menu);
+        auto w = open(menu);
+        const bool applies = QByteArray(menu) != "mnuDCPhrm1";
+        EXPECT_EQ(w->columnHeader(ColMrp), applies ? QStringLiteral("M.R.P.") : QStringLiteral("MRP       "));
+        EXPECT_EQ(w->columnWidth(ColHsn) == 0, applies);
+    }
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, RetailWithoutCashAccountOpensOnAnEmptyParty)
+{
+    mst().execute(QStringLiteral("UPDATE ActMst SET ActName = 'Counter Cash' WHERE ActId = 1"));
+    auto w = open("mnuSalesR1");
+    EXPECT_TRUE(w->state.blnNewDoc);
+    EXPECT_EQ(w->state.lngCashActId, 0);
+    EXPECT_EQ(w->CmbParty->currentText(), QString());
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, CharitySchemeShowsCardHoldersInTheRetailWindow)
+{
+    set().execute(QStringLiteral("DELETE FROM CharitySet"));
+    set().execute(
+        QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES (1, '1', 2, 3)"));
+    auto w = open("mnuSalesR1");
+    EXPECT_EQ(w->settings.dblSerChargeCard, 2);
+    EXPECT_FALSE(w->LblCardHolder->isHidden());
+    EXPECT_FALSE(w->Label8->isHidden());
+    EXPECT_FALSE(w->Label12->isHidden());
+    EXPECT_EQ(w->LblCustSaving->text(), QStringLiteral("0"));
+    type(*w, w->TxtParty, QStringLiteral("RAMA"));
+    EXPECT_EQ(w->LblCardHolder->text(), QStringLiteral("CARD HOLDER"));
+    type(*w, w->CmbParty, QStringLiteral("Counter Customer"));
+    EXPECT_EQ(w->LblCardHolder->text(), QStringLiteral("GENERAL"));
+    auto ws = open("mnuSalesW1");
+    EXPECT_TRUE(ws->LblCardHolder->isHidden());
+    EXPECT_TRUE(ws->Label12->isHidden());
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
+{
+    set().execute(QStringLiteral("INSERT INTO LclCostSet (LclCostSetId, NewId, CompName, GdnId, CostId) VALUES (1, ?, "
+                                 "?, 1, 1)"),
+                  {st().gintNewId, QStringLiteral(" %1 ").arg(QSysInfo::machineHostName().toLower())});
+    auto w = open("mnuSalesW1");
+    EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Main Godown"));
+    EXPECT_EQ(w->cboCost->currentText(), QStringLiteral("Main Cost Centre"));
+    EXPECT_EQ(w->state.intGdnId, 1);
+    EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("1"));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, HeaderChecksRefuseWithTheirMessages)
+{
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* message;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"TxtParty", "NOBODY", "There is no party with this code.", ""},
+        {"TxtParty", "CASH", "There is no party with this code.", ""},
+        {"CmbParty", "Ghost Traders", "There is no party with this name.\n Do you want to add new one?", ""},
+        {"CboGdn", "Attic", "Godown Name not found in the master.", "Validation Message"},
+        {"cboCost", "Nowhere", "Cost Name not found in the master.", "Validation Message"},
+        {"CboArea", "East", "Area Name not found in the master.", "Message"},
+        {"CboSalName", "Nobody", "Sales Man Name not found in the master.", "Message"},
+        {"TxtSalCode", "X9", "Sales Man Code not found in the master.", "Message"},
+    };
+    auto w = newWholesale();
+    ASSERT_TRUE(w->state.blnNewDoc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* field = w->findChild<QWidget*>(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        rec.answers.push_back(Msg::No);
+        type(*w, field, QString::fromLatin1(c.text));
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(rec.boxes[0].title, QString::fromLatin1(c.title));
+        EXPECT_TRUE(field->isAncestorOf(QApplication::focusWidget()) || field == QApplication::focusWidget());
+        rec.clear();
+        rec.answers.clear();
+        // Cleared, the field lets the focus go.
+        type(*w, field, QString());
+        EXPECT_TRUE(rec.boxes.empty());
+    }
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, AcceptedHeaderFieldsFillTheirPartners)
+{
+    auto w = newWholesale();
+    type(*w, w->TxtParty, QStringLiteral("rama"));
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("RAMA MEDICALS"));
+    EXPECT_EQ(w->TxtParty->property("tag").toString(), QString::number(rama));
+    EXPECT_EQ(w->state.intPartyType, 3);
+    type(*w, w->CmbParty, QStringLiteral("rama medicals"));
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("RAMA"));
+    EXPECT_EQ(w->state.intGrpRateKind, 2);
+    EXPECT_EQ(w->CboArea->currentText(), QStringLiteral("South"));  // the party's area
+    type(*w, w->TxtSalCode, QStringLiteral("sm1"));
+    EXPECT_EQ(w->CboSalName->currentText(), QStringLiteral("RAVI KUMAR"));
+    type(*w, w->CboSalName, QString());
+    EXPECT_EQ(w->TxtSalCode->text(), QString());
+    EXPECT_EQ(w->TxtSalCode->property("tag").toString(), QStringLiteral("0"));
+    // A salesman typed by name as the party is accepted: his group type fits.
+    type(*w, w->CmbParty, QStringLiteral("RAVI KUMAR"));
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("SM1"));
+    // With only the starting line a new godown is taken without asking.
+    type(*w, w->CboGdn, QStringLiteral("main godown"));
+    EXPECT_EQ(w->state.intGdnId, 1);
+    EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("1"));
+    // Cash offers the cash accounts; credit takes them away again.
+    w->optCash->click();
+    EXPECT_GE(w->CmbParty->findData(1), 0);
+    EXPECT_EQ(w->TxtParty->text(), QString());
+    w->optCredit->click();
+    EXPECT_LT(w->CmbParty->findData(1), 0);
+    type(*w, w->CmbParty, QStringLiteral("RAVI KUMAR"));
+    // Passing through the number again neither asks nor clears the bill.
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_TRUE(w->state.blnNewDoc);
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("RAVI KUMAR"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, DueDaysAndDueDateFollowEachOther)
+{
+    auto w = newWholesale();
+    w->DTPDate->setDate(QDate(2026, 5, 10));
+    type(*w, w->TxtDueDays, QStringLiteral("0"));
+    EXPECT_EQ(w->DTPDueDate->date(), QDate(2026, 5, 10));
+    type(*w, w->TxtDueDays, QStringLiteral("10"));
+    EXPECT_EQ(w->DTPDueDate->date(), QDate(2026, 5, 20));
+    // A date before the year moves to its first day with the clamp's message.
+    w->DTPDate->setDate(QDate(2026, 2, 1));
+    w->DTPDate->setFocus();
+    QTest::keyClick(w->DTPDate, Qt::Key_Return);
+    EXPECT_EQ(w->DTPDate->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(w->DTPDueDate->date(), QDate(2026, 4, 11));
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Date is ealier than the selected financial year.")));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, TaxCaptionsFollowTheDate)
+{
+    auto w = newWholesale();
+    w->DTPDate->setDate(QDate(2017, 6, 30));
+    EXPECT_EQ(w->columnHeader(ColTaxRate), QStringLiteral("TAX %"));
+    EXPECT_EQ(w->columnHeader(ColTaxVal), QStringLiteral("TAX Val"));
+    EXPECT_GT(w->columnWidth(ColTaxType), 0);
+    w->DTPDate->setDate(QDate(2017, 7, 1));
+    EXPECT_EQ(w->columnHeader(ColTaxRate), QStringLiteral("CGST %"));
+    EXPECT_EQ(w->columnHeader(ColTaxVal), QStringLiteral("CGST Val"));
+    EXPECT_EQ(w->columnWidth(ColTaxType), 0);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, TypedNumberShowsTheSavedBill)
+{
+    Bill b;
+    b.act1Id = rama;
+    const long long spId = addBill(b);
+    auto w = open("mnuSalesW1");
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("WS"));
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->state.lngTrnId, spId);
+    EXPECT_EQ(w->state.lngTemp, spId);
+    EXPECT_FALSE(w->state.blnNewDoc);
+    EXPECT_EQ(w->DTPDate->date(), QDate(2026, 5, 10));
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("RAMA MEDICALS"));
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("RAMA"));
+    EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Back Store"));
+    EXPECT_EQ(w->cboCost->currentText(), QStringLiteral("Annexe"));
+    EXPECT_EQ(w->CboArea->currentText(), QStringLiteral("South"));
+    EXPECT_EQ(w->TxtSalCode->text(), QStringLiteral("SM1"));
+    EXPECT_EQ(w->CboSalName->currentText(), QStringLiteral("RAVI KUMAR"));
+    EXPECT_EQ(w->TxtDueDays->text(), QStringLiteral("15"));
+    EXPECT_EQ(w->DTPDueDate->date(), QDate(2026, 5, 25));
+    EXPECT_EQ(w->CmbFrieghtType->currentText(), QStringLiteral("To Pay"));
+    EXPECT_EQ(w->TxtFrieghtValue->text(), QStringLiteral("120.00"));
+    EXPECT_EQ(w->CboTax->currentText(), QStringLiteral("CST"));
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("10.50"));
+    EXPECT_EQ(w->LblRound->text(), QStringLiteral("-0.25"));
+    EXPECT_EQ(w->TxtDcNo->text(), QStringLiteral("DC-7"));
+    EXPECT_EQ(w->txtOrderNo->text(), QStringLiteral("PO-11"));
+    EXPECT_EQ(w->txtRmk->text(), QStringLiteral("first bill"));
+    EXPECT_EQ(w->cmbTrptMode->currentText(), QStringLiteral("Rail"));
+    EXPECT_EQ(w->TextVehNO->text(), QStringLiteral("MH12AB1234"));
+    EXPECT_TRUE(w->ChkUpStk->isChecked());
+    EXPECT_EQ(w->lblMsg->text(), QStringLiteral("Not transfered to server."));
+    EXPECT_EQ(w->cellText(0, ColName), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(w->cellText(1, ColBatch), QStringLiteral("B2"));
+    EXPECT_EQ(w->cellText(1, ColQty), QStringLiteral("20"));
+    EXPECT_EQ(w->cellText(2, ColSr), QStringLiteral("3"));
+    EXPECT_EQ(w->cellText(2, ColName), QString());
+    EXPECT_GT(w->state.links.file1Id, 0);
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    EXPECT_TRUE(w->CmdDelete->isEnabled());
+    EXPECT_TRUE(w->cmdPrint->isEnabled());
+    EXPECT_TRUE(w->Fg->isEnabled());
+    EXPECT_FALSE(w->TxtDocPrefix->isEnabled());
+    EXPECT_FALSE(w->DTPDate->isEnabled());
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, BillWithItsReturnHoldsATemporaryCopy)
+{
+    Bill b;
+    b.act1Id = rama;
+    b.linkId = 50;
+    addBill(b);
+    b.no = 2;
+    b.linkId = 60;
+    addBill(b);
+    auto w = open("mnuSalesW1");
+    QList<std::pair<long long, long long>> asked;
+    w->copyReturn = [&](long long linkId, long long spIdTemp) {
+        asked.append({linkId, spIdTemp});
+        return FrmSalesPhrmI::ReturnCopy{900 + linkId, 75.5};
+    };
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_EQ(w->state.lngSpIdTemp, 950);
+    EXPECT_EQ(w->lblSalRtrn->text(), QStringLiteral("75.50"));
+    // The next bill gets its own return, not the one held for the first.
+    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], std::make_pair(50LL, 0LL));
+    EXPECT_EQ(asked[1], std::make_pair(60LL, 0LL));
+    EXPECT_EQ(w->state.lngSpIdTemp, 960);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, DrillDownShowsTheBillInDocumentView)
+{
+    for (int kind : {93, 210}) {
+        SCOPED_TRACE(kind);
+        Bill b;
+        b.docId = kind;
+        b.act1Id = rama;
+        const long long spId = addBill(b);
+        st().glngOpenSpId = spId;
+        OpenRequest req;
+        req.docId = kind;
+        req.args.insert(QStringLiteral("pubSalCash"), kind == 210 ? 1 : 0);
+        std::unique_ptr<FrmSalesPhrmI> w(new FrmSalesPhrmI(st(), req));
+        EXPECT_EQ(st().glngOpenSpId, 0);
+        EXPECT_EQ(w->state.lngTrnId, spId);
+        EXPECT_FALSE(w->state.blnNewDoc);
+        EXPECT_TRUE(w->CmdEdit->isEnabled());
+        EXPECT_FALSE(w->DTPDate->isEnabled());
+        EXPECT_EQ(w->cellText(1, ColCode), QStringLiteral("AMX"));
+    }
+    // A document without lines leaves the window blank.
+    Bill empty;
+    empty.no = 7;
+    empty.lines = 0;
+    st().glngOpenSpId = addBill(empty);
+    OpenRequest req;
+    req.docId = 93;
+    FrmSalesPhrmI w(st(), req);
+    EXPECT_EQ(w.state.lngTrnId, 0);
+    EXPECT_EQ(w.TxtDocNo->text(), QString());
+    EXPECT_EQ(st().glngOpenSpId, 0);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, OtherTaxSettingsAreToldOnce)
+{
+    Bill b;
+    b.act1Id = rama;
+    b.lineTax = 3;
+    addBill(b);
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, MsgOtherSettings);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_FALSE(w->state.blnOtherSettings);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, NewAsksToAddAndNoLeavesTheWindowAsItWas)
+{
+    auto w = open("mnuSalesW1");
+    rec.answers.push_back(Msg::No);
+    QTest::keyClick(w.get(), Qt::Key_F8);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Do you want to add new Sales bill?"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Question"));
+    EXPECT_FALSE(w->state.blnNewDoc);
+    EXPECT_EQ(w->TxtDocNo->text(), QString());
+    EXPECT_FALSE(w->DTPDate->isEnabled());
+
+    rec.clear();
+    QTest::keyClick(w.get(), Qt::Key_F8);
+    EXPECT_TRUE(w->state.blnNewDoc);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->DTPDate->isEnabled());
+    EXPECT_TRUE(w->CmdsavePrint->isEnabled());
+    EXPECT_FALSE(w->CmdNew->isEnabled());
+    EXPECT_FALSE(w->CmdSearch->isEnabled());
+    EXPECT_FALSE(w->cmdUp->isEnabled());
+    // F2 with Edit disabled does nothing.
+    rec.clear();
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_TRUE(w->state.blnNewDoc);
+
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    EXPECT_FALSE(w->state.blnNewDoc);
+    EXPECT_EQ(w->TxtDocNo->text(), QString());
+    EXPECT_FALSE(w->DTPDate->isEnabled());
+    EXPECT_TRUE(w->CmdNew->isEnabled());
+    EXPECT_TRUE(w->CmdSearch->isEnabled());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales invoice Wholesale"));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, RetailCancelReturnsToANewBill)
+{
+    auto w = open("mnuSalesR1");
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    EXPECT_TRUE(w->state.blnNewDoc);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Bill/ Invoice - Walk In"));
+    EXPECT_TRUE(w->CmdSearch->isEnabled());
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, UpAndDownWalkTheSeries)
+{
+    const long long first = threeBills();
+    auto w = open("mnuSalesW1");
+    auto shown = [&] { return w->TxtDocNo->text(); };
+    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
+    EXPECT_EQ(shown(), QStringLiteral("1"));
+    EXPECT_EQ(w->state.lngTrnId, first);
+    EXPECT_TRUE(w->state.blnBrowsing);
+    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
+    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
+    EXPECT_EQ(shown(), QStringLiteral("3"));
+    EXPECT_TRUE(rec.boxes.empty());
+    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Last Bill of the series"));
+    EXPECT_EQ(rec.boxes[0].title, QString());
+    EXPECT_EQ(shown(), QStringLiteral("3"));
+    rec.clear();
+    QTest::mouseClick(w->cmdDown, Qt::LeftButton);
+    QTest::mouseClick(w->cmdDown, Qt::LeftButton);
+    EXPECT_EQ(shown(), QStringLiteral("1"));
+    QTest::mouseClick(w->cmdDown, Qt::LeftButton);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("First Bill of the series"));
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+
+    // A fresh walk from a typed number: Up takes the next one.
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    w->TxtDocNo->setText(QStringLiteral("2"));
+    w->TxtDocPrefix->setFocus();
+    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageUp);
+    EXPECT_EQ(shown(), QStringLiteral("3"));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, BrowsingAnEmptySeriesSaysSo)
+{
+    auto w = open("mnuDCPhrm1");
+    QTest::mouseClick(w->cmdDown, Qt::LeftButton);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No records"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Search Bill"));
+    EXPECT_FALSE(w->state.blnBrowsing);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, EditAsksThePasswordAndOpensTheFields)
+{
+    threeBills();
+    KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+    QString typed = QStringLiteral("wrong");
+    KVChkRgt::PasswordPrompt previous =
+        KVChkRgt::SetEditPasswordPrompt([&typed]() -> std::optional<QString> { return typed; });
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("2"));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Sorry your passward for Edit / Delete is not correct!"));
+    EXPECT_FALSE(w->DTPDate->isEnabled());
+    rec.clear();
+    typed = QStringLiteral("pass");
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_TRUE(w->DTPDate->isEnabled());
+    EXPECT_FALSE(w->TxtDocNo->isEnabled());
+    EXPECT_FALSE(w->CmdNew->isEnabled());
+    EXPECT_FALSE(w->cmdUp->isEnabled());
+    EXPECT_TRUE(w->ChkUpStk->isEnabled());
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    EXPECT_FALSE(w->state.blnNewDoc);
+
+    // With products on the grid a new godown asks before it empties the grid.
+    rec.answers.push_back(Msg::No);
+    type(*w, w->CboGdn, QStringLiteral("Main Godown"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Changing godown will remove all selected products.Do You want to "
+                                                "proceed?"));
+    EXPECT_EQ(w->state.lines.size(), 3);
+    rec.clear();
+    rec.answers.push_back(Msg::Yes);
+    type(*w, w->CboGdn, QStringLiteral("Main Godown"));
+    EXPECT_EQ(w->state.intGdnId, 1);
+    EXPECT_EQ(w->state.lines.size(), 1);
+    EXPECT_EQ(w->cellText(0, ColSr), QStringLiteral("1"));
+    KVChkRgt::SetEditPasswordPrompt(previous);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, EditOfAChallanMadeBillKeepsStockUpdating)
+{
+    Bill b;
+    b.act1Id = rama;
+    const long long spId = addBill(b);
+    yr().execute(QStringLiteral("UPDATE SP SET DCGRN = 5 WHERE SPId = ?"), {spId});
+    KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+    KVChkRgt::PasswordPrompt previous =
+        KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_EQ(w->TxtDcNo->property("tag").toString(), QStringLiteral("5"));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_TRUE(w->DTPDate->isEnabled());
+    EXPECT_FALSE(w->ChkUpStk->isEnabled());
+    KVChkRgt::SetEditPasswordPrompt(previous);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, RetailBillTypedByNumberIsLocked)
+{
+    Bill b;
+    b.docId = 210;
+    b.pref = QStringLiteral("");
+    b.act1Id = 1;
+    b.cntId = shop;
+    b.grp1Id = 2;
+    addBill(b);
+    auto w = open("mnuSalesR1");
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("Counter Customer"));
+    EXPECT_TRUE(w->optCash->isChecked());
+    for (QWidget* f : std::initializer_list<QWidget*>{w->CmbParty, w->TxtParty, w->Fg, w->DTPDate, w->TxtDocNo,
+                                                      w->CmdSave, w->CmdsavePrint, w->cmdSalRtrn, w->optCash})
+        EXPECT_FALSE(f->isEnabled()) << f->objectName().toStdString();
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    // Search cancelled with no bill on screen puts the window back on a new bill.
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->state.blnNewDoc);
+    w->searchDoc = [] { return 0LL; };
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    EXPECT_TRUE(w->state.blnNewDoc);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, SearchShowsThePickedBill)
+{
+    threeBills();
+    auto w = open("mnuSalesW1");
+    const long long third = FindDoc(st(), 93, QStringLiteral("WS"), 3);
+    int kindAsked = 0;
+    w->searchDoc = [&] {
+        kindAsked = st().gintDocId;
+        return third;
+    };
+    st().gintDocId = 5;
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    EXPECT_EQ(kindAsked, 93);
+    EXPECT_EQ(st().gintDocId, 5);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
+    EXPECT_FALSE(w->TxtDocPrefix->isEnabled());
+    // Cancelled, the bill on screen stays.
+    w->searchDoc = [] { return 0LL; };
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->state.lngTrnId, third);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, CloseAsksFirst)
+{
+    auto w = open("mnuSalesW1");
+    rec.answers.push_back(Msg::No);
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are uou sure to exit?"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Question);
+    EXPECT_TRUE(w->isVisible());
+    rec.answers.push_back(Msg::Yes);
+    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+}
+
+INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIWindowTest);
+
+}  // namespace

@@ -1,0 +1,130 @@
+// A company with parties, a salesman, godowns, cost centres, areas and
+// products, and saved sales documents written as the save leaves them (SP,
+// SPDet, the voucher header and the two links).
+#pragma once
+
+#include "core/EntryForms.h"
+#include "sales/SalesDoc.h"
+#include "support/TestSupport.h"
+
+#include <QSqlQuery>
+
+class SalesFixture : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        st().gintLocId = 1;
+        st().gintUserId = -1;
+        rama = addAccount(QStringLiteral("RAMA MEDICALS"), QStringLiteral("RAMA"), 4, 3, QStringLiteral("5"));
+        shop = addAccount(QStringLiteral("Counter Customer"), QStringLiteral("CNT"), 4, 1, QString());
+        bank = addAccount(QStringLiteral("STATE BANK"), QStringLiteral("SBI"), 2, 0, QString());
+        salesman = addAccount(QStringLiteral("RAVI KUMAR"), QStringLiteral("SM1"), 23, 0, QString());
+        mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, "
+                                     "'BACK', 'Back Store')"),
+                      {st().gintNewId});
+        mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (2, ?, 1, "
+                                     "'ANX', 'Annexe')"),
+                      {st().gintNewId});
+        mst().execute(QStringLiteral("INSERT INTO AreaMst (AreaId, NewId, AreaCode, AreaName) VALUES (1, ?, 'N', "
+                                     "'North'), (2, ?, 'S', 'South')"),
+                      {st().gintNewId, st().gintNewId});
+        mst().execute(QStringLiteral("UPDATE ActDet SET AreaId = 2 WHERE ActId = ?"), {rama});
+        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (2, 'Strip', 'Stp')"));
+        addProduct(101, QStringLiteral("PCM"), QStringLiteral("PARACETAMOL 500"), QStringLiteral("3004"));
+        addProduct(102, QStringLiteral("AMX"), QStringLiteral("AMOXYCILLIN 250"), QStringLiteral("3004"));
+    }
+
+    long long addAccount(const QString& name, const QString& code, long long grpId, int mwll, const QString& mType)
+    {
+        const long long id =
+            std::max(31LL, mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
+        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
+                                     "ActUsrCode1, ActUsrCode2, Mstts, UserId) VALUES (?, ?, ?, 1, ?, '', ?, ?, 0, 0, "
+                                     "0)"),
+                      {id, st().gintNewId, st().gintOldId, name, grpId, code});
+        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MWLL, MType, AreaId) VALUES (?, ?, ?, 0)"),
+                      {id, QString::number(mwll), mType});
+        return id;
+    }
+
+    void addProduct(long long id, const QString& code, const QString& name, const QString& hsn)
+    {
+        mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, "
+                                     "PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3) VALUES (?, ?, 1, ?, ?, ?, '0', 2, 1, 0)"),
+                      {id, st().gintNewId, code, name, hsn});
+    }
+
+    struct Bill {
+        int docId = 93;
+        QString pref = QStringLiteral("WS");
+        long long no = 1;
+        QDate date = QDate(2026, 5, 10);
+        long long act1Id = 0;
+        long long cntId = 0;
+        int grp1Id = 4;
+        long long linkId = 0;
+        QString freightType = QStringLiteral("1");
+        int mOut = 0;
+        double lineTax = 0;  // tax value of each line
+        int lines = 2;
+    };
+
+    // A saved document with its lines, voucher and links; gives its SPId.
+    long long addBill(const Bill& b)
+    {
+        const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
+        const long long file1Id = yr().nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        yr().execute(
+            QStringLiteral(
+                "INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocPref, DocNo, DocDate, "
+                "Grp1Id, Act1Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, DispDocDate, "
+                "Destination, TermsDelevary, DiscRate, DiscVal, STaxType, STaxRate, STaxVal, TOTRate, TOTVal, "
+                "AddOthRate, AddOthVal, LessOthRate, LessOthVal, RoundUp, RemvTime, DocRmk, File1Id, FreightType, "
+                "FreightVal, LinkId, DCGRN, UpStk, UserId, CostId, MOut, MDT, DistKM, TrptMode, VehNo1) VALUES "
+                "(?, ?, ?, '1', 1, 2, ?, ?, ?, ?, ?, ?, ?, ?, '15', 'DC-7', ?, 'PO-11', ?, 'Courier', 'LR-5', ?, "
+                "'Pune', 'Net 15', 2, 10.5, '2', 5, 25, 0, 0, 1, 3, 0.5, 1.5, -0.25, '2', 'first bill', ?, ?, 120, "
+                "?, 0, '2', 0, 2, ?, ?, 42, 'Rail', 'MH12AB1234')"),
+            {spId, st().gintNewId, st().gintOldId, salesman, b.docId, b.pref, b.no, b.date, b.grp1Id, b.act1Id, b.cntId,
+             b.date, b.date, b.date, file1Id, b.freightType, b.linkId, b.mOut, QDate(2026, 5, 12)});
+        for (int i = 1; i <= b.lines; ++i) {
+            const long long detId = yr().nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+            yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, "
+                                        "MRPRate, Disc1Rate, Disc1Val, Disc2Rate, ExRate, ExPUnit, RgEntNo, RgPgNo, "
+                                        "PrdExt5, Qty1, Qty2, Qty3, Qty4, Qty5, SGSTRate, SGSTVal, LnkDocNo, LnkTrnId) "
+                                        "VALUES (?, ?, ?, ?, ?, 2, ?, ?, 30, 0, 0, 8.5, 6, ?, ?, '31/Mar/2028', '4', "
+                                        "1, 10, 0, 0, 0, 6, ?, '', 0)"),
+                         {detId, spId, i, i == 1 ? 101 : 102, 10.0 * i, 20.0 + i, 2.0 + i, b.lineTax,
+                          QStringLiteral("B%1").arg(i), 1.2 * i});
+        }
+        yr().execute(
+            QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, DocDate, GrpId, "
+                           "ActId, ActEffect, DocAmt, DocRmk) VALUES (?, ?, ?, ?, ?, ?, ?, 4, ?, '1', 500, "
+                           "'')"),
+            {file1Id, QString::number(b.docId), b.pref, b.no, st().gintNewId, st().gintOldId, b.date, b.act1Id});
+        const long long link = yr().nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
+        yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
+                                    "(?, 20, ?, 1, ?), (?, 20, ?, 2, ?)"),
+                     {link, spId, file1Id, link + 1, spId, spId * 10});
+        return spId;
+    }
+
+    void setFormString(const QString& ext1) { EntryForms::SaveFormString(st(), SalesDoc::WindowName, ext1); }
+    void setCompanyString(int which, const QString& value)
+    {
+        st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes%1 = ? WHERE NewId = ?").arg(which),
+                             {value, st().gintNewId});
+    }
+    // An option string with the characters at the 1-based positions given.
+    static QString options(std::initializer_list<std::pair<int, char>> at, int length = 50)
+    {
+        QString s(length, QLatin1Char('0'));
+        for (const auto& [pos, ch] : at)
+            s[pos - 1] = QLatin1Char(ch);
+        return s;
+    }
+
+    long long rama = 0, shop = 0, bank = 0, salesman = 0;
+};
