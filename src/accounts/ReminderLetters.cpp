@@ -1,6 +1,6 @@
 #include "accounts/ReminderLetters.h"
 
-#include "accounts/LibActBal02.h"
+#include "core/LibActBal02.h"
 #include "core/LibFun01.h"
 
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 // bills copied into a run of TmpBW, the detail's selection formula; and the
 // account balance the reminder letters list debtors by.
 #include "accounts/BillWiseAgeing.h"
-#include "accounts/LibActBal02.h"
+#include "core/LibActBal02.h"
 #include "accounts/ReminderLetters.h"
 #include "accounts/BillWiseReportFixture.h"
 

@@ -1,4 +1,4 @@
-#include "accounts/LibActBal02.h"
+#include "core/LibActBal02.h"
 
 namespace LibActBal02 {
 
