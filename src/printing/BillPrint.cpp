@@ -18,14 +18,6 @@ CodeAction layout(const char* module, int arg = 0) { return {CodeAction::Layout,
 
 const QString kInvalidCode = QStringLiteral("Either selected printing format is not valid OR format not selected.");
 
-bool isOneOf(const QString& fileName, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        if (fileName.trimmed().compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 // Data files as the report reads them: year database in `year`, the masters
 // in `master`.
 void dataFiles(ReportRequest& r, const AppState& st, std::initializer_list<int> year, int masterFrom, int masterTo,
@@ -82,22 +74,14 @@ const CodeTable& PhrmBillCodes()
 const CodeTable& SalesCodes()
 {
     static const CodeTable t{
-        {QStringLiteral("1"), layout("mdlBillPrintDb")},
-        {QStringLiteral("2"), {CodeAction::NotAllowed, {}, 0}},
-        {QStringLiteral("3"), {CodeAction::NotAllowed, {}, 0}},
-        {QStringLiteral("4"), layout("RptSales.PrintRetlBill")},
-        {QStringLiteral("5"), layout("MdlPrint6X6")},
-        {QStringLiteral("6"), layout("MdlTeskPrint")},
-        {QStringLiteral("7"), layout("MdlPrint5X6")},
-        {QStringLiteral("10"), layout("MdlRetl5X6")},
-        {QStringLiteral("14"), layout("MdlPrint8X6")},
-        {QStringLiteral("16"), layout("MdlPrint8X6Disc")},
-        {QStringLiteral("17"), layout("MdlRetlNuvik")},
-        {QStringLiteral("18"), layout("MdlPrintBrisel")},
-        {QStringLiteral("19"), layout("MdlDunmo8X6")},
-        {QStringLiteral("20"), layout("MdlPelko8X6")},
-        {QStringLiteral("21"), layout("MdlBriselSNR")},
-        {QStringLiteral("25"), layout("MdlYarbelTrd8X6")},
+        {QStringLiteral("1"), layout("mdlBillPrintDb")},        {QStringLiteral("2"), {CodeAction::NotAllowed, {}, 0}},
+        {QStringLiteral("3"), {CodeAction::NotAllowed, {}, 0}}, {QStringLiteral("4"), layout("RptSales.PrintRetlBill")},
+        {QStringLiteral("5"), layout("MdlPrint6X6")},           {QStringLiteral("6"), layout("MdlTeskPrint")},
+        {QStringLiteral("7"), layout("MdlPrint5X6")},           {QStringLiteral("10"), layout("MdlRetl5X6")},
+        {QStringLiteral("14"), layout("MdlPrint8X6")},          {QStringLiteral("16"), layout("MdlPrint8X6Disc")},
+        {QStringLiteral("17"), layout("MdlRetlNuvik")},         {QStringLiteral("18"), layout("MdlPrintBrisel")},
+        {QStringLiteral("19"), layout("MdlDunmo8X6")},          {QStringLiteral("20"), layout("MdlPelko8X6")},
+        {QStringLiteral("21"), layout("MdlBriselSNR")},         {QStringLiteral("25"), layout("MdlYarbelTrd8X6")},
     };
     return t;
 }
@@ -105,12 +89,9 @@ const CodeTable& SalesCodes()
 const CodeTable& SalesBillCodes()
 {
     static const CodeTable t{
-        {QStringLiteral("1"), layout("mdlBillPrintDb")},
-        {QStringLiteral("2"), {CodeAction::NotAllowed, {}, 0}},
-        {QStringLiteral("3"), {CodeAction::NotAllowed, {}, 0}},
-        {QStringLiteral("5"), layout("MdlPrint6X6")},
-        {QStringLiteral("14"), layout("MdlPrint8X6")},
-        {QStringLiteral("16"), layout("MdlPrint8X6Disc")},
+        {QStringLiteral("1"), layout("mdlBillPrintDb")},        {QStringLiteral("2"), {CodeAction::NotAllowed, {}, 0}},
+        {QStringLiteral("3"), {CodeAction::NotAllowed, {}, 0}}, {QStringLiteral("5"), layout("MdlPrint6X6")},
+        {QStringLiteral("14"), layout("MdlPrint8X6")},          {QStringLiteral("16"), layout("MdlPrint8X6Disc")},
         {QStringLiteral("33"), layout("MdlSal8X6Fenwy", 33)},
     };
     return t;
@@ -138,7 +119,8 @@ void RunTextCode(AppState& st, const CodeTable& table, const QString& code)
         if (it->kind == CodeAction::Nothing)
             return;
         if (it->kind == CodeAction::NotAllowed) {
-            Msg::validation(QStringLiteral("Printing format is not allowd here."), QStringLiteral("Validation message"));
+            Msg::validation(QStringLiteral("Printing format is not allowd here."),
+                            QStringLiteral("Validation message"));
             return;
         }
         if (TextLayouts::Run(st, it->module, it->arg))
@@ -195,6 +177,14 @@ Receipt LastReceipt(AppState& st, long long partyId, const QDate& upto)
     return out;
 }
 
+bool IsOneOf(const QString& fileName, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (fileName.trimmed().compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString NumberText(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 QString SignedText(double v) { return v < 0 ? NumberText(v) : QLatin1Char(' ') + NumberText(v); }
@@ -234,41 +224,41 @@ void SetReport(ReportRequest& r, AppState& st, const Inputs& in, Run run, const 
 
     // The "Summary" and "RFS" subreports of these files are parts of their
     // definitions; the in-bill return reaches them through the formulas.
-    if (isOneOf(fileName, {"RPTPHRMDCBILL.RPT", "RPTPHRMPURBILL.RPT", "RPTPHRMSLSRETBILL.RPT", "RPTPHRMGRNBILL.RPT",
+    if (IsOneOf(fileName, {"RPTPHRMDCBILL.RPT", "RPTPHRMPURBILL.RPT", "RPTPHRMSLSRETBILL.RPT", "RPTPHRMGRNBILL.RPT",
                            "RPTPHRMPURRET.RPT"}) ||
-        (single && isOneOf(fileName, {"RptAmberPO.rpt"}))) {
+        (single && IsOneOf(fileName, {"RptAmberPO.rpt"}))) {
         if (files)
             dataFiles(r, st, {0, 1}, 2, 5);
-    } else if (isOneOf(fileName, {"RptVantrelBill.rpt", "RptStokistBill.rpt"}) ||
-               (single && isOneOf(fileName, {"RptStokistBill2.rpt", "RptStokistBill3.rpt"}))) {
+    } else if (IsOneOf(fileName, {"RptVantrelBill.rpt", "RptStokistBill.rpt"}) ||
+               (single && IsOneOf(fileName, {"RptStokistBill2.rpt", "RptStokistBill3.rpt"}))) {
         // Formulas 13 to 19 stay empty (a reset request holds none).
-        if (isOneOf(fileName, {"RptStokistBill2.rpt", "RptStokistBill3.rpt"}))
+        if (IsOneOf(fileName, {"RptStokistBill2.rpt", "RptStokistBill3.rpt"}))
             r.setFormula(20, QStringLiteral("CustBalance= 'Previous balance:%1. This bill:%2. Total balance:%3'")
                                  .arg(SignedText(in.dblPreBal), SignedText(in.dblBilAmt), SignedText(in.dblCustBal)));
         if (files)
             dataFiles(r, st, {0, 1, 11}, 2, 10, single ? std::initializer_list<int>{12} : std::initializer_list<int>{});
-    } else if (isOneOf(fileName, {"RptPhDistBill4.rpt"})) {
+    } else if (IsOneOf(fileName, {"RptPhDistBill4.rpt"})) {
         r.setFormula(13, quoted("AreaName=", in.strAreaName));
         if (files)
             dataFiles(r, st, {0, 1, 11}, 2, 10, {12});
-    } else if (isOneOf(fileName, {"RptBilCnt.rpt", "RptSalPhrmWS1.rpt", "RptSalPhrmSer.rpt"})) {
+    } else if (IsOneOf(fileName, {"RptBilCnt.rpt", "RptSalPhrmWS1.rpt", "RptSalPhrmSer.rpt"})) {
         if (files)
             dataFiles(r, st, {0, 1, 11}, 2, 10);
-    } else if (isOneOf(fileName, {"RptSalPhrmWS5.rpt"}) || (single && isOneOf(fileName, {"RptSalPhrmWS6.rpt"}))) {
+    } else if (IsOneOf(fileName, {"RptSalPhrmWS5.rpt"}) || (single && IsOneOf(fileName, {"RptSalPhrmWS6.rpt"}))) {
         r.setFormula(17, quoted("TotQtyofReturn = ", NumberText(ReturnQty(st, in.lngRptLinkId))));
         r.setFormula(18, quoted("TotAmtofReturn= ", LibFun01::FormatAmount(in.dblSalRtnamt, 2)));
         if (files) {
             dataFiles(r, st, {0, 1}, 2, 10);
-            if (isOneOf(fileName, {"RptSalPhrmWS6.rpt"}))
+            if (IsOneOf(fileName, {"RptSalPhrmWS6.rpt"}))
                 r.setDataFile(11, st.gstrYearDb);
         }
-    } else if (isOneOf(fileName, {"RptBilCntSchm.rpt"})) {
+    } else if (IsOneOf(fileName, {"RptBilCntSchm.rpt"})) {
         r.setFormula(13, QStringLiteral("SavingAmt = '%1'").arg(NumberText(in.dblCustSaveAmt)));
         r.setFormula(14, QStringLiteral("TotMRPAMT = '%1'").arg(NumberText(in.dblTotMrpAmt)));
         r.setFormula(15, QStringLiteral("SumTotAmt = '%1'").arg(NumberText(in.dblTotNetAmt)));
         if (files)
             dataFiles(r, st, {0, 1, 11}, 2, 10);
-    } else if (isOneOf(fileName, {"RptLoadingList.rpt"})) {
+    } else if (IsOneOf(fileName, {"RptLoadingList.rpt"})) {
         const Customer c = CustomerOf(st, st.glngSpId);
         r.setFormula(16, quoted("CustName=", c.name));
         r.setFormula(17, quoted("CustAddress=", c.address));
@@ -276,10 +266,10 @@ void SetReport(ReportRequest& r, AppState& st, const Inputs& in, Run run, const 
         if (files)
             dataFiles(r, st, {0, 1}, 2, 10);
     } else {
-        if (!isOneOf(fileName, {"RptPhrmSalBil01.rpt", "RptPhrmSalesBill.rpt"})) {
-            const double balance = LibActBal02::LXActBal(in.lngPartyId, in.dtDocDate1, QStringLiteral("Cl"),
-                                                         *st.gcnYear, *st.gcnMst, st.gintNewId, st.gintOldId,
-                                                         QStringLiteral("1"), 0);
+        if (!IsOneOf(fileName, {"RptPhrmSalBil01.rpt", "RptPhrmSalesBill.rpt"})) {
+            const double balance =
+                LibActBal02::LXActBal(in.lngPartyId, in.dtDocDate1, QStringLiteral("Cl"), *st.gcnYear, *st.gcnMst,
+                                      st.gintNewId, st.gintOldId, QStringLiteral("1"), 0);
             const Receipt last = LastReceipt(st, in.lngPartyId, in.dtDocDate1);
             r.setFormula(13, QStringLiteral("PreBal=") + NumberText(balance - in.dblBilAmt));
             r.setFormula(14, QStringLiteral("TotBal=") + NumberText(balance));

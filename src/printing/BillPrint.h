@@ -70,6 +70,10 @@ QString SignedText(double v);
 // The shortest decimal form.
 QString NumberText(double v);
 
+// Whether a report file's name is one of the names, trimmed and without
+// regard to case.
+bool IsOneOf(const QString& fileName, std::initializer_list<const char*> names);
+
 // The report files the print-format options name.
 QString FixedReportFile(int option);  // 2 to 5; "" otherwise
 

@@ -87,11 +87,12 @@ protected:
 
         const QString sp = QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, "
                                           "CNTId, Act1Id) VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?)");
-        yr().exec(sp, {kBill, s.gintNewId, s.gintOldId, 93, QStringLiteral("A"), 7, QDate(2026, 5, 15), kParty, kParty});
-        yr().exec(sp, {kReturn, s.gintNewId, s.gintOldId, 96, QStringLiteral("A"), 1, QDate(2026, 5, 15), kParty,
-                       kParty});
-        const QString det =
-            QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Rate, MRPRate) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        yr().exec(sp,
+                  {kBill, s.gintNewId, s.gintOldId, 93, QStringLiteral("A"), 7, QDate(2026, 5, 15), kParty, kParty});
+        yr().exec(sp,
+                  {kReturn, s.gintNewId, s.gintOldId, 96, QStringLiteral("A"), 1, QDate(2026, 5, 15), kParty, kParty});
+        const QString det = QStringLiteral(
+            "INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Rate, MRPRate) VALUES (?, ?, ?, ?, ?, ?, ?)");
         yr().exec(det, {1, kBill, 1, 1, 10, 25.05, 30});
         yr().exec(det, {2, kReturn, 1, 1, 2, 25.05, 30});
         yr().exec(det, {3, kReturn, 2, 1, 3, 25.05, 30});
@@ -107,19 +108,19 @@ protected:
         // Two receipts from the party before the bill, one after it.
         const QString f1 = QStringLiteral("INSERT INTO File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, ActId, "
                                           "ActEffect, DocAmt) VALUES (?, 67, ?, ?, '1', ?, 99, '1', ?)");
-        const QString f2 = QStringLiteral(
-            "INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, '2', ?)");
+        const QString f2 =
+            QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, '2', ?)");
         const QList<QPair<QDate, double>> receipts{
             {QDate(2026, 5, 1), 300}, {QDate(2026, 5, 10), 200}, {QDate(2026, 5, 20), 75}};
         for (int i = 0; i < receipts.size(); ++i) {
             yr().exec(f1, {i + 1, s.gintNewId, s.gintOldId, receipts[i].first, receipts[i].second});
             yr().exec(f2, {i + 1, i + 1, kParty, receipts[i].second});
         }
-        m_previous = ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc,
-                                                        const ReportRequest& r) {
-            sent.push_back({r.destination(), r.reportFileName(), r.selectionFormula(), r.formulas(),
-                            doc->pageCount() > 0 ? doc->pageText(0) : QString()});
-        });
+        m_previous =
+            ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
+                sent.push_back({r.destination(), r.reportFileName(), r.selectionFormula(), r.formulas(),
+                                doc->pageCount() > 0 ? doc->pageText(0) : QString()});
+            });
     }
 
     void TearDown() override
@@ -192,9 +193,9 @@ TEST_P(BillPrintTest, PrinterInTextModeRunsTheLayoutOfTheCompanysCode)
     const Case cases[] = {
         {"2", QStringLiteral("mdlBill8X6 0 5"), {}},
         {"16", QStringLiteral("mdlRavoltMedGen 16 5"), {}},
-        {"21", {}, {}},         // prints nothing and says nothing
-        {"4", {}, invalid},     // its layout is not in the program
-        {"2 ", {}, invalid},    // compared as exact text
+        {"21", {}, {}},       // prints nothing and says nothing
+        {"4", {}, invalid},   // its layout is not in the program
+        {"2 ", {}, invalid},  // compared as exact text
         {"99", {}, invalid},
         {nullptr, {}, invalid},
     };
@@ -234,12 +235,18 @@ TEST_P(BillPrintTest, ScreenInTextModeMakesTheReportWithTheCompanysFormulas)
     EXPECT_EQ(s.to, ReportRequest::Destination::Window);
     EXPECT_EQ(s.file, QStringLiteral("\\RptPhrmSalesBill.rpt"));
     EXPECT_EQ(s.selection, QStringLiteral("{SP.SpId} = 5 And {Sp.SpId} = {SPdet.SPId}"));
-    const QStringList expected{QStringLiteral("CompName= 'Test Pharma'"),  QStringLiteral("CompAdd1= '12, Station Road'"),
-                               QStringLiteral("CompAdd2= 'Camp'"),         QStringLiteral("CompCity= 'Pune'"),
-                               QStringLiteral("CompPin= '411001'"),        QStringLiteral("CompState= 'Maharashtra'"),
-                               QStringLiteral("CompPhone='020-2611'"),     QStringLiteral("LST='LST-9'"),
-                               QStringLiteral("CST='CST-7'"),              QStringLiteral("RptHdng='Tax Invoice'"),
-                               QStringLiteral("RIW='Two Hundred Fifty Only'"), QStringLiteral("DrugLicNo= 'DL-20B'")};
+    const QStringList expected{QStringLiteral("CompName= 'Test Pharma'"),
+                               QStringLiteral("CompAdd1= '12, Station Road'"),
+                               QStringLiteral("CompAdd2= 'Camp'"),
+                               QStringLiteral("CompCity= 'Pune'"),
+                               QStringLiteral("CompPin= '411001'"),
+                               QStringLiteral("CompState= 'Maharashtra'"),
+                               QStringLiteral("CompPhone='020-2611'"),
+                               QStringLiteral("LST='LST-9'"),
+                               QStringLiteral("CST='CST-7'"),
+                               QStringLiteral("RptHdng='Tax Invoice'"),
+                               QStringLiteral("RIW='Two Hundred Fifty Only'"),
+                               QStringLiteral("DrugLicNo= 'DL-20B'")};
     EXPECT_EQ(s.formulas.values(), expected) << "no balances for this report";
     EXPECT_TRUE(s.text.contains(QStringLiteral("Paracetamol 500")));
     EXPECT_TRUE(s.text.contains(QStringLiteral("Tax Invoice")));
@@ -256,7 +263,8 @@ TEST_P(BillPrintTest, AnyOtherReportGetsTheBalancesAndTheLastReceipt)
     // No definition of that file: the engine's message, with the settings made.
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
-    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Following file is missing."))) << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Following file is missing.")))
+        << rec.boxes[0].text.toStdString();
     const QMap<int, QString> f = dlg.Cr.formulas();
     EXPECT_EQ(f.value(13), QStringLiteral("PreBal=-750.5"));
     EXPECT_EQ(f.value(14), QStringLiteral("TotBal=-500"));
@@ -274,7 +282,8 @@ TEST_P(BillPrintTest, StokistBillTwoGetsTheBalanceTextWhateverTheCaseOfItsName)
     show(dlg);
     pressAlt(&dlg, Qt::Key_O);
     const QMap<int, QString> f = dlg.Cr.formulas();
-    EXPECT_EQ(f.value(20), QStringLiteral("CustBalance= 'Previous balance: 1500. This bill: 250.5. Total balance:-20'"));
+    EXPECT_EQ(f.value(20),
+              QStringLiteral("CustBalance= 'Previous balance: 1500. This bill: 250.5. Total balance:-20'"));
     EXPECT_FALSE(f.contains(13));
     if (GetParam() == BackEnd::Files) {
         EXPECT_EQ(dlg.Cr.dataFiles().value(12), st().gstrMstDb);
@@ -292,18 +301,22 @@ TEST_P(BillPrintTest, FixedFormatsMakeTheirReportsWithTheirOwnFormulas)
         QString onPage;
     };
     const Case cases[] = {
-        {2, QStringLiteral("\\RptSalPhrmWS5.rpt"),
+        {2,
+         QStringLiteral("\\RptSalPhrmWS5.rpt"),
          {{17, QStringLiteral("TotQtyofReturn = '5'")}, {18, QStringLiteral("TotAmtofReturn= '120.00'")}},
          QStringLiteral("quantity 5, amount 120.00")},
-        {3, QStringLiteral("\\RptLoadingList.RPT"),
+        {3,
+         QStringLiteral("\\RptLoadingList.RPT"),
          {{16, QStringLiteral("CustName='Sais Medical'")},
           {17, QStringLiteral("CustAddress='Shop 4 Market Yard  Pune 411037 Maharashtra'")},
           {18, QStringLiteral("CustPhone='24260  98220'")}},
          QStringLiteral("Customer: Sais Medical")},
-        {4, QStringLiteral("\\RptStokistBill3.rpt"),
+        {4,
+         QStringLiteral("\\RptStokistBill3.rpt"),
          {{20, QStringLiteral("CustBalance= 'Previous balance: 1500. This bill: 250.5. Total balance:-20'")}},
          QStringLiteral("Total balance:-20")},
-        {5, QStringLiteral("\\RptSalPhrmWS6.rpt"),
+        {5,
+         QStringLiteral("\\RptSalPhrmWS6.rpt"),
          {{17, QStringLiteral("TotQtyofReturn = '5'")}, {18, QStringLiteral("TotAmtofReturn= '120.00'")}},
          QStringLiteral("Paracetamol 500")},
     };
@@ -399,8 +412,8 @@ protected:
         const QList<std::tuple<int, int, const char*, int>> bills{
             {11, 93, "A", 1}, {13, 93, "A", 3}, {14, 93, "A", 4}, {22, 93, "B", 2}, {32, 210, "A", 2}};
         for (const auto& [id, docId, pref, no] : bills)
-            yr().exec(sp, {id, st().gintNewId, st().gintOldId, docId, QString::fromLatin1(pref), no,
-                           QDate(2026, 5, 15), kParty, kParty});
+            yr().exec(sp, {id, st().gintNewId, st().gintOldId, docId, QString::fromLatin1(pref), no, QDate(2026, 5, 15),
+                           kParty, kParty});
     }
 
     void range(frmContBillPrint& w, const QString& pref, const QString& from, const QString& to)
@@ -472,7 +485,7 @@ TEST_P(ContBillPrintTest, WindowModeMakesOneReportPerBill)
     pressAlt(&w, Qt::Key_O);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Print format file not set. Got to (Utilities=>Document print "
-                                                 "format setting) and set the print format."));
+                                                "format setting) and set the print format."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
     rec.clear();
 
@@ -517,9 +530,9 @@ std::unique_ptr<StdBillPrint> makeDialog(AppState& st, const QString& name)
 
 TEST_P(BillPrintTest, StandardDialogsTextCodes)
 {
-    const QStringList modules{QStringLiteral("mdlBillPrintDb"), QStringLiteral("RptSales.PrintRetlBill"),
+    const QStringList modules{QStringLiteral("mdlBillPrintDb"),  QStringLiteral("RptSales.PrintRetlBill"),
                               QStringLiteral("MdlYarbelTrd8X6"), QStringLiteral("MdlPrint8X6"),
-                              QStringLiteral("MdlSal8X6Fenwy"), QStringLiteral("MdlPrint6X6")};
+                              QStringLiteral("MdlSal8X6Fenwy"),  QStringLiteral("MdlPrint6X6")};
     FakeLayouts fake(modules);
     const QString invalid = QStringLiteral("Either selected printing format is not valid OR format not selected.");
     const QString notHere = QStringLiteral("Printing format is not allowd here.");

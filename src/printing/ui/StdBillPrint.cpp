@@ -18,14 +18,6 @@
 
 namespace {
 
-bool isOneOf(const QString& fileName, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        if (fileName.trimmed().compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 // The quotation dialog's text options by the codes of a table.
 const BillPrint::CodeTable& quotCodes()
 {
@@ -47,8 +39,7 @@ void files(ReportRequest& r, const AppState& st, std::initializer_list<int> year
 
 }  // namespace
 
-StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent)
-    : QDialog(parent), Cr(st), m_st(st), m_kind(kind)
+StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent) : QDialog(parent), Cr(st), m_st(st), m_kind(kind)
 {
     using WindowBuild::named;
     static const char* names[] = {"RptSales", "RptSalesBill", "RptQuotBill", "RptPur150"};
@@ -88,7 +79,7 @@ StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent)
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
-    setWindowTitle(kind == Kind::Sales ? QStringLiteral("Sales Invoice Report")
+    setWindowTitle(kind == Kind::Sales  ? QStringLiteral("Sales Invoice Report")
                    : kind == Kind::Quot ? QStringLiteral("Quotation Report")
                                         : QString());
     setCaption();
@@ -230,25 +221,29 @@ void StdBillPrint::setReport(const QString& fileName)
             {m_st.gintNewId, docId}, QStringLiteral("Report heading"));
         const bool found = q.next();
         for (int i = 0; i < 5; ++i)
-            Cr.setFormula(10 + i, QStringLiteral("txtLine%1='%2'").arg(i + 1).arg(found ? q.value(i).toString()
-                                                                                        : QString()));
+            Cr.setFormula(10 + i,
+                          QStringLiteral("txtLine%1='%2'").arg(i + 1).arg(found ? q.value(i).toString() : QString()));
         files(Cr, m_st, {0, 1}, {2, 3, 4, 5});
         break;
     }
     case Kind::SalesBill: {
-        static const QHash<int, QString> headings{
-            {7, QStringLiteral("Sales Invoice")},       {110, QStringLiteral("Sales Invoice")},
-            {112, QStringLiteral("Sales Invoice")},     {8, QStringLiteral("Purchase Voucher")},
-            {109, QStringLiteral("Purchase Voucher")},  {111, QStringLiteral("Purchase Voucher")},
-            {9, QStringLiteral("GRN")},                 {10, QStringLiteral("Delivery Challan")},
-            {171, QStringLiteral("Delivery Challan")},  {11, QStringLiteral("Sales Return")},
-            {12, QStringLiteral("Purchase Return")}};
+        static const QHash<int, QString> headings{{7, QStringLiteral("Sales Invoice")},
+                                                  {110, QStringLiteral("Sales Invoice")},
+                                                  {112, QStringLiteral("Sales Invoice")},
+                                                  {8, QStringLiteral("Purchase Voucher")},
+                                                  {109, QStringLiteral("Purchase Voucher")},
+                                                  {111, QStringLiteral("Purchase Voucher")},
+                                                  {9, QStringLiteral("GRN")},
+                                                  {10, QStringLiteral("Delivery Challan")},
+                                                  {171, QStringLiteral("Delivery Challan")},
+                                                  {11, QStringLiteral("Sales Return")},
+                                                  {12, QStringLiteral("Purchase Return")}};
         if (headings.contains(docId))
             Cr.setFormula(10, QStringLiteral("RptHdng='%1'").arg(headings.value(docId)));
-        if (isOneOf(fileName, {"RPTDCASM.RPT", "RPTSALRETASM.RPT"})) {
+        if (BillPrint::IsOneOf(fileName, {"RPTDCASM.RPT", "RPTSALRETASM.RPT"})) {
             files(Cr, m_st, {0, 1}, {2, 3, 4, 5, 6, 7});
-        } else if (isOneOf(fileName,
-                           {"RPTDC3PART.RPT", "RPTSALRET3PART.RPT", "RPTPUR3PART.RPT", "RPTPURRET3PART.RPT"})) {
+        } else if (BillPrint::IsOneOf(
+                       fileName, {"RPTDC3PART.RPT", "RPTSALRET3PART.RPT", "RPTPUR3PART.RPT", "RPTPURRET3PART.RPT"})) {
             QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select Cap1, Cap2, Cap3 from PrdCaption where NewId = ?"),
                                             {m_st.gintNewId}, QStringLiteral("Part captions"));
             if (q.next())
@@ -258,7 +253,7 @@ void StdBillPrint::setReport(const QString& fileName)
         } else {
             files(Cr, m_st, {0, 1}, {2, 3, 4, 5});
         }
-        if (isOneOf(fileName, {"RPTPI.RPT", "RPTPUR3PART.RPT", "RPTPURRET3PART.RPT"}))
+        if (BillPrint::IsOneOf(fileName, {"RPTPI.RPT", "RPTPUR3PART.RPT", "RPTPURRET3PART.RPT"}))
             files(Cr, m_st, {}, {9, 10});
         break;
     }

@@ -128,8 +128,7 @@ void frmContBillPrint::cmdOk_Click()
         if (text)
             BillPrint::RunTextCode(m_st, BillPrint::PhrmBillCodes(), code);
         else
-            BillPrint::Print(Cr, [&] {
-                BillPrint::SetReport(Cr, m_st, b.inputs, BillPrint::Run::Continuous, file, row.RptHdng);
-            });
+            BillPrint::Print(
+                Cr, [&] { BillPrint::SetReport(Cr, m_st, b.inputs, BillPrint::Run::Continuous, file, row.RptHdng); });
     }
 }
