@@ -1,20 +1,5 @@
-// Account balances, always computed from the opening balances and the
-// vouchers (nothing is stored): debits count positive.
+// Account balances are computed in core, where the print dialogs of every
+// area can reach them; the accounts area keeps its old include.
 #pragma once
 
-#include "core/Connection.h"
-
-#include <QDate>
-#include <QString>
-
-namespace LibActBal02 {
-
-// The account's balance: its opening balance plus its voucher headers and
-// lines of effect "1" less those of effect "2". Mode "OP" (any case) counts
-// vouchers dated before the date, "CL" up to and including it. Cost centre
-// 0 counts every cost centre. The masters connection is not read. Throws
-// DbError.
-double LXActBal(long long actId, const QDate& date, const QString& mode, Connection& year, Connection& mst, int newId,
-                int oldId, const QString& sttsId, long long costId);
-
-}  // namespace LibActBal02
+#include "core/LibActBal02.h"

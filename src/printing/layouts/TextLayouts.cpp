@@ -18,6 +18,8 @@ QHash<QString, Entry>& table()
 
 void Add(const QString& module, Entry entry) { table().insert(module, std::move(entry)); }
 
+Entry Remove(const QString& module) { return table().take(module); }
+
 bool Has(const QString& module) { return table().contains(module); }
 
 bool Run(AppState& st, const QString& module, int code)

@@ -17,7 +17,11 @@ namespace TextLayouts {
 // layouts that serve several codes (0 for the others).
 using Entry = std::function<void(AppState& st, int code)>;
 
+// Adds the layout, or replaces the one of that name.
 void Add(const QString& module, Entry entry);
+// Takes the layout out of the table and gives it back (empty when there
+// was none), so that tests can put their own in and the real one back.
+Entry Remove(const QString& module);
 bool Has(const QString& module);
 
 // Runs the layout; false when no layout of that name is in the program.

@@ -12,6 +12,9 @@
 #include "printing/ui/frmPrnFrmt.h"
 #include "printing/ui/frmPrntFrmt.h"
 #include "printing/ui/RptLocMst.h"
+#include "printing/ui/RptPhrmBill.h"
+#include "printing/ui/StdBillPrint.h"
+#include "printing/ui/frmContBillPrint.h"
 #include "printing/ui/RptTermMst.h"
 #include "printing/ui/RptVoucherWP.h"
 #include "printing/ui/StockViewers.h"
@@ -35,6 +38,12 @@ void registerAll()
     WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));
     WindowRegistry::add<FrmDocCapSet>(QStringLiteral("FrmDocCapSet"));
     WindowRegistry::add<FrmFontSetOL>(QStringLiteral("FrmFontSetOL"));
+    WindowRegistry::add<RptPhrmBill>(QStringLiteral("RptPhrmBill"));
+    WindowRegistry::add<frmContBillPrint>(QStringLiteral("frmContBillPrint"));
+    WindowRegistry::add<RptSales>(QStringLiteral("RptSales"));
+    WindowRegistry::add<RptSalesBill>(QStringLiteral("RptSalesBill"));
+    WindowRegistry::add<RptQuotBill>(QStringLiteral("RptQuotBill"));
+    WindowRegistry::add<RptPur150>(QStringLiteral("RptPur150"));
 }
 
 }  // namespace PrintingWindows

@@ -1,0 +1,99 @@
+#include "printing/ui/RptPhrmBill.h"
+
+#include "core/MdlMisc.h"
+#include "core/Msg.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/ui/ReportOutputChoice.h"
+#include "printing/ui/ReportPreview.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QGroupBox* frame(QWidget* parent, const QString& caption, std::initializer_list<QRadioButton*> options)
+{
+    auto* box = new QGroupBox(caption, parent);
+    auto* lay = new QVBoxLayout(box);
+    for (QRadioButton* o : options)
+        lay->addWidget(o);
+    return box;
+}
+
+}  // namespace
+
+RptPhrmBill::RptPhrmBill(AppState& st, QWidget* parent) : QDialog(parent), Cr(st), m_st(st)
+{
+    using WindowBuild::named;
+    setObjectName(QStringLiteral("RptPhrmBill"));
+    setWindowTitle(QStringLiteral("Report View"));
+    if (!ReportRequest::hasPresenter())
+        ReportPreview::install();
+    opt1 = named<QRadioButton>(this, QStringLiteral("opt1"), QStringLiteral("Default format"));
+    opt2 = named<QRadioButton>(this, QStringLiteral("opt2"), QStringLiteral("Format 2 (RptSalPhrmWS5.rpt)"));
+    opt3 = named<QRadioButton>(this, QStringLiteral("opt3"), QStringLiteral("Loading List (RptLoadingList.RPT)"));
+    opt4 = named<QRadioButton>(this, QStringLiteral("opt4"), QStringLiteral("Format 3 (rptStokistBill3.rpt)"));
+    opt5 = named<QRadioButton>(this, QStringLiteral("opt5"), QStringLiteral("Format 4 (RptSalPhrmWS6.rpt)"));
+    fraOutPut = new ReportOutputChoice(this);
+    optScreen = fraOutPut->optScreen;
+    optPrinter = fraOutPut->optPrinter;
+    optFile = fraOutPut->optFile;
+    txtFileName = fraOutPut->txtFileName;
+    optTextMode = named<QRadioButton>(this, QStringLiteral("optTextMode"), QStringLiteral("Text Mode"));
+    optWinMode = named<QRadioButton>(this, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
+    cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
+
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(frame(this, QStringLiteral("Print formats"), {opt1, opt2, opt3, opt4, opt5}));
+    root->addWidget(fraOutPut);
+    root->addWidget(frame(this, QStringLiteral("Print Mode"), {optTextMode, optWinMode}));
+    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    opt1->setChecked(true);
+    // Bills go to the text printer unless the user asks for the report.
+    optTextMode->setChecked(true);
+    resize(442, 433);
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void RptPhrmBill::cmdOk_Click()
+{
+    Cr.reset();
+    if (optPrinter->isChecked() && optTextMode->isChecked()) {
+        BillPrint::RunTextCode(m_st, BillPrint::PhrmBillCodes(), BillPrint::TextCode(m_st, m_st.gintDocId));
+        return;
+    }
+    if (!fraOutPut->prepare(Cr))
+        return;
+    const MdlMisc::PrnFrmt row = MdlMisc::GetPrnFrmt(m_st, m_st.gintDocId, 1);
+    if (row.FrmtName.isEmpty()) {
+        Msg::validation(QStringLiteral("Report file Name not found."));
+        return;
+    }
+    QString file = row.FrmtName;
+    for (QRadioButton* o : {opt2, opt3, opt4, opt5})
+        if (o->isChecked())
+            file = BillPrint::FixedReportFile(o->objectName().mid(3).toInt());
+    BillPrint::Print(Cr, [&] { BillPrint::SetReport(Cr, m_st, inputs, BillPrint::Run::Single, file, row.RptHdng); });
+}
+
+void RptPhrmBill::PrintByMode(AppState& st, int mode, const BillPrint::Inputs& inputs, const QString& caption,
+                              QWidget* parent)
+{
+    RptPhrmBill dlg(st, parent);
+    dlg.setWindowTitle(caption);
+    dlg.inputs = inputs;
+    if (mode == 3) {
+        dlg.exec();
+        return;
+    }
+    (mode == 2 ? dlg.optScreen : dlg.optPrinter)->setChecked(true);
+    (mode == 0 ? dlg.optTextMode : dlg.optWinMode)->setChecked(true);
+    // The report window of mode 2 stays on the screen after the dialog goes.
+    dlg.cmdOk_Click();
+}

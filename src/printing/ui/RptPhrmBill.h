@@ -1,0 +1,53 @@
+// Print dialog of one saved batch document (sales, challans, purchases,
+// returns, orders, transfers): the company's text layout on the text
+// printer, or a report by the company's report file or one of the fixed
+// formats, to the screen, the printer or a file.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/BillPrint.h"
+#include "printing/ReportRequest.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class ReportOutputChoice;
+
+class RptPhrmBill : public QDialog {
+    Q_OBJECT
+public:
+    explicit RptPhrmBill(AppState& st, QWidget* parent = nullptr);
+
+    // Prints glngSpId of kind gintDocId; several prints may be made.
+    void cmdOk_Click();
+
+    // The sales window's printing by the company's print mode for the
+    // document kind: 0 printer in text mode, 1 printer in window mode,
+    // 2 the report on the screen, each without showing the dialog; 3 shows
+    // the dialog.
+    static void PrintByMode(AppState& st, int mode, const BillPrint::Inputs& inputs, const QString& caption,
+                            QWidget* parent = nullptr);
+
+    BillPrint::Inputs inputs;  // set by the caller
+
+    QRadioButton* opt1 = nullptr;
+    QRadioButton* opt2 = nullptr;
+    QRadioButton* opt3 = nullptr;
+    QRadioButton* opt4 = nullptr;
+    QRadioButton* opt5 = nullptr;
+    ReportOutputChoice* fraOutPut = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QRadioButton* optTextMode = nullptr;
+    QRadioButton* optWinMode = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
+
+private:
+    AppState& m_st;
+};

@@ -1,0 +1,269 @@
+#include "printing/ui/StdBillPrint.h"
+
+#include "core/DbError.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/BillPrint.h"
+#include "printing/layouts/TextLayouts.h"
+#include "printing/ui/ReportOutputChoice.h"
+#include "printing/ui/ReportPreview.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+// The quotation dialog's text options by the codes of a table.
+const BillPrint::CodeTable& quotCodes()
+{
+    static const BillPrint::CodeTable t{
+        {QStringLiteral("1"), {BillPrint::CodeAction::Layout, QStringLiteral("mdlBillPrintDb"), 0}},
+        {QStringLiteral("2"), {BillPrint::CodeAction::Layout, QStringLiteral("MdlPrint6X6"), 0}},
+        {QStringLiteral("3"), {BillPrint::CodeAction::Layout, QStringLiteral("MdlPrint8X6"), 0}},
+    };
+    return t;
+}
+
+void files(ReportRequest& r, const AppState& st, std::initializer_list<int> year, std::initializer_list<int> master)
+{
+    for (int i : year)
+        r.setDataFile(i, st.gstrYearDb);
+    for (int i : master)
+        r.setDataFile(i, st.gstrMstDb);
+}
+
+}  // namespace
+
+StdBillPrint::StdBillPrint(AppState& st, Kind kind, QWidget* parent) : QDialog(parent), Cr(st), m_st(st), m_kind(kind)
+{
+    using WindowBuild::named;
+    static const char* names[] = {"RptSales", "RptSalesBill", "RptQuotBill", "RptPur150"};
+    setObjectName(QString::fromLatin1(names[int(kind)]));
+    if (!ReportRequest::hasPresenter())
+        ReportPreview::install();
+    fraOutPut = new ReportOutputChoice(this);
+    if (kind == Kind::Sales || kind == Kind::Pur150)
+        fraOutPut->setTitle(QStringLiteral("Destination"));
+    optScreen = fraOutPut->optScreen;
+    optPrinter = fraOutPut->optPrinter;
+    optFile = fraOutPut->optFile;
+    txtFileName = fraOutPut->txtFileName;
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(fraOutPut);
+    if (kind != Kind::Pur150) {
+        frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+        auto* lay = new QVBoxLayout(frPrMode);
+        auto option = [&](QRadioButton*& o, const char* name, const char* caption) {
+            o = named<QRadioButton>(frPrMode, QString::fromLatin1(name), QString::fromLatin1(caption));
+            lay->addWidget(o);
+        };
+        if (kind == Kind::Quot) {
+            option(optTextMode, "optTextMode", "Text Mode (Stanard)");
+            option(OptText66, "OptText66", "Text Mode (6 X 6)");
+            option(OptText86, "OptText86", "Text Mode (8 X 6)");
+        } else {
+            option(optTextMode, "optTextMode", "Text Mode");
+            if (kind == Kind::Sales)
+                option(OptText66, "OptText66", "Text Mode (6 X 6)");
+        }
+        option(optWinMode, "optWinMode", "Window Mode");
+        if (kind != Kind::Quot)
+            optTextMode->setChecked(true);
+        root->addWidget(frPrMode);
+    }
+    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    setWindowTitle(kind == Kind::Sales  ? QStringLiteral("Sales Invoice Report")
+                   : kind == Kind::Quot ? QStringLiteral("Quotation Report")
+                                        : QString());
+    setCaption();
+    outputChosen();
+    resize(kind == Kind::SalesBill ? QSize(356, 222) : QSize(296, 211));
+
+    for (QRadioButton* o : {optScreen, optPrinter, optFile})
+        connect(o, &QRadioButton::toggled, this, [this] { outputChosen(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QString StdBillPrint::SalesBillCaption(int docId)
+{
+    switch (docId) {
+    case 7:
+    case 110:
+    case 112: return QStringLiteral("Sales Invoice Report");
+    case 8:
+    case 109:
+    case 111: return QStringLiteral("Purchase Voucher Report");
+    case 9: return QStringLiteral("GRN Report");
+    case 10: return QStringLiteral("Delivery Challan Report");
+    case 11: return QStringLiteral("Sales Return Report");
+    case 12: return QStringLiteral("Purchase Return Report");
+    default: return {};
+    }
+}
+
+void StdBillPrint::setCaption()
+{
+    if (m_kind == Kind::SalesBill && !SalesBillCaption(m_st.gintDocId).isEmpty())
+        setWindowTitle(SalesBillCaption(m_st.gintDocId));
+    if (m_kind == Kind::Pur150 && m_st.gintDocId == 150)
+        setWindowTitle(QStringLiteral("Purchase Report"));
+}
+
+void StdBillPrint::showEvent(QShowEvent* e)
+{
+    setCaption();
+    QDialog::showEvent(e);
+}
+
+void StdBillPrint::outputChosen()
+{
+    txtFileName->setEnabled(optFile->isChecked());
+    if (frPrMode)
+        frPrMode->setEnabled(optPrinter->isChecked());
+}
+
+bool StdBillPrint::printText()
+{
+    if (!frPrMode || !optPrinter->isChecked())
+        return false;
+    if (m_kind == Kind::Quot) {
+        const QRadioButton* options[] = {optTextMode, OptText66, OptText86};
+        for (int i = 0; i < 3; ++i)
+            if (options[i]->isChecked()) {
+                BillPrint::RunTextCode(m_st, quotCodes(), QString::number(i + 1));
+                return true;
+            }
+        return false;
+    }
+    if (!optTextMode->isChecked())
+        return false;
+    BillPrint::RunTextCode(m_st, m_kind == Kind::Sales ? BillPrint::SalesCodes() : BillPrint::SalesBillCodes(),
+                           BillPrint::TextCode(m_st, m_st.gintDocId));
+    return true;
+}
+
+void StdBillPrint::cmdOk_Click()
+{
+    if (printText())
+        return;
+    if (!fraOutPut->prepare(Cr))
+        return;
+    QString fileName;
+    if (m_kind != Kind::Pur150 || m_st.gintDocId == 150) {
+        try {
+            fileName = m_st.gcnSet
+                           ->value(QStringLiteral("Select FrmtName from PrnFrmt where NewId = ? And OldId = 1 And "
+                                                  "DocId = ?"),
+                                   {m_st.gintNewId, m_st.gintDocId}, QStringLiteral("Report print format"))
+                           .toString()
+                           .trimmed();
+        } catch (const DbError& e) {
+            LibFun01::ShowReadError(e, m_st.gcnSet->name());
+            return;
+        }
+    }
+    if (fileName.isEmpty()) {
+        if (m_kind == Kind::Quot)
+            Msg::validation(QStringLiteral("Printing format for this has not been set.\n\nGo to menu "
+                                           "'Utilities\\Document print format setting', set the format and proceed."));
+        else if (m_kind == Kind::Pur150)
+            Msg::validation(QStringLiteral("Print format for this not set.\n\nGo to menu 'Utilities\\Document print "
+                                           "format setting' and set the print format for this document."),
+                            QStringLiteral("Informative message"));
+        else
+            Msg::validation(QStringLiteral("Report file name not found"));
+        return;
+    }
+    try {
+        setReport(fileName);
+        Cr.run();
+    } catch (const ReportError& e) {
+        Msg::info(e.number() == ReportError::FileMissing
+                      ? e.printingText()
+                      : e.description() + QStringLiteral(" \n\n") + QString::number(e.number()) + QLatin1Char(' ') +
+                            ReportError::source());
+    } catch (const DbError& e) {
+        Msg::info(e.description());
+    }
+}
+
+void StdBillPrint::setReport(const QString& fileName)
+{
+    const int docId = m_st.gintDocId;
+    Cr.setReportFileName(QStringLiteral("\\") + fileName);
+    Cr.setSelectionFormula(m_kind == Kind::Quot
+                               ? QStringLiteral("{Sp.SPId} = %1").arg(m_st.glngSpId)
+                               : QStringLiteral("{Sp.SPId} = %1 and {SP.SPId} = {SPDet.SPId}").arg(m_st.glngSpId));
+    Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+
+    bool office = false;
+    if (m_kind == Kind::Sales || (m_kind == Kind::SalesBill && docId == 7))
+        office = LibFun01::Val(m_st.gcnYear->value(QStringLiteral("Select SttsId from SP where SPId = ?"),
+                                                   {m_st.glngSpId}, QStringLiteral("Document status"))) != 1;
+    const QString phone = m_kind == Kind::Sales || m_kind == Kind::Pur150
+                              ? m_st.gstrCompPhone + QStringLiteral(" / ") + m_st.gstrCompExtra2
+                              : m_st.gstrCompPhone;
+    BillPrint::SetStandardCompany(Cr, m_st, office, phone,
+                                  m_kind == Kind::Quot ? QStringLiteral("Compstate") : QStringLiteral("CompState"));
+
+    switch (m_kind) {
+    case Kind::Sales: {
+        QSqlQuery q = m_st.gcnSet->exec(
+            QStringLiteral("Select Line1, Line2, Line3, Line4, Line5 from RptHead where NewId = ? and DocId = ?"),
+            {m_st.gintNewId, docId}, QStringLiteral("Report heading"));
+        const bool found = q.next();
+        for (int i = 0; i < 5; ++i)
+            Cr.setFormula(10 + i,
+                          QStringLiteral("txtLine%1='%2'").arg(i + 1).arg(found ? q.value(i).toString() : QString()));
+        files(Cr, m_st, {0, 1}, {2, 3, 4, 5});
+        break;
+    }
+    case Kind::SalesBill: {
+        static const QHash<int, QString> headings{{7, QStringLiteral("Sales Invoice")},
+                                                  {110, QStringLiteral("Sales Invoice")},
+                                                  {112, QStringLiteral("Sales Invoice")},
+                                                  {8, QStringLiteral("Purchase Voucher")},
+                                                  {109, QStringLiteral("Purchase Voucher")},
+                                                  {111, QStringLiteral("Purchase Voucher")},
+                                                  {9, QStringLiteral("GRN")},
+                                                  {10, QStringLiteral("Delivery Challan")},
+                                                  {171, QStringLiteral("Delivery Challan")},
+                                                  {11, QStringLiteral("Sales Return")},
+                                                  {12, QStringLiteral("Purchase Return")}};
+        if (headings.contains(docId))
+            Cr.setFormula(10, QStringLiteral("RptHdng='%1'").arg(headings.value(docId)));
+        if (BillPrint::IsOneOf(fileName, {"RPTDCASM.RPT", "RPTSALRETASM.RPT"})) {
+            files(Cr, m_st, {0, 1}, {2, 3, 4, 5, 6, 7});
+        } else if (BillPrint::IsOneOf(
+                       fileName, {"RPTDC3PART.RPT", "RPTSALRET3PART.RPT", "RPTPUR3PART.RPT", "RPTPURRET3PART.RPT"})) {
+            QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select Cap1, Cap2, Cap3 from PrdCaption where NewId = ?"),
+                                            {m_st.gintNewId}, QStringLiteral("Part captions"));
+            if (q.next())
+                for (int i = 0; i < 3; ++i)
+                    Cr.setFormula(11 + i, QStringLiteral("Part%1='%2'").arg(i + 1).arg(q.value(i).toString()));
+            files(Cr, m_st, {0, 1}, {2, 3, 4, 5, 6, 7, 8});
+        } else {
+            files(Cr, m_st, {0, 1}, {2, 3, 4, 5});
+        }
+        if (BillPrint::IsOneOf(fileName, {"RPTPI.RPT", "RPTPUR3PART.RPT", "RPTPURRET3PART.RPT"}))
+            files(Cr, m_st, {}, {9, 10});
+        break;
+    }
+    case Kind::Quot:
+        // The terms subreport reads the same bill.
+        files(Cr, m_st, {0, 1, 6}, {2, 3, 4, 5, 7, 8, 9, 10, 11, 12});
+        break;
+    case Kind::Pur150:
+        Cr.setFormula(10, QStringLiteral("RptHdng='Purchase Voucher'"));
+        files(Cr, m_st, {0, 1}, {2, 3, 4, 5});
+        break;
+    }
+}

@@ -1,0 +1,134 @@
+#include "printing/ui/frmContBillPrint.h"
+
+#include "core/DbError.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Msg.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/ui/ReportOutputChoice.h"
+#include "printing/ui/ReportPreview.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
+{
+    using WindowBuild::named;
+    setObjectName(QStringLiteral("frmContBillPrint"));
+    setWindowTitle(QStringLiteral("Contineous Bill Print"));
+    if (!ReportRequest::hasPresenter())
+        ReportPreview::install();
+    optWS = named<QRadioButton>(this, QStringLiteral("optWS"), QStringLiteral("Wholesale"));
+    optRetl = named<QRadioButton>(this, QStringLiteral("optRetl"), QStringLiteral("Retail"));
+    txtPref = named<QLineEdit>(this, QStringLiteral("txtPref"));
+    txtFrNo = named<QLineEdit>(this, QStringLiteral("txtFrNo"));
+    txtToNo = named<QLineEdit>(this, QStringLiteral("txtToNo"));
+    auto* kind = new QWidget(this);
+    auto* kindRow = new QHBoxLayout(kind);
+    kindRow->setContentsMargins(0, 0, 0, 0);
+    kindRow->addWidget(optWS);
+    kindRow->addWidget(optRetl);
+    auto* form = new QFormLayout;
+    form->addRow(kind);
+    form->addRow(QStringLiteral("Prefix"), txtPref);
+    form->addRow(QStringLiteral("From number"), txtFrNo);
+    form->addRow(QStringLiteral("To number"), txtToNo);
+
+    auto* formats = new QGroupBox(QStringLiteral("Print formats"), this);
+    auto* formatsLay = new QVBoxLayout(formats);
+    opt1 = named<QRadioButton>(formats, QStringLiteral("opt1"), QStringLiteral("Default format"));
+    opt2 = named<QRadioButton>(formats, QStringLiteral("opt2"), QStringLiteral("Format 2"));
+    opt3 = named<QRadioButton>(formats, QStringLiteral("opt3"), QStringLiteral("Loading List"));
+    for (QRadioButton* o : {opt1, opt2, opt3})
+        formatsLay->addWidget(o);
+    fraOutPut = new ReportOutputChoice(this);
+    optScreen = fraOutPut->optScreen;
+    optPrinter = fraOutPut->optPrinter;
+    optFile = fraOutPut->optFile;
+    txtFileName = fraOutPut->txtFileName;
+    auto* frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+    auto* modeLay = new QVBoxLayout(frPrMode);
+    optTextMode = named<QRadioButton>(frPrMode, QStringLiteral("optTextMode"), QStringLiteral("Text Mode"));
+    optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
+    modeLay->addWidget(optTextMode);
+    modeLay->addWidget(optWinMode);
+    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(form);
+    root->addWidget(formats);
+    root->addWidget(fraOutPut);
+    root->addWidget(frPrMode);
+    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    // A run is always of one document kind.
+    optWS->setChecked(true);
+    opt1->setChecked(true);
+    optTextMode->setChecked(true);
+    resize(445, 449);
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmContBillPrint::cmdOk_Click()
+{
+    const double frNo = LibFun01::Val(txtFrNo->text());
+    const double toNo = LibFun01::Val(txtToNo->text());
+    if (toNo < frNo) {
+        Msg::show({QStringLiteral("VAlidation message"),
+                   QStringLiteral("To number should be more than or equal to From number."), Msg::Icon::Warning});
+        return;
+    }
+    m_st.gintDocId = optRetl->isChecked() ? 210 : 93;
+    const bool text = optPrinter->isChecked() && optTextMode->isChecked();
+    const QString code = BillPrint::TextCode(m_st, m_st.gintDocId);
+    const MdlMisc::PrnFrmt row = MdlMisc::GetPrnFrmt(m_st, m_st.gintDocId, 1);
+    if (!text && row.FrmtName.isEmpty()) {
+        Msg::validation(QStringLiteral("Print format file not set. Got to (Utilities=>Document print format setting) "
+                                       "and set the print format."));
+        return;
+    }
+    if (!text && !fraOutPut->prepare(Cr))
+        return;
+    const QString file = opt3->isChecked()   ? BillPrint::FixedReportFile(3)
+                         : opt2->isChecked() ? BillPrint::FixedReportFile(2)
+                                             : row.FrmtName;
+
+    struct Bill {
+        long long spId;
+        BillPrint::Inputs inputs;
+    };
+    QList<Bill> bills;
+    try {
+        QSqlQuery q = m_st.gcnYear->exec(
+            QStringLiteral("Select SPId, Act1Id, DocDate from SP where DocPref = ? and DocNo >= ? and DocNo <= ? and "
+                           "NewId = ? and OldId = ? and DocId = ? order by DocNo"),
+            {txtPref->text().trimmed(), frNo, toNo, m_st.gintNewId, m_st.gintOldId, m_st.gintDocId},
+            QStringLiteral("Bills"));
+        while (q.next()) {
+            // Each bill's balances are the bill's own party's on its own date.
+            BillPrint::Inputs in;
+            in.lngPartyId = q.value(1).toLongLong();
+            in.dtDocDate1 = q.value(2).toDate();
+            bills << Bill{q.value(0).toLongLong(), in};
+        }
+    } catch (const DbError& e) {
+        LibFun01::ShowReadError(e, m_st.gcnYear->name());
+        return;
+    }
+    for (const Bill& b : bills) {
+        m_st.glngSpId = b.spId;
+        if (text)
+            BillPrint::RunTextCode(m_st, BillPrint::PhrmBillCodes(), code);
+        else
+            BillPrint::Print(
+                Cr, [&] { BillPrint::SetReport(Cr, m_st, b.inputs, BillPrint::Run::Continuous, file, row.RptHdng); });
+    }
+}

@@ -1,0 +1,44 @@
+// Prints a run of saved wholesale or retail bills of one prefix, from a
+// number to a number, each as the bill print dialog prints one bill.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/BillPrint.h"
+#include "printing/ReportRequest.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class ReportOutputChoice;
+
+class frmContBillPrint : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmContBillPrint(AppState& st, QWidget* parent = nullptr);
+
+    void cmdOk_Click();
+
+    QRadioButton* optWS = nullptr;
+    QRadioButton* optRetl = nullptr;
+    QLineEdit* txtPref = nullptr;
+    QLineEdit* txtFrNo = nullptr;
+    QLineEdit* txtToNo = nullptr;
+    QRadioButton* opt1 = nullptr;
+    QRadioButton* opt2 = nullptr;
+    QRadioButton* opt3 = nullptr;
+    ReportOutputChoice* fraOutPut = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QRadioButton* optTextMode = nullptr;
+    QRadioButton* optWinMode = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
+
+private:
+    AppState& m_st;
+};
