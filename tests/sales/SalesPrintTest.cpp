@@ -1,0 +1,77 @@
+#include "sales/SalesPrint.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SalesPrintTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        // Opening 1100 and this bill's 400 (cost centre 1): 1500 at the bill date.
+        yr().execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) "
+                                    "values (1, ?, ?, 1, '1', 40, 1100)"),
+                     {st().gintNewId, st().gintOldId});
+        yr().execute(QStringLiteral("Insert into File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, ActId, "
+                                    "ActEffect, DocAmt, CostId) values (1, '93', ?, ?, '1', ?, 40, '1', 400, 1)"),
+                     {st().gintNewId, st().gintOldId, QDate(2026, 6, 10)});
+        yr().execute(QStringLiteral("Insert into SP (SPId, DocId, NewId, RemvTime) values (5, 93, ?, '3')"),
+                     {st().gintNewId});
+        mst().execute(QStringLiteral("Insert into AreaMst (AreaId, NewId, AreaName) values (3, ?, 'Camp')"),
+                      {st().gintNewId});
+        bill.spId = 5;
+        bill.partyId = 40;
+        bill.docDate = QDate(2026, 6, 10);
+        bill.net = 399.6;
+        bill.roundedNet = 400;
+        bill.returnId = 9;
+        bill.returnAmt = 25;
+        bill.custSaving = 12;
+        bill.totMrp = 450;
+    }
+    SalesPrint::Bill bill;
+};
+
+TEST_P(SalesPrintTest, WholesaleBillCarriesBalancesAreaAndReturn)
+{
+    const auto h = SalesPrint::Prepare(st(), bill, false);
+    EXPECT_EQ(h.caption, QStringLiteral("Sales Invoice Report"));
+    EXPECT_DOUBLE_EQ(h.inputs.dblCustBal, 1500);
+    EXPECT_DOUBLE_EQ(h.inputs.dblPreBal, 1100);
+    EXPECT_DOUBLE_EQ(h.inputs.dblTotNetAmt, 400);
+    EXPECT_EQ(h.inputs.strAreaName, QStringLiteral("Camp"));
+    EXPECT_EQ(h.inputs.lngRptLinkId, 9);
+    EXPECT_DOUBLE_EQ(h.inputs.dblSalRtnamt, 25);
+    EXPECT_DOUBLE_EQ(h.inputs.dblBilAmt, 399.6);
+    EXPECT_EQ(h.inputs.lngPartyId, 40);
+    EXPECT_DOUBLE_EQ(h.inputs.dblCustSaveAmt, 0);
+}
+
+TEST_P(SalesPrintTest, EachKindPassesItsOwnMembers)
+{
+    bill.docId = 210;
+    auto h = SalesPrint::Prepare(st(), bill, true);
+    EXPECT_EQ(h.caption, QStringLiteral("Retail Report"));
+    EXPECT_DOUBLE_EQ(h.inputs.dblTotNetAmt, 399.6);
+    EXPECT_DOUBLE_EQ(h.inputs.dblCustSaveAmt, 12);
+    EXPECT_DOUBLE_EQ(h.inputs.dblTotMrpAmt, 450);
+    EXPECT_DOUBLE_EQ(h.inputs.dblCustBal, 0);
+
+    bill.docId = 97;
+    EXPECT_EQ(SalesPrint::Prepare(st(), bill, false).caption, QStringLiteral("Purchase Return"));
+    EXPECT_EQ(SalesPrint::Prepare(st(), bill, false).inputs.lngRptLinkId, 9);
+    h = SalesPrint::Prepare(st(), bill, true);
+    EXPECT_EQ(h.caption, QString());
+    EXPECT_EQ(h.inputs.lngRptLinkId, 0);
+    EXPECT_DOUBLE_EQ(h.inputs.dblSalRtnamt, 0);
+
+    bill.docId = 95;
+    EXPECT_EQ(SalesPrint::Prepare(st(), bill, false).caption, QStringLiteral("DC Report"));
+}
+
+INSTANTIATE_BOTH_BACKENDS(SalesPrintTest);
+
+}  // namespace
