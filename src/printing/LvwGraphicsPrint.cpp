@@ -1,6 +1,7 @@
 #include "printing/LvwGraphicsPrint.h"
 
 #include "core/LibFun01.h"
+#include "printing/mdlTextPrint.h"
 
 #include <cmath>
 
@@ -52,11 +53,15 @@ private:
         return QFontMetricsF(m_font, &m_device).height() * 1440.0 / m_device.logicalDpiY();
     }
 
-    // Prints the text in the band by alignment and moves to the next line.
+    // Prints the text in its column by alignment, cut to the column's width.
     void print(const QString& text, double x, double width, int alignment)
     {
-        const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-        m_painter.drawText(QRectF(x, m_y, width, lineHeight()), int(a | Qt::AlignTop | Qt::TextSingleLine), text);
+        const QFontMetricsF fm(m_font, &m_device);
+        const double toTwips = 1440.0 / m_device.logicalDpiX();
+        const auto placed = mdlTextPrint::KVSpcMngW([&](const QString& t) { return fm.horizontalAdvance(t) * toTwips; },
+                                                    x, width, text, alignment);
+        m_painter.drawText(QRectF(placed.x, m_y, width, lineHeight()),
+                           int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine), placed.text);
     }
     void newLine() { m_y += lineHeight(); }
 

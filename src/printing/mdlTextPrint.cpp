@@ -1,5 +1,7 @@
 #include "printing/mdlTextPrint.h"
 
+#include <cmath>
+
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 
@@ -48,6 +50,28 @@ QString KvSpcmnge(int width, const QString& text, int alignment)
     }
     default: wrongAlignment(); return {};
     }
+}
+
+Placed KVSpcMngW(const std::function<double(const QString&)>& measure, double x, double width, const QString& text,
+                 int alignment)
+{
+    const double w = measure(text);
+    if (w < width) {
+        switch (alignment) {
+        case kLeft: return {text, x};
+        case kRight: return {text, x + width - w};
+        case kCentre: return {text, x + (width - w) / 2};
+        default: wrongAlignment(); return {QString(), x};
+        }
+    }
+    // The first beginning whose width (to a whole unit) reaches the column;
+    // one character less when it goes past it.
+    for (qsizetype n = 1; n <= text.size(); ++n) {
+        const double pw = std::round(measure(text.left(n)));
+        if (pw >= width)
+            return {pw > width ? text.left(n - 1) : text.left(n), x};
+    }
+    return {text, x};
 }
 
 QString KvcndSpcMng(int widthInPairs, const QString& text, int alignment)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace mdlTextPrint {
 
 // Alignment codes of the column routines.
@@ -15,6 +17,17 @@ inline constexpr int kCentre = 2;
 // blanks (0 text on the left, 1 on the right, 2 centred with the odd blank on
 // the right). Another alignment is refused with a box and gives "".
 QString KvSpcmnge(int width, const QString& text, int alignment);
+// A value placed in a column of a drawn page, by measured width (`measure`
+// gives a text's width in the page's units). A text narrower than the column
+// keeps its whole and starts where the alignment puts it; a wider one is cut
+// to the longest beginning that fits and starts at x. Another alignment is
+// refused with a box: no text, and x as given.
+struct Placed {
+    QString text;
+    double x = 0;
+};
+Placed KVSpcMngW(const std::function<double(const QString&)>& measure, double x, double width, const QString& text,
+                 int alignment);
 // The same in pairs of characters for condensed print: an odd text gets one
 // blank (after it for alignment 0, in front otherwise); the text is never cut.
 QString KvcndSpcMng(int widthInPairs, const QString& text, int alignment);

@@ -29,10 +29,10 @@ HandOff Prepare(AppState& st, const Bill& b, bool afterSave)
         in.dblCustBal = LibActBal02::LXActBal(b.partyId, b.docDate, QStringLiteral("Cl"), *st.gcnYear, *st.gcnMst,
                                               st.gintNewId, st.gintOldId, QStringLiteral("1"), 1);
         in.dblPreBal = in.dblCustBal - b.roundedNet;
-        const long long areaId = st.gcnYear
-                                     ->value(QStringLiteral("Select RemvTime from SP where SPId = ?"), {b.spId},
-                                             QStringLiteral("Printing "))
-                                     .toLongLong();
+        const long long areaId =
+            st.gcnYear
+                ->value(QStringLiteral("Select RemvTime from SP where SPId = ?"), {b.spId}, QStringLiteral("Printing "))
+                .toLongLong();
         in.strAreaName = st.gcnMst
                              ->value(QStringLiteral("Select AreaName from AreaMst where AreaId = ?"), {areaId},
                                      QStringLiteral("Printing "))

@@ -21,7 +21,7 @@ struct Bill {
     double roundedNet = 0;   // LblRndNet
     long long returnId = 0;  // the linked in-bill return
     double returnAmt = 0;
-    double custSaving = 0;   // retail: MRP total less net
+    double custSaving = 0;  // retail: MRP total less net
     double totMrp = 0;
 };
 

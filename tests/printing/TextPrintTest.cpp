@@ -178,3 +178,39 @@ TEST(TextPrint, ToTextOfEmptyAndZeros)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextPrint, KVSpcMngWPlacesByMeasuredWidth)
+{
+    // Ten units to a character.
+    const auto measure = [](const QString& t) { return 10.0 * t.size(); };
+    struct Case {
+        double width;
+        const char* text;
+        int alignment;
+        const char* placed;
+        double x;
+    };
+    const Case cases[] = {
+        {100, "abc", 0, "abc", 500},
+        {100, "abc", 1, "abc", 570},
+        {100, "abc", 2, "abc", 535},
+        {100, "abcdefghijkl", 1, "abcdefghij", 500},
+        {95, "abcdefghijkl", 2, "abcdefghi", 500},
+        {100, "abcdefghij", 1, "abcdefghij", 500},
+    };
+    MessageRecorder rec;
+    for (const Case& c : cases) {
+        const auto p = KVSpcMngW(measure, 500, c.width, QString::fromLatin1(c.text), c.alignment);
+        EXPECT_EQ(p.text, QString::fromLatin1(c.placed)) << c.text << " in " << c.width;
+        EXPECT_DOUBLE_EQ(p.x, c.x) << c.text << " in " << c.width;
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+    const auto wrong = KVSpcMngW(measure, 500, 100, QStringLiteral("abc"), 5);
+    EXPECT_EQ(wrong.text, QString());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, kAlignmentWrong);
+}
+
+}  // namespace
