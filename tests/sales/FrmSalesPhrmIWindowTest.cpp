@@ -1100,6 +1100,29 @@ TEST_P(FrmSalesPhrmIWindowTest, ImportNeedsAPartyAndLoadedLinesCarryTheirBatchBa
     EXPECT_EQ(shown->cellText(1, ColTotQty), QStringLiteral("32"));
 }
 
+TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
+{
+    Bill b;
+    b.act1Id = rama;
+    addBill(b);
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    // An edited line of batch B1 takes 10 and 1 free against 10 in stock.
+    SalesLine& line = w->state.lines[0];
+    line.cell[ColPrdNoCtrl] = 1;
+    line.cell[ColEdited] = 1;
+    line.cell[ColTotQty] = 10.0;
+    rec.clear();
+    EXPECT_FALSE(w->CheckBatchStock());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Available stock for Batch B1 in 10 and you are issue 10"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+    line.cell[ColTotQty] = 11.0;
+    rec.clear();
+    EXPECT_TRUE(w->CheckBatchStock());
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_P(FrmSalesPhrmIWindowTest, RetailBillClearsWhatACashBillDoesNotUse)
 {
     Bill b;

@@ -117,8 +117,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* pare
     };
     chooseExportFile = [this] {
         return QFileDialog::getSaveFileName(this, QString(), QString(),
-                                            QStringLiteral("Access Databases(*.mdb *.mde);;All Files(*.*)"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+                                            QStringLiteral("Access Databases(*.mdb *.mde);;All Files(*.*)"));
     };
     build();
     Form_Load();

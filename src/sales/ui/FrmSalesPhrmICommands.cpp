@@ -115,8 +115,10 @@ void FrmSalesPhrmI::PopCombo()
     PatientInfo::Lists lists;
     if (!SalesUi::step(QStringLiteral("PopCombo "), [&] { lists = PatientInfo::PopCombo(*m_st.gcnYear); }))
         return;
-    const std::pair<QComboBox*, const QStringList*> fill[] = {
-        {CboDrName, &lists.doctors}, {CboPatName, &lists.patients}, {cmbCity, &lists.cities}, {cmbAdd1, &lists.addresses}};
+    const std::pair<QComboBox*, const QStringList*> fill[] = {{CboDrName, &lists.doctors},
+                                                              {CboPatName, &lists.patients},
+                                                              {cmbCity, &lists.cities},
+                                                              {cmbAdd1, &lists.addresses}};
     for (const auto& [combo, items] : fill) {
         combo->clear();
         combo->addItems(*items);
@@ -137,8 +139,7 @@ void FrmSalesPhrmI::ShowPatInfo()
         return;
     PatientInfo::Details d;
     bool found = false;
-    SalesUi::step(QStringLiteral("Displaying "),
-                  [&] { found = PatientInfo::Find(*m_st.gcnYear, state.PatSPId, d); });
+    SalesUi::step(QStringLiteral("Displaying "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.PatSPId, d); });
     if (!found)
         return;
     CboDrName->setEditText(d.drName);
@@ -151,8 +152,7 @@ void FrmSalesPhrmI::ShowPatLabels()
 {
     PatientInfo::Details d;
     bool found = false;
-    SalesUi::step(QStringLiteral("Validating "),
-                  [&] { found = PatientInfo::Find(*m_st.gcnYear, state.lngTrnId, d); });
+    SalesUi::step(QStringLiteral("Validating "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.lngTrnId, d); });
     if (!found)
         return;
     lblDoctor->setText(d.drName);
@@ -166,9 +166,9 @@ void FrmSalesPhrmI::SavePatInfo()
     d.drName = CboDrName->currentText();
     d.add1 = cmbAdd1->currentText();
     d.city = cmbCity->currentText();
-    if (!SalesUi::stepTitled(QStringLiteral("(Saving patient) "), QStringLiteral("Information message"),
-                             DbError::Form::Described,
-                             [&] { lngSalPatId = PatientInfo::Save(*m_st.gcnYear, state.PatSPId, DTPDate->date(), d); }))
+    if (!SalesUi::stepTitled(
+            QStringLiteral("(Saving patient) "), QStringLiteral("Information message"), DbError::Form::Described,
+            [&] { lngSalPatId = PatientInfo::Save(*m_st.gcnYear, state.PatSPId, DTPDate->date(), d); }))
         return;
     m_lastPat = {d.patName.trimmed(), d.city.trimmed(), d.drName.trimmed(), d.add1.trimmed()};
 }
@@ -282,8 +282,7 @@ void FrmSalesPhrmI::cmdExport_Click()
     }
     bool copied = false;
     if (!SalesUi::stepTitled(QStringLiteral("ExportMDB "), QStringLiteral("Information Message"),
-                             DbError::Form::Numbered,
-                             [&] { copied = ExportPurchase::Export(m_st, h, lines, chosen); }))
+                             DbError::Form::Numbered, [&] { copied = ExportPurchase::Export(m_st, h, lines, chosen); }))
         return;
     if (!copied) {
         SalesUi::info(QStringLiteral("ExportMDB 0 The file could not be written to ") +
@@ -303,9 +302,8 @@ void FrmSalesPhrmI::cmdJSON_Click()
     r.transportMode = cmbTrptMode->currentIndex() >= 0 ? cmbTrptMode->currentText() : QString();
     const SalesEWayBill::Writer& writer = eWayBillWriter ? eWayBillWriter : SalesWindows::eWayBillWriter();
     // Without a writer the checks still speak; nothing is written.
-    SalesEWayBill::Export_JSON_EWayBill(m_st, r, writer ? writer : SalesEWayBill::Writer([](AppState&, long long) {
-        return false;
-    }));
+    SalesEWayBill::Export_JSON_EWayBill(
+        m_st, r, writer ? writer : SalesEWayBill::Writer([](AppState&, long long) { return false; }));
 }
 
 void FrmSalesPhrmI::cmdImport_Click()

@@ -23,8 +23,8 @@ namespace {
 // The footer values by field code.
 std::array<double*, 10> fieldsByCode(SalesFooter::Fields& f)
 {
-    return {&f.discRate,     &f.discVal,     &f.taxRate,       &f.taxVal,       &f.addOtherRate,
-            &f.addOtherVal,  &f.lessOtherRate, &f.lessOtherVal, &f.freeGoodsRate, &f.freeGoodsVal};
+    return {&f.discRate,    &f.discVal,       &f.taxRate,      &f.taxVal,        &f.addOtherRate,
+            &f.addOtherVal, &f.lessOtherRate, &f.lessOtherVal, &f.freeGoodsRate, &f.freeGoodsVal};
 }
 
 double cellValue(const SalesLine& l, int col) { return LibFun01::Val(l.cell[col]); }
