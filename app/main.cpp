@@ -4,6 +4,7 @@
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
 #include "sales/ui/SalesWindows.h"
+#include "tax/LXGST.h"
 #include "core/ui/Startup.h"
 
 #include <QApplication>
@@ -19,5 +20,6 @@ int main(int argc, char** argv)
     MastersWindows::registerAll();
     AccountsWindows::registerAll();
     SalesWindows::registerAll();
+    SalesWindows::setEWayBillWriter(&LXGST::Export_JSON_Bill);
     return Startup::run(app);
 }

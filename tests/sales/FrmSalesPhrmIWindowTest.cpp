@@ -8,6 +8,15 @@
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesWindows.h"
+#include "sales/PatientInfo.h"
+#include "sales/SalesEWayBill.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTimer>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -102,6 +111,17 @@ protected:
         addBill(b);
         return first;
     }
+    // Edit and delete ask the password; the user types it right.
+    struct RightPassword {
+        explicit RightPassword(AppState& st)
+        {
+            KVChkRgt::SetEditPassword(st, QStringLiteral("pass"));
+            previous =
+                KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+        }
+        ~RightPassword() { KVChkRgt::SetEditPasswordPrompt(previous); }
+        KVChkRgt::PasswordPrompt previous;
+    };
     bool shownBox(const QString& text, const QString& title) const
     {
         for (const Msg::Box& b : rec.boxes)
@@ -379,7 +399,9 @@ TEST_P(FrmSalesPhrmIWindowTest, TypedNumberShowsTheSavedBill)
     EXPECT_EQ(w->TxtFrieghtValue->text(), QStringLiteral("120.00"));
     EXPECT_EQ(w->CboTax->currentText(), QStringLiteral("CST"));
     EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("10.50"));
-    EXPECT_EQ(w->LblRound->text(), QStringLiteral("-0.25"));
+    // The rounding is worked out again from the lines (the company rounds to
+    // the paisa).
+    EXPECT_EQ(w->LblRound->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->TxtDcNo->text(), QStringLiteral("DC-7"));
     EXPECT_EQ(w->txtOrderNo->text(), QStringLiteral("PO-11"));
     EXPECT_EQ(w->txtRmk->text(), QStringLiteral("first bill"));
@@ -689,6 +711,436 @@ TEST_P(FrmSalesPhrmIWindowTest, CloseAsksFirst)
     rec.answers.push_back(Msg::Yes);
     QTest::mouseClick(w->cmdClose, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+// --- footer, delete, patient, ticker, export, e-way bill, import
+
+// Keys into a footer field after what it holds (nothing cleared), then Tab.
+static void typeFooter(QLineEdit* field, const QString& keys, bool replace)
+{
+    field->setFocus();
+    QCoreApplication::processEvents();
+    if (replace) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+    } else {
+        field->end(false);
+    }
+    QTest::keyClicks(field, keys);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, FooterKeysRecalculateTheBill)
+{
+    RightPassword password(st());
+    // The fixture bill: lines 210 + 440, MRP 900, free goods 43; footer
+    // discount 2% 10.50, tax 25, add other 1% 3, less other 0.5% 1.50.
+    struct Case {
+        const char* field;
+        const char* keys;
+        bool replace;
+        const char* fieldAfter;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const Case cases[] = {
+        {"txtDiscRate",
+         "10",
+         true,
+         "10.00",
+         {{"TxtDiscVal", "65.00"}, {"TxtAOVal", "5.85"}, {"TxtLOVal", "2.95"}, {"LblNet", "612.90"}}},
+        {"TxtAOVal", "13", true, "13.00", {{"TxtAORate", "2.03"}, {"TxtDiscVal", "10.50"}, {"LblNet", "676.00"}}},
+        {"TxtSTaxVal", "40", true, "40.00", {{"LblNet", "681.00"}, {"LblRndNet", "681.00"}, {"LblRound", "0.00"}}},
+        // Letters are dropped and the bill stays as it was.
+        {"TxtLOVal", "ab", false, "1.50", {{"LblNet", "666.00"}, {"TxtLORate", "0.50"}}},
+        // A full stop, a slash and digits pass.
+        {"TxtLOVal", "/", false, "1.50/", {{"LblNet", "666.00"}}},
+    };
+    Bill b;
+    b.act1Id = rama;
+    addBill(b);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field + std::string(" ") + c.keys);
+        auto w = open("mnuSalesW1");
+        type(*w, w->TxtDocNo, QStringLiteral("1"));
+        QTest::keyClick(w.get(), Qt::Key_F2);
+        ASSERT_TRUE(w->txtDiscRate->isEnabled());
+        EXPECT_EQ(w->LblGross->text(), QStringLiteral("650.00"));
+        EXPECT_EQ(w->LblNet->text(), QStringLiteral("666.00"));
+        auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        typeFooter(field, QString::fromLatin1(c.keys), c.replace);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.fieldAfter));
+        for (const auto& [name, text] : c.expected) {
+            QWidget* shown = w->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(shown, nullptr) << name;
+            const QString value = qobject_cast<QLabel*>(shown) ? qobject_cast<QLabel*>(shown)->text()
+                                                               : qobject_cast<QLineEdit*>(shown)->text();
+            EXPECT_EQ(value, QString::fromLatin1(text)) << name;
+        }
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, FooterFieldsLeftWithoutTheirKeysOnlyReformat)
+{
+    RightPassword password(st());
+    Bill b;
+    b.act1Id = rama;
+    addBill(b);
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    // Another routine changed the rate; passing through does not take it in.
+    w->TxtLORate->setText(QStringLiteral("7"));
+    w->TxtLORate->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(w->TxtLORate, Qt::Key_Tab);
+    EXPECT_EQ(w->TxtLORate->text(), QStringLiteral("7.00"));
+    EXPECT_EQ(w->TxtLOVal->text(), QStringLiteral("1.50"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("666.00"));
+    // Leaving the tax type works out the values from their rates.
+    w->CboTax->setFocus();
+    QCoreApplication::processEvents();
+    closePopups(*w);
+    QTest::keyClick(w->CboTax, Qt::Key_Tab);
+    closePopups(*w);
+    EXPECT_EQ(w->intFtrEdit, -1);
+    EXPECT_EQ(w->TxtDiscVal->text(), QStringLiteral("13.00"));
+    EXPECT_EQ(w->TxtAOVal->text(), QStringLiteral("6.37"));
+    EXPECT_EQ(w->TxtLOVal->text(), QStringLiteral("45.04"));
+    EXPECT_EQ(w->TxtSTaxVal->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("623.33"));
+
+    // With no lines the value fields take no keys.
+    auto fresh = newWholesale();
+    typeFooter(fresh->TxtDiscVal, QStringLiteral("5"), false);
+    EXPECT_EQ(fresh->TxtDiscVal->text(), QString());
+    EXPECT_EQ(fresh->LblNet->text(), QString());
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, InBillReturnComesOffTheNetOnce)
+{
+    Bill b;
+    b.act1Id = rama;
+    b.linkId = 50;
+    addBill(b);
+    auto w = open("mnuSalesW1");
+    w->copyReturn = [](long long linkId, long long) { return FrmSalesPhrmI::ReturnCopy{900 + linkId, 75.5}; };
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_EQ(w->lblSalRtrn->text(), QStringLiteral("75.50"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("590.50"));
+    EXPECT_EQ(w->LblRndNet->text(), QStringLiteral("590.50"));
+    EXPECT_EQ(w->cellText(0, ColTotAmount), QStringLiteral("210.00"));
+    EXPECT_EQ(w->lblQty->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w->LblTotMRP->text(), QStringLiteral("900.00"));
+    EXPECT_EQ(w->LblTotFG->text(), QStringLiteral("43.00"));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, DeleteAsksAndRemovesTheBill)
+{
+    RightPassword password(st());
+    threeBills();
+    const long long second = FindDoc(st(), 93, QStringLiteral("WS"), 2);
+    PatientInfo::Save(yr(), second, QDate(2026, 5, 10), {QStringLiteral("ASHA"), QString(), QString(), QString()});
+    auto w = open("mnuSalesW1");
+    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
+    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
+    ASSERT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    ASSERT_TRUE(w->state.blnBrowsing);
+    rec.clear();
+    rec.answers.push_back(Msg::No);
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are you sure to delete this SALE ?"));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Question);
+    EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from SPDet where SPId = ?"), {second}).toInt(), 2);
+    EXPECT_EQ(w->state.lngTrnId, second);
+    EXPECT_EQ(w->cellText(1, ColCode), QStringLiteral("AMX"));
+
+    rec.clear();
+    rec.answers.push_back(Msg::Yes);
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    EXPECT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from SP where SPId = ?"), {second}).toInt(), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from SPDet where SPId = ?"), {second}).toInt(), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from PatInfo where SPId = ?"), {second}).toInt(), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from SP")).toInt(), 2);
+    EXPECT_EQ(w->state.lngTrnId, 0);
+    EXPECT_EQ(w->state.lines.size(), 1);
+    EXPECT_EQ(w->TxtDocNo->text(), QString());
+    EXPECT_EQ(w->CmbParty->currentText(), QString());
+    // The series is read again without the deleted bill.
+    EXPECT_TRUE(w->state.blnBrowsing);
+    EXPECT_EQ(w->state.rsBrowse.size(), 2);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, InvoicedChallanIsNotDeleted)
+{
+    RightPassword password(st());
+    Bill bill;
+    bill.act1Id = rama;
+    const long long invoice = addBill(bill);
+    Bill dc;
+    dc.docId = 95;
+    dc.pref = QStringLiteral("DC");
+    dc.act1Id = rama;
+    dc.linkId = invoice;
+    const long long challan = addBill(dc);
+    auto w = open("mnuDCPhrm1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    ASSERT_EQ(w->state.lngTrnId, challan);
+    rec.clear();
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Invoice No. WS1  is already prepared from this DC, therefore this DC "
+                                                "can not be deleted."));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+    EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from SP where SPId = ?"), {challan}).toInt(), 1);
+    EXPECT_EQ(w->state.lngTrnId, challan);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, PatientListsLabelsAndCaption)
+{
+    Bill b;
+    b.docId = 210;
+    b.pref = QStringLiteral("");
+    b.act1Id = 1;
+    b.cntId = shop;
+    b.grp1Id = 2;
+    const long long first = addBill(b);
+    b.no = 2;
+    const long long second = addBill(b);
+    PatientInfo::Save(
+        yr(), first, b.date,
+        {QStringLiteral("ASHA"), QStringLiteral("DR RAO"), QStringLiteral("MG Road"), QStringLiteral("Pune")});
+    PatientInfo::Save(yr(), second, b.date,
+                      {QStringLiteral("BALU"), QStringLiteral("DR RAO"), QStringLiteral("  "), QString()});
+    auto w = open("mnuSalesR1");
+    QStringList doctors;
+    for (int i = 0; i < w->CboDrName->count(); ++i)
+        doctors << w->CboDrName->itemText(i);
+    EXPECT_EQ(doctors, QStringList{QStringLiteral("DR RAO")});
+    EXPECT_EQ(w->CboPatName->count(), 2);
+    EXPECT_EQ(w->cmbAdd1->count(), 1);
+    // The last bill's patient is offered first.
+    EXPECT_EQ(w->CboPatName->currentText(), QStringLiteral("BALU"));
+
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_EQ(w->lblDoctor->text(), QStringLiteral("DR RAO"));
+    EXPECT_EQ(w->lblPatient->text(), QStringLiteral("ASHA"));
+    EXPECT_EQ(w->CboPatName->currentText(), QStringLiteral("ASHA"));
+    EXPECT_EQ(w->cmbCity->currentText(), QStringLiteral("Pune"));
+    rec.clear();
+    w->lblDoctor_Click();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Presently this bill is not in 'add' or 'edit' mode."));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Control message"));
+
+    // A new bill: the patient's name gives the caption, and long names take no more characters.
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    closePopups(*w);
+    ASSERT_TRUE(w->CboPatName->isEnabled());
+    type(*w, w->CboPatName, QStringLiteral("KIRAN"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Bill\\Invoice - KIRAN"));
+    w->CboPatName->setFocus();
+    QCoreApplication::processEvents();
+    closePopups(*w);
+    w->CboPatName->setEditText(QString(49, QLatin1Char('A')));
+    QTest::keyClick(w->CboPatName->lineEdit(), Qt::Key_B);
+    EXPECT_EQ(w->CboPatName->currentText().size(), 49);
+    QTest::keyClick(w->CboPatName->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(w->CboPatName->currentText().size(), 48);
+
+    // The save writes the details of its bill.
+    w->CboPatName->setEditText(QStringLiteral("  CHARU "));
+    w->CboDrName->setEditText(QStringLiteral("DR SEN"));
+    w->state.PatSPId = second;
+    w->SavePatInfo();
+    PatientInfo::Details d;
+    ASSERT_TRUE(PatientInfo::Find(yr(), second, d));
+    EXPECT_EQ(d.patName, QStringLiteral("CHARU"));
+    EXPECT_EQ(d.drName, QStringLiteral("DR SEN"));
+    EXPECT_GT(w->lngSalPatId, 0);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, TickerTakesSpeedAndMonthsFromItsDialog)
+{
+    auto w = open("mnuSalesW1");
+    EXPECT_EQ(w->lblExpiring->text(), QStringLiteral("Expiring by"));
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("FrmScrollSet"), [](QDialog& d) {
+        auto* months = d.findChild<QLineEdit*>(QStringLiteral("TxtNoMnth"));
+        months->setText(QStringLiteral("6"));
+        d.findChild<QRadioButton*>(QStringLiteral("OptFast"))->setChecked(true);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->lblExpiring, Qt::LeftButton);
+    EXPECT_EQ(w->lblExpiring->text(),
+              QStringLiteral("Expiring By:") +
+                  QLocale::c().toString(QDate::currentDate().addMonths(6), QStringLiteral("MMM/yyyy")));
+    EXPECT_EQ(w->state.iExpMnth, 6);
+    ASSERT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(w->Timer1->interval(), 75);
+    auto* strip = w->findChild<QLabel*>(QStringLiteral("picExpiringText"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->text() == QStringLiteral("No Medicine"); }, 5000));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, ExportWritesTheBillFile)
+{
+    Bill b;
+    b.act1Id = rama;
+    addBill(b);
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    const QString chosen = QDir(st().dataFolder).filePath(QStringLiteral("bill12"));
+    // Cancelled: nothing is written.
+    w->chooseExportFile = [] { return QString(); };
+    rec.clear();
+    QTest::mouseClick(w->cmdExport, Qt::LeftButton);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".mdb")));
+
+    w->chooseExportFile = [&] { return chosen; };
+    QTest::mouseClick(w->cmdExport, Qt::LeftButton);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Create File..."));
+    ASSERT_TRUE(QFile::exists(chosen + QStringLiteral(".mdb")));
+    ConnectionPtr cn = Connection::openSqliteChecked(chosen + QStringLiteral(".mdb"), false);
+    QSqlQuery head = cn->exec(QStringLiteral("Select DocPrefix, DocNo, PartyName, FreeQty from ExportPur"));
+    ASSERT_TRUE(head.next());
+    EXPECT_EQ(head.value(0).toString(), QStringLiteral("WS"));
+    EXPECT_EQ(head.value(1).toInt(), 1);
+    EXPECT_EQ(head.value(2).toString(), QStringLiteral("RAMA MEDICALS"));
+    EXPECT_DOUBLE_EQ(head.value(3).toDouble(), 2);
+    EXPECT_FALSE(head.next());
+    QSqlQuery det =
+        cn->exec(QStringLiteral("Select PrdCode, Qty, RgEntNo, TotalAmt from ExportDetails order by ExpDId"));
+    QStringList lines;
+    while (det.next())
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(det.value(0).toString())
+                     .arg(det.value(1).toDouble())
+                     .arg(det.value(2).toString())
+                     .arg(det.value(3).toDouble());
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("PCM 10 B1 210"), QStringLiteral("AMX 20 B2 440")}));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, EWayBillButtonChecksBeforeWriting)
+{
+    Bill b;
+    b.act1Id = rama;
+    const long long spId = addBill(b);
+    st().gstrGSTStateCode = QStringLiteral("27");
+    st().gstrCompPin = QStringLiteral("411001");
+    QList<long long> written;
+    SalesWindows::setEWayBillWriter([&written](AppState&, long long id) {
+        written << id;
+        return true;
+    });
+    struct Case {
+        const char* km;
+        int mode;  // -1 none chosen
+        bool partyDetails;
+        QString message;
+    };
+    const Case cases[] = {
+        {"0", 1, true, QStringLiteral("Please enter distance in KM.")},
+        {"", 1, true, QStringLiteral("Please enter distance in KM.")},
+        {"42", -1, true, QStringLiteral("Please select mode of transport.")},
+        {"42", 1, false, QStringLiteral("The GSTIN of Customer is not entered. JSON file not generated")},
+        {"42", 1, true,
+         QStringLiteral("JSON file for E-Way bill GST has been created at location ") +
+             QDir::toNativeSeparators(SalesEWayBill::Folder(st()))},
+    };
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        mst().execute(QStringLiteral("UPDATE ActDet SET Ext6 = ?, MPin = ? WHERE ActId = ?"),
+                      {c.partyDetails ? QStringLiteral("27AAAAA0000A1Z5") : QString(), QStringLiteral("411002"), rama});
+        mst().execute(QStringLiteral("UPDATE ActMst SET GSTStateCode = '27' WHERE ActId = ?"), {rama});
+        w->txtKM->setText(QString::fromLatin1(c.km));
+        w->cmbTrptMode->setCurrentIndex(c.mode);
+        written.clear();
+        rec.clear();
+        QTest::mouseClick(w->cmdJSON, Qt::LeftButton);
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rec.boxes[0].text, c.message);
+        const bool last = &c == &cases[std::size(cases) - 1];
+        EXPECT_EQ(written, last ? QList<long long>{spId} : QList<long long>{});
+    }
+    SalesWindows::setEWayBillWriter({});
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, ImportNeedsAPartyAndLoadedLinesCarryTheirBatchBalance)
+{
+    auto w = newWholesale();
+    int imports = 0;
+    w->ImportExcelList = [&imports] { ++imports; };
+    QTest::mouseClick(w->cmdImport, Qt::LeftButton);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please select customer name."));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("information message"));
+    EXPECT_EQ(imports, 0);
+    type(*w, w->CmbParty, QStringLiteral("RAMA MEDICALS"));
+    QTest::mouseClick(w->cmdImport, Qt::LeftButton);
+    EXPECT_EQ(imports, 1);
+
+    // Both lines of one batch: each shows the stock with the bill's own
+    // quantities and free quantities back in it.
+    Bill b;
+    b.act1Id = rama;
+    const long long spId = addBill(b);
+    yr().execute(QStringLiteral("UPDATE SPDet SET RgEntNo = 'B1' WHERE SPId = ?"), {spId});
+    auto shown = open("mnuSalesW1");
+    type(*shown, shown->TxtDocNo, QStringLiteral("1"));
+    EXPECT_EQ(shown->cellText(0, ColTotQty), QStringLiteral("32"));
+    EXPECT_EQ(shown->cellText(1, ColTotQty), QStringLiteral("32"));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
+{
+    Bill b;
+    b.act1Id = rama;
+    addBill(b);
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    // An edited line of batch B1 takes 10 and 1 free against 10 in stock.
+    SalesLine& line = w->state.lines[0];
+    line.cell[ColPrdNoCtrl] = 1;
+    line.cell[ColEdited] = 1;
+    line.cell[ColTotQty] = 10.0;
+    rec.clear();
+    EXPECT_FALSE(w->CheckBatchStock());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Available stock for Batch B1 in 10 and you are issue 10"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+    line.cell[ColTotQty] = 11.0;
+    rec.clear();
+    EXPECT_TRUE(w->CheckBatchStock());
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, RetailBillClearsWhatACashBillDoesNotUse)
+{
+    Bill b;
+    b.docId = 210;
+    b.pref = QStringLiteral("");
+    b.act1Id = 1;
+    b.cntId = shop;
+    b.grp1Id = 2;
+    addBill(b);
+    auto w = open("mnuSalesR1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_EQ(w->TxtDueDays->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->TxtSTaxVal->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->txtDestination->text(), QString());
+    EXPECT_EQ(w->CboTax->currentIndex(), -1);
+    EXPECT_FALSE(w->ChkUpStk->isChecked());
+    EXPECT_EQ(w->cellText(0, ColFreeQty), QStringLiteral("0"));
+    EXPECT_EQ(w->cellText(1, ColFreeQty), QStringLiteral("0"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIWindowTest);

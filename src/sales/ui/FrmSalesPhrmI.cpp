@@ -1,4 +1,5 @@
 #include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesUiSteps.h"
 
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,9 +31,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace SalesDoc;
+using SalesUi::askYesNo;
+using SalesUi::info;
+using SalesUi::step;
 using WindowBuild::named;
 
 namespace {
@@ -39,16 +45,6 @@ namespace {
 const char* kTag = "tag";
 // One twip in pixels at the usual 96 dots an inch.
 constexpr int kTaxTypeWidth = 1000 / 15;
-
-// A failed step shows label + number and description and the window goes on.
-template <class F>
-bool step(const QString& label, F&& f)
-{
-    return ErrorBox::guardWith(std::forward<F>(f), [&label](const DbError& e) {
-        Msg::show(
-            {TitleErrorBox, e.userText(label, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    });
-}
 
 bool isApostrophe(const QKeyEvent* ke) { return ke->text() == QLatin1String("'"); }
 
@@ -60,16 +56,6 @@ bool digitKey(const QKeyEvent* ke)
         k == Qt::Key_End || ke->text().isEmpty())
         return true;
     return ke->text().size() == 1 && ke->text()[0].isDigit();
-}
-
-void info(const QString& text, const QString& title)
-{
-    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
-}
-
-bool askYesNo(const QString& text, const QString& title = QString())
-{
-    return Msg::show({title, text, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) == Msg::Yes;
 }
 
 }  // namespace
@@ -128,6 +114,10 @@ FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* pare
         frmSrchPhrmDoc dlg(m_st, this);
         dlg.exec();
         return m_st.glngSrchDocId;
+    };
+    chooseExportFile = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), QString(),
+                                            QStringLiteral("Access Databases(*.mdb *.mde);;All Files(*.*)"));
     };
     build();
     Form_Load();
@@ -279,7 +269,14 @@ void FrmSalesPhrmI::build()
     Label12 = label("Label12", QStringLiteral("Customer Saving"));
     LblCustSaving = value("LblCustSaving");
     picExpiring = named<QFrame>(this, QStringLiteral("picExpiring"));
-    lblExpiring = named<QLabel>(picExpiring, QStringLiteral("lblExpiring"));
+    lblExpiring = named<QLabel>(picExpiring, QStringLiteral("lblExpiring"), QStringLiteral("Expiring by"));
+    picExpiringText = named<QLabel>(picExpiring, QStringLiteral("picExpiringText"));
+    {
+        auto* strip = new QHBoxLayout(picExpiring);
+        strip->setContentsMargins(0, 0, 0, 0);
+        strip->addWidget(lblExpiring);
+        strip->addWidget(picExpiringText, 1);
+    }
 
     cmdUp = WindowBuild::button(this, QStringLiteral("p"), QStringLiteral("cmdUp"));
     cmdDown = WindowBuild::button(this, QStringLiteral("q"), QStringLiteral("cmdDown"));
@@ -287,13 +284,14 @@ void FrmSalesPhrmI::build()
     CmdEdit = WindowBuild::button(this, QStringLiteral("&Edit"), QStringLiteral("CmdEdit"));
     CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
     CmdsavePrint = WindowBuild::button(this, QStringLiteral("Save && Print"), QStringLiteral("CmdsavePrint"));
-    CmdDelete = WindowBuild::button(this, QStringLiteral("&Delete"), QStringLiteral("CmdDelete"));
+    CmdDelete = WindowBuild::button(this, QStringLiteral("&Delete (F3)"), QStringLiteral("CmdDelete"));
     cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
     CmdSearch = WindowBuild::button(this, QStringLiteral("Searc&h"), QStringLiteral("CmdSearch"));
     CmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
     cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
-    cmdJSON = WindowBuild::button(this, QStringLiteral("E-Way Bill"), QStringLiteral("cmdJSON"));
-    cmdExport = WindowBuild::button(this, QStringLiteral("Export"), QStringLiteral("cmdExport"));
+    cmdJSON = WindowBuild::button(this, QStringLiteral("JSON EWay Bill"), QStringLiteral("cmdJSON"));
+    cmdExport = WindowBuild::button(this, QStringLiteral("E&xport"), QStringLiteral("cmdExport"));
+    cmdImport = WindowBuild::button(this, QStringLiteral("&Import"), QStringLiteral("cmdImport"));
     cmdSalRtrn = WindowBuild::button(this, QStringLiteral("Sales Return"), QStringLiteral("cmdSalRtrn"));
 
     // Layout.
@@ -333,7 +331,7 @@ void FrmSalesPhrmI::build()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(picExpiring, 1);
     for (QPushButton* b : {cmdUp, cmdDown, CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, cmdPrint, CmdSearch,
-                           cmdSalRtrn, cmdJSON, cmdExport, CmdCancel, cmdClose})
+                           cmdSalRtrn, cmdImport, cmdJSON, cmdExport, CmdCancel, cmdClose})
         buttons->addWidget(b);
     auto* root = new QVBoxLayout(this);
     root->addLayout(head);
@@ -343,8 +341,15 @@ void FrmSalesPhrmI::build()
     root->addLayout(buttons);
     resize(955, 619);
 
-    for (QComboBox* c : {CmbParty, CboGdn, cboCost, CboSalName, cmbCity, cmbAdd1, CmbFrieghtType})
+    for (QComboBox* c :
+         {CmbParty, CboGdn, cboCost, CboSalName, cmbCity, cmbAdd1, CmbFrieghtType, CboTax, CboPatName, CboDrName})
         ListDropDown::install(c);
+    for (QObject* o : std::initializer_list<QObject*>{lblDoctor, lblExpiring, CboPatName, CboPatName->lineEdit(),
+                                                      CboDrName->lineEdit()})
+        o->installEventFilter(this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &FrmSalesPhrmI::DisplayExpiredStock);
     for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix,
                                                       TxtDocNo,
                                                       TxtParty,
@@ -386,6 +391,11 @@ void FrmSalesPhrmI::build()
     connect(cmdUp, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdUp_Click);
     connect(cmdDown, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdDown_Click);
     connect(cmdClose, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdClose_Click);
+    connect(CmdDelete, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdDelete_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdExport_Click);
+    connect(cmdJSON, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdJSON_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdImport_Click);
+    buildFooter();
     connect(optCash, &QRadioButton::clicked, this, [this] { RefillParties(true); });
     connect(optCredit, &QRadioButton::clicked, this, [this] { RefillParties(false); });
     connect(DTPDate, &QDateEdit::dateChanged, this, [this] { ApplyTaxCaptions(); });
@@ -414,6 +424,7 @@ void FrmSalesPhrmI::Form_Load()
          [&] { LXUtil01::ApplyFormCustomisation(m_st, this, CustomisationKind(intLocalDocId)); });
     SetVisibleFields();
     InitPatientFields();
+    DispPathLastInfo();
     SetDocDefaults();
     for (QWidget* w : std::initializer_list<QWidget*>{LblDCDt, DTPDCDate, LblDcNo, TxtDcNo})
         w->setVisible(false);
@@ -618,6 +629,15 @@ void FrmSalesPhrmI::SetDocDefaults()
     state.dtDocDate = DTPDate->date();
     SetCostGdn();
     ApplyTaxCaptions();
+    PopCombo();
+    ShowPatInfo();
+    if (pubSalCash == 1 && state.PatSPId <= 0) {
+        // The last bill's patient and doctor are offered first.
+        CboPatName->setCurrentIndex(CboPatName->findText(m_lastPat.patName));
+        CboDrName->setCurrentIndex(CboDrName->findText(m_lastPat.drName));
+    }
+    intFtrEdit = kNoFooterEdit;
+    syncFooterLast();
     m_busy = wasBusy;
 }
 
@@ -723,7 +743,9 @@ void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
     if (lines.isEmpty())
         lines.append(EmptyLine(1));
     state.lines = std::move(lines);
-    m_grid->setRows(state.lines);
+    // The grid shows the window's own lines, so the recalculation and the
+    // checks write their cells in place.
+    m_grid->viewRows(&state.lines);
 }
 
 QString FrmSalesPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
@@ -750,12 +772,6 @@ void FrmSalesPhrmI::dueDateFromDays()
 void FrmSalesPhrmI::dueDaysFromDate()
 {
     TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
-}
-
-void FrmSalesPhrmI::CalNet()
-{
-    // The totals follow the lines and the footer once those are entered
-    // here; a loaded document keeps its stored bill adjustment meanwhile.
 }
 
 // --- loading a saved document
@@ -846,6 +862,10 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     ChkUpStk->setChecked(d.dontUpdateStock);
     SetVisibleFields();
     lblMsg->setText(d.transferText);
+    intFtrEdit = kNoFooterEdit;
+    syncFooterLast();
+    ShowPatLabels();
+    ShowPatInfo();
     DisplaySalesLines(d);
     // The return shown is the loaded bill's own, never one held over from
     // the bill shown before.
@@ -873,6 +893,9 @@ void FrmSalesPhrmI::DisplaySalesLines(const LoadedDoc& d)
     state.blnOtherSettings = d.otherSettings;
     lines.append(EmptyLine(int(lines.size()) + 1));
     setLines(std::move(lines));
+    PopBalQty();
+    for (int i = 0; i < state.lines.size() - 1; ++i)
+        ResetRetailFields(i);
 }
 
 void FrmSalesPhrmI::enableDocCommands()
@@ -1353,6 +1376,38 @@ void FrmSalesPhrmI::ValidateDate()
 bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && (m_footer.contains(le) || le == TxtFrieghtValue)) {
+        if (type == QEvent::KeyPress)
+            return footerKey(le, static_cast<QKeyEvent*>(event));
+        if (type == QEvent::FocusIn)
+            QTimer::singleShot(0, le, [le] { le->selectAll(); });
+        else if (type == QEvent::FocusOut && !m_busy)
+            footerValidate(le);
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == CboTax && type == QEvent::FocusOut && !m_busy &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        CboTax_LostFocus();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::MouseButtonRelease && (watched == lblDoctor || watched == lblExpiring)) {
+        if (watched == lblDoctor)
+            lblDoctor_Click();
+        else
+            lblExpiring_Click();
+        return true;
+    }
+    if (type == QEvent::KeyPress && (watched == CboPatName->lineEdit() || watched == CboDrName->lineEdit())) {
+        // The names are kept short; Backspace still takes a character off.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const bool character = !ke->text().isEmpty() && ke->text()[0].isPrint();
+        return character && static_cast<QLineEdit*>(watched)->text().size() > 48;
+    }
+    if (type == QEvent::FocusOut && watched == CboPatName &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        setWindowTitle(QStringLiteral("Sales Bill\\Invoice - ") + CboPatName->currentText());
+        return QWidget::eventFilter(watched, event);
+    }
     QObject* field = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();

@@ -6,9 +6,13 @@
 
 #include "core/AppState.h"
 #include "core/RowsModel.h"
+#include "sales/SalesDelete.h"
 #include "sales/SalesDoc.h"
+#include "sales/SalesEWayBill.h"
+#include "sales/SalesTicker.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 struct OpenRequest;
@@ -21,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QTimer;
 
 // The grid's model: the window's lines under headers that the window and
 // the company's customisation may change.
@@ -61,6 +66,39 @@ public:
     void CalNet();
     void RefillParties(bool cash);
 
+    // Footer: the code of the field the user is changing (0 to 9, -1 the tax
+    // type; kNoFooterEdit after loading or clearing: nothing to derive).
+    static constexpr int kNoFooterEdit = -2;
+    int intFtrEdit = kNoFooterEdit;
+    void CboTax_LostFocus();
+
+    // Patient and doctor of a retail bill.
+    long long lngSalPatId = 0;
+    void PopCombo();
+    void DispPathLastInfo();
+    void ShowPatInfo();
+    void ShowPatLabels();
+    // Run by the save after its commit in the retail window, with PatSPId
+    // set to the saved bill.
+    void SavePatInfo();
+    void lblDoctor_Click();
+
+    // Expiring-stock ticker.
+    void MakeExpStock();
+    void DisplayExpiredStock();
+    void lblExpiring_Click();
+
+    // Grid checks.
+    bool CheckBatchStock();
+    void PopBalQty();
+    void ResetRetailFields(int row);
+
+    // Commands of a shown document.
+    void CmdDelete_Click();
+    void cmdExport_Click();
+    void cmdJSON_Click();
+    void cmdImport_Click();
+
     // Field checks run when the field is left; false keeps the focus there.
     bool ValidatePrefix();
     bool ValidateDocNo();
@@ -100,6 +138,14 @@ public:
     std::function<bool(long long spId)> challanFree;
     // The document search: the SPId picked, 0 when cancelled.
     std::function<long long()> searchDoc;
+    // The save-file dialog of the export: the chosen name, "" when cancelled.
+    std::function<QString()> chooseExportFile;
+    // The patient dialog of the bill (lblDoctor).
+    std::function<void()> showPatInfoDialog;
+    // The Excel import of bill lines.
+    std::function<void()> ImportExcelList;
+    // Writes the e-way bill file; the program's writer by default.
+    SalesEWayBill::Writer eWayBillWriter;
 
     // --- controls
     QLineEdit* TxtDocPrefix = nullptr;
@@ -222,6 +268,9 @@ public:
     QPushButton* cmdJSON = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdSalRtrn = nullptr;
+    QPushButton* cmdImport = nullptr;
+    QLabel* picExpiringText = nullptr;  // what the strip shows
+    QTimer* Timer1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -244,6 +293,14 @@ private:
     void keepFocus(QWidget* w);
     void dueDateFromDays();
     void dueDaysFromDate();
+    void buildFooter();
+    bool footerKey(QLineEdit* field, QKeyEvent* ke);
+    void footerChange(QLineEdit* field);
+    void footerValidate(QLineEdit* field);
+    int footerCode(const QLineEdit* field) const;
+    void syncFooterLast();
+    int footerTaxType() const;
+    SalesDelete::Doc deleteDoc() const;
 
     AppState& m_st;
     SalesGridModel* m_grid = nullptr;
@@ -251,5 +308,12 @@ private:
     int m_charWidth = 8;
     bool m_busy = false;  // a check or a command is moving the focus itself
     bool m_closing = false;
-    QString m_lookedNo;  // the number last looked up
+    QString m_lookedNo;                  // the number last looked up
+    QList<QLineEdit*> m_footer;          // the ten rate and value fields by code
+    std::array<double, 10> m_lastFtr{};  // their values as last taken in
+    bool m_inCalNet = false;
+    SalesTicker::Strip m_strip;
+    struct LastPatient {
+        QString patName, city, drName, add1;
+    } m_lastPat;
 };

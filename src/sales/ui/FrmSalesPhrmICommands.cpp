@@ -1,0 +1,317 @@
+// The sales window's commands on a shown document (delete, export, e-way
+// bill, import), its patient and doctor details and its expiring-stock
+// ticker.
+#include "core/FurModTemp.h"
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/ui/FrmScrollSet.h"
+#include "core/ui/LibProc01.h"
+#include "sales/ExportPurchase.h"
+#include "sales/PatientInfo.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesUiSteps.h"
+#include "sales/ui/SalesWindows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace SalesDoc;
+
+// --- delete
+
+SalesDelete::Doc FrmSalesPhrmI::deleteDoc() const
+{
+    SalesDelete::Doc d;
+    d.docId = intLocalDocId;
+    d.own = {state.lngTrnId, state.links.sf1Id, state.links.file1Id, state.links.vchLinkId, state.links.stkLinkId};
+    if (state.lngLinkId > 0)
+        d.salesReturn = {state.lngLinkId, state.rtnLinks.sf1Id, state.rtnLinks.file1Id, state.rtnLinks.vchLinkId,
+                         state.rtnLinks.stkLinkId};
+    d.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    d.docPref = TxtDocPrefix->text();
+    d.docNo = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
+    d.docDate = DTPDate->date();
+    d.dueDate = DTPDueDate->date();
+    d.costId = int(LibFun01::Val(tag(cboCost)));
+    d.gdnId = int(LibFun01::Val(tag(CboGdn)));
+    d.dontUpdateStock = ChkUpStk->isChecked();
+    d.net = LibFun01::Val(LblNet->text());
+    d.roundedNet = LibFun01::Val(LblRndNet->text());
+    for (const SalesLine& l : state.lines) {
+        SalesDelete::Line line;
+        line.prdId = l.prdId();
+        line.qty = LibFun01::Val(l.cell[ColQty]);
+        line.batchNo = l.cell[ColBatch].toString();
+        line.expiry = CellText(l, ColExpiry);
+        line.challanId = static_cast<long long>(LibFun01::Val(l.cell[ColDcId]));
+        if (line.prdId > 0 || line.challanId > 0)
+            d.lines << line;
+    }
+    return d;
+}
+
+void FrmSalesPhrmI::CmdDelete_Click()
+{
+    const QString label = QStringLiteral("Deleting ");
+    QString invoiced;
+    SalesUi::step(label, [&] { invoiced = SalesDelete::InvoicedChallanMessage(m_st, intLocalDocId, state.lngTrnId); });
+    if (!invoiced.isEmpty()) {
+        SalesUi::info(invoiced, QStringLiteral("Validation Message"));
+        return;
+    }
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    DocNumber n;
+    SalesUi::step(label, [&] { n = NumberOf(m_st, state.lngTrnId); });
+    if (n.found) {
+        TxtDocNo->setText(QString::number(n.docNo));
+        TxtDocPrefix->setText(n.prefix);
+    }
+    QString refusal;
+    SalesUi::step(label, [&] { refusal = SalesDelete::CheckChallanFree(m_st, intLocalDocId, state.lngTrnId); });
+    if (!refusal.isEmpty()) {
+        Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    if (!SalesUi::askYesNo(QStringLiteral("Are you sure to delete this ") + FurModTemp::DocTypeCode(intLocalDocId) +
+                           QStringLiteral(" ?")))
+        return;
+    // A failed delete is rolled back whole: the document stays on screen.
+    if (!SalesUi::step(label, [&] { SalesDelete::DeleteSalesDoc(m_st, deleteDoc()); }))
+        return;
+    m_busy = true;
+    LibProc01::ClearCtrls(this);
+    setLines({});
+    LibProc01::ClearDisableCtrls(this);
+    SetDocDefaults();
+    m_lookedNo.clear();
+    if (TxtDocPrefix->isEnabled() && !TxtDocPrefix->isHidden())
+        TxtDocPrefix->setFocus();
+    m_busy = false;
+    if (state.blnBrowsing) {
+        QList<SeriesRow> rows;
+        SalesUi::step(label, [&] { rows = Series(m_st, intLocalDocId, TxtDocPrefix->text()); });
+        if (rows.isEmpty()) {
+            state.closeBrowse();
+        } else {
+            state.rsBrowse = rows;
+            state.browsePos = std::min(state.browsePos, int(rows.size()) - 1);
+        }
+    }
+}
+
+// --- patient and doctor
+
+void FrmSalesPhrmI::PopCombo()
+{
+    PatientInfo::Lists lists;
+    if (!SalesUi::step(QStringLiteral("PopCombo "), [&] { lists = PatientInfo::PopCombo(*m_st.gcnYear); }))
+        return;
+    const std::pair<QComboBox*, const QStringList*> fill[] = {{CboDrName, &lists.doctors},
+                                                              {CboPatName, &lists.patients},
+                                                              {cmbCity, &lists.cities},
+                                                              {cmbAdd1, &lists.addresses}};
+    for (const auto& [combo, items] : fill) {
+        combo->clear();
+        combo->addItems(*items);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+void FrmSalesPhrmI::DispPathLastInfo()
+{
+    PatientInfo::Details d;
+    SalesUi::step(QStringLiteral("DispPathLastInfo"), [&] { d = PatientInfo::LastInfo(*m_st.gcnYear); });
+    m_lastPat = {d.patName, d.city, d.drName, d.add1};
+}
+
+void FrmSalesPhrmI::ShowPatInfo()
+{
+    if (state.PatSPId <= 0)
+        return;
+    PatientInfo::Details d;
+    bool found = false;
+    SalesUi::step(QStringLiteral("Displaying "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.PatSPId, d); });
+    if (!found)
+        return;
+    CboDrName->setEditText(d.drName);
+    CboPatName->setEditText(d.patName);
+    cmbAdd1->setEditText(d.add1);
+    cmbCity->setEditText(d.city.trimmed());
+}
+
+void FrmSalesPhrmI::ShowPatLabels()
+{
+    PatientInfo::Details d;
+    bool found = false;
+    SalesUi::step(QStringLiteral("Validating "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.lngTrnId, d); });
+    if (!found)
+        return;
+    lblDoctor->setText(d.drName);
+    lblPatient->setText(d.patName);
+}
+
+void FrmSalesPhrmI::SavePatInfo()
+{
+    PatientInfo::Details d;
+    d.patName = CboPatName->currentText();
+    d.drName = CboDrName->currentText();
+    d.add1 = cmbAdd1->currentText();
+    d.city = cmbCity->currentText();
+    if (!SalesUi::stepTitled(
+            QStringLiteral("(Saving patient) "), QStringLiteral("Information message"), DbError::Form::Described,
+            [&] { lngSalPatId = PatientInfo::Save(*m_st.gcnYear, state.PatSPId, DTPDate->date(), d); }))
+        return;
+    m_lastPat = {d.patName.trimmed(), d.city.trimmed(), d.drName.trimmed(), d.add1.trimmed()};
+}
+
+void FrmSalesPhrmI::lblDoctor_Click()
+{
+    if (!CmdSave->isEnabled()) {
+        SalesUi::info(QStringLiteral("Presently this bill is not in 'add' or 'edit' mode."),
+                      QStringLiteral("Control message"));
+        return;
+    }
+    if (showPatInfoDialog)
+        showPatInfoDialog();
+}
+
+// --- expiring-stock ticker
+
+void FrmSalesPhrmI::MakeExpStock()
+{
+    Timer1->stop();
+    picExpiringText->clear();
+    picExpiringText->setFont(QFont(QStringLiteral("Courier")));
+    const QDate today = QDate::currentDate();
+    lblExpiring->setText(SalesTicker::Caption(today, state.iExpMnth));
+    QStringList entries;
+    SalesUi::stepTitled(QStringLiteral("(MakeExpStock) "), QStringLiteral("Information message"),
+                        DbError::Form::Described,
+                        [&] { entries = SalesTicker::ExpiringEntries(m_st, today, state.iExpMnth); });
+    m_strip = SalesTicker::Strip();
+    m_strip.setEntries(entries);
+    Timer1->start(state.iSpeed > 0 ? state.iSpeed : 125);
+}
+
+void FrmSalesPhrmI::DisplayExpiredStock()
+{
+    if (intLocalDocId == KindPurchaseReturn)
+        return;
+    picExpiringText->setText(m_strip.step());
+}
+
+void FrmSalesPhrmI::lblExpiring_Click()
+{
+    FrmScrollSet dlg(m_st, this);
+    dlg.frmParent = this;
+    dlg.exec();
+    // The dialog writes the speed and months into this window.
+    if (property("iSpeed").isValid())
+        state.iSpeed = property("iSpeed").toInt();
+    if (property("iExpMnth").isValid())
+        state.iExpMnth = property("iExpMnth").toInt();
+    MakeExpStock();
+}
+
+// --- export, e-way bill, import
+
+void FrmSalesPhrmI::cmdExport_Click()
+{
+    const QString chosen = chooseExportFile ? chooseExportFile() : QString();
+    if (chosen.isEmpty())
+        return;
+    ExportPurchase::Header h;
+    h.docPrefix = TxtDocPrefix->text().trimmed();
+    h.docNo = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
+    h.docDate = DTPDate->date();
+    h.dueDays = TxtDueDays->text();
+    h.dueDate = DTPDueDate->date();
+    h.partyNo = static_cast<long long>(LibFun01::Val(TxtParty->text()));
+    h.partyName = CmbParty->currentText().trimmed();
+    h.cash = optCash->isChecked();
+    h.orderDate = DTPOrderDate->date();
+    h.godownName = CboGdn->currentText().trimmed();
+    h.godownId = static_cast<long long>(LibFun01::Val(tag(CboGdn)));
+    h.costId = cboCost->currentIndex() >= 0 ? cboCost->currentData().toLongLong() : 0;
+    h.freeQty = LibFun01::Val(lblFreeQty->text());
+    h.disc1 = LibFun01::Val(lblDisc1->text());
+    h.disc2 = LibFun01::Val(lblDisc2->text());
+    h.lineTax = LibFun01::Val(lblTax->text());
+    h.lineAdd = LibFun01::Val(lblAdd->text());
+    h.freeGoodsVal = LibFun01::Val(LblTotFG->text());
+    h.taxInFooter = settings.iTaxPos == 1;
+    QList<ExportPurchase::Line> lines;
+    for (const SalesLine& l : state.lines) {
+        if (!l.isProduct())
+            continue;
+        auto num = [&l](int c) { return LibFun01::Val(l.cell[c]); };
+        ExportPurchase::Line e;
+        e.srNo = int(num(ColSr));
+        e.prdCode = CellText(l, ColCode).trimmed();
+        e.prdId = l.prdId();
+        e.prdName = CellText(l, ColName).trimmed();
+        e.qty = num(ColQty);
+        e.freeQty = num(ColFreeQty);
+        e.unitId = int(num(ColUnitId));
+        e.unitName = CellText(l, ColUnit).trimmed();
+        e.rate = num(ColRate);
+        e.basRate = num(ColActualRate);
+        e.mrp = num(ColMrp);
+        e.disc1Rate = num(ColDiscRate);
+        e.disc1Val = num(ColDiscVal);
+        e.disc2Rate = num(ColDisc2Rate);
+        e.disc2Val = num(ColDisc2Val);
+        e.taxRate = num(ColTaxRate);
+        e.taxVal = num(ColTaxVal);
+        e.batchNo = CellText(l, ColBatch);
+        e.expiry = l.cell[ColExpiry].toDate();
+        e.lineTax = CellText(l, ColTaxId);
+        e.addOther = num(ColAddOther);
+        e.taxType = CellText(l, ColTaxType).trimmed();
+        e.totalAmt = num(ColTotAmount);
+        lines << e;
+    }
+    bool copied = false;
+    if (!SalesUi::stepTitled(QStringLiteral("ExportMDB "), QStringLiteral("Information Message"),
+                             DbError::Form::Numbered, [&] { copied = ExportPurchase::Export(m_st, h, lines, chosen); }))
+        return;
+    if (!copied) {
+        SalesUi::info(QStringLiteral("ExportMDB 0 The file could not be written to ") +
+                          ExportPurchase::TargetFile(chosen),
+                      QStringLiteral("Information Message"));
+        return;
+    }
+    SalesUi::info(QStringLiteral("Create File..."), QString());
+}
+
+void FrmSalesPhrmI::cmdJSON_Click()
+{
+    SalesEWayBill::Request r;
+    r.spId = state.lngTrnId;
+    r.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    r.distanceKm = txtKM->text();
+    r.transportMode = cmbTrptMode->currentIndex() >= 0 ? cmbTrptMode->currentText() : QString();
+    const SalesEWayBill::Writer& writer = eWayBillWriter ? eWayBillWriter : SalesWindows::eWayBillWriter();
+    // Without a writer the checks still speak; nothing is written.
+    SalesEWayBill::Export_JSON_EWayBill(
+        m_st, r, writer ? writer : SalesEWayBill::Writer([](AppState&, long long) { return false; }));
+}
+
+void FrmSalesPhrmI::cmdImport_Click()
+{
+    if (LibFun01::Val(tag(TxtParty)) <= 0) {
+        SalesUi::info(QStringLiteral("Please select customer name."), QStringLiteral("information message"));
+        return;
+    }
+    if (ImportExcelList)
+        ImportExcelList();
+}

@@ -1,0 +1,277 @@
+// The sales window's footer: the keys and changes of its rate and value
+// fields, the recalculation of the bill, and the checks of the grid's lines
+// against their batches' stock.
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "sales/SalesFooter.h"
+#include "sales/SalesStockCheck.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesUiSteps.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+
+using namespace SalesDoc;
+
+namespace {
+
+// The footer values by field code.
+std::array<double*, 10> fieldsByCode(SalesFooter::Fields& f)
+{
+    return {&f.discRate,    &f.discVal,       &f.taxRate,      &f.taxVal,        &f.addOtherRate,
+            &f.addOtherVal, &f.lessOtherRate, &f.lessOtherVal, &f.freeGoodsRate, &f.freeGoodsVal};
+}
+
+double cellValue(const SalesLine& l, int col) { return LibFun01::Val(l.cell[col]); }
+
+}  // namespace
+
+void FrmSalesPhrmI::buildFooter()
+{
+    m_footer = {txtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate,
+                TxtAOVal,    TxtLORate,  TxtLOVal,    TxtFGRate,  TxtFGVal};
+    for (QLineEdit* le : m_footer) {
+        le->installEventFilter(this);
+        connect(le, &QLineEdit::textChanged, this, [this, le] { footerChange(le); });
+    }
+    TxtFrieghtValue->installEventFilter(this);
+    CboTax->installEventFilter(this);
+}
+
+int FrmSalesPhrmI::footerCode(const QLineEdit* field) const
+{
+    return int(m_footer.indexOf(const_cast<QLineEdit*>(field)));
+}
+
+int FrmSalesPhrmI::footerTaxType() const { return CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 0; }
+
+void FrmSalesPhrmI::syncFooterLast()
+{
+    for (int i = 0; i < m_footer.size(); ++i)
+        m_lastFtr[i] = LibFun01::Val(m_footer[i]->text());
+}
+
+bool FrmSalesPhrmI::footerKey(QLineEdit* field, QKeyEvent* ke)
+{
+    const int code = footerCode(field);
+    const int key = ke->key();
+    if (key == Qt::Key_Delete) {
+        if (code >= 0)
+            intFtrEdit = code;
+        return false;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool back = key == Qt::Key_Backspace;
+    const QString text = ke->text();
+    // Moving keys are not typed characters.
+    if (!enter && !back && (text.isEmpty() || !text[0].isPrint()))
+        return false;
+    if (enter)
+        return false;
+    if (code >= 0)
+        intFtrEdit = code;
+    if (!back) {
+        const char16_t c = text[0].unicode();
+        if (c < 46 || c > 57)
+            return true;
+    }
+    const bool noGross = LibFun01::Val(LblGross->text()) == 0;
+    const bool footerTax6 = settings.iTaxPos == 1 && footerTaxType() == 6;
+    switch (code) {
+    case SalesFooter::DiscRate: return footerTax6;
+    case SalesFooter::DiscVal: return noGross || footerTax6;
+    case SalesFooter::TaxVal:
+    case SalesFooter::AddOtherVal:
+    case SalesFooter::LessOtherVal: return noGross;
+    case SalesFooter::FreeGoodsVal: return LibFun01::Val(LblTotFG->text()) == 0;
+    default: return false;
+    }
+}
+
+void FrmSalesPhrmI::footerChange(QLineEdit* field)
+{
+    const int code = footerCode(field);
+    if (code < 0 || m_inCalNet)
+        return;
+    const QLabel* guard = (code == SalesFooter::TaxRate || code == SalesFooter::TaxVal) ? LblTotMRP
+                          : (code >= SalesFooter::FreeGoodsRate)                        ? LblTotFG
+                                                                                        : LblGross;
+    if (LibFun01::Val(guard->text()) == 0)
+        return;
+    const double v = LibFun01::Val(field->text());
+    if (v != m_lastFtr[code] && intFtrEdit == code) {
+        m_lastFtr[code] = v;
+        CalNet();
+    }
+}
+
+void FrmSalesPhrmI::footerValidate(QLineEdit* field)
+{
+    const int code = footerCode(field);
+    if (code < 0 || code == SalesFooter::FreeGoodsRate)
+        return;
+    const double v = LibFun01::Val(field->text());
+    if (v != m_lastFtr[code] && intFtrEdit == code) {
+        m_lastFtr[code] = v;
+        CalNet();
+    }
+    const QString shown = LibFun01::FormatAmount(QVariant(field->text()));
+    if (shown != field->text())
+        field->setText(shown);
+}
+
+void FrmSalesPhrmI::CboTax_LostFocus()
+{
+    intFtrEdit = SalesFooter::TaxTypeChanged;
+    CalNet();
+}
+
+void FrmSalesPhrmI::CalNet()
+{
+    if (m_inCalNet)
+        return;
+    m_inCalNet = true;
+    double gross = 0, totMrp = 0, totFG = 0, qty = 0, freeQty = 0, disc1 = 0, disc2 = 0, tax = 0, add = 0;
+    for (SalesLine& l : state.lines) {
+        if (!l.isProduct())
+            continue;
+        SalesFooter::LineArgs a;
+        a.rate = cellValue(l, ColRate);
+        a.qty = cellValue(l, ColQty);
+        a.disc = cellValue(l, ColDiscVal) + cellValue(l, ColDisc2Val);
+        a.taxPos = settings.iTaxPos;
+        a.mrpRate = settings.iMRPRate;
+        a.addOnFG = cellValue(l, ColAddOnFG);
+        a.addOther = cellValue(l, ColAddOther);
+        a.lessOther = cellValue(l, ColLessOther);
+        const double amount = LibFun01::RoundAmount(SalesFooter::CalTotAmt(a));
+        l.cell[ColTotAmount] = amount;
+        gross += amount;
+        totMrp += cellValue(l, ColMrp) * a.qty;
+        totFG += cellValue(l, ColFreeQty) * a.rate;
+        qty += a.qty;
+        freeQty += cellValue(l, ColFreeQty);
+        disc1 += cellValue(l, ColDiscVal);
+        disc2 += cellValue(l, ColDisc2Val);
+        tax += cellValue(l, ColTaxVal);
+        add += a.addOther;
+    }
+    m_grid->rowsChanged();
+    LblGross->setText(LibFun01::FormatAmount(gross));
+    LblTotMRP->setText(LibFun01::FormatAmount(totMrp));
+    LblTotFG->setText(LibFun01::FormatAmount(totFG));
+    lblQty->setText(LibFun01::FormatAmount(qty));
+    lblFreeQty->setText(LibFun01::FormatAmount(freeQty));
+    lblDisc1->setText(LibFun01::FormatAmount(disc1));
+    lblDisc2->setText(LibFun01::FormatAmount(disc2));
+    lblTax->setText(LibFun01::FormatAmount(tax));
+    lblAdd->setText(LibFun01::FormatAmount(add));
+
+    SalesFooter::Bases b;
+    b.total = gross;
+    b.mrpBase = gross - tax;
+    b.totMrp = totMrp;
+    b.totFG = totFG;
+    b.taxPos = settings.iTaxPos;
+    b.mrpRate = settings.iMRPRate;
+    b.retail = pubSalCash == 1;
+    b.taxType = footerTaxType();
+    b.salesReturn = LibFun01::Val(lblSalRtrn->text());
+    SalesFooter::Fields f;
+    auto values = fieldsByCode(f);
+    for (int i = 0; i < m_footer.size(); ++i)
+        *values[i] = LibFun01::Val(m_footer[i]->text());
+    const SalesFooter::Fields before = f;
+    SalesFooter::Derive(f, intFtrEdit, b);
+    SalesFooter::Fields was = before;
+    auto old = fieldsByCode(was);
+    for (int i = 0; i < m_footer.size(); ++i)
+        if (i != intFtrEdit && *values[i] != *old[i]) {
+            m_footer[i]->setText(LibFun01::FormatAmount(*values[i]));
+            m_lastFtr[i] = *values[i];
+        }
+
+    const double net = SalesFooter::Net(f, b);
+    LblNet->setText(LibFun01::FormatAmount(net));
+    // The return comes off the bill once: the net with tax in the footer
+    // already carries it.
+    const double payable = settings.iTaxPos == 1 ? net : net - b.salesReturn;
+    double rounded = payable;
+    SalesUi::step(QStringLiteral("CalNet "),
+                  [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, payable); });
+    LblRndNet->setText(LibFun01::FormatAmount(rounded));
+    LblRound->setText(LibFun01::FormatAmount(rounded - payable));
+    m_inCalNet = false;
+    ResetRetailFields(Fg->currentIndex().isValid() ? Fg->currentIndex().row() : -1);
+}
+
+// --- grid checks
+
+namespace {
+
+QList<SalesStockCheck::Row> stockRows(const QList<SalesLine>& lines, QList<int>* at)
+{
+    QList<SalesStockCheck::Row> rows;
+    for (int i = 0; i < lines.size(); ++i) {
+        const SalesLine& l = lines[i];
+        if (!l.isProduct())
+            continue;
+        SalesStockCheck::Row r;
+        r.prdId = l.prdId();
+        r.batchNo = l.cell[ColBatch].toString();
+        r.qty = cellValue(l, ColQty);
+        r.freeQty = cellValue(l, ColFreeQty);
+        r.available = cellValue(l, ColTotQty);
+        r.marker = cellValue(l, ColPrdNoCtrl);
+        r.edited = cellValue(l, ColEdited) == 1;
+        rows << r;
+        if (at)
+            at->append(i);
+    }
+    return rows;
+}
+
+}  // namespace
+
+bool FrmSalesPhrmI::CheckBatchStock()
+{
+    const QString refusal = SalesStockCheck::CheckBatchStock(stockRows(state.lines, nullptr), !state.blnNewDoc);
+    if (refusal.isEmpty())
+        return true;
+    SalesUi::info(refusal, QStringLiteral("Validation message"));
+    return false;
+}
+
+void FrmSalesPhrmI::PopBalQty()
+{
+    QList<int> at;
+    QList<SalesStockCheck::Row> rows = stockRows(state.lines, &at);
+    SalesStockCheck::PopBalQty(rows);
+    for (int k = 0; k < rows.size(); ++k)
+        state.lines[at[k]].cell[ColTotQty] = rows[k].available;
+    m_grid->rowsChanged();
+}
+
+void FrmSalesPhrmI::ResetRetailFields(int row)
+{
+    if (pubSalCash != 1)
+        return;
+    if (row >= 0 && row < state.lines.size() && state.lines[row].isProduct()) {
+        for (int c : {ColFreeQty, ColAddOther, ColLessOther})
+            state.lines[row].cell[c] = 0.0;
+        m_grid->rowsChanged(row);
+    }
+    for (QLineEdit* le : {TxtDueDays, TxtDcNo, TxtDispTrue, TxtSalCode, txtOrderNo, txtDispDocNo, TxtTermDelevary,
+                          TxtFrieghtValue, TxtSTaxRate, TxtSTaxVal, TxtFGRate, TxtFGVal})
+        if (le->text() != QLatin1String("0"))
+            le->setText(QStringLiteral("0"));
+    txtDestination->clear();
+    for (QComboBox* c : {CboArea, CboSalName, CmbFrieghtType, CboTax})
+        c->setCurrentIndex(-1);
+    ChkUpStk->setChecked(false);
+}
