@@ -10,6 +10,7 @@
 #include "sales/ui/SalesWindows.h"
 #include "sales/PatientInfo.h"
 #include "sales/SalesEWayBill.h"
+#include "printing/layouts/TextLayouts.h"
 
 #include <QDialog>
 #include <QDir>
@@ -1144,5 +1145,48 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailBillClearsWhatACashBillDoesNotUse)
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIWindowTest);
+
+}  // namespace
+
+namespace {
+
+TEST_P(FrmSalesPhrmIWindowTest, PrintHandsTheShownBillToThePrintDialogByPrintMode)
+{
+    Bill b;
+    b.act1Id = rama;
+    const long long spId = addBill(b);
+    set().exec(
+        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
+        {st().gintNewId});
+    QStringList ran;
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState& s, int) {
+        ran << QStringLiteral("%1 %2 %3")
+                   .arg(s.glngSpId)
+                   .arg(s.gintDocId)
+                   .arg(s.gstrAmtWords.isEmpty() ? "-" : "words");
+    });
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    ASSERT_EQ(w->state.lngTrnId, spId);
+
+    // Mode 0: straight to the text printer, no dialog.
+    w->settings.intPrintMode = 0;
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("%1 93 words").arg(spId)});
+
+    // Mode 3: the dialog is shown with the kind's caption.
+    w->settings.intPrintMode = 3;
+    ModalScript dialogs;
+    QString caption;
+    dialogs.next(QStringLiteral("RptPhrmBill"), [&](QDialog& d) {
+        caption = d.windowTitle();
+        pressAlt(&d, Qt::Key_C);
+    });
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(caption, QStringLiteral("Sales Invoice Report"));
+    EXPECT_EQ(ran.size(), 1);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
+}
 
 }  // namespace

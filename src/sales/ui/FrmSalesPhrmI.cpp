@@ -393,6 +393,7 @@ void FrmSalesPhrmI::build()
     connect(cmdClose, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdClose_Click);
     connect(CmdDelete, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdDelete_Click);
     connect(cmdExport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdExport_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdPrint_Click);
     connect(cmdJSON, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdJSON_Click);
     connect(cmdImport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdImport_Click);
     buildFooter();

@@ -8,6 +8,7 @@
 #include "core/RowsModel.h"
 #include "sales/SalesDelete.h"
 #include "sales/SalesDoc.h"
+#include "sales/SalesPrint.h"
 #include "sales/SalesEWayBill.h"
 #include "sales/SalesTicker.h"
 
@@ -96,6 +97,9 @@ public:
     // Commands of a shown document.
     void CmdDelete_Click();
     void cmdExport_Click();
+    void cmdPrint_Click();
+    // The print dialog by the company's print mode for the kind.
+    void PrintByMode(const SalesPrint::HandOff& h);
     void cmdJSON_Click();
     void cmdImport_Click();
 

@@ -6,6 +6,8 @@
 #include "core/LibFun01.h"
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/LibProc01.h"
+#include "printing/mdlTextPrint.h"
+#include "printing/ui/RptPhrmBill.h"
 #include "sales/ExportPurchase.h"
 #include "sales/PatientInfo.h"
 #include "sales/ui/FrmSalesPhrmI.h"
@@ -106,6 +108,49 @@ void FrmSalesPhrmI::CmdDelete_Click()
             state.browsePos = std::min(state.browsePos, int(rows.size()) - 1);
         }
     }
+}
+
+// --- printing
+
+void FrmSalesPhrmI::cmdPrint_Click()
+{
+    const QString label = QStringLiteral("Printing ");
+    DocNumber n;
+    SalesUi::stepTitled(label, QStringLiteral("Inforamtion Message"), DbError::Form::Numbered,
+                        [&] { n = NumberOf(m_st, state.lngTrnId); });
+    if (n.found) {
+        TxtDocNo->setText(QString::number(n.docNo));
+        TxtDocPrefix->setText(n.prefix);
+    }
+    m_st.glngSpId = state.lngTrnId;
+    SalesPrint::Bill b;
+    b.docId = intLocalDocId;
+    b.spId = state.lngTrnId;
+    b.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    b.docDate = DTPDate->date();
+    b.net = LibFun01::Val(LblNet->text());
+    b.roundedNet = LibFun01::Val(LblRndNet->text());
+    b.returnId = state.lngLinkId;
+    b.returnAmt = LibFun01::Val(lblSalRtrn->text());
+    b.custSaving = LibFun01::Val(LblCustSaving->text());
+    b.totMrp = LibFun01::Val(lblDispTotMRP->text());
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.roundedNet, mdlTextPrint::kIndianWords);
+    m_st.gintDocId = intLocalDocId;
+    SalesPrint::HandOff h;
+    if (!SalesUi::stepTitled(label, QStringLiteral("Inforamtion Message"), DbError::Form::Numbered,
+                             [&] { h = SalesPrint::Prepare(m_st, b, false); }))
+        return;
+    PrintByMode(h);
+}
+
+void FrmSalesPhrmI::PrintByMode(const SalesPrint::HandOff& h)
+{
+    const int mode = settings.intPrintMode;
+    if (mode < 0 || mode > 3)
+        return;
+    SalesUi::stepTitled(QStringLiteral("Save Printing "), QStringLiteral("Inforamtion Message"),
+                        DbError::Form::Numbered,
+                        [&] { RptPhrmBill::PrintByMode(m_st, mode, h.inputs, h.caption, this); });
 }
 
 // --- patient and doctor
