@@ -50,6 +50,18 @@ protected:
     }
 
     // The window as the menu item opens it, shown and active.
+    // A saved retail cash bill of the counter customer, number 1.
+    long long addRetailBill()
+    {
+        Bill b;
+        b.docId = 210;
+        b.pref = QStringLiteral("");
+        b.act1Id = 1;
+        b.cntId = shop;
+        b.grp1Id = 2;
+        return addBill(b);
+    }
+
     std::unique_ptr<FrmSalesPhrmI> open(const char* menuName)
     {
         WindowRegistry::clear();
@@ -650,13 +662,7 @@ TEST_P(FrmSalesPhrmIWindowTest, EditOfAChallanMadeBillKeepsStockUpdating)
 
 TEST_P(FrmSalesPhrmIWindowTest, RetailBillTypedByNumberIsLocked)
 {
-    Bill b;
-    b.docId = 210;
-    b.pref = QStringLiteral("");
-    b.act1Id = 1;
-    b.cntId = shop;
-    b.grp1Id = 2;
-    addBill(b);
+    addRetailBill();
     auto w = open("mnuSalesR1");
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
     type(*w, w->TxtDocNo, QStringLiteral("1"));
@@ -1126,13 +1132,7 @@ TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
 
 TEST_P(FrmSalesPhrmIWindowTest, RetailBillClearsWhatACashBillDoesNotUse)
 {
-    Bill b;
-    b.docId = 210;
-    b.pref = QStringLiteral("");
-    b.act1Id = 1;
-    b.cntId = shop;
-    b.grp1Id = 2;
-    addBill(b);
+    addRetailBill();
     auto w = open("mnuSalesR1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     EXPECT_EQ(w->TxtDueDays->text(), QStringLiteral("0"));
