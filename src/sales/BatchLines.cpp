@@ -44,10 +44,7 @@ std::optional<int> MonthsToExpiry(const QString& expiry, const QDate& docDate)
     return (e.year() * 12 + e.month()) - (docDate.year() * 12 + docDate.month());
 }
 
-bool TestsExpiry(int docKind)
-{
-    return docKind == KindWholesale || docKind == KindRetail || docKind == KindChallan;
-}
+bool TestsExpiry(int docKind) { return docKind == KindWholesale || docKind == KindRetail || docKind == KindChallan; }
 
 double RoundHalfEven(double v)
 {
@@ -265,8 +262,7 @@ void lineTax(SalesLine& l, const LineOptions& o)
             set(l, ColAddOnFG, money(mdlPhrmTmp::CalTaxAmt(free * actual, Num(l, ColTaxRate), 0, 0)));
     } else {
         const double mrp = Num(l, ColMrp);
-        set(l, ColTaxVal,
-            money(mdlPhrmTmp::CalTaxAmt(qty * mrp, Num(l, ColTaxRate), 0, int(Num(l, ColTaxId)))));
+        set(l, ColTaxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, Num(l, ColTaxRate), 0, int(Num(l, ColTaxId)))));
         if (o.addOthOpt == 2)
             set(l, ColAddOnFG, money(mdlPhrmTmp::CalTaxAmt(free * mrp, Num(l, ColTaxRate), 0, 0)));
     }

@@ -85,8 +85,8 @@ inline const QString TitleSpread = QStringLiteral("Information Message");
 // lines inserted below the previous one, so later lines are kept. Expired
 // batches are skipped for the kinds that test expiry. `selected` is the list
 // row whose party rate the lines take.
-SpreadResult BatchWseRowSplit(QList<SalesDoc::SalesLine>& lines, int current, const QList<BatchRow>& rows,
-                              int selected, const SpreadInput& in, const Services& sv);
+SpreadResult BatchWseRowSplit(QList<SalesDoc::SalesLine>& lines, int current, const QList<BatchRow>& rows, int selected,
+                              const SpreadInput& in, const Services& sv);
 
 // Halves to the even whole number, as the spread counts.
 double RoundHalfEven(double v);
@@ -141,8 +141,7 @@ inline const QString TitleComplete = QStringLiteral("Information Message");
 // Copies the product's and the terms' columns of line `first` to the lines
 // first + 1 .. first + count - 1 and works out every one's own figures;
 // lines outside that range are left alone.
-void SetBatchWseRwos(QList<SalesDoc::SalesLine>& lines, int first, int count, const LineOptions& o,
-                     const Services& sv);
+void SetBatchWseRwos(QList<SalesDoc::SalesLine>& lines, int first, int count, const LineOptions& o, const Services& sv);
 
 // A cell as a number (empty or not numeric reads 0).
 double Num(const SalesDoc::SalesLine& line, int col);

@@ -1,0 +1,114 @@
+// What the sales window's batch pop-up (and the Quick Stock view) lists of a
+// product: its batches with stock, their dates, available quantity, free
+// goods and rates, the ledger stock; and what its quantity box, OK and Cancel
+// do to the calling window's lines. Only reads the databases.
+#pragma once
+
+#include "core/AppState.h"
+#include "sales/BatchLines.h"
+#include "sales/SalesDoc.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace BatchPopup {
+
+inline const QString Caption = QStringLiteral("Quantity of Selected Product");
+
+// What showPhrmQty is given.
+struct Params {
+    long long prdId = 0;
+    QDate date;         // balances and movements up to this day
+    long long spId = 0;  // the document being edited, 0 for a new one
+    int newId = 0;
+    int oldId = 0;
+    int gdnId = 0;
+    int locId = 0;
+    int unitId = 0;  // unit of the balances; 0 base units
+    long long partyId = 0;
+    int costId = 0;
+    int docKind = 0;  // the kind the pop-up serves; 0 Quick Stock
+    QDate docDate;    // the caller's document date, for the expiry tests
+    int decRate = 0;  // 0: two decimals
+};
+
+// Header, width in twips and alignment of a list column.
+struct Column {
+    QString header;
+    int width = 0;
+    bool right = false;
+};
+
+// One list row: the batch and the twelve texts the list shows.
+struct Row {
+    BatchLines::BatchRow batch;
+    QStringList texts;
+};
+
+struct Data {
+    long long prdId = 0;
+    QString prdName;
+    int unitId = 0;  // the product's first unit
+    QString unitName;
+    QString location;  // the product's field 1, or "Not defined"
+    double ledgerStock = 0;
+    double totalAvailable = 0;  // of the listed batches, expired ones left out
+    int partyType = 0;
+    int compType = 0;
+    QList<Column> columns;
+    QList<Row> rows;  // in expiry order
+    bool hasRows() const { return !rows.isEmpty(); }
+    QList<BatchLines::BatchRow> batches() const;
+};
+
+// The twelve list columns; column 8 by the party and company type.
+QList<Column> Columns(int partyType, int compType);
+
+// Fills the pop-up for one product. Failures reach the caller.
+Data Load(AppState& st, const Params& p);
+
+// --- the quantity box
+
+inline const QString TitleInfo = QStringLiteral("Information Message");
+
+// The value the box keeps after a change to `typed`: not above the total
+// available and not above the ledger stock (0 when that is negative); each
+// cut shows its message.
+double LimitQty(const Data& d, double typed);
+
+// --- OK and Cancel
+
+inline const QString MsgExpired = QStringLiteral("This Product is expird.");
+inline const QString MsgExpiringThisMonth = QStringLiteral("This product is expiring this month");
+inline const QString MsgDuplicate = QStringLiteral("Product with same Batch No & expiry date already selected.");
+
+// The window's values the OK reads.
+struct Caller {
+    int localDocId = 0;
+    QString rateSys;
+    QDate docDate;
+    long long partyId = 0;
+    int decRate = 0;
+};
+
+struct OkResult {
+    bool close = true;
+    int rowsWritten = 0;  // lines from `current` on written by a spread
+};
+
+// OK with the selected list row and the typed quantity: the ledger test, the
+// expiry and duplicate tests by document kind, then one batch written into
+// the current line or the quantity spread from it. quickStock: only the
+// ledger test.
+OkResult Ok(const Data& d, QList<SalesDoc::SalesLine>& lines, int current, int selected, double typedQty,
+            int docKind, const Caller& caller, const BatchLines::Services& sv, bool quickStock = false);
+
+// Cancel: the line's stock becomes 0 so that the caller removes it.
+void Cancel(QList<SalesDoc::SalesLine>& lines, int current, int docKind);
+
+// The selected batch into one line.
+void WriteBatch(SalesDoc::SalesLine& line, const Data& d, const BatchLines::BatchRow& b, int decRate);
+
+}  // namespace BatchPopup
