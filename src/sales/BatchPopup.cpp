@@ -81,8 +81,9 @@ QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p)
     w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
     QSqlQuery q = cnYear.exec(
-        QStringLiteral("SELECT d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId, "
-                       "d.SPDetId, d.SPId, d.DocId FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+        QStringLiteral(
+            "SELECT d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId, "
+            "d.SPDetId, d.SPId, d.DocId FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
             w.sql() +
             QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC"),
         w.params, kStep);
@@ -112,11 +113,10 @@ QHash<long long, double> ownIssues(Connection& cnYear, const Params& p)
     w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
     w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
     w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
-    QSqlQuery q = cnYear.exec(
-        QStringLiteral("SELECT d.PrdEntId, sum(coalesce(d.BasQty, 0)) FROM PrdEntDet d "
-                       "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
-            w.sql() + QStringLiteral(" GROUP BY d.PrdEntId"),
-        w.params, kStep);
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT d.PrdEntId, sum(coalesce(d.BasQty, 0)) FROM PrdEntDet d "
+                                             "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+                                  w.sql() + QStringLiteral(" GROUP BY d.PrdEntId"),
+                              w.params, kStep);
     while (q.next())
         out.insert(q.value(0).toLongLong(), StockSql::num(q.value(1)));
     return out;
@@ -290,9 +290,9 @@ Data Load(AppState& st, const Params& p)
         QDate expiryDate;
     };
     QList<Master> masters;
-    QSqlQuery q = cnYear.exec(
-        QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo, MfgDate, BestBfr FROM PrdEnt WHERE PrdId = ?"), {p.prdId},
-        kStep);
+    QSqlQuery q =
+        cnYear.exec(QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo, MfgDate, BestBfr FROM PrdEnt WHERE PrdId = ?"),
+                    {p.prdId}, kStep);
     while (q.next()) {
         const QString stored = SqlText::text(q.value(2));
         masters.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), expiryText(stored), dateText(q.value(3)),
@@ -374,8 +374,8 @@ double LimitQty(const Data& d, double typed)
     double v = typed;
     if (v > d.totalAvailable) {
         Msg::show({TitleInfo,
-                   QStringLiteral("Total quantity of product ") + d.prdName + QStringLiteral(" available for sale is ") +
-                       plain(d.totalAvailable) + QStringLiteral("."),
+                   QStringLiteral("Total quantity of product ") + d.prdName +
+                       QStringLiteral(" available for sale is ") + plain(d.totalAvailable) + QStringLiteral("."),
                    Msg::Icon::Information});
         v = d.totalAvailable;
     }
@@ -408,10 +408,10 @@ bool expiryTest(const BatchRow& b, const QDate& docDate, const QString& expiredT
     if (*months == 0)
         Msg::show({QStringLiteral("Message"), MsgExpiringThisMonth, Msg::Icon::Information});
     else if (*months <= 3)
-        Msg::show({QStringLiteral("Message"),
-                   QStringLiteral("This product is expiring in next ") + QString::number(*months) +
-                       QStringLiteral(" month"),
-                   Msg::Icon::Information});
+        Msg::show(
+            {QStringLiteral("Message"),
+             QStringLiteral("This product is expiring in next ") + QString::number(*months) + QStringLiteral(" month"),
+             Msg::Icon::Information});
     return true;
 }
 

@@ -20,7 +20,7 @@ inline const QString Caption = QStringLiteral("Quantity of Selected Product");
 // What showPhrmQty is given.
 struct Params {
     long long prdId = 0;
-    QDate date;         // balances and movements up to this day
+    QDate date;          // balances and movements up to this day
     long long spId = 0;  // the document being edited, 0 for a new one
     int newId = 0;
     int oldId = 0;
@@ -102,8 +102,8 @@ struct OkResult {
 // expiry and duplicate tests by document kind, then one batch written into
 // the current line or the quantity spread from it. quickStock: only the
 // ledger test.
-OkResult Ok(const Data& d, QList<SalesDoc::SalesLine>& lines, int current, int selected, double typedQty,
-            int docKind, const Caller& caller, const BatchLines::Services& sv, bool quickStock = false);
+OkResult Ok(const Data& d, QList<SalesDoc::SalesLine>& lines, int current, int selected, double typedQty, int docKind,
+            const Caller& caller, const BatchLines::Services& sv, bool quickStock = false);
 
 // Cancel: the line's stock becomes 0 so that the caller removes it.
 void Cancel(QList<SalesDoc::SalesLine>& lines, int current, int docKind);
