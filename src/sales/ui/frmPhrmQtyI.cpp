@@ -111,9 +111,8 @@ void frmPhrmQtyI::DecideScreen()
 void frmPhrmQtyI::DesignLvw()
 {
     lvwClrQty->clear();
-    const QList<BatchPopup::Column> cols = m_data.columns.isEmpty()
-                                               ? BatchPopup::Columns(m_data.partyType, m_data.compType)
-                                               : m_data.columns;
+    const QList<BatchPopup::Column> cols =
+        m_data.columns.isEmpty() ? BatchPopup::Columns(m_data.partyType, m_data.compType) : m_data.columns;
     QStringList headers;
     for (const auto& c : cols)
         headers << c.header;
@@ -226,7 +225,8 @@ void frmPhrmQtyI::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (intDecide == 1 && !m_shownOnce) {
         m_shownOnce = true;
-        QMetaObject::invokeMethod(this, [this] { ShowProduct(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ShowProduct(); }, Qt::QueuedConnection);
     } else if (intDecide != 1) {
         TxtQty->setFocus();
     }
