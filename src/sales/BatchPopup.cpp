@@ -62,66 +62,6 @@ private:
     QHash<int, double> m_cnv;
 };
 
-struct Inward {
-    double qty1 = 0, basQty = 0, basRate = 0, rate1 = 0, rate2 = 0, mrp = 0;
-    int unitId = 0;
-    long long spDetId = 0, spId = 0;
-    int docId = 0;
-};
-
-// The latest inward movement of every batch of the product.
-QHash<long long, Inward> latestInward(Connection& cnYear, const Params& p)
-{
-    Where w;
-    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
-    w.add(QStringLiteral("d.NewId = ?"), p.newId);
-    w.add(QStringLiteral("d.OldId = ?"), p.oldId);
-    w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
-    w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
-    w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
-    w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
-    QSqlQuery q = cnYear.exec(
-        QStringLiteral(
-            "SELECT d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId, "
-            "d.SPDetId, d.SPId, d.DocId FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
-            w.sql() +
-            QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC"),
-        w.params, kStep);
-    QHash<long long, Inward> out;
-    while (q.next()) {
-        const long long id = q.value(0).toLongLong();
-        if (out.contains(id))
-            continue;
-        using StockSql::num;
-        out.insert(id, {num(q.value(1)), num(q.value(2)), num(q.value(3)), num(q.value(4)), num(q.value(5)),
-                        num(q.value(6)), q.value(7).toInt(), q.value(8).toLongLong(), q.value(9).toLongLong(),
-                        q.value(10).toInt()});
-    }
-    return out;
-}
-
-// What the edited document already takes from each batch.
-QHash<long long, double> ownIssues(Connection& cnYear, const Params& p)
-{
-    QHash<long long, double> out;
-    if (p.spId <= 0)
-        return out;
-    Where w;
-    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
-    w.add(QStringLiteral("d.SPId = ?"), p.spId);
-    w.addIn(QStringLiteral("d.DocId"), kOwnKinds);
-    w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
-    w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
-    w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT d.PrdEntId, sum(coalesce(d.BasQty, 0)) FROM PrdEntDet d "
-                                             "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
-                                  w.sql() + QStringLiteral(" GROUP BY d.PrdEntId"),
-                              w.params, kStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), StockSql::num(q.value(1)));
-    return out;
-}
-
 // Landing rates of the movements, by (kind 99 or not, id).
 struct LandRates {
     QHash<long long, Inward> opening;  // OpStkId -> qty, rate, tax in basQty, basRate, rate1
@@ -209,6 +149,57 @@ double partyRate(int partyType, int compType, const Inward& mv, FirstUnitRates& 
 QString plain(double v) { return BatchLines::Plain(v); }
 
 }  // namespace
+
+QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p)
+{
+    Where w;
+    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
+    w.add(QStringLiteral("d.NewId = ?"), p.newId);
+    w.add(QStringLiteral("d.OldId = ?"), p.oldId);
+    w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
+    w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
+    w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchRateKinds);
+    w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
+    QSqlQuery q = cnYear.exec(
+        QStringLiteral(
+            "SELECT d.PrdEntId, d.Qty1, d.BasQty, d.BasRate, d.Rate1, d.Rate2, d.MRPRate, d.UnitId, "
+            "d.SPDetId, d.SPId, d.DocId FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+            w.sql() +
+            QStringLiteral(" ORDER BY d.PrdEntId, d.DocDate DESC, d.Rate1 DESC, d.Rate2 DESC, d.PrdEntDetId DESC"),
+        w.params, kStep);
+    QHash<long long, Inward> out;
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        if (out.contains(id))
+            continue;
+        using StockSql::num;
+        out.insert(id, {num(q.value(1)), num(q.value(2)), num(q.value(3)), num(q.value(4)), num(q.value(5)),
+                        num(q.value(6)), q.value(7).toInt(), q.value(8).toLongLong(), q.value(9).toLongLong(),
+                        q.value(10).toInt()});
+    }
+    return out;
+}
+
+QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QList<int>& kinds)
+{
+    QHash<long long, double> out;
+    if (p.spId <= 0)
+        return out;
+    Where w;
+    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
+    w.add(QStringLiteral("d.SPId = ?"), p.spId);
+    w.addIn(QStringLiteral("d.DocId"), kinds);
+    w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
+    w.addIfPositive(QStringLiteral("d.GdnId"), p.gdnId);
+    w.addIfPositive(QStringLiteral("d.LocId"), p.locId);
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT d.PrdEntId, sum(coalesce(d.BasQty, 0)) FROM PrdEntDet d "
+                                             "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+                                  w.sql() + QStringLiteral(" GROUP BY d.PrdEntId"),
+                              w.params, kStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), StockSql::num(q.value(1)));
+    return out;
+}
 
 QList<BatchRow> Data::batches() const
 {
@@ -312,8 +303,8 @@ Data Load(AppState& st, const Params& p)
 
     const auto balances =
         mdlPhrmTmp::BatchBalances(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId, QStringLiteral("CL"));
-    const auto own = ownIssues(cnYear, p);
-    const auto inward = latestInward(cnYear, p);
+    const auto own = OwnIssues(cnYear, p, kOwnKinds);
+    const auto inward = LatestInward(cnYear, p);
     const LandRates lr = landRates(cnYear, inward);
     FirstUnitRates toFirst(st, p.prdId, d.unitId);
     double unitCnv = 1;

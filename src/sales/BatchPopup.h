@@ -9,6 +9,7 @@
 #include "sales/SalesDoc.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,19 @@ struct Data {
     bool hasRows() const { return !rows.isEmpty(); }
     QList<BatchLines::BatchRow> batches() const;
 };
+
+// The latest inward movement of every batch of the product (by date, then
+// Rate1 and Rate2 highest), inside the godown and location when above 0.
+struct Inward {
+    double qty1 = 0, basQty = 0, basRate = 0, rate1 = 0, rate2 = 0, mrp = 0;
+    int unitId = 0;
+    long long spDetId = 0, spId = 0;
+    int docId = 0;
+};
+QHash<long long, Inward> LatestInward(Connection& cnYear, const Params& p);
+// What the edited document (p.spId) already takes from each batch of the
+// product in movements of those kinds.
+QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QList<int>& kinds);
 
 // The twelve list columns; column 8 by the party and company type.
 QList<Column> Columns(int partyType, int compType);
