@@ -35,6 +35,9 @@ struct Params {
     int decRate = 0;  // 0: two decimals
 };
 
+// A width the lists give in twips, in pixels (15 twips to the pixel).
+inline int TwipsToPixels(int twips) { return twips / 15; }
+
 // Header, width in twips and alignment of a list column.
 struct Column {
     QString header;

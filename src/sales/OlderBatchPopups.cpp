@@ -71,9 +71,9 @@ QList<Column> Columns(Family f, int partyType, int compType)
                 {QStringLiteral("Rate"), 1500},
                 {QStringLiteral("PrdEntId"), 0}};
     const BatchPopup::Column rate = BatchPopup::Columns(partyType, compType).at(8);
-    return {{QStringLiteral("Batch No"), 1600},       {QStringLiteral("Expiry Date"), 1600},
-            {QStringLiteral("Quantity"), 1400},       {QStringLiteral("Pur. Rate"), 1400},
-            {QStringLiteral("PrdEntId"), 0},          {rate.header, rate.width},
+    return {{QStringLiteral("Batch No"), 1600}, {QStringLiteral("Expiry Date"), 1600},
+            {QStringLiteral("Quantity"), 1400}, {QStringLiteral("Pur. Rate"), 1400},
+            {QStringLiteral("PrdEntId"), 0},    {rate.header, rate.width},
             {QStringLiteral("MRP"), 1400}};
 }
 
@@ -145,8 +145,13 @@ Data Load(AppState& st, Family f, const Params& in)
                 r.partyRate = LibFun01::RoundAmount(v);
                 r.mrp = LibFun01::RoundAmount(mv->mrp);
             }
-            r.texts = {r.batchNo,        r.expiry,        BatchLines::Plain(r.available), fmt(r.purRate),
-                       QString::number(r.prdEntId), fmt(r.partyRate), fmt(r.mrp)};
+            r.texts = {r.batchNo,
+                       r.expiry,
+                       BatchLines::Plain(r.available),
+                       fmt(r.purRate),
+                       QString::number(r.prdEntId),
+                       fmt(r.partyRate),
+                       fmt(r.mrp)};
         } else {
             r.rate = LibFun01::RoundAmount(mrps.value(r.prdEntId));
             r.texts = {r.batchNo, r.expiry, fmt(r.available), fmt(r.rate), QString::number(r.prdEntId)};

@@ -71,8 +71,8 @@ struct Target {
     int totQty = -1;
     int unitId = -1, prdEntId = -1;
     QList<int> purRate, partyRate, mrp;
-    int mrp2 = -1;  // the MRP with two decimals
-    QList<int> rate;  // frmPhrmQty and frmPhrmQtyDG: the list's rate
+    int mrp2 = -1;       // the MRP with two decimals
+    QList<int> rate;     // frmPhrmQty and frmPhrmQtyDG: the list's rate
     int duplicate = -1;  // the batch-id column the duplicate test compares
     bool expiryTest = false;
     bool valid() const { return totQty >= 0; }

@@ -55,7 +55,8 @@ TEST_P(OlderBatchPopupsTest, ListsByFamily)
     // frmPhrmQtyNew: database order, plain quantity, the party's column.
     Data n = Load(st(), Family::New, params(bill));
     ASSERT_EQ(n.rows.size(), 1) << "210 is not among its own kinds: batch B2 stays taken";
-    EXPECT_EQ(n.rows[0].texts, QStringList({"B1", "31/Mar/2028", "10.5", "6.50", QString::number(b1), "12.00", "12.00"}));
+    EXPECT_EQ(n.rows[0].texts,
+              QStringList({"B1", "31/Mar/2028", "10.5", "6.50", QString::number(b1), "12.00", "12.00"}));
     EXPECT_EQ(n.columns.at(5).header, "MRP");
     EXPECT_EQ(n.columns.at(5).width, 0);
 
@@ -124,8 +125,18 @@ TEST(OlderBatchPopups, OkWritesIntoTheCallersColumns)
         {"older invoice",
          Family::New,
          93,
-         {{3, "B1"}, {4, "31/Dec/2027"}, {5, "STRIP"}, {6, "10"}, {17, "10"}, {18, 11}, {21, 44}, {26, "5.00"},
-          {8, "7.00"}, {20, "7.00"}, {22, "12.00"}, {24, "12.00"}}},
+         {{3, "B1"},
+          {4, "31/Dec/2027"},
+          {5, "STRIP"},
+          {6, "10"},
+          {17, "10"},
+          {18, 11},
+          {21, 44},
+          {26, "5.00"},
+          {8, "7.00"},
+          {20, "7.00"},
+          {22, "12.00"},
+          {24, "12.00"}}},
         {"purchase return",
          Family::New,
          97,
@@ -133,14 +144,29 @@ TEST(OlderBatchPopups, OkWritesIntoTheCallersColumns)
         {"transfer",
          Family::New,
          191,
-         {{6, "10"}, {19, "10"}, {20, 11}, {23, 44}, {7, "7.00"}, {15, "7.00"}, {16, "7.00"}, {22, "7.00"},
-          {17, "12.00"}, {25, "12.00"}}},
+         {{6, "10"},
+          {19, "10"},
+          {20, 11},
+          {23, 44},
+          {7, "7.00"},
+          {15, "7.00"},
+          {16, "7.00"},
+          {22, "7.00"},
+          {17, "12.00"},
+          {25, "12.00"}}},
         {"invoice with an account picker", Family::Plain, 118, {{3, "B1"}, {4, "31/Dec/2027"}, {5, "10"}, {15, "10"}}},
         {"the other one", Family::Plain, 120, {{5, "10"}, {13, "10"}}},
         {"godown per line",
          Family::Godown,
          95,
-         {{4, "B1"}, {5, "31/Dec/2027"}, {6, "STRIP"}, {7, "10"}, {16, "10"}, {17, 11}, {8, "5.00"}, {20, "5.00"},
+         {{4, "B1"},
+          {5, "31/Dec/2027"},
+          {6, "STRIP"},
+          {7, "10"},
+          {16, "10"},
+          {17, 11},
+          {8, "5.00"},
+          {20, "5.00"},
           {21, 44}}},
     };
     for (const Case& c : cases) {

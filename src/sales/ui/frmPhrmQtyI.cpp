@@ -20,16 +20,12 @@
 
 using WindowBuild::named;
 
-namespace {
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) { return twips / kTwipsPerPixel; }
-}  // namespace
-
 frmPhrmQtyI::frmPhrmQtyI(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
 {
     setObjectName(QStringLiteral("frmPhrmQtyI"));
     setWindowTitle(BatchPopup::Caption);
-    setGeometry(px(1500), px(2500), px(11835), px(4815));
+    setGeometry(BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(11835),
+                BatchPopup::TwipsToPixels(4815));
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Product Name :  "), this), 0, 0);
@@ -94,7 +90,7 @@ void frmPhrmQtyI::DecideScreen()
     txtPrd->setVisible(quick);
     TxtQty->setVisible(!quick);
     lblQty->setVisible(!quick);
-    LblUnit->setMinimumWidth(px(quick ? 4935 : 2055));
+    LblUnit->setMinimumWidth(BatchPopup::TwipsToPixels(quick ? 4935 : 2055));
     cmdOk->setDefault(!quick);
     cmdOk->setAutoDefault(!quick);
     if (quick) {
@@ -120,7 +116,7 @@ void frmPhrmQtyI::DesignLvw()
     lvwClrQty->setHeaderLabels(headers);
     for (int i = 0; i < cols.size(); ++i) {
         lvwClrQty->setColumnHidden(i, cols[i].width == 0);
-        lvwClrQty->setColumnWidth(i, px(cols[i].width));
+        lvwClrQty->setColumnWidth(i, BatchPopup::TwipsToPixels(cols[i].width));
         lvwClrQty->headerItem()->setTextAlignment(i, cols[i].right ? Qt::AlignRight | Qt::AlignVCenter
                                                                    : Qt::AlignLeft | Qt::AlignVCenter);
     }
