@@ -13,16 +13,17 @@
 using WindowBuild::named;
 using namespace OlderBatchPopups;
 
-
 OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
     : QDialog(parent), m_st(st), m_family(family)
 {
     setObjectName(OlderBatchPopups::WindowName(family));
     setWindowTitle(BatchPopup::Caption);
     if (family == Family::New)
-        setGeometry(BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(9645), BatchPopup::TwipsToPixels(4710));
+        setGeometry(BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(9645),
+                    BatchPopup::TwipsToPixels(4710));
     else
-        setGeometry(BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(7020), BatchPopup::TwipsToPixels(4680));
+        setGeometry(BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(7020),
+                    BatchPopup::TwipsToPixels(4680));
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Product Name :  "), this), 0, 0);
@@ -60,8 +61,8 @@ void OlderBatchDialog::setTarget(QList<Cells>* grid, int current, const QDate& d
     m_docDate = docDate;
 }
 
-void OlderBatchDialog::showPhrmQty(long long prdId, const QDate& date, long long spId, int newId, int oldId,
-                                   int gdnId, int locId, int unitId, long long partyId)
+void OlderBatchDialog::showPhrmQty(long long prdId, const QDate& date, long long spId, int newId, int oldId, int gdnId,
+                                   int locId, int unitId, long long partyId)
 {
     Params p;
     p.prdId = prdId;
