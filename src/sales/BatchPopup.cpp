@@ -201,6 +201,18 @@ QHash<long long, double> OwnIssues(Connection& cnYear, const Params& p, const QL
     return out;
 }
 
+Product ProductOf(Connection& cnMst, long long prdId)
+{
+    Product out;
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdMst.PrdName, PrdMst.PrdUnit1Id, UnitMst.UnitSName FROM PrdMst "
+                                            "LEFT JOIN UnitMst ON UnitMst.UnitId = PrdMst.PrdUnit1Id "
+                                            "WHERE PrdMst.PrdId = ?"),
+                             {prdId}, kStep);
+    if (q.next())
+        out = {SqlText::text(q.value(0)), q.value(1).toInt(), SqlText::text(q.value(2))};
+    return out;
+}
+
 QList<BatchRow> Data::batches() const
 {
     QList<BatchRow> out;
@@ -261,15 +273,10 @@ Data Load(AppState& st, const Params& p)
     d.compType = mdlPhrmTmp::GetCompType(StockSql::system(st), p.newId);
     d.columns = Columns(d.partyType, d.compType);
 
-    QSqlQuery prd = cnMst.exec(QStringLiteral("SELECT PrdMst.PrdName, PrdMst.PrdUnit1Id, UnitMst.UnitSName FROM PrdMst "
-                                              "LEFT JOIN UnitMst ON UnitMst.UnitId = PrdMst.PrdUnit1Id "
-                                              "WHERE PrdMst.PrdId = ?"),
-                               {p.prdId}, kStep);
-    if (prd.next()) {
-        d.prdName = SqlText::text(prd.value(0));
-        d.unitId = prd.value(1).toInt();
-        d.unitName = SqlText::text(prd.value(2));
-    }
+    const BatchPopup::Product prd = BatchPopup::ProductOf(cnMst, p.prdId);
+    d.prdName = prd.name;
+    d.unitId = prd.unitId;
+    d.unitName = prd.unitName;
     d.location = LibFun01::GetPrdFldVal(cnMst, p.prdId);
     if (d.location.trimmed().isEmpty())
         d.location = QStringLiteral("Not defined");

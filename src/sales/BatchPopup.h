@@ -67,6 +67,14 @@ struct Data {
     QList<BatchLines::BatchRow> batches() const;
 };
 
+// The product's name and first unit (id and short name).
+struct Product {
+    QString name;
+    int unitId = 0;
+    QString unitName;
+};
+Product ProductOf(Connection& cnMst, long long prdId);
+
 // The latest inward movement of every batch of the product (by date, then
 // Rate1 and Rate2 highest), inside the godown and location when above 0.
 struct Inward {

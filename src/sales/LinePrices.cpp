@@ -84,9 +84,9 @@ double mrpFromPurchase(AppState& st, const Context& c, const Line& l)
 int groupKindOf(int partyType)
 {
     switch (partyType) {
-    case 1: return 3;  // PurRate
-    case 2: return 1;  // StkRate
-    case 3: return 2;  // RetailRate
+    case 1: return 3;   // PurRate
+    case 2: return 1;   // StkRate
+    case 3: return 2;   // RetailRate
     default: return 6;  // MRPRate
     }
 }

@@ -98,15 +98,10 @@ Data Load(AppState& st, Family f, const Params& in)
         compType = mdlPhrmTmp::GetCompType(StockSql::system(st), p.newId);
     }
     d.columns = Columns(f, partyType, compType);
-    QSqlQuery prd = cnMst.exec(QStringLiteral("SELECT PrdMst.PrdName, PrdMst.PrdUnit1Id, UnitMst.UnitSName FROM PrdMst "
-                                              "LEFT JOIN UnitMst ON UnitMst.UnitId = PrdMst.PrdUnit1Id "
-                                              "WHERE PrdMst.PrdId = ?"),
-                               {p.prdId}, kStep);
-    if (prd.next()) {
-        d.prdName = SqlText::text(prd.value(0));
-        d.unitId = prd.value(1).toInt();
-        d.unitName = SqlText::text(prd.value(2));
-    }
+    const BatchPopup::Product prd = BatchPopup::ProductOf(cnMst, p.prdId);
+    d.prdName = prd.name;
+    d.unitId = prd.unitId;
+    d.unitName = prd.unitName;
 
     const auto balances =
         mdlPhrmTmp::BatchBalances(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId, QStringLiteral("CL"));

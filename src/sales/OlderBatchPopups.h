@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "sales/BatchPopup.h"
 
 #include <QDate>
 #include <QList>
@@ -32,10 +33,7 @@ struct Params {
     long long partyId = 0;  // frmPhrmQtyNew only
 };
 
-struct Column {
-    QString header;
-    int width = 0;  // twips
-};
+using Column = BatchPopup::Column;
 
 struct Row {
     QString batchNo;

@@ -1,5 +1,7 @@
 #include "sales/BatchLines.h"
 
+#include "BatchRows.h"
+
 #include "core/LibFun01.h"
 
 #include <cmath>
@@ -35,24 +37,6 @@ Services fakeServices()
     sv.grpSalRate = [](long long, long long, const QDate&, int kind) { return kind == 1 ? 7.75 : 13.0; };
     sv.mrpFromPurchase = [](long long, const QDate&, int) { return 14.5; };
     return sv;
-}
-
-BatchRow batch(const QString& no, const QString& expiry, double available, long long id, double partyRate = 6,
-               double mrp = 12)
-{
-    BatchRow r;
-    r.batchNo = no;
-    r.mfgDate = QStringLiteral("01/Jan/2026");
-    r.expiry = expiry;
-    r.available = available;
-    r.prdEntId = id;
-    r.partyRate = partyRate;
-    r.mrp = mrp;
-    r.purRate = 4;
-    r.retailRate = 10;
-    r.landRate = 4.5;
-    r.hasMovement = true;
-    return r;
 }
 
 SalesLine productLine(int sr)
@@ -124,54 +108,54 @@ TEST(BatchLines, TypedQuantityIsSpreadOverTheBatchesInListOrder)
         QString message;
     };
     const Case cases[] = {
-        {"a typed 2.5 is spread as 2", KindWholesale, 2.5, {batch("A", good, 30, 1)}, {2}, ""},
-        {"a typed 3.5 is spread as 4", KindWholesale, 3.5, {batch("A", good, 30, 1)}, {4}, ""},
+        {"a typed 2.5 is spread as 2", KindWholesale, 2.5, {batchRow("A", good, 30, 1)}, {2}, ""},
+        {"a typed 3.5 is spread as 4", KindWholesale, 3.5, {batchRow("A", good, 30, 1)}, {4}, ""},
         {"50 over two batches of 30",
          KindWholesale,
          50,
-         {batch("A", good, 30, 1), batch("B", good, 30, 2)},
+         {batchRow("A", good, 30, 1), batchRow("B", good, 30, 2)},
          {30, 20},
          ""},
         {"5 over two batches of 2.5",
          KindWholesale,
          5,
-         {batch("A", good, 2.5, 1), batch("B", good, 2.5, 2)},
+         {batchRow("A", good, 2.5, 1), batchRow("B", good, 2.5, 2)},
          {2.5, 2},
          ""},
         {"taken whole by the first batch",
          KindWholesale,
          10,
-         {batch("A", good, 30, 1), batch("B", good, 30, 2)},
+         {batchRow("A", good, 30, 1), batchRow("B", good, 30, 2)},
          {10},
          ""},
         {"expired batch skipped on a bill",
          KindWholesale,
          40,
-         {batch("A", good, 30, 1), batch("X", expired, 30, 2), batch("B", good, 30, 3)},
+         {batchRow("A", good, 30, 1), batchRow("X", expired, 30, 2), batchRow("B", good, 30, 3)},
          {30, 10},
          ""},
         {"expired batch skipped on a retail bill",
          KindRetail,
          40,
-         {batch("A", good, 30, 1), batch("X", expired, 30, 2), batch("B", good, 30, 3)},
+         {batchRow("A", good, 30, 1), batchRow("X", expired, 30, 2), batchRow("B", good, 30, 3)},
          {30, 10},
          ""},
         {"expired batch skipped on a challan",
          KindChallan,
          40,
-         {batch("A", good, 30, 1), batch("X", expired, 30, 2), batch("B", good, 30, 3)},
+         {batchRow("A", good, 30, 1), batchRow("X", expired, 30, 2), batchRow("B", good, 30, 3)},
          {30, 10},
          ""},
         {"a purchase return takes the expired batch",
          KindPurchaseReturn,
          40,
-         {batch("A", good, 30, 1), batch("X", expired, 30, 2), batch("B", good, 30, 3)},
+         {batchRow("A", good, 30, 1), batchRow("X", expired, 30, 2), batchRow("B", good, 30, 3)},
          {30, 10},
          ""},
         {"list runs out",
          KindWholesale,
          80,
-         {batch("A", good, 30, 1), batch("B", good, 30, 2)},
+         {batchRow("A", good, 30, 1), batchRow("B", good, 30, 2)},
          {30, 30},
          "Qty avalable for issue are 60"},
     };
@@ -189,7 +173,7 @@ TEST(BatchLines, TypedQuantityIsSpreadOverTheBatchesInListOrder)
 TEST(BatchLines, PurchaseReturnLinesKeepTheirBatches)
 {
     QList<SalesLine> lines{productLine(1), EmptyLine(2)};
-    const QList<BatchRow> rows{batch("A", "31/Dec/2027", 30, 1), batch("X", "28/Feb/2026", 30, 2)};
+    const QList<BatchRow> rows{batchRow("A", "31/Dec/2027", 30, 1), batchRow("X", "28/Feb/2026", 30, 2)};
     BatchWseRowSplit(lines, 0, rows, 0, spreadInput(KindPurchaseReturn, 40), fakeServices());
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(CellText(lines[1], ColBatch), "X");
@@ -199,8 +183,8 @@ TEST(BatchLines, PurchaseReturnLinesKeepTheirBatches)
 TEST(BatchLines, SpreadWritesTheBatchColumns)
 {
     QList<SalesLine> lines{productLine(1), EmptyLine(2)};
-    BatchRow a = batch("A", "31/Dec/2027", 30, 101, 6, 12);
-    BatchRow b = batch("B", "31/Jan/2028", 30, 102, 7, 15);
+    BatchRow a = batchRow("A", "31/Dec/2027", 30, 101, 6, 12);
+    BatchRow b = batchRow("B", "31/Jan/2028", 30, 102, 7, 15);
     b.purRate = 4.444;
     b.retailRate = 11.111;
     b.landRate = 5.555;
@@ -250,8 +234,8 @@ TEST(BatchLines, RateOfTheSpreadLinesFollowsTheRateSystem)
     };
     for (const Case& c : cases) {
         QList<SalesLine> lines{productLine(1), EmptyLine(2)};
-        const QList<BatchRow> rows{batch("A", "31/Dec/2027", 1, 1, c.partyRate, 12),
-                                   batch("B", "31/Dec/2027", 5, 2, c.partyRate, 15)};
+        const QList<BatchRow> rows{batchRow("A", "31/Dec/2027", 1, 1, c.partyRate, 12),
+                                   batchRow("B", "31/Dec/2027", 5, 2, c.partyRate, 15)};
         BatchWseRowSplit(lines, 0, rows, 0, spreadInput(c.kind, 3, c.rateSys), fakeServices());
         ASSERT_EQ(lines.size(), 3) << c.name;
         EXPECT_EQ(Num(lines[1], ColRate), c.wantRate) << c.name;
@@ -269,7 +253,7 @@ TEST(BatchLines, SpreadFromAnEarlierLineKeepsTheLinesBelow)
     other.cell[ColPrdId] = 9;
     other.cell[ColName] = QStringLiteral("OTHER");
     QList<SalesLine> lines{productLine(1), other, EmptyLine(3)};
-    const QList<BatchRow> rows{batch("A", "31/Dec/2027", 3, 1), batch("B", "31/Dec/2027", 30, 2)};
+    const QList<BatchRow> rows{batchRow("A", "31/Dec/2027", 3, 1), batchRow("B", "31/Dec/2027", 30, 2)};
     const SpreadResult r = BatchWseRowSplit(lines, 0, rows, 0, spreadInput(KindWholesale, 5), fakeServices());
     EXPECT_EQ(r.rowsWritten, 2);
     ASSERT_EQ(lines.size(), 4);
@@ -526,8 +510,8 @@ TEST(BatchLines, AnAcceptedQuantityRecomputesTheLine)
 TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
 {
     QList<SalesLine> lines{productLine(1), EmptyLine(2)};
-    const QList<BatchRow> rows{batch("A", "31/Dec/2027", 4, 1, 10, 12), batch("B", "31/Dec/2027", 4, 2, 10, 14),
-                               batch("C", "31/Dec/2027", 40, 3, 10, 16)};
+    const QList<BatchRow> rows{batchRow("A", "31/Dec/2027", 4, 1, 10, 12), batchRow("B", "31/Dec/2027", 4, 2, 10, 14),
+                               batchRow("C", "31/Dec/2027", 40, 3, 10, 16)};
     const SpreadResult r = BatchWseRowSplit(lines, 0, rows, 0, spreadInput(KindWholesale, 10), fakeServices());
     ASSERT_EQ(r.rowsWritten, 3);
     SalesLine& head = lines[0];

@@ -1,5 +1,7 @@
 #include "sales/BatchPopup.h"
 
+#include "BatchRows.h"
+
 #include "stock/StockFixture.h"
 
 #include <gtest/gtest.h>
@@ -207,23 +209,6 @@ Data listOf(QList<BatchLines::BatchRow> rows, double ledger)
     return d;
 }
 
-BatchLines::BatchRow row(const QString& no, const QString& expiry, double available, long long id, double partyRate = 6,
-                         double mrp = 12)
-{
-    BatchLines::BatchRow b;
-    b.batchNo = no;
-    b.expiry = expiry;
-    b.available = available;
-    b.prdEntId = id;
-    b.partyRate = partyRate;
-    b.mrp = mrp;
-    b.purRate = 4;
-    b.retailRate = 10;
-    b.landRate = 4.5;
-    b.hasMovement = true;
-    return b;
-}
-
 BatchLines::Services sameUnits()
 {
     BatchLines::Services sv;
@@ -361,7 +346,7 @@ TEST(BatchPopup, OkWithOneBatch)
     };
     for (const Case& c : cases) {
         MessageRecorder rec;
-        const Data d = listOf({row("A", c.expiry, 30, 77)}, 100);
+        const Data d = listOf({batchRow("A", c.expiry, 30, 77)}, 100);
         QList<SalesLine> lines = c.lines;
         const int current = int(lines.size()) - 2;
         lines[current].cell[ColTotQty] = 1;
@@ -384,7 +369,7 @@ TEST(BatchPopup, OkWithOneBatch)
 TEST(BatchPopup, OneBatchWrittenIntoTheLine)
 {
     MessageRecorder rec;
-    BatchLines::BatchRow b = row("A", "31/Dec/2027", 30, 77, 6.456, 12.345);
+    BatchLines::BatchRow b = batchRow("A", "31/Dec/2027", 30, 77, 6.456, 12.345);
     b.mfgDate = QStringLiteral("01/Jan/2026");
     b.bestBefore = 24;
     QList<SalesLine> lines{lineOf(), EmptyLine(2)};
@@ -413,7 +398,7 @@ TEST(BatchPopup, OneBatchWrittenIntoTheLine)
 
     // Without a party rate the MRP is the rate.
     QList<SalesLine> mrpLines{lineOf(), EmptyLine(2)};
-    Ok(listOf({row("A", "31/Dec/2027", 30, 77, 0, 12.345)}, 100), mrpLines, 0, 0, 0, KindWholesale, caller,
+    Ok(listOf({batchRow("A", "31/Dec/2027", 30, 77, 0, 12.345)}, 100), mrpLines, 0, 0, 0, KindWholesale, caller,
        sameUnits());
     EXPECT_DOUBLE_EQ(Num(mrpLines[0], ColRate), 12.35);
     EXPECT_DOUBLE_EQ(Num(mrpLines[0], ColBasRate), 12.345);
@@ -423,7 +408,7 @@ TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
 {
     MessageRecorder rec;
     QList<SalesLine> lines{lineOf(), EmptyLine(2)};
-    const Data d = listOf({row("A", "31/Dec/2027", 30, 1), row("B", "31/Dec/2027", 30, 2)}, 100);
+    const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1), batchRow("B", "31/Dec/2027", 30, 2)}, 100);
     Caller caller;
     caller.localDocId = KindWholesale;
     caller.docDate = QDate(2026, 3, 10);
@@ -445,7 +430,7 @@ TEST(BatchPopup, TheLedgerTestComesFirst)
     MessageRecorder rec;
     QList<SalesLine> lines{lineOf(), EmptyLine(2)};
     lines[0].cell[ColTotQty] = 5;
-    const Data d = listOf({row("A", "31/Dec/2027", 30, 1)}, -2);
+    const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1)}, -2);
     const OkResult r = Ok(d, lines, 0, 0, 0, KindWholesale, Caller(), sameUnits());
     EXPECT_TRUE(r.close);
     EXPECT_EQ(rec.texts(), QStringList({"Ledger stock Qty is -2 therefore this product can not be selected."}));

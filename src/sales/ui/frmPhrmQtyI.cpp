@@ -7,6 +7,7 @@
 #include "masters/ui/FrmPrdSelect.h"
 #include "sales/BatchLines.h"
 #include "sales/SalesDoc.h"
+#include "sales/ui/BatchListUi.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,23 +48,10 @@ frmPhrmQtyI::frmPhrmQtyI(AppState& st, QWidget* parent) : QDialog(parent), m_st(
     grid->addWidget(lblQty, 2, 0);
     grid->addWidget(TxtQty, 2, 1);
 
-    lvwClrQty = named<QTreeWidget>(this, QStringLiteral("lvwClrQty"));
-    lvwClrQty->setRootIsDecorated(false);
-    lvwClrQty->setUniformRowHeights(true);
-    lvwClrQty->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwClrQty->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwClrQty->setAllColumnsShowFocus(true);
-
-    const auto buttons = WindowBuild::okCancelButtons(this);
-    cmdOk = buttons.ok;
-    cmdCancel = buttons.cancel;
-    cmdOk->setText(QStringLiteral("OK"));
-    cmdCancel->setText(QStringLiteral("Cancel"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(lvwClrQty, 1);
-    layout->addLayout(WindowBuild::buttonRow({cmdOk, cmdCancel}));
+    const BatchListUi::Parts parts = BatchListUi::build(this, grid);
+    lvwClrQty = parts.list;
+    cmdOk = parts.ok;
+    cmdCancel = parts.cancel;
 
     TxtQty->installEventFilter(this);
     txtPrd->installEventFilter(this);
@@ -106,20 +94,8 @@ void frmPhrmQtyI::DecideScreen()
 
 void frmPhrmQtyI::DesignLvw()
 {
-    lvwClrQty->clear();
-    const QList<BatchPopup::Column> cols =
-        m_data.columns.isEmpty() ? BatchPopup::Columns(m_data.partyType, m_data.compType) : m_data.columns;
-    QStringList headers;
-    for (const auto& c : cols)
-        headers << c.header;
-    lvwClrQty->setColumnCount(int(headers.size()));
-    lvwClrQty->setHeaderLabels(headers);
-    for (int i = 0; i < cols.size(); ++i) {
-        lvwClrQty->setColumnHidden(i, cols[i].width == 0);
-        lvwClrQty->setColumnWidth(i, BatchPopup::TwipsToPixels(cols[i].width));
-        lvwClrQty->headerItem()->setTextAlignment(i, cols[i].right ? Qt::AlignRight | Qt::AlignVCenter
-                                                                   : Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    BatchListUi::setColumns(lvwClrQty, m_data.columns.isEmpty() ? BatchPopup::Columns(m_data.partyType, m_data.compType)
+                                                                : m_data.columns);
 }
 
 void frmPhrmQtyI::showPhrmQty(long long prdId, const QDate& date, long long spId, int newId, int oldId, int gdnId,

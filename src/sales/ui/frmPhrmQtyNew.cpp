@@ -3,6 +3,7 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "sales/BatchPopup.h"
+#include "sales/ui/BatchListUi.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -33,22 +34,10 @@ OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
     LblUnit = named<QLabel>(this, QStringLiteral("LblUnit"));
     grid->addWidget(LblUnit, 0, 3);
 
-    lvwClrQty = named<QTreeWidget>(this, QStringLiteral("lvwClrQty"));
-    lvwClrQty->setRootIsDecorated(false);
-    lvwClrQty->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwClrQty->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwClrQty->setAllColumnsShowFocus(true);
-
-    const auto buttons = WindowBuild::okCancelButtons(this);
-    cmdOk = buttons.ok;
-    cmdCancel = buttons.cancel;
-    cmdOk->setText(QStringLiteral("OK"));
-    cmdCancel->setText(QStringLiteral("Cancel"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addWidget(lvwClrQty, 1);
-    layout->addLayout(WindowBuild::buttonRow({cmdOk, cmdCancel}));
+    const BatchListUi::Parts parts = BatchListUi::build(this, grid);
+    lvwClrQty = parts.list;
+    cmdOk = parts.ok;
+    cmdCancel = parts.cancel;
     connect(cmdOk, &QPushButton::clicked, this, &OlderBatchDialog::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &OlderBatchDialog::reject);
     connect(lvwClrQty, &QTreeWidget::itemDoubleClicked, this, &OlderBatchDialog::cmdOk_Click);
@@ -78,16 +67,7 @@ void OlderBatchDialog::showPhrmQty(long long prdId, const QDate& date, long long
     m_data.columns = Columns(m_family, 0, 0);
     ErrorBox::guard(BatchPopup::Caption, [&] { m_data = Load(m_st, m_family, p); });
 
-    lvwClrQty->clear();
-    QStringList headers;
-    for (const Column& c : m_data.columns)
-        headers << c.header;
-    lvwClrQty->setColumnCount(int(headers.size()));
-    lvwClrQty->setHeaderLabels(headers);
-    for (int i = 0; i < m_data.columns.size(); ++i) {
-        lvwClrQty->setColumnHidden(i, m_data.columns[i].width == 0);
-        lvwClrQty->setColumnWidth(i, BatchPopup::TwipsToPixels(m_data.columns[i].width));
-    }
+    BatchListUi::setColumns(lvwClrQty, m_data.columns);
     lblPrdName->setText(m_data.prdName);
     LblUnit->setText(m_data.unitName);
     LblUnit->setProperty("tag", m_data.unitId);
