@@ -190,6 +190,25 @@ TEST_P(BatchPopupTest, LandingRates)
     EXPECT_DOUBLE_EQ(d.rows[2].batch.landRate, 0);
 }
 
+TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)
+{
+    rate(prd, {"1", 0, d(2026, 4, 1), BOX, 0, 95});
+    mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (910, ?, 41, 'RAMA')", {newId});
+    mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, MRPRate) "
+               "VALUES (1, ?, ?, 41, ?, 44, 66)",
+               {newId, d(2026, 4, 1), prd});
+    opening(prd, STRIP, 1, 1, 0, 1, 1, 9, 14.5);
+    const BatchLines::Services sv = BatchLines::DbServices(st(), 1, 1);
+    EXPECT_DOUBLE_EQ(sv.cnvQty(prd, BOX, STRIP, 3), 30);
+    EXPECT_DOUBLE_EQ(sv.convertRate(prd, BOX, STRIP, 95, 2), 9.5);
+    EXPECT_DOUBLE_EQ(sv.convertRate(prd, 0, STRIP, 9.456, 2), 9.46);
+    EXPECT_DOUBLE_EQ(sv.genSalRate(prd, billDate, STRIP), 9.5);
+    EXPECT_DOUBLE_EQ(sv.grpSalRate(910, prd, billDate, 1), 44);
+    EXPECT_DOUBLE_EQ(sv.grpSalRate(910, prd, billDate, 6), 66);
+    EXPECT_DOUBLE_EQ(sv.prtySalRate(910, prd, billDate), 0);
+    EXPECT_DOUBLE_EQ(sv.mrpFromPurchase(prd, billDate, STRIP), 14.5);
+}
+
 INSTANTIATE_BOTH_BACKENDS(BatchPopupTest);
 
 // --- the quantity box and OK, over a list made by hand
