@@ -1,0 +1,348 @@
+#include "sales/BatchLines.h"
+
+#include "core/LibFun01.h"
+#include "sales/SalesFooter.h"
+#include "stock/LibPrdEnt.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
+
+#include <cmath>
+
+using SalesDoc::SalesLine;
+using namespace SalesDoc;
+
+namespace BatchLines {
+
+namespace {
+
+double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
+
+void set(SalesLine& l, int col, const QVariant& v) { l.cell[col] = v; }
+
+// The line's quantity in its base unit.
+double baseQty(const SalesLine& l, double qty, const Services& sv)
+{
+    const int unit = int(Num(l, ColUnitId));
+    const int base = int(Num(l, ColBasUnitId));
+    if (unit <= 0 || base <= 0 || unit == base || !sv.cnvQty)
+        return qty;
+    return sv.cnvQty(l.prdId(), unit, base, qty);
+}
+
+}  // namespace
+
+double Num(const SalesLine& line, int col) { return LibFun01::Val(line.cell[col]); }
+
+QString Plain(double v) { return QString::number(v, 'g', 15); }
+
+std::optional<int> MonthsToExpiry(const QString& expiry, const QDate& docDate)
+{
+    const QDate e = LibPrdEnt::ExpiryDate(expiry);
+    if (!e.isValid() || !docDate.isValid())
+        return std::nullopt;
+    return (e.year() * 12 + e.month()) - (docDate.year() * 12 + docDate.month());
+}
+
+bool TestsExpiry(int docKind) { return docKind == KindWholesale || docKind == KindRetail || docKind == KindChallan; }
+
+double RoundHalfEven(double v)
+{
+    double r = std::round(v);
+    if (std::fabs(v - std::trunc(v)) == 0.5)
+        r = 2.0 * std::round(v / 2.0);
+    return r == 0 ? 0.0 : r;  // no negative zero
+}
+
+Services DbServices(AppState& st, int gdnId, int locId)
+{
+    Services sv;
+    AppState* s = &st;
+    sv.cnvQty = [s](long long prdId, int fr, int to, double qty) {
+        return LibStk01::GetCnvQty(*s, s->gintNewId, prdId, fr, to, qty);
+    };
+    sv.convertRate = [s](long long prdId, int fr, int to, double rate, int decimals) {
+        return LibStk01::ConvertRate(*s, s->gintNewId, prdId, fr, to, 1, rate, decimals);
+    };
+    sv.genSalRate = [s](long long prdId, const QDate& date, int unitId) {
+        return mdlRptFun::GetGenSalRate(prdId, date, s->gintNewId, *s->gcnMst, unitId, 0);
+    };
+    sv.prtySalRate = [s](long long partyId, long long prdId, const QDate& date) {
+        return mdlRptFun::GetPrtySalRate(partyId, prdId, date, s->gintNewId, *s->gcnMst);
+    };
+    sv.grpSalRate = [s](long long partyId, long long prdId, const QDate& date, int kind) {
+        return mdlRptFun::GetGrpSalRate(partyId, prdId, date, s->gintNewId, *s->gcnMst, kind);
+    };
+    sv.mrpFromPurchase = [s, gdnId, locId](long long prdId, const QDate& date, int unitId) {
+        return mdlPhrmTmp::GetMRPfrPur(*s->gcnSys, *s->gcnMst, *s->gcnYear, s->gintNewId, s->gintOldId, date, prdId, 0,
+                                       gdnId, locId, unitId);
+    };
+    return sv;
+}
+
+// --- spread
+
+namespace {
+
+// One batch into one line.
+void PutData(SalesLine& l, int sr, double remaining, int unit2, int unit3, long long prdId, const BatchRow& row,
+             const BatchRow& sel, const SpreadInput& in, const Services& sv)
+{
+    const int dec = in.decRate;
+    set(l, ColSr, sr);
+    set(l, ColName, in.prdName);
+    set(l, ColBatch, row.batchNo);
+    set(l, ColMfgDate, row.mfgDate);
+    set(l, ColBestBefore, row.bestBefore);
+    set(l, ColExpiry, row.expiry);
+    set(l, ColUnit, in.unitName);
+    set(l, ColUnitId, in.unitId);
+    set(l, ColQty, remaining <= row.available ? remaining : row.available);
+    const double both = Num(l, ColQty) + Num(l, ColFreeQty);
+    set(l, ColQty2, money(sv.cnvQty(prdId, in.unitId, unit2, both), 2));
+    set(l, ColQty3, money(sv.cnvQty(prdId, in.unitId, unit3, both), 2));
+
+    const double selRate = (sel.partyRate == 0 || in.callerKind == KindRetail) ? sel.mrp : sel.partyRate;
+    set(l, ColRate, money(selRate, dec));
+    set(l, ColBasRate, money(selRate, dec));
+    if (in.rateSys == QLatin1String("9"))
+        set(l, ColRate, money(sv.genSalRate(prdId, in.docDate, in.unitId), dec));
+    else if (in.rateSys == QLatin1String("A"))
+        set(l, ColRate, money(sv.prtySalRate(in.partyId, prdId, in.docDate), dec));
+    else if (in.rateSys == QLatin1String("C"))
+        set(l, ColRate, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 1), dec));
+
+    set(l, ColTotQty, row.available);
+    set(l, ColPrdEntId, row.prdEntId);
+    if (in.docKind == KindRetail) {
+        set(l, ColMrp, row.mrp);
+        set(l, ColRate, money(row.mrp, dec));
+    } else if (in.rateSys == QLatin1String("C")) {
+        set(l, ColMrp, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 6), dec));
+    } else if (in.rateSys == QLatin1String("0")) {
+        set(l, ColMrp, money(sv.mrpFromPurchase(prdId, in.docDate, in.unitId), 2));
+    }
+    set(l, ColDiscVal2, money(row.retailRate, dec));
+    set(l, ColPurRate, money(row.purRate, dec));
+    set(l, ColLandRate, money(row.landRate, dec));
+}
+
+}  // namespace
+
+SpreadResult BatchWseRowSplit(QList<SalesLine>& lines, int current, const QList<BatchRow>& rows, int selected,
+                              const SpreadInput& in, const Services& sv)
+{
+    SpreadResult res;
+    if (current < 0 || current >= lines.size() || rows.isEmpty())
+        return res;
+    const BatchRow& sel = rows.value(selected < 0 || selected >= rows.size() ? 0 : selected);
+    double remaining = RoundHalfEven(in.typedQty);
+    const SalesLine& cur = lines.at(current);
+    const int unit2 = int(Num(cur, ColUnit2));
+    const int unit3 = int(Num(cur, ColUnit3));
+    const long long prdId = cur.prdId() > 0 ? cur.prdId() : in.prdId;
+
+    int target = current;
+    for (int i = 0; i < rows.size() && remaining > 0; ++i) {
+        const BatchRow& row = rows.at(i);
+        if (TestsExpiry(in.docKind)) {
+            const auto months = MonthsToExpiry(row.expiry, in.docDate);
+            if (months && *months < 0)
+                continue;
+        }
+        if (target != current)
+            lines.insert(target, EmptyLine(target + 1));
+        PutData(lines[target], target + 1, remaining, unit2, unit3, prdId, row, sel, in, sv);
+        ++target;
+        ++res.rowsWritten;
+        remaining = RoundHalfEven(remaining - row.available);
+    }
+    // Lines below the inserted ones keep their order under new numbers.
+    for (int i = target; i < lines.size(); ++i)
+        lines[i].cell[ColSr] = i + 1;
+    if (remaining > 0)
+        res.message = QStringLiteral("Qty avalable for issue are ") + Plain(in.typedQty - remaining);
+    return res;
+}
+
+// --- quantity checks
+
+QtyCheck CheckQty(const QList<SalesLine>& lines, int current, double v, const QtyOptions& o, const Services& sv)
+{
+    if (v < 0)
+        return {Verdict::RefuseSilently, {}, {}};
+    const SalesLine& cur = lines.at(current);
+    const int otherCol = o.freeQty ? ColQty : ColFreeQty;
+    const double other = Num(cur, otherCol);
+    const double stock = Num(cur, ColTotQty);
+    const bool batchWise = SalesDoc::CellText(cur, ColPrdNoCtrl).trimmed() == QLatin1String("1");
+
+    if (batchWise && !o.dontUpdateStock) {
+        const QString batch = SalesDoc::CellText(cur, ColBatch).trimmed().toUpper();
+        double sum = baseQty(cur, v + other, sv);
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const SalesLine& l = lines.at(i);
+            if (i == current || l.prdId() != cur.prdId() ||
+                SalesDoc::CellText(l, ColBatch).trimmed().toUpper() != batch)
+                continue;
+            sum += baseQty(l, Num(l, ColQty) + Num(l, ColFreeQty), sv);
+        }
+        if (stock < sum) {
+            const QString text = o.freeQty ? MsgBatchBalanceFree + SalesDoc::CellText(cur, ColBatch) +
+                                                 QStringLiteral(" Qty: ") + Plain(stock)
+                                           : MsgBatchBalance + Plain(stock);
+            return {Verdict::Refuse, text, TitleValidation};
+        }
+    }
+
+    if (o.dontUpdateStock)
+        return {Verdict::Accept, {}, {}};
+    double b = stock;
+    if (!o.freeQty && !o.newDoc)
+        b += baseQty(cur, Num(cur, ColQty) + Num(cur, ColFreeQty), sv);
+    if (b < baseQty(cur, v + other, sv)) {
+        const QString text = MsgLedgerStock + Plain(b);
+        if (batchWise || o.negStock == 1)
+            return {Verdict::Refuse, text, TitleValidation};
+        if (o.negStock == 2)
+            return {Verdict::Ask, text, TitleConfirm};
+    }
+    return {Verdict::Accept, {}, {}};
+}
+
+namespace {
+
+bool taxIncluded(const SalesLine& l, const LineOptions& o)
+{
+    return o.taxPos == 1 ? o.footerTaxId == 6 : int(Num(l, ColTaxId)) == 6;
+}
+
+SalesFooter::LineArgs lineArgs(const SalesLine& l, const LineOptions& o, double actualRate, double tax)
+{
+    SalesFooter::LineArgs a;
+    a.rate = actualRate;
+    a.qty = Num(l, ColQty);
+    a.disc = Num(l, ColDiscVal) + Num(l, ColDisc2Val);
+    a.tax = tax;
+    a.taxId = int(Num(l, ColTaxId));
+    a.taxPos = o.taxPos;
+    a.mrpRate = o.taxOnWhat == 2 ? 2 : 1;
+    a.addOnFG = Num(l, ColAddOnFG);
+    a.addOther = Num(l, ColAddOther);
+    a.lessOther = Num(l, ColLessOther);
+    return a;
+}
+
+void retailSecondDiscount(SalesLine& l, const LineOptions& o)
+{
+    const double qty = Num(l, ColQty);
+    const double taxRate = Num(l, ColTaxRate);
+    if (o.docKind != KindRetail || taxRate <= 0 || qty <= 0)
+        return;
+    const double rate = Num(l, ColRate);
+    const double r = rate - Num(l, ColDiscVal) / qty;
+    // A rate wholly discounted leaves nothing to take the tax out of.
+    const double share = r == 0 ? 100 : (r / (1 + taxRate / 100)) * 100 / r;
+    set(l, ColDisc2Rate, money(100 - share, 3));
+    set(l, ColDisc2Val, money(Num(l, ColDisc2Rate) * (rate * qty - Num(l, ColDiscVal)) / 100));
+}
+
+void lineTax(SalesLine& l, const LineOptions& o)
+{
+    const double qty = Num(l, ColQty);
+    const double free = Num(l, ColFreeQty);
+    const double actual = Num(l, ColActualRate);
+    if (o.taxPos == 1) {
+        set(l, ColTaxRate, 0.0);
+        set(l, ColTaxVal, 0.0);
+    } else if (o.taxOnWhat == 2) {
+        const double base = qty * actual - (Num(l, ColDiscVal) + Num(l, ColDisc2Val));
+        set(l, ColTaxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l, ColTaxRate), 0, 0)));
+        if (o.addOthOpt == 2)
+            set(l, ColAddOnFG, money(mdlPhrmTmp::CalTaxAmt(free * actual, Num(l, ColTaxRate), 0, 0)));
+    } else {
+        const double mrp = Num(l, ColMrp);
+        set(l, ColTaxVal, money(mdlPhrmTmp::CalTaxAmt(qty * mrp, Num(l, ColTaxRate), 0, int(Num(l, ColTaxId)))));
+        if (o.addOthOpt == 2)
+            set(l, ColAddOnFG, money(mdlPhrmTmp::CalTaxAmt(free * mrp, Num(l, ColTaxRate), 0, 0)));
+    }
+}
+
+double profitOf(const SalesLine& l, const LineOptions& o, const Services& sv)
+{
+    const double c = sv.convertRate(l.prdId(), 0, int(Num(l, ColUnitId)), Num(l, ColPurRate), o.decRate);
+    return money((Num(l, ColRate) - c) * Num(l, ColQty));
+}
+
+}  // namespace
+
+void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const Services& sv)
+{
+    if (freeQty)
+        set(l, ColFreeQty, money(v));
+    else
+        set(l, ColQty, v);
+    if (taxIncluded(l, o)) {
+        set(l, ColDiscRate, 0.0);
+        set(l, ColDiscVal, 0.0);
+    }
+    const double qty = Num(l, ColQty);
+    set(l, ColAmount, money(qty * Num(l, ColActualRate)));
+    set(l, ColDiscVal, money(Num(l, ColAmount) * Num(l, ColDiscRate) / 100));
+    if (freeQty) {
+        lineTax(l, o);
+        retailSecondDiscount(l, o);
+    } else {
+        retailSecondDiscount(l, o);
+        lineTax(l, o);
+    }
+    set(l, ColTotAmount, money(SalesFooter::CalTotAmt(lineArgs(l, o, Num(l, ColActualRate), Num(l, ColTaxVal)))));
+    set(l, ColProfit, profitOf(l, o, sv));
+    if (freeQty)
+        set(l, ColFreeQty, v);
+    const double both = qty + Num(l, ColFreeQty);
+    const int unit = int(Num(l, ColUnitId));
+    set(l, ColQty2, money(sv.cnvQty(l.prdId(), unit, int(Num(l, ColUnit2)), both), 2));
+    set(l, ColQty3, money(sv.cnvQty(l.prdId(), unit, int(Num(l, ColUnit3)), both), 2));
+}
+
+// --- completing the lines of a spread
+
+void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOptions& o, const Services& sv)
+{
+    if (first < 0 || first >= lines.size() || count <= 0)
+        return;
+    const SalesLine head = lines.at(first);
+    const double taxRate = Num(head, ColTaxRate);
+    const int taxId = int(Num(head, ColTaxId));
+    const int last = std::min<int>(int(lines.size()) - 1, first + count - 1);
+    for (int i = first; i <= last; ++i) {
+        SalesLine& l = lines[i];
+        set(l, ColSr, i + 1);
+        set(l, ColFreeQty, head.cell[ColFreeQty]);
+        const double rate = Num(l, ColRate);
+        const double qty = Num(l, ColQty);
+        set(l, ColActualRate, money(mdlPhrmTmp::CalRateExTax(rate, qty, taxRate, 0, taxId), o.decRate));
+        const double actual = Num(l, ColActualRate);
+        set(l, ColAmount, money(qty * actual));
+        set(l, ColDiscRate, money(Num(head, ColDiscRate)));
+        set(l, ColDiscVal, money(Num(l, ColAmount) * Num(l, ColDiscRate) / 100));
+        set(l, ColDisc2Rate, head.cell[ColDisc2Rate]);
+        set(l, ColDisc2Val, money(Num(l, ColDisc2Rate) * (rate * qty - Num(l, ColDiscVal)) / 100));
+        set(l, ColTaxType, head.cell[ColTaxType]);
+        set(l, ColTaxRate, money(taxRate));
+        set(l, ColTaxVal,
+            money(mdlPhrmTmp::CalTaxAmt(qty * actual - (Num(l, ColDiscVal) + Num(l, ColDisc2Val)), taxRate, 0, 0)));
+        for (int c : {ColSgstRate, ColSgstVal, ColIgstRate, ColIgstVal})
+            set(l, c, money(Num(head, c)));
+        for (int c : {ColAddOnFG, ColAddOther, ColLessOther, ColPrdId, ColUnitId, ColPrdNoCtrl, ColTaxId, ColMrpBas})
+            set(l, c, head.cell[c]);
+        const double tax = Num(l, ColTaxVal) + Num(l, ColSgstVal) + Num(l, ColIgstVal);
+        set(l, ColTotAmount, money(SalesFooter::CalTotAmt(lineArgs(l, o, actual, tax))));
+        set(l, ColProfit, profitOf(l, o, sv));
+        for (int c : {ColDcNo, ColDcId, ColQtyAll})
+            set(l, c, head.cell[c]);
+    }
+}
+
+}  // namespace BatchLines

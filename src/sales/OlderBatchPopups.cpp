@@ -1,0 +1,311 @@
+#include "sales/OlderBatchPopups.h"
+
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SqlText.h"
+#include "sales/BatchLines.h"
+#include "sales/BatchPopup.h"
+#include "stock/LibStk01.h"
+#include "stock/StockSql.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+using SqlText::Where;
+
+namespace OlderBatchPopups {
+
+namespace {
+
+const QString kStep = QStringLiteral("Quantity of Selected Product");
+
+QList<int> ownKinds(Family f)
+{
+    switch (f) {
+    case Family::New: return {93, 95, 97, 118, 120, 191};
+    case Family::Plain: return {93, 95, 97, 118, 120, 210};
+    case Family::Godown: return {93, 95, 97, 118, 120};
+    }
+    return {};
+}
+
+QString fmt(double v) { return LibFun01::FormatAmount(v); }
+
+// The MRP of an inward movement of each batch (the first one found).
+QHash<long long, double> inwardMrp(Connection& cnYear, const BatchPopup::Params& p)
+{
+    Where w;
+    w.add(QStringLiteral("PrdEnt.PrdId = ?"), p.prdId);
+    w.addIn(QStringLiteral("d.DocId"), mdlPhrmTmp::kBatchInRateKinds);
+    w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(p.date));
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT d.PrdEntId, d.MRPRate FROM PrdEntDet d "
+                                             "INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+                                  w.sql() + QStringLiteral(" ORDER BY d.PrdEntDetId"),
+                              w.params, kStep);
+    QHash<long long, double> out;
+    while (q.next())
+        if (!out.contains(q.value(0).toLongLong()))
+            out.insert(q.value(0).toLongLong(), StockSql::num(q.value(1)));
+    return out;
+}
+
+}  // namespace
+
+QString WindowName(Family f)
+{
+    switch (f) {
+    case Family::New: return QStringLiteral("frmPhrmQtyNew");
+    case Family::Plain: return QStringLiteral("frmPhrmQty");
+    case Family::Godown: return QStringLiteral("frmPhrmQtyDG");
+    }
+    return {};
+}
+
+QList<Column> Columns(Family f, int partyType, int compType)
+{
+    if (f != Family::New)
+        return {{QStringLiteral("Batch No"), 1600},
+                {QStringLiteral("Expiry Date"), 1600},
+                {QStringLiteral("Quantity"), 1500},
+                {QStringLiteral("Rate"), 1500},
+                {QStringLiteral("PrdEntId"), 0}};
+    const BatchPopup::Column rate = BatchPopup::Columns(partyType, compType).at(8);
+    return {{QStringLiteral("Batch No"), 1600}, {QStringLiteral("Expiry Date"), 1600},
+            {QStringLiteral("Quantity"), 1400}, {QStringLiteral("Pur. Rate"), 1400},
+            {QStringLiteral("PrdEntId"), 0},    {rate.header, rate.width},
+            {QStringLiteral("MRP"), 1400}};
+}
+
+Data Load(AppState& st, Family f, const Params& in)
+{
+    Data d;
+    Connection& cnYear = StockSql::year(st);
+    Connection& cnMst = StockSql::masters(st);
+    BatchPopup::Params p;
+    p.prdId = in.prdId;
+    p.date = in.date;
+    p.spId = in.spId;
+    p.newId = f == Family::Godown ? st.gintNewId : in.newId;
+    p.oldId = f == Family::Godown ? st.gintOldId : in.oldId;
+    p.gdnId = in.gdnId;
+    p.locId = in.locId;
+    p.unitId = in.unitId;
+
+    int partyType = 0, compType = 0;
+    if (f == Family::New) {
+        partyType = mdlPhrmTmp::GetPartyType(cnMst, in.partyId);
+        compType = mdlPhrmTmp::GetCompType(StockSql::system(st), p.newId);
+    }
+    d.columns = Columns(f, partyType, compType);
+    const BatchPopup::Product prd = BatchPopup::ProductOf(cnMst, p.prdId);
+    d.prdName = prd.name;
+    d.unitId = prd.unitId;
+    d.unitName = prd.unitName;
+
+    const auto balances =
+        mdlPhrmTmp::BatchBalances(cnYear, p.newId, p.oldId, p.prdId, p.date, p.gdnId, p.locId, QStringLiteral("CL"));
+    const auto own = BatchPopup::OwnIssues(cnYear, p, ownKinds(f));
+    QHash<long long, BatchPopup::Inward> inward;
+    QHash<long long, double> mrps;
+    if (f == Family::New)
+        inward = BatchPopup::LatestInward(cnYear, p);
+    else
+        mrps = inwardMrp(cnYear, p);
+    double unitCnv = 1;
+    if (p.unitId > 0 && d.unitId > 0 && p.unitId != d.unitId)
+        unitCnv = LibStk01::GetCnvQty(st, p.newId, p.prdId, d.unitId, p.unitId, 1);
+
+    QSqlQuery q =
+        cnYear.exec(QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo FROM PrdEnt WHERE PrdId = ? ORDER BY PrdEntId"),
+                    {p.prdId}, kStep);
+    while (q.next()) {
+        Row r;
+        r.prdEntId = q.value(0).toLongLong();
+        r.batchNo = SqlText::text(q.value(1));
+        r.expiry = SqlText::text(q.value(2));
+        r.available = LibFun01::RoundAmount(balances.value(r.prdEntId).balance() * unitCnv, 2) + own.value(r.prdEntId);
+        if (LibFun01::RoundAmount(r.available, 2) <= 0)
+            continue;
+        if (f == Family::New) {
+            const auto mv = inward.constFind(r.prdEntId);
+            if (mv != inward.cend()) {
+                r.purRate = LibFun01::RoundAmount(mv->basRate);
+                const QString header = d.columns.at(5).header;
+                const double v = header == QLatin1String("Pur Rate")        ? mv->basRate
+                                 : header == QLatin1String("Stockist Rate") ? mv->rate1
+                                 : header == QLatin1String("Retail Rate")   ? mv->rate2
+                                 : header == QLatin1String("MRP")           ? mv->mrp
+                                                                            : 0;
+                r.partyRate = LibFun01::RoundAmount(v);
+                r.mrp = LibFun01::RoundAmount(mv->mrp);
+            }
+            r.texts = {r.batchNo,
+                       r.expiry,
+                       BatchLines::Plain(r.available),
+                       fmt(r.purRate),
+                       QString::number(r.prdEntId),
+                       fmt(r.partyRate),
+                       fmt(r.mrp)};
+        } else {
+            r.rate = LibFun01::RoundAmount(mrps.value(r.prdEntId));
+            r.texts = {r.batchNo, r.expiry, fmt(r.available), fmt(r.rate), QString::number(r.prdEntId)};
+        }
+        d.rows << r;
+    }
+    return d;
+}
+
+Target TargetOf(Family f, int docKind)
+{
+    Target t;
+    if (f == Family::Plain) {
+        if (docKind != 118 && docKind != 120)
+            return t;
+        t.batchNo = 3;
+        t.expiry = 4;
+        t.totQty = docKind == 118 ? 15 : 13;
+        t.qty = {5, t.totQty};
+        return t;
+    }
+    if (f == Family::Godown) {
+        if (docKind != 93 && docKind != 95 && docKind != 97)
+            return t;
+        t.batchNo = 4;
+        t.expiry = 5;
+        t.unitName = 6;
+        t.totQty = 16;
+        t.qty = {7, 16};
+        t.unitId = 17;
+        t.rate = {8, 20};
+        t.prdEntId = 21;
+        t.duplicate = 21;
+        return t;
+    }
+    t.batchNo = 3;
+    t.expiry = 4;
+    t.unitName = 5;
+    switch (docKind) {
+    case 93:
+        t.totQty = 17;
+        t.unitId = 18;
+        t.prdEntId = 21;
+        t.purRate = {26};
+        t.partyRate = {8, 20};
+        t.mrp2 = 22;
+        t.mrp = {24};
+        t.expiryTest = true;
+        break;
+    case 97:
+        t.totQty = 17;
+        t.unitId = 18;
+        t.prdEntId = 21;
+        t.purRate = {7, 20};
+        t.partyRate = {15, 23};
+        break;
+    case 191:
+        t.totQty = 19;
+        t.unitId = 20;
+        t.prdEntId = 23;
+        t.partyRate = {7, 15, 16, 22};
+        t.mrp = {17, 25};
+        break;
+    default: return Target();
+    }
+    t.qty = {6, t.totQty};
+    t.duplicate = t.prdEntId;
+    return t;
+}
+
+namespace {
+
+void put(Cells& row, int col, const QVariant& v)
+{
+    if (col < 0)
+        return;
+    if (row.size() <= col)
+        row.resize(col + 1);
+    row[col] = v;
+}
+
+}  // namespace
+
+bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<Cells>& grid, int current, int selected)
+{
+    const Target t = TargetOf(f, docKind);
+    if (!t.valid() || d.rows.isEmpty() || current < 0 || current >= grid.size())
+        return true;
+    const Row& r = d.rows.at(std::clamp(selected, 0, int(d.rows.size()) - 1));
+    if (t.expiryTest) {
+        const auto months = BatchLines::MonthsToExpiry(r.expiry, docDate);
+        if (months && *months < 0) {
+            Msg::show({QStringLiteral("Message"), QStringLiteral("This Product is expird."), Msg::Icon::Critical});
+            put(grid[current], t.totQty, QStringLiteral("0"));
+            return true;
+        }
+        if (months && *months == 0)
+            Msg::show({QStringLiteral("Message"), QStringLiteral("This product is expiring this month"),
+                       Msg::Icon::Information});
+        else if (months && *months <= 3)
+            Msg::show({QStringLiteral("Message"),
+                       QStringLiteral("This product is expiring in next ") + QString::number(*months) +
+                           QStringLiteral(" month"),
+                       Msg::Icon::Information});
+    }
+    if (t.duplicate >= 0)
+        for (int i = 0; i < grid.size(); ++i)
+            if (i != current && LibFun01::Val(grid.at(i).value(t.duplicate)) == double(r.prdEntId)) {
+                Msg::show({QStringLiteral("Message"), MsgDuplicate, Msg::Icon::Information});
+                return false;
+            }
+    Cells& row = grid[current];
+    put(row, t.batchNo, r.batchNo);
+    put(row, t.expiry, r.expiry);
+    put(row, t.unitName, d.unitName);
+    for (int c : t.qty)
+        put(row, c, r.texts.value(2));
+    put(row, t.unitId, d.unitId);
+    put(row, t.prdEntId, r.prdEntId);
+    for (int c : t.purRate)
+        put(row, c, r.texts.value(3));
+    const QString partyRate = r.partyRate == 0 && docKind == 93 ? r.texts.value(6) : r.texts.value(5);
+    for (int c : t.partyRate)
+        put(row, c, partyRate);
+    put(row, t.mrp2, r.texts.value(6));
+    for (int c : t.mrp)
+        put(row, c, r.texts.value(6));
+    for (int c : t.rate)
+        put(row, c, r.texts.value(3));
+    return true;
+}
+
+void Cancel(Family f, int docKind, QList<Cells>& grid, int current)
+{
+    const Target t = TargetOf(f, docKind);
+    if (t.valid() && current >= 0 && current < grid.size())
+        put(grid[current], t.totQty, QStringLiteral("0"));
+}
+
+double GetQty(AppState& st, long long prdId, const QString& batchNo, const QString& expiry, int newId, int oldId,
+              const QDate& date, long long spId)
+{
+    auto sum = [&](const QList<int>& kinds, bool leaveOutOwn) {
+        Where w;
+        w.add(QStringLiteral("PrdEnt.PrdId = ?"), prdId);
+        w.add(QStringLiteral("PrdEnt.RgEntNo = ?"), SqlText::notNull(batchNo));
+        w.add(QStringLiteral("PrdEnt.RgPgNo = ?"), SqlText::notNull(expiry));
+        w.add(QStringLiteral("d.NewId = ?"), newId);
+        w.add(QStringLiteral("d.OldId = ?"), oldId);
+        w.addIn(QStringLiteral("d.DocId"), kinds);
+        w.add(QStringLiteral("d.DocDate < ?"), StockSql::dayAfter(date));
+        if (leaveOutOwn)
+            w.add(QStringLiteral("d.SPId <> ?"), spId);
+        return StockSql::num(StockSql::year(st).value(
+            QStringLiteral("SELECT sum(d.PrdQty) FROM PrdEntDet d INNER JOIN PrdEnt ON PrdEnt.PrdEntId = d.PrdEntId") +
+                w.sql(),
+            w.params, kStep));
+    };
+    return sum({92, 94, 96, 99, 117, 119}, false) - sum({93, 95, 97, 118, 120, 210}, true);
+}
+
+}  // namespace OlderBatchPopups

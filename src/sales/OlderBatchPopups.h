@@ -1,0 +1,96 @@
+// The batch pop-ups of the older entry windows (transfer, purchase return,
+// the older invoices, the godown-per-line windows): the product's batches
+// with stock, and the chosen batch written into the calling window's grid
+// row at the columns that window keeps it in. No quantity box, no spread,
+// no ledger stock. Only reads the databases.
+#pragma once
+
+#include "core/AppState.h"
+#include "sales/BatchPopup.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace OlderBatchPopups {
+
+// frmPhrmQtyNew (party rate column), frmPhrmQty (invoices with an account
+// picker), frmPhrmQtyDG (godown per line).
+enum class Family { New, Plain, Godown };
+QString WindowName(Family f);
+
+struct Params {
+    long long prdId = 0;
+    QDate date;
+    long long spId = 0;
+    int newId = 0;
+    int oldId = 0;
+    int gdnId = 0;
+    int locId = 0;
+    int unitId = 0;
+    long long partyId = 0;  // frmPhrmQtyNew only
+};
+
+using Column = BatchPopup::Column;
+
+struct Row {
+    QString batchNo;
+    QString expiry;  // as stored
+    double available = 0;
+    long long prdEntId = 0;
+    double purRate = 0;    // frmPhrmQtyNew
+    double partyRate = 0;  // frmPhrmQtyNew
+    double mrp = 0;        // frmPhrmQtyNew
+    double rate = 0;       // frmPhrmQty, frmPhrmQtyDG
+    QStringList texts;     // as the list shows them
+};
+
+struct Data {
+    QString prdName;
+    int unitId = 0;  // the product's first unit
+    QString unitName;
+    QList<Column> columns;
+    QList<Row> rows;
+};
+
+QList<Column> Columns(Family f, int partyType, int compType);
+// Failures reach the caller.
+Data Load(AppState& st, Family f, const Params& p);
+
+// A grid row of an older window: its cells by column number.
+using Cells = QList<QVariant>;
+
+// Where a caller keeps a batch line's values; -1 where it keeps none.
+struct Target {
+    int batchNo = -1, expiry = -1, unitName = -1;
+    QList<int> qty;  // the available quantity goes here (Qty and TotQty)
+    int totQty = -1;
+    int unitId = -1, prdEntId = -1;
+    QList<int> purRate, partyRate, mrp;
+    int mrp2 = -1;       // the MRP with two decimals
+    QList<int> rate;     // frmPhrmQty and frmPhrmQtyDG: the list's rate
+    int duplicate = -1;  // the batch-id column the duplicate test compares
+    bool expiryTest = false;
+    bool valid() const { return totQty >= 0; }
+};
+// The caller's columns by pop-up and document kind (gintDocId); invalid for
+// a kind the pop-up does not serve.
+Target TargetOf(Family f, int docKind);
+
+inline const QString MsgDuplicate = QStringLiteral("Product with same Batch No & expiry date already selected.");
+
+// OK with the selected row: the expiry test (frmPhrmQtyNew for kind 93,
+// against docDate), the duplicate test, then the write. true: the window closes.
+bool Ok(const Data& d, Family f, int docKind, const QDate& docDate, QList<Cells>& grid, int current, int selected);
+// Cancel: the row's TotQty column becomes "0".
+void Cancel(Family f, int docKind, QList<Cells>& grid, int current);
+
+// Available quantity of the batch of that number and expiry (frmPhrmQty's
+// GetQty): its inward movements less its outward ones other than the
+// document's own, up to the date.
+double GetQty(AppState& st, long long prdId, const QString& batchNo, const QString& expiry, int newId, int oldId,
+              const QDate& date, long long spId);
+
+}  // namespace OlderBatchPopups

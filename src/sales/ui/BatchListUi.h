@@ -1,0 +1,27 @@
+// The parts the batch pop-ups share: the batch list with OK and Cancel under
+// the header fields, and the list's columns as the logic lays them out.
+#pragma once
+
+#include "sales/BatchPopup.h"
+
+#include <QList>
+
+class QDialog;
+class QGridLayout;
+class QPushButton;
+class QTreeWidget;
+
+namespace BatchListUi {
+
+struct Parts {
+    QTreeWidget* list = nullptr;  // lvwClrQty
+    QPushButton* ok = nullptr;    // cmdOk "OK"
+    QPushButton* cancel = nullptr;
+};
+// Lays out the header fields, the list and the buttons in the dialog.
+Parts build(QDialog* dialog, QGridLayout* header);
+
+// Headers, widths (a width of 0 hides the column) and alignment.
+void setColumns(QTreeWidget* list, const QList<BatchPopup::Column>& columns);
+
+}  // namespace BatchListUi

@@ -1,0 +1,96 @@
+#include "sales/ui/frmPhrmQtyNew.h"
+
+#include "core/ui/ErrorBox.h"
+#include "core/ui/WindowBuild.h"
+#include "sales/BatchPopup.h"
+#include "sales/ui/BatchListUi.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+using namespace OlderBatchPopups;
+
+OlderBatchDialog::OlderBatchDialog(AppState& st, Family family, QWidget* parent)
+    : QDialog(parent), m_st(st), m_family(family)
+{
+    setObjectName(OlderBatchPopups::WindowName(family));
+    setWindowTitle(BatchPopup::Caption);
+    if (family == Family::New)
+        setGeometry(BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(9645),
+                    BatchPopup::TwipsToPixels(4710));
+    else
+        setGeometry(BatchPopup::TwipsToPixels(2500), BatchPopup::TwipsToPixels(1500), BatchPopup::TwipsToPixels(7020),
+                    BatchPopup::TwipsToPixels(4680));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Product Name :  "), this), 0, 0);
+    lblPrdName = named<QLabel>(this, QStringLiteral("lblPrdName"));
+    grid->addWidget(lblPrdName, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Unit :  "), this), 0, 2);
+    LblUnit = named<QLabel>(this, QStringLiteral("LblUnit"));
+    grid->addWidget(LblUnit, 0, 3);
+
+    const BatchListUi::Parts parts = BatchListUi::build(this, grid);
+    lvwClrQty = parts.list;
+    cmdOk = parts.ok;
+    cmdCancel = parts.cancel;
+    connect(cmdOk, &QPushButton::clicked, this, &OlderBatchDialog::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &OlderBatchDialog::reject);
+    connect(lvwClrQty, &QTreeWidget::itemDoubleClicked, this, &OlderBatchDialog::cmdOk_Click);
+}
+
+void OlderBatchDialog::setTarget(QList<Cells>* grid, int current, const QDate& docDate)
+{
+    m_grid = grid;
+    m_current = current;
+    m_docDate = docDate;
+}
+
+void OlderBatchDialog::showPhrmQty(long long prdId, const QDate& date, long long spId, int newId, int oldId, int gdnId,
+                                   int locId, int unitId, long long partyId)
+{
+    Params p;
+    p.prdId = prdId;
+    p.date = date;
+    p.spId = spId;
+    p.newId = newId;
+    p.oldId = oldId;
+    p.gdnId = gdnId;
+    p.locId = locId;
+    p.unitId = unitId;
+    p.partyId = partyId;
+    m_data = {};
+    m_data.columns = Columns(m_family, 0, 0);
+    ErrorBox::guard(BatchPopup::Caption, [&] { m_data = Load(m_st, m_family, p); });
+
+    BatchListUi::setColumns(lvwClrQty, m_data.columns);
+    lblPrdName->setText(m_data.prdName);
+    LblUnit->setText(m_data.unitName);
+    LblUnit->setProperty("tag", m_data.unitId);
+    for (const Row& r : m_data.rows)
+        lvwClrQty->addTopLevelItem(new QTreeWidgetItem(r.texts));
+    if (lvwClrQty->topLevelItemCount() > 0)
+        lvwClrQty->setCurrentItem(lvwClrQty->topLevelItem(0));
+    lvwClrQty->setEnabled(!m_data.rows.isEmpty());
+    cmdOk->setEnabled(!m_data.rows.isEmpty());
+}
+
+void OlderBatchDialog::cmdOk_Click()
+{
+    if (!cmdOk->isEnabled() || !m_grid)
+        return;
+    const int selected = lvwClrQty->currentItem() ? lvwClrQty->indexOfTopLevelItem(lvwClrQty->currentItem()) : 0;
+    if (Ok(m_data, m_family, m_st.gintDocId, m_docDate, *m_grid, m_current, selected))
+        QDialog::accept();
+}
+
+void OlderBatchDialog::reject()
+{
+    if (m_grid)
+        Cancel(m_family, m_st.gintDocId, *m_grid, m_current);
+    QDialog::reject();
+}

@@ -1,0 +1,478 @@
+#include "sales/BatchPopup.h"
+
+#include "BatchRows.h"
+
+#include "stock/StockFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace BatchPopup;
+using namespace SalesDoc;
+using BatchLines::Num;
+
+namespace {
+
+class BatchPopupTest : public StockTest {
+protected:
+    long long prd = 0;
+    const QDate billDate{2026, 6, 15};
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        prd = product();
+    }
+
+    void companyType(int type)
+    {
+        env->st.gcnSys->exec("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?",
+                             {QString("000000000%1").arg(type), newId});
+    }
+    void partyType(long long actId, const QString& mwll)
+    {
+        mst().exec("INSERT INTO ActDet (ActId, MWLL) VALUES (?, ?)", {actId, mwll});
+    }
+
+    Params params(long long spId = 0, long long party = 0)
+    {
+        Params p;
+        p.prdId = prd;
+        p.date = st().gdtToDate;
+        p.spId = spId;
+        p.newId = newId;
+        p.oldId = oldId;
+        p.gdnId = 1;
+        p.locId = 1;
+        p.partyId = party;
+        p.docKind = KindWholesale;
+        p.docDate = billDate;
+        p.decRate = 2;
+        return p;
+    }
+
+    QStringList batchNos(const Data& d)
+    {
+        QStringList l;
+        for (const Row& r : d.rows)
+            l << r.batch.batchNo;
+        return l;
+    }
+};
+
+TEST_P(BatchPopupTest, AProductWithoutBatchesListsNothing)
+{
+    opening(prd, STRIP, 25, 25);
+    const Data d = Load(st(), params());
+    EXPECT_FALSE(d.hasRows());
+    EXPECT_EQ(d.prdName, "PARACIP 500");
+    EXPECT_EQ(d.unitName, "STRIP");
+    EXPECT_EQ(d.unitId, STRIP);
+    EXPECT_EQ(d.location, "Not defined");
+    EXPECT_DOUBLE_EQ(d.ledgerStock, 25);
+}
+
+TEST_P(BatchPopupTest, BatchesWithStockInExpiryOrder)
+{
+    opening(prd, STRIP, 40, 40);
+    const long long b1 = batch(prd, "B1", "31/Mar/2028");
+    const long long b2 = batch(prd, "B2", "15/Jan/2027");
+    const long long b3 = batch(prd, "B3", "10/Oct/2027");
+    const long long b4 = batch(prd, "B4", "28/May/2026");  // expired at the bill date
+    move(b1, 99, d(2026, 4, 1), 10);
+    move(b2, 92, d(2026, 4, 10), 20);
+    move(b3, 92, d(2026, 4, 10), 5);
+    move(b3, 93, d(2026, 5, 10), 5);
+    move(b4, 92, d(2026, 4, 10), 4);
+    // A document that does not move stock leaves the balance alone.
+    move(b2, 93, d(2026, 5, 1), 3, Move(), -1, "2");
+
+    const Data d = Load(st(), params());
+    EXPECT_EQ(batchNos(d), QStringList({"B4", "B2", "B1"}));
+    ASSERT_EQ(d.rows.size(), 3);
+    EXPECT_DOUBLE_EQ(d.rows[1].batch.available, 20);
+    EXPECT_EQ(d.rows[1].texts.value(3), "15/Jan/2027");
+    EXPECT_EQ(d.rows[1].texts.value(4), "20");
+    EXPECT_DOUBLE_EQ(d.totalAvailable, 30) << "the expired batch is listed, not counted";
+    EXPECT_DOUBLE_EQ(d.ledgerStock, 40);
+
+    Params challan = params();
+    challan.docKind = KindPurchaseReturn;
+    EXPECT_DOUBLE_EQ(Load(st(), challan).totalAvailable, 34) << "a purchase return counts every batch";
+}
+
+TEST_P(BatchPopupTest, TheEditedDocumentsOwnIssuesAreAvailableAgain)
+{
+    const long long b = batch(prd, "B1", "31/Mar/2028");
+    move(b, 92, d(2026, 4, 10), 12);
+    const long long bill = doc(93, d(2026, 5, 1));
+    move(b, 93, d(2026, 5, 1), 5, Move(), bill);
+    move(b, 93, d(2026, 5, 2), 7);  // another bill takes the rest
+    EXPECT_FALSE(Load(st(), params()).hasRows());
+    const Data d = Load(st(), params(bill));
+    ASSERT_EQ(d.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(d.rows[0].batch.available, 5);
+}
+
+TEST_P(BatchPopupTest, RatesOfTheLatestInwardMovement)
+{
+    companyType(3);
+    struct Case {
+        const char* name;
+        QString mwll;
+        QString header;
+        int width;
+        double rate;
+    };
+    const Case cases[] = {
+        {"no account details: the MRP", "", "MRP", 0, 12},
+        {"end customer: the MRP", "4", "MRP", 0, 12},
+        {"super stockist: the purchase rate", "1", "Pur Rate", 0, 60},
+        {"the company's own type: the purchase rate", "3", "Pur Rate", 0, 60},
+        {"stockist: Rate1 per strip", "2", "Stockist Rate", 1400, 8},
+    };
+    const long long b = batch(prd, "B1", "31/Mar/2028");
+    Move m;
+    m.unitId = BOX;
+    m.basRate = 60;
+    m.rate1 = 80;
+    m.rate2 = 100;
+    m.mrp = 120;
+    const long long latest = move(b, 92, d(2026, 4, 10), 50, m);
+    Move older = m;
+    older.mrp = 999;
+    move(b, 92, d(2026, 4, 5), 10, older);
+    yr().exec("UPDATE PrdEntDet SET Qty1 = 10 WHERE PrdEntDetId = ?", {latest});
+    long long party = 700;
+    for (const Case& c : cases) {
+        ++party;
+        if (!c.mwll.isEmpty())
+            partyType(party, c.mwll);
+        const Data d = Load(st(), params(0, party));
+        ASSERT_EQ(d.rows.size(), 1) << c.name;
+        EXPECT_EQ(d.columns.value(8).header, c.header) << c.name;
+        EXPECT_EQ(d.columns.value(8).width, c.width) << c.name;
+        const BatchLines::BatchRow& r = d.rows[0].batch;
+        EXPECT_DOUBLE_EQ(r.partyRate, c.rate) << c.name;
+        EXPECT_DOUBLE_EQ(r.mrp, 12) << c.name;
+        EXPECT_DOUBLE_EQ(r.retailRate, 10) << c.name;
+        EXPECT_DOUBLE_EQ(r.purRate, 60) << c.name;
+        EXPECT_EQ(d.rows[0].texts.value(5), "25.00") << c.name << ": 10 free of 50";
+    }
+}
+
+TEST_P(BatchPopupTest, LandingRates)
+{
+    // Opening stock: (Qty x Rate + TaxVal) / Qty.
+    const long long op = opening(prd, STRIP, 10, 10, 0, 1, 1, 9);
+    yr().exec("UPDATE OpStk SET TaxVal = 5 WHERE OpStkId = ?", {op});
+    const long long b1 = batch(prd, "B1", "31/Mar/2028");
+    move(b1, 99, d(2026, 4, 1), 10, Move(), op);
+    // A purchase line: (Qty x Rate - Disc1Val - Disc3Val + ExPUnit) / Qty.
+    const long long pur = doc(92, d(2026, 4, 10));
+    const long long det = line(pur, {prd, STRIP, 4, 10});
+    yr().exec("UPDATE SPDet SET Disc1Val = 2, Disc3Val = 1, ExPUnit = 3 WHERE SPDetId = ?", {det});
+    const long long b2 = batch(prd, "B2", "30/Apr/2028");
+    const long long mv = move(b2, 92, d(2026, 4, 10), 4, Move(), pur);
+    yr().exec("UPDATE PrdEntDet SET SPDetId = ? WHERE PrdEntDetId = ?", {det, mv});
+    // A line of quantity 0.
+    const long long pur0 = doc(92, d(2026, 4, 11));
+    const long long det0 = line(pur0, {prd, STRIP, 0, 10});
+    const long long b3 = batch(prd, "B3", "31/May/2028");
+    const long long mv0 = move(b3, 92, d(2026, 4, 11), 4, Move(), pur0);
+    yr().exec("UPDATE PrdEntDet SET SPDetId = ? WHERE PrdEntDetId = ?", {det0, mv0});
+
+    const Data d = Load(st(), params());
+    ASSERT_EQ(batchNos(d), QStringList({"B1", "B2", "B3"}));
+    EXPECT_DOUBLE_EQ(d.rows[0].batch.landRate, 9.5);
+    EXPECT_DOUBLE_EQ(d.rows[1].batch.landRate, 10);
+    EXPECT_DOUBLE_EQ(d.rows[2].batch.landRate, 0);
+}
+
+TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)
+{
+    rate(prd, {"1", 0, d(2026, 4, 1), BOX, 0, 95});
+    mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (910, ?, 41, 'RAMA')", {newId});
+    mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, MRPRate) "
+               "VALUES (1, ?, ?, 41, ?, 44, 66)",
+               {newId, d(2026, 4, 1), prd});
+    opening(prd, STRIP, 1, 1, 0, 1, 1, 9, 14.5);
+    const BatchLines::Services sv = BatchLines::DbServices(st(), 1, 1);
+    EXPECT_DOUBLE_EQ(sv.cnvQty(prd, BOX, STRIP, 3), 30);
+    EXPECT_DOUBLE_EQ(sv.convertRate(prd, BOX, STRIP, 95, 2), 9.5);
+    EXPECT_DOUBLE_EQ(sv.convertRate(prd, 0, STRIP, 9.456, 2), 9.46);
+    EXPECT_DOUBLE_EQ(sv.genSalRate(prd, billDate, STRIP), 9.5);
+    EXPECT_DOUBLE_EQ(sv.grpSalRate(910, prd, billDate, 1), 44);
+    EXPECT_DOUBLE_EQ(sv.grpSalRate(910, prd, billDate, 6), 66);
+    EXPECT_DOUBLE_EQ(sv.prtySalRate(910, prd, billDate), 0);
+    EXPECT_DOUBLE_EQ(sv.mrpFromPurchase(prd, billDate, STRIP), 14.5);
+}
+
+INSTANTIATE_BOTH_BACKENDS(BatchPopupTest);
+
+// --- the quantity box and OK, over a list made by hand
+
+Data listOf(QList<BatchLines::BatchRow> rows, double ledger)
+{
+    Data d;
+    d.prdId = 5;
+    d.prdName = QStringLiteral("PARACIP 500");
+    d.unitId = 11;
+    d.unitName = QStringLiteral("STRIP");
+    d.ledgerStock = ledger;
+    for (const auto& b : rows) {
+        d.rows << Row{b, {}};
+        d.totalAvailable += b.available;
+    }
+    return d;
+}
+
+BatchLines::Services sameUnits()
+{
+    BatchLines::Services sv;
+    sv.cnvQty = [](long long, int, int, double q) { return q; };
+    sv.convertRate = [](long long, int, int, double r, int) { return r; };
+    return sv;
+}
+
+SalesLine lineOf(long long prdEntId = 0)
+{
+    SalesLine l = EmptyLine(1);
+    l.cell[ColPrdId] = 5;
+    if (prdEntId)
+        l.cell[ColPrdEntId] = prdEntId;
+    return l;
+}
+
+TEST(BatchPopup, TheQuantityBoxIsCutToWhatCanBeSold)
+{
+    struct Case {
+        const char* name;
+        double total, ledger, typed, want;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"within both", 12, 20, 5, 5, {}},
+        {"beyond the total", 12, 20, 15, 12, {"Total quantity of product PARACIP 500 available for sale is 12."}},
+        {"beyond the total and the ledger",
+         12,
+         10,
+         15,
+         10,
+         {"Total quantity of product PARACIP 500 available for sale is 12.",
+          "Ledger stock of product PARACIP 500 is 10."}},
+        {"negative ledger stock", 12, -3, 4, 0, {"Ledger stock of product PARACIP 500 is -3."}},
+        {"two batches of 30, 80 typed",
+         60,
+         100,
+         80,
+         60,
+         {"Total quantity of product PARACIP 500 available for sale is 60."}},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder rec;
+        Data d = listOf({}, c.ledger);
+        d.totalAvailable = c.total;
+        EXPECT_DOUBLE_EQ(LimitQty(d, c.typed), c.want) << c.name;
+        EXPECT_EQ(rec.texts(), c.texts) << c.name;
+        for (const auto& b : rec.boxes)
+            EXPECT_EQ(b.title, "Information Message") << c.name;
+    }
+}
+
+TEST(BatchPopup, OkWithOneBatch)
+{
+    const QDate march(2026, 3, 10);
+    struct Case {
+        const char* name;
+        int kind;
+        QString expiry;
+        QList<SalesLine> lines;
+        bool close;
+        bool written;
+        bool cancelled;
+        QStringList texts;
+        QString title;
+    };
+    const QString good = QStringLiteral("31/Dec/2027");
+    const Case cases[] = {
+        {"a good batch", KindWholesale, good, {lineOf(), EmptyLine(2)}, true, true, false, {}, ""},
+        {"expired",
+         KindWholesale,
+         "28/Feb/2026",
+         {lineOf(), EmptyLine(2)},
+         true,
+         false,
+         true,
+         {"This Product is expird."},
+         "Validation Message"},
+        {"expiring this month",
+         KindChallan,
+         "31/Mar/2026",
+         {lineOf(), EmptyLine(2)},
+         true,
+         true,
+         false,
+         {"This product is expiring this month"},
+         "Message"},
+        {"expiring in three months",
+         KindRetail,
+         "01/Jun/2026",
+         {lineOf(), EmptyLine(2)},
+         true,
+         true,
+         false,
+         {"This product is expiring in next 3 month"},
+         "Message"},
+        {"a purchase return takes an expired batch",
+         KindPurchaseReturn,
+         "28/Feb/2026",
+         {lineOf(), EmptyLine(2)},
+         true,
+         true,
+         false,
+         {},
+         ""},
+        {"duplicate on a bill",
+         KindWholesale,
+         good,
+         {lineOf(77), lineOf(), EmptyLine(3)},
+         false,
+         false,
+         false,
+         {"Product with same Batch No & expiry date already selected."},
+         "Message"},
+        {"duplicate on a purchase return",
+         KindPurchaseReturn,
+         good,
+         {lineOf(77), lineOf(), EmptyLine(3)},
+         false,
+         false,
+         false,
+         {"Product with same Batch No & expiry date already selected."},
+         "Message"},
+        {"a retail bill takes one batch twice",
+         KindRetail,
+         good,
+         {lineOf(77), lineOf(), EmptyLine(3)},
+         true,
+         true,
+         false,
+         {},
+         ""},
+        {"another kind only closes", 118, good, {lineOf(), EmptyLine(2)}, true, false, false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder rec;
+        const Data d = listOf({batchRow("A", c.expiry, 30, 77)}, 100);
+        QList<SalesLine> lines = c.lines;
+        const int current = int(lines.size()) - 2;
+        lines[current].cell[ColTotQty] = 1;
+        Caller caller;
+        caller.localDocId = c.kind;
+        caller.docDate = march;
+        caller.decRate = 2;
+        const OkResult r = Ok(d, lines, current, 0, 0, c.kind, caller, sameUnits());
+        EXPECT_EQ(r.close, c.close) << c.name;
+        EXPECT_EQ(rec.texts(), c.texts) << c.name;
+        if (!rec.boxes.empty()) {
+            EXPECT_EQ(rec.boxes.front().title, c.title) << c.name;
+        }
+        const SalesLine& l = lines[current];
+        EXPECT_EQ(CellText(l, ColBatch) == "A", c.written) << c.name;
+        EXPECT_EQ(Num(l, ColTotQty), c.cancelled ? 0 : c.written ? 30 : 1) << c.name;
+    }
+}
+
+TEST(BatchPopup, OneBatchWrittenIntoTheLine)
+{
+    MessageRecorder rec;
+    BatchLines::BatchRow b = batchRow("A", "31/Dec/2027", 30, 77, 6.456, 12.345);
+    b.mfgDate = QStringLiteral("01/Jan/2026");
+    b.bestBefore = 24;
+    QList<SalesLine> lines{lineOf(), EmptyLine(2)};
+    const Data d = listOf({b}, 100);
+    Caller caller;
+    caller.decRate = 3;
+    Ok(d, lines, 0, 0, 0, KindWholesale, caller, sameUnits());
+    const SalesLine& l = lines[0];
+    EXPECT_EQ(CellText(l, ColBatch), "A");
+    EXPECT_EQ(CellText(l, ColMfgDate), "01/Jan/2026");
+    EXPECT_EQ(Num(l, ColBestBefore), 24);
+    EXPECT_EQ(CellText(l, ColExpiry), "31/Dec/2027");
+    EXPECT_EQ(CellText(l, ColUnit), "STRIP");
+    EXPECT_EQ(Num(l, ColQty2), 0);
+    EXPECT_DOUBLE_EQ(Num(l, ColRate), 6.456);
+    EXPECT_DOUBLE_EQ(Num(l, ColBasRate), 6.456);
+    EXPECT_EQ(Num(l, ColTotQty), 30);
+    EXPECT_EQ(Num(l, ColUnitId), 11);
+    EXPECT_EQ(Num(l, ColPrdEntId), 77);
+    EXPECT_DOUBLE_EQ(Num(l, ColMrp), 12.35);
+    EXPECT_DOUBLE_EQ(Num(l, ColMrpBas), 12.35);
+    EXPECT_DOUBLE_EQ(Num(l, ColPurRate), 4);
+    EXPECT_DOUBLE_EQ(Num(l, ColDiscVal2), 10);
+    EXPECT_DOUBLE_EQ(Num(l, ColLandRate), 4.5);
+    EXPECT_TRUE(l.cell[ColQty].isNull()) << "the user enters the quantity";
+
+    // Without a party rate the MRP is the rate.
+    QList<SalesLine> mrpLines{lineOf(), EmptyLine(2)};
+    Ok(listOf({batchRow("A", "31/Dec/2027", 30, 77, 0, 12.345)}, 100), mrpLines, 0, 0, 0, KindWholesale, caller,
+       sameUnits());
+    EXPECT_DOUBLE_EQ(Num(mrpLines[0], ColRate), 12.35);
+    EXPECT_DOUBLE_EQ(Num(mrpLines[0], ColBasRate), 12.345);
+}
+
+TEST(BatchPopup, OkWithATypedQuantitySpreadsIt)
+{
+    MessageRecorder rec;
+    QList<SalesLine> lines{lineOf(), EmptyLine(2)};
+    const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1), batchRow("B", "31/Dec/2027", 30, 2)}, 100);
+    Caller caller;
+    caller.localDocId = KindWholesale;
+    caller.docDate = QDate(2026, 3, 10);
+    const OkResult r = Ok(d, lines, 0, 0, 50, KindWholesale, caller, sameUnits());
+    EXPECT_TRUE(r.close);
+    EXPECT_EQ(r.rowsWritten, 2);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(Num(lines[0], ColQty), 30);
+    EXPECT_EQ(Num(lines[1], ColQty), 20);
+    EXPECT_TRUE(rec.boxes.empty());
+
+    QList<SalesLine> short_{lineOf(), EmptyLine(2)};
+    Ok(d, short_, 0, 0, 70, KindWholesale, caller, sameUnits());
+    EXPECT_EQ(rec.texts(), QStringList({"Qty avalable for issue are 60"}));
+}
+
+TEST(BatchPopup, TheLedgerTestComesFirst)
+{
+    MessageRecorder rec;
+    QList<SalesLine> lines{lineOf(), EmptyLine(2)};
+    lines[0].cell[ColTotQty] = 5;
+    const Data d = listOf({batchRow("A", "31/Dec/2027", 30, 1)}, -2);
+    const OkResult r = Ok(d, lines, 0, 0, 0, KindWholesale, Caller(), sameUnits());
+    EXPECT_TRUE(r.close);
+    EXPECT_EQ(rec.texts(), QStringList({"Ledger stock Qty is -2 therefore this product can not be selected."}));
+    EXPECT_EQ(rec.boxes.front().title, "Information message");
+    EXPECT_EQ(Num(lines[0], ColTotQty), 0);
+
+    // Quick Stock writes nothing.
+    rec.clear();
+    QList<SalesLine> none{lineOf(), EmptyLine(2)};
+    none[0].cell[ColTotQty] = 5;
+    Ok(d, none, 0, 0, 0, 0, Caller(), sameUnits(), true);
+    EXPECT_EQ(rec.texts().size(), 1);
+    EXPECT_EQ(Num(none[0], ColTotQty), 5);
+}
+
+TEST(BatchPopup, CancelGivesUpTheLine)
+{
+    for (int kind : {93, 210, 95, 97, 118}) {
+        QList<SalesLine> lines{lineOf(), EmptyLine(2)};
+        lines[0].cell[ColTotQty] = 5;
+        Cancel(lines, 0, kind);
+        EXPECT_EQ(Num(lines[0], ColTotQty), kind == 118 ? 5 : 0) << kind;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "sales/LinePrices.h"
+
+#include "sales/BatchLines.h"
+#include "stock/StockFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace SalesDoc;
+using BatchLines::Num;
+
+namespace {
+
+class LinePricesTest : public StockTest {
+protected:
+    long long prd = 0;
+    const QDate billDate{2026, 6, 15};
+    static constexpr long long kParty = 900;
+    static constexpr long long kGroup = 40;
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        prd = product();
+        mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, ?, 'RAMA MEDICALS')",
+                   {kParty, newId, kGroup});
+    }
+
+    SalesLine line(const QString& noCtrl = QStringLiteral("1"))
+    {
+        SalesLine l = EmptyLine(1);
+        l.cell[ColPrdId] = prd;
+        l.cell[ColUnitId] = STRIP;
+        l.cell[ColPrdNoCtrl] = noCtrl;
+        return l;
+    }
+
+    LinePrices::Context context(int kind, const QString& rateSys, int partyType = 2)
+    {
+        LinePrices::Context c;
+        c.docKind = kind;
+        c.rateSys = rateSys;
+        c.taxPos = 2;
+        c.billDate = billDate;
+        c.partyId = kParty;
+        c.partyType = partyType;
+        c.gdnId = 1;
+        c.locId = 1;
+        return c;
+    }
+
+    void generalRate(const QDate& date, int unit, double salRate, double discRate, int taxType, double taxRate,
+                     double sgst = 0, double igst = 0, double cess = 0)
+    {
+        mst().exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, PurRate, "
+                   "SalRate, MRP, RateA, DefType, DiscRate, TaxType, TaxRate, SGSTRate, IGSTRate, CESSRate) "
+                   "VALUES (?, ?, ?, ?, '1', ?, 0, 0, ?, 0, 0, '1', ?, ?, ?, ?, ?, ?)",
+                   {nextId(mst(), "PrtyWRate", "PrtyWRateId"), newId, prd, unit, date, salRate, discRate, taxType,
+                    taxRate, sgst, igst, cess});
+    }
+
+    void groupRate(const QDate& date, double stk, double retail, double pur, double mrp, double disc1, int taxType,
+                   double taxRate)
+    {
+        mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, DiscRate1, DiscRate2, MRPRate, "
+                   "StkRate, RetailRate, TaxType, TaxRate, PurRate) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
+                   {nextId(mst(), "ActGrpDisc", "AGDId"), newId, date, kGroup, prd, disc1, mrp, stk, retail, taxType,
+                    taxRate, pur});
+    }
+
+    void purchase(double rate, double mrp, int taxType = 0)
+    {
+        const long long det = StockTest::line(doc(92, d(2026, 5, 1)), {prd, STRIP, 1, rate, rate, mrp});
+        yr().exec("UPDATE SPDet SET PrdExt5 = ? WHERE SPDetId = ?", {QString::number(taxType), det});
+    }
+};
+
+TEST_P(LinePricesTest, ARetailLineWithoutAnyMrpStaysEmpty)
+{
+    SalesLine l = line();
+    LinePrices::FillPrices(st(), context(KindRetail, "9"), l);
+    EXPECT_TRUE(CellText(l, ColMrp).isEmpty());
+    EXPECT_TRUE(CellText(l, ColMrpBas).isEmpty());
+    EXPECT_TRUE(CellText(l, ColRate).isEmpty());
+    EXPECT_TRUE(CellText(l, ColBasRate).isEmpty());
+    EXPECT_EQ(Num(l, ColDiscRate), 0);
+
+    // The opening stock's Rate3 is the last source.
+    opening(prd, STRIP, 1, 1, 0, 1, 1, 9, 14.5);
+    SalesLine o = line();
+    LinePrices::FillPrices(st(), context(KindRetail, "D"), o);
+    EXPECT_DOUBLE_EQ(Num(o, ColMrp), 14.5);
+    EXPECT_DOUBLE_EQ(Num(o, ColRate), 14.5) << "a retail bill's rate is its MRP";
+}
+
+TEST_P(LinePricesTest, MrpAndRateByTheRateSystem)
+{
+    purchase(40, 60);
+    generalRate(d(2026, 4, 1), STRIP, 55, 0, 4, 12);
+    generalRate(d(2026, 7, 1), STRIP, 99, 0, 4, 12);  // after the bill date
+    mst().exec("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, SalRate, "
+               "DefType) VALUES (?, ?, ?, ?, '2', ?, ?, 51, '1')",
+               {nextId(mst(), "PrtyWRate", "PrtyWRateId"), newId, prd, STRIP, d(2026, 4, 2), kParty});
+    groupRate(d(2026, 4, 1), 45, 50, 38, 65, 3, 4, 5);
+    struct Case {
+        const char* name;
+        int kind;
+        QString rateSys;
+        int partyType;
+        QVariant mrp;
+        QVariant rate;
+    };
+    const Case cases[] = {
+        {"general definition: the stockist's sales rate", KindWholesale, "9", 2, 60.0, 55.0},
+        {"general definition, party type empty: SalRate", KindWholesale, "9", 0, 60.0, 55.0},
+        {"party's definition", KindWholesale, "A", 2, 60.0, 51.0},
+        {"account group, stockist", KindWholesale, "C", 2, 65.0, 45.0},
+        {"account group, retail shop", KindChallan, "C", 3, 65.0, 50.0},
+        {"account group, super stockist", KindWholesale, "C", 1, 65.0, 38.0},
+        {"account group, party type empty: its MRP", KindWholesale, "C", 0, 65.0, 65.0},
+        {"from purchase", KindWholesale, "0", 4, 60.0, 60.0},
+        {"charity: nothing", KindWholesale, "D", 2, QVariant(), QVariant()},
+        {"retail bill: the MRP", KindRetail, "9", 2, 60.0, 60.0},
+    };
+    for (const Case& c : cases) {
+        SalesLine l = line();
+        LinePrices::FillPrices(st(), context(c.kind, c.rateSys, c.partyType), l);
+        EXPECT_EQ(CellText(l, ColMrp).isEmpty(), c.mrp.isNull()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColMrp), c.mrp.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColMrpBas), c.mrp.toDouble()) << c.name;
+        EXPECT_EQ(CellText(l, ColRate).isEmpty(), c.rate.isNull()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColRate), c.rate.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColBasRate), c.rate.toDouble()) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColPurRate), 40) << c.name;
+    }
+
+    // By name without number control the rate follows NoCtrlOffRate.
+    LinePrices::Context byName = context(KindWholesale, "9");
+    byName.byName = true;
+    byName.noCtrlOffRate = QStringLiteral("3");
+    SalesLine n = line("0");
+    LinePrices::FillRate(st(), byName, n);
+    EXPECT_DOUBLE_EQ(Num(n, ColRate), 51);
+    byName.noCtrlOffRate = QStringLiteral("7");
+    SalesLine none = line("0");
+    LinePrices::FillRate(st(), byName, none);
+    EXPECT_TRUE(CellText(none, ColRate).isEmpty());
+
+    // After the batch pop-up: "C" takes the stockist rate whatever the party.
+    SalesLine after = line();
+    after.cell[ColRate] = 7.0;
+    LinePrices::RateAfterBatch(st(), context(KindWholesale, "C", 3), after, 2);
+    EXPECT_DOUBLE_EQ(Num(after, ColRate), 45);
+    after.cell[ColRate] = 7.0;
+    LinePrices::RateAfterBatch(st(), context(KindWholesale, "0"), after, 2);
+    EXPECT_DOUBLE_EQ(Num(after, ColRate), 7) << "the pop-up's rate stays";
+}
+
+TEST_P(LinePricesTest, DiscountPickUp)
+{
+    generalRate(d(2026, 4, 1), STRIP, 55, 7.5, 0, 0);
+    generalRate(d(2026, 5, 1), STRIP, 55, 0, 0, 0);  // newer, without a discount
+    groupRate(d(2026, 4, 1), 45, 50, 38, 65, 3, 4, 5);
+    for (auto [pickUp, want] : {std::pair{1, 7.5}, {3, 3.0}, {0, 0.0}}) {
+        LinePrices::Context c = context(KindWholesale, "D");
+        c.discPickUp = pickUp;
+        SalesLine l = line();
+        LinePrices::FillDiscount(st(), c, l);
+        EXPECT_DOUBLE_EQ(Num(l, ColDiscRate), want) << pickUp;
+        EXPECT_EQ(CellText(l, ColDiscRate), pickUp == 1 ? "7.5" : pickUp == 3 ? "3" : "0");
+    }
+    LinePrices::Context c = context(KindWholesale, "D");
+    c.discPickUp = 1;
+    mst().exec("UPDATE PrtyWRate SET DiscRate = 0");
+    SalesLine l = line();
+    LinePrices::FillDiscount(st(), c, l);
+    EXPECT_EQ(CellText(l, ColDiscRate), "0");
+}
+
+TEST_P(LinePricesTest, TaxTypeAndGstRates)
+{
+    generalRate(d(2026, 4, 1), STRIP, 55, 5, 4, 6, 6, 12, 1);
+    generalRate(d(2026, 3, 1), BOX, 550, 0, 1, 9, 9, 18, 0);
+    purchase(40, 60, 2);
+    groupRate(d(2026, 4, 1), 45, 50, 38, 65, 3, 9, 5);
+
+    struct Case {
+        const char* name;
+        QString noCtrl;
+        QString rateSys;
+        int kind;
+        int wantId;
+        QString wantName;
+    };
+    const Case cases[] = {
+        {"no number control: the general definition", "0", "9", KindWholesale, 4, "GST"},
+        {"no number control, retail under C: the general definition", "0", "C", KindRetail, 4, "GST"},
+        {"no number control under C: the group's", "0", "C", KindWholesale, 9, "S.Tax"},
+        {"number control: the last purchase", "1", "9", KindWholesale, 2, "CST"},
+        {"number control under C: the group's", "1", "C", KindWholesale, 9, "S.Tax"},
+    };
+    for (const Case& c : cases) {
+        SalesLine l = line(c.noCtrl);
+        LinePrices::FillTax(st(), context(c.kind, c.rateSys), l, 0);
+        EXPECT_EQ(Num(l, ColTaxId), c.wantId) << c.name;
+        EXPECT_EQ(CellText(l, ColTaxType), c.wantName) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColTaxRate), 6) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColSgstRate), 6) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColIgstRate), 12) << c.name;
+        EXPECT_DOUBLE_EQ(Num(l, ColCessRate), 1) << c.name;
+    }
+
+    // A line in boxes finds the box rates only; a unit without definitions none.
+    SalesLine inBoxes = line("0");
+    inBoxes.cell[ColUnitId] = CARTON;
+    LinePrices::FillTax(st(), context(KindWholesale, "9"), inBoxes, 0);
+    EXPECT_TRUE(CellText(inBoxes, ColTaxRate).isEmpty());
+    EXPECT_TRUE(CellText(inBoxes, ColSgstRate).isEmpty());
+
+    // Under C a group without a definition keeps the type of the fill before.
+    mst().exec("DELETE FROM ActGrpDisc");
+    SalesLine kept = line("1");
+    LinePrices::FillTax(st(), context(KindWholesale, "C"), kept, 1);
+    EXPECT_EQ(Num(kept, ColTaxId), 1);
+    EXPECT_EQ(CellText(kept, ColTaxType), "VAT");
+}
+
+TEST_P(LinePricesTest, TaxIncludedLinesLoseTheirDiscount)
+{
+    generalRate(d(2026, 4, 1), STRIP, 55, 5, 6, 12);
+    LinePrices::Context c = context(KindWholesale, "9");
+    c.discPickUp = 1;
+    SalesLine l = line("0");
+    LinePrices::FillPrices(st(), c, l);
+    EXPECT_EQ(Num(l, ColTaxId), 0) << "no list item has code 6";
+    EXPECT_EQ(CellText(l, ColDiscRate), "5");
+
+    SalesLine batchLine = line("1");
+    purchase(40, 60, 6);
+    LinePrices::FillPrices(st(), c, batchLine);
+    EXPECT_EQ(Num(batchLine, ColTaxId), 6);
+    EXPECT_EQ(CellText(batchLine, ColDiscRate), "0");
+    EXPECT_EQ(CellText(batchLine, ColDiscVal), "0.00");
+
+    // Tax in the footer with the footer's type 6.
+    c.taxPos = 1;
+    c.footerTaxId = 6;
+    SalesLine footer = line("0");
+    LinePrices::FillPrices(st(), c, footer);
+    EXPECT_EQ(CellText(footer, ColDiscRate), "0");
+    EXPECT_TRUE(footer.cell[ColTaxId].isNull()) << "no tax look-up with the tax in the footer";
+}
+
+INSTANTIATE_BOTH_BACKENDS(LinePricesTest);
+
+}  // namespace

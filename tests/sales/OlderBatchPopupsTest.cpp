@@ -1,0 +1,235 @@
+#include "sales/OlderBatchPopups.h"
+
+#include "stock/StockFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+// Inside the namespace so that its names win over those of the other
+// pop-up's tests in the same unity batch.
+namespace OlderBatchPopups {
+namespace {
+
+class OlderBatchPopupsTest : public StockTest {
+protected:
+    long long prd = 0;
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        prd = product();
+    }
+    Params params(long long spId = 0)
+    {
+        Params p;
+        p.prdId = prd;
+        p.date = st().gdtToDate;
+        p.spId = spId;
+        p.newId = newId;
+        p.oldId = oldId;
+        p.gdnId = 1;
+        p.locId = 1;
+        return p;
+    }
+};
+
+TEST_P(OlderBatchPopupsTest, ListsByFamily)
+{
+    const long long b1 = batch(prd, "B1", "31/Mar/2028");
+    const long long b2 = batch(prd, "B2", "15/Jan/2027");
+    const long long b3 = batch(prd, "B3", "10/Oct/2027");
+    Move m;
+    m.basRate = 6.5;
+    m.mrp = 12;
+    m.rate1 = 8;
+    move(b1, 92, d(2026, 4, 10), 10.5, m);
+    move(b2, 92, d(2026, 4, 10), 4, m);
+    move(b3, 92, d(2026, 4, 10), 5);
+    move(b3, 93, d(2026, 5, 1), 5);
+    const long long bill = doc(210, d(2026, 5, 2));
+    move(b2, 210, d(2026, 5, 2), 4, Move(), bill);
+
+    // frmPhrmQtyNew: database order, plain quantity, the party's column.
+    Data n = Load(st(), Family::New, params(bill));
+    ASSERT_EQ(n.rows.size(), 1) << "210 is not among its own kinds: batch B2 stays taken";
+    EXPECT_EQ(n.rows[0].texts,
+              QStringList({"B1", "31/Mar/2028", "10.5", "6.50", QString::number(b1), "12.00", "12.00"}));
+    EXPECT_EQ(n.columns.at(5).header, "MRP");
+    EXPECT_EQ(n.columns.at(5).width, 0);
+
+    // frmPhrmQty counts a retail bill's own issues back, two decimals.
+    Data plain = Load(st(), Family::Plain, params(bill));
+    ASSERT_EQ(plain.rows.size(), 2);
+    EXPECT_EQ(plain.rows[1].texts, QStringList({"B2", "15/Jan/2027", "4.00", "12.00", QString::number(b2)}));
+    EXPECT_EQ(plain.columns.at(2).width, 1500);
+    EXPECT_EQ(Load(st(), Family::Godown, params(bill)).rows.size(), 1);
+
+    env->st.gcnSys->exec("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?", {QString("0000000003"), newId});
+    mst().exec("INSERT INTO ActDet (ActId, MWLL) VALUES (801, '2')");
+    Params stockist = params();
+    stockist.partyId = 801;
+    n = Load(st(), Family::New, stockist);
+    EXPECT_EQ(n.columns.at(5).header, "Stockist Rate");
+    EXPECT_EQ(n.rows[0].texts.value(5), "8.00");
+}
+
+TEST_P(OlderBatchPopupsTest, GetQtyCountsTheBatchOfThatExpiry)
+{
+    const long long a = batch(prd, "B1", "31/Mar/2028");
+    const long long b = batch(prd, "B1", "30/Apr/2028");
+    move(a, 92, d(2026, 4, 10), 10);
+    move(b, 92, d(2026, 4, 10), 7);
+    move(a, 93, d(2026, 5, 1), 3);
+    const long long own = doc(118, d(2026, 5, 2));
+    move(a, 118, d(2026, 5, 2), 2, Move(), own);
+    move(a, 93, d(2026, 9, 1), 1);
+    auto qty = [&](const QString& expiry, const QDate& date, long long spId) {
+        return GetQty(st(), prd, "B1", expiry, newId, oldId, date, spId);
+    };
+    EXPECT_DOUBLE_EQ(qty("31/Mar/2028", d(2026, 6, 30), 0), 5);
+    EXPECT_DOUBLE_EQ(qty("31/Mar/2028", d(2026, 6, 30), own), 7);
+    EXPECT_DOUBLE_EQ(qty("31/Mar/2028", d(2026, 12, 31), own), 6);
+    EXPECT_DOUBLE_EQ(qty("30/Apr/2028", d(2026, 6, 30), 0), 7);
+}
+
+INSTANTIATE_BOTH_BACKENDS(OlderBatchPopupsTest);
+
+Data oneBatch(const QString& expiry, double partyRate = 7)
+{
+    Data d;
+    d.unitId = 11;
+    d.unitName = QStringLiteral("STRIP");
+    Row r;
+    r.batchNo = QStringLiteral("B1");
+    r.expiry = expiry;
+    r.available = 10;
+    r.prdEntId = 44;
+    r.partyRate = partyRate;
+    r.texts = {"B1", expiry, "10", "5.00", "44", partyRate == 0 ? "0.00" : "7.00", "12.00"};
+    d.rows << r;
+    return d;
+}
+
+TEST(OlderBatchPopups, OkWritesIntoTheCallersColumns)
+{
+    struct Case {
+        const char* name;
+        Family f;
+        int kind;
+        std::map<int, QVariant> want;
+    };
+    const Case cases[] = {
+        {"older invoice",
+         Family::New,
+         93,
+         {{3, "B1"},
+          {4, "31/Dec/2027"},
+          {5, "STRIP"},
+          {6, "10"},
+          {17, "10"},
+          {18, 11},
+          {21, 44},
+          {26, "5.00"},
+          {8, "7.00"},
+          {20, "7.00"},
+          {22, "12.00"},
+          {24, "12.00"}}},
+        {"purchase return",
+         Family::New,
+         97,
+         {{6, "10"}, {17, "10"}, {18, 11}, {21, 44}, {7, "5.00"}, {20, "5.00"}, {15, "7.00"}, {23, "7.00"}}},
+        {"transfer",
+         Family::New,
+         191,
+         {{6, "10"},
+          {19, "10"},
+          {20, 11},
+          {23, 44},
+          {7, "7.00"},
+          {15, "7.00"},
+          {16, "7.00"},
+          {22, "7.00"},
+          {17, "12.00"},
+          {25, "12.00"}}},
+        {"invoice with an account picker", Family::Plain, 118, {{3, "B1"}, {4, "31/Dec/2027"}, {5, "10"}, {15, "10"}}},
+        {"the other one", Family::Plain, 120, {{5, "10"}, {13, "10"}}},
+        {"godown per line",
+         Family::Godown,
+         95,
+         {{4, "B1"},
+          {5, "31/Dec/2027"},
+          {6, "STRIP"},
+          {7, "10"},
+          {16, "10"},
+          {17, 11},
+          {8, "5.00"},
+          {20, "5.00"},
+          {21, 44}}},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder rec;
+        QList<Cells> grid{Cells(30), Cells(30)};
+        EXPECT_TRUE(Ok(oneBatch("31/Dec/2027"), c.f, c.kind, QDate(2026, 6, 1), grid, 0, 0)) << c.name;
+        for (auto [col, v] : c.want)
+            EXPECT_EQ(grid[0].value(col).toString(), v.toString()) << c.name << " column " << col;
+        EXPECT_TRUE(rec.boxes.empty()) << c.name;
+    }
+}
+
+TEST(OlderBatchPopups, ExpiryAndDuplicateTests)
+{
+    {
+        MessageRecorder rec;
+        QList<Cells> grid{Cells(30), Cells(30)};
+        grid[0][17] = "5";
+        EXPECT_TRUE(Ok(oneBatch("28/Feb/2026"), Family::New, 93, QDate(2026, 3, 5), grid, 0, 0));
+        EXPECT_EQ(rec.texts(), QStringList({"This Product is expird."}));
+        EXPECT_EQ(rec.boxes.front().title, "Message");
+        EXPECT_EQ(grid[0][17].toString(), "0");
+        EXPECT_TRUE(grid[0][3].isNull());
+    }
+    for (int kind : {97, 191}) {
+        MessageRecorder rec;
+        QList<Cells> grid{Cells(30), Cells(30)};
+        EXPECT_TRUE(Ok(oneBatch("28/Feb/2026"), Family::New, kind, QDate(2026, 3, 5), grid, 0, 0)) << kind;
+        EXPECT_TRUE(rec.boxes.empty()) << kind << ": no expiry test";
+    }
+    {
+        MessageRecorder rec;
+        QList<Cells> grid{Cells(30), Cells(30)};
+        grid[1][21] = 44;
+        EXPECT_FALSE(Ok(oneBatch("31/Dec/2027"), Family::Godown, 97, QDate(2026, 3, 5), grid, 0, 0));
+        EXPECT_EQ(rec.texts(), QStringList({"Product with same Batch No & expiry date already selected."}));
+        EXPECT_TRUE(grid[0][4].isNull());
+    }
+    {
+        MessageRecorder rec;
+        QList<Cells> grid{Cells(30), Cells(30)};
+        grid[1][21] = 44;
+        EXPECT_TRUE(Ok(oneBatch("31/Dec/2027"), Family::Plain, 118, QDate(2026, 3, 5), grid, 0, 0))
+            << "frmPhrmQty has no duplicate test";
+    }
+    // Without a party rate the older invoice takes the MRP.
+    QList<Cells> grid{Cells(30)};
+    Ok(oneBatch("31/Dec/2027", 0), Family::New, 93, QDate(2026, 3, 5), grid, 0, 0);
+    EXPECT_EQ(grid[0][8].toString(), "12.00");
+}
+
+TEST(OlderBatchPopups, CancelZeroesTheTotQtyColumn)
+{
+    const std::tuple<Family, int, int> cases[] = {{Family::New, 93, 17},    {Family::New, 97, 17},
+                                                  {Family::New, 191, 19},   {Family::Plain, 118, 15},
+                                                  {Family::Plain, 120, 13}, {Family::Godown, 95, 16}};
+    for (auto [f, kind, col] : cases) {
+        QList<Cells> grid{Cells(30)};
+        grid[0][col] = "9";
+        Cancel(f, kind, grid, 0);
+        EXPECT_EQ(grid[0][col].toString(), "0") << kind;
+    }
+}
+
+}  // namespace
+}  // namespace OlderBatchPopups

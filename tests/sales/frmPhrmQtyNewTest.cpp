@@ -1,0 +1,84 @@
+// The older windows' batch pop-ups driven with keys: the list, OK into the
+// caller's columns, the duplicate refusal and Esc.
+#include "core/ui/KeyFilter.h"
+#include "sales/ui/frmPhrmQtyNew.h"
+#include "stock/StockFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class frmPhrmQtyNewTest : public StockTest {
+protected:
+    long long prd = 0, b1 = 0, b2 = 0;
+    QList<OlderBatchPopups::Cells> grid;
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        KeyFilter::install();
+        prd = product();
+        b1 = batch(prd, "B1", "31/Dec/2027");
+        b2 = batch(prd, "B2", "30/Jun/2027");
+        Move m;
+        m.mrp = 20;
+        m.basRate = 11;
+        move(b1, 92, d(2026, 4, 10), 30, m);
+        move(b2, 92, d(2026, 4, 11), 12, m);
+        grid = {OlderBatchPopups::Cells(26), OlderBatchPopups::Cells(26)};
+        grid[0][19] = "1";
+    }
+
+    void open(OlderBatchDialog& dlg, int kind)
+    {
+        st().gintDocId = kind;
+        dlg.setTarget(&grid, 0, d(2026, 6, 15));
+        dlg.showPhrmQty(prd, st().gdtToDate, 0, newId, oldId, 1, 1, 0, 0);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    }
+};
+
+TEST_P(frmPhrmQtyNewTest, TransferTakesTheChosenBatch)
+{
+    frmPhrmQtyNew dlg(st());
+    open(dlg, 191);
+    EXPECT_EQ(dlg.objectName(), "frmPhrmQtyNew");
+    EXPECT_EQ(dlg.windowTitle(), "Quantity of Selected Product");
+    auto* list = dlg.findChild<QTreeWidget*>("lvwClrQty");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "B2");
+    EXPECT_EQ(dlg.findChild<QLabel*>("LblUnit")->text(), "STRIP");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::mouseClick(dlg.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(grid[0][3].toString(), "B2");
+    EXPECT_EQ(grid[0][6].toString(), "12");
+    EXPECT_EQ(grid[0][19].toString(), "12");
+    EXPECT_EQ(grid[0][23].toLongLong(), b2);
+    EXPECT_EQ(grid[0][17].toString(), "20.00");
+}
+
+TEST_P(frmPhrmQtyNewTest, GodownWindowRefusesABatchTakenTwice)
+{
+    frmPhrmQtyDG dlg(st());
+    grid[1][21] = b1;
+    open(dlg, 95);
+    EXPECT_EQ(dlg.objectName(), "frmPhrmQtyDG");
+    QTest::mouseClick(dlg.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(rec.texts(), QStringList({"Product with same Batch No & expiry date already selected."}));
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(grid[0][16].toString(), "0");
+}
+
+INSTANTIATE_BOTH_BACKENDS(frmPhrmQtyNewTest);
+
+}  // namespace
