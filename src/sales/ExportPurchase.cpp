@@ -195,9 +195,15 @@ bool Export(AppState& st, const Header& h, const QList<Line>& lines, const QStri
         tr.commit();
         working = ex->name();
     }
+    // The copy is made beside the target and put in its place only when
+    // complete, so a failed or interrupted copy never leaves half a file.
     const QString target = TargetFile(chosenName);
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(working, part))
+        return false;
     QFile::remove(target);
-    return QFile::copy(working, target);
+    return QFile::rename(part, target);
 }
 
 }  // namespace ExportPurchase
