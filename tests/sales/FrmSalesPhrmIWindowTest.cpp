@@ -1085,7 +1085,10 @@ TEST_P(FrmSalesPhrmIWindowTest, ImportNeedsAPartyAndLoadedLinesCarryTheirBatchBa
 {
     auto w = newWholesale();
     int imports = 0;
-    w->ImportExcelList = [&imports] { ++imports; };
+    w->chooseImportFile = [&imports] {
+        ++imports;
+        return QString();
+    };
     QTest::mouseClick(w->cmdImport, Qt::LeftButton);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please select customer name."));
@@ -1094,6 +1097,30 @@ TEST_P(FrmSalesPhrmIWindowTest, ImportNeedsAPartyAndLoadedLinesCarryTheirBatchBa
     type(*w, w->CmbParty, QStringLiteral("RAMA MEDICALS"));
     QTest::mouseClick(w->cmdImport, Qt::LeftButton);
     EXPECT_EQ(imports, 1);
+    EXPECT_TRUE(rec.boxes.size() == 1u && w->cellText(0, ColPrdId).isEmpty());
+
+    // A workbook's lines go into the grid above the entry row.
+    rec.clear();
+    w->chooseImportFile = [] { return testDataPath(QStringLiteral("core/lines.xls")); };
+    QTest::mouseClick(w->cmdImport, Qt::LeftButton);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Importing completed.")});
+    EXPECT_EQ(rec.boxes.back().title, QStringLiteral("Information message"));
+    EXPECT_EQ(w->cellText(0, ColCode), QStringLiteral("PCM"));
+    EXPECT_EQ(w->cellText(0, ColQty), QStringLiteral("10"));
+    EXPECT_EQ(w->cellText(1, ColName), QStringLiteral("DOLO-650"));
+    EXPECT_TRUE(w->cellText(2, ColPrdId).isEmpty());
+    EXPECT_EQ(w->ReadExcelCell(QStringLiteral("B3")), QStringLiteral("DOLO"));
+    rec.clear();
+    EXPECT_TRUE(w->ReadExcelCell(QString()).isEmpty());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Invalid Cell Address")});
+    // A file that is no workbook says so and leaves the lines alone.
+    rec.clear();
+    w->chooseImportFile = [] { return testDataPath(QStringLiteral("core/../WorkbookTest.cpp")); };
+    QTest::mouseClick(w->cmdImport, Qt::LeftButton);
+    EXPECT_EQ(rec.texts(),
+              QStringList{QStringLiteral("Import Qelm List The file is not an Excel workbook (.xls or .xlsx).")});
+    EXPECT_TRUE(w->cellText(2, ColPrdId).isEmpty());
+    EXPECT_EQ(w->cellText(1, ColName), QStringLiteral("DOLO-650"));
 
     // Both lines of one batch: each shows the stock with the bill's own
     // quantities and free quantities back in it.

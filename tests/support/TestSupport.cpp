@@ -45,6 +45,13 @@ QString golden(const QString& areaAndName)
     return QString::fromUtf8(f.readAll());
 }
 
+QString testDataPath(const QString& areaAndName)
+{
+    const int slash = areaAndName.indexOf(QLatin1Char('/'));
+    return QDir(QStringLiteral(KV_TEST_SOURCE_DIR))
+        .filePath(areaAndName.left(slash) + QStringLiteral("/data/") + areaAndName.mid(slash + 1));
+}
+
 void pressAlt(QWidget* w, Qt::Key key)
 {
     QTest::keyClick(w, key, Qt::AltModifier);

@@ -30,6 +30,8 @@ std::optional<ServerInfo> testServer();
 // A golden file of the tests, "area/name" under tests/<area>/golden/; a text
 // saying it is missing when it cannot be read, so the comparison fails.
 QString golden(const QString& areaAndName);
+// Path of an input file of the tests, "area/name" under tests/<area>/data/.
+QString testDataPath(const QString& areaAndName);
 
 // Presses Alt+key on the widget and waits until the button the mnemonic
 // pressed has been clicked (a mnemonic clicks after a short animation).

@@ -6,6 +6,8 @@
 
 #include "core/AppState.h"
 #include "core/RowsModel.h"
+#include "core/Workbook.h"
+#include "sales/BillLineImport.h"
 #include "sales/SalesDelete.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesPrint.h"
@@ -102,6 +104,9 @@ public:
     void PrintByMode(const SalesPrint::HandOff& h);
     void cmdJSON_Click();
     void cmdImport_Click();
+    void ImportExcelList();
+    // A cell of the sheet being imported, by its A1-style address.
+    QString ReadExcelCell(const QString& address);
 
     // Field checks run when the field is left; false keeps the focus there.
     bool ValidatePrefix();
@@ -146,8 +151,9 @@ public:
     std::function<QString()> chooseExportFile;
     // The patient dialog of the bill (lblDoctor).
     std::function<void()> showPatInfoDialog;
-    // The Excel import of bill lines.
-    std::function<void()> ImportExcelList;
+    // The open dialog of the bill-line import: the chosen file, "" when
+    // cancelled.
+    std::function<QString()> chooseImportFile;
     // Writes the e-way bill file; the program's writer by default.
     SalesEWayBill::Writer eWayBillWriter;
 
@@ -317,6 +323,8 @@ private:
     std::array<double, 10> m_lastFtr{};  // their values as last taken in
     bool m_inCalNet = false;
     SalesTicker::Strip m_strip;
+    Workbook::Sheet m_importSheet;
+    BillLineImport::Working m_importTax;
     struct LastPatient {
         QString patName, city, drName, add1;
     } m_lastPat;

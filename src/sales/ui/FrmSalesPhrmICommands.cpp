@@ -357,6 +357,5 @@ void FrmSalesPhrmI::cmdImport_Click()
         SalesUi::info(QStringLiteral("Please select customer name."), QStringLiteral("information message"));
         return;
     }
-    if (ImportExcelList)
-        ImportExcelList();
+    ImportExcelList();
 }

@@ -1,0 +1,95 @@
+#include "core/Workbook.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The same sheet saved by a spreadsheet program in both formats.
+class WorkbookFormats : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WorkbookFormats, TheFirstSheetReadsAsTheUserSeesIt)
+{
+    const Workbook::ReadResult r = Workbook::ReadFirstSheet(testDataPath(QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const Workbook::Sheet& s = r.sheet;
+    struct Cell {
+        int row, col;
+        const char* text;
+    };
+    const Cell cells[] = {
+        {0, 0, "Code"},       {0, 19, "MaxLevel"}, {1, 0, "PCM"},        {1, 1, ""},          {1, 10, "31/12/2027"},
+        {1, 11, "Strip"},     {1, 12, "10"},       {1, 14, "12.5"},      {2, 1, "DOLO"},      {2, 2, "650"},
+        {2, 6, "Tablet 650"}, {2, 19, "100"},      {3, 1, "CO'FEX"},     {3, 3, "100ML"},     {4, 0, ""},
+        {5, 0, "AMX"},        {5, 12, "5"},        {40, 40, ""},         {-1, 0, ""},
+    };
+    for (const Cell& c : cells)
+        EXPECT_EQ(s.cell(c.row, c.col), QString::fromUtf8(c.text)) << c.row << "," << c.col;
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, WorkbookFormats, ::testing::Values("core/lines.xls", "core/lines.xlsx"));
+
+TEST(WorkbookTest, AFileThatIsNoWorkbookSaysWhy)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    QFile good(testDataPath(QStringLiteral("core/lines.xlsx")));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray xlsx = good.readAll();
+    QFile goodXls(testDataPath(QStringLiteral("core/lines.xls")));
+    ASSERT_TRUE(goodXls.open(QIODevice::ReadOnly));
+    const QByteArray xls = goodXls.readAll();
+
+    const struct {
+        QString path;
+        QString error;
+    } cases[] = {
+        {write(QStringLiteral("list.xlsx"), "Code,Name\nPCM,Paracetamol\n"),
+         QStringLiteral("The file is not an Excel workbook (.xls or .xlsx).")},
+        {write(QStringLiteral("cut.xlsx"), xlsx.left(xlsx.size() / 2)),
+         QStringLiteral("The workbook cannot be read: it is damaged or protected.")},
+        {write(QStringLiteral("cut.xls"), xls.left(600)),
+         QStringLiteral("The workbook cannot be read: it is damaged or protected.")},
+        {write(QStringLiteral("empty.xls"), QByteArray()),
+         QStringLiteral("The file is not an Excel workbook (.xls or .xlsx).")},
+    };
+    for (const auto& c : cases) {
+        const Workbook::ReadResult r = Workbook::ReadFirstSheet(c.path);
+        EXPECT_FALSE(r.ok) << c.path.toStdString();
+        EXPECT_EQ(r.error, c.error) << c.path.toStdString();
+        EXPECT_TRUE(r.sheet.rows.isEmpty());
+    }
+    const Workbook::ReadResult missing = Workbook::ReadFirstSheet(dir.filePath(QStringLiteral("none.xls")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("The file cannot be opened: ")));
+}
+
+TEST(WorkbookTest, CellAddresses)
+{
+    const struct {
+        const char* address;
+        bool ok;
+        int row, col;
+    } cases[] = {{"A1", true, 0, 0},   {"c12", true, 11, 2}, {"$T$2", true, 1, 19}, {"AA10", true, 9, 26},
+                 {"", false, 0, 0},    {"12", false, 0, 0},  {"A0", false, 0, 0},   {"A", false, 0, 0},
+                 {"A1B", false, 0, 0}, {"ABCD1", false, 0, 0}};
+    for (const auto& c : cases) {
+        int row = -1, col = -1;
+        EXPECT_EQ(Workbook::ParseAddress(QString::fromLatin1(c.address), row, col), c.ok) << c.address;
+        if (c.ok) {
+            EXPECT_EQ(row, c.row) << c.address;
+            EXPECT_EQ(col, c.col) << c.address;
+        }
+    }
+}
+
+}  // namespace
