@@ -168,8 +168,7 @@ void Fill::lineTax(int decimals)
         set(l, ColTaxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l, ColTaxRate), 0, 0)));
     } else {
         set(l, ColTaxVal,
-            money(mdlPhrmTmp::CalTaxAmt(qty * Num(l, ColMrp), Num(l, ColTaxRate), 0, int(Num(l, ColTaxId))),
-                  decimals));
+            money(mdlPhrmTmp::CalTaxAmt(qty * Num(l, ColMrp), Num(l, ColTaxRate), 0, int(Num(l, ColTaxId))), decimals));
     }
 }
 
@@ -200,8 +199,7 @@ void Fill::totals()
     a.lessOther = Num(l, ColLessOther);
     set(l, ColTotAmount, money(SalesFooter::CalTotAmt(a)));
     step([&] {
-        const double pur =
-            sv.convertRate(prdId, 0, int(Num(l, ColUnitId)), Num(l, ColPurRate), c.prices.decRate);
+        const double pur = sv.convertRate(prdId, 0, int(Num(l, ColUnitId)), Num(l, ColPurRate), c.prices.decRate);
         set(l, ColProfit, money((Num(l, ColRate) - pur) * Num(l, ColQty)));
     });
 }

@@ -129,8 +129,8 @@ Result ShowProduct(AppState& st, const LineFill::Context& c, State& s, LineFill:
         h.prdSetColor(row, chosen.prdId);
     s.lines[row].cell[ColSr] = row + 1;
     s.lines[row].cell[ColPrdId] = chosen.prdId;
-    const LineFill::Outcome o = LineFill::FillByName(st, c, s, m, row, chosen.prdId,
-                                                     {chosen.name, chosen.code, chosen.unitId}, h);
+    const LineFill::Outcome o =
+        LineFill::FillByName(st, c, s, m, row, chosen.prdId, {chosen.name, chosen.code, chosen.unitId}, h);
     if (d.showNote)
         d.showNote(LibFun03::GetLstSalText(st, chosen.prdId, c.prices.partyId, StockSql::year(st), c.prices.billDate));
     return o == LineFill::Outcome::Filled ? Result::Filled : Result::Removed;

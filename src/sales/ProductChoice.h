@@ -78,7 +78,7 @@ enum class Result {
 // A key typed on the name cell of row `row`: asks before a product already
 // on the line is changed, opens the picker, offers to add a missing name,
 // fills the line and shows the last-sale note.
-Result ShowProduct(AppState& st, const LineFill::Context& c, SalesDoc::State& s, LineFill::Memory& m, int row,
-                   int key, const LineFill::Hooks& h, const Dialogs& d);
+Result ShowProduct(AppState& st, const LineFill::Context& c, SalesDoc::State& s, LineFill::Memory& m, int row, int key,
+                   const LineFill::Hooks& h, const Dialogs& d);
 
 }  // namespace ProductChoice

@@ -181,7 +181,8 @@ TEST_P(LineFillTest, AQuantitySpreadOverBatchesCompletesEveryBatchLine)
         in.unitId = 2;
         in.unitName = QStringLiteral("Stp");
         in.typedQty = 4;
-        const QList<BatchLines::BatchRow> rows{batchRow("B1", "31/Mar/2028", 3, 1), batchRow("B2", "30/Apr/2028", 5, 2)};
+        const QList<BatchLines::BatchRow> rows{batchRow("B1", "31/Mar/2028", 3, 1),
+                                               batchRow("B2", "30/Apr/2028", 5, 2)};
         return BatchLines::BatchWseRowSplit(lines, row, rows, 0, in, BatchLines::DbServices(st(), 1, 1)).rowsWritten;
     };
 
@@ -341,8 +342,7 @@ TEST_P(LineFillTest, AFailedStepShowsTheFillsBoxAndGoesOn)
         s.lines = {EmptyLine(1)};
         rec.clear();
         if (k.byName)
-            LineFill::FillByName(st(), context(), s, memory, 0, 101, {QStringLiteral("PARACETAMOL 500"), {}, 2},
-                                 hooks);
+            LineFill::FillByName(st(), context(), s, memory, 0, 101, {QStringLiteral("PARACETAMOL 500"), {}, 2}, hooks);
         else
             LineFill::SelectProduct(st(), context(), s, memory, 0, 101, hooks);
         ASSERT_FALSE(rec.boxes.empty());
@@ -371,6 +371,56 @@ TEST_P(LineFillTest, TheByNameFillTakesThePickersNameCodeAndUnit)
     LineFill::FillByName(st(), context(), s, memory, 0, 101, {QStringLiteral("PARACETAMOL 500"), {}, 0}, hooks);
     EXPECT_EQ(Num(s.lines.at(0), ColUnitId), 2);
     EXPECT_EQ(CellText(s.lines.at(0), ColUnit), "Stp");
+}
+
+TEST_P(LineFillTest, ByNameAProductWithoutNumberControlTakesTheNoCtrlRate)
+{
+    stock(101, 10);
+    generalRate(101, 20, 4, 6);
+    mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, ActId, "
+                                 "SalRate, DefType) VALUES (50, ?, 101, 2, '2', ?, ?, 17, '1')"),
+                  {st().gintNewId, QDate(2026, 4, 1), rama});
+    LineFill::Context c = context();
+    c.prices.noCtrlOffRate = QStringLiteral("3");  // the party's rate
+    LineFill::SelectProduct(st(), c, s, memory, 0, 101, hooks);
+    EXPECT_EQ(Num(s.lines.at(0), ColRate), 20) << "by code: the rate system";
+    LineFill::FillByName(st(), c, s, memory, 1, 101, {QStringLiteral("PARACETAMOL 500"), QStringLiteral("PCM"), 2},
+                         hooks);
+    EXPECT_EQ(Num(s.lines.at(1), ColRate), 17) << "by name: the rate of products without number control";
+}
+
+TEST_P(LineFillTest, TheContextComesFromTheWindowsSettings)
+{
+    SalesDoc::Settings set;
+    set.strRateSys = QStringLiteral("C");
+    set.strNoCtrlRate = QStringLiteral("2");
+    set.intDiscPickUp = 3;
+    set.iTaxPos = 1;
+    set.iMRPRate = 1;
+    set.intDecRate = 4;
+    set.intAddOthOpt = 2;
+    set.intNegStock = 2;
+    set.intDefQtyOne = 1;
+    st().gintLocId = 3;
+    const LineFill::Context c = LineFill::MakeContext(st(), set, KindRetail, billDate, rama, 3, 2, 5, 88, 6);
+    EXPECT_EQ(c.prices.docKind, KindRetail);
+    EXPECT_EQ(c.prices.rateSys, "C");
+    EXPECT_EQ(c.prices.noCtrlOffRate, "2");
+    EXPECT_EQ(c.prices.discPickUp, 3);
+    EXPECT_EQ(c.prices.taxPos, 1);
+    EXPECT_EQ(c.prices.decRate, 4);
+    EXPECT_EQ(c.prices.billDate, billDate);
+    EXPECT_EQ(c.prices.partyId, rama);
+    EXPECT_EQ(c.prices.partyType, 3);
+    EXPECT_EQ(c.prices.gdnId, 2);
+    EXPECT_EQ(c.prices.locId, 3);
+    EXPECT_EQ(c.prices.footerTaxId, 6);
+    EXPECT_EQ(c.taxOnWhat, 1);
+    EXPECT_EQ(c.addOthOpt, 2);
+    EXPECT_EQ(c.negStock, 2);
+    EXPECT_EQ(c.defQtyOne, 1);
+    EXPECT_EQ(c.spId, 88);
+    EXPECT_EQ(c.costId, 5);
 }
 
 INSTANTIATE_BOTH_BACKENDS(LineFillTest);

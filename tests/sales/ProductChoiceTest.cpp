@@ -155,8 +155,8 @@ TEST_P(ProductChoiceTest, AProductPickedByNameFillsTheLineAndShowsTheLastSale)
     addBill(b);
     notes.clear();
     EXPECT_EQ(byName(1, 'P'), ProductChoice::Result::Filled);
-    EXPECT_EQ(notes,
-              QStringList{QStringLiteral("Last sales of PARACETAMOL 500 Qty: 10, Rate: 21, Doc.No.WS1, Date: 10-May-2026")});
+    EXPECT_EQ(notes, QStringList{QStringLiteral(
+                         "Last sales of PARACETAMOL 500 Qty: 10, Rate: 21, Doc.No.WS1, Date: 10-May-2026")});
 }
 
 TEST_P(ProductChoiceTest, ANameNotInTheMasterMayBeAdded)
