@@ -1,0 +1,389 @@
+#include "sales/LineFill.h"
+
+#include "core/DbError.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "masters/ProductData.h"
+#include "sales/BatchLines.h"
+#include "sales/SalesFooter.h"
+#include "stock/LibStk01.h"
+#include "stock/StockSql.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <optional>
+
+using namespace SalesDoc;
+using BatchLines::Num;
+
+namespace LineFill {
+
+namespace {
+
+double money(double v, int decimals = 0) { return LibFun01::RoundAmount(v, decimals); }
+
+void set(SalesLine& l, int col, const QVariant& v) { l.cell[col] = v; }
+
+// One fill on one line, with the settings and services it reads.
+class Fill {
+public:
+    Fill(AppState& st, const Context& c, SalesDoc::State& s, Memory& m, int row, long long prdId, const Hooks& h,
+         const Picked* picked)
+        : st(st), c(c), s(s), m(m), row(row), prdId(prdId), h(h), picked(picked),
+          sv(BatchLines::DbServices(st, c.prices.gdnId, c.prices.locId))
+    {
+        prices = c.prices;
+        prices.byName = picked != nullptr;
+    }
+
+    Outcome run();
+
+private:
+    SalesLine& line() { return s.lines[row]; }
+    // A failed statement shows the fill's box and the fill goes on.
+    template <class F>
+    void step(F&& f)
+    {
+        try {
+            f();
+        } catch (const DbError& e) {
+            if (picked)
+                Msg::show({TitleByName, e.userText(LabelByName, DbError::Form::Numbered), Msg::Icon::Information});
+            else
+                Msg::show({TitleByCode, e.userText(LabelByCode, DbError::Form::Plain), Msg::Icon::Information});
+        }
+    }
+
+    void product();
+    void stock();
+    void secondDiscount();
+    void lineTax(int decimals);
+    void addOnFreeGoods();
+    void totals();
+    void keepEntryRow();
+    Outcome batch();
+    int rateDecimals() const { return picked ? c.prices.decRate : 0; }
+
+    AppState& st;
+    const Context& c;
+    SalesDoc::State& s;
+    Memory& m;
+    int row;
+    long long prdId;
+    const Hooks& h;
+    const Picked* picked;
+    BatchLines::Services sv;
+    LinePrices::Context prices;
+};
+
+QString unitShortName(AppState& st, long long unitId)
+{
+    const QVariant v = StockSql::masters(st).value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"),
+                                                   {unitId}, QStringLiteral("Unit of the line"));
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+void Fill::product()
+{
+    set(line(), ColSr, row + 1);
+    set(line(), ColPrdId, prdId);
+    step([&] {
+        const std::optional<Product> p = ProductData::Load(StockSql::masters(st), st.gintNewId, prdId);
+        SalesLine& l = line();
+        if (picked) {
+            // A product just added in the quick add comes without a unit:
+            // it takes its first unit, as a product typed by code does.
+            const long long unitId = picked->unitId > 0 || !p ? picked->unitId : p->PrdUnit1Id;
+            set(l, ColName, picked->name);
+            set(l, ColCode, picked->code);
+            set(l, ColUnitId, unitId);
+            set(l, ColUnit, unitShortName(st, unitId));
+        } else if (p) {
+            set(l, ColName, p->PrdName);
+            set(l, ColCode, p->PrdCode);
+            set(l, ColUnitId, p->PrdUnit1Id);
+            set(l, ColUnit, unitShortName(st, p->PrdUnit1Id));
+        }
+        if (!p) {
+            for (int col : {ColBasUnitId, ColUnit2, ColUnit3, ColPrdNoCtrl})
+                set(l, col, QStringLiteral("0"));
+            set(l, ColHsn, QString());
+            return;
+        }
+        set(l, ColHsn, p->PrdIdMark);
+        set(l, ColBasUnitId, p->PrdUnit1Id);
+        set(l, ColUnit2, p->PrdUnit1Id2);
+        set(l, ColUnit3, p->PrdUnit1Id3);
+        set(l, ColPrdNoCtrl, p->PrdNoCtrl);
+    });
+}
+
+void Fill::stock()
+{
+    step([&] {
+        SalesLine& l = line();
+        LibStk01::Position pos = LibStk01::Position::of(st, prdId, c.prices.billDate);
+        pos.gdnId = c.prices.gdnId;
+        pos.locId = 1;
+        pos.unitId = int(Num(l, ColBasUnitId));
+        const double stock = LibStk01::GetPos(st, StockSql::year(st), pos);
+        set(l, ColTotQty, stock);
+        set(l, ColStock, BatchLines::Plain(stock) + QLatin1Char(' ') + unitShortName(st, pos.unitId));
+    });
+    SalesLine& l = line();
+    double qty = 0;
+    if (CellText(l, ColPrdNoCtrl) == QLatin1String("1"))
+        qty = 0;
+    else if (Num(l, ColTotQty) > 0 || c.negStock < 1)
+        qty = 1;
+    else
+        Msg::show({TitleValidation, MsgNoLedgerStock, Msg::Icon::Information});
+    set(l, ColQty, money(qty));
+}
+
+// The retail bill's second discount takes the tax out of an MRP-inclusive
+// rate.
+void Fill::secondDiscount()
+{
+    SalesLine& l = line();
+    const double qty = Num(l, ColQty);
+    const double taxRate = Num(l, ColTaxRate);
+    if (c.prices.docKind != KindRetail || taxRate <= 0 || qty <= 0)
+        return;
+    const double rate = Num(l, ColRate);
+    const double net = rate - Num(l, ColDiscVal) / qty;
+    // A rate wholly discounted leaves no tax to take out.
+    const double share = net == 0 ? 100 : (net / (1 + taxRate / 100)) * 100 / net;
+    set(l, ColDisc2Rate, money(100 - share, 3));
+    set(l, ColDisc2Val, money(Num(l, ColDisc2Rate) * (rate * qty - Num(l, ColDiscVal)) / 100));
+}
+
+// Column 24 by the tax basis: on the discounted amount at the actual rate,
+// or on the MRP value.
+void Fill::lineTax(int decimals)
+{
+    SalesLine& l = line();
+    const double qty = Num(l, ColQty);
+    if (c.taxOnWhat == 2) {
+        const double base = qty * Num(l, ColActualRate) - (Num(l, ColDiscVal) + Num(l, ColDisc2Val));
+        set(l, ColTaxVal, money(mdlPhrmTmp::CalTaxAmt(base, Num(l, ColTaxRate), 0, 0)));
+    } else {
+        set(l, ColTaxVal,
+            money(mdlPhrmTmp::CalTaxAmt(qty * Num(l, ColMrp), Num(l, ColTaxRate), 0, int(Num(l, ColTaxId))), decimals));
+    }
+}
+
+void Fill::addOnFreeGoods()
+{
+    if (c.addOthOpt != 2)
+        return;
+    SalesLine& l = line();
+    const double free = Num(l, ColFreeQty);
+    const double base = free * (c.taxOnWhat == 2 ? Num(l, ColActualRate) : Num(l, ColMrp));
+    set(l, ColAddOnFG, money(mdlPhrmTmp::CalTaxAmt(base, Num(l, ColTaxRate), 0, 0)));
+}
+
+// Columns 34 (line total) and 44 (profit).
+void Fill::totals()
+{
+    SalesLine& l = line();
+    SalesFooter::LineArgs a;
+    a.rate = Num(l, ColActualRate);
+    a.qty = Num(l, ColQty);
+    a.disc = Num(l, ColDiscVal) + Num(l, ColDisc2Val);
+    a.tax = Num(l, ColTaxVal);
+    a.taxId = int(Num(l, ColTaxId));
+    a.taxPos = c.prices.taxPos;
+    a.mrpRate = c.taxOnWhat == 2 ? 2 : 1;
+    a.addOnFG = Num(l, ColAddOnFG);
+    a.addOther = Num(l, ColAddOther);
+    a.lessOther = Num(l, ColLessOther);
+    set(l, ColTotAmount, money(SalesFooter::CalTotAmt(a)));
+    step([&] {
+        const double pur = sv.convertRate(prdId, 0, int(Num(l, ColUnitId)), Num(l, ColPurRate), c.prices.decRate);
+        set(l, ColProfit, money((Num(l, ColRate) - pur) * Num(l, ColQty)));
+    });
+}
+
+void Fill::keepEntryRow()
+{
+    if (s.lines.isEmpty() || s.lines.last().isProduct() || !CellText(s.lines.last(), ColPrdId).isEmpty())
+        s.lines.append(EmptyLine(int(s.lines.size()) + 1));
+}
+
+Outcome Fill::run()
+{
+    if (row < 0 || row >= s.lines.size())
+        return Outcome::Removed;
+    product();
+    stock();
+    step([&] {
+        LinePrices::FillPrices(st, prices, line(), m.taxId);
+        if (c.prices.taxPos != 1)
+            m.taxId = int(Num(line(), ColTaxId));
+    });
+    SalesLine& l = line();
+    // An empty rate (rate system "D") leaves the actual rate empty too.
+    set(l, ColActualRate, CellText(l, ColRate).isEmpty() ? QVariant() : QVariant(money(Num(l, ColRate))));
+
+    secondDiscount();
+    set(l, ColAmount, money(Num(l, ColQty) * Num(l, ColActualRate)));
+    set(l, ColDiscVal, money(Num(l, ColAmount) * Num(l, ColDiscRate) / 100));
+    if (c.prices.taxPos == 1) {
+        const int last = picked ? ColCessVal : ColTaxVal;
+        for (int col = ColTaxRate; col <= last; ++col)
+            set(l, col, 0.0);
+    } else {
+        step([&] {
+            lineTax(0);
+            addOnFreeGoods();
+        });
+    }
+    secondDiscount();
+    totals();
+    if (h.calNet)
+        h.calNet();
+    keepEntryRow();
+    return batch();
+}
+
+// Keeps the window's document kind in gintDocId while the pop-up is open.
+class DocIdScope {
+public:
+    DocIdScope(AppState& st, int docId) : st(st), saved(st.gintDocId) { st.gintDocId = docId; }
+    ~DocIdScope() { st.gintDocId = saved; }
+
+private:
+    AppState& st;
+    int saved;
+};
+
+void setEditor(ColKinds& k, int col, int kind)
+{
+    k.index[size_t(col)] = col;
+    k.kind[size_t(col)] = kind;
+}
+
+Outcome Fill::batch()
+{
+    const bool byBatch = CellText(line(), ColPrdNoCtrl) == QLatin1String("1");
+    setEditor(s.ColKind, ColBatch, byBatch ? KindReadOnly : KindText);
+    setEditor(s.ColKind, ColExpiry, byBatch ? KindReadOnly : KindDate);
+    if (!byBatch)
+        return Outcome::Filled;
+
+    BatchRequest r;
+    r.params.prdId = prdId;
+    r.params.date = st.gdtToDate;
+    r.params.spId = c.spId;
+    r.params.newId = st.gintNewId;
+    r.params.oldId = st.gintOldId;
+    r.params.gdnId = c.prices.gdnId;
+    r.params.locId = st.gintLocId;
+    r.params.unitId = 0;
+    r.params.partyId = c.prices.partyId;
+    r.params.costId = c.costId;
+    r.params.docKind = c.prices.docKind;
+    r.params.docDate = c.prices.billDate;
+    r.params.decRate = c.prices.decRate;
+    r.caller = {c.prices.docKind, c.prices.rateSys, c.prices.billDate, c.prices.partyId, c.prices.decRate};
+    r.intQty = c.defQtyOne;
+    r.GetMRP = Num(line(), ColMrp);
+    r.intDecRateBatch = c.prices.decRate;
+    int written = 0;
+    if (h.batchPopup) {
+        DocIdScope scope(st, c.prices.docKind);
+        written = h.batchPopup(s.lines, row, r);
+    }
+
+    if (row >= s.lines.size() || Num(line(), ColTotQty) <= 0) {
+        DeleteGridRow(s.lines, row);
+        if (h.calNet)
+            h.calNet();
+        return Outcome::Removed;
+    }
+
+    SalesLine& l = line();
+    set(l, ColDiscVal, money(Num(l, ColAmount) * Num(l, ColDiscRate) / 100));
+    secondDiscount();
+    step([&] { LinePrices::RateAfterBatch(st, prices, l, picked ? c.prices.decRate : 2); });
+    step([&] {
+        const int dec = rateDecimals();
+        if (c.taxOnWhat == 2) {
+            set(l, ColActualRate,
+                money(mdlPhrmTmp::CalRateExTax(Num(l, ColRate), Num(l, ColQty), Num(l, ColTaxRate), 0,
+                                               int(Num(l, ColTaxId))),
+                      dec));
+            lineTax(0);
+        } else {
+            set(l, ColActualRate, money(Num(l, ColRate)));
+            lineTax(dec);
+        }
+        addOnFreeGoods();
+    });
+    set(l, ColAmount, money(Num(l, ColQty) * Num(l, ColActualRate)));
+    totals();
+
+    BatchLines::LineOptions o;
+    o.docKind = c.prices.docKind;
+    o.taxPos = c.prices.taxPos;
+    o.taxOnWhat = c.taxOnWhat;
+    o.addOthOpt = c.addOthOpt;
+    o.decRate = c.prices.decRate;
+    o.footerTaxId = c.prices.footerTaxId;
+    step([&] { BatchLines::SetBatchWseRwos(s.lines, row, std::max(written, 1), o, sv); });
+    if (h.calNet)
+        h.calNet();
+    return Outcome::Filled;
+}
+
+}  // namespace
+
+Context MakeContext(const AppState& st, const SalesDoc::Settings& s, int docKind, const QDate& billDate,
+                    long long partyId, int partyType, int gdnId, int costId, long long spId, int footerTaxId)
+{
+    Context c;
+    c.prices.docKind = docKind;
+    c.prices.rateSys = s.strRateSys;
+    c.prices.noCtrlOffRate = s.strNoCtrlRate;
+    c.prices.discPickUp = s.intDiscPickUp;
+    c.prices.taxPos = s.iTaxPos;
+    c.prices.decRate = s.intDecRate;
+    c.prices.billDate = billDate;
+    c.prices.partyId = partyId;
+    c.prices.partyType = partyType;
+    c.prices.gdnId = gdnId;
+    c.prices.locId = st.gintLocId;
+    c.prices.footerTaxId = footerTaxId;
+    c.taxOnWhat = s.iMRPRate;
+    c.addOthOpt = s.intAddOthOpt;
+    c.negStock = s.intNegStock;
+    c.defQtyOne = s.intDefQtyOne;
+    c.spId = spId;
+    c.costId = costId;
+    return c;
+}
+
+void DeleteGridRow(QList<SalesLine>& lines, int row)
+{
+    if (row < 0 || row >= lines.size())
+        return;
+    lines.removeAt(row);
+    if (lines.isEmpty())
+        lines.append(EmptyLine(1));
+    for (int i = row; i < lines.size(); ++i)
+        lines[i].cell[ColSr] = i + 1;
+}
+
+Outcome SelectProduct(AppState& st, const Context& c, SalesDoc::State& s, Memory& m, int row, long long prdId,
+                      const Hooks& h)
+{
+    return Fill(st, c, s, m, row, prdId, h, nullptr).run();
+}
+
+Outcome FillByName(AppState& st, const Context& c, SalesDoc::State& s, Memory& m, int row, long long prdId,
+                   const Picked& p, const Hooks& h)
+{
+    return Fill(st, c, s, m, row, prdId, h, &p).run();
+}
+
+}  // namespace LineFill

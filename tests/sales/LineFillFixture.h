@@ -1,0 +1,87 @@
+// A sales window's line grid without the window: its state, the fill's
+// context and hooks that record what the fill asked of the window, with
+// stock, rates and a product sold by batch in the company.
+#pragma once
+
+#include "SalesFixture.h"
+#include "sales/LineFill.h"
+
+#include <utility>
+#include <vector>
+
+class LineFillFixture : public SalesFixture {
+protected:
+    static constexpr long long kBatchPrd = 103;
+    const QDate billDate{2026, 6, 15};
+
+    void SetUp() override
+    {
+        SalesFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99");
+        st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
+        mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, "
+                                     "PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3) VALUES (?, ?, 1, 'CRC', 'CROCIN 650', "
+                                     "'300490', '1', 2, 0, 0)"),
+                      {kBatchPrd, st().gintNewId});
+        s.lines = {SalesDoc::EmptyLine(1)};
+        hooks.calNet = [this] { ++calNets; };
+        hooks.prdSetColor = [this](int row, long long prdId) { colours.push_back({row, prdId}); };
+        hooks.batchPopup = [this](QList<SalesDoc::SalesLine>& lines, int row, const LineFill::BatchRequest& r) {
+            requests.push_back(r);
+            docIdInPopup = st().gintDocId;
+            qtyBeforePopup = SalesDoc::CellText(lines.at(row), SalesDoc::ColQty);
+            return popup ? popup(lines, row) : 0;
+        };
+    }
+
+    LineFill::Context context(int kind = SalesDoc::KindWholesale)
+    {
+        LineFill::Context c;
+        c.prices.docKind = kind;
+        c.prices.rateSys = QStringLiteral("9");
+        c.prices.taxPos = 2;
+        c.prices.billDate = billDate;
+        c.prices.partyId = rama;
+        c.prices.partyType = 2;
+        c.prices.gdnId = 1;
+        c.prices.locId = 1;
+        c.taxOnWhat = 2;
+        c.spId = 0;
+        c.costId = 1;
+        return c;
+    }
+
+    // Opening stock of the product in godown 1 (Rate3: its MRP).
+    void stock(long long prdId, double qty, double rate3 = 0)
+    {
+        const long long id = yr().value(QStringLiteral("SELECT max(OpStkId) FROM OpStk")).toLongLong() + 1;
+        yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, "
+                                    "Qty, Qty1, UnitId, Rate, BasQty, BasRate, Rate3) VALUES (?, ?, ?, 1, 1, 1, 99, "
+                                    "?, ?, 0, 2, 0, ?, 0, ?)"),
+                     {id, st().gintNewId, st().gintOldId, prdId, qty, qty, rate3});
+    }
+
+    // A general rate definition in the strip unit.
+    void generalRate(long long prdId, double salRate, int taxType, double taxRate, double sgst = 0)
+    {
+        const long long id = mst().value(QStringLiteral("SELECT max(PrtyWRateId) FROM PrtyWRate")).toLongLong() + 1;
+        mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
+                                     "ActId, PurRate, SalRate, MRP, RateA, DefType, DiscRate, TaxType, TaxRate, "
+                                     "SGSTRate, IGSTRate, CESSRate) VALUES (?, ?, ?, 2, '1', ?, 0, 0, ?, 0, 0, '1', "
+                                     "0, ?, ?, ?, 0, 0)"),
+                      {id, st().gintNewId, prdId, QDate(2026, 4, 1), salRate, taxType, taxRate, sgst});
+    }
+
+    SalesDoc::State s;
+    LineFill::Memory memory;
+    LineFill::Hooks hooks;
+    int calNets = 0;
+    std::vector<std::pair<int, long long>> colours;
+    std::vector<LineFill::BatchRequest> requests;
+    int docIdInPopup = -1;
+    QString qtyBeforePopup;
+    // What the scripted pop-up does to the lines; gives the lines written.
+    std::function<int(QList<SalesDoc::SalesLine>& lines, int row)> popup;
+};
