@@ -17,6 +17,14 @@ Context::Context(AppState& s, const Settings& set, int kind)
 {
 }
 
+Context::Context(AppState& s, const Settings& set, const State& state, int kind) : Context(s, set, kind)
+{
+    docDate = state.dtDocDate;
+    partyId = state.lngPartyActId;
+    partyType = state.intPartyType;
+    newDoc = state.blnNewDoc;
+}
+
 QString HsnDiffersQuestion(const QString& typed, const QString& master)
 {
     return QStringLiteral("The HSN code you entered is = (") + typed +
@@ -108,8 +116,7 @@ public:
         const bool addOn = c.settings.intAddOthOpt == 2;
         if (taxOnRate()) {
             const double actual = num(ColActualRate);
-            put(ColTaxVal,
-                mdlPhrmTmp::CalTaxAmt(qty * actual - (num(ColDiscVal) + num(ColDisc2Val)), taxRate, 0, 0));
+            put(ColTaxVal, mdlPhrmTmp::CalTaxAmt(qty * actual - (num(ColDiscVal) + num(ColDisc2Val)), taxRate, 0, 0));
             if (addOn)
                 put(ColAddOnFG, mdlPhrmTmp::CalTaxAmt(free * actual, taxRate, 0, 0));
         } else {
@@ -333,8 +340,8 @@ void actualAndTax(Run& x, bool sgstCell)
             return;
         }
         const double base = x.num(ColQty) * x.num(ColActualRate) - (x.num(ColDiscVal) + x.num(ColDisc2Val));
-        for (auto [rateCol, valCol] : {std::pair{ColTaxRate, ColTaxVal}, {ColSgstRate, ColSgstVal},
-                                       {ColIgstRate, ColIgstVal}})
+        for (auto [rateCol, valCol] :
+             {std::pair{ColTaxRate, ColTaxVal}, {ColSgstRate, ColSgstVal}, {ColIgstRate, ColIgstVal}})
             x.put(valCol, mdlPhrmTmp::CalTaxAmt(base, x.num(rateCol), 0, 0));
         if (x.c.settings.intAddOthOpt == 2)
             x.put(ColAddOnFG, mdlPhrmTmp::CalTaxAmt(x.num(ColFreeQty) * x.num(ColActualRate), x.num(ColTaxRate), 0, 0));
@@ -432,10 +439,9 @@ bool ValidHSN(Run& x, const QString& text)
     x.l.cell[ColHsn] = t;
     Connection& mst = StockSql::masters(x.c.st);
     const long long prdId = x.l.prdId();
-    const QString m =
-        LibFun01::GetScalar(mst, QStringLiteral("SELECT PrdIdMark FROM PrdMst WHERE PrdId = ?"), {prdId})
-            .toString()
-            .trimmed();
+    const QString m = LibFun01::GetScalar(mst, QStringLiteral("SELECT PrdIdMark FROM PrdMst WHERE PrdId = ?"), {prdId})
+                          .toString()
+                          .trimmed();
     Msg::Box question{QString(), QString(), Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No};
     if (!t.isEmpty() && t.compare(m, Qt::CaseInsensitive) != 0) {
         question.title = QCoreApplication::applicationName();

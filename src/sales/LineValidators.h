@@ -19,10 +19,10 @@ namespace LineValidators {
 
 // The footer tax the lines read while tax is entered in the footer.
 struct FooterTax {
-    int index = -1;   // selected entry of CboTax; -1 none
-    int type = 0;     // its item data (tax type code); 0 none
-    double rate = 0;  // TxtSTaxRate
-    double value = 0; // TxtSTaxVal
+    int index = -1;    // selected entry of CboTax; -1 none
+    int type = 0;      // its item data (tax type code); 0 none
+    double rate = 0;   // TxtSTaxRate
+    double value = 0;  // TxtSTaxVal
 };
 
 // Asks a question and gives the button pressed; empty: Msg::show.
@@ -31,6 +31,8 @@ using Ask = std::function<Msg::Button(const Msg::Box&)>;
 // What the validators read of the window besides the grid.
 struct Context {
     Context(AppState& st, const SalesDoc::Settings& settings, int docKind);
+    // With the date, the party and the new-document flag of the window's state.
+    Context(AppState& st, const SalesDoc::Settings& settings, const SalesDoc::State& state, int docKind);
 
     AppState& st;
     SalesDoc::Settings settings;  // iTaxPos, iMRPRate (tax on: 2 rate, else MRP), intDecRate,
@@ -40,8 +42,8 @@ struct Context {
     long long partyId = 0;        // the party's ActId
     int partyType = 0;            // ActDet.MWLL of the party
     FooterTax footer;
-    bool newDoc = true;           // blnAddMode: false while a saved bill is edited
-    bool dontUpdateStock = false; // ChkUpStk
+    bool newDoc = true;             // blnAddMode: false while a saved bill is edited
+    bool dontUpdateStock = false;   // ChkUpStk
     BatchLines::Services services;  // conversions (the quantity cells and the profit)
     Ask ask;
 
