@@ -81,7 +81,7 @@ public:
 
     // A line whose rate includes its tax carries no first discount.
     bool taxIncluded() const { return taxInFooter() ? c.footer.type == 6 : taxId() == 6; }
-    void stepA()
+    void noDiscountWithTaxIncluded()
     {
         if (!taxIncluded())
             return;
@@ -91,7 +91,7 @@ public:
 
     // The retail second discount takes taxRate percent of tax out of a rate
     // that includes it.
-    void stepB(double taxRate)
+    void retailSecondDiscount(double taxRate)
     {
         const double qty = num(ColQty);
         if (c.docKind != KindRetail || num(ColTaxRate) <= 0 || qty <= 0)
@@ -108,7 +108,7 @@ public:
     }
 
     // First tax and, for add-on free goods, the first tax on the free quantity.
-    void stepC()
+    void firstTax()
     {
         const double qty = num(ColQty);
         const double free = num(ColFreeQty);
@@ -130,17 +130,17 @@ public:
     // Line total: the amount less the discounts, plus the tax when tax is in
     // the lines (not when an MRP-based rate already includes it), plus the
     // add-on free goods.
-    void stepD(double tax)
+    void lineTotal(double tax)
     {
         double total = num(ColActualRate) * num(ColQty) - (num(ColDiscVal) + num(ColDisc2Val));
         if (c.settings.iTaxPos == 2 && !(c.settings.iMRPRate == 1 && taxId() == 6))
             total += tax;
         put(ColTotAmount, total + num(ColAddOnFG));
     }
-    void stepD() { stepD(num(ColTaxVal)); }
+    void lineTotal() { lineTotal(num(ColTaxVal)); }
     double threeTaxes() const { return num(ColTaxVal) + num(ColSgstVal) + num(ColIgstVal); }
 
-    void stepE()
+    void profit()
     {
         const auto& convert = c.services.convertRate;
         const double pur = num(ColPurRate);
@@ -179,10 +179,10 @@ bool ValidDiscRate(Run& x, double v)
     x.putTyped(ColDiscRate, v);
     const double gross = x.num(ColRate) * x.num(ColQty);
     x.put(ColDiscVal, v * gross / 100);
-    x.stepB(x.num(ColTaxRate));
+    x.retailSecondDiscount(x.num(ColTaxRate));
     x.put(ColDisc2Val, x.num(ColDisc2Rate) * (gross - x.num(ColDiscVal)) / 100);
-    x.stepC();
-    x.stepD();
+    x.firstTax();
+    x.lineTotal();
     return x.done();
 }
 
@@ -192,9 +192,9 @@ bool ValidDiscVal(Run& x, double v)
     double pct = 0;
     if (x.divide(v * 100, x.num(ColAmount), pct))
         x.put(ColDiscRate, pct);
-    x.stepB(x.num(ColTaxRate));
-    x.stepC();
-    x.stepD();
+    x.retailSecondDiscount(x.num(ColTaxRate));
+    x.firstTax();
+    x.lineTotal();
     return x.done();
 }
 
@@ -202,8 +202,8 @@ bool ValidDiscRate2(Run& x, double v)
 {
     x.putTyped(ColDisc2Rate, v);
     x.put(ColDisc2Val, v * (x.num(ColRate) * x.num(ColQty) - x.num(ColDiscVal)) / 100);
-    x.stepC();
-    x.stepD();
+    x.firstTax();
+    x.lineTotal();
     return x.done();
 }
 
@@ -213,8 +213,8 @@ bool ValidDiscVal2(Run& x, double v)
     double pct = 0;
     if (x.divide(v * 100, x.num(ColAmount) - x.num(ColDiscVal), pct))
         x.put(ColDisc2Rate, pct);
-    x.stepC();
-    x.stepD(x.threeTaxes());
+    x.firstTax();
+    x.lineTotal(x.threeTaxes());
     return x.done();
 }
 
@@ -222,9 +222,9 @@ bool ValidAddOnFG(Run& x, double v)
 {
     if (v < 0)
         return false;
-    x.stepB(x.num(ColTaxRate));
+    x.retailSecondDiscount(x.num(ColTaxRate));
     x.putTyped(ColAddOnFG, v);
-    x.stepD();
+    x.lineTotal();
     return x.done();
 }
 
@@ -269,26 +269,26 @@ bool ValidRate(Run& x, double v)
         return false;
     }
     if (x.taxIncluded())
-        x.stepA();
+        x.noDiscountWithTaxIncluded();
     else
         x.put(ColDiscVal, x.num(ColDiscRate) * (v * x.num(ColQty)) / 100);
-    x.stepB(x.num(ColTaxRate));
+    x.retailSecondDiscount(x.num(ColTaxRate));
     if (x.taxOnRate() && x.taxInFooter()) {
         x.put(ColActualRate, x.exFooterTax(), x.decRate());
         x.clearFirstTax();
     } else if (x.taxOnRate()) {
         x.put(ColActualRate, x.exLineTax(x.num(ColTaxRate), 0), x.decRate());
-        x.stepC();
+        x.firstTax();
     } else {
         x.put(ColActualRate, v);
         if (x.taxInFooter())
             x.clearFirstTax();
         else
-            x.stepC();
+            x.firstTax();
     }
     x.amountFromActual();
-    x.stepD();
-    x.stepE();
+    x.lineTotal();
+    x.profit();
     return x.done();
 }
 
@@ -301,7 +301,7 @@ bool ValidAmount(Run& x, double v)
     double actual = 0;
     if (x.divide(v, qty, actual))
         x.put(ColActualRate, actual);
-    x.stepA();
+    x.noDiscountWithTaxIncluded();
     x.put(ColDiscVal, v * x.num(ColDiscRate) / 100);
     // A tax-included rate gets back the tax the amount is net of.
     double taxBack = 0;
@@ -311,7 +311,7 @@ bool ValidAmount(Run& x, double v)
         addBack = x.c.footer.index > 0 && x.c.footer.type == 6 && x.taxOnRate();
         taxBack = x.c.footer.value;
     } else {
-        x.stepC();
+        x.firstTax();
         addBack = x.taxId() == 6 && x.taxOnRate();
         taxBack = x.num(ColTaxVal);
     }
@@ -320,9 +320,9 @@ bool ValidAmount(Run& x, double v)
         x.put(ColRate, x.num(ColActualRate));
     else if (x.divide(v + taxBack, qty, rate))
         x.put(ColRate, rate);
-    x.stepB(x.num(ColTaxRate));
-    x.stepD();
-    x.stepE();
+    x.retailSecondDiscount(x.num(ColTaxRate));
+    x.lineTotal();
+    x.profit();
     return x.done();
 }
 
@@ -336,7 +336,7 @@ void actualAndTax(Run& x, bool sgstCell)
     } else if (x.taxOnRate()) {
         x.put(ColActualRate, x.exLineTax(x.num(ColTaxRate), 0));
         if (!sgstCell) {
-            x.stepC();
+            x.firstTax();
             return;
         }
         const double base = x.num(ColQty) * x.num(ColActualRate) - (x.num(ColDiscVal) + x.num(ColDisc2Val));
@@ -347,29 +347,29 @@ void actualAndTax(Run& x, bool sgstCell)
             x.put(ColAddOnFG, mdlPhrmTmp::CalTaxAmt(x.num(ColFreeQty) * x.num(ColActualRate), x.num(ColTaxRate), 0, 0));
     } else {
         x.put(ColActualRate, x.num(ColRate));
-        x.stepC();
+        x.firstTax();
     }
 }
 
 bool ValidCGSTRate(Run& x, double v)
 {
     x.putTyped(ColTaxRate, v);
-    x.stepA();
-    x.stepB(x.num(ColTaxRate));
+    x.noDiscountWithTaxIncluded();
+    x.retailSecondDiscount(x.num(ColTaxRate));
     actualAndTax(x, false);
     x.amountFromActual();
-    x.stepD();
+    x.lineTotal();
     return x.done();
 }
 
 bool ValidSGSTRate(Run& x, double v)
 {
     x.putTyped(ColSgstRate, v);
-    x.stepA();
-    x.stepB(x.num(ColTaxRate) + x.num(ColSgstRate) + x.num(ColIgstRate));
+    x.noDiscountWithTaxIncluded();
+    x.retailSecondDiscount(x.num(ColTaxRate) + x.num(ColSgstRate) + x.num(ColIgstRate));
     actualAndTax(x, true);
     x.amountFromActual();
-    x.stepD(x.threeTaxes());
+    x.lineTotal(x.threeTaxes());
     return x.done();
 }
 
@@ -406,7 +406,7 @@ bool ValidCGSTVal(Run& x, double v)
     x.putTyped(ColTaxVal, v);
     rateFromValue(x, ColTaxRate, v);
     x.amountFromActual();
-    x.stepD();
+    x.lineTotal();
     return x.done();
 }
 
