@@ -69,7 +69,8 @@ ReadResult readXls(const QString& path)
         res.error = kNoSheet;
         return res;
     }
-    if (freexl_select_active_worksheet(h, 0) != FREEXL_OK || freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK) {
+    if (freexl_select_active_worksheet(h, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK) {
         freexl_close(h);
         res.error = kDamaged;
         return res;

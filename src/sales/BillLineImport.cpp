@@ -65,10 +65,10 @@ double lastRate(AppState& st, const LinePrices::Context& c, long long prdId, int
 int generalKind(int partyType)
 {
     switch (partyType) {
-    case 1: return 1;  // purchase rate
-    case 3: return 3;  // rate A
-    case 4: return 4;  // MRP
-    default: return 2; // sales rate
+    case 1: return 1;   // purchase rate
+    case 3: return 3;   // rate A
+    case 4: return 4;   // MRP
+    default: return 2;  // sales rate
     }
 }
 
@@ -82,9 +82,8 @@ void fillMrp(AppState& st, const Context& ctx, SalesLine& line, const Row& r)
         line.cell[ColMrp] = money(lastRate(st, c, prdId, unitId, 2));
     else if (sys == QLatin1String("0"))
         line.cell[ColMrp] =
-            money(mdlPhrmTmp::GetMRPfrPur(StockSql::system(st), StockSql::masters(st), StockSql::year(st),
-                                          st.gintNewId, st.gintOldId, c.billDate, prdId, c.partyId, c.gdnId, c.locId,
-                                          unitId));
+            money(mdlPhrmTmp::GetMRPfrPur(StockSql::system(st), StockSql::masters(st), StockSql::year(st), st.gintNewId,
+                                          st.gintOldId, c.billDate, prdId, c.partyId, c.gdnId, c.locId, unitId));
     else if (sys == QLatin1String("C"))
         line.cell[ColMrp] = money(StockSql::num(groupDefinition(st, c, prdId).value(QStringLiteral("MRPRate"))));
     line.cell[ColMrpBas] = line.cell[ColMrp];
@@ -305,9 +304,8 @@ Product ProductForRow(AppState& st, const Row& row)
                                       "PrdIdMark, PrdChaptHead, PrdExt1, PrdExt2, PrdNoCtrl, PrdId1, PrdId2, PrdId3, "
                                       "PrdId4, PrdId5, UserId, UPC, UPCBar) VALUES (?, ?, 1, ?, ?, ?, '3', ?, ?, ?, "
                                       "?, 0, '', '', '', '', '', '1', ?, ?, ?, ?, ?, ?, '', ' ')"),
-                       {p.prdId, st.gintNewId, stored, cut(row.spec, 200), cut(row.code, 50), grpId, p.unitId,
-                        row.mrp, row.maxLevel, partIds[0], partIds[1], partIds[2], partIds[3], partIds[4],
-                        st.gintUserId},
+                       {p.prdId, st.gintNewId, stored, cut(row.spec, 200), cut(row.code, 50), grpId, p.unitId, row.mrp,
+                        row.maxLevel, partIds[0], partIds[1], partIds[2], partIds[3], partIds[4], st.gintUserId},
                        kStep);
         }
     }
@@ -351,9 +349,8 @@ int ImportLines(AppState& st, const Context& c, const Workbook::Sheet& sheet, QL
             f = {p.prdId, p.name, p.unitId};
         }
         if (f.unitId < 1)
-            guarded([&] {
-                f.unitId = ProductLists::GetOrAddUnit(st, r.unit.isEmpty() ? QStringLiteral("Nos") : r.unit);
-            });
+            guarded(
+                [&] { f.unitId = ProductLists::GetOrAddUnit(st, r.unit.isEmpty() ? QStringLiteral("Nos") : r.unit); });
         if (r.qty <= 0)
             continue;
 

@@ -22,21 +22,21 @@ inline const QString MsgNoQuantityColumn =
 
 // One sheet row's cells, trimmed and without apostrophes.
 struct Row {
-    QString code;      // A
-    QString parts[5];  // B to F
-    QString spec;      // G
-    QString subGroup;  // H
-    QString mainGroup; // I
-    QString batch;     // J
-    QString expiry;    // K
-    QString unit;      // L
-    double qty = 0;    // M
-    double freeQty = 0;// N
-    double rate = 0;   // O
-    double disc = 0;   // P
-    QString taxType;   // Q
-    double taxRate = 0;// R
-    double mrp = 0;    // S, also the minimum level of a created product
+    QString code;         // A
+    QString parts[5];     // B to F
+    QString spec;         // G
+    QString subGroup;     // H
+    QString mainGroup;    // I
+    QString batch;        // J
+    QString expiry;       // K
+    QString unit;         // L
+    double qty = 0;       // M
+    double freeQty = 0;   // N
+    double rate = 0;      // O
+    double disc = 0;      // P
+    QString taxType;      // Q
+    double taxRate = 0;   // R
+    double mrp = 0;       // S, also the minimum level of a created product
     double maxLevel = 0;  // T
 };
 Row RowOf(const Workbook::Sheet& sheet, int row);

@@ -1,4 +1,5 @@
 #include "sales/LineValidators.h"
+#include "sales/SalesFooter.h"
 
 #include "core/DbError.h"
 #include "core/LibFun01.h"
@@ -132,10 +133,16 @@ public:
     // add-on free goods.
     void lineTotal(double tax)
     {
-        double total = num(ColActualRate) * num(ColQty) - (num(ColDiscVal) + num(ColDisc2Val));
-        if (c.settings.iTaxPos == 2 && !(c.settings.iMRPRate == 1 && taxId() == 6))
-            total += tax;
-        put(ColTotAmount, total + num(ColAddOnFG));
+        SalesFooter::LineArgs a;
+        a.rate = num(ColActualRate);
+        a.qty = num(ColQty);
+        a.disc = num(ColDiscVal) + num(ColDisc2Val);
+        a.tax = tax;
+        a.taxId = taxId();
+        a.taxPos = c.settings.iTaxPos;
+        a.mrpRate = c.settings.iMRPRate;
+        a.addOnFG = num(ColAddOnFG);
+        put(ColTotAmount, SalesFooter::CalTotAmt(a));
     }
     void lineTotal() { lineTotal(num(ColTaxVal)); }
     double threeTaxes() const { return num(ColTaxVal) + num(ColSgstVal) + num(ColIgstVal); }

@@ -53,7 +53,8 @@ void taxFromRate(Fields& f, const Bases& b)
 double CalTotAmt(const LineArgs& a)
 {
     double amount = a.rate * a.qty - a.disc;
-    if (a.taxPos == 2 && a.mrpRate == 1 && a.taxId == 6)
+    // An MRP-based rate of a tax-included line already holds its tax.
+    if (a.taxPos == 2 && !(a.mrpRate == 1 && a.taxId == 6))
         amount += a.tax;
     return amount + a.addOnFG;
 }

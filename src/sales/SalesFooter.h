@@ -17,8 +17,9 @@ struct LineArgs {
     double addOther = 0;   // carried, not part of the amount
     double lessOther = 0;  // carried, not part of the amount
 };
-// Rate x quantity less discount (plus the tax of an MRP-based line whose tax
-// is in the lines and of type 6), plus the add-on free goods.
+// Rate x quantity less discount, plus the tax when tax is in the lines
+// (unless an MRP-based rate of type 6 already includes it), plus the add-on
+// free goods.
 double CalTotAmt(const LineArgs& a);
 
 // The field codes of the footer (what the user changed last).

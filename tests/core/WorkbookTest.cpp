@@ -22,10 +22,10 @@ TEST_P(WorkbookFormats, TheFirstSheetReadsAsTheUserSeesIt)
         const char* text;
     };
     const Cell cells[] = {
-        {0, 0, "Code"},       {0, 19, "MaxLevel"}, {1, 0, "PCM"},        {1, 1, ""},          {1, 10, "31/12/2027"},
-        {1, 11, "Strip"},     {1, 12, "10"},       {1, 14, "12.5"},      {2, 1, "DOLO"},      {2, 2, "650"},
-        {2, 6, "Tablet 650"}, {2, 19, "100"},      {3, 1, "CO'FEX"},     {3, 3, "100ML"},     {4, 0, ""},
-        {5, 0, "AMX"},        {5, 12, "5"},        {40, 40, ""},         {-1, 0, ""},
+        {0, 0, "Code"},       {0, 19, "MaxLevel"}, {1, 0, "PCM"},    {1, 1, ""},      {1, 10, "31/12/2027"},
+        {1, 11, "Strip"},     {1, 12, "10"},       {1, 14, "12.5"},  {2, 1, "DOLO"},  {2, 2, "650"},
+        {2, 6, "Tablet 650"}, {2, 19, "100"},      {3, 1, "CO'FEX"}, {3, 3, "100ML"}, {4, 0, ""},
+        {5, 0, "AMX"},        {5, 12, "5"},        {40, 40, ""},     {-1, 0, ""},
     };
     for (const Cell& c : cells)
         EXPECT_EQ(s.cell(c.row, c.col), QString::fromUtf8(c.text)) << c.row << "," << c.col;
@@ -79,8 +79,8 @@ TEST(WorkbookTest, CellAddresses)
         const char* address;
         bool ok;
         int row, col;
-    } cases[] = {{"A1", true, 0, 0},   {"c12", true, 11, 2}, {"$T$2", true, 1, 19}, {"AA10", true, 9, 26},
-                 {"", false, 0, 0},    {"12", false, 0, 0},  {"A0", false, 0, 0},   {"A", false, 0, 0},
+    } cases[] = {{"A1", true, 0, 0},   {"c12", true, 11, 2},  {"$T$2", true, 1, 19}, {"AA10", true, 9, 26},
+                 {"", false, 0, 0},    {"12", false, 0, 0},   {"A0", false, 0, 0},   {"A", false, 0, 0},
                  {"A1B", false, 0, 0}, {"ABCD1", false, 0, 0}};
     for (const auto& c : cases) {
         int row = -1, col = -1;

@@ -36,7 +36,10 @@ protected:
         BillLineImport::Working w;
         return BillLineImport::ImportLines(st(), c, s, lines, w, [this](const QString& e) { errors << e; });
     }
-    long long count(const char* table) { return mst().value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong(); }
+    long long count(const char* table)
+    {
+        return mst().value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+    }
     QStringList errors;
 };
 
@@ -56,15 +59,42 @@ TEST_P(BillLineImportTest, EachRowBecomesALineWithTheSheetsFiguresAsFallback)
         int col;
         const char* text;
     } cells[] = {
-        {0, ColSr, "1"},        {0, ColPrdId, "101"},    {0, ColCode, "PCM"},          {0, ColName, "PARACETAMOL 500"},
-        {0, ColBatch, "B1"},    {0, ColExpiry, "31/12/2027"}, {0, ColUnit, "Strip"},   {0, ColUnitId, "2"},
-        {0, ColBasUnitId, "2"}, {0, ColQty, "10"},       {0, ColFreeQty, "1"},         {0, ColRate, "12.5"},
-        {0, ColActualRate, "12.5"}, {0, ColMrp, "20"},   {0, ColDiscRate, "5"},        {0, ColAmount, "125.00"},
-        {0, ColDiscVal, "6.25"}, {0, ColTaxType, "GST"}, {0, ColTaxRate, "12"},        {0, ColTaxId, "1"},
-        {0, ColTaxVal, "14.25"}, {0, ColTotAmount, "133.00"}, {0, ColPrdNoCtrl, "1"},     {0, ColTotQty, "0"},
-        {1, ColSr, "2"},        {1, ColCode, ""},        {1, ColName, "DOLO-650"},     {1, ColUnit, ""},
-        {1, ColQty, "3"},       {1, ColRate, "8"},       {1, ColAmount, "24.00"},         {1, ColDiscVal, "0.00"},
-        {1, ColTaxRate, "5"},   {1, ColTaxVal, "1.20"},   {1, ColTotAmount, "25.20"},    {1, ColMrp, "10"},
+        {0, ColSr, "1"},
+        {0, ColPrdId, "101"},
+        {0, ColCode, "PCM"},
+        {0, ColName, "PARACETAMOL 500"},
+        {0, ColBatch, "B1"},
+        {0, ColExpiry, "31/12/2027"},
+        {0, ColUnit, "Strip"},
+        {0, ColUnitId, "2"},
+        {0, ColBasUnitId, "2"},
+        {0, ColQty, "10"},
+        {0, ColFreeQty, "1"},
+        {0, ColRate, "12.5"},
+        {0, ColActualRate, "12.5"},
+        {0, ColMrp, "20"},
+        {0, ColDiscRate, "5"},
+        {0, ColAmount, "125.00"},
+        {0, ColDiscVal, "6.25"},
+        {0, ColTaxType, "GST"},
+        {0, ColTaxRate, "12"},
+        {0, ColTaxId, "1"},
+        {0, ColTaxVal, "14.25"},
+        {0, ColTotAmount, "133.00"},
+        {0, ColPrdNoCtrl, "1"},
+        {0, ColTotQty, "0"},
+        {1, ColSr, "2"},
+        {1, ColCode, ""},
+        {1, ColName, "DOLO-650"},
+        {1, ColUnit, ""},
+        {1, ColQty, "3"},
+        {1, ColRate, "8"},
+        {1, ColAmount, "24.00"},
+        {1, ColDiscVal, "0.00"},
+        {1, ColTaxRate, "5"},
+        {1, ColTaxVal, "1.20"},
+        {1, ColTotAmount, "25.20"},
+        {1, ColMrp, "10"},
     };
     for (const auto& c : cells)
         EXPECT_EQ(CellText(lines[c.line], c.col), QString::fromUtf8(c.text)) << "line " << c.line << " col " << c.col;
@@ -164,16 +194,18 @@ TEST_P(BillLineImportTest, ProductsOfRowsFoundOrCreatedWithTheirMasters)
     const BillLineImport::Product p = BillLineImport::ProductForRow(st(), r);
     const QString part1 = r.parts[0].left(40);
     EXPECT_EQ(p.name, r.parts[0] + QStringLiteral("-10ML"));
-    EXPECT_EQ(mst().value(QStringLiteral("SELECT PrdName1 FROM PrdMst1 p JOIN PrdMst m ON m.PrdId1 = p.PrdId1 "
-                                         "WHERE m.PrdId = ?"),
-                          {p.prdId})
+    EXPECT_EQ(mst()
+                  .value(QStringLiteral("SELECT PrdName1 FROM PrdMst1 p JOIN PrdMst m ON m.PrdId1 = p.PrdId1 "
+                                        "WHERE m.PrdId = ?"),
+                         {p.prdId})
                   .toString(),
               part1);
     EXPECT_EQ(mst().value(QStringLiteral("SELECT PrdId2 FROM PrdMst WHERE PrdId = ?"), {p.prdId}).toInt(), 0);
-    EXPECT_EQ(mst().value(QStringLiteral("SELECT g.PrdGrpName || '/' || m.PrdGrpMnName FROM PrdMst p "
-                                         "JOIN PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId JOIN PrdGrpMn m "
-                                         "ON m.PrdGrpMnId = g.PrdGrpMnId WHERE p.PrdId = ?"),
-                          {p.prdId})
+    EXPECT_EQ(mst()
+                  .value(QStringLiteral("SELECT g.PrdGrpName || '/' || m.PrdGrpMnName FROM PrdMst p "
+                                        "JOIN PrdGrpMst g ON g.PrdGrpId = p.PrdGrpId JOIN PrdGrpMn m "
+                                        "ON m.PrdGrpMnId = g.PrdGrpMnId WHERE p.PrdId = ?"),
+                         {p.prdId})
                   .toString(),
               QStringLiteral("Undefined Sub Group/Undefined Main Group"));
     EXPECT_EQ(mst().value(QStringLiteral("SELECT UnitName FROM UnitMst WHERE UnitId = ?"), {p.unitId}).toString(),

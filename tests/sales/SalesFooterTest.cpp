@@ -12,10 +12,10 @@ TEST(SalesFooter, LineAmount)
         double want;
     };
     const Case cases[] = {
-        {"MRP line with tax in the lines, type 6: tax added", {10, 3, 2, 1.5, 6, 2, 1, 0.5, 9, 9}, 30},
-        {"the same with type 5: no tax", {10, 3, 2, 1.5, 5, 2, 1, 0.5, 9, 9}, 28.5},
+        {"MRP line with tax in the lines, type 6: the rate holds the tax", {10, 3, 2, 1.5, 6, 2, 1, 0.5, 9, 9}, 28.5},
+        {"the same with type 5: tax added", {10, 3, 2, 1.5, 5, 2, 1, 0.5, 9, 9}, 30},
         {"tax in the footer: no tax; add-other and less-other never count", {10, 3, 2, 1.5, 6, 1, 1, 0.5, 9, 9}, 28.5},
-        {"not MRP-based", {10, 3, 2, 1.5, 6, 2, 2, 0, 0, 0}, 28},
+        {"tax on the rate, type 6: tax added", {10, 3, 2, 1.5, 6, 2, 2, 0, 0, 0}, 29.5},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(SalesFooter::CalTotAmt(c.args), c.want) << c.name;
