@@ -41,10 +41,7 @@ constexpr int kNoKey = 0;
 const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 
 // A colour number as the settings store it: red + 256 x green + 65536 x blue.
-QColor colourOf(long long v)
-{
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
+QColor colourOf(long long v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 constexpr long long kPlainProduct = 986895;
 
 // The character code a key press carries (8 Backspace, 13 Enter), 0 when none.
@@ -188,8 +185,7 @@ bool FrmSalesPhrmI::gridEvent(QObject* watched, QEvent* event)
             // Editors over the grid, boxes, pop-ups, Cancel and Close do not
             // test the line.
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !to ||
-                Fg->isAncestorOf(to) || to == CmdCancel || to == cmdClose || to->window() != window() ||
-                !isVisible())
+                Fg->isAncestorOf(to) || to == CmdCancel || to == cmdClose || to->window() != window() || !isVisible())
                 return false;
             lngLastRow = gridRow();
             if (!ValidateGridRow(lngLastRow)) {
@@ -372,8 +368,9 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         return;
     }
     if (col > ColDiscVal && Num(line, ColAmount) > 0 && Num(line, ColAmount) - Num(line, ColDiscVal) <= 0) {
-        Msg::show({QStringLiteral("Validation Message"), QStringLiteral("Discount can not be greater or same as Amount."),
-                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        Msg::show({QStringLiteral("Validation Message"),
+                   QStringLiteral("Discount can not be greater or same as Amount."), Msg::Icon::Warning, Msg::Ok,
+                   Msg::Ok});
         refuseKey();
         return;
     }
@@ -442,20 +439,17 @@ void FrmSalesPhrmI::DeleteGridRow(int first, int last)
 
 void FrmSalesPhrmI::PrdSetColor(int row, long long prdId)
 {
-    SalesUi::stepTitled(QStringLiteral("PrdSetColor"), QStringLiteral("Information Message"),
-                        DbError::Form::Numbered, [&] {
-                            int digit = 0;
-                            if (prdId > 0)
-                                if (const auto p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId))
-                                    digit = QString::number(static_cast<long long>(LibFun01::Val(p->PrdExt2)))
-                                                .left(1)
-                                                .toInt();
-                            if (digit <= 0)
-                                m_grid->setRowColour(row, colourOf(kPlainProduct));
-                            else if (!settings.strPrdColor.isEmpty())
-                                m_grid->setRowColour(
-                                    row, colourOf(static_cast<long long>(LibFun01::Val(settings.strPrdColor))));
-                        });
+    SalesUi::stepTitled(
+        QStringLiteral("PrdSetColor"), QStringLiteral("Information Message"), DbError::Form::Numbered, [&] {
+            int digit = 0;
+            if (prdId > 0)
+                if (const auto p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId))
+                    digit = QString::number(static_cast<long long>(LibFun01::Val(p->PrdExt2))).left(1).toInt();
+            if (digit <= 0)
+                m_grid->setRowColour(row, colourOf(kPlainProduct));
+            else if (!settings.strPrdColor.isEmpty())
+                m_grid->setRowColour(row, colourOf(static_cast<long long>(LibFun01::Val(settings.strPrdColor))));
+        });
 }
 
 // --- editors
