@@ -64,8 +64,9 @@ protected:
     void batch(const QString& no, const QString& expiry)
     {
         const long long id = yr().nextKey(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-        yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)"),
-                     {id, st().gintNewId, kBatched, no, expiry});
+        yr().execute(
+            QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)"),
+            {id, st().gintNewId, kBatched, no, expiry});
         const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
         yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, DocId, DocPref, DocNo, "
                                     "DocDate, UpStk) VALUES (?, ?, ?, '1', 1, 2, 92, 'P', ?, ?, '1')"),
@@ -125,12 +126,14 @@ protected:
         for (QChar c : keys) {
             ASSERT_NE(QApplication::focusWidget(), nullptr);
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
         }
     }
     static void press(Qt::Key key)
     {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
     }
     // Product lines put straight into the grid, an entry row after them.
     static void lines(FrmSalesPhrmI& w, int count, double qty = 2)

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace SalesDoc;
 using BatchLines::Num;
@@ -496,6 +497,15 @@ void FrmSalesPhrmI::FGPrdCode(int key, int kind)
     } else {
         txtGrid->clear();
     }
+    // The window-wide focus handling selects a text box's whole text once the
+    // focus arrives; a typed first character must not be typed over.
+    const bool whole = key == kSpace;
+    QTimer::singleShot(0, txtGrid, [this, whole] {
+        if (whole)
+            txtGrid->selectAll();
+        else
+            txtGrid->end(false);
+    });
 }
 
 void FrmSalesPhrmI::txtGrid_Enter()
