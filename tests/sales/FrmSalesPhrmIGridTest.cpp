@@ -398,6 +398,10 @@ TEST_P(FrmSalesPhrmIGridTest, EnterWalksTheLineAndLeavesTheGridFromAnEmptyName)
     press(Qt::Key_Return);
     EXPECT_EQ(w->Fg->currentIndex().row(), 1);
     EXPECT_EQ(w->Fg->currentIndex().column(), int(ColCode));
+    // The serial column is not a place for the cursor.
+    at(*w, 0, ColQty);
+    press(Qt::Key_Home);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColCode));
     at(*w, 1, ColName);
     press(Qt::Key_Return);
     EXPECT_FALSE(w->Fg->hasFocus());

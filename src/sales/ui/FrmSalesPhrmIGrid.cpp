@@ -263,6 +263,17 @@ void FrmSalesPhrmI::Fg_EnterCell(const QModelIndex& current, const QModelIndex& 
 {
     if (txtGrid->isVisible())
         txtGrid->hide();
+    // The serial column is fixed: the cursor never rests on it.
+    if (current.isValid() && current.column() == ColSr && !m_gridMoving) {
+        const bool moving = m_gridMoving;
+        m_gridMoving = true;
+        setGridCell(current.row(), firstShownCol());
+        m_gridMoving = moving;
+        if (Fg->currentIndex().column() == ColSr)
+            return;
+        Fg_EnterCell(Fg->currentIndex(), previous);
+        return;
+    }
     if (previous.isValid())
         lngLastRow = previous.row();
     if (m_gridMoving || !current.isValid() || current.row() == lngLastRow || m_busy)
