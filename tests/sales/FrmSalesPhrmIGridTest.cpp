@@ -378,10 +378,18 @@ TEST_P(FrmSalesPhrmIGridTest, ALineWithoutQuantityCannotBeLeft)
     EXPECT_EQ(rec.texts(), QStringList({"Qty and Free Qty both can not zero."}));
     EXPECT_EQ(rec.boxes.front().title, QStringLiteral("Message"));
     EXPECT_EQ(w->Fg->currentIndex().row(), 0);
-    // Cancel still clears the bill.
-    rec.answers.push_back(Msg::Yes);
-    QTest::mouseClick(w->CmdCancel, Qt::LeftButton);
+    // Nor can the grid be left for another field.
+    rec.clear();
+    w->txtDiscRate->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_EQ(rec.texts(), QStringList({"Qty and Free Qty both can not zero."}));
+    EXPECT_TRUE(w->Fg->hasFocus());
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    // Cancel still clears the bill.
+    rec.clear();
+    QTest::mouseClick(w->CmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->state.lines.size(), 1);
 }
 
 TEST_P(FrmSalesPhrmIGridTest, EnterWalksTheLineAndLeavesTheGridFromAnEmptyName)
