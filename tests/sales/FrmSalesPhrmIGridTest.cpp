@@ -443,6 +443,15 @@ TEST_P(FrmSalesPhrmIGridTest, DeleteAsksAndMovesTheLowerLinesUp)
     at(*w, 2, ColCode);
     press(Qt::Key_Delete);
     EXPECT_TRUE(rec.boxes.empty());
+    // A code emptied in its editor gives the line up too.
+    at(*w, 0, ColCode);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("P"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(column(*w, ColCode), QStringList({"P3", ""}));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("10.00"));
 }
 
 TEST_P(FrmSalesPhrmIGridTest, ABrowsedBillTakesNoKeys)

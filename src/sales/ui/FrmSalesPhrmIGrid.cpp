@@ -526,10 +526,8 @@ void FrmSalesPhrmI::txtGrid_Enter()
     const int col = gridCol();
     const QString text = txtGrid->text();
     if (text.isEmpty()) {
-        if (col != ColCode)
-            CommitCell(row, col, text);
-        else
-            ValidProductCode(row, text);
+        // The column's check still runs; the cell is cleared whatever it says.
+        CommitCell(row, col, text);
         if (row < state.lines.size() && col != ColCode) {
             state.lines[row].cell[col] = QVariant();
             m_grid->rowsChanged(row);
