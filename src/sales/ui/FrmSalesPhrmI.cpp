@@ -25,6 +25,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPalette>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +97,31 @@ bool SalesGridModel::setHeaderData(int section, Qt::Orientation o, const QVarian
     m_headers[section] = value.toString();
     Q_EMIT headerDataChanged(o, section, section);
     return true;
+}
+
+QVariant SalesGridModel::data(const QModelIndex& idx, int role) const
+{
+    if (role == Qt::ForegroundRole && (idx.column() == ColCode || idx.column() == ColName) &&
+        idx.row() < m_colours.size() && m_colours[idx.row()].isValid())
+        return m_colours[idx.row()];
+    return RowsModel<SalesLine>::data(idx, role);
+}
+
+void SalesGridModel::setRowColour(int row, const QColor& colour)
+{
+    if (row < 0)
+        return;
+    if (m_colours.size() <= row)
+        m_colours.resize(row + 1);
+    m_colours[row] = colour;
+    if (row < rowCount())
+        Q_EMIT dataChanged(index(row, ColCode), index(row, ColName), {Qt::ForegroundRole});
+}
+
+void SalesGridModel::keepColours(int count)
+{
+    if (m_colours.size() > count)
+        m_colours.resize(count);
 }
 
 // --- window
@@ -235,6 +262,19 @@ void FrmSalesPhrmI::build()
     CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
     DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
     cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
+    {
+        // The current cell is drawn in the grid's cursor colour, whether or
+        // not the grid has the focus.
+        QPalette pal = Fg->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(g, QPalette::Highlight, QColor(192, 255, 255));
+            pal.setColor(g, QPalette::HighlightedText, Qt::black);
+        }
+        Fg->setPalette(pal);
+    }
+    for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        o->installEventFilter(this);
+    connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmSalesPhrmI::Fg_EnterCell);
 
     txtDiscRate = edit("txtDiscRate");
     TxtDiscVal = edit("TxtDiscVal");
@@ -746,7 +786,9 @@ void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
     state.lines = std::move(lines);
     // The grid shows the window's own lines, so the recalculation and the
     // checks write their cells in place.
+    m_grid->keepColours(0);
     m_grid->viewRows(&state.lines);
+    lngLastRow = 0;
 }
 
 QString FrmSalesPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
@@ -895,8 +937,10 @@ void FrmSalesPhrmI::DisplaySalesLines(const LoadedDoc& d)
     lines.append(EmptyLine(int(lines.size()) + 1));
     setLines(std::move(lines));
     PopBalQty();
-    for (int i = 0; i < state.lines.size() - 1; ++i)
+    for (int i = 0; i < state.lines.size() - 1; ++i) {
         ResetRetailFields(i);
+        PrdSetColor(i, state.lines[i].prdId());
+    }
 }
 
 void FrmSalesPhrmI::enableDocCommands()
@@ -1376,6 +1420,8 @@ void FrmSalesPhrmI::ValidateDate()
 
 bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (gridEvent(watched, event))
+        return true;
     const QEvent::Type type = event->type();
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && (m_footer.contains(le) || le == TxtFrieghtValue)) {
         if (type == QEvent::KeyPress)

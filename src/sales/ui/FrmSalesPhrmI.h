@@ -14,6 +14,7 @@
 #include "sales/SalesEWayBill.h"
 #include "sales/SalesTicker.h"
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -37,9 +38,16 @@ public:
     explicit SalesGridModel(const QList<SalesDoc::GridColumn>& columns, QObject* parent = nullptr);
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
     bool setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant data(const QModelIndex& idx, int role = Qt::DisplayRole) const override;
+
+    // Fore colour of a row's code and name cells; an invalid colour clears it.
+    void setRowColour(int row, const QColor& colour);
+    // The colours stay with their rows; rows from `count` on lose theirs.
+    void keepColours(int count);
 
 private:
     QStringList m_headers;
+    QList<QColor> m_colours;
 };
 
 class FrmSalesPhrmI : public QWidget {
@@ -128,6 +136,32 @@ public:
     void cmdUp_Click();
     void cmdDown_Click();
     void cmdClose_Click();
+
+    // --- the line grid (rows from 0, the first line; the last row is the
+    // entry row)
+    bool blnEditorKeyed = false;
+    int lngLastRow = 0;
+    // Every edited cell comes here: the column's check, then its value is
+    // stored and the bill recomputed. False refuses the text.
+    bool CommitCell(int row, int col, const QString& text);
+    bool ValidateGridRow(int row);
+    void DeleteGridRow(int first, int last);
+    bool IsLastCol(int col) const;
+    void PrdSetColor(int row, long long prdId);
+    // The product typed by code; the line filled from a product.
+    bool ValidProductCode(int row, const QString& text);
+    void SelectProduct(int row, long long prdId);
+    void ShowProduct(int row, int key);
+    // Editors laid over the current cell for a key (character code; 8
+    // Backspace, 32 Space).
+    void FGPrdCode(int key, int kind);
+    void FGPrdName(int key);
+    void FGSDate(int key);
+    int gridRow() const;
+    int gridCol() const;
+    void setGridCell(int row, int col);
+    // Editor kind of a column (a column without one counts as text).
+    int editorKind(int col) const;
 
     // Grid text of a cell (row from 0, the first data row).
     QString cellText(int row, int col) const;
@@ -311,6 +345,24 @@ private:
     void syncFooterLast();
     int footerTaxType() const;
     SalesDelete::Doc deleteDoc() const;
+    bool gridEvent(QObject* watched, QEvent* event);
+    void Fg_KeyPress(int key);
+    void Fg_KeyDown();
+    void Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous);
+    void txtGrid_Enter();
+    void listEditor_Enter(QComboBox* editor);
+    void DTPFgDate_Enter();
+    void hideEditor(QWidget* editor);
+    void placeEditor(QWidget* editor);
+    void refuseKey();
+    void moveRight();
+    void moveDownHome();
+    int firstShownCol() const;
+    void refreshGrid();
+    bool commitQty(int row, bool freeQty, double v);
+    void storeCell(int row, int col, const QString& text);
+    bool typable() const;
+    void challanMessage(const QString& dcNo);
 
     AppState& m_st;
     SalesGridModel* m_grid = nullptr;
@@ -322,6 +374,8 @@ private:
     QList<QLineEdit*> m_footer;          // the ten rate and value fields by code
     std::array<double, 10> m_lastFtr{};  // their values as last taken in
     bool m_inCalNet = false;
+    bool m_gridMoving = false;  // the window moves the grid's cursor itself
+    int m_prevTaxId = 0;        // the tax type the last line fill left
     SalesTicker::Strip m_strip;
     Workbook::Sheet m_importSheet;
     BillLineImport::Working m_importTax;

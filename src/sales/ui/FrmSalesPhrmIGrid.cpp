@@ -1,0 +1,891 @@
+// The sales window's line grid: the key rules of a cell, the editors laid
+// over it, the one place an edited text is checked and stored, the check of
+// a line that is left, the removal of a line and the product colours; and
+// the fill of a line from a product with its batch pop-up.
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesUiSteps.h"
+
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "masters/ProductData.h"
+#include "masters/ProductIndex.h"
+#include "masters/ProductLists.h"
+#include "masters/ui/FrmPrdSelect.h"
+#include "sales/BatchLines.h"
+#include "sales/BatchPopup.h"
+#include "sales/LinePrices.h"
+#include "sales/SalesFooter.h"
+#include "sales/ui/frmPhrmQtyI.h"
+#include "stock/LibStk01.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+using namespace SalesDoc;
+using BatchLines::Num;
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kSpace = 32;
+constexpr int kApostrophe = 39;
+constexpr int kNoKey = 0;
+
+const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
+
+// A colour number as the settings store it: red + 256 x green + 65536 x blue.
+QColor colourOf(long long v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
+constexpr long long kPlainProduct = 986895;
+
+// The character code a key press carries (8 Backspace, 13 Enter), 0 when none.
+int keyCode(const QKeyEvent* ke)
+{
+    switch (ke->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kEnter;
+    case Qt::Key_Backspace: return kBackspace;
+    default: break;
+    }
+    const QString t = ke->text();
+    if (t.size() != 1 || !t[0].isPrint())
+        return kNoKey;
+    return t[0].unicode();
+}
+
+bool lineColumn(int col)
+{
+    switch (col) {
+    case ColCode:
+    case ColName:
+    case ColBatch:
+    case ColExpiry:
+    case ColUnit:
+    case ColQty:
+    case ColFreeQty: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+// --- the grid's cursor
+
+int FrmSalesPhrmI::gridRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
+
+int FrmSalesPhrmI::gridCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : ColCode; }
+
+void FrmSalesPhrmI::setGridCell(int row, int col)
+{
+    row = std::clamp(row, 0, int(state.lines.size()) - 1);
+    col = std::clamp(col, 0, ColCount - 1);
+    Fg->setCurrentIndex(m_grid->index(row, col));
+}
+
+int FrmSalesPhrmI::editorKind(int col) const
+{
+    if (col < 0 || col >= ColCount || state.ColKind.index[col] != col || state.ColKind.kind[col] == KindNone)
+        return KindText;
+    return state.ColKind.kind[col];
+}
+
+bool FrmSalesPhrmI::IsLastCol(int col) const
+{
+    for (int c = col + 1; c < ColCount; ++c)
+        if (columnWidth(c) > 0)
+            return false;
+    return true;
+}
+
+int FrmSalesPhrmI::firstShownCol() const
+{
+    for (int c = ColCode; c < ColCount; ++c)
+        if (columnWidth(c) > 0)
+            return c;
+    return ColCode;
+}
+
+void FrmSalesPhrmI::moveRight()
+{
+    const int col = gridCol();
+    for (int c = col + 1; c < ColCount; ++c)
+        if (columnWidth(c) > 0) {
+            setGridCell(gridRow(), c);
+            return;
+        }
+}
+
+void FrmSalesPhrmI::moveDownHome()
+{
+    const int row = gridRow();
+    setGridCell(row + 1 < state.lines.size() ? row + 1 : row, firstShownCol());
+}
+
+// The lines may have grown or shrunk: the view is told and keeps its cursor.
+void FrmSalesPhrmI::refreshGrid()
+{
+    for (int i = 0; i < state.lines.size(); ++i)
+        state.lines[i].cell[ColSr] = i + 1;
+    if (m_grid->rowCount() == state.lines.size()) {
+        m_grid->rowsChanged();
+        return;
+    }
+    const int row = gridRow(), col = gridCol();
+    const bool moving = m_gridMoving;
+    m_gridMoving = true;
+    m_grid->rowsChanged();
+    m_grid->keepColours(int(state.lines.size()));
+    setGridCell(row, col);
+    m_gridMoving = moving;
+}
+
+bool FrmSalesPhrmI::typable() const { return state.blnNewDoc || !CmdEdit->isEnabled(); }
+
+void FrmSalesPhrmI::refuseKey() { Fg->setFocus(); }
+
+void FrmSalesPhrmI::challanMessage(const QString& dcNo)
+{
+    SalesUi::info(QStringLiteral("Can't Edit or Delete product.\nThis product is imported from DC: '") + dcNo +
+                      QStringLiteral("'"),
+                  QStringLiteral("Information Message"));
+}
+
+// --- events
+
+bool FrmSalesPhrmI::gridEvent(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == Fg) {
+        if (type == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->key() == Qt::Key_Delete) {
+                Fg_KeyDown();
+                return true;
+            }
+            if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return false;
+            const int key = keyCode(ke);
+            if (key == kNoKey)
+                return false;  // the grid's own movement keys
+            Fg_KeyPress(key);
+            return true;
+        }
+        if (type == QEvent::FocusIn) {
+            if (gridCol() == ColCode && columnWidth(ColCode) == 0)
+                moveRight();
+        } else if (type == QEvent::FocusOut && !m_busy && !m_gridMoving) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            QWidget* to = QApplication::focusWidget();
+            // Editors over the grid, boxes, pop-ups, Cancel and Close do not
+            // test the line.
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !to ||
+                Fg->isAncestorOf(to) || to == CmdCancel || to == cmdClose || to->window() != window() || !isVisible())
+                return false;
+            lngLastRow = gridRow();
+            if (!ValidateGridRow(lngLastRow)) {
+                m_gridMoving = true;
+                setGridCell(lngLastRow, gridCol());
+                Fg->setFocus();
+                m_gridMoving = false;
+            }
+        }
+        return false;
+    }
+    if (watched == txtGrid) {
+        if (type == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const int key = keyCode(ke);
+            if (key == kApostrophe)
+                return true;
+            if (key == kEnter) {
+                txtGrid_Enter();
+                return true;
+            }
+            if (editorKind(gridCol()) == KindNumber && key != kNoKey && key != kBackspace &&
+                !(key == '.' || key == '/' || (key >= '0' && key <= '9')))
+                return true;
+        } else if (type == QEvent::FocusOut && !blnEditorKeyed && txtGrid->isVisible()) {
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+                return false;
+            txtGrid->hide();
+            if (Fg->isEnabled())
+                Fg->setFocus();
+        }
+        return false;
+    }
+    if (watched == DTPFgDate) {
+        if (type == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                DTPFgDate_Enter();
+                return true;
+            }
+        } else if (type == QEvent::FocusOut && !blnEditorKeyed && DTPFgDate->isVisible()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                return false;
+            DTPFgDate->hide();
+            if (Fg->isEnabled())
+                Fg->setFocus();
+        }
+        return false;
+    }
+    if (watched == CboUnit1 || watched == cboTaxType) {
+        auto* cbo = static_cast<QComboBox*>(watched);
+        if (type == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                listEditor_Enter(cbo);
+                return true;
+            }
+            if (ke->key() == Qt::Key_Escape) {
+                hideEditor(cbo);
+                return true;
+            }
+        } else if (type == QEvent::FocusOut && cbo->isVisible() &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+            cbo->hide();
+        }
+        return false;
+    }
+    return false;
+}
+
+void FrmSalesPhrmI::Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (txtGrid->isVisible())
+        txtGrid->hide();
+    // The serial column is fixed: the cursor never rests on it.
+    if (current.isValid() && current.column() == ColSr && !m_gridMoving) {
+        const bool moving = m_gridMoving;
+        m_gridMoving = true;
+        setGridCell(current.row(), firstShownCol());
+        m_gridMoving = moving;
+        if (Fg->currentIndex().column() == ColSr)
+            return;
+        Fg_EnterCell(Fg->currentIndex(), previous);
+        return;
+    }
+    if (previous.isValid())
+        lngLastRow = previous.row();
+    if (m_gridMoving || !current.isValid() || current.row() == lngLastRow || m_busy)
+        return;
+    if (!ValidateGridRow(lngLastRow)) {
+        m_gridMoving = true;
+        setGridCell(lngLastRow, current.column());
+        m_gridMoving = false;
+        Fg->setFocus();
+    }
+}
+
+bool FrmSalesPhrmI::ValidateGridRow(int row)
+{
+    if (row < 0 || row >= state.lines.size())
+        return true;
+    const SalesLine& l = state.lines[row];
+    if (!l.isProduct())
+        return true;
+    if (Num(l, ColQty) == 0 && Num(l, ColFreeQty) == 0) {
+        SalesUi::info(QStringLiteral("Qty and Free Qty both can not zero."), QStringLiteral("Message"));
+        return false;
+    }
+    if (Num(l, ColQty) > 0 && Num(l, ColTotAmount) <= 0) {
+        SalesUi::info(QStringLiteral("Amount should not be less than or zero."), QStringLiteral("Validation message"));
+        return false;
+    }
+    return true;
+}
+
+void FrmSalesPhrmI::Fg_KeyPress(int key)
+{
+    if (!typable() || state.lines.isEmpty())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (settings.intProtectSalRate == 1 && col == ColRate &&
+        !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate())) {
+        refuseKey();
+        return;
+    }
+    SalesLine& line = state.lines[row];
+    if (key == kEnter) {
+        if (intLocalDocId == KindRetail && col == ColQty) {
+            setGridCell(row + 1, ColCode);
+            return;
+        }
+        // Enter on the name of the empty entry row, once a line is entered,
+        // leaves the grid for the footer.
+        if (col == ColName && !line.isProduct() && state.lines.size() >= 2) {
+            focusNextChild();
+            return;
+        }
+        if (IsLastCol(col))
+            moveDownHome();
+        else
+            moveRight();
+        return;
+    }
+    const bool batchLine = Num(line, ColPrdNoCtrl) == 1;
+    if ((col == ColBatch || col == ColExpiry) && batchLine)
+        return;
+    if (editorKind(col) == KindReadOnly)
+        return;
+    if (settings.intBillFromDC == 1 && intLocalDocId == KindWholesale) {
+        SalesUi::info(QStringLiteral("Bill can be made ONLY from D.C."), QStringLiteral("Information message"));
+        refuseKey();
+        return;
+    }
+    if (lineColumn(col) && Num(line, ColDcId) > 0) {
+        challanMessage(CellText(line, ColDcNo));
+        refuseKey();
+        return;
+    }
+    if (lineColumn(col) && LibFun01::Val(tag(TxtDcNo)) > 0) {
+        challanMessage(TxtDcNo->text());
+        refuseKey();
+        return;
+    }
+    if (LibFun01::Val(tag(CboGdn)) == 0) {
+        SalesUi::info(QStringLiteral("Please select Godown."), QStringLiteral("Message"));
+        if (CboGdn->isEnabled() && CboGdn->isVisible())
+            CboGdn->setFocus();
+        return;
+    }
+    if (col >= ColHsn && !line.isProduct()) {
+        SalesUi::info(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
+        refuseKey();
+        return;
+    }
+    if (intLocalDocId == KindRetail && (col == ColDisc2Rate || col == ColDisc2Val)) {
+        SalesUi::info(QStringLiteral("This is Tax reverse calculated discount. You can not change it."),
+                      QStringLiteral("Informative message..."));
+        refuseKey();
+        return;
+    }
+    if (col == ColMfgDate || col == ColBestBefore)
+        return;
+    if (col <= ColFreeQty && batchLine && LibFun01::Val(tag(TxtDcNo)) > 0) {
+        Msg::show({QStringLiteral("Message"),
+                   QStringLiteral("Can't Edit/Delete product name or quantity.\nProduct is imported from selected DC."),
+                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        refuseKey();
+        return;
+    }
+    if (col > ColDiscVal && Num(line, ColAmount) > 0 && Num(line, ColAmount) - Num(line, ColDiscVal) <= 0) {
+        Msg::show({QStringLiteral("Validation Message"),
+                   QStringLiteral("Discount can not be greater or same as Amount."), Msg::Icon::Warning, Msg::Ok,
+                   Msg::Ok});
+        refuseKey();
+        return;
+    }
+    if (col > ColRate && Num(line, ColQty) == 0)
+        return;
+    if (col == ColAmount && settings.iMRPRate == 2 &&
+        ((settings.iTaxPos == 1 && footerTaxType() == 6) || (settings.iTaxPos == 2 && Num(line, ColTaxId) == 6)))
+        return;
+    if ((col == ColBatch || col == ColQty || col == ColFreeQty) && line.isProduct() && !state.blnNewDoc)
+        line.cell[ColEdited] = QStringLiteral("1");
+    if (key == kApostrophe)
+        key = kNoKey;
+    intFtrEdit = SalesFooter::TaxTypeChanged;
+    switch (editorKind(col)) {
+    case KindText:
+    case KindNumber: FGPrdCode(key, editorKind(col)); break;
+    case KindList:
+        FGPrdName(key);
+        if (col == ColName && (intLocalDocId == KindWholesale || intLocalDocId == KindRetail))
+            setGridCell(gridRow(), state.lines[gridRow()].isProduct() ? ColQty : ColName);
+        break;
+    case KindDate: FGSDate(key); break;
+    default: break;
+    }
+}
+
+void FrmSalesPhrmI::Fg_KeyDown()
+{
+    if (!typable() || state.lines.isEmpty())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    const SalesLine& line = state.lines[row];
+    if ((col != ColCode && col != ColName) || !line.isProduct())
+        return;
+    if (Num(line, ColDcId) > 0) {
+        challanMessage(CellText(line, ColDcNo));
+    } else if (LibFun01::Val(tag(TxtDcNo)) > 0) {
+        challanMessage(TxtDcNo->text());
+    } else if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
+                          Msg::Yes | Msg::No, Msg::No}) == Msg::Yes) {
+        DeleteGridRow(row, int(state.lines.size()) - 2);
+        PrdSetColor(row, state.lines[std::min(row, int(state.lines.size()) - 1)].prdId());
+    }
+    Fg->setFocus();
+}
+
+void FrmSalesPhrmI::DeleteGridRow(int first, int last)
+{
+    SalesUi::step(QStringLiteral("Validating "), [&] {
+        QList<SalesLine>& lines = state.lines;
+        if (first < 0 || first >= lines.size() - 1)
+            return;
+        // The serials stay where they are: every lower line moves up a row.
+        for (int r = first; r <= last && r + 1 < lines.size(); ++r)
+            for (int c = ColSr + 1; c < ColCount; ++c)
+                lines[r].cell[c] = lines[r + 1].cell[c];
+        lines.removeLast();
+        m_gridMoving = true;
+        refreshGrid();
+        m_gridMoving = false;
+        lngLastRow = std::min(lngLastRow, int(lines.size()) - 1);
+    });
+    CalNet();
+}
+
+void FrmSalesPhrmI::PrdSetColor(int row, long long prdId)
+{
+    SalesUi::stepTitled(
+        QStringLiteral("PrdSetColor"), QStringLiteral("Information Message"), DbError::Form::Numbered, [&] {
+            int digit = 0;
+            if (prdId > 0)
+                if (const auto p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId))
+                    digit = QString::number(static_cast<long long>(LibFun01::Val(p->PrdExt2))).left(1).toInt();
+            if (digit <= 0)
+                m_grid->setRowColour(row, colourOf(kPlainProduct));
+            else if (!settings.strPrdColor.isEmpty())
+                m_grid->setRowColour(row, colourOf(static_cast<long long>(LibFun01::Val(settings.strPrdColor))));
+        });
+}
+
+// --- editors
+
+void FrmSalesPhrmI::placeEditor(QWidget* editor)
+{
+    for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        if (e != editor)
+            e->hide();
+    Fg->scrollTo(Fg->currentIndex());
+    const QRect cell = Fg->visualRect(Fg->currentIndex());
+    editor->setGeometry(cell.x(), cell.y(), cell.width(), std::max(cell.height(), editor->sizeHint().height()));
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+}
+
+void FrmSalesPhrmI::hideEditor(QWidget* editor)
+{
+    editor->hide();
+    if (Fg->isEnabled())
+        Fg->setFocus();
+}
+
+void FrmSalesPhrmI::FGPrdCode(int key, int kind)
+{
+    blnEditorKeyed = false;
+    const int col = gridCol();
+    if (columnWidth(col) == 0)
+        return;
+    const QString cell = cellText(gridRow(), col);
+    if (key == kBackspace && cell.isEmpty())
+        return;
+    placeEditor(txtGrid);
+    if (key == kSpace) {
+        txtGrid->setText(cell);
+        txtGrid->selectAll();
+    } else if (key == kBackspace) {
+        txtGrid->setText(cell.chopped(1));
+        txtGrid->end(false);
+    } else if (key != kNoKey && (kind == KindText || (key >= '+' && key <= '9'))) {
+        txtGrid->setText(QString(QChar(key)));
+        txtGrid->end(false);
+    } else {
+        txtGrid->clear();
+    }
+    // The window-wide focus handling selects a text box's whole text once the
+    // focus arrives; a typed first character must not be typed over.
+    const bool whole = key == kSpace;
+    QTimer::singleShot(0, txtGrid, [this, whole] {
+        if (whole)
+            txtGrid->selectAll();
+        else
+            txtGrid->end(false);
+    });
+}
+
+void FrmSalesPhrmI::txtGrid_Enter()
+{
+    blnEditorKeyed = true;
+    const int row = gridRow();
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        // The column's check still runs; the cell is cleared whatever it says.
+        CommitCell(row, col, text);
+        if (row < state.lines.size() && col != ColCode) {
+            state.lines[row].cell[col] = QVariant();
+            m_grid->rowsChanged(row);
+        }
+        hideEditor(txtGrid);
+        return;
+    }
+    intFtrEdit = SalesFooter::TaxTypeChanged;
+    if (!CommitCell(row, col, text)) {
+        txtGrid->setFocus();
+        txtGrid->cursorForward(false);
+        return;
+    }
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    if (col == ColCode) {
+        setGridCell(gridRow(), ColQty);
+        if (intLocalDocId != KindWholesale)
+            moveDownHome();
+    } else if (col == ColQty && intLocalDocId == KindRetail) {
+        moveDownHome();
+    }
+    if (gridCol() == ColRate)
+        moveDownHome();
+}
+
+void FrmSalesPhrmI::FGPrdName(int key)
+{
+    blnEditorKeyed = false;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (columnWidth(col) == 0)
+        return;
+    const QString cell = cellText(row, col);
+    if (key == kBackspace && cell.isEmpty())
+        return;
+    if (col == ColName) {
+        ShowProduct(row, key);
+        return;
+    }
+    if (col == ColUnit) {
+        const SalesLine& l = state.lines[row];
+        CboUnit1->clear();
+        SalesUi::step(QStringLiteral("FGPrdName"), [&] {
+            for (int c : {ColBasUnitId, ColUnit2, ColUnit3}) {
+                const int unitId = int(Num(l, c));
+                if (unitId > 0 && CboUnit1->findData(unitId) < 0)
+                    CboUnit1->addItem(ProductLists::UnitShortName(*m_st.gcnMst, unitId), unitId);
+            }
+        });
+        CboUnit1->setCurrentIndex(CboUnit1->findData(int(Num(l, ColUnitId))));
+        placeEditor(CboUnit1);
+        return;
+    }
+    if (col == ColTaxType) {
+        const int at = cboTaxType->findData(int(Num(state.lines[row], ColTaxId)));
+        if (at >= 0)
+            cboTaxType->setCurrentIndex(at);
+        placeEditor(cboTaxType);
+    }
+}
+
+void FrmSalesPhrmI::listEditor_Enter(QComboBox* editor)
+{
+    blnEditorKeyed = true;
+    const int col = editor == CboUnit1 ? ColUnit : ColTaxType;
+    if (editor->currentIndex() >= 0)
+        CommitCell(gridRow(), col, editor->currentText());
+    hideEditor(editor);
+    moveRight();
+}
+
+void FrmSalesPhrmI::FGSDate(int key)
+{
+    blnEditorKeyed = false;
+    const QString cell = cellText(gridRow(), gridCol());
+    if (key == kBackspace && cell.isEmpty())
+        return;
+    DTPFgDate->setDisplayFormat(kDateFormat);
+    placeEditor(DTPFgDate);
+    if (key == kSpace && !cell.isEmpty()) {
+        const QDate d = QDate::fromString(cell, kDateFormat);
+        if (d.isValid())
+            DTPFgDate->setDate(d);
+    }
+}
+
+void FrmSalesPhrmI::DTPFgDate_Enter()
+{
+    const int row = gridRow();
+    const int col = gridCol();
+    if (!DTPFgDate->date().isValid()) {
+        state.lines[row].cell[col] = QVariant();
+        m_grid->rowsChanged(row);
+        hideEditor(DTPFgDate);
+        return;
+    }
+    blnEditorKeyed = true;
+    CommitCell(row, col, DTPFgDate->date().toString(kDateFormat));
+    moveRight();
+    hideEditor(DTPFgDate);
+}
+
+// --- the commit point
+
+bool FrmSalesPhrmI::CommitCell(int row, int col, const QString& text)
+{
+    if (row < 0 || row >= state.lines.size() || col <= ColSr || col >= ColCount)
+        return false;
+    bool accepted = false;
+    const bool ran = SalesUi::step(QStringLiteral("Validating "), [&] {
+        switch (col) {
+        case ColCode: accepted = ValidProductCode(row, text); break;
+        case ColQty:
+        case ColFreeQty: accepted = commitQty(row, col == ColFreeQty, LibFun01::Val(text)); break;
+        default:
+            storeCell(row, col, text);
+            accepted = true;
+            break;
+        }
+    });
+    if (!ran || !accepted)
+        return false;
+    intFtrEdit = SalesFooter::TaxTypeChanged;
+    refreshGrid();
+    CalNet();
+    return true;
+}
+
+bool FrmSalesPhrmI::commitQty(int row, bool freeQty, double v)
+{
+    BatchLines::QtyOptions o;
+    o.freeQty = freeQty;
+    o.newDoc = state.blnNewDoc;
+    o.negStock = settings.intNegStock;
+    o.dontUpdateStock = ChkUpStk->isChecked();
+    const BatchLines::Services sv = BatchLines::DbServices(m_st, int(state.intGdnId), m_st.gintLocId);
+    const BatchLines::QtyCheck check = BatchLines::CheckQty(state.lines, row, v, o, sv);
+    switch (check.verdict) {
+    case BatchLines::Verdict::RefuseSilently: return false;
+    case BatchLines::Verdict::Refuse: SalesUi::info(check.text, check.title); return false;
+    case BatchLines::Verdict::Ask:
+        if (Msg::show({check.title, check.text, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) != Msg::Yes)
+            return false;
+        break;
+    case BatchLines::Verdict::Accept: break;
+    }
+    BatchLines::LineOptions lo;
+    lo.docKind = intLocalDocId;
+    lo.taxPos = settings.iTaxPos;
+    lo.taxOnWhat = settings.iMRPRate;
+    lo.addOthOpt = settings.intAddOthOpt;
+    lo.decRate = settings.intDecRate;
+    lo.footerTaxId = footerTaxType();
+    BatchLines::StoreQty(state.lines[row], freeQty, v, lo, sv);
+    return true;
+}
+
+// Stores the value of a cell as typed until its own check takes it over.
+void FrmSalesPhrmI::storeCell(int row, int col, const QString& text)
+{
+    QVariant& cell = state.lines[row].cell[col];
+    switch (col) {
+    case ColHsn:
+    case ColBatch: cell = text; break;
+    case ColMfgDate:
+    case ColExpiry: {
+        const QDate d = QDate::fromString(text, kDateFormat);
+        cell = d.isValid() ? QVariant(d) : QVariant(text);
+        // A batch's expiry is its manufacturing date too until one is given.
+        if (col == ColExpiry && d.isValid())
+            state.lines[row].cell[ColMfgDate] = d;
+        break;
+    }
+    case ColUnit: {
+        const int at = CboUnit1->findText(text);
+        cell = text;
+        if (at >= 0)
+            state.lines[row].cell[ColUnitId] = CboUnit1->itemData(at).toInt();
+        break;
+    }
+    case ColTaxType: {
+        const int at = cboTaxType->findText(text);
+        cell = text;
+        if (at >= 0)
+            state.lines[row].cell[ColTaxId] = cboTaxType->itemData(at).toInt();
+        break;
+    }
+    case ColRate:
+        cell = LibFun01::RoundAmount(LibFun01::Val(text), settings.intDecRate > 0 ? settings.intDecRate : 2);
+        break;
+    default: cell = LibFun01::RoundAmount(LibFun01::Val(text), 2); break;
+    }
+}
+
+// --- the product of a line
+
+bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
+{
+    blnEditorKeyed = false;
+    if (text.trimmed().isEmpty()) {
+        state.lines[row].cell[ColCode] = QVariant();
+        state.lines[row].cell[ColName] = QVariant();
+        m_grid->rowsChanged(row);
+        if (row < state.lines.size() - 1)
+            DeleteGridRow(row, int(state.lines.size()) - 2);
+        PrdSetColor(row, state.lines[row].prdId());
+        return true;
+    }
+    const QString code = text.trimmed().toUpper();
+    long long prdId = 0;
+    const std::shared_ptr<const ProductIndex> index = ProductLookup::shared(m_st);
+    for (int i = 0; i < index->size() && prdId == 0; ++i)
+        if (index->at(i).codeKey == code)
+            prdId = index->at(i).prdId;
+    if (prdId < 1) {
+        SalesUi::info(QStringLiteral("There is no product with this code!"), QStringLiteral("Validation message"));
+        return false;
+    }
+    PrdSetColor(row, prdId);
+    SelectProduct(row, prdId);
+    return true;
+}
+
+void FrmSalesPhrmI::ShowProduct(int row, int key)
+{
+    FrmPrdSelect& dlg = FrmPrdSelect::shared(m_st);
+    dlg.frmMe = this;
+    dlg.fgMe = Fg;
+    dlg.txtPrdId->setText(QStringLiteral("0"));
+    const QString cell = cellText(row, ColName);
+    dlg.txtPrd->setText(key == kSpace       ? cell
+                        : key == kBackspace ? cell.chopped(1)
+                        : key != kNoKey     ? QString(QChar(key)).toUpper()
+                                            : QString());
+    dlg.exec();
+    const long long prdId = static_cast<long long>(LibFun01::Val(dlg.txtPrdId->text()));
+    if (prdId <= 0)
+        return;
+    PrdSetColor(row, prdId);
+    SelectProduct(row, prdId);
+}
+
+void FrmSalesPhrmI::SelectProduct(int row, long long prdId)
+{
+    LinePrices::Context ctx;
+    ctx.docKind = intLocalDocId;
+    ctx.rateSys = settings.strRateSys;
+    ctx.noCtrlOffRate = settings.strNoCtrlRate;
+    ctx.discPickUp = settings.intDiscPickUp;
+    ctx.taxPos = settings.iTaxPos;
+    ctx.decRate = settings.intDecRate;
+    ctx.billDate = DTPDate->date();
+    ctx.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    ctx.partyType = state.intPartyType;
+    ctx.gdnId = int(state.intGdnId);
+    ctx.locId = m_st.gintLocId;
+    ctx.footerTaxId = footerTaxType();
+    BatchLines::LineOptions lo;
+    lo.docKind = intLocalDocId;
+    lo.taxPos = settings.iTaxPos;
+    lo.taxOnWhat = settings.iMRPRate;
+    lo.addOthOpt = settings.intAddOthOpt;
+    lo.decRate = settings.intDecRate;
+    lo.footerTaxId = ctx.footerTaxId;
+    const BatchLines::Services sv = BatchLines::DbServices(m_st, ctx.gdnId, ctx.locId);
+
+    bool batched = false;
+    SalesUi::stepTitled(QStringLiteral("(SelectProduct0 "), QStringLiteral("Information message'"),
+                        DbError::Form::Plain, [&] {
+                            SalesLine& l = state.lines[row];
+                            l.cell[ColPrdId] = prdId;
+                            const std::optional<Product> p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId);
+                            QString unitName;
+                            if (p) {
+                                unitName = ProductLists::UnitShortName(*m_st.gcnMst, p->PrdUnit1Id);
+                                l.cell[ColName] = p->PrdName;
+                                l.cell[ColCode] = p->PrdCode;
+                                l.cell[ColHsn] = p->PrdIdMark;
+                                l.cell[ColUnitId] = p->PrdUnit1Id;
+                                l.cell[ColUnit] = unitName;
+                                l.cell[ColBasUnitId] = p->PrdUnit1Id;
+                                l.cell[ColUnit2] = p->PrdUnit1Id2;
+                                l.cell[ColUnit3] = p->PrdUnit1Id3;
+                                l.cell[ColPrdNoCtrl] = p->PrdNoCtrl.trimmed();
+                            } else {
+                                for (int c : {ColBasUnitId, ColUnit2, ColUnit3, ColPrdNoCtrl})
+                                    l.cell[c] = QStringLiteral("0");
+                                l.cell[ColHsn] = QString();
+                            }
+                            LibStk01::Position pos = LibStk01::Position::of(m_st, prdId, DTPDate->date());
+                            pos.gdnId = int(state.intGdnId);
+                            pos.locId = 1;
+                            pos.unitId = int(Num(l, ColBasUnitId));
+                            const double stock = LibStk01::GetPos(m_st, *m_st.gcnYear, pos);
+                            l.cell[ColTotQty] = stock;
+                            l.cell[ColStock] = BatchLines::Plain(stock) + QLatin1Char(' ') + unitName;
+                            batched = Num(l, ColPrdNoCtrl) == 1;
+                            double qty = 0;
+                            if (!batched) {
+                                if (stock > 0 || settings.intNegStock < 1)
+                                    qty = 1;
+                                else
+                                    SalesUi::info(QStringLiteral("There is no ledger stock available for sale"),
+                                                  QStringLiteral("Validation message"));
+                            }
+                            LinePrices::FillPrices(m_st, ctx, l, m_prevTaxId);
+                            m_prevTaxId = int(Num(l, ColTaxId));
+                            BatchLines::StoreQty(l, false, qty, lo, sv);
+                        });
+    // The grid always ends with an empty entry row.
+    if (state.lines.last().isProduct())
+        state.lines.append(EmptyLine(int(state.lines.size()) + 1));
+    refreshGrid();
+    CalNet();
+    for (int c : {ColBatch, ColExpiry}) {
+        state.ColKind.index[c] = c;
+        state.ColKind.kind[c] = batched ? KindReadOnly : (c == ColBatch ? KindText : KindDate);
+    }
+    if (!batched)
+        return;
+
+    // The batch pop-up writes the chosen batch, or the typed quantity spread
+    // over the batches, straight into the lines.
+    const int keptDocId = m_st.gintDocId;
+    m_st.gintDocId = intLocalDocId;
+    int written = 0;
+    {
+        frmPhrmQtyI dlg(m_st, this);
+        dlg.intQty = settings.intDefQtyOne;
+        dlg.GetMRP = Num(state.lines[row], ColMrp);
+        dlg.intDecRateBatch = settings.intDecRate;
+        BatchPopup::Caller caller;
+        caller.localDocId = intLocalDocId;
+        caller.rateSys = settings.strRateSys;
+        caller.docDate = DTPDate->date();
+        caller.partyId = ctx.partyId;
+        caller.decRate = settings.intDecRate;
+        dlg.setTarget(&state.lines, row, caller);
+        dlg.showPhrmQty(prdId, m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
+                        int(LibFun01::Val(tag(CboGdn))), m_st.gintLocId, 0, ctx.partyId,
+                        int(LibFun01::Val(tag(cboCost))));
+        dlg.exec();
+        written = dlg.rowsWritten();
+    }
+    m_st.gintDocId = keptDocId;
+    refreshGrid();
+    if (Num(state.lines[row], ColTotQty) <= 0) {
+        DeleteGridRow(row, int(state.lines.size()) - 2);
+        return;
+    }
+    SalesUi::stepTitled(QStringLiteral("(SelectProduct0 "), QStringLiteral("Information message'"),
+                        DbError::Form::Plain, [&] {
+                            SalesLine& l = state.lines[row];
+                            LinePrices::RateAfterBatch(m_st, ctx, l, 2);
+                            BatchLines::StoreQty(l, false, Num(l, ColQty), lo, sv);
+                            BatchLines::SetBatchWseRwos(state.lines, row, std::max(1, written), lo, sv);
+                        });
+    refreshGrid();
+    CalNet();
+}

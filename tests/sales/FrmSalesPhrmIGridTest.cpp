@@ -1,0 +1,507 @@
+// The sales window's line grid driven with keys: a product typed by code
+// with its batch pop-up and a quantity spread over the batches, the key
+// rules with their messages, the editors laid over a cell, the check of a
+// line that is left, the removal of a line and the product colours.
+#include "SalesFixture.h"
+#include "core/MenuTree.h"
+#include "core/ui/KeyFilter.h"
+#include "core/ui/WindowRegistry.h"
+#include "masters/ProductIndex.h"
+#include "masters/ui/FrmPrdSelect.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesWindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace SalesDoc;
+
+namespace {
+
+class FrmSalesPhrmIGridTest : public SalesFixture {
+protected:
+    static constexpr long long kBatched = 103;
+
+    void SetUp() override
+    {
+        SalesFixture::SetUp();
+        if (IsSkipped())
+            return;
+        KeyFilter::install();
+        setFormString(options({{4, '1'}, {20, '1'}}));
+        set().execute(QStringLiteral("DELETE FROM FormDef2"));
+        // Rates of the batches: the MRP when the bill has no party.
+        setCompanyString(1, options({{18, 'D'}}));
+        st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99");
+        st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
+        mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, "
+                                     "PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, PrdExt2) VALUES (?, ?, 1, 'BTC', "
+                                     "'BATCHED SYRUP', '3004', '1', 2, 0, 0, '1')"),
+                      {kBatched, st().gintNewId});
+        ProductLookup::invalidate();
+        // Three batches of 10 in the window's godown, entered out of expiry order.
+        batch(QStringLiteral("B2"), QStringLiteral("31/Dec/2027"));
+        batch(QStringLiteral("B3"), QStringLiteral("31/Mar/2028"));
+        batch(QStringLiteral("B1"), QStringLiteral("30/Jun/2027"));
+        yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, "
+                                    "Qty, Qty1, UnitId, Rate, BasQty, BasRate, Rate3) VALUES (1, ?, ?, 2, 1, 1, 99, ?, "
+                                    "30, 0, 2, 0, 30, 0, 0)"),
+                     {st().gintNewId, st().gintOldId, kBatched});
+    }
+    void TearDown() override
+    {
+        FrmPrdSelect::unloadShared();
+        SalesFixture::TearDown();
+    }
+
+    void batch(const QString& no, const QString& expiry)
+    {
+        const long long id = yr().nextKey(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+        yr().execute(
+            QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)"),
+            {id, st().gintNewId, kBatched, no, expiry});
+        const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, DocId, DocPref, DocNo, "
+                                    "DocDate, UpStk) VALUES (?, ?, ?, '1', 1, 2, 92, 'P', ?, ?, '1')"),
+                     {spId, st().gintNewId, st().gintOldId, spId, QDate(2026, 4, 10)});
+        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                                    "SPDetId, DocId, DocDate, PrdQty, PrdRate, UnitId, BasQty, BasRate, Rate1, Rate2, "
+                                    "MRPRate) VALUES (?, ?, ?, ?, 2, 1, ?, 0, 92, ?, 10, 0, 2, 10, 11, 0, 0, 20)"),
+                     {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), id, st().gintNewId,
+                      st().gintOldId, spId, QDate(2026, 4, 10)});
+    }
+
+    std::unique_ptr<FrmSalesPhrmI> open(const char* menuName)
+    {
+        WindowRegistry::clear();
+        SalesWindows::registerAll();
+        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
+        EXPECT_NE(item, nullptr);
+        OpenRequest req;
+        req.menuName = item->name;
+        req.docId = item->docId;
+        req.title = item->title;
+        req.args = item->args;
+        auto* w = qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req));
+        EXPECT_NE(w, nullptr);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return std::unique_ptr<FrmSalesPhrmI>(w);
+    }
+    // A new bill of the menu item with the grid's cursor on the first code cell.
+    std::unique_ptr<FrmSalesPhrmI> newBill(const char* menuName = "mnuSalesW1")
+    {
+        auto w = open(menuName);
+        if (!w->state.blnNewDoc)
+            QTest::keyClick(w.get(), Qt::Key_F8);
+        QCoreApplication::processEvents();
+        for (QComboBox* cb : w->findChildren<QComboBox*>())
+            if (cb->view()->isVisible())
+                cb->hidePopup();
+        at(*w, 0, ColCode);
+        rec.clear();
+        return w;
+    }
+    static void at(FrmSalesPhrmI& w, int row, int col)
+    {
+        // A closed pop-up hands the activation back to the window.
+        if (!w.isActiveWindow()) {
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
+    }
+    // Keys as a person types them: each goes to the control with the focus.
+    static void press(const QString& keys)
+    {
+        for (QChar c : keys) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+    static void press(Qt::Key key)
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+    }
+    // Product lines put straight into the grid, an entry row after them.
+    static void lines(FrmSalesPhrmI& w, int count, double qty = 2)
+    {
+        QList<SalesLine> ls;
+        for (int i = 0; i < count; ++i) {
+            SalesLine l = EmptyLine(i + 1);
+            l.cell[ColPrdId] = 101 + i % 2;
+            l.cell[ColCode] = QStringLiteral("P%1").arg(i + 1);
+            l.cell[ColName] = QStringLiteral("PRODUCT %1").arg(i + 1);
+            l.cell[ColPrdNoCtrl] = QStringLiteral("0");
+            l.cell[ColQty] = qty;
+            l.cell[ColRate] = 5.0;
+            l.cell[ColActualRate] = 5.0;
+            l.cell[ColAmount] = qty * 5;
+            l.cell[ColTotQty] = 100.0;
+            ls << l;
+        }
+        ls << EmptyLine(count + 1);
+        w.state.lines = ls;
+        w.CalNet();
+    }
+    QStringList column(const FrmSalesPhrmI& w, int col) const
+    {
+        QStringList out;
+        for (int r = 0; r < w.state.lines.size(); ++r)
+            out << w.cellText(r, col);
+        return out;
+    }
+};
+
+TEST_P(FrmSalesPhrmIGridTest, CodeOpensTheBatchPopUpAndAQuantitySpreadsOverTheBatchesByExpiry)
+{
+    auto w = newBill();
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmPhrmQtyI"), [](QDialog& d) {
+        auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lvwClrQty"));
+        ASSERT_NE(list, nullptr);
+        auto* qty = d.findChild<QLineEdit*>(QStringLiteral("TxtQty"));
+        qty->setFocus();
+        QTest::keyClicks(qty, QStringLiteral("25"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
+    });
+    press(QStringLiteral("btc"));
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("btc"));
+    press(Qt::Key_Return);
+
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    EXPECT_EQ(column(*w, ColBatch), QStringList({"B1", "B2", "B3", ""}));
+    EXPECT_EQ(column(*w, ColQty), QStringList({"10", "10", "5", ""}));
+    EXPECT_EQ(column(*w, ColName), QStringList({"BATCHED SYRUP", "BATCHED SYRUP", "BATCHED SYRUP", ""}));
+    EXPECT_EQ(column(*w, ColPrdId), QStringList({"103", "103", "103", ""}));
+    EXPECT_EQ(column(*w, ColSr), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(w->cellText(0, ColExpiry), QStringLiteral("30/Jun/2027"));
+    EXPECT_EQ(w->cellText(2, ColTotAmount), QStringLiteral("100.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("500.00"));
+    // A wholesale bill stays on the quantity of the line.
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColQty));
+    // Batch and expiry of a batch line cannot be typed over.
+    at(*w, 0, ColBatch);
+    press(QStringLiteral("x"));
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    EXPECT_EQ(w->cellText(0, ColBatch), QStringLiteral("B1"));
+
+    // The quantity goes through the batch's balance.
+    at(*w, 2, ColQty);
+    press(QStringLiteral("12"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList({"This is more than balance quantity!10"}));
+    EXPECT_EQ(rec.boxes.front().title, QStringLiteral("Validation message"));
+    EXPECT_TRUE(w->txtGrid->isVisible()) << "the editor stays open on a refused quantity";
+    EXPECT_EQ(w->cellText(2, ColQty), QStringLiteral("5"));
+    rec.clear();
+    w->txtGrid->clear();
+    press(QStringLiteral("8"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->cellText(2, ColQty), QStringLiteral("8"));
+    EXPECT_EQ(w->cellText(2, ColTotAmount), QStringLiteral("160.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("560.00"));
+}
+
+TEST_P(FrmSalesPhrmIGridTest, CancelledPopUpRemovesTheLineAndUnknownCodesAreRefused)
+{
+    auto w = newBill();
+    press(QStringLiteral("zzz"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList({"There is no product with this code!"}));
+    EXPECT_EQ(rec.boxes.front().title, QStringLiteral("Validation message"));
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("zzz"));
+    EXPECT_EQ(w->cellText(0, ColCode), QString());
+    rec.clear();
+
+    // A product without batches first, then a batch product given up.
+    w->txtGrid->clear();
+    press(QStringLiteral("pcm"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->cellText(0, ColName), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(w->state.lines.size(), 2);
+    at(*w, 0, ColRate);
+    press(QStringLiteral("12"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().row(), 1);
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("12.00"));
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmPhrmQtyI"), [](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    });
+    rec.clear();
+    at(*w, 1, ColCode);
+    press(QStringLiteral("BTC"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(column(*w, ColCode), QStringList({"PCM", ""}));
+    EXPECT_EQ(column(*w, ColSr), QStringList({"1", "2"}));
+    EXPECT_EQ(w->cellText(1, ColPrdId), QString());
+}
+
+TEST_P(FrmSalesPhrmIGridTest, KeysRefusedByTheDocumentsRulesSayWhy)
+{
+    struct Case {
+        const char* name;
+        const char* menu;
+        std::function<void(FrmSalesPhrmI&)> setup;
+        int row;
+        int col;
+        QString text;
+        QString title;
+    };
+    const QString challan = QStringLiteral("Can't Edit or Delete product.\nThis product is imported from DC: 'DC-9'");
+    const Case cases[] = {
+        {"product first", "mnuSalesW1", [](FrmSalesPhrmI&) {}, 0, ColHsn, "Please select the product first.",
+         "Validation message"},
+        {"line from a challan", "mnuSalesW1",
+         [](FrmSalesPhrmI& w) {
+             lines(w, 1);
+             w.state.lines[0].cell[ColDcId] = 7;
+             w.state.lines[0].cell[ColDcNo] = QStringLiteral("DC-9");
+         },
+         0, ColQty, challan, "Information Message"},
+        {"no godown", "mnuSalesW1", [](FrmSalesPhrmI& w) { w.CboGdn->setProperty("tag", QString()); }, 0, ColCode,
+         "Please select Godown.", "Message"},
+        {"tax-reverse discount", "mnuSalesR1", [](FrmSalesPhrmI& w) { lines(w, 1); }, 0, ColDisc2Rate,
+         "This is Tax reverse calculated discount. You can not change it.", "Informative message..."},
+        {"discount as large as the amount", "mnuSalesW1",
+         [](FrmSalesPhrmI& w) {
+             lines(w, 1);
+             w.state.lines[0].cell[ColDiscVal] = 10.0;
+         },
+         0, ColSgstRate, "Discount can not be greater or same as Amount.", "Validation Message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = newBill(c.menu);
+        c.setup(*w);
+        at(*w, c.row, c.col);
+        rec.clear();
+        press(QStringLiteral("5"));
+        EXPECT_EQ(rec.texts(), QStringList({c.text}));
+        if (!rec.boxes.empty()) {
+            EXPECT_EQ(rec.boxes.front().title, c.title);
+        }
+        EXPECT_FALSE(w->txtGrid->isVisible());
+    }
+
+    // A bill that can be made only from challans refuses every typed key.
+    setCompanyString(3, options({{4, '1'}}));
+    auto w = newBill();
+    press(QStringLiteral("p"));
+    EXPECT_EQ(rec.texts(), QStringList({"Bill can be made ONLY from D.C."}));
+    EXPECT_EQ(rec.boxes.front().title, QStringLiteral("Information message"));
+    EXPECT_FALSE(w->txtGrid->isVisible());
+}
+
+TEST_P(FrmSalesPhrmIGridTest, TextEditorTakesNumbersOnlyAndEnterStoresOrClears)
+{
+    auto w = newBill();
+    lines(*w, 1);
+    at(*w, 0, ColDiscRate);
+    press(QStringLiteral("1a2"));
+    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("12"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    EXPECT_EQ(w->cellText(0, ColDiscRate), QStringLiteral("12"));
+    EXPECT_TRUE(w->Fg->hasFocus());
+
+    // Space opens with the old text selected, Backspace without its last
+    // character; Enter on an emptied editor clears the cell.
+    press(QStringLiteral(" "));
+    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->txtGrid->selectedText(), QStringLiteral("12"));
+    press(Qt::Key_Escape);
+    w->txtGrid->hide();
+    at(*w, 0, ColDiscRate);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("1"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->cellText(0, ColDiscRate), QString());
+
+    // A first "-" opens the editor; the keys after it are digits only.
+    at(*w, 0, ColRate);
+    press(QStringLiteral("-x7"));
+    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("-7"));
+    w->txtGrid->clear();
+    press(QStringLiteral("9"));
+    press(Qt::Key_Return);
+    // Enter on a valid rate starts the next line.
+    EXPECT_EQ(w->cellText(0, ColRate), QStringLiteral("9"));
+    EXPECT_EQ(w->Fg->currentIndex().row(), 1);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColCode));
+}
+
+TEST_P(FrmSalesPhrmIGridTest, ExpiryDateIsTheManufacturingDateToo)
+{
+    auto w = newBill();
+    lines(*w, 1);
+    at(*w, 0, ColExpiry);
+    press(QStringLiteral("3"));
+    ASSERT_TRUE(w->DTPFgDate->isVisible());
+    w->DTPFgDate->setDate(QDate(2020, 3, 31));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(w->cellText(0, ColExpiry), QStringLiteral("31/Mar/2020"));
+    EXPECT_EQ(w->cellText(0, ColMfgDate), QStringLiteral("31/Mar/2020"));
+    // The manufacturing date itself refuses typing.
+    at(*w, 0, ColMfgDate);
+    press(QStringLiteral("3"));
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+}
+
+TEST_P(FrmSalesPhrmIGridTest, ALineWithoutQuantityCannotBeLeft)
+{
+    auto w = newBill();
+    lines(*w, 2, 0);
+    at(*w, 0, ColQty);
+    rec.clear();
+    press(Qt::Key_Down);
+    EXPECT_EQ(rec.texts(), QStringList({"Qty and Free Qty both can not zero."}));
+    EXPECT_EQ(rec.boxes.front().title, QStringLiteral("Message"));
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    // Nor can the grid be left for another field.
+    rec.clear();
+    w->txtDiscRate->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList({"Qty and Free Qty both can not zero."}));
+    EXPECT_TRUE(w->Fg->hasFocus());
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    // Cancel still clears the bill.
+    rec.clear();
+    QTest::mouseClick(w->CmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->state.lines.size(), 1);
+}
+
+TEST_P(FrmSalesPhrmIGridTest, EnterWalksTheLineAndLeavesTheGridFromAnEmptyName)
+{
+    auto w = newBill();
+    lines(*w, 1);
+    int last = ColCount - 1;
+    while (w->columnWidth(last) == 0)
+        --last;
+    at(*w, 0, ColQty);
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColFreeQty));
+    at(*w, 0, last);
+    press(Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().row(), 1);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColCode));
+    // The serial column is not a place for the cursor.
+    at(*w, 0, ColQty);
+    press(Qt::Key_Home);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColCode));
+    at(*w, 1, ColName);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(w->Fg->hasFocus());
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(FrmSalesPhrmIGridTest, DeleteAsksAndMovesTheLowerLinesUp)
+{
+    auto w = newBill();
+    lines(*w, 4);
+    at(*w, 1, ColName);
+    rec.answers.push_back(Msg::No);
+    press(Qt::Key_Delete);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are you sure to delete the product?"));
+    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
+    EXPECT_EQ(w->state.lines.size(), 5);
+    rec.answers.push_back(Msg::Yes);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(column(*w, ColCode), QStringList({"P1", "P3", "P4", ""}));
+    EXPECT_EQ(column(*w, ColSr), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("30.00"));
+    // The last line leaves its row as the entry row.
+    at(*w, 2, ColCode);
+    rec.answers.push_back(Msg::Yes);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(column(*w, ColCode), QStringList({"P1", "P3", ""}));
+    EXPECT_EQ(column(*w, ColSr), QStringList({"1", "2", "3"}));
+    // Nothing to delete on the entry row.
+    rec.clear();
+    at(*w, 2, ColCode);
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(rec.boxes.empty());
+    // A code emptied in its editor gives the line up too.
+    at(*w, 0, ColCode);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("P"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(column(*w, ColCode), QStringList({"P3", ""}));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("10.00"));
+}
+
+TEST_P(FrmSalesPhrmIGridTest, ABrowsedBillTakesNoKeys)
+{
+    Bill b;
+    b.act1Id = rama;
+    addBill(b);
+    auto w = open("mnuSalesW1");
+    w->TxtDocNo->setText(QStringLiteral("1"));
+    w->ValidateDocNo();
+    ASSERT_TRUE(w->CmdEdit->isEnabled());
+    const QString qty = w->cellText(0, ColQty);
+    at(*w, 0, ColQty);
+    rec.clear();
+    press(QStringLiteral("5"));
+    press(Qt::Key_Delete);
+    at(*w, 0, ColCode);
+    press(Qt::Key_Delete);
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(w->cellText(0, ColQty), qty);
+    EXPECT_EQ(w->state.lines.size(), 3);
+}
+
+TEST_P(FrmSalesPhrmIGridTest, ProductCodeAndNameTakeTheProductsColour)
+{
+    struct Case {
+        const char* ext2;
+        const char* setting;
+        QColor colour;  // invalid: not coloured
+    };
+    const Case cases[] = {
+        {"1", "255", QColor(255, 0, 0)},
+        {"", "255", QColor(15, 15, 15)},
+        {"1", "", QColor()},
+        {"", "", QColor(15, 15, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ext2) + "/" + c.setting);
+        auto w = newBill();
+        mst().execute(QStringLiteral("UPDATE PrdMst SET PrdExt2 = ? WHERE PrdId = 101"), {QString::fromLatin1(c.ext2)});
+        w->settings.strPrdColor = QString::fromLatin1(c.setting);
+        lines(*w, 1);
+        w->PrdSetColor(0, 101);
+        for (int col : {ColCode, ColName})
+            EXPECT_EQ(w->Fg->model()->index(0, col).data(Qt::ForegroundRole).value<QColor>(), c.colour);
+        EXPECT_FALSE(w->Fg->model()->index(0, ColQty).data(Qt::ForegroundRole).isValid());
+    }
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIGridTest);
