@@ -85,8 +85,8 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
     }
 
     const QDate billDate = r.docDate;
-    const bool dateChanged = billDate.toString(QStringLiteral("yyyyMMdd")) !=
-                             in.loadedDate.toString(QStringLiteral("yyyyMMdd"));
+    const bool dateChanged =
+        billDate.toString(QStringLiteral("yyyyMMdd")) != in.loadedDate.toString(QStringLiteral("yyyyMMdd"));
     for (int i = 0; i < in.lines.size(); ++i) {
         const auto& c = in.lines[i].cell;
         const double q = num(c[ColQty]);

@@ -49,9 +49,9 @@ enum class Focus { None, VehicleNo, Party, DocNo, Godown, Grid, DueDate };
 struct Result {
     bool ok = false;
     Focus focus = Focus::None;
-    int row = -1;      // the line to go back to (from 0)
-    QDate docDate;     // the date kept inside the year
-    QString dueDays;   // due date less bill date, in days
+    int row = -1;     // the line to go back to (from 0)
+    QDate docDate;    // the date kept inside the year
+    QString dueDays;  // due date less bill date, in days
 };
 
 // Shows the first failing check's message (and the question of an issue

@@ -10,6 +10,7 @@
 #include "stock/mdlPhrmTmp.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <utility>
 
 using namespace SalesDoc;
@@ -94,9 +95,51 @@ struct Row {
     }
 };
 
+// Rows of one table added together: one statement for many rows.
+class Batch {
+public:
+    Batch(Connection& cn, QString table) : m_cn(cn), m_table(std::move(table)) {}
+    void add(const Row& r)
+    {
+        if (m_cols.isEmpty())
+            m_cols = r.cols;
+        m_vals += r.vals;
+        if (++m_rows == kRowsPerStatement)
+            flush();
+    }
+    void flush()
+    {
+        if (m_rows == 0)
+            return;
+        const QString one = QLatin1Char('(') +
+                            QStringList(m_cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                            QLatin1Char(')');
+        m_cn.execute(
+            QStringLiteral("Insert into %1 (%2) values %3")
+                .arg(m_table, m_cols.join(QStringLiteral(", ")), QStringList(m_rows, one).join(QStringLiteral(", "))),
+            m_vals, kStep);
+        m_vals.clear();
+        m_rows = 0;
+    }
+
+private:
+    static constexpr int kRowsPerStatement = 100;
+    Connection& m_cn;
+    QString m_table;
+    QStringList m_cols;
+    QVariantList m_vals;
+    int m_rows = 0;
+};
+
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
 class Writer {
 public:
-    Writer(AppState& st, const Input& in) : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr) {}
+    Writer(AppState& st, const Input& in)
+        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr), m_details(yr, QStringLiteral("SPDet")),
+          m_stock(yr, QStringLiteral("SF2")), m_batches(yr, QStringLiteral("PrdEntDet"))
+    {
+    }
 
     Result run()
     {
@@ -113,8 +156,12 @@ public:
         stockHeader();
         if (!h.addMode)
             cleanUp();
+        lookUp();
         for (const SalesLine& line : in.lines)
             writeLine(line);
+        m_details.flush();
+        m_stock.flush();
+        m_batches.flush();
         probe(Probe::LinesWritten);
         if (hasVoucher(h.docId))
             voucher();
@@ -271,28 +318,35 @@ private:
                    kStep);
     }
 
-    int baseUnit(long long prdId)
+    static QString batchKey(long long prdId, const QString& batchNo)
     {
-        auto it = m_baseUnit.find(prdId);
-        if (it == m_baseUnit.end())
-            it = m_baseUnit.insert(
-                prdId, static_cast<int>(num(st.gcnMst->value(QStringLiteral("Select PrdUnit1Id from PrdMst where "
-                                                                            "PrdId = ?"),
-                                                             {prdId}, kStep))));
-        return it.value();
+        return QString::number(prdId) + QLatin1Char('\x1f') + batchNo.trimmed().toUpper();
     }
 
-    long long batchOf(long long prdId, const QString& batchNo)
+    // The first units and the batches of the bill's products, read at once.
+    void lookUp()
     {
-        const QString k = batchNo.trimmed().toUpper();
-        const QString cacheKey = QString::number(prdId) + QLatin1Char('\x1f') + k;
-        auto it = m_batch.find(cacheKey);
-        if (it == m_batch.end())
-            it = m_batch.insert(cacheKey, static_cast<long long>(num(yr.value(
-                                              QStringLiteral("Select PrdEntId from PrdEnt where PrdId = ? and "
-                                                             "NewId = ? and upper(trim(RgEntNo)) = ? order by PrdEntId"),
-                                              {prdId, st.gintNewId, k}, kStep))));
-        return it.value();
+        QVariantList prdIds;
+        for (const SalesLine& line : in.lines)
+            if (!prdIds.contains(line.prdId()))
+                prdIds << line.prdId();
+        if (prdIds.isEmpty())
+            return;
+        QSqlQuery q = st.gcnMst->exec(
+            QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)").arg(marks(prdIds.size())),
+            prdIds, kStep);
+        while (q.next())
+            m_baseUnit.insert(q.value(0).toLongLong(), static_cast<int>(num(q.value(1))));
+        // The first batch of a number, whatever its expiry.
+        QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in "
+                                             "(%1) order by PrdEntId")
+                                  .arg(marks(prdIds.size())),
+                              QVariantList{st.gintNewId} + prdIds, kStep);
+        while (b.next()) {
+            const QString k = batchKey(b.value(1).toLongLong(), b.value(2).toString());
+            if (!m_batch.contains(k))
+                m_batch.insert(k, b.value(0).toLongLong());
+        }
     }
 
     void writeLine(SalesLine line)
@@ -312,13 +366,13 @@ private:
         if (dcId > 0)
             yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {h.spId, dcId}, kStep);
 
-        const int base = baseUnit(prdId);
+        const int base = m_baseUnit.value(prdId);
         double basQty = qty + free;
         double basRate = num(c[ColRate]);
         if (unitId != base) {
             basQty = LibStk01::GetCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
-            basRate = LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, base, 1, num(c[ColRate]),
-                                            in.options.decInRate);
+            basRate =
+                LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, base, 1, num(c[ColRate]), in.options.decInRate);
         }
 
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
@@ -372,7 +426,7 @@ private:
         d.set("IGSTVal", money(num(c[ColIgstVal])));
         d.set("CESSRate", num(c[ColCessRate]));
         d.set("CESSVal", money(num(c[ColCessVal])));
-        d.insert(yr, QStringLiteral("SPDet"));
+        m_details.add(d);
 
         long long sf2Id = 0;
         if (h.dontUpdateStock) {
@@ -392,7 +446,7 @@ private:
             s.set("BasRate", money(basRate));
             s.set("PGdnId", h.gdnId);
             s.set("Qty1", free);
-            s.insert(yr, QStringLiteral("SF2"));
+            m_stock.add(s);
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
                                   QStringLiteral("O"));
@@ -400,13 +454,11 @@ private:
 
         if (c[ColPrdNoCtrl].toString().trimmed() != QLatin1String("1"))
             return;
-        const long long prdEntId = batchOf(prdId, c[ColBatch].toString());
-        auto batchRate = [&](int selector) {
-            if (prdEntId <= 0)
-                return 0.0;
-            return money(mdlPhrmTmp::GetBatchRate(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
-                                                  static_cast<int>(h.gdnId), st.gintLocId, selector));
-        };
+        const long long prdEntId = m_batch.value(batchKey(prdId, c[ColBatch].toString()));
+        QList<double> rates{0, 0};
+        if (prdEntId > 0)
+            rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
+                                              static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
         Row b;
         b.set("PrdEntDetId", keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")));
         b.set("PrdEntId", prdEntId);
@@ -430,13 +482,13 @@ private:
         b.set("Qty1", 0);
         b.set("Qty2", 0);
         b.set("Qty3", 0);
-        b.set("Rate1", batchRate(3));
-        b.set("Rate2", batchRate(4));
+        b.set("Rate1", money(rates.value(0)));
+        b.set("Rate2", money(rates.value(1)));
         b.set("MRPRate", num(c[ColMrp]));
         b.set("CostId", h.costId);
         b.set("UserId", st.gintUserId);
         b.set("Ext", QString());
-        b.insert(yr, QStringLiteral("PrdEntDet"));
+        m_batches.add(b);
     }
 
     void voucher()
@@ -504,6 +556,7 @@ private:
     const Header& h;
     Connection& yr;
     Keys keys;
+    Batch m_details, m_stock, m_batches;
     Result r;
     QHash<long long, int> m_baseUnit;
     QHash<QString, long long> m_batch;

@@ -26,11 +26,11 @@ inline constexpr int kOtherErrorTries = 3;
 // The header fields as the window holds them.
 struct Header {
     int docId = SalesDoc::KindWholesale;
-    bool addMode = true;             // a new document; false: the loaded one is rewritten
-    long long spId = 0;              // the edited document
-    SalesDoc::Links links;           // the edited document's stock header, voucher and link rows
-    QString docPref;                 // as typed
-    QString docNo;                   // the number box
+    bool addMode = true;    // a new document; false: the loaded one is rewritten
+    long long spId = 0;     // the edited document
+    SalesDoc::Links links;  // the edited document's stock header, voucher and link rows
+    QString docPref;        // as typed
+    QString docNo;          // the number box
     QDate docDate;
     bool cashOption = false;  // the "Cash" option: the cash account instead of the party
     bool cashSale = false;    // the walk-in retail bill

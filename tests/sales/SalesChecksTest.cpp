@@ -26,7 +26,10 @@ protected:
             in.lines << line(i + 1, specs[i]);
         return in;
     }
-    long long stockLogRows() { return st().gcnStkLog->value(QStringLiteral("SELECT count(*) FROM StkLog")).toLongLong(); }
+    long long stockLogRows()
+    {
+        return st().gcnStkLog->value(QStringLiteral("SELECT count(*) FROM StkLog")).toLongLong();
+    }
 };
 
 TEST_P(SalesChecksTest, EachCheckRefusesWithItsMessageAndField)
@@ -45,25 +48,30 @@ TEST_P(SalesChecksTest, EachCheckRefusesWithItsMessageAndField)
         {"vehicle", [](SalesChecks::Input& in) { in.vehicleNo = QStringLiteral("MH 12"); }, vm,
          QStringLiteral("The vehicle number should not contain spaces. Plesae remove spaces from vehicle number."),
          SalesChecks::Focus::VehicleNo, -1},
-        {"party", [](SalesChecks::Input& in) { in.partyId = 0; }, vm, QStringLiteral("Please select the party."), SalesChecks::Focus::Party, -1},
-        {"number", [](SalesChecks::Input& in) { in.docNo.clear(); }, vm, QStringLiteral("Please enter the document number."),
-         SalesChecks::Focus::DocNo, -1},
-        {"godown", [](SalesChecks::Input& in) { in.gdnId = 0; }, QStringLiteral("Message"), QStringLiteral("Please select Godown."),
-         SalesChecks::Focus::Godown, -1},
-        {"no line", [](SalesChecks::Input& in) { in.lines.clear(); }, vm, QStringLiteral("Please select at least one product."),
-         SalesChecks::Focus::Grid, -1},
+        {"party", [](SalesChecks::Input& in) { in.partyId = 0; }, vm, QStringLiteral("Please select the party."),
+         SalesChecks::Focus::Party, -1},
+        {"number", [](SalesChecks::Input& in) { in.docNo.clear(); }, vm,
+         QStringLiteral("Please enter the document number."), SalesChecks::Focus::DocNo, -1},
+        {"godown", [](SalesChecks::Input& in) { in.gdnId = 0; }, QStringLiteral("Message"),
+         QStringLiteral("Please select Godown."), SalesChecks::Focus::Godown, -1},
+        {"no line", [](SalesChecks::Input& in) { in.lines.clear(); }, vm,
+         QStringLiteral("Please select at least one product."), SalesChecks::Focus::Grid, -1},
         {"zero quantities",
          [](SalesChecks::Input& in) {
              in.lines[1].cell[SalesDoc::ColQty] = 0;
              in.lines[1].cell[SalesDoc::ColFreeQty] = 0;
          },
          vM, QStringLiteral("Qty and Free Qty can not be zero."), SalesChecks::Focus::Grid, 1},
-        {"zero total", [](SalesChecks::Input& in) { in.lines[1].cell[SalesDoc::ColTotAmount] = QStringLiteral("0.00"); }, vM,
+        {"zero total",
+         [](SalesChecks::Input& in) { in.lines[1].cell[SalesDoc::ColTotAmount] = QStringLiteral("0.00"); }, vM,
          QStringLiteral("Total Amount can not be zero."), SalesChecks::Focus::Grid, 1},
-        {"net", [](SalesChecks::Input& in) { in.net = 0; }, vm, QStringLiteral("The net value is zero."), SalesChecks::Focus::Grid, -1},
-        {"net below 0", [](SalesChecks::Input& in) { in.net = -5; }, vm, QStringLiteral("The net value is zero."), SalesChecks::Focus::Grid, -1},
+        {"net", [](SalesChecks::Input& in) { in.net = 0; }, vm, QStringLiteral("The net value is zero."),
+         SalesChecks::Focus::Grid, -1},
+        {"net below 0", [](SalesChecks::Input& in) { in.net = -5; }, vm, QStringLiteral("The net value is zero."),
+         SalesChecks::Focus::Grid, -1},
         {"due date", [](SalesChecks::Input& in) { in.dueDate = QDate(2026, 5, 9); }, vm,
-         QStringLiteral("The due date should be greather than or equal to document date"), SalesChecks::Focus::DueDate, -1},
+         QStringLiteral("The due date should be greather than or equal to document date"), SalesChecks::Focus::DueDate,
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +105,8 @@ TEST_P(SalesChecksTest, AGoodBillPassesAndGetsItsDueDays)
              in.lines[0].cell[SalesDoc::ColTotAmount] = 0;
          }},
         {"due date on the bill date", [](SalesChecks::Input& in) { in.dueDate = in.docDate; }},
-        {"hidden due date", [](SalesChecks::Input& in) {
+        {"hidden due date",
+         [](SalesChecks::Input& in) {
              in.dueDate = QDate(2026, 5, 1);
              in.datesShown = false;
          }},

@@ -115,20 +115,71 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
         "TOTVal, AddOthRate, AddOthVal, LessOthRate, LessOthVal, AmtRct, LinkId, RoundUp, IssDate, IssTime, RemvDate, "
         "RemvTime, DocRmk, File1Id, VehNo, LRNo, LRDate, FreightType, FreightVal, TPTName, UpStk, DCGRN, UserId, "
         "CostId, SPExt, MOut, EDT, DistKM, VehNo1, TrptMode FROM SP");
-    EXPECT_EQ(rows(yr(), sp),
-              QStringList{spaced(
-                  {"spid=1", "docpref=WS", "docno=1", QStringLiteral("newid=%1").arg(st().gintNewId),
-                   QStringLiteral("oldid=%1").arg(st().gintOldId), "sttsid=1", "locid=1", "gdnid=1",
-                   QStringLiteral("smanid=%1").arg(salesman), "docid=93", "docdate=2026-05-10", "grp1id=4",
-                   QStringLiteral("act1id=%1").arg(rama), "grp2id=6", "act2id=2", QStringLiteral("cntid=%1").arg(rama),
-                   "duedays=15", "dcno=", "dcdate=2026-05-01", "pono=PO-9", "podate=2026-05-03", "dispthrough=Courier",
-                   "dispdocno=LR-1", "dispdocdate=2026-05-11", "destination=Pune", "termsdelevary=Net 15", "billno=",
-                   "billdate=" + kSavedOn, "discrate=3.4", "discval=10", "staxrate=0", "staxval=0", "surrate=0", "surval=0",
-                   "totrate=0", "totval=0", "addothrate=0", "addothval=0", "lessothrate=0", "lessothval=0", "amtrct=0",
-                   "linkid=NULL", "roundup=0", "issdate=" + kSavedOn, "isstime=7", "remvdate=" + kSavedOn, "remvtime=2",
-                   "docrmk=first", "file1id=1", "vehno=Dr. Rao", "lrno=", "lrdate=" + kSavedOn, "freighttype=1",
-                   "freightval=50", "tptname=Anil", "upstk=1", "dcgrn=0", "userid=-1", "costid=1", "spext=", "mout=0",
-                   "edt=" + kSavedOn, "distkm=12", "vehno1=MH12AB12345678901234", "trptmode=Road"})});
+    EXPECT_EQ(rows(yr(), sp), QStringList{spaced({"spid=1",
+                                                  "docpref=WS",
+                                                  "docno=1",
+                                                  QStringLiteral("newid=%1").arg(st().gintNewId),
+                                                  QStringLiteral("oldid=%1").arg(st().gintOldId),
+                                                  "sttsid=1",
+                                                  "locid=1",
+                                                  "gdnid=1",
+                                                  QStringLiteral("smanid=%1").arg(salesman),
+                                                  "docid=93",
+                                                  "docdate=2026-05-10",
+                                                  "grp1id=4",
+                                                  QStringLiteral("act1id=%1").arg(rama),
+                                                  "grp2id=6",
+                                                  "act2id=2",
+                                                  QStringLiteral("cntid=%1").arg(rama),
+                                                  "duedays=15",
+                                                  "dcno=",
+                                                  "dcdate=2026-05-01",
+                                                  "pono=PO-9",
+                                                  "podate=2026-05-03",
+                                                  "dispthrough=Courier",
+                                                  "dispdocno=LR-1",
+                                                  "dispdocdate=2026-05-11",
+                                                  "destination=Pune",
+                                                  "termsdelevary=Net 15",
+                                                  "billno=",
+                                                  "billdate=" + kSavedOn,
+                                                  "discrate=3.4",
+                                                  "discval=10",
+                                                  "staxrate=0",
+                                                  "staxval=0",
+                                                  "surrate=0",
+                                                  "surval=0",
+                                                  "totrate=0",
+                                                  "totval=0",
+                                                  "addothrate=0",
+                                                  "addothval=0",
+                                                  "lessothrate=0",
+                                                  "lessothval=0",
+                                                  "amtrct=0",
+                                                  "linkid=NULL",
+                                                  "roundup=0",
+                                                  "issdate=" + kSavedOn,
+                                                  "isstime=7",
+                                                  "remvdate=" + kSavedOn,
+                                                  "remvtime=2",
+                                                  "docrmk=first",
+                                                  "file1id=1",
+                                                  "vehno=Dr. Rao",
+                                                  "lrno=",
+                                                  "lrdate=" + kSavedOn,
+                                                  "freighttype=1",
+                                                  "freightval=50",
+                                                  "tptname=Anil",
+                                                  "upstk=1",
+                                                  "dcgrn=0",
+                                                  "userid=-1",
+                                                  "costid=1",
+                                                  "spext=",
+                                                  "mout=0",
+                                                  "edt=" + kSavedOn,
+                                                  "distkm=12",
+                                                  "vehno1=MH12AB12345678901234",
+                                                  "trptmode=Road"})});
 
     const QString det = QStringLiteral(
         "SELECT SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, RetlCode, Disc1Rate, "
@@ -136,21 +187,55 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
         "Qty4, Qty5, SPDetExt, PGdnId, ExumRate, SalRate, LnkDocNo, DCDateNew, LnkTrnId, AddOnFG, AddOth, LessOth, "
         "DateMfg, BestBefore, Disc3Rate, Disc3Val, LandRate, SGSTRate, SGSTVal, IGSTRate, IGSTVal, CESSRate, CESSVal "
         "FROM SPDet ORDER BY SPDetId");
-    const QString tail = spaced({"spdetext=", "pgdnid=1", "exumrate=0", "salrate=0", "lnkdocno= ", "dcdatenew=" + kSavedOn,
-                                 "lnktrnid=0", "addonfg=0", "addoth=0", "lessoth=0", "datemfg=" + kSavedOn, "bestbefore=0"});
-    EXPECT_EQ(rows(yr(), det),
-              (QStringList{spaced({"spdetid=1", "spid=1", "srno=1", "prdid=101", "qty=10", "unitid=2", "rate=20",
-                                   "basqty=12", "basrate=20", "mrprate=30", "retlcode=", "disc1rate=1", "disc1val=2",
-                                   "disc2rate=8.5", "disc2val=3", "exrate=6", "expunit=12.35", "rgentno=B1",
-                                   "rgpgno=31/Mar/2028", "prdext3=", "prdext4=", "prdext5=4", "qty1=2", "qty2=0",
-                                   "qty3=0", "qty4=20", "qty5=0", tail, "disc3rate=0", "disc3val=0", "landrate=11",
-                                   "sgstrate=0", "sgstval=0", "igstrate=0", "igstval=0", "cessrate=0", "cessval=0"}),
-                           spaced({"spdetid=2", "spid=1", "srno=2", "prdid=102", "qty=2", "unitid=3", "rate=50",
-                                   "basqty=20", "basrate=5", "mrprate=30", "retlcode=", "disc1rate=0", "disc1val=0",
-                                   "disc2rate=0", "disc2val=0", "exrate=0", "expunit=0", "rgentno=", "rgpgno=",
-                                   "prdext3=", "prdext4=", "prdext5=4", "qty1=0", "qty2=0", "qty3=0", "qty4=50",
-                                   "qty5=0", tail, "disc3rate=0", "disc3val=0", "landrate=0", "sgstrate=0",
-                                   "sgstval=0", "igstrate=0", "igstval=0", "cessrate=0", "cessval=0"})}));
+    const QString tail =
+        spaced({"spdetext=", "pgdnid=1", "exumrate=0", "salrate=0", "lnkdocno= ", "dcdatenew=" + kSavedOn, "lnktrnid=0",
+                "addonfg=0", "addoth=0", "lessoth=0", "datemfg=" + kSavedOn, "bestbefore=0"});
+    EXPECT_EQ(
+        rows(yr(), det),
+        (QStringList{
+            spaced({"spdetid=1",
+                    "spid=1",
+                    "srno=1",
+                    "prdid=101",
+                    "qty=10",
+                    "unitid=2",
+                    "rate=20",
+                    "basqty=12",
+                    "basrate=20",
+                    "mrprate=30",
+                    "retlcode=",
+                    "disc1rate=1",
+                    "disc1val=2",
+                    "disc2rate=8.5",
+                    "disc2val=3",
+                    "exrate=6",
+                    "expunit=12.35",
+                    "rgentno=B1",
+                    "rgpgno=31/Mar/2028",
+                    "prdext3=",
+                    "prdext4=",
+                    "prdext5=4",
+                    "qty1=2",
+                    "qty2=0",
+                    "qty3=0",
+                    "qty4=20",
+                    "qty5=0",
+                    tail,
+                    "disc3rate=0",
+                    "disc3val=0",
+                    "landrate=11",
+                    "sgstrate=0",
+                    "sgstval=0",
+                    "igstrate=0",
+                    "igstval=0",
+                    "cessrate=0",
+                    "cessval=0"}),
+            spaced({"spdetid=2",   "spid=1",     "srno=2",     "prdid=102",  "qty=2",       "unitid=3",   "rate=50",
+                    "basqty=20",   "basrate=5",  "mrprate=30", "retlcode=",  "disc1rate=0", "disc1val=0", "disc2rate=0",
+                    "disc2val=0",  "exrate=0",   "expunit=0",  "rgentno=",   "rgpgno=",     "prdext3=",   "prdext4=",
+                    "prdext5=4",   "qty1=0",     "qty2=0",     "qty3=0",     "qty4=50",     "qty5=0",     tail,
+                    "disc3rate=0", "disc3val=0", "landrate=0", "sgstrate=0", "sgstval=0",   "igstrate=0", "igstval=0",
+                    "cessrate=0",  "cessval=0"})}));
 
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, "
                                         "CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext FROM SF1")),
@@ -165,18 +250,39 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
                            "sf2id=2 sf1id=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 sf2ext= basqty=20 basrate=5 "
                            "pgdnid=1 qty1=0"}));
     // Only the batch line moves a batch; its rates come from the batch's opening row.
-    EXPECT_EQ(rows(yr(),
-                   QStringLiteral("SELECT PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, SF1Id, "
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, SF1Id, "
                                   "SF2Id, DocId, DocDate, DocPref, DocNo, PrdQty, PrdRate, UnitId, BasQty, BasRate, "
                                   "Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext FROM PrdEntDet WHERE "
                                   "DocId = 93")),
-              QStringList{spaced({"prdentdetid=3", QStringLiteral("prdentid=%1").arg(b1),
-                                  QStringLiteral("newid=%1").arg(st().gintNewId),
-                                  QStringLiteral("oldid=%1").arg(st().gintOldId), "gdnid=1", "locid=1", "spid=1",
-                                  "spdetid=1", "sf1id=1", "sf2id=1", "docid=93", "docdate=2026-05-10", "docpref=WS",
-                                  "docno=1", "prdqty=12", "prdrate=20", "unitid=2", "basqty=12", "basrate=20", "qty1=0",
-                                  "qty2=0", "qty3=0", "rate1=14.5", "rate2=15.25", "mrprate=30", "costid=1",
-                                  "userid=-1", "ext="})});
+        QStringList{spaced({"prdentdetid=3",
+                            QStringLiteral("prdentid=%1").arg(b1),
+                            QStringLiteral("newid=%1").arg(st().gintNewId),
+                            QStringLiteral("oldid=%1").arg(st().gintOldId),
+                            "gdnid=1",
+                            "locid=1",
+                            "spid=1",
+                            "spdetid=1",
+                            "sf1id=1",
+                            "sf2id=1",
+                            "docid=93",
+                            "docdate=2026-05-10",
+                            "docpref=WS",
+                            "docno=1",
+                            "prdqty=12",
+                            "prdrate=20",
+                            "unitid=2",
+                            "basqty=12",
+                            "basrate=20",
+                            "qty1=0",
+                            "qty2=0",
+                            "qty3=0",
+                            "rate1=14.5",
+                            "rate2=15.25",
+                            "mrprate=30",
+                            "costid=1",
+                            "userid=-1",
+                            "ext="})});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT File1Id, DocPref, DocNo, DocId, GrpId, ActId, ActEffect, DocAmt, "
                                         "DocDate, CostId FROM File1")),
               QStringList{spaced({"file1id=1", "docpref=WS", "docno=1", "docid=93", "grpid=4",
@@ -245,7 +351,8 @@ TEST_P(SalesSaveTest, CashSaleStoresNoFreeGoodsAndPostsToCash)
     save(in);
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP")),
               QStringList{QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)});
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Qty, Qty1, BasQty FROM SPDet")), QStringList{"qty=10 qty1=0 basqty=10"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Qty, Qty1, BasQty FROM SPDet")),
+              QStringList{"qty=10 qty1=0 basqty=10"});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Qty, Qty1, BasQty FROM SF2")), QStringList{"qty=10 qty1=0 basqty=10"});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdQty, BasQty FROM PrdEntDet WHERE DocId = 210")),
               QStringList{"prdqty=10 basqty=10"});
@@ -414,7 +521,8 @@ TEST_P(SalesSaveTest, TwoWorkstationsSavingAtOnceBothSave)
     EXPECT_NE(r.spId, theirs.spId);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
-    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Primary key constraint) "))) << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Primary key constraint) ")))
+        << rec.boxes[0].text.toStdString();
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocNo FROM SP ORDER BY SPId")),
               (QStringList{QStringLiteral("spid=%1 docno=1").arg(theirs.spId),
                            QStringLiteral("spid=%1 docno=2").arg(r.spId)}));
@@ -441,10 +549,27 @@ TEST_P(SalesSaveTest, FailureHalfWayLeavesNoRowBehind)
     const QString key = QStringLiteral("Information message");
     const Case cases[] = {
         {"busy", SalesSave::Probe::LinesWritten, DbError::Kind::Concurrency, 1, SalesSave::Status::Busy, false, {busy}},
-        {"other keeps failing", SalesSave::Probe::BeforeCommit, DbError::Kind::Other, 99, SalesSave::Status::Failed, false,
+        {"other keeps failing",
+         SalesSave::Probe::BeforeCommit,
+         DbError::Kind::Other,
+         99,
+         SalesSave::Status::Failed,
+         false,
          {other, other, other}},
-        {"key clash twice", SalesSave::Probe::HeaderWritten, DbError::Kind::Integrity, 2, SalesSave::Status::Failed, true, {key}},
-        {"other once", SalesSave::Probe::LinesWritten, DbError::Kind::Other, 1, SalesSave::Status::Saved, false, {other}},
+        {"key clash twice",
+         SalesSave::Probe::HeaderWritten,
+         DbError::Kind::Integrity,
+         2,
+         SalesSave::Status::Failed,
+         true,
+         {key}},
+        {"other once",
+         SalesSave::Probe::LinesWritten,
+         DbError::Kind::Other,
+         1,
+         SalesSave::Status::Saved,
+         false,
+         {other}},
     };
     setCompanyString(1, options({{23, '1'}, {24, '1'}}));
     for (const Case& c : cases) {
