@@ -70,8 +70,8 @@ Year* year(int backEnd)
                                       "(900, 900, 1, '', ?)"),
                        {kDiscAct});
     // Fifty batches of different products, each line in the product's first unit.
-    QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo FROM PrdEnt ORDER BY PrdId, PrdEntId"));
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo FROM PrdEnt ORDER BY PrdId, PrdEntId"));
     long long lastPrd = 0;
     while (q.next() && y->lines.size() < kLines) {
         const long long prdId = q.value(1).toLongLong();
