@@ -43,25 +43,8 @@ std::map<int, std::unique_ptr<Books>>& cache()
 
 void dropServerBooks()
 {
-    for (auto& [backEnd, b] : cache()) {
-        b->st.closeAll();
-        if (backEnd != 1)
-            continue;
-        try {
-            ConnectionPtr admin = Connection::openPostgres(b->st.server, QStringLiteral("postgres"), false);
-            QSqlQuery q = admin->exec(QStringLiteral("select datname from pg_database where datname like ?"),
-                                      {b->st.server.catalogPrefix + QLatin1Char('%')});
-            QStringList names;
-            while (q.next())
-                names << q.value(0).toString();
-            admin->close();
-            for (const QString& n : names)
-                Connection::dropPostgresDatabase(b->st.server, n);
-        } catch (const DbError& e) {
-            fprintf(stderr, "Benchmark databases %s* were not dropped: %s\n", qPrintable(b->st.server.catalogPrefix),
-                    qPrintable(e.description()));
-        }
-    }
+    for (auto& [backEnd, b] : cache())
+        SyntheticData::DropServerCatalogs(b->st);
     cache().clear();
 }
 
@@ -94,17 +77,10 @@ Books* books(int backEnd)
     auto b = std::make_unique<Books>();
     AppState& st = b->st;
     if (backEnd == 1) {
-        const QString host = qEnvironmentVariable("KV_TEST_PGHOST");
-        if (host.isEmpty()) {
+        if (!SyntheticData::UseTestServer(st, QStringLiteral("bwbench"))) {
             b->error = "no PostgreSQL server (KV_TEST_PGHOST)";
             return c.emplace(backEnd, std::move(b)).first->second.get();
         }
-        st.gintBackEnd = static_cast<int>(BackEnd::Server);
-        st.server.host = host;
-        st.server.port =
-            qEnvironmentVariableIntValue("KV_TEST_PGPORT") > 0 ? qEnvironmentVariableIntValue("KV_TEST_PGPORT") : 5432;
-        st.server.user = qEnvironmentVariable("KV_TEST_PGUSER", QStringLiteral("postgres"));
-        st.server.catalogPrefix = QStringLiteral("bwbench%1_").arg(QCoreApplication::applicationPid());
         // Dropped while the application still stands (its post routines).
         qAddPostRoutine(dropServerBooks);
     }

@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QStringList>
 #include <array>
+#include <cstdio>
 
 namespace SyntheticData {
 
@@ -228,6 +230,41 @@ Counts Generate(AppState& st, const Recipe& recipe)
         mst.execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("Synthetic data"));
     }
     return n;
+}
+
+bool UseTestServer(AppState& st, const QString& prefix)
+{
+    const QString host = qEnvironmentVariable("KV_TEST_PGHOST");
+    if (host.isEmpty())
+        return false;
+    st.gintBackEnd = static_cast<int>(BackEnd::Server);
+    st.server.host = host;
+    st.server.port =
+        qEnvironmentVariableIntValue("KV_TEST_PGPORT") > 0 ? qEnvironmentVariableIntValue("KV_TEST_PGPORT") : 5432;
+    st.server.user = qEnvironmentVariable("KV_TEST_PGUSER", QStringLiteral("postgres"));
+    st.server.catalogPrefix = prefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_');
+    return true;
+}
+
+void DropServerCatalogs(AppState& st)
+{
+    st.closeAll();
+    if (st.backEnd() != BackEnd::Server)
+        return;
+    try {
+        ConnectionPtr admin = Connection::openPostgres(st.server, QStringLiteral("postgres"), false);
+        QSqlQuery q = admin->exec(QStringLiteral("select datname from pg_database where datname like ?"),
+                                  {st.server.catalogPrefix + QLatin1Char('%')});
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        admin->close();
+        for (const QString& n : names)
+            Connection::dropPostgresDatabase(st.server, n);
+    } catch (const DbError& e) {
+        fprintf(stderr, "Benchmark databases %s* were not dropped: %s\n", qPrintable(st.server.catalogPrefix),
+                qPrintable(e.description()));
+    }
 }
 
 }  // namespace SyntheticData

@@ -41,4 +41,11 @@ void MakeCompany(AppState& st, const QString& dataFolder, const QDate& yearStart
 // (which should be empty of it). Products get ids 1..products.
 Counts Generate(AppState& st, const Recipe& recipe = {});
 
+// Points the state at the PostgreSQL server of KV_TEST_PGHOST (port
+// KV_TEST_PGPORT, user KV_TEST_PGUSER) under catalogues named prefix and the
+// process id; false when no server is set.
+bool UseTestServer(AppState& st, const QString& prefix);
+// Closes the state's connections and, on the server, drops its catalogues.
+void DropServerCatalogs(AppState& st);
+
 }  // namespace SyntheticData

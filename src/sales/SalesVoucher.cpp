@@ -93,9 +93,11 @@ void addLine(AppState& st, long long file1Id, long long grp, long long act, cons
 {
     Connection& yr = *st.gcnYear;
     const long long id = yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
-    yr.execute(QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
-                              "DrawnBank, DocRmk) values (?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
-               {id, file1Id, grp, act, effect, money(amt), tag, QDate::currentDate()}, QStringLiteral("Bill voucher"));
+    yr.execute(
+        QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
+                       "DrawnBank, DocRmk) values (?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
+        {id, file1Id, grp, act, effect, money(amt), tag.isNull() ? QStringLiteral("") : tag, QDate::currentDate()},
+        QStringLiteral("Bill voucher"));
 }
 
 void writeLines(AppState& st, const Bill& b, long long file1Id, const Accounts& acc, double salesLineAmt)

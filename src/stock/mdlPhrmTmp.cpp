@@ -337,10 +337,21 @@ bool AllowDateChange(const AppState& /*st*/, Connection& cnYear, int newId, int 
 double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId, const QDate& date,
                     int unitId, int gdnId, int locId, int selector)
 {
+    return GetBatchRates(st, cnYear, newId, oldId, prdEntId, date, unitId, gdnId, locId, {selector}).value(0);
+}
+
+QList<double> GetBatchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
+                            const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors)
+{
     static const QStringList columns{QStringLiteral("PrdRate"), QStringLiteral("MRPRate"), QStringLiteral("Rate1"),
                                      QStringLiteral("Rate2")};
-    if (selector < 1 || selector > columns.size())
-        return 0;
+    QList<double> rates(selectors.size(), 0.0);
+    QStringList wanted;
+    for (int selector : selectors)
+        if (selector >= 1 && selector <= columns.size())
+            wanted << columns.at(selector - 1);
+    if (wanted.isEmpty())
+        return rates;
     try {
         Where w;
         w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
@@ -350,20 +361,27 @@ double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId
         w.addIfPositive(QStringLiteral("LocId"), locId);
         w.addIn(QStringLiteral("DocId"), kBatchRateKinds);
         w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
-        QSqlQuery q =
-            cnYear.exec(QStringLiteral("SELECT %1, UnitId FROM PrdEntDet").arg(columns.at(selector - 1)) + w.sql() +
-                            QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
-                        w.params, QStringLiteral("Reading batch rate"));
+        QSqlQuery q = cnYear.exec(
+            QStringLiteral("SELECT UnitId, %1 FROM PrdEntDet").arg(wanted.join(QStringLiteral(", "))) + w.sql() +
+                QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
+            w.params, QStringLiteral("Reading batch rate"));
         if (!q.next())
-            return 0;
-        const double rate = StockSql::num(q.value(0));
-        const int rowUnit = q.value(1).toInt();
-        if (rate > 0 && rowUnit != unitId)
-            return LibStk01::ConvertRate(st, newId, productOfBatch(cnYear, prdEntId), rowUnit, unitId, 1, rate, 0);
-        return rate;
+            return rates;
+        const int rowUnit = q.value(0).toInt();
+        int at = 1;
+        for (int i = 0; i < selectors.size(); ++i) {
+            if (selectors[i] < 1 || selectors[i] > columns.size())
+                continue;
+            const double rate = StockSql::num(q.value(at++));
+            rates[i] =
+                rate > 0 && rowUnit != unitId
+                    ? LibStk01::ConvertRate(st, newId, productOfBatch(cnYear, prdEntId), rowUnit, unitId, 1, rate, 0)
+                    : rate;
+        }
+        return rates;
     } catch (const DbError& e) {
         StockSql::report(e.userText(QStringLiteral("(Reading batch rate) "), DbError::Form::Plain), kInfoTitle);
-        return 0;
+        return QList<double>(selectors.size(), 0.0);
     }
 }
 

@@ -20,6 +20,10 @@
 #include <functional>
 
 struct OpenRequest;
+namespace SalesSave {
+struct Input;
+struct Result;
+}  // namespace SalesSave
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -127,6 +131,19 @@ public:
     bool ValidateSalesmanName();
     bool ValidateSalesmanCode();
     void ValidateDate();
+
+    // Saving: the checks, the save and its two buttons. The buttons are
+    // connected, and given their captions, by wireSaveCommands (harmless
+    // when run again).
+    bool blnSaved = false;
+    bool ValidateSalesDoc();
+    void SaveSalesDoc();
+    void CmdSave_Click();
+    void CmdsavePrint_Click();
+    void wireSaveCommands();
+    // What follows the commit of a save: the follow-ups of the saved bill,
+    // ending with the window cleared for the next one.
+    void SaveFollowUps(const SalesSave::Input& saved, const SalesSave::Result& result);
 
     // Commands.
     void CmdNew_Click();
@@ -363,6 +380,8 @@ private:
     void storeCell(int row, int col, const QString& text);
     bool typable() const;
     void challanMessage(const QString& dcNo);
+    SalesSave::Input saveInput() const;
+    SalesPrint::Bill m_savedBill;  // what Save & Print hands the print dialog
 
     AppState& m_st;
     SalesGridModel* m_grid = nullptr;

@@ -1,7 +1,8 @@
-// The sales window's commands on a shown document (delete, export, e-way
-// bill, import), its patient and doctor details and its expiring-stock
-// ticker.
+// The sales window's saving (checks, Save, Save & Print), its commands on a
+// shown document (delete, export, e-way bill, import), its patient and
+// doctor details and its expiring-stock ticker.
 #include "core/FurModTemp.h"
+#include "core/ui/LXUtil01Ui.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/ui/FrmScrollSet.h"
@@ -10,6 +11,8 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ExportPurchase.h"
 #include "sales/PatientInfo.h"
+#include "sales/SalesChecks.h"
+#include "sales/SalesSave.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
 #include "sales/ui/SalesWindows.h"
@@ -23,9 +26,227 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 
 using namespace SalesDoc;
+
+// --- saving
+
+namespace {
+long long idOf(const QString& text) { return static_cast<long long>(LibFun01::Val(text)); }
+}  // namespace
+
+void FrmSalesPhrmI::wireSaveCommands()
+{
+    CmdNew->setText(QStringLiteral("&New (F8)"));
+    CmdSave->setText(QStringLiteral("&Save (F6)"));
+    CmdsavePrint->setText(QStringLiteral("S&ave&&Print&&New (F12)"));
+    connect(CmdSave, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdSave_Click, Qt::UniqueConnection);
+    connect(CmdsavePrint, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdsavePrint_Click, Qt::UniqueConnection);
+}
+
+bool FrmSalesPhrmI::ValidateSalesDoc()
+{
+    SalesChecks::Input in;
+    in.docId = intLocalDocId;
+    in.addMode = state.blnNewDoc;
+    in.spId = state.lngTrnId;
+    in.docDate = DTPDate->date();
+    in.loadedDate = state.dtDocDate;
+    in.dueDate = DTPDueDate->date();
+    in.datesShown = !DTPDate->isHidden() && !DTPDueDate->isHidden();
+    in.vehicleNo = TextVehNO->text();
+    in.partyId = idOf(tag(TxtParty));
+    in.partyName = CmbParty->currentText();
+    in.docPref = TxtDocPrefix->text();
+    in.docNo = TxtDocNo->text();
+    in.gdnId = idOf(tag(CboGdn));
+    in.dontUpdateStock = ChkUpStk->isChecked();
+    in.net = LibFun01::Val(LblNet->text());
+    in.lines = state.lines.mid(0, std::max<qsizetype>(0, state.lines.size() - 1));
+    const SalesChecks::Result r = SalesChecks::ValidateSalesDoc(m_st, in);
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    if (r.docDate != DTPDate->date())
+        DTPDate->setDate(r.docDate);
+    TxtDueDays->setText(r.dueDays);
+    auto focusIfOpen = [](QWidget* w) {
+        if (w->isEnabled() && !w->isHidden())
+            w->setFocus();
+    };
+    switch (r.focus) {
+    case SalesChecks::Focus::VehicleNo: TextVehNO->setFocus(); break;
+    case SalesChecks::Focus::Party: TxtParty->setFocus(); break;
+    case SalesChecks::Focus::DocNo: focusIfOpen(TxtDocNo); break;
+    case SalesChecks::Focus::Godown: CboGdn->setFocus(); break;
+    case SalesChecks::Focus::DueDate: focusIfOpen(DTPDueDate); break;
+    case SalesChecks::Focus::Grid:
+        if (r.row >= 0)
+            Fg->setCurrentIndex(m_grid->index(r.row, ColQty));
+        Fg->setFocus();
+        break;
+    case SalesChecks::Focus::None: break;
+    }
+    m_busy = wasBusy;
+    return r.ok;
+}
+
+SalesSave::Input FrmSalesPhrmI::saveInput() const
+{
+    SalesSave::Input in;
+    SalesSave::Header& h = in.header;
+    h.docId = intLocalDocId;
+    h.addMode = state.blnNewDoc;
+    h.spId = state.lngTrnId;
+    h.links = state.links;
+    h.docPref = TxtDocPrefix->text();
+    h.docNo = TxtDocNo->text();
+    h.docDate = DTPDate->date();
+    h.cashOption = optCash->isChecked();
+    h.cashSale = pubSalCash == 1;
+    h.partyId = idOf(tag(TxtParty));
+    h.gdnId = idOf(tag(CboGdn));
+    h.costId = idOf(tag(cboCost));
+    h.salesmanId = idOf(tag(TxtSalCode));
+    h.areaId = CboArea->currentIndex() >= 0 ? CboArea->currentData().toLongLong() : 0;
+    h.doctorId = idOf(tag(LblDrName));
+    h.doctorName = LblDrName->text();
+    h.patientName = LblPatName->text();
+    h.dueDays = TxtDueDays->text();
+    h.dcNo = TxtDcNo->text();
+    h.dcDate = DTPDCDate->date();
+    h.dcgrn = idOf(tag(TxtDcNo));
+    h.orderNo = txtOrderNo->text();
+    h.orderDate = DTPOrderDate->date();
+    h.dispThrough = TxtDispTrue->text();
+    h.dispDocNo = txtDispDocNo->text();
+    h.dispDocDate = DTPDispDocDate->date();
+    h.destination = txtDestination->text();
+    h.terms = TxtTermDelevary->text();
+    h.freightType = CmbFrieghtType->currentText();
+    h.freightVal = LibFun01::Val(TxtFrieghtValue->text());
+    h.dontUpdateStock = ChkUpStk->isChecked();
+    h.narration = txtRmk->text();
+    h.distKm = LibFun01::Val(txtKM->text());
+    h.vehicleNo = TextVehNO->text();
+    h.transportMode = cmbTrptMode->currentIndex() >= 0 ? cmbTrptMode->currentText() : QString();
+    h.loadedPartyId = state.lngAct1Id;
+    h.loadedDate = state.dtDocDate;
+
+    SalesSave::Footer& f = in.footer;
+    auto val = [](const QLineEdit* e) { return LibFun01::Val(e->text()); };
+    auto lbl = [](const QLabel* l) { return LibFun01::Val(l->text()); };
+    f.discRate = val(txtDiscRate);
+    f.discVal = val(TxtDiscVal);
+    f.sTaxRate = val(TxtSTaxRate);
+    f.sTaxVal = val(TxtSTaxVal);
+    f.fgRate = val(TxtFGRate);
+    f.fgVal = val(TxtFGVal);
+    f.aoRate = val(TxtAORate);
+    f.aoVal = val(TxtAOVal);
+    f.loRate = val(TxtLORate);
+    f.loVal = val(TxtLOVal);
+    f.net = lbl(LblNet);
+    f.roundedNet = lbl(LblRndNet);
+    f.roundOff = lbl(LblRound);
+    f.disc1 = lbl(lblDisc1);
+    f.disc2 = lbl(lblDisc2);
+    f.lineTax = lbl(lblTax);
+    f.salesReturn = lbl(lblSalRtrn);
+    f.custSaving = lbl(LblCustSaving);
+    f.totMrp = lbl(lblDispTotMRP);
+
+    in.options.taxPos = settings.iTaxPos;
+    in.options.decInRate = settings.intDecRate;
+    in.options.autoUpGenRate = settings.intAutoUpGenRate;
+    in.options.autoUpPrtyRate = settings.intAutoUpPrtyRate;
+    // The grid's last row is the empty entry row.
+    in.lines = state.lines.mid(0, std::max<qsizetype>(0, state.lines.size() - 1));
+    return in;
+}
+
+void FrmSalesPhrmI::SaveSalesDoc()
+{
+    blnSaved = false;
+    if (!txtGrid->isHidden())
+        txtGrid->setVisible(false);
+    if (!ValidateSalesDoc())
+        return;
+    CalNet();
+    SalesSave::Input in = saveInput();
+    SalesSave::Result r;
+    // The number actually used shows even when the save fails afterwards.
+    struct ShowNumber {
+        QLineEdit* box;
+        const QString& no;
+        ~ShowNumber() { box->setText(no); }
+    } show{TxtDocNo, in.header.docNo};
+    r = SalesSave::SaveSalesDoc(m_st, in);
+    if (!r.saved())
+        return;
+    state.lngTrnId = r.spId;
+    state.links = r.links;
+    state.lngPartyActId = r.partyActId;
+    m_savedBill = {};
+    m_savedBill.docId = intLocalDocId;
+    m_savedBill.spId = r.spId;
+    m_savedBill.partyId = in.header.partyId;
+    m_savedBill.docDate = in.header.docDate;
+    m_savedBill.net = in.footer.net;
+    m_savedBill.roundedNet = in.footer.roundedNet;
+    m_savedBill.returnAmt = in.footer.salesReturn;
+    m_savedBill.custSaving = in.footer.custSaving;
+    m_savedBill.totMrp = in.footer.totMrp;
+    SaveFollowUps(in, r);
+    blnSaved = true;
+}
+
+void FrmSalesPhrmI::SaveFollowUps(const SalesSave::Input& saved, const SalesSave::Result& result)
+{
+    Q_UNUSED(saved);
+    Q_UNUSED(result);
+    // The bill-wise dialog, the patient, the in-bill return and the SMS row
+    // of the saved bill come here, before the window is cleared.
+    m_busy = true;
+    LibProc01::ClearCtrls(this);
+    setLines({});
+    LibProc01::ClearDisableCtrls(this);
+    SetDocDefaults();
+    m_lookedNo.clear();
+    m_busy = false;
+}
+
+void FrmSalesPhrmI::CmdSave_Click()
+{
+    SalesUi::step(QStringLiteral("Saving "), [&] { SaveSalesDoc(); });
+    if (blnSaved && intLocalDocId == KindRetail)
+        CmdNew_Click();
+    if (state.lngCashActId > 0 && pubSalCash == 1 && blnSaved)
+        setWindowTitle(QStringLiteral("Sales Bill/ Invoice - Walk In"));
+}
+
+void FrmSalesPhrmI::CmdsavePrint_Click()
+{
+    const QString label = QStringLiteral("Save & Print ");
+    SalesUi::step(label, [&] { SaveSalesDoc(); });
+    if (!blnSaved)
+        return;
+    const int kept = m_st.gintDocId;
+    m_st.gintDocId = intLocalDocId;
+    SalesPrint::HandOff h;
+    if (SalesUi::step(label, [&] { h = SalesPrint::Prepare(m_st, m_savedBill, true); }))
+        PrintByMode(h);
+    m_st.gintDocId = kept;
+    if (intLocalDocId == KindRetail)
+        CmdNew_Click();
+    if (state.lngCashActId > 0) {
+        DTPDate->setDate(QDate::currentDate());
+        LXUtil01::SelectComboText(CmbParty, state.lngCashActId, QString());
+        if (CboPatName->isEnabled() && !fremDoctor->isHidden())
+            CboPatName->setFocus();
+    }
+}
 
 // --- delete
 

@@ -1,0 +1,660 @@
+#include "sales/SalesSave.h"
+
+#include "accounts/LibFin01.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "printing/mdlTextPrint.h"
+#include "sales/SalesVoucher.h"
+#include "stock/LXUtil01.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <utility>
+
+using namespace SalesDoc;
+
+namespace SalesSave {
+namespace {
+
+const QString kStep = QStringLiteral("Saving");
+constexpr long long kCashGroup = 2;
+constexpr long long kCashAccount = 1;
+constexpr int kSalesLink = 20;
+
+double num(const QVariant& v) { return LibFun01::Val(v); }
+double money(double v, int decimals = 2) { return LibFun01::RoundAmount(v, decimals); }
+bool hasVoucher(int docId) { return docId != KindChallan; }
+
+// A date cell: a date, or a date written as dd/MMM/yyyy or dd/MM/yyyy.
+QDate cellDate(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QString t = v.toString().trimmed();
+    for (const char* f : {"dd/MMM/yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+QString expiryText(const QVariant& v)
+{
+    const QDate d = cellDate(v);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : v.toString().trimmed();
+}
+
+// Keys of one transaction: the highest plus one, read once per table and
+// counted on, so a clash with another workstation still fails on insert.
+class Keys {
+public:
+    explicit Keys(Connection& cn) : m_cn(cn) {}
+    long long take(const QString& table, const QString& key)
+    {
+        auto it = m_next.find(table);
+        if (it == m_next.end())
+            it = m_next.insert(table, m_cn.nextKey(table, key, kStep));
+        return it.value()++;
+    }
+
+private:
+    Connection& m_cn;
+    QHash<QString, long long> m_next;
+};
+
+// A row written as column = value pairs: inserted whole, or updated in place.
+struct Row {
+    QStringList cols;
+    QVariantList vals;
+    void set(const char* col, const QVariant& v)
+    {
+        cols << QString::fromLatin1(col);
+        // An empty text is stored as an empty text, never as a null.
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            vals << QVariant(QStringLiteral(""));
+        else
+            vals << v;
+    }
+    void insert(Connection& cn, const QString& table) const
+    {
+        const QString marks = QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        cn.execute(QStringLiteral("Insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")), marks),
+                   vals, kStep);
+    }
+    int update(Connection& cn, const QString& table, const QString& key, long long id) const
+    {
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + QStringLiteral(" = ?");
+        return cn.execute(
+            QStringLiteral("Update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key),
+            QVariantList(vals) << id, kStep);
+    }
+};
+
+// Rows of one table added together: one statement for many rows.
+class Batch {
+public:
+    Batch(Connection& cn, QString table) : m_cn(cn), m_table(std::move(table)) {}
+    void add(const Row& r)
+    {
+        if (m_cols.isEmpty())
+            m_cols = r.cols;
+        m_vals += r.vals;
+        if (++m_rows == kRowsPerStatement)
+            flush();
+    }
+    void flush()
+    {
+        if (m_rows == 0)
+            return;
+        const QString one = QLatin1Char('(') +
+                            QStringList(m_cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                            QLatin1Char(')');
+        m_cn.execute(
+            QStringLiteral("Insert into %1 (%2) values %3")
+                .arg(m_table, m_cols.join(QStringLiteral(", ")), QStringList(m_rows, one).join(QStringLiteral(", "))),
+            m_vals, kStep);
+        m_vals.clear();
+        m_rows = 0;
+    }
+
+private:
+    static constexpr int kRowsPerStatement = 100;
+    Connection& m_cn;
+    QString m_table;
+    QStringList m_cols;
+    QVariantList m_vals;
+    int m_rows = 0;
+};
+
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
+class Writer {
+public:
+    Writer(AppState& st, const Input& in)
+        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr), m_details(yr, QStringLiteral("SPDet")),
+          m_stock(yr, QStringLiteral("SF2")), m_batches(yr, QStringLiteral("PrdEntDet"))
+    {
+    }
+
+    Result run()
+    {
+        Transaction tr(yr);
+        r.spId = h.spId;
+        r.docNo = h.docNo;
+        r.links = h.addMode ? Links{} : h.links;
+        if (!header()) {
+            tr.rollback();
+            r.status = Status::Deleted;
+            return r;
+        }
+        probe(Probe::HeaderWritten);
+        stockHeader();
+        if (!h.addMode)
+            cleanUp();
+        lookUp();
+        for (const SalesLine& line : in.lines)
+            writeLine(line);
+        m_details.flush();
+        m_stock.flush();
+        m_batches.flush();
+        probe(Probe::LinesWritten);
+        if (hasVoucher(h.docId))
+            voucher();
+        link(r.links.stkLinkId, 2, r.links.sf1Id);
+        probe(Probe::BeforeCommit);
+        tr.commit();
+        r.status = Status::Saved;
+        return r;
+    }
+
+private:
+    void probe(Probe p) const
+    {
+        if (in.probe)
+            in.probe(p);
+    }
+    long long docNo() const { return static_cast<long long>(num(h.docNo)); }
+    QDate today() const { return QDate::currentDate(); }
+
+    bool header()
+    {
+        const Footer& f = in.footer;
+        const bool taxInLines = in.options.taxPos == 2;
+        long long grp = kCashGroup;
+        long long act = kCashAccount;
+        if (!h.cashOption) {
+            act = h.partyId;
+            grp = static_cast<long long>(
+                num(st.gcnMst->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActMst, ActGrpMst where "
+                                                    "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
+                                     {h.partyId}, kStep)));
+        }
+        r.partyActId = act;
+        Row row;
+        row.set("NewId", st.gintNewId);
+        row.set("OldId", st.gintOldId);
+        row.set("SttsId", st.gstrSttsId);
+        row.set("LocId", st.gintLocId);
+        row.set("GdnId", h.gdnId);
+        row.set("SManId", h.salesmanId);
+        row.set("DocId", h.docId);
+        row.set("DocDate", h.docDate);
+        row.set("Grp1Id", grp);
+        row.set("Act1Id", act);
+        row.set("Grp2Id", 6);
+        row.set("Act2Id", 2);
+        row.set("CNTId", h.partyId);
+        row.set("DueDays", h.dueDays);
+        row.set("DcNo", h.dcNo);
+        row.set("DcDate", h.dcDate);
+        row.set("PONo", h.orderNo);
+        row.set("PODate", h.orderDate);
+        row.set("DispThrough", h.dispThrough);
+        row.set("DispDocNo", h.dispDocNo);
+        row.set("DispDocDate", h.dispDocDate);
+        row.set("Destination", h.destination);
+        row.set("TermsDelevary", h.terms);
+        row.set("BillNo", QString());
+        row.set("BillDate", today());
+        row.set("DiscRate", f.discRate);
+        row.set("DiscVal", f.discVal);
+        row.set("STaxRate", taxInLines ? 0.0 : f.sTaxRate);
+        row.set("STaxVal", taxInLines ? 0.0 : f.sTaxVal);
+        row.set("SurRate", 0);
+        row.set("SurVal", 0);
+        row.set("TOTRate", f.fgRate);
+        row.set("TOTVal", f.fgVal);
+        row.set("AddOthRate", f.aoRate);
+        row.set("AddOthVal", f.aoVal);
+        row.set("LessOthRate", f.loRate);
+        row.set("LessOthVal", f.loVal);
+        row.set("AmtRct", 0);
+        // A saved challan is free again until a bill takes it.
+        if (h.docId == KindChallan)
+            row.set("LinkId", 0);
+        row.set("RoundUp", f.roundOff);
+        row.set("IssDate", today());
+        row.set("IssTime", QString::number(h.doctorId));
+        row.set("RemvDate", today());
+        row.set("RemvTime", QString::number(h.areaId));
+        row.set("DocRmk", h.narration);
+        row.set("File1Id", r.links.file1Id);
+        row.set("VehNo", h.doctorName);
+        row.set("LRNo", QString());
+        row.set("LRDate", today());
+        if (h.freightType == QLatin1String("To Pay"))
+            row.set("FreightType", QStringLiteral("1"));
+        else if (h.freightType == QLatin1String("Paid"))
+            row.set("FreightType", QStringLiteral("2"));
+        row.set("FreightVal", h.freightVal);
+        row.set("TPTName", h.patientName);
+        row.set("UpStk", h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1"));
+        row.set("DCGRN", h.dcgrn);
+        row.set("UserId", st.gintUserId);
+        row.set("CostId", h.costId);
+        row.set("SPExt", QString());
+        row.set("MOut", 0);
+        row.set("EDT", today());
+        row.set("DistKM", h.distKm);
+        row.set("VehNo1", h.vehicleNo.trimmed().left(20));
+        row.set("TrptMode", h.transportMode);
+        if (!h.addMode)
+            return row.update(yr, QStringLiteral("SP"), QStringLiteral("SPId"), h.spId) > 0;
+        Row key;
+        key.set("SPId", h.spId);
+        key.set("DocPref", h.docPref);
+        key.set("DocNo", docNo());
+        key.cols += row.cols;
+        key.vals += row.vals;
+        key.insert(yr, QStringLiteral("SP"));
+        return true;
+    }
+
+    void stockHeader()
+    {
+        if (h.dontUpdateStock) {
+            if (r.links.sf1Id > 0)
+                yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, kStep);
+            return;
+        }
+        Row row;
+        row.set("NewId", st.gintNewId);
+        row.set("OldId", st.gintOldId);
+        row.set("SManId", 0);
+        row.set("LocId", st.gintLocId);
+        row.set("UserId", st.gintUserId);
+        row.set("GdnId", h.gdnId);
+        row.set("CostId", h.costId);
+        row.set("DocId", h.docId);
+        row.set("DocDate", h.docDate);
+        row.set("PartyId", h.partyId);
+        row.set("LinkId", 0);
+        row.set("SttsId", static_cast<int>(num(st.gstrSttsId)));
+        row.set("SF1Ext", QString());
+        if (r.links.sf1Id > 0 && row.update(yr, QStringLiteral("SF1"), QStringLiteral("SF1Id"), r.links.sf1Id) > 0)
+            return;
+        r.links.sf1Id = keys.take(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
+        Row key;
+        key.set("SF1Id", r.links.sf1Id);
+        key.set("DocPrefix", h.docPref);
+        key.set("DocNo", docNo());
+        key.cols += row.cols;
+        key.vals += row.vals;
+        key.insert(yr, QStringLiteral("SF1"));
+    }
+
+    // The edited document's lines and movements go; its lines come back with new ids.
+    void cleanUp()
+    {
+        yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {h.spId}, kStep);
+        yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {h.spId}, kStep);
+        yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
+        yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, h.spId},
+                   kStep);
+    }
+
+    static QString batchKey(long long prdId, const QString& batchNo)
+    {
+        return QString::number(prdId) + QLatin1Char('\x1f') + batchNo.trimmed().toUpper();
+    }
+
+    // The first units and the batches of the bill's products, read at once.
+    void lookUp()
+    {
+        QVariantList prdIds;
+        for (const SalesLine& line : in.lines)
+            if (!prdIds.contains(line.prdId()))
+                prdIds << line.prdId();
+        if (prdIds.isEmpty())
+            return;
+        QSqlQuery q = st.gcnMst->exec(
+            QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)").arg(marks(prdIds.size())),
+            prdIds, kStep);
+        while (q.next())
+            m_baseUnit.insert(q.value(0).toLongLong(), static_cast<int>(num(q.value(1))));
+        // The first batch of a number, whatever its expiry.
+        QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in "
+                                             "(%1) order by PrdEntId")
+                                  .arg(marks(prdIds.size())),
+                              QVariantList{st.gintNewId} + prdIds, kStep);
+        while (b.next()) {
+            const QString k = batchKey(b.value(1).toLongLong(), b.value(2).toString());
+            if (!m_batch.contains(k))
+                m_batch.insert(k, b.value(0).toLongLong());
+        }
+    }
+
+    void writeLine(SalesLine line)
+    {
+        auto& c = line.cell;
+        if (h.cashSale)
+            for (int col : {ColFreeQty, ColAddOther, ColLessOther})
+                c[col] = 0;
+        const bool taxInLines = in.options.taxPos == 2;
+        const long long prdId = line.prdId();
+        const int unitId = static_cast<int>(num(c[ColUnitId]));
+        const double qty = num(c[ColQty]);
+        const double free = num(c[ColFreeQty]);
+        const double actualRate = num(c[ColActualRate]);
+
+        const long long dcId = static_cast<long long>(num(c[ColDcId]));
+        if (dcId > 0)
+            yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {h.spId, dcId}, kStep);
+
+        const int base = m_baseUnit.value(prdId);
+        double basQty = qty + free;
+        double basRate = num(c[ColRate]);
+        if (unitId != base) {
+            basQty = LibStk01::GetCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
+            basRate =
+                LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, base, 1, num(c[ColRate]), in.options.decInRate);
+        }
+
+        const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        const QDate dcDate = cellDate(c[ColDcDate]);
+        Row d;
+        d.set("SPDetId", spDetId);
+        d.set("SPId", h.spId);
+        d.set("SrNo", static_cast<int>(num(c[ColSr])));
+        d.set("PrdId", prdId);
+        d.set("Qty", qty);
+        d.set("UnitId", unitId);
+        d.set("Rate", actualRate);
+        d.set("BasQty", money(basQty));
+        d.set("BasRate", money(basRate));
+        d.set("MRPRate", num(c[ColMrp]));
+        d.set("RetlCode", QString());
+        d.set("Disc1Rate", num(c[ColDiscRate]));
+        d.set("Disc1Val", money(num(c[ColDiscVal])));
+        d.set("Disc2Rate", num(c[ColPurRate]));
+        d.set("Disc2Val", num(c[ColDiscVal2]));
+        d.set("ExRate", taxInLines ? money(num(c[ColTaxRate]), 4) : 0.0);
+        d.set("ExPUnit", taxInLines ? money(num(c[ColTaxVal])) : 0.0);
+        d.set("RgEntNo", c[ColBatch].toString());
+        d.set("RgPgNo", expiryText(c[ColExpiry]));
+        d.set("PrdExt3", QString());
+        d.set("PrdExt4", QString());
+        d.set("PrdExt5", taxInLines ? c[ColTaxId].toString().trimmed() : QString());
+        d.set("Qty1", free);
+        d.set("Qty2", num(c[ColPack]));
+        d.set("Qty3", num(c[ColQty2]));
+        d.set("Qty4", num(c[ColRate]));
+        d.set("Qty5", num(c[ColQty3]));
+        d.set("SPDetExt", QString());
+        d.set("PGdnId", h.gdnId);
+        d.set("ExumRate", 0);
+        d.set("SalRate", 0);
+        d.set("LnkDocNo", c[ColDcNo].toString() + QLatin1Char(' '));
+        d.set("DCDateNew", dcDate.isValid() ? dcDate : today());
+        d.set("LnkTrnId", dcId);
+        d.set("AddOnFG", money(num(c[ColAddOnFG])));
+        d.set("AddOth", 0);
+        d.set("LessOth", 0);
+        d.set("DateMfg", today());
+        d.set("BestBefore", 0);
+        d.set("Disc3Rate", num(c[ColDisc2Rate]));
+        d.set("Disc3Val", money(num(c[ColDisc2Val])));
+        d.set("LandRate", num(c[ColLandRate]));
+        d.set("SGSTRate", num(c[ColSgstRate]));
+        d.set("SGSTVal", money(num(c[ColSgstVal])));
+        d.set("IGSTRate", num(c[ColIgstRate]));
+        d.set("IGSTVal", money(num(c[ColIgstVal])));
+        d.set("CESSRate", num(c[ColCessRate]));
+        d.set("CESSVal", money(num(c[ColCessVal])));
+        m_details.add(d);
+
+        long long sf2Id = 0;
+        if (h.dontUpdateStock) {
+            r.links.sf1Id = 0;
+        } else {
+            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+            Row s;
+            s.set("SF2Id", sf2Id);
+            s.set("SF1Id", r.links.sf1Id);
+            s.set("SrNo", static_cast<int>(num(c[ColSr])));
+            s.set("PrdId", prdId);
+            s.set("Qty", qty + free);
+            s.set("UnitId", unitId);
+            s.set("Rate", actualRate);
+            s.set("SF2Ext", QString());
+            s.set("BasQty", money(basQty));
+            s.set("BasRate", money(basRate));
+            s.set("PGdnId", h.gdnId);
+            s.set("Qty1", free);
+            m_stock.add(s);
+            LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
+                                  static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
+                                  QStringLiteral("O"));
+        }
+
+        if (c[ColPrdNoCtrl].toString().trimmed() != QLatin1String("1"))
+            return;
+        const long long prdEntId = m_batch.value(batchKey(prdId, c[ColBatch].toString()));
+        QList<double> rates{0, 0};
+        if (prdEntId > 0)
+            rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
+                                              static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
+        Row b;
+        b.set("PrdEntDetId", keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")));
+        b.set("PrdEntId", prdEntId);
+        b.set("NewId", st.gintNewId);
+        b.set("OldId", st.gintOldId);
+        b.set("GdnId", h.gdnId);
+        b.set("LocId", st.gintLocId);
+        b.set("SPId", h.spId);
+        b.set("SPDetId", spDetId);
+        b.set("SF1Id", r.links.sf1Id);
+        b.set("SF2Id", sf2Id);
+        b.set("DocId", h.docId);
+        b.set("DocDate", h.docDate);
+        b.set("DocPref", h.docPref);
+        b.set("DocNo", docNo());
+        b.set("PrdQty", qty + free);
+        b.set("PrdRate", actualRate);
+        b.set("UnitId", unitId);
+        b.set("BasQty", basQty);
+        b.set("BasRate", basRate);
+        b.set("Qty1", 0);
+        b.set("Qty2", 0);
+        b.set("Qty3", 0);
+        b.set("Rate1", money(rates.value(0)));
+        b.set("Rate2", money(rates.value(1)));
+        b.set("MRPRate", num(c[ColMrp]));
+        b.set("CostId", h.costId);
+        b.set("UserId", st.gintUserId);
+        b.set("Ext", QString());
+        m_batches.add(b);
+    }
+
+    void voucher()
+    {
+        const Footer& f = in.footer;
+        if (!h.addMode) {
+            LibFin01::UpdateAccount(h.loadedPartyId, 0, 0, h.loadedDate, st.gintNewId, st.gintOldId, h.costId, 0,
+                                    st.gintLocId, QStringLiteral("3"), yr, h.loadedNet, QStringLiteral("1"));
+            LibFin01::UpdateAccount(2, 0, 0, h.loadedDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,
+                                    QStringLiteral("3"), yr, h.loadedNet, QStringLiteral("2"));
+        }
+        SalesVoucher::Bill b;
+        b.docId = h.docId;
+        b.spId = h.spId;
+        b.file1Id = r.links.file1Id;
+        b.docPref = h.docPref;
+        b.docNo = docNo();
+        b.docDate = h.docDate;
+        b.cash = h.cashOption;
+        b.partyId = h.partyId;
+        b.costId = h.costId;
+        b.discountTotal = f.discVal + f.disc1 + f.disc2;
+        // A walk-in bill has its footer tax cleared before the voucher is written.
+        b.taxTotal = (h.cashSale ? 0.0 : f.sTaxVal) + f.lineTax;
+        b.addOther = f.aoVal;
+        b.lessOther = f.loVal;
+        b.salesReturn = f.salesReturn;
+        b.roundOff = f.roundOff;
+        b.roundedNet = f.roundedNet;
+        const SalesVoucher::Written w = SalesVoucher::Save(st, b);
+        r.links.file1Id = w.file1Id;
+        LibFin01::UpdateAccount(r.partyActId, 0, 0, h.docDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,
+                                QStringLiteral("1"), yr, f.roundedNet, QStringLiteral("1"));
+        LibFin01::UpdateAccount(2, 0, 0, h.docDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,
+                                QStringLiteral("1"), yr, f.roundedNet, QStringLiteral("2"));
+        link(r.links.vchLinkId, 1, r.links.file1Id);
+    }
+
+    void link(long long& linkId, int engine, long long engineId)
+    {
+        Row row;
+        row.set("MdlId", kSalesLink);
+        row.set("MdlEntType", QStringLiteral("1"));
+        row.set("MdlFrDate", h.docDate);
+        row.set("MdlToDate", h.docDate);
+        row.set("MdlFrTrnId", h.spId);
+        row.set("MdlToTrnId", h.spId);
+        row.set("EngnId", engine);
+        row.set("EngnDat", st.gstrEngnDat);
+        row.set("EngnEntType", QStringLiteral("1"));
+        row.set("EngnFrTrnId", engineId);
+        row.set("EngnToTrnId", engineId);
+        if (linkId > 0 && row.update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
+            return;
+        linkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
+        Row key;
+        key.set("MdlDefMId", linkId);
+        key.cols += row.cols;
+        key.vals += row.vals;
+        key.insert(yr, QStringLiteral("MdlsDefM"));
+    }
+
+    AppState& st;
+    const Input& in;
+    const Header& h;
+    Connection& yr;
+    Keys keys;
+    Batch m_details, m_stock, m_batches;
+    Result r;
+    QHash<long long, int> m_baseUnit;
+    QHash<QString, long long> m_batch;
+};
+
+// The rates of the bill in the dated history, on the masters connection.
+void writeRateHistory(AppState& st, const Input& in, long long partyActId)
+{
+    const Options& o = in.options;
+    if (o.autoUpPrtyRate != 1)
+        return;
+    const Header& h = in.header;
+    const long long party = partyActId == kCashAccount ? 0 : partyActId;
+    for (const SalesLine& line : in.lines) {
+        const int unitId = static_cast<int>(num(line.cell[ColUnitId]));
+        const double rate = num(line.cell[ColRate]);
+        if (h.salesmanId > 0)
+            LXUtil01::UpRatePrd(st, *st.gcnMst, line.prdId(), h.docDate, h.salesmanId, 1, rate, st.gintNewId, unitId,
+                                o.autoUpGenRate, o.autoUpPrtyRate);
+        LXUtil01::UpRatePrd(st, *st.gcnMst, line.prdId(), h.docDate, party, 1, rate, st.gintNewId, unitId,
+                            o.autoUpGenRate, o.autoUpPrtyRate);
+    }
+}
+
+Msg::Box concurrentBox(const DbError& e, long long spId)
+{
+    return {TitleConcurrent,
+            QStringLiteral("(") + e.description() +
+                QStringLiteral(") Someone else on network is working on same bill OR same data. Please save this "
+                               "bill after some time. Id:\r\n") +
+                QString::number(spId),
+            Msg::Icon::Information, Msg::Ok, Msg::Ok};
+}
+
+}  // namespace
+
+QString FreeDocNo(AppState& st, int docId, const QString& docPref, const QString& docNo)
+{
+    const long long taken = static_cast<long long>(num(st.gcnYear->value(
+        QStringLiteral("Select SPId from SP where NewId = ? and OldId = ? and upper(trim(DocPref)) = ? and DocNo = ? "
+                       "and DocId = ?"),
+        {st.gintNewId, st.gintOldId, docPref.trimmed().toUpper(), static_cast<long long>(num(docNo)), docId}, kStep)));
+    if (taken <= 0)
+        return docNo;
+    return QString::number(NextDocNo(st, docId, docPref));
+}
+
+Result Write(AppState& st, const Input& in) { return Writer(st, in).run(); }
+
+Result SaveSalesDoc(AppState& st, Input& in)
+{
+    Header& h = in.header;
+    bool retried = false;
+    int otherFailures = 0;
+    for (;;) {
+        try {
+            if (h.addMode) {
+                h.links = {};
+                h.docNo = FreeDocNo(st, h.docId, h.docPref, h.docNo);
+                h.spId = st.gcnYear->nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+            }
+            if (in.probe)
+                in.probe(Probe::Numbered);
+            Result r = Write(st, in);
+            if (r.status == Status::Deleted) {
+                Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+                st.gdtDocDate = h.docDate;
+                return r;
+            }
+            writeRateHistory(st, in, r.partyActId);
+            st.glngSpId = r.spId;
+            st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.roundedNet, mdlTextPrint::kIndianWords);
+            st.gdtDocDate = h.docDate;
+            return r;
+        } catch (const DbError& e) {
+            // The second run after a clashing key is the caller's to report.
+            if (retried)
+                throw;
+            if (e.isIntegrity()) {
+                retried = true;
+                Msg::show({TitlePrimaryKey, QStringLiteral("(Primary key constraint) ") + e.description(),
+                           Msg::Icon::Information, Msg::Ok, Msg::Ok});
+                continue;
+            }
+            if (e.isConcurrency()) {
+                Msg::show(concurrentBox(e, h.spId));
+                Result r;
+                r.status = Status::Busy;
+                return r;
+            }
+            Msg::show(SaveFailureBox(kStep, e));
+            if (++otherFailures >= kOtherErrorTries) {
+                Result r;
+                r.status = Status::Failed;
+                return r;
+            }
+        }
+    }
+}
+
+}  // namespace SalesSave

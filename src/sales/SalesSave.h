@@ -1,0 +1,130 @@
+// The save of a sales document (wholesale or retail bill, delivery challan,
+// purchase return): its number, header and lines, stock journal, batch
+// movements, challan links, voucher and document links in one transaction on
+// the year connection, with the one retry after a clashing key; the rate
+// history goes to the masters after the commit. Takes plain figures, so a
+// test can save without the window.
+#pragma once
+
+#include "core/AppState.h"
+#include "sales/SalesDoc.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace SalesSave {
+
+inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
+inline const QString TitlePrimaryKey = QStringLiteral("Information message");
+inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill after some time");
+inline const QString TitleOther = QStringLiteral("Informative message");
+// How often the whole write runs after another failure before the save gives up.
+inline constexpr int kOtherErrorTries = 3;
+
+// The header fields as the window holds them.
+struct Header {
+    int docId = SalesDoc::KindWholesale;
+    bool addMode = true;    // a new document; false: the loaded one is rewritten
+    long long spId = 0;     // the edited document
+    SalesDoc::Links links;  // the edited document's stock header, voucher and link rows
+    QString docPref;        // as typed
+    QString docNo;          // the number box
+    QDate docDate;
+    bool cashOption = false;  // the "Cash" option: the cash account instead of the party
+    bool cashSale = false;    // the walk-in retail bill
+    long long partyId = 0;
+    long long gdnId = 0;
+    long long costId = 0;
+    long long salesmanId = 0;
+    long long areaId = 0;
+    long long doctorId = 0;
+    QString doctorName;
+    QString patientName;
+    QString dueDays;
+    QString dcNo;
+    QDate dcDate;
+    long long dcgrn = 0;
+    QString orderNo;
+    QDate orderDate;
+    QString dispThrough;
+    QString dispDocNo;
+    QDate dispDocDate;
+    QString destination;
+    QString terms;
+    QString freightType;  // the list's text: "To Pay", "Paid" or anything else
+    double freightVal = 0;
+    bool dontUpdateStock = false;
+    QString narration;
+    double distKm = 0;
+    QString vehicleNo;
+    QString transportMode;  // "" when none is chosen
+    // The edited document as it was loaded, for the posting hook.
+    long long loadedPartyId = 0;
+    QDate loadedDate;
+    double loadedNet = 0;
+};
+
+// The footer: what the user typed and what the bill totals worked out.
+struct Footer {
+    double discRate = 0, discVal = 0;
+    double sTaxRate = 0, sTaxVal = 0;
+    double fgRate = 0, fgVal = 0;
+    double aoRate = 0, aoVal = 0;
+    double loRate = 0, loVal = 0;
+    double net = 0;
+    double roundedNet = 0;
+    double roundOff = 0;
+    double disc1 = 0;  // line discount totals
+    double disc2 = 0;
+    double lineTax = 0;
+    double salesReturn = 0;  // the in-bill return
+    double custSaving = 0;
+    double totMrp = 0;
+};
+
+struct Options {
+    int taxPos = 1;  // 1 tax in the footer, 2 in the lines
+    int decInRate = 2;
+    int autoUpGenRate = 0;
+    int autoUpPrtyRate = 0;
+};
+
+// Points of the write a test may stop at (by throwing).
+enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
+
+struct Input {
+    Header header;
+    Footer footer;
+    Options options;
+    QList<SalesDoc::SalesLine> lines;  // the bill's lines, without the empty entry row
+    std::function<void(Probe)> probe;
+};
+
+enum class Status { Saved, Deleted, Busy, Failed };
+
+struct Result {
+    Status status = Status::Failed;
+    bool saved() const { return status == Status::Saved; }
+    long long spId = 0;
+    QString docNo;  // the number the bill was saved under
+    SalesDoc::Links links;
+    long long partyActId = 0;  // Act1Id of the header
+};
+
+// The document's number: the one shown when free, else the highest of the
+// series plus one. Reads outside any transaction.
+QString FreeDocNo(AppState& st, int docId, const QString& docPref, const QString& docNo);
+
+// One run of the write sequence in its own transaction; a new document must
+// carry its SPId in header.spId. Throws DbError after rolling back.
+Result Write(AppState& st, const Input& in);
+
+// The save as the window runs it: numbering, the write, the one retry after
+// a clashing key (whose second failure is thrown to the caller), the boxes of
+// a concurrent change or another failure, and the rate history after the
+// commit. in.header.docNo carries the number used.
+Result SaveSalesDoc(AppState& st, Input& in);
+
+}  // namespace SalesSave

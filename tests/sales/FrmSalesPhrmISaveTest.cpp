@@ -1,0 +1,131 @@
+// The sales window's Save (F6) and Save & Print (F12) on a new wholesale bill.
+#include "SalesSaveFixture.h"
+#include "core/MenuTree.h"
+#include "core/ui/KeyFilter.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/layouts/TextLayouts.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesWindows.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class FrmSalesPhrmISaveTest : public SalesSaveFixture {
+protected:
+    void SetUp() override
+    {
+        SalesSaveFixture::SetUp();
+        if (IsSkipped())
+            return;
+        KeyFilter::install();
+        setFormString(options({{4, '1'}, {20, '1'}}));
+        set().execute(QStringLiteral("DELETE FROM FormDef2"));
+    }
+
+    // A wholesale window on a new bill for RAMA MEDICALS with one line of B1.
+    std::unique_ptr<FrmSalesPhrmI> newBill(bool withParty = true)
+    {
+        WindowRegistry::clear();
+        SalesWindows::registerAll();
+        const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuSalesW1"));
+        EXPECT_NE(item, nullptr);
+        OpenRequest req;
+        req.menuName = item->name;
+        req.docId = item->docId;
+        req.title = item->title;
+        req.args = item->args;
+        std::unique_ptr<FrmSalesPhrmI> w(qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
+        EXPECT_NE(w, nullptr);
+        w->wireSaveCommands();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_F8);
+        EXPECT_TRUE(w->state.blnNewDoc);
+        // The batches lie in the main godown.
+        w->CboGdn->setCurrentIndex(w->CboGdn->findData(1));
+        w->CboGdn->setProperty("tag", QStringLiteral("1"));
+        if (withParty) {
+            w->TxtParty->setFocus();
+            QTest::keyClicks(w->TxtParty, QStringLiteral("RAMA"));
+            QTest::keyClick(w->TxtParty, Qt::Key_Tab);
+        }
+        for (QComboBox* cb : w->findChildren<QComboBox*>())
+            if (cb->view()->isVisible())
+                cb->hidePopup();
+        SalesDoc::LoadedDoc d;
+        d.lines << line(1, LineSpec{});
+        w->DisplaySalesLines(d);
+        w->CalNet();
+        rec.clear();
+        return w;
+    }
+};
+
+TEST_P(FrmSalesPhrmISaveTest, ButtonsCarryTheirCaptions)
+{
+    auto w = newBill();
+    EXPECT_EQ(w->CmdSave->text(), QStringLiteral("&Save (F6)"));
+    EXPECT_EQ(w->CmdsavePrint->text(), QStringLiteral("S&ave&&Print&&New (F12)"));
+    EXPECT_EQ(w->CmdNew->text(), QStringLiteral("&New (F8)"));
+}
+
+TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
+{
+    auto w = newBill();
+    const QString no = w->TxtDocNo->text();
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w->blnSaved);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocNo, Act1Id, UpStk FROM SP")),
+              QStringList{QStringLiteral("docno=%1 act1id=%2 upstk=1").arg(no).arg(rama)});
+    EXPECT_EQ(count(QStringLiteral("SPDet")), 1);
+    EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
+    EXPECT_EQ(st().glngSpId, 1);
+    // Cleared for the next bill.
+    EXPECT_EQ(w->state.lngTrnId, 0);
+    EXPECT_FALSE(w->state.lines.first().isProduct());
+    EXPECT_TRUE(w->TxtParty->property("tag").toString().isEmpty());
+}
+
+TEST_P(FrmSalesPhrmISaveTest, RefusedCheckSavesNothingAndKeepsTheBill)
+{
+    auto w = newBill(false);
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    EXPECT_FALSE(w->blnSaved);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the party.")});
+    EXPECT_EQ(count(QStringLiteral("SP")), 0);
+    EXPECT_TRUE(w->state.lines.first().isProduct());
+    EXPECT_EQ(QApplication::focusWidget(), w->TxtParty);
+}
+
+TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
+{
+    set().exec(
+        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
+        {st().gintNewId});
+    QStringList ran;
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"), [&](AppState& s, int) {
+        ran << QStringLiteral("%1 %2 %3").arg(s.glngSpId).arg(s.gintDocId).arg(s.gstrAmtWords.left(7));
+    });
+    auto w = newBill();
+    w->settings.intPrintMode = 0;
+    st().gintDocId = 5;
+    QTest::keyClick(w.get(), Qt::Key_F12);
+    EXPECT_TRUE(w->blnSaved);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("1 93 Rupees ")});
+    EXPECT_EQ(st().gintDocId, 5);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
+}
+
+INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmISaveTest);
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Bills to save: the sales company with batches in stock, a unit conversion,
+// posting definitions and a builder of bill lines as the grid holds them.
+#pragma once
+
+#include "SalesFixture.h"
+#include "sales/SalesSave.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+class SalesSaveFixture : public SalesFixture {
+protected:
+    static constexpr long long kDiscAct = 60;
+    static constexpr int kBox = 3;
+
+    void SetUp() override
+    {
+        SalesFixture::SetUp();
+        if (IsSkipped())
+            return;
+        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (3, 'Box', 'Box')"));
+        // A box of amoxycillin holds 10 strips.
+        mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
+                                     "VALUES (1, ?, 102, 3, 2, 10)"),
+                      {st().gintNewId});
+        mst().execute(QStringLiteral("UPDATE PrdMst SET PrdNoCtrl = '1' WHERE PrdId = 101"));
+        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, 11, "
+                                     "'Discount Allowed')"),
+                      {kDiscAct, st().gintNewId});
+        b1 = batch(101, QStringLiteral("B1"), 100, 14.5, 15.25);
+        b2 = batch(101, QStringLiteral("B2"), 5, 9, 9.5);
+    }
+
+    // A batch with its opening stock in godown 1; gives its PrdEntId.
+    long long batch(long long prdId, const QString& no, double qty, double rate1, double rate2)
+    {
+        const long long id = yr().nextKey(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+        yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, "
+                                    "'31/Mar/2028')"),
+                     {id, st().gintNewId, prdId, no});
+        yr().execute(
+            QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
+                           "DocDate, PrdQty, UnitId, BasQty, Rate1, Rate2) VALUES (?, ?, ?, ?, 1, 1, 0, 99, ?, ?, 2, "
+                           "?, ?, ?)"),
+            {yr().nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), id, st().gintNewId,
+             st().gintOldId, QDate(2026, 4, 1), qty, qty, rate1, rate2});
+        return id;
+    }
+
+    // The kind's posting definition naming the discount account.
+    void discountDefinition(int docId)
+    {
+        set().execute(
+            QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) VALUES (?, ?, ?, ?, ?)"),
+            {docId, st().gintNewId, st().gintOldId, QDate(2026, 4, 1), docId});
+        set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
+                                     "(?, ?, 1, '', ?)"),
+                      {docId, docId, kDiscAct});
+    }
+
+    struct LineSpec {
+        long long prdId = 101;
+        QString batch = QStringLiteral("B1");
+        long long prdEntId = 0;
+        int unitId = 2;
+        double qty = 10, free = 0, rate = 20;
+        double avail = 100;
+        long long dcId = 0;
+    };
+
+    SalesDoc::SalesLine line(int sr, const LineSpec& s)
+    {
+        using namespace SalesDoc;
+        SalesLine l = EmptyLine(sr);
+        auto& c = l.cell;
+        const bool batched = s.prdId == 101;
+        c[ColName] = s.prdId == 101 ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
+        c[ColBatch] = batched ? s.batch : QString();
+        c[ColExpiry] = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+        c[ColQty] = s.qty;
+        c[ColFreeQty] = s.free;
+        c[ColRate] = s.rate;
+        c[ColActualRate] = s.rate;
+        c[ColAmount] = s.qty * s.rate;
+        c[ColTotAmount] = s.qty * s.rate;
+        c[ColPrdId] = s.prdId;
+        c[ColTotQty] = s.avail;
+        c[ColUnitId] = s.unitId;
+        c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c[ColPrdEntId] = batched ? (s.prdEntId > 0 ? s.prdEntId : (s.batch == QLatin1String("B2") ? b2 : b1)) : 0;
+        c[ColMrp] = 30;
+        c[ColTaxId] = 4;
+        if (s.dcId > 0) {
+            c[ColDcId] = s.dcId;
+            c[ColDcNo] = QStringLiteral("DC%1").arg(s.dcId);
+            c[ColDcDate] = QDate(2026, 5, 2);
+        }
+        return l;
+    }
+
+    SalesSave::Input bill(const QList<LineSpec>& specs, int docId = 93)
+    {
+        SalesSave::Input in;
+        SalesSave::Header& h = in.header;
+        h.docId = docId;
+        h.docPref = QStringLiteral("WS");
+        h.docNo = QStringLiteral("1");
+        h.docDate = QDate(2026, 5, 10);
+        h.partyId = rama;
+        h.gdnId = 1;
+        h.costId = 1;
+        h.dueDays = QStringLiteral("15");
+        h.freightType = QStringLiteral("To Pay");
+        double net = 0;
+        for (int i = 0; i < specs.size(); ++i) {
+            in.lines << line(i + 1, specs[i]);
+            net += specs[i].qty * specs[i].rate;
+        }
+        in.footer.net = net;
+        in.footer.roundedNet = net;
+        return in;
+    }
+
+    // Every column of the rows the query selects, as "Column=value" texts:
+    // dates as yyyy-MM-dd, numbers in their plain form, nulls as NULL.
+    QStringList rows(Connection& cn, const QString& sql, const QVariantList& params = {})
+    {
+        QStringList out;
+        QSqlQuery q = cn.exec(sql, params);
+        while (q.next()) {
+            QStringList cols;
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                cols << rec.fieldName(i).toLower() + QLatin1Char('=') + plain(q.value(i));
+            out << cols.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+    static QString plain(const QVariant& v)
+    {
+        if (v.isNull())
+            return QStringLiteral("NULL");
+        switch (v.typeId()) {
+        case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+        case QMetaType::QDateTime: return v.toDateTime().date().toString(Qt::ISODate);
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: return QString::number(v.toDouble(), 'g', 15);
+        default: break;
+        }
+        return v.toString();
+    }
+    long long count(const QString& table)
+    {
+        return yr().value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+    }
+
+    long long b1 = 0, b2 = 0;
+};

@@ -1,0 +1,675 @@
+#include "SalesSaveFixture.h"
+
+#include "core/Databases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSavedOn = QDate::currentDate().toString(Qt::ISODate);
+
+QString spaced(const QStringList& parts) { return parts.join(QLatin1Char(' ')); }
+
+class SalesSaveTest : public SalesSaveFixture {
+protected:
+    // A wholesale bill: 10 strips of B1 with 2 free and tax in the line, 2
+    // boxes of amoxycillin (20 strips), a footer discount of 10.
+    SalesSave::Input smallBill()
+    {
+        LineSpec pcm;
+        pcm.free = 2;
+        LineSpec amx;
+        amx.prdId = 102;
+        amx.unitId = kBox;
+        amx.qty = 2;
+        amx.rate = 50;
+        SalesSave::Input in = bill({pcm, amx});
+        in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
+        in.lines[0].cell[SalesDoc::ColTaxVal] = 12.345;
+        in.lines[0].cell[SalesDoc::ColDiscRate] = 1;
+        in.lines[0].cell[SalesDoc::ColDiscVal] = 2.004;
+        in.lines[0].cell[SalesDoc::ColPurRate] = 8.5;
+        in.lines[0].cell[SalesDoc::ColDiscVal2] = 3;
+        in.lines[0].cell[SalesDoc::ColLandRate] = 11;
+        in.options.taxPos = 2;
+        SalesSave::Header& h = in.header;
+        h.salesmanId = salesman;
+        h.areaId = 2;
+        h.doctorId = 7;
+        h.doctorName = QStringLiteral("Dr. Rao");
+        h.patientName = QStringLiteral("Anil");
+        h.dcDate = QDate(2026, 5, 1);
+        h.orderNo = QStringLiteral("PO-9");
+        h.orderDate = QDate(2026, 5, 3);
+        h.dispThrough = QStringLiteral("Courier");
+        h.dispDocNo = QStringLiteral("LR-1");
+        h.dispDocDate = QDate(2026, 5, 11);
+        h.destination = QStringLiteral("Pune");
+        h.terms = QStringLiteral("Net 15");
+        h.freightVal = 50;
+        h.narration = QStringLiteral("first");
+        h.distKm = 12;
+        h.vehicleNo = QStringLiteral(" MH12AB1234567890123456 ");
+        h.transportMode = QStringLiteral("Road");
+        in.footer.discVal = 10;
+        in.footer.discRate = 3.4;
+        in.footer.net = 290;
+        in.footer.roundedNet = 290;
+        return in;
+    }
+
+    SalesSave::Result save(SalesSave::Input& in)
+    {
+        const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+        EXPECT_TRUE(r.saved());
+        return r;
+    }
+
+    // The document's rows by table, for comparing two states.
+    QStringList everything()
+    {
+        QStringList out;
+        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "PrdEntDet", "File1", "File2", "MdlsDefM"}) {
+            const QString table = QString::fromLatin1(t);
+            const QString key = table == QLatin1String("MdlsDefM") ? QStringLiteral("MdlDefMId") : table + "Id";
+            for (const QString& r : rows(yr(), QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key)))
+                out << table + QLatin1Char(':') + r;
+        }
+        return out;
+    }
+
+    // A line or movement whose parent row is missing.
+    QStringList orphans()
+    {
+        QStringList out;
+        const char* checks[] = {
+            "SELECT 'SPDet', SPDetId FROM SPDet WHERE SPId NOT IN (SELECT SPId FROM SP)",
+            "SELECT 'SF2', SF2Id FROM SF2 WHERE SF1Id NOT IN (SELECT SF1Id FROM SF1)",
+            "SELECT 'PrdEntDet', PrdEntDetId FROM PrdEntDet WHERE DocId <> 99 AND (SPDetId NOT IN (SELECT SPDetId "
+            "FROM SPDet) OR (SF2Id <> 0 AND SF2Id NOT IN (SELECT SF2Id FROM SF2)))",
+            "SELECT 'File2', File2Id FROM File2 WHERE File1Id NOT IN (SELECT File1Id FROM File1)",
+            "SELECT 'MdlsDefM', MdlDefMId FROM MdlsDefM WHERE MdlFrTrnId NOT IN (SELECT SPId FROM SP)",
+        };
+        for (const char* sql : checks)
+            out += rows(yr(), QString::fromLatin1(sql));
+        return out;
+    }
+};
+
+TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
+{
+    discountDefinition(93);
+    SalesSave::Input in = smallBill();
+    const SalesSave::Result r = save(in);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(r.spId, 1);
+    EXPECT_EQ(in.header.docNo, QStringLiteral("1"));
+    EXPECT_EQ(st().glngSpId, 1);
+    EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
+    EXPECT_EQ(st().gstrAmtWords.left(7), QStringLiteral("Rupees "));
+
+    const QString sp = QStringLiteral(
+        "SELECT SPId, DocPref, DocNo, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocDate, Grp1Id, Act1Id, "
+        "Grp2Id, Act2Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, DispDocDate, "
+        "Destination, TermsDelevary, BillNo, BillDate, DiscRate, DiscVal, STaxRate, STaxVal, SurRate, SurVal, TOTRate, "
+        "TOTVal, AddOthRate, AddOthVal, LessOthRate, LessOthVal, AmtRct, LinkId, RoundUp, IssDate, IssTime, RemvDate, "
+        "RemvTime, DocRmk, File1Id, VehNo, LRNo, LRDate, FreightType, FreightVal, TPTName, UpStk, DCGRN, UserId, "
+        "CostId, SPExt, MOut, EDT, DistKM, VehNo1, TrptMode FROM SP");
+    EXPECT_EQ(rows(yr(), sp), QStringList{spaced({"spid=1",
+                                                  "docpref=WS",
+                                                  "docno=1",
+                                                  QStringLiteral("newid=%1").arg(st().gintNewId),
+                                                  QStringLiteral("oldid=%1").arg(st().gintOldId),
+                                                  "sttsid=1",
+                                                  "locid=1",
+                                                  "gdnid=1",
+                                                  QStringLiteral("smanid=%1").arg(salesman),
+                                                  "docid=93",
+                                                  "docdate=2026-05-10",
+                                                  "grp1id=4",
+                                                  QStringLiteral("act1id=%1").arg(rama),
+                                                  "grp2id=6",
+                                                  "act2id=2",
+                                                  QStringLiteral("cntid=%1").arg(rama),
+                                                  "duedays=15",
+                                                  "dcno=",
+                                                  "dcdate=2026-05-01",
+                                                  "pono=PO-9",
+                                                  "podate=2026-05-03",
+                                                  "dispthrough=Courier",
+                                                  "dispdocno=LR-1",
+                                                  "dispdocdate=2026-05-11",
+                                                  "destination=Pune",
+                                                  "termsdelevary=Net 15",
+                                                  "billno=",
+                                                  "billdate=" + kSavedOn,
+                                                  "discrate=3.4",
+                                                  "discval=10",
+                                                  "staxrate=0",
+                                                  "staxval=0",
+                                                  "surrate=0",
+                                                  "surval=0",
+                                                  "totrate=0",
+                                                  "totval=0",
+                                                  "addothrate=0",
+                                                  "addothval=0",
+                                                  "lessothrate=0",
+                                                  "lessothval=0",
+                                                  "amtrct=0",
+                                                  "linkid=NULL",
+                                                  "roundup=0",
+                                                  "issdate=" + kSavedOn,
+                                                  "isstime=7",
+                                                  "remvdate=" + kSavedOn,
+                                                  "remvtime=2",
+                                                  "docrmk=first",
+                                                  "file1id=1",
+                                                  "vehno=Dr. Rao",
+                                                  "lrno=",
+                                                  "lrdate=" + kSavedOn,
+                                                  "freighttype=1",
+                                                  "freightval=50",
+                                                  "tptname=Anil",
+                                                  "upstk=1",
+                                                  "dcgrn=0",
+                                                  "userid=-1",
+                                                  "costid=1",
+                                                  "spext=",
+                                                  "mout=0",
+                                                  "edt=" + kSavedOn,
+                                                  "distkm=12",
+                                                  "vehno1=MH12AB12345678901234",
+                                                  "trptmode=Road"})});
+
+    const QString det = QStringLiteral(
+        "SELECT SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, RetlCode, Disc1Rate, "
+        "Disc1Val, Disc2Rate, Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5, Qty1, Qty2, Qty3, "
+        "Qty4, Qty5, SPDetExt, PGdnId, ExumRate, SalRate, LnkDocNo, DCDateNew, LnkTrnId, AddOnFG, AddOth, LessOth, "
+        "DateMfg, BestBefore, Disc3Rate, Disc3Val, LandRate, SGSTRate, SGSTVal, IGSTRate, IGSTVal, CESSRate, CESSVal "
+        "FROM SPDet ORDER BY SPDetId");
+    const QString tail =
+        spaced({"spdetext=", "pgdnid=1", "exumrate=0", "salrate=0", "lnkdocno= ", "dcdatenew=" + kSavedOn, "lnktrnid=0",
+                "addonfg=0", "addoth=0", "lessoth=0", "datemfg=" + kSavedOn, "bestbefore=0"});
+    EXPECT_EQ(
+        rows(yr(), det),
+        (QStringList{
+            spaced({"spdetid=1",
+                    "spid=1",
+                    "srno=1",
+                    "prdid=101",
+                    "qty=10",
+                    "unitid=2",
+                    "rate=20",
+                    "basqty=12",
+                    "basrate=20",
+                    "mrprate=30",
+                    "retlcode=",
+                    "disc1rate=1",
+                    "disc1val=2",
+                    "disc2rate=8.5",
+                    "disc2val=3",
+                    "exrate=6",
+                    "expunit=12.35",
+                    "rgentno=B1",
+                    "rgpgno=31/Mar/2028",
+                    "prdext3=",
+                    "prdext4=",
+                    "prdext5=4",
+                    "qty1=2",
+                    "qty2=0",
+                    "qty3=0",
+                    "qty4=20",
+                    "qty5=0",
+                    tail,
+                    "disc3rate=0",
+                    "disc3val=0",
+                    "landrate=11",
+                    "sgstrate=0",
+                    "sgstval=0",
+                    "igstrate=0",
+                    "igstval=0",
+                    "cessrate=0",
+                    "cessval=0"}),
+            spaced({"spdetid=2",   "spid=1",     "srno=2",     "prdid=102",  "qty=2",       "unitid=3",   "rate=50",
+                    "basqty=20",   "basrate=5",  "mrprate=30", "retlcode=",  "disc1rate=0", "disc1val=0", "disc2rate=0",
+                    "disc2val=0",  "exrate=0",   "expunit=0",  "rgentno=",   "rgpgno=",     "prdext3=",   "prdext4=",
+                    "prdext5=4",   "qty1=0",     "qty2=0",     "qty3=0",     "qty4=50",     "qty5=0",     tail,
+                    "disc3rate=0", "disc3val=0", "landrate=0", "sgstrate=0", "sgstval=0",   "igstrate=0", "igstval=0",
+                    "cessrate=0",  "cessval=0"})}));
+
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, DocPrefix, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, "
+                                        "CostId, DocId, DocDate, PartyId, LinkId, SttsId, SF1Ext FROM SF1")),
+              QStringList{spaced({"sf1id=1", "docprefix=WS", "docno=1", QStringLiteral("newid=%1").arg(st().gintNewId),
+                                  QStringLiteral("oldid=%1").arg(st().gintOldId), "smanid=0", "locid=1", "userid=-1",
+                                  "gdnid=1", "costid=1", "docid=93", "docdate=2026-05-10",
+                                  QStringLiteral("partyid=%1").arg(rama), "linkid=0", "sttsid=1", "sf1ext="})});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, "
+                                        "BasRate, PGdnId, Qty1 FROM SF2 ORDER BY SF2Id")),
+              (QStringList{"sf2id=1 sf1id=1 srno=1 prdid=101 qty=12 unitid=2 rate=20 sf2ext= basqty=12 basrate=20 "
+                           "pgdnid=1 qty1=2",
+                           "sf2id=2 sf1id=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 sf2ext= basqty=20 basrate=5 "
+                           "pgdnid=1 qty1=0"}));
+    // Only the batch line moves a batch; its rates come from the batch's opening row.
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, SPDetId, SF1Id, "
+                                  "SF2Id, DocId, DocDate, DocPref, DocNo, PrdQty, PrdRate, UnitId, BasQty, BasRate, "
+                                  "Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, UserId, Ext FROM PrdEntDet WHERE "
+                                  "DocId = 93")),
+        QStringList{spaced({"prdentdetid=3",
+                            QStringLiteral("prdentid=%1").arg(b1),
+                            QStringLiteral("newid=%1").arg(st().gintNewId),
+                            QStringLiteral("oldid=%1").arg(st().gintOldId),
+                            "gdnid=1",
+                            "locid=1",
+                            "spid=1",
+                            "spdetid=1",
+                            "sf1id=1",
+                            "sf2id=1",
+                            "docid=93",
+                            "docdate=2026-05-10",
+                            "docpref=WS",
+                            "docno=1",
+                            "prdqty=12",
+                            "prdrate=20",
+                            "unitid=2",
+                            "basqty=12",
+                            "basrate=20",
+                            "qty1=0",
+                            "qty2=0",
+                            "qty3=0",
+                            "rate1=14.5",
+                            "rate2=15.25",
+                            "mrprate=30",
+                            "costid=1",
+                            "userid=-1",
+                            "ext="})});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT File1Id, DocPref, DocNo, DocId, GrpId, ActId, ActEffect, DocAmt, "
+                                        "DocDate, CostId FROM File1")),
+              QStringList{spaced({"file1id=1", "docpref=WS", "docno=1", "docid=93", "grpid=4",
+                                  QStringLiteral("actid=%1").arg(rama), "acteffect=1", "docamt=290",
+                                  "docdate=2026-05-10", "costid=1"})});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT File1Id, ActId, ActEffect, Amt, ChqNo FROM File2 ORDER BY File2Id")),
+              (QStringList{"file1id=1 actid=2 acteffect=2 amt=300 chqno=",
+                           QStringLiteral("file1id=1 actid=%1 acteffect=1 amt=10 chqno=6").arg(kDiscAct)}));
+    const QString link = QStringLiteral(
+        "mdlid=20 mdlenttype=1 mdlfrdate=2026-05-10 mdltodate=2026-05-10 mdlfrtrnid=1 mdltotrnid=1 engnid=%1 "
+        "engndat=FY042003.MDB engnenttype=1 engnfrtrnid=1 engntotrnid=1");
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, "
+                                        "MdlToTrnId, EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId FROM "
+                                        "MdlsDefM ORDER BY MdlDefMId")),
+              (QStringList{"mdldefmid=1 " + link.arg(1), "mdldefmid=2 " + link.arg(2)}));
+    EXPECT_EQ(r.links.file1Id, 1);
+    EXPECT_EQ(r.links.sf1Id, 1);
+    EXPECT_EQ(r.links.vchLinkId, 1);
+    EXPECT_EQ(r.links.stkLinkId, 2);
+}
+
+// Tax in the footer keeps the line's tax out of the line and the footer's in
+// the header; "Paid" and an unknown freight type.
+TEST_P(SalesSaveTest, TaxPositionAndFreightTypeChooseTheirColumns)
+{
+    struct Case {
+        int taxPos;
+        const char* freight;
+        const char* header;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, "Paid", "staxrate=5 staxval=14.5 freighttype=2", "exrate=0 expunit=0 prdext5="},
+        {2, "", "staxrate=0 staxval=0 freighttype=NULL", "exrate=6 expunit=1.2 prdext5=4"},
+    };
+    for (const Case& c : cases) {
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        SalesSave::Input in = bill({LineSpec{}});
+        in.options.taxPos = c.taxPos;
+        in.footer.sTaxRate = 5;
+        in.footer.sTaxVal = 14.5;
+        in.header.freightType = QString::fromLatin1(c.freight);
+        in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
+        in.lines[0].cell[SalesDoc::ColTaxVal] = 1.2;
+        save(in);
+        EXPECT_EQ(rows(yr(), QStringLiteral("SELECT STaxRate, STaxVal, FreightType FROM SP")),
+                  QStringList{QString::fromLatin1(c.header)})
+            << c.taxPos;
+        EXPECT_EQ(rows(yr(), QStringLiteral("SELECT ExRate, ExPUnit, PrdExt5 FROM SPDet")),
+                  QStringList{QString::fromLatin1(c.line)})
+            << c.taxPos;
+    }
+}
+
+// The walk-in bill with the Cash option: the cash account in the header and
+// the voucher, and no free goods stored.
+TEST_P(SalesSaveTest, CashSaleStoresNoFreeGoodsAndPostsToCash)
+{
+    LineSpec l;
+    l.free = 3;
+    SalesSave::Input in = bill({l}, SalesDoc::KindRetail);
+    in.header.cashSale = true;
+    in.header.cashOption = true;
+    in.lines[0].cell[SalesDoc::ColAddOther] = 4;
+    save(in);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP")),
+              QStringList{QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Qty, Qty1, BasQty FROM SPDet")),
+              QStringList{"qty=10 qty1=0 basqty=10"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Qty, Qty1, BasQty FROM SF2")), QStringList{"qty=10 qty1=0 basqty=10"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdQty, BasQty FROM PrdEntDet WHERE DocId = 210")),
+              QStringList{"prdqty=10 basqty=10"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GrpId, ActId FROM File1")), QStringList{"grpid=2 actid=1"});
+}
+
+// A challan makes no voucher and is free again after every save; a purchase
+// return posts to purchases.
+TEST_P(SalesSaveTest, ChallanHasNoVoucherAndReturnPostsToPurchases)
+{
+    SalesSave::Input dc = bill({LineSpec{}}, SalesDoc::KindChallan);
+    const SalesSave::Result r = save(dc);
+    EXPECT_EQ(count(QStringLiteral("File1")), 0);
+    EXPECT_EQ(count(QStringLiteral("File2")), 0);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT EngnId, EngnFrTrnId FROM MdlsDefM")),
+              QStringList{"engnid=2 engnfrtrnid=1"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT LinkId FROM SP")), QStringList{"linkid=0"});
+    EXPECT_EQ(r.links.file1Id, 0);
+
+    SalesSave::Input ret = bill({LineSpec{}}, SalesDoc::KindPurchaseReturn);
+    save(ret);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GrpId, ActId, ActEffect FROM File2")),
+              QStringList{"grpid=7 actid=3 acteffect=2"});
+}
+
+TEST_P(SalesSaveTest, DontUpdateStockWritesNoJournalAndFreeMovements)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result first = save(in);
+    ASSERT_EQ(count(QStringLiteral("SF1")), 1);
+    // The same bill edited with the box ticked loses its journal.
+    SalesSave::Input edit = bill({LineSpec{}});
+    edit.header.addMode = false;
+    edit.header.spId = first.spId;
+    edit.header.links = first.links;
+    edit.header.docNo = in.header.docNo;
+    edit.header.dontUpdateStock = true;
+    const SalesSave::Result r = save(edit);
+    EXPECT_EQ(count(QStringLiteral("SF1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SF2")), 0);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, SF2Id FROM PrdEntDet WHERE DocId = 93")),
+              QStringList{"sf1id=0 sf2id=0"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT UpStk FROM SP")), QStringList{"upstk=2"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT EngnFrTrnId FROM MdlsDefM WHERE EngnId = 2")),
+              QStringList{"engnfrtrnid=0"});
+    EXPECT_EQ(r.links.sf1Id, 0);
+}
+
+// Editing rewrites the lines under new ids, keeps the headers and links in
+// place, relinks the challans still on the bill and leaves nothing behind.
+TEST_P(SalesSaveTest, EditRewritesLinesAndLeavesNoOrphan)
+{
+    discountDefinition(93);
+    const long long dcA = 500, dcB = 501;
+    for (long long id : {dcA, dcB})
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, LinkId) VALUES (?, ?, "
+                                    "?, 95, 'DC', ?, 0)"),
+                     {id, st().gintNewId, st().gintOldId, id});
+    LineSpec a;
+    a.dcId = dcA;
+    LineSpec b;
+    b.prdId = 102;
+    b.dcId = dcB;
+    SalesSave::Input in = bill({a, b});
+    in.footer.discVal = 10;
+    in.footer.roundedNet = 290;
+    const SalesSave::Result first = save(in);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, LinkId FROM SP WHERE DocId = 95 ORDER BY SPId")),
+              (QStringList{QStringLiteral("spid=500 linkid=%1").arg(first.spId),
+                           QStringLiteral("spid=501 linkid=%1").arg(first.spId)}));
+
+    // B's line is removed, A's quantity changes and the discount goes.
+    LineSpec a2 = a;
+    a2.qty = 4;
+    SalesSave::Input edit = bill({a2});
+    edit.header.addMode = false;
+    edit.header.spId = first.spId;
+    edit.header.links = first.links;
+    edit.header.docNo = in.header.docNo;
+    const SalesSave::Result r = save(edit);
+    EXPECT_EQ(r.spId, first.spId);
+    EXPECT_EQ(r.links.sf1Id, first.links.sf1Id);
+    EXPECT_EQ(r.links.file1Id, first.links.file1Id);
+    EXPECT_EQ(r.links.vchLinkId, first.links.vchLinkId);
+    EXPECT_EQ(r.links.stkLinkId, first.links.stkLinkId);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, LinkId FROM SP WHERE DocId = 95 ORDER BY SPId")),
+              (QStringList{QStringLiteral("spid=500 linkid=%1").arg(first.spId), "spid=501 linkid=0"}));
+    // The old lines went first, so the new line takes the highest id left plus one.
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPDetId, Qty, LnkTrnId FROM SPDet")),
+              QStringList{"spdetid=1 qty=4 lnktrnid=500"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, Qty FROM SF2")),
+              QStringList{QStringLiteral("sf1id=%1 qty=4").arg(first.links.sf1Id)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPDetId, PrdQty FROM PrdEntDet WHERE DocId = 93")),
+              QStringList{"spdetid=1 prdqty=4"});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT ActId, Amt, ChqNo FROM File2")), QStringList{"actid=2 amt=80 chqno="});
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 93")).toLongLong(), 1);
+    EXPECT_EQ(count(QStringLiteral("SF1")), 1);
+    EXPECT_EQ(count(QStringLiteral("File1")), 1);
+    EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(SalesSaveTest, EditOfABillDeletedMeanwhileWritesNothing)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result first = save(in);
+    yr().execute(QStringLiteral("DELETE FROM SP"));
+    const QStringList before = everything();
+    SalesSave::Input edit = bill({LineSpec{}});
+    edit.header.addMode = false;
+    edit.header.spId = first.spId;
+    edit.header.links = first.links;
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), edit);
+    EXPECT_EQ(r.status, SalesSave::Status::Deleted);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Can't save. Somebody else has deleted this record."));
+    EXPECT_EQ(rec.boxes[0].title, QString());
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Warning);
+    EXPECT_EQ(everything(), before);
+}
+
+// The shown number was saved meanwhile (prefix compared trimmed and without
+// case): the bill takes the next one and nobody is told.
+TEST_P(SalesSaveTest, NumberTakenMeanwhileIsReplacedSilently)
+{
+    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (7, ?, ?, 93, "
+                                "' ws', 1), (8, ?, ?, 93, 'WS', 4), (9, ?, ?, 95, 'WS', 9), (10, ?, ?, 93, 'XS', 11)"),
+                 {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId,
+                  st().gintNewId, st().gintOldId});
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result r = save(in);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(in.header.docNo, QStringLiteral("5"));
+    EXPECT_EQ(r.docNo, QStringLiteral("5"));
+    EXPECT_EQ(r.spId, 11);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocNo FROM SP WHERE SPId = 11")), QStringList{"docno=5"});
+    // A free number stays as shown.
+    SalesSave::Input free = bill({LineSpec{}});
+    free.header.docNo = QStringLiteral("20");
+    save(free);
+    EXPECT_EQ(free.header.docNo, QStringLiteral("20"));
+}
+
+// Two workstations number their bills at the same moment: the second meets
+// the first's key, says so once and saves under fresh ids and number.
+TEST_P(SalesSaveTest, TwoWorkstationsSavingAtOnceBothSave)
+{
+    AppState other = st();
+    other.gcnYear = Databases::open(st(), Databases::yearDb(st().gintNewId, st().gintOldId));
+    other.gcnMst = Databases::open(st(), Databases::masterDb(st().gintNewId));
+    other.gcnSet = Databases::open(st(), Databases::settingsDb(st().gintNewId));
+    SalesSave::Input mine = bill({LineSpec{}});
+    SalesSave::Result theirs;
+    bool once = true;
+    mine.probe = [&](SalesSave::Probe p) {
+        if (p != SalesSave::Probe::Numbered || !once)
+            return;
+        once = false;
+        SalesSave::Input in = bill({LineSpec{}, LineSpec{}});
+        theirs = SalesSave::SaveSalesDoc(other, in);
+    };
+    const SalesSave::Result r = save(mine);
+    ASSERT_TRUE(theirs.saved());
+    EXPECT_EQ(theirs.docNo, QStringLiteral("1"));
+    EXPECT_EQ(r.docNo, QStringLiteral("2"));
+    EXPECT_NE(r.spId, theirs.spId);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Primary key constraint) ")))
+        << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocNo FROM SP ORDER BY SPId")),
+              (QStringList{QStringLiteral("spid=%1 docno=1").arg(theirs.spId),
+                           QStringLiteral("spid=%1 docno=2").arg(r.spId)}));
+    EXPECT_EQ(count(QStringLiteral("SPDet")), 3);
+    EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 4);
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+// A failure half-way leaves no row of the bill in any database: the year's
+// rows roll back and the rate history is written only after the commit.
+TEST_P(SalesSaveTest, FailureHalfWayLeavesNoRowBehind)
+{
+    struct Case {
+        const char* name;
+        SalesSave::Probe at;
+        DbError::Kind kind;
+        int failures;  // how often the point fails
+        SalesSave::Status status;
+        bool thrown;
+        QStringList titles;
+    };
+    const QString busy = QStringLiteral("Help message - Save bill after some time");
+    const QString other = QStringLiteral("Informative message");
+    const QString key = QStringLiteral("Information message");
+    const Case cases[] = {
+        {"busy", SalesSave::Probe::LinesWritten, DbError::Kind::Concurrency, 1, SalesSave::Status::Busy, false, {busy}},
+        {"other keeps failing",
+         SalesSave::Probe::BeforeCommit,
+         DbError::Kind::Other,
+         99,
+         SalesSave::Status::Failed,
+         false,
+         {other, other, other}},
+        {"key clash twice",
+         SalesSave::Probe::HeaderWritten,
+         DbError::Kind::Integrity,
+         2,
+         SalesSave::Status::Failed,
+         true,
+         {key}},
+        {"other once",
+         SalesSave::Probe::LinesWritten,
+         DbError::Kind::Other,
+         1,
+         SalesSave::Status::Saved,
+         false,
+         {other}},
+    };
+    setCompanyString(1, options({{23, '1'}, {24, '1'}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        const QStringList before = everything();
+        const long long rates = mst().value(QStringLiteral("SELECT count(*) FROM PrtyWRate")).toLongLong();
+        SalesSave::Input in = bill({LineSpec{}, LineSpec{}});
+        in.options.autoUpPrtyRate = 1;
+        in.options.autoUpGenRate = 1;
+        int left = c.failures;
+        in.probe = [&](SalesSave::Probe p) {
+            if (p == c.at && left-- > 0)
+                throw DbError(c.kind, QStringLiteral("Saving"), QStringLiteral("5"), QStringLiteral("disk said no"));
+        };
+        SalesSave::Result r;
+        bool thrown = false;
+        try {
+            r = SalesSave::SaveSalesDoc(st(), in);
+        } catch (const DbError& e) {
+            thrown = true;
+            EXPECT_EQ(e.kind(), c.kind);
+        }
+        EXPECT_EQ(thrown, c.thrown);
+        QStringList titles;
+        for (const Msg::Box& b : rec.boxes)
+            titles << b.title;
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(yr().transactionDepth(), 0);
+        if (c.status == SalesSave::Status::Saved) {
+            EXPECT_TRUE(r.saved());
+            EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrtyWRate")).toLongLong(), rates + 2);
+            continue;
+        }
+        if (!thrown)
+            EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrtyWRate")).toLongLong(), rates);
+    }
+    EXPECT_EQ(rec.boxes[0].text,
+              QStringLiteral("(Saving): disk said no 5 Saving\n\nPlease save this bill after some time."));
+}
+
+TEST_P(SalesSaveTest, ConcurrentUseNamesTheBillIdAndKeepsNothing)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    in.probe = [](SalesSave::Probe p) {
+        if (p == SalesSave::Probe::BeforeCommit)
+            throw DbError(DbError::Kind::Concurrency, QStringLiteral("Saving"), QStringLiteral("5"),
+                          QStringLiteral("database is locked"));
+    };
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+    EXPECT_EQ(r.status, SalesSave::Status::Busy);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text,
+              QStringLiteral("(database is locked) Someone else on network is working on same bill OR same data. "
+                             "Please save this bill after some time. Id:\r\n1"));
+    EXPECT_EQ(count(QStringLiteral("SP")), 0);
+}
+
+// The rate history: under the salesman and the party, or for the cash
+// account only the general rate; nothing without the party option.
+TEST_P(SalesSaveTest, RateHistoryFollowsTheCompanyOptions)
+{
+    struct Case {
+        const char* name;
+        int gen, prty;
+        bool withSalesman, cash;
+        QStringList rows;  // account:RateType:SalRate
+    };
+    const Case cases[] = {
+        {"off", 1, 0, true, false, {}},
+        {"salesman and party",
+         0,
+         1,
+         true,
+         false,
+         {QStringLiteral("%1:2:20").arg(rama), QStringLiteral("%1:2:20").arg(salesman)}},
+        {"cash, general", 1, 1, false, true, {QStringLiteral("0:1:20")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mst().execute(QStringLiteral("DELETE FROM PrtyWRate"));
+        SalesSave::Input in = bill({LineSpec{}});
+        in.options.autoUpGenRate = c.gen;
+        in.options.autoUpPrtyRate = c.prty;
+        in.header.salesmanId = c.withSalesman ? salesman : 0;
+        in.header.cashOption = c.cash;
+        save(in);
+        QStringList got;
+        QSqlQuery q = mst().exec(QStringLiteral("SELECT ActId, RateType, SalRate FROM PrtyWRate"));
+        while (q.next())
+            got << QStringLiteral("%1:%2:%3").arg(plain(q.value(0)), q.value(1).toString(), plain(q.value(2)));
+        got.sort();
+        QStringList expected = c.rows;
+        expected.sort();
+        EXPECT_EQ(got, expected);
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(SalesSaveTest);
+
+}  // namespace
