@@ -29,8 +29,8 @@ void guarded(F&& f)
     try {
         f();
     } catch (const DbError& e) {
-        Msg::show({TitleErrorBox, e.userText(StepLabel, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok,
-                   Msg::Ok});
+        Msg::show(
+            {TitleErrorBox, e.userText(StepLabel, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok, Msg::Ok});
     }
 }
 
@@ -59,12 +59,12 @@ QString unitName(AppState& st, long long unitId)
 
 double RateWithoutChallanRate(AppState& st, long long prdId, int unitId, const Bill& b)
 {
-    double rate = mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId, st.gintOldId,
-                                             b.billDate, prdId, QStringLiteral("92"), b.partyId, b.gdnId,
-                                             st.gintLocId, unitId, 1);
+    double rate =
+        mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId, st.gintOldId, b.billDate, prdId,
+                                   QStringLiteral("92"), b.partyId, b.gdnId, st.gintLocId, unitId, 1);
     if (rate == 0)
-        rate = mdlRptFun::GetPrdRate(*st.gcnMst, b.billDate, prdId, unitId, b.partyId, b.gdnId,
-                                     mdlRptFun::SalesRate, st.gintNewId);
+        rate = mdlRptFun::GetPrdRate(*st.gcnMst, b.billDate, prdId, unitId, b.partyId, b.gdnId, mdlRptFun::SalesRate,
+                                     st.gintNewId);
     return rate == 0 ? 1.0 : rate;
 }
 
@@ -141,8 +141,7 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
                 c[ColBasRate] = LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, 0, 1, rate, b.decRate);
                 c[ColMrp] = LibFun01::RoundAmount(n("MRPRate"), 0);
                 c[ColMrpBas] = SalesLineStock::MrpPerBase(st, prdId, unitId, n("MRPRate"), b.decRate);
-                c[ColProfit] =
-                    SalesLineStock::LineProfit(st, prdId, unitId, rate, f.purRate, n("Qty"), b.decRate);
+                c[ColProfit] = SalesLineStock::LineProfit(st, prdId, unitId, rate, f.purRate, n("Qty"), b.decRate);
             });
             c[ColDcNo] = t("ChallanPref") + QString::number(static_cast<long long>(n("ChallanNo")));
             c[ColDcId] = static_cast<long long>(n("ChallanId"));

@@ -78,10 +78,9 @@ void sms(AppState& st, const Saved& s, const Sms& sms, Result& r)
 {
     if (!sms.present || !s.newDoc)
         return;
-    const QString mobile =
-        SqlText::text(st.gcnMst->value(QStringLiteral("SELECT MMobile FROM ActDet WHERE ActId = ?"), {s.smsPartyId},
-                                       QStringLiteral("SMS")))
-            .trimmed();
+    const QString mobile = SqlText::text(st.gcnMst->value(QStringLiteral("SELECT MMobile FROM ActDet WHERE ActId = ?"),
+                                                          {s.smsPartyId}, QStringLiteral("SMS")))
+                               .trimmed();
     if (mobile.isEmpty() || s.docId != SalesDoc::KindWholesale)
         return;
     r.smsQueued = LibSMS::SaveSMS(st, sms.hours, sms.minutes, mobile, s.partyName, s.listPartyId, sms.ssid,

@@ -28,10 +28,10 @@ struct Saved {
     QString docNo;   // as typed
     QDate docDate;
     QDate dueDate;
-    double roundedNet = 0;  // LblRndNet
-    QString netText;        // caption of LblNet
-    bool cash = false;      // pubSalCash 1
-    long long spIdTemp = 0;  // the pending in-bill return, 0 for none
+    double roundedNet = 0;      // LblRndNet
+    QString netText;            // caption of LblNet
+    bool cash = false;          // pubSalCash 1
+    long long spIdTemp = 0;     // the pending in-bill return, 0 for none
     long long smsPartyId = 0;   // tag of the party box
     long long listPartyId = 0;  // item data of the chosen party entry
     QString partyName;          // text of the party list

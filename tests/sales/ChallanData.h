@@ -4,6 +4,12 @@
 #pragma once
 
 #include "SalesFixture.h"
+#include "core/MenuTree.h"
+#include "core/ui/WindowRegistry.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesWindows.h"
+
+#include <memory>
 
 class ChallanData : public SalesFixture {
 protected:
@@ -67,12 +73,30 @@ protected:
     void line(long long spId, int srNo, const Line& l)
     {
         const long long id = yr().nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, Qty4, "
-                                    "MRPRate, RgEntNo, RgPgNo, Disc1Rate, ExRate, SGSTRate, IGSTRate, CESSRate, PrdExt5, "
-                                    "PGdnId, BasRate) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, "
-                                    "?)"),
-                     {id, spId, srNo, l.prdId, l.qty, l.free, l.rate, l.typedRate, l.mrp, l.batchNo, l.expiry, l.disc,
-                      l.cgst, l.sgst, l.igst, l.cess, l.taxKind, l.rate});
+        yr().execute(
+            QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, Qty4, "
+                           "MRPRate, RgEntNo, RgPgNo, Disc1Rate, ExRate, SGSTRate, IGSTRate, CESSRate, PrdExt5, "
+                           "PGdnId, BasRate) VALUES (?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2, "
+                           "?)"),
+            {id, spId, srNo, l.prdId, l.qty, l.free, l.rate, l.typedRate, l.mrp, l.batchNo, l.expiry, l.disc, l.cgst,
+             l.sgst, l.igst, l.cess, l.taxKind, l.rate});
+    }
+
+    // The sales window of the menu item as the program creates it (not shown).
+    std::unique_ptr<FrmSalesPhrmI> createWindow(const char* menuName)
+    {
+        WindowRegistry::clear();
+        SalesWindows::registerAll();
+        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
+        if (!item)
+            return nullptr;
+        OpenRequest req;
+        req.menuName = item->name;
+        req.docId = item->docId;
+        req.title = item->title;
+        req.args = item->args;
+        return std::unique_ptr<FrmSalesPhrmI>(
+            qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
     }
 
     // A purchase of the product at the rate (its latest inward line).

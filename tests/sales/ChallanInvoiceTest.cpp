@@ -23,29 +23,20 @@ protected:
         purchase(101, QDate(2026, 4, 20), 4.25);
 
         dc1 = header(95, QDate(2026, 5, 1), rama, QStringLiteral("DC"), 1);
-        Line batchLine;
-        batchLine.prdId = 103;
-        batchLine.qty = 4;
-        batchLine.free = 1;
-        batchLine.mrp = 30;
-        batchLine.batchNo = QStringLiteral("c1 ");
-        batchLine.expiry = QStringLiteral("31/Mar/2028");
-        batchLine.rate = 18;
-        batchLine.disc = 2.5;
-        batchLine.cgst = 6;
-        batchLine.sgst = 6;
-        line(dc1, 1, batchLine);
-        Line typed;
-        typed.qty = 10;
-        typed.rate = 15;
-        typed.typedRate = 16;
-        typed.mrp = 25;
-        line(dc1, 2, typed);
+        line(dc1, 1,
+             {.prdId = 103,
+              .qty = 4,
+              .free = 1,
+              .rate = 18,
+              .mrp = 30,
+              .batchNo = QStringLiteral("c1 "),
+              .expiry = QStringLiteral("31/Mar/2028"),
+              .disc = 2.5,
+              .cgst = 6,
+              .sgst = 6});
+        line(dc1, 2, {.qty = 10, .rate = 15, .typedRate = 16, .mrp = 25});
         dc2 = header(95, QDate(2026, 5, 3), rama, QStringLiteral("DC"), 2);
-        Line noRate;
-        noRate.prdId = 102;
-        noRate.qty = 3;
-        line(dc2, 1, noRate);
+        line(dc2, 1, {.prdId = 102, .qty = 3});
     }
 
     ChallanInvoice::Bill bill(bool taxInFooter = false) const

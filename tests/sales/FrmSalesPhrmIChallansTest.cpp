@@ -1,12 +1,9 @@
 // The sales window's Read D.C. and what it does after a save's commit,
 // driven on the real window.
 #include "ChallanData.h"
-#include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
-#include "core/ui/WindowRegistry.h"
+#include "sales/PatientInfo.h"
 #include "masters/ui/FrmMultiDocSrch.h"
-#include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,31 +30,14 @@ protected:
         KeyFilter::install();
         setFormString(options({{4, '2'}}));
         dc1 = header(95, QDate(2026, 5, 1), rama, QStringLiteral("DC"), 1);
-        Line a;
-        a.qty = 4;
-        a.rate = 18;
-        line(dc1, 1, a);
+        line(dc1, 1, {.qty = 4, .rate = 18});
         dc2 = header(95, QDate(2026, 5, 3), rama, QStringLiteral("DC"), 2);
-        Line b;
-        b.prdId = 102;
-        b.qty = 3;
-        b.rate = 12;
-        line(dc2, 1, b);
+        line(dc2, 1, {.prdId = 102, .qty = 3, .rate = 12});
     }
 
-    std::unique_ptr<FrmSalesPhrmI> open()
+    std::unique_ptr<FrmSalesPhrmI> open(const char* menuName = "mnuSalesW1")
     {
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuSalesW1"));
-        EXPECT_NE(item, nullptr);
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        std::unique_ptr<FrmSalesPhrmI> w(
-            qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
+        std::unique_ptr<FrmSalesPhrmI> w = createWindow(menuName);
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -133,14 +113,15 @@ TEST_P(FrmSalesPhrmIChallansTest, AfterTheCommitTheWindowWaitsForTheNextBill)
         dialogs << QStringLiteral("%1:%2").arg(d.actId).arg(op);
     };
     w->LblNet->setText(QStringLiteral("1250.00"));
-    SalesAfterSave::Saved s;
-    s.spId = 77;
-    s.docId = 93;
-    s.partyActId = rama;
-    s.prefix = QStringLiteral("WS");
-    s.docNo = QStringLiteral("5");
-    s.docDate = QDate(2026, 5, 10);
-    s.roundedNet = 1250;
+    w->LblRndNet->setText(QStringLiteral("1250.00"));
+    w->TxtDocPrefix->setText(QStringLiteral("WS"));
+    w->TxtDocNo->setText(QStringLiteral("5"));
+    w->DTPDate->setDate(QDate(2026, 5, 10));
+    const SalesAfterSave::Saved s = w->SavedBill(77, 700, true, rama, 0);
+    EXPECT_EQ(s.docId, 93);
+    EXPECT_EQ(s.roundedNet, 1250);
+    EXPECT_EQ(s.docNo, QStringLiteral("5"));
+    EXPECT_FALSE(s.cash);
     ASSERT_TRUE(w->AfterCommit(s));
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("%1:1").arg(rama)});
     EXPECT_TRUE(w->blnSaved);
@@ -166,6 +147,26 @@ TEST_P(FrmSalesPhrmIChallansTest, TheLoadedNetLeavesOutReturnAndRounding)
     w->LblRound->setText(QStringLiteral("0.25"));
     w->KeepLoadedNet();
     EXPECT_EQ(w->state.dblLoadedNet, 1077.25);
+}
+
+TEST_P(FrmSalesPhrmIChallansTest, AfterACashBillItsPatientIsKept)
+{
+    auto w = open("mnuSalesR1");
+    bool dialog = false;
+    w->showBillWise = [&dialog](const BillWise::BillDoc&, const QString&) { dialog = true; };
+    w->CboPatName->setEditText(QStringLiteral(" CHARU "));
+    w->CboDrName->setEditText(QStringLiteral("DR SEN"));
+    w->cmbCity->setEditText(QStringLiteral(" PUNE "));
+    const SalesAfterSave::Saved s = w->SavedBill(88, 0, true, 1, 0);
+    EXPECT_TRUE(s.cash);
+    ASSERT_TRUE(w->AfterCommit(s));
+    EXPECT_FALSE(dialog);  // the cash account settles no bills
+    PatientInfo::Details d;
+    ASSERT_TRUE(PatientInfo::Find(yr(), 88, d));
+    EXPECT_EQ(d.patName, QStringLiteral("CHARU"));
+    EXPECT_EQ(d.drName, QStringLiteral("DR SEN"));
+    EXPECT_EQ(w->strLastCity, QStringLiteral("PUNE"));
+    EXPECT_TRUE(w->blnSaved);
 }
 
 }  // namespace

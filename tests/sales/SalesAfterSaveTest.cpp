@@ -30,10 +30,7 @@ protected:
         s.partyName = QStringLiteral("RAMA MEDICALS");
         return s;
     }
-    static Sms smsSettings()
-    {
-        return {true, 3, 1, 30, QStringLiteral("Thank you")};
-    }
+    static Sms smsSettings() { return {true, 3, 1, 30, QStringLiteral("Thank you")}; }
     struct Calls {
         QStringList billWise;  // "account:operation"
         int patient = 0;
@@ -56,7 +53,8 @@ protected:
     long long smsRows() { return st().gcnCnt->value(QStringLiteral("SELECT count(*) FROM SMSTo")).toLongLong(); }
     long long itemOf(long long actId)
     {
-        return yr().value(QStringLiteral("SELECT count(*) FROM AgA1 WHERE ActId = ? AND File1Id = 700"), {actId})
+        return yr()
+            .value(QStringLiteral("SELECT count(*) FROM AgA1 WHERE ActId = ? AND File1Id = 700"), {actId})
             .toLongLong();
     }
     void addOwnItem(long long actId, double amount)
@@ -87,8 +85,8 @@ TEST_P(SalesAfterSaveTest, WhichAccountsGetTheBillWiseDialog)
         bool dialog;
     };
     const Case cases[] = {
-        {"party", rama, true},  {"salesman", salesman, true}, {"cash", 1, false},
-        {"sales", 2, false},    {"purchase", 3, false},       {"expense", 24, false},
+        {"party", rama, true}, {"salesman", salesman, true}, {"cash", 1, false},
+        {"sales", 2, false},   {"purchase", 3, false},       {"expense", 24, false},
     };
     for (const Case& c : cases) {
         Calls calls;
@@ -185,8 +183,8 @@ TEST_P(SalesAfterSaveTest, PatientAndReturnOnlyWhenTheBillHasThem)
         int patient;
         bool returned;
     };
-    for (const Case& c : {Case{true, 0, 1, false}, Case{false, 0, 0, false}, Case{true, 4, 1, true},
-                          Case{false, 4, 0, true}}) {
+    for (const Case& c :
+         {Case{true, 0, 1, false}, Case{false, 0, 0, false}, Case{true, 4, 1, true}, Case{false, 4, 0, true}}) {
         Calls calls;
         Saved s = bill(1, 210);
         s.cash = c.cash;

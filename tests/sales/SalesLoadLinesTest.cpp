@@ -1,10 +1,6 @@
 // A saved bill's lines loaded again: the batch each line took, the stock the
 // bill sees as its own, the purchase rate and the challan it came from.
 #include "ChallanData.h"
-#include "core/MenuTree.h"
-#include "core/ui/WindowRegistry.h"
-#include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesWindows.h"
 
 #include <QTest>
 
@@ -24,24 +20,19 @@ protected:
         move(c1, 93, QDate(2026, 5, 2), 30, 0);  // another bill
         purchase(101, QDate(2026, 4, 20), 4.25);
         const long long spId = header(93, QDate(2026, 5, 10), rama, QStringLiteral("WS"), 9);
-        Line a;
-        a.prdId = 103;
-        a.qty = 10;
-        a.free = 2;
-        a.rate = 18;
-        a.mrp = 30;
-        a.batchNo = QStringLiteral("C1");
-        a.expiry = QStringLiteral("31/Mar/2028");
+        const Line a{.prdId = 103,
+                     .qty = 10,
+                     .free = 2,
+                     .rate = 18,
+                     .mrp = 30,
+                     .batchNo = QStringLiteral("C1"),
+                     .expiry = QStringLiteral("31/Mar/2028")};
         line(spId, 1, a);
         Line b = a;
         b.qty = 5;
         b.free = 0;
         line(spId, 2, b);
-        Line plain;
-        plain.qty = 10;
-        plain.rate = 21;
-        plain.mrp = 30;
-        line(spId, 3, plain);
+        line(spId, 3, {.qty = 10, .rate = 21, .mrp = 30});
         move(c1, 93, QDate(2026, 5, 10), 12, 0, spId);
         move(c1, 93, QDate(2026, 5, 10), 5, 0, spId);
         return spId;
@@ -79,9 +70,7 @@ TEST_P(SalesLoadLinesTest, LinesCarryTheirBatchStockAndPurchaseRate)
 TEST_P(SalesLoadLinesTest, ALineFromAChallanMarksTheBill)
 {
     const long long spId = header(93, QDate(2026, 5, 10), rama, QStringLiteral("WS"), 9);
-    Line l;
-    l.rate = 10;
-    line(spId, 1, l);
+    line(spId, 1, {.rate = 10});
     yr().execute(QStringLiteral("UPDATE SPDet SET LnkTrnId = 41, LnkDocNo = 'DC7 ', DCDateNew = ? WHERE SPId = ?"),
                  {QDate(2026, 5, 2), spId});
     const LoadedDoc d = LoadDoc(st(), spId, 93, false);
@@ -118,16 +107,7 @@ TEST_P(SalesLoadLinesTest, TheWindowSeesTheBillsOwnQuantitiesAsAvailable)
 {
     setFormString(options({{4, '2'}}));
     st().glngOpenSpId = batchBill();
-    WindowRegistry::clear();
-    SalesWindows::registerAll();
-    const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuSalesW1"));
-    ASSERT_NE(item, nullptr);
-    OpenRequest req;
-    req.menuName = item->name;
-    req.docId = item->docId;
-    req.title = item->title;
-    req.args = item->args;
-    std::unique_ptr<FrmSalesPhrmI> w(qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
+    const std::unique_ptr<FrmSalesPhrmI> w = createWindow("mnuSalesW1");
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->state.lines.size(), 4);  // the three lines and the entry row
     // 103 in stock plus the 12 and 5 this bill issued of the batch.

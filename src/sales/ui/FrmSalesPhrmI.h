@@ -166,6 +166,10 @@ public:
 
     // After the save's commit: settlement, patient, return, SMS, then an
     // empty window for the next bill.
+    // The committed bill as the window shows it; the save gives what only it
+    // knows.
+    SalesAfterSave::Saved SavedBill(long long spId, long long file1Id, bool newDoc, long long partyActId,
+                                    long long loadedPartyId) const;
     // False when a step failed ("Saving " box): the bill stays saved and the
     // window keeps it.
     bool AfterCommit(const SalesAfterSave::Saved& saved);

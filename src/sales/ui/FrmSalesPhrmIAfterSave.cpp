@@ -13,6 +13,30 @@
 
 using namespace SalesDoc;
 
+SalesAfterSave::Saved FrmSalesPhrmI::SavedBill(long long spId, long long file1Id, bool newDoc, long long partyActId,
+                                               long long loadedPartyId) const
+{
+    SalesAfterSave::Saved s;
+    s.spId = spId;
+    s.docId = intLocalDocId;
+    s.newDoc = newDoc;
+    s.partyActId = partyActId;
+    s.loadedPartyId = loadedPartyId;
+    s.file1Id = file1Id;
+    s.prefix = TxtDocPrefix->text();
+    s.docNo = TxtDocNo->text();
+    s.docDate = DTPDate->date();
+    s.dueDate = DTPDueDate->date();
+    s.roundedNet = LibFun01::Val(LblRndNet->text());
+    s.netText = LblNet->text();
+    s.cash = pubSalCash == 1;
+    s.spIdTemp = state.lngSpIdTemp;
+    s.smsPartyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    s.listPartyId = CmbParty->currentIndex() >= 0 ? CmbParty->currentData().toLongLong() : 0;
+    s.partyName = CmbParty->currentText();
+    return s;
+}
+
 bool FrmSalesPhrmI::AfterCommit(const SalesAfterSave::Saved& saved)
 {
     blnSaved = false;

@@ -9,7 +9,7 @@ void FrmSalesPhrmI::KeepLoadedNet()
 {
     using LibFun01::Val;
     // Neither the return nor the rounding, wherever the tax is.
-    state.dblLoadedNet = LibFun01::RoundAmount(Val(LblGross->text()) - Val(TxtDiscVal->text()) +
-                                               Val(TxtSTaxVal->text()) + Val(TxtAOVal->text()) -
-                                               Val(TxtLOVal->text()) + Val(TxtFGVal->text()));
+    state.dblLoadedNet =
+        LibFun01::RoundAmount(Val(LblGross->text()) - Val(TxtDiscVal->text()) + Val(TxtSTaxVal->text()) +
+                              Val(TxtAOVal->text()) - Val(TxtLOVal->text()) + Val(TxtFGVal->text()));
 }
