@@ -1,8 +1,11 @@
 #include "sales/SalesDoc.h"
 
+#include "core/DbError.h"
 #include "core/LibFun01.h"
 #include "core/Options.h"
+#include "core/Msg.h"
 #include "core/SqlText.h"
+#include "sales/SalesLineStock.h"
 #include "stock/LibPrdEnt.h"
 
 #include <QHash>
@@ -623,16 +626,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
             units.insert(uq.value(0).toLongLong(), SqlText::text(uq.value(1)));
     }
 
-    // Each line's batch, by the batch movement the save wrote for it.
-    QHash<long long, long long> batches;
-    {
-        QSqlQuery bq = yr.exec(QStringLiteral("SELECT SPDetId, PrdEntId FROM PrdEntDet WHERE SPId = ? ORDER BY "
-                                              "PrdEntDetId"),
-                               {spId}, kDocStep);
-        while (bq.next())
-            if (!batches.contains(num(bq.value(0))))
-                batches.insert(num(bq.value(0)), num(bq.value(1)));
-    }
+    // Rates show the decimals of the window's entry form.
+    const int decRate = Options::ReadFormOptions(*st.gcnSet, WindowName, st.gintNewId, st.gintOldId).num(17);
 
     int sr = 0;
     for (const QSqlRecord& l : rows) {
@@ -662,56 +657,74 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         c[ColQty3] = ln("Qty5");
         c[ColPack] = ln("Qty2");
         const double rate = ln("Rate");
-        c[ColRate] = ln("Qty4") == 0 ? rate : ln("Qty4");
-        c[ColActualRate] = rate;
+        c[ColRate] = LibFun01::RoundAmount(ln("Qty4") == 0 ? rate : ln("Qty4"), decRate);
+        c[ColActualRate] = LibFun01::RoundAmount(rate, decRate);
         c[ColAmount] = ln("Qty") * rate;
         c[ColDiscRate] = ln("Disc1Rate");
         c[ColDiscVal] = ln("Disc1Val");
         c[ColDisc2Rate] = ln("Disc3Rate");
         c[ColDisc2Val] = ln("Disc3Val");
-        const QString taxCode = lt("PrdExt5").left(1);
-        c[ColTaxId] = taxCode;
-        for (const Item& tt : TaxTypes())
-            if (tt.id == static_cast<long long>(LibFun01::Val(taxCode)) && !taxCode.isEmpty())
-                c[ColTaxType] = tt.name;
-        c[ColTaxRate] = ln("ExRate");
-        c[ColTaxVal] = ln("ExPUnit");
-        c[ColSgstRate] = ln("SGSTRate");
-        c[ColSgstVal] = ln("SGSTVal");
-        c[ColIgstRate] = ln("IGSTRate");
-        c[ColIgstVal] = ln("IGSTVal");
-        c[ColCessRate] = ln("CESSRate");
-        c[ColCessVal] = ln("CESSVal");
-        c[ColAddOnFG] = ln("AddOnFG");
+        if (taxInFooter) {
+            // The bill's tax is in the footer now: the lines carry none, and a
+            // line saved with tax or add-on free goods says the settings changed.
+            c[ColTaxType] = QString();
+            for (int col : {ColTaxRate, ColTaxVal, ColAddOnFG, ColTaxId})
+                c[col] = 0.0;
+            if (ln("AddOnFG") > 0 || ln("ExPUnit") > 0)
+                d.otherSettings = true;
+        } else {
+            const QString taxCode = lt("PrdExt5").left(1);
+            c[ColTaxId] = taxCode;
+            for (const Item& tt : TaxTypes())
+                if (tt.id == static_cast<long long>(LibFun01::Val(taxCode)) && !taxCode.isEmpty())
+                    c[ColTaxType] = tt.name;
+            c[ColTaxRate] = ln("ExRate");
+            c[ColTaxVal] = ln("ExPUnit");
+            c[ColSgstRate] = ln("SGSTRate");
+            c[ColSgstVal] = ln("SGSTVal");
+            c[ColIgstRate] = ln("IGSTRate");
+            c[ColIgstVal] = ln("IGSTVal");
+            c[ColCessRate] = ln("CESSRate");
+            c[ColCessVal] = ln("CESSVal");
+            c[ColAddOnFG] = ln("AddOnFG");
+        }
         c[ColAddOther] = ln("AddOth");
         c[ColLessOther] = ln("LessOth");
         c[ColPrdId] = prdId;
         c[ColUnitId] = unitId;
         c[ColPrdNoCtrl] = p.noCtrl;
         c[ColBasRate] = ln("BasRate");
-        if (const long long batch = batches.value(num(lv("SPDetId"))); batch > 0)
-            c[ColPrdEntId] = batch;
+        // The batch's stock without this bill; the window adds the bill's own
+        // quantities back (PopBalQty) so that an edit sees them as available.
+        SalesLineStock::Facts f;
+        try {
+            f = SalesLineStock::Of(st, prdId, p.noCtrl == QLatin1String("1"), lt("RgEntNo"), lt("RgPgNo"),
+                                   static_cast<int>(unitId), d.docDate, static_cast<int>(d.gdnId));
+        } catch (const DbError& e) {
+            Msg::show({TitleErrorBox, e.userText(QStringLiteral("Displaying "), DbError::Form::Numbered),
+                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        }
+        c[ColPrdEntId] = f.prdEntId;
+        c[ColTotQty] = f.stock;
+        c[ColPurRate] = LibFun01::RoundAmount(f.purRate, 0);
         c[ColMrp] = ln("MRPRate");
-        c[ColPurRate] = ln("Disc2Rate");
-        c[ColDcNo] = lt("LnkDocNo");
+        c[ColMrpBas] = SalesLineStock::MrpPerBase(st, prdId, static_cast<int>(unitId), ln("MRPRate"), 0);
+        c[ColProfit] = SalesLineStock::LineProfit(st, prdId, static_cast<int>(unitId), c[ColRate].toDouble(),
+                                                  c[ColPurRate].toDouble(), ln("Qty"), decRate);
+        c[ColDcNo] = lt("LnkDocNo").trimmed();
         c[ColDcId] = num(lv("LnkTrnId"));
         c[ColQtyAll] = ln("Qty") + ln("Qty1");
         c[ColDiscVal2] = ln("Disc2Val");
         c[ColUnit2] = p.unit2;
         c[ColUnit3] = p.unit3;
-        if (QDate dc = dateOf(lv("DCDateNew")); dc.isValid())
-            c[ColDcDate] = dc;
+        const QDate dc = dateOf(lv("DCDateNew"));
+        c[ColDcDate] = dc.isValid() ? dc : QDate::currentDate();
         c[ColLandRate] = ln("LandRate");
         c[ColBasUnitId] = p.unit1;
         if (num(c[ColDcId]) > 0)
             d.fromDC = true;
-        if (taxInFooter && (ln("ExPUnit") != 0 || ln("AddOnFG") != 0)) {
-            d.otherSettings = true;
-            for (int col : {ColTaxType, ColTaxRate, ColTaxVal, ColAddOnFG})
-                c[col] = QVariant();
-        }
         c[ColTotAmount] = ln("Qty") * rate - ln("Disc1Val") - ln("Disc3Val") + LibFun01::Val(c[ColTaxVal]) +
-                          ln("SGSTVal") + ln("IGSTVal") + ln("CESSVal");
+                          LibFun01::Val(c[ColSgstVal]) + LibFun01::Val(c[ColIgstVal]) + LibFun01::Val(c[ColCessVal]);
         d.lines.append(line);
     }
     return d;

@@ -356,6 +356,9 @@ struct State {
     bool blnOtherSettings = false;
     ColKinds ColKind = InitialColKinds();
     QList<SalesLine> lines;  // the grid's rows; one empty line at the least
+    // The loaded bill's net as its lines and footer gave it, before rounding
+    // and without the return; the save reads it.
+    double dblLoadedNet = 0;
 
     void closeBrowse()
     {

@@ -187,8 +187,10 @@ TEST_P(SalesDocTest, LoadsHeaderLinksAndLines)
 
     const LoadedDoc d = LoadDoc(st(), spId, 93, false);
     ASSERT_TRUE(d.found);
-    EXPECT_EQ(CellText(d.lines[1], ColPrdEntId), QStringLiteral("44"));
-    EXPECT_EQ(CellText(d.lines[0], ColPrdEntId), QString());
+    // Neither product is under batch control: no batch, whatever movement
+    // the line has.
+    EXPECT_EQ(CellText(d.lines[1], ColPrdEntId), QStringLiteral("0"));
+    EXPECT_EQ(CellText(d.lines[0], ColPrdEntId), QStringLiteral("0"));
     EXPECT_EQ(d.docPref, QStringLiteral("WS"));
     EXPECT_EQ(d.docNo, 1);
     EXPECT_EQ(d.docDate, QDate(2026, 5, 10));
@@ -233,7 +235,7 @@ TEST_P(SalesDocTest, LoadsHeaderLinksAndLines)
     EXPECT_EQ(CellText(l, ColTaxType), QStringLiteral("GST"));
     EXPECT_EQ(CellText(l, ColSgstVal), QStringLiteral("2.40"));
     EXPECT_EQ(l.prdId(), 102);
-    EXPECT_EQ(CellText(l, ColPurRate), QStringLiteral("8.5"));
+    EXPECT_EQ(CellText(l, ColPurRate), QStringLiteral("0"));  // no purchase of the product
     EXPECT_EQ(CellText(l, ColBasUnitId), QStringLiteral("2"));
     EXPECT_FALSE(d.otherSettings);
 
@@ -251,7 +253,7 @@ TEST_P(SalesDocTest, LineTaxUnderFooterTaxIsCleared)
     const LoadedDoc d = LoadDoc(st(), addBill(b), 93, true);
     ASSERT_TRUE(d.found);
     EXPECT_TRUE(d.otherSettings);
-    EXPECT_EQ(CellText(d.lines[0], ColTaxVal), QString());
+    EXPECT_EQ(CellText(d.lines[0], ColTaxVal), QStringLiteral("0.00"));
     EXPECT_FALSE(LoadDoc(st(), addBill(b), 93, false).otherSettings);
 }
 

@@ -9,6 +9,7 @@
 #include "core/Workbook.h"
 #include "sales/BillLineImport.h"
 #include "sales/SalesDelete.h"
+#include "sales/SalesAfterSave.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesPrint.h"
 #include "sales/SalesEWayBill.h"
@@ -207,6 +208,41 @@ public:
     std::function<QString()> chooseImportFile;
     // Writes the e-way bill file; the program's writer by default.
     SalesEWayBill::Writer eWayBillWriter;
+
+    // Keeps the loaded bill's net (state.dblLoadedNet) once its lines are
+    // shown and the bill is recomputed.
+    void KeepLoadedNet();
+
+    // Read D.C.: the party's challans chosen in the search dialog replace the
+    // lines. wireChallans connects the button (once).
+    void wireChallans();
+    void CmdDC_Click();
+    // The challan search: the SPIds ticked, empty when none; the search
+    // dialog by default.
+    std::function<QList<long long>(long long partyId, const QDate& billDate)> chooseChallans;
+
+    // After the save's commit: settlement, patient, return, SMS, then an
+    // empty window for the next bill.
+    // The committed bill as the window shows it; the save gives what only it
+    // knows.
+    SalesAfterSave::Saved SavedBill(long long spId, long long file1Id, bool newDoc, long long partyActId,
+                                    long long loadedPartyId) const;
+    // False when a step failed ("Saving " box): the bill stays saved and the
+    // window keeps it.
+    bool AfterCommit(const SalesAfterSave::Saved& saved);
+    // The saved bill's totals, for Save&Print.
+    struct SavedTotals {
+        double custSaving = 0;
+        double totMrp = 0;
+        double net = 0;
+    } savedTotals;
+    bool blnSaved = false;
+    QString strLastCity;
+    // Replaced by tests: the bill-wise dialog shown modally for the document.
+    SalesAfterSave::BillWiseDialog showBillWise;
+    // The posting of the in-bill return held in the work tables; runs after
+    // the commit when the bill has one.
+    SalesAfterSave::ReturnHook SaveRFS;
 
     // --- controls
     QLineEdit* TxtDocPrefix = nullptr;

@@ -12,7 +12,14 @@ SalesEWayBill::Writer& writerSlot()
 }
 }  // namespace
 
-void registerAll() { WindowRegistry::add<FrmSalesPhrmI>(QStringLiteral("FrmSalesPhrmI")); }
+void registerAll()
+{
+    WindowRegistry::add(QStringLiteral("FrmSalesPhrmI"), [](AppState& st, const OpenRequest& req) -> QWidget* {
+        auto* w = new FrmSalesPhrmI(st, req);
+        w->wireChallans();
+        return w;
+    });
+}
 
 void setEWayBillWriter(SalesEWayBill::Writer writer) { writerSlot() = std::move(writer); }
 

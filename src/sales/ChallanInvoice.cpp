@@ -1,0 +1,156 @@
+#include "sales/ChallanInvoice.h"
+
+#include "core/DbError.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SqlText.h"
+#include "sales/SalesLineStock.h"
+#include "stock/LibPrdEnt.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace SalesDoc;
+
+namespace ChallanInvoice {
+
+namespace {
+
+const QString kStep = QStringLiteral("Reading D.C.");
+
+// Runs a look-up; a failure shows the read-in's box and the caller keeps the
+// value it had.
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        Msg::show(
+            {TitleErrorBox, e.userText(StepLabel, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    }
+}
+
+struct Product {
+    QString code, name, noCtrl;
+    bool found = false;
+};
+
+Product productOf(AppState& st, long long prdId)
+{
+    Product p;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdCode, PrdName, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
+                                  {prdId}, kStep);
+    if (q.next())
+        p = {SqlText::text(q.value(0)), SqlText::text(q.value(1)), SqlText::text(q.value(2)).trimmed(), true};
+    return p;
+}
+
+QString unitName(AppState& st, long long unitId)
+{
+    return SqlText::text(
+        st.gcnMst->value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, kStep));
+}
+
+}  // namespace
+
+double RateWithoutChallanRate(AppState& st, long long prdId, int unitId, const Bill& b)
+{
+    double rate =
+        mdlPhrmTmp::GetPrtyLstRate(*st.gcnSys, *st.gcnMst, *st.gcnYear, st.gintNewId, st.gintOldId, b.billDate, prdId,
+                                   QStringLiteral("92"), b.partyId, b.gdnId, st.gintLocId, unitId, 1);
+    if (rate == 0)
+        rate = mdlRptFun::GetPrdRate(*st.gcnMst, b.billDate, prdId, unitId, b.partyId, b.gdnId, mdlRptFun::SalesRate,
+                                     st.gintNewId);
+    return rate == 0 ? 1.0 : rate;
+}
+
+QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, const Bill& b)
+{
+    QList<SalesLine> out;
+    for (const long long challanId : challanIds) {
+        QList<QSqlRecord> rows;
+        guarded([&] {
+            QSqlQuery q = st.gcnYear->exec(
+                QStringLiteral("SELECT SP.SPId AS ChallanId, SP.DocPref AS ChallanPref, SP.DocNo AS ChallanNo, "
+                               "SP.DocDate AS ChallanDate, SPDet.* FROM SP INNER JOIN SPDet ON SP.SPId = SPDet.SPId "
+                               "WHERE SP.NewId = ? AND SP.OldId = ? AND SP.SPId = ? ORDER BY SPDet.SrNo, "
+                               "SPDet.SPDetId"),
+                {st.gintNewId, st.gintOldId, challanId}, kStep);
+            while (q.next())
+                rows.append(q.record());
+        });
+        for (const QSqlRecord& r : rows) {
+            auto n = [&r](const char* name) { return LibFun01::Val(r.value(QLatin1String(name))); };
+            auto t = [&r](const char* name) { return SqlText::text(r.value(QLatin1String(name))); };
+            SalesLine line;
+            auto& c = line.cell;
+            const long long prdId = static_cast<long long>(n("PrdId"));
+            const int unitId = static_cast<int>(n("UnitId"));
+            c[ColSr] = int(out.size()) + 1;
+            Product p;
+            guarded([&] { p = productOf(st, prdId); });
+            c[ColCode] = p.code;
+            c[ColName] = p.name;
+            c[ColBatch] = t("RgEntNo");
+            const QDate expiry = LibPrdEnt::ExpiryDate(t("RgPgNo"));
+            c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(t("RgPgNo"));
+            guarded([&] { c[ColUnit] = unitName(st, unitId); });
+            c[ColQty] = n("Qty");
+            c[ColFreeQty] = n("Qty1");
+
+            double rate = n("Rate") != 0 ? (n("Qty4") != 0 ? n("Qty4") : n("Rate")) : 0;
+            if (rate == 0) {
+                rate = 1;
+                guarded([&] { rate = RateWithoutChallanRate(st, prdId, unitId, b); });
+            }
+            rate = LibFun01::RoundAmount(rate, 0);
+            c[ColRate] = rate;
+            c[ColDiscRate] = LibFun01::RoundAmount(n("Disc1Rate"), 0);
+            const QString taxCode = t("PrdExt5").left(1);
+            c[ColTaxId] = taxCode;
+            c[ColTaxType] = QString();
+            for (const Item& tt : TaxTypes())
+                if (!taxCode.isEmpty() && tt.id == static_cast<long long>(LibFun01::Val(taxCode)))
+                    c[ColTaxType] = tt.name;
+            if (b.taxInFooter) {
+                c[ColTaxRate] = 0.0;
+                c[ColTaxVal] = 0.0;
+            } else {
+                c[ColTaxRate] = LibFun01::RoundAmount(n("ExRate"), 0);
+                c[ColSgstRate] = LibFun01::RoundAmount(n("SGSTRate"), 0);
+                c[ColIgstRate] = LibFun01::RoundAmount(n("IGSTRate"), 0);
+                c[ColCessRate] = LibFun01::RoundAmount(n("CESSRate"), 0);
+            }
+            c[ColPrdId] = prdId;
+            c[ColUnitId] = unitId;
+            c[ColPrdNoCtrl] = p.noCtrl;
+
+            SalesLineStock::Facts f;
+            guarded([&] {
+                f = SalesLineStock::Of(st, prdId, p.noCtrl == QLatin1String("1"), t("RgEntNo"), t("RgPgNo"), unitId,
+                                       b.billDate, b.gdnId);
+            });
+            c[ColTotQty] = f.stock;
+            c[ColPrdEntId] = f.prdEntId;
+            c[ColPurRate] = LibFun01::RoundAmount(f.purRate, 0);
+            guarded([&] {
+                c[ColBasRate] = LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, 0, 1, rate, b.decRate);
+                c[ColMrp] = LibFun01::RoundAmount(n("MRPRate"), 0);
+                c[ColMrpBas] = SalesLineStock::MrpPerBase(st, prdId, unitId, n("MRPRate"), b.decRate);
+                c[ColProfit] = SalesLineStock::LineProfit(st, prdId, unitId, rate, f.purRate, n("Qty"), b.decRate);
+            });
+            c[ColDcNo] = t("ChallanPref") + QString::number(static_cast<long long>(n("ChallanNo")));
+            c[ColDcId] = static_cast<long long>(n("ChallanId"));
+            const QVariant dcDate = r.value(QStringLiteral("ChallanDate"));
+            c[ColDcDate] = dcDate.isNull() || !dcDate.toDate().isValid() ? QDate::currentDate() : dcDate.toDate();
+            out.append(line);
+        }
+    }
+    return out;
+}
+
+}  // namespace ChallanInvoice

@@ -1,0 +1,109 @@
+#include "sales/SalesAfterSave.h"
+
+#include "core/Connection.h"
+#include "core/LibFun01.h"
+#include "core/LibSMS.h"
+#include "core/MdlMisc.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
+#include "sales/SalesDoc.h"
+
+namespace SalesAfterSave {
+
+bool TakesBillWise(AppState& st, long long actId)
+{
+    return !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, NoBillWiseTypes);
+}
+
+BillWise::BillDoc BillDocFor(const AppState& st, const Saved& s, long long actId)
+{
+    BillWise::BillDoc d;
+    d.newId = st.gintNewId;
+    d.oldId = st.gintOldId;
+    d.actId = actId;
+    d.svActEff = QStringLiteral("1");
+    d.locId = st.gintLocId;
+    d.docId = s.docId;
+    d.docPref = s.prefix;
+    d.docNo = static_cast<long long>(LibFun01::Val(s.docNo));
+    d.docDate = s.docDate;
+    d.dueDate = s.dueDate;
+    d.actEff = QStringLiteral("2");
+    d.file1Id = s.file1Id;
+    d.amt = s.roundedNet;
+    return d;
+}
+
+QString SmsText(const Saved& s, const Sms& sms)
+{
+    return QStringLiteral("Bill:") + s.prefix.trimmed() + s.docNo.trimmed() + QStringLiteral(" Amt:") +
+           s.netText.trimmed() + QStringLiteral(" ") + sms.matter;
+}
+
+namespace {
+
+void billWise(AppState& st, const Saved& s, const Steps& steps, Result& r)
+{
+    Connection& mst = *st.gcnMst;
+    Connection& yr = *st.gcnYear;
+    if (s.newDoc) {
+        if (TakesBillWise(st, s.partyActId) && steps.billWise) {
+            steps.billWise(BillDocFor(st, s, s.partyActId), QStringLiteral("1"));
+            r.billWise = Result::BillWiseStep::Dialog;
+        }
+        return;
+    }
+    if (s.loadedPartyId != s.partyActId && TakesBillWise(st, s.loadedPartyId)) {
+        // The bill left that party: its item and adjustments there go.
+        Transaction t(yr);
+        BillWise::DeleteDocumentItems(yr, BillDocFor(st, s, s.loadedPartyId));
+        t.commit();
+        r.removedFromLoadedParty = true;
+    }
+    if (!TakesBillWise(st, s.partyActId))
+        return;
+    const BillWise::BillDoc doc = BillDocFor(st, s, s.partyActId);
+    const BillWise::Loaded l = BillWise::UpdateAgA(mst, yr, doc);
+    if (BillWise::UnAdjusted(l) < 0) {
+        // What is settled already exceeds the new amount: rewritten unasked.
+        BillWise::SaveNegative(mst, yr, doc);
+        r.billWise = Result::BillWiseStep::Negative;
+    } else if (steps.billWise) {
+        steps.billWise(doc, QStringLiteral("2"));
+        r.billWise = Result::BillWiseStep::Dialog;
+    }
+}
+
+void sms(AppState& st, const Saved& s, const Sms& sms, Result& r)
+{
+    if (!sms.present || !s.newDoc)
+        return;
+    const QString mobile = SqlText::text(st.gcnMst->value(QStringLiteral("SELECT MMobile FROM ActDet WHERE ActId = ?"),
+                                                          {s.smsPartyId}, QStringLiteral("SMS")))
+                               .trimmed();
+    if (mobile.isEmpty() || s.docId != SalesDoc::KindWholesale)
+        return;
+    r.smsQueued = LibSMS::SaveSMS(st, sms.hours, sms.minutes, mobile, s.partyName, s.listPartyId, sms.ssid,
+                                  &r.smsMessage, SmsText(s, sms));
+}
+
+}  // namespace
+
+Result Run(AppState& st, const Saved& s, const Sms& smsSet, const Steps& steps)
+{
+    Result r;
+    if (s.docId != SalesDoc::KindChallan)
+        billWise(st, s, steps, r);
+    if (s.cash && steps.savePatient)
+        steps.savePatient();
+    if (s.spIdTemp > 0 && steps.saveReturn)
+        steps.saveReturn(s.spIdTemp, s.spId);
+    sms(st, s, smsSet, r);
+    r.saved = true;
+    st.glngSpId = s.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(s.roundedNet, mdlTextPrint::kIndianWords);
+    st.gdtDocDate = s.docDate;
+    return r;
+}
+
+}  // namespace SalesAfterSave

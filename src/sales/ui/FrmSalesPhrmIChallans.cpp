@@ -1,0 +1,67 @@
+// The sales window's "Read D.C.": a wholesale bill takes its lines from the
+// party's challans that no bill has taken yet.
+#include "core/LibFun01.h"
+#include "masters/ui/FrmMultiDocSrch.h"
+#include "sales/ChallanInvoice.h"
+#include "sales/SalesFooter.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesUiSteps.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace SalesDoc;
+
+void FrmSalesPhrmI::wireChallans()
+{
+    connect(CmdDC, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdDC_Click, Qt::UniqueConnection);
+}
+
+void FrmSalesPhrmI::CmdDC_Click()
+{
+    const long long partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    if (partyId == 0) {
+        SalesUi::info(ChallanInvoice::MsgSelectParty, ChallanInvoice::TitleSelectParty);
+        if (CmbParty->isEnabled() && CmbParty->isVisible())
+            CmbParty->setFocus();
+        return;
+    }
+    QList<long long> chosen;
+    if (chooseChallans) {
+        chosen = chooseChallans(partyId, DTPDate->date());
+    } else {
+        const int docId = m_st.gintDocId;
+        m_st.gintDocId = KindChallan;
+        FrmMultiDocSrch dlg(m_st, this);
+        dlg.lngPrtyId = partyId;
+        dlg.SalDate = DTPDate->date();
+        dlg.exec();
+        m_st.gintDocId = docId;
+        chosen = m_st.glngSelDocIds.mid(1);
+    }
+    if (chosen.isEmpty())
+        return;
+
+    // The lines now come from challans: the header's own challan link goes.
+    setTag(TxtDcNo, QString());
+    LblGross->clear();
+    state.blnFromDC = true;
+    ChallanInvoice::Bill b;
+    b.partyId = partyId;
+    b.billDate = DTPDate->date();
+    b.gdnId = static_cast<int>(LibFun01::Val(tag(CboGdn)));
+    b.taxInFooter = settings.iTaxPos == 1;
+    b.decRate = settings.intDecRate;
+    QList<SalesLine> lines = ChallanInvoice::ReadChallans(m_st, chosen, b);
+    lines.append(EmptyLine(int(lines.size()) + 1));
+    setLines(std::move(lines));
+    intFtrEdit = SalesFooter::TaxTypeChanged;
+    CalNet();
+    // The challans moved the stock already.
+    ChkUpStk->setChecked(true);
+    ChkUpStk->setEnabled(false);
+}

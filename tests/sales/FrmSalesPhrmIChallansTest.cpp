@@ -1,0 +1,174 @@
+// The sales window's Read D.C. and what it does after a save's commit,
+// driven on the real window.
+#include "ChallanData.h"
+#include "core/ui/KeyFilter.h"
+#include "sales/PatientInfo.h"
+#include "masters/ui/FrmMultiDocSrch.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace SalesDoc;
+
+namespace {
+
+class FrmSalesPhrmIChallansTest : public ChallanData {
+protected:
+    void SetUp() override
+    {
+        ChallanData::SetUp();
+        if (IsSkipped())
+            return;
+        KeyFilter::install();
+        setFormString(options({{4, '2'}}));
+        dc1 = header(95, QDate(2026, 5, 1), rama, QStringLiteral("DC"), 1);
+        line(dc1, 1, {.qty = 4, .rate = 18});
+        dc2 = header(95, QDate(2026, 5, 3), rama, QStringLiteral("DC"), 2);
+        line(dc2, 1, {.prdId = 102, .qty = 3, .rate = 12});
+    }
+
+    std::unique_ptr<FrmSalesPhrmI> open(const char* menuName = "mnuSalesW1")
+    {
+        std::unique_ptr<FrmSalesPhrmI> w = createWindow(menuName);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_F8);
+        rec.clear();
+        return w;
+    }
+    static void chooseParty(FrmSalesPhrmI& w, long long actId)
+    {
+        w.TxtParty->setProperty("tag", QString::number(actId));
+        w.DTPDate->setDate(QDate(2026, 5, 10));
+    }
+    long long dc1 = 0, dc2 = 0;
+};
+
+TEST_P(FrmSalesPhrmIChallansTest, NoPartyNoReadIn)
+{
+    auto w = open();
+    w->CmdDC->click();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please select party."));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+    EXPECT_EQ(w->state.lines.size(), 1);
+}
+
+TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLockTheStock)
+{
+    auto w = open();
+    chooseParty(*w, rama);
+    int offered = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<FrmMultiDocSrch*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        offered = dlg->lvwDoc->topLevelItemCount();
+        dlg->setTicked(dc2, true);
+        dlg->setTicked(dc1, true);
+        dlg->cmdOk->click();
+    });
+    w->CmdDC->click();
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(st().gintDocId, 0);  // put back after the dialog
+    ASSERT_EQ(w->state.lines.size(), 3);
+    EXPECT_EQ(w->state.lines[0].cell[ColDcId].toLongLong(), dc1);  // the dialog's order
+    EXPECT_EQ(CellText(w->state.lines[0], ColDcNo), QStringLiteral("DC1"));
+    EXPECT_EQ(w->state.lines[1].cell[ColDcId].toLongLong(), dc2);
+    EXPECT_EQ(w->state.lines[1].cell[ColDcDate].toDate(), QDate(2026, 5, 3));
+    EXPECT_EQ(CellText(w->state.lines[2], ColSr), QStringLiteral("3"));
+    EXPECT_FALSE(w->state.lines[2].isProduct());
+    EXPECT_TRUE(w->state.blnFromDC);
+    EXPECT_TRUE(w->ChkUpStk->isChecked());
+    EXPECT_FALSE(w->ChkUpStk->isEnabled());
+    EXPECT_EQ(w->TxtDcNo->property("tag").toString(), QString());
+
+    // The save tied the first challan to a bill: it is not offered again, and
+    // a read-in of nothing keeps the lines.
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = 900 WHERE SPId = ?"), {dc1});
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<FrmMultiDocSrch*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        offered = dlg->lvwDoc->topLevelItemCount();
+        dlg->cmdCancel->click();
+    });
+    w->CmdDC->click();
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(w->state.lines.size(), 3);
+}
+
+TEST_P(FrmSalesPhrmIChallansTest, AfterTheCommitTheWindowWaitsForTheNextBill)
+{
+    auto w = open();
+    QStringList dialogs;
+    w->showBillWise = [&dialogs](const BillWise::BillDoc& d, const QString& op) {
+        dialogs << QStringLiteral("%1:%2").arg(d.actId).arg(op);
+    };
+    w->LblNet->setText(QStringLiteral("1250.00"));
+    w->LblRndNet->setText(QStringLiteral("1250.00"));
+    w->TxtDocPrefix->setText(QStringLiteral("WS"));
+    w->TxtDocNo->setText(QStringLiteral("5"));
+    w->DTPDate->setDate(QDate(2026, 5, 10));
+    const SalesAfterSave::Saved s = w->SavedBill(77, 700, true, rama, 0);
+    EXPECT_EQ(s.docId, 93);
+    EXPECT_EQ(s.roundedNet, 1250);
+    EXPECT_EQ(s.docNo, QStringLiteral("5"));
+    EXPECT_FALSE(s.cash);
+    ASSERT_TRUE(w->AfterCommit(s));
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("%1:1").arg(rama)});
+    EXPECT_TRUE(w->blnSaved);
+    EXPECT_EQ(w->savedTotals.net, 1250);
+    EXPECT_EQ(st().glngSpId, 77);
+    EXPECT_EQ(w->state.lngTrnId, 0);
+    EXPECT_EQ(w->state.lines.size(), 1);
+    EXPECT_TRUE(w->TxtDocNo->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w->TxtDocPrefix);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(FrmSalesPhrmIChallansTest, TheLoadedNetLeavesOutReturnAndRounding)
+{
+    auto w = open();
+    w->LblGross->setText(QStringLiteral("1000.00"));
+    w->TxtDiscVal->setText(QStringLiteral("50.00"));
+    w->TxtSTaxVal->setText(QStringLiteral("120.50"));
+    w->TxtAOVal->setText(QStringLiteral("10.00"));
+    w->TxtLOVal->setText(QStringLiteral("5.25"));
+    w->TxtFGVal->setText(QStringLiteral("2.00"));
+    w->lblSalRtrn->setText(QStringLiteral("300.00"));
+    w->LblRound->setText(QStringLiteral("0.25"));
+    w->KeepLoadedNet();
+    EXPECT_EQ(w->state.dblLoadedNet, 1077.25);
+}
+
+TEST_P(FrmSalesPhrmIChallansTest, AfterACashBillItsPatientIsKept)
+{
+    auto w = open("mnuSalesR1");
+    bool dialog = false;
+    w->showBillWise = [&dialog](const BillWise::BillDoc&, const QString&) { dialog = true; };
+    w->CboPatName->setEditText(QStringLiteral(" CHARU "));
+    w->CboDrName->setEditText(QStringLiteral("DR SEN"));
+    w->cmbCity->setEditText(QStringLiteral(" PUNE "));
+    const SalesAfterSave::Saved s = w->SavedBill(88, 0, true, 1, 0);
+    EXPECT_TRUE(s.cash);
+    ASSERT_TRUE(w->AfterCommit(s));
+    EXPECT_FALSE(dialog);  // the cash account settles no bills
+    PatientInfo::Details d;
+    ASSERT_TRUE(PatientInfo::Find(yr(), 88, d));
+    EXPECT_EQ(d.patName, QStringLiteral("CHARU"));
+    EXPECT_EQ(d.drName, QStringLiteral("DR SEN"));
+    EXPECT_EQ(w->strLastCity, QStringLiteral("PUNE"));
+    EXPECT_TRUE(w->blnSaved);
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIChallansTest);

@@ -1,0 +1,255 @@
+// What follows the commit of a sale: which parties get the bill-wise dialog
+// (and with which operation), the patient of a cash bill, the in-bill
+// return's hand-off, the SMS row of a wholesale bill and the print values.
+#include "SalesFixture.h"
+#include "accounts/BillWise.h"
+#include "sales/SalesAfterSave.h"
+
+using namespace SalesAfterSave;
+
+namespace {
+
+class SalesAfterSaveTest : public SalesFixture {
+protected:
+    Saved bill(long long partyId, int docId = 93) const
+    {
+        Saved s;
+        s.spId = 500;
+        s.docId = docId;
+        s.partyActId = partyId;
+        s.loadedPartyId = partyId;
+        s.file1Id = 700;
+        s.prefix = QStringLiteral("SB ");
+        s.docNo = QStringLiteral("125");
+        s.docDate = QDate(2026, 5, 10);
+        s.dueDate = QDate(2026, 5, 25);
+        s.roundedNet = 1250;
+        s.netText = QStringLiteral("1250.00");
+        s.smsPartyId = partyId;
+        s.listPartyId = partyId;
+        s.partyName = QStringLiteral("RAMA MEDICALS");
+        return s;
+    }
+    static Sms smsSettings() { return {true, 3, 1, 30, QStringLiteral("Thank you")}; }
+    struct Calls {
+        QStringList billWise;  // "account:operation"
+        int patient = 0;
+        QList<long long> returns;
+    };
+    Steps steps(Calls& c)
+    {
+        Steps s;
+        s.billWise = [&c](const BillWise::BillDoc& d, const QString& op) {
+            c.billWise << QStringLiteral("%1:%2").arg(d.actId).arg(op);
+        };
+        s.savePatient = [&c] { ++c.patient; };
+        s.saveReturn = [&c](long long temp, long long billId) { c.returns << temp << billId; };
+        return s;
+    }
+    void setMobile(long long actId, const QString& mobile)
+    {
+        mst().execute(QStringLiteral("UPDATE ActDet SET MMobile = ? WHERE ActId = ?"), {mobile, actId});
+    }
+    long long smsRows() { return st().gcnCnt->value(QStringLiteral("SELECT count(*) FROM SMSTo")).toLongLong(); }
+    long long itemOf(long long actId)
+    {
+        return yr()
+            .value(QStringLiteral("SELECT count(*) FROM AgA1 WHERE ActId = ? AND File1Id = 700"), {actId})
+            .toLongLong();
+    }
+    void addOwnItem(long long actId, double amount)
+    {
+        BillWise::Item i;
+        i.newId = st().gintNewId;
+        i.oldId = st().gintOldId;
+        i.locId = st().gintLocId;
+        i.docId = 93;
+        i.file1Id = 700;
+        i.docPref = QStringLiteral("SB ");
+        i.docNo = 125;
+        i.docDate = QDate(2026, 5, 10);
+        i.dueDate = QDate(2026, 5, 25);
+        i.docAmt = amount;
+        i.grpId = 4;
+        i.actId = actId;
+        i.actEffect = QStringLiteral("1");
+        BillWise::AddItem(yr(), i);
+    }
+};
+
+TEST_P(SalesAfterSaveTest, WhichAccountsGetTheBillWiseDialog)
+{
+    struct Case {
+        const char* what;
+        long long actId;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"party", rama, true}, {"salesman", salesman, true}, {"cash", 1, false},
+        {"sales", 2, false},   {"purchase", 3, false},       {"expense", 24, false},
+    };
+    for (const Case& c : cases) {
+        Calls calls;
+        const Result r = SalesAfterSave::Run(st(), bill(c.actId), {}, steps(calls));
+        EXPECT_EQ(calls.billWise.size(), c.dialog ? 1 : 0) << c.what;
+        if (c.dialog)
+            EXPECT_EQ(calls.billWise[0], QStringLiteral("%1:1").arg(c.actId)) << c.what;
+        EXPECT_EQ(r.billWise == Result::BillWiseStep::Dialog, c.dialog) << c.what;
+    }
+    // A bank account's group type.
+    mst().execute(QStringLiteral("UPDATE ActGrpMst SET ActGrpType = 'BANK' WHERE ActGrpId = 4"));
+    Calls calls;
+    SalesAfterSave::Run(st(), bill(rama), {}, steps(calls));
+    EXPECT_TRUE(calls.billWise.isEmpty());
+}
+
+TEST_P(SalesAfterSaveTest, TheDialogIsGivenTheBill)
+{
+    BillWise::BillDoc got;
+    Steps s;
+    s.billWise = [&got](const BillWise::BillDoc& d, const QString&) { got = d; };
+    SalesAfterSave::Run(st(), bill(rama), {}, s);
+    EXPECT_EQ(got.actId, rama);
+    EXPECT_EQ(got.svActEff, QStringLiteral("1"));
+    EXPECT_EQ(got.actEff, QStringLiteral("2"));
+    EXPECT_EQ(got.docId, 93);
+    EXPECT_EQ(got.docPref, QStringLiteral("SB "));
+    EXPECT_EQ(got.docNo, 125);
+    EXPECT_EQ(got.dueDate, QDate(2026, 5, 25));
+    EXPECT_EQ(got.file1Id, 700);
+    EXPECT_EQ(got.amt, 1250);
+}
+
+TEST_P(SalesAfterSaveTest, AChallanGetsNoDialogAndNoSms)
+{
+    setMobile(rama, QStringLiteral("9876543210"));
+    Calls calls;
+    Saved s = bill(rama, 95);
+    s.spIdTemp = 8;
+    SalesAfterSave::Run(st(), s, smsSettings(), steps(calls));
+    EXPECT_TRUE(calls.billWise.isEmpty());
+    EXPECT_EQ(smsRows(), 0);
+    EXPECT_EQ(calls.returns, (QList<long long>{8, 500}));  // the return as for other kinds
+}
+
+TEST_P(SalesAfterSaveTest, AnEditedBillMovedToAnotherParty)
+{
+    addOwnItem(rama, 1250);
+    Calls calls;
+    Saved s = bill(salesman);
+    s.newDoc = false;
+    s.loadedPartyId = rama;
+    const Result r = SalesAfterSave::Run(st(), s, {}, steps(calls));
+    EXPECT_TRUE(r.removedFromLoadedParty);
+    EXPECT_EQ(itemOf(rama), 0);
+    EXPECT_EQ(calls.billWise, QStringList{QStringLiteral("%1:2").arg(salesman)});
+
+    // Moved from the cash account: nothing to remove there.
+    Calls again;
+    s.loadedPartyId = 1;
+    EXPECT_FALSE(SalesAfterSave::Run(st(), s, {}, steps(again)).removedFromLoadedParty);
+}
+
+TEST_P(SalesAfterSaveTest, AnEditedBillBelowWhatIsSettledIsRewrittenUnasked)
+{
+    addOwnItem(rama, 1250);
+    const long long item = yr().value(QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ActId = ?"), {rama}).toLongLong();
+    // A receipt settled 1000 of the bill.
+    yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, "
+                                "DocDate, File1Id, GrpId, ActId, ActEffect, AdjAmt) VALUES (1, ?, ?, ?, 1, 50, 'R', 1, "
+                                "?, 801, 4, ?, '2', 1000)"),
+                 {item, st().gintNewId, st().gintOldId, QDate(2026, 5, 12), rama});
+    Calls calls;
+    Saved s = bill(rama);
+    s.newDoc = false;
+    s.roundedNet = 800;
+    const Result r = SalesAfterSave::Run(st(), s, {}, steps(calls));
+    EXPECT_EQ(r.billWise, Result::BillWiseStep::Negative);
+    EXPECT_TRUE(calls.billWise.isEmpty());
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?"), {item}).toDouble(), 800);
+
+    // Still covered: the dialog with the edit operation.
+    s.roundedNet = 1500;
+    Calls covered;
+    EXPECT_EQ(SalesAfterSave::Run(st(), s, {}, steps(covered)).billWise, Result::BillWiseStep::Dialog);
+    EXPECT_EQ(covered.billWise, QStringList{QStringLiteral("%1:2").arg(rama)});
+}
+
+TEST_P(SalesAfterSaveTest, PatientAndReturnOnlyWhenTheBillHasThem)
+{
+    struct Case {
+        bool cash;
+        long long spIdTemp;
+        int patient;
+        bool returned;
+    };
+    for (const Case& c :
+         {Case{true, 0, 1, false}, Case{false, 0, 0, false}, Case{true, 4, 1, true}, Case{false, 4, 0, true}}) {
+        Calls calls;
+        Saved s = bill(1, 210);
+        s.cash = c.cash;
+        s.spIdTemp = c.spIdTemp;
+        SalesAfterSave::Run(st(), s, {}, steps(calls));
+        EXPECT_EQ(calls.patient, c.patient);
+        EXPECT_EQ(calls.returns, c.returned ? (QList<long long>{4, 500}) : QList<long long>{});
+    }
+}
+
+TEST_P(SalesAfterSaveTest, TheSmsRowOfANewWholesaleBill)
+{
+    struct Case {
+        const char* what;
+        QString mobile;
+        int docId;
+        bool newDoc;
+        bool present;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"queued", QStringLiteral(" 9876543210 "), 93, true, true, true},
+        {"no mobile", QString(), 93, true, true, false},
+        {"retail bill", QStringLiteral("9876543210"), 210, true, true, false},
+        {"edited bill", QStringLiteral("9876543210"), 93, false, true, false},
+        {"no settings", QStringLiteral("9876543210"), 93, true, false, false},
+    };
+    for (const Case& c : cases) {
+        st().gcnCnt->execute(QStringLiteral("DELETE FROM SMSTo"));
+        setMobile(rama, c.mobile);
+        Saved s = bill(rama, c.docId);
+        s.newDoc = c.newDoc;
+        Sms sms = smsSettings();
+        sms.present = c.present;
+        const Result r = SalesAfterSave::Run(st(), s, sms, {});
+        EXPECT_EQ(r.smsQueued, c.queued) << c.what;
+        EXPECT_EQ(smsRows(), c.queued ? 1 : 0) << c.what;
+        if (!c.queued)
+            continue;
+        EXPECT_EQ(st().gcnCnt->value(QStringLiteral("SELECT SMSText FROM SMSTo")).toString(),
+                  QStringLiteral("Bill:SB125 Amt:1250.00 Thank you"));
+        EXPECT_EQ(st().gcnCnt->value(QStringLiteral("SELECT CNTMobNo FROM SMSTo")).toString(),
+                  QStringLiteral("9876543210"));
+        EXPECT_EQ(st().gcnCnt->value(QStringLiteral("SELECT SMSId FROM SMSTo")).toLongLong(), 3);
+    }
+
+    // A number that is not ten digits long: said, nothing queued.
+    st().gcnCnt->execute(QStringLiteral("DELETE FROM SMSTo"));
+    setMobile(rama, QStringLiteral("98765"));
+    const Result r = SalesAfterSave::Run(st(), bill(rama), smsSettings(), {});
+    EXPECT_FALSE(r.smsQueued);
+    EXPECT_EQ(r.smsMessage,
+              QStringLiteral("Mobile number '98765' of RAMA MEDICALS is not correct therefore SMS can not be sent."));
+    EXPECT_EQ(smsRows(), 0);
+}
+
+TEST_P(SalesAfterSaveTest, ThePrintValuesOfTheSavedBill)
+{
+    const Result r = SalesAfterSave::Run(st(), bill(1), {}, {});
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(st().glngSpId, 500);
+    EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
+    EXPECT_TRUE(st().gstrAmtWords.startsWith(QStringLiteral("Rupees ")));
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(SalesAfterSaveTest);

@@ -1,0 +1,122 @@
+// A saved bill's lines loaded again: the batch each line took, the stock the
+// bill sees as its own, the purchase rate and the challan it came from.
+#include "ChallanData.h"
+
+#include <QTest>
+
+using namespace SalesDoc;
+
+namespace {
+
+class SalesLoadLinesTest : public ChallanData {
+protected:
+    // A bill with two lines of batch C1 and one of a product without
+    // batches; the bill's own issue is in the batch's movements.
+    long long batchBill()
+    {
+        c1 = batch(103, QStringLiteral("C1"), QStringLiteral("31/Mar/2028"));
+        move(c1, 99, QDate(2026, 4, 1), 100, 7);
+        move(c1, 92, QDate(2026, 4, 5), 50, 7.5);
+        move(c1, 93, QDate(2026, 5, 2), 30, 0);  // another bill
+        purchase(101, QDate(2026, 4, 20), 4.25);
+        const long long spId = header(93, QDate(2026, 5, 10), rama, QStringLiteral("WS"), 9);
+        const Line a{.prdId = 103,
+                     .qty = 10,
+                     .free = 2,
+                     .rate = 18,
+                     .mrp = 30,
+                     .batchNo = QStringLiteral("C1"),
+                     .expiry = QStringLiteral("31/Mar/2028")};
+        line(spId, 1, a);
+        Line b = a;
+        b.qty = 5;
+        b.free = 0;
+        line(spId, 2, b);
+        line(spId, 3, {.qty = 10, .rate = 21, .mrp = 30});
+        move(c1, 93, QDate(2026, 5, 10), 12, 0, spId);
+        move(c1, 93, QDate(2026, 5, 10), 5, 0, spId);
+        return spId;
+    }
+    long long c1 = 0;
+};
+
+TEST_P(SalesLoadLinesTest, LinesCarryTheirBatchStockAndPurchaseRate)
+{
+    const LoadedDoc d = LoadDoc(st(), batchBill(), 93, false);
+    ASSERT_TRUE(d.found);
+    ASSERT_EQ(d.lines.size(), 3);
+    for (int i : {0, 1}) {
+        const SalesLine& l = d.lines[i];
+        EXPECT_EQ(l.cell[ColPrdEntId].toLongLong(), c1);
+        // 100 + 50 - 30 - 17: the bill's own 17 are added back by the window.
+        EXPECT_EQ(l.cell[ColTotQty].toDouble(), 103);
+        EXPECT_EQ(l.cell[ColPurRate].toDouble(), 7);
+        EXPECT_EQ(l.cell[ColMrpBas].toDouble(), 30);
+    }
+    EXPECT_EQ(d.lines[0].cell[ColProfit].toDouble(), 110);  // (18 - 7) x 10
+    EXPECT_EQ(d.lines[0].cell[ColQtyAll].toDouble(), 12);
+    const SalesLine& plain = d.lines[2];
+    EXPECT_EQ(plain.cell[ColPrdEntId].toLongLong(), 0);
+    EXPECT_EQ(plain.cell[ColTotQty].toDouble(), 0);
+    EXPECT_EQ(plain.cell[ColPurRate].toDouble(), 4.25);
+    EXPECT_EQ(plain.cell[ColProfit].toDouble(), 167.5);
+    EXPECT_EQ(CellText(plain, ColRate), QStringLiteral("21"));  // no typed rate: the actual one
+    EXPECT_EQ(CellText(plain, ColActualRate), QStringLiteral("21"));
+    EXPECT_FALSE(d.fromDC);
+    // No challan date stored: today.
+    EXPECT_EQ(plain.cell[ColDcDate].toDate(), QDate::currentDate());
+}
+
+TEST_P(SalesLoadLinesTest, ALineFromAChallanMarksTheBill)
+{
+    const long long spId = header(93, QDate(2026, 5, 10), rama, QStringLiteral("WS"), 9);
+    line(spId, 1, {.rate = 10});
+    yr().execute(QStringLiteral("UPDATE SPDet SET LnkTrnId = 41, LnkDocNo = 'DC7 ', DCDateNew = ? WHERE SPId = ?"),
+                 {QDate(2026, 5, 2), spId});
+    const LoadedDoc d = LoadDoc(st(), spId, 93, false);
+    ASSERT_EQ(d.lines.size(), 1);
+    EXPECT_TRUE(d.fromDC);
+    EXPECT_EQ(CellText(d.lines[0], ColDcNo), QStringLiteral("DC7"));
+    EXPECT_EQ(d.lines[0].cell[ColDcId].toLongLong(), 41);
+    EXPECT_EQ(d.lines[0].cell[ColDcDate].toDate(), QDate(2026, 5, 2));
+}
+
+TEST_P(SalesLoadLinesTest, TaxInTheFooterLoadsNoLineTax)
+{
+    struct Case {
+        double cgst;
+        bool otherSettings;
+    };
+    for (const Case c : {Case{4, true}, Case{0, false}}) {
+        Bill b;
+        b.act1Id = rama;
+        b.no = c.cgst > 0 ? 1 : 2;
+        b.lineTax = c.cgst;
+        const LoadedDoc d = LoadDoc(st(), addBill(b), 93, true);
+        ASSERT_TRUE(d.found);
+        EXPECT_EQ(d.otherSettings, c.otherSettings);
+        const SalesLine& l = d.lines[0];
+        EXPECT_EQ(CellText(l, ColTaxType), QString());
+        for (int col : {ColTaxRate, ColTaxVal, ColAddOnFG, ColTaxId})
+            EXPECT_EQ(l.cell[col].toDouble(), 0) << col;
+        EXPECT_FALSE(l.cell[ColSgstRate].isValid());  // saved 6, not loaded
+    }
+}
+
+TEST_P(SalesLoadLinesTest, TheWindowSeesTheBillsOwnQuantitiesAsAvailable)
+{
+    setFormString(options({{4, '2'}}));
+    st().glngOpenSpId = batchBill();
+    const std::unique_ptr<FrmSalesPhrmI> w = createWindow("mnuSalesW1");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->state.lines.size(), 4);  // the three lines and the entry row
+    // 103 in stock plus the 12 and 5 this bill issued of the batch.
+    EXPECT_EQ(w->state.lines[0].cell[ColTotQty].toDouble(), 120);
+    EXPECT_EQ(w->state.lines[1].cell[ColTotQty].toDouble(), 120);
+    EXPECT_EQ(CellText(w->state.lines[3], ColSr), QStringLiteral("4"));
+    EXPECT_FALSE(w->state.lines[3].isProduct());
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(SalesLoadLinesTest);
