@@ -55,18 +55,54 @@ struct Caption {
 };
 // Captions of columns 0 to 47; 3 and 6 take the program's batch and expiry captions.
 constexpr Caption kCaptions[] = {
-    {"Sr.", 0},           {"Prod.Code", 0},     {"Product Name", 53}, {"", 3},
-    {"Mfg Date", 5},      {"Best Before", 5},   {"", 6},              {"Unit", 12},
-    {">Qty", 8},          {">Free Qty", 4},     {">Qty2", 8},         {">Qty3", 7},
-    {">Rate", 8},         {">Actual Rate", 3},  {">Amount", 11},      {">Disc Rate", 5},
-    {">Disc value", 3},   {">Disc Rate 2", 4},  {">Disc value 2", 5}, {">TaxType", 8},
-    {">Tax/CGST %", 6},   {">Tax/CGST Val", 4}, {">SGST %", 6},       {">SGST Val", 7},
-    {">IGST %", 5},       {">IGST Val", 8},     {">CESS %", 5},       {">CESS Val", 8},
-    {">Add On FG", 3},    {">Add Other", 4},    {">Less Other", 3},   {">Tot Amount", 7},
-    {"PrdId", 0},         {"TotQty", 0},        {"UnitId", 0},        {"gPrdNoCtrl", 0},
-    {"gBasRate", 0},      {"gPrdEntId", 0},     {">MRP", 7},          {"gTaxId", 0},
-    {"gMRPBas", 0},       {">Profit", 6},       {"PurRate", 0},       {"DC No", 3},
-    {"DCId", 3},          {" ", 0},             {" ", 0},             {" ", 0},
+    {"Sr.", 0},
+    {"Prod.Code", 0},
+    {"Product Name", 53},
+    {"", 3},
+    {"Mfg Date", 5},
+    {"Best Before", 5},
+    {"", 6},
+    {"Unit", 12},
+    {">Qty", 8},
+    {">Free Qty", 4},
+    {">Qty2", 8},
+    {">Qty3", 7},
+    {">Rate", 8},
+    {">Actual Rate", 3},
+    {">Amount", 11},
+    {">Disc Rate", 5},
+    {">Disc value", 3},
+    {">Disc Rate 2", 4},
+    {">Disc value 2", 5},
+    {">TaxType", 8},
+    {">Tax/CGST %", 6},
+    {">Tax/CGST Val", 4},
+    {">SGST %", 6},
+    {">SGST Val", 7},
+    {">IGST %", 5},
+    {">IGST Val", 8},
+    {">CESS %", 5},
+    {">CESS Val", 8},
+    {">Add On FG", 3},
+    {">Add Other", 4},
+    {">Less Other", 3},
+    {">Tot Amount", 7},
+    {"PrdId", 0},
+    {"TotQty", 0},
+    {"UnitId", 0},
+    {"gPrdNoCtrl", 0},
+    {"gBasRate", 0},
+    {"gPrdEntId", 0},
+    {">MRP", 7},
+    {"gTaxId", 0},
+    {"gMRPBas", 0},
+    {">Profit", 6},
+    {"PurRate", 0},
+    {"DC No", 3},
+    {"DCId", 3},
+    {" ", 0},
+    {" ", 0},
+    {" ", 0},
 };
 
 constexpr int kEditKinds[ColCount] = {
@@ -109,8 +145,8 @@ void rule6(const Settings& s, Line& l, Tax t)
     const double p = l.num(RateCol(t));
     double val = 0;
     if (s.taxOnWhat == 2)
-        val = mdlPhrmTmp::CalTaxAmt(l.num(ColQty) * l.num(ColActRate) - (l.num(ColDisc1Val) + l.num(ColDisc2Val)), p,
-                                    0, 0);
+        val = mdlPhrmTmp::CalTaxAmt(l.num(ColQty) * l.num(ColActRate) - (l.num(ColDisc1Val) + l.num(ColDisc2Val)), p, 0,
+                                    0);
     else
         val = mdlPhrmTmp::CalTaxAmt(l.num(ColQty) * l.num(ColMrp), p, 0, l.taxId());
     l.setNum(ValCol(t), val);
@@ -165,8 +201,8 @@ void s4(const Settings& s, Line& l)
 }
 void s6(Ctx& c, Line& l)
 {
-    l.setNum(ColProfit, CalProfit(c.st, l.prdId(), l.num(ColPurRate), l.num(ColRate), l.num(ColQty),
-                                  int(l.num(ColUnitId))));
+    l.setNum(ColProfit,
+             CalProfit(c.st, l.prdId(), l.num(ColPurRate), l.num(ColRate), l.num(ColQty), int(l.num(ColUnitId))));
 }
 void s7(Ctx& c, Line& l)
 {
@@ -231,8 +267,7 @@ double lastPurchase(Ctx& c, const Line& l, int kind)
 {
     if (kind == 5 || kind == 6)
         return LibFun01::GetLstTrnVal(*c.st.gcnYear, l.prdId(), 92, c.st.gintNewId, c.st.gintOldId, 1,
-                                      kind == 5 ? LibFun01::kLstTrnTaxType : LibFun01::kLstTrnTaxRate,
-                                      c.hdr.docDate);
+                                      kind == 5 ? LibFun01::kLstTrnTaxType : LibFun01::kLstTrnTaxRate, c.hdr.docDate);
     return mdlPhrmTmp::GetPrtyLstRate(*c.st.gcnSys, *c.st.gcnMst, *c.st.gcnYear, c.st.gintNewId, c.st.gintOldId,
                                       c.hdr.docDate, l.prdId(), QStringLiteral("92"), c.hdr.partyId, int(c.hdr.gdnId),
                                       c.st.gintLocId, int(l.num(ColUnitId)), kind);
@@ -266,8 +301,7 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
     if (sys == QLatin1String("A"))
         l.setNum(ColRate, mdlRptFun::GetPrtySalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst));
     else if (sys == QLatin1String("C"))
-        l.setNum(ColRate,
-                 mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 1));
+        l.setNum(ColRate, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 1));
     else if (sys == QLatin1String("9") || !byName)
         l.setNum(ColRate, mdlRptFun::GetGenSalRate(prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, unit, 0));
 
@@ -288,9 +322,9 @@ void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
         l.setPlain(ColDisc1Rate, 0);
     }
 
-    l.setNum(ColPurRate, mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, c.hdr.docDate, prd,
-                                                 kInwardKinds, QStringLiteral("Tns"), QStringLiteral("Pur"),
-                                                 int(c.hdr.gdnId), st.gintLocId, 0));
+    l.setNum(ColPurRate,
+             mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, c.hdr.docDate, prd, kInwardKinds,
+                                     QStringLiteral("Tns"), QStringLiteral("Pur"), int(c.hdr.gdnId), st.gintLocId, 0));
 
     if (sys == QLatin1String("C") && byName)
         l.setNum(ColMrp, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 6));
@@ -361,8 +395,10 @@ Line lineFrom(Ctx& c, const QSqlRecord& r)
     const long long prd = (long long)n("PrdId");
     const int unit = int(n("UnitId"));
     l.setPlain(ColSr, n("SrNo"));
-    l.setText(ColCode, SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd})));
-    l.setText(ColName, SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.setText(ColCode,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.setText(ColName,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd})));
     l.setPlain(ColUnitId, unit);
     l.setText(ColUnit,
               SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
@@ -472,8 +508,11 @@ std::optional<Shown> shown(Ctx& c, Connection& cn, const QString& headerSql, con
         recs << q.record();
     if (recs.isEmpty())
         return std::nullopt;
+    // The lines are read as of the shown document's date.
+    Ctx asShown = c;
+    asShown.hdr.docDate = s.docDate;
     for (const QSqlRecord& r : recs)
-        s.lines << lineFrom(c, r);
+        s.lines << lineFrom(asShown, r);
     return s;
 }
 
@@ -528,21 +567,66 @@ QVariantList headerValues(Ctx& c, long long spId, const QString& pref, long long
                                 "ActGrpMst.ActGrpId AND ActMst.ActId = ?"),
                  {c.hdr.partyId}));
     const QString e = QStringLiteral("");
-    return {spId,         st.gintNewId, st.gintOldId, SqlText::notNull(st.gstrSttsId),
-            st.gintLocId, c.hdr.gdnId,  0,            KindReturn,
-            SqlText::notNull(pref), docNo, c.hdr.docDate, grp,
-            c.hdr.partyId, 6,           2,            c.hdr.partyId,
-            e,            e,            today,        e,
-            today,        e,            e,            today,
-            e,            e,            e,            today,
-            0,            0,            0,            0,
-            0,            0,            0,            0,
-            0,            0,            0,            0,
-            0,            0,            today,        today,
-            QStringLiteral("0"), e,     0,            e,
-            e,            today,        e,            0,
-            e,            0,            0,            e,
-            st.gintUserId, c.hdr.costId, e,           0,
+    return {spId,
+            st.gintNewId,
+            st.gintOldId,
+            SqlText::notNull(st.gstrSttsId),
+            st.gintLocId,
+            c.hdr.gdnId,
+            0,
+            KindReturn,
+            SqlText::notNull(pref),
+            docNo,
+            c.hdr.docDate,
+            grp,
+            c.hdr.partyId,
+            6,
+            2,
+            c.hdr.partyId,
+            e,
+            e,
+            today,
+            e,
+            today,
+            e,
+            e,
+            today,
+            e,
+            e,
+            e,
+            today,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            today,
+            today,
+            QStringLiteral("0"),
+            e,
+            0,
+            e,
+            e,
+            today,
+            e,
+            0,
+            e,
+            0,
+            0,
+            e,
+            st.gintUserId,
+            c.hdr.costId,
+            e,
+            0,
             today};
 }
 
@@ -553,8 +637,8 @@ QVariantList lineValues(Ctx& c, long long detId, long long spId, const Line& l)
     const long long prd = l.prdId();
     const int unit = int(l.num(ColUnitId));
     const double q = l.num(ColQty) + l.num(ColFreeQty);
-    const int first = int(LibFun01::Val(mstValue(st, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"),
-                                                 {prd})));
+    const int first =
+        int(LibFun01::Val(mstValue(st, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prd})));
     double basQty = q;
     double basRate = l.num(ColActRate);
     if (unit != first) {
@@ -761,8 +845,8 @@ int ValCol(Tax t) { return ColCgstVal + 2 * int(t); }
 bool ValidateAmountCell(const Settings& s, Line& l, int col, const QString& typed)
 {
     const double v = LibFun01::Val(typed);
-    const bool isVal = col == ColCgstVal || col == ColSgstVal || col == ColIgstVal || col == ColCessVal ||
-                       col == ColAddOnFG;
+    const bool isVal =
+        col == ColCgstVal || col == ColSgstVal || col == ColIgstVal || col == ColCessVal || col == ColAddOnFG;
     if (isVal && v < 0)
         return false;
     l.setPlain(col, v);
@@ -814,8 +898,7 @@ bool ValidateAmountCell(const Settings& s, Line& l, int col, const QString& type
         rule9(l);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     CalLineTotAmt(s, l);
     return true;
@@ -833,8 +916,7 @@ void TaxTypeChosen(const Settings& s, Line& l, int code)
     if (code == 6)
         zeroDisc1(l);
     if (s.taxOnWhat == 2)
-        l.setNum(ColActRate,
-                 mdlPhrmTmp::CalRateExTax(l.num(ColRate), l.num(ColQty), l.num(ColCgstRate), 0, code));
+        l.setNum(ColActRate, mdlPhrmTmp::CalRateExTax(l.num(ColRate), l.num(ColQty), l.num(ColCgstRate), 0, code));
     else
         l.setNum(ColActRate, l.num(ColRate));
     rule6(s, l, Tax::Cgst);
@@ -926,21 +1008,18 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
         s6(c, l);
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
 bool ValidateGridCell(Ctx& c, QList<Line>& rows, int row, int col, const QString& typed)
 {
     switch (col) {
-    case ColCode:
-        return ValidProductCode(c, rows, row, typed);
+    case ColCode: return ValidProductCode(c, rows, row, typed);
     case ColQty:
     case ColFreeQty:
     case ColRate:
-    case ColAmount:
-        return ValidateQtyCell(c, rows, row, col, typed);
+    case ColAmount: return ValidateQtyCell(c, rows, row, col, typed);
     default:
         if (col >= ColDisc1Rate && col <= ColAddOnFG && col != ColTaxType)
             return ValidateAmountCell(c.set, rows[row], col, typed);
@@ -951,17 +1030,17 @@ bool ValidateGridCell(Ctx& c, QList<Line>& rows, int row, int col, const QString
 QList<Unit> UnitsOf(AppState& st, long long prdId)
 {
     QList<Unit> list;
-    QSqlQuery q = st.gcnMst->exec(
-        QStringLiteral("SELECT PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?"), {prdId},
-        QStringLiteral("Populating "));
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("SELECT PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?"),
+                        {prdId}, QStringLiteral("Populating "));
     if (!q.next())
         return list;
     for (int i = 0; i < 3; ++i) {
         const int id = int(LibFun01::Val(q.value(i)));
         if (id == 0)
             continue;
-        list << Unit{id, SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"),
-                                                {id}))};
+        list << Unit{
+            id, SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {id}))};
     }
     return list;
 }
@@ -1062,9 +1141,9 @@ void ProductChosen(Ctx& c, QList<Line>& rows, int row, long long prdId, const QS
     l.setPlain(ColUnitId, unitId);
     l.setText(ColUnit,
               SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId})));
-    QSqlQuery q = st.gcnMst->exec(
-        QStringLiteral("SELECT PrdUnit1Id2, PrdUnit1Id3, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId},
-        QStringLiteral("Show Product "));
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("SELECT PrdUnit1Id2, PrdUnit1Id3, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
+                        {prdId}, QStringLiteral("Show Product "));
     if (q.next()) {
         l.setText(ColUnit2, SqlText::text(q.value(0)));
         l.setText(ColUnit3, SqlText::text(q.value(1)));
@@ -1218,39 +1297,43 @@ long long PopTempSpSpDet(AppState& st, long long linkId)
 {
     Connection& yr = *st.gcnYear;
     Connection& wk = *st.gcnDatWk;
-    QSqlQuery h = yr.exec(QStringLiteral("SELECT * FROM SP WHERE SPId = ?"), {linkId}, QStringLiteral("PopTempSpSpdet"));
+    QSqlQuery h =
+        yr.exec(QStringLiteral("SELECT * FROM SP WHERE SPId = ?"), {linkId}, QStringLiteral("PopTempSpSpdet"));
     if (!h.next())
         return 0;
     const QStringList copied = {
-        QStringLiteral("GdnId"),       QStringLiteral("SManId"),      QStringLiteral("DocId"),
-        QStringLiteral("DocDate"),     QStringLiteral("Grp1Id"),      QStringLiteral("Act1Id"),
-        QStringLiteral("Grp2Id"),      QStringLiteral("Act2Id"),      QStringLiteral("CNTId"),
-        QStringLiteral("DueDays"),     QStringLiteral("DcNo"),        QStringLiteral("DcDate"),
-        QStringLiteral("PONo"),        QStringLiteral("PODate"),      QStringLiteral("DispThrough"),
-        QStringLiteral("DispDocNo"),   QStringLiteral("DispDocDate"), QStringLiteral("Destination"),
-        QStringLiteral("TermsDelevary"), QStringLiteral("BillNo"),    QStringLiteral("BillDate"),
-        QStringLiteral("DiscRate"),    QStringLiteral("DiscVal"),     QStringLiteral("STaxRate"),
-        QStringLiteral("STaxVal"),     QStringLiteral("SurRate"),     QStringLiteral("SurVal"),
-        QStringLiteral("TOTRate"),     QStringLiteral("TOTVal"),      QStringLiteral("AddOthRate"),
-        QStringLiteral("AddOthVal"),   QStringLiteral("LessOthRate"), QStringLiteral("LessOthVal"),
-        QStringLiteral("AmtRct"),      QStringLiteral("LinkId"),      QStringLiteral("RoundUp"),
-        QStringLiteral("IssDate"),     QStringLiteral("RemvDate"),    QStringLiteral("RemvTime"),
-        QStringLiteral("DocRmk"),      QStringLiteral("File1Id"),     QStringLiteral("VehNo"),
-        QStringLiteral("LRNo"),        QStringLiteral("LRDate"),      QStringLiteral("FreightType"),
-        QStringLiteral("FreightVal"),  QStringLiteral("TPTName"),     QStringLiteral("UpStk"),
-        QStringLiteral("DCGRN"),       QStringLiteral("CostId"),      QStringLiteral("SPExt"),
-        QStringLiteral("MOut"),        QStringLiteral("EDT"),
+        QStringLiteral("GdnId"),         QStringLiteral("SManId"),      QStringLiteral("DocId"),
+        QStringLiteral("DocDate"),       QStringLiteral("Grp1Id"),      QStringLiteral("Act1Id"),
+        QStringLiteral("Grp2Id"),        QStringLiteral("Act2Id"),      QStringLiteral("CNTId"),
+        QStringLiteral("DueDays"),       QStringLiteral("DcNo"),        QStringLiteral("DcDate"),
+        QStringLiteral("PONo"),          QStringLiteral("PODate"),      QStringLiteral("DispThrough"),
+        QStringLiteral("DispDocNo"),     QStringLiteral("DispDocDate"), QStringLiteral("Destination"),
+        QStringLiteral("TermsDelevary"), QStringLiteral("BillNo"),      QStringLiteral("BillDate"),
+        QStringLiteral("DiscRate"),      QStringLiteral("DiscVal"),     QStringLiteral("STaxRate"),
+        QStringLiteral("STaxVal"),       QStringLiteral("SurRate"),     QStringLiteral("SurVal"),
+        QStringLiteral("TOTRate"),       QStringLiteral("TOTVal"),      QStringLiteral("AddOthRate"),
+        QStringLiteral("AddOthVal"),     QStringLiteral("LessOthRate"), QStringLiteral("LessOthVal"),
+        QStringLiteral("AmtRct"),        QStringLiteral("LinkId"),      QStringLiteral("RoundUp"),
+        QStringLiteral("IssDate"),       QStringLiteral("RemvDate"),    QStringLiteral("RemvTime"),
+        QStringLiteral("DocRmk"),        QStringLiteral("File1Id"),     QStringLiteral("VehNo"),
+        QStringLiteral("LRNo"),          QStringLiteral("LRDate"),      QStringLiteral("FreightType"),
+        QStringLiteral("FreightVal"),    QStringLiteral("TPTName"),     QStringLiteral("UpStk"),
+        QStringLiteral("DCGRN"),         QStringLiteral("CostId"),      QStringLiteral("SPExt"),
+        QStringLiteral("MOut"),          QStringLiteral("EDT"),
     };
     const QStringList lineCols = {
-        QStringLiteral("SrNo"),      QStringLiteral("PrdId"),    QStringLiteral("Qty"),       QStringLiteral("UnitId"),
-        QStringLiteral("Rate"),      QStringLiteral("BasQty"),   QStringLiteral("BasRate"),   QStringLiteral("MRPRate"),
-        QStringLiteral("RetlCode"),  QStringLiteral("Disc1Rate"), QStringLiteral("Disc1Val"), QStringLiteral("Disc2Rate"),
-        QStringLiteral("Disc2Val"),  QStringLiteral("ExRate"),   QStringLiteral("ExPUnit"),   QStringLiteral("RgEntNo"),
-        QStringLiteral("RgPgNo"),    QStringLiteral("PrdExt3"),  QStringLiteral("PrdExt4"),   QStringLiteral("PrdExt5"),
-        QStringLiteral("Qty1"),      QStringLiteral("Qty2"),     QStringLiteral("Qty3"),      QStringLiteral("Qty4"),
-        QStringLiteral("Qty5"),      QStringLiteral("SPDetExt"), QStringLiteral("PGdnId"),    QStringLiteral("ExumRate"),
-        QStringLiteral("SalRate"),   QStringLiteral("LnkDocNo"), QStringLiteral("LnkTrnId"),  QStringLiteral("AddOnFG"),
-        QStringLiteral("AddOth"),    QStringLiteral("LessOth"),  QStringLiteral("DateMfg"),   QStringLiteral("BestBefore"),
+        QStringLiteral("SrNo"),      QStringLiteral("PrdId"),    QStringLiteral("Qty"),
+        QStringLiteral("UnitId"),    QStringLiteral("Rate"),     QStringLiteral("BasQty"),
+        QStringLiteral("BasRate"),   QStringLiteral("MRPRate"),  QStringLiteral("RetlCode"),
+        QStringLiteral("Disc1Rate"), QStringLiteral("Disc1Val"), QStringLiteral("Disc2Rate"),
+        QStringLiteral("Disc2Val"),  QStringLiteral("ExRate"),   QStringLiteral("ExPUnit"),
+        QStringLiteral("RgEntNo"),   QStringLiteral("RgPgNo"),   QStringLiteral("PrdExt3"),
+        QStringLiteral("PrdExt4"),   QStringLiteral("PrdExt5"),  QStringLiteral("Qty1"),
+        QStringLiteral("Qty2"),      QStringLiteral("Qty3"),     QStringLiteral("Qty4"),
+        QStringLiteral("Qty5"),      QStringLiteral("SPDetExt"), QStringLiteral("PGdnId"),
+        QStringLiteral("ExumRate"),  QStringLiteral("SalRate"),  QStringLiteral("LnkDocNo"),
+        QStringLiteral("LnkTrnId"),  QStringLiteral("AddOnFG"),  QStringLiteral("AddOth"),
+        QStringLiteral("LessOth"),   QStringLiteral("DateMfg"),  QStringLiteral("BestBefore"),
         QStringLiteral("Disc3Rate"), QStringLiteral("Disc3Val"),
     };
     QList<QSqlRecord> lines;
@@ -1263,7 +1346,7 @@ long long PopTempSpSpDet(AppState& st, long long linkId)
         try {
             Transaction t(wk);
             const long long spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
-            QStringList cols = {QStringLiteral("SPId"),  QStringLiteral("NewId"),  QStringLiteral("OldId"),
+            QStringList cols = {QStringLiteral("SPId"),   QStringLiteral("NewId"), QStringLiteral("OldId"),
                                 QStringLiteral("SttsId"), QStringLiteral("LocId"), QStringLiteral("UserId")};
             QVariantList vals = {spId,         st.gintNewId, st.gintOldId, SqlText::notNull(st.gstrSttsId),
                                  st.gintLocId, st.gintUserId};

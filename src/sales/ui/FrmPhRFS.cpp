@@ -178,9 +178,9 @@ FrmPhRFS::FrmPhRFS(AppState& st, const ReturnCall& call, QWidget* parent) : QDia
     v->addLayout(foot);
     resize(944, 560);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtDocPrefix, TxtDocNo, Fg, txtGrid, CboUnit1,
-                                                      CboUnit1->lineEdit(), cboTaxType, cboTaxType->lineEdit(),
-                                                      DTPFgDate})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{TxtDocPrefix, TxtDocNo, Fg, txtGrid, CboUnit1, CboUnit1->lineEdit(),
+                                         cboTaxType, cboTaxType->lineEdit(), DTPFgDate})
         w->installEventFilter(this);
     connect(CmdSave, &QPushButton::clicked, this, [this] {
         if (CmdSave_Click())
@@ -327,9 +327,8 @@ void FrmPhRFS::DisplayReturn(const rd::Shown& s)
 
 void FrmPhRFS::TxtDocPrefix_Validate()
 {
-    rfsStep(QStringLiteral("Validating "), [this] {
-        TxtDocNo->setText(QString::number(rd::NextPendingNo(m_st, TxtDocPrefix->text())));
-    });
+    rfsStep(QStringLiteral("Validating "),
+            [this] { TxtDocNo->setText(QString::number(rd::NextPendingNo(m_st, TxtDocPrefix->text()))); });
 }
 
 void FrmPhRFS::TxtDocNo_Validate()
@@ -362,10 +361,7 @@ void FrmPhRFS::TxtDocNo_Validate()
     });
 }
 
-void FrmPhRFS::CalNet()
-{
-    LblNet->setText(LibFun01::FormatAmount(ReturnDoc::CalNet(rows.mid(0, rows.size() - 1))));
-}
+void FrmPhRFS::CalNet() { LblNet->setText(LibFun01::FormatAmount(ReturnDoc::CalNet(rows.mid(0, rows.size() - 1)))); }
 
 bool FrmPhRFS::CmdSave_Click()
 {
@@ -396,7 +392,8 @@ bool FrmPhRFS::CmdSave_Click()
     }
     switch (r.status) {
     case rd::SaveResult::Vanished:
-        Msg::show({QString(), QStringLiteral("Can't save. Somebody else has deleted this record."), Msg::Icon::Warning});
+        Msg::show(
+            {QString(), QStringLiteral("Can't save. Somebody else has deleted this record."), Msg::Icon::Warning});
         m_st.gdtDocDate = m_hdr.docDate;
         // The lines typed are kept: the next OK stores them as a new pending return.
         blnSaveAsNew = true;
@@ -408,8 +405,7 @@ bool FrmPhRFS::CmdSave_Click()
                        QString::number(lngCurSpId),
                    Msg::Icon::Information});
         return false;
-    case rd::SaveResult::Saved:
-        break;
+    case rd::SaveResult::Saved: break;
     }
     dblRtrnTotAmt += r.total;
     lngCurSpId = r.spId;
@@ -545,8 +541,8 @@ bool FrmPhRFS::Fg_KeyPress(const QString& key, int keyCode)
     if (col == rd::ColMfg || col == rd::ColBestBefore)
         return true;
     if (col > rd::ColDisc1Val && l.num(rd::ColAmount) > 0 && l.num(rd::ColAmount) - l.num(rd::ColDisc1Val) <= 0) {
-        Msg::show({QStringLiteral("Validation Message"), QStringLiteral("Discount can not be greater or same as Amount."),
-                   Msg::Icon::Warning});
+        Msg::show({QStringLiteral("Validation Message"),
+                   QStringLiteral("Discount can not be greater or same as Amount."), Msg::Icon::Warning});
         Fg->setFocus();
         return true;
     }
@@ -782,7 +778,7 @@ void FrmPhRFS::cboTaxType_Enter()
     }
     cboTaxType->setCurrentIndex(i);
     rfsStep(QStringLiteral("Key Press "),
-         [&] { ReturnDoc::TaxTypeChosen(settings, rows[row], cboTaxType->itemData(i).toInt()); });
+            [&] { ReturnDoc::TaxTypeChosen(settings, rows[row], cboTaxType->itemData(i).toInt()); });
     refresh();
     CalNet();
     backToGrid();
@@ -906,7 +902,8 @@ bool FrmPhRFS::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusIn && (watched == TxtDocPrefix || watched == TxtDocNo)) {
         auto* box = static_cast<QLineEdit*>(watched);
-        QMetaObject::invokeMethod(box, [box] { box->selectAll(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            box, [box] { box->selectAll(); }, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::FocusOut && !m_validating) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

@@ -35,8 +35,8 @@ FrmSrchPhrRFS::FrmSrchPhrRFS(AppState& st, QWidget* parent) : QDialog(parent), m
     cmdShow = WindowBuild::button(this, QStringLiteral("&Show"), QStringLiteral("cmdShow"));
     lvwDoc = named<QTreeWidget>(this, QStringLiteral("lvwDoc"));
     lvwDoc->setRootIsDecorated(false);
-    lvwDoc->setHeaderLabels({QStringLiteral("Doc No"), QStringLiteral("Party Name"), QStringLiteral("Doc Date"),
-                             QStringLiteral("SPId")});
+    lvwDoc->setHeaderLabels(
+        {QStringLiteral("Doc No"), QStringLiteral("Party Name"), QStringLiteral("Doc Date"), QStringLiteral("SPId")});
     lvwDoc->setColumnWidth(0, 60);
     lvwDoc->setColumnWidth(1, 170);
     lvwDoc->setColumnWidth(2, 90);
@@ -102,9 +102,9 @@ void FrmSrchPhrRFS::Showing()
             while (q.next()) {
                 const QString party = SqlText::text(LibFun01::GetScalar(
                     *m_st.gcnMst, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), {q.value(4)}));
-                auto* item = new QTreeWidgetItem(
-                    {SqlText::text(q.value(1)) + QString::number(q.value(2).toLongLong()), party,
-                     toDate(q.value(3)).toString(QStringLiteral("dd/MMM/yyyy")), QString::number(q.value(0).toLongLong())});
+                auto* item = new QTreeWidgetItem({SqlText::text(q.value(1)) + QString::number(q.value(2).toLongLong()),
+                                                  party, toDate(q.value(3)).toString(QStringLiteral("dd/MMM/yyyy")),
+                                                  QString::number(q.value(0).toLongLong())});
                 lvwDoc->addTopLevelItem(item);
             }
         },
@@ -119,7 +119,8 @@ void FrmSrchPhrRFS::Showing()
     cmdOk->setEnabled(any);
     if (!any) {
         lngPickedSpId = 0;
-        Msg::show({QStringLiteral("Search for Voucher"), QStringLiteral("There is no Voucher."), Msg::Icon::Information});
+        Msg::show(
+            {QStringLiteral("Search for Voucher"), QStringLiteral("There is no Voucher."), Msg::Icon::Information});
         return;
     }
     PickItem(0);
