@@ -212,6 +212,17 @@ void s7(Ctx& c, Line& l)
     l.setPlain(ColQty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(ColUnit3)), q));
 }
 
+// What a change of quantity recomputes, up to the profit.
+void quantitySteps(Ctx& c, Line& l)
+{
+    s1(c.set, l);
+    s2(l);
+    s3(l);
+    s4(c.set, l);
+    CalLineTotAmt(c.set, l);
+    s6(c, l);
+}
+
 QString batchKey(const Line& l) { return l.text(ColBatch).trimmed().toUpper(); }
 
 bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
@@ -940,24 +951,14 @@ bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString&
         if (v < 0)
             return false;
         l.setPlain(ColQty, v);
-        s1(s, l);
-        s2(l);
-        s3(l);
-        s4(s, l);
-        CalLineTotAmt(s, l);
-        s6(c, l);
+        quantitySteps(c, l);
         s7(c, l);
         return true;
     case ColFreeQty:
         if (v < 0 || !validFreeQty(c, rows, row, v))
             return false;
         l.setNum(ColFreeQty, v);
-        s1(s, l);
-        s2(l);
-        s3(l);
-        s4(s, l);
-        CalLineTotAmt(s, l);
-        s6(c, l);
+        quantitySteps(c, l);
         l.setPlain(ColFreeQty, v);
         s7(c, l);
         return true;

@@ -5,7 +5,7 @@
 #include "core/ui/KeyFilter.h"
 #include "sales/ui/FrmPhRFS.h"
 #include "sales/ui/FrmSrchPhrRFS.h"
-#include "stock/StockFixture.h"
+#include "ReturnFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,33 +14,16 @@
 #include <QTest>
 #include <QTreeWidget>
 
-
 namespace {
 
-class FrmPhRFSTest : public StockTest {
+class FrmPhRFSTest : public ReturnFixture {
 protected:
-    static constexpr long long kParty = 900;
-    const QDate billDate{2026, 6, 15};
-    long long prd = 0;
-    long long loose = 0;
-
     void SetUp() override
     {
-        StockTest::SetUp();
+        ReturnFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         KeyFilter::install();
-        st().gintLocId = 1;
-        prd = product();
-        loose = product(QStringLiteral("COTTON ROLL"));
-        mst().exec("UPDATE PrdMst SET PrdNoCtrl = '0' WHERE PrdId = ?", {loose});
-        mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, 40, 'RAMA MEDICALS')",
-                   {kParty, newId});
-        Rate r;
-        r.date = d(2026, 4, 1);
-        r.salRate = 50;
-        rate(prd, r);
-        rate(loose, r);
     }
 
     ReturnCall call(long long spIdTemp = 0, long long linkId = 0)
@@ -112,7 +95,8 @@ TEST_P(FrmPhRFSTest, ReturnTakenClosedAndReopenedShowsTheSameLines)
     QList<QStringList> typed;
     for (int row = 0; row < 2; ++row) {
         QStringList cells;
-        for (int col : {ReturnDoc::ColCode, ReturnDoc::ColName, ReturnDoc::ColUnit, ReturnDoc::ColQty, ReturnDoc::ColRate, ReturnDoc::ColTotAmt})
+        for (int col : {ReturnDoc::ColCode, ReturnDoc::ColName, ReturnDoc::ColUnit, ReturnDoc::ColQty,
+                        ReturnDoc::ColRate, ReturnDoc::ColTotAmt})
             cells << w.cellText(row, col);
         typed << cells;
     }
@@ -128,7 +112,8 @@ TEST_P(FrmPhRFSTest, ReturnTakenClosedAndReopenedShowsTheSameLines)
     ASSERT_EQ(again.rows.size(), 3);
     for (int row = 0; row < 2; ++row) {
         QStringList cells;
-        for (int col : {ReturnDoc::ColCode, ReturnDoc::ColName, ReturnDoc::ColUnit, ReturnDoc::ColQty, ReturnDoc::ColRate, ReturnDoc::ColTotAmt})
+        for (int col : {ReturnDoc::ColCode, ReturnDoc::ColName, ReturnDoc::ColUnit, ReturnDoc::ColQty,
+                        ReturnDoc::ColRate, ReturnDoc::ColTotAmt})
             cells << again.cellText(row, col);
         EXPECT_EQ(cells, typed[row]);
     }
@@ -264,12 +249,7 @@ TEST_P(FrmPhRFSTest, PartyWithoutBillsIsToldSo)
 
 TEST_P(FrmPhRFSTest, SavedReturnOfALoadedBillIsCopiedUnseen)
 {
-    const long long ret = doc(ReturnDoc::KindReturn, d(2026, 6, 1));
-    StockTest::Line l;
-    l.prdId = loose;
-    l.qty = 2;
-    l.rate = 50;
-    line(ret, l);
+    const long long ret = savedReturn();
     const ReturnBack back = FrmPhRFS::copyLinked(st(), call(0, ret));
     ASSERT_GT(back.LngSpIdTempPub, 0);
     EXPECT_DOUBLE_EQ(back.dblRtrnTotAmt, 100);

@@ -4,7 +4,7 @@
 #include "sales/ReturnDoc.h"
 
 #include "core/Databases.h"
-#include "stock/StockFixture.h"
+#include "ReturnFixture.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <array>
 #include <latch>
 #include <thread>
-
 
 namespace {
 
@@ -48,8 +47,15 @@ const QList<RtnCase>& rtnCases()
     static const QList<RtnCase> cases = {
         {"DiscountsAndTwoTaxesOnTheRate",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColRate, "100"}, {ReturnDoc::ColQty, "2"}, {ReturnDoc::ColActRate, "100.00"}, {ReturnDoc::ColAmount, "200.00"}, {ReturnDoc::ColTaxId, "1"}},
-         {{ReturnDoc::ColDisc1Rate, "10"}, {ReturnDoc::ColDisc2Rate, "5"}, {ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColSgstRate, "6"}},
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100.00"},
+          {ReturnDoc::ColAmount, "200.00"},
+          {ReturnDoc::ColTaxId, "1"}},
+         {{ReturnDoc::ColDisc1Rate, "10"},
+          {ReturnDoc::ColDisc2Rate, "5"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColSgstRate, "6"}},
          {{ReturnDoc::ColDisc1Val, "20.00"},
           {ReturnDoc::ColDisc2Val, "9.00"},
           {ReturnDoc::ColActRate, "100.00"},
@@ -60,7 +66,11 @@ const QList<RtnCase>& rtnCases()
          {}},
         {"TaxIncludedRateTakenApartByEachComponent",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColRate, "112"}, {ReturnDoc::ColQty, "1"}, {ReturnDoc::ColActRate, "112"}, {ReturnDoc::ColTaxId, "6"}, {ReturnDoc::ColDisc1Rate, "5"},
+         {{ReturnDoc::ColRate, "112"},
+          {ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColActRate, "112"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColDisc1Rate, "5"},
           {ReturnDoc::ColDisc1Val, "5.60"}},
          {{ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColSgstRate, "6"}},
          {{ReturnDoc::ColDisc1Rate, "0"},
@@ -73,33 +83,59 @@ const QList<RtnCase>& rtnCases()
          {}},
         {"TaxIncludedOnMrpAddsNoTax",
          rtnSettings(2, 1),
-         {{ReturnDoc::ColRate, "112"}, {ReturnDoc::ColQty, "1"}, {ReturnDoc::ColActRate, "112"}, {ReturnDoc::ColMrp, "112"}, {ReturnDoc::ColTaxId, "6"}},
+         {{ReturnDoc::ColRate, "112"},
+          {ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColActRate, "112"},
+          {ReturnDoc::ColMrp, "112"},
+          {ReturnDoc::ColTaxId, "6"}},
          {{ReturnDoc::ColCgstRate, "6"}},
          {{ReturnDoc::ColCgstVal, "6.34"}, {ReturnDoc::ColActRate, "112.00"}, {ReturnDoc::ColTotAmt, "112.00"}},
          {}},
         {"TaxValueTypedGivesTheRate",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColRate, "100"}, {ReturnDoc::ColQty, "2"}, {ReturnDoc::ColActRate, "100"}, {ReturnDoc::ColTaxId, "1"}},
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColTaxId, "1"}},
          {{ReturnDoc::ColCgstVal, "12"}},
-         {{ReturnDoc::ColActRate, "100.00"}, {ReturnDoc::ColCgstRate, "6.00"}, {ReturnDoc::ColAmount, "200.00"}, {ReturnDoc::ColTotAmt, "212.00"}},
+         {{ReturnDoc::ColActRate, "100.00"},
+          {ReturnDoc::ColCgstRate, "6.00"},
+          {ReturnDoc::ColAmount, "200.00"},
+          {ReturnDoc::ColTotAmt, "212.00"}},
          {}},
         {"TaxValueTypedOnTaxIncludedRate",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColRate, "100"}, {ReturnDoc::ColQty, "2"}, {ReturnDoc::ColActRate, "100"}, {ReturnDoc::ColTaxId, "6"}},
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColTaxId, "6"}},
          {{ReturnDoc::ColCgstVal, "12"}},
          {{ReturnDoc::ColActRate, "94.00"}, {ReturnDoc::ColCgstRate, "6.38"}, {ReturnDoc::ColAmount, "188.00"}},
          {}},
         {"NegativeTaxValueRefused",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColRate, "100"}, {ReturnDoc::ColQty, "2"}, {ReturnDoc::ColActRate, "100"}, {ReturnDoc::ColCgstVal, "3"}},
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColCgstVal, "3"}},
          {{ReturnDoc::ColCgstVal, "-1", false}, {ReturnDoc::ColAddOnFG, "-2", false}},
-         {{ReturnDoc::ColCgstVal, "3"}, {ReturnDoc::ColActRate, "100"}, {ReturnDoc::ColAddOnFG, ""}, {ReturnDoc::ColTotAmt, ""}},
+         {{ReturnDoc::ColCgstVal, "3"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColAddOnFG, ""},
+          {ReturnDoc::ColTotAmt, ""}},
          {}},
         {"AddOnFreeGoodsFollowsTheLastComponent",
          rtnSettings(2, 2, 0, 2),
-         {{ReturnDoc::ColRate, "100"}, {ReturnDoc::ColQty, "1"}, {ReturnDoc::ColActRate, "100"}, {ReturnDoc::ColFreeQty, "1"}, {ReturnDoc::ColTaxId, "1"}},
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColFreeQty, "1"},
+          {ReturnDoc::ColTaxId, "1"}},
          {{ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColCessRate, "1"}},
-         {{ReturnDoc::ColAddOnFG, "1.00"}, {ReturnDoc::ColCgstVal, "6.00"}, {ReturnDoc::ColCessVal, "1.00"}, {ReturnDoc::ColTotAmt, "108.00"}},
+         {{ReturnDoc::ColAddOnFG, "1.00"},
+          {ReturnDoc::ColCgstVal, "6.00"},
+          {ReturnDoc::ColCessVal, "1.00"},
+          {ReturnDoc::ColTotAmt, "108.00"}},
          {}},
         {"DiscountValueOnNoAmount",
          rtnSettings(2, 2),
@@ -109,20 +145,32 @@ const QList<RtnCase>& rtnCases()
          {"Validating 11 Division by zero"}},
         {"DiscountValueKeepsTheSecondDiscount",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColRate, "100"}, {ReturnDoc::ColQty, "2"}, {ReturnDoc::ColActRate, "100"}, {ReturnDoc::ColAmount, "200"}, {ReturnDoc::ColDisc2Rate, "5"},
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColAmount, "200"},
+          {ReturnDoc::ColDisc2Rate, "5"},
           {ReturnDoc::ColDisc2Val, "9.00"}},
          {{ReturnDoc::ColDisc1Val, "40"}},
          {{ReturnDoc::ColDisc1Rate, "20.00"}, {ReturnDoc::ColDisc2Val, "9.00"}, {ReturnDoc::ColTotAmt, "151.00"}},
          {}},
         {"FooterTaxLeavesTheLineTaxOut",
          rtnSettings(1, 2),
-         {{ReturnDoc::ColRate, "100"}, {ReturnDoc::ColQty, "2"}, {ReturnDoc::ColActRate, "100"}, {ReturnDoc::ColCgstVal, "10"}, {ReturnDoc::ColAddOnFG, "3"}},
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColCgstVal, "10"},
+          {ReturnDoc::ColAddOnFG, "3"}},
          {{ReturnDoc::ColDisc1Rate, "10"}},
          {{ReturnDoc::ColDisc1Val, "20.00"}, {ReturnDoc::ColTotAmt, "183.00"}},
          {}},
         {"RateOnTaxIncludedLineWithRateDecimals",
          rtnSettings(2, 2, 3),
-         {{ReturnDoc::ColQty, "1"}, {ReturnDoc::ColTaxId, "6"}, {ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColDisc1Rate, "5"}, {ReturnDoc::ColDisc1Val, "5"}},
+         {{ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColDisc1Rate, "5"},
+          {ReturnDoc::ColDisc1Val, "5"}},
          {{ReturnDoc::ColRate, "112"}},
          {{ReturnDoc::ColDisc1Rate, "0"},
           {ReturnDoc::ColDisc1Val, "0"},
@@ -133,21 +181,36 @@ const QList<RtnCase>& rtnCases()
          {}},
         {"AmountOnTaxIncludedLinePutsTheTaxBack",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColQty, "2"}, {ReturnDoc::ColTaxId, "6"}, {ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColRate, "112"}, {ReturnDoc::ColActRate, "105.66"}},
+         {{ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColRate, "112"},
+          {ReturnDoc::ColActRate, "105.66"}},
          {{ReturnDoc::ColAmount, "224"}},
          {{ReturnDoc::ColActRate, "112.00"}, {ReturnDoc::ColCgstVal, "13.44"}, {ReturnDoc::ColRate, "118.72"}},
          {}},
         {"AmountUnderTaxOnMrp",
          rtnSettings(2, 1),
-         {{ReturnDoc::ColQty, "2"}, {ReturnDoc::ColTaxId, "6"}, {ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColMrp, "112"}, {ReturnDoc::ColRate, "100"}},
+         {{ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColMrp, "112"},
+          {ReturnDoc::ColRate, "100"}},
          {{ReturnDoc::ColAmount, "224"}},
          {{ReturnDoc::ColActRate, "112.00"}, {ReturnDoc::ColRate, "112.00"}, {ReturnDoc::ColCgstVal, "12.68"}},
          {}},
         {"QuantityRefusedBelowZeroAcceptedAtZero",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColQty, "3"}, {ReturnDoc::ColRate, "10"}, {ReturnDoc::ColActRate, "10"}, {ReturnDoc::ColDisc1Rate, "10"}},
+         {{ReturnDoc::ColQty, "3"},
+          {ReturnDoc::ColRate, "10"},
+          {ReturnDoc::ColActRate, "10"},
+          {ReturnDoc::ColDisc1Rate, "10"}},
          {{ReturnDoc::ColQty, "-1", false}, {ReturnDoc::ColQty, "0"}},
-         {{ReturnDoc::ColQty, "0"}, {ReturnDoc::ColAmount, "0.00"}, {ReturnDoc::ColDisc1Val, "0.00"}, {ReturnDoc::ColQty2, "0"}, {ReturnDoc::ColQty3, "0"}},
+         {{ReturnDoc::ColQty, "0"},
+          {ReturnDoc::ColAmount, "0.00"},
+          {ReturnDoc::ColDisc1Val, "0.00"},
+          {ReturnDoc::ColQty2, "0"},
+          {ReturnDoc::ColQty3, "0"}},
          {}},
         {"RateAndAmountOfZeroRefused",
          rtnSettings(2, 2),
@@ -157,20 +220,40 @@ const QList<RtnCase>& rtnCases()
          {}},
         {"FooterTaxZeroesTheLineTax",
          rtnSettings(1, 2),
-         {{ReturnDoc::ColQty, "1"}, {ReturnDoc::ColRate, "10"}, {ReturnDoc::ColActRate, "10"}, {ReturnDoc::ColCgstRate, "5"}, {ReturnDoc::ColCgstVal, "3"}},
+         {{ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColRate, "10"},
+          {ReturnDoc::ColActRate, "10"},
+          {ReturnDoc::ColCgstRate, "5"},
+          {ReturnDoc::ColCgstVal, "3"}},
          {{ReturnDoc::ColQty, "2"}},
-         {{ReturnDoc::ColCgstRate, "0.00"}, {ReturnDoc::ColCgstVal, "0.00"}, {ReturnDoc::ColAmount, "20.00"}, {ReturnDoc::ColTotAmt, "20.00"}},
+         {{ReturnDoc::ColCgstRate, "0.00"},
+          {ReturnDoc::ColCgstVal, "0.00"},
+          {ReturnDoc::ColAmount, "20.00"},
+          {ReturnDoc::ColTotAmt, "20.00"}},
          {}},
         {"FooterTaxAmountGivesTheRate",
          rtnSettings(1, 2),
-         {{ReturnDoc::ColQty, "2"}, {ReturnDoc::ColRate, "10"}, {ReturnDoc::ColActRate, "10"}, {ReturnDoc::ColCgstRate, "5"}, {ReturnDoc::ColCgstVal, "3"}},
+         {{ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColRate, "10"},
+          {ReturnDoc::ColActRate, "10"},
+          {ReturnDoc::ColCgstRate, "5"},
+          {ReturnDoc::ColCgstVal, "3"}},
          {{ReturnDoc::ColAmount, "50"}},
-         {{ReturnDoc::ColCgstRate, "0"}, {ReturnDoc::ColCgstVal, "0"}, {ReturnDoc::ColActRate, "25.00"}, {ReturnDoc::ColRate, "25.00"}, {ReturnDoc::ColTotAmt, "50.00"}},
+         {{ReturnDoc::ColCgstRate, "0"},
+          {ReturnDoc::ColCgstVal, "0"},
+          {ReturnDoc::ColActRate, "25.00"},
+          {ReturnDoc::ColRate, "25.00"},
+          {ReturnDoc::ColTotAmt, "50.00"}},
          {}},
         {"TaxIncludedTypeChosen",
          rtnSettings(2, 2),
-         {{ReturnDoc::ColRate, "106"}, {ReturnDoc::ColQty, "1"}, {ReturnDoc::ColActRate, "106"}, {ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColDisc1Rate, "5"},
-          {ReturnDoc::ColDisc1Val, "5.30"}, {ReturnDoc::ColDisc2Val, "2"}},
+         {{ReturnDoc::ColRate, "106"},
+          {ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColActRate, "106"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColDisc1Rate, "5"},
+          {ReturnDoc::ColDisc1Val, "5.30"},
+          {ReturnDoc::ColDisc2Val, "2"}},
          {{ReturnDoc::ColTaxType, "6"}},
          {{ReturnDoc::ColTaxType, "VATI"},
           {ReturnDoc::ColTaxId, "6"},
@@ -238,32 +321,8 @@ using RLine = ReturnDoc::Line;
 
 // --- with a company
 
-class ReturnDocTest : public StockTest {
+class ReturnDocTest : public ReturnFixture {
 protected:
-    static constexpr long long kParty = 900;
-    static constexpr long long kGroup = 40;
-    const QDate billDate{2026, 6, 15};
-    long long prd = 0;
-    long long loose = 0;
-
-    void SetUp() override
-    {
-        StockTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        st().gintLocId = 1;
-        prd = product();
-        loose = product(QStringLiteral("COTTON ROLL"));
-        mst().exec("UPDATE PrdMst SET PrdNoCtrl = '0' WHERE PrdId = ?", {loose});
-        mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, ?, 'RAMA MEDICALS')",
-                   {kParty, newId, kGroup});
-        Rate r;
-        r.date = d(2026, 4, 1);
-        r.salRate = 50;
-        rate(prd, r);
-        rate(loose, r);
-    }
-
     ReturnDoc::Ctx ctx(const ReturnDoc::Settings& s = {})
     {
         ReturnDoc::Header h;
@@ -301,6 +360,17 @@ protected:
         return cn.value(sql, params).toLongLong();
     }
 };
+
+TEST_P(ReturnDocTest, PendingTablesHoldEveryColumnOfTheDocumentTables)
+{
+    for (const auto& [pending, saved] : {std::pair{"SPT", "SP"}, std::pair{"SPDetT", "SPDet"}}) {
+        QStringList have;
+        for (const QString& c : datWk().columnNames(QString::fromLatin1(pending)))
+            have << c.toUpper();
+        for (const QString& c : yr().columnNames(QString::fromLatin1(saved)))
+            EXPECT_TRUE(have.contains(c.toUpper())) << pending << " lacks " << c.toStdString();
+    }
+}
 
 TEST_P(ReturnDocTest, ProductByCodeFillsTheLineAndAddsAnEntryLine)
 {
@@ -386,10 +456,10 @@ TEST_P(ReturnDocTest, PendingReturnIsReadBackAsSaved)
     EXPECT_EQ(r.docNo, 1);
     EXPECT_DOUBLE_EQ(r.total, 100 + 135);
 
-    QSqlQuery q = datWk().exec(
-        "SELECT SPDetId, SrNo, PrdId, Qty, Rate, BasQty, RgEntNo, RgPgNo, LnkDocNo, Disc1Val FROM SPDetT WHERE SPId = ? "
-        "ORDER BY SrNo",
-        {r.spId});
+    QSqlQuery q = datWk().exec("SELECT SPDetId, SrNo, PrdId, Qty, Rate, BasQty, RgEntNo, RgPgNo, LnkDocNo, Disc1Val "
+                               "FROM SPDetT WHERE SPId = ? "
+                               "ORDER BY SrNo",
+                               {r.spId});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(2).toLongLong(), prd);
     EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 2);
@@ -410,9 +480,11 @@ TEST_P(ReturnDocTest, PendingReturnIsReadBackAsSaved)
     EXPECT_EQ(shown->docDate, billDate);
     ASSERT_EQ(shown->lines.size(), 2);
     for (int i = 0; i < 2; ++i) {
-        for (int col : {ReturnDoc::ColCode, ReturnDoc::ColName, ReturnDoc::ColUnit, ReturnDoc::ColBatch, ReturnDoc::ColExpiry})
+        for (int col :
+             {ReturnDoc::ColCode, ReturnDoc::ColName, ReturnDoc::ColUnit, ReturnDoc::ColBatch, ReturnDoc::ColExpiry})
             EXPECT_EQ(shown->lines[i].CellText(col), rows[i].CellText(col)) << "line " << i << " column " << col;
-        for (int col : {ReturnDoc::ColQty, ReturnDoc::ColRate, ReturnDoc::ColActRate, ReturnDoc::ColAmount, ReturnDoc::ColDisc1Rate, ReturnDoc::ColDisc1Val, ReturnDoc::ColTotAmt, ReturnDoc::ColPrdId})
+        for (int col : {ReturnDoc::ColQty, ReturnDoc::ColRate, ReturnDoc::ColActRate, ReturnDoc::ColAmount,
+                        ReturnDoc::ColDisc1Rate, ReturnDoc::ColDisc1Val, ReturnDoc::ColTotAmt, ReturnDoc::ColPrdId})
             EXPECT_DOUBLE_EQ(shown->lines[i].num(col), rows[i].num(col)) << "line " << i << " column " << col;
     }
     EXPECT_DOUBLE_EQ(ReturnDoc::CalNet(shown->lines), 235);
@@ -478,7 +550,8 @@ TEST_P(ReturnDocTest, TwoStationsSavingAtOnceGetTheirOwnReturns)
             ReturnDoc::Ctx mine{own, {}, c.hdr};
             start.arrive_and_wait();
             for (int i = 0; i < kRounds; ++i) {
-                const ReturnDoc::SaveResult r = ReturnDoc::SaveTempReturn(mine, input(lines[n], QStringLiteral("S%1").arg(n), 1));
+                const ReturnDoc::SaveResult r =
+                    ReturnDoc::SaveTempReturn(mine, input(lines[n], QStringLiteral("S%1").arg(n), 1));
                 if (r.status != ReturnDoc::SaveResult::Saved)
                     failures[n] << QStringLiteral("status %1").arg(r.status);
                 ids[n].push_back(r.spId);
@@ -575,12 +648,7 @@ TEST_P(ReturnDocTest, LinesOfAnEarlierBillLoadWithBatchBalanceAndPurchaseRate)
 
 TEST_P(ReturnDocTest, SavedReturnCopiedIntoThePendingTables)
 {
-    const long long ret = doc(ReturnDoc::KindReturn, d(2026, 6, 1));
-    StockTest::Line sl;
-    sl.prdId = loose;
-    sl.qty = 2;
-    sl.rate = 50;
-    line(ret, sl);
+    const long long ret = savedReturn();
     const long long spId = ReturnDoc::PopTempSpSpDet(st(), ret);
     ASSERT_GT(spId, 0);
     EXPECT_EQ(count(datWk(), "SELECT count(*) FROM SPDetT WHERE SPId = ?", {spId}), 1);

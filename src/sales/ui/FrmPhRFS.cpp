@@ -236,26 +236,24 @@ void FrmPhRFS::Form_Load()
     blnLoadAsNew = true;
     TxtDocPrefix->setMaxLength(20);
     blnSaveAsNew = true;
-    if (LngSpIdTempPub >= 1) {
-        rfsStep(QStringLiteral("Form Load"), [this] {
+    // A stored return is shown with its number boxes closed.
+    auto showStored = [this](bool pending) {
+        rfsStep(QStringLiteral("Form Load"), [this, pending] {
             rd::Ctx c = ctx();
-            if (auto s = rd::ReadPending(c, LngSpIdTempPub)) {
-                DisplayReturn(*s);
-                TxtDocPrefix->setEnabled(false);
-                TxtDocNo->setEnabled(false);
-            }
+            auto s = pending ? rd::ReadPending(c, LngSpIdTempPub) : rd::ReadSaved(c, LngLinkIdPub);
+            if (!s)
+                return;
+            DisplayReturn(*s);
+            TxtDocPrefix->setEnabled(false);
+            TxtDocNo->setEnabled(false);
+            blnSaveAsNew = true;
         });
+    };
+    if (LngSpIdTempPub >= 1) {
+        showStored(true);
         blnLoadAsNew = false;
     } else if (LngLinkIdPub >= 1) {
-        rfsStep(QStringLiteral("Form Load"), [this] {
-            rd::Ctx c = ctx();
-            if (auto s = rd::ReadSaved(c, LngLinkIdPub)) {
-                DisplayReturn(*s);
-                TxtDocPrefix->setEnabled(false);
-                TxtDocNo->setEnabled(false);
-                blnSaveAsNew = true;
-            }
-        });
+        showStored(false);
     } else {
         TxtDocPrefix_Validate();
         TxtDocNo_Validate();
@@ -877,23 +875,18 @@ bool FrmPhRFS::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         }
-        if (watched == CboUnit1 || watched == CboUnit1->lineEdit()) {
+        for (QComboBox* list : {CboUnit1, cboTaxType}) {
+            if (watched != list && watched != list->lineEdit())
+                continue;
             if (ke->text() == QLatin1String("'"))
                 return true;
-            if (rfsIsEnter(ke)) {
+            if (!rfsIsEnter(ke))
+                return false;
+            if (list == CboUnit1)
                 CboUnit1_Enter();
-                return true;
-            }
-            return false;
-        }
-        if (watched == cboTaxType || watched == cboTaxType->lineEdit()) {
-            if (ke->text() == QLatin1String("'"))
-                return true;
-            if (rfsIsEnter(ke)) {
+            else
                 cboTaxType_Enter();
-                return true;
-            }
-            return false;
+            return true;
         }
         if (watched == DTPFgDate && rfsIsEnter(ke)) {
             DTPFgDate_Enter();
