@@ -258,6 +258,29 @@ TEST_P(FrmPhRFSTest, SavedReturnOfALoadedBillIsCopiedUnseen)
     EXPECT_EQ(toDate(datWk().value("SELECT DocDate FROM SPT WHERE SPId = ?", {back.LngSpIdTempPub})), billDate);
 }
 
+TEST_P(FrmPhRFSTest, BillButtonHandsBackTheReturnOrNothing)
+{
+    const ReturnBack copied = FrmPhRFS::copyLinked(st(), call(0, savedReturn()));
+    ASSERT_GT(copied.LngSpIdTempPub, 0);
+    {
+        ModalScript dialogs;
+        dialogs.next(QStringLiteral("FrmPhRFS"), [](QDialog& d) {
+            auto& w = static_cast<FrmPhRFS&>(d);
+            EXPECT_EQ(w.LblNet->text(), "100.00");
+            QTest::mouseClick(w.cmdClose, Qt::LeftButton);
+        });
+        const ReturnBack closed = FrmPhRFS::runForBill(st(), call(copied.LngSpIdTempPub));
+        EXPECT_EQ(closed.LngSpIdTempPub, copied.LngSpIdTempPub);
+        EXPECT_DOUBLE_EQ(closed.dblRtrnTotAmt, 0);
+    }
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("FrmPhRFS"),
+                 [](QDialog& d) { QTest::mouseClick(static_cast<FrmPhRFS&>(d).CmdSave, Qt::LeftButton); });
+    const ReturnBack kept = FrmPhRFS::runForBill(st(), call(copied.LngSpIdTempPub));
+    EXPECT_GT(kept.LngSpIdTempPub, copied.LngSpIdTempPub);
+    EXPECT_DOUBLE_EQ(kept.dblRtrnTotAmt, 100);
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmPhRFSTest);
 
 }  // namespace
