@@ -656,6 +656,51 @@ TEST_P(ReturnDocTest, SavedReturnCopiedIntoThePendingTables)
     EXPECT_EQ(ReturnDoc::PopTempSpSpDet(st(), 9999), 0);
 }
 
+TEST_P(ReturnDocTest, UnitChosenFromTheProductsUnits)
+{
+    ReturnDoc::Ctx c = ctx();
+    QList<RLine> rows = linesOf(c, {{prd, 2}});
+    const QList<ReturnDoc::Unit> units = ReturnDoc::UnitsOf(st(), prd);
+    ASSERT_EQ(units.size(), 3);
+    EXPECT_EQ(units[1].name, "BOX");
+
+    EXPECT_FALSE(ReturnDoc::UnitChosen(c, rows[0], units, QStringLiteral("XYZ")));
+    EXPECT_EQ(rec.texts(), QStringList{"The following Unit not found in master.\r\nXYZ"});
+    EXPECT_EQ(rec.boxes.back().title, "Informative message");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnit), "STRIP");
+
+    // A line typed by product has no batch balance or bill rate to carry over.
+    ASSERT_TRUE(ReturnDoc::UnitChosen(c, rows[0], units, QStringLiteral(" box ")));
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnit), "BOX");
+    EXPECT_EQ(rows[0].num(ReturnDoc::ColUnitId), BOX);
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColQty), "0");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColRate), "0.00");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColMrp), "0.00");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColAmount), "0.00");
+
+    ASSERT_TRUE(ReturnDoc::UnitChosen(c, rows[0], units, QString()));
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnit), "");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnitId), "");
+}
+
+TEST_P(ReturnDocTest, FreeGoodsCarryTheirTaxOnMrp)
+{
+    opening(loose, STRIP, 100, 100);
+    ReturnDoc::Settings s;
+    s.taxPos = 2;
+    s.taxOnWhat = 1;
+    s.addOthOpt = 2;
+    ReturnDoc::Ctx c = ctx(s);
+    QList<RLine> rows = linesOf(c, {{loose, 1}});
+    rows[0].setNum(ReturnDoc::ColMrp, 50);
+    rows[0].setNum(ReturnDoc::ColCgstRate, 12);
+    ASSERT_TRUE(ReturnDoc::ValidateQtyCell(c, rows, 0, ReturnDoc::ColFreeQty, QStringLiteral("2")));
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColAddOnFG), "12.00");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColCgstVal), "6.00");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColFreeQty), "2");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColTotAmt), "68.00");
+}
+
 INSTANTIATE_BOTH_BACKENDS(ReturnDocTest);
 
 }  // namespace
