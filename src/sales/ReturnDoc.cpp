@@ -1,0 +1,1378 @@
+#include "sales/ReturnDoc.h"
+
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/Options.h"
+#include "core/SqlText.h"
+#include "sales/SalesDoc.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace ReturnDoc {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
+const QString kInwardKinds = QStringLiteral("92,94,96,99,101,117,119");
+const QString kFaultTitle = QStringLiteral("Inforamtion Message");
+
+// A step's own fault: its label, the error number and the description.
+void fault(const QString& label, int number, const QString& description)
+{
+    Msg::show({kFaultTitle, label + QString::number(number) + QLatin1Char(' ') + description, Msg::Icon::Information});
+}
+void divisionFault(const QString& label) { fault(label, 11, QStringLiteral("Division by zero")); }
+
+QString plainNumber(double v) { return QString::number(v, 'g', 15); }
+
+// A stored date of a line (a date column or text in one of the usual forms).
+QVariant storedDate(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    const QDate d = toDate(v);
+    if (d.isValid())
+        return d;
+    const QString t = v.toString().trimmed();
+    for (const QString& f : {kDateFormat, QStringLiteral("dd/MM/yyyy"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate p = QDate::fromString(t, f);
+        if (p.isValid())
+            return p;
+    }
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+struct Caption {
+    const char* text;
+    int blanks;
+};
+// Captions of columns 0 to 47; 3 and 6 take the program's batch and expiry captions.
+constexpr Caption kCaptions[] = {
+    {"Sr.", 0},
+    {"Prod.Code", 0},
+    {"Product Name", 53},
+    {"", 3},
+    {"Mfg Date", 5},
+    {"Best Before", 5},
+    {"", 6},
+    {"Unit", 12},
+    {">Qty", 8},
+    {">Free Qty", 4},
+    {">Qty2", 8},
+    {">Qty3", 7},
+    {">Rate", 8},
+    {">Actual Rate", 3},
+    {">Amount", 11},
+    {">Disc Rate", 5},
+    {">Disc value", 3},
+    {">Disc Rate 2", 4},
+    {">Disc value 2", 5},
+    {">TaxType", 8},
+    {">Tax/CGST %", 6},
+    {">Tax/CGST Val", 4},
+    {">SGST %", 6},
+    {">SGST Val", 7},
+    {">IGST %", 5},
+    {">IGST Val", 8},
+    {">CESS %", 5},
+    {">CESS Val", 8},
+    {">Add On FG", 3},
+    {">Add Other", 4},
+    {">Less Other", 3},
+    {">Tot Amount", 7},
+    {"PrdId", 0},
+    {"TotQty", 0},
+    {"UnitId", 0},
+    {"gPrdNoCtrl", 0},
+    {"gBasRate", 0},
+    {"gPrdEntId", 0},
+    {">MRP", 7},
+    {"gTaxId", 0},
+    {"gMRPBas", 0},
+    {">Profit", 6},
+    {"PurRate", 0},
+    {"DC No", 3},
+    {"DCId", 3},
+    {" ", 0},
+    {" ", 0},
+    {" ", 0},
+};
+
+constexpr int kEditKinds[ColCount] = {
+    -1, 0, 2, 0, 4, 1, 4, 2, 1, 1, 3, 3, 1, 3, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1,
+    1,  1, 1, 1, 0, 0, 3, 3, 3, 3, 3, 3, 3, 1, 3, 3, 3, 3, 3, 3, 0, 3, 3, 3,
+};
+
+// --- rules of the amounts
+
+void rule1(Line& l) { l.setNum(ColDisc1Val, l.num(ColDisc1Rate) * (l.num(ColRate) * l.num(ColQty)) / 100); }
+
+void rule2(Line& l, const QString& label)
+{
+    const double amount = l.num(ColAmount);
+    if (amount == 0) {
+        divisionFault(label);
+        return;
+    }
+    l.setNum(ColDisc1Rate, l.num(ColDisc1Val) * 100 / amount);
+}
+
+void rule3(Line& l)
+{
+    l.setNum(ColDisc2Val, l.num(ColDisc2Rate) * (l.num(ColRate) * l.num(ColQty) - l.num(ColDisc1Val)) / 100);
+}
+
+// With the tax in the footer the window has no footer rate or type: the rate
+// stays as it is, as the rate-without-tax function gives it without them.
+double actualRateFrom(const Settings& s, const Line& l, double p, double v)
+{
+    if (s.taxOnWhat == 2 && s.taxPos != 1)
+        return mdlPhrmTmp::CalRateExTax(l.num(ColRate), l.num(ColQty), p, v, l.taxId());
+    return l.num(ColRate);
+}
+void rule4(const Settings& s, Line& l, double p) { l.setNum(ColActRate, actualRateFrom(s, l, p, 0)); }
+void rule5(const Settings& s, Line& l, double v) { l.setNum(ColActRate, actualRateFrom(s, l, 0, v)); }
+
+void rule6(const Settings& s, Line& l, Tax t)
+{
+    const double p = l.num(RateCol(t));
+    double val = 0;
+    if (s.taxOnWhat == 2)
+        val = mdlPhrmTmp::CalTaxAmt(l.num(ColQty) * l.num(ColActRate) - (l.num(ColDisc1Val) + l.num(ColDisc2Val)), p, 0,
+                                    0);
+    else
+        val = mdlPhrmTmp::CalTaxAmt(l.num(ColQty) * l.num(ColMrp), p, 0, l.taxId());
+    l.setNum(ValCol(t), val);
+}
+
+void rule7(const Settings& s, Line& l, Tax t)
+{
+    const double v = l.num(ValCol(t));
+    double p = 0;
+    if (s.taxOnWhat == 2)
+        p = mdlPhrmTmp::CalTaxAmt(l.num(ColActRate) * l.num(ColQty), 0, v, 0);
+    else
+        p = mdlPhrmTmp::CalTaxAmt(l.num(ColMrp) * l.num(ColQty), 0, v, l.taxId());
+    l.setNum(RateCol(t), p);
+}
+
+void rule8(const Settings& s, Line& l, double p)
+{
+    if (s.addOthOpt != 2)
+        return;
+    const double base = s.taxOnWhat == 2 ? l.num(ColActRate) : l.num(ColMrp);
+    l.setNum(ColAddOnFG, mdlPhrmTmp::CalTaxAmt(l.num(ColFreeQty) * base, p, 0, 0));
+}
+
+void rule9(Line& l) { l.setNum(ColAmount, l.num(ColQty) * l.num(ColActRate)); }
+
+void zeroDisc1(Line& l)
+{
+    l.setPlain(ColDisc1Rate, 0);
+    l.setPlain(ColDisc1Val, 0);
+}
+
+bool footerTax(const Settings& s) { return s.taxOnWhat == 2 && s.taxPos == 1; }
+
+// Shared steps of the quantity, rate and amount checks.
+void s1(const Settings& s, Line& l)
+{
+    if (s.taxPos != 1 && l.taxId() == 6)
+        zeroDisc1(l);
+}
+void s2(Line& l) { rule9(l); }
+void s3(Line& l) { l.setNum(ColDisc1Val, l.num(ColAmount) * l.num(ColDisc1Rate) / 100); }
+void s4(const Settings& s, Line& l)
+{
+    if (s.taxPos == 1) {
+        l.setNum(ColCgstRate, 0);
+        l.setNum(ColCgstVal, 0);
+        return;
+    }
+    rule6(s, l, Tax::Cgst);
+    rule8(s, l, l.num(ColCgstRate));
+}
+void s6(Ctx& c, Line& l)
+{
+    l.setNum(ColProfit,
+             CalProfit(c.st, l.prdId(), l.num(ColPurRate), l.num(ColRate), l.num(ColQty), int(l.num(ColUnitId))));
+}
+void s7(Ctx& c, Line& l)
+{
+    const double q = l.num(ColQty) + l.num(ColFreeQty);
+    const int unit = int(l.num(ColUnitId));
+    l.setPlain(ColQty2, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(ColUnit2)), q));
+    l.setPlain(ColQty3, LibStk01::GetCnvQty(c.st, c.st.gintNewId, l.prdId(), unit, int(l.num(ColUnit3)), q));
+}
+
+// What a change of quantity recomputes, up to the profit.
+void quantitySteps(Ctx& c, Line& l)
+{
+    s1(c.set, l);
+    s2(l);
+    s3(l);
+    s4(c.set, l);
+    CalLineTotAmt(c.set, l);
+    s6(c, l);
+}
+
+QString batchKey(const Line& l) { return l.text(ColBatch).trimmed().toUpper(); }
+
+bool validFreeQty(Ctx& c, QList<Line>& rows, int row, double typed)
+{
+    Line& l = rows[row];
+    if (l.isBatch()) {
+        double sum = 0;
+        const QString key = batchKey(l);
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].prdId() <= 0 && i != row)
+                continue;
+            if (batchKey(rows[i]) != key)
+                continue;
+            sum += i == row ? typed + l.num(ColQty) : rows[i].num(ColQty) + rows[i].num(ColFreeQty);
+        }
+        if (l.num(ColTotQty) < sum) {
+            Msg::show({QStringLiteral("Validation message"),
+                       QStringLiteral("This is more than balance quantity! ") + plainNumber(l.num(ColTotQty)),
+                       Msg::Icon::Information});
+            return false;
+        }
+    }
+    LibStk01::Position p = LibStk01::Position::of(c.st, l.prdId(), c.st.gdtToDate);
+    p.gdnId = int(c.hdr.gdnId);
+    p.locId = c.st.gintLocId;
+    p.unitId = int(l.num(ColUnitId));
+    const double pos = LibStk01::GetPos(c.st, *c.st.gcnYear, p);
+    if (pos < typed + l.num(ColQty)) {
+        Msg::show({QStringLiteral("Validation message"),
+                   QStringLiteral("Qty + Free Qty is more than ledger stock quantity ") + plainNumber(pos),
+                   Msg::Icon::Information});
+        return false;
+    }
+    return true;
+}
+
+// --- product entry
+
+QVariant mstValue(AppState& st, const QString& sql, const QVariantList& params)
+{
+    return LibFun01::GetScalar(*st.gcnMst, sql, params);
+}
+
+long long partyGroup(Ctx& c)
+{
+    return (long long)LibFun01::Val(
+        mstValue(c.st, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {c.hdr.partyId}));
+}
+
+// The product's last purchase line: 1 rate, 2 MRP, 3 and 4 the discounts, as
+// the rate service answers them; 5 and 6 its tax type and rate.
+double lastPurchase(Ctx& c, const Line& l, int kind)
+{
+    if (kind == 5 || kind == 6)
+        return LibFun01::GetLstTrnVal(*c.st.gcnYear, l.prdId(), 92, c.st.gintNewId, c.st.gintOldId, 1,
+                                      kind == 5 ? LibFun01::kLstTrnTaxType : LibFun01::kLstTrnTaxRate, c.hdr.docDate);
+    return mdlPhrmTmp::GetPrtyLstRate(*c.st.gcnSys, *c.st.gcnMst, *c.st.gcnYear, c.st.gintNewId, c.st.gintOldId,
+                                      c.hdr.docDate, l.prdId(), QStringLiteral("92"), c.hdr.partyId, int(c.hdr.gdnId),
+                                      c.st.gintLocId, int(l.num(ColUnitId)), kind);
+}
+
+double lastTransaction(Ctx& c, const Line& l, int field, bool whileZeroOrLess)
+{
+    const int kinds[] = {96, 92, 99};
+    double v = 0;
+    for (int kind : kinds) {
+        v = LibFun01::GetLstTrnVal(*c.st.gcnYear, l.prdId(), kind, c.st.gintNewId, c.st.gintOldId, 1, field,
+                                   kind == 99 ? c.st.gdtToDate : c.hdr.docDate);
+        if (whileZeroOrLess ? v > 0 : v >= 1)
+            break;
+    }
+    return v;
+}
+
+void fillLine(Ctx& c, QList<Line>& rows, int row, bool byName)
+{
+    const Settings& s = c.set;
+    Line& l = rows[row];
+    AppState& st = c.st;
+    const bool batch = l.isBatch();
+    const long long prd = l.prdId();
+    const int unit = int(l.num(ColUnitId));
+
+    l.setNum(ColQty, batch ? 0 : 1);
+    l.setNum(ColRate, lastPurchase(c, l, 1));
+    const QString sys = s.salRateSys;
+    if (sys == QLatin1String("A"))
+        l.setNum(ColRate, mdlRptFun::GetPrtySalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst));
+    else if (sys == QLatin1String("C"))
+        l.setNum(ColRate, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 1));
+    else if (sys == QLatin1String("9") || !byName)
+        l.setNum(ColRate, mdlRptFun::GetGenSalRate(prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, unit, 0));
+
+    if (s.discPickUp == 1) {
+        l.setPlain(ColDisc1Rate,
+                   LibFun01::Val(mstValue(st,
+                                          QStringLiteral("SELECT DiscRate FROM PrtyWRate WHERE NewId = ? AND PrdId = "
+                                                         "? AND RateDate <= ? AND DiscRate > 0 ORDER BY RateDate DESC"),
+                                          {st.gintNewId, prd, c.hdr.docDate})));
+    } else if (s.discPickUp == 3) {
+        l.setPlain(ColDisc1Rate,
+                   LibFun01::Val(mstValue(st,
+                                          QStringLiteral("SELECT DiscRate1 FROM ActGrpDisc WHERE NewId = ? AND PrdId "
+                                                         "= ? AND ActGrpId = ? AND AGDDate <= ? AND DiscRate1 > 0 "
+                                                         "ORDER BY AGDDate DESC"),
+                                          {st.gintNewId, prd, partyGroup(c), c.hdr.docDate})));
+    } else {
+        l.setPlain(ColDisc1Rate, 0);
+    }
+
+    l.setNum(ColPurRate,
+             mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, c.hdr.docDate, prd, kInwardKinds,
+                                     QStringLiteral("Tns"), QStringLiteral("Pur"), int(c.hdr.gdnId), st.gintLocId, 0));
+
+    if (sys == QLatin1String("C") && byName)
+        l.setNum(ColMrp, mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 6));
+    else if (sys == QLatin1String("9") || sys == QLatin1String("A") || sys == QLatin1String("C") || !byName)
+        l.setNum(ColMrp, lastPurchase(c, l, 2));
+
+    l.setNum(ColActRate, l.num(ColRate));
+
+    if (s.taxPos != 1) {
+        int taxType = 0;
+        double taxRate = 0;
+        if (!batch) {
+            taxType = int(LibFun01::RoundAmount(lastPurchase(c, l, 5)));
+            taxRate = LibFun01::RoundAmount(lastPurchase(c, l, 6));
+        } else if (byName && sys == QLatin1String("C") &&
+                   LibFun01::RecExists(*st.gcnMst,
+                                       QStringLiteral("SELECT AGDId FROM ActGrpDisc WHERE NewId = ? AND PrdId = ? AND "
+                                                      "ActGrpId = ? AND AGDDate <= ?"),
+                                       {st.gintNewId, prd, partyGroup(c), c.hdr.docDate})) {
+            taxType = int(mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 7));
+            taxRate = mdlRptFun::GetGrpSalRate(c.hdr.partyId, prd, c.hdr.docDate, st.gintNewId, *st.gcnMst, 8);
+        } else {
+            taxType = int(lastTransaction(c, l, LibFun01::kLstTrnTaxType, false));
+            taxRate = lastTransaction(c, l, LibFun01::kLstTrnTaxRate, true);
+        }
+        l.setPlain(ColTaxId, taxType);
+        l.setPlain(ColCgstRate, taxRate);
+        if (taxType > 0)
+            l.setText(ColTaxType, TaxTypeName(taxType));
+        if (taxType == 6)
+            zeroDisc1(l);
+        if (!batch)
+            l.setNum(ColDisc1Rate, lastPurchase(c, l, 3));
+    }
+
+    rule9(l);
+    l.setNum(ColDisc1Val, l.num(ColAmount) * l.num(ColDisc1Rate) / 100);
+
+    if (s.taxPos == 1) {
+        l.setNum(ColCgstRate, 0);
+        l.setNum(ColCgstVal, 0);
+    } else {
+        if (!byName && !batch) {
+            l.setNum(ColTaxId, lastPurchase(c, l, 5));
+            l.setNum(ColCgstRate, lastPurchase(c, l, 6));
+        }
+        rule6(s, l, Tax::Cgst);
+        rule8(s, l, l.num(ColCgstRate));
+    }
+    if (!batch)
+        l.setNum(ColDisc2Rate, lastPurchase(c, l, 4));
+
+    CalLineTotAmt(s, l);
+    s6(c, l);
+    if (rows.last().prdId() > 0)
+        rows.append(EntryLine(int(rows.size()) + 1));
+}
+
+// --- stored lines
+
+Line lineFrom(Ctx& c, const QSqlRecord& r)
+{
+    AppState& st = c.st;
+    const Settings& s = c.set;
+    auto v = [&r](const char* name) { return r.value(QString::fromLatin1(name)); };
+    auto n = [&v](const char* name) { return LibFun01::Val(v(name)); };
+    Line l;
+    const long long prd = (long long)n("PrdId");
+    const int unit = int(n("UnitId"));
+    l.setPlain(ColSr, n("SrNo"));
+    l.setText(ColCode,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdCode FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.setText(ColName,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prd})));
+    l.setPlain(ColUnitId, unit);
+    l.setText(ColUnit,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
+    l.setPlain(ColQty, n("Qty"));
+    l.setPlain(ColLoadedQty, n("Qty"));
+    l.setPlain(ColFreeQty, n("Qty1"));
+    l.setPlain(ColQty2, n("Qty3"));
+    l.setPlain(ColQty3, n("Qty5"));
+    l.setNum(ColActRate, n("Rate"), s.decInRate);
+    l.setNum(ColRate, n("Qty4") != 0 ? n("Qty4") : n("Rate"), s.decInRate);
+    l.setNum(ColAmount, n("Rate") * n("Qty"));
+    l.setNum(ColDisc1Rate, n("Disc1Rate"));
+    l.setNum(ColDisc1Val, n("Disc1Val"));
+    l.setNum(ColDisc2Rate, n("Disc3Rate"));
+    l.setNum(ColDisc2Val, n("Disc3Val"));
+    if (s.taxPos == 1) {
+        l.setPlain(ColTaxId, 0);
+        for (int col = ColCgstRate; col <= ColAddOnFG; ++col)
+            l.setPlain(col, 0);
+    } else {
+        const int code = int(LibFun01::Val(SqlText::text(v("PrdExt5")).left(1)));
+        l.setPlain(ColTaxId, code);
+        l.setText(ColTaxType, TaxTypeName(code));
+        const char* stored[] = {"ExRate",  "ExPUnit",  "SGSTRate", "SGSTVal", "IGSTRate",
+                                "IGSTVal", "CESSRate", "CESSVal",  "AddOnFG"};
+        for (int i = 0; i < 9; ++i)
+            l.setPlain(ColCgstRate + i, n(stored[i]));
+    }
+    CalLineTotAmt(s, l);
+    l.setPlain(ColPrdId, double(prd));
+    l.setText(ColBatch, SqlText::text(v("RgEntNo")));
+    l.cell[ColMfg] = storedDate(v("DateMfg"));
+    if (!v("BestBefore").isNull())
+        l.setPlain(ColBestBefore, n("BestBefore"));
+    l.cell[ColExpiry] = storedDate(v("RgPgNo"));
+    l.setText(ColNoCtrl,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prd})));
+
+    Connection& yr = *st.gcnYear;
+    if (!l.isBatch()) {
+        l.setPlain(ColPrdEntId, 0);
+        l.setText(ColTotQty, QStringLiteral("0"));
+        l.setNum(ColPurRate, mdlRptFun::PrdCurRateNo(st, yr, st.gintNewId, st.gintOldId, c.hdr.docDate, prd,
+                                                     kInwardKinds, QStringLiteral("Tns"), QStringLiteral("Pur"),
+                                                     int(c.hdr.gdnId), st.gintLocId, unit));
+    } else {
+        const QString batchNo = SqlText::text(v("RgEntNo"));
+        const QString expiry = SqlText::text(v("RgPgNo"));
+        const QDate expiryDate = toDate(storedDate(v("RgPgNo")));
+        const QString base =
+            QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE NewId = ? AND PrdId = ? AND upper(trim(RgEntNo)) = ? ");
+        long long prdEntId = (long long)LibFun01::Val(
+            LibFun01::GetScalar(yr, base + QStringLiteral("AND upper(trim(RgPgNo)) = ?"),
+                                {st.gintNewId, prd, batchNo.trimmed().toUpper(), expiry.trimmed().toUpper()}));
+        if (prdEntId <= 0 && expiryDate.isValid())
+            prdEntId = (long long)LibFun01::Val(LibFun01::GetScalar(
+                yr, base + QStringLiteral("AND RgPgNo = ?"),
+                {st.gintNewId, prd, batchNo.trimmed().toUpper(), expiryDate.toString(QStringLiteral("yyyy-MM-dd"))}));
+        if (prdEntId <= 0 && expiryDate.isValid())
+            prdEntId = (long long)LibFun01::Val(LibFun01::GetScalar(
+                yr, base + QStringLiteral("AND RgPgNo = ?"),
+                {st.gintNewId, prd, batchNo.trimmed().toUpper(), expiryDate.toString(QStringLiteral("dd/MM/yyyy"))}));
+        prdEntId = std::max(0LL, prdEntId);
+        l.setPlain(ColPrdEntId, double(prdEntId));
+        double bal = 0;
+        if (prdEntId > 0) {
+            auto part = [&](int p) {
+                return mdlPhrmTmp::GetBatchBalQty(st, yr, p, st.gintNewId, st.gintOldId, prdEntId, st.gdtToDate,
+                                                  int(c.hdr.gdnId), st.gintLocId, 0, QStringLiteral("Cl"));
+            };
+            bal = part(1) + part(2) - part(3);
+        }
+        l.setText(ColTotQty, plainNumber(bal));
+        l.setNum(ColPurRate, LibFun01::Val(LibFun01::GetScalar(
+                                 yr,
+                                 QStringLiteral("SELECT BasRate FROM PrdEntDet WHERE DocId IN (92, 94, 96, 99, 101, "
+                                                "117, 119) AND PrdEntId = ? AND DocDate <= ?"),
+                                 {prdEntId, c.hdr.docDate})));
+    }
+    l.setPlain(ColBasRate, n("BasRate"));
+    l.setNum(ColMrp, n("MRPRate"));
+    l.setNum(ColMrpBas, LibStk01::ConvertRate(st, st.gintNewId, prd, unit, 0, 1, n("MRPRate"), 0));
+    l.setNum(ColProfit,
+             (l.num(ColRate) - LibStk01::ConvertRate(st, st.gintNewId, prd, 0, unit, 1, l.num(ColPurRate), 0)) *
+                 l.num(ColQty));
+    l.setText(ColDcNo, SqlText::text(v("LnkDocNo")).trimmed());
+    l.setText(ColDcId, plainNumber(n("LnkTrnId")));
+    l.setPlain(ColLoadedDisc2, n("Disc2Val"));
+    return l;
+}
+
+std::optional<Shown> shown(Ctx& c, Connection& cn, const QString& headerSql, const QVariantList& params,
+                           const QString& lineTable)
+{
+    QSqlQuery h = cn.exec(headerSql, params, QStringLiteral("Displaying "));
+    if (!h.next())
+        return std::nullopt;
+    Shown s;
+    s.spId = h.value(0).toLongLong();
+    s.docPref = SqlText::text(h.value(1));
+    s.docNo = h.value(2).isNull() ? QString() : plainNumber(LibFun01::Val(h.value(2)));
+    s.docDate = toDate(h.value(3));
+    QSqlQuery q = cn.exec(QStringLiteral("SELECT * FROM %1 WHERE SPId = ? ORDER BY SrNo").arg(lineTable), {s.spId},
+                          QStringLiteral("Displaying "));
+    QList<QSqlRecord> recs;
+    while (q.next())
+        recs << q.record();
+    if (recs.isEmpty())
+        return std::nullopt;
+    // The lines are read as of the shown document's date.
+    Ctx asShown = c;
+    asShown.hdr.docDate = s.docDate;
+    for (const QSqlRecord& r : recs)
+        s.lines << lineFrom(asShown, r);
+    return s;
+}
+
+const QString kHeaderCols = QStringLiteral("SELECT SPId, DocPref, DocNo, DocDate FROM %1 WHERE ");
+
+const QStringList kSptColumns = {
+    QStringLiteral("SPId"),        QStringLiteral("NewId"),         QStringLiteral("OldId"),
+    QStringLiteral("SttsId"),      QStringLiteral("LocId"),         QStringLiteral("GdnId"),
+    QStringLiteral("SManId"),      QStringLiteral("DocId"),         QStringLiteral("DocPref"),
+    QStringLiteral("DocNo"),       QStringLiteral("DocDate"),       QStringLiteral("Grp1Id"),
+    QStringLiteral("Act1Id"),      QStringLiteral("Grp2Id"),        QStringLiteral("Act2Id"),
+    QStringLiteral("CNTId"),       QStringLiteral("DueDays"),       QStringLiteral("DcNo"),
+    QStringLiteral("DcDate"),      QStringLiteral("PONo"),          QStringLiteral("PODate"),
+    QStringLiteral("DispThrough"), QStringLiteral("DispDocNo"),     QStringLiteral("DispDocDate"),
+    QStringLiteral("Destination"), QStringLiteral("TermsDelevary"), QStringLiteral("BillNo"),
+    QStringLiteral("BillDate"),    QStringLiteral("DiscRate"),      QStringLiteral("DiscVal"),
+    QStringLiteral("STaxRate"),    QStringLiteral("STaxVal"),       QStringLiteral("SurRate"),
+    QStringLiteral("SurVal"),      QStringLiteral("TOTRate"),       QStringLiteral("TOTVal"),
+    QStringLiteral("AddOthRate"),  QStringLiteral("AddOthVal"),     QStringLiteral("LessOthRate"),
+    QStringLiteral("LessOthVal"),  QStringLiteral("RoundUp"),       QStringLiteral("AmtRct"),
+    QStringLiteral("IssDate"),     QStringLiteral("RemvDate"),      QStringLiteral("RemvTime"),
+    QStringLiteral("DocRmk"),      QStringLiteral("File1Id"),       QStringLiteral("VehNo"),
+    QStringLiteral("LRNo"),        QStringLiteral("LRDate"),        QStringLiteral("FreightType"),
+    QStringLiteral("FreightVal"),  QStringLiteral("TPTName"),       QStringLiteral("LinkId"),
+    QStringLiteral("DCGRN"),       QStringLiteral("UpStk"),         QStringLiteral("UserId"),
+    QStringLiteral("CostId"),      QStringLiteral("SPExt"),         QStringLiteral("MOut"),
+    QStringLiteral("EDT"),
+};
+
+const QStringList kSpdetColumns = {
+    QStringLiteral("SPDetId"),  QStringLiteral("SPId"),      QStringLiteral("SrNo"),     QStringLiteral("PrdId"),
+    QStringLiteral("Qty"),      QStringLiteral("UnitId"),    QStringLiteral("Rate"),     QStringLiteral("BasQty"),
+    QStringLiteral("BasRate"),  QStringLiteral("MRPRate"),   QStringLiteral("RetlCode"), QStringLiteral("Disc1Rate"),
+    QStringLiteral("Disc1Val"), QStringLiteral("Disc2Rate"), QStringLiteral("Disc2Val"), QStringLiteral("ExRate"),
+    QStringLiteral("ExPUnit"),  QStringLiteral("RgEntNo"),   QStringLiteral("RgPgNo"),   QStringLiteral("PrdExt3"),
+    QStringLiteral("PrdExt4"),  QStringLiteral("PrdExt5"),   QStringLiteral("Qty1"),     QStringLiteral("Qty2"),
+    QStringLiteral("Qty3"),     QStringLiteral("Qty4"),      QStringLiteral("SPDetExt"), QStringLiteral("PGdnId"),
+    QStringLiteral("ExumRate"), QStringLiteral("SalRate"),   QStringLiteral("LnkDocNo"), QStringLiteral("LnkTrnId"),
+    QStringLiteral("AddOnFG"),  QStringLiteral("AddOth"),    QStringLiteral("LessOth"),  QStringLiteral("Disc3Rate"),
+    QStringLiteral("Disc3Val"), QStringLiteral("Qty5"),      QStringLiteral("DateMfg"),  QStringLiteral("BestBefore"),
+    QStringLiteral("SGSTRate"), QStringLiteral("SGSTVal"),   QStringLiteral("IGSTRate"), QStringLiteral("IGSTVal"),
+    QStringLiteral("CESSRate"), QStringLiteral("CESSVal"),
+};
+
+QVariantList headerValues(Ctx& c, long long spId, const QString& pref, long long docNo)
+{
+    AppState& st = c.st;
+    const QDate today = QDate::currentDate();
+    const long long grp = (long long)LibFun01::Val(
+        mstValue(st,
+                 QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActGrpMst, ActMst WHERE ActMst.ActGrpId = "
+                                "ActGrpMst.ActGrpId AND ActMst.ActId = ?"),
+                 {c.hdr.partyId}));
+    const QString e = QStringLiteral("");
+    return {spId,
+            st.gintNewId,
+            st.gintOldId,
+            SqlText::notNull(st.gstrSttsId),
+            st.gintLocId,
+            c.hdr.gdnId,
+            0,
+            KindReturn,
+            SqlText::notNull(pref),
+            docNo,
+            c.hdr.docDate,
+            grp,
+            c.hdr.partyId,
+            6,
+            2,
+            c.hdr.partyId,
+            e,
+            e,
+            today,
+            e,
+            today,
+            e,
+            e,
+            today,
+            e,
+            e,
+            e,
+            today,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            today,
+            today,
+            QStringLiteral("0"),
+            e,
+            0,
+            e,
+            e,
+            today,
+            e,
+            0,
+            e,
+            0,
+            0,
+            e,
+            st.gintUserId,
+            c.hdr.costId,
+            e,
+            0,
+            today};
+}
+
+QVariantList lineValues(Ctx& c, long long detId, long long spId, const Line& l)
+{
+    AppState& st = c.st;
+    const Settings& s = c.set;
+    const long long prd = l.prdId();
+    const int unit = int(l.num(ColUnitId));
+    const double q = l.num(ColQty) + l.num(ColFreeQty);
+    const int first =
+        int(LibFun01::Val(mstValue(st, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prd})));
+    double basQty = q;
+    double basRate = l.num(ColActRate);
+    if (unit != first) {
+        basQty = LibStk01::GetCnvQty(st, st.gintNewId, prd, unit, first, q);
+        basRate = LibStk01::ConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(ColActRate), 0);
+    }
+    auto amt = [&l](int col) { return LibFun01::RoundAmount(l.num(col)); };
+    const QVariant exRate = s.taxPos == 1 ? QVariant(0.0) : s.taxPos == 2 ? QVariant(l.num(ColCgstRate)) : QVariant();
+    const QVariant exPUnit = s.taxPos == 1 ? QVariant(0.0) : s.taxPos == 2 ? QVariant(amt(ColCgstVal)) : QVariant();
+    const QDate expiry = toDate(l.cell[ColExpiry]);
+    QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(ColExpiry);
+    const QString e = QStringLiteral("");
+    return {detId,
+            spId,
+            (long long)l.num(ColSr),
+            prd,
+            l.num(ColQty),
+            unit,
+            l.num(ColActRate),
+            LibFun01::RoundAmount(basQty),
+            LibFun01::RoundAmount(basRate),
+            l.num(ColMrp),
+            e,
+            l.num(ColDisc1Rate),
+            amt(ColDisc1Val),
+            l.num(ColPurRate),
+            l.num(ColLoadedDisc2),
+            exRate,
+            exPUnit,
+            SqlText::notNull(l.text(ColBatch)),
+            SqlText::notNull(rgPgNo),
+            e,
+            e,
+            s.taxPos == 1 ? e : SqlText::notNull(l.text(ColTaxId).trimmed()),
+            l.num(ColFreeQty),
+            0.0,
+            l.num(ColQty2),
+            l.num(ColRate),
+            e,
+            c.hdr.gdnId,
+            0.0,
+            0.0,
+            l.text(ColDcNo) + QLatin1Char(' '),
+            (long long)l.num(ColDcId),
+            amt(ColAddOnFG),
+            0.0,
+            0.0,
+            l.num(ColDisc2Rate),
+            amt(ColDisc2Val),
+            l.num(ColQty3),
+            QDate::currentDate(),
+            0.0,
+            l.num(ColSgstRate),
+            amt(ColSgstVal),
+            l.num(ColIgstRate),
+            amt(ColIgstVal),
+            l.num(ColCessRate),
+            amt(ColCessVal)};
+}
+
+}  // namespace
+
+// --- columns
+
+int EditKindOf(int col) { return col >= 0 && col < ColCount ? kEditKinds[col] : -1; }
+
+QStringList GridHeaders(const AppState& st, int addOthOpt)
+{
+    QStringList h;
+    for (int col = 0; col < ColCount - 1; ++col) {
+        QString t = QString::fromLatin1(kCaptions[col].text);
+        if (col == ColBatch)
+            t = st.gstrCapBatch;
+        else if (col == ColExpiry)
+            t = st.gstrCapExpiry;
+        else if (col == ColAddOnFG && addOthOpt == 1)
+            t = QStringLiteral("Add other");
+        h << t + QString(kCaptions[col].blanks, QLatin1Char(' '));
+    }
+    h << QString();
+    return h;
+}
+
+QList<int> HiddenColumns(int taxPos, int addOthOpt)
+{
+    QList<int> cols = {32, 41, 43, 46, 34, 36, 37, 35, 39, 33, 40, 42, 44, 29, 30, 45, 47, 48, 4, 5, 10, 11};
+    if (addOthOpt == 0)
+        cols << 28;
+    if (taxPos != 2)
+        cols << 19 << 20 << 21;
+    // The spare columns hidden when the window is set to its defaults.
+    cols << 9 << 13 << 14 << 28 << 29 << 30 << 33;
+    for (int col = 35; col <= 44; ++col)
+        cols << col;
+    std::sort(cols.begin(), cols.end());
+    cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+    return cols;
+}
+
+const QList<TaxItem>& TaxTypes()
+{
+    static const QList<TaxItem> list = {{1, QStringLiteral("VATE")}, {2, QStringLiteral("CST")},
+                                        {3, QStringLiteral("LST")},  {4, QStringLiteral("RST")},
+                                        {6, QStringLiteral("VATI")}, {9, QStringLiteral("S.Tax")}};
+    return list;
+}
+
+QString TaxTypeName(int code)
+{
+    for (const TaxItem& t : TaxTypes())
+        if (t.code == code)
+            return t.name;
+    return {};
+}
+
+Settings ReadSettings(AppState& st)
+{
+    Settings s;
+    const QString ext1 = Options::ReadFormString(*st.gcnSet, SalesDoc::WindowName, st.gintNewId, st.gintOldId);
+    s.taxPos = Options::OptNum(ext1, 4);
+    s.taxOnWhat = Options::OptNum(ext1, 6);
+    s.decInRate = Options::OptNum(ext1, 17);
+    s.addOthOpt = Options::OptNum(ext1, 20);
+    const QString res1 = Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 1);
+    s.salRateSys = Options::OptChar(res1, 18);
+    s.discPickUp = Options::OptNum(res1, 27);
+    return s;
+}
+
+// --- a line
+
+double Line::num(int col) const
+{
+    const QVariant& v = cell[col];
+    if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QDate)
+        return 0;
+    if (v.typeId() == QMetaType::QString)
+        return LibFun01::Val(v.toString());
+    return v.toDouble();
+}
+
+QString Line::CellText(int col) const
+{
+    const QVariant& v = cell[col];
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(kDateFormat);
+    return dec[col] < 0 ? plainNumber(v.toDouble()) : LibFun01::FormatAmount(v.toDouble(), dec[col]);
+}
+
+void Line::setNum(int col, double v, int decimals)
+{
+    const int d = decimals <= 0 ? 2 : decimals;
+    cell[col] = LibFun01::RoundAmount(v, d);
+    dec[col] = qint8(d);
+}
+
+void Line::setPlain(int col, double v)
+{
+    cell[col] = v;
+    dec[col] = -1;
+}
+
+Line EntryLine(int sr)
+{
+    Line l;
+    l.setPlain(ColSr, sr);
+    return l;
+}
+
+// --- arithmetic
+
+double CalTotAmt(double rate, double qty, double disc, double tax, int taxId, int taxPos, int mrpRate, double addOnFG,
+                 double, double)
+{
+    double x = rate * qty - disc;
+    if (taxPos == 2 && !(mrpRate == 1 && taxId == 6))
+        x += tax;
+    return x + addOnFG;
+}
+
+void CalLineTotAmt(const Settings& s, Line& l)
+{
+    l.setNum(ColTotAmt,
+             CalTotAmt(l.num(ColActRate), l.num(ColQty), l.num(ColDisc1Val) + l.num(ColDisc2Val),
+                       l.num(ColCgstVal) + l.num(ColSgstVal) + l.num(ColIgstVal) + l.num(ColCessVal), l.taxId(),
+                       s.taxPos, s.taxOnWhat, l.num(ColAddOnFG), l.num(ColAddOth), l.num(ColLessOth)));
+}
+
+double CalNet(const QList<Line>& lines)
+{
+    double sum = 0;
+    for (const Line& l : lines)
+        sum += l.num(ColTotAmt);
+    return sum;
+}
+
+int RateCol(Tax t) { return ColCgstRate + 2 * int(t); }
+int ValCol(Tax t) { return ColCgstVal + 2 * int(t); }
+
+bool ValidateAmountCell(const Settings& s, Line& l, int col, const QString& typed)
+{
+    const double v = LibFun01::Val(typed);
+    const bool isVal =
+        col == ColCgstVal || col == ColSgstVal || col == ColIgstVal || col == ColCessVal || col == ColAddOnFG;
+    if (isVal && v < 0)
+        return false;
+    l.setPlain(col, v);
+    const double cgst = l.num(ColCgstRate);
+    switch (col) {
+    case ColDisc1Rate:
+        rule1(l);
+        rule3(l);
+        rule6(s, l, Tax::Cgst);
+        rule8(s, l, cgst);
+        break;
+    case ColDisc1Val:
+        rule2(l, QStringLiteral("Validating "));
+        rule6(s, l, Tax::Cgst);
+        rule8(s, l, cgst);
+        break;
+    case ColDisc2Rate:
+        rule3(l);
+        rule6(s, l, Tax::Cgst);
+        rule8(s, l, cgst);
+        break;
+    case ColDisc2Val:
+        rule6(s, l, Tax::Cgst);
+        rule8(s, l, cgst);
+        break;
+    case ColCgstRate:
+    case ColSgstRate:
+    case ColIgstRate:
+    case ColCessRate: {
+        const Tax t = Tax((col - ColCgstRate) / 2);
+        if (t == Tax::Cgst && s.taxPos != 1 && l.taxId() == 6)
+            zeroDisc1(l);
+        rule4(s, l, v);
+        if (!footerTax(s)) {
+            rule6(s, l, t);
+            rule8(s, l, v);
+        }
+        rule9(l);
+        break;
+    }
+    case ColCgstVal:
+    case ColSgstVal:
+    case ColIgstVal:
+    case ColCessVal: {
+        const Tax t = Tax((col - ColCgstVal) / 2);
+        rule5(s, l, v);
+        if (!footerTax(s))
+            rule7(s, l, t);
+        rule9(l);
+        break;
+    }
+    default: break;
+    }
+    CalLineTotAmt(s, l);
+    return true;
+}
+
+void TaxTypeChosen(const Settings& s, Line& l, int code)
+{
+    if (code == 0) {
+        l.clear(ColTaxId);
+        l.clear(ColTaxType);
+        return;
+    }
+    l.setText(ColTaxType, TaxTypeName(code));
+    l.setPlain(ColTaxId, code);
+    if (code == 6)
+        zeroDisc1(l);
+    if (s.taxOnWhat == 2)
+        l.setNum(ColActRate, mdlPhrmTmp::CalRateExTax(l.num(ColRate), l.num(ColQty), l.num(ColCgstRate), 0, code));
+    else
+        l.setNum(ColActRate, l.num(ColRate));
+    rule6(s, l, Tax::Cgst);
+    rule9(l);
+    CalLineTotAmt(s, l);
+}
+
+double CalProfit(AppState& st, long long prdId, double purRate, double rate, double qty, int unitId)
+{
+    return (rate - LibStk01::ConvertRate(st, st.gintNewId, prdId, 0, unitId, 1, purRate, 0)) * qty;
+}
+
+bool ValidateQtyCell(Ctx& c, QList<Line>& rows, int row, int col, const QString& typed)
+{
+    const Settings& s = c.set;
+    Line& l = rows[row];
+    const double v = LibFun01::Val(typed);
+    const QString label = QStringLiteral("Validating ");
+    switch (col) {
+    case ColQty:
+        if (v < 0)
+            return false;
+        l.setPlain(ColQty, v);
+        quantitySteps(c, l);
+        s7(c, l);
+        return true;
+    case ColFreeQty:
+        if (v < 0 || !validFreeQty(c, rows, row, v))
+            return false;
+        l.setNum(ColFreeQty, v);
+        quantitySteps(c, l);
+        l.setPlain(ColFreeQty, v);
+        s7(c, l);
+        return true;
+    case ColRate:
+        if (v <= 0)
+            return false;
+        l.setPlain(ColRate, v);
+        if (s.taxPos != 1 && l.taxId() == 6)
+            s1(s, l);
+        else
+            rule1(l);
+        if (s.taxOnWhat == 2)
+            l.setNum(ColActRate, actualRateFrom(s, l, l.num(ColCgstRate), 0), s.decInRate);
+        else
+            l.setNum(ColActRate, v);
+        s4(s, l);
+        s2(l);
+        CalLineTotAmt(s, l);
+        s6(c, l);
+        return true;
+    case ColAmount: {
+        if (v <= 0)
+            return false;
+        l.setPlain(ColAmount, v);
+        const double qty = l.num(ColQty);
+        if (qty == 0)
+            divisionFault(label);
+        else
+            l.setNum(ColActRate, v / qty);
+        s1(s, l);
+        s3(l);
+        if (s.taxPos == 1) {
+            l.setPlain(ColCgstRate, 0);
+            l.setPlain(ColCgstVal, 0);
+            l.setNum(ColRate, l.num(ColActRate));
+        } else {
+            s4(s, l);
+            if (l.taxId() == 6 && s.taxOnWhat == 2) {
+                if (qty == 0)
+                    divisionFault(label);
+                else
+                    l.setNum(ColRate, (v + l.num(ColCgstVal)) / qty);
+            } else {
+                l.setNum(ColRate, l.num(ColActRate));
+            }
+        }
+        CalLineTotAmt(s, l);
+        s6(c, l);
+        return true;
+    }
+    default: return true;
+    }
+}
+
+bool ValidateGridCell(Ctx& c, QList<Line>& rows, int row, int col, const QString& typed)
+{
+    switch (col) {
+    case ColCode: return ValidProductCode(c, rows, row, typed);
+    case ColQty:
+    case ColFreeQty:
+    case ColRate:
+    case ColAmount: return ValidateQtyCell(c, rows, row, col, typed);
+    default:
+        if (col >= ColDisc1Rate && col <= ColAddOnFG && col != ColTaxType)
+            return ValidateAmountCell(c.set, rows[row], col, typed);
+        return true;
+    }
+}
+
+QList<Unit> UnitsOf(AppState& st, long long prdId)
+{
+    QList<Unit> list;
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("SELECT PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?"),
+                        {prdId}, QStringLiteral("Populating "));
+    if (!q.next())
+        return list;
+    for (int i = 0; i < 3; ++i) {
+        const int id = int(LibFun01::Val(q.value(i)));
+        if (id == 0)
+            continue;
+        list << Unit{
+            id, SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {id}))};
+    }
+    return list;
+}
+
+bool UnitChosen(Ctx& c, Line& l, const QList<Unit>& list, const QString& typed)
+{
+    const Settings& s = c.set;
+    AppState& st = c.st;
+    if (typed.isEmpty()) {
+        l.clear(ColUnitId);
+        l.clear(ColUnit);
+        return true;
+    }
+    const Unit* found = nullptr;
+    for (const Unit& u : list)
+        if (u.name.trimmed().toUpper() == typed.trimmed().toUpper()) {
+            found = &u;
+            break;
+        }
+    if (!found) {
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("The following Unit not found in master.\r\n") + typed, Msg::Icon::Information});
+        return false;
+    }
+    const long long prd = l.prdId();
+    l.setText(ColUnit, found->name);
+    l.setPlain(ColUnitId, found->id);
+    l.setPlain(ColQty, LibStk01::GetCnvQty(st, st.gintNewId, prd, 0, found->id, l.num(ColTotQty)));
+    l.setPlain(ColFreeQty, 0);
+    l.setNum(ColRate, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(ColBasRate), 0));
+    l.setNum(ColMrp, LibStk01::ConvertRate(st, st.gintNewId, prd, 0, found->id, 1, l.num(ColMrpBas), 0));
+    l.setNum(ColAmount, l.num(ColQty) * l.num(ColRate));
+    s3(l);
+    if (footerTax(s)) {
+        l.setNum(ColActRate, l.num(ColRate));
+        l.setNum(ColCgstRate, 0);
+        l.setNum(ColCgstVal, 0);
+    } else if (s.taxOnWhat == 2) {
+        rule4(s, l, l.num(ColCgstRate));
+        rule6(s, l, Tax::Cgst);
+    } else {
+        l.setNum(ColActRate, l.num(ColRate));
+        if (s.taxPos == 1) {
+            l.setPlain(ColCgstRate, 0);
+            l.setPlain(ColCgstVal, 0);
+        } else {
+            rule6(s, l, Tax::Cgst);
+        }
+    }
+    CalLineTotAmt(s, l);
+    return true;
+}
+
+// --- product entry
+
+bool ValidProductCode(Ctx& c, QList<Line>& rows, int row, const QString& typed)
+{
+    AppState& st = c.st;
+    Line& l = rows[row];
+    if (typed.isEmpty()) {
+        l.clear(ColCode);
+        l.clear(ColName);
+        if (row != rows.size() - 1)
+            DeleteGridRow(rows, row);
+        return true;
+    }
+    const long long prd = (long long)LibFun01::Val(
+        mstValue(st, QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdCode)) = ?"),
+                 {st.gintNewId, typed.trimmed().toUpper()}));
+    if (prd < 1) {
+        Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
+                   Msg::Icon::Information});
+        return false;
+    }
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdName, PrdUnit1Id, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
+                                  {prd}, QStringLiteral("(Product code) "));
+    q.next();
+    l.setPlain(ColPrdId, double(prd));
+    l.setText(ColName, SqlText::text(q.value(0)));
+    const int unit = int(LibFun01::Val(q.value(1)));
+    l.setPlain(ColUnitId, unit);
+    l.setText(ColUnit,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unit})));
+    l.setText(ColNoCtrl, SqlText::text(q.value(2)));
+    fillLine(c, rows, row, false);
+    return true;
+}
+
+void ProductChosen(Ctx& c, QList<Line>& rows, int row, long long prdId, const QString& name, const QString& code,
+                   int unitId)
+{
+    AppState& st = c.st;
+    Line& l = rows[row];
+    l.setPlain(ColSr, row + 1);
+    l.setText(ColName, name);
+    l.setPlain(ColPrdId, double(prdId));
+    l.setText(ColCode, code);
+    l.setPlain(ColUnitId, unitId);
+    l.setText(ColUnit,
+              SqlText::text(mstValue(st, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId})));
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("SELECT PrdUnit1Id2, PrdUnit1Id3, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
+                        {prdId}, QStringLiteral("Show Product "));
+    if (q.next()) {
+        l.setText(ColUnit2, SqlText::text(q.value(0)));
+        l.setText(ColUnit3, SqlText::text(q.value(1)));
+        l.setText(ColNoCtrl, SqlText::text(q.value(2)));
+    }
+    fillLine(c, rows, row, true);
+}
+
+void DeleteGridRow(QList<Line>& rows, int row)
+{
+    for (int i = row; i < rows.size() - 1; ++i)
+        for (int col = 1; col < ColCount; ++col) {
+            rows[i].cell[col] = rows[i + 1].cell[col];
+            rows[i].dec[col] = rows[i + 1].dec[col];
+        }
+    rows.removeLast();
+}
+
+// --- stored returns
+
+std::optional<Shown> ReadPending(Ctx& c, long long spIdTemp)
+{
+    return shown(c, *c.st.gcnDatWk,
+                 kHeaderCols.arg(QStringLiteral("SPT")) +
+                     QStringLiteral("NewId = ? AND OldId = ? AND DocId = ? AND SPId = ?"),
+                 {c.st.gintNewId, c.st.gintOldId, KindReturn, spIdTemp}, QStringLiteral("SPDetT"));
+}
+
+std::optional<Shown> ReadPendingByNo(Ctx& c, const QString& prefix, long long docNo)
+{
+    return shown(c, *c.st.gcnDatWk,
+                 kHeaderCols.arg(QStringLiteral("SPT")) +
+                     QStringLiteral("NewId = ? AND OldId = ? AND DocId = ? AND upper(trim(coalesce(DocPref, ''))) = ? "
+                                    "AND DocNo = ? ORDER BY SPId"),
+                 {c.st.gintNewId, c.st.gintOldId, KindReturn, prefix.trimmed().toUpper(), docNo},
+                 QStringLiteral("SPDetT"));
+}
+
+std::optional<Shown> ReadSaved(Ctx& c, long long linkId)
+{
+    return shown(c, *c.st.gcnYear,
+                 kHeaderCols.arg(QStringLiteral("SP")) +
+                     QStringLiteral("NewId = ? AND OldId = ? AND DocId = ? AND SPId = ?"),
+                 {c.st.gintNewId, c.st.gintOldId, KindReturn, linkId}, QStringLiteral("SPDet"));
+}
+
+std::optional<Shown> ReadDocument(Ctx& c, long long spId)
+{
+    return shown(c, *c.st.gcnYear, kHeaderCols.arg(QStringLiteral("SP")) + QStringLiteral("SPId = ?"), {spId},
+                 QStringLiteral("SPDet"));
+}
+
+QString LatestPendingPrefix(AppState& st)
+{
+    return SqlText::text(LibFun01::GetScalar(
+        *st.gcnDatWk,
+        QStringLiteral("SELECT DocPref FROM SPT WHERE NewId = ? AND OldId = ? AND DocId = ? ORDER BY DocDate DESC"),
+        {st.gintNewId, st.gintOldId, KindReturn}));
+}
+
+long long NextPendingNo(AppState& st, const QString& prefix)
+{
+    return DocNo::NextDocNo(*st.gcnDatWk, {DocNo::DocTable::SPT, st.gintNewId, st.gintOldId, prefix, KindReturn});
+}
+
+int ValidateReturn(const QList<Line>& lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.prdId() <= 0)
+            continue;
+        if (l.num(ColQty) == 0 && l.num(ColFreeQty) == 0) {
+            Msg::show({QStringLiteral("Validation Message"), QStringLiteral("Qty and Free Qty can not be zero."),
+                       Msg::Icon::Information});
+            return i;
+        }
+        if (l.num(ColQty) > 0 && l.num(ColTotAmt) <= 0) {
+            Msg::show({QStringLiteral("Validation Message"), QStringLiteral("Total Amount can not be zero."),
+                       Msg::Icon::Information});
+            return i;
+        }
+    }
+    return -1;
+}
+
+SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
+{
+    Connection& wk = *c.st.gcnDatWk;
+    SaveResult r;
+    // Another station may take the same id between our read and our write:
+    // the key refuses the second row and the save runs again on fresh ids.
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t(wk);
+            long long spId = 0;
+            long long docNo = in.docNo;
+            if (in.saveAsNew) {
+                spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"), QStringLiteral("Saving "));
+                docNo = DocNo::FreeDocNo(
+                    wk, {DocNo::DocTable::SPT, c.st.gintNewId, c.st.gintOldId, in.docPref, KindReturn}, in.docNo);
+                wk.execute(SqlText::insert(QStringLiteral("SPT"), kSptColumns),
+                           headerValues(c, spId, in.docPref, docNo), QStringLiteral("Saving "));
+            } else {
+                QSqlQuery q = wk.exec(QStringLiteral("SELECT DocPref, DocNo FROM SPT WHERE SPId = ?"), {in.spIdTemp},
+                                      QStringLiteral("Saving "));
+                if (!q.next()) {
+                    t.rollback();
+                    r.status = SaveResult::Vanished;
+                    return r;
+                }
+                spId = in.spIdTemp;
+                const QString pref = SqlText::text(q.value(0));
+                docNo = (long long)LibFun01::Val(q.value(1));
+                QStringList cols = kSptColumns.mid(1);
+                QVariantList vals = headerValues(c, spId, pref, docNo).mid(1);
+                vals << spId;
+                wk.execute(SqlText::update(QStringLiteral("SPT"), cols, QStringLiteral("SPId")), vals,
+                           QStringLiteral("Saving "));
+                wk.execute(QStringLiteral("DELETE FROM SPDetT WHERE SPId = ?"), {spId}, QStringLiteral("Saving "));
+            }
+            double total = 0;
+            for (const Line& l : in.lines) {
+                const long long detId =
+                    wk.nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId"), QStringLiteral("Saving "));
+                wk.execute(SqlText::insert(QStringLiteral("SPDetT"), kSpdetColumns), lineValues(c, detId, spId, l),
+                           QStringLiteral("Saving "));
+                total += l.num(ColTotAmt);
+            }
+            t.commit();
+            r.status = SaveResult::Saved;
+            r.spId = spId;
+            r.docNo = docNo;
+            r.total = total;
+            return r;
+        } catch (const DbError& e) {
+            if (e.isIntegrity() && attempt < kAttempts) {
+                ++r.collisions;
+                continue;
+            }
+            if (e.isConcurrency()) {
+                r.status = SaveResult::Busy;
+                return r;
+            }
+            throw;
+        }
+    }
+}
+
+long long PopTempSpSpDet(AppState& st, long long linkId)
+{
+    Connection& yr = *st.gcnYear;
+    Connection& wk = *st.gcnDatWk;
+    QSqlQuery h =
+        yr.exec(QStringLiteral("SELECT * FROM SP WHERE SPId = ?"), {linkId}, QStringLiteral("PopTempSpSpdet"));
+    if (!h.next())
+        return 0;
+    const QStringList copied = {
+        QStringLiteral("GdnId"),         QStringLiteral("SManId"),      QStringLiteral("DocId"),
+        QStringLiteral("DocDate"),       QStringLiteral("Grp1Id"),      QStringLiteral("Act1Id"),
+        QStringLiteral("Grp2Id"),        QStringLiteral("Act2Id"),      QStringLiteral("CNTId"),
+        QStringLiteral("DueDays"),       QStringLiteral("DcNo"),        QStringLiteral("DcDate"),
+        QStringLiteral("PONo"),          QStringLiteral("PODate"),      QStringLiteral("DispThrough"),
+        QStringLiteral("DispDocNo"),     QStringLiteral("DispDocDate"), QStringLiteral("Destination"),
+        QStringLiteral("TermsDelevary"), QStringLiteral("BillNo"),      QStringLiteral("BillDate"),
+        QStringLiteral("DiscRate"),      QStringLiteral("DiscVal"),     QStringLiteral("STaxRate"),
+        QStringLiteral("STaxVal"),       QStringLiteral("SurRate"),     QStringLiteral("SurVal"),
+        QStringLiteral("TOTRate"),       QStringLiteral("TOTVal"),      QStringLiteral("AddOthRate"),
+        QStringLiteral("AddOthVal"),     QStringLiteral("LessOthRate"), QStringLiteral("LessOthVal"),
+        QStringLiteral("AmtRct"),        QStringLiteral("LinkId"),      QStringLiteral("RoundUp"),
+        QStringLiteral("IssDate"),       QStringLiteral("RemvDate"),    QStringLiteral("RemvTime"),
+        QStringLiteral("DocRmk"),        QStringLiteral("File1Id"),     QStringLiteral("VehNo"),
+        QStringLiteral("LRNo"),          QStringLiteral("LRDate"),      QStringLiteral("FreightType"),
+        QStringLiteral("FreightVal"),    QStringLiteral("TPTName"),     QStringLiteral("UpStk"),
+        QStringLiteral("DCGRN"),         QStringLiteral("CostId"),      QStringLiteral("SPExt"),
+        QStringLiteral("MOut"),          QStringLiteral("EDT"),
+    };
+    const QStringList lineCols = {
+        QStringLiteral("SrNo"),      QStringLiteral("PrdId"),    QStringLiteral("Qty"),
+        QStringLiteral("UnitId"),    QStringLiteral("Rate"),     QStringLiteral("BasQty"),
+        QStringLiteral("BasRate"),   QStringLiteral("MRPRate"),  QStringLiteral("RetlCode"),
+        QStringLiteral("Disc1Rate"), QStringLiteral("Disc1Val"), QStringLiteral("Disc2Rate"),
+        QStringLiteral("Disc2Val"),  QStringLiteral("ExRate"),   QStringLiteral("ExPUnit"),
+        QStringLiteral("RgEntNo"),   QStringLiteral("RgPgNo"),   QStringLiteral("PrdExt3"),
+        QStringLiteral("PrdExt4"),   QStringLiteral("PrdExt5"),  QStringLiteral("Qty1"),
+        QStringLiteral("Qty2"),      QStringLiteral("Qty3"),     QStringLiteral("Qty4"),
+        QStringLiteral("Qty5"),      QStringLiteral("SPDetExt"), QStringLiteral("PGdnId"),
+        QStringLiteral("ExumRate"),  QStringLiteral("SalRate"),  QStringLiteral("LnkDocNo"),
+        QStringLiteral("LnkTrnId"),  QStringLiteral("AddOnFG"),  QStringLiteral("AddOth"),
+        QStringLiteral("LessOth"),   QStringLiteral("DateMfg"),  QStringLiteral("BestBefore"),
+        QStringLiteral("Disc3Rate"), QStringLiteral("Disc3Val"),
+    };
+    QList<QSqlRecord> lines;
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SrNo"), {linkId},
+                          QStringLiteral("PopTempSpSpdet"));
+    while (q.next())
+        lines << q.record();
+    const QSqlRecord head = h.record();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t(wk);
+            const long long spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
+            QStringList cols = {QStringLiteral("SPId"),   QStringLiteral("NewId"), QStringLiteral("OldId"),
+                                QStringLiteral("SttsId"), QStringLiteral("LocId"), QStringLiteral("UserId")};
+            QVariantList vals = {spId,         st.gintNewId, st.gintOldId, SqlText::notNull(st.gstrSttsId),
+                                 st.gintLocId, st.gintUserId};
+            for (const QString& col : copied) {
+                cols << col;
+                vals << head.value(col);
+            }
+            wk.execute(SqlText::insert(QStringLiteral("SPT"), cols), vals, QStringLiteral("PopTempSpSpdet"));
+            for (const QSqlRecord& r : lines) {
+                QStringList lc = {QStringLiteral("SPDetId"), QStringLiteral("SPId")};
+                QVariantList lv = {wk.nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId")), spId};
+                for (const QString& col : lineCols) {
+                    lc << col;
+                    lv << r.value(col);
+                }
+                wk.execute(SqlText::insert(QStringLiteral("SPDetT"), lc), lv, QStringLiteral("PopTempSpSpdet"));
+            }
+            t.commit();
+            return spId;
+        } catch (const DbError& e) {
+            if (e.isIntegrity() && attempt < 5)
+                continue;
+            throw;
+        }
+    }
+}
+
+}  // namespace ReturnDoc

@@ -1,0 +1,38 @@
+// The party's wholesale bills of the open year, for taking goods back
+// against one of them; the chosen bill's SPId goes back in glngSrchDocId.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QPushButton;
+class QTreeWidget;
+
+class FrmSrchPhrRFS : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmSrchPhrRFS(AppState& st, QWidget* parent = nullptr);
+
+    long long LngactId1 = 0;
+    long long lngPickedSpId = 0;
+
+    void Showing();
+    void PickItem(int index);
+
+    QTreeWidget* lvwDoc = nullptr;
+    QDateEdit* DTPFrDt = nullptr;
+    QDateEdit* DTPToDate = nullptr;
+    QPushButton* cmdShow = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+private:
+    AppState& m_st;
+    bool m_listed = false;
+};

@@ -1,0 +1,706 @@
+// The in-bill sales return's logic: the line arithmetic as a table of cases
+// worked out by hand, the checks of a return line and of the save, the
+// pending tables written and read back, and two stations saving at once.
+#include "sales/ReturnDoc.h"
+
+#include "core/Databases.h"
+#include "ReturnFixture.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <latch>
+#include <thread>
+
+namespace {
+
+// --- the line arithmetic
+
+struct RtnEdit {
+    int col;
+    QString typed;
+    bool accepted = true;
+};
+
+struct RtnCase {
+    const char* name;
+    ReturnDoc::Settings set;
+    QList<std::pair<int, QString>> start;
+    QList<RtnEdit> edits;
+    QList<std::pair<int, QString>> expect;
+    QStringList boxes;
+};
+
+ReturnDoc::Settings rtnSettings(int taxPos, int taxOnWhat, int decInRate = 0, int addOthOpt = 0)
+{
+    ReturnDoc::Settings s;
+    s.taxPos = taxPos;
+    s.taxOnWhat = taxOnWhat;
+    s.decInRate = decInRate;
+    s.addOthOpt = addOthOpt;
+    return s;
+}
+
+const QList<RtnCase>& rtnCases()
+{
+    static const QList<RtnCase> cases = {
+        {"DiscountsAndTwoTaxesOnTheRate",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100.00"},
+          {ReturnDoc::ColAmount, "200.00"},
+          {ReturnDoc::ColTaxId, "1"}},
+         {{ReturnDoc::ColDisc1Rate, "10"},
+          {ReturnDoc::ColDisc2Rate, "5"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColSgstRate, "6"}},
+         {{ReturnDoc::ColDisc1Val, "20.00"},
+          {ReturnDoc::ColDisc2Val, "9.00"},
+          {ReturnDoc::ColActRate, "100.00"},
+          {ReturnDoc::ColCgstVal, "10.26"},
+          {ReturnDoc::ColSgstVal, "10.26"},
+          {ReturnDoc::ColAmount, "200.00"},
+          {ReturnDoc::ColTotAmt, "191.52"}},
+         {}},
+        {"TaxIncludedRateTakenApartByEachComponent",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColRate, "112"},
+          {ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColActRate, "112"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColDisc1Rate, "5"},
+          {ReturnDoc::ColDisc1Val, "5.60"}},
+         {{ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColSgstRate, "6"}},
+         {{ReturnDoc::ColDisc1Rate, "0"},
+          {ReturnDoc::ColDisc1Val, "0"},
+          {ReturnDoc::ColActRate, "105.66"},
+          {ReturnDoc::ColCgstVal, "6.34"},
+          {ReturnDoc::ColSgstVal, "6.34"},
+          {ReturnDoc::ColAmount, "105.66"},
+          {ReturnDoc::ColTotAmt, "118.34"}},
+         {}},
+        {"TaxIncludedOnMrpAddsNoTax",
+         rtnSettings(2, 1),
+         {{ReturnDoc::ColRate, "112"},
+          {ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColActRate, "112"},
+          {ReturnDoc::ColMrp, "112"},
+          {ReturnDoc::ColTaxId, "6"}},
+         {{ReturnDoc::ColCgstRate, "6"}},
+         {{ReturnDoc::ColCgstVal, "6.34"}, {ReturnDoc::ColActRate, "112.00"}, {ReturnDoc::ColTotAmt, "112.00"}},
+         {}},
+        {"TaxValueTypedGivesTheRate",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColTaxId, "1"}},
+         {{ReturnDoc::ColCgstVal, "12"}},
+         {{ReturnDoc::ColActRate, "100.00"},
+          {ReturnDoc::ColCgstRate, "6.00"},
+          {ReturnDoc::ColAmount, "200.00"},
+          {ReturnDoc::ColTotAmt, "212.00"}},
+         {}},
+        {"TaxValueTypedOnTaxIncludedRate",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColTaxId, "6"}},
+         {{ReturnDoc::ColCgstVal, "12"}},
+         {{ReturnDoc::ColActRate, "94.00"}, {ReturnDoc::ColCgstRate, "6.38"}, {ReturnDoc::ColAmount, "188.00"}},
+         {}},
+        {"NegativeTaxValueRefused",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColCgstVal, "3"}},
+         {{ReturnDoc::ColCgstVal, "-1", false}, {ReturnDoc::ColAddOnFG, "-2", false}},
+         {{ReturnDoc::ColCgstVal, "3"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColAddOnFG, ""},
+          {ReturnDoc::ColTotAmt, ""}},
+         {}},
+        {"AddOnFreeGoodsFollowsTheLastComponent",
+         rtnSettings(2, 2, 0, 2),
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColFreeQty, "1"},
+          {ReturnDoc::ColTaxId, "1"}},
+         {{ReturnDoc::ColCgstRate, "6"}, {ReturnDoc::ColCessRate, "1"}},
+         {{ReturnDoc::ColAddOnFG, "1.00"},
+          {ReturnDoc::ColCgstVal, "6.00"},
+          {ReturnDoc::ColCessVal, "1.00"},
+          {ReturnDoc::ColTotAmt, "108.00"}},
+         {}},
+        {"DiscountValueOnNoAmount",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColDisc1Rate, "7"}},
+         {{ReturnDoc::ColDisc1Val, "5"}},
+         {{ReturnDoc::ColDisc1Rate, "7"}, {ReturnDoc::ColTotAmt, "-5.00"}},
+         {"Validating 11 Division by zero"}},
+        {"DiscountValueKeepsTheSecondDiscount",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColAmount, "200"},
+          {ReturnDoc::ColDisc2Rate, "5"},
+          {ReturnDoc::ColDisc2Val, "9.00"}},
+         {{ReturnDoc::ColDisc1Val, "40"}},
+         {{ReturnDoc::ColDisc1Rate, "20.00"}, {ReturnDoc::ColDisc2Val, "9.00"}, {ReturnDoc::ColTotAmt, "151.00"}},
+         {}},
+        {"FooterTaxLeavesTheLineTaxOut",
+         rtnSettings(1, 2),
+         {{ReturnDoc::ColRate, "100"},
+          {ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColActRate, "100"},
+          {ReturnDoc::ColCgstVal, "10"},
+          {ReturnDoc::ColAddOnFG, "3"}},
+         {{ReturnDoc::ColDisc1Rate, "10"}},
+         {{ReturnDoc::ColDisc1Val, "20.00"}, {ReturnDoc::ColTotAmt, "183.00"}},
+         {}},
+        {"RateOnTaxIncludedLineWithRateDecimals",
+         rtnSettings(2, 2, 3),
+         {{ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColDisc1Rate, "5"},
+          {ReturnDoc::ColDisc1Val, "5"}},
+         {{ReturnDoc::ColRate, "112"}},
+         {{ReturnDoc::ColDisc1Rate, "0"},
+          {ReturnDoc::ColDisc1Val, "0"},
+          {ReturnDoc::ColActRate, "105.660"},
+          {ReturnDoc::ColCgstVal, "6.34"},
+          {ReturnDoc::ColAmount, "105.66"},
+          {ReturnDoc::ColTotAmt, "112.00"}},
+         {}},
+        {"AmountOnTaxIncludedLinePutsTheTaxBack",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColRate, "112"},
+          {ReturnDoc::ColActRate, "105.66"}},
+         {{ReturnDoc::ColAmount, "224"}},
+         {{ReturnDoc::ColActRate, "112.00"}, {ReturnDoc::ColCgstVal, "13.44"}, {ReturnDoc::ColRate, "118.72"}},
+         {}},
+        {"AmountUnderTaxOnMrp",
+         rtnSettings(2, 1),
+         {{ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColMrp, "112"},
+          {ReturnDoc::ColRate, "100"}},
+         {{ReturnDoc::ColAmount, "224"}},
+         {{ReturnDoc::ColActRate, "112.00"}, {ReturnDoc::ColRate, "112.00"}, {ReturnDoc::ColCgstVal, "12.68"}},
+         {}},
+        {"QuantityRefusedBelowZeroAcceptedAtZero",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColQty, "3"},
+          {ReturnDoc::ColRate, "10"},
+          {ReturnDoc::ColActRate, "10"},
+          {ReturnDoc::ColDisc1Rate, "10"}},
+         {{ReturnDoc::ColQty, "-1", false}, {ReturnDoc::ColQty, "0"}},
+         {{ReturnDoc::ColQty, "0"},
+          {ReturnDoc::ColAmount, "0.00"},
+          {ReturnDoc::ColDisc1Val, "0.00"},
+          {ReturnDoc::ColQty2, "0"},
+          {ReturnDoc::ColQty3, "0"}},
+         {}},
+        {"RateAndAmountOfZeroRefused",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColQty, "3"}, {ReturnDoc::ColRate, "10"}, {ReturnDoc::ColAmount, "30"}},
+         {{ReturnDoc::ColRate, "0", false}, {ReturnDoc::ColAmount, "0", false}, {ReturnDoc::ColRate, "-4", false}},
+         {{ReturnDoc::ColRate, "10"}, {ReturnDoc::ColAmount, "30"}},
+         {}},
+        {"FooterTaxZeroesTheLineTax",
+         rtnSettings(1, 2),
+         {{ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColRate, "10"},
+          {ReturnDoc::ColActRate, "10"},
+          {ReturnDoc::ColCgstRate, "5"},
+          {ReturnDoc::ColCgstVal, "3"}},
+         {{ReturnDoc::ColQty, "2"}},
+         {{ReturnDoc::ColCgstRate, "0.00"},
+          {ReturnDoc::ColCgstVal, "0.00"},
+          {ReturnDoc::ColAmount, "20.00"},
+          {ReturnDoc::ColTotAmt, "20.00"}},
+         {}},
+        {"FooterTaxAmountGivesTheRate",
+         rtnSettings(1, 2),
+         {{ReturnDoc::ColQty, "2"},
+          {ReturnDoc::ColRate, "10"},
+          {ReturnDoc::ColActRate, "10"},
+          {ReturnDoc::ColCgstRate, "5"},
+          {ReturnDoc::ColCgstVal, "3"}},
+         {{ReturnDoc::ColAmount, "50"}},
+         {{ReturnDoc::ColCgstRate, "0"},
+          {ReturnDoc::ColCgstVal, "0"},
+          {ReturnDoc::ColActRate, "25.00"},
+          {ReturnDoc::ColRate, "25.00"},
+          {ReturnDoc::ColTotAmt, "50.00"}},
+         {}},
+        {"TaxIncludedTypeChosen",
+         rtnSettings(2, 2),
+         {{ReturnDoc::ColRate, "106"},
+          {ReturnDoc::ColQty, "1"},
+          {ReturnDoc::ColActRate, "106"},
+          {ReturnDoc::ColCgstRate, "6"},
+          {ReturnDoc::ColDisc1Rate, "5"},
+          {ReturnDoc::ColDisc1Val, "5.30"},
+          {ReturnDoc::ColDisc2Val, "2"}},
+         {{ReturnDoc::ColTaxType, "6"}},
+         {{ReturnDoc::ColTaxType, "VATI"},
+          {ReturnDoc::ColTaxId, "6"},
+          {ReturnDoc::ColDisc1Rate, "0"},
+          {ReturnDoc::ColDisc1Val, "0"},
+          {ReturnDoc::ColDisc2Val, "2"},
+          {ReturnDoc::ColActRate, "100.00"},
+          {ReturnDoc::ColCgstVal, "5.88"},
+          {ReturnDoc::ColAmount, "100.00"},
+          {ReturnDoc::ColTotAmt, "103.88"}},
+         {}},
+    };
+    return cases;
+}
+
+class ReturnArithmetic : public ::testing::TestWithParam<RtnCase> {};
+
+TEST_P(ReturnArithmetic, EditsGiveTheWorkedValues)
+{
+    const RtnCase& tc = GetParam();
+    MessageRecorder rec;
+    AppState st;
+    ReturnDoc::Ctx c{st, tc.set, {}};
+    QList<ReturnDoc::Line> rows = {ReturnDoc::EntryLine(1)};
+    for (const auto& [col, text] : tc.start)
+        rows[0].setText(col, text);
+    for (const RtnEdit& e : tc.edits) {
+        bool ok = true;
+        if (e.col == ReturnDoc::ColTaxType)
+            ReturnDoc::TaxTypeChosen(tc.set, rows[0], e.typed.toInt());
+        else if (e.col == ReturnDoc::ColQty || e.col == ReturnDoc::ColRate || e.col == ReturnDoc::ColAmount)
+            ok = ReturnDoc::ValidateQtyCell(c, rows, 0, e.col, e.typed);
+        else
+            ok = ReturnDoc::ValidateAmountCell(tc.set, rows[0], e.col, e.typed);
+        EXPECT_EQ(ok, e.accepted) << "column " << e.col << " typed " << e.typed.toStdString();
+    }
+    for (const auto& [col, text] : tc.expect)
+        EXPECT_EQ(rows[0].CellText(col), text) << "column " << col;
+    EXPECT_EQ(rec.texts(), tc.boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReturnArithmetic, ::testing::ValuesIn(rtnCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReturnLineTotal, AddOtherAndLessOtherChangeNoTotal)
+{
+    EXPECT_DOUBLE_EQ(ReturnDoc::CalTotAmt(100, 2, 20, 10, 1, 2, 2, 3, 0, 0), 193);
+    EXPECT_DOUBLE_EQ(ReturnDoc::CalTotAmt(100, 2, 20, 10, 1, 2, 2, 3, 50, 40), 193);
+    // Tax on MRP with a tax-included type: the rate already holds the tax.
+    EXPECT_DOUBLE_EQ(ReturnDoc::CalTotAmt(100, 2, 20, 10, 6, 2, 1, 0, 0, 0), 180);
+    EXPECT_DOUBLE_EQ(ReturnDoc::CalTotAmt(100, 2, 20, 10, 1, 1, 2, 0, 0, 0), 180);
+}
+
+TEST(ReturnLineTotal, ReturnTotalCountsTheLinesGiven)
+{
+    ReturnDoc::Line a = ReturnDoc::EntryLine(1);
+    a.setNum(ReturnDoc::ColTotAmt, 191.52);
+    ReturnDoc::Line b = ReturnDoc::EntryLine(2);
+    b.setNum(ReturnDoc::ColTotAmt, 8.48);
+    EXPECT_DOUBLE_EQ(ReturnDoc::CalNet({a, b}), 200);
+    EXPECT_DOUBLE_EQ(ReturnDoc::CalNet({}), 0);
+}
+
+using RLine = ReturnDoc::Line;
+
+// --- with a company
+
+class ReturnDocTest : public ReturnFixture {
+protected:
+    ReturnDoc::Ctx ctx(const ReturnDoc::Settings& s = {})
+    {
+        ReturnDoc::Header h;
+        h.docDate = billDate;
+        h.partyId = kParty;
+        h.gdnId = 1;
+        h.costId = 1;
+        return ReturnDoc::Ctx{st(), s, h};
+    }
+
+    // A line by product code with the quantity typed.
+    QList<RLine> linesOf(ReturnDoc::Ctx& c, std::initializer_list<std::pair<long long, double>> prdQty)
+    {
+        QList<RLine> rows = {ReturnDoc::EntryLine(1)};
+        for (const auto& [id, qty] : prdQty) {
+            const int row = int(rows.size()) - 1;
+            EXPECT_TRUE(ReturnDoc::ValidProductCode(c, rows, row, QStringLiteral(" c%1 ").arg(id)));
+            rows[row].setText(ReturnDoc::ColCode, QStringLiteral("C%1").arg(id));  // as the editor writes it
+            EXPECT_TRUE(ReturnDoc::ValidateQtyCell(c, rows, row, ReturnDoc::ColQty, QString::number(qty)));
+        }
+        return rows;
+    }
+
+    ReturnDoc::SaveInput input(const QList<RLine>& rows, const QString& pref = QStringLiteral("SR"), long long no = 1)
+    {
+        ReturnDoc::SaveInput in;
+        in.docPref = pref;
+        in.docNo = no;
+        in.lines = rows.mid(0, rows.size() - 1);
+        return in;
+    }
+
+    long long count(Connection& cn, const QString& sql, const QVariantList& params = {})
+    {
+        return cn.value(sql, params).toLongLong();
+    }
+};
+
+TEST_P(ReturnDocTest, PendingTablesHoldEveryColumnOfTheDocumentTables)
+{
+    for (const auto& [pending, saved] : {std::pair{"SPT", "SP"}, std::pair{"SPDetT", "SPDet"}}) {
+        QStringList have;
+        for (const QString& c : datWk().columnNames(QString::fromLatin1(pending)))
+            have << c.toUpper();
+        for (const QString& c : yr().columnNames(QString::fromLatin1(saved)))
+            EXPECT_TRUE(have.contains(c.toUpper())) << pending << " lacks " << c.toStdString();
+    }
+}
+
+TEST_P(ReturnDocTest, ProductByCodeFillsTheLineAndAddsAnEntryLine)
+{
+    ReturnDoc::Ctx c = ctx();
+    QList<RLine> rows = {ReturnDoc::EntryLine(1)};
+    ASSERT_TRUE(ReturnDoc::ValidProductCode(c, rows, 0, QStringLiteral(" c%1 ").arg(prd)));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColName), "PARACIP 500");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnit), "STRIP");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColQty), "0.00");  // batch control starts at 0
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColRate), "50.00");
+    EXPECT_EQ(rows[1].CellText(ReturnDoc::ColSr), "2");
+    EXPECT_EQ(rows[1].prdId(), 0);
+
+    ASSERT_TRUE(ReturnDoc::ValidProductCode(c, rows, 1, QStringLiteral("C%1").arg(loose)));
+    EXPECT_EQ(rows[1].CellText(ReturnDoc::ColQty), "1.00");
+    EXPECT_EQ(rows[1].CellText(ReturnDoc::ColAmount), "50.00");
+    EXPECT_EQ(rows[1].CellText(ReturnDoc::ColTotAmt), "50.00");
+    EXPECT_EQ(rows.size(), 3);
+
+    EXPECT_FALSE(ReturnDoc::ValidProductCode(c, rows, 2, QStringLiteral("NOPE")));
+    EXPECT_EQ(rec.texts(), QStringList{"There is no product with this code!"});
+    EXPECT_EQ(rec.boxes.back().title, "Validation message");
+
+    // An empty code removes a line that is not the entry line.
+    ASSERT_TRUE(ReturnDoc::ValidProductCode(c, rows, 0, QString()));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColName), "COTTON ROLL");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColSr), "1");
+    EXPECT_EQ(rows[1].CellText(ReturnDoc::ColSr), "2");
+}
+
+TEST_P(ReturnDocTest, SaveChecksRefuseWithTheirMessages)
+{
+    struct Case {
+        double qty;
+        double free;
+        double total;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {0, 0, 10, "Qty and Free Qty can not be zero."},
+        {2, 0, 0, "Total Amount can not be zero."},
+        {0, 5, 0, QString()},
+    };
+    for (const Case& k : cases) {
+        rec.clear();
+        RLine ok = ReturnDoc::EntryLine(1);
+        ok.setPlain(ReturnDoc::ColPrdId, double(prd));
+        ok.setPlain(ReturnDoc::ColQty, 1);
+        ok.setNum(ReturnDoc::ColTotAmt, 5);
+        RLine l = ReturnDoc::EntryLine(2);
+        l.setPlain(ReturnDoc::ColPrdId, double(prd));
+        l.setPlain(ReturnDoc::ColQty, k.qty);
+        l.setPlain(ReturnDoc::ColFreeQty, k.free);
+        l.setNum(ReturnDoc::ColTotAmt, k.total);
+        const int bad = ReturnDoc::ValidateReturn({ok, l, ReturnDoc::EntryLine(3)});
+        if (k.message.isEmpty()) {
+            EXPECT_EQ(bad, -1);
+            EXPECT_TRUE(rec.boxes.empty());
+        } else {
+            EXPECT_EQ(bad, 1);
+            ASSERT_EQ(rec.texts(), QStringList{k.message});
+            EXPECT_EQ(rec.boxes[0].title, "Validation Message");
+        }
+    }
+}
+
+TEST_P(ReturnDocTest, PendingReturnIsReadBackAsSaved)
+{
+    ReturnDoc::Settings s;
+    s.taxPos = 2;
+    s.taxOnWhat = 2;
+    ReturnDoc::Ctx c = ctx(s);
+    QList<RLine> rows = linesOf(c, {{prd, 2}, {loose, 3}});
+    ASSERT_TRUE(ReturnDoc::ValidateAmountCell(s, rows[1], ReturnDoc::ColDisc1Rate, QStringLiteral("10")));
+    rows[0].setText(ReturnDoc::ColBatch, QStringLiteral("B7"));
+    rows[0].setDate(ReturnDoc::ColExpiry, QDate(2028, 3, 31));
+    rows[1].setText(ReturnDoc::ColDcNo, QStringLiteral("12"));
+    const ReturnDoc::SaveResult r = ReturnDoc::SaveTempReturn(c, input(rows));
+    ASSERT_EQ(r.status, ReturnDoc::SaveResult::Saved);
+    EXPECT_GT(r.spId, 0);
+    EXPECT_EQ(r.docNo, 1);
+    EXPECT_DOUBLE_EQ(r.total, 100 + 135);
+
+    QSqlQuery q = datWk().exec("SELECT SPDetId, SrNo, PrdId, Qty, Rate, BasQty, RgEntNo, RgPgNo, LnkDocNo, Disc1Val "
+                               "FROM SPDetT WHERE SPId = ? "
+                               "ORDER BY SrNo",
+                               {r.spId});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(2).toLongLong(), prd);
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 2);
+    EXPECT_EQ(q.value(6).toString(), "B7");
+    EXPECT_EQ(q.value(7).toString(), "31/Mar/2028");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(8).toString(), "12 ");
+    EXPECT_DOUBLE_EQ(q.value(9).toDouble(), 15);
+    EXPECT_EQ(datWk().value("SELECT Act1Id FROM SPT WHERE SPId = ?", {r.spId}).toLongLong(), kParty);
+    EXPECT_EQ(datWk().value("SELECT DocId FROM SPT WHERE SPId = ?", {r.spId}).toInt(), ReturnDoc::KindReturn);
+
+    auto shown = ReturnDoc::ReadPending(c, r.spId);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->docPref, "SR");
+    EXPECT_EQ(shown->docNo, "1");
+    EXPECT_EQ(shown->docDate, billDate);
+    ASSERT_EQ(shown->lines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        for (int col :
+             {ReturnDoc::ColCode, ReturnDoc::ColName, ReturnDoc::ColUnit, ReturnDoc::ColBatch, ReturnDoc::ColExpiry})
+            EXPECT_EQ(shown->lines[i].CellText(col), rows[i].CellText(col)) << "line " << i << " column " << col;
+        for (int col : {ReturnDoc::ColQty, ReturnDoc::ColRate, ReturnDoc::ColActRate, ReturnDoc::ColAmount,
+                        ReturnDoc::ColDisc1Rate, ReturnDoc::ColDisc1Val, ReturnDoc::ColTotAmt, ReturnDoc::ColPrdId})
+            EXPECT_DOUBLE_EQ(shown->lines[i].num(col), rows[i].num(col)) << "line " << i << " column " << col;
+    }
+    EXPECT_DOUBLE_EQ(ReturnDoc::CalNet(shown->lines), 235);
+    // Another company's year does not see it.
+    st().gintOldId += 1;
+    EXPECT_FALSE(ReturnDoc::ReadPending(c, r.spId).has_value());
+    st().gintOldId -= 1;
+}
+
+TEST_P(ReturnDocTest, RewriteReplacesTheLinesAndAVanishedReturnIsSaid)
+{
+    ReturnDoc::Ctx c = ctx();
+    QList<RLine> rows = linesOf(c, {{prd, 2}, {loose, 3}});
+    const ReturnDoc::SaveResult first = ReturnDoc::SaveTempReturn(c, input(rows));
+    ASSERT_EQ(first.status, ReturnDoc::SaveResult::Saved);
+    ReturnDoc::SaveInput again = input(linesOf(c, {{loose, 1}}));
+    again.saveAsNew = false;
+    again.spIdTemp = first.spId;
+    const ReturnDoc::SaveResult second = ReturnDoc::SaveTempReturn(c, again);
+    ASSERT_EQ(second.status, ReturnDoc::SaveResult::Saved);
+    EXPECT_EQ(second.spId, first.spId);
+    EXPECT_EQ(count(datWk(), "SELECT count(*) FROM SPDetT WHERE SPId = ?", {first.spId}), 1);
+    EXPECT_DOUBLE_EQ(second.total, 50);
+
+    datWk().execute("DELETE FROM SPT WHERE SPId = ?", {first.spId});
+    const ReturnDoc::SaveResult gone = ReturnDoc::SaveTempReturn(c, again);
+    EXPECT_EQ(gone.status, ReturnDoc::SaveResult::Vanished);
+    EXPECT_EQ(count(datWk(), "SELECT count(*) FROM SPT"), 0);
+}
+
+TEST_P(ReturnDocTest, PendingNumbersFollowThePrefixInAnyCase)
+{
+    ReturnDoc::Ctx c = ctx();
+    EXPECT_EQ(ReturnDoc::NextPendingNo(st(), QStringLiteral("A")), 1);
+    EXPECT_TRUE(ReturnDoc::LatestPendingPrefix(st()).isEmpty());
+    const QList<RLine> rows = linesOf(c, {{loose, 1}});
+    ASSERT_EQ(ReturnDoc::SaveTempReturn(c, input(rows, QStringLiteral("A"), 3)).status, ReturnDoc::SaveResult::Saved);
+    ASSERT_EQ(ReturnDoc::SaveTempReturn(c, input(rows, QStringLiteral("a"), 5)).status, ReturnDoc::SaveResult::Saved);
+    EXPECT_EQ(ReturnDoc::NextPendingNo(st(), QStringLiteral(" a ")), 6);
+    // A number held meanwhile by another pending return moves to the next free one.
+    const ReturnDoc::SaveResult r = ReturnDoc::SaveTempReturn(c, input(rows, QStringLiteral("A"), 5));
+    EXPECT_EQ(r.docNo, 6);
+}
+
+TEST_P(ReturnDocTest, TwoStationsSavingAtOnceGetTheirOwnReturns)
+{
+    constexpr int kStations = 2;
+    constexpr int kRounds = 4;
+    std::array<std::vector<long long>, kStations> ids;
+    std::array<QStringList, kStations> failures;
+    QList<RLine> lines[kStations];
+    ReturnDoc::Ctx c = ctx();
+    lines[0] = linesOf(c, {{prd, 2}});
+    lines[1] = linesOf(c, {{loose, 3}, {loose, 4}});
+    std::latch start(kStations);
+    auto station = [&](int n) {
+        // Each station has its own connections, as two computers would.
+        AppState own = st();
+        try {
+            own.gcnDatWk = Databases::open(own, Databases::DatWkDb);
+            own.gcnMst = Databases::open(own, Databases::masterDb(own.gintNewId));
+            own.gcnYear = Databases::open(own, Databases::yearDb(own.gintNewId, own.gintOldId));
+            ReturnDoc::Ctx mine{own, {}, c.hdr};
+            start.arrive_and_wait();
+            for (int i = 0; i < kRounds; ++i) {
+                const ReturnDoc::SaveResult r =
+                    ReturnDoc::SaveTempReturn(mine, input(lines[n], QStringLiteral("S%1").arg(n), 1));
+                if (r.status != ReturnDoc::SaveResult::Saved)
+                    failures[n] << QStringLiteral("status %1").arg(r.status);
+                ids[n].push_back(r.spId);
+            }
+        } catch (const DbError& e) {
+            failures[n] << e.description();
+        }
+        own.gcnDatWk.reset();
+        own.gcnMst.reset();
+        own.gcnYear.reset();
+    };
+    std::thread a(station, 0);
+    std::thread b(station, 1);
+    a.join();
+    b.join();
+    ASSERT_TRUE(failures[0].isEmpty()) << failures[0].join(", ").toStdString();
+    ASSERT_TRUE(failures[1].isEmpty()) << failures[1].join(", ").toStdString();
+    QSet<long long> all;
+    for (const auto& list : ids)
+        for (long long id : list)
+            all.insert(id);
+    EXPECT_EQ(all.size(), kStations * kRounds);
+    for (int n = 0; n < kStations; ++n)
+        for (long long id : ids[n]) {
+            auto shown = ReturnDoc::ReadPending(c, id);
+            ASSERT_TRUE(shown.has_value());
+            ASSERT_EQ(shown->lines.size(), lines[n].size() - 1);
+            for (const RLine& l : shown->lines)
+                EXPECT_EQ(l.prdId(), n == 0 ? prd : loose);
+        }
+    EXPECT_EQ(count(datWk(), "SELECT count(*) FROM SPDetT"), kRounds * 3);
+}
+
+TEST_P(ReturnDocTest, FreeQuantityLimits)
+{
+    ReturnDoc::Ctx c = ctx();
+    opening(loose, STRIP, 4, 4);
+    QList<RLine> rows = linesOf(c, {{loose, 3}});
+    EXPECT_FALSE(ReturnDoc::ValidateQtyCell(c, rows, 0, ReturnDoc::ColFreeQty, QStringLiteral("2")));
+    EXPECT_EQ(rec.texts(), QStringList{"Qty + Free Qty is more than ledger stock quantity 4"});
+    EXPECT_EQ(rec.boxes.back().title, "Validation message");
+    EXPECT_TRUE(ReturnDoc::ValidateQtyCell(c, rows, 0, ReturnDoc::ColFreeQty, QStringLiteral("1")));
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColFreeQty), "1");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColQty2), "4");
+
+    // A line taken from a bill: its batch balance limits the free quantity.
+    rec.clear();
+    opening(prd, STRIP, 100, 100);
+    QList<RLine> batchRows = {ReturnDoc::EntryLine(1), ReturnDoc::EntryLine(2)};
+    batchRows[0].setPlain(ReturnDoc::ColPrdId, double(prd));
+    batchRows[0].setText(ReturnDoc::ColNoCtrl, QStringLiteral("1"));
+    batchRows[0].setText(ReturnDoc::ColBatch, QStringLiteral("B1"));
+    batchRows[0].setText(ReturnDoc::ColTotQty, QStringLiteral("10"));
+    batchRows[0].setPlain(ReturnDoc::ColUnitId, STRIP);
+    batchRows[0].setPlain(ReturnDoc::ColQty, 8);
+    EXPECT_FALSE(ReturnDoc::ValidateQtyCell(c, batchRows, 0, ReturnDoc::ColFreeQty, QStringLiteral("3")));
+    EXPECT_EQ(rec.texts(), QStringList{"This is more than balance quantity! 10"});
+    EXPECT_TRUE(ReturnDoc::ValidateQtyCell(c, batchRows, 0, ReturnDoc::ColFreeQty, QStringLiteral("2")));
+}
+
+TEST_P(ReturnDocTest, LinesOfAnEarlierBillLoadWithBatchBalanceAndPurchaseRate)
+{
+    const long long b1 = batch(prd, QStringLiteral("B1"), QStringLiteral("31/Mar/2028"));
+    Move m;
+    m.basRate = 30;
+    move(b1, 92, d(2026, 4, 10), 12, m);
+    move(b1, 93, d(2026, 5, 10), 5);
+    const long long bill = doc(93, d(2026, 5, 10));
+    yr().exec("UPDATE SP SET CNTId = ?, DocPref = 'WS', DocNo = 7 WHERE SPId = ?", {kParty, bill});
+    yr().exec("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, MRPRate, Qty1, Qty4, "
+              "RgEntNo, RgPgNo, PrdExt5, ExRate, ExPUnit, Disc1Rate, Disc1Val, LnkDocNo, LnkTrnId) VALUES "
+              "(?, ?, 1, ?, 5, ?, 40, 40, 60, 0, 0, 'B1', '31/Mar/2028', '1', 6, 12, 0, 0, '', 0)",
+              {nextId(yr(), "SPDet", "SPDetId"), bill, prd, STRIP});
+    ReturnDoc::Settings s;
+    s.taxPos = 1;
+    ReturnDoc::Ctx c = ctx(s);
+    auto shown = ReturnDoc::ReadDocument(c, bill);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->docPref, "WS");
+    EXPECT_EQ(shown->docNo, "7");
+    ASSERT_EQ(shown->lines.size(), 1);
+    const RLine& l = shown->lines[0];
+    EXPECT_EQ(l.CellText(ReturnDoc::ColRate), "40.00");  // Qty4 0: the rate shows in both columns
+    EXPECT_EQ(l.CellText(ReturnDoc::ColActRate), "40.00");
+    EXPECT_EQ(l.num(ReturnDoc::ColPrdEntId), b1);
+    EXPECT_EQ(l.CellText(ReturnDoc::ColTotQty), "7");
+    EXPECT_EQ(l.CellText(ReturnDoc::ColPurRate), "30.00");
+    EXPECT_EQ(l.CellText(ReturnDoc::ColExpiry), "31/Mar/2028");
+    // Tax in the footer: every tax column of a loaded line shows 0.
+    EXPECT_EQ(l.CellText(ReturnDoc::ColCgstRate), "0");
+    EXPECT_EQ(l.CellText(ReturnDoc::ColCgstVal), "0");
+    EXPECT_EQ(l.CellText(ReturnDoc::ColTotAmt), "200.00");
+}
+
+TEST_P(ReturnDocTest, SavedReturnCopiedIntoThePendingTables)
+{
+    const long long ret = savedReturn();
+    const long long spId = ReturnDoc::PopTempSpSpDet(st(), ret);
+    ASSERT_GT(spId, 0);
+    EXPECT_EQ(count(datWk(), "SELECT count(*) FROM SPDetT WHERE SPId = ?", {spId}), 1);
+    EXPECT_EQ(toDate(datWk().value("SELECT DocDate FROM SPT WHERE SPId = ?", {spId})), d(2026, 6, 1));
+    EXPECT_EQ(ReturnDoc::PopTempSpSpDet(st(), 9999), 0);
+}
+
+TEST_P(ReturnDocTest, UnitChosenFromTheProductsUnits)
+{
+    ReturnDoc::Ctx c = ctx();
+    QList<RLine> rows = linesOf(c, {{prd, 2}});
+    const QList<ReturnDoc::Unit> units = ReturnDoc::UnitsOf(st(), prd);
+    ASSERT_EQ(units.size(), 3);
+    EXPECT_EQ(units[1].name, "BOX");
+
+    EXPECT_FALSE(ReturnDoc::UnitChosen(c, rows[0], units, QStringLiteral("XYZ")));
+    EXPECT_EQ(rec.texts(), QStringList{"The following Unit not found in master.\r\nXYZ"});
+    EXPECT_EQ(rec.boxes.back().title, "Informative message");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnit), "STRIP");
+
+    // A line typed by product has no batch balance or bill rate to carry over.
+    ASSERT_TRUE(ReturnDoc::UnitChosen(c, rows[0], units, QStringLiteral(" box ")));
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnit), "BOX");
+    EXPECT_EQ(rows[0].num(ReturnDoc::ColUnitId), BOX);
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColQty), "0");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColRate), "0.00");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColMrp), "0.00");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColAmount), "0.00");
+
+    ASSERT_TRUE(ReturnDoc::UnitChosen(c, rows[0], units, QString()));
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnit), "");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColUnitId), "");
+}
+
+TEST_P(ReturnDocTest, FreeGoodsCarryTheirTaxOnMrp)
+{
+    opening(loose, STRIP, 100, 100);
+    ReturnDoc::Settings s;
+    s.taxPos = 2;
+    s.taxOnWhat = 1;
+    s.addOthOpt = 2;
+    ReturnDoc::Ctx c = ctx(s);
+    QList<RLine> rows = linesOf(c, {{loose, 1}});
+    rows[0].setNum(ReturnDoc::ColMrp, 50);
+    rows[0].setNum(ReturnDoc::ColCgstRate, 12);
+    ASSERT_TRUE(ReturnDoc::ValidateQtyCell(c, rows, 0, ReturnDoc::ColFreeQty, QStringLiteral("2")));
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColAddOnFG), "12.00");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColCgstVal), "6.00");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColFreeQty), "2");
+    EXPECT_EQ(rows[0].CellText(ReturnDoc::ColTotAmt), "68.00");
+}
+
+INSTANTIATE_BOTH_BACKENDS(ReturnDocTest);
+
+}  // namespace
