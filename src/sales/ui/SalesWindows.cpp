@@ -1,7 +1,12 @@
 #include "sales/ui/SalesWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "masters/ui/frmPrdRate.h"
+#include "sales/ui/FrmActGrpDIsc.h"
+#include "sales/ui/FrmCharityScheme.h"
 #include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/frmChngRate.h"
+#include "sales/ui/frmSearchRate.h"
 
 namespace SalesWindows {
 namespace {
@@ -12,7 +17,14 @@ SalesEWayBill::Writer& writerSlot()
 }
 }  // namespace
 
-void registerAll() { WindowRegistry::add<FrmSalesPhrmI>(QStringLiteral("FrmSalesPhrmI")); }
+void registerAll()
+{
+    WindowRegistry::add<FrmSalesPhrmI>(QStringLiteral("FrmSalesPhrmI"));
+    WindowRegistry::add<FrmActGrpDIsc>(QStringLiteral("FrmActGrpDIsc"));
+    WindowRegistry::add<frmChngRate>(QStringLiteral("frmChngRate"));
+    WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
+    frmPrdRate::searchRate = &frmSearchRate::Pick;
+}
 
 void setEWayBillWriter(SalesEWayBill::Writer writer) { writerSlot() = std::move(writer); }
 
