@@ -27,9 +27,9 @@ void Save(Connection& set, const Charity& c)
     Transaction t(set);
     set.execute(QStringLiteral("DELETE FROM CharitySet"), {}, step);
     const long long id = set.nextKey(QStringLiteral("CharitySet"), QStringLiteral("CSId"), step);
-    set.execute(SqlText::insert(QStringLiteral("CharitySet"), {QStringLiteral("CSId"), QStringLiteral("DiscReq"),
-                                                               QStringLiteral("SerChargeCard"),
-                                                               QStringLiteral("SerChargeOth")}),
+    set.execute(SqlText::insert(QStringLiteral("CharitySet"),
+                                {QStringLiteral("CSId"), QStringLiteral("DiscReq"), QStringLiteral("SerChargeCard"),
+                                 QStringLiteral("SerChargeOth")}),
                 {id, c.discReq ? QStringLiteral("1") : QStringLiteral("0"), c.serChargeCard, c.serChargeOth}, step);
     t.commit();
 }

@@ -80,12 +80,12 @@ long long GroupOf(Connection& mst, long long agdId)
 QList<Line> Lines(Connection& mst, long long actGrpId, const QDate& date)
 {
     QList<Line> out;
-    QSqlQuery q = mst.exec(
-        QStringLiteral("SELECT d.PrdId, p.PrdCode, p.PrdName, d.PurRate, d.DiscRate1, d.DiscRate2, d.MRPRate, "
-                       "d.StkRate, d.RetailRate, d.TaxType, d.TaxRate, d.AGDId FROM ActGrpDisc d "
-                       "LEFT JOIN PrdMst p ON p.PrdId = d.PrdId WHERE d.ActGrpId = ? AND d.") +
-            dayCondition() + QStringLiteral(" ORDER BY d.AGDId"),
-        {actGrpId, date, StockSql::dayAfter(date)}, kStep);
+    QSqlQuery q =
+        mst.exec(QStringLiteral("SELECT d.PrdId, p.PrdCode, p.PrdName, d.PurRate, d.DiscRate1, d.DiscRate2, d.MRPRate, "
+                                "d.StkRate, d.RetailRate, d.TaxType, d.TaxRate, d.AGDId FROM ActGrpDisc d "
+                                "LEFT JOIN PrdMst p ON p.PrdId = d.PrdId WHERE d.ActGrpId = ? AND d.") +
+                     dayCondition() + QStringLiteral(" ORDER BY d.AGDId"),
+                 {actGrpId, date, StockSql::dayAfter(date)}, kStep);
     while (q.next()) {
         Line l;
         l.prdId = q.value(0).toLongLong();
@@ -143,15 +143,15 @@ void Save(Connection& mst, int newId, long long actGrpId, const QDate& date, QLi
           const QList<long long>& removedIds)
 {
     static const QStringList columns{
-        QStringLiteral("NewId"),     QStringLiteral("AGDDate"),    QStringLiteral("ActGrpId"),
-        QStringLiteral("PrdId"),     QStringLiteral("DiscRate1"),  QStringLiteral("DiscRate2"),
-        QStringLiteral("MRPRate"),   QStringLiteral("StkRate"),    QStringLiteral("RetailRate"),
-        QStringLiteral("TaxType"),   QStringLiteral("TaxRate"),    QStringLiteral("PurRate")};
+        QStringLiteral("NewId"),   QStringLiteral("AGDDate"),   QStringLiteral("ActGrpId"),
+        QStringLiteral("PrdId"),   QStringLiteral("DiscRate1"), QStringLiteral("DiscRate2"),
+        QStringLiteral("MRPRate"), QStringLiteral("StkRate"),   QStringLiteral("RetailRate"),
+        QStringLiteral("TaxType"), QStringLiteral("TaxRate"),   QStringLiteral("PurRate")};
     QList<Line> saved = lines;
     Transaction t(mst);
     for (Line& l : saved) {
-        QVariantList values{newId,     date,      actGrpId,     l.prdId,     l.disc1, l.disc2,
-                            l.mrp,     l.stkRate, l.retailRate, l.taxType, l.taxRate, l.purRate};
+        QVariantList values{newId, date,      actGrpId,     l.prdId,   l.disc1,   l.disc2,
+                            l.mrp, l.stkRate, l.retailRate, l.taxType, l.taxRate, l.purRate};
         if (l.agdId <= 0) {
             l.agdId = mst.nextKey(QStringLiteral("ActGrpDisc"), QStringLiteral("AGDId"), kStep);
             mst.execute(SqlText::insert(QStringLiteral("ActGrpDisc"), QStringList{QStringLiteral("AGDId")} + columns),

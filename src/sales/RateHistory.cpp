@@ -55,12 +55,12 @@ int ReplaceTaxRate(Connection& mst, int newId, int userId, const TaxReplacement&
                            "AND PrdId = ? AND RateType = '1' AND TaxType = ? AND TaxRate = ? ORDER BY PrtyWRateId"),
             {newId, day, StockSql::dayAfter(day), prdId, r.taxType, r.oldRate}, kStep);
         if (row.isValid() && !row.isNull()) {
-            mst.execute(QStringLiteral("UPDATE PrtyWRate SET TaxRate = ? WHERE PrtyWRateId = ?"),
-                        {r.newRate, row}, kStep);
+            mst.execute(QStringLiteral("UPDATE PrtyWRate SET TaxRate = ? WHERE PrtyWRateId = ?"), {r.newRate, row},
+                        kStep);
         } else {
-            QStringList columns{QStringLiteral("PrtyWRateId"), QStringLiteral("NewId"),   QStringLiteral("PrdId"),
+            QStringList columns{QStringLiteral("PrtyWRateId"), QStringLiteral("NewId"),    QStringLiteral("PrdId"),
                                 QStringLiteral("RateType"),    QStringLiteral("RateDate"), QStringLiteral("UserId"),
-                                QStringLiteral("TaxType"),     QStringLiteral("TaxRate"), QStringLiteral("DefType"),
+                                QStringLiteral("TaxType"),     QStringLiteral("TaxRate"),  QStringLiteral("DefType"),
                                 QStringLiteral("EDT"),         QStringLiteral("MDT")};
             QVariantList values{mst.nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), kStep),
                                 newId,

@@ -2,6 +2,8 @@
 // grid's editors and checks, Save, Delete and Close.
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportRequest.h"
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/SalesWindows.h"
 #include "SalesFixture.h"
@@ -15,8 +17,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QLabel>
 #include <QTreeWidget>
-
 
 namespace {
 
@@ -188,8 +190,9 @@ TEST_P(FrmActGrpDIscTest, ANewDefinitionTypedInTheGridIsSaved)
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("No product is deleted.")});
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
     EXPECT_EQ(gridRows(), 3) << "the window keeps the rows";
-    QSqlQuery q = mst().exec(QStringLiteral("SELECT PrdId, PurRate, DiscRate1, DiscRate2, MRPRate, StkRate, RetailRate, "
-                                            "TaxType, TaxRate, ActGrpId, AGDDate FROM ActGrpDisc ORDER BY PrdId"));
+    QSqlQuery q =
+        mst().exec(QStringLiteral("SELECT PrdId, PurRate, DiscRate1, DiscRate2, MRPRate, StkRate, RetailRate, "
+                                  "TaxType, TaxRate, ActGrpId, AGDDate FROM ActGrpDisc ORDER BY PrdId"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toLongLong(), 101);
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 40);
@@ -231,8 +234,7 @@ TEST_P(FrmActGrpDIscTest, TheChecksOfTheGridSayWhatIsWrong)
         {"an unknown code", 1, QStringLiteral("XYZ"), QStringLiteral("There is no product with this code!"),
          QStringLiteral("Validation message")},
         {"an unknown name", 2, QStringLiteral("NO SUCH"),
-         QStringLiteral("The following product not found in master.\nNO SUCH"),
-         QStringLiteral("Informative message")},
+         QStringLiteral("The following product not found in master.\nNO SUCH"), QStringLiteral("Informative message")},
     };
     for (const Case& c : cases) {
         rec.clear();
@@ -359,6 +361,26 @@ TEST_P(FrmActGrpDIscTest, DeleteRemovesTheWholeDefinitionAfterTheQuestion)
     f.lvwDoc->setCurrentItem(f.lvwDoc->topLevelItem(0));
     EXPECT_EQ(gridRows(), 1);
     EXPECT_EQ(f.cmbAcGroup->currentText(), QStringLiteral("HOSPITALS"));
+}
+
+TEST_P(FrmActGrpDIscTest, PrintShowsTheChosenDefinitionOnly)
+{
+    stored(101, QDate(2026, 6, 1));
+    stored(102, QDate(2026, 7, 1));
+    std::shared_ptr<const ReportDocument> shown;
+    ReportRequest::Presenter previous = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    FrmActGrpDIsc& f = open();
+    f.lvwDoc->setCurrentItem(f.lvwDoc->topLevelItem(0));
+    QTest::mouseClick(f.CmdPrint, Qt::LeftButton);
+    ReportRequest::setPresenter(std::move(previous));
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    const QString text = shown->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Account Group wise Definitino of  HOSPITALS As on date 2026-06-01")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PARACETAMOL 500")));
+    EXPECT_FALSE(text.contains(QStringLiteral("AMOXYCILLIN 250"))) << "another date's definition";
+    EXPECT_TRUE(f.lblRpt->text().endsWith(QStringLiteral("rptActGrpDef.rpt")));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmActGrpDIscTest);

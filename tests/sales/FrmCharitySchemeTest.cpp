@@ -30,8 +30,8 @@ protected:
         QStringList out;
         while (q.next())
             out << QStringLiteral("%1 %2 %3 %4")
-                       .arg(q.value(0).toString(), q.value(1).toString(),
-                            QString::number(q.value(2).toDouble()), QString::number(q.value(3).toDouble()));
+                       .arg(q.value(0).toString(), q.value(1).toString(), QString::number(q.value(2).toDouble()),
+                            QString::number(q.value(3).toDouble()));
         return out;
     }
     static void retype(QLineEdit* box, const QString& text)

@@ -30,8 +30,8 @@ protected:
         clinic = addAccount(QStringLiteral("CARE CLINIC"), QStringLiteral("CLN"), kClinics, 2, QString());
     }
 
-    static GroupRates::Line line(long long prdId, double pur, double disc1, double mrp, double stk, double retail, int taxType,
-                     double taxRate)
+    static GroupRates::Line line(long long prdId, double pur, double disc1, double mrp, double stk, double retail,
+                                 int taxType, double taxRate)
     {
         GroupRates::Line l;
         l.prdId = prdId;
@@ -109,7 +109,7 @@ TEST_P(GroupRatesTest, TheLatestDefinitionOnOrBeforeTheBillDateCounts)
         QDate billDate;
         double rate, disc, mrp;
     } cases[] = {
-        {QDate(2026, 3, 31), 0, 0, 0},  {QDate(2026, 4, 1), 40, 2, 60}, {QDate(2026, 5, 31), 40, 2, 60},
+        {QDate(2026, 3, 31), 0, 0, 0},  {QDate(2026, 4, 1), 40, 2, 60},  {QDate(2026, 5, 31), 40, 2, 60},
         {QDate(2026, 6, 1), 48, 3, 62}, {QDate(2026, 7, 31), 48, 3, 62}, {QDate(2026, 8, 1), 55, 4, 64},
     };
     for (const auto& c : cases) {

@@ -77,7 +77,9 @@ TEST_P(RateHistoryTest, TheNewPercentReachesEveryProductWithTheOldOneFromTheEffe
     QList<std::pair<int, int>> progress;
     RateHistory::TaxReplacement r{eff, 1, 5, 6};
     EXPECT_EQ(RateHistory::ReplaceTaxRate(mst(), st().gintNewId, st().gintUserId, r,
-                                          [&](int done, int total) { progress.append({done, total}); }),
+                                          [&](int done, int total) {
+                                              progress.append({done, total});
+                                          }),
               2);
     EXPECT_DOUBLE_EQ(taxOf(before), 5) << "rows before the date keep the old percent";
     EXPECT_DOUBLE_EQ(taxOf(onDay), 6);

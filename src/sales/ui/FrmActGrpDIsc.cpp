@@ -8,6 +8,8 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/MastersUi.h"
+#include "printing/ReportFormulas.h"
+#include "printing/ReportRequest.h"
 #include "sales/BatchLines.h"
 
 #include <QAbstractItemView>
@@ -60,7 +62,10 @@ bool grpStepGuard(const QString& label, const QString& title, F&& f)
 }
 
 QString grpNumber(const GroupRates::Line& l, double v) { return l.prdId > 0 ? BatchLines::Plain(v) : QString(); }
-QString grpDiscount(const GroupRates::Line& l, double v) { return l.prdId > 0 ? LibFun01::FormatAmount(v, 2) : QString(); }
+QString grpDiscount(const GroupRates::Line& l, double v)
+{
+    return l.prdId > 0 ? LibFun01::FormatAmount(v, 2) : QString();
+}
 
 QList<RowsModel<GroupRates::Line>::Column> grpGridColumns()
 {
@@ -73,20 +78,46 @@ QList<RowsModel<GroupRates::Line>::Column> grpGridColumns()
         align << (right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
     return {
-        C(caps[GroupRates::ColSr], [](const GroupRates::Line&, int row) { return QString::number(row + 1); }, {}, align[GroupRates::ColSr]),
-        C(caps[GroupRates::ColPrdCode], [](const GroupRates::Line& l, int) { return l.prdCode; }, {}, align[GroupRates::ColPrdCode]),
-        C(caps[GroupRates::ColPrdName], [](const GroupRates::Line& l, int) { return l.prdName; }, {}, align[GroupRates::ColPrdName]),
-        C(caps[GroupRates::ColPurRate], [](const GroupRates::Line& l, int) { return grpNumber(l, l.purRate); }, {}, align[GroupRates::ColPurRate]),
-        C(caps[GroupRates::ColDisc1], [](const GroupRates::Line& l, int) { return grpDiscount(l, l.disc1); }, {}, align[GroupRates::ColDisc1]),
-        C(caps[GroupRates::ColDisc2], [](const GroupRates::Line& l, int) { return grpDiscount(l, l.disc2); }, {}, align[GroupRates::ColDisc2]),
-        C(caps[GroupRates::ColMrp], [](const GroupRates::Line& l, int) { return grpNumber(l, l.mrp); }, {}, align[GroupRates::ColMrp]),
-        C(caps[GroupRates::ColStkRate], [](const GroupRates::Line& l, int) { return grpNumber(l, l.stkRate); }, {}, align[GroupRates::ColStkRate]),
-        C(caps[GroupRates::ColRetailRate], [](const GroupRates::Line& l, int) { return grpNumber(l, l.retailRate); }, {}, align[GroupRates::ColRetailRate]),
-        C(caps[GroupRates::ColTaxType], [](const GroupRates::Line& l, int) { return GroupRates::TaxTypeName(l.taxType); }, {}, align[GroupRates::ColTaxType]),
-        C(caps[GroupRates::ColTaxRate], [](const GroupRates::Line& l, int) { return grpNumber(l, l.taxRate); }, {}, align[GroupRates::ColTaxRate]),
-        C(caps[GroupRates::ColPrdId], [](const GroupRates::Line& l, int) { return l.prdId > 0 ? QString::number(l.prdId) : QString(); }),
-        C(caps[GroupRates::ColAgdId], [](const GroupRates::Line& l, int) { return l.agdId > 0 ? QString::number(l.agdId) : QString(); }),
-        C(caps[GroupRates::ColTaxId], [](const GroupRates::Line& l, int) { return l.taxType > 0 ? QString::number(l.taxType) : QString(); }),
+        C(
+            caps[GroupRates::ColSr], [](const GroupRates::Line&, int row) { return QString::number(row + 1); }, {},
+            align[GroupRates::ColSr]),
+        C(
+            caps[GroupRates::ColPrdCode], [](const GroupRates::Line& l, int) { return l.prdCode; }, {},
+            align[GroupRates::ColPrdCode]),
+        C(
+            caps[GroupRates::ColPrdName], [](const GroupRates::Line& l, int) { return l.prdName; }, {},
+            align[GroupRates::ColPrdName]),
+        C(
+            caps[GroupRates::ColPurRate], [](const GroupRates::Line& l, int) { return grpNumber(l, l.purRate); }, {},
+            align[GroupRates::ColPurRate]),
+        C(
+            caps[GroupRates::ColDisc1], [](const GroupRates::Line& l, int) { return grpDiscount(l, l.disc1); }, {},
+            align[GroupRates::ColDisc1]),
+        C(
+            caps[GroupRates::ColDisc2], [](const GroupRates::Line& l, int) { return grpDiscount(l, l.disc2); }, {},
+            align[GroupRates::ColDisc2]),
+        C(
+            caps[GroupRates::ColMrp], [](const GroupRates::Line& l, int) { return grpNumber(l, l.mrp); }, {},
+            align[GroupRates::ColMrp]),
+        C(
+            caps[GroupRates::ColStkRate], [](const GroupRates::Line& l, int) { return grpNumber(l, l.stkRate); }, {},
+            align[GroupRates::ColStkRate]),
+        C(
+            caps[GroupRates::ColRetailRate], [](const GroupRates::Line& l, int) { return grpNumber(l, l.retailRate); },
+            {}, align[GroupRates::ColRetailRate]),
+        C(
+            caps[GroupRates::ColTaxType],
+            [](const GroupRates::Line& l, int) { return GroupRates::TaxTypeName(l.taxType); }, {},
+            align[GroupRates::ColTaxType]),
+        C(
+            caps[GroupRates::ColTaxRate], [](const GroupRates::Line& l, int) { return grpNumber(l, l.taxRate); }, {},
+            align[GroupRates::ColTaxRate]),
+        C(caps[GroupRates::ColPrdId],
+          [](const GroupRates::Line& l, int) { return l.prdId > 0 ? QString::number(l.prdId) : QString(); }),
+        C(caps[GroupRates::ColAgdId],
+          [](const GroupRates::Line& l, int) { return l.agdId > 0 ? QString::number(l.agdId) : QString(); }),
+        C(caps[GroupRates::ColTaxId],
+          [](const GroupRates::Line& l, int) { return l.taxType > 0 ? QString::number(l.taxType) : QString(); }),
     };
 }
 
@@ -130,6 +161,7 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
     cmdClose = button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     pg->setTextVisible(false);
+    lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"));
 
     m_grid = new RowsModel<GroupRates::Line>(grpGridColumns(), {}, this);
     m_lines = {GroupRates::Line{}};
@@ -158,8 +190,8 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
     cmbprd->setStyleSheet(QStringLiteral("QComboBox { background: rgb(192, 255, 192); }"));
     cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
     cboTaxType->setStyleSheet(QStringLiteral("QComboBox { background: rgb(128, 255, 255); }"));
-    for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbprd),
-                        static_cast<QWidget*>(cboTaxType)}) {
+    for (QWidget* ed :
+         {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(cmbprd), static_cast<QWidget*>(cboTaxType)}) {
         ed->hide();
         ed->installEventFilter(this);
     }
@@ -188,6 +220,7 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
     body->addLayout(right, 3);
     auto* foot = new QHBoxLayout;
     foot->addWidget(pg, 1);
+    foot->addWidget(lblRpt);
     for (QPushButton* b : {cmdNew, CmdEdit, CmdSave, cmdDelete, CmdPrint, cmdCancel, cmdClose})
         foot->addWidget(b);
     auto* root = new QVBoxLayout(this);
@@ -200,6 +233,7 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
     connect(CmdSave, &QPushButton::clicked, this, &FrmActGrpDIsc::SaveGroupRates);
     connect(cmdDelete, &QPushButton::clicked, this, &FrmActGrpDIsc::cmdDelete_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmActGrpDIsc::cmdCancel_Click);
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmActGrpDIsc::CmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_Escape), cmdClose);
     connect(lvwDoc, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) {
@@ -342,10 +376,9 @@ void FrmActGrpDIsc::ShowDefinition(long long actGrpId, const QDate& date)
 {
     hideEditors();
     QList<GroupRates::Line> lines;
-    const bool ok = ErrorBox::guardWith([&] { lines = GroupRates::Lines(*m_st.gcnMst, actGrpId, date); },
-                                        [](const DbError& e) {
-                                            Msg::info(QStringLiteral("(Display detail) ") + e.description(), kGrpInfo);
-                                        });
+    const bool ok = ErrorBox::guardWith(
+        [&] { lines = GroupRates::Lines(*m_st.gcnMst, actGrpId, date); },
+        [](const DbError& e) { Msg::info(QStringLiteral("(Display detail) ") + e.description(), kGrpInfo); });
     if (!ok)
         return;
     if (!lines.isEmpty()) {
@@ -408,6 +441,37 @@ void FrmActGrpDIsc::cmdDelete_Click()
         Msg::info(QStringLiteral("Delete all product definition of selected account group completed"), kGrpInfo);
 }
 
+void FrmActGrpDIsc::CmdPrint_Click()
+{
+    QTreeWidgetItem* it = lvwDoc->currentItem();
+    if (!it)
+        return;
+    const QDate date = DtpDate->date();
+    ReportRequest r(m_st);
+    r.reset();
+    r.SetReportWindow();
+    r.setReportFileName(QStringLiteral("\\rptActGrpDef.rpt"));
+    ReportFormulas::setCompany(r, m_st, 0);
+    r.setFormula(5, QStringLiteral("CompPhone = '") + m_st.gstrCompPhone + QLatin1Char(',') + m_st.gstrCompExtra2 +
+                        QLatin1Char('\''));
+    r.setFormula(6, QStringLiteral("RptTitle = 'Account Group wise Definitino of  ") + it->text(1) +
+                        QStringLiteral(" As on date ") + it->data(0, kGrpEntryDate).toDate().toString(Qt::ISODate) +
+                        QLatin1Char('\''));
+    r.setDestination(ReportRequest::Destination::Window);
+    if (m_st.gintBackEnd == static_cast<int>(BackEnd::Files)) {
+        for (int slot = 0; slot < 3; ++slot)
+            r.setDataFile(slot, m_st.gstrMstDb);
+        r.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+    }
+    r.setSelectionFormula(QStringLiteral("{ActGrpDisc.ActGrpId} = %1 and {ActGrpDisc.AGDDate} = date(%2,%3,%4)")
+                              .arg(it->data(0, kGrpEntryGroup).toLongLong())
+                              .arg(date.year())
+                              .arg(date.month(), 2, 10, QLatin1Char('0'))
+                              .arg(date.day(), 2, 10, QLatin1Char('0')));
+    lblRpt->setText(r.reportPath());
+    r.runAndReport();
+}
+
 void FrmActGrpDIsc::closeEvent(QCloseEvent* e)
 {
     if (!Msg::ask(QStringLiteral("Do you want to quit"), QStringLiteral("Question"), Msg::No)) {
@@ -435,7 +499,8 @@ QString FrmActGrpDIsc::cellText(int row, int col) const { return m_grid->index(r
 
 bool FrmActGrpDIsc::isNumberColumn(int col) const
 {
-    return col == GroupRates::ColPurRate || col == GroupRates::ColMrp || col == GroupRates::ColStkRate || col == GroupRates::ColRetailRate || col == GroupRates::ColTaxRate;
+    return col == GroupRates::ColPurRate || col == GroupRates::ColMrp || col == GroupRates::ColStkRate ||
+           col == GroupRates::ColRetailRate || col == GroupRates::ColTaxRate;
 }
 
 void FrmActGrpDIsc::moveTo(int row, int col)
@@ -544,8 +609,8 @@ void FrmActGrpDIsc::hideEditors()
 {
     const bool wasBusy = m_busy;
     m_busy = true;
-    const bool hadFocus = txtGrid->hasFocus() || cmbprd->hasFocus() || cmbprd->lineEdit()->hasFocus() ||
-                          cboTaxType->hasFocus();
+    const bool hadFocus =
+        txtGrid->hasFocus() || cmbprd->hasFocus() || cmbprd->lineEdit()->hasFocus() || cboTaxType->hasFocus();
     txtGrid->hide();
     cmbprd->hide();
     cboTaxType->hide();
@@ -590,7 +655,8 @@ bool FrmActGrpDIsc::ColValid(int row, int col, const QString& text)
     double* v = grpNumberOf(l, col);
     if (!v)
         return true;
-    *v = col == GroupRates::ColDisc1 || col == GroupRates::ColDisc2 ? LibFun01::RoundAmount(LibFun01::Val(text), 2) : LibFun01::Val(text);
+    *v = col == GroupRates::ColDisc1 || col == GroupRates::ColDisc2 ? LibFun01::RoundAmount(LibFun01::Val(text), 2)
+                                                                    : LibFun01::Val(text);
     changed(row);
     return !(text.isEmpty() && (col == GroupRates::ColDisc1 || col == GroupRates::ColDisc2));
 }

@@ -14,6 +14,7 @@
 class QComboBox;
 class QDateEdit;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -36,6 +37,7 @@ public:
     bool SaveGroupRates();
     void cmdDelete_Click();
     void cmdCancel_Click();
+    void CmdPrint_Click();
     void lvwDoc_Click();
 
     // The grid's rows; the last one is the empty row for the next product.
@@ -58,6 +60,7 @@ public:
     QComboBox* cmbprd = nullptr;
     QComboBox* cboTaxType = nullptr;
     QProgressBar* pg = nullptr;
+    QLabel* lblRpt = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,7 +25,7 @@ public:
     static void Pick(AppState& st, frmPrdRate& caller, long long prdId, int unitId);
 
     QTreeWidget* lvwDoc = nullptr;
-    QPushButton* cmdOk = nullptr;  // cmdDoc(0)
+    QPushButton* cmdOk = nullptr;      // cmdDoc(0)
     QPushButton* cmdCancel = nullptr;  // cmdDoc(1)
 
 private:
