@@ -813,61 +813,43 @@ bool FrmActGrpDIsc::eventFilter(QObject* watched, QEvent* event)
                 commitPrd(true);
                 return true;
             }
-            const QString t = ke->text();
-            if (ke->key() == Qt::Key_Backspace || (!t.isEmpty() && t[0].unicode() >= 32)) {
-                if (apostropheKey(ke))
-                    return true;
-                // Typing goes into the list's text.
-                QKeyEvent copy(QEvent::KeyPress, ke->key(), ke->modifiers(), t, ke->isAutoRepeat(), ke->count());
-                QCoreApplication::sendEvent(cmbprd->lineEdit(), &copy);
+            if (apostropheKey(ke))
+                return true;
+            if (ListDropDown::typeIntoList(cmbprd, ke)) {
                 m_prdNavigated = false;
                 return true;
             }
-            if (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down || ke->key() == Qt::Key_PageUp ||
-                ke->key() == Qt::Key_PageDown || ke->key() == Qt::Key_Home || ke->key() == Qt::Key_End)
+            if (ListDropDown::isNavigationKey(ke->key()))
                 m_prdNavigated = true;
             return false;
         }
+        // An apostrophe is no key in the editors; Enter commits.
+        const auto editorKey = [ke](auto commit) {
+            if (enterKey(ke))
+                commit();
+            return apostropheKey(ke) || enterKey(ke);
+        };
         if (watched == txtGrid) {
-            if (apostropheKey(ke))
+            if (editorKey([this] { commitText(); }))
                 return true;
-            if (enterKey(ke)) {
-                commitText();
-                return true;
-            }
             const QString t = ke->text();
             if (isNumberColumn(m_editCol) && ke->key() != Qt::Key_Backspace && !t.isEmpty() && t[0].unicode() >= 32 &&
                 !(t[0].unicode() >= 46 && t[0].unicode() <= 57))
                 return true;
             return false;
         }
-        if (watched == cmbprd || watched == cmbprd->lineEdit()) {
-            if (apostropheKey(ke))
-                return true;
-            if (enterKey(ke)) {
-                commitPrd(true);
-                return true;
-            }
-            return false;
-        }
-        if (watched == cboTaxType) {
-            if (apostropheKey(ke))
-                return true;
-            if (enterKey(ke)) {
-                commitTax();
-                return true;
-            }
-            return false;
-        }
+        if (watched == cmbprd || watched == cmbprd->lineEdit())
+            return editorKey([this] { commitPrd(true); });
+        if (watched == cboTaxType)
+            return editorKey([this] { commitTax(); });
     }
     if (type == QEvent::FocusOut && !m_busy) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         QWidget* now = QApplication::focusWidget();
-        for (QComboBox* list : {cmbprd, cboTaxType})
-            if (now && (now == list->view() || now->isAncestorOf(list->view())))
-                return false;
+        if (ListDropDown::focusInDroppedList(now, {cmbprd, cboTaxType}))
+            return false;
         if (watched == cmbprd || watched == cmbprd->lineEdit()) {
             if (cmbprd->isVisible() && now != cmbprd && now != cmbprd->lineEdit())
                 commitPrd(false);
