@@ -754,10 +754,7 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
         if (watched == cmbDrCr->view() && isEnter(ke)) {
             // Enter in the dropped list takes the entry and goes on, as Enter
             // in the closed list does.
-            const QModelIndex idx = cmbDrCr->view()->currentIndex();
-            cmbDrCr->hidePopup();
-            if (idx.isValid())
-                cmbDrCr->setCurrentIndex(idx.row());
+            ListDropDown::takeDroppedEntry(cmbDrCr);
             commitDrCr();
             return true;
         }

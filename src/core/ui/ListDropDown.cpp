@@ -77,6 +77,14 @@ bool typeIntoList(QComboBox* combo, QKeyEvent* ke)
     return true;
 }
 
+void takeDroppedEntry(QComboBox* combo)
+{
+    const QModelIndex idx = combo->view()->currentIndex();
+    combo->hidePopup();
+    if (idx.isValid())
+        combo->setCurrentIndex(idx.row());
+}
+
 bool isNavigationKey(int key)
 {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||

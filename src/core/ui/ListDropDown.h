@@ -19,6 +19,8 @@ void install(QComboBox* combo);
 // view (a character, Backspace or Delete) goes into the list's text; true
 // when it did.
 bool typeIntoList(QComboBox* combo, QKeyEvent* ke);
+// Enter in a dropped list: the list closes on the entry highlighted in it.
+void takeDroppedEntry(QComboBox* combo);
 // Keys that move in a dropped list.
 bool isNavigationKey(int key);
 // Whether the focus went into one of the lists' own dropped views, which

@@ -547,22 +547,30 @@ bool FrmActGrpDIsc::gridKey(QKeyEvent* ke)
     return true;
 }
 
-void FrmActGrpDIsc::FGPrdCode(QKeyEvent* ke, bool numberMode)
+// What an editor opened by the key starts with: Space the cell's text,
+// Backspace the text without its last character, another key itself
+// (accepted: false gives an empty editor); nothing for Backspace on an empty
+// cell, which opens no editor.
+std::optional<QString> FrmActGrpDIsc::editorStart(const QKeyEvent* ke, bool accepted)
 {
     m_enter = false;
+    const QString text = cellText(currentRow(), currentColumn());
+    if (ke->key() == Qt::Key_Backspace)
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text.left(text.size() - 1));
+    if (ke->key() == Qt::Key_Space)
+        return text;
+    return accepted ? ke->text() : QString();
+}
+
+void FrmActGrpDIsc::FGPrdCode(QKeyEvent* ke, bool numberMode)
+{
     const int row = currentRow();
     const int col = currentColumn();
-    const QString text = cellText(row, col);
-    const bool backspace = ke->key() == Qt::Key_Backspace;
-    if (backspace && text.isEmpty())
+    const QChar c = ke->text().isEmpty() ? QChar() : ke->text().at(0);
+    const std::optional<QString> opened = editorStart(ke, !numberMode || (c.unicode() >= 43 && c.unicode() <= 57));
+    if (!opened)
         return;
-    QString start;
-    if (ke->key() == Qt::Key_Space)
-        start = text;
-    else if (backspace)
-        start = text.left(text.size() - 1);
-    else if (const QChar c = ke->text().at(0); !numberMode || (c.unicode() >= 43 && c.unicode() <= 57))
-        start = ke->text();
+    const QString start = *opened;
     txtGrid->setText(start);
     placeEditor(txtGrid, row, col, Qt::PopupFocusReason);
     if (ke->key() == Qt::Key_Space)
@@ -573,12 +581,10 @@ void FrmActGrpDIsc::FGPrdCode(QKeyEvent* ke, bool numberMode)
 
 void FrmActGrpDIsc::FGPrdName(QKeyEvent* ke)
 {
-    m_enter = false;
     const int row = currentRow();
     const int col = currentColumn();
-    const QString text = cellText(row, col);
-    const bool backspace = ke->key() == Qt::Key_Backspace;
-    if (backspace && text.isEmpty())
+    const std::optional<QString> opened = editorStart(ke, true);
+    if (!opened)
         return;
     if (col == GroupRates::ColTaxType) {
         placeEditor(cboTaxType, row, col, Qt::TabFocusReason);
@@ -586,7 +592,7 @@ void FrmActGrpDIsc::FGPrdName(QKeyEvent* ke)
     }
     const long long prdId = m_lines[row].prdId;
     cmbprd->setCurrentIndex(prdId > 0 ? cmbprd->findData(prdId) : -1);
-    const QString start = ke->key() == Qt::Key_Space ? text : backspace ? text.left(text.size() - 1) : ke->text();
+    const QString start = *opened;
     cmbprd->setEditText(start);
     placeEditor(cmbprd, row, col, Qt::TabFocusReason);
     cmbprd->lineEdit()->setCursorPosition(int(start.size()));
@@ -796,20 +802,17 @@ bool FrmActGrpDIsc::eventFilter(QObject* watched, QEvent* event)
         if (watched == Fg)
             return gridKey(ke);
         if (watched == cboTaxType->view() && enterKey(ke)) {
-            const QModelIndex idx = cboTaxType->view()->currentIndex();
-            cboTaxType->hidePopup();
-            if (idx.isValid())
-                cboTaxType->setCurrentIndex(idx.row());
+            ListDropDown::takeDroppedEntry(cboTaxType);
             commitTax();
             return true;
         }
         if (watched == cmbprd->view()) {
             if (enterKey(ke)) {
                 // The entry picked with the arrows, else the typed text.
-                const QModelIndex idx = cmbprd->view()->currentIndex();
-                cmbprd->hidePopup();
-                if (idx.isValid() && m_prdNavigated)
-                    cmbprd->setCurrentIndex(idx.row());
+                if (m_prdNavigated)
+                    ListDropDown::takeDroppedEntry(cmbprd);
+                else
+                    cmbprd->hidePopup();
                 commitPrd(true);
                 return true;
             }

@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QDateEdit;
 class QKeyEvent;
@@ -71,6 +73,7 @@ private:
     void ShowDefinition(long long agdId, const QDate& date);
     void setButtons(bool save, bool edit, bool del, bool print, bool neu);
     bool gridKey(QKeyEvent* ke);
+    std::optional<QString> editorStart(const QKeyEvent* ke, bool accepted);
     void FGPrdCode(QKeyEvent* ke, bool numberMode);
     void FGPrdName(QKeyEvent* ke);
     void placeEditor(QWidget* editor, int row, int col, Qt::FocusReason reason);
