@@ -331,6 +331,35 @@ TEST_P(FrmActGrpDIscTest, AStoredRowRemovedInTheGridIsDeletedByTheNextSave)
     EXPECT_FALSE(f.CmdSave->isEnabled());
 }
 
+TEST_P(FrmActGrpDIscTest, AStoredRowWhoseNameIsEmptiedIsDeletedToo)
+{
+    const long long pcm = stored(101, QDate(2026, 6, 1));
+    const long long amx = stored(102, QDate(2026, 6, 1));
+    FrmActGrpDIsc& f = open();
+    f.lvwDoc->setCurrentItem(f.lvwDoc->topLevelItem(0));
+    QTest::mouseClick(f.CmdEdit, Qt::LeftButton);
+    // The name emptied and the list left: the row goes.
+    at(0, 2);
+    type(QStringLiteral(" "));
+    ASSERT_TRUE(f.cmbprd->isVisible());
+    f.cmbprd->setEditText(QString());
+    f.lvwDoc->setFocus();
+    EXPECT_FALSE(f.cmbprd->isVisible());
+    ASSERT_EQ(gridRows(), 2);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("AMOXYCILLIN 250"));
+    // The name emptied with Enter: the row stays without its product.
+    at(0, 2);
+    type(QStringLiteral(" "));
+    f.cmbprd->setEditText(QString());
+    press(Qt::Key_Return);
+    ASSERT_EQ(gridRows(), 2);
+    EXPECT_TRUE(cell(0, 2).isEmpty());
+    rec.clear();
+    QTest::mouseClick(f.CmdSave, Qt::LeftButton);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Records saved.")});
+    EXPECT_FALSE(mst().exists(QStringLiteral("SELECT 1 FROM ActGrpDisc WHERE AGDId IN (?, ?)"), {pcm, amx}));
+}
+
 TEST_P(FrmActGrpDIscTest, DeleteRemovesTheWholeDefinitionAfterTheQuestion)
 {
     stored(101, QDate(2026, 6, 1));

@@ -402,15 +402,19 @@ bool FrmActGrpDIsc::SaveGroupRates()
     // Rows left without a product have nothing to define.
     QList<GroupRates::Line> rows;
     QList<int> at;
-    for (int i = 0; i + 1 < m_lines.size(); ++i)
+    QList<long long> removed = m_removed;
+    for (int i = 0; i + 1 < m_lines.size(); ++i) {
         if (m_lines[i].prdId > 0) {
             rows << m_lines[i];
             at << i;
+        } else if (m_lines[i].agdId > 0) {
+            removed << m_lines[i].agdId;  // a stored row whose product was emptied
         }
+    }
     const bool saved = ErrorBox::guardWith(
         [&] {
             GroupRates::Save(*m_st.gcnMst, m_st.gintNewId, cmbAcGroup->currentData().toLongLong(), DtpDate->date(),
-                             rows, m_removed);
+                             rows, removed);
         },
         [](const DbError& e) { Msg::show(SaveFailureBox(QStringLiteral("Saving"), e)); });
     if (!saved)
@@ -418,7 +422,7 @@ bool FrmActGrpDIsc::SaveGroupRates()
     for (int k = 0; k < at.size(); ++k)
         m_lines[at[k]] = rows[k];
     changed();
-    if (m_removed.isEmpty()) {
+    if (removed.isEmpty()) {
         Msg::info(QStringLiteral("No product is deleted."), kGrpInfo);
         return true;
     }
@@ -770,13 +774,14 @@ void FrmActGrpDIsc::commitPrd(bool fromEnter)
         hideEditors();
         return;
     }
-    if (!DupPrd(prdId, row)) {
+    const bool taken = !DupPrd(prdId, row);
+    if (taken) {
         const int i = cmbprd->findData(prdId);
         setProduct(row, prdId, code, i >= 0 ? cmbprd->itemText(i) : text.trimmed());
     }
     hideEditors();
     m_busy = false;
-    if (fromEnter)
+    if (fromEnter && taken)
         moveTo(row, GroupRates::ColPrdName + 1);
 }
 
