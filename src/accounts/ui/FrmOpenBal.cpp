@@ -754,10 +754,7 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
         if (watched == cmbDrCr->view() && isEnter(ke)) {
             // Enter in the dropped list takes the entry and goes on, as Enter
             // in the closed list does.
-            const QModelIndex idx = cmbDrCr->view()->currentIndex();
-            cmbDrCr->hidePopup();
-            if (idx.isValid())
-                cmbDrCr->setCurrentIndex(idx.row());
+            ListDropDown::takeDroppedEntry(cmbDrCr);
             commitDrCr();
             return true;
         }
@@ -766,19 +763,12 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
                 takeActListChoice();
                 return true;
             }
-            const QString t = ke->text();
-            const bool typing =
-                ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete ||
-                (!t.isEmpty() && t[0].unicode() >= 32 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
-            if (typing) {
-                QKeyEvent copy(QEvent::KeyPress, ke->key(), ke->modifiers(), t, ke->isAutoRepeat(), ke->count());
-                QCoreApplication::sendEvent(cmbAct, &copy);
+            if (ListDropDown::typeIntoList(cmbAct, ke)) {
                 m_actNavigated = false;
                 syncActList();
                 return true;
             }
-            if (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down || ke->key() == Qt::Key_PageUp ||
-                ke->key() == Qt::Key_PageDown || ke->key() == Qt::Key_Home || ke->key() == Qt::Key_End)
+            if (ListDropDown::isNavigationKey(ke->key()))
                 m_actNavigated = true;
             return false;
         }
@@ -831,9 +821,8 @@ bool FrmOpenBal::eventFilter(QObject* watched, QEvent* event)
             return false;
         QWidget* now = QApplication::focusWidget();
         // Focus moving into an editor's own dropped list does not leave it.
-        for (QComboBox* list : {cmbAct, cmbDrCr})
-            if (now && (now == list->view() || now->isAncestorOf(list->view())))
-                return false;
+        if (ListDropDown::focusInDroppedList(now, {cmbAct, cmbDrCr}))
+            return false;
         if (watched == cmbAct || watched == cmbAct->lineEdit()) {
             if (!cmbAct->isVisible() || now == cmbAct || now == cmbAct->lineEdit())
                 return false;

@@ -64,4 +64,39 @@ void install(QComboBox* combo)
     new Dropper(combo);
 }
 
+bool typeIntoList(QComboBox* combo, QKeyEvent* ke)
+{
+    const QString t = ke->text();
+    const bool typing =
+        ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete ||
+        (!t.isEmpty() && t[0].unicode() >= 32 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+    if (!typing)
+        return false;
+    QKeyEvent copy(QEvent::KeyPress, ke->key(), ke->modifiers(), t, ke->isAutoRepeat(), ke->count());
+    QCoreApplication::sendEvent(combo, &copy);
+    return true;
+}
+
+void takeDroppedEntry(QComboBox* combo)
+{
+    const QModelIndex idx = combo->view()->currentIndex();
+    combo->hidePopup();
+    if (idx.isValid())
+        combo->setCurrentIndex(idx.row());
+}
+
+bool isNavigationKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+           key == Qt::Key_Home || key == Qt::Key_End;
+}
+
+bool focusInDroppedList(const QWidget* now, std::initializer_list<QComboBox*> lists)
+{
+    for (QComboBox* list : lists)
+        if (now && (now == list->view() || now->isAncestorOf(list->view())))
+            return true;
+    return false;
+}
+
 }  // namespace ListDropDown

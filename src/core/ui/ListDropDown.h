@@ -5,10 +5,26 @@
 // text.
 #pragma once
 
+#include <initializer_list>
+
 class QComboBox;
+class QKeyEvent;
+class QWidget;
 
 namespace ListDropDown {
 
 void install(QComboBox* combo);
+
+// For a grid's list editor whose list is dropped: a key typed in the dropped
+// view (a character, Backspace or Delete) goes into the list's text; true
+// when it did.
+bool typeIntoList(QComboBox* combo, QKeyEvent* ke);
+// Enter in a dropped list: the list closes on the entry highlighted in it.
+void takeDroppedEntry(QComboBox* combo);
+// Keys that move in a dropped list.
+bool isNavigationKey(int key);
+// Whether the focus went into one of the lists' own dropped views, which
+// does not leave the list.
+bool focusInDroppedList(const QWidget* now, std::initializer_list<QComboBox*> lists);
 
 }  // namespace ListDropDown

@@ -436,6 +436,8 @@ void FrmSalesPhrmI::build()
     connect(cmdPrint, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdPrint_Click);
     connect(cmdJSON, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdJSON_Click);
     connect(cmdImport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdImport_Click);
+    wireSaveCommands();
+    wireChallans();
     buildFooter();
     connect(optCash, &QRadioButton::clicked, this, [this] { RefillParties(true); });
     connect(optCredit, &QRadioButton::clicked, this, [this] { RefillParties(false); });

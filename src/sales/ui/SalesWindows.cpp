@@ -1,7 +1,12 @@
 #include "sales/ui/SalesWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "masters/ui/frmPrdRate.h"
+#include "sales/ui/FrmActGrpDIsc.h"
+#include "sales/ui/FrmCharityScheme.h"
 #include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/frmChngRate.h"
+#include "sales/ui/frmSearchRate.h"
 
 namespace SalesWindows {
 namespace {
@@ -14,11 +19,11 @@ SalesEWayBill::Writer& writerSlot()
 
 void registerAll()
 {
-    WindowRegistry::add(QStringLiteral("FrmSalesPhrmI"), [](AppState& st, const OpenRequest& req) -> QWidget* {
-        auto* w = new FrmSalesPhrmI(st, req);
-        w->wireChallans();
-        return w;
-    });
+    WindowRegistry::add<FrmSalesPhrmI>(QStringLiteral("FrmSalesPhrmI"));
+    WindowRegistry::add<FrmActGrpDIsc>(QStringLiteral("FrmActGrpDIsc"));
+    WindowRegistry::add<frmChngRate>(QStringLiteral("frmChngRate"));
+    WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
+    frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 
 void setEWayBillWriter(SalesEWayBill::Writer writer) { writerSlot() = std::move(writer); }

@@ -1,0 +1,32 @@
+// "Change Rate": replaces one tax percent of a tax type by another in the
+// products' rate history from an effective date.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class frmChngRate : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmChngRate(AppState& st, QWidget* parent = nullptr);
+
+    void cmdReplace_Click();
+
+    QDateEdit* DTPEffDt = nullptr;
+    QComboBox* cmbTaxType = nullptr;
+    QLineEdit* txtTaxOPer = nullptr;
+    QLineEdit* txtTaxNPer = nullptr;
+    QPushButton* cmdReplace = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QProgressBar* PgbPro = nullptr;
+
+private:
+    AppState& m_st;
+};
