@@ -90,11 +90,11 @@ TEST_P(SalesAfterSaveTest, WhichAccountsGetTheBillWiseDialog)
     };
     for (const Case& c : cases) {
         Calls calls;
-        const Result r = SalesAfterSave::Run(st(), bill(c.actId), {}, steps(calls));
+        const SalesAfterSave::Result r = SalesAfterSave::Run(st(), bill(c.actId), {}, steps(calls));
         EXPECT_EQ(calls.billWise.size(), c.dialog ? 1 : 0) << c.what;
         if (c.dialog)
             EXPECT_EQ(calls.billWise[0], QStringLiteral("%1:1").arg(c.actId)) << c.what;
-        EXPECT_EQ(r.billWise == Result::BillWiseStep::Dialog, c.dialog) << c.what;
+        EXPECT_EQ(r.billWise == SalesAfterSave::Result::BillWiseStep::Dialog, c.dialog) << c.what;
     }
     // A bank account's group type.
     mst().execute(QStringLiteral("UPDATE ActGrpMst SET ActGrpType = 'BANK' WHERE ActGrpId = 4"));
@@ -139,7 +139,7 @@ TEST_P(SalesAfterSaveTest, AnEditedBillMovedToAnotherParty)
     Saved s = bill(salesman);
     s.newDoc = false;
     s.loadedPartyId = rama;
-    const Result r = SalesAfterSave::Run(st(), s, {}, steps(calls));
+    const SalesAfterSave::Result r = SalesAfterSave::Run(st(), s, {}, steps(calls));
     EXPECT_TRUE(r.removedFromLoadedParty);
     EXPECT_EQ(itemOf(rama), 0);
     EXPECT_EQ(calls.billWise, QStringList{QStringLiteral("%1:2").arg(salesman)});
@@ -163,15 +163,15 @@ TEST_P(SalesAfterSaveTest, AnEditedBillBelowWhatIsSettledIsRewrittenUnasked)
     Saved s = bill(rama);
     s.newDoc = false;
     s.roundedNet = 800;
-    const Result r = SalesAfterSave::Run(st(), s, {}, steps(calls));
-    EXPECT_EQ(r.billWise, Result::BillWiseStep::Negative);
+    const SalesAfterSave::Result r = SalesAfterSave::Run(st(), s, {}, steps(calls));
+    EXPECT_EQ(r.billWise, SalesAfterSave::Result::BillWiseStep::Negative);
     EXPECT_TRUE(calls.billWise.isEmpty());
     EXPECT_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM AgA1 WHERE AgA1Id = ?"), {item}).toDouble(), 800);
 
     // Still covered: the dialog with the edit operation.
     s.roundedNet = 1500;
     Calls covered;
-    EXPECT_EQ(SalesAfterSave::Run(st(), s, {}, steps(covered)).billWise, Result::BillWiseStep::Dialog);
+    EXPECT_EQ(SalesAfterSave::Run(st(), s, {}, steps(covered)).billWise, SalesAfterSave::Result::BillWiseStep::Dialog);
     EXPECT_EQ(covered.billWise, QStringList{QStringLiteral("%1:2").arg(rama)});
 }
 
@@ -219,7 +219,7 @@ TEST_P(SalesAfterSaveTest, TheSmsRowOfANewWholesaleBill)
         s.newDoc = c.newDoc;
         Sms sms = smsSettings();
         sms.present = c.present;
-        const Result r = SalesAfterSave::Run(st(), s, sms, {});
+        const SalesAfterSave::Result r = SalesAfterSave::Run(st(), s, sms, {});
         EXPECT_EQ(r.smsQueued, c.queued) << c.what;
         EXPECT_EQ(smsRows(), c.queued ? 1 : 0) << c.what;
         if (!c.queued)
@@ -234,7 +234,7 @@ TEST_P(SalesAfterSaveTest, TheSmsRowOfANewWholesaleBill)
     // A number that is not ten digits long: said, nothing queued.
     st().gcnCnt->execute(QStringLiteral("DELETE FROM SMSTo"));
     setMobile(rama, QStringLiteral("98765"));
-    const Result r = SalesAfterSave::Run(st(), bill(rama), smsSettings(), {});
+    const SalesAfterSave::Result r = SalesAfterSave::Run(st(), bill(rama), smsSettings(), {});
     EXPECT_FALSE(r.smsQueued);
     EXPECT_EQ(r.smsMessage,
               QStringLiteral("Mobile number '98765' of RAMA MEDICALS is not correct therefore SMS can not be sent."));
@@ -243,7 +243,7 @@ TEST_P(SalesAfterSaveTest, TheSmsRowOfANewWholesaleBill)
 
 TEST_P(SalesAfterSaveTest, ThePrintValuesOfTheSavedBill)
 {
-    const Result r = SalesAfterSave::Run(st(), bill(1), {}, {});
+    const SalesAfterSave::Result r = SalesAfterSave::Run(st(), bill(1), {}, {});
     EXPECT_TRUE(r.saved);
     EXPECT_EQ(st().glngSpId, 500);
     EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));

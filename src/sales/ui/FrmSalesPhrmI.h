@@ -236,7 +236,6 @@ public:
         double totMrp = 0;
         double net = 0;
     } savedTotals;
-    bool blnSaved = false;
     QString strLastCity;
     // Replaced by tests: the bill-wise dialog shown modally for the document.
     SalesAfterSave::BillWiseDialog showBillWise;

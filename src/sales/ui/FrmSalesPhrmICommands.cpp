@@ -205,16 +205,9 @@ void FrmSalesPhrmI::SaveSalesDoc()
 void FrmSalesPhrmI::SaveFollowUps(const SalesSave::Input& saved, const SalesSave::Result& result)
 {
     Q_UNUSED(saved);
-    Q_UNUSED(result);
-    // The bill-wise dialog, the patient, the in-bill return and the SMS row
-    // of the saved bill come here, before the window is cleared.
-    m_busy = true;
-    LibProc01::ClearCtrls(this);
-    setLines({});
-    LibProc01::ClearDisableCtrls(this);
-    SetDocDefaults();
-    m_lookedNo.clear();
-    m_busy = false;
+    TxtDocNo->setText(result.docNo);
+    // A failed follow-up leaves the saved bill on screen; it stays saved.
+    AfterCommit(SavedBill(result.spId, result.links.file1Id, state.blnNewDoc, result.partyActId, state.lngAct1Id));
 }
 
 void FrmSalesPhrmI::CmdSave_Click()
