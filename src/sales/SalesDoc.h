@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "sales/SalesFooter.h"
 
 #include <QDate>
 #include <QList>
@@ -356,6 +357,9 @@ struct State {
     bool blnOtherSettings = false;
     ColKinds ColKind = InitialColKinds();
     QList<SalesLine> lines;  // the grid's rows; one empty line at the least
+
+    // The bill's figures as the last recomputation left them.
+    SalesFooter::Totals totals;
 
     void closeBrowse()
     {
