@@ -14,8 +14,8 @@ double num(const SalesLine& l, int col) { return LibFun01::Val(l.cell[col]); }
 double money(double v, int decimals = 2) { return LibFun01::RoundAmount(v, decimals); }
 void set(SalesLine& l, int col, double v) { l.cell[col] = v; }
 
-constexpr int kTaxPairs[][2] = {{ColTaxRate, ColTaxVal}, {ColSgstRate, ColSgstVal}, {ColIgstRate, ColIgstVal},
-                                {ColCessRate, ColCessVal}};
+constexpr int kTaxPairs[][2] = {
+    {ColTaxRate, ColTaxVal}, {ColSgstRate, ColSgstVal}, {ColIgstRate, ColIgstVal}, {ColCessRate, ColCessVal}};
 
 void footerTaxLine(SalesLine& l, const Options& o)
 {
@@ -43,9 +43,9 @@ void productTaxLine(SalesLine& l, const Options& o)
         const double rate = num(l, rateCol);
         double v = 0;
         if (rate > 0) {
-            v = o.taxOnWhat == 2 ? mdlPhrmTmp::CalTaxAmt(q * num(l, ColActualRate) - (d1 + num(l, ColDisc2Val)),
-                                                         rate, 0, 0)
-                                 : mdlPhrmTmp::CalTaxAmt(q * num(l, ColMrp), rate, 0, taxId);
+            v = o.taxOnWhat == 2
+                    ? mdlPhrmTmp::CalTaxAmt(q * num(l, ColActualRate) - (d1 + num(l, ColDisc2Val)), rate, 0, 0)
+                    : mdlPhrmTmp::CalTaxAmt(q * num(l, ColMrp), rate, 0, taxId);
         }
         set(l, valCol, money(v));
         taxes += num(l, valCol);

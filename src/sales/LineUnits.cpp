@@ -40,8 +40,8 @@ QList<Item> FillUnitList(Connection& cnMst, long long prdId)
 {
     QList<Item> out;
     const QString step = QStringLiteral("Populating");
-    QSqlQuery q = cnMst.exec(
-        QStringLiteral("SELECT PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?"), {prdId}, step);
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?"),
+                             {prdId}, step);
     if (!q.next())
         return out;
     for (int i = 0; i < 3; ++i) {
@@ -142,8 +142,9 @@ double CalLineProfit(const ConvertRate& convert, long long prdId, double purRate
 
 void StoreLineProfit(SalesLine& l, const ConvertRate& convert, int decRate)
 {
-    set(l, ColProfit, money(CalLineProfit(convert, l.prdId(), num(l, ColPurRate), num(l, ColRate), num(l, ColQty),
-                                          int(num(l, ColUnitId)), decRate)));
+    set(l, ColProfit,
+        money(CalLineProfit(convert, l.prdId(), num(l, ColPurRate), num(l, ColRate), num(l, ColQty),
+                            int(num(l, ColUnitId)), decRate)));
 }
 
 }  // namespace LineUnits

@@ -90,8 +90,14 @@ TEST_P(LineUnitsTest, ChoosingAUnitTurnsTheRatesIntoIt)
          BOX,
          5,
          10,
-         {{ColRate, 100}, {ColMrp, 120}, {ColQty, 3}, {ColAmount, 300}, {ColDiscVal, 30}, {ColActualRate, 100},
-          {ColTaxVal, 13.5}, {ColTotAmount, 283.5}}},
+         {{ColRate, 100},
+          {ColMrp, 120},
+          {ColQty, 3},
+          {ColAmount, 300},
+          {ColDiscVal, 30},
+          {ColActualRate, 100},
+          {ColTaxVal, 13.5},
+          {ColTotAmount, 283.5}}},
         {"the strip again", onRate, STRIP, 0, 0, {{ColRate, 10}, {ColMrp, 12}, {ColAmount, 30}, {ColTotAmount, 30}}},
         {"tax in the footer of type 6: the actual rate without the footer tax",
          footer,
@@ -151,8 +157,10 @@ TEST_P(LineUnitsTest, ChoosingATaxType)
         std::vector<std::pair<int, double>> want;
     } const cases[] = {
         {"VAT on the MRP", 1, {1, QStringLiteral("VAT")}, {{ColTaxId, 1}, {ColActualRate, 25}, {ColTaxVal, 5}}},
-        {"GST on the rate", 2, {4, QStringLiteral("GST")}, {{ColActualRate, 25}, {ColAmount, 50}, {ColTaxVal, 2.5},
-                                                             {ColTotAmount, 52.5}}},
+        {"GST on the rate",
+         2,
+         {4, QStringLiteral("GST")},
+         {{ColActualRate, 25}, {ColAmount, 50}, {ColTaxVal, 2.5}, {ColTotAmount, 52.5}}},
     };
     for (const Case& c : cases) {
         SalesLine l = EmptyLine(1);
