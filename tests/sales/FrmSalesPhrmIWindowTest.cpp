@@ -1201,6 +1201,25 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailBillClearsWhatACashBillDoesNotUse)
     EXPECT_EQ(w->cellText(1, ColFreeQty), QStringLiteral("0"));
 }
 
+TEST_P(FrmSalesPhrmIWindowTest, RetailCharityChargesAShareOfTheCustomersSaving)
+{
+    set().execute(QStringLiteral("DELETE FROM CharitySet"));
+    set().execute(
+        QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES (1, '1', 2, 10)"));
+    addRetailBill();
+    auto w = open("mnuSalesR1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    // Full bill at the MRP 300 + 600 = 900; net 650 - 10.50 + 3 - 1.50 = 641
+    // (a cash bill has no footer tax): saving 259, charge 10 % = 25.90, so
+    // the net is 650 - 10.50 + 25.90 - 1.50 = 663.90.
+    EXPECT_EQ(w->TxtAOVal->text(), QStringLiteral("25.9"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("663.90"));
+    EXPECT_EQ(w->LblCustSaving->text(), QStringLiteral("236.1"));
+    EXPECT_EQ(w->lblDispTotMRP->text(), QStringLiteral("900"));
+    EXPECT_DOUBLE_EQ(w->state.totals.fields.addOtherVal, 25.9);
+    EXPECT_EQ(w->LblRndNet->text(), LibFun01::FormatAmount(w->state.totals.roundedNet));
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIWindowTest);
 
 }  // namespace
