@@ -1,9 +1,13 @@
 // The sales window's reads in a year of 100,000 documents: what its opening
 // reads (settings, lists, the default prefix and the next number) and a saved
-// 100-line bill found by its number and read back with its links and lines.
+// 100-line bill found by its number and read back with its links and lines;
+// and the recomputation of a 200-line bill after an edit (target: well under
+// 20 ms).
 #include "SyntheticData.h"
 #include "core/ComputerSettings.h"
 #include "core/Connection.h"
+#include "core/LibFun01.h"
+#include "sales/BillTotals.h"
 #include "sales/SalesDoc.h"
 
 #include <QElapsedTimer>
@@ -89,5 +93,40 @@ void BM_SalesLoadBill100Lines(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SalesLoadBill100Lines)->Unit(benchmark::kMillisecond);
+
+// A bill of 200 mixed lines (tax in the lines on the rate, GST split, some
+// free goods and discounts), recomputed from a footer discount rate.
+void BM_SalesRecompute200Lines(benchmark::State& state)
+{
+    using namespace SalesDoc;
+    QList<SalesLine> lines;
+    for (int i = 0; i < 200; ++i) {
+        SalesLine l = EmptyLine(i + 1);
+        l.cell[ColPrdId] = 1 + i;
+        l.cell[ColQty] = 1.0 + i % 7;
+        l.cell[ColFreeQty] = double(i % 3 == 0);
+        l.cell[ColRate] = 10.5 + i % 13;
+        l.cell[ColActualRate] = 10.5 + i % 13;
+        l.cell[ColMrp] = 15.0 + i % 13;
+        l.cell[ColDiscRate] = double(i % 5);
+        l.cell[ColTaxRate] = 6.0;
+        l.cell[ColSgstRate] = 6.0;
+        l.cell[ColTaxId] = 4;
+        l.cell[ColProfit] = 1.25;
+        lines << l;
+    }
+    lines << EmptyLine(201);
+    BillTotals::Options o;
+    o.taxPos = 2;
+    o.taxOnWhat = 2;
+    o.docKind = KindRetail;
+    const SalesFooter::Fields footer{2, 0, 0, 0, 1, 0, 0.5, 0, 0, 0};
+    const BillTotals::RoundNet round = [](double a) { return LibFun01::RoundAmount(a, 0); };
+    for (auto _ : state) {
+        const SalesFooter::Totals t = BillTotals::Compute(lines, footer, SalesFooter::DiscRate, o, 0, round);
+        benchmark::DoNotOptimize(t.roundedNet);
+    }
+}
+BENCHMARK(BM_SalesRecompute200Lines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

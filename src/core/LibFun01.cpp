@@ -81,8 +81,8 @@ namespace {
 
 // Rounds the decimal form of v (15 significant digits, as the value is shown
 // and stored by peers) half away from zero, in decimal digits, so no binary
-// fraction decides a half.
-QString roundedText(double v, int decimals)
+// fraction decides a half. halfEven sends an exact half to the even digit.
+QString roundedText(double v, int decimals, bool halfEven = false)
 {
     if (!std::isfinite(v))
         return QString::number(v);
@@ -107,7 +107,13 @@ QString roundedText(double v, int decimals)
     const int keep = intLen + decimals;
     if (digits.size() < keep + 1)
         digits.append(QString(keep + 1 - digits.size(), QLatin1Char('0')));
-    const bool up = digits.at(keep) >= QLatin1Char('5');
+    bool up = digits.at(keep) >= QLatin1Char('5');
+    if (halfEven && digits.at(keep) == QLatin1Char('5')) {
+        const bool exactHalf =
+            std::all_of(digits.cbegin() + keep + 1, digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+        const bool odd = keep > 0 && (digits.at(keep - 1).unicode() - '0') % 2 == 1;
+        up = !exactHalf || odd;
+    }
     digits.truncate(keep);
     if (up) {
         int i = keep - 1;
@@ -161,6 +167,11 @@ QString FormatAmount(const QVariant& value, int decimals)
 }
 
 double RoundAmount(double value, int decimals) { return FormatAmount(value, decimals).toDouble(); }
+
+double RoundHalfEven(double value, int decimals)
+{
+    return roundedText(value, decimals < 0 ? 0 : decimals, true).toDouble();
+}
 
 double Val(const QString& text)
 {

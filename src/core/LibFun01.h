@@ -37,6 +37,9 @@ QString FormatAmount(const QVariant& value, int decimals = 0);
 QString FormatAmount(double value, int decimals = 0);
 // The formatted value as a number, for callers that store it.
 double RoundAmount(double value, int decimals = 2);
+// The value to the decimals with an exact half going to the even digit (the
+// language's Round), on the same decimal form.
+double RoundHalfEven(double value, int decimals);
 
 // Leading number of a text: blanks skipped, optional sign, digits with one
 // decimal point and a written exponent; reading stops at the first other

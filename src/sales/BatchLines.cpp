@@ -1,7 +1,8 @@
 #include "sales/BatchLines.h"
 
 #include "core/LibFun01.h"
-#include "sales/SalesFooter.h"
+#include "sales/BillTotals.h"
+#include "sales/LineUnits.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
@@ -217,22 +218,6 @@ bool taxIncluded(const SalesLine& l, const LineOptions& o)
     return o.taxPos == 1 ? o.footerTaxId == 6 : int(Num(l, ColTaxId)) == 6;
 }
 
-SalesFooter::LineArgs lineArgs(const SalesLine& l, const LineOptions& o, double actualRate, double tax)
-{
-    SalesFooter::LineArgs a;
-    a.rate = actualRate;
-    a.qty = Num(l, ColQty);
-    a.disc = Num(l, ColDiscVal) + Num(l, ColDisc2Val);
-    a.tax = tax;
-    a.taxId = int(Num(l, ColTaxId));
-    a.taxPos = o.taxPos;
-    a.mrpRate = o.taxOnWhat == 2 ? 2 : 1;
-    a.addOnFG = Num(l, ColAddOnFG);
-    a.addOther = Num(l, ColAddOther);
-    a.lessOther = Num(l, ColLessOther);
-    return a;
-}
-
 void retailSecondDiscount(SalesLine& l, const LineOptions& o)
 {
     const double qty = Num(l, ColQty);
@@ -240,10 +225,9 @@ void retailSecondDiscount(SalesLine& l, const LineOptions& o)
     if (o.docKind != KindRetail || taxRate <= 0 || qty <= 0)
         return;
     const double rate = Num(l, ColRate);
-    const double r = rate - Num(l, ColDiscVal) / qty;
     // A rate wholly discounted leaves nothing to take the tax out of.
-    const double share = r == 0 ? 100 : (r / (1 + taxRate / 100)) * 100 / r;
-    set(l, ColDisc2Rate, money(100 - share, 3));
+    const double pct = BillTotals::TaxContentPct(rate, Num(l, ColDiscVal), qty, taxRate).value_or(0);
+    set(l, ColDisc2Rate, money(pct, 3));
     set(l, ColDisc2Val, money(Num(l, ColDisc2Rate) * (rate * qty - Num(l, ColDiscVal)) / 100));
 }
 
@@ -270,8 +254,8 @@ void lineTax(SalesLine& l, const LineOptions& o)
 
 double profitOf(const SalesLine& l, const LineOptions& o, const Services& sv)
 {
-    const double c = sv.convertRate(l.prdId(), 0, int(Num(l, ColUnitId)), Num(l, ColPurRate), o.decRate);
-    return money((Num(l, ColRate) - c) * Num(l, ColQty));
+    return money(LineUnits::CalLineProfit(sv.convertRate, l.prdId(), Num(l, ColPurRate), Num(l, ColRate),
+                                          Num(l, ColQty), int(Num(l, ColUnitId)), o.decRate));
 }
 
 }  // namespace
@@ -296,7 +280,7 @@ void StoreQty(SalesLine& l, bool freeQty, double v, const LineOptions& o, const 
         retailSecondDiscount(l, o);
         lineTax(l, o);
     }
-    set(l, ColTotAmount, money(SalesFooter::CalTotAmt(lineArgs(l, o, Num(l, ColActualRate), Num(l, ColTaxVal)))));
+    set(l, ColTotAmount, BillTotals::LineTotal(l, Num(l, ColActualRate), Num(l, ColTaxVal), o.taxPos, o.taxOnWhat));
     set(l, ColProfit, profitOf(l, o, sv));
     if (freeQty)
         set(l, ColFreeQty, v);
@@ -338,7 +322,7 @@ void SetBatchWseRwos(QList<SalesLine>& lines, int first, int count, const LineOp
         for (int c : {ColAddOnFG, ColAddOther, ColLessOther, ColPrdId, ColUnitId, ColPrdNoCtrl, ColTaxId, ColMrpBas})
             set(l, c, head.cell[c]);
         const double tax = Num(l, ColTaxVal) + Num(l, ColSgstVal) + Num(l, ColIgstVal);
-        set(l, ColTotAmount, money(SalesFooter::CalTotAmt(lineArgs(l, o, actual, tax))));
+        set(l, ColTotAmount, BillTotals::LineTotal(l, actual, tax, o.taxPos, o.taxOnWhat));
         set(l, ColProfit, profitOf(l, o, sv));
         for (int c : {ColDcNo, ColDcId, ColQtyAll})
             set(l, c, head.cell[c]);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "sales/SalesFooter.h"
 
 #include <QDate>
 #include <QList>
@@ -359,6 +360,9 @@ struct State {
     // The loaded bill's net as its lines and footer gave it, before rounding
     // and without the return; the save reads it.
     double dblLoadedNet = 0;
+
+    // The bill's figures as the last recomputation left them.
+    SalesFooter::Totals totals;
 
     void closeBrowse()
     {

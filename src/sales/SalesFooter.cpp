@@ -15,21 +15,28 @@ void rateOf(double& rate, double value, double base)
         rate = money(value * 100 / base);
 }
 
-double discountBase(const Bases& b, bool taxInLinesToo)
-{
-    const bool mrp = b.mrpRate == 1 && (!taxInLinesToo || b.taxPos == 2);
-    return mrp ? b.mrpBase : b.total;
-}
+// A discount with tax in the lines on the MRP comes off the lines without
+// their tax; otherwise off the lines total.
+double discountBase(const Bases& b) { return b.taxPos == 2 && b.mrpRate == 1 ? b.mrpBase : b.total; }
 
-void addOtherFromRate(Fields& f, const Bases& b)
+int addOtherFromRate(Fields& f, const Bases& b)
 {
     f.addOtherVal = money((b.total - f.discVal) * f.addOtherRate / 100);
+    return bit(AddOtherVal);
 }
-void lessOtherFromRate(Fields& f, const Bases& b)
+// The less other is taken on the net of discount with the add other, both
+// ways, so a rate worked back from a value gives that value again.
+double lessOtherBase(const Fields& f, const Bases& b) { return b.total - f.discVal + f.addOtherVal; }
+int lessOtherFromRate(Fields& f, const Bases& b)
 {
-    f.lessOtherVal = money((b.total - f.discVal + f.addOtherVal) * f.lessOtherRate / 100);
+    f.lessOtherVal = money(lessOtherBase(f, b) * f.lessOtherRate / 100);
+    return bit(LessOtherVal);
 }
-void freeGoodsFromRate(Fields& f, const Bases& b) { f.freeGoodsVal = money(b.totFG * f.freeGoodsRate / 100); }
+int freeGoodsFromRate(Fields& f, const Bases& b)
+{
+    f.freeGoodsVal = money(b.totFG * f.freeGoodsRate / 100);
+    return bit(FreeGoodsVal);
+}
 
 // The amount the footer tax is taken on, and its type.
 double taxBase(const Fields& f, const Bases& b, int& type)
@@ -41,11 +48,12 @@ double taxBase(const Fields& f, const Bases& b, int& type)
     type = b.taxType;
     return b.totMrp;
 }
-void taxFromRate(Fields& f, const Bases& b)
+int taxFromRate(Fields& f, const Bases& b)
 {
     int type = 0;
     const double base = taxBase(f, b, type);
     f.taxVal = money(mdlPhrmTmp::CalTaxAmt(base, f.taxRate, 0, type));
+    return bit(TaxVal);
 }
 
 }  // namespace
@@ -53,67 +61,79 @@ void taxFromRate(Fields& f, const Bases& b)
 double CalTotAmt(const LineArgs& a)
 {
     double amount = a.rate * a.qty - a.disc;
-    // An MRP-based rate of a tax-included line already holds its tax.
     if (a.taxPos == 2 && !(a.mrpRate == 1 && a.taxId == 6))
         amount += a.tax;
     return amount + a.addOnFG;
 }
 
-void Derive(Fields& f, int code, const Bases& b)
+int Derive(Fields& f, int code, const Bases& b)
 {
+    int done = 0;
     switch (code) {
     case TaxTypeChanged:
-        if (!b.retail)
-            f.discVal = money(discountBase(b, true) * f.discRate / 100);
-        addOtherFromRate(f, b);
-        lessOtherFromRate(f, b);
-        freeGoodsFromRate(f, b);
+        if (!b.retail) {
+            f.discVal = money(discountBase(b) * f.discRate / 100);
+            done |= bit(DiscVal);
+        }
+        done |= addOtherFromRate(f, b);
+        done |= lessOtherFromRate(f, b);
+        done |= freeGoodsFromRate(f, b);
         break;
     case DiscRate:
-        f.discVal = money(discountBase(b, false) * f.discRate / 100);
-        addOtherFromRate(f, b);
-        lessOtherFromRate(f, b);
+        f.discVal = money(discountBase(b) * f.discRate / 100);
+        done |= bit(DiscVal);
+        done |= addOtherFromRate(f, b);
+        done |= lessOtherFromRate(f, b);
         break;
     case DiscVal:
         if (b.total > 0) {
-            rateOf(f.discRate, f.discVal, discountBase(b, false));
-            taxFromRate(f, b);
-            addOtherFromRate(f, b);
-            lessOtherFromRate(f, b);
+            rateOf(f.discRate, f.discVal, discountBase(b));
+            done |= bit(DiscRate);
+            done |= taxFromRate(f, b);
+            done |= addOtherFromRate(f, b);
+            done |= lessOtherFromRate(f, b);
         }
         break;
-    case TaxRate: taxFromRate(f, b); break;
+    case TaxRate: done |= taxFromRate(f, b); break;
     case TaxVal:
         if (b.totMrp > 0) {
             int type = 0;
             const double base = taxBase(f, b, type);
             f.taxRate = money(mdlPhrmTmp::CalTaxAmt(base, 0, f.taxVal, type));
+            done |= bit(TaxRate);
         }
         break;
-    case AddOtherRate: addOtherFromRate(f, b); break;
+    case AddOtherRate: done |= addOtherFromRate(f, b); break;
     case AddOtherVal:
-        if (b.total > 0)
+        if (b.total > 0) {
             rateOf(f.addOtherRate, f.addOtherVal, b.total - f.discVal);
+            done |= bit(AddOtherRate);
+        }
         break;
-    case LessOtherRate: lessOtherFromRate(f, b); break;
+    case LessOtherRate: done |= lessOtherFromRate(f, b); break;
     case LessOtherVal:
-        if (b.total > 0)
-            rateOf(f.lessOtherRate, f.lessOtherVal, b.total - f.discVal);
+        if (b.total > 0) {
+            rateOf(f.lessOtherRate, f.lessOtherVal, lessOtherBase(f, b));
+            done |= bit(LessOtherRate);
+        }
         break;
-    case FreeGoodsRate: freeGoodsFromRate(f, b); break;
+    case FreeGoodsRate: done |= freeGoodsFromRate(f, b); break;
     case FreeGoodsVal:
-        if (b.totFG > 0)
+        if (b.totFG > 0) {
             rateOf(f.freeGoodsRate, f.freeGoodsVal, b.totFG);
+            done |= bit(FreeGoodsRate);
+        }
         break;
     default: break;
     }
+    return done;
 }
 
 double Net(const Fields& f, const Bases& b)
 {
-    if (b.taxPos == 1)
-        return b.total - f.discVal + f.taxVal + f.addOtherVal - f.lessOtherVal + f.freeGoodsVal - b.salesReturn;
-    return b.total - f.discVal + f.addOtherVal - f.lessOtherVal;
+    if (b.taxPos == 2)
+        return b.total - f.discVal + f.addOtherVal - f.lessOtherVal;
+    return b.total - f.discVal + f.taxVal + f.addOtherVal - f.lessOtherVal + f.freeGoodsVal - b.salesReturn;
 }
 
 }  // namespace SalesFooter

@@ -12,14 +12,14 @@ struct LineArgs {
     double tax = 0;
     int taxId = 0;         // the line's tax type
     int taxPos = 1;        // 1 tax in the footer, 2 in the lines
-    int mrpRate = 2;       // 1 rates are MRP-based (tax included)
+    int mrpRate = 2;       // 1 tax on the MRP, 2 tax on the rate
     double addOnFG = 0;    // value of the line's add-on free goods
     double addOther = 0;   // carried, not part of the amount
     double lessOther = 0;  // carried, not part of the amount
 };
-// Rate x quantity less discount, plus the tax when tax is in the lines
-// (unless an MRP-based rate of type 6 already includes it), plus the add-on
-// free goods.
+// Rate x quantity less discount, plus the add-on free goods; with tax in the
+// lines the tax is added too, except on a line of type 6 taxed on the MRP,
+// whose amount holds its tax already.
 double CalTotAmt(const LineArgs& a);
 
 // The field codes of the footer (what the user changed last).
@@ -48,19 +48,54 @@ struct Fields {
 // What the lines add up to, and the window's settings.
 struct Bases {
     double total = 0;     // gross of the line amounts
-    double mrpBase = 0;   // the lines' amount less their tax
-    double totMrp = 0;    // MRP value of the lines
+    double mrpBase = 0;   // the lines' amount less their first tax (tax in the lines on the MRP)
+    double totMrp = 0;    // MRP value of the lines less discounts plus first tax
     double totFG = 0;     // value of the free quantities
     int taxPos = 1;       // 1 tax in the footer, 2 in the lines
     int mrpRate = 2;      // 1 MRP-based rates
-    bool retail = false;  // the walk-in retail window
+    bool retail = false;  // a cash bill: the discount value is kept
     int taxType = 0;      // the chosen footer tax type; 0 none
     double salesReturn = 0;
 };
 
-// Works out the fields that follow from the one the user changed.
-void Derive(Fields& f, int code, const Bases& b);
-// The bill's net before rounding.
+// Bit of a field code in the mask Derive returns.
+constexpr int bit(int code) { return 1 << code; }
+// Works out the fields that follow from the one the user changed; gives the
+// bits of the fields it wrote.
+int Derive(Fields& f, int code, const Bases& b);
+// The bill's net before rounding (LblNet); with tax in the lines the in-bill
+// return is left to the amount rounded.
 double Net(const Fields& f, const Bases& b);
+
+// Every figure the footer shows, as the bill recomputation leaves them; the
+// save and the print read them from here.
+struct Totals {
+    double gross = 0;         // LblGross: the line totals
+    double taxableTotal = 0;  // line totals less their first tax (tax in the lines on the MRP)
+    double fullBillAmt = 0;   // MRP value less discounts plus first tax, each line to the cent
+    double totFG = 0;         // LblTotFG: value of the free quantities
+    double totMRP = 0;        // LblTotMRP: the base of a footer tax on the MRP
+    double profit = 0;        // LblNetPrft
+    double qty = 0, freeQty = 0;
+    double disc1 = 0, disc2 = 0;  // the lines' discount values
+    double tax = 0;               // the lines' first tax
+    double add = 0;               // the lines' add-other values
+    Fields fields;                // the footer after the derivation
+    int derived = 0;              // bits of the footer fields written
+    bool addOtherPlain = false;   // the service charge: add other shown unformatted
+    double salesReturn = 0;       // lblSalRtrn
+    double net = 0;               // LblNet
+    double toRound = 0;           // the amount rounded
+    double roundedNet = 0;        // LblRndNet, dblRoundedNet
+    double roundOff = 0;          // LblRound
+    bool charity = false;         // the retail charity pass ran
+    double custSaving = 0;        // LblCustSaving
+    double dispTotMRP = 0;        // lblDispTotMRP
+
+    // The footer components as the voucher posts them.
+    double discountTotal() const { return fields.discVal + disc1 + disc2; }
+    double taxTotal() const { return fields.taxVal + tax; }
+    double lessOtherTotal() const { return fields.lessOtherVal + salesReturn; }
+};
 
 }  // namespace SalesFooter

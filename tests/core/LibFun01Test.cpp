@@ -63,6 +63,17 @@ TEST(LibFun01Format, RoundAmountIsTheFormattedValue)
     EXPECT_FALSE(std::signbit(LibFun01::RoundAmount(-0.004)));
 }
 
+TEST(LibFun01Format, RoundHalfEvenSendsAnExactHalfToTheEvenDigit)
+{
+    const struct {
+        double value;
+        double want;
+    } cases[] = {{2.345, 2.34}, {2.355, 2.36}, {2.3451, 2.35}, {-2.345, -2.34}, {1.005, 1.0},
+                 {0.125, 0.12}, {0.135, 0.14}, {2.344, 2.34},  {99.995, 100.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(LibFun01::RoundHalfEven(c.value, 2), c.want) << c.value;
+}
+
 TEST(LibFun01Val, ReadsTheLeadingNumber)
 {
     const std::pair<const char*, double> cases[] = {

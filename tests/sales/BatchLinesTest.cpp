@@ -454,7 +454,7 @@ TEST(BatchLines, AnAcceptedQuantityRecomputesTheLine)
           {ColAmount, 50},
           {ColDiscVal, 5},
           {ColTaxVal, 5.4},
-          {ColTotAmount, 50.4},
+          {ColTotAmount, 50.4},  // tax in the lines is added
           {ColProfit, 20},
           {ColQty2, 0.5},
           {ColQty3, 0.1}}},
@@ -550,15 +550,15 @@ TEST(BatchLines, SpreadLinesTakeTheFirstLinesTerms)
         EXPECT_EQ(Num(l, ColPrdEntId), i + 1) << "each keeps its batch";
     }
     // Line C: 2 x 10 = 20, discount 2, second discount 5% of 18 = 0.9,
-    // tax 12% of 17.1 = 2.05, with the SGST 2.4 a total of 21.55; profit
-    // (10 - 4) x 2.
+    // tax 12% of 17.1 = 2.05, with the SGST 2.4 added to the total (tax in
+    // the lines); profit (10 - 4) x 2.
     const SalesLine& c = lines[2];
     EXPECT_EQ(Num(c, ColQty), 2);
     EXPECT_EQ(Num(c, ColAmount), 20);
     EXPECT_EQ(Num(c, ColDiscVal), 2);
     EXPECT_EQ(Num(c, ColDisc2Val), 0.9);
     EXPECT_EQ(Num(c, ColTaxVal), 2.05);
-    EXPECT_DOUBLE_EQ(Num(c, ColTotAmount), 21.55);
+    EXPECT_EQ(Num(c, ColTotAmount), 21.55);
     EXPECT_EQ(Num(c, ColProfit), 12);
     EXPECT_EQ(Num(lines[3], ColPrdId), 9) << "the other product's line is left alone";
     EXPECT_TRUE(lines[3].cell[ColFreeQty].isNull());

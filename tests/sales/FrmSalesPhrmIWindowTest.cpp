@@ -3,6 +3,7 @@
 // the modes (new, edit, cancel, browse, search, close).
 #include "SalesFixture.h"
 #include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
@@ -840,7 +841,63 @@ TEST_P(FrmSalesPhrmIWindowTest, InBillReturnComesOffTheNetOnce)
     EXPECT_EQ(w->cellText(0, ColTotAmount), QStringLiteral("210.00"));
     EXPECT_EQ(w->lblQty->text(), QStringLiteral("30.00"));
     EXPECT_EQ(w->LblTotMRP->text(), QStringLiteral("900.00"));
-    EXPECT_EQ(w->LblTotFG->text(), QStringLiteral("43.00"));
+    // Without a tax base saved the free goods are valued at the MRP: 1 x 30
+    // on each line.
+    EXPECT_EQ(w->LblTotFG->text(), QStringLiteral("60.00"));
+    // The figures shown are the ones the bill keeps for the save.
+    EXPECT_DOUBLE_EQ(w->state.totals.net, 590.5);
+    EXPECT_DOUBLE_EQ(w->state.totals.roundedNet, 590.5);
+    EXPECT_DOUBLE_EQ(w->state.totals.salesReturn, 75.5);
+    EXPECT_DOUBLE_EQ(w->state.totals.lessOtherTotal(), 1.5 + 75.5);
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
+{
+    RightPassword password(st());
+    Bill b;
+    b.act1Id = rama;
+    addBill(b);
+    mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (5, 'Box', 'BOX')"));
+    mst().execute(QStringLiteral("UPDATE PrdMst SET PrdUnit1Id2 = 5 WHERE PrdId = 101"));
+    mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) VALUES "
+                                 "(1, ?, 101, 5, 2, 10)"),
+                  {st().gintNewId});
+    auto w = open("mnuSalesW1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    w->FillUnitList(101);
+    ASSERT_EQ(w->CboUnit1->count(), 2);
+    EXPECT_EQ(w->CboUnit1->itemText(0), QStringLiteral("Stp"));
+    EXPECT_EQ(w->CboUnit1->itemData(1).toInt(), 5);
+
+    rec.clear();
+    w->CboUnit1->setEditText(QStringLiteral("tab"));
+    EXPECT_FALSE(w->CboUnit1_Enter(0));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The following Unit not found in master.\r\ntab"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_EQ(w->cellText(0, ColUnitId), QStringLiteral("2"));
+
+    // A box of 10 strips at 20 a strip: 200 a box, the quantity stays 10;
+    // the recomputed bill shows the line's new figures.
+    rec.clear();
+    w->state.lines[0].cell[ColBasRate] = 20.0;
+    w->state.lines[0].cell[ColBasUnitId] = 2;
+    w->CboUnit1->setEditText(QStringLiteral(" box"));
+    EXPECT_TRUE(w->CboUnit1_Enter(0));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->state.lines[0].cell[ColUnit].toString(), QStringLiteral("BOX"));
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColUnitId]), 5);
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColRate]), 200);
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColQty]), 10);
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColTotAmount]), 2000);
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("2440.00"));
+    EXPECT_DOUBLE_EQ(w->state.totals.gross, 2440);
+
+    w->cboTaxType->setCurrentIndex(w->cboTaxType->findText(QStringLiteral("VAT")));
+    EXPECT_TRUE(w->cboTaxType_Enter(0));
+    EXPECT_EQ(LibFun01::Val(w->state.lines[0].cell[ColTaxId]), 1);
+    EXPECT_EQ(w->state.lines[0].cell[ColTaxType].toString(), QStringLiteral("VAT"));
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, DeleteAsksAndRemovesTheBill)
@@ -1169,6 +1226,25 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailBillClearsWhatACashBillDoesNotUse)
     EXPECT_FALSE(w->ChkUpStk->isChecked());
     EXPECT_EQ(w->cellText(0, ColFreeQty), QStringLiteral("0"));
     EXPECT_EQ(w->cellText(1, ColFreeQty), QStringLiteral("0"));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, RetailCharityChargesAShareOfTheCustomersSaving)
+{
+    set().execute(QStringLiteral("DELETE FROM CharitySet"));
+    set().execute(
+        QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES (1, '1', 2, 10)"));
+    addRetailBill();
+    auto w = open("mnuSalesR1");
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    // Full bill at the MRP 300 + 600 = 900; net 650 - 10.50 + 3 - 1.50 = 641
+    // (a cash bill has no footer tax): saving 259, charge 10 % = 25.90, so
+    // the net is 650 - 10.50 + 25.90 - 1.50 = 663.90.
+    EXPECT_EQ(w->TxtAOVal->text(), QStringLiteral("25.9"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("663.90"));
+    EXPECT_EQ(w->LblCustSaving->text(), QStringLiteral("236.1"));
+    EXPECT_EQ(w->lblDispTotMRP->text(), QStringLiteral("900"));
+    EXPECT_DOUBLE_EQ(w->state.totals.fields.addOtherVal, 25.9);
+    EXPECT_EQ(w->LblRndNet->text(), LibFun01::FormatAmount(w->state.totals.roundedNet));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIWindowTest);

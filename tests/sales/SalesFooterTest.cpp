@@ -12,10 +12,13 @@ TEST(SalesFooter, LineAmount)
         double want;
     };
     const Case cases[] = {
-        {"MRP line with tax in the lines, type 6: the rate holds the tax", {10, 3, 2, 1.5, 6, 2, 1, 0.5, 9, 9}, 28.5},
+        {"tax in the lines on the MRP, type 6: the tax is inside the amount",
+         {10, 3, 2, 1.5, 6, 2, 1, 0.5, 9, 9},
+         28.5},
         {"the same with type 5: tax added", {10, 3, 2, 1.5, 5, 2, 1, 0.5, 9, 9}, 30},
         {"tax in the footer: no tax; add-other and less-other never count", {10, 3, 2, 1.5, 6, 1, 1, 0.5, 9, 9}, 28.5},
-        {"tax on the rate, type 6: tax added", {10, 3, 2, 1.5, 6, 2, 2, 0, 0, 0}, 29.5},
+        {"tax on the rate: added whatever the type", {10, 3, 2, 1.5, 6, 2, 2, 0, 0, 0}, 29.5},
+        {"no tax position saved: no tax", {10, 3, 2, 1.5, 4, 0, 2, 0, 0, 0}, 28},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(SalesFooter::CalTotAmt(c.args), c.want) << c.name;
@@ -45,7 +48,13 @@ TEST(SalesFooter, TheChangedFieldDecidesWhatFollows)
     retail.retail = true;
     const Case cases[] = {
         {"discount rate", DiscRate, {10, 0, 0, 0, 2, 0, 1, 0}, b, {10, 100, 0, 0, 2, 18, 1, 9.18}},
-        {"discount rate on the MRP base", DiscRate, {10, 0}, mrp, {10, 80}},
+        {"discount rate on the MRP base with tax in the lines", DiscRate, {10, 0}, mrpLines, {10, 80}},
+        {"discount rate with tax in the footer on the MRP: on the lines total", DiscRate, {10, 0}, mrp, {10, 100}},
+        {"discount value with tax in the footer on the MRP: a rate on the lines total",
+         DiscVal,
+         {0, 50},
+         mrp,
+         {5, 50, 0, 0}},
         {"discount value gives its rate and the tax again", DiscVal, {0, 50, 5, 0, 0, 0, 0, 0}, b, {5, 50, 5, 47.5}},
         {"discount value with no gross changes nothing", DiscVal, {7, 50}, Bases{}, {7, 50}},
         {"tax rate on the net of discount", TaxRate, {0, 100, 12, 0}, b, {0, 100, 12, 108}},
@@ -58,11 +67,11 @@ TEST(SalesFooter, TheChangedFieldDecidesWhatFollows)
          {0, 100, 0, 0, 0, 100, 10, 0},
          b,
          {0, 100, 0, 0, 0, 100, 10, 100}},
-        {"less-other value back to a rate on the net of discount",
+        {"less-other value back to a rate on the net of discount with the add other",
          LessOtherVal,
          {0, 100, 0, 0, 0, 100, 0, 90},
          b,
-         {0, 100, 0, 0, 0, 100, 10, 90}},
+         {0, 100, 0, 0, 0, 100, 9, 90}},
         {"free goods rate", FreeGoodsRate, {0, 0, 0, 0, 0, 0, 0, 0, 25, 0}, b, {0, 0, 0, 0, 0, 0, 0, 0, 25, 50}},
         {"free goods value", FreeGoodsVal, {0, 0, 0, 0, 0, 0, 0, 0, 0, 50}, b, {0, 0, 0, 0, 0, 0, 0, 0, 25, 50}},
         {"tax type: discount, add-other, less-other and free goods again, tax kept",
@@ -95,6 +104,9 @@ TEST(SalesFooter, NetByTaxPosition)
     EXPECT_DOUBLE_EQ(SalesFooter::Net(f, b), 1000 - 100 + 90 + 45 - 20 + 50 - 30);
     b.taxPos = 2;
     EXPECT_DOUBLE_EQ(SalesFooter::Net(f, b), 1000 - 100 + 45 - 20);
+    // A tax position other than the lines' counts as the footer's.
+    b.taxPos = 0;
+    EXPECT_DOUBLE_EQ(SalesFooter::Net(f, b), 1000 - 100 + 90 + 45 - 20 + 50 - 30);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "sales/BillLineImport.h"
 #include "sales/SalesDelete.h"
 #include "sales/SalesAfterSave.h"
+#include "sales/LineUnits.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesPrint.h"
 #include "sales/SalesEWayBill.h"
@@ -80,6 +81,17 @@ public:
     void DisplaySalesDoc(const SalesDoc::LoadedDoc& doc);
     void DisplaySalesLines(const SalesDoc::LoadedDoc& doc);
     void CalNet();
+    // Shows the figures the last recomputation left in state.totals.
+    void showTotals();
+
+    // The grid's unit and tax-type lists: the unit list holds the units of
+    // the product; Enter in a list on the line at row takes its text into
+    // the line and recomputes the bill. False: the list stays open.
+    void FillUnitList(long long prdId);
+    bool CboUnit1_Enter(int row);
+    bool cboTaxType_Enter(int row);
+    double CalLineProfit(long long prdId, double purRate, double rate, double qty, int unitId);
+    LineUnits::Options lineUnitOptions() const;
     void RefillParties(bool cash);
 
     // Footer: the code of the field the user is changing (0 to 9, -1 the tax

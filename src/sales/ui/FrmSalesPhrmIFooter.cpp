@@ -3,6 +3,8 @@
 // against their batches' stock.
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
+#include "sales/BatchLines.h"
+#include "sales/BillTotals.h"
 #include "sales/SalesFooter.h"
 #include "sales/SalesStockCheck.h"
 #include "sales/ui/FrmSalesPhrmI.h"
@@ -136,78 +138,65 @@ void FrmSalesPhrmI::CalNet()
     if (m_inCalNet)
         return;
     m_inCalNet = true;
-    double gross = 0, totMrp = 0, totFG = 0, qty = 0, freeQty = 0, disc1 = 0, disc2 = 0, tax = 0, add = 0;
-    for (SalesLine& l : state.lines) {
-        if (!l.isProduct())
-            continue;
-        SalesFooter::LineArgs a;
-        a.rate = cellValue(l, ColRate);
-        a.qty = cellValue(l, ColQty);
-        a.disc = cellValue(l, ColDiscVal) + cellValue(l, ColDisc2Val);
-        a.taxPos = settings.iTaxPos;
-        a.mrpRate = settings.iMRPRate;
-        a.addOnFG = cellValue(l, ColAddOnFG);
-        a.addOther = cellValue(l, ColAddOther);
-        a.lessOther = cellValue(l, ColLessOther);
-        const double amount = LibFun01::RoundAmount(SalesFooter::CalTotAmt(a));
-        l.cell[ColTotAmount] = amount;
-        gross += amount;
-        totMrp += cellValue(l, ColMrp) * a.qty;
-        totFG += cellValue(l, ColFreeQty) * a.rate;
-        qty += a.qty;
-        freeQty += cellValue(l, ColFreeQty);
-        disc1 += cellValue(l, ColDiscVal);
-        disc2 += cellValue(l, ColDisc2Val);
-        tax += cellValue(l, ColTaxVal);
-        add += a.addOther;
-    }
-    m_grid->rowsChanged();
-    LblGross->setText(LibFun01::FormatAmount(gross));
-    LblTotMRP->setText(LibFun01::FormatAmount(totMrp));
-    LblTotFG->setText(LibFun01::FormatAmount(totFG));
-    lblQty->setText(LibFun01::FormatAmount(qty));
-    lblFreeQty->setText(LibFun01::FormatAmount(freeQty));
-    lblDisc1->setText(LibFun01::FormatAmount(disc1));
-    lblDisc2->setText(LibFun01::FormatAmount(disc2));
-    lblTax->setText(LibFun01::FormatAmount(tax));
-    lblAdd->setText(LibFun01::FormatAmount(add));
-
-    SalesFooter::Bases b;
-    b.total = gross;
-    b.mrpBase = gross - tax;
-    b.totMrp = totMrp;
-    b.totFG = totFG;
-    b.taxPos = settings.iTaxPos;
-    b.mrpRate = settings.iMRPRate;
-    b.retail = pubSalCash == 1;
-    b.taxType = footerTaxType();
-    b.salesReturn = LibFun01::Val(lblSalRtrn->text());
+    if (CboTax->currentIndex() < 0 && CboTax->count() > 0)
+        CboTax->setCurrentIndex(0);
+    if (pubSalCash == 1)
+        ResetRetailFields(-1);
     SalesFooter::Fields f;
     auto values = fieldsByCode(f);
     for (int i = 0; i < m_footer.size(); ++i)
         *values[i] = LibFun01::Val(m_footer[i]->text());
-    const SalesFooter::Fields before = f;
-    SalesFooter::Derive(f, intFtrEdit, b);
-    SalesFooter::Fields was = before;
-    auto old = fieldsByCode(was);
-    for (int i = 0; i < m_footer.size(); ++i)
-        if (i != intFtrEdit && *values[i] != *old[i]) {
-            m_footer[i]->setText(LibFun01::FormatAmount(*values[i]));
-            m_lastFtr[i] = *values[i];
-        }
-
-    const double net = SalesFooter::Net(f, b);
-    LblNet->setText(LibFun01::FormatAmount(net));
-    // The return comes off the bill once: the net with tax in the footer
-    // already carries it.
-    const double payable = settings.iTaxPos == 1 ? net : net - b.salesReturn;
-    double rounded = payable;
-    SalesUi::step(QStringLiteral("CalNet "),
-                  [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, payable); });
-    LblRndNet->setText(LibFun01::FormatAmount(rounded));
-    LblRound->setText(LibFun01::FormatAmount(rounded - payable));
+    const BillTotals::Options o =
+        BillTotals::OptionsOf(settings, intLocalDocId, pubSalCash == 1, footerTaxType(), state.strMType);
+    state.totals =
+        BillTotals::Compute(state.lines, f, intFtrEdit, o, LibFun01::Val(lblSalRtrn->text()), [this](double amount) {
+            double rounded = amount;
+            SalesUi::step(QStringLiteral("CalNet "),
+                          [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, amount); });
+            return rounded;
+        });
+    m_grid->rowsChanged();
+    showTotals();
     m_inCalNet = false;
-    ResetRetailFields(Fg->currentIndex().isValid() ? Fg->currentIndex().row() : -1);
+}
+
+void FrmSalesPhrmI::showTotals()
+{
+    const SalesFooter::Totals& t = state.totals;
+    const auto show = [](QLabel* l, double v) { l->setText(LibFun01::FormatAmount(v)); };
+    show(LblGross, t.gross);
+    show(LblTotFG, t.totFG);
+    show(LblTotMRP, t.totMRP);
+    show(LblNetPrft, t.profit);
+    show(lblQty, t.qty);
+    show(lblFreeQty, t.freeQty);
+    show(lblDisc1, t.disc1);
+    show(lblDisc2, t.disc2);
+    show(lblTax, t.tax);
+    show(lblAdd, t.add);
+    show(LblNet, t.net);
+    show(LblRndNet, t.roundedNet);
+    show(LblRound, t.roundOff);
+
+    SalesFooter::Fields f = t.fields;
+    const auto values = fieldsByCode(f);
+    for (int i = 0; i < m_footer.size(); ++i) {
+        if (!(t.derived & SalesFooter::bit(i)))
+            continue;
+        const bool plain = t.addOtherPlain && i == SalesFooter::AddOtherVal;
+        m_footer[i]->setText(plain ? BatchLines::Plain(*values[i]) : LibFun01::FormatAmount(*values[i]));
+        m_lastFtr[i] = *values[i];
+    }
+    // A discount rate or a change elsewhere takes the discount and tax
+    // values in as they stand.
+    if (intFtrEdit == SalesFooter::TaxTypeChanged || intFtrEdit == SalesFooter::DiscRate) {
+        m_lastFtr[SalesFooter::DiscVal] = f.discVal;
+        m_lastFtr[SalesFooter::TaxVal] = f.taxVal;
+    }
+    if (t.charity) {
+        LblCustSaving->setText(BatchLines::Plain(t.custSaving));
+        lblDispTotMRP->setText(BatchLines::Plain(t.dispTotMRP));
+    }
 }
 
 // --- grid checks
