@@ -1,6 +1,7 @@
 // The unit and tax-type choices of a sales line and its profit: the units a
 // product lists, the rates turned into the chosen unit, the actual rate and
 // first tax of a chosen tax type.
+#include "sales/BatchLines.h"
 #include "sales/LineUnits.h"
 
 #include "core/LibFun01.h"
@@ -13,7 +14,7 @@ using namespace SalesDoc;
 
 namespace {
 
-double num(const SalesLine& l, int col) { return LibFun01::Val(l.cell[col]); }
+using BatchLines::Num;
 
 class LineUnitsTest : public StockTest {
 protected:
@@ -116,7 +117,7 @@ TEST_P(LineUnitsTest, ChoosingAUnitTurnsTheRatesIntoIt)
         EXPECT_EQ(l.cell[ColUnit].toString(), name) << c.name;
         EXPECT_EQ(l.cell[ColUnitId].toInt(), c.unit) << c.name;
         for (const auto& [col, v] : c.want)
-            EXPECT_NEAR(num(l, col), v, 1e-9) << c.name << ": column " << col;
+            EXPECT_NEAR(Num(l, col), v, 1e-9) << c.name << ": column " << col;
     }
 }
 
@@ -131,8 +132,8 @@ TEST_P(LineUnitsTest, ARetailUnitChoiceSetsTheTaxContentAsSecondDiscount)
     LineUnits::Options o;
     o.docKind = KindRetail;
     LineUnits::ChooseUnit(l, {STRIP, QStringLiteral("STRIP")}, o, convert());
-    EXPECT_DOUBLE_EQ(num(l, ColDisc2Rate), 5.66);
-    EXPECT_DOUBLE_EQ(num(l, ColDisc2Val), 6.34);
+    EXPECT_DOUBLE_EQ(Num(l, ColDisc2Rate), 5.66);
+    EXPECT_DOUBLE_EQ(Num(l, ColDisc2Val), 6.34);
 }
 
 TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
@@ -142,10 +143,10 @@ TEST_P(LineUnitsTest, EmptyTextsClearTheUnitAndTheTaxType)
     LineUnits::ClearUnit(l);
     LineUnits::ClearTaxType(l);
     EXPECT_TRUE(l.cell[ColUnit].toString().isEmpty());
-    EXPECT_EQ(num(l, ColUnitId), 0);
+    EXPECT_EQ(Num(l, ColUnitId), 0);
     EXPECT_TRUE(l.cell[ColTaxType].toString().isEmpty());
-    EXPECT_EQ(num(l, ColTaxId), 0);
-    EXPECT_EQ(num(l, ColRate), 10);
+    EXPECT_EQ(Num(l, ColTaxId), 0);
+    EXPECT_EQ(Num(l, ColRate), 10);
 }
 
 TEST_P(LineUnitsTest, ChoosingATaxType)
@@ -173,9 +174,9 @@ TEST_P(LineUnitsTest, ChoosingATaxType)
         o.taxOnWhat = c.taxOnWhat;
         LineUnits::ChooseTaxType(l, c.type, o);
         EXPECT_EQ(l.cell[ColTaxType].toString(), c.type.name) << c.name;
-        EXPECT_EQ(num(l, ColTaxId), c.type.id) << c.name;
+        EXPECT_EQ(Num(l, ColTaxId), c.type.id) << c.name;
         for (const auto& [col, v] : c.want)
-            EXPECT_NEAR(num(l, col), v, 1e-9) << c.name << ": column " << col;
+            EXPECT_NEAR(Num(l, col), v, 1e-9) << c.name << ": column " << col;
     }
 }
 
@@ -192,7 +193,7 @@ TEST_P(LineUnitsTest, LineProfit)
     l.cell[ColQty] = 4.0;
     l.cell[ColUnitId] = STRIP;
     LineUnits::StoreLineProfit(l, convert(), 0);
-    EXPECT_DOUBLE_EQ(num(l, ColProfit), 8.68);  // (9.50 - 7.33) x 4
+    EXPECT_DOUBLE_EQ(Num(l, ColProfit), 8.68);  // (9.50 - 7.33) x 4
 }
 
 INSTANTIATE_BOTH_BACKENDS(LineUnitsTest);

@@ -1,3 +1,4 @@
+#include "sales/BatchLines.h"
 #include "sales/LineValidators.h"
 
 #include "SalesFixture.h"
@@ -31,7 +32,7 @@ SalesLine baseLine()
     return l;
 }
 
-double num(const SalesLine& l, int col) { return LibFun01::Val(l.cell[col]); }
+using BatchLines::Num;
 
 Settings baseSettings()
 {
@@ -561,7 +562,7 @@ TEST_P(LineCellTest, WritesTheLine)
     EXPECT_EQ(r.recompute, k.recompute);
     EXPECT_EQ(r.cursor, !k.accepted ? Cursor::Editor : k.col == ColRate ? Cursor::NextLineStart : Cursor::Stay);
     for (auto [col, v] : k.expect)
-        EXPECT_DOUBLE_EQ(num(lines[0], col), v) << "column " << col;
+        EXPECT_DOUBLE_EQ(Num(lines[0], col), v) << "column " << col;
     ASSERT_EQ(r.messages.size(), qsizetype(k.boxes.size()));
     for (size_t i = 0; i < k.boxes.size(); ++i) {
         EXPECT_EQ(r.messages[i].text, k.boxes[i].first);
@@ -592,8 +593,8 @@ TEST_F(LineCellEditTest, AnEmptyEditorRecomputesFromZeroThenClearsTheCell)
     EXPECT_TRUE(r.recompute);
     EXPECT_EQ(r.cursor, Cursor::Stay);
     EXPECT_TRUE(lines[0].cell[ColDiscRate].isNull());
-    EXPECT_DOUBLE_EQ(num(lines[0], ColDiscVal), 0);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColTotAmount), 200);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColDiscVal), 0);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColTotAmount), 200);
 }
 
 TEST_F(LineCellEditTest, AnEmptyEditorClearsARefusedCellWithoutRecomputing)
@@ -634,7 +635,7 @@ TEST_F(LineCellEditTest, TheRetailSecondDiscountLeavesItsWorkingRates)
     Validate(retail, lines, 0, ColDiscRate, QStringLiteral("0"));
     EXPECT_NEAR(retail.netRate, 100 / 1.12, 1e-9);
     EXPECT_NEAR(retail.netPct, 100 / 1.12, 1e-9);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColDisc2Rate), 10.714);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColDisc2Rate), 10.714);
 }
 
 TEST_F(LineCellEditTest, ARateUsedUpByTheFirstDiscountKeepsTheSecond)
@@ -646,7 +647,7 @@ TEST_F(LineCellEditTest, ARateUsedUpByTheFirstDiscountKeepsTheSecond)
     const Result r = Validate(retail, lines, 0, ColAddOnFG, QStringLiteral("0"));
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColDisc2Rate), 3);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColDisc2Rate), 3);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_EQ(r.messages[0].text, kDivByZero);
 }
@@ -843,9 +844,9 @@ TEST_P(LineValidatorsTest, MrpRepicksTheRateByTheRateSystem)
         const Result r = validate(c, ColMrp, QStringLiteral("150"));
         EXPECT_TRUE(r.accepted);
         EXPECT_TRUE(r.recompute);
-        EXPECT_DOUBLE_EQ(num(lines[0], ColMrp), 150);
-        EXPECT_DOUBLE_EQ(num(lines[0], ColRate), k.rate);
-        EXPECT_DOUBLE_EQ(num(lines[0], ColActualRate), 100) << "only the bill recomputation follows";
+        EXPECT_DOUBLE_EQ(Num(lines[0], ColMrp), 150);
+        EXPECT_DOUBLE_EQ(Num(lines[0], ColRate), k.rate);
+        EXPECT_DOUBLE_EQ(Num(lines[0], ColActualRate), 100) << "only the bill recomputation follows";
         EXPECT_TRUE(r.messages.isEmpty());
     }
     EXPECT_TRUE(rec.boxes.empty());
@@ -871,7 +872,7 @@ TEST_P(LineValidatorsTest, MrpOnACharityRetailBillTakesTheLandingRate)
         Context c = context(k.kind, QStringLiteral("D"));
         c.settings.strDiscReq = QString::fromLatin1(k.discReq);
         EXPECT_TRUE(validate(c, ColMrp, QStringLiteral("90")).accepted);
-        EXPECT_DOUBLE_EQ(num(lines[0], ColRate), k.rate) << k.kind << " " << k.discReq;
+        EXPECT_DOUBLE_EQ(Num(lines[0], ColRate), k.rate) << k.kind << " " << k.discReq;
     }
 }
 
@@ -883,8 +884,8 @@ TEST_P(LineValidatorsTest, AFailedRateLookUpIsShownAndTheBillRecomputed)
     const Result r = validate(c, ColMrp, QStringLiteral("150"));
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.recompute);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColRate), 100);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColMrp), 150);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColRate), 100);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColMrp), 150);
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("Validating "))) << r.messages[0].text.toStdString();
     EXPECT_EQ(r.messages[0].title, QStringLiteral("Inforamtion Message"));
@@ -911,19 +912,19 @@ TEST_P(LineValidatorsTest, QuantitiesAreCheckedAgainstTheBatch)
     ASSERT_EQ(refused.messages.size(), 1);
     EXPECT_EQ(refused.messages[0].text, QStringLiteral("This is more than balance quantity!9"));
     EXPECT_EQ(refused.messages[0].title, QStringLiteral("Validation message"));
-    EXPECT_DOUBLE_EQ(num(lines[0], ColQty), 2);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColQty), 2);
 
     const Result ok = validate(c, ColQty, QStringLiteral("3"));
     EXPECT_TRUE(ok.accepted);
     EXPECT_TRUE(ok.recompute);
     EXPECT_EQ(ok.cursor, Cursor::Stay);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColQty), 3);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColAmount), 300);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColTaxVal), 36);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColQty), 3);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColAmount), 300);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColTaxVal), 36);
 
     const Result free = validate(c, ColFreeQty, QStringLiteral("0.5"));
     EXPECT_TRUE(free.accepted);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColFreeQty), 0.5);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColFreeQty), 0.5);
 }
 
 TEST_P(LineValidatorsTest, StockBeyondTheLedgerIsAskedByTheNegativeStockOption)
@@ -940,13 +941,13 @@ TEST_P(LineValidatorsTest, StockBeyondTheLedgerIsAskedByTheNegativeStockOption)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Qty + Free Qty is more than ledger stock quantity 4"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Confirmation question"));
     EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColQty), 2);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColQty), 2);
 
     rec.answers.push_back(Msg::Yes);
     const Result yes = validate(c, ColQty, QStringLiteral("6"));
     EXPECT_TRUE(yes.accepted);
     EXPECT_EQ(yes.cursor, Cursor::NextLineStart) << "a retail quantity starts the next line";
-    EXPECT_DOUBLE_EQ(num(lines[0], ColQty), 6);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColQty), 6);
 }
 
 TEST_P(LineValidatorsTest, ScriptedQuestionsDoNotReachTheMessageService)
@@ -980,7 +981,7 @@ TEST_P(LineValidatorsTest, TheProfitTakesThePurchaseRateToTheRateDecimals)
     lines[0].cell[ColPurRate] = 100.456;
     const Result r = validate(c, ColRate, QStringLiteral("120"));
     EXPECT_TRUE(r.accepted);
-    EXPECT_DOUBLE_EQ(num(lines[0], ColProfit), 58.62);
+    EXPECT_DOUBLE_EQ(Num(lines[0], ColProfit), 58.62);
     EXPECT_TRUE(rec.boxes.empty());
 }
 
