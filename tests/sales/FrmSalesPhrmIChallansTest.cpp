@@ -112,8 +112,8 @@ TEST_P(FrmSalesPhrmIChallansTest, AfterTheCommitTheWindowWaitsForTheNextBill)
     w->showBillWise = [&dialogs](const BillWise::BillDoc& d, const QString& op) {
         dialogs << QStringLiteral("%1:%2").arg(d.actId).arg(op);
     };
-    w->LblNet->setText(QStringLiteral("1250.00"));
-    w->LblRndNet->setText(QStringLiteral("1250.00"));
+    w->state.totals.net = 1250;
+    w->state.totals.roundedNet = 1250;
     w->TxtDocPrefix->setText(QStringLiteral("WS"));
     w->TxtDocNo->setText(QStringLiteral("5"));
     w->DTPDate->setDate(QDate(2026, 5, 10));

@@ -44,6 +44,8 @@ protected:
         std::unique_ptr<FrmSalesPhrmI> w(qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
         EXPECT_NE(w, nullptr);
         w->wireSaveCommands();
+        // The party's settlement after the save is the follow-ups' own test.
+        w->showBillWise = [this](const BillWise::BillDoc&, const QString&) { ++billWiseDialogs; };
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -67,6 +69,7 @@ protected:
         rec.clear();
         return w;
     }
+    int billWiseDialogs = 0;
 };
 
 TEST_P(FrmSalesPhrmISaveTest, ButtonsCarryTheirCaptions)
@@ -89,6 +92,7 @@ TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
     EXPECT_EQ(count(QStringLiteral("SPDet")), 1);
     EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
     EXPECT_EQ(st().glngSpId, 1);
+    EXPECT_EQ(billWiseDialogs, 1) << "the party settles the new bill";
     // Cleared for the next bill.
     EXPECT_EQ(w->state.lngTrnId, 0);
     EXPECT_FALSE(w->state.lines.first().isProduct());

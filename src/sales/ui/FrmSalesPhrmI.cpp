@@ -438,6 +438,7 @@ void FrmSalesPhrmI::build()
     connect(cmdImport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdImport_Click);
     wireSaveCommands();
     wireChallans();
+    wireReturn();
     buildFooter();
     connect(optCash, &QRadioButton::clicked, this, [this] { RefillParties(true); });
     connect(optCredit, &QRadioButton::clicked, this, [this] { RefillParties(false); });
@@ -921,6 +922,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
         lblSalRtrn->setText(LibFun01::FormatAmount(r.total));
     }
     CalNet();
+    KeepLoadedNet();
     if (state.blnOtherSettings) {
         info(MsgOtherSettings, TitleInformative);
         state.blnOtherSettings = false;

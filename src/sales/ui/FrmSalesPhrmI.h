@@ -8,6 +8,7 @@
 #include "core/RowsModel.h"
 #include "core/Workbook.h"
 #include "sales/BillLineImport.h"
+#include "sales/LineFill.h"
 #include "sales/SalesDelete.h"
 #include "sales/SalesAfterSave.h"
 #include "sales/LineUnits.h"
@@ -22,6 +23,7 @@
 #include <functional>
 
 struct OpenRequest;
+struct ReturnCall;
 namespace SalesSave {
 struct Input;
 struct Result;
@@ -129,6 +131,8 @@ public:
     void PrintByMode(const SalesPrint::HandOff& h);
     void cmdJSON_Click();
     void cmdImport_Click();
+    void cmdSalRtrn_Click();
+    void wireReturn();
     void ImportExcelList();
     // A cell of the sheet being imported, by its A1-style address.
     QString ReadExcelCell(const QString& address);
@@ -440,8 +444,9 @@ private:
     QList<QLineEdit*> m_footer;          // the ten rate and value fields by code
     std::array<double, 10> m_lastFtr{};  // their values as last taken in
     bool m_inCalNet = false;
+    ReturnCall returnCall();
+    LineFill::Memory m_fillMemory;
     bool m_gridMoving = false;  // the window moves the grid's cursor itself
-    int m_prevTaxId = 0;        // the tax type the last line fill left
     SalesTicker::Strip m_strip;
     Workbook::Sheet m_importSheet;
     BillLineImport::Working m_importTax;

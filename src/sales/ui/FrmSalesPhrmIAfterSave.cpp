@@ -27,8 +27,8 @@ SalesAfterSave::Saved FrmSalesPhrmI::SavedBill(long long spId, long long file1Id
     s.docNo = TxtDocNo->text();
     s.docDate = DTPDate->date();
     s.dueDate = DTPDueDate->date();
-    s.roundedNet = LibFun01::Val(LblRndNet->text());
-    s.netText = LblNet->text();
+    s.roundedNet = LibFun01::RoundAmount(state.totals.roundedNet, 2);
+    s.netText = LibFun01::FormatAmount(state.totals.net);
     s.cash = pubSalCash == 1;
     s.spIdTemp = state.lngSpIdTemp;
     s.smsPartyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
@@ -58,8 +58,7 @@ bool FrmSalesPhrmI::AfterCommit(const SalesAfterSave::Saved& saved)
         return false;
     if (!r.smsMessage.isEmpty())
         lblMsg->setText(r.smsMessage);
-    savedTotals = {LibFun01::Val(LblCustSaving->text()), LibFun01::Val(lblDispTotMRP->text()),
-                   LibFun01::Val(LblNet->text())};
+    savedTotals = {state.totals.custSaving, state.totals.dispTotMRP, state.totals.net};
     blnSaved = r.saved;
     strLastCity = cmbCity->currentText().trimmed();
 

@@ -136,7 +136,9 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
 
     SalesSave::Footer& f = in.footer;
     auto val = [](const QLineEdit* e) { return LibFun01::Val(e->text()); };
-    auto lbl = [](const QLabel* l) { return LibFun01::Val(l->text()); };
+    // The figures the last recomputation worked out, as the footer shows them.
+    const SalesFooter::Totals& t = state.totals;
+    auto money = [](double v) { return LibFun01::RoundAmount(v, 2); };
     f.discRate = val(txtDiscRate);
     f.discVal = val(TxtDiscVal);
     f.sTaxRate = val(TxtSTaxRate);
@@ -147,15 +149,15 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     f.aoVal = val(TxtAOVal);
     f.loRate = val(TxtLORate);
     f.loVal = val(TxtLOVal);
-    f.net = lbl(LblNet);
-    f.roundedNet = lbl(LblRndNet);
-    f.roundOff = lbl(LblRound);
-    f.disc1 = lbl(lblDisc1);
-    f.disc2 = lbl(lblDisc2);
-    f.lineTax = lbl(lblTax);
-    f.salesReturn = lbl(lblSalRtrn);
-    f.custSaving = lbl(LblCustSaving);
-    f.totMrp = lbl(lblDispTotMRP);
+    f.net = money(t.net);
+    f.roundedNet = money(t.roundedNet);
+    f.roundOff = money(t.roundOff);
+    f.disc1 = money(t.disc1);
+    f.disc2 = money(t.disc2);
+    f.lineTax = money(t.tax);
+    f.salesReturn = money(t.salesReturn);
+    f.custSaving = money(t.custSaving);
+    f.totMrp = money(t.dispTotMRP);
 
     in.options.taxPos = settings.iTaxPos;
     in.options.decInRate = settings.intDecRate;

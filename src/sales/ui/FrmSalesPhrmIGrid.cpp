@@ -3,6 +3,8 @@
 // a line that is left, the removal of a line and the product colours; and
 // the fill of a line from a product with its batch pop-up.
 #include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/LineFill.h"
+#include "sales/LineValidators.h"
 #include "sales/ui/SalesUiSteps.h"
 
 #include "core/KVChkRgt.h"
@@ -570,14 +572,7 @@ void FrmSalesPhrmI::FGPrdName(int key)
     }
     if (col == ColUnit) {
         const SalesLine& l = state.lines[row];
-        CboUnit1->clear();
-        SalesUi::step(QStringLiteral("FGPrdName"), [&] {
-            for (int c : {ColBasUnitId, ColUnit2, ColUnit3}) {
-                const int unitId = int(Num(l, c));
-                if (unitId > 0 && CboUnit1->findData(unitId) < 0)
-                    CboUnit1->addItem(ProductLists::UnitShortName(*m_st.gcnMst, unitId), unitId);
-            }
-        });
+        FillUnitList(l.prdId());
         CboUnit1->setCurrentIndex(CboUnit1->findData(int(Num(l, ColUnitId))));
         placeEditor(CboUnit1);
         return;
@@ -593,11 +588,10 @@ void FrmSalesPhrmI::FGPrdName(int key)
 void FrmSalesPhrmI::listEditor_Enter(QComboBox* editor)
 {
     blnEditorKeyed = true;
-    const int col = editor == CboUnit1 ? ColUnit : ColTaxType;
-    if (editor->currentIndex() >= 0)
-        CommitCell(gridRow(), col, editor->currentText());
-    hideEditor(editor);
-    moveRight();
+    const int row = gridRow();
+    const bool done = editor == CboUnit1 ? CboUnit1_Enter(row) : cboTaxType_Enter(row);
+    if (done)
+        refreshGrid();
 }
 
 void FrmSalesPhrmI::FGSDate(int key)
@@ -644,8 +638,20 @@ bool FrmSalesPhrmI::CommitCell(int row, int col, const QString& text)
         case ColQty:
         case ColFreeQty: accepted = commitQty(row, col == ColFreeQty, LibFun01::Val(text)); break;
         default:
-            storeCell(row, col, text);
-            accepted = true;
+            if (LineValidators::Handles(col)) {
+                LineValidators::Context c(m_st, settings, state, intLocalDocId);
+                c.footer = {CboTax->currentIndex(), footerTaxType(), LibFun01::Val(TxtSTaxRate->text()),
+                            LibFun01::Val(TxtSTaxVal->text())};
+                c.dontUpdateStock = ChkUpStk->isChecked();
+                c.services = BatchLines::DbServices(m_st, int(state.intGdnId), m_st.gintLocId);
+                const LineValidators::Result r = LineValidators::Validate(c, state.lines, row, col, text);
+                for (const Msg::Box& b : r.messages)
+                    Msg::show(b);
+                accepted = r.accepted;
+            } else {
+                storeCell(row, col, text);
+                accepted = true;
+            }
             break;
         }
     });
@@ -773,119 +779,31 @@ void FrmSalesPhrmI::ShowProduct(int row, int key)
 
 void FrmSalesPhrmI::SelectProduct(int row, long long prdId)
 {
-    LinePrices::Context ctx;
-    ctx.docKind = intLocalDocId;
-    ctx.rateSys = settings.strRateSys;
-    ctx.noCtrlOffRate = settings.strNoCtrlRate;
-    ctx.discPickUp = settings.intDiscPickUp;
-    ctx.taxPos = settings.iTaxPos;
-    ctx.decRate = settings.intDecRate;
-    ctx.billDate = DTPDate->date();
-    ctx.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
-    ctx.partyType = state.intPartyType;
-    ctx.gdnId = int(state.intGdnId);
-    ctx.locId = m_st.gintLocId;
-    ctx.footerTaxId = footerTaxType();
-    BatchLines::LineOptions lo;
-    lo.docKind = intLocalDocId;
-    lo.taxPos = settings.iTaxPos;
-    lo.taxOnWhat = settings.iMRPRate;
-    lo.addOthOpt = settings.intAddOthOpt;
-    lo.decRate = settings.intDecRate;
-    lo.footerTaxId = ctx.footerTaxId;
-    const BatchLines::Services sv = BatchLines::DbServices(m_st, ctx.gdnId, ctx.locId);
-
-    bool batched = false;
-    SalesUi::stepTitled(QStringLiteral("(SelectProduct0 "), QStringLiteral("Information message'"),
-                        DbError::Form::Plain, [&] {
-                            SalesLine& l = state.lines[row];
-                            l.cell[ColPrdId] = prdId;
-                            const std::optional<Product> p = ProductData::Load(*m_st.gcnMst, m_st.gintNewId, prdId);
-                            QString unitName;
-                            if (p) {
-                                unitName = ProductLists::UnitShortName(*m_st.gcnMst, p->PrdUnit1Id);
-                                l.cell[ColName] = p->PrdName;
-                                l.cell[ColCode] = p->PrdCode;
-                                l.cell[ColHsn] = p->PrdIdMark;
-                                l.cell[ColUnitId] = p->PrdUnit1Id;
-                                l.cell[ColUnit] = unitName;
-                                l.cell[ColBasUnitId] = p->PrdUnit1Id;
-                                l.cell[ColUnit2] = p->PrdUnit1Id2;
-                                l.cell[ColUnit3] = p->PrdUnit1Id3;
-                                l.cell[ColPrdNoCtrl] = p->PrdNoCtrl.trimmed();
-                            } else {
-                                for (int c : {ColBasUnitId, ColUnit2, ColUnit3, ColPrdNoCtrl})
-                                    l.cell[c] = QStringLiteral("0");
-                                l.cell[ColHsn] = QString();
-                            }
-                            LibStk01::Position pos = LibStk01::Position::of(m_st, prdId, DTPDate->date());
-                            pos.gdnId = int(state.intGdnId);
-                            pos.locId = 1;
-                            pos.unitId = int(Num(l, ColBasUnitId));
-                            const double stock = LibStk01::GetPos(m_st, *m_st.gcnYear, pos);
-                            l.cell[ColTotQty] = stock;
-                            l.cell[ColStock] = BatchLines::Plain(stock) + QLatin1Char(' ') + unitName;
-                            batched = Num(l, ColPrdNoCtrl) == 1;
-                            double qty = 0;
-                            if (!batched) {
-                                if (stock > 0 || settings.intNegStock < 1)
-                                    qty = 1;
-                                else
-                                    SalesUi::info(QStringLiteral("There is no ledger stock available for sale"),
-                                                  QStringLiteral("Validation message"));
-                            }
-                            LinePrices::FillPrices(m_st, ctx, l, m_prevTaxId);
-                            m_prevTaxId = int(Num(l, ColTaxId));
-                            BatchLines::StoreQty(l, false, qty, lo, sv);
-                        });
-    // The grid always ends with an empty entry row.
-    if (state.lines.last().isProduct())
-        state.lines.append(EmptyLine(int(state.lines.size()) + 1));
-    refreshGrid();
-    CalNet();
-    for (int c : {ColBatch, ColExpiry}) {
-        state.ColKind.index[c] = c;
-        state.ColKind.kind[c] = batched ? KindReadOnly : (c == ColBatch ? KindText : KindDate);
-    }
-    if (!batched)
-        return;
-
+    const long long partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    const LineFill::Context ctx =
+        LineFill::MakeContext(m_st, settings, intLocalDocId, DTPDate->date(), partyId, state.intPartyType,
+                              int(state.intGdnId), int(LibFun01::Val(tag(cboCost))), state.lngTrnId, footerTaxType());
+    LineFill::Hooks h;
+    h.calNet = [this] {
+        refreshGrid();
+        CalNet();
+    };
+    h.prdSetColor = [this](int r, long long id) { PrdSetColor(r, id); };
     // The batch pop-up writes the chosen batch, or the typed quantity spread
     // over the batches, straight into the lines.
-    const int keptDocId = m_st.gintDocId;
-    m_st.gintDocId = intLocalDocId;
-    int written = 0;
-    {
+    h.batchPopup = [this](QList<SalesLine>& lines, int r, const LineFill::BatchRequest& req) {
+        refreshGrid();
         frmPhrmQtyI dlg(m_st, this);
-        dlg.intQty = settings.intDefQtyOne;
-        dlg.GetMRP = Num(state.lines[row], ColMrp);
-        dlg.intDecRateBatch = settings.intDecRate;
-        BatchPopup::Caller caller;
-        caller.localDocId = intLocalDocId;
-        caller.rateSys = settings.strRateSys;
-        caller.docDate = DTPDate->date();
-        caller.partyId = ctx.partyId;
-        caller.decRate = settings.intDecRate;
-        dlg.setTarget(&state.lines, row, caller);
-        dlg.showPhrmQty(prdId, m_st.gdtToDate, state.lngTrnId, m_st.gintNewId, m_st.gintOldId,
-                        int(LibFun01::Val(tag(CboGdn))), m_st.gintLocId, 0, ctx.partyId,
-                        int(LibFun01::Val(tag(cboCost))));
+        dlg.intQty = req.intQty;
+        dlg.GetMRP = req.GetMRP;
+        dlg.intDecRateBatch = req.intDecRateBatch;
+        dlg.setTarget(&lines, r, req.caller);
+        const BatchPopup::Params& p = req.params;
+        dlg.showPhrmQty(p.prdId, p.date, p.spId, p.newId, p.oldId, p.gdnId, p.locId, p.unitId, p.partyId, p.costId);
         dlg.exec();
-        written = dlg.rowsWritten();
-    }
-    m_st.gintDocId = keptDocId;
-    refreshGrid();
-    if (Num(state.lines[row], ColTotQty) <= 0) {
-        DeleteGridRow(row, int(state.lines.size()) - 2);
-        return;
-    }
-    SalesUi::stepTitled(QStringLiteral("(SelectProduct0 "), QStringLiteral("Information message'"),
-                        DbError::Form::Plain, [&] {
-                            SalesLine& l = state.lines[row];
-                            LinePrices::RateAfterBatch(m_st, ctx, l, 2);
-                            BatchLines::StoreQty(l, false, Num(l, ColQty), lo, sv);
-                            BatchLines::SetBatchWseRwos(state.lines, row, std::max(1, written), lo, sv);
-                        });
+        return dlg.rowsWritten();
+    };
+    LineFill::SelectProduct(m_st, ctx, state, m_fillMemory, row, prdId, h);
     refreshGrid();
     CalNet();
 }
