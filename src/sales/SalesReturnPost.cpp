@@ -17,21 +17,21 @@ double num(const QVariant& v) { return LibFun01::Val(v); }
 
 // Header columns the return takes from the pending header.
 const char* const kHeaderCols[] = {
-    "GdnId",       "SManId",    "DocId",       "DocDate",     "Grp1Id",     "Act1Id",     "Grp2Id",        "Act2Id",
-    "CNTId",       "DueDays",   "DcNo",        "DcDate",      "PONo",       "PODate",     "DispThrough",   "DispDocNo",
-    "DispDocDate", "Destination", "TermsDelevary", "BillNo",  "BillDate",   "DiscRate",   "DiscVal",       "STaxRate",
-    "STaxVal",     "SurRate",   "SurVal",      "TOTRate",     "TOTVal",     "AddOthRate", "AddOthVal",     "LessOthRate",
-    "LessOthVal",  "AmtRct",    "LinkId",      "RoundUp",     "IssDate",    "RemvDate",   "RemvTime",      "DocRmk",
-    "File1Id",     "VehNo",     "LRNo",        "LRDate",      "FreightType", "FreightVal", "TPTName",      "UpStk",
-    "DCGRN",       "CostId",    "SPExt",       "MOut",        "EDT"};
+    "GdnId",       "SManId",      "DocId",         "DocDate", "Grp1Id",      "Act1Id",     "Grp2Id",      "Act2Id",
+    "CNTId",       "DueDays",     "DcNo",          "DcDate",  "PONo",        "PODate",     "DispThrough", "DispDocNo",
+    "DispDocDate", "Destination", "TermsDelevary", "BillNo",  "BillDate",    "DiscRate",   "DiscVal",     "STaxRate",
+    "STaxVal",     "SurRate",     "SurVal",        "TOTRate", "TOTVal",      "AddOthRate", "AddOthVal",   "LessOthRate",
+    "LessOthVal",  "AmtRct",      "LinkId",        "RoundUp", "IssDate",     "RemvDate",   "RemvTime",    "DocRmk",
+    "File1Id",     "VehNo",       "LRNo",          "LRDate",  "FreightType", "FreightVal", "TPTName",     "UpStk",
+    "DCGRN",       "CostId",      "SPExt",         "MOut",    "EDT"};
 
 // Line columns copied from the pending lines.
 const char* const kLineCols[] = {
-    "SrNo",     "PrdId",     "Qty",      "UnitId",   "Rate",     "BasQty",    "BasRate",   "MRPRate",  "RetlCode",
-    "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate",   "ExPUnit",   "RgEntNo",   "RgPgNo",   "PrdExt3",
-    "PrdExt4",  "PrdExt5",   "Qty1",     "Qty2",     "Qty3",     "Qty4",      "Qty5",      "SPDetExt", "PGdnId",
-    "ExumRate", "SalRate",   "LnkDocNo", "LnkTrnId", "AddOnFG",  "AddOth",    "LessOth",   "DateMfg",  "BestBefore",
-    "Disc3Rate", "Disc3Val", "SGSTRate", "SGSTVal",  "IGSTRate", "IGSTVal",   "CESSRate",  "CESSVal"};
+    "SrNo",      "PrdId",    "Qty",       "UnitId",   "Rate",     "BasQty",  "BasRate",  "MRPRate",  "RetlCode",
+    "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate",   "ExPUnit", "RgEntNo",  "RgPgNo",   "PrdExt3",
+    "PrdExt4",   "PrdExt5",  "Qty1",      "Qty2",     "Qty3",     "Qty4",    "Qty5",     "SPDetExt", "PGdnId",
+    "ExumRate",  "SalRate",  "LnkDocNo",  "LnkTrnId", "AddOnFG",  "AddOth",  "LessOth",  "DateMfg",  "BestBefore",
+    "Disc3Rate", "Disc3Val", "SGSTRate",  "SGSTVal",  "IGSTRate", "IGSTVal", "CESSRate", "CESSVal"};
 
 template <size_t N>
 QString columns(const char* const (&cols)[N])
@@ -62,9 +62,9 @@ struct Pending {
 bool readPending(AppState& st, long long spIdTemp, Pending& p)
 {
     Connection& wk = *st.gcnDatWk;
-    QSqlQuery h = wk.exec(QStringLiteral("Select %1, LocId, UserId, SttsId from SPT where SPId = ?")
-                              .arg(columns(kHeaderCols)),
-                          {spIdTemp}, kStep);
+    QSqlQuery h =
+        wk.exec(QStringLiteral("Select %1, LocId, UserId, SttsId from SPT where SPId = ?").arg(columns(kHeaderCols)),
+                {spIdTemp}, kStep);
     if (!h.next())
         return false;
     p.header = rowOf(h, kHeaderCols);
@@ -76,9 +76,9 @@ bool readPending(AppState& st, long long spIdTemp, Pending& p)
     p.costId = h.record().value(QStringLiteral("CostId"));
     p.docDate = h.record().value(QStringLiteral("DocDate"));
     p.partyId = static_cast<long long>(num(h.record().value(QStringLiteral("CNTId"))));
-    QSqlQuery l = wk.exec(
-        QStringLiteral("Select %1 from SPDetT where SPId = ? order by SrNo, SPDetId").arg(columns(kLineCols)),
-        {spIdTemp}, kStep);
+    QSqlQuery l =
+        wk.exec(QStringLiteral("Select %1 from SPDetT where SPId = ? order by SrNo, SPDetId").arg(columns(kLineCols)),
+                {spIdTemp}, kStep);
     while (l.next())
         p.lines << rowOf(l, kLineCols);
     return true;
@@ -221,8 +221,7 @@ private:
 
     bool batchControlled(long long prdId)
     {
-        return st.gcnMst
-                   ->value(QStringLiteral("Select PrdNoCtrl from PrdMst where PrdId = ?"), {prdId}, kStep)
+        return st.gcnMst->value(QStringLiteral("Select PrdNoCtrl from PrdMst where PrdId = ?"), {prdId}, kStep)
                    .toString()
                    .trimmed() == QLatin1String("1");
     }

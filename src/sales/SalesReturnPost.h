@@ -30,8 +30,8 @@ struct Bill {
     long long gdnId = 0;
     long long costId = 0;
     bool dontUpdateStock = false;
-    long long rtnSpId = 0;       // the return already tied to the bill, 0 none
-    SalesDoc::Links rtnLinks;    // its stock header and stock link
+    long long rtnSpId = 0;     // the return already tied to the bill, 0 none
+    SalesDoc::Links rtnLinks;  // its stock header and stock link
 };
 
 // Points of the write a test may stop at (by throwing).

@@ -32,11 +32,12 @@ protected:
         const long long id = datWk().nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
         const QDate today = QDate::currentDate();
         datWk().execute(
-            QStringLiteral("INSERT INTO SPT (SPId, NewId, OldId, SttsId, LocId, DocId, DocPref, DocNo, DocDate, Grp1Id, "
-                           "Act1Id, Grp2Id, Act2Id, CNTId, GdnId, CostId, SManId, LinkId, File1Id, UpStk, DCGRN, MOut, "
-                           "UserId, EDT, IssDate, RemvDate, LRDate, DocRmk, VehNo, TPTName, DiscRate, DiscVal, "
-                           "LessOthVal) VALUES (?, ?, ?, '1', 1, 96, 'WS', 1, ?, 4, ?, 6, 2, ?, 1, 1, 0, 0, 0, '', 0, "
-                           "0, -1, ?, ?, ?, ?, '', '', '', 0, 0, 0)"),
+            QStringLiteral(
+                "INSERT INTO SPT (SPId, NewId, OldId, SttsId, LocId, DocId, DocPref, DocNo, DocDate, Grp1Id, "
+                "Act1Id, Grp2Id, Act2Id, CNTId, GdnId, CostId, SManId, LinkId, File1Id, UpStk, DCGRN, MOut, "
+                "UserId, EDT, IssDate, RemvDate, LRDate, DocRmk, VehNo, TPTName, DiscRate, DiscVal, "
+                "LessOthVal) VALUES (?, ?, ?, '1', 1, 96, 'WS', 1, ?, 4, ?, 6, 2, ?, 1, 1, 0, 0, 0, '', 0, "
+                "0, -1, ?, ?, ?, ?, '', '', '', 0, 0, 0)"),
             {id, st().gintNewId, st().gintOldId, popupDate, rama, rama, today, today, today, today});
         for (int i = 0; i < lines.size(); ++i) {
             const Taken& t = lines[i];
@@ -102,8 +103,8 @@ TEST_P(SalesReturnPostTest, NewBillWritesTheReturnWithItsRowsAndBothLinks)
     SalesSave::Input in = bill({LineSpec{}});
     const SalesSave::Result saved = saveBill(in);
     const long long temp = pending({Taken{}, Taken{102, QString(), 3, 20}});
-    const QStringList copied = rows(
-        datWk(), QStringLiteral("SELECT %1 FROM SPDetT WHERE SPId = ? ORDER BY SrNo").arg(kCopied), {temp});
+    const QStringList copied =
+        rows(datWk(), QStringLiteral("SELECT %1 FROM SPDetT WHERE SPId = ? ORDER BY SrNo").arg(kCopied), {temp});
 
     const SalesReturnPost::Result r = SalesReturnPost::Post(st(), billOf(in, saved, temp));
 
@@ -112,15 +113,16 @@ TEST_P(SalesReturnPostTest, NewBillWritesTheReturnWithItsRowsAndBothLinks)
     EXPECT_EQ(r.docNo, 1);
     EXPECT_EQ(linkOf(saved.spId), r.spId);
     EXPECT_EQ(linkOf(r.spId), saved.spId);
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocId, DocPref, DocNo, DocDate, Act1Id, CNTId, Grp2Id, Act2Id, GdnId, "
-                                        "CostId, UpStk, File1Id, SttsId, LocId FROM SP WHERE SPId = ?"),
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT DocId, DocPref, DocNo, DocDate, Act1Id, CNTId, Grp2Id, Act2Id, GdnId, "
+                                  "CostId, UpStk, File1Id, SttsId, LocId FROM SP WHERE SPId = ?"),
                    {r.spId}),
               QStringList{QStringLiteral("docid=96 docpref=WS docno=1 docdate=2026-05-08 act1id=%1 cntid=%1 grp2id=6 "
                                          "act2id=2 gdnid=1 costid=1 upstk= file1id=0 sttsid=1 locid=1")
                               .arg(rama)});
-    EXPECT_EQ(text(rows(yr(), QStringLiteral("SELECT %1 FROM SPDet WHERE SPId = ? ORDER BY SrNo").arg(kCopied),
-                        {r.spId})),
-              text(copied));
+    EXPECT_EQ(
+        text(rows(yr(), QStringLiteral("SELECT %1 FROM SPDet WHERE SPId = ? ORDER BY SrNo").arg(kCopied), {r.spId})),
+        text(copied));
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, DocPrefix, DocNo, DocId, DocDate, PartyId, GdnId, LinkId FROM "
                                         "SF1 WHERE DocId = 96")),
               QStringList{QStringLiteral("sf1id=%1 docprefix=WS docno=1 docid=96 docdate=2026-05-10 partyid=%2 "
@@ -142,8 +144,9 @@ TEST_P(SalesReturnPostTest, NewBillWritesTheReturnWithItsRowsAndBothLinks)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEntDet p, SF2 s WHERE p.DocId = 96 AND p.SF2Id = s.SF2Id "
                                    "AND s.PrdId = 101")),
               1);
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT MdlDefMId, MdlId, EngnId, MdlToTrnId, EngnFrTrnId, EngnToTrnId FROM "
-                                        "MdlsDefM WHERE MdlFrTrnId = ?"),
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT MdlDefMId, MdlId, EngnId, MdlToTrnId, EngnFrTrnId, EngnToTrnId FROM "
+                                  "MdlsDefM WHERE MdlFrTrnId = ?"),
                    {r.spId}),
               QStringList{QStringLiteral("mdldefmid=%1 mdlid=20 engnid=2 mdltotrnid=%2 engnfrtrnid=%3 engntotrnid=%3")
                               .arg(r.links.stkLinkId)
@@ -173,10 +176,10 @@ TEST_P(SalesReturnPostTest, ReturnIsNumberedInTheBillPrefixSeriesOfReturns)
         SCOPED_TRACE(c.expected);
         yr().execute(QStringLiteral("DELETE FROM SP WHERE DocId = 96 OR SPId >= 9000"));
         if (c.existingPref)
-            yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (9000, ?, ?, "
-                                        "?, ?, ?)"),
-                         {st().gintNewId, st().gintOldId, c.existingKind, QString::fromLatin1(c.existingPref),
-                          c.existingNo});
+            yr().execute(
+                QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (9000, ?, ?, "
+                               "?, ?, ?)"),
+                {st().gintNewId, st().gintOldId, c.existingKind, QString::fromLatin1(c.existingPref), c.existingNo});
         SalesSave::Input in = bill({LineSpec{}});
         in.header.docNo = QString::number(100 + c.expected);
         const SalesSave::Result saved = saveBill(in);
@@ -199,9 +202,9 @@ TEST_P(SalesReturnPostTest, DontUpdateStockWritesNoStockJournal)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF2")), 0);
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, SF2Id FROM PrdEntDet WHERE DocId = 96")),
               QStringList{QStringLiteral("sf1id=0 sf2id=0")});
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT EngnFrTrnId, EngnToTrnId FROM MdlsDefM WHERE MdlFrTrnId = ?"),
-                   {r.spId}),
-              QStringList{QStringLiteral("engnfrtrnid=0 engntotrnid=0")});
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT EngnFrTrnId, EngnToTrnId FROM MdlsDefM WHERE MdlFrTrnId = ?"), {r.spId}),
+        QStringList{QStringLiteral("engnfrtrnid=0 engntotrnid=0")});
 }
 
 TEST_P(SalesReturnPostTest, EditedBillRewritesTheTiedReturnWithoutOrphans)
