@@ -304,7 +304,8 @@ Result Post(AppState& st, const Bill& b, const std::function<void(Probe)>& probe
 {
     Pending p;
     if (!readPending(st, b.spIdTemp, p)) {
-        st.gcnDatWk->execute(QStringLiteral("Delete From SPDetT where SPId = ?"), {b.spIdTemp}, kStep);
+        // Lines without their header can never be posted.
+        dropPending(st, b.spIdTemp);
         return {};
     }
     const Result r = Writer(st, b, p, probe).run();
