@@ -65,36 +65,6 @@ private:
     QHash<QString, long long> m_next;
 };
 
-// A row written as column = value pairs: inserted whole, or updated in place.
-struct Row {
-    QStringList cols;
-    QVariantList vals;
-    void set(const char* col, const QVariant& v)
-    {
-        cols << QString::fromLatin1(col);
-        // An empty text is stored as an empty text, never as a null.
-        if (v.typeId() == QMetaType::QString && v.toString().isNull())
-            vals << QVariant(QStringLiteral(""));
-        else
-            vals << v;
-    }
-    void insert(Connection& cn, const QString& table) const
-    {
-        const QString marks = QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-        cn.execute(QStringLiteral("Insert into %1 (%2) values (%3)").arg(table, cols.join(QStringLiteral(", ")), marks),
-                   vals, kStep);
-    }
-    int update(Connection& cn, const QString& table, const QString& key, long long id) const
-    {
-        QStringList sets;
-        for (const QString& c : cols)
-            sets << c + QStringLiteral(" = ?");
-        return cn.execute(
-            QStringLiteral("Update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key),
-            QVariantList(vals) << id, kStep);
-    }
-};
-
 // Rows of one table added together: one statement for many rows.
 class Batch {
 public:
@@ -529,26 +499,7 @@ private:
 
     void link(long long& linkId, int engine, long long engineId)
     {
-        Row row;
-        row.set("MdlId", kSalesLink);
-        row.set("MdlEntType", QStringLiteral("1"));
-        row.set("MdlFrDate", h.docDate);
-        row.set("MdlToDate", h.docDate);
-        row.set("MdlFrTrnId", h.spId);
-        row.set("MdlToTrnId", h.spId);
-        row.set("EngnId", engine);
-        row.set("EngnDat", st.gstrEngnDat);
-        row.set("EngnEntType", QStringLiteral("1"));
-        row.set("EngnFrTrnId", engineId);
-        row.set("EngnToTrnId", engineId);
-        if (linkId > 0 && row.update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
-            return;
-        linkId = keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"));
-        Row key;
-        key.set("MdlDefMId", linkId);
-        key.cols += row.cols;
-        key.vals += row.vals;
-        key.insert(yr, QStringLiteral("MdlsDefM"));
+        WriteLink(st, yr, linkId, {h.spId, h.docDate, h.docDate, engine, engineId});
     }
 
     AppState& st;
@@ -592,6 +543,56 @@ Msg::Box concurrentBox(const DbError& e, long long spId)
 }
 
 }  // namespace
+
+void Row::set(const char* col, const QVariant& v)
+{
+    cols << QString::fromLatin1(col);
+    // An empty text is stored as an empty text, never as a null.
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        vals << QVariant(QStringLiteral(""));
+    else
+        vals << v;
+}
+
+void Row::insert(Connection& cn, const QString& table) const
+{
+    cn.execute(QStringLiteral("Insert into %1 (%2) values (%3)")
+                   .arg(table, cols.join(QStringLiteral(", ")), marks(cols.size())),
+               vals, kStep);
+}
+
+int Row::update(Connection& cn, const QString& table, const QString& key, long long id) const
+{
+    QStringList sets;
+    for (const QString& c : cols)
+        sets << c + QStringLiteral(" = ?");
+    return cn.execute(QStringLiteral("Update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key),
+                      QVariantList(vals) << id, kStep);
+}
+
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l)
+{
+    Row row;
+    row.set("MdlId", kSalesLink);
+    row.set("MdlEntType", QStringLiteral("1"));
+    row.set("MdlFrDate", l.frDate);
+    row.set("MdlToDate", l.toDate);
+    row.set("MdlFrTrnId", l.spId);
+    row.set("MdlToTrnId", l.spId);
+    row.set("EngnId", l.engine);
+    row.set("EngnDat", st.gstrEngnDat);
+    row.set("EngnEntType", QStringLiteral("1"));
+    row.set("EngnFrTrnId", l.engineId);
+    row.set("EngnToTrnId", l.engineId);
+    if (linkId > 0 && row.update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
+        return;
+    linkId = yr.nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), kStep);
+    Row key;
+    key.set("MdlDefMId", linkId);
+    key.cols += row.cols;
+    key.vals += row.vals;
+    key.insert(yr, QStringLiteral("MdlsDefM"));
+}
 
 QString FreeDocNo(AppState& st, int docId, const QString& docPref, const QString& docNo)
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/Connection.h"
 #include "sales/SalesDoc.h"
 
 #include <QDate>
@@ -112,6 +113,26 @@ struct Result {
     SalesDoc::Links links;
     long long partyActId = 0;  // Act1Id of the header
 };
+
+// A row written as column = value pairs: inserted whole, or updated in place.
+struct Row {
+    QStringList cols;
+    QVariantList vals;
+    void set(const char* col, const QVariant& v);
+    void insert(Connection& cn, const QString& table) const;
+    int update(Connection& cn, const QString& table, const QString& key, long long id) const;
+};
+
+// The voucher (engine 1) or stock (engine 2) link row of a sales document:
+// updated in place when linkId names one, else added under the next id,
+// which linkId then holds.
+struct LinkRow {
+    long long spId = 0;
+    QDate frDate, toDate;
+    int engine = 2;
+    long long engineId = 0;
+};
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l);
 
 // The document's number: the one shown when free, else the highest of the
 // series plus one. Reads outside any transaction.

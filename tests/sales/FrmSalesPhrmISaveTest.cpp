@@ -99,6 +99,28 @@ TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
     EXPECT_TRUE(w->TxtParty->property("tag").toString().isEmpty());
 }
 
+TEST_P(FrmSalesPhrmISaveTest, SaveTurnsThePendingReturnIntoItsOwnDocument)
+{
+    auto w = newBill();
+    datWk().execute(QStringLiteral("INSERT INTO SPT (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, GdnId, "
+                                   "CostId, UpStk) VALUES (7, ?, ?, 96, 'WS', 1, ?, ?, 1, 1, '')"),
+                    {st().gintNewId, st().gintOldId, w->DTPDate->date(), rama});
+    datWk().execute(QStringLiteral("INSERT INTO SPDetT (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, RgEntNo) "
+                                   "VALUES (1, 7, 1, 101, 2, 2, 9, 'B1')"));
+    w->state.lngSpIdTemp = 7;
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w->blnSaved);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocId, LinkId FROM SP ORDER BY SPId")),
+              (QStringList{QStringLiteral("spid=1 docid=93 linkid=2"), QStringLiteral("spid=2 docid=96 linkid=1")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId, Qty FROM SPDet WHERE SPId = 2")),
+              QStringList{QStringLiteral("prdid=101 qty=2")});
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT count(*) FROM SPDetT")).toInt() +
+                  datWk().value(QStringLiteral("SELECT count(*) FROM SPT")).toInt(),
+              0);
+    EXPECT_EQ(w->state.lngSpIdTemp, 0);
+}
+
 TEST_P(FrmSalesPhrmISaveTest, RefusedCheckSavesNothingAndKeepsTheBill)
 {
     auto w = newBill(false);

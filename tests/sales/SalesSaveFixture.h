@@ -121,6 +121,23 @@ protected:
         return in;
     }
 
+    // A line or movement whose parent row is missing.
+    QStringList orphans()
+    {
+        QStringList out;
+        const char* checks[] = {
+            "SELECT 'SPDet', SPDetId FROM SPDet WHERE SPId NOT IN (SELECT SPId FROM SP)",
+            "SELECT 'SF2', SF2Id FROM SF2 WHERE SF1Id NOT IN (SELECT SF1Id FROM SF1)",
+            "SELECT 'PrdEntDet', PrdEntDetId FROM PrdEntDet WHERE DocId <> 99 AND (SPDetId NOT IN (SELECT SPDetId "
+            "FROM SPDet) OR (SF2Id <> 0 AND SF2Id NOT IN (SELECT SF2Id FROM SF2)))",
+            "SELECT 'File2', File2Id FROM File2 WHERE File1Id NOT IN (SELECT File1Id FROM File1)",
+            "SELECT 'MdlsDefM', MdlDefMId FROM MdlsDefM WHERE MdlFrTrnId NOT IN (SELECT SPId FROM SP)",
+        };
+        for (const char* sql : checks)
+            out += rows(yr(), QString::fromLatin1(sql));
+        return out;
+    }
+
     // Every column of the rows the query selects, as "Column=value" texts:
     // dates as yyyy-MM-dd, numbers in their plain form, nulls as NULL.
     QStringList rows(Connection& cn, const QString& sql, const QVariantList& params = {})

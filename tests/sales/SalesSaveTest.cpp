@@ -77,23 +77,6 @@ protected:
         }
         return out;
     }
-
-    // A line or movement whose parent row is missing.
-    QStringList orphans()
-    {
-        QStringList out;
-        const char* checks[] = {
-            "SELECT 'SPDet', SPDetId FROM SPDet WHERE SPId NOT IN (SELECT SPId FROM SP)",
-            "SELECT 'SF2', SF2Id FROM SF2 WHERE SF1Id NOT IN (SELECT SF1Id FROM SF1)",
-            "SELECT 'PrdEntDet', PrdEntDetId FROM PrdEntDet WHERE DocId <> 99 AND (SPDetId NOT IN (SELECT SPDetId "
-            "FROM SPDet) OR (SF2Id <> 0 AND SF2Id NOT IN (SELECT SF2Id FROM SF2)))",
-            "SELECT 'File2', File2Id FROM File2 WHERE File1Id NOT IN (SELECT File1Id FROM File1)",
-            "SELECT 'MdlsDefM', MdlDefMId FROM MdlsDefM WHERE MdlFrTrnId NOT IN (SELECT SPId FROM SP)",
-        };
-        for (const char* sql : checks)
-            out += rows(yr(), QString::fromLatin1(sql));
-        return out;
-    }
 };
 
 TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)

@@ -3,6 +3,7 @@
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "core/LibFun01.h"
 #include "core/ui/LibProc01.h"
+#include "sales/SalesReturnPost.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
 
@@ -50,6 +51,11 @@ bool FrmSalesPhrmI::AfterCommit(const SalesAfterSave::Saved& saved)
         state.PatSPId = saved.spId;
         SavePatInfo();
     };
+    if (!SaveRFS)
+        SaveRFS = [this](long long t, long long b) {
+            SalesReturnPost::PostShown(
+                m_st, SalesReturnPost::BillOf(saveInput().header, t, b, state.lngLinkId, state.rtnLinks));
+        };
     steps.saveReturn = SaveRFS;
     const SalesAfterSave::Sms sms{settings.blnSMS, settings.intSSID, settings.intSchPeriodHH, settings.intSchPeriodMM,
                                   settings.strSMSMatter};

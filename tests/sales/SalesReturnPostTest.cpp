@@ -1,0 +1,330 @@
+#include "SalesSaveFixture.h"
+#include "sales/SalesDelete.h"
+#include "sales/SalesReturnPost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SalesReturnPost::Probe;
+
+// The columns a return line takes over from its pending line.
+const QString kCopied = QStringLiteral(
+    "SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, MRPRate, RetlCode, Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, "
+    "ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5, Qty1, Qty2, Qty3, Qty4, Qty5, SPDetExt, PGdnId, "
+    "ExumRate, SalRate, LnkDocNo, LnkTrnId, AddOnFG, AddOth, LessOth, DateMfg, BestBefore, Disc3Rate, Disc3Val, "
+    "SGSTRate, SGSTVal, IGSTRate, IGSTVal, CESSRate, CESSVal");
+
+class SalesReturnPostTest : public SalesSaveFixture {
+protected:
+    // The bill date when the return pop-up was last opened.
+    const QDate popupDate{2026, 5, 8};
+
+    struct Taken {
+        long long prdId = 101;
+        QString batch = QStringLiteral("b2 ");  // as typed: matched trimmed, in capitals
+        double qty = 2, rate = 9;
+    };
+
+    // A pending return as the pop-up leaves it; gives its id.
+    long long pending(const QList<Taken>& lines)
+    {
+        const long long id = datWk().nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
+        const QDate today = QDate::currentDate();
+        datWk().execute(
+            QStringLiteral(
+                "INSERT INTO SPT (SPId, NewId, OldId, SttsId, LocId, DocId, DocPref, DocNo, DocDate, Grp1Id, "
+                "Act1Id, Grp2Id, Act2Id, CNTId, GdnId, CostId, SManId, LinkId, File1Id, UpStk, DCGRN, MOut, "
+                "UserId, EDT, IssDate, RemvDate, LRDate, DocRmk, VehNo, TPTName, DiscRate, DiscVal, "
+                "LessOthVal) VALUES (?, ?, ?, '1', 1, 96, 'WS', 1, ?, 4, ?, 6, 2, ?, 1, 1, 0, 0, 0, '', 0, "
+                "0, -1, ?, ?, ?, ?, '', '', '', 0, 0, 0)"),
+            {id, st().gintNewId, st().gintOldId, popupDate, rama, rama, today, today, today, today});
+        for (int i = 0; i < lines.size(); ++i) {
+            const Taken& t = lines[i];
+            datWk().execute(
+                QStringLiteral("INSERT INTO SPDetT (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate, "
+                               "MRPRate, RetlCode, Disc1Rate, Disc1Val, Disc2Rate, Disc2Val, ExRate, ExPUnit, RgEntNo, "
+                               "RgPgNo, PrdExt3, PrdExt4, PrdExt5, Qty1, Qty2, Qty3, Qty4, Qty5, SPDetExt, PGdnId, "
+                               "ExumRate, SalRate, LnkDocNo, LnkTrnId, AddOnFG, AddOth, LessOth, DateMfg, BestBefore, "
+                               "Disc3Rate, Disc3Val, SGSTRate, SGSTVal, IGSTRate, IGSTVal, CESSRate, CESSVal) VALUES "
+                               "(?, ?, ?, ?, ?, 2, ?, ?, ?, 30, '', 5, 0.9, 0, 0, 0, 0, ?, '31/Mar/2028', '', '', "
+                               "'4', 1, 0, 0, 0, 0, '', 1, 0, 0, '', 0, 0, 0, 0, ?, 0, 0, 0, 6, 1.08, 0, 0, 0, 0)"),
+                {datWk().nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId")), id, i + 1, t.prdId, t.qty,
+                 t.rate, t.qty, t.rate, t.prdId == 101 ? t.batch : QStringLiteral(""), QDate(2026, 1, 1)});
+        }
+        return id;
+    }
+
+    // A saved bill of one line.
+    SalesSave::Result saveBill(SalesSave::Input& in)
+    {
+        const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+        EXPECT_TRUE(r.saved());
+        return r;
+    }
+
+    SalesReturnPost::Bill billOf(const SalesSave::Input& in, const SalesSave::Result& saved, long long spIdTemp,
+                                 const SalesReturnPost::Result& tied = {})
+    {
+        return SalesReturnPost::BillOf(in.header, spIdTemp, saved.spId, tied.spId, tied.links);
+    }
+
+    static std::string text(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
+    long long count(const QString& sql, const QVariantList& params = {})
+    {
+        return yr().value(sql, params).toLongLong();
+    }
+    long long linkOf(long long spId)
+    {
+        return yr().value(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {spId}).toLongLong();
+    }
+    long long pendingRows(long long id)
+    {
+        return datWk().value(QStringLiteral("SELECT count(*) FROM SPT WHERE SPId = ?"), {id}).toLongLong() +
+               datWk().value(QStringLiteral("SELECT count(*) FROM SPDetT WHERE SPId = ?"), {id}).toLongLong();
+    }
+    // Every row a return may leave in the year database.
+    long long returnRows()
+    {
+        return count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 96")) +
+               count(QStringLiteral("SELECT count(*) FROM SPDet WHERE SPId IN (SELECT SPId FROM SP WHERE DocId = 96) "
+                                    "OR SPId NOT IN (SELECT SPId FROM SP)")) +
+               count(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = 96")) +
+               count(QStringLiteral("SELECT count(*) FROM SF2 WHERE SF1Id IN (SELECT SF1Id FROM SF1 WHERE DocId = "
+                                    "96) OR SF1Id NOT IN (SELECT SF1Id FROM SF1)")) +
+               count(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 96")) +
+               count(QStringLiteral("SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId NOT IN (SELECT SPId FROM SP WHERE "
+                                    "DocId <> 96)"));
+    }
+};
+
+TEST_P(SalesReturnPostTest, NewBillWritesTheReturnWithItsRowsAndBothLinks)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result saved = saveBill(in);
+    const long long temp = pending({Taken{}, Taken{102, QString(), 3, 20}});
+    const QStringList copied =
+        rows(datWk(), QStringLiteral("SELECT %1 FROM SPDetT WHERE SPId = ? ORDER BY SrNo").arg(kCopied), {temp});
+
+    const SalesReturnPost::Result r = SalesReturnPost::Post(st(), billOf(in, saved, temp));
+
+    ASSERT_TRUE(r.posted);
+    EXPECT_NE(r.spId, saved.spId);
+    EXPECT_EQ(r.docNo, 1);
+    EXPECT_EQ(linkOf(saved.spId), r.spId);
+    EXPECT_EQ(linkOf(r.spId), saved.spId);
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT DocId, DocPref, DocNo, DocDate, Act1Id, CNTId, Grp2Id, Act2Id, GdnId, "
+                                  "CostId, UpStk, File1Id, SttsId, LocId FROM SP WHERE SPId = ?"),
+                   {r.spId}),
+              QStringList{QStringLiteral("docid=96 docpref=WS docno=1 docdate=2026-05-08 act1id=%1 cntid=%1 grp2id=6 "
+                                         "act2id=2 gdnid=1 costid=1 upstk= file1id=0 sttsid=1 locid=1")
+                              .arg(rama)});
+    EXPECT_EQ(
+        text(rows(yr(), QStringLiteral("SELECT %1 FROM SPDet WHERE SPId = ? ORDER BY SrNo").arg(kCopied), {r.spId})),
+        text(copied));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, DocPrefix, DocNo, DocId, DocDate, PartyId, GdnId, LinkId FROM "
+                                        "SF1 WHERE DocId = 96")),
+              QStringList{QStringLiteral("sf1id=%1 docprefix=WS docno=1 docid=96 docdate=2026-05-10 partyid=%2 "
+                                         "gdnid=1 linkid=0")
+                              .arg(r.links.sf1Id)
+                              .arg(rama)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, PrdId, Qty, Rate FROM SF2 WHERE SF1Id = ? ORDER BY SrNo"),
+                   {r.links.sf1Id}),
+              (QStringList{QStringLiteral("srno=1 prdid=101 qty=2 rate=9"),
+                           QStringLiteral("srno=2 prdid=102 qty=3 rate=20")}));
+    // Only the batch line has a batch row: the batch typed "b2 ", dated as the bill.
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, SPId, SF1Id, DocPref, DocNo, DocDate, PrdQty, Rate1, Rate2, "
+                                        "GdnId, CostId FROM PrdEntDet WHERE DocId = 96")),
+              QStringList{QStringLiteral("prdentid=%1 spid=%2 sf1id=%3 docpref=WS docno=1 docdate=2026-05-10 prdqty=2 "
+                                         "rate1=9 rate2=9.5 gdnid=1 costid=1")
+                              .arg(b2)
+                              .arg(r.spId)
+                              .arg(r.links.sf1Id)});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEntDet p, SF2 s WHERE p.DocId = 96 AND p.SF2Id = s.SF2Id "
+                                   "AND s.PrdId = 101")),
+              1);
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT MdlDefMId, MdlId, EngnId, MdlToTrnId, EngnFrTrnId, EngnToTrnId FROM "
+                                  "MdlsDefM WHERE MdlFrTrnId = ?"),
+                   {r.spId}),
+              QStringList{QStringLiteral("mdldefmid=%1 mdlid=20 engnid=2 mdltotrnid=%2 engnfrtrnid=%3 engntotrnid=%3")
+                              .arg(r.links.stkLinkId)
+                              .arg(r.spId)
+                              .arg(r.links.sf1Id)});
+    EXPECT_EQ(pendingRows(temp), 0);
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(SalesReturnPostTest, ReturnIsNumberedInTheBillPrefixSeriesOfReturns)
+{
+    struct Case {
+        const char* existingPref;
+        int existingKind;
+        long long existingNo;
+        const char* billPref;
+        long long expected;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 0, "WS", 1},  // the first return of the prefix
+        {"WS", 96, 7, "WS", 8},    // returns of other windows share the series
+        {"CR", 96, 7, "WS", 1},    // another prefix has its own
+        {"WS", 93, 9, "WS", 1},    // bills are another series
+        {"WS", 96, 4, " WS ", 5},  // the prefix box is taken trimmed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        yr().execute(QStringLiteral("DELETE FROM SP WHERE DocId = 96 OR SPId >= 9000"));
+        if (c.existingPref)
+            yr().execute(
+                QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (9000, ?, ?, "
+                               "?, ?, ?)"),
+                {st().gintNewId, st().gintOldId, c.existingKind, QString::fromLatin1(c.existingPref), c.existingNo});
+        SalesSave::Input in = bill({LineSpec{}});
+        in.header.docNo = QString::number(100 + c.expected);
+        const SalesSave::Result saved = saveBill(in);
+        in.header.docPref = QString::fromLatin1(c.billPref);
+        const SalesReturnPost::Result r =
+            SalesReturnPost::Post(st(), billOf(in, saved, pending({Taken{102, QString(), 1, 20}})));
+        EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocPref, DocNo FROM SP WHERE SPId = ?"), {r.spId}),
+                  QStringList{QStringLiteral("docpref=WS docno=%1").arg(c.expected)});
+    }
+}
+
+TEST_P(SalesReturnPostTest, DontUpdateStockWritesNoStockJournal)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    in.header.dontUpdateStock = true;
+    const SalesSave::Result saved = saveBill(in);
+    const SalesReturnPost::Result r = SalesReturnPost::Post(st(), billOf(in, saved, pending({Taken{}})));
+    EXPECT_EQ(r.links.sf1Id, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = 96")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF2")), 0);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, SF2Id FROM PrdEntDet WHERE DocId = 96")),
+              QStringList{QStringLiteral("sf1id=0 sf2id=0")});
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT EngnFrTrnId, EngnToTrnId FROM MdlsDefM WHERE MdlFrTrnId = ?"), {r.spId}),
+        QStringList{QStringLiteral("engnfrtrnid=0 engntotrnid=0")});
+}
+
+TEST_P(SalesReturnPostTest, EditedBillRewritesTheTiedReturnWithoutOrphans)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result saved = saveBill(in);
+    const SalesReturnPost::Result first =
+        SalesReturnPost::Post(st(), billOf(in, saved, pending({Taken{}, Taken{102, QString(), 3, 20}})));
+
+    // The bill is loaded, its return changed to one line of another batch, and saved again.
+    SalesSave::Input edit = bill({LineSpec{}});
+    edit.header.addMode = false;
+    edit.header.spId = saved.spId;
+    edit.header.links = saved.links;
+    const SalesSave::Result again = saveBill(edit);
+    const long long temp = pending({Taken{101, QStringLiteral("B1"), 4, 14}});
+    const SalesReturnPost::Result r = SalesReturnPost::Post(st(), billOf(edit, again, temp, first));
+
+    EXPECT_EQ(r.spId, first.spId);
+    EXPECT_EQ(r.docNo, first.docNo);
+    EXPECT_EQ(r.links.sf1Id, first.links.sf1Id);
+    EXPECT_EQ(r.links.stkLinkId, first.links.stkLinkId);
+    EXPECT_EQ(linkOf(saved.spId), r.spId);
+    EXPECT_EQ(linkOf(r.spId), saved.spId);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 96")), 1);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId, Qty FROM SPDet WHERE SPId = ?"), {r.spId}),
+              QStringList{QStringLiteral("prdid=101 qty=4")});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId, Qty FROM SF2 WHERE SF1Id = ?"), {r.links.sf1Id}),
+              QStringList{QStringLiteral("prdid=101 qty=4")});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, PrdQty FROM PrdEntDet WHERE DocId = 96")),
+              QStringList{QStringLiteral("prdentid=%1 prdqty=4").arg(b1)});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = 96")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?"), {r.spId}), 1);
+    EXPECT_EQ(pendingRows(temp), 0);
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(SalesReturnPostTest, MissingPendingHeaderWritesNothingAndDropsItsLines)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result saved = saveBill(in);
+    const long long temp = pending({Taken{}});
+    datWk().execute(QStringLiteral("DELETE FROM SPT WHERE SPId = ?"), {temp});
+
+    const SalesReturnPost::Result r = SalesReturnPost::Post(st(), billOf(in, saved, temp));
+
+    EXPECT_FALSE(r.posted);
+    EXPECT_EQ(returnRows(), 0);
+    EXPECT_EQ(linkOf(saved.spId), 0);
+    EXPECT_EQ(pendingRows(temp), 0);
+}
+
+TEST_P(SalesReturnPostTest, FailureHalfWayLeavesNoReturnAndKeepsThePendingReturn)
+{
+    for (Probe at : {Probe::HeaderWritten, Probe::LinesWritten, Probe::BeforeCommit}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        SalesSave::Input in = bill({LineSpec{}});
+        in.header.docNo = QString::number(10 + static_cast<int>(at));
+        const SalesSave::Result saved = saveBill(in);
+        const long long temp = pending({Taken{}, Taken{102, QString(), 3, 20}});
+        const auto stop = [at](Probe p) {
+            if (p == at)
+                throw DbError(DbError::Kind::Other, QStringLiteral("SaveRFS"), QStringLiteral("1"),
+                              QStringLiteral("stopped"));
+        };
+        EXPECT_THROW(SalesReturnPost::Post(st(), billOf(in, saved, temp), stop), DbError);
+        EXPECT_EQ(returnRows(), 0);
+        EXPECT_EQ(linkOf(saved.spId), 0);
+        EXPECT_EQ(pendingRows(temp), 3);
+    }
+}
+
+TEST_P(SalesReturnPostTest, FailureShowsItsBoxAndTheBillStaysSaved)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result saved = saveBill(in);
+    const long long temp = pending({Taken{102, QString(), 3, 20}, Taken{}});
+    // The stock lines cannot be written: the header and the line before them are undone too.
+    yr().execRaw(QStringLiteral("DROP TABLE SF2"));
+
+    SalesReturnPost::PostShown(st(), billOf(in, saved, temp));
+
+    ASSERT_EQ(rec.boxes.size(), 1u) << text(rec.texts());
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(SaveRFS)"))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 96")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SPDet WHERE SPId <> ?"), {saved.spId}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE SPId = ?"), {saved.spId}), 1);
+    EXPECT_EQ(pendingRows(temp), 3);
+}
+
+TEST_P(SalesReturnPostTest, DeletingTheBillRemovesItsReturn)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result saved = saveBill(in);
+    const SalesReturnPost::Result r =
+        SalesReturnPost::Post(st(), billOf(in, saved, pending({Taken{}, Taken{102, QString(), 3, 20}})));
+    ASSERT_TRUE(r.posted);
+
+    SalesDelete::Doc d;
+    d.docId = 93;
+    d.own = {saved.spId, saved.links.sf1Id, saved.links.file1Id, saved.links.vchLinkId, saved.links.stkLinkId};
+    const SalesDoc::Links rl = SalesDoc::LinksOf(st(), r.spId);
+    d.salesReturn = {linkOf(saved.spId), rl.sf1Id, rl.file1Id, rl.vchLinkId, rl.stkLinkId};
+    d.partyId = rama;
+    d.docPref = in.header.docPref;
+    d.docNo = 1;
+    d.docDate = in.header.docDate;
+    d.costId = 1;
+    d.gdnId = 1;
+    d.net = in.footer.net;
+    d.roundedNet = in.footer.roundedNet;
+    SalesDelete::DeleteSalesDoc(st(), d);
+
+    EXPECT_EQ(returnRows(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MdlsDefM")), 0);
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_BOTH_BACKENDS(SalesReturnPostTest);
+
+}  // namespace
