@@ -4,6 +4,7 @@
 // the fill of a line from a product with its batch pop-up.
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/LineFill.h"
+#include "sales/ProductChoice.h"
 #include "sales/LineValidators.h"
 #include "sales/ui/SalesUiSteps.h"
 
@@ -11,7 +12,6 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "masters/ProductData.h"
-#include "masters/ProductIndex.h"
 #include "masters/ProductLists.h"
 #include "masters/ui/FrmPrdSelect.h"
 #include "sales/BatchLines.h"
@@ -743,14 +743,9 @@ bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
         PrdSetColor(row, state.lines[row].prdId());
         return true;
     }
-    const QString code = text.trimmed().toUpper();
-    long long prdId = 0;
-    const std::shared_ptr<const ProductIndex> index = ProductLookup::shared(m_st);
-    for (int i = 0; i < index->size() && prdId == 0; ++i)
-        if (index->at(i).codeKey == code)
-            prdId = index->at(i).prdId;
+    const long long prdId = ProductChoice::ProductIdByCode(m_st, text);
     if (prdId < 1) {
-        SalesUi::info(QStringLiteral("There is no product with this code!"), QStringLiteral("Validation message"));
+        SalesUi::info(ProductChoice::MsgNoProductCode, ProductChoice::TitleValidation);
         return false;
     }
     PrdSetColor(row, prdId);
