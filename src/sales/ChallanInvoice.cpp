@@ -153,4 +153,22 @@ QList<SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, 
     return out;
 }
 
+long long ChallanByNumber(AppState& st, const QString& typed, const QDate& billDate)
+{
+    const QString t = typed.trimmed();
+    qsizetype digits = t.size();
+    while (digits > 0 && t[digits - 1].isDigit())
+        --digits;
+    bool ok = false;
+    const long long no = t.mid(digits).toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return st.gcnYear
+        ->value(QStringLiteral("SELECT SPId FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
+                               "upper(trim(DocPref)) = ? AND DocNo = ? AND DocDate <= ? ORDER BY SPId"),
+                {st.gintNewId, st.gintOldId, KindChallan, t.left(digits).trimmed().toUpper(), no,
+                 st.gcnYear->bindable(billDate)})
+        .toLongLong();
+}
+
 }  // namespace ChallanInvoice

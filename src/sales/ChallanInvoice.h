@@ -35,4 +35,9 @@ double RateWithoutChallanRate(AppState& st, long long prdId, int unitId, const B
 // (no entry row). A failed look-up shows its box and leaves its cell 0.
 QList<SalesDoc::SalesLine> ReadChallans(AppState& st, const QList<long long>& challanIds, const Bill& b);
 
+// The delivery challan (kind 95) dated on or before the bill whose prefix
+// and number were typed together ("DC7"); 0 when there is none. Throws
+// DbError.
+long long ChallanByNumber(AppState& st, const QString& typed, const QDate& billDate);
+
 }  // namespace ChallanInvoice

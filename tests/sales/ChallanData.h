@@ -82,23 +82,6 @@ protected:
              l.sgst, l.igst, l.cess, l.taxKind, l.rate});
     }
 
-    // The sales window of the menu item as the program creates it (not shown).
-    std::unique_ptr<FrmSalesPhrmI> createWindow(const char* menuName)
-    {
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
-        if (!item)
-            return nullptr;
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        return std::unique_ptr<FrmSalesPhrmI>(
-            qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
-    }
-
     // A purchase of the product at the rate (its latest inward line).
     void purchase(long long prdId, const QDate& date, double rate)
     {

@@ -37,10 +37,7 @@ protected:
 
     std::unique_ptr<FrmSalesPhrmI> open(const char* menuName = "mnuSalesW1")
     {
-        std::unique_ptr<FrmSalesPhrmI> w = createWindow(menuName);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        std::unique_ptr<FrmSalesPhrmI> w = openWindow(menuName);
         QTest::keyClick(w.get(), Qt::Key_F8);
         rec.clear();
         return w;
@@ -125,7 +122,6 @@ TEST_P(FrmSalesPhrmIChallansTest, AfterTheCommitTheWindowWaitsForTheNextBill)
     ASSERT_TRUE(w->AfterCommit(s));
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("%1:1").arg(rama)});
     EXPECT_TRUE(w->blnSaved);
-    EXPECT_EQ(w->savedTotals.net, 1250);
     EXPECT_EQ(st().glngSpId, 77);
     EXPECT_EQ(w->state.lngTrnId, 0);
     EXPECT_EQ(w->state.lines.size(), 1);
@@ -137,14 +133,15 @@ TEST_P(FrmSalesPhrmIChallansTest, AfterTheCommitTheWindowWaitsForTheNextBill)
 TEST_P(FrmSalesPhrmIChallansTest, TheLoadedNetLeavesOutReturnAndRounding)
 {
     auto w = open();
-    w->LblGross->setText(QStringLiteral("1000.00"));
-    w->TxtDiscVal->setText(QStringLiteral("50.00"));
-    w->TxtSTaxVal->setText(QStringLiteral("120.50"));
-    w->TxtAOVal->setText(QStringLiteral("10.00"));
-    w->TxtLOVal->setText(QStringLiteral("5.25"));
-    w->TxtFGVal->setText(QStringLiteral("2.00"));
-    w->lblSalRtrn->setText(QStringLiteral("300.00"));
-    w->LblRound->setText(QStringLiteral("0.25"));
+    SalesFooter::Totals& t = w->state.totals;
+    t.gross = 1000;
+    t.fields.discVal = 50;
+    t.fields.taxVal = 120.5;
+    t.fields.addOtherVal = 10;
+    t.fields.lessOtherVal = 5.25;
+    t.fields.freeGoodsVal = 2;
+    t.salesReturn = 300;
+    t.roundOff = 0.25;
     w->KeepLoadedNet();
     EXPECT_EQ(w->state.dblLoadedNet, 1077.25);
 }

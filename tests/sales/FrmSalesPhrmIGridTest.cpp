@@ -78,28 +78,10 @@ protected:
                       st().gintOldId, spId, QDate(2026, 4, 10)});
     }
 
-    std::unique_ptr<FrmSalesPhrmI> open(const char* menuName)
-    {
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
-        EXPECT_NE(item, nullptr);
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        auto* w = qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req));
-        EXPECT_NE(w, nullptr);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return std::unique_ptr<FrmSalesPhrmI>(w);
-    }
     // A new bill of the menu item with the grid's cursor on the first code cell.
     std::unique_ptr<FrmSalesPhrmI> newBill(const char* menuName = "mnuSalesW1")
     {
-        auto w = open(menuName);
+        auto w = openWindow(menuName);
         if (!w->state.blnNewDoc)
             QTest::keyClick(w.get(), Qt::Key_F8);
         QCoreApplication::processEvents();
@@ -459,7 +441,7 @@ TEST_P(FrmSalesPhrmIGridTest, ABrowsedBillTakesNoKeys)
     Bill b;
     b.act1Id = rama;
     addBill(b);
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     w->TxtDocNo->setText(QStringLiteral("1"));
     w->ValidateDocNo();
     ASSERT_TRUE(w->CmdEdit->isEnabled());
@@ -500,6 +482,68 @@ TEST_P(FrmSalesPhrmIGridTest, ProductCodeAndNameTakeTheProductsColour)
             EXPECT_EQ(w->Fg->model()->index(0, col).data(Qt::ForegroundRole).value<QColor>(), c.colour);
         EXPECT_FALSE(w->Fg->model()->index(0, ColQty).data(Qt::ForegroundRole).isValid());
     }
+}
+
+TEST_P(FrmSalesPhrmIGridTest, NameKeyPicksByNameAsksBeforeAChangeAndOffersToAddAMissingName)
+{
+    Bill sold;
+    sold.cntId = rama;
+    sold.act1Id = rama;
+    addBill(sold);
+    auto w = newBill();
+    w->TxtParty->setProperty("tag", QString::number(rama));
+    w->DTPDate->setDate(QDate(2026, 5, 20));
+
+    QString seed;
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmSelectPrd"), [&](QDialog& d) {
+        auto* text = d.findChild<QLineEdit*>(QStringLiteral("txtPrdSel"));
+        seed = text->text();
+        text->setText(QStringLiteral("PARA"));
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    at(*w, 0, ColName);
+    press(QStringLiteral("p"));
+    EXPECT_EQ(seed, QStringLiteral("P"));
+    EXPECT_EQ(w->cellText(0, ColName), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(w->cellText(0, ColCode), QStringLiteral("PCM"));
+    EXPECT_EQ(w->state.lines.size(), 2);
+    EXPECT_EQ(w->picMsg->text(),
+              QStringLiteral("Last sales of PARACETAMOL 500 Qty: 10, Rate: 21, Doc.No.WS1, Date: 10-May-2026"));
+
+    // Another product on a filled line means choosing every line again.
+    rec.clear();
+    rec.answers.push_back(Msg::No);
+    at(*w, 0, ColName);
+    press(QStringLiteral("a"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("If you want to change the existing selected product")));
+    EXPECT_EQ(w->cellText(0, ColName), QStringLiteral("PARACETAMOL 500"));
+
+    // A name the master does not have goes to the quick add in its parts.
+    at(*w, 0, ColRate);
+    press(QStringLiteral("12"));
+    press(Qt::Key_Return);
+    rec.clear();
+    rec.answers.push_back(Msg::Yes);
+    QStringList offered;
+    dialogs.next(QStringLiteral("frmSelectPrd"), [](QDialog& d) {
+        auto* text = d.findChild<QLineEdit*>(QStringLiteral("txtPrdSel"));
+        text->setText(QStringLiteral("ZINC-TAB-10"));
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    dialogs.next(QStringLiteral("FrmProductAddMaster"), [&](QDialog& d) {
+        for (const char* name : {"cmbPrd1", "cmbPrd2", "cmbPrd3"})
+            offered << d.findChild<QComboBox*>(QString::fromLatin1(name))->currentText();
+        offered << d.findChild<QLineEdit*>(QStringLiteral("TxtName"))->text();
+    });
+    at(*w, 1, ColName);
+    press(QStringLiteral("z"));
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The following product not found in master.\r\nZINC-TAB-10\r\n\r\n"
+                                                "Do you want to add in master?"));
+    EXPECT_EQ(offered, QStringList({"ZINC", "TAB", "10", "ZINC-TAB-10"}));
+    EXPECT_EQ(w->cellText(1, ColPrdId), QString()) << "the quick add was closed without saving";
 }
 
 }  // namespace

@@ -32,16 +32,7 @@ protected:
     // A wholesale window on a new bill for RAMA MEDICALS with one line of B1.
     std::unique_ptr<FrmSalesPhrmI> newBill(bool withParty = true)
     {
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuSalesW1"));
-        EXPECT_NE(item, nullptr);
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        std::unique_ptr<FrmSalesPhrmI> w(qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
+        std::unique_ptr<FrmSalesPhrmI> w = createWindow("mnuSalesW1");
         EXPECT_NE(w, nullptr);
         w->wireSaveCommands();
         // The party's settlement after the save is the follow-ups' own test.

@@ -5,6 +5,7 @@
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/MenuTree.h"
+#include "core/ui/DocSubWindow.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/FrmSalesPhrmI.h"
@@ -28,6 +29,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -63,24 +66,6 @@ protected:
         return addBill(b);
     }
 
-    std::unique_ptr<FrmSalesPhrmI> open(const char* menuName)
-    {
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
-        EXPECT_NE(item, nullptr);
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        auto* w = qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req));
-        EXPECT_NE(w, nullptr);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return std::unique_ptr<FrmSalesPhrmI>(w);
-    }
     static void closePopups(QWidget& w)
     {
         QCoreApplication::processEvents();
@@ -108,7 +93,7 @@ protected:
     // A wholesale window on a new bill.
     std::unique_ptr<FrmSalesPhrmI> newWholesale()
     {
-        auto w = open("mnuSalesW1");
+        auto w = openWindow("mnuSalesW1");
         QTest::keyClick(w.get(), Qt::Key_F8);
         closePopups(*w);
         rec.clear();
@@ -166,7 +151,7 @@ TEST_P(FrmSalesPhrmIWindowTest, EachKindOpensWithItsCaptionSettingsAndDefaults)
     setCompanyString(1, options({{18, '9'}}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
-        auto w = open(c.menu);
+        auto w = openWindow(c.menu);
         EXPECT_EQ(w->intLocalDocId, c.kind);
         EXPECT_EQ(w->pubSalCash, c.retail ? 1 : 0);
         EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.title));
@@ -212,7 +197,7 @@ TEST_P(FrmSalesPhrmIWindowTest, WithoutEntryFormSettingsEveryOpeningAsksWhereTax
 {
     set().execute(QStringLiteral("DELETE FROM FormDef"));
     for (const char* menu : {"mnuSalesW1", "mnuDCPhrm1"}) {
-        auto w = open(menu);
+        auto w = openWindow(menu);
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].text,
                   QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the menu "
@@ -233,7 +218,7 @@ TEST_P(FrmSalesPhrmIWindowTest, PurchaseReturnTakesTheWholesaleCustomisation)
                                  "1), (2, 4, 'FG', 'FG', '3', ' ', 'HSN', 0)"));
     for (const char* menu : {"mnuPurRetS1", "mnuSalesW1", "mnuDCPhrm1"}) {
         SCOPED_TRACE(menu);
-        auto w = open(menu);
+        auto w = openWindow(menu);
         const bool applies = QByteArray(menu) != "mnuDCPhrm1";
         EXPECT_EQ(w->columnHeader(ColMrp), applies ? QStringLiteral("M.R.P.") : QStringLiteral("MRP       "));
         EXPECT_EQ(w->columnWidth(ColHsn) == 0, applies);
@@ -243,7 +228,7 @@ TEST_P(FrmSalesPhrmIWindowTest, PurchaseReturnTakesTheWholesaleCustomisation)
 TEST_P(FrmSalesPhrmIWindowTest, RetailWithoutCashAccountOpensOnAnEmptyParty)
 {
     mst().execute(QStringLiteral("UPDATE ActMst SET ActName = 'Counter Cash' WHERE ActId = 1"));
-    auto w = open("mnuSalesR1");
+    auto w = openWindow("mnuSalesR1");
     EXPECT_TRUE(w->state.blnNewDoc);
     EXPECT_EQ(w->state.lngCashActId, 0);
     EXPECT_EQ(w->CmbParty->currentText(), QString());
@@ -254,7 +239,7 @@ TEST_P(FrmSalesPhrmIWindowTest, CharitySchemeShowsCardHoldersInTheRetailWindow)
     set().execute(QStringLiteral("DELETE FROM CharitySet"));
     set().execute(
         QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES (1, '1', 2, 3)"));
-    auto w = open("mnuSalesR1");
+    auto w = openWindow("mnuSalesR1");
     EXPECT_EQ(w->settings.dblSerChargeCard, 2);
     EXPECT_FALSE(w->LblCardHolder->isHidden());
     EXPECT_FALSE(w->Label8->isHidden());
@@ -264,7 +249,7 @@ TEST_P(FrmSalesPhrmIWindowTest, CharitySchemeShowsCardHoldersInTheRetailWindow)
     EXPECT_EQ(w->LblCardHolder->text(), QStringLiteral("CARD HOLDER"));
     type(*w, w->CmbParty, QStringLiteral("Counter Customer"));
     EXPECT_EQ(w->LblCardHolder->text(), QStringLiteral("GENERAL"));
-    auto ws = open("mnuSalesW1");
+    auto ws = openWindow("mnuSalesW1");
     EXPECT_TRUE(ws->LblCardHolder->isHidden());
     EXPECT_TRUE(ws->Label12->isHidden());
 }
@@ -274,7 +259,7 @@ TEST_P(FrmSalesPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
     set().execute(QStringLiteral("INSERT INTO LclCostSet (LclCostSetId, NewId, CompName, GdnId, CostId) VALUES (1, ?, "
                                  "?, 1, 1)"),
                   {st().gintNewId, QStringLiteral(" %1 ").arg(QSysInfo::machineHostName().toLower())});
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Main Godown"));
     EXPECT_EQ(w->cboCost->currentText(), QStringLiteral("Main Cost Centre"));
     EXPECT_EQ(w->state.intGdnId, 1);
@@ -392,7 +377,7 @@ TEST_P(FrmSalesPhrmIWindowTest, TypedNumberShowsTheSavedBill)
     Bill b;
     b.act1Id = rama;
     const long long spId = addBill(b);
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("WS"));
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
@@ -446,7 +431,7 @@ TEST_P(FrmSalesPhrmIWindowTest, BillWithItsReturnHoldsATemporaryCopy)
     b.no = 2;
     b.linkId = 60;
     addBill(b);
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     QList<std::pair<long long, long long>> asked;
     w->copyReturn = [&](long long linkId, long long spIdTemp) {
         asked.append({linkId, spIdTemp});
@@ -503,7 +488,7 @@ TEST_P(FrmSalesPhrmIWindowTest, OtherTaxSettingsAreToldOnce)
     b.act1Id = rama;
     b.lineTax = 3;
     addBill(b);
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, MsgOtherSettings);
@@ -513,7 +498,7 @@ TEST_P(FrmSalesPhrmIWindowTest, OtherTaxSettingsAreToldOnce)
 
 TEST_P(FrmSalesPhrmIWindowTest, NewAsksToAddAndNoLeavesTheWindowAsItWas)
 {
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     rec.answers.push_back(Msg::No);
     QTest::keyClick(w.get(), Qt::Key_F8);
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -549,7 +534,7 @@ TEST_P(FrmSalesPhrmIWindowTest, NewAsksToAddAndNoLeavesTheWindowAsItWas)
 
 TEST_P(FrmSalesPhrmIWindowTest, RetailCancelReturnsToANewBill)
 {
-    auto w = open("mnuSalesR1");
+    auto w = openWindow("mnuSalesR1");
     QTest::keyClick(w.get(), Qt::Key_F7);
     EXPECT_TRUE(w->state.blnNewDoc);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Bill/ Invoice - Walk In"));
@@ -560,7 +545,7 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailCancelReturnsToANewBill)
 TEST_P(FrmSalesPhrmIWindowTest, UpAndDownWalkTheSeries)
 {
     const long long first = threeBills();
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     auto shown = [&] { return w->TxtDocNo->text(); };
     QTest::mouseClick(w->cmdUp, Qt::LeftButton);
     EXPECT_EQ(shown(), QStringLiteral("1"));
@@ -594,7 +579,7 @@ TEST_P(FrmSalesPhrmIWindowTest, UpAndDownWalkTheSeries)
 
 TEST_P(FrmSalesPhrmIWindowTest, BrowsingAnEmptySeriesSaysSo)
 {
-    auto w = open("mnuDCPhrm1");
+    auto w = openWindow("mnuDCPhrm1");
     QTest::mouseClick(w->cmdDown, Qt::LeftButton);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No records"));
@@ -609,7 +594,7 @@ TEST_P(FrmSalesPhrmIWindowTest, EditAsksThePasswordAndOpensTheFields)
     QString typed = QStringLiteral("wrong");
     KVChkRgt::PasswordPrompt previous =
         KVChkRgt::SetEditPasswordPrompt([&typed]() -> std::optional<QString> { return typed; });
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("2"));
     QTest::keyClick(w.get(), Qt::Key_F2);
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -652,7 +637,7 @@ TEST_P(FrmSalesPhrmIWindowTest, EditOfAChallanMadeBillKeepsStockUpdating)
     KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
     KVChkRgt::PasswordPrompt previous =
         KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     EXPECT_EQ(w->TxtDcNo->property("tag").toString(), QStringLiteral("5"));
     QTest::keyClick(w.get(), Qt::Key_F2);
@@ -664,7 +649,7 @@ TEST_P(FrmSalesPhrmIWindowTest, EditOfAChallanMadeBillKeepsStockUpdating)
 TEST_P(FrmSalesPhrmIWindowTest, RetailBillTypedByNumberIsLocked)
 {
     addRetailBill();
-    auto w = open("mnuSalesR1");
+    auto w = openWindow("mnuSalesR1");
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
@@ -687,7 +672,7 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailBillTypedByNumberIsLocked)
 TEST_P(FrmSalesPhrmIWindowTest, SearchShowsThePickedBill)
 {
     threeBills();
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     const long long third = FindDoc(st(), 93, QStringLiteral("WS"), 3);
     int kindAsked = 0;
     w->searchDoc = [&] {
@@ -709,7 +694,7 @@ TEST_P(FrmSalesPhrmIWindowTest, SearchShowsThePickedBill)
 
 TEST_P(FrmSalesPhrmIWindowTest, CloseAsksFirst)
 {
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     rec.answers.push_back(Msg::No);
     QTest::mouseClick(w->cmdClose, Qt::LeftButton);
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -768,7 +753,7 @@ TEST_P(FrmSalesPhrmIWindowTest, FooterKeysRecalculateTheBill)
     addBill(b);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field + std::string(" ") + c.keys);
-        auto w = open("mnuSalesW1");
+        auto w = openWindow("mnuSalesW1");
         type(*w, w->TxtDocNo, QStringLiteral("1"));
         QTest::keyClick(w.get(), Qt::Key_F2);
         ASSERT_TRUE(w->txtDiscRate->isEnabled());
@@ -795,7 +780,7 @@ TEST_P(FrmSalesPhrmIWindowTest, FooterFieldsLeftWithoutTheirKeysOnlyReformat)
     Bill b;
     b.act1Id = rama;
     addBill(b);
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     QTest::keyClick(w.get(), Qt::Key_F2);
     // Another routine changed the rate; passing through does not take it in.
@@ -832,7 +817,7 @@ TEST_P(FrmSalesPhrmIWindowTest, InBillReturnComesOffTheNetOnce)
     b.act1Id = rama;
     b.linkId = 50;
     addBill(b);
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     w->copyReturn = [](long long linkId, long long) { return FrmSalesPhrmI::ReturnCopy{900 + linkId, 75.5}; };
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     EXPECT_EQ(w->lblSalRtrn->text(), QStringLiteral("75.50"));
@@ -862,7 +847,7 @@ TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
     mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) VALUES "
                                  "(1, ?, 101, 5, 2, 10)"),
                   {st().gintNewId});
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     QTest::keyClick(w.get(), Qt::Key_F2);
     w->FillUnitList(101);
@@ -906,7 +891,7 @@ TEST_P(FrmSalesPhrmIWindowTest, DeleteAsksAndRemovesTheBill)
     threeBills();
     const long long second = FindDoc(st(), 93, QStringLiteral("WS"), 2);
     PatientInfo::Save(yr(), second, QDate(2026, 5, 10), {QStringLiteral("ASHA"), QString(), QString(), QString()});
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     QTest::mouseClick(w->cmdUp, Qt::LeftButton);
     QTest::mouseClick(w->cmdUp, Qt::LeftButton);
     ASSERT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
@@ -950,7 +935,7 @@ TEST_P(FrmSalesPhrmIWindowTest, InvoicedChallanIsNotDeleted)
     dc.act1Id = rama;
     dc.linkId = invoice;
     const long long challan = addBill(dc);
-    auto w = open("mnuDCPhrm1");
+    auto w = openWindow("mnuDCPhrm1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     ASSERT_EQ(w->state.lngTrnId, challan);
     rec.clear();
@@ -979,7 +964,7 @@ TEST_P(FrmSalesPhrmIWindowTest, PatientListsLabelsAndCaption)
         {QStringLiteral("ASHA"), QStringLiteral("DR RAO"), QStringLiteral("MG Road"), QStringLiteral("Pune")});
     PatientInfo::Save(yr(), second, b.date,
                       {QStringLiteral("BALU"), QStringLiteral("DR RAO"), QStringLiteral("  "), QString()});
-    auto w = open("mnuSalesR1");
+    auto w = openWindow("mnuSalesR1");
     QStringList doctors;
     for (int i = 0; i < w->CboDrName->count(); ++i)
         doctors << w->CboDrName->itemText(i);
@@ -1029,7 +1014,7 @@ TEST_P(FrmSalesPhrmIWindowTest, PatientListsLabelsAndCaption)
 
 TEST_P(FrmSalesPhrmIWindowTest, TickerTakesSpeedAndMonthsFromItsDialog)
 {
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     EXPECT_EQ(w->lblExpiring->text(), QStringLiteral("Expiring by"));
     ModalScript dialogs;
     dialogs.next(QStringLiteral("FrmScrollSet"), [](QDialog& d) {
@@ -1056,7 +1041,7 @@ TEST_P(FrmSalesPhrmIWindowTest, ExportWritesTheBillFile)
     Bill b;
     b.act1Id = rama;
     addBill(b);
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     const QString chosen = QDir(st().dataFolder).filePath(QStringLiteral("bill12"));
     // Cancelled: nothing is written.
@@ -1118,7 +1103,7 @@ TEST_P(FrmSalesPhrmIWindowTest, EWayBillButtonChecksBeforeWriting)
          QStringLiteral("JSON file for E-Way bill GST has been created at location ") +
              QDir::toNativeSeparators(SalesEWayBill::Folder(st()))},
     };
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -1185,7 +1170,7 @@ TEST_P(FrmSalesPhrmIWindowTest, ImportNeedsAPartyAndLoadedLinesCarryTheirBatchBa
     b.act1Id = rama;
     const long long spId = addBill(b);
     yr().execute(QStringLiteral("UPDATE SPDet SET RgEntNo = 'B1' WHERE SPId = ?"), {spId});
-    auto shown = open("mnuSalesW1");
+    auto shown = openWindow("mnuSalesW1");
     type(*shown, shown->TxtDocNo, QStringLiteral("1"));
     EXPECT_EQ(shown->cellText(0, ColTotQty), QStringLiteral("32"));
     EXPECT_EQ(shown->cellText(1, ColTotQty), QStringLiteral("32"));
@@ -1196,7 +1181,7 @@ TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
     Bill b;
     b.act1Id = rama;
     addBill(b);
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     // An edited line of batch B1 takes 10 and 1 free against 10 in stock.
     SalesLine& line = w->state.lines[0];
@@ -1217,7 +1202,7 @@ TEST_P(FrmSalesPhrmIWindowTest, BatchStockCheckRefusesAnOverIssue)
 TEST_P(FrmSalesPhrmIWindowTest, RetailBillClearsWhatACashBillDoesNotUse)
 {
     addRetailBill();
-    auto w = open("mnuSalesR1");
+    auto w = openWindow("mnuSalesR1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     EXPECT_EQ(w->TxtDueDays->text(), QStringLiteral("0"));
     EXPECT_EQ(w->TxtSTaxVal->text(), QStringLiteral("0"));
@@ -1234,7 +1219,7 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailCharityChargesAShareOfTheCustomersSaving)
     set().execute(
         QStringLiteral("INSERT INTO CharitySet (CSId, DiscReq, SerChargeCard, SerChargeOth) VALUES (1, '1', 2, 10)"));
     addRetailBill();
-    auto w = open("mnuSalesR1");
+    auto w = openWindow("mnuSalesR1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     // Full bill at the MRP 300 + 600 = 900; net 650 - 10.50 + 3 - 1.50 = 641
     // (a cash bill has no footer tax): saving 259, charge 10 % = 25.90, so
@@ -1245,6 +1230,99 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailCharityChargesAShareOfTheCustomersSaving)
     EXPECT_EQ(w->lblDispTotMRP->text(), QStringLiteral("900"));
     EXPECT_DOUBLE_EQ(w->state.totals.fields.addOtherVal, 25.9);
     EXPECT_EQ(w->LblRndNet->text(), LibFun01::FormatAmount(w->state.totals.roundedNet));
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, FooterCaptionsHideWithTheirFieldsAndBrowseButtonsShowTriangles)
+{
+    auto captionOf = [](QWidget* field) -> QLabel* {
+        for (QLabel* l : field->parentWidget()->findChildren<QLabel*>())
+            if (l->buddy() == field)
+                return l;
+        return nullptr;
+    };
+    for (char taxPos : {'1', '2'}) {
+        SCOPED_TRACE(taxPos);
+        setFormString(options({{4, taxPos}, {20, '1'}}));
+        auto w = openWindow("mnuSalesW1");
+        QLabel* tax = captionOf(w->CboTax);
+        QLabel* disc = captionOf(w->txtDiscRate);
+        QLabel* net = captionOf(w->LblRndNet);
+        ASSERT_TRUE(tax && disc && net);
+        EXPECT_EQ(tax->text(), QStringLiteral("Tax"));
+        EXPECT_EQ(tax->isVisible(), taxPos == '1');
+        EXPECT_EQ(w->CboTax->isVisible(), taxPos == '1');
+        EXPECT_TRUE(disc->isVisible());
+        EXPECT_EQ(net->text(), QStringLiteral("Net Amount"));
+        EXPECT_EQ(w->cmdUp->text(), QStringLiteral("\u25B2"));
+        EXPECT_EQ(w->cmdDown->text(), QStringLiteral("\u25BC"));
+        rec.clear();
+    }
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, ComingBackToABillInTheMainWindowOffersItsFirstFreeLine)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    auto first = openWindow("mnuSalesW1");
+    auto second = openWindow("mnuSalesW1");
+    QList<QMdiSubWindow*> frames;
+    for (FrmSalesPhrmI* w : {first.get(), second.get()}) {
+        w->CmdNew->click();
+        frames << DocSubWindow::add(&area, w);
+        w->show();
+    }
+    // The area owns the windows now.
+    first.release();
+    second.release();
+    FrmSalesPhrmI* bill = qobject_cast<FrmSalesPhrmI*>(frames[0]->widget());
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    DocSubWindow::bringForward(frames[0]);
+    bill->Fg->setCurrentIndex(bill->Fg->model()->index(0, ColQty));
+    DocSubWindow::bringForward(frames[1]);
+    EXPECT_EQ(bill->Fg->currentIndex().column(), int(ColQty)) << "a window left alone keeps its cell";
+    DocSubWindow::bringForward(frames[0]);
+    EXPECT_EQ(bill->Fg->currentIndex().row(), 0);
+    EXPECT_EQ(bill->Fg->currentIndex().column(), int(ColName));
+    rec.clear();
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, TypedChallanNumberTiesTheBillToItsChallan)
+{
+    Bill dc;
+    dc.docId = 95;
+    dc.pref = QStringLiteral("DC");
+    dc.no = 7;
+    dc.date = QDate(2026, 5, 8);
+    dc.act1Id = rama;
+    const long long dcId = addBill(dc);
+    Bill sale;
+    sale.act1Id = rama;
+    addBill(sale);
+    auto w = newWholesale();
+    struct Case {
+        const char* typed;
+        QDate billDate;
+        QString tag;
+    };
+    const Case cases[] = {
+        {"DC7", QDate(2026, 5, 10), QString::number(dcId)},
+        {" dc 7 ", QDate(2026, 5, 10), QString::number(dcId)},
+        {"DC7", QDate(2026, 5, 7), QString()},  // the challan is later than the bill
+        {"DC8", QDate(2026, 5, 10), QString()},
+        {"WS1", QDate(2026, 5, 10), QString()},  // not a challan
+        {"DC", QDate(2026, 5, 10), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->DTPDate->setDate(c.billDate);
+        w->TxtDcNo->setText(QString::fromLatin1(c.typed));
+        w->ValidateDcNo();
+        EXPECT_EQ(w->TxtDcNo->property("tag").toString(), c.tag);
+        EXPECT_TRUE(w->ChkUpStk->isEnabled());
+    }
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIWindowTest);
@@ -1268,7 +1346,7 @@ TEST_P(FrmSalesPhrmIWindowTest, PrintHandsTheShownBillToThePrintDialogByPrintMod
                    .arg(s.gintDocId)
                    .arg(s.gstrAmtWords.isEmpty() ? "-" : "words");
     });
-    auto w = open("mnuSalesW1");
+    auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     ASSERT_EQ(w->state.lngTrnId, spId);
 

@@ -4,10 +4,16 @@
 #pragma once
 
 #include "core/EntryForms.h"
+#include "core/MenuTree.h"
+#include "core/ui/WindowRegistry.h"
 #include "sales/SalesDoc.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/SalesWindows.h"
 #include "support/TestSupport.h"
 
 #include <QSqlQuery>
+#include <QTest>
+#include <memory>
 
 class SalesFixture : public CompanyTest {
 protected:
@@ -109,6 +115,35 @@ protected:
                                     "(?, 20, ?, 1, ?), (?, 20, ?, 2, ?)"),
                      {link, spId, file1Id, link + 1, spId, spId * 10});
         return spId;
+    }
+
+    // The sales window of the menu item as the program creates it (not shown).
+    std::unique_ptr<FrmSalesPhrmI> createWindow(const char* menuName)
+    {
+        WindowRegistry::clear();
+        SalesWindows::registerAll();
+        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
+        if (!item)
+            return nullptr;
+        OpenRequest req;
+        req.menuName = item->name;
+        req.docId = item->docId;
+        req.title = item->title;
+        req.args = item->args;
+        return std::unique_ptr<FrmSalesPhrmI>(
+            qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
+    }
+    // The same window shown and active, as after the menu click.
+    std::unique_ptr<FrmSalesPhrmI> openWindow(const char* menuName)
+    {
+        std::unique_ptr<FrmSalesPhrmI> w = createWindow(menuName);
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            w->show();
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        }
+        return w;
     }
 
     void setFormString(const QString& ext1) { EntryForms::SaveFormString(st(), SalesDoc::WindowName, ext1); }

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 
@@ -13,6 +15,35 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
     auto* b = named<QPushButton>(parent, name, caption);
     b->setAutoDefault(false);
     return b;
+}
+
+namespace {
+class FollowVisibility : public QObject {
+public:
+    FollowVisibility(QWidget* field, QLabel* caption) : QObject(caption), m_caption(caption)
+    {
+        field->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent)
+            m_caption->show();
+        else if (e->type() == QEvent::HideToParent)
+            m_caption->hide();
+        return false;
+    }
+
+private:
+    QLabel* m_caption;
+};
+}  // namespace
+
+QLabel* captionFor(QWidget* field, const QString& text)
+{
+    auto* l = new QLabel(text, field->parentWidget());
+    l->setBuddy(field);
+    new FollowVisibility(field, l);
+    return l;
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)

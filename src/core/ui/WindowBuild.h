@@ -10,6 +10,7 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 
 namespace WindowBuild {
@@ -25,6 +26,10 @@ W* named(QWidget* parent, const QString& name, Args&&... args)
 
 // A command button that Enter presses only while it has the focus.
 QPushButton* button(QWidget* parent, const QString& caption, const QString& name);
+
+// A caption beside a field that has none of its own: the field is its
+// buddy, and it shows and hides with the field.
+QLabel* captionFor(QWidget* field, const QString& text);
 
 // The buttons at the right of a row, in order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);

@@ -4,7 +4,7 @@
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
-#include "masters/ui/frmSelectPrd.h"
+#include "sales/ui/ProductDialogs.h"
 #include "sales/ui/FrmSrchPhrRFS.h"
 
 #include <QAbstractTableModel>
@@ -654,13 +654,14 @@ void FrmPhRFS::ShowProduct(int keyCode, const QString& key)
         setCurrentCell(0, rd::ColName);
     }
     const QString cell = cellText(row, rd::ColName);
-    frmSelectPrd picker(m_st, this);
-    picker.frmParent = this;
-    picker.txtPrdSel->setText(keyCode == Qt::Key_Space       ? cell
-                              : keyCode == Qt::Key_Backspace ? cell.left(cell.size() - 1)
-                                                             : key.toUpper());
-    lngSelPrdId = 0;
-    picker.exec();
+    const ProductChoice::Chosen c = ProductDialogs::Pick(m_st, this,
+                                                         keyCode == Qt::Key_Space       ? cell
+                                                         : keyCode == Qt::Key_Backspace ? cell.left(cell.size() - 1)
+                                                                                        : key.toUpper());
+    lngSelPrdId = c.prdId;
+    strselPrdName = c.name;
+    strSelPrdCode = c.code;
+    lngSelUnitId = c.unitId;
     if (lngSelPrdId == 0) {
         rows[row].clear(rd::ColPrdId);
         rows[row].clear(rd::ColName);

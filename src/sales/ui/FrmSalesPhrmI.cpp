@@ -1,4 +1,5 @@
 #include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/ProductDialogs.h"
 #include "sales/ui/SalesUiSteps.h"
 
 #include "core/KVChkRgt.h"
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -218,6 +220,12 @@ void FrmSalesPhrmI::build()
     TxtTermDelevary = edit("TxtTermDelevary");
     LblDcNo = label("LblDcNo", QStringLiteral("D.C. No."));
     TxtDcNo = edit("TxtDcNo");
+    TxtPatName = edit("TxtPatName");
+    TxtDrName = edit("TxtDrName");
+    for (QLineEdit* le : {TxtPatName, TxtDrName}) {
+        le->setMaxLength(100);
+        le->hide();
+    }
     LblDCDt = label("LblDCDt", QStringLiteral("D.C. Date"));
     DTPDCDate = date("DTPDCDate");
     CmdDC = WindowBuild::button(this, QStringLiteral("Read D.C."), QStringLiteral("CmdDC"));
@@ -232,6 +240,8 @@ void FrmSalesPhrmI::build()
     lblRateSys = label("lblRateSys", QString());
     LblCardHolder = label("LblCardHolder", QString());
     lblMsg = label("lblMsg", QString());
+    picMsg = label("picMsg", QString());
+    picMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     fremDoctor = named<QFrame>(this, QStringLiteral("fremDoctor"));
     CboPatName = named<QComboBox>(fremDoctor, QStringLiteral("CboPatName"));
@@ -318,8 +328,9 @@ void FrmSalesPhrmI::build()
         strip->addWidget(picExpiringText, 1);
     }
 
-    cmdUp = WindowBuild::button(this, QStringLiteral("p"), QStringLiteral("cmdUp"));
-    cmdDown = WindowBuild::button(this, QStringLiteral("q"), QStringLiteral("cmdDown"));
+    // The up and down triangles of the browse buttons.
+    cmdUp = WindowBuild::button(this, QStringLiteral("\u25B2"), QStringLiteral("cmdUp"));
+    cmdDown = WindowBuild::button(this, QStringLiteral("\u25BC"), QStringLiteral("cmdDown"));
     CmdNew = WindowBuild::button(this, QStringLiteral("&New"), QStringLiteral("CmdNew"));
     CmdEdit = WindowBuild::button(this, QStringLiteral("&Edit"), QStringLiteral("CmdEdit"));
     CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
@@ -350,24 +361,55 @@ void FrmSalesPhrmI::build()
     row({LblDispThru, TxtDispTrue, LblDest, txtDestination, LblTerm, TxtTermDelevary, LblDcNo, TxtDcNo, LblDCDt,
          DTPDCDate, CmdDC});
     row({cmbTrptMode, TextVehNO, txtKM, LblFrType, CmbFrieghtType, LblFrVal, TxtFrieghtValue, ChkUpStk});
-    row({lblRateSys, LblCardHolder, lblMsg, lblDoctor, lblPatient, LblDrName, LblPatName});
+    row({lblRateSys, LblCardHolder, lblMsg, lblDoctor, lblPatient, LblDrName, LblPatName, picMsg});
     auto* doc = new QHBoxLayout(fremDoctor);
     for (QWidget* w : std::initializer_list<QWidget*>{CboPatName, CboDrName, Label4, cmbAdd1, Label2, cmbCity})
         doc->addWidget(w);
+    // The footer's amounts under captions of their own; a caption hides
+    // with its field.
     auto* foot = new QGridLayout;
-    int fc = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{txtDiscRate, TxtDiscVal, CboTax, TxtSTaxRate, TxtSTaxVal, Label1,
-                                                      TxtFGRate, TxtFGVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal})
-        foot->addWidget(w, 0, fc++);
-    fc = 0;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{LblGross, LblFGT, LblTotFG, LblTotMRP, LblRound, LblNet, LblRndNet, Label3,
-                                         LblNetPrft, lblSalRtrn, Label8, lblDispTotMRP, Label12, LblCustSaving})
-        foot->addWidget(w, 1, fc++);
-    fc = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblQty, lblFreeQty, lblDisc1, lblDisc2, lblTax, lblAdd,
-                                                      txtRmk = named<QLineEdit>(this, QStringLiteral("txtRmk"))})
-        foot->addWidget(w, 2, fc++);
+    txtRmk = named<QLineEdit>(this, QStringLiteral("txtRmk"));
+    auto footRow = [&](int fr, std::initializer_list<std::pair<const char*, QWidget*>> cells) {
+        int fc = 0;
+        for (const auto& [caption, w] : cells) {
+            if (caption)
+                foot->addWidget(WindowBuild::captionFor(w, QString::fromUtf8(caption)), fr, fc++);
+            foot->addWidget(w, fr, fc++);
+        }
+    };
+    footRow(0, {{"Discount", txtDiscRate},
+                {nullptr, TxtDiscVal},
+                {"Tax", CboTax},
+                {nullptr, TxtSTaxRate},
+                {nullptr, TxtSTaxVal},
+                {nullptr, Label1},
+                {nullptr, TxtFGRate},
+                {nullptr, TxtFGVal},
+                {"Add Other", TxtAORate},
+                {nullptr, TxtAOVal},
+                {"Less Other", TxtLORate},
+                {nullptr, TxtLOVal}});
+    footRow(1, {{"Gross", LblGross},
+                {nullptr, LblFGT},
+                {nullptr, LblTotFG},
+                {"Total MRP", LblTotMRP},
+                {"Round", LblRound},
+                {"Net", LblNet},
+                {"Net Amount", LblRndNet},
+                {nullptr, Label3},
+                {nullptr, LblNetPrft},
+                {"Sales Return", lblSalRtrn},
+                {nullptr, Label8},
+                {nullptr, lblDispTotMRP},
+                {nullptr, Label12},
+                {nullptr, LblCustSaving}});
+    footRow(2, {{"Qty", lblQty},
+                {"Free Qty", lblFreeQty},
+                {"Discount-1", lblDisc1},
+                {"Discount-2", lblDisc2},
+                {"Tax", lblTax},
+                {"Add", lblAdd},
+                {"Narration", txtRmk}});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(picExpiring, 1);
     for (QPushButton* b : {cmdUp, cmdDown, CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, cmdPrint, CmdSearch,
@@ -401,6 +443,8 @@ void FrmSalesPhrmI::build()
                                                       txtDestination,
                                                       TxtTermDelevary,
                                                       TxtDcNo,
+                                                      TxtPatName,
+                                                      TxtDrName,
                                                       txtRmk,
                                                       CmbParty,
                                                       CboGdn,
@@ -436,6 +480,10 @@ void FrmSalesPhrmI::build()
     connect(cmdPrint, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdPrint_Click);
     connect(cmdJSON, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdJSON_Click);
     connect(cmdImport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdImport_Click);
+    productDialogs = ProductDialogs::Make(m_st, this, [this](const QString& note) {
+        picMsg->clear();
+        picMsg->setText(note);
+    });
     wireSaveCommands();
     wireChallans();
     wireReturn();
@@ -732,7 +780,27 @@ void FrmSalesPhrmI::RefillParties(bool cash)
 void FrmSalesPhrmI::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    Form_Activate();
+    // In the main window's document area the frame's activation runs it.
+    if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
+        Form_Activate();
+}
+
+bool FrmSalesPhrmI::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange) {
+        // Every time the user comes back to this bill, the grid offers its
+        // first free line again.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(frame, &QMdiSubWindow::windowStateChanged, this, &FrmSalesPhrmI::frameStateChanged,
+                    Qt::UniqueConnection);
+    }
+    return QWidget::event(e);
+}
+
+void FrmSalesPhrmI::frameStateChanged(Qt::WindowStates before, Qt::WindowStates now)
+{
+    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+        Form_Activate();
 }
 
 void FrmSalesPhrmI::Form_Activate()
@@ -750,6 +818,8 @@ void FrmSalesPhrmI::Form_Activate()
             DTPDate->setDate(QDate::currentDate());
             LXUtil01::SelectComboText(CmbParty, state.lngCashActId, QString());
             ValidatePartyName();
+            if (CboPatName->isEnabled() && fremDoctor->isVisible())
+                CboPatName->setFocus();
         }
     }
     int free = -1;
@@ -1473,6 +1543,8 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
         if (isApostrophe(ke) && field != DTPDate)
             return true;
     } else if (type == QEvent::FocusIn) {
+        if (field == TxtPatName || field == TxtDrName)
+            QTimer::singleShot(0, static_cast<QLineEdit*>(field), &QLineEdit::selectAll);
         if (field == TxtParty && optCash->isChecked() && !m_busy) {
             selectById(CmbParty, 1);
             setTag(CmbParty, QStringLiteral("1"));
@@ -1513,6 +1585,8 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
             ok = ValidateSalesmanCode();
         else if (field == DTPDate)
             ValidateDate();
+        else if (field == TxtDcNo)
+            ValidateDcNo();
         if (!ok)
             keepFocus(box);
         m_busy = false;

@@ -12,6 +12,7 @@
 #include "sales/SalesDelete.h"
 #include "sales/SalesAfterSave.h"
 #include "sales/LineUnits.h"
+#include "sales/ProductChoice.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesPrint.h"
 #include "sales/SalesEWayBill.h"
@@ -186,6 +187,12 @@ public:
     bool ValidProductCode(int row, const QString& text);
     void SelectProduct(int row, long long prdId);
     void ShowProduct(int row, int key);
+    // What the line fill reads of the window and calls back in it.
+    LineFill::Context fillContext();
+    LineFill::Hooks fillHooks();
+    // The product picker, the quick add and the last-sale note of the name
+    // cell; tests may replace them.
+    ProductChoice::Dialogs productDialogs;
     // Editors laid over the current cell for a key (character code; 8
     // Backspace, 32 Space).
     void FGPrdCode(int key, int kind);
@@ -233,6 +240,8 @@ public:
     // lines. wireChallans connects the button (once).
     void wireChallans();
     void CmdDC_Click();
+    // A typed challan number: its challan's SPId goes into the field's tag.
+    void ValidateDcNo();
     // The challan search: the SPIds ticked, empty when none; the search
     // dialog by default.
     std::function<QList<long long>(long long partyId, const QDate& billDate)> chooseChallans;
@@ -246,12 +255,6 @@ public:
     // False when a step failed ("Saving " box): the bill stays saved and the
     // window keeps it.
     bool AfterCommit(const SalesAfterSave::Saved& saved);
-    // The saved bill's totals, for Save&Print.
-    struct SavedTotals {
-        double custSaving = 0;
-        double totMrp = 0;
-        double net = 0;
-    } savedTotals;
     QString strLastCity;
     // Replaced by tests: the bill-wise dialog shown modally for the document.
     SalesAfterSave::BillWiseDialog showBillWise;
@@ -297,6 +300,9 @@ public:
     QLineEdit* TxtTermDelevary = nullptr;
     QLabel* LblDcNo = nullptr;
     QLineEdit* TxtDcNo = nullptr;
+    // Patient and doctor boxes kept beside the lists, never shown.
+    QLineEdit* TxtPatName = nullptr;
+    QLineEdit* TxtDrName = nullptr;
     QLabel* LblDCDt = nullptr;
     QDateEdit* DTPDCDate = nullptr;
     QPushButton* CmdDC = nullptr;
@@ -312,6 +318,7 @@ public:
     QLabel* lblRateSys = nullptr;
     QLabel* LblCardHolder = nullptr;
     QLabel* lblMsg = nullptr;
+    QLabel* picMsg = nullptr;  // the last-sale note of a product chosen by name
 
     QFrame* fremDoctor = nullptr;
     QComboBox* CboPatName = nullptr;
@@ -388,6 +395,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    void frameStateChanged(Qt::WindowStates before, Qt::WindowStates now);
 
 private:
     void build();

@@ -64,7 +64,6 @@ bool FrmSalesPhrmI::AfterCommit(const SalesAfterSave::Saved& saved)
         return false;
     if (!r.smsMessage.isEmpty())
         lblMsg->setText(r.smsMessage);
-    savedTotals = {state.totals.custSaving, state.totals.dispTotMRP, state.totals.net};
     blnSaved = r.saved;
     strLastCity = cmbCity->currentText().trimmed();
 

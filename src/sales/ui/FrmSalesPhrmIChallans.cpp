@@ -65,3 +65,12 @@ void FrmSalesPhrmI::CmdDC_Click()
     ChkUpStk->setChecked(true);
     ChkUpStk->setEnabled(false);
 }
+
+void FrmSalesPhrmI::ValidateDcNo()
+{
+    long long spId = 0;
+    SalesUi::step(QStringLiteral("Validating "),
+                  [&] { spId = ChallanInvoice::ChallanByNumber(m_st, TxtDcNo->text(), DTPDate->date()); });
+    setTag(TxtDcNo, spId > 0 ? QString::number(spId) : QString());
+    ChkUpStk->setEnabled(!state.blnFromDC);
+}

@@ -13,7 +13,6 @@
 #include "core/Msg.h"
 #include "masters/ProductData.h"
 #include "masters/ProductLists.h"
-#include "masters/ui/FrmPrdSelect.h"
 #include "sales/BatchLines.h"
 #include "sales/BatchPopup.h"
 #include "sales/LinePrices.h"
@@ -755,29 +754,22 @@ bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
 
 void FrmSalesPhrmI::ShowProduct(int row, int key)
 {
-    FrmPrdSelect& dlg = FrmPrdSelect::shared(m_st);
-    dlg.frmMe = this;
-    dlg.fgMe = Fg;
-    dlg.txtPrdId->setText(QStringLiteral("0"));
-    const QString cell = cellText(row, ColName);
-    dlg.txtPrd->setText(key == kSpace       ? cell
-                        : key == kBackspace ? cell.chopped(1)
-                        : key != kNoKey     ? QString(QChar(key)).toUpper()
-                                            : QString());
-    dlg.exec();
-    const long long prdId = static_cast<long long>(LibFun01::Val(dlg.txtPrdId->text()));
-    if (prdId <= 0)
-        return;
-    PrdSetColor(row, prdId);
-    SelectProduct(row, prdId);
+    const LineFill::Context ctx = fillContext();
+    ProductChoice::ShowProduct(m_st, ctx, state, m_fillMemory, row, key, fillHooks(), productDialogs);
+    refreshGrid();
+    CalNet();
 }
 
-void FrmSalesPhrmI::SelectProduct(int row, long long prdId)
+LineFill::Context FrmSalesPhrmI::fillContext()
 {
     const long long partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
-    const LineFill::Context ctx =
-        LineFill::MakeContext(m_st, settings, intLocalDocId, DTPDate->date(), partyId, state.intPartyType,
-                              int(state.intGdnId), int(LibFun01::Val(tag(cboCost))), state.lngTrnId, footerTaxType());
+    return LineFill::MakeContext(m_st, settings, intLocalDocId, DTPDate->date(), partyId, state.intPartyType,
+                                 int(state.intGdnId), int(LibFun01::Val(tag(cboCost))), state.lngTrnId,
+                                 footerTaxType());
+}
+
+LineFill::Hooks FrmSalesPhrmI::fillHooks()
+{
     LineFill::Hooks h;
     h.calNet = [this] {
         refreshGrid();
@@ -798,6 +790,13 @@ void FrmSalesPhrmI::SelectProduct(int row, long long prdId)
         dlg.exec();
         return dlg.rowsWritten();
     };
+    return h;
+}
+
+void FrmSalesPhrmI::SelectProduct(int row, long long prdId)
+{
+    const LineFill::Context ctx = fillContext();
+    const LineFill::Hooks h = fillHooks();
     LineFill::SelectProduct(m_st, ctx, state, m_fillMemory, row, prdId, h);
     refreshGrid();
     CalNet();

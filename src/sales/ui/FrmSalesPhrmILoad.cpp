@@ -2,14 +2,10 @@
 #include "core/LibFun01.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
 void FrmSalesPhrmI::KeepLoadedNet()
 {
-    using LibFun01::Val;
     // Neither the return nor the rounding, wherever the tax is.
-    state.dblLoadedNet =
-        LibFun01::RoundAmount(Val(LblGross->text()) - Val(TxtDiscVal->text()) + Val(TxtSTaxVal->text()) +
-                              Val(TxtAOVal->text()) - Val(TxtLOVal->text()) + Val(TxtFGVal->text()));
+    const SalesFooter::Totals& t = state.totals;
+    state.dblLoadedNet = LibFun01::RoundAmount(t.gross - t.fields.discVal + t.fields.taxVal + t.fields.addOtherVal -
+                                               t.fields.lessOtherVal + t.fields.freeGoodsVal);
 }
