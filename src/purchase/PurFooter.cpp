@@ -71,8 +71,9 @@ private:
     {
         const double base = t.total - f.discVal;
         if (base == 0) {
-            t.messages << Msg::Box{QStringLiteral("Information Message"), QStringLiteral("Calculating 11 Division by zero"),
-                                   Msg::Icon::Information, Msg::Ok, Msg::Ok};
+            t.messages << Msg::Box{QStringLiteral("Information Message"),
+                                   QStringLiteral("Calculating 11 Division by zero"), Msg::Icon::Information, Msg::Ok,
+                                   Msg::Ok};
             return;
         }
         write(code, LibFun01::RoundAmount(value * 100 / base, kFiveDecimals));

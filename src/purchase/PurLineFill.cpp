@@ -91,20 +91,20 @@ void Fill(Context& c, Lines& g, int row, long long prdId, const ProductChoice::C
     });
     l.cell[ColUnitId] = p.unitId;
     step(r, label, [&] {
-        l.cell[ColUnit] = LibFun01::GetScalar(StockSql::masters(st),
-                                              QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"),
-                                              {p.unitId})
-                              .toString();
+        l.cell[ColUnit] =
+            LibFun01::GetScalar(StockSql::masters(st), QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"),
+                                {p.unitId})
+                .toString();
     });
     l.cell[ColQty] = 1.0;
     if (byPicker)
         l.cell[ColMfgDate] = c.today;
     step(r, label, [&] {
-        l.cell[ColPrdNoCtrl] = LibFun01::GetScalar(StockSql::masters(st),
-                                                   QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
-                                                   {prdId})
-                                   .toString()
-                                   .trimmed();
+        l.cell[ColPrdNoCtrl] =
+            LibFun01::GetScalar(StockSql::masters(st), QStringLiteral("SELECT PrdNoCtrl FROM PrdMst WHERE PrdId = ?"),
+                                {prdId})
+                .toString()
+                .trimmed();
     });
     PurLineRates::DefaultRates(c, l, r.messages);
     if (c.applicableTaxType(l) == PurLineAmounts::TaxIncluded)
@@ -150,8 +150,8 @@ Result ValidPrdCode(Context& c, Lines& g, int row, const QString& code, const Ho
     ProductChoice::Chosen p;
     step(r, LabelByCode, [&] {
         Connection& mst = StockSql::masters(c.st);
-        p.name = LibFun01::GetScalar(mst, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prdId})
-                     .toString();
+        p.name =
+            LibFun01::GetScalar(mst, QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ?"), {prdId}).toString();
         p.unitId = (long long)LibFun01::Val(
             LibFun01::GetScalar(mst, QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prdId}));
     });

@@ -58,9 +58,10 @@ void setTaxType(PurLine& l, int code)
 
 QVariantMap openingRow(const Context& c, long long prdId)
 {
-    return firstRow(StockSql::year(c.st),
-                    QStringLiteral("SELECT * FROM OpStk WHERE NewId = ? AND OldId = ? AND PrdId = ? ORDER BY OpStkId DESC"),
-                    {c.st.gintNewId, c.st.gintOldId, prdId});
+    return firstRow(
+        StockSql::year(c.st),
+        QStringLiteral("SELECT * FROM OpStk WHERE NewId = ? AND OldId = ? AND PrdId = ? ORDER BY OpStkId DESC"),
+        {c.st.gintNewId, c.st.gintOldId, prdId});
 }
 
 // The master's purchase rate of the product in the line's unit.
@@ -91,19 +92,20 @@ void LastDocumentRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
 {
     guarded(messages, [&] {
         const long long prdId = l.prdId();
-        const QVariantMap row = firstRow(
-            StockSql::year(c.st),
-            QStringLiteral("SELECT SPDet.UnitId, SPDet.Rate, SPDet.MRPRate, SPDet.Disc2Rate, SPDet.Disc2Val, "
-                           "SPDet.Disc1Rate, SPDet.Disc3Rate, SPDet.Qty4, SPDet.PrdExt5 FROM SP, SPDet "
-                           "WHERE SP.NewId = ? AND SP.OldId = ? AND SPDet.PrdId = ? AND SP.SPId = SPDet.SPId "
-                           "AND SP.DocDate < ? AND SP.DocId = ? ORDER BY SP.DocDate DESC, SPDet.SPDetId DESC"),
-            {c.st.gintNewId, c.st.gintOldId, prdId, StockSql::dayAfter(c.docDate), c.docKind});
+        const QVariantMap row =
+            firstRow(StockSql::year(c.st),
+                     QStringLiteral("SELECT SPDet.UnitId, SPDet.Rate, SPDet.MRPRate, SPDet.Disc2Rate, SPDet.Disc2Val, "
+                                    "SPDet.Disc1Rate, SPDet.Disc3Rate, SPDet.Qty4, SPDet.PrdExt5 FROM SP, SPDet "
+                                    "WHERE SP.NewId = ? AND SP.OldId = ? AND SPDet.PrdId = ? AND SP.SPId = SPDet.SPId "
+                                    "AND SP.DocDate < ? AND SP.DocId = ? ORDER BY SP.DocDate DESC, SPDet.SPDetId DESC"),
+                     {c.st.gintNewId, c.st.gintOldId, prdId, StockSql::dayAfter(c.docDate), c.docKind});
         if (!row.isEmpty()) {
             const long long unitId = (long long)field(row, "UnitId");
             l.cell[ColUnitId] = unitId;
-            l.cell[ColUnit] = StockSql::masters(c.st)
-                                  .value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, kStep)
-                                  .toString();
+            l.cell[ColUnit] =
+                StockSql::masters(c.st)
+                    .value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, kStep)
+                    .toString();
             l.cell[ColActualRate] = PurLineAmounts::RateForm(field(row, "Rate"), c.settings.decInRate);
             money(l, ColMrp, field(row, "MRPRate"));
             money(l, ColStockistRate, field(row, "Disc2Rate"));
@@ -137,12 +139,13 @@ void AccountGroupRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
         Connection& mst = StockSql::masters(c.st);
         const long long group = (long long)StockSql::num(
             mst.value(QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {c.partyId}, kStep));
-        const QVariantMap row = firstRow(
-            mst,
-            QStringLiteral("SELECT PurRate, MRPRate, StkRate, RetailRate, DiscRate1, DiscRate2, TaxType FROM ActGrpDisc "
-                           "WHERE NewId = ? AND PrdId = ? AND AGDDate < ? AND ActGrpId = ? "
-                           "ORDER BY AGDDate DESC, AGDId DESC"),
-            {c.st.gintNewId, prdId, StockSql::dayAfter(c.docDate), group});
+        const QVariantMap row =
+            firstRow(mst,
+                     QStringLiteral(
+                         "SELECT PurRate, MRPRate, StkRate, RetailRate, DiscRate1, DiscRate2, TaxType FROM ActGrpDisc "
+                         "WHERE NewId = ? AND PrdId = ? AND AGDDate < ? AND ActGrpId = ? "
+                         "ORDER BY AGDDate DESC, AGDId DESC"),
+                     {c.st.gintNewId, prdId, StockSql::dayAfter(c.docDate), group});
         if (!row.isEmpty()) {
             money(l, ColActualRate, field(row, "PurRate"));
             money(l, ColMrp, field(row, "MRPRate"));
@@ -169,12 +172,11 @@ void AccountGroupRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
 void RateHistoryRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
 {
     guarded(messages, [&] {
-        const QVariantMap row =
-            firstRow(StockSql::masters(c.st),
-                     QStringLiteral("SELECT PurRate, MRP, SalRate, RateA, TaxType FROM PrtyWRate "
-                                    "WHERE NewId = ? AND PrdId = ? AND RateDate < ? "
-                                    "ORDER BY RateDate DESC, PrtyWRateId DESC"),
-                     {c.st.gintNewId, l.prdId(), StockSql::dayAfter(c.docDate)});
+        const QVariantMap row = firstRow(StockSql::masters(c.st),
+                                         QStringLiteral("SELECT PurRate, MRP, SalRate, RateA, TaxType FROM PrtyWRate "
+                                                        "WHERE NewId = ? AND PrdId = ? AND RateDate < ? "
+                                                        "ORDER BY RateDate DESC, PrtyWRateId DESC"),
+                                         {c.st.gintNewId, l.prdId(), StockSql::dayAfter(c.docDate)});
         if (row.isEmpty()) {
             zeroRates(l);
             return;
@@ -204,8 +206,9 @@ void PickTax(const Context& c, PurLine& l, QList<Msg::Box>& messages)
     for (auto [col, name] : rates) {
         try {
             const QVariant v = StockSql::masters(c.st).value(
-                QStringLiteral("SELECT %1 FROM PrtyWRate WHERE NewId = ? AND PrdId = ? AND RateDate < ? "
-                               "AND RateType = '1' AND DefType = '1' AND %1 > 0 ORDER BY RateDate DESC, PrtyWRateId DESC")
+                QStringLiteral(
+                    "SELECT %1 FROM PrtyWRate WHERE NewId = ? AND PrdId = ? AND RateDate < ? "
+                    "AND RateType = '1' AND DefType = '1' AND %1 > 0 ORDER BY RateDate DESC, PrtyWRateId DESC")
                     .arg(QLatin1String(name)),
                 {c.st.gintNewId, l.prdId(), StockSql::dayAfter(c.docDate)}, kStep);
             l.cell[col] = v.isValid() && !v.isNull() ? QVariant(v.toDouble()) : QVariant();

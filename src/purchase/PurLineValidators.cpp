@@ -150,7 +150,8 @@ bool ValidHSN(Run& x, const QString& text)
                     QStringLiteral("ValidHSN"));
         x.info(LineValidators::MsgHsnStored, LineValidators::TitleInformation);
     } catch (const DbError& e) {
-        x.info(e.userText(LineValidators::LabelValidating4, DbError::Form::Described), LineValidators::TitleInformation);
+        x.info(e.userText(LineValidators::LabelValidating4, DbError::Form::Described),
+               LineValidators::TitleInformation);
     }
     return true;
 }
@@ -255,8 +256,7 @@ bool ValidAmount(Run& x, double v)
             x.divide(v * (1 + x.c.footer.rate / 100), qty, rate);
     } else if (x.lineType() == PurLineAmounts::TaxIncluded && x.taxOnRate()) {
         const double discount = x.num(ColDiscVal) + x.num(ColDisc2Val);
-        const double tax =
-            Money(mdlPhrmTmp::CalTaxAmt(qty * x.num(ColActualRate) - discount, x.num(ColTaxRate), 0, 0));
+        const double tax = Money(mdlPhrmTmp::CalTaxAmt(qty * x.num(ColActualRate) - discount, x.num(ColTaxRate), 0, 0));
         x.divide(v + tax, qty, rate);
     }
     x.rate(ColRate, rate);
@@ -380,6 +380,24 @@ QVariant finalValue(const Run& x, int col, const QString& text)
     }
 }
 
+// A cell the validator itself cleared keeps what it left: a discount on a
+// line whose price includes its tax, a tax value without its rate. The typed
+// value would show an amount the line does not count and the save would
+// store it.
+bool validatorCleared(const Run& x, int col)
+{
+    switch (col) {
+    case ColDiscRate:
+    case ColDiscVal:
+    case ColDisc2Rate:
+    case ColDisc2Val: return x.c.applicableTaxType(x.l) == PurLineAmounts::TaxIncluded;
+    case ColSgstVal:
+    case ColIgstVal:
+    case ColCessVal: return true;
+    default: return false;
+    }
+}
+
 Cursor cursorAfter(int col, Result& r)
 {
     if (col == ColAmount) {
@@ -435,7 +453,8 @@ Result Validate(Context& c, QList<PurLine>& lines, int row, int col, const QStri
         r.cursor = Cursor::Editor;
         return r;
     }
-    x.l.cell[col] = finalValue(x, col, text);
+    if (!validatorCleared(x, col))
+        x.l.cell[col] = finalValue(x, col, text);
     r.cursor = cursorAfter(col, r);
     return r;
 }
@@ -504,8 +523,8 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<SalesD
     x.l.cell[ColUnit] = unit.name;
     x.l.cell[ColUnitId] = unit.id;
     try {
-        x.money(ColRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, x.l.prdId(), int(unit.id),
-                                               c.partyId, c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
+        x.money(ColRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, x.l.prdId(), int(unit.id), c.partyId,
+                                               c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
     } catch (const DbError& e) {
         dbError(r, e, kLabelKeyPress);
     }
