@@ -174,6 +174,58 @@ Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const
     return t;
 }
 
+bool Edit::keyPress(int box, int key, int taxPos, int footerType)
+{
+    constexpr int kBackspace = 8, kEnter = 13, kFullStop = 46, kNine = 57;
+    if (key != kEnter)
+        code = box;
+    if (key == kEnter)
+        return true;
+    if ((box == DiscRate || box == DiscVal) && taxPos == 1 && footerType == PurLineAmounts::TaxIncluded)
+        return false;
+    return key == kBackspace || (key >= kFullStop && key <= kNine);
+}
+
+void Edit::keyDown(int box, int keyCode)
+{
+    constexpr int kDelete = 46;
+    if (keyCode == kDelete)
+        code = box;
+}
+
+bool Edit::changed(int box, double number, const Totals& last)
+{
+    return Guard(last, box) != 0 && validated(box, number);
+}
+
+bool Edit::validated(int box, double number)
+{
+    if (code != box || number == known[box])
+        return false;
+    known[box] = number;
+    return true;
+}
+
+void Edit::remember(const Totals& t)
+{
+    for (int box = DiscRate; box <= FGVal; ++box)
+        if (t.derived & bit(box))
+            known[box] = LibFun01::Val(BoxText(t, box));
+    if (t.discountCleared)
+        known.discRate = known.discVal = 0;
+}
+
+double Guard(const Totals& t, int box)
+{
+    switch (box) {
+    case TaxRate:
+    case TaxVal: return t.totMRP;
+    case FGRate:
+    case FGVal: return t.totFG;
+    default: return t.gross;
+    }
+}
+
 QString CalRateQuestion(bool retail, bool withTax)
 {
     return QStringLiteral("It will calculate ") +

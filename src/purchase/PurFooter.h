@@ -86,6 +86,36 @@ using RoundNet = std::function<double(double net)>;
 Totals Compute(QList<PurchaseDoc::PurLine>& lines, const Fields& boxes, int footerEdit,
                const PurLineAmounts::Settings& s, int footerType, const RoundNet& round);
 
+// What the footer boxes' events keep between runs: the box typed in last
+// (intFooterEdit) and the last number of each box the footer knew
+// (dblDiscRate ... dblFGVal), by which a box's Change and Validate tell
+// whether the user changed it.
+struct Edit {
+    int code = None;
+    Fields known{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    // A new document: no box drives the footer, every first value counts.
+    void reset() { *this = Edit(); }
+    // KeyPress in a box: the full stop, the slash, the digits, Backspace and
+    // Enter pass; every key but Enter makes the box the one typed in. The
+    // discount boxes take no key while a tax-included footer kind carries
+    // the tax (taxPos 1). False: the key is dropped.
+    bool keyPress(int box, int key, int taxPos, int footerType);
+    // KeyDown: the Delete key makes the box the one typed in.
+    void keyDown(int box, int keyCode);
+    // Change: with its guard label (LblGross, LblTotMRP or LblTotFG, see
+    // Guard) at 0 nothing; otherwise true, the footer to run, when the box is
+    // the one typed in and its number differs from the one known.
+    bool changed(int box, double number, const Totals& last);
+    // Validate: the same test without the guard (the caller then rewrites
+    // the box with two decimals).
+    bool validated(int box, double number);
+    // After a run: the boxes the footer wrote are known by their new text.
+    void remember(const Totals& t);
+};
+// The label whose value must not be 0 before a box's Change recalculates.
+double Guard(const Totals& t, int box);
+
 // --- the "Calculate" tool
 
 inline const QString MsgCalRatePct = QStringLiteral("Please enter some percentage to calculate rate.");

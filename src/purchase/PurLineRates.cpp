@@ -56,14 +56,6 @@ void setTaxType(PurLine& l, int code)
         l.cell[ColTaxType] = name;
 }
 
-QVariantMap openingRow(const Context& c, long long prdId)
-{
-    return firstRow(
-        StockSql::year(c.st),
-        QStringLiteral("SELECT * FROM OpStk WHERE NewId = ? AND OldId = ? AND PrdId = ? ORDER BY OpStkId DESC"),
-        {c.st.gintNewId, c.st.gintOldId, prdId});
-}
-
 // The master's purchase rate of the product in the line's unit.
 void masterRate(const Context& c, PurLine& l)
 {
@@ -71,6 +63,31 @@ void masterRate(const Context& c, PurLine& l)
           mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, l.prdId(), int(Num(l, ColUnitId)), c.partyId,
                                 c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
     money(l, ColRate, Num(l, ColActualRate));
+}
+
+// What a source without a row falls back to: columns 13, 12, 14, 31 and 32
+// to 0, then the product's latest opening-stock row (its rate, the entered
+// rate and the MRP; with all also its tax type and stockist and retail
+// rates, the entered rate in the rate decimals), else the master rate.
+void openingOrMaster(const Context& c, PurLine& l, bool all)
+{
+    zeroRates(l);
+    const QVariantMap op = firstRow(
+        StockSql::year(c.st),
+        QStringLiteral("SELECT * FROM OpStk WHERE NewId = ? AND OldId = ? AND PrdId = ? ORDER BY OpStkId DESC"),
+        {c.st.gintNewId, c.st.gintOldId, l.prdId()});
+    if (op.isEmpty()) {
+        masterRate(c, l);
+        return;
+    }
+    money(l, ColActualRate, field(op, "Rate"));
+    l.cell[ColRate] = PurLineAmounts::RateForm(Num(l, ColActualRate), all ? c.settings.decInRate : 0);
+    money(l, ColMrp, field(op, "Rate3"));
+    if (!all)
+        return;
+    setTaxType(l, int(LibFun01::Val(op.value(QStringLiteral("taxtype")).toString())));
+    money(l, ColStockistRate, field(op, "Rate1"));
+    money(l, ColRetailRate, field(op, "Rate2"));
 }
 
 // Runs one source; a failed read is reported and the cells keep what the
@@ -117,18 +134,7 @@ void LastDocumentRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
             setTaxType(l, int(LibFun01::Val(row.value(QStringLiteral("prdext5")).toString().left(1))));
             return;
         }
-        zeroRates(l);
-        const QVariantMap op = openingRow(c, prdId);
-        if (op.isEmpty()) {
-            masterRate(c, l);
-            return;
-        }
-        money(l, ColActualRate, field(op, "Rate"));
-        l.cell[ColRate] = PurLineAmounts::RateForm(Num(l, ColActualRate), c.settings.decInRate);
-        money(l, ColMrp, field(op, "Rate3"));
-        setTaxType(l, int(LibFun01::Val(op.value(QStringLiteral("taxtype")).toString())));
-        money(l, ColStockistRate, field(op, "Rate1"));
-        money(l, ColRetailRate, field(op, "Rate2"));
+        openingOrMaster(c, l, true);
     });
 }
 
@@ -157,15 +163,7 @@ void AccountGroupRate(const Context& c, PurLine& l, QList<Msg::Box>& messages)
             setTaxType(l, int(field(row, "TaxType")));
             return;
         }
-        zeroRates(l);
-        const QVariantMap op = openingRow(c, prdId);
-        if (op.isEmpty()) {
-            masterRate(c, l);
-            return;
-        }
-        money(l, ColActualRate, field(op, "Rate"));
-        money(l, ColRate, Num(l, ColActualRate));
-        money(l, ColMrp, field(op, "Rate3"));
+        openingOrMaster(c, l, false);
     });
 }
 

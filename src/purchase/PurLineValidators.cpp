@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QSqlQuery>
 
 using namespace PurchaseDoc;
 using PurLineAmounts::Money;
@@ -29,6 +30,22 @@ QString ExpiringInMonthsText(int months)
 QList<SalesDoc::Item> UnitList(AppState& st, long long prdId)
 {
     return LineUnits::FillUnitList(StockSql::masters(st), prdId);
+}
+
+QString UnitConversionText(AppState& st, long long prdId)
+{
+    Connection& mst = StockSql::masters(st);
+    QSqlQuery q =
+        mst.exec(QStringLiteral("SELECT FrUnitId, Factor, ToUnitId FROM UnitCnv WHERE PrdId = ? ORDER BY UnitCnvId"),
+                 {prdId}, QStringLiteral("Unit conversion"));
+    if (!q.next())
+        return NoConversion;
+    const auto name = [&](const QVariant& unitId) {
+        return LibFun01::GetScalar(mst, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId})
+            .toString();
+    };
+    return name(q.value(0)) + QStringLiteral(" = ") + QString::number(StockSql::num(q.value(1))) +
+           QStringLiteral(" X ") + name(q.value(2));
 }
 
 namespace {

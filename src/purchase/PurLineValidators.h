@@ -32,6 +32,12 @@ bool Handles(int col);
 // second and third unit, those that are set. Throws DbError.
 QList<SalesDoc::Item> UnitList(AppState& st, long long prdId);
 
+// The unit-conversion label (lblUnitconv) of the product, shown again after
+// the conversion dialog (cmdChange): its first conversion as "BOX = 10 X
+// STRIP", or "No Conversion". Throws DbError.
+QString UnitConversionText(AppState& st, long long prdId);
+inline const QString NoConversion = QStringLiteral("No Conversion");
+
 // Enter in the unit list (CboUnit1) with its text: the line takes the unit
 // and the purchase rate of the product in it.
 Result ChooseUnit(Context& c, QList<PurchaseDoc::PurLine>& lines, int row, const QList<SalesDoc::Item>& units,

@@ -156,21 +156,35 @@ TEST(PurFooter, TheBoxTypedInDrivesItsPair)
         double net;
     };
     const Case cases[] = {
-        {"discount rate, then add other on what remains", PurFooter::DiscRate, {10, 0, 0, 0, 2, 0},
-         {10, 100, 0, 0, 2, 18}, 918},
+        {"discount rate, then add other on what remains",
+         PurFooter::DiscRate,
+         {10, 0, 0, 0, 2, 0},
+         {10, 100, 0, 0, 2, 18},
+         918},
         {"discount value gives its rate", PurFooter::DiscVal, {0, 50}, {5, 50}, 950},
-        {"add-other value gives a rate with five decimals", PurFooter::AOVal, {5, 50, 0, 0, 0, 9},
-         {5, 50, 0, 0, 0.94737, 9}, 959},
+        {"add-other value gives a rate with five decimals",
+         PurFooter::AOVal,
+         {5, 50, 0, 0, 0, 9},
+         {5, 50, 0, 0, 0.94737, 9},
+         959},
         {"less-other value likewise", PurFooter::LOVal, {0, 0, 0, 0, 0, 0, 0, 30}, {0, 0, 0, 0, 0, 0, 3, 30}, 970},
         {"less-other rate", PurFooter::LORate, {0, 0, 0, 0, 0, 0, 1.5, 0}, {0, 0, 0, 0, 0, 0, 1.5, 15}, 985},
-        {"discount value leaves the free goods value as it was", PurFooter::DiscVal,
-         {0, 50, 0, 0, 0, 0, 0, 0, 10, 3}, {5, 50, 0, 0, 0, 0, 0, 0, 10, 3}, 953},
-        {"free goods rate on their value", PurFooter::FGRate, {0, 0, 0, 0, 0, 0, 0, 0, 5, 0},
-         {0, 0, 0, 0, 0, 0, 0, 0, 5, 5}, 1005},
-        {"free goods value gives its rate", PurFooter::FGVal, {0, 0, 0, 0, 0, 0, 0, 0, 0, 20},
-         {0, 0, 0, 0, 0, 0, 0, 0, 20, 20}, 1020},
-        {"tax rate leaves add other as it was", PurFooter::TaxRate, {0, 0, 12, 0, 2, 7},
-         {0, 0, 12, 120, 2, 7}, 1007},
+        {"discount value leaves the free goods value as it was",
+         PurFooter::DiscVal,
+         {0, 50, 0, 0, 0, 0, 0, 0, 10, 3},
+         {5, 50, 0, 0, 0, 0, 0, 0, 10, 3},
+         953},
+        {"free goods rate on their value",
+         PurFooter::FGRate,
+         {0, 0, 0, 0, 0, 0, 0, 0, 5, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 5, 5},
+         1005},
+        {"free goods value gives its rate",
+         PurFooter::FGVal,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 20},
+         {0, 0, 0, 0, 0, 0, 0, 0, 20, 20},
+         1020},
+        {"tax rate leaves add other as it was", PurFooter::TaxRate, {0, 0, 12, 0, 2, 7}, {0, 0, 12, 120, 2, 7}, 1007},
     };
     for (const Case& c : cases) {
         const PurFooter::Totals t = run(c.code, c.in);
@@ -289,6 +303,55 @@ TEST(PurFooter, CalculateTakesTheLineDiscountOffPerUnit)
     PurLineAmounts::CalPrdVal(lines[0], settings(2, 2));
     PurFooter::CalRate(lines, 10, false, false, [](const Msg::Box&) { return Msg::Yes; });
     EXPECT_DOUBLE_EQ(num(lines[0], ColStockistRate), 49.5);
+}
+
+TEST(PurFooter, TheBoxesTellATypedChangeFromTheFootersOwnWrites)
+{
+    using PurFooter::Edit;
+    Edit e;
+    // Keys: digits, "." and "/" pass; letters are dropped but still mark the box.
+    EXPECT_TRUE(e.keyPress(PurFooter::AORate, '5', 2, 4));
+    EXPECT_EQ(e.code, PurFooter::AORate);
+    EXPECT_FALSE(e.keyPress(PurFooter::AOVal, 'x', 2, 4));
+    EXPECT_EQ(e.code, PurFooter::AOVal);
+    EXPECT_TRUE(e.keyPress(PurFooter::LORate, 13, 2, 4));
+    EXPECT_EQ(e.code, PurFooter::AOVal) << "Enter marks nothing";
+    EXPECT_TRUE(e.keyPress(PurFooter::LORate, 8, 2, 4));
+    // A tax-included footer kind with the tax in the footer: no discount typed.
+    EXPECT_FALSE(e.keyPress(PurFooter::DiscRate, '5', 1, 6));
+    EXPECT_FALSE(e.keyPress(PurFooter::DiscVal, '5', 1, 6));
+    EXPECT_TRUE(e.keyPress(PurFooter::DiscVal, '5', 2, 6));
+    e.keyDown(PurFooter::FGVal, 46);
+    EXPECT_EQ(e.code, PurFooter::FGVal);
+
+    // Change: only the box typed in, only when its number changed, only
+    // with its guard label not 0; the first value always counts.
+    e.reset();
+    PurFooter::Totals last;
+    last.gross = 1000;
+    EXPECT_FALSE(e.changed(PurFooter::DiscRate, 10, last)) << "not the box typed in";
+    e.code = PurFooter::DiscRate;
+    EXPECT_TRUE(e.changed(PurFooter::DiscRate, 0, last)) << "the first value counts";
+    EXPECT_FALSE(e.changed(PurFooter::DiscRate, 0, last)) << "unchanged";
+    EXPECT_TRUE(e.changed(PurFooter::DiscRate, 10, last));
+    e.code = PurFooter::FGRate;
+    EXPECT_FALSE(e.changed(PurFooter::FGRate, 5, last)) << "no free goods value: the guard";
+    EXPECT_TRUE(e.validated(PurFooter::FGRate, 5)) << "Validate has no guard";
+
+    // The footer's own writes are known afterwards.
+    QList<PurLine> lines{line({{ColQty, 1.0}, {ColActualRate, 100.0}}), entryRow(2)};
+    PurLineAmounts::CalPrdVal(lines[0], settings(2, 2));
+    const PurFooter::Totals t =
+        PurFooter::Compute(lines, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, PurFooter::AOVal, settings(2, 2), 4, {});
+    e.code = PurFooter::AOVal;
+    PurFooter::Totals withRate = t;
+    withRate.fields.aoRate = 1.234567;
+    withRate.derived = PurFooter::bit(PurFooter::AORate);
+    e.remember(withRate);
+    EXPECT_DOUBLE_EQ(e.known.aoRate, 1.23457) << "as its five-decimal text reads";
+    EXPECT_FALSE(e.changed(PurFooter::AORate, 1.23457, t));
+    EXPECT_DOUBLE_EQ(PurFooter::Guard(t, PurFooter::TaxRate), 0) << "the MRP total guards the tax boxes";
+    EXPECT_DOUBLE_EQ(PurFooter::Guard(t, PurFooter::LOVal), 100);
 }
 
 }  // namespace

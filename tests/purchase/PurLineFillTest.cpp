@@ -59,8 +59,13 @@ protected:
     // An earlier document's line of the product, as the purchase save keeps it.
     void earlierLine(int docId, const QDate& date, double rate, double enteredRate, double mrp, const QString& ext5)
     {
-        const long long det = StockTest::line(doc(docId, date), {.prdId = prd, .unitId = BOX, .qty = 5, .rate = rate,
-                                                                 .mrp = mrp, .disc2Rate = 110, .disc2Val = 120,
+        const long long det = StockTest::line(doc(docId, date), {.prdId = prd,
+                                                                 .unitId = BOX,
+                                                                 .qty = 5,
+                                                                 .rate = rate,
+                                                                 .mrp = mrp,
+                                                                 .disc2Rate = 110,
+                                                                 .disc2Val = 120,
                                                                  .disc1Rate = 4});
         yr().exec("UPDATE SPDet SET Qty4 = ?, Disc3Rate = 2, PrdExt5 = ? WHERE SPDetId = ?", {enteredRate, ext5, det});
     }
@@ -218,7 +223,8 @@ TEST_P(PurLineFillTest, ByNameWithThePickerAndTheQuickAdd)
 
 TEST_P(PurLineFillTest, DefaultRatesBySource)
 {
-    const PurLine start = PurLineTest::line({{ColPrdId, prd}, {ColUnitId, STRIP}, {ColDiscRate, 3.0}, {ColDisc2Rate, 1.0}});
+    const PurLine start =
+        PurLineTest::line({{ColPrdId, prd}, {ColUnitId, STRIP}, {ColDiscRate, 3.0}, {ColDisc2Rate, 1.0}});
     struct Want {
         double rate, actual, mrp, stockist, retail, disc1, disc2;
         int taxType;
@@ -273,8 +279,8 @@ TEST_P(PurLineFillTest, DefaultRatesBySource)
 TEST_P(PurLineFillTest, TaxRatesFromTheGeneralRows)
 {
     generalRate(d(2026, 3, 1), 0, 0, 4, 6, 6, 0);
-    generalRate(d(2026, 5, 1), 0, 0, 4, 0, 9, 12);                                                 // SGST and IGST
-    generalRate(d(2026, 6, 30), 0, 0, 4, 14, 14, 28);                                              // after the date
+    generalRate(d(2026, 5, 1), 0, 0, 4, 0, 9, 12);                                               // SGST and IGST
+    generalRate(d(2026, 6, 30), 0, 0, 4, 14, 14, 28);                                            // after the date
     generalRate(d(2026, 6, 1), 0, 0, 4, 2.5, 2.5, 5, QStringLiteral("2"), QStringLiteral("1"));  // not a product row
     PurLine l = PurLineTest::line({{ColPrdId, prd}, {ColCessRate, 1.0}});
     QList<Msg::Box> messages;
@@ -304,9 +310,9 @@ TEST_P(PurLineFillTest, HsnCode)
         QStringList questions, texts;
     };
     const QString stored = QStringLiteral("Successfully stored new HSN code in product master.");
-    const QString differs = QStringLiteral(
-        "The HSN code you entered is = (30049099) and the HSN code stored in master is = (3004).\r"
-        "Do you want to store this new code in master?");
+    const QString differs =
+        QStringLiteral("The HSN code you entered is = (30049099) and the HSN code stored in master is = (3004).\r"
+                       "Do you want to store this new code in master?");
     const QString blank = QStringLiteral("Do you want to store HSN code = () in product master?");
     const Case cases[] = {
         {"the master's code in other case and blanks", " 3004 ", Msg::Yes, true, "3004", "", {}, {}},
@@ -335,8 +341,9 @@ TEST_P(PurLineFillTest, HsnCode)
         EXPECT_EQ(mst().value("SELECT PrdIdMark FROM PrdMst WHERE PrdId = ?", {prd}).toString(), c.idMark) << c.name;
         const QString chapt = mst().value("SELECT PrdChaptHead FROM PrdMst WHERE PrdId = ?", {prd}).toString();
         EXPECT_EQ(chapt, QString(c.questions == QStringList{blank} && c.answer == Msg::Yes ? "" : "X")) << c.name;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(l[0].cell[ColHsn].toString(), QString::fromLatin1(c.text)) << c.name << ": as typed";
+        }
     }
 }
 
@@ -350,13 +357,13 @@ TEST_P(PurLineFillTest, UnitList)
     Context c = context();
     c.settings.taxOnWhat = 1;  // on the MRP
     QList<PurLine> l{PurLineTest::line({{ColPrdId, prd},
-                           {ColQty, 3.0},
-                           {ColFreeQty, 1.0},
-                           {ColMrp, 20.0},
-                           {ColRate, 9.0},
-                           {ColTaxRate, 5.0},
-                           {ColTaxTypeCode, 4},
-                           {ColUnitId, STRIP}}),
+                                        {ColQty, 3.0},
+                                        {ColFreeQty, 1.0},
+                                        {ColMrp, 20.0},
+                                        {ColRate, 9.0},
+                                        {ColTaxRate, 5.0},
+                                        {ColTaxTypeCode, 4},
+                                        {ColUnitId, STRIP}}),
                      entryRow(2)};
     Result r = PurLineValidators::ChooseUnit(c, l, 0, units, " box ");
     EXPECT_TRUE(r.accepted);
@@ -386,6 +393,9 @@ TEST_P(PurLineFillTest, UnitList)
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_EQ(r.messages[0].text, "New Quantity results in negative stock.");
     EXPECT_EQ(l[0].cell[ColUnit].toString(), "BOX");
+
+    EXPECT_EQ(PurLineValidators::UnitConversionText(st(), prd), "BOX = 10 X STRIP");
+    EXPECT_EQ(PurLineValidators::UnitConversionText(st(), prd + 1), "No Conversion");
 
     r = PurLineValidators::ChooseUnit(c, l, 0, units, QString());
     EXPECT_TRUE(r.accepted);
