@@ -1,8 +1,10 @@
 #include "purchase/PurFooter.h"
 
 #include "PurLineTest.h"
+#include "purchase/PurLineValidators.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 
 using namespace PurchaseDoc;
@@ -14,25 +16,17 @@ namespace {
 // The company's rounding to the next whole rupee.
 double upToRupee(double net) { return std::ceil(net - 1e-9); }
 
-// A purchase with the tax in the lines on the rate: a tax-included line, a
-// line with both discounts, two taxes and an Add amount, a small line with
-// free goods, and the empty entry row.
-QList<PurLine> mixedPurchase()
+// Nearest whole rupee, a half going up.
+double nearestRupee(double net) { return std::floor(net + 0.5); }
+
+// A purchase of a tax-included (VATI 5 %) line with free goods, a GST line
+// with both discounts, two taxes and an Add amount, a small GST line with
+// free goods, and the empty entry row; each rate typed as the user does.
+QList<PurLine> mixedPurchase(const PurLineAmounts::Settings& s, const PurLineAmounts::FooterTax& footer)
 {
     QList<PurLine> lines{
-        // VATI at 5 %: Rate 105 holds 5.00 of tax; 2 free.
-        line({{ColQty, 10.0},
-              {ColFreeQty, 2.0},
-              {ColRate, 105.0},
-              {ColActualRate, 100.0},
-              {ColMrp, 150.0},
-              {ColTaxRate, 5.0},
-              {ColTaxTypeCode, 6}},
-             1),
-        // GST 6 + 6 on 855 (1000 less 100 less 45).
+        line({{ColQty, 10.0}, {ColFreeQty, 2.0}, {ColMrp, 150.0}, {ColTaxRate, 5.0}, {ColTaxTypeCode, 6}}, 1),
         line({{ColQty, 20.0},
-              {ColRate, 50.0},
-              {ColActualRate, 50.0},
               {ColMrp, 70.0},
               {ColDiscRate, 10.0},
               {ColDisc2Rate, 5.0},
@@ -41,62 +35,116 @@ QList<PurLine> mixedPurchase()
               {ColSgstRate, 6.0},
               {ColTaxTypeCode, 4}},
              2),
-        // 3 x 12.35 = 37.05, 12 % = 4.446 -> 4.45; 1 free.
-        line({{ColQty, 3.0},
-              {ColFreeQty, 1.0},
-              {ColRate, 12.35},
-              {ColActualRate, 12.35},
-              {ColMrp, 20.0},
-              {ColTaxRate, 12.0},
-              {ColTaxTypeCode, 4}},
-             3),
+        line({{ColQty, 3.0}, {ColFreeQty, 1.0}, {ColMrp, 20.0}, {ColTaxRate, 12.0}, {ColTaxTypeCode, 4}}, 3),
         entryRow(4),
     };
-    for (PurLine& l : lines)
-        if (l.isProduct())
-            PurLineAmounts::CalPrdVal(l, settings(2, 2));
+    AppState st;
+    PurLineContext::Context c(st);
+    c.settings = s;
+    c.footer = footer;
+    const char* rates[] = {"105", "50", "12.35"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(PurLineValidators::Validate(c, lines, i, ColRate, QString::fromLatin1(rates[i])).accepted);
     return lines;
 }
 
-TEST(PurFooter, AMixedPurchaseWithTaxInTheLines)
+TEST(PurFooter, AMixedPurchase)
 {
-    QList<PurLine> lines = mixedPurchase();
-    // Line totals: 1050.00, 957.60, 41.50.
-    EXPECT_DOUBLE_EQ(num(lines[0], ColTotAmount), 1050);
-    EXPECT_DOUBLE_EQ(num(lines[1], ColTotAmount), 957.6);
-    EXPECT_DOUBLE_EQ(num(lines[2], ColTotAmount), 41.5);
-
-    Fields boxes;
-    boxes.discRate = 2;  // 2049.10 x 2 % = 40.982 -> 40.98
-    boxes.aoRate = 1;    // 2008.12 x 1 % = 20.0812 -> 20.08
-    boxes.loRate = 0.5;  // 2008.12 x 0.5 % = 10.0406 -> 10.04
-    boxes.fgRate = 8;    // free goods 2 x 100 + 1 x 12.35 = 212.35; 8 % = 16.988 -> 16.99
-    boxes.taxRate = 12;  // hidden with tax in the lines: not in the net
-    const PurFooter::Totals t =
-        PurFooter::Compute(lines, boxes, PurFooter::None, settings(2, 2), 4, [](double n) { return upToRupee(n); });
-
-    EXPECT_DOUBLE_EQ(t.gross, 2049.1);
-    EXPECT_DOUBLE_EQ(t.totFG, 212.35);
-    EXPECT_DOUBLE_EQ(t.totMRP, 2960);
-    EXPECT_DOUBLE_EQ(t.totVal, 2037.05);
-    EXPECT_DOUBLE_EQ(t.qty, 33);
-    EXPECT_DOUBLE_EQ(t.freeQty, 3);
-    EXPECT_DOUBLE_EQ(t.disc1, 100);
-    EXPECT_DOUBLE_EQ(t.disc2, 45);
-    EXPECT_DOUBLE_EQ(t.tax, 105.75);
-    EXPECT_DOUBLE_EQ(t.add, 15);
-    EXPECT_DOUBLE_EQ(t.fields.discVal, 40.98);
-    EXPECT_DOUBLE_EQ(t.fields.aoVal, 20.08);
-    EXPECT_DOUBLE_EQ(t.fields.loVal, 10.04);
-    EXPECT_DOUBLE_EQ(t.fields.fgVal, 16.99);
-    // 2049.10 - 40.98 + 20.08 - 10.04 + 16.99
-    EXPECT_DOUBLE_EQ(t.net, 2035.15);
-    EXPECT_DOUBLE_EQ(t.roundedNet, 2036);
-    EXPECT_DOUBLE_EQ(t.roundOff, 0.85);
-    EXPECT_EQ(t.derived, PurFooter::bit(PurFooter::DiscVal) | PurFooter::bit(PurFooter::TaxVal) |
-                             PurFooter::bit(PurFooter::AOVal) | PurFooter::bit(PurFooter::LOVal) |
-                             PurFooter::bit(PurFooter::FGVal));
-    EXPECT_EQ(num(lines[0], ColAmount), 1000) << "with tax in the lines the footer leaves the lines alone";
+    struct Sums {
+        double gross, totFG, totVal, disc1, disc2, tax;
+    };
+    struct Boxes {
+        double discVal, taxVal, aoVal, loVal, fgVal;
+    };
+    struct Net {
+        double net, rounded, roundOff;
+    };
+    struct Case {
+        const char* name;
+        PurLineAmounts::Settings s;
+        int footerType;
+        PurFooter::RoundNet round;
+        std::array<double, 3> lineTotals;
+        Sums sums;
+        Boxes boxes;
+        Net net;
+    };
+    const Case cases[] = {
+        // Tax in the lines on the rate: 105 / 1.05 = 100 a unit, 5.00 of tax
+        // on top of 1000; 855 + 51.30 + 51.30; 37.05 + 4.45. Discount 2 % of
+        // 2049.10; add 1 % and less 0.5 % of 2008.12; free goods 8 % of
+        // 2 x 100 + 1 x 12.35. The hidden footer tax box is derived (12 % of
+        // 2008.12) but stays out of the net while the tax is in the lines.
+        {"tax in the lines on the rate",
+         settings(2, 2),
+         4,
+         upToRupee,
+         {1050, 957.6, 41.5},
+         {2049.1, 212.35, 2037.05, 100, 45, 105.75},
+         {40.98, 240.97, 20.08, 10.04, 16.99},
+         {2035.15, 2036, 0.85}},
+        // On the MRP: the VATI line holds 1500 - 1500 / 1.05 = 71.43 of tax
+        // and adds none; 855 + 84 + 84; 37.05 + 7.20. The discount is taken
+        // on the lines less their tax: 978.57 + 939 + 37.05 = 1954.62; free
+        // goods at the MRP: 2 x 150 + 1 x 20; footer tax 12 % of 2960.
+        {"tax in the lines on the MRP",
+         settings(2, 1),
+         4,
+         nearestRupee,
+         {1050, 1023, 44.25},
+         {2117.25, 320, 2087.05, 100, 45, 162.63},
+         {39.09, 355.2, 20.78, 10.39, 25.6},
+         {2114.15, 2114, -0.15}},
+        // Tax in the footer: the lines carry none; 12 % of 1942.05 - 38.84.
+        {"tax in the footer, GST",
+         settings(1, 2),
+         4,
+         upToRupee,
+         {1050, 855, 37.05},
+         {1942.05, 222.35, 2087.05, 100, 45, 0},
+         {38.84, 228.39, 19.03, 9.52, 17.79},
+         {2158.9, 2159, 0.1}},
+        // VATI in the footer: 105 / 1.12 = 93.75, 50 / 1.12 = 44.64, 12.35 /
+        // 1.12 = 11.03; no discount anywhere; 12 % on top of 1863.39.
+        {"tax in the footer, VATI",
+         settings(1, 2),
+         6,
+         upToRupee,
+         {937.5, 892.8, 33.09},
+         {1863.39, 198.53, 1863.39, 0, 0, 0},
+         {0, 223.61, 18.63, 9.32, 15.88},
+         {2112.19, 2113, 0.81}},
+    };
+    for (const Case& c : cases) {
+        Fields boxes;
+        boxes.discRate = 2;
+        boxes.taxRate = 12;
+        boxes.aoRate = 1;
+        boxes.loRate = 0.5;
+        boxes.fgRate = 8;
+        QList<PurLine> lines = mixedPurchase(c.s, {c.footerType, boxes.taxRate, 0});
+        const PurFooter::Totals t = PurFooter::Compute(lines, boxes, PurFooter::None, c.s, c.footerType, c.round);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(num(lines[i], ColTotAmount), c.lineTotals[i]) << c.name << ", line " << i + 1;
+        EXPECT_DOUBLE_EQ(t.gross, c.sums.gross) << c.name;
+        EXPECT_DOUBLE_EQ(t.totFG, c.sums.totFG) << c.name;
+        EXPECT_DOUBLE_EQ(t.totMRP, 2960) << c.name;
+        EXPECT_DOUBLE_EQ(t.totVal, c.sums.totVal) << c.name;
+        EXPECT_DOUBLE_EQ(t.qty, 33) << c.name;
+        EXPECT_DOUBLE_EQ(t.freeQty, 3) << c.name;
+        EXPECT_DOUBLE_EQ(t.disc1, c.sums.disc1) << c.name;
+        EXPECT_DOUBLE_EQ(t.disc2, c.sums.disc2) << c.name;
+        EXPECT_NEAR(t.tax, c.sums.tax, 1e-9) << c.name;
+        EXPECT_DOUBLE_EQ(t.add, 15) << c.name;
+        EXPECT_DOUBLE_EQ(t.fields.discVal, c.boxes.discVal) << c.name;
+        EXPECT_DOUBLE_EQ(t.fields.taxVal, c.boxes.taxVal) << c.name;
+        EXPECT_DOUBLE_EQ(t.fields.aoVal, c.boxes.aoVal) << c.name;
+        EXPECT_DOUBLE_EQ(t.fields.loVal, c.boxes.loVal) << c.name;
+        EXPECT_DOUBLE_EQ(t.fields.fgVal, c.boxes.fgVal) << c.name;
+        EXPECT_DOUBLE_EQ(t.net, c.net.net) << c.name;
+        EXPECT_DOUBLE_EQ(t.roundedNet, c.net.rounded) << c.name;
+        EXPECT_DOUBLE_EQ(t.roundOff, c.net.roundOff) << c.name;
+    }
 }
 
 TEST(PurFooter, TaxInTheFooterWorksTheLinesOutAgain)
