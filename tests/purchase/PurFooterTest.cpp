@@ -1,6 +1,7 @@
 #include "purchase/PurFooter.h"
 
 #include "PurLineTest.h"
+#include "support/TestSupport.h"
 #include "purchase/PurLineValidators.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,21 @@ TEST(PurFooter, FooterTaxOnTheMrp)
     QList<PurLine> lines{line({{ColQty, 100.0}, {ColRate, 10.0}, {ColMrp, 11.2}}), entryRow(2)};
     const PurFooter::Totals t = PurFooter::Compute(lines, {10, 0}, PurFooter::DiscRate, settings(1, 1), 4, {});
     EXPECT_DOUBLE_EQ(t.fields.discVal, 0);
+}
+
+TEST(PurFooter, AFreeGoodsOnlyLineUnderATaxIncludedFooter)
+{
+    // 5 free at 112 with VATI 12 % in the footer: valued at the net rate 100,
+    // with no error box.
+    MessageRecorder rec;
+    QList<PurLine> lines{line({{ColFreeQty, 5.0}, {ColRate, 112.0}}), entryRow(2)};
+    const PurFooter::Totals t =
+        PurFooter::Compute(lines, {0, 0, 12, 0, 0, 0, 0, 0, 10, 0}, PurFooter::None, settings(1, 2), 6, {});
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_DOUBLE_EQ(num(lines[0], ColActualRate), 100);
+    EXPECT_DOUBLE_EQ(t.totFG, 500);
+    EXPECT_DOUBLE_EQ(t.fields.fgVal, 50);
+    EXPECT_DOUBLE_EQ(t.net, 50);
 }
 
 TEST(PurFooter, GuardsAndEmptyGrid)

@@ -258,6 +258,22 @@ TEST_F(PurLineValidators_, MoneyColumns)
     }
 }
 
+TEST_F(PurLineValidators_, AmountOnATaxIncludedFooterGetsItsOwnTaxBack)
+{
+    // VATI 12 % in the footer, whose tax box holds the whole bill's 500.00:
+    // the rate of a typed amount is the amount with its own 12 % on top.
+    Context c = context(1, 2);
+    c.footer = {6, 12, 500};
+    QList<PurLine> lines{line({{ColQty, 2.0}}), entryRow(2)};
+    const Result r = PurLineValidators::Validate(c, lines, 0, ColAmount, "200");
+    EXPECT_TRUE(r.accepted);
+    EXPECT_DOUBLE_EQ(num(lines[0], ColActualRate), 100);
+    EXPECT_DOUBLE_EQ(num(lines[0], ColRate), 112);
+    // The footer works the line out from that rate again: the amount stays.
+    PurLineAmounts::FooterTaxLine(lines[0], c.settings, c.footer);
+    EXPECT_DOUBLE_EQ(num(lines[0], ColAmount), 200);
+}
+
 TEST_F(PurLineValidators_, CursorAndEmptyEditor)
 {
     Context c = context(2, 2);
