@@ -22,7 +22,10 @@ using PurLineContext::Result;
 // stores the text in the column's form (columns 3 and 4 as typed, 7 the
 // date, 9 a plain number, rates and percentages in the rate decimals, the
 // rest with two decimals). An empty text runs the validator with 0 and keeps
-// the cell as the validator leaves it; the cursor stays.
+// the cell as the validator leaves it; the cursor stays. Before a text that
+// is not empty the window sets the footer's typed box to none
+// (PurFooter::Edit::code = PurFooter::None); when the result asks, it runs
+// PurFooter::Compute over the lines.
 Result Validate(Context& c, QList<PurchaseDoc::PurLine>& lines, int row, int col, const QString& text);
 
 // True for the columns Validate handles.

@@ -14,7 +14,7 @@ using PurLineContext::Result;
 
 namespace {
 
-class PurLineValidators_ : public ::testing::Test {
+class PurLineColumnsTest : public ::testing::Test {
 protected:
     AppState st;
     MessageRecorder rec;
@@ -48,7 +48,7 @@ void expectCells(const PurLine& l, const CellsWant& want, const char* name)
         EXPECT_DOUBLE_EQ(num(l, col), v) << name << ", column " << col;
 }
 
-TEST_F(PurLineValidators_, MoneyColumns)
+TEST_F(PurLineColumnsTest, MoneyColumns)
 {
     struct Case {
         const char* name;
@@ -258,7 +258,7 @@ TEST_F(PurLineValidators_, MoneyColumns)
     }
 }
 
-TEST_F(PurLineValidators_, AmountOnATaxIncludedFooterGetsItsOwnTaxBack)
+TEST_F(PurLineColumnsTest, AmountOnATaxIncludedFooterGetsItsOwnTaxBack)
 {
     // VATI 12 % in the footer, whose tax box holds the whole bill's 500.00:
     // the rate of a typed amount is the amount with its own 12 % on top.
@@ -274,7 +274,7 @@ TEST_F(PurLineValidators_, AmountOnATaxIncludedFooterGetsItsOwnTaxBack)
     EXPECT_DOUBLE_EQ(num(lines[0], ColAmount), 200);
 }
 
-TEST_F(PurLineValidators_, CursorAndEmptyEditor)
+TEST_F(PurLineColumnsTest, CursorAndEmptyEditor)
 {
     Context c = context(2, 2);
     QList<PurLine> lines{line({{ColQty, 1.0}, {ColRate, 10.0}, {ColActualRate, 10.0}}), entryRow(2)};
@@ -298,7 +298,7 @@ TEST_F(PurLineValidators_, CursorAndEmptyEditor)
     EXPECT_DOUBLE_EQ(num(lines[0], ColTotAmount), 0);
 }
 
-TEST_F(PurLineValidators_, QuantitiesAndTheBatchStockTest)
+TEST_F(PurLineColumnsTest, QuantitiesAndTheBatchStockTest)
 {
     struct Case {
         const char* name;
@@ -352,7 +352,7 @@ TEST_F(PurLineValidators_, QuantitiesAndTheBatchStockTest)
     }
 }
 
-TEST_F(PurLineValidators_, QuantityClearsWhatTheSettingsForbid)
+TEST_F(PurLineColumnsTest, QuantityClearsWhatTheSettingsForbid)
 {
     // Tax in the footer: the line's Tax % and Tax Val go; a tax-included
     // footer kind takes the discounts too.
@@ -378,7 +378,7 @@ TEST_F(PurLineValidators_, QuantityClearsWhatTheSettingsForbid)
     EXPECT_EQ(lines[0].cell[ColFreeQty], QVariant(2.0));
 }
 
-TEST_F(PurLineValidators_, ExpiryDate)
+TEST_F(PurLineColumnsTest, ExpiryDate)
 {
     struct Case {
         const char* name;
@@ -447,7 +447,7 @@ TEST_F(PurLineValidators_, ExpiryDate)
     EXPECT_EQ(rec.boxes[0].text, "Please enter correct date in the format 'MM/yyyy' ");
 }
 
-TEST_F(PurLineValidators_, BestBefore)
+TEST_F(PurLineColumnsTest, BestBefore)
 {
     struct Case {
         const char* name;
@@ -481,7 +481,7 @@ TEST_F(PurLineValidators_, BestBefore)
     }
 }
 
-TEST_F(PurLineValidators_, TaxTypeList)
+TEST_F(PurLineColumnsTest, TaxTypeList)
 {
     // 10 at 20 with 10 % off and Tax % 5 on the rate.
     const auto run = [&](const QString& name, int code) {
