@@ -274,6 +274,36 @@ TEST_F(PurLineColumnsTest, AmountOnATaxIncludedFooterGetsItsOwnTaxBack)
     EXPECT_DOUBLE_EQ(num(lines[0], ColAmount), 200);
 }
 
+TEST_F(PurLineColumnsTest, ADivisionByZeroIsReportedAndTheValueStillTaken)
+{
+    struct Case {
+        const char* name;
+        PurLine line;
+        int col;
+        int keptCol;
+        double kept;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"a discount value on a line without amount keeps its rate", line({{ColDiscRate, 4.0}}), ColDiscVal,
+         ColDiscRate, 4, 1},
+        {"a second discount value where the first takes all",
+         line({{ColAmount, 50.0}, {ColDiscVal, 50.0}, {ColDisc2Rate, 3.0}}), ColDisc2Val, ColDisc2Rate, 3, 1},
+        {"an amount without quantity keeps the actual rate and the rate", line({{ColActualRate, 7.0}, {ColRate, 7.0}}),
+         ColAmount, ColActualRate, 7, 1},
+    };
+    for (const Case& c : cases) {
+        Context ctx = context(2, 2);
+        QList<PurLine> lines{c.line, entryRow(2)};
+        const Result r = PurLineValidators::Validate(ctx, lines, 0, c.col, "10");
+        EXPECT_TRUE(r.accepted) << c.name;
+        EXPECT_DOUBLE_EQ(num(lines[0], c.keptCol), c.kept) << c.name;
+        ASSERT_EQ(r.messages.size(), c.boxes) << c.name;
+        EXPECT_EQ(r.messages[0].text, "Validating 11 Division by zero") << c.name;
+        EXPECT_EQ(r.messages[0].title, "Information Message") << c.name;
+    }
+}
+
 TEST_F(PurLineColumnsTest, CursorAndEmptyEditor)
 {
     Context c = context(2, 2);
