@@ -1,0 +1,270 @@
+#include "purchase/PurFooter.h"
+
+#include "core/LibFun01.h"
+#include "stock/mdlPhrmTmp.h"
+
+using namespace PurchaseDoc;
+using PurLineAmounts::Money;
+using PurLineAmounts::Num;
+
+namespace PurFooter {
+
+double& Fields::operator[](int code)
+{
+    double* boxes[] = {&discRate, &discVal, &taxRate, &taxVal, &aoRate, &aoVal, &loRate, &loVal, &fgRate, &fgVal};
+    return *boxes[code];
+}
+
+double Fields::operator[](int code) const { return (*const_cast<Fields*>(this))[code]; }
+
+QString BoxText(const Totals& t, int code)
+{
+    const int decimals = code == AORate || code == LORate ? 5 : 0;
+    return LibFun01::FormatAmount(t.fields[code], decimals);
+}
+
+namespace {
+
+constexpr int kFiveDecimals = 5;
+
+// One run's derivations over the boxes.
+class Derive {
+public:
+    Derive(Totals& t, const PurLineAmounts::Settings& s) : t(t), f(t.fields), s(s) {}
+
+    void discValFromRate()
+    {
+        const double base = s.taxOnWhat == 1 ? t.taxableTotal : t.total;
+        write(DiscVal, Money(base * f.discRate / 100));
+    }
+    void discRateFromVal() { write(DiscRate, Money(f.discVal * 100 / t.total)); }
+    void taxValFromRate() { write(TaxVal, Money(taxAmt(f.taxRate, 0))); }
+    void taxRateFromVal() { write(TaxRate, Money(taxAmt(0, f.taxVal))); }
+    void aoValFromRate() { write(AOVal, Money((t.total - f.discVal) * f.aoRate / 100)); }
+    void aoRateFromVal() { otherRate(AORate, f.aoVal); }
+    void loValFromRate() { write(LOVal, Money((t.total - f.discVal) * f.loRate / 100)); }
+    void loRateFromVal() { otherRate(LORate, f.loVal); }
+    void fgValFromRate() { write(FGVal, Money(t.totFG * f.fgRate / 100)); }
+    void fgRateFromVal() { write(FGRate, Money(f.fgVal * 100 / t.totFG)); }
+
+private:
+    Totals& t;
+    Fields& f;
+    const PurLineAmounts::Settings& s;
+
+    void write(int code, double v)
+    {
+        f[code] = v;
+        t.derived |= bit(code);
+    }
+    // On the rate basis a tax on top of the discounted gross; otherwise on
+    // the MRP total, contained in it for a tax-included kind.
+    double taxAmt(double rate, double value) const
+    {
+        if (s.taxOnRate())
+            return mdlPhrmTmp::CalTaxAmt(t.total - f.discVal, rate, value, 0);
+        return mdlPhrmTmp::CalTaxAmt(t.totMRP, rate, value, t.taxType);
+    }
+    // The add-other and less-other rates divide by the gross less the
+    // discount, which their guard does not cover: a zero base keeps the rate.
+    void otherRate(int code, double value)
+    {
+        const double base = t.total - f.discVal;
+        if (base == 0) {
+            t.messages << Msg::Box{QStringLiteral("Information Message"),
+                                   QStringLiteral("Calculating 11 Division by zero"), Msg::Icon::Information, Msg::Ok,
+                                   Msg::Ok};
+            return;
+        }
+        write(code, LibFun01::RoundAmount(value * 100 / base, kFiveDecimals));
+    }
+};
+
+void derive(Totals& t, int code, const PurLineAmounts::Settings& s)
+{
+    Derive d(t, s);
+    switch (code) {
+    case None:
+        d.discValFromRate();
+        d.taxValFromRate();
+        d.aoValFromRate();
+        d.loValFromRate();
+        d.fgValFromRate();
+        break;
+    case DiscRate:
+        d.discValFromRate();
+        d.taxValFromRate();
+        d.aoValFromRate();
+        d.loValFromRate();
+        break;
+    case DiscVal:
+        if (t.total > 0) {
+            d.discRateFromVal();
+            d.taxValFromRate();
+            d.aoValFromRate();
+            d.loValFromRate();
+        }
+        break;
+    case TaxRate: d.taxValFromRate(); break;
+    case TaxVal:
+        if (t.totMRP > 0)
+            d.taxRateFromVal();
+        break;
+    case AORate: d.aoValFromRate(); break;
+    case AOVal:
+        if (t.total > 0)
+            d.aoRateFromVal();
+        break;
+    case LORate: d.loValFromRate(); break;
+    case LOVal:
+        if (t.total > 0)
+            d.loRateFromVal();
+        break;
+    case FGRate: d.fgValFromRate(); break;
+    case FGVal:
+        if (t.totFG > 0)
+            d.fgRateFromVal();
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const PurLineAmounts::Settings& s,
+               int footerType, const RoundNet& round)
+{
+    Totals t;
+    t.taxType = footerType > 0 ? footerType : FirstTaxType;
+    t.fields = boxes;
+    const PurLineAmounts::FooterTax footer{t.taxType, boxes.taxRate, boxes.taxVal};
+    for (PurLine& l : lines) {
+        if (!l.isProduct())
+            continue;
+        if (s.taxInFooter()) {
+            if (t.taxType == PurLineAmounts::TaxIncluded) {
+                t.fields.discRate = t.fields.discVal = 0;
+                t.discountCleared = true;
+            }
+            PurLineAmounts::FooterTaxLine(l, s, footer);
+        } else if (s.taxOnWhat == 1) {
+            t.taxableTotal += Num(l, ColTotAmount) - Num(l, ColTaxVal);
+        }
+        const double qty = Num(l, ColQty), free = Num(l, ColFreeQty), mrp = Num(l, ColMrp);
+        t.total += Num(l, ColTotAmount);
+        t.totFG += free * (s.taxOnRate() ? Num(l, ColActualRate) : mrp);
+        t.totMRP += qty * mrp;
+        t.totVal += Num(l, ColAmount);
+        t.qty += qty;
+        t.disc1 += Num(l, ColDiscVal);
+        t.disc2 += Num(l, ColDisc2Val);
+        t.tax += Num(l, ColTaxVal);
+        t.add += Num(l, ColAdd);
+        t.freeQty += free;
+    }
+    t.gross = Money(t.total);
+    t.totFG = Money(t.totFG);
+    derive(t, footerEdit, s);
+
+    const Fields& f = t.fields;
+    const double tax = s.taxPos == 2 ? 0 : f.taxVal;
+    t.net = Money(t.gross - f.discVal + tax + f.aoVal - f.loVal + f.fgVal);
+    t.roundedNet = Money(round ? round(t.net) : t.net);
+    t.roundOff = Money(t.roundedNet - t.net);
+    return t;
+}
+
+bool Edit::keyPress(int box, int key, int taxPos, int footerType)
+{
+    constexpr int kBackspace = 8, kEnter = 13, kFullStop = 46, kNine = 57;
+    if (key != kEnter)
+        code = box;
+    if (key == kEnter)
+        return true;
+    if ((box == DiscRate || box == DiscVal) && taxPos == 1 && footerType == PurLineAmounts::TaxIncluded)
+        return false;
+    return key == kBackspace || (key >= kFullStop && key <= kNine);
+}
+
+void Edit::keyDown(int box, int keyCode)
+{
+    constexpr int kDelete = 46;
+    if (keyCode == kDelete)
+        code = box;
+}
+
+bool Edit::changed(int box, double number, const Totals& last)
+{
+    return Guard(last, box) != 0 && validated(box, number);
+}
+
+bool Edit::validated(int box, double number)
+{
+    if (code != box || number == known[box])
+        return false;
+    known[box] = number;
+    return true;
+}
+
+void Edit::remember(const Totals& t)
+{
+    for (int box = DiscRate; box <= FGVal; ++box)
+        if (t.derived & bit(box))
+            known[box] = LibFun01::Val(BoxText(t, box));
+    if (t.discountCleared)
+        known.discRate = known.discVal = 0;
+}
+
+double Guard(const Totals& t, int box)
+{
+    switch (box) {
+    case TaxRate:
+    case TaxVal: return t.totMRP;
+    case FGRate:
+    case FGVal: return t.totFG;
+    default: return t.gross;
+    }
+}
+
+QString CalRateQuestion(bool retail, bool withTax)
+{
+    return QStringLiteral("It will calculate ") +
+           (retail ? QStringLiteral("Retailer rate ") : QStringLiteral("Stockiest rate ")) +
+           (withTax ? QStringLiteral("including tax ") : QStringLiteral("without tax ")) +
+           QStringLiteral(" and it will replace the exiting rate in this bill.") + QLatin1Char('\r') +
+           QStringLiteral("Do you want to calculate and replace?");
+}
+
+CalRateResult CalRate(QList<PurLine>& lines, double pct, bool retail, bool withTax, const Ask& ask)
+{
+    CalRateResult r;
+    const auto info = [&](const QString& text) {
+        r.messages << Msg::Box{TitleCalRate, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+    };
+    if (pct <= 0) {
+        info(MsgCalRatePct);
+        return r;
+    }
+    const Msg::Box question{TitleCalRateAsk, CalRateQuestion(retail, withTax), Msg::Icon::Question, Msg::Yes | Msg::No,
+                            Msg::No};
+    if ((ask ? ask(question) : Msg::show(question)) != Msg::Yes)
+        return r;
+    const int target = retail ? ColRetailRate : ColStockistRate;
+    for (PurLine& l : lines) {
+        if (!l.isProduct())
+            continue;
+        // The discount values are amounts of the whole line: per unit they
+        // come off the unit rate.
+        const double qty = Num(l, ColQty);
+        const double discount = Num(l, ColDiscVal) + Num(l, ColDisc2Val);
+        double base = Num(l, ColRate) - (qty != 0 ? discount / qty : 0);
+        if (withTax)
+            base += base * Num(l, ColTaxRate) / 100;
+        l.cell[target] = Money(base + base * pct / 100);
+    }
+    r.done = true;
+    info(MsgCalRateDone);
+    return r;
+}
+
+}  // namespace PurFooter

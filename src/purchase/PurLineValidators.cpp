@@ -1,0 +1,583 @@
+#include "purchase/PurLineValidators.h"
+
+#include "core/DbError.h"
+#include "core/LXDate.h"
+#include "core/LibFun01.h"
+#include "sales/LineUnits.h"
+#include "sales/LineValidators.h"
+#include "stock/StockSql.h"
+#include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSqlQuery>
+
+using namespace PurchaseDoc;
+using PurLineAmounts::Money;
+using PurLineAmounts::RateForm;
+using PurLineContext::Cursor;
+using PurLineContext::Info;
+using PurLineContext::TitleInformation;
+
+namespace PurLineValidators {
+
+QString ExpiringInMonthsText(int months)
+{
+    return QStringLiteral("This product is expiring in next ") + QString::number(months) + QStringLiteral(" monthS.");
+}
+
+QList<SalesDoc::Item> UnitList(AppState& st, long long prdId)
+{
+    return LineUnits::FillUnitList(StockSql::masters(st), prdId);
+}
+
+QString UnitConversionText(AppState& st, long long prdId)
+{
+    Connection& mst = StockSql::masters(st);
+    QSqlQuery q =
+        mst.exec(QStringLiteral("SELECT FrUnitId, Factor, ToUnitId FROM UnitCnv WHERE PrdId = ? ORDER BY UnitCnvId"),
+                 {prdId}, QStringLiteral("Unit conversion"));
+    if (!q.next())
+        return NoConversion;
+    const auto name = [&](const QVariant& unitId) {
+        return LibFun01::GetScalar(mst, QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId})
+            .toString();
+    };
+    return name(q.value(0)) + QStringLiteral(" = ") + QString::number(StockSql::num(q.value(1))) +
+           QStringLiteral(" X ") + name(q.value(2));
+}
+
+namespace {
+
+// A date cell: a date, or a text in the grid's "dd/MMM/yyyy".
+QDate dateOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return QLocale::c().toDate(v.toString().trimmed(), QStringLiteral("dd/MMM/yyyy"));
+}
+
+// One routine's run over the current line.
+class Run {
+public:
+    Run(Context& c, PurLine& l, Result& r) : c(c), l(l), r(r) {}
+
+    Context& c;
+    PurLine& l;
+    Result& r;
+
+    double num(int col) const { return PurLineAmounts::Num(l, col); }
+    void money(int col, double v) { l.cell[col] = Money(v); }
+    void rate(int col, double v) { l.cell[col] = RateForm(v, c.settings.decInRate); }
+    void clear(int col) { l.cell[col] = QVariant(); }
+    bool taxOnRate() const { return c.settings.taxOnRate(); }
+    bool taxInFooter() const { return c.settings.taxInFooter(); }
+    int lineType() const { return int(num(ColTaxTypeCode)); }
+
+    void info(const QString& text, const QString& title, Msg::Icon icon = Msg::Icon::Information)
+    {
+        r.messages << Info(text, title, icon);
+    }
+    // A quotient; a zero divisor is reported as the run-time error it is
+    // and the statement is skipped.
+    bool divide(double a, double b, double& out, const QString& label = LabelValidating)
+    {
+        if (b == 0) {
+            info(label + QStringLiteral("11 Division by zero"), TitleInformation);
+            return false;
+        }
+        out = a / b;
+        return true;
+    }
+
+    // A price that includes its tax takes no discount.
+    void taxIncludedReset()
+    {
+        if (c.applicableTaxType(l) == PurLineAmounts::TaxIncluded)
+            PurLineAmounts::ClearDiscounts(l);
+    }
+    // Actual Rate from Rate: net of the footer tax or of the line's first
+    // tax when the price includes it and tax is on the rate.
+    void actualRate()
+    {
+        const double rt = num(ColRate), qty = num(ColQty);
+        if (taxOnRate() && taxInFooter())
+            rate(ColActualRate, PurLineAmounts::RateExTax(rt, qty, c.footer.rate, 0, c.footer.type));
+        else if (taxOnRate())
+            rate(ColActualRate, PurLineAmounts::RateExTax(rt, qty, num(ColTaxRate), 0, lineType()));
+        else
+            rate(ColActualRate, rt);
+    }
+    // With tax in the footer the line carries no first tax.
+    void footerTaxReset()
+    {
+        if (taxInFooter()) {
+            l.cell[ColTaxRate] = 0.0;
+            l.cell[ColTaxVal] = 0.0;
+        }
+    }
+    bool recompute()
+    {
+        PurLineAmounts::CalPrdVal(l, c.settings);
+        r.recompute = true;
+        return true;
+    }
+    // The money validators' frame after the value is stored: reset, actual
+    // rate, footer tax, recomputation.
+    bool frame()
+    {
+        taxIncludedReset();
+        actualRate();
+        footerTaxReset();
+        return recompute();
+    }
+};
+
+// --- columns without money
+
+bool ValidHSN(Run& x, const QString& text)
+{
+    if (text.isEmpty()) {
+        x.l.cell[ColHsn] = QString();
+        return true;
+    }
+    Connection& mst = StockSql::masters(x.c.st);
+    const long long prdId = x.l.prdId();
+    const QString m =
+        LibFun01::GetScalar(mst, QStringLiteral("SELECT PrdIdMark FROM PrdMst WHERE PrdId = ?"), {prdId}).toString();
+    const QString t = text.trimmed();
+    Msg::Box question{QString(), QString(), Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No};
+    QString column;
+    if (!t.isEmpty() && t.toUpper() != m.toUpper()) {
+        question.title = QCoreApplication::applicationName();
+        question.text = LineValidators::HsnDiffersQuestion(t, m);
+        column = QStringLiteral("PrdIdMark");
+    } else if (t.isEmpty() && !m.isEmpty()) {
+        question.title = LineValidators::TitleConfirmation;
+        question.text = LineValidators::HsnBlankQuestion(t);
+        column = QStringLiteral("PrdChaptHead");
+    } else {
+        return true;
+    }
+    if (x.c.askUser(question) != Msg::Yes)
+        return false;
+    try {
+        mst.execute(QStringLiteral("UPDATE PrdMst SET %1 = ? WHERE PrdId = ?").arg(column), {t.toUpper(), prdId},
+                    QStringLiteral("ValidHSN"));
+        x.info(LineValidators::MsgHsnStored, LineValidators::TitleInformation);
+    } catch (const DbError& e) {
+        x.info(e.userText(LineValidators::LabelValidating4, DbError::Form::Described),
+               LineValidators::TitleInformation);
+    }
+    return true;
+}
+
+bool ValidBestBefore(Run& x, double v)
+{
+    x.money(ColBestBefore, v);
+    const QDate mfg = dateOf(x.l.cell[ColMfgDate]);
+    const double months = x.num(ColBestBefore);
+    if (months <= 0) {
+        x.l.cell[ColExpiry] = mfg.isValid() ? QVariant(mfg) : QVariant();
+        return true;
+    }
+    if (!mfg.isValid())
+        x.info(LabelValidating + QStringLiteral("13 Type mismatch"), TitleBestBefore);
+    else
+        x.l.cell[ColExpiry] = mfg.addMonths(qRound(months));
+    return true;
+}
+
+bool ValidExpiry(Run& x, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        x.l.cell[ColExpiry] = x.c.today.addMonths(12);
+        return true;
+    }
+    const QDate d = dateOf(LXDate::ParseMonthYear(t));
+    if (!d.isValid())
+        return false;
+    const QDate doc = x.c.docDate;
+    const int n = (d.year() * 12 + d.month()) - (doc.year() * 12 + doc.month());
+    if (x.c.docKind != KindSalesReturn) {
+        if (n < 0) {
+            x.info(MsgExpired, TitleExpiry, Msg::Icon::Critical);
+            return false;
+        }
+        if (n == 0) {
+            x.info(MsgExpiringThisMonth, TitleExpiry);
+            return false;
+        }
+        if (n <= 3)
+            x.info(ExpiringInMonthsText(n), TitleExpiry);
+    }
+    x.l.cell[ColExpiry] = d;
+    return true;
+}
+
+bool ValidQty(Run& x, double v, bool free)
+{
+    if (x.num(ColPrdEntId) > 0) {
+        const double qty = free ? x.num(ColQty) + v : v + x.num(ColFreeQty);
+        if (!x.c.batchHolds(x.l, int(x.num(ColUnitId)), qty)) {
+            x.info(free ? MsgFreeQtyNegative : MsgQtyNegative, TitleQtyNegative);
+            return false;
+        }
+    }
+    x.l.cell[free ? ColFreeQty : ColQty] = v;
+    if (!free) {
+        x.taxIncludedReset();
+        x.footerTaxReset();
+    }
+    return x.recompute();
+}
+
+// --- money columns
+
+bool ValidRate(Run& x, double v)
+{
+    if (v <= 0)
+        return false;
+    x.rate(ColRate, v);
+    return x.frame();
+}
+
+bool ValidMRP(Run& x, double v)
+{
+    if (v == 0)
+        return false;
+    x.l.cell[ColMrp] = v;
+    x.footerTaxReset();
+    return x.recompute();
+}
+
+bool ValidAmount(Run& x, double v)
+{
+    if (v <= 0)
+        return false;
+    x.l.cell[ColAmount] = v;
+    const double qty = x.num(ColQty);
+    double actual = 0;
+    if (x.divide(v, qty, actual))
+        x.rate(ColActualRate, actual);
+    x.taxIncludedReset();
+    // A tax-included rate taxed on the rate gets back the tax the amount is
+    // net of, so that the rate again holds the amount's tax.
+    double rate = x.num(ColActualRate);
+    if (x.taxInFooter()) {
+        x.l.cell[ColTaxRate] = 0.0;
+        x.l.cell[ColTaxVal] = 0.0;
+        if (x.c.footer.type == PurLineAmounts::TaxIncluded && x.taxOnRate())
+            x.divide(v * (1 + x.c.footer.rate / 100), qty, rate);
+    } else if (x.lineType() == PurLineAmounts::TaxIncluded && x.taxOnRate()) {
+        const double discount = x.num(ColDiscVal) + x.num(ColDisc2Val);
+        const double tax = Money(mdlPhrmTmp::CalTaxAmt(qty * x.num(ColActualRate) - discount, x.num(ColTaxRate), 0, 0));
+        x.divide(v + tax, qty, rate);
+    }
+    x.rate(ColRate, rate);
+    return x.recompute();
+}
+
+bool ValidDiscRate(Run& x, int col, double v)
+{
+    if (v < 0)
+        return false;
+    x.rate(col, v);
+    return x.frame();
+}
+
+bool ValidDiscVal(Run& x, int col, double v)
+{
+    if (v < 0)
+        return false;
+    x.l.cell[col] = v;
+    double base = x.num(ColAmount), pct = 0;
+    if (col == ColDisc2Val)
+        base -= x.num(ColDiscVal);
+    if (x.divide(v * 100, base, pct))
+        x.rate(col - 1, pct);
+    return x.frame();
+}
+
+bool ValidAdd(Run& x, double v)
+{
+    x.l.cell[ColAdd] = v;
+    x.actualRate();
+    return x.recompute();
+}
+
+// Tax % and SGST %: the actual rate follows the first tax's rate.
+bool ValidTaxRate(Run& x, int col, double v)
+{
+    x.rate(col, v);
+    x.taxIncludedReset();
+    x.actualRate();
+    return x.recompute();
+}
+
+// IGST % and CESS %: no part in the actual rate.
+bool ValidOtherTaxRate(Run& x, int col, double v)
+{
+    x.rate(col, v);
+    x.taxIncludedReset();
+    return x.recompute();
+}
+
+bool ValidTaxVal(Run& x, double v)
+{
+    x.l.cell[ColTaxVal] = v;
+    const double qty = x.num(ColQty);
+    if (x.taxOnRate() && x.taxInFooter()) {
+        x.actualRate();
+    } else if (x.taxOnRate()) {
+        x.rate(ColActualRate, PurLineAmounts::RateExTax(x.num(ColRate), qty, 0, v, x.lineType()));
+        x.rate(ColTaxRate, mdlPhrmTmp::CalTaxAmt(qty * x.num(ColActualRate), 0, v, 0));
+    } else {
+        x.rate(ColActualRate, x.num(ColRate));
+        x.rate(ColTaxRate, mdlPhrmTmp::CalTaxAmt(qty * x.num(ColMrp), 0, v, x.lineType()));
+    }
+    return x.recompute();
+}
+
+// SGST, IGST and CESS values: the value and its rate are emptied; the line
+// is not worked out again.
+bool ValidOtherTaxVal(Run& x, int col)
+{
+    x.clear(col);
+    x.clear(col - 1);
+    return true;
+}
+
+bool dispatch(Run& x, int col, const QString& text)
+{
+    const double v = LibFun01::Val(text);
+    switch (col) {
+    case ColHsn: return ValidHSN(x, text);
+    case ColBatch: return true;
+    case ColBestBefore: return ValidBestBefore(x, v);
+    case ColExpiry: return ValidExpiry(x, text);
+    case ColQty: return ValidQty(x, v, false);
+    case ColFreeQty: return ValidQty(x, v, true);
+    case ColRate: return ValidRate(x, v);
+    case ColMrp: return ValidMRP(x, v);
+    case ColAmount: return ValidAmount(x, v);
+    case ColDiscRate:
+    case ColDisc2Rate: return ValidDiscRate(x, col, v);
+    case ColDiscVal:
+    case ColDisc2Val: return ValidDiscVal(x, col, v);
+    case ColAdd: return ValidAdd(x, v);
+    case ColTaxRate:
+    case ColSgstRate: return ValidTaxRate(x, col, v);
+    case ColIgstRate:
+    case ColCessRate: return ValidOtherTaxRate(x, col, v);
+    case ColTaxVal: return ValidTaxVal(x, v);
+    case ColSgstVal:
+    case ColIgstVal:
+    case ColCessVal: return ValidOtherTaxVal(x, col);
+    default: return true;  // Stockist Rate and Retail Rate are only stored
+    }
+}
+
+// The accepted text in the form the cell keeps.
+QVariant finalValue(const Run& x, int col, const QString& text)
+{
+    switch (col) {
+    case ColHsn:
+    case ColBatch: return text;
+    case ColExpiry: return x.l.cell[ColExpiry];
+    case ColQty: return LibFun01::Val(text);
+    case ColRate:
+    case ColDiscRate:
+    case ColDisc2Rate:
+    case ColStockistRate:
+    case ColRetailRate: return RateForm(LibFun01::Val(text), x.c.settings.decInRate);
+    default: return Money(LibFun01::Val(text));
+    }
+}
+
+// A cell the validator itself cleared keeps what it left: a discount on a
+// line whose price includes its tax, a tax value without its rate. The typed
+// value would show an amount the line does not count and the save would
+// store it.
+bool validatorCleared(const Run& x, int col)
+{
+    switch (col) {
+    case ColDiscRate:
+    case ColDiscVal:
+    case ColDisc2Rate:
+    case ColDisc2Val: return x.c.applicableTaxType(x.l) == PurLineAmounts::TaxIncluded;
+    case ColSgstVal:
+    case ColIgstVal:
+    case ColCessVal: return true;
+    default: return false;
+    }
+}
+
+Cursor cursorAfter(int col, Result& r)
+{
+    if (col == ColAmount) {
+        r.column = ColTaxType;  // the discount and Add columns are passed over
+        return Cursor::Column;
+    }
+    return col == ColRetailRate ? Cursor::NextLineStart : Cursor::Right;
+}
+
+void dbError(Result& r, const DbError& e, const QString& label)
+{
+    r.messages << Info(e.userText(label, DbError::Form::Numbered), TitleInformation);
+}
+
+}  // namespace
+
+bool Handles(int col)
+{
+    switch (col) {
+    case ColHsn:
+    case ColBatch:
+    case ColBestBefore:
+    case ColExpiry:
+    case ColQty:
+    case ColFreeQty:
+    case ColStockistRate:
+    case ColRetailRate: return true;
+    default: return col >= ColRate && col <= ColCessVal && col != ColActualRate && col != ColTaxType;
+    }
+}
+
+Result Validate(Context& c, QList<PurLine>& lines, int row, int col, const QString& text)
+{
+    Result r;
+    if (!Handles(col) || row < 0 || row >= lines.size()) {
+        r.accepted = true;  // a column without validator accepts
+        return r;
+    }
+    Run x(c, lines[row], r);
+    bool ok = false;
+    try {
+        ok = dispatch(x, col, text);
+    } catch (const DbError& e) {
+        dbError(r, e, col == ColHsn ? LineValidators::LabelValidating4 : LabelValidating);
+    }
+    if (text.isEmpty()) {
+        r.accepted = true;
+        r.cursor = Cursor::Stay;
+        return r;
+    }
+    r.accepted = ok;
+    if (!ok) {
+        r.cursor = Cursor::Editor;
+        return r;
+    }
+    if (!validatorCleared(x, col))
+        x.l.cell[col] = finalValue(x, col, text);
+    r.cursor = cursorAfter(col, r);
+    return r;
+}
+
+// --- the two lists
+
+namespace {
+
+const QString kLabelKeyPress = QStringLiteral("Key Press ");
+
+// The actual rate and first tax after a change of unit or tax type, by the
+// tax basis; type is the tax type the line's first tax is taken with.
+void actualAndTax(Run& x, int type)
+{
+    const double qty = x.num(ColQty), taxRate = x.num(ColTaxRate);
+    if (x.taxOnRate()) {
+        x.money(ColActualRate, PurLineAmounts::RateExTax(x.num(ColRate), qty, taxRate, 0, type));
+        const double discount = x.num(ColDiscVal) + x.num(ColDisc2Val);
+        x.money(ColTaxVal, mdlPhrmTmp::CalTaxAmt(qty * x.num(ColActualRate) - discount, taxRate, 0, 0));
+    } else {
+        x.money(ColActualRate, x.num(ColRate));
+        x.money(ColTaxVal, mdlPhrmTmp::CalTaxAmt(qty * x.num(ColMrp), taxRate, 0, type));
+    }
+}
+
+Result finishList(Run& x)
+{
+    PurLineAmounts::AmountAndTotal(x.l, x.c.settings);
+    x.r.recompute = true;
+    x.r.accepted = true;
+    x.r.cursor = Cursor::Right;
+    return x.r;
+}
+
+Result refused(Result& r)
+{
+    r.accepted = false;
+    r.cursor = Cursor::Editor;
+    return r;
+}
+
+}  // namespace
+
+Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<SalesDoc::Item>& units, const QString& text)
+{
+    Result r;
+    if (row < 0 || row >= lines.size())
+        return refused(r);
+    Run x(c, lines[row], r);
+    if (text.isEmpty()) {
+        x.clear(ColUnitId);
+        x.l.cell[ColUnit] = QString();
+        r.accepted = true;
+        return r;
+    }
+    const int i = LineUnits::FindEntry(units, text);
+    if (i < 0) {
+        x.info(LineUnits::UnitNotFoundText(text), LineUnits::TitleUnitNotFound);
+        return refused(r);
+    }
+    const SalesDoc::Item& unit = units[i];
+    if (x.num(ColPrdEntId) > 0 && !c.batchHolds(x.l, int(unit.id), x.num(ColQty) + x.num(ColFreeQty))) {
+        x.info(MsgFreeQtyNegative, TitleQtyNegative);
+        return refused(r);
+    }
+    x.l.cell[ColUnit] = unit.name;
+    x.l.cell[ColUnitId] = unit.id;
+    try {
+        x.money(ColRate, mdlRptFun::GetPrdRate(StockSql::masters(c.st), c.docDate, x.l.prdId(), int(unit.id), c.partyId,
+                                               c.gdnId, mdlRptFun::PurchaseRate, c.st.gintNewId, 0));
+    } catch (const DbError& e) {
+        dbError(r, e, kLabelKeyPress);
+    }
+    const double qty = x.num(ColQty);
+    if (x.taxOnRate() && x.taxInFooter()) {
+        x.money(ColActualRate, PurLineAmounts::RateExTax(x.num(ColRate), qty, c.footer.rate, 0, c.footer.type));
+        x.footerTaxReset();
+    } else if (x.taxInFooter()) {
+        x.money(ColActualRate, x.num(ColRate));
+        x.footerTaxReset();
+    } else {
+        actualAndTax(x, x.lineType());
+    }
+    return finishList(x);
+}
+
+Result ChooseTaxType(Context& c, QList<PurLine>& lines, int row, const QString& text, int selectedCode)
+{
+    Result r;
+    if (row < 0 || row >= lines.size())
+        return refused(r);
+    Run x(c, lines[row], r);
+    if (text.isEmpty()) {
+        x.clear(ColTaxTypeCode);
+        x.l.cell[ColTaxType] = QString();
+        r.accepted = true;
+        return r;
+    }
+    if (selectedCode <= 0)
+        return refused(r);
+    x.l.cell[ColTaxType] = text;
+    x.l.cell[ColTaxTypeCode] = selectedCode;
+    if (selectedCode == PurLineAmounts::TaxIncluded)
+        PurLineAmounts::ClearDiscounts(x.l);
+    actualAndTax(x, selectedCode);
+    return finishList(x);
+}
+
+}  // namespace PurLineValidators
