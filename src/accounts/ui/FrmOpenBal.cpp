@@ -2,6 +2,7 @@
 
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "accounts/ui/RptOpBal.h"
+#include "core/ui/GridEditor.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/KVChkRgt.h"
@@ -567,12 +568,7 @@ void FrmOpenBal::placeEditor(QWidget* editor, int row, int col, Qt::FocusReason 
 {
     m_editRow = row;
     m_editCol = col;
-    const QModelIndex cell = m_grid->index(row, col);
-    Fg->scrollTo(cell);
-    editor->setGeometry(Fg->visualRect(cell));
-    editor->show();
-    editor->raise();
-    editor->setFocus(reason);
+    GridEditor::placeOver(Fg, editor, m_grid->index(row, col), reason);
 }
 
 void FrmOpenBal::openText(int row, int col, const QString& start, bool selectAll)

@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/ui/GridEditor.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/LXUtil01Ui.h"
@@ -607,12 +608,7 @@ void FrmActGrpDIsc::placeEditor(QWidget* editor, int row, int col, Qt::FocusReas
 {
     m_editRow = row;
     m_editCol = col;
-    const QModelIndex cell = m_grid->index(row, col);
-    Fg->scrollTo(cell);
-    editor->setGeometry(Fg->visualRect(cell));
-    editor->show();
-    editor->raise();
-    editor->setFocus(reason);
+    GridEditor::placeOver(Fg, editor, m_grid->index(row, col), reason);
 }
 
 void FrmActGrpDIsc::hideEditors()

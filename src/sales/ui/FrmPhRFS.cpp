@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/ui/GridEditor.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "sales/ui/ProductDialogs.h"
@@ -491,12 +492,7 @@ void FrmPhRFS::placeEditor(QWidget* editor, int row, int col)
 {
     m_editRow = row;
     m_editCol = col;
-    const QModelIndex cell = m_model->index(row, col);
-    Fg->scrollTo(cell);
-    editor->setGeometry(Fg->visualRect(cell));
-    editor->show();
-    editor->raise();
-    editor->setFocus(Qt::PopupFocusReason);
+    GridEditor::placeOver(Fg, editor, m_model->index(row, col), Qt::PopupFocusReason);
 }
 
 bool FrmPhRFS::IsLastCol(int col) const

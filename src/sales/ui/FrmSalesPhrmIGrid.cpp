@@ -3,6 +3,7 @@
 // a line that is left, the removal of a line and the product colours; and
 // the fill of a line from a product with its batch pop-up.
 #include "sales/ui/FrmSalesPhrmI.h"
+#include "core/ui/GridEditor.h"
 #include "sales/LineFill.h"
 #include "sales/ProductChoice.h"
 #include "sales/LineValidators.h"
@@ -472,12 +473,7 @@ void FrmSalesPhrmI::placeEditor(QWidget* editor)
     for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
         if (e != editor)
             e->hide();
-    Fg->scrollTo(Fg->currentIndex());
-    const QRect cell = Fg->visualRect(Fg->currentIndex());
-    editor->setGeometry(cell.x(), cell.y(), cell.width(), std::max(cell.height(), editor->sizeHint().height()));
-    editor->show();
-    editor->raise();
-    editor->setFocus();
+    GridEditor::placeOver(Fg, editor, Fg->currentIndex());
 }
 
 void FrmSalesPhrmI::hideEditor(QWidget* editor)
