@@ -56,9 +56,9 @@ QString LinkGuardMessage(AppState& st, int docId, long long spId, bool fromEdit)
         return QString();
     const QString text = docText(st, linkId, QStringLiteral("  Dated: "));
     if (docId == PurchaseDoc::KindSalesReturn)
-        return QStringLiteral("Can't Edit/Update/Delete, because this Sales Return is prepared from Sales bill number '") +
-               text +
-               QStringLiteral("'\n - \n\nTo edit/delete this Sales Return, you need to goto that Sales Bill.");
+        return QStringLiteral(
+                   "Can't Edit/Update/Delete, because this Sales Return is prepared from Sales bill number '") +
+               text + QStringLiteral("'\n - \n\nTo edit/delete this Sales Return, you need to goto that Sales Bill.");
     return QStringLiteral("Can't Edit/Update/Delete, because purchase voucher '") + text + tail;
 }
 

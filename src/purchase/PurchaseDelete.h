@@ -21,7 +21,7 @@ struct Line {
     long long prdId = 0;
     double qty = 0;  // billed plus free
     QString batchNo;
-    QString expiry;      // as the grid shows it
+    QString expiry;       // as the grid shows it
     long long grnId = 0;  // the goods received note the line came from; 0 for none
 };
 

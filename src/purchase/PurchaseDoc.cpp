@@ -227,8 +227,7 @@ double StockOn(AppState& st, long long prdId, const QDate& date, long long gdnId
 
 QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long gdnId)
 {
-    return LibFun01::FormatAmount(StockOn(st, prdId, date, gdnId)) + QLatin1Char(' ') +
-           LibStk01::GetUnit(st, prdId, 1);
+    return LibFun01::FormatAmount(StockOn(st, prdId, date, gdnId)) + QLatin1Char(' ') + LibStk01::GetUnit(st, prdId, 1);
 }
 
 LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
@@ -409,8 +408,8 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
         // there; the test shows its own box.
         if (lineGdn != d.gdnId &&
             !mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, d.docDate, static_cast<int>(lineGdn),
-                                      st.gintLocId, static_cast<int>(unitId), prdId, prdEntId,
-                                      QString::number(d.spId), d.docId, 0))
+                                      st.gintLocId, static_cast<int>(unitId), prdId, prdEntId, QString::number(d.spId),
+                                      d.docId, 0))
             d.oneGdn = false;
         d.lines.append(line);
     }

@@ -47,8 +47,8 @@ template <class F>
 bool step(const QString& label, F&& f)
 {
     return ErrorBox::guardWith(std::forward<F>(f), [&](const DbError& e) {
-        Msg::show({TitleErrorBox, e.userText(label, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok,
-                   Msg::Ok});
+        Msg::show(
+            {TitleErrorBox, e.userText(label, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok, Msg::Ok});
     });
 }
 
@@ -237,12 +237,14 @@ void FrmPurPhrmI::build()
     cmdCalculate = WindowBuild::button(Frame1, QStringLiteral("Calculate"), QStringLiteral("cmdCalculate"));
     {
         auto* g = new QGridLayout(Frame1);
+        g->setContentsMargins(4, 2, 4, 2);
+        g->setVerticalSpacing(2);
         g->addWidget(optStkRate, 0, 0);
         g->addWidget(optRetRate, 0, 1);
-        g->addWidget(chkTax, 1, 0);
-        g->addWidget(new QLabel(QStringLiteral("Add %"), Frame1), 1, 1);
-        g->addWidget(txtCalRate, 2, 0);
-        g->addWidget(cmdCalculate, 2, 1);
+        g->addWidget(chkTax, 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("Add %"), Frame1), 1, 0);
+        g->addWidget(txtCalRate, 1, 1);
+        g->addWidget(cmdCalculate, 1, 2);
     }
 
     m_columns = GridColumns(m_st);
@@ -412,9 +414,9 @@ void FrmPurPhrmI::build()
 
     for (QComboBox* c : {CmbParty, CboGdn, CboCost})
         ListDropDown::install(c);
-    for (QObject* o : std::initializer_list<QObject*>{
-             TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, txtOrderNo, TxtBillNo, txtGRNNo, txtRmk, CmbParty, CboGdn,
-             CboCost, DTPDate, CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
+    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, txtOrderNo,
+                                                      TxtBillNo, txtGRNNo, txtRmk, CmbParty, CboGdn, CboCost, DTPDate,
+                                                      CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
         o->installEventFilter(this);
 
     connect(CmdNew, &QPushButton::clicked, this, &FrmPurPhrmI::CmdNew_Click);
@@ -432,16 +434,14 @@ void FrmPurPhrmI::build()
 
 void FrmPurPhrmI::setTabs()
 {
-    const QList<QWidget*> order{cmdUp,       cmdDown,      TxtDocPrefix, TxtDocNo,     DTPDate,    TxtDueDays,
-                                DTPDueDate,  optCash,      optCredit,    txtGRNNo,     DTPGRNDate, TxtParty,
-                                CmbParty,    txtOrderNo,   DTPOrderDate, CboGdn,       TxtBillNo,  DTPBillDate,
-                                CboCost,     Fg,           txtRmk,       TxtDiscRate,  TxtDiscVal, CboTax,
-                                TxtSTaxRate, TxtSTaxVal,   TxtAORate,    TxtAOVal,     TxtLORate,  TxtLOVal,
-                                TxtFGRate,   TxtFGVal,     CmdNew,       CmdEdit,      CmdDelete,  CmdSearch,
-                                CmdPrint,    CmdSave,      CmdsavePrint, CmdCancel,    CmdClose,   txtGrid,
-                                cmbPrd,      DTPFgDate,    CboUnit1,     cboTaxType,   ChkUpStk,   CmdPrintLbl,
-                                CmdGRN,      CmdImport,    cmdChange,    optStkRate,   optRetRate, chkTax,
-                                txtCalRate,  cmdCalculate};
+    const QList<QWidget*> order{
+        cmdUp,       cmdDown,     TxtDocPrefix, TxtDocNo,   DTPDate,    TxtDueDays,  DTPDueDate,   optCash,
+        optCredit,   txtGRNNo,    DTPGRNDate,   TxtParty,   CmbParty,   txtOrderNo,  DTPOrderDate, CboGdn,
+        TxtBillNo,   DTPBillDate, CboCost,      Fg,         txtRmk,     TxtDiscRate, TxtDiscVal,   CboTax,
+        TxtSTaxRate, TxtSTaxVal,  TxtAORate,    TxtAOVal,   TxtLORate,  TxtLOVal,    TxtFGRate,    TxtFGVal,
+        CmdNew,      CmdEdit,     CmdDelete,    CmdSearch,  CmdPrint,   CmdSave,     CmdsavePrint, CmdCancel,
+        CmdClose,    txtGrid,     cmbPrd,       DTPFgDate,  CboUnit1,   cboTaxType,  ChkUpStk,     CmdPrintLbl,
+        CmdGRN,      CmdImport,   cmdChange,    optStkRate, optRetRate, chkTax,      txtCalRate,   cmdCalculate};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -561,6 +561,9 @@ void FrmPurPhrmI::FormDef()
     move(CboGdn, 2, 2, 4);
     move(LblCost, 2, 6, 1);
     move(CboCost, 2, 7, 4);
+    // The rate calculator keeps to the rows the header still has.
+    m_head->removeWidget(Frame1);
+    m_head->addWidget(Frame1, 1, 12, 2, 6);
     CboGdn->setFixedWidth(twips(2600));
     CboCost->setFixedWidth(twips(2600));
     CmbParty->setMaximumWidth(twips(6380));
@@ -809,9 +812,9 @@ void FrmPurPhrmI::PrdSetColor(int row, long long prdId)
 {
     ErrorBox::guardWith(
         [&] {
-            const QString mark = QString::number(static_cast<long long>(LibFun01::Val(m_st.gcnMst->value(
-                QStringLiteral("SELECT PrdExt2 FROM PrdMst WHERE PrdId = ? AND NewId = ?"), {prdId, m_st.gintNewId},
-                QStringLiteral("PrdSetColor")))));
+            const QString mark = QString::number(static_cast<long long>(LibFun01::Val(
+                m_st.gcnMst->value(QStringLiteral("SELECT PrdExt2 FROM PrdMst WHERE PrdId = ? AND NewId = ?"),
+                                   {prdId, m_st.gintNewId}, QStringLiteral("PrdSetColor")))));
             const int digit = mark.left(1).toInt();
             if (digit <= 0) {
                 m_grid->setRowColour(row, colourOf(kPlainProduct));
@@ -866,9 +869,8 @@ void FrmPurPhrmI::putNumberBack()
 bool FrmPurPhrmI::ValidatePrefix()
 {
     state.closeBrowse();
-    step(QStringLiteral("Validating "), [&] {
-        TxtDocNo->setText(QString::number(SalesDoc::NextDocNo(m_st, LocalDocId, TxtDocPrefix->text())));
-    });
+    step(QStringLiteral("Validating "),
+         [&] { TxtDocNo->setText(QString::number(SalesDoc::NextDocNo(m_st, LocalDocId, TxtDocPrefix->text()))); });
     return true;
 }
 
@@ -988,9 +990,7 @@ void FrmPurPhrmI::browse(bool up)
         }
     }
     LoadedDoc d;
-    step(label, [&] {
-        d = LoadDoc(m_st, state.rsBrowse[state.browsePos].spId, LocalDocId, settings.DecInRate);
-    });
+    step(label, [&] { d = LoadDoc(m_st, state.rsBrowse[state.browsePos].spId, LocalDocId, settings.DecInRate); });
     if (d.found)
         showDoc(d);
 }
@@ -1126,8 +1126,8 @@ bool FrmPurPhrmI::ChkDelStock()
                                                static_cast<long long>(LibFun01::Val(l.cell[ColPrdEntId])),
                                                QString::number(state.lngTrnId), LocalDocId, 0);
         });
-        if (!allowed && !askYesNo(QStringLiteral("Are you sure you want to delete?"),
-                                  QStringLiteral("Confirmation message")))
+        if (!allowed &&
+            !askYesNo(QStringLiteral("Are you sure you want to delete?"), QStringLiteral("Confirmation message")))
             return false;
     }
     return true;
@@ -1261,8 +1261,8 @@ bool FrmPurPhrmI::ValidateGodown()
                 continue;
             bool allowed = true;
             step(QStringLiteral("Validating "), [&] {
-                allowed = mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId,
-                                                   state.dtDocDate, static_cast<int>(state.intGdnId), m_st.gintLocId,
+                allowed = mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, state.dtDocDate,
+                                                   static_cast<int>(state.intGdnId), m_st.gintLocId,
                                                    static_cast<int>(LibFun01::Val(l.cell[ColUnitId])), l.prdId(),
                                                    prdEntId, QString::number(state.lngTrnId), LocalDocId, 0);
             });
