@@ -143,17 +143,38 @@ protected:
             const long long detId = next("SPDet", "SPDetId");
             w.detIds << detId;
             row(yr(), QStringLiteral("SPDet"),
-                {{"SPDetId", detId},         {"SPId", w.spId},         {"SrNo", ++sr},
-                 {"PrdId", l.prdId},         {"Qty", l.qty},           {"Qty1", l.free},
-                 {"UnitId", 2},              {"Rate", l.rate},         {"Qty4", l.entered},
-                 {"MRPRate", 30},            {"Disc1Rate", 10},        {"Disc1Val", l.qty * l.rate / 10},
-                 {"Disc3Rate", 5},           {"Disc2Rate", 14},        {"Disc2Val", 16.5},
-                 {"ExVal", 2},               {"ExRate", 6},            {"ExPUnit", 7.5},
-                 {"SGSTRate", 6},            {"SGSTVal", 7.5},         {"IGSTRate", 0},
-                 {"IGSTVal", 0},             {"CESSRate", 1},          {"CESSVal", 1.25},
-                 {"RgEntNo", l.batch},       {"RgPgNo", l.expiry},     {"PrdExt5", l.taxCode},
-                 {"PGdnId", l.gdnId},        {"LnkDocNo", l.grnNo},    {"LnkTrnId", l.grnId},
-                 {"DateMfg", QDate(2026, 1, 15)}, {"BestBefore", 24}});
+                {{"SPDetId", detId},
+                 {"SPId", w.spId},
+                 {"SrNo", ++sr},
+                 {"PrdId", l.prdId},
+                 {"Qty", l.qty},
+                 {"Qty1", l.free},
+                 {"UnitId", 2},
+                 {"Rate", l.rate},
+                 {"Qty4", l.entered},
+                 {"MRPRate", 30},
+                 {"Disc1Rate", 10},
+                 {"Disc1Val", l.qty * l.rate / 10},
+                 {"Disc3Rate", 5},
+                 {"Disc2Rate", 14},
+                 {"Disc2Val", 16.5},
+                 {"ExVal", 2},
+                 {"ExRate", 6},
+                 {"ExPUnit", 7.5},
+                 {"SGSTRate", 6},
+                 {"SGSTVal", 7.5},
+                 {"IGSTRate", 0},
+                 {"IGSTVal", 0},
+                 {"CESSRate", 1},
+                 {"CESSVal", 1.25},
+                 {"RgEntNo", l.batch},
+                 {"RgPgNo", l.expiry},
+                 {"PrdExt5", l.taxCode},
+                 {"PGdnId", l.gdnId},
+                 {"LnkDocNo", l.grnNo},
+                 {"LnkTrnId", l.grnId},
+                 {"DateMfg", QDate(2026, 1, 15)},
+                 {"BestBefore", 24}});
             long long prdEntId = yr().value(QStringLiteral("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ? AND "
                                                            "RgEntNo = ?"),
                                             {l.prdId, l.batch})
@@ -221,7 +242,10 @@ protected:
                 {{"File2Id", next("File2", "File2Id")}, {"File1Id", w.file1Id}, {"ActId", 3}, {"Amt", 100}});
             w.vchLink = next("MdlsDefM", "MdlDefMId");
             row(yr(), QStringLiteral("MdlsDefM"),
-                {{"MdlDefMId", w.vchLink}, {"MdlId", 20}, {"MdlFrTrnId", w.spId}, {"EngnId", 1},
+                {{"MdlDefMId", w.vchLink},
+                 {"MdlId", 20},
+                 {"MdlFrTrnId", w.spId},
+                 {"EngnId", 1},
                  {"EngnFrTrnId", w.file1Id}});
             w.agA1Id = next("AgA1", "AgA1Id");
             row(yr(), QStringLiteral("AgA1"),
@@ -241,10 +265,50 @@ protected:
         if (stock) {
             w.stkLink = next("MdlsDefM", "MdlDefMId");
             row(yr(), QStringLiteral("MdlsDefM"),
-                {{"MdlDefMId", w.stkLink}, {"MdlId", 20}, {"MdlFrTrnId", w.spId}, {"EngnId", 2},
+                {{"MdlDefMId", w.stkLink},
+                 {"MdlId", 20},
+                 {"MdlFrTrnId", w.spId},
+                 {"EngnId", 2},
                  {"EngnFrTrnId", w.sf1Id}});
         }
         return w;
+    }
+
+    // A goods received note of the "GR" series.
+    Written addGrn(long long no = 1)
+    {
+        Doc g;
+        g.docId = 94;
+        g.pref = QStringLiteral("GR");
+        g.no = no;
+        return addDoc(g);
+    }
+
+    // A sale of qty from the batch in godown 2 after the purchases.
+    void addSale(long long prdEntId, double qty)
+    {
+        const long long sale = next("SP", "SPId");
+        row(yr(), QStringLiteral("SP"),
+            {{"SPId", sale},
+             {"NewId", st().gintNewId},
+             {"OldId", st().gintOldId},
+             {"DocId", 93},
+             {"DocDate", QDate(2026, 6, 1)},
+             {"UpStk", "1"}});
+        row(yr(), QStringLiteral("PrdEntDet"),
+            {{"PrdEntDetId", next("PrdEntDet", "PrdEntDetId")},
+             {"PrdEntId", prdEntId},
+             {"NewId", st().gintNewId},
+             {"OldId", st().gintOldId},
+             {"GdnId", 2},
+             {"LocId", 1},
+             {"SPId", sale},
+             {"DocId", 93},
+             {"DocDate", QDate(2026, 6, 1)},
+             {"PrdQty", qty},
+             {"Qty1", 0},
+             {"UnitId", 2},
+             {"BasQty", qty}});
     }
 
     // Which of the rows addDoc wrote are still there.

@@ -123,22 +123,22 @@ TEST_P(FrmPurPhrmIWindowTest, EachKindOpensWithItsCaptionFieldsAndDefaults)
         auto w = open(c.menu);
         EXPECT_EQ(w->LocalDocId, c.kind);
         EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.title));
-        for (QWidget* f : std::initializer_list<QWidget*>{w->txtGRNNo, w->CmdGRN, w->DTPGRNDate, w->LblGRNNo,
-                                                          w->LblGRNDate})
+        for (QWidget* f :
+             std::initializer_list<QWidget*>{w->txtGRNNo, w->CmdGRN, w->DTPGRNDate, w->LblGRNNo, w->LblGRNDate})
             EXPECT_EQ(shown(f, *w), c.grn) << f->objectName().toStdString();
         for (QWidget* f : std::initializer_list<QWidget*>{w->TxtBillNo, w->DTPBillDate, w->LblBillNo, w->LblBillDate})
             EXPECT_EQ(shown(f, *w), c.bill) << f->objectName().toStdString();
         for (QWidget* f : std::initializer_list<QWidget*>{w->optCash, w->optCredit, w->TxtDueDays, w->DTPDueDate,
                                                           w->LblDueDays, w->LblDueDate})
             EXPECT_EQ(shown(f, *w), c.cashCredit) << f->objectName().toStdString();
-        for (QWidget* f : std::initializer_list<QWidget*>{w->txtOrderNo, w->DTPOrderDate, w->LblOrderNo,
-                                                          w->LblOrderDate})
+        for (QWidget* f :
+             std::initializer_list<QWidget*>{w->txtOrderNo, w->DTPOrderDate, w->LblOrderNo, w->LblOrderDate})
             EXPECT_EQ(shown(f, *w), c.order) << f->objectName().toStdString();
         EXPECT_EQ(shown(w->ChkUpStk, *w), c.upStk);
         EXPECT_EQ(shown(w->Frame1, *w), c.calculator);
         // Idle: only the number, series and a few buttons work.
-        for (QWidget* f : std::initializer_list<QWidget*>{w->cmdUp, w->cmdDown, w->TxtDocPrefix, w->TxtDocNo,
-                                                          w->CmdNew, w->CmdClose, w->CmdSearch, w->CmdCancel})
+        for (QWidget* f : std::initializer_list<QWidget*>{w->cmdUp, w->cmdDown, w->TxtDocPrefix, w->TxtDocNo, w->CmdNew,
+                                                          w->CmdClose, w->CmdSearch, w->CmdCancel})
             EXPECT_TRUE(f->isEnabled()) << f->objectName().toStdString();
         for (QWidget* f : std::initializer_list<QWidget*>{w->CmdEdit, w->CmdDelete, w->CmdPrint, w->CmdPrintLbl,
                                                           w->CmdSave, w->TxtParty, w->DTPDate, w->Fg})
@@ -216,8 +216,8 @@ TEST_P(FrmPurPhrmIWindowTest, ColumnsFollowTaxPositionCompanyTypeAndDate)
             EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Message"));
         }
         rec.clear();
-        QList<int> hidden{ColPrdId, ColUnitId, ColPrdEntId, ColTaxTypeCode, ColSpDetId, ColPrdNoCtrl, ColGrnId,
-                          ColTaxType};  // the year is after 1 July 2017
+        QList<int> hidden{ColPrdId,   ColUnitId,    ColPrdEntId, ColTaxTypeCode,
+                          ColSpDetId, ColPrdNoCtrl, ColGrnId,    ColTaxType};  // the year is after 1 July 2017
         hidden << c.hidden;
         for (int col = 0; col < ColCount; ++col)
             EXPECT_EQ(w->columnWidth(col) == 0, hidden.contains(col)) << col;
@@ -347,10 +347,7 @@ TEST_P(FrmPurPhrmIWindowTest, DatesAndDueDaysKeepInStep)
 
 TEST_P(FrmPurPhrmIWindowTest, SavedPurchaseShowsItsHeaderAndLines)
 {
-    Doc grn;
-    grn.docId = 94;
-    grn.pref = QStringLiteral("GR");
-    const Written g = addDoc(grn);
+    const Written g = addGrn();
     Doc d;
     d.mOut = 1;
     d.lines = {Line{}, Line{}};
@@ -595,10 +592,7 @@ TEST_P(FrmPurPhrmIWindowTest, EmptySeriesSaysNoRecords)
 TEST_P(FrmPurPhrmIWindowTest, LinkedDocumentsAreRefused)
 {
     RightPassword pass(st());
-    Doc grn;
-    grn.docId = 94;
-    grn.pref = QStringLiteral("GR");
-    const Written g = addDoc(grn);
+    const Written g = addGrn();
     Doc p;
     p.no = 12;
     p.date = QDate(2026, 6, 3);
@@ -642,8 +636,8 @@ TEST_P(FrmPurPhrmIWindowTest, EditOpensTheShownDocument)
         EXPECT_FALSE(w->state.blnNewDoc);
         EXPECT_TRUE(w->TxtParty->isEnabled());
         EXPECT_TRUE(w->CmdSave->isEnabled());
-        for (QWidget* f : std::initializer_list<QWidget*>{w->cmdUp, w->CmdNew, w->CmdEdit, w->CmdDelete,
-                                                          w->CmdSearch, w->TxtDocPrefix, w->TxtDocNo})
+        for (QWidget* f : std::initializer_list<QWidget*>{w->cmdUp, w->CmdNew, w->CmdEdit, w->CmdDelete, w->CmdSearch,
+                                                          w->TxtDocPrefix, w->TxtDocNo})
             EXPECT_FALSE(f->isEnabled()) << f->objectName().toStdString();
         EXPECT_EQ(w->ChkUpStk->isEnabled(), QByteArray(no) == "2");
         EXPECT_EQ(QApplication::focusWidget(), w->DTPDate);
@@ -654,10 +648,7 @@ TEST_P(FrmPurPhrmIWindowTest, EditOpensTheShownDocument)
 TEST_P(FrmPurPhrmIWindowTest, DeleteRemovesTheDocumentAndFreesItsNotes)
 {
     RightPassword pass(st());
-    Doc grn;
-    grn.docId = 94;
-    grn.pref = QStringLiteral("GR");
-    const Written g = addDoc(grn);
+    const Written g = addGrn();
     Doc p;
     p.lines[0].grnId = g.spId;
     const Written w0 = addDoc(p);
@@ -702,15 +693,7 @@ TEST_P(FrmPurPhrmIWindowTest, DeleteAsksForEveryBatchThatWouldGoNegative)
     Doc p;
     const Written w0 = addDoc(p);
     // A sale took the whole batch afterwards.
-    const long long sale = next("SP", "SPId");
-    row(yr(), QStringLiteral("SP"),
-        {{"SPId", sale}, {"NewId", st().gintNewId}, {"OldId", st().gintOldId}, {"DocId", 93},
-         {"DocDate", QDate(2026, 6, 1)}, {"UpStk", "1"}});
-    row(yr(), QStringLiteral("PrdEntDet"),
-        {{"PrdEntDetId", next("PrdEntDet", "PrdEntDetId")}, {"PrdEntId", w0.prdEntIds[0]},
-         {"NewId", st().gintNewId}, {"OldId", st().gintOldId}, {"GdnId", 2}, {"LocId", 1}, {"SPId", sale},
-         {"DocId", 93}, {"DocDate", QDate(2026, 6, 1)}, {"PrdQty", 10}, {"Qty1", 0}, {"UnitId", 2},
-         {"BasQty", 10}});
+    addSale(w0.prdEntIds[0], 10);
     auto w = open("mnuPurch1");
     showNumber(*w, QStringLiteral("PB"), QStringLiteral("1"));
     rec.answers = {Msg::Ok, Msg::No};
@@ -721,6 +704,33 @@ TEST_P(FrmPurPhrmIWindowTest, DeleteAsksForEveryBatchThatWouldGoNegative)
     EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Confirmation message"));
     EXPECT_EQ(present(w0).size(), 10);
     EXPECT_EQ(w->state.lngTrnId, w0.spId);
+}
+
+TEST_P(FrmPurPhrmIWindowTest, GodownChangeKeepsSoldBatchesWhole)
+{
+    RightPassword pass(st());
+    const Written w0 = addDoc(Doc{});
+    addSale(w0.prdEntIds[0], 10);
+    auto w = open("mnuPurch1");
+    showNumber(*w, QStringLiteral("PB"), QStringLiteral("1"));
+    pressAlt(w.get(), Qt::Key_E);
+    ASSERT_TRUE(w->CboGdn->isEnabled());
+    rec.clear();
+    type(*w, w->CboGdn, QStringLiteral("main godown"));
+    ASSERT_EQ(rec.boxes.size(), 2u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Stock of batch No. B1")));
+    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("Can't Change godown. Some Transactions are using this entry."));
+    EXPECT_EQ(rec.boxes[1].icon, Msg::Icon::Critical);
+    EXPECT_TRUE(QApplication::focusWidget() == w->CboGdn || w->CboGdn->isAncestorOf(QApplication::focusWidget()));
+    // The refused godown stays in the field (as the list completes it).
+    EXPECT_EQ(w->CboGdn->currentText().toLower(), QStringLiteral("main godown"));
+    // The document's own godown is always taken, and the balance follows it.
+    rec.clear();
+    type(*w, w->CboGdn, QStringLiteral("Back Store"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("2"));
+    EXPECT_EQ(w->state.intGdnId, 2);
+    EXPECT_EQ(w->cellText(0, ColStock), QStringLiteral("10"));
 }
 
 TEST_P(FrmPurPhrmIWindowTest, CloseButtonAsksTheTitleBarDoesNot)

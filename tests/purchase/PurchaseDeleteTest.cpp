@@ -45,12 +45,8 @@ protected:
 
 TEST_P(PurchaseDeleteTest, PurchaseGoesWholeAndFreesItsNotes)
 {
-    Doc grn;
-    grn.docId = 94;
-    grn.pref = QStringLiteral("GR");
-    const Written g1 = addDoc(grn);
-    grn.no = 2;
-    const Written g2 = addDoc(grn);
+    const Written g1 = addGrn(1);
+    const Written g2 = addGrn(2);
     Doc p;
     p.lines = {Line{}, Line{}};
     p.lines[0].grnId = g1.spId;
@@ -89,10 +85,8 @@ TEST_P(PurchaseDeleteTest, WhatEachKindAndPartyKeeps)
         QStringList left;
     } cases[] = {
         // A cash party has no bill-wise item to remove.
-        {"cash purchase", 92, true, false, {"AgA1"}},
-        {"sales return", 96, false, false, {}},
-        {"goods received note", 94, false, false, {}},
-        {"purchase order", 284, false, false, {}},
+        {"cash purchase", 92, true, false, {"AgA1"}},    {"sales return", 96, false, false, {}},
+        {"goods received note", 94, false, false, {}},   {"purchase order", 284, false, false, {}},
         {"purchase without stock", 92, false, true, {}},
     };
     long long no = 10;
@@ -132,9 +126,7 @@ TEST_P(PurchaseDeleteTest, BatchOfNoMovementGoesAndOthersStay)
 
 TEST_P(PurchaseDeleteTest, AFailureDeletesNothing)
 {
-    Doc grn;
-    grn.docId = 94;
-    const Written g = addDoc(grn);
+    const Written g = addGrn();
     Doc p;
     p.no = 2;
     p.lines[0].grnId = g.spId;
@@ -166,15 +158,9 @@ TEST_P(PurchaseDeleteTest, GuardsNameTheDocumentThatHoldsIt)
 {
     const QString tail = QStringLiteral("'\nis prepared using this GRN.\n\nTo edit/delete this GRN, first you need "
                                         "to delete the purchase voucher.");
-    Doc grn;
-    grn.docId = 94;
-    grn.pref = QStringLiteral("GR");
-    grn.no = 4;
-    const Written copied = addDoc(grn);
-    grn.no = 5;
-    const Written byNumber = addDoc(grn);
-    grn.no = 6;
-    const Written free = addDoc(grn);
+    const Written copied = addGrn(4);
+    const Written byNumber = addGrn(5);
+    const Written free = addGrn(6);
     Doc p;
     p.no = 12;
     p.date = QDate(2026, 6, 3);

@@ -1107,6 +1107,18 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
     return d;
 }
 
+bool FrmPurPhrmI::batchKept(const PurLine& l, const QDate& date, long long gdnId, const QString& label)
+{
+    bool allowed = true;
+    step(label, [&] {
+        allowed = mdlPhrmTmp::AllowEditDel(
+            m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, date, static_cast<int>(gdnId), m_st.gintLocId,
+            static_cast<int>(LibFun01::Val(l.cell[ColUnitId])), l.prdId(),
+            static_cast<long long>(LibFun01::Val(l.cell[ColPrdEntId])), QString::number(state.lngTrnId), LocalDocId, 0);
+    });
+    return allowed;
+}
+
 bool FrmPurPhrmI::ChkDelStock()
 {
     if (!state.blnOneGdn) {
@@ -1118,14 +1130,8 @@ bool FrmPurPhrmI::ChkDelStock()
     }
     for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
         const PurLine& l = state.lines[r];
-        bool allowed = true;
-        step(QStringLiteral("Deleting "), [&] {
-            allowed = mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, DTPDate->date(),
-                                               static_cast<int>(LibFun01::Val(tag(CboGdn))), m_st.gintLocId,
-                                               static_cast<int>(LibFun01::Val(l.cell[ColUnitId])), l.prdId(),
-                                               static_cast<long long>(LibFun01::Val(l.cell[ColPrdEntId])),
-                                               QString::number(state.lngTrnId), LocalDocId, 0);
-        });
+        const bool allowed = batchKept(l, DTPDate->date(), static_cast<long long>(LibFun01::Val(tag(CboGdn))),
+                                       QStringLiteral("Deleting "));
         if (!allowed &&
             !askYesNo(QStringLiteral("Are you sure you want to delete?"), QStringLiteral("Confirmation message")))
             return false;
@@ -1259,13 +1265,7 @@ bool FrmPurPhrmI::ValidateGodown()
             const long long prdEntId = static_cast<long long>(LibFun01::Val(l.cell[ColPrdEntId]));
             if (prdEntId <= 0)
                 continue;
-            bool allowed = true;
-            step(QStringLiteral("Validating "), [&] {
-                allowed = mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, state.dtDocDate,
-                                                   static_cast<int>(state.intGdnId), m_st.gintLocId,
-                                                   static_cast<int>(LibFun01::Val(l.cell[ColUnitId])), l.prdId(),
-                                                   prdEntId, QString::number(state.lngTrnId), LocalDocId, 0);
-            });
+            const bool allowed = batchKept(l, state.dtDocDate, state.intGdnId, QStringLiteral("Validating "));
             if (!allowed) {
                 Msg::show({QString(), MsgNoGodownChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
                 return false;

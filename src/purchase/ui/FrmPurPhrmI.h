@@ -214,6 +214,9 @@ private:
     void dueDateFromDays();
     void dueDaysFromDate();
     PurchaseDelete::Doc deleteDoc() const;
+    // Whether the line's batch stays above 0 without this document in the
+    // godown (the test shows its own box when not).
+    bool batchKept(const PurchaseDoc::PurLine& l, const QDate& date, long long gdnId, const QString& label);
 
     AppState& m_st;
     PurGridModel* m_grid = nullptr;
