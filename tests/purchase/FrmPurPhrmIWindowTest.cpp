@@ -124,15 +124,14 @@ TEST_P(FrmPurPhrmIWindowTest, EachKindOpensWithItsCaptionFieldsAndDefaults)
         EXPECT_EQ(w->LocalDocId, c.kind);
         EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.title));
         for (QWidget* f :
-             std::initializer_list<QWidget*>{w->txtGRNNo, w->CmdGRN, w->DTPGRNDate, w->LblGRNNo, w->LblGRNDate})
+             std::initializer_list<QWidget*>{w->txtGRNNo, w->CmdGRN, w->DTPGRNDate, w->LblGrnNo, w->LblGrnDt})
             EXPECT_EQ(shown(f, *w), c.grn) << f->objectName().toStdString();
-        for (QWidget* f : std::initializer_list<QWidget*>{w->TxtBillNo, w->DTPBillDate, w->LblBillNo, w->LblBillDate})
+        for (QWidget* f : std::initializer_list<QWidget*>{w->TxtBillNo, w->DTPBillDate, w->LblBillNo, w->LblBillDt})
             EXPECT_EQ(shown(f, *w), c.bill) << f->objectName().toStdString();
         for (QWidget* f : std::initializer_list<QWidget*>{w->optCash, w->optCredit, w->TxtDueDays, w->DTPDueDate,
-                                                          w->LblDueDays, w->LblDueDate})
+                                                          w->LblDueDay, w->LblDueDt})
             EXPECT_EQ(shown(f, *w), c.cashCredit) << f->objectName().toStdString();
-        for (QWidget* f :
-             std::initializer_list<QWidget*>{w->txtOrderNo, w->DTPOrderDate, w->LblOrderNo, w->LblOrderDate})
+        for (QWidget* f : std::initializer_list<QWidget*>{w->txtOrderNo, w->DTPOrderDate, w->LblOrdNo, w->LblOrdDt})
             EXPECT_EQ(shown(f, *w), c.order) << f->objectName().toStdString();
         EXPECT_EQ(shown(w->ChkUpStk, *w), c.upStk);
         EXPECT_EQ(shown(w->Frame1, *w), c.calculator);
@@ -780,6 +779,58 @@ TEST_P(FrmPurPhrmIWindowTest, DrillDownShowsThePurchase)
     EXPECT_FALSE(w->CmdPrintLbl->isEnabled());
 }
 
+// A new company's own customisation rows, as installed.
+class FrmPurPhrmIFactoryRowsTest : public FrmPurPhrmIWindowTest {
+protected:
+    void SetUp() override
+    {
+        PurFixture::SetUp();
+        if (IsSkipped())
+            return;
+        KeyFilter::install();
+    }
+};
+
+TEST_P(FrmPurPhrmIFactoryRowsTest, RowsNameTheirOwnColumns)
+{
+    auto w = open("mnuPurch1");
+    const struct {
+        int col;
+        QString header;
+    } cases[] = {
+        {ColCode, QStringLiteral("Prod.Code")},
+        {ColStock, QStringLiteral("Bal. Stk.")},
+        {ColFreeQty, QStringLiteral("Free Qty")},
+        {ColActualRate, QStringLiteral("Actual Rate")},
+        {ColMrp, QStringLiteral("MRP")},
+        {ColAmount, QStringLiteral("Amount")},
+        {ColDiscRate, QStringLiteral("Disc Rate")},
+        {ColDiscVal, QStringLiteral("Disc Val")},
+        {ColDisc2Rate, QStringLiteral("Disc Rate2")},
+        {ColDisc2Val, QStringLiteral("Disc Val2")},
+        {ColTaxType, QStringLiteral("Tax Type")},
+        {ColTaxRate, QStringLiteral("Tax %")},
+        {ColTaxVal, QStringLiteral("Tax Val")},
+        {ColTotAmount, QStringLiteral("Total Amount")},
+        {ColStockistRate, QStringLiteral("Stockist Rate")},
+        {ColRetailRate, QStringLiteral("Retail Rate")},
+        {ColGrnNo, QStringLiteral("GRNNo")},
+        // Columns without a row keep the window's captions.
+        {ColMfgDate, QStringLiteral("MFG Date       ")},
+        {ColExpiry, QStringLiteral("Expiry Date") + QString(15, QLatin1Char(' '))},
+        {ColQty, QStringLiteral("Qty") + QString(13, QLatin1Char(' '))},
+        {ColUnit, QStringLiteral("Unit        ")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(w->columnHeader(c.col), c.header) << c.col;
+    // The rows find the window's labels by name.
+    EXPECT_EQ(w->LblGrnNo->text(), QStringLiteral("Grn No"));
+    EXPECT_EQ(w->LblOrdNo->text(), QStringLiteral("OrdNo"));
+    EXPECT_EQ(w->LblFGT->text(), QStringLiteral("Free Goods Total"));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("Add on Free Goods"));
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmPurPhrmIWindowTest);
+INSTANTIATE_BOTH_BACKENDS(FrmPurPhrmIFactoryRowsTest);
 
 }  // namespace

@@ -200,30 +200,30 @@ void FrmPurPhrmI::build()
     TxtDocPrefix = edit("TxtDocPrefix");
     TxtDocNo = edit("TxtDocNo");
     DTPDate = date("DTPDate");
-    LblDueDays = label("LblDueDays", QStringLiteral("DueDays"));
+    LblDueDay = label("LblDueDay", QStringLiteral("DueDays"));
     TxtDueDays = edit("TxtDueDays");
-    LblDueDate = label("LblDueDate", QStringLiteral("DueDate"));
+    LblDueDt = label("LblDueDt", QStringLiteral("DueDate"));
     DTPDueDate = date("DTPDueDate");
     optCash = named<QRadioButton>(this, QStringLiteral("optCash"), QStringLiteral("Cash"));
     optCredit = named<QRadioButton>(this, QStringLiteral("optCredit"), QStringLiteral("Credit"));
-    LblGRNNo = label("LblGRNNo", QStringLiteral("GRN No"));
+    LblGrnNo = label("LblGrnNo", QStringLiteral("GRN No"));
     txtGRNNo = edit("txtGRNNo");
     CmdGRN = button(QStringLiteral("..."), "CmdGRN");
     CmdGRN->setFixedWidth(26);
-    LblGRNDate = label("LblGRNDate", QStringLiteral("GRN Date"));
+    LblGrnDt = label("LblGrnDt", QStringLiteral("GRN Date"));
     DTPGRNDate = date("DTPGRNDate");
     LblParty = label("LblParty", QStringLiteral("Party"));
     TxtParty = edit("TxtParty");
     CmbParty = list("CmbParty", true);
-    LblOrderNo = label("LblOrderNo", QStringLiteral("Order No"));
+    LblOrdNo = label("LblOrdNo", QStringLiteral("Order No"));
     txtOrderNo = edit("txtOrderNo");
-    LblOrderDate = label("LblOrderDate", QStringLiteral("Order Date"));
+    LblOrdDt = label("LblOrdDt", QStringLiteral("Order Date"));
     DTPOrderDate = date("DTPOrderDate");
     LblGdn = label("LblGdn", QStringLiteral("Godown"));
     CboGdn = list("CboGdn", true);
     LblBillNo = label("LblBillNo", QStringLiteral("Party Bill No"));
     TxtBillNo = edit("TxtBillNo");
-    LblBillDate = label("LblBillDate", QStringLiteral("Bill Date"));
+    LblBillDt = label("LblBillDt", QStringLiteral("Bill Date"));
     DTPBillDate = date("DTPBillDate");
     LblCost = label("LblCost", QStringLiteral("Cost"));
     CboCost = list("CboCost", true);
@@ -322,31 +322,31 @@ void FrmPurPhrmI::build()
     m_head->addWidget(TxtDocNo, 0, 5);
     m_head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
     m_head->addWidget(DTPDate, 0, 7);
-    m_head->addWidget(LblDueDays, 0, 8);
+    m_head->addWidget(LblDueDay, 0, 8);
     m_head->addWidget(TxtDueDays, 0, 9);
-    m_head->addWidget(LblDueDate, 0, 10);
+    m_head->addWidget(LblDueDt, 0, 10);
     m_head->addWidget(DTPDueDate, 0, 11);
     m_head->addWidget(optCash, 0, 12);
     m_head->addWidget(optCredit, 0, 13);
-    m_head->addWidget(LblGRNNo, 0, 14);
+    m_head->addWidget(LblGrnNo, 0, 14);
     auto* grn = new QHBoxLayout;
     grn->addWidget(txtGRNNo);
     grn->addWidget(CmdGRN);
     m_head->addLayout(grn, 0, 15);
-    m_head->addWidget(LblGRNDate, 0, 16);
+    m_head->addWidget(LblGrnDt, 0, 16);
     m_head->addWidget(DTPGRNDate, 0, 17);
     m_head->addWidget(LblParty, 1, 0);
     m_head->addWidget(TxtParty, 1, 2, 1, 2);
     m_head->addWidget(CmbParty, 1, 4, 1, 8);
-    m_head->addWidget(LblOrderNo, 2, 0, 1, 2);
+    m_head->addWidget(LblOrdNo, 2, 0, 1, 2);
     m_head->addWidget(txtOrderNo, 2, 2, 1, 2);
-    m_head->addWidget(LblOrderDate, 2, 4);
+    m_head->addWidget(LblOrdDt, 2, 4);
     m_head->addWidget(DTPOrderDate, 2, 5, 1, 2);
     m_head->addWidget(LblGdn, 2, 7);
     m_head->addWidget(CboGdn, 2, 8, 1, 4);
     m_head->addWidget(LblBillNo, 3, 0, 1, 2);
     m_head->addWidget(TxtBillNo, 3, 2, 1, 2);
-    m_head->addWidget(LblBillDate, 3, 4);
+    m_head->addWidget(LblBillDt, 3, 4);
     m_head->addWidget(DTPBillDate, 3, 5, 1, 2);
     m_head->addWidget(LblCost, 3, 7);
     m_head->addWidget(CboCost, 3, 8, 1, 4);
@@ -358,8 +358,11 @@ void FrmPurPhrmI::build()
                                     QStringLiteral("Discount-2"), QStringLiteral("Tax"),
                                     QStringLiteral("Add"),        QStringLiteral("Free G Value")};
     const QList<QLabel*> totalValues{lblTotVal, lblQty, lblFreeQty, lblDisc1, lblDisc2, lblTax, lblAdd, LblTotFG};
+    // The company's customisation finds the free-goods caption by its name.
     for (int i = 0; i < totalValues.size(); ++i) {
-        totals->addWidget(new QLabel(totalCaptions[i], this), 0, i);
+        totals->addWidget(totalValues[i] == LblTotFG ? (LblFGT = label("LblFGT", totalCaptions[i]))
+                                                     : new QLabel(totalCaptions[i], this),
+                          0, i);
         totals->addWidget(totalValues[i], 1, i);
     }
     totals->addWidget(new QLabel(QStringLiteral("Unit Conversion"), this), 0, 8);
@@ -367,32 +370,33 @@ void FrmPurPhrmI::build()
     totals->addWidget(cmdChange, 1, 9);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Narration"), this));
+    LblRmk = label("LblRmk", QStringLiteral("Narration"));
+    left->addWidget(LblRmk);
     left->addWidget(txtRmk);
     left->addWidget(ChkUpStk);
     left->addWidget(lblMsg);
     left->addStretch(1);
     auto* foot = new QGridLayout;
     int fr = 0;
-    auto footRow = [&](const QString& caption, QWidget* a, QWidget* b) {
-        foot->addWidget(new QLabel(caption, this), fr, 0);
+    auto footRow = [&](QLabel* caption, QWidget* a, QWidget* b) {
+        foot->addWidget(caption, fr, 0);
         if (a)
             foot->addWidget(a, fr, 1);
         if (b)
             foot->addWidget(b, fr, 2);
         ++fr;
     };
-    footRow(QStringLiteral("Total"), nullptr, LblGross);
-    footRow(QStringLiteral(" Discount "), TxtDiscRate, TxtDiscVal);
+    footRow(new QLabel(QStringLiteral("Total"), this), nullptr, LblGross);
+    footRow(LblDisc = label("LblDisc", QStringLiteral(" Discount ")), TxtDiscRate, TxtDiscVal);
     foot->addWidget(CboTax, fr, 0);
     foot->addWidget(TxtSTaxRate, fr, 1);
     foot->addWidget(TxtSTaxVal, fr, 2);
     ++fr;
-    footRow(QStringLiteral("Add Other"), TxtAORate, TxtAOVal);
-    footRow(QStringLiteral("Less Other"), TxtLORate, TxtLOVal);
-    footRow(QStringLiteral("Add on Free Goods"), TxtFGRate, TxtFGVal);
-    footRow(QStringLiteral("Round Amount"), nullptr, LblRound);
-    footRow(QStringLiteral("Net"), LblNet, LblRndNet);
+    footRow(LblAO = label("LblAO", QStringLiteral("Add Other")), TxtAORate, TxtAOVal);
+    footRow(LblLO = label("LblLO", QStringLiteral("Less Other")), TxtLORate, TxtLOVal);
+    footRow(Label1 = label("Label1", QStringLiteral("Add on Free Goods")), TxtFGRate, TxtFGVal);
+    footRow(new QLabel(QStringLiteral("Round Amount"), this), nullptr, LblRound);
+    footRow(new QLabel(QStringLiteral("Net"), this), LblNet, LblRndNet);
     foot->addWidget(LblTotMRP, fr, 2);
     auto* under = new QHBoxLayout;
     under->addLayout(left, 1);
@@ -533,13 +537,13 @@ void FrmPurPhrmI::SetMaxLen()
 
 void FrmPurPhrmI::SetKindFields()
 {
-    const QList<QWidget*> grn{txtGRNNo, CmdGRN, DTPGRNDate, LblGRNNo, LblGRNDate};
+    const QList<QWidget*> grn{txtGRNNo, CmdGRN, DTPGRNDate, LblGrnNo, LblGrnDt};
     for (QWidget* w : grn)
         w->setVisible(LocalDocId == KindPurchase || LocalDocId == KindGrn);
     if (LocalDocId == KindOrder)
         for (QWidget* w : std::initializer_list<QWidget*>{TxtBillNo, DTPBillDate, optCash, optCredit, TxtDueDays,
-                                                          DTPDueDate, txtOrderNo, DTPOrderDate, LblBillNo, LblBillDate,
-                                                          LblDueDays, LblDueDate, LblOrderNo, LblOrderDate, Frame1})
+                                                          DTPDueDate, txtOrderNo, DTPOrderDate, LblBillNo, LblBillDt,
+                                                          LblDueDay, LblDueDt, LblOrdNo, LblOrdDt, Frame1})
             w->setVisible(false);
 }
 
@@ -553,9 +557,9 @@ void FrmPurPhrmI::FormDef()
         m_head->removeWidget(w);
         m_head->addWidget(w, row, col, 1, span);
     };
-    move(LblOrderNo, 0, 14, 1);
+    move(LblOrdNo, 0, 14, 1);
     move(txtOrderNo, 0, 15, 1);
-    move(LblOrderDate, 0, 16, 1);
+    move(LblOrdDt, 0, 16, 1);
     move(DTPOrderDate, 0, 17, 1);
     move(LblGdn, 2, 0, 2);
     move(CboGdn, 2, 2, 4);
@@ -568,8 +572,8 @@ void FrmPurPhrmI::FormDef()
     CboCost->setFixedWidth(twips(2600));
     CmbParty->setMaximumWidth(twips(6380));
     Fg->setMaximumHeight(twips(2800));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGRNNo, CmdGRN, DTPGRNDate, LblGRNNo, LblGRNDate, TxtBillNo,
-                                                      DTPBillDate, LblBillNo, LblBillDate, ChkUpStk})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGRNNo, CmdGRN, DTPGRNDate, LblGrnNo, LblGrnDt, TxtBillNo,
+                                                      DTPBillDate, LblBillNo, LblBillDt, ChkUpStk})
         w->setVisible(false);
 }
 
