@@ -473,9 +473,14 @@ TEST_P(FrmPurPhrmIWindowTest, CashDocumentAndMissingBatchRow)
     EXPECT_TRUE(w->optCash->isChecked());
     EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("Cash Account"));
     EXPECT_EQ(w->lblMsg->text(), QStringLiteral("Not transfered to server."));
+    // Dates the document has none of show its own date, not the last document's.
+    yr().execute(QStringLiteral("UPDATE SP SET PODate = NULL, BillDate = NULL WHERE SPId = ?"), {w0.spId});
+    w->searchDoc = [] { return 0LL; };
+    pressAlt(w.get(), Qt::Key_R);
+    EXPECT_EQ(w->DTPOrderDate->date(), QDate(2026, 5, 10));
+    EXPECT_EQ(w->DTPBillDate->date(), QDate(2026, 5, 10));
     EXPECT_EQ(w->cellText(0, ColPrdEntId), QString::number(w0.prdEntIds[0]));
     yr().execute(QStringLiteral("DELETE FROM PrdEnt WHERE PrdEntId = ?"), {w0.prdEntIds[0]});
-    w->searchDoc = [] { return 0LL; };
     pressAlt(w.get(), Qt::Key_R);  // Search, cancelled: the document shows again
     EXPECT_EQ(w->cellText(0, ColPrdEntId), QStringLiteral("0"));
 }

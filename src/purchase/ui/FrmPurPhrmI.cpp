@@ -757,14 +757,12 @@ void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
     state.lngDocPartyId = d.partyId;
     setTag(txtGRNNo, QString::number(d.dcgrn));
     txtGRNNo->setText(d.dcNo);
-    if (d.dcDate.isValid())
-        DTPGRNDate->setDate(d.dcDate);
+    // A date the document has none of shows its own date, not the last one's.
+    DTPGRNDate->setDate(d.dcDate.isValid() ? d.dcDate : d.docDate);
     txtOrderNo->setText(d.poNo);
-    if (d.poDate.isValid())
-        DTPOrderDate->setDate(d.poDate);
+    DTPOrderDate->setDate(d.poDate.isValid() ? d.poDate : d.docDate);
     TxtBillNo->setText(d.billNo);
-    if (d.billDate.isValid())
-        DTPBillDate->setDate(d.billDate);
+    DTPBillDate->setDate(d.billDate.isValid() ? d.billDate : d.docDate);
     TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
     TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
     CboTax->setCurrentIndex(0);
