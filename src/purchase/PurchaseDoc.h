@@ -217,6 +217,7 @@ struct State {
     // The series of the up and down buttons.
     bool blnBrowse = false;
     QList<SalesDoc::SeriesRow> rsBrowse;
+    QString browsePrefix;  // the prefix it was read for, to read it again
     int browsePos = -1;
     QList<PurLine> lines;  // the grid's rows; the last is the empty entry row
 
@@ -224,6 +225,7 @@ struct State {
     {
         blnBrowse = false;
         rsBrowse.clear();
+        browsePrefix.clear();
         browsePos = -1;
     }
 };

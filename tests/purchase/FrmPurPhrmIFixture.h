@@ -284,8 +284,8 @@ protected:
         return addDoc(g);
     }
 
-    // A sale of qty from the batch in godown 2 after the purchases.
-    void addSale(long long prdEntId, double qty)
+    // A sale of qty from the batch in the godown after the purchases.
+    void addSale(long long prdEntId, double qty, long long gdnId = 2)
     {
         const long long sale = next("SP", "SPId");
         row(yr(), QStringLiteral("SP"),
@@ -300,7 +300,7 @@ protected:
              {"PrdEntId", prdEntId},
              {"NewId", st().gintNewId},
              {"OldId", st().gintOldId},
-             {"GdnId", 2},
+             {"GdnId", gdnId},
              {"LocId", 1},
              {"SPId", sale},
              {"DocId", 93},

@@ -710,6 +710,39 @@ TEST_P(FrmPurPhrmIWindowTest, DeleteAsksForEveryBatchThatWouldGoNegative)
     EXPECT_EQ(w->state.lngTrnId, w0.spId);
 }
 
+TEST_P(FrmPurPhrmIWindowTest, LineInAnotherGodownThatWouldGoNegativeLocksTheDocument)
+{
+    RightPassword pass(st());
+    Doc d;
+    d.lines[0].gdnId = 1;  // the header's godown is 2
+    const Written w0 = addDoc(d);
+    addSale(w0.prdEntIds[0], 10, 1);
+    auto w = open("mnuPurch1");
+    showNumber(*w, QStringLiteral("PB"), QStringLiteral("1"));
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Stock of batch No. B1")));
+    EXPECT_FALSE(w->state.blnOneGdn);
+    const struct {
+        Qt::Key key;
+        QString text;
+    } cases[] = {
+        {Qt::Key_E, QStringLiteral("This document is saved as multiple godown product. Editing this may result in "
+                                   "negative balance quantity.")},
+        {Qt::Key_D, QStringLiteral("This document is saved as multiple godown product. Deleting this may result in "
+                                   "negative balance quantity.")},
+    };
+    for (const auto& c : cases) {
+        rec.clear();
+        pressAlt(w.get(), c.key);
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rec.boxes[0].text, c.text);
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+    }
+    EXPECT_FALSE(w->TxtParty->isEnabled());
+    EXPECT_EQ(present(w0).size(), 10);
+}
+
 TEST_P(FrmPurPhrmIWindowTest, GodownChangeKeepsSoldBatchesWhole)
 {
     RightPassword pass(st());

@@ -980,6 +980,7 @@ void FrmPurPhrmI::browse(bool up)
             return;
         }
         state.rsBrowse = rows;
+        state.browsePrefix = TxtDocPrefix->text();
         state.blnBrowse = true;
         state.browsePos = 0;
         if (!TxtDocNo->text().trimmed().isEmpty()) {
@@ -1172,7 +1173,7 @@ void FrmPurPhrmI::CmdDelete_Click()
     TxtDocPrefix->setFocus();
     if (state.blnBrowse) {
         QList<SalesDoc::SeriesRow> rows;
-        step(QStringLiteral("Deleting "), [&] { rows = SalesDoc::Series(m_st, LocalDocId, TxtDocPrefix->text()); });
+        step(QStringLiteral("Deleting "), [&] { rows = SalesDoc::Series(m_st, LocalDocId, state.browsePrefix); });
         if (rows.isEmpty())
             state.closeBrowse();
         else {
