@@ -1245,31 +1245,37 @@ bool FrmPurPhrmI::ValidatePartyName()
     return false;
 }
 
-bool FrmPurPhrmI::ValidateGodown()
+long long FrmPurPhrmI::listId(QComboBox* cbo, long long (*lookup)(AppState&, const QString&), const QString& notFound)
 {
-    const QString name = CboGdn->currentText();
+    const QString name = cbo->currentText();
     if (name.isEmpty()) {
-        setTag(CboGdn, QString());
-        return true;
+        setTag(cbo, QString());
+        return 0;
     }
     long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = SalesDoc::GodownId(m_st, name); }))
-        return false;
-    setTag(CboGdn, QString::number(id));
+    if (!step(QStringLiteral("Validating "), [&] { id = lookup(m_st, name); }))
+        return -1;
+    setTag(cbo, QString::number(id));
     if (id == 0) {
-        info(SalesDoc::MsgNoGodown, QStringLiteral("Validation Message"));
-        return false;
+        info(notFound, QStringLiteral("Validation Message"));
+        return -1;
     }
+    return id;
+}
+
+bool FrmPurPhrmI::ValidateGodown()
+{
+    const long long id = listId(CboGdn, &SalesDoc::GodownId, SalesDoc::MsgNoGodown);
+    if (id <= 0)
+        return id == 0;
     if (state.blnNewDoc)
         state.dtDocDate = DTPDate->date();
     if (id != state.intGdnId && state.intGdnId > 0) {
         for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
             const PurLine& l = state.lines[r];
-            const long long prdEntId = static_cast<long long>(LibFun01::Val(l.cell[ColPrdEntId]));
-            if (prdEntId <= 0)
+            if (LibFun01::Val(l.cell[ColPrdEntId]) <= 0)
                 continue;
-            const bool allowed = batchKept(l, state.dtDocDate, state.intGdnId, QStringLiteral("Validating "));
-            if (!allowed) {
+            if (!batchKept(l, state.dtDocDate, state.intGdnId, QStringLiteral("Validating "))) {
                 Msg::show({QString(), MsgNoGodownChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
                 return false;
             }
@@ -1279,23 +1285,7 @@ bool FrmPurPhrmI::ValidateGodown()
     return true;
 }
 
-bool FrmPurPhrmI::ValidateCost()
-{
-    const QString name = CboCost->currentText();
-    if (name.isEmpty()) {
-        setTag(CboCost, QString());
-        return true;
-    }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = SalesDoc::CostId(m_st, name); }))
-        return false;
-    setTag(CboCost, QString::number(id));
-    if (id == 0) {
-        info(SalesDoc::MsgNoCost, QStringLiteral("Validation Message"));
-        return false;
-    }
-    return true;
-}
+bool FrmPurPhrmI::ValidateCost() { return listId(CboCost, &SalesDoc::CostId, SalesDoc::MsgNoCost) >= 0; }
 
 void FrmPurPhrmI::ValidateDate()
 {

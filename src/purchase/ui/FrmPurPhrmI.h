@@ -220,6 +220,9 @@ private:
     void dueDateFromDays();
     void dueDaysFromDate();
     PurchaseDelete::Doc deleteDoc() const;
+    // The id of the name typed into a master list, kept in its tag: 0 for an
+    // empty list, -1 refused (not found, with the message).
+    long long listId(QComboBox* cbo, long long (*lookup)(AppState&, const QString&), const QString& notFound);
     // Whether the line's batch stays above 0 without this document in the
     // godown (the test shows its own box when not).
     bool batchKept(const PurchaseDoc::PurLine& l, const QDate& date, long long gdnId, const QString& label);
