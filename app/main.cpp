@@ -3,6 +3,7 @@
 #include "core/ui/CoreWindows.h"
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
+#include "purchase/ui/PurchaseWindows.h"
 #include "sales/ui/SalesWindows.h"
 #include "tax/LXGST.h"
 #include "core/ui/Startup.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     MastersWindows::registerAll();
     AccountsWindows::registerAll();
     SalesWindows::registerAll();
+    PurchaseWindows::registerAll();
     SalesWindows::setEWayBillWriter(&LXGST::Export_JSON_Bill);
     return Startup::run(app);
 }

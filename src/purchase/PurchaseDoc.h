@@ -1,7 +1,14 @@
 // The inward documents of the purchase window: the kinds, the 41 columns of
-// its line grid and one line as the grid holds it.
+// its line grid and one line as the grid holds it; the window's settings,
+// lists and state, and the loading of a saved document.
 #pragma once
 
+#include "core/AppState.h"
+#include "sales/SalesDoc.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
 #include <QVariant>
 #include <array>
 
@@ -66,6 +73,161 @@ struct PurLine {
     std::array<QVariant, ColCount> cell;
     long long prdId() const { return cell[ColPrdId].toLongLong(); }
     bool isProduct() const { return prdId() > 0; }
+};
+
+inline const QString WindowName = QStringLiteral("FrmPurPhrmI");
+// The window's customisation rows are those of the purchase, whatever the kind.
+inline constexpr int CustomisationKind = KindPurchase;
+
+inline const QString MsgTaxPosition =
+    QStringLiteral("You had not defined where you want tax, in footer or in products."
+                   "Please go the menu 'Utilities\\Entry Form Settings' and select 'Tax options'");
+inline const QString TitleInformative = QStringLiteral("Informative message");
+inline const QString MsgNoCompanyType = QStringLiteral("Company type is not defined.");
+inline const QString TitleErrorBox = QStringLiteral("Information Message");
+inline const QString MsgAddNew = QStringLiteral("Do you want to add new purchase voucher?");
+inline const QString MsgNoGodownChange = QStringLiteral("Can't Change godown. Some Transactions are using this entry.");
+
+// The window's caption of a kind.
+QString KindCaption(int docId);
+
+// --- settings read once when a window opens
+
+struct Settings {
+    int TaxPos = 0;     // 1 tax in the footer, 2 per line
+    int TaxOnWhat = 0;  // 2 on the rate, else on the MRP
+    int DecInRate = 0;  // decimals of the rate columns (0 or less: two)
+    int AutoUpPurRate = 0;
+    int CompType = 0;  // 1 super stockist, 2 stockist, 3 retail shop
+    int AutoUpGenRate = 0;
+    int AutoUpPrtyRate = 0;
+    int PurRateSys = 0;
+    QString strPrdColor;
+};
+// Throws DbError.
+Settings ReadSettings(AppState& st);
+
+// --- the grid's columns
+
+// Entry kind of a column.
+enum EntryKind { EntryNone = -1, EntryText = 0, EntryNumber = 1, EntryList = 2, EntryReadOnly = 3, EntryDate = 4 };
+
+struct GridColumn {
+    QString header;  // with its trailing blanks: the column is as wide as it
+    bool right = false;
+    int kind = EntryNone;
+};
+// The 41 columns, with the program's batch and expiry captions.
+QList<GridColumn> GridColumns(const AppState& st);
+// Entry kind of every column (column 0 has none).
+std::array<int, ColCount> ColumnKinds();
+// Columns of width 0 by the settings, as the window sets them at load.
+QList<int> HiddenColumns(const Settings& s);
+
+// Captions of columns 22 and 23 and whether column 21 shows, by the date.
+struct TaxCaptions {
+    QString rate;
+    QString value;
+    bool taxTypeShown = false;
+};
+TaxCaptions TaxCaptionsFor(const QDate& date);
+
+// What the grid shows in a cell; rates with the window's decimals.
+QString CellText(const PurLine& line, int col, int decInRate);
+// An empty line numbered sr.
+PurLine EmptyLine(int sr);
+
+// --- lists
+
+using SalesDoc::Item;
+// The footer's tax list (VAT "VAT") and the grid's tax-type list (VAT "VATE").
+const QList<Item>& FooterTaxTypes();
+const QList<Item>& LineTaxTypes();
+// Name of a line's tax type code; code 0, empty or no number names code 1.
+QString LineTaxName(const QString& code);
+
+// --- a saved document
+
+struct LoadedDoc {
+    bool found = false;
+    long long spId = 0;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    QString dueDays;
+    long long partyId = 0;  // CNTId, else Act1Id
+    QString partyCode, partyName;
+    bool cash = false;
+    long long dcgrn = 0;
+    QString dcNo;
+    QDate dcDate;
+    QString poNo;
+    QDate poDate;
+    QString billNo;
+    QDate billDate;
+    double discRate = 0, discVal = 0;
+    int sTaxType = 0;
+    double sTaxRate = 0, sTaxVal = 0;
+    double addOthRate = 0, addOthVal = 0, lessOthRate = 0, lessOthVal = 0;
+    double totRate = 0, totVal = 0;
+    double roundUp = 0;
+    long long gdnId = 0;
+    long long costId = 0;
+    QString docRmk;
+    bool dontUpdateStock = false;
+    QString transferText;
+    long long linkId = 0;
+    // The voucher links only for a purchase or a sales return.
+    SalesDoc::Links links;
+    QList<PurLine> lines;
+    bool grnLines = false;  // a line was copied from a goods received note
+    // False when a line in another godown than the header's fails its batch
+    // test (the test shows its own box): edit and delete are refused.
+    bool oneGdn = true;
+};
+// The document with its lines; docId 0 takes any kind. A document without
+// lines is not found. Throws DbError.
+LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate);
+
+// Closing stock of the product on the date in the godown (all godowns for
+// 0), in base units, billed and free together.
+double StockOn(AppState& st, long long prdId, const QDate& date, long long gdnId);
+// The same as a displayed line's balance column shows it ("12.00 Stp").
+QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long gdnId);
+
+// --- what the window keeps about the document on screen
+
+struct State {
+    long long lngTrnId = 0;
+    bool blnNewDoc = false;
+    bool blnOneGdn = true;
+    bool blnGrnLines = false;
+    bool blnEnterKey = false;
+    long long intGdnId = 0;
+    long long lngDocPartyId = 0;
+    QDate dtDocDate;
+    SalesDoc::Links links;  // voucher and stock links of the document shown
+    std::array<int, ColCount> ColumnKind{};
+    QList<long long> lngDelDetIds;
+    int lngLastRow = 0;
+    int lngCurRow = 0;
+    int intFooterEdit = -1;
+    bool blnAddingParty = false;
+    // The series of the up and down buttons.
+    bool blnBrowse = false;
+    QList<SalesDoc::SeriesRow> rsBrowse;
+    QString browsePrefix;  // the prefix it was read for, to read it again
+    int browsePos = -1;
+    QList<PurLine> lines;  // the grid's rows; the last is the empty entry row
+
+    void closeBrowse()
+    {
+        blnBrowse = false;
+        rsBrowse.clear();
+        browsePrefix.clear();
+        browsePos = -1;
+    }
 };
 
 }  // namespace PurchaseDoc

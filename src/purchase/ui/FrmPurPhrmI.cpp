@@ -1,0 +1,1350 @@
+#include "purchase/ui/FrmPurPhrmI.h"
+
+#include "core/ComputerSettings.h"
+#include "core/DbError.h"
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
+#include "masters/ui/frmSrchPhrmDoc.h"
+#include "masters/ui/mdlAddNew.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace PurchaseDoc;
+using WindowBuild::named;
+
+namespace {
+
+const char* kTag = "tag";
+// One twip in pixels at the usual 96 dots an inch.
+constexpr int twips(int t) { return t / 15; }
+
+// A failed step shows label + number and description and the window goes on.
+template <class F>
+bool step(const QString& label, F&& f)
+{
+    return ErrorBox::guardWith(std::forward<F>(f), [&](const DbError& e) {
+        Msg::show(
+            {TitleErrorBox, e.userText(label, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    });
+}
+
+void info(const QString& text, const QString& title)
+{
+    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+bool askYesNo(const QString& text, const QString& title = QString())
+{
+    return Msg::show({title, text, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) == Msg::Yes;
+}
+
+bool isApostrophe(const QKeyEvent* ke) { return ke->text() == QLatin1String("'"); }
+
+// Digits, Backspace and Enter pass; keys without a character (moving) too.
+bool digitKey(const QKeyEvent* ke)
+{
+    if (ke->text().isEmpty() || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return ||
+        ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+        return true;
+    return ke->text().size() == 1 && ke->text()[0].isDigit();
+}
+
+// A colour number as the settings keep it: red in the low byte.
+QColor colourOf(long long n) { return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF)); }
+
+constexpr long long kPlainProduct = 986895;
+
+}  // namespace
+
+// --- grid model
+
+PurGridModel::PurGridModel(const QList<GridColumn>& columns, const int& decInRate, QObject* parent)
+    : RowsModel<PurLine>(
+          [&columns, &decInRate] {
+              QList<RowsModel<PurLine>::Column> cols;
+              const int* dec = &decInRate;
+              for (int c = 0; c < columns.size(); ++c)
+                  cols.append(
+                      {columns[c].header,
+                       [c, dec](const PurLine& l, int) { return CellText(l, c, *dec); },
+                       {},
+                       columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+              return cols;
+          }(),
+          {}, parent)
+{
+    for (const GridColumn& c : columns)
+        m_headers << c.header;
+}
+
+QVariant PurGridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+        return m_headers[section];
+    return RowsModel<PurLine>::headerData(section, o, role);
+}
+
+bool PurGridModel::setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role)
+{
+    if (o != Qt::Horizontal || section < 0 || section >= m_headers.size() ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_headers[section] = value.toString();
+    Q_EMIT headerDataChanged(o, section, section);
+    return true;
+}
+
+QVariant PurGridModel::data(const QModelIndex& idx, int role) const
+{
+    if (role == Qt::ForegroundRole && (idx.column() == ColCode || idx.column() == ColName) &&
+        idx.row() < m_colours.size() && m_colours[idx.row()].isValid())
+        return m_colours[idx.row()];
+    return RowsModel<PurLine>::data(idx, role);
+}
+
+void PurGridModel::setRowColour(int row, const QColor& colour)
+{
+    if (row < 0)
+        return;
+    if (m_colours.size() <= row)
+        m_colours.resize(row + 1);
+    m_colours[row] = colour;
+    if (row < rowCount())
+        Q_EMIT dataChanged(index(row, ColCode), index(row, ColName), {Qt::ForegroundRole});
+}
+
+void PurGridModel::clearColours() { m_colours.clear(); }
+
+// --- window
+
+FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("FrmPurPhrmI"));
+    // The opener's kind is known before the load.
+    if (req.docId > 0)
+        LocalDocId = req.docId;
+    setWindowTitle(req.title.isEmpty() ? KindCaption(LocalDocId) : req.title);
+    searchDoc = [this] {
+        frmSrchPhrmDoc dlg(m_st, this);
+        dlg.exec();
+        return m_st.glngSrchDocId;
+    };
+    build();
+    Form_Load();
+    if (LocalDocId == KindGrn)
+        FormDef();
+}
+
+FrmPurPhrmI::~FrmPurPhrmI() = default;
+
+void FrmPurPhrmI::build()
+{
+    auto label = [this](const char* name, const QString& text) {
+        return named<QLabel>(this, QString::fromLatin1(name), text);
+    };
+    auto edit = [this](const char* name) { return named<QLineEdit>(this, QString::fromLatin1(name)); };
+    auto date = [this](const char* name) {
+        auto* d = named<QDateEdit>(this, QString::fromLatin1(name));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        return d;
+    };
+    auto list = [this](const char* name, bool editable) {
+        auto* c = named<QComboBox>(this, QString::fromLatin1(name));
+        c->setEditable(editable);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+    auto value = [this](const char* name) {
+        auto* l = named<QLabel>(this, QString::fromLatin1(name));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(70);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    auto button = [this](const QString& caption, const char* name) {
+        return WindowBuild::button(this, caption, QString::fromLatin1(name));
+    };
+
+    cmdUp = button(QStringLiteral("p"), "cmdUp");
+    cmdDown = button(QStringLiteral("q"), "cmdDown");
+    for (QPushButton* b : {cmdUp, cmdDown}) {
+        b->setFixedSize(22, 13);
+        b->setStyleSheet(QStringLiteral("font-size: 7pt; padding: 0px;"));
+    }
+    TxtDocPrefix = edit("TxtDocPrefix");
+    TxtDocNo = edit("TxtDocNo");
+    DTPDate = date("DTPDate");
+    LblDueDay = label("LblDueDay", QStringLiteral("DueDays"));
+    TxtDueDays = edit("TxtDueDays");
+    LblDueDt = label("LblDueDt", QStringLiteral("DueDate"));
+    DTPDueDate = date("DTPDueDate");
+    optCash = named<QRadioButton>(this, QStringLiteral("optCash"), QStringLiteral("Cash"));
+    optCredit = named<QRadioButton>(this, QStringLiteral("optCredit"), QStringLiteral("Credit"));
+    LblGrnNo = label("LblGrnNo", QStringLiteral("GRN No"));
+    txtGRNNo = edit("txtGRNNo");
+    CmdGRN = button(QStringLiteral("..."), "CmdGRN");
+    CmdGRN->setFixedWidth(26);
+    LblGrnDt = label("LblGrnDt", QStringLiteral("GRN Date"));
+    DTPGRNDate = date("DTPGRNDate");
+    LblParty = label("LblParty", QStringLiteral("Party"));
+    TxtParty = edit("TxtParty");
+    CmbParty = list("CmbParty", true);
+    LblOrdNo = label("LblOrdNo", QStringLiteral("Order No"));
+    txtOrderNo = edit("txtOrderNo");
+    LblOrdDt = label("LblOrdDt", QStringLiteral("Order Date"));
+    DTPOrderDate = date("DTPOrderDate");
+    LblGdn = label("LblGdn", QStringLiteral("Godown"));
+    CboGdn = list("CboGdn", true);
+    LblBillNo = label("LblBillNo", QStringLiteral("Party Bill No"));
+    TxtBillNo = edit("TxtBillNo");
+    LblBillDt = label("LblBillDt", QStringLiteral("Bill Date"));
+    DTPBillDate = date("DTPBillDate");
+    LblCost = label("LblCost", QStringLiteral("Cost"));
+    CboCost = list("CboCost", true);
+
+    Frame1 = named<QFrame>(this, QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    optStkRate = named<QRadioButton>(Frame1, QStringLiteral("optStkRate"), QStringLiteral("Stockiest rate"));
+    optRetRate = named<QRadioButton>(Frame1, QStringLiteral("optRetRate"), QStringLiteral("Retailer Rate"));
+    chkTax = named<QCheckBox>(Frame1, QStringLiteral("chkTax"), QStringLiteral("Consider tax"));
+    txtCalRate = named<QLineEdit>(Frame1, QStringLiteral("txtCalRate"));
+    cmdCalculate = WindowBuild::button(Frame1, QStringLiteral("Calculate"), QStringLiteral("cmdCalculate"));
+    {
+        auto* g = new QGridLayout(Frame1);
+        g->setContentsMargins(4, 2, 4, 2);
+        g->setVerticalSpacing(2);
+        g->addWidget(optStkRate, 0, 0);
+        g->addWidget(optRetRate, 0, 1);
+        g->addWidget(chkTax, 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("Add %"), Frame1), 1, 0);
+        g->addWidget(txtCalRate, 1, 1);
+        g->addWidget(cmdCalculate, 1, 2);
+    }
+
+    m_columns = GridColumns(m_st);
+    Fg = named<QTableView>(this, QStringLiteral("Fg"));
+    m_grid = new PurGridModel(m_columns, settings.DecInRate, this);
+    Fg->setModel(m_grid);
+    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
+    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Fg->setTabKeyNavigation(false);
+    Fg->verticalHeader()->hide();
+    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
+    cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
+    cmbPrd->setEditable(true);
+    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
+    CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
+    CboUnit1->setEditable(true);
+    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
+
+    lblTotVal = value("lblTotVal");
+    lblQty = value("lblQty");
+    lblFreeQty = value("lblFreeQty");
+    lblDisc1 = value("lblDisc1");
+    lblDisc2 = value("lblDisc2");
+    lblTax = value("lblTax");
+    lblAdd = value("lblAdd");
+    LblTotFG = value("LblTotFG");
+    lblUnitconv = label("lblUnitconv", QString());
+    cmdChange = button(QStringLiteral("C&hange"), "cmdChange");
+    LblGross = value("LblGross");
+    TxtDiscRate = edit("TxtDiscRate");
+    TxtDiscVal = edit("TxtDiscVal");
+    CboTax = list("CboTax", false);
+    TxtSTaxRate = edit("TxtSTaxRate");
+    TxtSTaxVal = edit("TxtSTaxVal");
+    TxtAORate = edit("TxtAORate");
+    TxtAOVal = edit("TxtAOVal");
+    TxtLORate = edit("TxtLORate");
+    TxtLOVal = edit("TxtLOVal");
+    TxtFGRate = edit("TxtFGRate");
+    TxtFGVal = edit("TxtFGVal");
+    LblTotMRP = value("LblTotMRP");
+    LblRound = value("LblRound");
+    LblRndNet = value("LblRndNet");
+    LblNet = value("LblNet");
+    txtRmk = named<QPlainTextEdit>(this, QStringLiteral("txtRmk"));
+    txtRmk->setTabChangesFocus(true);
+    txtRmk->setFixedHeight(2 * txtRmk->fontMetrics().lineSpacing() + 12);
+    ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
+    lblMsg = label("lblMsg", QString());
+
+    CmdPrintLbl = button(QStringLiteral("Print La&bels"), "CmdPrintLbl");
+    CmdNew = button(QStringLiteral("&New"), "CmdNew");
+    CmdEdit = button(QStringLiteral("&Edit"), "CmdEdit");
+    CmdDelete = button(QStringLiteral("&Delete"), "CmdDelete");
+    CmdSearch = button(QStringLiteral("Sea&rch"), "CmdSearch");
+    CmdPrint = button(QStringLiteral("&Print"), "CmdPrint");
+    CmdSave = button(QStringLiteral("&Save"), "CmdSave");
+    CmdsavePrint = button(QStringLiteral("S&ave && Print"), "CmdsavePrint");
+    CmdCancel = button(QStringLiteral("&Cancel"), "CmdCancel");
+    CmdImport = button(QStringLiteral("&Import"), "CmdImport");
+    CmdClose = button(QStringLiteral("X  C&lose"), "CmdClose");
+
+    // Header: four rows, the rate calculator at the right of rows 2 to 4.
+    m_head = new QGridLayout;
+    auto* series = new QVBoxLayout;
+    series->setSpacing(0);
+    series->addWidget(cmdUp);
+    series->addWidget(cmdDown);
+    m_head->addWidget(new QLabel(QStringLiteral("Doc"), this), 0, 0);
+    m_head->addLayout(series, 0, 1);
+    m_head->addWidget(new QLabel(QStringLiteral("Prefix"), this), 0, 2);
+    m_head->addWidget(TxtDocPrefix, 0, 3);
+    m_head->addWidget(new QLabel(QStringLiteral("No"), this), 0, 4);
+    m_head->addWidget(TxtDocNo, 0, 5);
+    m_head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 6);
+    m_head->addWidget(DTPDate, 0, 7);
+    m_head->addWidget(LblDueDay, 0, 8);
+    m_head->addWidget(TxtDueDays, 0, 9);
+    m_head->addWidget(LblDueDt, 0, 10);
+    m_head->addWidget(DTPDueDate, 0, 11);
+    m_head->addWidget(optCash, 0, 12);
+    m_head->addWidget(optCredit, 0, 13);
+    m_head->addWidget(LblGrnNo, 0, 14);
+    auto* grn = new QHBoxLayout;
+    grn->addWidget(txtGRNNo);
+    grn->addWidget(CmdGRN);
+    m_head->addLayout(grn, 0, 15);
+    m_head->addWidget(LblGrnDt, 0, 16);
+    m_head->addWidget(DTPGRNDate, 0, 17);
+    m_head->addWidget(LblParty, 1, 0);
+    m_head->addWidget(TxtParty, 1, 2, 1, 2);
+    m_head->addWidget(CmbParty, 1, 4, 1, 8);
+    m_head->addWidget(LblOrdNo, 2, 0, 1, 2);
+    m_head->addWidget(txtOrderNo, 2, 2, 1, 2);
+    m_head->addWidget(LblOrdDt, 2, 4);
+    m_head->addWidget(DTPOrderDate, 2, 5, 1, 2);
+    m_head->addWidget(LblGdn, 2, 7);
+    m_head->addWidget(CboGdn, 2, 8, 1, 4);
+    m_head->addWidget(LblBillNo, 3, 0, 1, 2);
+    m_head->addWidget(TxtBillNo, 3, 2, 1, 2);
+    m_head->addWidget(LblBillDt, 3, 4);
+    m_head->addWidget(DTPBillDate, 3, 5, 1, 2);
+    m_head->addWidget(LblCost, 3, 7);
+    m_head->addWidget(CboCost, 3, 8, 1, 4);
+    m_head->addWidget(Frame1, 1, 12, 3, 6);
+
+    auto* totals = new QGridLayout;
+    const QStringList totalCaptions{QStringLiteral("Total"),      QStringLiteral("Qty"),
+                                    QStringLiteral("Free Qty"),   QStringLiteral("Discount-1"),
+                                    QStringLiteral("Discount-2"), QStringLiteral("Tax"),
+                                    QStringLiteral("Add"),        QStringLiteral("Free G Value")};
+    const QList<QLabel*> totalValues{lblTotVal, lblQty, lblFreeQty, lblDisc1, lblDisc2, lblTax, lblAdd, LblTotFG};
+    // The company's customisation finds the free-goods caption by its name.
+    for (int i = 0; i < totalValues.size(); ++i) {
+        totals->addWidget(totalValues[i] == LblTotFG ? (LblFGT = label("LblFGT", totalCaptions[i]))
+                                                     : new QLabel(totalCaptions[i], this),
+                          0, i);
+        totals->addWidget(totalValues[i], 1, i);
+    }
+    totals->addWidget(new QLabel(QStringLiteral("Unit Conversion"), this), 0, 8);
+    totals->addWidget(lblUnitconv, 1, 8);
+    totals->addWidget(cmdChange, 1, 9);
+
+    auto* left = new QVBoxLayout;
+    LblRmk = label("LblRmk", QStringLiteral("Narration"));
+    left->addWidget(LblRmk);
+    left->addWidget(txtRmk);
+    left->addWidget(ChkUpStk);
+    left->addWidget(lblMsg);
+    left->addStretch(1);
+    auto* foot = new QGridLayout;
+    int fr = 0;
+    auto footRow = [&](QLabel* caption, QWidget* a, QWidget* b) {
+        foot->addWidget(caption, fr, 0);
+        if (a)
+            foot->addWidget(a, fr, 1);
+        if (b)
+            foot->addWidget(b, fr, 2);
+        ++fr;
+    };
+    footRow(new QLabel(QStringLiteral("Total"), this), nullptr, LblGross);
+    footRow(LblDisc = label("LblDisc", QStringLiteral(" Discount ")), TxtDiscRate, TxtDiscVal);
+    foot->addWidget(CboTax, fr, 0);
+    foot->addWidget(TxtSTaxRate, fr, 1);
+    foot->addWidget(TxtSTaxVal, fr, 2);
+    ++fr;
+    footRow(LblAO = label("LblAO", QStringLiteral("Add Other")), TxtAORate, TxtAOVal);
+    footRow(LblLO = label("LblLO", QStringLiteral("Less Other")), TxtLORate, TxtLOVal);
+    footRow(Label1 = label("Label1", QStringLiteral("Add on Free Goods")), TxtFGRate, TxtFGVal);
+    footRow(new QLabel(QStringLiteral("Round Amount"), this), nullptr, LblRound);
+    footRow(new QLabel(QStringLiteral("Net"), this), LblNet, LblRndNet);
+    foot->addWidget(LblTotMRP, fr, 2);
+    auto* under = new QHBoxLayout;
+    under->addLayout(left, 1);
+    under->addLayout(foot);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {CmdPrintLbl, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint,
+                           CmdCancel, CmdImport, CmdClose})
+        buttons->addWidget(b);
+
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(m_head);
+    root->addWidget(Fg, 1);
+    root->addLayout(totals);
+    root->addLayout(under);
+    root->addLayout(buttons);
+    resize(twips(14415), twips(9390));
+    setTabs();
+
+    for (QComboBox* c : {CmbParty, CboGdn, CboCost})
+        ListDropDown::install(c);
+    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, TxtParty, TxtDueDays, txtOrderNo,
+                                                      TxtBillNo, txtGRNNo, txtRmk, CmbParty, CboGdn, CboCost, DTPDate,
+                                                      CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
+        o->installEventFilter(this);
+
+    connect(CmdNew, &QPushButton::clicked, this, &FrmPurPhrmI::CmdNew_Click);
+    connect(CmdEdit, &QPushButton::clicked, this, &FrmPurPhrmI::CmdEdit_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmPurPhrmI::CmdCancel_Click);
+    connect(CmdDelete, &QPushButton::clicked, this, &FrmPurPhrmI::CmdDelete_Click);
+    connect(CmdSearch, &QPushButton::clicked, this, &FrmPurPhrmI::CmdSearch_Click);
+    connect(cmdUp, &QPushButton::clicked, this, &FrmPurPhrmI::cmdUp_Click);
+    connect(cmdDown, &QPushButton::clicked, this, &FrmPurPhrmI::cmdDown_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &FrmPurPhrmI::CmdClose_Click);
+    connect(DTPDate, &QDateEdit::dateChanged, this, [this] { ApplyTaxCaptions(); });
+    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] { dueDateFromDays(); });
+    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this] { dueDaysFromDate(); });
+}
+
+void FrmPurPhrmI::setTabs()
+{
+    const QList<QWidget*> order{
+        cmdUp,       cmdDown,     TxtDocPrefix, TxtDocNo,   DTPDate,    TxtDueDays,  DTPDueDate,   optCash,
+        optCredit,   txtGRNNo,    DTPGRNDate,   TxtParty,   CmbParty,   txtOrderNo,  DTPOrderDate, CboGdn,
+        TxtBillNo,   DTPBillDate, CboCost,      Fg,         txtRmk,     TxtDiscRate, TxtDiscVal,   CboTax,
+        TxtSTaxRate, TxtSTaxVal,  TxtAORate,    TxtAOVal,   TxtLORate,  TxtLOVal,    TxtFGRate,    TxtFGVal,
+        CmdNew,      CmdEdit,     CmdDelete,    CmdSearch,  CmdPrint,   CmdSave,     CmdsavePrint, CmdCancel,
+        CmdClose,    txtGrid,     cmbPrd,       DTPFgDate,  CboUnit1,   cboTaxType,  ChkUpStk,     CmdPrintLbl,
+        CmdGRN,      CmdImport,   cmdChange,    optStkRate, optRetRate, chkTax,      txtCalRate,   cmdCalculate};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+// --- load
+
+void FrmPurPhrmI::Form_Load()
+{
+    m_busy = true;
+    state = State{};
+    setLines({});
+    GetSetting();
+    SetProp();
+    PopCombo();
+    LibProc01::ClearDisableCtrls(this);
+    SetFormDefault();
+    SetMaxLen();
+    step(QStringLiteral("Loading "), [&] { LXUtil01::ApplyFormCustomisation(m_st, this, CustomisationKind); });
+    SetKindFields();
+    m_busy = false;
+    if (m_st.glngOpenSpId > 0) {
+        const long long id = m_st.glngOpenSpId;
+        LoadedDoc d;
+        step(QStringLiteral("Loading "), [&] { d = LoadDoc(m_st, id, 0, settings.DecInRate); });
+        if (d.found) {
+            DispHeader(d);
+            for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint})
+                w->setEnabled(true);
+        }
+        m_st.glngOpenSpId = 0;
+    }
+}
+
+void FrmPurPhrmI::GetSetting()
+{
+    step(QStringLiteral("Get Setting "), [&] { settings = ReadSettings(m_st); });
+    if (settings.TaxPos <= 0)
+        info(MsgTaxPosition, TitleInformative);
+    if (settings.CompType <= 0)
+        info(MsgNoCompanyType, QStringLiteral("Message"));
+}
+
+void FrmPurPhrmI::SetProp()
+{
+    state.closeBrowse();
+    for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound})
+        setTag(l, QStringLiteral("val"));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, DTPFgDate, CboUnit1, cboTaxType, Fg})
+        setTag(w, QStringLiteral("NOENTER"));
+    Fg->verticalHeader()->setMinimumSectionSize(cmbPrd->sizeHint().height());
+    Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
+    m_charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    for (int c = 0; c < ColCount; ++c)
+        Fg->setColumnWidth(c, std::max(1, int(m_columns[c].header.size())) * m_charWidth + 6);
+    for (int c : HiddenColumns(settings))
+        Fg->setColumnHidden(c, true);
+    state.ColumnKind = ColumnKinds();
+}
+
+void FrmPurPhrmI::PopCombo()
+{
+    CboTax->clear();
+    for (const Item& t : FooterTaxTypes())
+        CboTax->addItem(t.name, t.id);
+    CboTax->setCurrentIndex(0);
+    cboTaxType->clear();
+    for (const Item& t : LineTaxTypes())
+        cboTaxType->addItem(t.name, t.id);
+    cboTaxType->setCurrentIndex(-1);
+    step(QStringLiteral("Populating "), [&] {
+        auto fill = [](QComboBox* c, const QList<Item>& items) {
+            c->clear();
+            for (const Item& i : items)
+                c->addItem(i.name, i.id);
+            c->setCurrentIndex(-1);
+        };
+        fill(CboGdn, SalesDoc::Godowns(m_st));
+        fill(CboCost, SalesDoc::CostCentres(m_st));
+        // The parties of a cash sale are the purchase window's parties too.
+        fill(CmbParty, SalesDoc::Parties(m_st, true));
+    });
+}
+
+void FrmPurPhrmI::SetMaxLen()
+{
+    for (QLineEdit* e : {TxtDocPrefix, txtOrderNo, txtGRNNo, TxtBillNo})
+        e->setMaxLength(20);
+}
+
+void FrmPurPhrmI::SetKindFields()
+{
+    const QList<QWidget*> grn{txtGRNNo, CmdGRN, DTPGRNDate, LblGrnNo, LblGrnDt};
+    for (QWidget* w : grn)
+        w->setVisible(LocalDocId == KindPurchase || LocalDocId == KindGrn);
+    if (LocalDocId == KindOrder)
+        for (QWidget* w : std::initializer_list<QWidget*>{TxtBillNo, DTPBillDate, optCash, optCredit, TxtDueDays,
+                                                          DTPDueDate, txtOrderNo, DTPOrderDate, LblBillNo, LblBillDt,
+                                                          LblDueDay, LblDueDt, LblOrdNo, LblOrdDt, Frame1})
+            w->setVisible(false);
+}
+
+void FrmPurPhrmI::FormDef()
+{
+    if (LocalDocId != KindGrn)
+        return;
+    // Order number and date go up to the first row, godown and cost centre
+    // side by side into the third; the grid starts higher.
+    auto move = [this](QWidget* w, int row, int col, int span) {
+        m_head->removeWidget(w);
+        m_head->addWidget(w, row, col, 1, span);
+    };
+    move(LblOrdNo, 0, 14, 1);
+    move(txtOrderNo, 0, 15, 1);
+    move(LblOrdDt, 0, 16, 1);
+    move(DTPOrderDate, 0, 17, 1);
+    move(LblGdn, 2, 0, 2);
+    move(CboGdn, 2, 2, 4);
+    move(LblCost, 2, 6, 1);
+    move(CboCost, 2, 7, 4);
+    // The rate calculator keeps to the rows the header still has.
+    m_head->removeWidget(Frame1);
+    m_head->addWidget(Frame1, 1, 12, 2, 6);
+    CboGdn->setFixedWidth(twips(2600));
+    CboCost->setFixedWidth(twips(2600));
+    CmbParty->setMaximumWidth(twips(6380));
+    Fg->setMaximumHeight(twips(2800));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGRNNo, CmdGRN, DTPGRNDate, LblGrnNo, LblGrnDt, TxtBillNo,
+                                                      DTPBillDate, LblBillNo, LblBillDt, ChkUpStk})
+        w->setVisible(false);
+}
+
+void FrmPurPhrmI::SetFormDefault()
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    CmdPrintLbl->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, DTPFgDate, CboUnit1, cboTaxType})
+        w->setVisible(false);
+    lblUnitconv->setText(QStringLiteral("No Conversion"));
+    optCash->setChecked(false);
+    optCredit->setChecked(true);
+    const bool footerTax = settings.TaxPos != 2;
+    for (QWidget* w : std::initializer_list<QWidget*>{CboTax, TxtSTaxRate, TxtSTaxVal})
+        w->setVisible(footerTax);
+    LXUtil01::SetDefaultDates(m_st, this);
+    state.lngLastRow = 0;
+    state.lngCurRow = 0;
+    state.lngTrnId = 0;
+    state.links = {};
+    state.intFooterEdit = -1;
+    for (QLabel* l : {lblTotVal, lblQty, lblDisc1, lblDisc2, lblTax, lblAdd, lblFreeQty, lblMsg})
+        l->clear();
+    setTag(txtGRNNo, QString());
+    setTag(TxtParty, QString());
+    CmbParty->setCurrentIndex(-1);
+    CmbParty->setEditText(QString());
+    for (QComboBox* c : {CboCost, CboGdn})
+        if (c->count() > 0) {
+            c->setCurrentIndex(0);
+            setTag(c, c->currentData().toString());
+        }
+    if (CboGdn->count() > 0)
+        state.intGdnId = CboGdn->currentData().toLongLong();
+    CboTax->setCurrentIndex(0);
+    state.blnNewDoc = false;
+    state.blnOneGdn = true;
+    state.blnEnterKey = false;
+    state.blnGrnLines = false;
+    state.lngDelDetIds.clear();
+    step(QStringLiteral("Set form default "),
+         [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, LocalDocId)); });
+    SetCostGdn();
+    optStkRate->setChecked(true);
+    chkTax->setChecked(false);
+    txtCalRate->clear();
+    state.dtDocDate = DTPDate->date();
+    ApplyTaxCaptions();
+    m_busy = wasBusy;
+}
+
+void FrmPurPhrmI::SetCostGdn()
+{
+    SalesDoc::CostGdn c;
+    const bool ok = step(QStringLiteral("SetCostGdn "),
+                         [&] { c = SalesDoc::ComputerCostGdn(m_st, ComputerSettings::ComputerName()); });
+    if (ok && c.found) {
+        LXUtil01::SelectComboText(CboCost, c.costId, QString());
+        LXUtil01::SelectComboText(CboGdn, c.gdnId, QString());
+        setTag(CboCost, QString::number(c.costId));
+        setTag(CboGdn, QString::number(c.gdnId));
+        state.intGdnId = c.gdnId;
+        return;
+    }
+    for (QComboBox* cb : {CboCost, CboGdn})
+        if (cb->count() > 0) {
+            cb->setCurrentIndex(0);
+            setTag(cb, cb->currentData().toString());
+        }
+    if (CboGdn->count() > 0)
+        state.intGdnId = CboGdn->currentData().toLongLong();
+}
+
+void FrmPurPhrmI::ApplyTaxCaptions()
+{
+    const TaxCaptions t = TaxCaptionsFor(DTPDate->date());
+    m_grid->setHeaderData(ColTaxRate, Qt::Horizontal, t.rate);
+    m_grid->setHeaderData(ColTaxVal, Qt::Horizontal, t.value);
+    Fg->setColumnHidden(ColTaxType, !t.taxTypeShown);
+    if (t.taxTypeShown)
+        Fg->setColumnWidth(ColTaxType, twips(1000));
+}
+
+// --- closing
+
+void FrmPurPhrmI::CmdClose_Click()
+{
+    if (!askYesNo(QStringLiteral("Are uou sure to exit?")))
+        return;
+    close();
+}
+
+void FrmPurPhrmI::closeEvent(QCloseEvent* e)
+{
+    // The title bar's close drops an unsaved document without a question.
+    state.closeBrowse();
+    e->accept();
+}
+
+// --- helpers
+
+void FrmPurPhrmI::setLines(QList<PurLine> lines)
+{
+    if (lines.isEmpty())
+        lines.append(EmptyLine(1));
+    state.lines = std::move(lines);
+    m_grid->clearColours();
+    m_grid->viewRows(&state.lines);
+}
+
+void FrmPurPhrmI::clearWindow()
+{
+    LibProc01::ClearCtrls(this);
+    setLines({});
+}
+
+QString FrmPurPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
+
+int FrmPurPhrmI::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
+
+QString FrmPurPhrmI::columnHeader(int col) const { return m_grid->headerData(col, Qt::Horizontal).toString(); }
+
+QColor FrmPurPhrmI::cellColour(int row, int col) const
+{
+    return m_grid->index(row, col).data(Qt::ForegroundRole).value<QColor>();
+}
+
+void FrmPurPhrmI::selectById(QComboBox* cbo, long long id) { LXUtil01::SelectComboText(cbo, id, QString()); }
+
+void FrmPurPhrmI::setTag(QWidget* w, const QString& t) { w->setProperty(kTag, t); }
+
+QString FrmPurPhrmI::tag(const QWidget* w) const { return w->property(kTag).toString(); }
+
+void FrmPurPhrmI::dueDateFromDays()
+{
+    if (m_dueBusy)
+        return;
+    m_dueBusy = true;
+    DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(LibFun01::Val(TxtDueDays->text()))));
+    m_dueBusy = false;
+}
+
+void FrmPurPhrmI::dueDaysFromDate()
+{
+    if (m_dueBusy)
+        return;
+    m_dueBusy = true;
+    TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
+    m_dueBusy = false;
+}
+
+// --- display of a saved document
+
+void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    state.blnOneGdn = true;
+    for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound})
+        l->clear();
+    state.lngTrnId = d.spId;
+    state.links = d.links;
+    TxtDocPrefix->setText(d.docPref);
+    TxtDocNo->setText(QString::number(d.docNo));
+    m_lookedNo = TxtDocNo->text();
+    DTPDate->setDate(d.docDate);
+    state.dtDocDate = d.docDate;
+    TxtDueDays->setText(d.dueDays);
+    m_dueBusy = true;
+    DTPDueDate->setDate(d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays))));
+    m_dueBusy = false;
+    CmbParty->setCurrentIndex(CmbParty->findData(d.partyId));
+    if (CmbParty->currentIndex() < 0)
+        CmbParty->setEditText(d.partyName);
+    TxtParty->setText(d.partyCode);
+    setTag(TxtParty, QString::number(d.partyId));
+    state.lngDocPartyId = d.partyId;
+    setTag(txtGRNNo, QString::number(d.dcgrn));
+    txtGRNNo->setText(d.dcNo);
+    // A date the document has none of shows its own date, not the last one's.
+    DTPGRNDate->setDate(d.dcDate.isValid() ? d.dcDate : d.docDate);
+    txtOrderNo->setText(d.poNo);
+    DTPOrderDate->setDate(d.poDate.isValid() ? d.poDate : d.docDate);
+    TxtBillNo->setText(d.billNo);
+    DTPBillDate->setDate(d.billDate.isValid() ? d.billDate : d.docDate);
+    TxtDiscRate->setText(LibFun01::FormatAmount(d.discRate));
+    TxtDiscVal->setText(LibFun01::FormatAmount(d.discVal));
+    CboTax->setCurrentIndex(0);
+    if (const int at = CboTax->findData(d.sTaxType); at >= 0)
+        CboTax->setCurrentIndex(at);
+    TxtSTaxRate->setText(LibFun01::FormatAmount(d.sTaxRate));
+    TxtSTaxVal->setText(LibFun01::FormatAmount(d.sTaxVal));
+    TxtAORate->setText(LibFun01::FormatAmount(d.addOthRate, 5));
+    TxtAOVal->setText(LibFun01::FormatAmount(d.addOthVal));
+    TxtLORate->setText(LibFun01::FormatAmount(d.lessOthRate, 5));
+    TxtLOVal->setText(LibFun01::FormatAmount(d.lessOthVal));
+    TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
+    TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
+    LblRound->setText(LibFun01::FormatAmount(d.roundUp));
+    state.intGdnId = d.gdnId;
+    selectById(CboGdn, d.gdnId);
+    setTag(CboGdn, QString::number(d.gdnId));
+    setTag(CboCost, QString::number(d.costId));
+    if (d.costId == 0)
+        CboCost->setCurrentIndex(CboCost->count() > 0 ? 0 : -1);
+    else
+        selectById(CboCost, d.costId);
+    txtRmk->setPlainText(d.docRmk);
+    ChkUpStk->setChecked(d.dontUpdateStock);
+    optCash->setChecked(d.cash);
+    optCredit->setChecked(!d.cash);
+    lblMsg->setText(d.transferText);
+    DispBody(d);
+    CmdPrint->setEnabled(true);
+    Fg->setEnabled(true);
+    m_busy = wasBusy;
+}
+
+void FrmPurPhrmI::DispBody(const LoadedDoc& d)
+{
+    state.blnGrnLines = d.grnLines;
+    if (!d.oneGdn)
+        state.blnOneGdn = false;
+    QList<PurLine> lines = d.lines;
+    lines.append(EmptyLine(int(lines.size()) + 1));
+    setLines(std::move(lines));
+    for (int i = 0; i < int(state.lines.size()) - 1; ++i)
+        PrdSetColor(i, state.lines[i].prdId());
+    if (CalFooter)
+        CalFooter();
+}
+
+void FrmPurPhrmI::PrdSetColor(int row, long long prdId)
+{
+    ErrorBox::guardWith(
+        [&] {
+            const QString mark = QString::number(static_cast<long long>(LibFun01::Val(
+                m_st.gcnMst->value(QStringLiteral("SELECT PrdExt2 FROM PrdMst WHERE PrdId = ? AND NewId = ?"),
+                                   {prdId, m_st.gintNewId}, QStringLiteral("PrdSetColor")))));
+            const int digit = mark.left(1).toInt();
+            if (digit <= 0) {
+                m_grid->setRowColour(row, colourOf(kPlainProduct));
+                return;
+            }
+            bool ok = false;
+            const long long colour = settings.strPrdColor.trimmed().toLongLong(&ok);
+            if (!ok)
+                throw DbError(DbError::Kind::Other, QStringLiteral("PrdSetColor"), QStringLiteral("13"),
+                              QStringLiteral("Type mismatch"));
+            m_grid->setRowColour(row, colourOf(colour));
+        },
+        [](const DbError& e) {
+            Msg::show({TitleErrorBox, e.userText(QStringLiteral("PrdSetColor"), DbError::Form::Numbered),
+                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        });
+}
+
+void FrmPurPhrmI::RefreshBalStk()
+{
+    for (int r = 0; r + 1 < int(state.lines.size()); ++r)
+        step(QStringLiteral("Updating Stock "), [&] {
+            PurLine& l = state.lines[r];
+            l.cell[ColStock] =
+                StockOn(m_st, l.prdId(), DTPDate->date(), static_cast<long long>(LibFun01::Val(tag(CboGdn))));
+        });
+    m_grid->viewRows(&state.lines);
+    if (CalFooter)
+        CalFooter();
+}
+
+void FrmPurPhrmI::showDoc(const LoadedDoc& d)
+{
+    DispHeader(d);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdPrintLbl})
+        w->setEnabled(true);
+}
+
+void FrmPurPhrmI::putNumberBack()
+{
+    if (state.lngTrnId < 1)
+        return;
+    SalesDoc::DocNumber n;
+    step(QStringLiteral("Validating "), [&] { n = SalesDoc::NumberOf(m_st, state.lngTrnId); });
+    TxtDocNo->setText(n.found ? QString::number(n.docNo) : QString());
+    TxtDocPrefix->setText(n.prefix);
+    m_lookedNo = TxtDocNo->text();
+}
+
+// --- numbers, series and search
+
+bool FrmPurPhrmI::ValidatePrefix()
+{
+    state.closeBrowse();
+    step(QStringLiteral("Validating "),
+         [&] { TxtDocNo->setText(QString::number(SalesDoc::NextDocNo(m_st, LocalDocId, TxtDocPrefix->text()))); });
+    return true;
+}
+
+bool FrmPurPhrmI::ValidateDocNo()
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_busy, wasBusy};
+    m_lookedNo = TxtDocNo->text();
+    if (TxtDocNo->text().trimmed().isEmpty()) {
+        TxtDocPrefix->clear();
+        clearWindow();
+        SetFormDefault();
+        return true;
+    }
+    long long found = 0;
+    if (!step(QStringLiteral("Validating "), [&] {
+            found = SalesDoc::FindDoc(m_st, LocalDocId, TxtDocPrefix->text(),
+                                      static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
+        }))
+        return false;
+    if (found > 0) {
+        LoadedDoc d;
+        step(QStringLiteral("Validating "), [&] { d = LoadDoc(m_st, found, LocalDocId, settings.DecInRate); });
+        if (d.found) {
+            CmdSearch->setEnabled(true);
+            showDoc(d);
+        }
+        return true;
+    }
+    if (!askYesNo(MsgAddNew, QStringLiteral("Question"))) {
+        putNumberBack();
+        state.blnNewDoc = false;
+        return false;
+    }
+    setNewState();
+    return true;
+}
+
+void FrmPurPhrmI::setNewState()
+{
+    state.closeBrowse();
+    const QString prefix = TxtDocPrefix->text();
+    const QString no = QString::number(static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
+    LibProc01::EnableCtrls(this);
+    clearWindow();
+    SetFormDefault();
+    TxtDocPrefix->setText(prefix);
+    TxtDocNo->setText(no);
+    m_lookedNo = no;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdEdit,
+                                                      CmdDelete, CmdSearch, CmdPrint, CmdPrintLbl})
+        w->setEnabled(false);
+    DTPDate->setFocus();
+    state.blnNewDoc = true;
+}
+
+void FrmPurPhrmI::CmdNew_Click()
+{
+    m_busy = true;
+    ValidatePrefix();
+    m_busy = false;
+    ValidateDocNo();
+}
+
+void FrmPurPhrmI::cmdUp_Click() { browse(true); }
+void FrmPurPhrmI::cmdDown_Click() { browse(false); }
+
+void FrmPurPhrmI::browse(bool up)
+{
+    m_busy = true;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{m_busy};
+    const QString label = up ? QStringLiteral("Up Click ") : QStringLiteral("Down Key ");
+    if (state.blnBrowse) {
+        const int last = int(state.rsBrowse.size()) - 1;
+        if (up) {
+            if (state.browsePos >= last) {
+                info(QStringLiteral("Last Bill of the series"), QString());
+                return;
+            }
+            ++state.browsePos;
+        } else {
+            if (state.browsePos <= 0) {
+                info(QStringLiteral("First Bill of the series"), QString());
+                return;
+            }
+            --state.browsePos;
+        }
+    } else {
+        QList<SalesDoc::SeriesRow> rows;
+        if (!step(label, [&] { rows = SalesDoc::Series(m_st, LocalDocId, TxtDocPrefix->text()); }))
+            return;
+        if (rows.isEmpty()) {
+            info(QStringLiteral("No records"), QStringLiteral("Search Bill"));
+            clearWindow();
+            if (!up)
+                SetFormDefault();
+            return;
+        }
+        state.rsBrowse = rows;
+        state.browsePrefix = TxtDocPrefix->text();
+        state.blnBrowse = true;
+        state.browsePos = 0;
+        if (!TxtDocNo->text().trimmed().isEmpty()) {
+            const long long no = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows[i].docNo == no) {
+                    state.browsePos = up ? std::min(i + 1, int(rows.size()) - 1) : std::max(i - 1, 0);
+                    break;
+                }
+        }
+    }
+    LoadedDoc d;
+    step(label, [&] { d = LoadDoc(m_st, state.rsBrowse[state.browsePos].spId, LocalDocId, settings.DecInRate); });
+    if (d.found)
+        showDoc(d);
+}
+
+void FrmPurPhrmI::CmdSearch_Click()
+{
+    m_busy = true;
+    putNumberBack();
+    state.blnNewDoc = false;
+    const int kept = m_st.gintDocId;
+    m_st.gintDocId = LocalDocId;
+    m_st.glngSrchDocId = 0;
+    const long long picked = searchDoc ? searchDoc() : 0;
+    m_st.gintDocId = kept;
+    if (picked > 0)
+        state.lngTrnId = picked;
+    if (state.lngTrnId > 0) {
+        LoadedDoc d;
+        step(QStringLiteral("Searching "), [&] { d = LoadDoc(m_st, state.lngTrnId, 0, settings.DecInRate); });
+        if (d.found) {
+            state.closeBrowse();
+            showDoc(d);
+        } else {
+            TxtDocNo->clear();
+            m_lookedNo.clear();
+            if (TxtDocPrefix->isEnabled())
+                TxtDocPrefix->setFocus();
+        }
+    }
+    m_busy = false;
+}
+
+// --- edit, cancel and delete
+
+void FrmPurPhrmI::CmdEdit_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    QString refusal;
+    if (!step(QStringLiteral("Editing "),
+              [&] { refusal = PurchaseDelete::LinkGuardMessage(m_st, LocalDocId, state.lngTrnId, true); }))
+        return;
+    if (!refusal.isEmpty()) {
+        info(refusal, QStringLiteral("Validation message"));
+        return;
+    }
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    if (!state.blnOneGdn) {
+        Msg::show({QStringLiteral("Message"),
+                   QStringLiteral("This document is saved as multiple godown product. Editing this may result in "
+                                  "negative balance quantity."),
+                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    m_busy = true;
+    state.closeBrowse();
+    LibProc01::EnableCtrls(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint,
+                                                      CmdPrintLbl, TxtDocPrefix, TxtDocNo})
+        w->setEnabled(false);
+    ChkUpStk->setEnabled(!(LibFun01::Val(tag(txtGRNNo)) > 0 || state.blnGrnLines));
+    txtGrid->setVisible(false);
+    cmbPrd->setVisible(false);
+    DTPDate->setFocus();
+    state.blnNewDoc = false;
+    putNumberBack();
+    m_busy = false;
+}
+
+void FrmPurPhrmI::CmdCancel_Click()
+{
+    m_busy = true;
+    state.closeBrowse();
+    state.lngTrnId = 0;
+    clearWindow();
+    LibProc01::ClearDisableCtrls(this);
+    SetFormDefault();
+    m_lookedNo.clear();
+    TxtDocPrefix->setFocus();
+    state.blnNewDoc = false;
+    m_busy = false;
+}
+
+PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
+{
+    PurchaseDelete::Doc d;
+    d.docId = LocalDocId;
+    d.spId = state.lngTrnId;
+    d.sf1Id = state.links.sf1Id;
+    d.file1Id = state.links.file1Id;
+    d.vchLinkId = state.links.vchLinkId;
+    d.stkLinkId = state.links.stkLinkId;
+    d.partyId = state.lngDocPartyId;
+    d.docPref = TxtDocPrefix->text();
+    d.docNo = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
+    d.docDate = DTPDate->date();
+    d.dueDate = DTPDueDate->date();
+    d.costId = static_cast<long long>(LibFun01::Val(tag(CboCost)));
+    d.gdnId = static_cast<long long>(LibFun01::Val(tag(CboGdn)));
+    d.dontUpdateStock = ChkUpStk->isChecked();
+    d.net = LibFun01::Val(LblNet->text());
+    d.roundedNet = LibFun01::Val(LblRndNet->text());
+    for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
+        const PurLine& l = state.lines[r];
+        PurchaseDelete::Line line;
+        line.prdId = l.prdId();
+        line.qty = LibFun01::Val(l.cell[ColQty]) + LibFun01::Val(l.cell[ColFreeQty]);
+        line.batchNo = l.cell[ColBatch].toString();
+        line.expiry = CellText(l, ColExpiry, settings.DecInRate);
+        line.grnId = static_cast<long long>(LibFun01::Val(l.cell[ColGrnId]));
+        d.lines.append(line);
+    }
+    return d;
+}
+
+bool FrmPurPhrmI::batchKept(const PurLine& l, const QDate& date, long long gdnId, const QString& label)
+{
+    bool allowed = true;
+    step(label, [&] {
+        allowed = mdlPhrmTmp::AllowEditDel(
+            m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, date, static_cast<int>(gdnId), m_st.gintLocId,
+            static_cast<int>(LibFun01::Val(l.cell[ColUnitId])), l.prdId(),
+            static_cast<long long>(LibFun01::Val(l.cell[ColPrdEntId])), QString::number(state.lngTrnId), LocalDocId, 0);
+    });
+    return allowed;
+}
+
+bool FrmPurPhrmI::ChkDelStock()
+{
+    if (!state.blnOneGdn) {
+        Msg::show({QStringLiteral("Message"),
+                   QStringLiteral("This document is saved as multiple godown product. Deleting this may result in "
+                                  "negative balance quantity."),
+                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
+        const PurLine& l = state.lines[r];
+        const bool allowed = batchKept(l, DTPDate->date(), static_cast<long long>(LibFun01::Val(tag(CboGdn))),
+                                       QStringLiteral("Deleting "));
+        if (!allowed &&
+            !askYesNo(QStringLiteral("Are you sure you want to delete?"), QStringLiteral("Confirmation message")))
+            return false;
+    }
+    return true;
+}
+
+void FrmPurPhrmI::CmdDelete_Click()
+{
+    if (state.lngTrnId <= 0)
+        return;
+    QString refusal;
+    if (!step(QStringLiteral("Deleting "),
+              [&] { refusal = PurchaseDelete::LinkGuardMessage(m_st, LocalDocId, state.lngTrnId, false); }))
+        return;
+    if (!refusal.isEmpty()) {
+        info(refusal, QStringLiteral("Validation message"));
+        return;
+    }
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    putNumberBack();
+    if (!ChkDelStock())
+        return;
+    if (!askYesNo(QStringLiteral("Are you sure to delete the bill?")))
+        return;
+    // The deletion is all or nothing: a failure rolls it back and the
+    // document stays on screen.
+    if (!step(QStringLiteral("Deleting "), [&] { PurchaseDelete::DeletePurDoc(m_st, deleteDoc()); }))
+        return;
+    m_busy = true;
+    clearWindow();
+    LibProc01::ClearDisableCtrls(this);
+    SetFormDefault();
+    m_lookedNo.clear();
+    TxtDocPrefix->setFocus();
+    if (state.blnBrowse) {
+        QList<SalesDoc::SeriesRow> rows;
+        step(QStringLiteral("Deleting "), [&] { rows = SalesDoc::Series(m_st, LocalDocId, state.browsePrefix); });
+        if (rows.isEmpty())
+            state.closeBrowse();
+        else {
+            state.rsBrowse = rows;
+            state.browsePos = 0;
+        }
+    }
+    m_busy = false;
+}
+
+// --- header checks
+
+bool FrmPurPhrmI::ValidatePartyCode()
+{
+    const QString code = TxtParty->text();
+    if (code.trimmed().isEmpty())
+        return true;
+    SalesDoc::Party p;
+    if (!step(QStringLiteral("Validating "), [&] { p = SalesDoc::PartyByCode(m_st, code, true); }))
+        return false;
+    if (p.actId > 0 && p.fits) {
+        setTag(TxtParty, QString::number(p.actId));
+        const int at = CmbParty->findData(p.actId);
+        CmbParty->setCurrentIndex(at);
+        if (at < 0)
+            CmbParty->setEditText(p.name);
+        state.blnAddingParty = false;
+        return true;
+    }
+    Msg::show({QString(), SalesDoc::MsgNoPartyCode, Msg::Icon::None, Msg::Ok, Msg::Ok});
+    if (p.actId > 0) {
+        setTag(TxtParty, QString());
+        CmbParty->setCurrentIndex(-1);
+        CmbParty->setEditText(QString());
+    }
+    return false;
+}
+
+bool FrmPurPhrmI::ValidatePartyName()
+{
+    const QString name = CmbParty->currentText();
+    if (name.trimmed().isEmpty()) {
+        TxtParty->clear();
+        setTag(TxtParty, QString());
+        state.blnAddingParty = false;
+        return true;
+    }
+    SalesDoc::Party p;
+    if (!step(QStringLiteral("Validating "), [&] { p = SalesDoc::PartyByName(m_st, name, true); }))
+        return false;
+    if (p.actId > 0 && p.fits) {
+        if (state.blnAddingParty && CmbParty->findData(p.actId) < 0)
+            CmbParty->addItem(name.trimmed().toUpper(), p.actId);
+        state.blnAddingParty = false;
+        TxtParty->setText(p.code);
+        setTag(TxtParty, QString::number(p.actId));
+        return true;
+    }
+    if (askYesNo(SalesDoc::MsgNoPartyName)) {
+        state.blnAddingParty = true;
+        mdlAddNew::AddParty(m_st, name, 5);
+        return false;
+    }
+    state.blnAddingParty = false;
+    if (p.actId > 0) {
+        TxtParty->clear();
+        setTag(TxtParty, QString());
+    }
+    return false;
+}
+
+long long FrmPurPhrmI::listId(QComboBox* cbo, long long (*lookup)(AppState&, const QString&), const QString& notFound)
+{
+    const QString name = cbo->currentText();
+    if (name.isEmpty()) {
+        setTag(cbo, QString());
+        return 0;
+    }
+    long long id = 0;
+    if (!step(QStringLiteral("Validating "), [&] { id = lookup(m_st, name); }))
+        return -1;
+    setTag(cbo, QString::number(id));
+    if (id == 0) {
+        info(notFound, QStringLiteral("Validation Message"));
+        return -1;
+    }
+    return id;
+}
+
+bool FrmPurPhrmI::ValidateGodown()
+{
+    const long long id = listId(CboGdn, &SalesDoc::GodownId, SalesDoc::MsgNoGodown);
+    if (id <= 0)
+        return id == 0;
+    if (state.blnNewDoc)
+        state.dtDocDate = DTPDate->date();
+    if (id != state.intGdnId && state.intGdnId > 0) {
+        for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
+            const PurLine& l = state.lines[r];
+            if (LibFun01::Val(l.cell[ColPrdEntId]) <= 0)
+                continue;
+            if (!batchKept(l, state.dtDocDate, state.intGdnId, QStringLiteral("Validating "))) {
+                Msg::show({QString(), MsgNoGodownChange, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+                return false;
+            }
+        }
+    }
+    RefreshBalStk();
+    return true;
+}
+
+bool FrmPurPhrmI::ValidateCost() { return listId(CboCost, &SalesDoc::CostId, SalesDoc::MsgNoCost) >= 0; }
+
+void FrmPurPhrmI::ValidateDate()
+{
+    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
+    if (d != DTPDate->date())
+        DTPDate->setDate(d);
+    m_dueBusy = true;
+    DTPDueDate->setDate(d.addDays(static_cast<qint64>(LibFun01::Val(TxtDueDays->text()))));
+    m_dueBusy = false;
+}
+
+// --- events
+
+bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (field == TxtDocNo || field == TxtDueDays)
+            return !digitKey(ke);
+        if (field == TxtDocPrefix && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
+            browse(ke->key() == Qt::Key_PageUp);
+            return true;
+        }
+        if (isApostrophe(ke) && field != DTPDate)
+            return true;
+    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* to = QApplication::focusWidget();
+        // Cancel and Close abandon a half-typed field.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || to == CmdCancel ||
+            to == CmdClose || !isVisible())
+            return QWidget::eventFilter(watched, event);
+        auto* box = static_cast<QWidget*>(field);
+        bool ok = true;
+        m_busy = true;
+        if (field == TxtDocPrefix)
+            ok = ValidatePrefix();
+        else if (field == TxtDocNo) {
+            m_busy = false;
+            if (TxtDocNo->text() != m_lookedNo || TxtDocNo->text().isEmpty())
+                ok = ValidateDocNo();
+            m_busy = true;
+        } else if (field == TxtParty)
+            ok = ValidatePartyCode();
+        else if (field == CmbParty)
+            ok = ValidatePartyName();
+        else if (field == CboGdn)
+            ok = ValidateGodown();
+        else if (field == CboCost)
+            ok = ValidateCost();
+        else if (field == DTPDate)
+            ValidateDate();
+        if (!ok)
+            box->setFocus(Qt::OtherFocusReason);
+        m_busy = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,238 @@
+// The inward document window: purchases, goods received notes, sales returns
+// and purchase orders in one design, the kind fixed when the window opens.
+// It numbers, finds, shows, edits, cancels and deletes documents; the header
+// checks the party, godown, cost centre and dates.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/RowsModel.h"
+#include "purchase/PurchaseDelete.h"
+#include "purchase/PurchaseDoc.h"
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+
+struct OpenRequest;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+// The grid's model: the window's lines under headers that the window and the
+// company's customisation may change, rates with the window's decimals.
+class PurGridModel : public RowsModel<PurchaseDoc::PurLine> {
+public:
+    PurGridModel(const QList<PurchaseDoc::GridColumn>& columns, const int& decInRate, QObject* parent = nullptr);
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant data(const QModelIndex& idx, int role = Qt::DisplayRole) const override;
+    // Fore colour of a row's code and name cells.
+    void setRowColour(int row, const QColor& colour);
+    void clearColours();
+
+private:
+    QStringList m_headers;
+    QList<QColor> m_colours;
+};
+
+class FrmPurPhrmI : public QWidget {
+    Q_OBJECT
+public:
+    FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+    ~FrmPurPhrmI() override;
+
+    // --- public members
+    int LocalDocId = PurchaseDoc::KindPurchase;
+    long long lngSelPrdId = 0;
+    QString strselPrdName;
+    long long lngSelUnitId = 0;
+    QString strSelPrdCode;
+    PurchaseDoc::Settings settings;
+    PurchaseDoc::State state;
+
+    // The goods-received-note layout; nothing for the other kinds.
+    void FormDef();
+
+    // --- procedures
+    void GetSetting();
+    void SetProp();
+    void PopCombo();
+    void SetMaxLen();
+    void SetFormDefault();
+    void SetCostGdn();
+    void ApplyTaxCaptions();
+    void DispHeader(const PurchaseDoc::LoadedDoc& d);
+    void DispBody(const PurchaseDoc::LoadedDoc& d);
+    void PrdSetColor(int row, long long prdId);
+    void RefreshBalStk();
+    // The footer's figures; the footer's own arithmetic is hooked here.
+    std::function<void()> CalFooter;
+
+    // Field checks run when the field is left; false keeps the focus there.
+    bool ValidatePrefix();
+    bool ValidateDocNo();
+    bool ValidatePartyCode();
+    bool ValidatePartyName();
+    bool ValidateGodown();
+    bool ValidateCost();
+    void ValidateDate();
+
+    // Commands.
+    void CmdNew_Click();
+    void CmdEdit_Click();
+    void CmdCancel_Click();
+    void CmdDelete_Click();
+    void CmdSearch_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void CmdClose_Click();
+    bool ChkDelStock();
+    // The document search: the SPId picked, 0 when cancelled; tests replace it.
+    std::function<long long()> searchDoc;
+
+    // Grid text of a cell (row from 0, the first line) and the column layout.
+    QString cellText(int row, int col) const;
+    int columnWidth(int col) const;
+    QString columnHeader(int col) const;
+    QColor cellColour(int row, int col) const;
+    int lineCount() const { return int(state.lines.size()); }
+
+    // --- controls
+    QPushButton* cmdUp = nullptr;
+    QPushButton* cmdDown = nullptr;
+    QLineEdit* TxtDocPrefix = nullptr;
+    QLineEdit* TxtDocNo = nullptr;
+    QDateEdit* DTPDate = nullptr;
+    QLabel* LblDueDay = nullptr;
+    QLineEdit* TxtDueDays = nullptr;
+    QLabel* LblDueDt = nullptr;
+    QDateEdit* DTPDueDate = nullptr;
+    QRadioButton* optCash = nullptr;
+    QRadioButton* optCredit = nullptr;
+    QLabel* LblGrnNo = nullptr;
+    QLineEdit* txtGRNNo = nullptr;
+    QPushButton* CmdGRN = nullptr;
+    QLabel* LblGrnDt = nullptr;
+    QDateEdit* DTPGRNDate = nullptr;
+    QLabel* LblParty = nullptr;
+    QLineEdit* TxtParty = nullptr;
+    QComboBox* CmbParty = nullptr;
+    QLabel* LblOrdNo = nullptr;
+    QLineEdit* txtOrderNo = nullptr;
+    QLabel* LblOrdDt = nullptr;
+    QDateEdit* DTPOrderDate = nullptr;
+    QLabel* LblGdn = nullptr;
+    QComboBox* CboGdn = nullptr;
+    QLabel* LblBillNo = nullptr;
+    QLineEdit* TxtBillNo = nullptr;
+    QLabel* LblBillDt = nullptr;
+    QDateEdit* DTPBillDate = nullptr;
+    QLabel* LblCost = nullptr;
+    QComboBox* CboCost = nullptr;
+    QFrame* Frame1 = nullptr;
+    QRadioButton* optStkRate = nullptr;
+    QRadioButton* optRetRate = nullptr;
+    QCheckBox* chkTax = nullptr;
+    QLineEdit* txtCalRate = nullptr;
+    QPushButton* cmdCalculate = nullptr;
+
+    QTableView* Fg = nullptr;
+    QLineEdit* txtGrid = nullptr;
+    QComboBox* cmbPrd = nullptr;
+    QDateEdit* DTPFgDate = nullptr;
+    QComboBox* CboUnit1 = nullptr;
+    QComboBox* cboTaxType = nullptr;
+
+    QLabel* lblTotVal = nullptr;
+    QLabel* lblQty = nullptr;
+    QLabel* lblFreeQty = nullptr;
+    QLabel* lblDisc1 = nullptr;
+    QLabel* lblDisc2 = nullptr;
+    QLabel* lblTax = nullptr;
+    QLabel* lblAdd = nullptr;
+    QLabel* LblFGT = nullptr;
+    QLabel* LblTotFG = nullptr;
+    QLabel* lblUnitconv = nullptr;
+    QPushButton* cmdChange = nullptr;
+    QLabel* LblGross = nullptr;
+    QLabel* LblDisc = nullptr;
+    QLabel* LblAO = nullptr;
+    QLabel* LblLO = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* TxtDiscRate = nullptr;
+    QLineEdit* TxtDiscVal = nullptr;
+    QComboBox* CboTax = nullptr;
+    QLineEdit* TxtSTaxRate = nullptr;
+    QLineEdit* TxtSTaxVal = nullptr;
+    QLineEdit* TxtAORate = nullptr;
+    QLineEdit* TxtAOVal = nullptr;
+    QLineEdit* TxtLORate = nullptr;
+    QLineEdit* TxtLOVal = nullptr;
+    QLineEdit* TxtFGRate = nullptr;
+    QLineEdit* TxtFGVal = nullptr;
+    QLabel* LblTotMRP = nullptr;
+    QLabel* LblRound = nullptr;
+    QLabel* LblRndNet = nullptr;
+    QLabel* LblNet = nullptr;
+    QLabel* LblRmk = nullptr;
+    QPlainTextEdit* txtRmk = nullptr;
+    QCheckBox* ChkUpStk = nullptr;
+    QLabel* lblMsg = nullptr;
+
+    QPushButton* CmdPrintLbl = nullptr;
+    QPushButton* CmdNew = nullptr;
+    QPushButton* CmdEdit = nullptr;
+    QPushButton* CmdDelete = nullptr;
+    QPushButton* CmdSearch = nullptr;
+    QPushButton* CmdPrint = nullptr;
+    QPushButton* CmdSave = nullptr;
+    QPushButton* CmdsavePrint = nullptr;
+    QPushButton* CmdCancel = nullptr;
+    QPushButton* CmdImport = nullptr;
+    QPushButton* CmdClose = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void setTabs();
+    void Form_Load();
+    void SetKindFields();
+    void showDoc(const PurchaseDoc::LoadedDoc& d);
+    void putNumberBack();
+    void setNewState();
+    void browse(bool up);
+    void clearWindow();
+    void setLines(QList<PurchaseDoc::PurLine> lines);
+    void selectById(QComboBox* cbo, long long id);
+    void setTag(QWidget* w, const QString& tag);
+    QString tag(const QWidget* w) const;
+    void dueDateFromDays();
+    void dueDaysFromDate();
+    PurchaseDelete::Doc deleteDoc() const;
+    // The id of the name typed into a master list, kept in its tag: 0 for an
+    // empty list, -1 refused (not found, with the message).
+    long long listId(QComboBox* cbo, long long (*lookup)(AppState&, const QString&), const QString& notFound);
+    // Whether the line's batch stays above 0 without this document in the
+    // godown (the test shows its own box when not).
+    bool batchKept(const PurchaseDoc::PurLine& l, const QDate& date, long long gdnId, const QString& label);
+
+    AppState& m_st;
+    PurGridModel* m_grid = nullptr;
+    QList<PurchaseDoc::GridColumn> m_columns;
+    QGridLayout* m_head = nullptr;
+    int m_charWidth = 8;
+    bool m_busy = false;     // a check or a command is moving the focus itself
+    bool m_dueBusy = false;  // the due date and days are setting each other
+    QString m_lookedNo;      // the number last looked up
+};

@@ -1,0 +1,10 @@
+#include "purchase/ui/PurchaseWindows.h"
+
+#include "core/ui/WindowRegistry.h"
+#include "purchase/ui/FrmPurPhrmI.h"
+
+namespace PurchaseWindows {
+
+void registerAll() { WindowRegistry::add<FrmPurPhrmI>(QStringLiteral("FrmPurPhrmI")); }
+
+}  // namespace PurchaseWindows
