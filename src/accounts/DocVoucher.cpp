@@ -72,9 +72,10 @@ long long writeHeader(AppState& st, const Doc& b)
                           {b.partyId}, QStringLiteral("Group of the party"))
                   .toLongLong();
     }
-    const QVariantList values{st.gintNewId,  st.gintOldId,        QStringLiteral("1"),      st.gintLocId,
-                              st.gintUserId, b.docDate,           QString::number(b.docId), grp,
-                              act,           partySide(b),     money(b.roundedNet), QDate::currentDate(),     b.costId};
+    const QVariantList values{st.gintNewId,  st.gintOldId, QStringLiteral("1"),      st.gintLocId,
+                              st.gintUserId, b.docDate,    QString::number(b.docId), grp,
+                              act,           partySide(b), money(b.roundedNet),      QDate::currentDate(),
+                              b.costId};
     const bool exists =
         b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id});
     if (exists) {
@@ -139,12 +140,10 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
                 continue;
             f.lineId = line.id;
             if (!f.posted())
-                yr.execute(QStringLiteral("Delete from File2 where File2Id = ?"), {line.id},
-                           kStep);
+                yr.execute(QStringLiteral("Delete from File2 where File2Id = ?"), {line.id}, kStep);
             else
                 yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, Amt = ? where File2Id = ?"),
-                           {groupOf(st, f.account), f.account, money(f.amount), line.id},
-                           kStep);
+                           {groupOf(st, f.account), f.account, money(f.amount), line.id}, kStep);
         }
     }
     if (mainLineId == 0)
@@ -180,8 +179,7 @@ Written Save(AppState& st, const Doc& bill)
     w.mainLineAmt = bill.roundedNet;
     w.accounts = footerAccounts(st, bill, w.mainLineAmt);
     w.file1Id = writeHeader(st, bill);
-    st.gcnYear->execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {w.file1Id, bill.spId},
-                        kStep);
+    st.gcnYear->execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {w.file1Id, bill.spId}, kStep);
     writeLines(st, bill, w.file1Id, w.accounts, w.mainLineAmt);
     return w;
 }

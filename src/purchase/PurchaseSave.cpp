@@ -96,10 +96,11 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<PD:
             ids << l.prdId();
     if (ids.isEmpty())
         return out;
-    QSqlQuery b = yr.exec(
-        QStringLiteral("Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in (%1) order by PrdEntId")
-            .arg(marks(ids.size())),
-        QVariantList{st.gintNewId} + ids, kStep);
+    QSqlQuery b =
+        yr.exec(QStringLiteral(
+                    "Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in (%1) order by PrdEntId")
+                    .arg(marks(ids.size())),
+                QVariantList{st.gintNewId} + ids, kStep);
     while (b.next()) {
         const QString k = batchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
         if (!out.contains(k))
@@ -134,10 +135,7 @@ struct StoredLine {
 
 class Writer {
 public:
-    Writer(AppState& st, const Input& in, Result& r)
-        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr), r(r)
-    {
-    }
+    Writer(AppState& st, const Input& in, Result& r) : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr), r(r) {}
 
     void run()
     {
@@ -147,8 +145,7 @@ public:
         r.docNo = h.docNo;
         if (h.newDoc) {
             const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
-            r.docNo = QString::number(
-                DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
+            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
             r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
         }
         probe(Probe::Numbered);
@@ -318,11 +315,12 @@ private:
     {
         const long long oldSf1 = h.links.sf1Id;
         if (oldSf1 > 0) {
-            QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, PGdnId, Qty from SF2 where SF1Id = ?"), {oldSf1}, kStep);
+            QSqlQuery q =
+                yr.exec(QStringLiteral("Select PrdId, PGdnId, Qty from SF2 where SF1Id = ?"), {oldSf1}, kStep);
             while (q.next())
                 LibStk01::UpdateStock(q.value(0).toLongLong(), h.loadedDate, st.gintNewId, st.gintOldId,
-                                      static_cast<int>(h.costId), q.value(1).toInt(), st.gintLocId,
-                                      QStringLiteral("3"), yr, num(q.value(2)), QStringLiteral("I"));
+                                      static_cast<int>(h.costId), q.value(1).toInt(), st.gintLocId, QStringLiteral("3"),
+                                      yr, num(q.value(2)), QStringLiteral("I"));
         }
         yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
         if (oldSf1 > 0)
@@ -340,8 +338,8 @@ private:
         m_serial = RetailCodes::LastSerial(st, yr);
         if (h.newDoc)
             return;
-        QSqlQuery q = yr.exec(QStringLiteral("Select SPDetId, PrdExt4, PrdExt5 from SPDet where SPId = ?"), {r.spId},
-                              kStep);
+        QSqlQuery q =
+            yr.exec(QStringLiteral("Select SPDetId, PrdExt4, PrdExt5 from SPDet where SPId = ?"), {r.spId}, kStep);
         while (q.next())
             m_stored.insert(q.value(0).toLongLong(), {SqlText::text(q.value(1)), SqlText::text(q.value(2))});
     }
@@ -643,8 +641,9 @@ bool batchesStayPositive(AppState& st, const Input& in, const QDate& docDate, in
         double qty = 0;
     };
     QHash<long long, Held> before;
-    QSqlQuery q = yr.exec(QStringLiteral("Select d.PrdEntId, d.PrdId, sum(d.BasQty) from PrdEntDet d, SP s where "
-                                         "d.SPId = ? and s.SPId = d.SPId and s.UpStk = '1' group by d.PrdEntId, d.PrdId"),
+    QSqlQuery q = yr.exec(QStringLiteral("Select d.PrdEntId, e.PrdId, sum(d.BasQty) from PrdEntDet d, SP s, PrdEnt e "
+                                         "where d.SPId = ? and s.SPId = d.SPId and e.PrdEntId = d.PrdEntId and "
+                                         "s.UpStk = '1' group by d.PrdEntId, e.PrdId"),
                           {h.spId}, kStep);
     while (q.next())
         before.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), num(q.value(2))});
@@ -702,12 +701,11 @@ CheckResult ValidatePurDoc(AppState& st, const Input& in)
     const bool movedLater = !h.newDoc && h.loadedDate.isValid() && c.docDate > h.loadedDate;
     for (int i = 0; i < in.lines.size(); ++i) {
         const auto& cell = in.lines[i].cell;
-        if (movedLater &&
-            !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate, c.docDate,
-                                         static_cast<int>(h.gdnId), st.gintLocId,
-                                         static_cast<int>(num(cell[PD::ColUnitId])), in.lines[i].prdId(),
-                                         static_cast<long long>(num(cell[PD::ColPrdEntId])),
-                                         QString::number(h.spId), h.docId))
+        if (movedLater && !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate,
+                                                       c.docDate, static_cast<int>(h.gdnId), st.gintLocId,
+                                                       static_cast<int>(num(cell[PD::ColUnitId])), in.lines[i].prdId(),
+                                                       static_cast<long long>(num(cell[PD::ColPrdEntId])),
+                                                       QString::number(h.spId), h.docId))
             return refuse(c, MsgDateChange, QStringLiteral("Message"), Focus::Grid, i, Msg::Icon::Critical);
         if (num(cell[PD::ColUnitId]) == 0)
             return refuse(c, MsgNoUnit + cell[PD::ColName].toString(), QStringLiteral("Validation Message"),

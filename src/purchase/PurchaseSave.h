@@ -119,9 +119,9 @@ struct Result {
     long long spId = 0;
     QString docNo;  // the number the document was saved under
     SalesDoc::Links links;
-    long long partyActId = 0;          // Act1Id of the header
-    QList<long long> spDetIds;         // the lines' ids, in grid order
-    RetailCodes::Widths codeWidths;    // for the window to keep
+    long long partyActId = 0;        // Act1Id of the header
+    QList<long long> spDetIds;       // the lines' ids, in grid order
+    RetailCodes::Widths codeWidths;  // for the window to keep
 };
 
 // One run of the write sequence in its own transaction: the number (a new

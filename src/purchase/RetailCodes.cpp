@@ -17,32 +17,31 @@ QString textOf(const QVariant& v) { return SqlText::text(v); }
 // The second character of the year's text as a digit; "0" when it is none.
 QString yearDigit(AppState& st)
 {
-    const QString res = textOf(st.gcnSys->value(QStringLiteral("Select OldRes1 from OldMst where OldId = ?"),
-                                                 {st.gintOldId}, kRetailStep));
+    const QString res = textOf(
+        st.gcnSys->value(QStringLiteral("Select OldRes1 from OldMst where OldId = ?"), {st.gintOldId}, kRetailStep));
     return QString::number(Options::OptNum(res, 2));
 }
 
 QString productCode(AppState& st, long long prdId)
 {
-    return textOf(
-        st.gcnMst->value(QStringLiteral("Select PrdCode from PrdMst where PrdId = ?"), {prdId}, kRetailStep));
+    return textOf(st.gcnMst->value(QStringLiteral("Select PrdCode from PrdMst where PrdId = ?"), {prdId}, kRetailStep));
 }
 
 // Product code, party code and the first free counter of the party and
 // product among the coded lines.
 QString partyCode(AppState& st, Connection& yr, const Widths& w, const Line& l)
 {
-    const QString coded = QStringLiteral(
-        "Select SPDet.RetlCode from SP, SPDet where SP.SPId = SPDet.SPId and SP.DocId in (134, 147) and "
-        "SP.Act1Id = ? and SPDet.PrdId = ? and SP.NewId = ? and SP.OldId = ?");
+    const QString coded =
+        QStringLiteral("Select SPDet.RetlCode from SP, SPDet where SP.SPId = SPDet.SPId and SP.DocId in (134, 147) and "
+                       "SP.Act1Id = ? and SPDet.PrdId = ? and SP.NewId = ? and SP.OldId = ?");
     const QVariantList args{l.partyId, l.prdId, st.gintNewId, st.gintOldId};
     QSqlQuery same = yr.exec(coded + QStringLiteral(" and SPDet.Rate = ? and SPDet.MRPRate = ?"),
                              QVariantList(args) << l.rate << l.mrp, kRetailStep);
     if (same.next())
         return textOf(same.value(0));
     const QString prd = productCode(st, l.prdId);
-    const QString party = textOf(st.gcnMst->value(QStringLiteral("Select ActUsrCode1 from ActMst where ActId = ?"),
-                                                  {l.partyId}, kRetailStep));
+    const QString party = textOf(
+        st.gcnMst->value(QStringLiteral("Select ActUsrCode1 from ActMst where ActId = ?"), {l.partyId}, kRetailStep));
     long long counter = 1;
     QSqlQuery all = yr.exec(coded + QStringLiteral(" order by SPDet.RetlCode"), args, kRetailStep);
     while (all.next()) {
@@ -64,9 +63,8 @@ Settings ReadSettings(AppState& st, const Widths& earlier)
     s.mode = Options::OptChar(Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 1), 6);
     if (s.mode != QLatin1String("2"))
         return s;
-    QSqlQuery q = st.gcnSet->exec(
-        QStringLiteral("Select PrdCdLen, PrtyCdLen, RateCdLen from CodeSet where NewId = ?"), {st.gintNewId},
-        kRetailStep);
+    QSqlQuery q = st.gcnSet->exec(QStringLiteral("Select PrdCdLen, PrtyCdLen, RateCdLen from CodeSet where NewId = ?"),
+                                  {st.gintNewId}, kRetailStep);
     if (q.next())
         s.widths = {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
     return s;
@@ -82,10 +80,10 @@ QString LftPad(int width, const QString& text, const QString& fill)
 long long LastSerial(AppState& st, Connection& yr)
 {
     // Serials are six digits, so the highest text is the highest number.
-    const QVariant v = yr.value(
-        QStringLiteral("Select max(substr(SPDet.PrdExt4, 1, 6)) from SP, SPDet where SP.SPId = SPDet.SPId and "
-                       "SP.OldId = ? and substr(SPDet.PrdExt4, 1, 6) between '000000' and '999999'"),
-        {st.gintOldId}, kRetailStep);
+    const QVariant v =
+        yr.value(QStringLiteral("Select max(substr(SPDet.PrdExt4, 1, 6)) from SP, SPDet where SP.SPId = SPDet.SPId and "
+                                "SP.OldId = ? and substr(SPDet.PrdExt4, 1, 6) between '000000' and '999999'"),
+                 {st.gintOldId}, kRetailStep);
     return static_cast<long long>(LibFun01::Val(v));
 }
 
