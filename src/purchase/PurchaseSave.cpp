@@ -6,6 +6,7 @@
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "purchase/PurchasePost.h"
+#include "sales/RowBatch.h"
 #include "sales/SalesSave.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"
@@ -135,7 +136,11 @@ struct StoredLine {
 
 class Writer {
 public:
-    Writer(AppState& st, const Input& in, Result& r) : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr), r(r) {}
+    Writer(AppState& st, const Input& in, Result& r)
+        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr), r(r), m_details(yr, QStringLiteral("SPDet"), kStep),
+          m_stock(yr, QStringLiteral("SF2"), kStep), m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
+    {
+    }
 
     void run()
     {
@@ -167,6 +172,9 @@ public:
         lookUp();
         for (const PD::PurLine& line : in.lines)
             writeLine(line);
+        m_details.flush();
+        m_stock.flush();
+        m_batches.flush();
         probe(Probe::LinesWritten);
         if (hasVoucher(h.docId)) {
             r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id);
@@ -434,7 +442,7 @@ private:
             key.set("SPId", r.spId);
             key.cols += d.cols;
             key.vals += d.vals;
-            key.insert(yr, QStringLiteral("SPDet"));
+            m_details.add(key);
         }
         if (isOrder(h.docId))
             return;
@@ -457,7 +465,7 @@ private:
             s.set("BasRate", money(basRate));
             s.set("PGdnId", h.gdnId);
             s.set("Qty1", free);
-            s.insert(yr, QStringLiteral("SF2"));
+            m_stock.add(s);
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
                                   QStringLiteral("I"));
@@ -516,7 +524,7 @@ private:
         b.set("CostId", h.costId);
         b.set("UserId", st.gintUserId);
         b.set("Ext", retlCode);
-        b.insert(yr, QStringLiteral("PrdEntDet"));
+        m_batches.add(b);
     }
 
     // The line's tax type code heads PrdExt5; the rest of the stored text follows.
@@ -541,6 +549,7 @@ private:
     Connection& yr;
     Keys keys;
     Result& r;
+    RowBatch m_details, m_stock, m_batches;
     RetailCodes::Settings m_codes;
     long long m_serial = 0;
     QHash<long long, int> m_baseUnit;

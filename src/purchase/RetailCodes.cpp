@@ -79,11 +79,12 @@ QString LftPad(int width, const QString& text, const QString& fill)
 
 long long LastSerial(AppState& st, Connection& yr)
 {
-    // Serials are six digits, so the highest text is the highest number.
-    const QVariant v =
-        yr.value(QStringLiteral("Select max(substr(SPDet.PrdExt4, 1, 6)) from SP, SPDet where SP.SPId = SPDet.SPId and "
-                                "SP.OldId = ? and substr(SPDet.PrdExt4, 1, 6) between '000000' and '999999'"),
-                 {st.gintOldId}, kRetailStep);
+    // Serials are six digits, so the highest text is the highest number. A
+    // year database holds the lines of its one year.
+    Q_UNUSED(st);
+    const QVariant v = yr.value(QStringLiteral("Select max(substr(PrdExt4, 1, 6)) from SPDet where PrdExt4 >= '000000' "
+                                               "and PrdExt4 < '999999~'"),
+                                {}, kRetailStep);
     return static_cast<long long>(LibFun01::Val(v));
 }
 

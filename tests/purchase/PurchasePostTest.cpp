@@ -36,8 +36,9 @@ protected:
     // The voucher lines as "group account side amount kind".
     QStringList lines(long long file1Id)
     {
-        return rows(yr(), QStringLiteral("SELECT GrpId, ActId, ActEffect, Amt, ChqNo FROM File2 WHERE File1Id = ? "
-                                         "ORDER BY File2Id"),
+        return rows(yr(),
+                    QStringLiteral("SELECT GrpId, ActId, ActEffect, Amt, ChqNo FROM File2 WHERE File1Id = ? "
+                                   "ORDER BY File2Id"),
                     {file1Id});
     }
 };
@@ -55,27 +56,69 @@ TEST_P(PurchasePostTest, VoucherBalancesAndPutsEachAmountOnItsAccount)
     };
     const QString party = QString::number(rama);
     const Case cases[] = {
-        {"no components", PurchaseDoc::KindPurchase, false, QDate(), 1130.40, 1130, 0, 0,
+        {"no components",
+         PurchaseDoc::KindPurchase,
+         false,
+         QDate(),
+         1130.40,
+         1130,
+         0,
+         0,
          "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
          {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=1130 chqno=")}},
-        {"discount, tax and a rounding down", PurchaseDoc::KindPurchase, false, QDate(2026, 4, 1), 1130.40, 1130, 50,
-         180, "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
+        {"discount, tax and a rounding down",
+         PurchaseDoc::KindPurchase,
+         false,
+         QDate(2026, 4, 1),
+         1130.40,
+         1130,
+         50,
+         180,
+         "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
          {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=1000.4 chqno="),
           QStringLiteral("grpid=11 actid=60 acteffect=2 amt=50 chqno=6"),
           QStringLiteral("grpid=12 actid=61 acteffect=1 amt=180 chqno=7"),
           QStringLiteral("grpid=8 actid=26 acteffect=2 amt=0.4 chqno=17")}},
-        {"a rounding up", PurchaseDoc::KindPurchase, false, QDate(2026, 4, 1), 1129.75, 1130, 50, 0,
+        {"a rounding up",
+         PurchaseDoc::KindPurchase,
+         false,
+         QDate(2026, 4, 1),
+         1129.75,
+         1130,
+         50,
+         0,
          "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
          {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=1179.75 chqno="),
           QStringLiteral("grpid=11 actid=60 acteffect=2 amt=50 chqno=6"),
           QStringLiteral("grpid=8 actid=26 acteffect=1 amt=0.25 chqno=17")}},
-        {"a definition from after the date", PurchaseDoc::KindPurchase, false, QDate(2026, 6, 1), 1130, 1130, 50, 0,
+        {"a definition from after the date",
+         PurchaseDoc::KindPurchase,
+         false,
+         QDate(2026, 6, 1),
+         1130,
+         1130,
+         50,
+         0,
          "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
          {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=1130 chqno=")}},
-        {"a sales return", PurchaseDoc::KindSalesReturn, false, QDate(), 500, 500, 0, 0,
+        {"a sales return",
+         PurchaseDoc::KindSalesReturn,
+         false,
+         QDate(),
+         500,
+         500,
+         0,
+         0,
          "grpid=4 actid=" + party + " acteffect=2 docamt=500",
          {QStringLiteral("grpid=6 actid=2 acteffect=1 amt=500 chqno=")}},
-        {"a cash purchase", PurchaseDoc::KindPurchase, true, QDate(), 500, 500, 0, 0,
+        {"a cash purchase",
+         PurchaseDoc::KindPurchase,
+         true,
+         QDate(),
+         500,
+         500,
+         0,
+         0,
          QStringLiteral("grpid=2 actid=1 acteffect=2 docamt=500"),
          {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=500 chqno=")}},
     };
@@ -187,10 +230,8 @@ TEST_P(PurchasePostTest, BillWiseFollowsTheCommitOfPurchasesAndReturns)
             });
         EXPECT_EQ(a.billWise, c.step);
         if (c.step == PurchaseAfterSave::Result::BillWiseStep::Dialog)
-            EXPECT_EQ(opened, QStringList{QStringLiteral("1 %1 2 1 %2 %3 200")
-                                              .arg(rama)
-                                              .arg(r.docNo)
-                                              .arg(r.links.file1Id)});
+            EXPECT_EQ(opened,
+                      QStringList{QStringLiteral("1 %1 2 1 %2 %3 200").arg(rama).arg(r.docNo).arg(r.links.file1Id)});
         else
             EXPECT_TRUE(opened.isEmpty());
     }

@@ -113,20 +113,20 @@ TEST_P(PurchaseSaveTest, NewPurchaseWritesEveryRowWithItsColumns)
         "Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5, MRPRate, RetlCode, Qty1, Qty2, Qty3, "
         "Qty4, DateMfg, BestBefore, SPDetExt, BasQty, BasRate, PGdnId, LnkDocNo, LnkTrnId, ExVal, SGSTRate, SGSTVal, "
         "IGSTRate, IGSTVal, CESSRate, CESSVal FROM SPDet ORDER BY SPDetId");
-    EXPECT_EQ(rows(yr(), det),
-              (QStringList{
-                  joined({"spdetid=1 spid=1 srno=1 prdid=101 qty=10 unitid=2 rate=20 disc1rate=1 disc1val=2 "
-                          "disc3rate=0 disc3val=0 disc2rate=22 disc2val=25 exrate=5 expunit=10 rgentno=N1 "
-                          "rgpgno=31/Mar/2028 prdext3= prdext4=000001 prdext5=1 mrprate=30 retlcode= qty1=2 qty2=0 "
-                          "qty3=0 qty4=20 datemfg=2026-04-15 bestbefore=24 spdetext= basqty=12 basrate=20 pgdnid=1 "
-                          "lnkdocno= lnktrnid=0 exval=0 sgstrate=0 sgstval=0 igstrate=0 igstval=0 cessrate=0 "
-                          "cessval=0"}),
-                  joined({"spdetid=2 spid=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 disc1rate=0 disc1val=0 "
-                          "disc3rate=0 disc3val=0 disc2rate=22 disc2val=25 exrate=0 expunit=0 rgentno= rgpgno= "
-                          "prdext3= prdext4=000002 prdext5=4 mrprate=30 retlcode= qty1=0 qty2=0 qty3=0 qty4=50",
-                          "datemfg=" + kToday,
-                          "bestbefore=0 spdetext= basqty=20 basrate=5 pgdnid=1 lnkdocno= lnktrnid=0 exval=0 "
-                          "sgstrate=6 sgstval=3 igstrate=0 igstval=0 cessrate=0 cessval=0"})}));
+    EXPECT_EQ(
+        rows(yr(), det),
+        (QStringList{joined({"spdetid=1 spid=1 srno=1 prdid=101 qty=10 unitid=2 rate=20 disc1rate=1 disc1val=2 "
+                             "disc3rate=0 disc3val=0 disc2rate=22 disc2val=25 exrate=5 expunit=10 rgentno=N1 "
+                             "rgpgno=31/Mar/2028 prdext3= prdext4=000001 prdext5=1 mrprate=30 retlcode= qty1=2 qty2=0 "
+                             "qty3=0 qty4=20 datemfg=2026-04-15 bestbefore=24 spdetext= basqty=12 basrate=20 pgdnid=1 "
+                             "lnkdocno= lnktrnid=0 exval=0 sgstrate=0 sgstval=0 igstrate=0 igstval=0 cessrate=0 "
+                             "cessval=0"}),
+                     joined({"spdetid=2 spid=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 disc1rate=0 disc1val=0 "
+                             "disc3rate=0 disc3val=0 disc2rate=22 disc2val=25 exrate=0 expunit=0 rgentno= rgpgno= "
+                             "prdext3= prdext4=000002 prdext5=4 mrprate=30 retlcode= qty1=0 qty2=0 qty3=0 qty4=50",
+                             "datemfg=" + kToday,
+                             "bestbefore=0 spdetext= basqty=20 basrate=5 pgdnid=1 lnkdocno= lnktrnid=0 exval=0 "
+                             "sgstrate=6 sgstval=3 igstrate=0 igstval=0 cessrate=0 cessval=0"})}));
 
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, "
                                         "BasRate, PGdnId, Qty1 FROM SF2 ORDER BY SF2Id")),
@@ -155,8 +155,8 @@ TEST_P(PurchaseSaveTest, NewPurchaseWritesEveryRowWithItsColumns)
     // no account and stays in the goods); the party credited with 300.
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT File1Id, DocPref, DocNo, DocId, DocDate, GrpId, ActId, ActEffect, "
                                         "DocAmt, CostId FROM File1")),
-              QStringList{joined({"file1id=1 docpref=PB docno=1 docid=92 docdate=2026-05-10 grpid=4",
-                                  "actid=" + party, "acteffect=2 docamt=300 costid=1"})});
+              QStringList{joined({"file1id=1 docpref=PB docno=1 docid=92 docdate=2026-05-10 grpid=4", "actid=" + party,
+                                  "acteffect=2 docamt=300 costid=1"})});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, "
                                         "DocRmk FROM File2 ORDER BY File2Id")),
               (QStringList{joined({"file1id=1 grpid=7 actid=3 acteffect=1 amt=310 chqno=", "chqdate=" + kToday,
@@ -330,9 +330,10 @@ TEST_P(PurchaseSaveTest, EditThatRemovesASoldBatchIsRefused)
     yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, ?, "
                                 "'1')"),
                  {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
-    yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                                "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
-                 {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    yr().execute(
+        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
+                       "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
+        {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
     toEdit(in, first);
     const QStringList before = everything();
 
@@ -480,8 +481,8 @@ TEST_P(PurchaseSaveTest, ChecksRefuseWithTheirMessages)
              in.header.partyId = 0;
          },
          PurchaseSave::MsgNoParty, PurchaseSave::Focus::Party},
-        {"no number", [](PurchaseSave::Input& in) { in.header.docNo = QStringLiteral(" "); },
-         PurchaseSave::MsgNoDocNo, PurchaseSave::Focus::DocNo},
+        {"no number", [](PurchaseSave::Input& in) { in.header.docNo = QStringLiteral(" "); }, PurchaseSave::MsgNoDocNo,
+         PurchaseSave::Focus::DocNo},
         {"no godown", [](PurchaseSave::Input& in) { in.header.gdnId = 0; }, PurchaseSave::MsgNoGodown,
          PurchaseSave::Focus::Godown},
         {"godown gone", [](PurchaseSave::Input& in) { in.header.gdnId = 9; }, PurchaseSave::MsgNoGodown,
@@ -528,9 +529,10 @@ TEST_P(PurchaseSaveTest, DateMovedLaterPastASaleIsRefused)
     yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, ?, "
                                 "'1')"),
                  {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
-    yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                                "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
-                 {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    yr().execute(
+        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
+                       "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
+        {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
     toEdit(in, first);
     in.header.docDate = QDate(2026, 5, 25);
     in.header.dueDate = QDate(2026, 5, 25);
@@ -611,8 +613,9 @@ TEST_P(PurchaseSaveTest, SupplierAndRatesFollowTheCompanyOptions)
     PurchaseSave::Input again = doc({PurSpec{}});
     again.options.autoUpPurRate = 1;
     savePur(again);
-    EXPECT_EQ(rows(mst(), QStringLiteral("SELECT PrdSourceDt, PrdId, ActId, SupplCode, PrdSourceExt FROM PrdSource")),
-              QStringList{QStringLiteral("prdsourcedt=2026-05-10 prdid=101 actid=%1 supplcode= prdsourceext=").arg(rama)});
+    EXPECT_EQ(
+        rows(mst(), QStringLiteral("SELECT PrdSourceDt, PrdId, ActId, SupplCode, PrdSourceExt FROM PrdSource")),
+        QStringList{QStringLiteral("prdsourcedt=2026-05-10 prdid=101 actid=%1 supplcode= prdsourceext=").arg(rama)});
     EXPECT_EQ(rows(mst(), QStringLiteral("SELECT PurRate, SalRate, MRP, RateA FROM PrtyWRate WHERE PrdId = 101 AND "
                                          "RateType = '1'")),
               QStringList{QStringLiteral("purrate=20 salrate=22 mrp=30 ratea=25")});
