@@ -6,6 +6,7 @@
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "purchase/PurchasePost.h"
+#include "sales/DocRows.h"
 #include "sales/RowBatch.h"
 #include "sales/SalesSave.h"
 #include "stock/LXUtil01.h"
@@ -20,6 +21,9 @@ namespace PurchaseSave {
 namespace {
 
 namespace PD = PurchaseDoc;
+using DocRows::BatchKey;
+using DocRows::CellDate;
+using DocRows::ExpiryText;
 using SalesSave::Row;
 
 const QString kStep = QStringLiteral("Saving");
@@ -32,32 +36,6 @@ bool isOrder(int docId) { return docId == PD::KindOrder; }
 bool hasVoucher(int docId) { return docId == PD::KindPurchase || docId == PD::KindSalesReturn; }
 QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 QDate today() { return QDate::currentDate(); }
-
-// A date cell: a date, or a date written as dd/MMM/yyyy or dd/MM/yyyy.
-QDate cellDate(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString t = v.toString().trimmed();
-    for (const char* f : {"dd/MMM/yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
-
-// An expiry as the batch register keeps it; empty when the cell is.
-QString expiryText(const QVariant& v)
-{
-    const QDate d = cellDate(v);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : v.toString().trimmed();
-}
-
-QString batchKey(long long prdId, const QString& batchNo)
-{
-    return QString::number(prdId) + QLatin1Char('\x1f') + batchNo.trimmed().toUpper();
-}
 
 bool isBatchLine(const PD::PurLine& l) { return l.cell[PD::ColPrdNoCtrl].toString().trimmed() == QLatin1String("1"); }
 
@@ -103,30 +81,12 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<PD:
                     .arg(marks(ids.size())),
                 QVariantList{st.gintNewId} + ids, kStep);
     while (b.next()) {
-        const QString k = batchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
+        const QString k = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
         if (!out.contains(k))
             out.insert(k, b.value(0).toLongLong());
     }
     return out;
 }
-
-// Keys of one transaction: the highest plus one, read once per table and
-// counted on, so a clash with another workstation still fails on insert.
-class Keys {
-public:
-    explicit Keys(Connection& cn) : m_cn(cn) {}
-    long long take(const QString& table, const QString& key)
-    {
-        auto it = m_next.find(table);
-        if (it == m_next.end())
-            it = m_next.insert(table, m_cn.nextKey(table, key, kStep));
-        return it.value()++;
-    }
-
-private:
-    Connection& m_cn;
-    QHash<QString, long long> m_next;
-};
 
 // A saved line as stored: what its rewrite keeps.
 struct StoredLine {
@@ -137,8 +97,9 @@ struct StoredLine {
 class Writer {
 public:
     Writer(AppState& st, const Input& in, Result& r)
-        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr), r(r), m_details(yr, QStringLiteral("SPDet"), kStep),
-          m_stock(yr, QStringLiteral("SF2"), kStep), m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
+        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, kStep), r(r),
+          m_details(yr, QStringLiteral("SPDet"), kStep), m_stock(yr, QStringLiteral("SF2"), kStep),
+          m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
     {
     }
 
@@ -277,9 +238,7 @@ private:
         key.set("SPId", r.spId);
         key.set("DocPref", h.docPref);
         key.set("DocNo", docNo());
-        key.cols += row.cols;
-        key.vals += row.vals;
-        key.insert(yr, QStringLiteral("SP"));
+        DocRows::InsertKeyed(yr, QStringLiteral("SP"), key, row);
         return true;
     }
 
@@ -290,30 +249,8 @@ private:
                 yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, kStep);
             return;
         }
-        Row row;
-        row.set("NewId", st.gintNewId);
-        row.set("OldId", st.gintOldId);
-        row.set("DocId", h.docId);
-        row.set("DocDate", h.docDate);
-        row.set("PartyId", h.partyId);
-        row.set("LinkId", 0);
-        row.set("SttsId", static_cast<int>(num(st.gstrSttsId)));
-        row.set("SManId", 0);
-        row.set("LocId", st.gintLocId);
-        row.set("UserId", st.gintUserId);
-        row.set("GdnId", h.gdnId);
-        row.set("CostId", h.costId);
-        row.set("SF1Ext", QString());
-        if (r.links.sf1Id > 0 && row.update(yr, QStringLiteral("SF1"), QStringLiteral("SF1Id"), r.links.sf1Id) > 0)
-            return;
-        r.links.sf1Id = keys.take(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
-        Row key;
-        key.set("SF1Id", r.links.sf1Id);
-        key.set("DocPrefix", h.docPref);
-        key.set("DocNo", docNo());
-        key.cols += row.cols;
-        key.vals += row.vals;
-        key.insert(yr, QStringLiteral("SF1"));
+        r.links.sf1Id = DocRows::WriteStockHeader(
+            st, yr, keys, {r.links.sf1Id, h.docId, h.docPref, docNo(), h.docDate, h.partyId, h.gdnId, h.costId});
     }
 
     // The stock rows and batch movements of the earlier save go; the lines
@@ -381,11 +318,11 @@ private:
         const long long spDetId = stored ? shownId : keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         r.spDetIds << spDetId;
         const long long serial = ++m_serial;
-        const QDate expiry = cellDate(c[PD::ColExpiry]);
+        const QDate expiry = CellDate(c[PD::ColExpiry]);
         const QString batchNo = c[PD::ColBatch].toString();
         const QString retlCode = RetailCodes::GenRetlCode(
             st, yr, m_codes, {h.partyId, prdId, actualRate, num(c[PD::ColMrp]), spDetId, serial, batchNo, expiry});
-        const QDate mfgCell = cellDate(c[PD::ColMfgDate]);
+        const QDate mfgCell = CellDate(c[PD::ColMfgDate]);
         const QDate mfgDate = mfgCell.isValid() ? mfgCell : today();
         const double bestBefore = num(c[PD::ColBestBefore]);
 
@@ -409,7 +346,7 @@ private:
             d.set("ExPUnit", num(c[PD::ColTaxVal]));
         }
         d.set("RgEntNo", batchNo);
-        d.set("RgPgNo", expiryText(c[PD::ColExpiry]));
+        d.set("RgPgNo", ExpiryText(c[PD::ColExpiry]));
         d.set("PrdExt3", QString());
         d.set("PrdExt4", RetailCodes::SerialText(serial, old.prdExt4));
         d.set("PrdExt5", prdExt5(c, old.prdExt5, stored));
@@ -474,13 +411,13 @@ private:
         if (!isBatchLine(line))
             return;
         // The batch number names the batch: a later purchase of it sets its expiry and dates.
-        const QString key = batchKey(prdId, batchNo);
+        const QString key = BatchKey(prdId, batchNo);
         long long prdEntId = m_batch.value(key);
         Row e;
         e.set("NewId", st.gintNewId);
         e.set("PrdId", prdId);
         e.set("RgEntNo", batchNo);
-        e.set("RgPgNo", expiryText(c[PD::ColExpiry]));
+        e.set("RgPgNo", ExpiryText(c[PD::ColExpiry]));
         e.set("MfgDate", mfgDate);
         e.set("PrdExt3", QString());
         e.set("PrdExt4", QString());
@@ -490,9 +427,7 @@ private:
             prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
             Row k;
             k.set("PrdEntId", prdEntId);
-            k.cols += e.cols;
-            k.vals += e.vals;
-            k.insert(yr, QStringLiteral("PrdEnt"));
+            DocRows::InsertKeyed(yr, QStringLiteral("PrdEnt"), k, e);
             m_batch.insert(key, prdEntId);
         }
         Row b;
@@ -547,7 +482,7 @@ private:
     const Input& in;
     const Header& h;
     Connection& yr;
-    Keys keys;
+    DocRows::SaveKeys keys;
     Result& r;
     RowBatch m_details, m_stock, m_batches;
     RetailCodes::Settings m_codes;
@@ -666,7 +601,7 @@ bool batchesStayPositive(AppState& st, const Input& in, const QDate& docDate, in
         const PD::PurLine& l = in.lines[i];
         if (!isBatchLine(l))
             continue;
-        const long long id = ids.value(batchKey(l.prdId(), l.cell[PD::ColBatch].toString()));
+        const long long id = ids.value(BatchKey(l.prdId(), l.cell[PD::ColBatch].toString()));
         if (id <= 0)
             continue;
         rowOf.insert(id, i);

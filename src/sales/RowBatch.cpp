@@ -20,11 +20,12 @@ void RowBatch::flush()
 {
     if (m_rows == 0)
         return;
-    const QString one =
-        QLatin1Char('(') + QStringList(m_cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
-    m_cn.execute(QStringLiteral("Insert into %1 (%2) values %3")
-                     .arg(m_table, m_cols.join(QStringLiteral(", ")), QStringList(m_rows, one).join(QStringLiteral(", "))),
-                 m_vals, m_step);
+    const QString one = QLatin1Char('(') + QStringList(m_cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QLatin1Char(')');
+    m_cn.execute(
+        QStringLiteral("Insert into %1 (%2) values %3")
+            .arg(m_table, m_cols.join(QStringLiteral(", ")), QStringList(m_rows, one).join(QStringLiteral(", "))),
+        m_vals, m_step);
     m_vals.clear();
     m_rows = 0;
 }

@@ -48,6 +48,18 @@ protected:
         return in;
     }
 
+    // A bill of 20 May that took 6 strips of the batch.
+    void sellOn20May(long long prdEntId)
+    {
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, "
+                                    "?, '1')"),
+                     {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                                    "DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, "
+                                    "2, 6)"),
+                     {prdEntId, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    }
+
     QStringList docRows(const QString& table, const QString& where = QString())
     {
         const QString key = table == QLatin1String("MdlsDefM") ? QStringLiteral("MdlDefMId") : table + "Id";
@@ -327,13 +339,7 @@ TEST_P(PurchaseSaveTest, EditThatRemovesASoldBatchIsRefused)
     const PurchaseSave::Result first = savePur(in);
     // 6 of the 10 strips of N1 are sold on 20 May.
     const long long n1 = batchId(QStringLiteral("N1"));
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, ?, "
-                                "'1')"),
-                 {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
-    yr().execute(
-        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                       "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
-        {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    sellOn20May(n1);
     toEdit(in, first);
     const QStringList before = everything();
 
@@ -526,13 +532,7 @@ TEST_P(PurchaseSaveTest, DateMovedLaterPastASaleIsRefused)
     PurchaseSave::Input in = doc({PurSpec{}});
     const PurchaseSave::Result first = savePur(in);
     const long long n1 = batchId(QStringLiteral("N1"));
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, ?, "
-                                "'1')"),
-                 {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
-    yr().execute(
-        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                       "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
-        {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    sellOn20May(n1);
     toEdit(in, first);
     in.header.docDate = QDate(2026, 5, 25);
     in.header.dueDate = QDate(2026, 5, 25);
