@@ -247,6 +247,7 @@ private:
         if (h.dontUpdateStock) {
             if (r.links.sf1Id > 0)
                 yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, kStep);
+            r.links.sf1Id = 0;
             return;
         }
         r.links.sf1Id = DocRows::WriteStockHeader(
@@ -385,9 +386,7 @@ private:
             return;
 
         long long sf2Id = 0;
-        if (h.dontUpdateStock) {
-            r.links.sf1Id = 0;
-        } else {
+        if (!h.dontUpdateStock) {
             sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
             Row s;
             s.set("SF2Id", sf2Id);

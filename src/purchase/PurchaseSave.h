@@ -29,7 +29,6 @@ inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
 inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
 inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill after some time");
-inline const QString TitlePrimaryKey = QStringLiteral("Information message");
 // How often the whole write runs after another failure before the save gives up.
 inline constexpr int kOtherErrorTries = 3;
 

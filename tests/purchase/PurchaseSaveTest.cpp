@@ -258,6 +258,17 @@ TEST_P(PurchaseSaveTest, DontUpdateStockKeepsBatchesButNoJournal)
     EXPECT_DOUBLE_EQ(LibStk01::GetPos(st(), yr(), pos), stock);
 }
 
+TEST_P(PurchaseSaveTest, CashPurchaseStoresTheCashAccountAndKeepsTheParty)
+{
+    PurchaseSave::Input in = doc({PurSpec{}});
+    in.header.cash = true;
+    savePur(in);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP")),
+              QStringList{QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GrpId, ActId, ActEffect FROM File1")),
+              QStringList{QStringLiteral("grpid=2 actid=1 acteffect=2")});
+}
+
 TEST_P(PurchaseSaveTest, SecondPurchaseOfABatchNumberReusesItsBatch)
 {
     PurchaseSave::Input first = doc({PurSpec{}});
