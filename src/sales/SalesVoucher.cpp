@@ -1,186 +1,31 @@
 #include "sales/SalesVoucher.h"
 
-#include "core/LibFun01.h"
-#include "masters/PostingDefs.h"
-
-#include <QSqlQuery>
-
 namespace SalesVoucher {
-namespace {
-
-constexpr long long kCashGroup = 2;
-constexpr long long kCashAccount = 1;
-constexpr long long kRoundingGroup = 8;
-constexpr long long kRoundingAccount = 26;
-
-double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
-
-// A footer kind: its tag in File2.ChqNo, side, account and amount.
-struct FooterLine {
-    QString tag;
-    QString effect;
-    long long account = 0;
-    double amount = 0;
-    long long lineId = 0;
-    bool posted() const { return account > 0 && amount > 0; }
-};
-
-long long groupOf(AppState& st, long long actId)
-{
-    return st.gcnMst
-        ->value(QStringLiteral("Select ActGrpId from ActMst where ActId = ?"), {actId},
-                QStringLiteral("Group of the account"))
-        .toLongLong();
-}
-
-Accounts footerAccounts(AppState& st, const Bill& b, double& salesLine)
-{
-    Accounts a;
-    if (!(b.discountTotal > 0 || b.taxTotal > 0 || b.addOther > 0 || b.lessOther > 0))
-        return a;
-    salesLine -= b.roundOff;
-    const auto def = PostingDefs::InForce(*st.gcnSet, st.gintNewId, st.gintOldId, b.docId, b.docDate);
-    if (!def)
-        return a;
-    if (b.discountTotal > 0 && (a.discount = def->account(1)) > 0)
-        salesLine += b.discountTotal;
-    if (b.taxTotal > 0 && (a.tax = def->account(2, QStringLiteral("1"))) > 0)
-        salesLine -= b.taxTotal;
-    if (b.addOther > 0 && (a.addOther = def->account(5)) > 0)
-        salesLine -= b.addOther;
-    if (b.lessOther > 0 && (a.lessOther = def->account(6)) > 0)
-        salesLine += b.lessOther + b.salesReturn;
-    return a;
-}
-
-long long writeHeader(AppState& st, const Bill& b)
-{
-    Connection& yr = *st.gcnYear;
-    long long grp = kCashGroup;
-    long long act = kCashAccount;
-    if (!b.cash) {
-        act = b.partyId;
-        grp = st.gcnMst
-                  ->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
-                                         "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
-                          {b.partyId}, QStringLiteral("Group of the party"))
-                  .toLongLong();
-    }
-    const QVariantList values{st.gintNewId,  st.gintOldId,        QStringLiteral("1"),      st.gintLocId,
-                              st.gintUserId, b.docDate,           QString::number(b.docId), grp,
-                              act,           money(b.roundedNet), QDate::currentDate(),     b.costId};
-    const bool exists =
-        b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id});
-    if (exists) {
-        yr.execute(QStringLiteral("Update File1 set NewId = ?, OldId = ?, SttsId = ?, LocId = ?, UserId = ?, "
-                                  "SManId = 0, DocDate = ?, DocTime = '00:00', DocId = ?, GrpId = ?, ActId = ?, "
-                                  "ActEffect = '1', DocAmt = ?, DocRmk = '', ChqNo = '', ChqDate = ?, DrawnBank = 0, "
-                                  "LnId = 0, LinkId = 0, CostId = ?, File1Ext = '' where File1Id = ?"),
-                   QVariantList(values) << b.file1Id, QStringLiteral("Bill voucher"));
-        return b.file1Id;
-    }
-    const long long id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
-    yr.execute(QStringLiteral("Insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, UserId, "
-                              "SManId, DocDate, DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, "
-                              "ChqDate, DrawnBank, LnId, LinkId, CostId, File1Ext) values (?, ?, ?, ?, ?, ?, ?, ?, "
-                              "0, ?, '00:00', ?, ?, ?, '1', ?, '', '', ?, 0, 0, 0, ?, '')"),
-               QVariantList{id, b.docPref, b.docNo} + values, QStringLiteral("Bill voucher"));
-    return id;
-}
-
-void addLine(AppState& st, long long file1Id, long long grp, long long act, const QString& effect, double amt,
-             const QString& tag)
-{
-    Connection& yr = *st.gcnYear;
-    const long long id = yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
-    yr.execute(
-        QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
-                       "DrawnBank, DocRmk) values (?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
-        {id, file1Id, grp, act, effect, money(amt), tag.isNull() ? QStringLiteral("") : tag, QDate::currentDate()},
-        QStringLiteral("Bill voucher"));
-}
-
-void writeLines(AppState& st, const Bill& b, long long file1Id, const Accounts& acc, double salesLineAmt)
-{
-    Connection& yr = *st.gcnYear;
-    const bool purchase = b.docId == 97;
-    const long long mainGroup = purchase ? 7 : 6;
-    const long long mainAccount = purchase ? 3 : 2;
-    const double mainAmt = acc.any() ? salesLineAmt : b.roundedNet;
-    FooterLine footer[] = {
-        {QStringLiteral("6"), QStringLiteral("1"), acc.discount, b.discountTotal},
-        {QStringLiteral("7"), QStringLiteral("2"), acc.tax, b.taxTotal},
-        {QStringLiteral("8"), QStringLiteral("2"), acc.addOther, b.addOther},
-        {QStringLiteral("9"), QStringLiteral("1"), acc.lessOther, b.lessOther + b.salesReturn},
-    };
-
-    long long salesLineId = 0;
-    struct Existing {
-        long long id;
-        QString tag;
-    };
-    QList<Existing> lines;
-    QSqlQuery q = yr.exec(QStringLiteral("Select File2Id, ChqNo from File2 where File1Id = ? order by File2Id"),
-                          {file1Id}, QStringLiteral("Bill voucher"));
-    while (q.next())
-        lines.append({q.value(0).toLongLong(), q.value(1).toString().left(2).trimmed()});
-    for (const Existing& line : lines) {
-        if (line.tag.isEmpty()) {
-            salesLineId = line.id;
-            yr.execute(QStringLiteral("Update File2 set Amt = ?, GrpId = ?, ActId = ? where File2Id = ?"),
-                       {money(mainAmt), mainGroup, mainAccount, line.id}, QStringLiteral("Bill voucher"));
-            continue;
-        }
-        for (FooterLine& f : footer) {
-            if (f.tag != line.tag)
-                continue;
-            f.lineId = line.id;
-            if (!f.posted())
-                yr.execute(QStringLiteral("Delete from File2 where File2Id = ?"), {line.id},
-                           QStringLiteral("Bill voucher"));
-            else
-                yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, Amt = ? where File2Id = ?"),
-                           {groupOf(st, f.account), f.account, money(f.amount), line.id},
-                           QStringLiteral("Bill voucher"));
-        }
-    }
-    if (salesLineId == 0)
-        addLine(st, file1Id, mainGroup, mainAccount, QStringLiteral("2"), mainAmt, QString());
-    for (const FooterLine& f : footer)
-        if (f.posted() && f.lineId == 0)
-            addLine(st, file1Id, groupOf(st, f.account), f.account, f.effect, f.amount, f.tag);
-
-    const long long roundLine = yr.value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ActId = ?"),
-                                         {file1Id, kRoundingAccount}, QStringLiteral("Bill voucher"))
-                                    .toLongLong();
-    if (acc.any() && b.roundOff != 0) {
-        const QString effect = b.roundOff > 0 ? QStringLiteral("2") : QStringLiteral("1");
-        if (roundLine == 0)
-            addLine(st, file1Id, kRoundingGroup, kRoundingAccount, effect, std::abs(b.roundOff), QStringLiteral("17"));
-        else
-            yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, ActEffect = ?, Amt = ?, ChqNo = '17', "
-                                      "ChqDate = ?, DrawnBank = 0, DocRmk = '' where File2Id = ?"),
-                       {kRoundingGroup, kRoundingAccount, effect, money(std::abs(b.roundOff)), QDate::currentDate(),
-                        roundLine},
-                       QStringLiteral("Bill voucher"));
-    } else if (roundLine != 0) {
-        yr.execute(QStringLiteral("Delete from File2 where File1Id = ? and ActId = ?"), {file1Id, kRoundingAccount},
-                   QStringLiteral("Bill voucher"));
-    }
-}
-
-}  // namespace
 
 Written Save(AppState& st, const Bill& bill)
 {
-    Written w;
-    w.salesLineAmt = bill.roundedNet;
-    w.accounts = footerAccounts(st, bill, w.salesLineAmt);
-    w.file1Id = writeHeader(st, bill);
-    st.gcnYear->execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {w.file1Id, bill.spId},
-                        QStringLiteral("Bill voucher"));
-    writeLines(st, bill, w.file1Id, w.accounts, w.salesLineAmt);
-    return w;
+    DocVoucher::Doc d;
+    d.docId = bill.docId;
+    d.spId = bill.spId;
+    d.file1Id = bill.file1Id;
+    d.docPref = bill.docPref;
+    d.docNo = bill.docNo;
+    d.docDate = bill.docDate;
+    d.cash = bill.cash;
+    d.partyId = bill.partyId;
+    d.costId = bill.costId;
+    // A purchase return puts its goods back on the purchase account.
+    const bool purchaseReturn = bill.docId == 97;
+    d.mainGroup = purchaseReturn ? 7 : 6;
+    d.mainAccount = purchaseReturn ? 3 : 2;
+    d.discountTotal = bill.discountTotal;
+    d.taxTotal = bill.taxTotal;
+    d.addOther = bill.addOther;
+    d.lessOther = bill.lessOther;
+    d.salesReturn = bill.salesReturn;
+    d.roundOff = bill.roundOff;
+    d.roundedNet = bill.roundedNet;
+    return DocVoucher::Save(st, d);
 }
 
 }  // namespace SalesVoucher

@@ -5,6 +5,7 @@
 // save transaction on the year connection; debits always equal credits.
 #pragma once
 
+#include "accounts/DocVoucher.h"
 #include "core/AppState.h"
 
 #include <QDate>
@@ -32,20 +33,8 @@ struct Bill {
     double roundedNet = 0;
 };
 
-// The footer accounts the definition gave (0 = the amount stays in the sales line).
-struct Accounts {
-    long long discount = 0;
-    long long tax = 0;
-    long long addOther = 0;
-    long long lessOther = 0;
-    bool any() const { return discount > 0 || tax > 0 || addOther > 0 || lessOther > 0; }
-};
-
-struct Written {
-    long long file1Id = 0;
-    double salesLineAmt = 0;
-    Accounts accounts;
-};
+using Accounts = DocVoucher::Accounts;
+using Written = DocVoucher::Written;
 
 // Finds the footer accounts, writes the header (new or in place), links the
 // document to it and writes its lines. Throws DbError.

@@ -1,0 +1,155 @@
+// Saving a new 50-line purchase whose lines all bring new batches: header,
+// lines, stock journal, batch register and movements, voucher with a
+// discount line and both links, in a year of 20,000 journal lines; on the
+// embedded back end (argument 0) and on the PostgreSQL server of
+// KV_TEST_PGHOST (argument 1). Each iteration is one save with its checks.
+#include "SyntheticData.h"
+#include "core/Msg.h"
+#include "purchase/PurchaseSave.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace PurchaseSaveBench {
+
+constexpr long long kParty = 31;
+constexpr long long kDiscAct = 32;
+constexpr int kLines = 50;
+
+struct Year {
+    QTemporaryDir dir;
+    AppState st;
+    QList<PurchaseDoc::PurLine> lines;
+    std::string error;
+};
+
+std::map<int, std::unique_ptr<Year>>& cache()
+{
+    static std::map<int, std::unique_ptr<Year>> years;
+    return years;
+}
+
+void dropServerYears()
+{
+    for (auto& [backEnd, y] : cache())
+        SyntheticData::DropServerCatalogs(y->st);
+    cache().clear();
+}
+
+Year* year(int backEnd)
+{
+    auto& c = cache();
+    if (auto it = c.find(backEnd); it != c.end())
+        return it->second.get();
+    auto y = std::make_unique<Year>();
+    AppState& st = y->st;
+    if (backEnd == 1) {
+        if (!SyntheticData::UseTestServer(st, QStringLiteral("purbench"))) {
+            y->error = "no PostgreSQL server (KV_TEST_PGHOST)";
+            return c.emplace(backEnd, std::move(y)).first->second.get();
+        }
+        qAddPostRoutine(dropServerYears);
+    }
+    SyntheticData::MakeCompany(st, y->dir.path());
+    SyntheticData::Recipe recipe;
+    recipe.products = 500;
+    recipe.journalLines = 20000;
+    SyntheticData::Generate(st, recipe);
+    st.gintUserId = -1;
+    st.gcnMst->execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, "
+                                      "'BENCH SUPPLIER', 4), (?, ?, ?, 'DISCOUNT', 11)"),
+                       {kParty, st.gintNewId, st.gintOldId, kDiscAct, st.gintNewId, st.gintOldId});
+    st.gcnSet->execute(
+        QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) VALUES (901, ?, ?, ?, 92)"),
+        {st.gintNewId, st.gintOldId, st.gdtFrDate});
+    st.gcnSet->execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
+                                      "(901, 901, 1, '', ?)"),
+                       {kDiscAct});
+    // Fifty products, each line in the product's first unit.
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdUnit1Id FROM PrdMst ORDER BY PrdId"));
+    while (q.next() && y->lines.size() < kLines) {
+        namespace PD = PurchaseDoc;
+        PD::PurLine l;
+        l.cell[PD::ColSr] = int(y->lines.size()) + 1;
+        l.cell[PD::ColExpiry] = QDate(2028, 3, 31);
+        l.cell[PD::ColMfgDate] = QDate(2026, 3, 1);
+        l.cell[PD::ColQty] = 2;
+        l.cell[PD::ColFreeQty] = 1;
+        l.cell[PD::ColRate] = 10.5;
+        l.cell[PD::ColActualRate] = 10.5;
+        l.cell[PD::ColTotAmount] = 21;
+        l.cell[PD::ColPrdId] = q.value(0).toLongLong();
+        l.cell[PD::ColUnitId] = q.value(1).toInt();
+        l.cell[PD::ColPrdNoCtrl] = QStringLiteral("1");
+        l.cell[PD::ColMrp] = 15;
+        l.cell[PD::ColStockistRate] = 12;
+        l.cell[PD::ColRetailRate] = 13;
+        y->lines << l;
+    }
+    return c.emplace(backEnd, std::move(y)).first->second.get();
+}
+
+void BM_SavePurchase(benchmark::State& state)
+{
+    Year* y = year(int(state.range(0)));
+    if (!y->error.empty()) {
+        state.SkipWithError(y->error.c_str());
+        return;
+    }
+    if (y->lines.size() < kLines) {
+        state.SkipWithError("not enough products");
+        return;
+    }
+    // A failing save would say so in a box; here it stops the run.
+    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& b) {
+        state.SkipWithError(qPrintable(b.text));
+        return b.defaultButton;
+    });
+    PurchaseSave::Input in;
+    in.header.docPref = QStringLiteral("PB");
+    in.header.docDate = QDate(2026, 9, 30);
+    in.header.dueDate = QDate(2026, 10, 30);
+    in.header.partyId = kParty;
+    in.header.gdnId = 1;
+    in.header.costId = 1;
+    in.lines = y->lines;
+    in.footer.discVal = 50;
+    in.footer.gross = kLines * 21;
+    in.footer.net = kLines * 21 - 50;
+    in.footer.roundedNet = in.footer.net;
+    long long docNo = 0;
+    // Every save brings batch numbers the year has not seen.
+    auto next = [&] {
+        in.header.newDoc = true;
+        in.header.docNo = QString::number(++docNo);
+        for (PurchaseDoc::PurLine& l : in.lines)
+            l.cell[PurchaseDoc::ColBatch] = QStringLiteral("P%1-%2").arg(docNo).arg(l.cell[PurchaseDoc::ColSr].toInt());
+    };
+    // The first save of a connection prepares its statements; a shop's day is past that.
+    next();
+    if (!PurchaseSave::SavePurDoc(y->st, in).saved()) {
+        state.SkipWithError("the purchase was not saved");
+        Msg::setHandler(previous);
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        next();
+        state.ResumeTiming();
+        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(y->st, in);
+        if (!r.saved()) {
+            state.SkipWithError("the purchase was not saved");
+            break;
+        }
+        benchmark::DoNotOptimize(r.spId);
+    }
+    Msg::setHandler(previous);
+}
+
+}  // namespace PurchaseSaveBench
+
+BENCHMARK(PurchaseSaveBench::BM_SavePurchase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,187 @@
+#include "accounts/DocVoucher.h"
+
+#include "core/LibFun01.h"
+#include "masters/PostingDefs.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace DocVoucher {
+namespace {
+
+constexpr long long kCashGroup = 2;
+constexpr long long kCashAccount = 1;
+constexpr long long kRoundingGroup = 8;
+constexpr long long kRoundingAccount = 26;
+const QString kStep = QStringLiteral("Bill voucher");
+
+double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+
+// The party's side of the voucher and the other side.
+QString partySide(const Doc& d) { return d.partyCredited ? QStringLiteral("2") : QStringLiteral("1"); }
+QString otherSide(const Doc& d) { return d.partyCredited ? QStringLiteral("1") : QStringLiteral("2"); }
+
+// A footer kind: its tag in File2.ChqNo, side, account and amount.
+struct FooterLine {
+    QString tag;
+    QString effect;
+    long long account = 0;
+    double amount = 0;
+    long long lineId = 0;
+    bool posted() const { return account > 0 && amount > 0; }
+};
+
+long long groupOf(AppState& st, long long actId)
+{
+    return st.gcnMst
+        ->value(QStringLiteral("Select ActGrpId from ActMst where ActId = ?"), {actId},
+                QStringLiteral("Group of the account"))
+        .toLongLong();
+}
+
+Accounts footerAccounts(AppState& st, const Doc& b, double& mainLine)
+{
+    Accounts a;
+    if (!(b.discountTotal > 0 || b.taxTotal > 0 || b.addOther > 0 || b.lessOther > 0))
+        return a;
+    mainLine -= b.roundOff;
+    const auto def = PostingDefs::InForce(*st.gcnSet, st.gintNewId, st.gintOldId, b.docId, b.docDate);
+    if (!def)
+        return a;
+    if (b.discountTotal > 0 && (a.discount = def->account(1)) > 0)
+        mainLine += b.discountTotal;
+    if (b.taxTotal > 0 && (a.tax = def->account(2, QStringLiteral("1"))) > 0)
+        mainLine -= b.taxTotal;
+    if (b.addOther > 0 && (a.addOther = def->account(5)) > 0)
+        mainLine -= b.addOther;
+    if (b.lessOther > 0 && (a.lessOther = def->account(6)) > 0)
+        mainLine += b.lessOther + b.salesReturn;
+    return a;
+}
+
+long long writeHeader(AppState& st, const Doc& b)
+{
+    Connection& yr = *st.gcnYear;
+    long long grp = kCashGroup;
+    long long act = kCashAccount;
+    if (!b.cash) {
+        act = b.partyId;
+        grp = st.gcnMst
+                  ->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
+                                         "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
+                          {b.partyId}, QStringLiteral("Group of the party"))
+                  .toLongLong();
+    }
+    const QVariantList values{st.gintNewId,  st.gintOldId, QStringLiteral("1"),      st.gintLocId,
+                              st.gintUserId, b.docDate,    QString::number(b.docId), grp,
+                              act,           partySide(b), money(b.roundedNet),      QDate::currentDate(),
+                              b.costId};
+    const bool exists =
+        b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id});
+    if (exists) {
+        yr.execute(QStringLiteral("Update File1 set NewId = ?, OldId = ?, SttsId = ?, LocId = ?, UserId = ?, "
+                                  "SManId = 0, DocDate = ?, DocTime = '00:00', DocId = ?, GrpId = ?, ActId = ?, "
+                                  "ActEffect = ?, DocAmt = ?, DocRmk = '', ChqNo = '', ChqDate = ?, DrawnBank = 0, "
+                                  "LnId = 0, LinkId = 0, CostId = ?, File1Ext = '' where File1Id = ?"),
+                   QVariantList(values) << b.file1Id, kStep);
+        return b.file1Id;
+    }
+    const long long id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
+    yr.execute(QStringLiteral("Insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, UserId, "
+                              "SManId, DocDate, DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, "
+                              "ChqDate, DrawnBank, LnId, LinkId, CostId, File1Ext) values (?, ?, ?, ?, ?, ?, ?, ?, "
+                              "0, ?, '00:00', ?, ?, ?, ?, ?, '', '', ?, 0, 0, 0, ?, '')"),
+               QVariantList{id, b.docPref, b.docNo} + values, kStep);
+    return id;
+}
+
+void addLine(AppState& st, long long file1Id, long long grp, long long act, const QString& effect, double amt,
+             const QString& tag)
+{
+    Connection& yr = *st.gcnYear;
+    const long long id = yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"));
+    yr.execute(
+        QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
+                       "DrawnBank, DocRmk) values (?, ?, ?, ?, ?, ?, ?, ?, 0, '')"),
+        {id, file1Id, grp, act, effect, money(amt), tag.isNull() ? QStringLiteral("") : tag, QDate::currentDate()},
+        kStep);
+}
+
+void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& acc, double mainLineAmt)
+{
+    Connection& yr = *st.gcnYear;
+    const double mainAmt = acc.any() ? mainLineAmt : b.roundedNet;
+    FooterLine footer[] = {
+        {QStringLiteral("6"), partySide(b), acc.discount, b.discountTotal},
+        {QStringLiteral("7"), otherSide(b), acc.tax, b.taxTotal},
+        {QStringLiteral("8"), otherSide(b), acc.addOther, b.addOther},
+        {QStringLiteral("9"), partySide(b), acc.lessOther, b.lessOther + b.salesReturn},
+    };
+
+    long long mainLineId = 0;
+    struct Existing {
+        long long id;
+        QString tag;
+    };
+    QList<Existing> lines;
+    QSqlQuery q = yr.exec(QStringLiteral("Select File2Id, ChqNo from File2 where File1Id = ? order by File2Id"),
+                          {file1Id}, kStep);
+    while (q.next())
+        lines.append({q.value(0).toLongLong(), q.value(1).toString().left(2).trimmed()});
+    for (const Existing& line : lines) {
+        if (line.tag.isEmpty()) {
+            mainLineId = line.id;
+            yr.execute(QStringLiteral("Update File2 set Amt = ?, GrpId = ?, ActId = ? where File2Id = ?"),
+                       {money(mainAmt), b.mainGroup, b.mainAccount, line.id}, kStep);
+            continue;
+        }
+        for (FooterLine& f : footer) {
+            if (f.tag != line.tag)
+                continue;
+            f.lineId = line.id;
+            if (!f.posted())
+                yr.execute(QStringLiteral("Delete from File2 where File2Id = ?"), {line.id}, kStep);
+            else
+                yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, Amt = ? where File2Id = ?"),
+                           {groupOf(st, f.account), f.account, money(f.amount), line.id}, kStep);
+        }
+    }
+    if (mainLineId == 0)
+        addLine(st, file1Id, b.mainGroup, b.mainAccount, otherSide(b), mainAmt, QString());
+    for (const FooterLine& f : footer)
+        if (f.posted() && f.lineId == 0)
+            addLine(st, file1Id, groupOf(st, f.account), f.account, f.effect, f.amount, f.tag);
+
+    const long long roundLine = yr.value(QStringLiteral("Select File2Id from File2 where File1Id = ? and ActId = ?"),
+                                         {file1Id, kRoundingAccount}, kStep)
+                                    .toLongLong();
+    if (acc.any() && b.roundOff != 0) {
+        const QString effect = b.roundOff > 0 ? otherSide(b) : partySide(b);
+        if (roundLine == 0)
+            addLine(st, file1Id, kRoundingGroup, kRoundingAccount, effect, std::abs(b.roundOff), QStringLiteral("17"));
+        else
+            yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, ActEffect = ?, Amt = ?, ChqNo = '17', "
+                                      "ChqDate = ?, DrawnBank = 0, DocRmk = '' where File2Id = ?"),
+                       {kRoundingGroup, kRoundingAccount, effect, money(std::abs(b.roundOff)), QDate::currentDate(),
+                        roundLine},
+                       kStep);
+    } else if (roundLine != 0) {
+        yr.execute(QStringLiteral("Delete from File2 where File1Id = ? and ActId = ?"), {file1Id, kRoundingAccount},
+                   kStep);
+    }
+}
+
+}  // namespace
+
+Written Save(AppState& st, const Doc& bill)
+{
+    Written w;
+    w.mainLineAmt = bill.roundedNet;
+    w.accounts = footerAccounts(st, bill, w.mainLineAmt);
+    w.file1Id = writeHeader(st, bill);
+    st.gcnYear->execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {w.file1Id, bill.spId}, kStep);
+    writeLines(st, bill, w.file1Id, w.accounts, w.mainLineAmt);
+    return w;
+}
+
+}  // namespace DocVoucher

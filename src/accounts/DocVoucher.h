@@ -1,0 +1,58 @@
+// The accounting voucher of a saved trade document: a File1 header on the
+// party (or the cash account) for the rounded net, and File2 lines that put
+// the goods on their main account and the footer components on the accounts
+// of the posting definition in force. An outward document (a sale) debits the
+// party; an inward one (a purchase) credits it, and every line takes the
+// other side. Written inside the caller's save transaction on the year
+// connection; debits always equal credits.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QDate>
+#include <QString>
+
+namespace DocVoucher {
+
+struct Doc {
+    int docId = 0;          // the kind: chooses the posting definition
+    long long spId = 0;     // the saved document
+    long long file1Id = 0;  // its voucher; 0 for none yet
+    QString docPref;        // written on a new voucher only
+    long long docNo = 0;
+    QDate docDate;
+    bool cash = false;  // cash document: cash account instead of the party
+    long long partyId = 0;
+    long long costId = 0;
+    bool partyCredited = false;  // inward document
+    long long mainGroup = 6;     // the goods line: sales 6 / 2, purchase 7 / 3
+    long long mainAccount = 2;
+    double discountTotal = 0;  // footer discount + line discounts
+    double taxTotal = 0;       // footer tax + line tax
+    double addOther = 0;
+    double lessOther = 0;
+    double salesReturn = 0;  // an in-bill return, carried by the less-other line
+    double roundOff = 0;     // rounded net less net, signed
+    double roundedNet = 0;
+};
+
+// The footer accounts the definition gave (0 = the amount stays in the main line).
+struct Accounts {
+    long long discount = 0;
+    long long tax = 0;
+    long long addOther = 0;
+    long long lessOther = 0;
+    bool any() const { return discount > 0 || tax > 0 || addOther > 0 || lessOther > 0; }
+};
+
+struct Written {
+    long long file1Id = 0;
+    double mainLineAmt = 0;
+    Accounts accounts;
+};
+
+// Finds the footer accounts, writes the header (new or in place), links the
+// document to it and writes its lines. Throws DbError.
+Written Save(AppState& st, const Doc& doc);
+
+}  // namespace DocVoucher

@@ -1,0 +1,64 @@
+#include "purchase/PurchaseAfterSave.h"
+
+#include "core/Connection.h"
+#include "purchase/PurchaseDoc.h"
+#include "sales/SalesAfterSave.h"
+
+namespace PurchaseAfterSave {
+
+BillWise::BillDoc BillDocFor(const AppState& st, const Saved& s, long long actId)
+{
+    SalesAfterSave::Saved sale;
+    sale.docId = s.docId;
+    sale.prefix = s.prefix;
+    sale.docNo = s.docNo;
+    sale.docDate = s.docDate;
+    sale.dueDate = s.dueDate;
+    sale.file1Id = s.file1Id;
+    sale.roundedNet = s.roundedNet;
+    BillWise::BillDoc d = SalesAfterSave::BillDocFor(st, sale, actId);
+    d.svActEff = QStringLiteral("2");
+    d.actEff = QStringLiteral("1");
+    return d;
+}
+
+Result Run(AppState& st, const Saved& s, const BillWiseDialog& dialog)
+{
+    Result r;
+    if (s.docId != PurchaseDoc::KindPurchase && s.docId != PurchaseDoc::KindSalesReturn)
+        return r;
+    Connection& mst = *st.gcnMst;
+    Connection& yr = *st.gcnYear;
+    if (s.newDoc) {
+        if (SalesAfterSave::TakesBillWise(st, s.partyActId)) {
+            r.doc = BillDocFor(st, s, s.partyActId);
+            r.billWise = Result::BillWiseStep::Dialog;
+            if (dialog)
+                dialog(r.doc, QStringLiteral("1"));
+        }
+        return r;
+    }
+    if (s.loadedPartyId != s.partyActId && SalesAfterSave::TakesBillWise(st, s.loadedPartyId)) {
+        // The document left that party: its item and adjustments there go.
+        Transaction t(yr);
+        BillWise::DeleteDocumentItems(yr, BillDocFor(st, s, s.loadedPartyId));
+        t.commit();
+        r.removedFromLoadedParty = true;
+    }
+    if (!SalesAfterSave::TakesBillWise(st, s.partyActId))
+        return r;
+    r.doc = BillDocFor(st, s, s.partyActId);
+    const BillWise::Loaded l = BillWise::UpdateAgA(mst, yr, r.doc);
+    if (BillWise::UnAdjusted(l) < 0) {
+        // What is settled already exceeds the new amount: rewritten unasked.
+        BillWise::SaveNegative(mst, yr, r.doc);
+        r.billWise = Result::BillWiseStep::Negative;
+    } else {
+        r.billWise = Result::BillWiseStep::Dialog;
+        if (dialog)
+            dialog(r.doc, QStringLiteral("2"));
+    }
+    return r;
+}
+
+}  // namespace PurchaseAfterSave

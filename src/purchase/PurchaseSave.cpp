@@ -1,0 +1,728 @@
+#include "purchase/PurchaseSave.h"
+
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
+#include "purchase/PurchasePost.h"
+#include "sales/DocRows.h"
+#include "sales/RowBatch.h"
+#include "sales/SalesSave.h"
+#include "stock/LXUtil01.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace PurchaseSave {
+namespace {
+
+namespace PD = PurchaseDoc;
+using DocRows::BatchKey;
+using DocRows::CellDate;
+using DocRows::ExpiryText;
+using SalesSave::Row;
+
+const QString kStep = QStringLiteral("Saving");
+constexpr long long kCashGroup = 2;
+constexpr long long kCashAccount = 1;
+
+double num(const QVariant& v) { return LibFun01::Val(v); }
+double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+bool isOrder(int docId) { return docId == PD::KindOrder; }
+bool hasVoucher(int docId) { return docId == PD::KindPurchase || docId == PD::KindSalesReturn; }
+QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+QDate today() { return QDate::currentDate(); }
+
+bool isBatchLine(const PD::PurLine& l) { return l.cell[PD::ColPrdNoCtrl].toString().trimmed() == QLatin1String("1"); }
+
+// Billed plus free quantity of a line in the product's base unit.
+double baseQty(AppState& st, const PD::PurLine& l, int baseUnit)
+{
+    const double qty = num(l.cell[PD::ColQty]) + num(l.cell[PD::ColFreeQty]);
+    const int unitId = static_cast<int>(num(l.cell[PD::ColUnitId]));
+    if (unitId == baseUnit)
+        return qty;
+    return LibStk01::GetCnvQty(st, st.gintNewId, l.prdId(), unitId, baseUnit, qty);
+}
+
+QHash<long long, int> baseUnits(AppState& st, const QList<PD::PurLine>& lines)
+{
+    QHash<long long, int> out;
+    QVariantList ids;
+    for (const PD::PurLine& l : lines)
+        if (!ids.contains(l.prdId()))
+            ids << l.prdId();
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)").arg(marks(ids.size())), ids, kStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), static_cast<int>(num(q.value(1))));
+    return out;
+}
+
+// Batch ids of the products' batch numbers (the first of a number, whatever its expiry).
+QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<PD::PurLine>& lines)
+{
+    QHash<QString, long long> out;
+    QVariantList ids;
+    for (const PD::PurLine& l : lines)
+        if (isBatchLine(l) && !ids.contains(l.prdId()))
+            ids << l.prdId();
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery b =
+        yr.exec(QStringLiteral(
+                    "Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in (%1) order by PrdEntId")
+                    .arg(marks(ids.size())),
+                QVariantList{st.gintNewId} + ids, kStep);
+    while (b.next()) {
+        const QString k = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
+        if (!out.contains(k))
+            out.insert(k, b.value(0).toLongLong());
+    }
+    return out;
+}
+
+// A saved line as stored: what its rewrite keeps.
+struct StoredLine {
+    QString prdExt4;
+    QString prdExt5;
+};
+
+class Writer {
+public:
+    Writer(AppState& st, const Input& in, Result& r)
+        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, kStep), r(r),
+          m_details(yr, QStringLiteral("SPDet"), kStep), m_stock(yr, QStringLiteral("SF2"), kStep),
+          m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
+    {
+    }
+
+    void run()
+    {
+        Transaction tr(yr);
+        r.links = h.newDoc ? SalesDoc::Links{} : h.links;
+        r.spId = h.spId;
+        r.docNo = h.docNo;
+        if (h.newDoc) {
+            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
+            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
+            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+        }
+        probe(Probe::Numbered);
+        m_codes = RetailCodes::ReadSettings(st, in.options.codeWidths);
+        r.codeWidths = m_codes.widths;
+        if (!header()) {
+            tr.rollback();
+            r.status = Status::Deleted;
+            return;
+        }
+        probe(Probe::HeaderWritten);
+        if (!isOrder(h.docId))
+            stockHeader();
+        for (long long id : h.delDetIds)
+            if (id > 0)
+                yr.execute(QStringLiteral("Delete from SPDet where SPDetId = ? and SPId = ?"), {id, r.spId}, kStep);
+        if (!h.newDoc)
+            cleanUp();
+        lookUp();
+        for (const PD::PurLine& line : in.lines)
+            writeLine(line);
+        m_details.flush();
+        m_stock.flush();
+        m_batches.flush();
+        probe(Probe::LinesWritten);
+        if (hasVoucher(h.docId)) {
+            r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id);
+            link(r.links.vchLinkId, 1, r.links.file1Id);
+        }
+        if (!isOrder(h.docId))
+            link(r.links.stkLinkId, 2, r.links.sf1Id);
+        probe(Probe::BeforeCommit);
+        tr.commit();
+        r.status = Status::Saved;
+    }
+
+private:
+    void probe(Probe p) const
+    {
+        if (in.probe)
+            in.probe(p);
+    }
+    long long docNo() const { return static_cast<long long>(num(r.docNo)); }
+
+    bool header()
+    {
+        const Footer& f = in.footer;
+        long long grp = kCashGroup;
+        long long act = kCashAccount;
+        if (!h.cash) {
+            act = h.partyId;
+            grp = static_cast<long long>(
+                num(st.gcnMst->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
+                                                    "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
+                                     {h.partyId}, kStep)));
+        }
+        r.partyActId = act;
+        const bool salesReturn = h.docId == PD::KindSalesReturn;
+        const bool taxInLines = in.options.taxPos == 2;
+        Row row;
+        row.set("NewId", st.gintNewId);
+        row.set("OldId", st.gintOldId);
+        row.set("SManId", 0);
+        row.set("LocId", st.gintLocId);
+        row.set("UserId", st.gintUserId);
+        row.set("GdnId", h.gdnId);
+        row.set("CostId", h.costId);
+        row.set("DocId", h.docId);
+        row.set("DocDate", h.docDate);
+        row.set("Grp1Id", grp);
+        row.set("Act1Id", act);
+        row.set("Grp2Id", salesReturn ? 6 : 7);
+        row.set("Act2Id", salesReturn ? 2 : 3);
+        row.set("CNTId", h.partyId);
+        row.set("DueDays", QString::number(h.docDate.daysTo(h.dueDate)));
+        row.set("DcNo", h.grnNo);
+        row.set("DcDate", h.grnDate);
+        row.set("PONo", h.orderNo);
+        row.set("PODate", h.orderDate);
+        row.set("BillNo", h.billNo);
+        row.set("BillDate", h.billDate);
+        row.set("DispThrough", QString());
+        row.set("DispDocNo", QString());
+        row.set("DispDocDate", today());
+        row.set("Destination", QString());
+        row.set("TermsDelevary", QString());
+        row.set("DiscRate", f.discRate);
+        row.set("DiscVal", f.discVal);
+        row.set("STaxRate", taxInLines ? 0.0 : f.sTaxRate);
+        row.set("STaxVal", taxInLines ? 0.0 : f.sTaxVal);
+        row.set("SurRate", 0);
+        row.set("SurVal", 0);
+        row.set("TOTRate", f.fgRate);
+        row.set("TOTVal", f.fgVal);
+        row.set("AddOthRate", f.aoRate);
+        row.set("AddOthVal", f.aoVal);
+        row.set("LessOthRate", f.loRate);
+        row.set("LessOthVal", f.loVal);
+        row.set("STaxType", QString::number(f.sTaxType));
+        row.set("AmtRct", 0);
+        row.set("LinkId", 0);
+        row.set("RoundUp", f.roundOff);
+        row.set("IssDate", today());
+        row.set("RemvDate", today());
+        row.set("IssTime", QStringLiteral("00:00"));
+        row.set("RemvTime", QStringLiteral("00:00"));
+        row.set("DocRmk", h.narration);
+        row.set("File1Id", r.links.file1Id);
+        row.set("VehNo", QString());
+        row.set("LRNo", QString());
+        row.set("LRDate", today());
+        row.set("FreightType", QString());
+        row.set("FreightVal", 0);
+        row.set("TPTName", QString());
+        row.set("UpStk", h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1"));
+        row.set("SttsId", st.gstrSttsId);
+        row.set("DCGRN", h.grnId);
+        row.set("SPExt", QString());
+        row.set("MOut", 0);
+        row.set("EDT", today());
+        if (!h.newDoc)
+            return row.update(yr, QStringLiteral("SP"), QStringLiteral("SPId"), r.spId) > 0;
+        Row key;
+        key.set("SPId", r.spId);
+        key.set("DocPref", h.docPref);
+        key.set("DocNo", docNo());
+        DocRows::InsertKeyed(yr, QStringLiteral("SP"), key, row);
+        return true;
+    }
+
+    void stockHeader()
+    {
+        if (h.dontUpdateStock) {
+            if (r.links.sf1Id > 0)
+                yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, kStep);
+            r.links.sf1Id = 0;
+            return;
+        }
+        r.links.sf1Id = DocRows::WriteStockHeader(
+            st, yr, keys, {r.links.sf1Id, h.docId, h.docPref, docNo(), h.docDate, h.partyId, h.gdnId, h.costId});
+    }
+
+    // The stock rows and batch movements of the earlier save go; the lines
+    // stay and are rewritten in place. Goods received notes it took are
+    // released, to be linked again line by line.
+    void cleanUp()
+    {
+        const long long oldSf1 = h.links.sf1Id;
+        if (oldSf1 > 0) {
+            QSqlQuery q =
+                yr.exec(QStringLiteral("Select PrdId, PGdnId, Qty from SF2 where SF1Id = ?"), {oldSf1}, kStep);
+            while (q.next())
+                LibStk01::UpdateStock(q.value(0).toLongLong(), h.loadedDate, st.gintNewId, st.gintOldId,
+                                      static_cast<int>(h.costId), q.value(1).toInt(), st.gintLocId, QStringLiteral("3"),
+                                      yr, num(q.value(2)), QStringLiteral("I"));
+        }
+        yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
+        if (oldSf1 > 0)
+            yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {oldSf1}, kStep);
+        yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {PD::KindGrn, r.spId},
+                   kStep);
+    }
+
+    // What every line needs from the masters and the stored document, read once.
+    void lookUp()
+    {
+        m_baseUnit = baseUnits(st, in.lines);
+        if (!isOrder(h.docId))
+            m_batch = batchIds(st, yr, in.lines);
+        m_serial = RetailCodes::LastSerial(st, yr);
+        if (h.newDoc)
+            return;
+        QSqlQuery q =
+            yr.exec(QStringLiteral("Select SPDetId, PrdExt4, PrdExt5 from SPDet where SPId = ?"), {r.spId}, kStep);
+        while (q.next())
+            m_stored.insert(q.value(0).toLongLong(), {SqlText::text(q.value(1)), SqlText::text(q.value(2))});
+    }
+
+    void writeLine(const PD::PurLine& line)
+    {
+        const auto& c = line.cell;
+        const long long prdId = line.prdId();
+        const int unitId = static_cast<int>(num(c[PD::ColUnitId]));
+        const double qty = num(c[PD::ColQty]);
+        const double free = num(c[PD::ColFreeQty]);
+        const double actualRate = num(c[PD::ColActualRate]);
+        const int srNo = static_cast<int>(num(c[PD::ColSr]));
+
+        const long long grnId = static_cast<long long>(num(c[PD::ColGrnId]));
+        if (grnId > 0)
+            yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, grnId}, kStep);
+
+        const int base = m_baseUnit.value(prdId);
+        double basQty = qty + free;
+        double basRate = actualRate;
+        if (unitId != base) {
+            basQty = LibStk01::GetCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
+            basRate = LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, base, 1, actualRate, in.options.decInRate);
+        }
+
+        // The line row: a saved line keeps its id and is rewritten in place.
+        const long long shownId = static_cast<long long>(num(c[PD::ColSpDetId]));
+        const bool stored = shownId > 0 && m_stored.contains(shownId);
+        const StoredLine old = stored ? m_stored.value(shownId) : StoredLine{};
+        const long long spDetId = stored ? shownId : keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        r.spDetIds << spDetId;
+        const long long serial = ++m_serial;
+        const QDate expiry = CellDate(c[PD::ColExpiry]);
+        const QString batchNo = c[PD::ColBatch].toString();
+        const QString retlCode = RetailCodes::GenRetlCode(
+            st, yr, m_codes, {h.partyId, prdId, actualRate, num(c[PD::ColMrp]), spDetId, serial, batchNo, expiry});
+        const QDate mfgCell = CellDate(c[PD::ColMfgDate]);
+        const QDate mfgDate = mfgCell.isValid() ? mfgCell : today();
+        const double bestBefore = num(c[PD::ColBestBefore]);
+
+        Row d;
+        d.set("SrNo", srNo);
+        d.set("PrdId", prdId);
+        d.set("Qty", qty);
+        d.set("UnitId", unitId);
+        d.set("Rate", actualRate);
+        d.set("Disc1Rate", num(c[PD::ColDiscRate]));
+        d.set("Disc1Val", num(c[PD::ColDiscVal]));
+        d.set("Disc3Rate", num(c[PD::ColDisc2Rate]));
+        d.set("Disc3Val", num(c[PD::ColDisc2Val]));
+        d.set("Disc2Rate", num(c[PD::ColStockistRate]));
+        d.set("Disc2Val", num(c[PD::ColRetailRate]));
+        if (in.options.taxPos == 1) {
+            d.set("ExRate", 0);
+            d.set("ExPUnit", 0);
+        } else if (in.options.taxPos == 2) {
+            d.set("ExRate", num(c[PD::ColTaxRate]));
+            d.set("ExPUnit", num(c[PD::ColTaxVal]));
+        }
+        d.set("RgEntNo", batchNo);
+        d.set("RgPgNo", ExpiryText(c[PD::ColExpiry]));
+        d.set("PrdExt3", QString());
+        d.set("PrdExt4", RetailCodes::SerialText(serial, old.prdExt4));
+        d.set("PrdExt5", prdExt5(c, old.prdExt5, stored));
+        d.set("MRPRate", num(c[PD::ColMrp]));
+        d.set("RetlCode", retlCode);
+        d.set("Qty1", free);
+        d.set("Qty2", 0);
+        d.set("Qty3", 0);
+        d.set("Qty4", num(c[PD::ColRate]));
+        d.set("DateMfg", mfgDate);
+        d.set("BestBefore", bestBefore);
+        d.set("SPDetExt", QString());
+        d.set("BasQty", money(basQty));
+        d.set("BasRate", money(basRate));
+        d.set("PGdnId", h.gdnId);
+        d.set("LnkDocNo", c[PD::ColGrnNo].toString());
+        d.set("LnkTrnId", grnId);
+        d.set("ExVal", num(c[PD::ColAdd]));
+        d.set("SGSTRate", num(c[PD::ColSgstRate]));
+        d.set("SGSTVal", num(c[PD::ColSgstVal]));
+        d.set("IGSTRate", num(c[PD::ColIgstRate]));
+        d.set("IGSTVal", num(c[PD::ColIgstVal]));
+        d.set("CESSRate", num(c[PD::ColCessRate]));
+        d.set("CESSVal", num(c[PD::ColCessVal]));
+        if (stored) {
+            d.update(yr, QStringLiteral("SPDet"), QStringLiteral("SPDetId"), spDetId);
+        } else {
+            Row key;
+            key.set("SPDetId", spDetId);
+            key.set("SPId", r.spId);
+            key.cols += d.cols;
+            key.vals += d.vals;
+            m_details.add(key);
+        }
+        if (isOrder(h.docId))
+            return;
+
+        long long sf2Id = 0;
+        if (!h.dontUpdateStock) {
+            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+            Row s;
+            s.set("SF2Id", sf2Id);
+            s.set("SF1Id", r.links.sf1Id);
+            s.set("SrNo", srNo);
+            s.set("PrdId", prdId);
+            s.set("Qty", qty + free);
+            s.set("UnitId", unitId);
+            s.set("Rate", actualRate);
+            s.set("SF2Ext", QString());
+            s.set("BasQty", money(basQty));
+            s.set("BasRate", money(basRate));
+            s.set("PGdnId", h.gdnId);
+            s.set("Qty1", free);
+            m_stock.add(s);
+            LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
+                                  static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
+                                  QStringLiteral("I"));
+        }
+
+        if (!isBatchLine(line))
+            return;
+        // The batch number names the batch: a later purchase of it sets its expiry and dates.
+        const QString key = BatchKey(prdId, batchNo);
+        long long prdEntId = m_batch.value(key);
+        Row e;
+        e.set("NewId", st.gintNewId);
+        e.set("PrdId", prdId);
+        e.set("RgEntNo", batchNo);
+        e.set("RgPgNo", ExpiryText(c[PD::ColExpiry]));
+        e.set("MfgDate", mfgDate);
+        e.set("PrdExt3", QString());
+        e.set("PrdExt4", QString());
+        e.set("PrdExt5", QString());
+        e.set("BestBfr", bestBefore);
+        if (prdEntId <= 0 || e.update(yr, QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"), prdEntId) == 0) {
+            prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+            Row k;
+            k.set("PrdEntId", prdEntId);
+            DocRows::InsertKeyed(yr, QStringLiteral("PrdEnt"), k, e);
+            m_batch.insert(key, prdEntId);
+        }
+        Row b;
+        b.set("PrdEntDetId", keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")));
+        b.set("PrdEntId", prdEntId);
+        b.set("NewId", st.gintNewId);
+        b.set("OldId", st.gintOldId);
+        b.set("GdnId", h.gdnId);
+        b.set("LocId", st.gintLocId);
+        b.set("DocId", h.docId);
+        b.set("SPId", r.spId);
+        b.set("SPDetId", spDetId);
+        b.set("SF1Id", r.links.sf1Id);
+        b.set("SF2Id", sf2Id);
+        b.set("DocDate", h.docDate);
+        b.set("DocPref", h.docPref);
+        b.set("DocNo", docNo());
+        b.set("PrdQty", qty + free);
+        b.set("UnitId", unitId);
+        b.set("PrdRate", actualRate);
+        b.set("BasQty", basQty);
+        b.set("BasRate", basRate);
+        b.set("Qty1", free);
+        b.set("Qty2", 0);
+        b.set("Qty3", 0);
+        b.set("Rate1", num(c[PD::ColStockistRate]));
+        b.set("Rate2", num(c[PD::ColRetailRate]));
+        b.set("MRPRate", num(c[PD::ColMrp]));
+        b.set("CostId", h.costId);
+        b.set("UserId", st.gintUserId);
+        b.set("Ext", retlCode);
+        m_batches.add(b);
+    }
+
+    // The line's tax type code heads PrdExt5; the rest of the stored text follows.
+    QString prdExt5(const std::array<QVariant, PD::ColCount>& c, const QString& stored, bool isStored) const
+    {
+        const QString rest = stored.mid(1);
+        if (in.options.taxPos == 1)
+            return isStored && !stored.isEmpty() ? QStringLiteral("0") + rest : QString();
+        if (num(c[PD::ColTaxRate]) > 0 && num(c[PD::ColTaxTypeCode]) <= 0)
+            return QStringLiteral("1") + rest;
+        return c[PD::ColTaxTypeCode].toString().trimmed() + rest;
+    }
+
+    void link(long long& linkId, int engine, long long engineId)
+    {
+        SalesSave::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
+    }
+
+    AppState& st;
+    const Input& in;
+    const Header& h;
+    Connection& yr;
+    DocRows::SaveKeys keys;
+    Result& r;
+    RowBatch m_details, m_stock, m_batches;
+    RetailCodes::Settings m_codes;
+    long long m_serial = 0;
+    QHash<long long, int> m_baseUnit;
+    QHash<QString, long long> m_batch;
+    QHash<long long, StoredLine> m_stored;
+};
+
+// The product's supplier, once per product and party, on the masters.
+void upPrdSource(AppState& st, long long prdId, long long partyId, const QDate& date)
+{
+    Connection& mst = *st.gcnMst;
+    try {
+        if (mst.exists(QStringLiteral("Select PrdSourceId from PrdSource where PrdId = ? and ActId = ?"),
+                       {prdId, partyId}, QStringLiteral("Updating source")))
+            return;
+        mst.execute(QStringLiteral("Insert into PrdSource (PrdSourceId, PrdSourceDt, PrdId, ActId, SupplCode, "
+                                   "PrdSourceExt) values (?, ?, ?, ?, '', '')"),
+                    {mst.nextKey(QStringLiteral("PrdSource"), QStringLiteral("PrdSourceId")), date, prdId, partyId},
+                    QStringLiteral("Updating source"));
+    } catch (const DbError& e) {
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("Updating source: ") + e.description() + QLatin1Char(' ') +
+                       QString::number(e.number()) + QLatin1Char(' ') + e.step(),
+                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+    }
+}
+
+// After the commit, on the masters: the general rate history and the
+// product's supplier. They follow a committed document only, so a save
+// that rolls back leaves none behind.
+void afterCommit(AppState& st, const Input& in)
+{
+    const Header& h = in.header;
+    const Options& o = in.options;
+    if (isOrder(h.docId))
+        return;
+    for (const PD::PurLine& line : in.lines) {
+        const auto& c = line.cell;
+        if (o.autoUpGenRate == 1) {
+            LXUtil01::PrdRates p;
+            p.prdId = line.prdId();
+            p.date = h.docDate;
+            p.newId = st.gintNewId;
+            p.unitId = static_cast<int>(num(c[PD::ColUnitId]));
+            p.PurRate = num(c[PD::ColRate]);
+            p.SalRate = num(c[PD::ColStockistRate]);
+            p.MRP = num(c[PD::ColMrp]);
+            p.DiscRate = num(c[PD::ColDiscRate]);
+            p.RateA = num(c[PD::ColRetailRate]);
+            p.TaxType = static_cast<int>(num(c[PD::ColTaxTypeCode]));
+            p.TaxRate = num(c[PD::ColTaxRate]);
+            p.SGSTRate = num(c[PD::ColSgstRate]);
+            p.IGSTRate = num(c[PD::ColIgstRate]);
+            p.CESSRate = num(c[PD::ColCessRate]);
+            p.genFlag = o.autoUpGenRate;
+            // A cash document asks with empty options, which write nothing.
+            if (!h.cash) {
+                p.rateOption = QStringLiteral("YES");
+                p.taxOption = QStringLiteral("YES");
+            }
+            LXUtil01::UpPrdRates(st, *st.gcnMst, p);
+        }
+        if (o.autoUpPurRate == 1)
+            upPrdSource(st, line.prdId(), h.partyId, h.docDate);
+    }
+}
+
+Msg::Box concurrentBox(const DbError& e, long long spId)
+{
+    return {TitleConcurrent,
+            e.description() +
+                QStringLiteral(" - Someone else on network is working on same bill OR same data. Please save this "
+                               "bill after some time. Id:\r\n") +
+                QString::number(spId),
+            Msg::Icon::Information, Msg::Ok, Msg::Ok};
+}
+
+CheckResult refuse(CheckResult c, const QString& text, const QString& title, Focus focus, int row = -1,
+                   Msg::Icon icon = Msg::Icon::Information)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+    c.ok = false;
+    c.focus = focus;
+    c.row = row;
+    return c;
+}
+
+// An edit may not take from a batch more than its later issues leave: each
+// batch the stored document moved is tested with what the lines now hold.
+bool batchesStayPositive(AppState& st, const Input& in, const QDate& docDate, int& row)
+{
+    const Header& h = in.header;
+    if (h.newDoc || isOrder(h.docId))
+        return true;
+    Connection& yr = *st.gcnYear;
+    struct Held {
+        long long prdId = 0;
+        double qty = 0;
+    };
+    QHash<long long, Held> before;
+    QSqlQuery q = yr.exec(QStringLiteral("Select d.PrdEntId, e.PrdId, sum(d.BasQty) from PrdEntDet d, SP s, PrdEnt e "
+                                         "where d.SPId = ? and s.SPId = d.SPId and e.PrdEntId = d.PrdEntId and "
+                                         "s.UpStk = '1' group by d.PrdEntId, e.PrdId"),
+                          {h.spId}, kStep);
+    while (q.next())
+        before.insert(q.value(0).toLongLong(), {q.value(1).toLongLong(), num(q.value(2))});
+    if (before.isEmpty())
+        return true;
+    const QHash<long long, int> units = baseUnits(st, in.lines);
+    const QHash<QString, long long> ids = batchIds(st, yr, in.lines);
+    QHash<long long, double> after;
+    QHash<long long, int> rowOf;
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const PD::PurLine& l = in.lines[i];
+        if (!isBatchLine(l))
+            continue;
+        const long long id = ids.value(BatchKey(l.prdId(), l.cell[PD::ColBatch].toString()));
+        if (id <= 0)
+            continue;
+        rowOf.insert(id, i);
+        if (!h.dontUpdateStock)
+            after[id] += baseQty(st, l, units.value(l.prdId()));
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const double now = after.value(it.key());
+        if (now >= it->qty - 1e-9)
+            continue;
+        if (!mdlPhrmTmp::AllowEditDel(st, yr, st.gintNewId, st.gintOldId, std::min(h.loadedDate, docDate),
+                                      static_cast<int>(h.gdnId), st.gintLocId, 0, it->prdId, it.key(),
+                                      QString::number(h.spId), h.docId, now)) {
+            row = rowOf.value(it.key(), -1);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CheckResult ValidatePurDoc(AppState& st, const Input& in)
+{
+    const Header& h = in.header;
+    const Footer& f = in.footer;
+    CheckResult c;
+    c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
+    c.dueDays = QString::number(c.docDate.daysTo(h.dueDate));
+    const QString validation = QStringLiteral("Validation message");
+    if (h.partyId <= 0)
+        return refuse(c, MsgNoParty, validation, Focus::Party);
+    if (h.docNo.trimmed().isEmpty())
+        return refuse(c, MsgNoDocNo, validation, Focus::DocNo);
+    // A godown the master no longer has counts as none chosen.
+    if (h.gdnId <= 0 ||
+        !st.gcnMst->exists(QStringLiteral("Select GdnId from GdnMst where GdnId = ?"), {h.gdnId}, kStep))
+        return refuse(c, MsgNoGodown, QStringLiteral("Message"), Focus::Godown);
+    if (in.lines.isEmpty())
+        return refuse(c, MsgNoProduct, validation, Focus::Grid);
+    const bool movedLater = !h.newDoc && h.loadedDate.isValid() && c.docDate > h.loadedDate;
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const auto& cell = in.lines[i].cell;
+        if (movedLater && !mdlPhrmTmp::AllowDateChange(st, *st.gcnYear, st.gintNewId, st.gintOldId, h.loadedDate,
+                                                       c.docDate, static_cast<int>(h.gdnId), st.gintLocId,
+                                                       static_cast<int>(num(cell[PD::ColUnitId])), in.lines[i].prdId(),
+                                                       static_cast<long long>(num(cell[PD::ColPrdEntId])),
+                                                       QString::number(h.spId), h.docId))
+            return refuse(c, MsgDateChange, QStringLiteral("Message"), Focus::Grid, i, Msg::Icon::Critical);
+        if (num(cell[PD::ColUnitId]) == 0)
+            return refuse(c, MsgNoUnit + cell[PD::ColName].toString(), QStringLiteral("Validation Message"),
+                          Focus::Grid, i);
+    }
+    if (f.gross <= 0)
+        return refuse(c, MsgZeroGross, validation, Focus::Grid);
+    if (f.net <= 0)
+        return refuse(c, MsgZeroNet, validation, Focus::Grid);
+    if (h.dueDate < c.docDate)
+        return refuse(c, MsgDueDate, validation, Focus::DueDate);
+    int row = -1;
+    if (!batchesStayPositive(st, in, c.docDate, row)) {
+        c.focus = Focus::Grid;
+        c.row = row;
+        return c;
+    }
+    c.ok = true;
+    return c;
+}
+
+Result Write(AppState& st, const Input& in)
+{
+    Result r;
+    Writer(st, in, r).run();
+    return r;
+}
+
+Result SavePurDoc(AppState& st, Input& in)
+{
+    Header& h = in.header;
+    Result r;
+    r.check = ValidatePurDoc(st, in);
+    h.docDate = r.check.docDate;
+    if (!r.check.ok) {
+        r.status = Status::Refused;
+        return r;
+    }
+    bool retried = false;
+    int otherFailures = 0;
+    for (;;) {
+        Result w;
+        w.check = r.check;
+        try {
+            Writer(st, in, w).run();
+            if (w.status == Status::Deleted) {
+                Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+                st.gdtDocDate = h.docDate;
+                return w;
+            }
+            h.docNo = w.docNo;
+            afterCommit(st, in);
+            st.glngSpId = w.spId;
+            st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, mdlTextPrint::kIndianWords);
+            st.gdtDocDate = h.docDate;
+            return w;
+        } catch (const DbError& e) {
+            // A clashing key is taken again once, with a fresh number and ids.
+            if (e.isIntegrity() && !retried) {
+                retried = true;
+                continue;
+            }
+            if (e.isConcurrency() || e.isIntegrity()) {
+                Msg::show(concurrentBox(e, w.spId));
+                w.status = Status::Busy;
+                return w;
+            }
+            Msg::show(SaveFailureBox(kStep, e));
+            if (++otherFailures >= kOtherErrorTries) {
+                w.status = Status::Failed;
+                return w;
+            }
+        }
+    }
+}
+
+}  // namespace PurchaseSave

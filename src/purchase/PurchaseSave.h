@@ -1,0 +1,137 @@
+// The save of an inward document (purchase, goods received note, sales
+// return, purchase order): the checks before it, its number, header and
+// lines, stock journal, batches, voucher and document links in one
+// transaction on the year connection, with the one retry after a clashing
+// key; the rate history and the product's supplier go to the masters after
+// the commit. Takes plain figures, so a test can save without the window.
+#pragma once
+
+#include "core/AppState.h"
+#include "purchase/PurchaseDoc.h"
+#include "purchase/RetailCodes.h"
+#include "sales/SalesDoc.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace PurchaseSave {
+
+inline const QString MsgNoParty = QStringLiteral("Please select the party.");
+inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
+inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
+inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
+inline const QString MsgDateChange = QStringLiteral("Date can not be changed. Balance quantity is becoming 'Negative'");
+inline const QString MsgNoUnit = QStringLiteral("Please select unit for Product ");
+inline const QString MsgZeroGross = QStringLiteral("The gross value of voucher is zero.");
+inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
+inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
+inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
+inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill after some time");
+// How often the whole write runs after another failure before the save gives up.
+inline constexpr int kOtherErrorTries = 3;
+
+// The header as the window holds it.
+struct Header {
+    int docId = PurchaseDoc::KindPurchase;  // LocalDocId
+    bool newDoc = true;                     // blnNewDoc
+    long long spId = 0;                     // lngTrnId of the edited document
+    SalesDoc::Links links;                  // its voucher, stock header and link rows
+    QString docPref;                        // as typed
+    QString docNo;                          // the number box
+    QDate docDate;
+    QDate dueDate;
+    long long partyId = 0;  // tag of the party box, for cash documents too
+    bool cash = false;      // optCash
+    long long gdnId = 0;    // the chosen godown
+    long long costId = 0;
+    bool dontUpdateStock = false;
+    QString grnNo;  // the goods received note the document was made from
+    long long grnId = 0;
+    QDate grnDate;
+    QString orderNo;
+    QDate orderDate;
+    QString billNo;  // the supplier's bill
+    QDate billDate;
+    QString narration;
+    // The edited document as it was displayed.
+    long long loadedPartyId = 0;
+    QDate loadedDate;
+    QList<long long> delDetIds;  // saved lines taken out of the grid
+};
+
+// The footer: what the user typed and what the totals worked out.
+struct Footer {
+    double discRate = 0, discVal = 0;
+    double sTaxRate = 0, sTaxVal = 0;
+    int sTaxType = 0;  // the footer tax list's code
+    double fgRate = 0, fgVal = 0;
+    double aoRate = 0, aoVal = 0;
+    double loRate = 0, loVal = 0;
+    double gross = 0;
+    double net = 0;
+    double roundOff = 0;  // rounded net less net
+    double roundedNet = 0;
+    double disc1 = 0;  // line discount totals
+    double disc2 = 0;
+    double lineTax = 0;
+};
+
+struct Options {
+    int taxPos = 1;  // 1 tax in the footer, 2 in the lines
+    int decInRate = 2;
+    int autoUpPurRate = 0;
+    int autoUpGenRate = 0;
+    int autoUpPrtyRate = 0;
+    RetailCodes::Widths codeWidths;  // what the window read last
+};
+
+// Points of the write a test may stop at (by throwing).
+enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
+
+struct Input {
+    Header header;
+    Footer footer;
+    Options options;
+    QList<PurchaseDoc::PurLine> lines;  // without the empty entry row
+    std::function<void(Probe)> probe;
+};
+
+// The checks: the first that fails has shown its box and names the field.
+enum class Focus { None, Party, DocNo, Godown, Grid, DueDate };
+struct CheckResult {
+    bool ok = false;
+    Focus focus = Focus::None;
+    int row = -1;     // the line to go back to (from 0)
+    QDate docDate;    // the date kept inside the year
+    QString dueDays;  // due date less document date, in days
+};
+CheckResult ValidatePurDoc(AppState& st, const Input& in);
+
+enum class Status { Saved, Refused, Deleted, Busy, Failed };
+
+struct Result {
+    Status status = Status::Failed;
+    bool saved() const { return status == Status::Saved; }
+    CheckResult check;
+    long long spId = 0;
+    QString docNo;  // the number the document was saved under
+    SalesDoc::Links links;
+    long long partyActId = 0;        // Act1Id of the header
+    QList<long long> spDetIds;       // the lines' ids, in grid order
+    RetailCodes::Widths codeWidths;  // for the window to keep
+};
+
+// One run of the write sequence in its own transaction: the number (a new
+// document: the one shown when free, else the next of the series) and the
+// ids are taken inside it. Throws DbError after rolling back.
+Result Write(AppState& st, const Input& in);
+
+// The save as the window runs it: the checks, the write, the one retry after
+// a clashing key, the boxes of a concurrent change or another failure, and
+// after the commit the rate history, the product's supplier and the values
+// the prints read. in.header carries the date, due days and number used.
+Result SavePurDoc(AppState& st, Input& in);
+
+}  // namespace PurchaseSave

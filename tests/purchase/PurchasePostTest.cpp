@@ -1,0 +1,242 @@
+#include "PurchaseSaveFixture.h"
+
+#include "purchase/PurchaseAfterSave.h"
+#include "purchase/PurchasePost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr long long kTaxAct = 61;
+
+class PurchasePostTest : public PurchaseSaveFixture {
+protected:
+    void SetUp() override
+    {
+        PurchaseSaveFixture::SetUp();
+        if (IsSkipped())
+            return;
+        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, 12, 'Input "
+                                     "Tax')"),
+                      {kTaxAct, st().gintNewId});
+    }
+
+    // A definition of the kind from the date naming the discount and "VAT" accounts.
+    void definition(int docId, const QDate& from)
+    {
+        const int id = set().value(QStringLiteral("SELECT count(*) FROM TaxSet1")).toInt() + 1;
+        set().execute(
+            QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) VALUES (?, ?, ?, ?, ?)"),
+            {id, st().gintNewId, st().gintOldId, from, docId});
+        set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
+                                     "(?, ?, 1, '', ?), (?, ?, 2, '1', ?)"),
+                      {id * 10 + 1, id, kDiscAct, id * 10 + 2, id, kTaxAct});
+    }
+
+    // The voucher lines as "group account side amount kind".
+    QStringList lines(long long file1Id)
+    {
+        return rows(yr(),
+                    QStringLiteral("SELECT GrpId, ActId, ActEffect, Amt, ChqNo FROM File2 WHERE File1Id = ? "
+                                   "ORDER BY File2Id"),
+                    {file1Id});
+    }
+};
+
+TEST_P(PurchasePostTest, VoucherBalancesAndPutsEachAmountOnItsAccount)
+{
+    struct Case {
+        const char* what;
+        int docId;
+        bool cash;
+        QDate definedFrom;  // invalid: no definition
+        double net, roundedNet, discount, lineTax;
+        QString header;
+        QStringList lines;
+    };
+    const QString party = QString::number(rama);
+    const Case cases[] = {
+        {"no components",
+         PurchaseDoc::KindPurchase,
+         false,
+         QDate(),
+         1130.40,
+         1130,
+         0,
+         0,
+         "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
+         {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=1130 chqno=")}},
+        {"discount, tax and a rounding down",
+         PurchaseDoc::KindPurchase,
+         false,
+         QDate(2026, 4, 1),
+         1130.40,
+         1130,
+         50,
+         180,
+         "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
+         {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=1000.4 chqno="),
+          QStringLiteral("grpid=11 actid=60 acteffect=2 amt=50 chqno=6"),
+          QStringLiteral("grpid=12 actid=61 acteffect=1 amt=180 chqno=7"),
+          QStringLiteral("grpid=8 actid=26 acteffect=2 amt=0.4 chqno=17")}},
+        {"a rounding up",
+         PurchaseDoc::KindPurchase,
+         false,
+         QDate(2026, 4, 1),
+         1129.75,
+         1130,
+         50,
+         0,
+         "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
+         {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=1179.75 chqno="),
+          QStringLiteral("grpid=11 actid=60 acteffect=2 amt=50 chqno=6"),
+          QStringLiteral("grpid=8 actid=26 acteffect=1 amt=0.25 chqno=17")}},
+        {"a definition from after the date",
+         PurchaseDoc::KindPurchase,
+         false,
+         QDate(2026, 6, 1),
+         1130,
+         1130,
+         50,
+         0,
+         "grpid=4 actid=" + party + " acteffect=2 docamt=1130",
+         {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=1130 chqno=")}},
+        {"a sales return",
+         PurchaseDoc::KindSalesReturn,
+         false,
+         QDate(),
+         500,
+         500,
+         0,
+         0,
+         "grpid=4 actid=" + party + " acteffect=2 docamt=500",
+         {QStringLiteral("grpid=6 actid=2 acteffect=1 amt=500 chqno=")}},
+        {"a cash purchase",
+         PurchaseDoc::KindPurchase,
+         true,
+         QDate(),
+         500,
+         500,
+         0,
+         0,
+         QStringLiteral("grpid=2 actid=1 acteffect=2 docamt=500"),
+         {QStringLiteral("grpid=7 actid=3 acteffect=1 amt=500 chqno=")}},
+    };
+    long long spId = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set().execute(QStringLiteral("DELETE FROM TaxSet1"));
+        set().execute(QStringLiteral("DELETE FROM TaxSet2"));
+        if (c.definedFrom.isValid())
+            definition(c.docId, c.definedFrom);
+        PurchaseSave::Input in = doc({PurSpec{}}, c.docId);
+        in.header.cash = c.cash;
+        in.footer.net = c.net;
+        in.footer.roundedNet = c.roundedNet;
+        in.footer.roundOff = c.roundedNet - c.net;
+        in.footer.discVal = c.discount;
+        in.footer.lineTax = c.lineTax;
+        ++spId;
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId) VALUES (?, ?, ?, ?)"),
+                     {spId, st().gintNewId, st().gintOldId, c.docId});
+        Transaction tr(yr());
+        const long long file1Id = PurchasePost::Post(st(), in, spId, 7, 0);
+        tr.commit();
+        EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GrpId, ActId, ActEffect, DocAmt FROM File1 WHERE File1Id = ?"),
+                       {file1Id}),
+                  QStringList{c.header});
+        EXPECT_EQ(lines(file1Id), c.lines);
+        EXPECT_NEAR(voucherBalance(file1Id), 0, 1e-9);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {spId}).toLongLong(), file1Id);
+    }
+}
+
+TEST_P(PurchasePostTest, RepostingRemovesAndAddsComponentLines)
+{
+    definition(PurchaseDoc::KindPurchase, QDate(2026, 4, 1));
+    PurchaseSave::Input in = doc({PurSpec{}});
+    in.footer.discVal = 0;
+    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId) VALUES (1, ?, ?, 92)"),
+                 {st().gintNewId, st().gintOldId});
+    long long file1Id = 0;
+    {
+        Transaction tr(yr());
+        file1Id = PurchasePost::Post(st(), in, 1, 1, 0);
+        tr.commit();
+    }
+    in.header.newDoc = false;
+    in.header.loadedPartyId = rama;
+    in.header.loadedDate = in.header.docDate;
+    in.footer.discVal = 20;
+    in.footer.roundedNet = in.footer.net = 180;
+    {
+        Transaction tr(yr());
+        EXPECT_EQ(PurchasePost::Post(st(), in, 1, 1, file1Id), file1Id);
+        tr.commit();
+    }
+    EXPECT_EQ(lines(file1Id), (QStringList{QStringLiteral("grpid=7 actid=3 acteffect=1 amt=200 chqno="),
+                                           QStringLiteral("grpid=11 actid=60 acteffect=2 amt=20 chqno=6")}));
+    in.footer.discVal = 0;
+    in.footer.roundedNet = in.footer.net = 200;
+    {
+        Transaction tr(yr());
+        PurchasePost::Post(st(), in, 1, 1, file1Id);
+        tr.commit();
+    }
+    EXPECT_EQ(lines(file1Id), QStringList{QStringLiteral("grpid=7 actid=3 acteffect=1 amt=200 chqno=")});
+    EXPECT_EQ(count(QStringLiteral("File1")), 1);
+}
+
+TEST_P(PurchasePostTest, BillWiseFollowsTheCommitOfPurchasesAndReturns)
+{
+    struct Case {
+        const char* what;
+        int docId;
+        bool cash;
+        PurchaseAfterSave::Result::BillWiseStep step;
+    };
+    const Case cases[] = {
+        {"credit purchase", PurchaseDoc::KindPurchase, false, PurchaseAfterSave::Result::BillWiseStep::Dialog},
+        {"sales return", PurchaseDoc::KindSalesReturn, false, PurchaseAfterSave::Result::BillWiseStep::Dialog},
+        {"cash purchase", PurchaseDoc::KindPurchase, true, PurchaseAfterSave::Result::BillWiseStep::None},
+        {"goods received note", PurchaseDoc::KindGrn, false, PurchaseAfterSave::Result::BillWiseStep::None},
+        {"order", PurchaseDoc::KindOrder, false, PurchaseAfterSave::Result::BillWiseStep::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PurchaseSave::Input in = doc({PurSpec{}}, c.docId);
+        in.header.cash = c.cash;
+        const PurchaseSave::Result r = savePur(in);
+        PurchaseAfterSave::Saved s;
+        s.spId = r.spId;
+        s.docId = c.docId;
+        s.partyActId = r.partyActId;
+        s.file1Id = r.links.file1Id;
+        s.prefix = in.header.docPref;
+        s.docNo = r.docNo;
+        s.docDate = in.header.docDate;
+        s.dueDate = in.header.dueDate;
+        s.roundedNet = in.footer.roundedNet;
+        QStringList opened;
+        const PurchaseAfterSave::Result a =
+            PurchaseAfterSave::Run(st(), s, [&](const BillWise::BillDoc& d, const QString& op) {
+                opened << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                              .arg(op)
+                              .arg(d.actId)
+                              .arg(d.svActEff, d.actEff)
+                              .arg(d.docNo)
+                              .arg(d.file1Id)
+                              .arg(d.amt);
+            });
+        EXPECT_EQ(a.billWise, c.step);
+        if (c.step == PurchaseAfterSave::Result::BillWiseStep::Dialog)
+            EXPECT_EQ(opened,
+                      QStringList{QStringLiteral("1 %1 2 1 %2 %3 200").arg(rama).arg(r.docNo).arg(r.links.file1Id)});
+        else
+            EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(PurchasePostTest);
+
+}  // namespace

@@ -1,0 +1,646 @@
+#include "PurchaseSaveFixture.h"
+
+#include "sales/SalesSave.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+
+QString joined(const QStringList& parts) { return parts.join(QLatin1Char(' ')); }
+
+class PurchaseSaveTest : public PurchaseSaveFixture {
+protected:
+    // 10 strips of a new batch N1 with 2 free and 5 % tax in the line, 2
+    // boxes of amoxycillin (20 strips), a footer discount of 10.
+    PurchaseSave::Input smallPurchase()
+    {
+        PurSpec pcm;
+        pcm.free = 2;
+        PurSpec amx;
+        amx.prdId = 102;
+        amx.unitId = kBox;
+        amx.qty = 2;
+        amx.rate = 50;
+        PurchaseSave::Input in = doc({pcm, amx});
+        in.options.taxPos = 2;
+        in.lines[0].cell[PurchaseDoc::ColTaxRate] = 5;
+        in.lines[0].cell[PurchaseDoc::ColTaxVal] = 10;
+        in.lines[0].cell[PurchaseDoc::ColDiscRate] = 1;
+        in.lines[0].cell[PurchaseDoc::ColDiscVal] = 2;
+        in.lines[1].cell[PurchaseDoc::ColTaxTypeCode] = 4;
+        in.lines[1].cell[PurchaseDoc::ColSgstRate] = 6;
+        in.lines[1].cell[PurchaseDoc::ColSgstVal] = 3;
+        PurchaseSave::Header& h = in.header;
+        h.orderNo = QStringLiteral("PO-3");
+        h.orderDate = QDate(2026, 5, 1);
+        h.narration = QStringLiteral("first");
+        in.footer.discRate = 2;
+        in.footer.discVal = 10;
+        in.footer.sTaxType = 4;
+        in.footer.lineTax = 10;
+        in.footer.gross = 300;
+        in.footer.net = 300;
+        in.footer.roundedNet = 300;
+        return in;
+    }
+
+    // A bill of 20 May that took 6 strips of the batch.
+    void sellOn20May(long long prdEntId)
+    {
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, "
+                                    "?, '1')"),
+                     {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                                    "DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, "
+                                    "2, 6)"),
+                     {prdEntId, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    }
+
+    QStringList docRows(const QString& table, const QString& where = QString())
+    {
+        const QString key = table == QLatin1String("MdlsDefM") ? QStringLiteral("MdlDefMId") : table + "Id";
+        return rows(yr(), QStringLiteral("SELECT * FROM %1 %2 ORDER BY %3").arg(table, where, key));
+    }
+
+    // Every row a document can leave, by table, for comparing two states.
+    QStringList everything()
+    {
+        QStringList out;
+        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "PrdEnt", "PrdEntDet", "File1", "File2", "MdlsDefM"})
+            for (const QString& r : docRows(QString::fromLatin1(t)))
+                out << QString::fromLatin1(t) + QLatin1Char(':') + r;
+        return out;
+    }
+};
+
+TEST_P(PurchaseSaveTest, NewPurchaseWritesEveryRowWithItsColumns)
+{
+    discountDefinition(PurchaseDoc::KindPurchase);
+    PurchaseSave::Input in = smallPurchase();
+    const PurchaseSave::Result r = savePur(in);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(r.spId, 1);
+    EXPECT_EQ(r.docNo, QStringLiteral("1"));
+    EXPECT_EQ(st().glngSpId, 1);
+    EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
+    EXPECT_EQ(st().gstrAmtWords.left(7), QStringLiteral("Rupees "));
+    const QString n = QString::number(st().gintNewId);
+    const QString o = QString::number(st().gintOldId);
+    const QString party = QString::number(rama);
+
+    const QString sp = QStringLiteral(
+        "SELECT SPId, DocPref, DocNo, NewId, OldId, SManId, LocId, UserId, GdnId, CostId, DocId, DocDate, Grp1Id, "
+        "Act1Id, Grp2Id, Act2Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, BillNo, BillDate, DispThrough, "
+        "DispDocNo, DispDocDate, Destination, TermsDelevary, DiscRate, DiscVal, STaxRate, STaxVal, SurRate, SurVal, "
+        "TOTRate, TOTVal, AddOthRate, AddOthVal, LessOthRate, LessOthVal, STaxType, AmtRct, LinkId, RoundUp, IssDate, "
+        "IssTime, RemvDate, RemvTime, DocRmk, File1Id, VehNo, LRNo, LRDate, FreightType, FreightVal, TPTName, UpStk, "
+        "SttsId, DCGRN, SPExt, MOut, EDT FROM SP");
+    EXPECT_EQ(rows(yr(), sp),
+              QStringList{joined({"spid=1 docpref=PB docno=1", "newid=" + n, "oldid=" + o,
+                                  "smanid=0 locid=1 userid=-1 gdnid=1 costid=1 docid=92 docdate=2026-05-10 grp1id=4",
+                                  "act1id=" + party, "grp2id=7 act2id=3", "cntid=" + party,
+                                  "duedays=15 dcno= dcdate=2026-05-10 pono=PO-3 podate=2026-05-01 billno=INV-7 "
+                                  "billdate=2026-05-08 dispthrough= dispdocno=",
+                                  "dispdocdate=" + kToday,
+                                  "destination= termsdelevary= discrate=2 discval=10 staxrate=0 staxval=0 surrate=0 "
+                                  "surval=0 totrate=0 totval=0 addothrate=0 addothval=0 lessothrate=0 lessothval=0 "
+                                  "staxtype=4 amtrct=0 linkid=0 roundup=0",
+                                  "issdate=" + kToday, "isstime=00:00", "remvdate=" + kToday,
+                                  "remvtime=00:00 docrmk=first file1id=1 vehno= lrno=", "lrdate=" + kToday,
+                                  "freighttype= freightval=0 tptname= upstk=1 sttsid=1 dcgrn=0 spext= mout=0",
+                                  "edt=" + kToday})});
+
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, DocPrefix, DocNo, NewId, OldId, DocId, DocDate, PartyId, "
+                                        "LinkId, SttsId, SManId, LocId, UserId, GdnId, CostId, SF1Ext FROM SF1")),
+              QStringList{joined({"sf1id=1 docprefix=PB docno=1", "newid=" + n, "oldid=" + o,
+                                  "docid=92 docdate=2026-05-10", "partyid=" + party,
+                                  "linkid=0 sttsid=1 smanid=0 locid=1 userid=-1 gdnid=1 costid=1 sf1ext="})});
+
+    const QString det = QStringLiteral(
+        "SELECT SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, Disc1Rate, Disc1Val, Disc3Rate, Disc3Val, Disc2Rate, "
+        "Disc2Val, ExRate, ExPUnit, RgEntNo, RgPgNo, PrdExt3, PrdExt4, PrdExt5, MRPRate, RetlCode, Qty1, Qty2, Qty3, "
+        "Qty4, DateMfg, BestBefore, SPDetExt, BasQty, BasRate, PGdnId, LnkDocNo, LnkTrnId, ExVal, SGSTRate, SGSTVal, "
+        "IGSTRate, IGSTVal, CESSRate, CESSVal FROM SPDet ORDER BY SPDetId");
+    EXPECT_EQ(
+        rows(yr(), det),
+        (QStringList{joined({"spdetid=1 spid=1 srno=1 prdid=101 qty=10 unitid=2 rate=20 disc1rate=1 disc1val=2 "
+                             "disc3rate=0 disc3val=0 disc2rate=22 disc2val=25 exrate=5 expunit=10 rgentno=N1 "
+                             "rgpgno=31/Mar/2028 prdext3= prdext4=000001 prdext5=1 mrprate=30 retlcode= qty1=2 qty2=0 "
+                             "qty3=0 qty4=20 datemfg=2026-04-15 bestbefore=24 spdetext= basqty=12 basrate=20 pgdnid=1 "
+                             "lnkdocno= lnktrnid=0 exval=0 sgstrate=0 sgstval=0 igstrate=0 igstval=0 cessrate=0 "
+                             "cessval=0"}),
+                     joined({"spdetid=2 spid=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 disc1rate=0 disc1val=0 "
+                             "disc3rate=0 disc3val=0 disc2rate=22 disc2val=25 exrate=0 expunit=0 rgentno= rgpgno= "
+                             "prdext3= prdext4=000002 prdext5=4 mrprate=30 retlcode= qty1=0 qty2=0 qty3=0 qty4=50",
+                             "datemfg=" + kToday,
+                             "bestbefore=0 spdetext= basqty=20 basrate=5 pgdnid=1 lnkdocno= lnktrnid=0 exval=0 "
+                             "sgstrate=6 sgstval=3 igstrate=0 igstval=0 cessrate=0 cessval=0"})}));
+
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF2Id, SF1Id, SrNo, PrdId, Qty, UnitId, Rate, SF2Ext, BasQty, "
+                                        "BasRate, PGdnId, Qty1 FROM SF2 ORDER BY SF2Id")),
+              (QStringList{QStringLiteral("sf2id=1 sf1id=1 srno=1 prdid=101 qty=12 unitid=2 rate=20 sf2ext= basqty=12 "
+                                          "basrate=20 pgdnid=1 qty1=2"),
+                           QStringLiteral("sf2id=2 sf1id=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 sf2ext= basqty=20 "
+                                          "basrate=5 pgdnid=1 qty1=0")}));
+
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, NewId, PrdId, RgEntNo, RgPgNo, MfgDate, PrdExt3, PrdExt4, "
+                                        "PrdExt5, BestBfr FROM PrdEnt WHERE RgEntNo = 'N1'")),
+              QStringList{joined({"prdentid=3", "newid=" + n,
+                                  "prdid=101 rgentno=N1 rgpgno=31/Mar/2028 mfgdate=2026-04-15 prdext3= prdext4= "
+                                  "prdext5= bestbfr=24"})});
+
+    const QString movement = QStringLiteral(
+        "SELECT PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, DocId, SPId, SPDetId, SF1Id, SF2Id, DocDate, "
+        "DocPref, DocNo, PrdQty, UnitId, PrdRate, BasQty, BasRate, Qty1, Qty2, Qty3, Rate1, Rate2, MRPRate, CostId, "
+        "UserId, Ext FROM PrdEntDet WHERE SPId = 1");
+    EXPECT_EQ(rows(yr(), movement),
+              QStringList{joined({"prdentdetid=3 prdentid=3", "newid=" + n, "oldid=" + o,
+                                  "gdnid=1 locid=1 docid=92 spid=1 spdetid=1 sf1id=1 sf2id=1 docdate=2026-05-10 "
+                                  "docpref=PB docno=1 prdqty=12 unitid=2 prdrate=20 basqty=12 basrate=20 qty1=2 qty2=0 "
+                                  "qty3=0 rate1=22 rate2=25 mrprate=30 costid=1 userid=-1 ext="})});
+
+    // Goods 310 debited (the discount account takes the 10 back; the tax has
+    // no account and stays in the goods); the party credited with 300.
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT File1Id, DocPref, DocNo, DocId, DocDate, GrpId, ActId, ActEffect, "
+                                        "DocAmt, CostId FROM File1")),
+              QStringList{joined({"file1id=1 docpref=PB docno=1 docid=92 docdate=2026-05-10 grpid=4", "actid=" + party,
+                                  "acteffect=2 docamt=300 costid=1"})});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, DrawnBank, "
+                                        "DocRmk FROM File2 ORDER BY File2Id")),
+              (QStringList{joined({"file1id=1 grpid=7 actid=3 acteffect=1 amt=310 chqno=", "chqdate=" + kToday,
+                                   "drawnbank=0 docrmk="}),
+                           joined({"file1id=1 grpid=11 actid=60 acteffect=2 amt=10 chqno=6", "chqdate=" + kToday,
+                                   "drawnbank=0 docrmk="})}));
+    EXPECT_DOUBLE_EQ(voucherBalance(1), 0);
+
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT MdlDefMId, MdlId, MdlEntType, MdlFrDate, MdlToDate, MdlFrTrnId, "
+                                        "MdlToTrnId, EngnId, EngnDat, EngnEntType, EngnFrTrnId, EngnToTrnId FROM "
+                                        "MdlsDefM ORDER BY MdlDefMId")),
+              (QStringList{QStringLiteral("mdldefmid=1 mdlid=20 mdlenttype=1 mdlfrdate=2026-05-10 mdltodate=2026-05-10 "
+                                          "mdlfrtrnid=1 mdltotrnid=1 engnid=1 engndat=FY042003.MDB engnenttype=1 "
+                                          "engnfrtrnid=1 engntotrnid=1"),
+                           QStringLiteral("mdldefmid=2 mdlid=20 mdlenttype=1 mdlfrdate=2026-05-10 mdltodate=2026-05-10 "
+                                          "mdlfrtrnid=1 mdltotrnid=1 engnid=2 engndat=FY042003.MDB engnenttype=1 "
+                                          "engnfrtrnid=1 engntotrnid=1")}));
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
+}
+
+// What each kind writes: the tables it leaves rows in and the voucher's sides.
+struct KindCase {
+    int docId;
+    long long sf1, sf2, movements, file1, file2, links;
+    const char* grp2Act2;
+    const char* mainLine;  // the goods line of the voucher, "" when none
+};
+
+TEST_P(PurchaseSaveTest, EachKindWritesItsOwnRows)
+{
+    const KindCase cases[] = {
+        {PurchaseDoc::KindPurchase, 1, 2, 1, 1, 1, 2, "grp2id=7 act2id=3", "grpid=7 actid=3 acteffect=1 amt=300"},
+        {PurchaseDoc::KindGrn, 1, 2, 1, 0, 0, 1, "grp2id=7 act2id=3", ""},
+        {PurchaseDoc::KindSalesReturn, 1, 2, 1, 1, 1, 2, "grp2id=6 act2id=2", "grpid=6 actid=2 acteffect=1 amt=300"},
+        {PurchaseDoc::KindOrder, 0, 0, 0, 0, 0, 0, "grp2id=7 act2id=3", ""},
+    };
+    for (const KindCase& k : cases) {
+        SCOPED_TRACE(k.docId);
+        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM"})
+            yr().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        yr().execute(QStringLiteral("DELETE FROM PrdEntDet WHERE DocId <> 99"));
+        yr().execute(QStringLiteral("DELETE FROM PrdEnt WHERE RgEntNo = 'N1'"));
+        PurSpec amx;
+        amx.prdId = 102;
+        amx.qty = 5;
+        PurchaseSave::Input in = doc({PurSpec{}, amx}, k.docId);
+        const PurchaseSave::Result r = savePur(in);
+        EXPECT_EQ(count(QStringLiteral("SP")), 1);
+        EXPECT_EQ(count(QStringLiteral("SPDet")), 2);
+        EXPECT_EQ(count(QStringLiteral("SF1")), k.sf1);
+        EXPECT_EQ(count(QStringLiteral("SF2")), k.sf2);
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId <> 99")).toLongLong(),
+                  k.movements);
+        EXPECT_EQ(count(QStringLiteral("File1")), k.file1);
+        EXPECT_EQ(count(QStringLiteral("File2")), k.file2);
+        EXPECT_EQ(count(QStringLiteral("MdlsDefM")), k.links);
+        EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp2Id, Act2Id FROM SP")),
+                  QStringList{QString::fromLatin1(k.grp2Act2)});
+        if (k.file1 > 0) {
+            EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GrpId, ActId, ActEffect, Amt FROM File2")),
+                      QStringList{QString::fromLatin1(k.mainLine)});
+            EXPECT_EQ(yr().value(QStringLiteral("SELECT ActEffect FROM File1")).toString(), QStringLiteral("2"));
+            EXPECT_DOUBLE_EQ(voucherBalance(r.links.file1Id), 0);
+        }
+        if (k.docId == PurchaseDoc::KindGrn)
+            EXPECT_EQ(rows(yr(), QStringLiteral("SELECT EngnId, EngnFrTrnId FROM MdlsDefM")),
+                      QStringList{QStringLiteral("engnid=2 engnfrtrnid=%1").arg(r.links.sf1Id)});
+        EXPECT_TRUE(orphans().isEmpty());
+    }
+}
+
+TEST_P(PurchaseSaveTest, DontUpdateStockKeepsBatchesButNoJournal)
+{
+    const LibStk01::Position pos = LibStk01::Position::of(st(), 101, QDate(2026, 5, 31));
+    const double stock = LibStk01::GetPos(st(), yr(), pos);
+    PurchaseSave::Input in = doc({PurSpec{}});
+    in.header.dontUpdateStock = true;
+    const PurchaseSave::Result r = savePur(in);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT UpStk FROM SP")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral("SF1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SF2")), 0);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SF1Id, SF2Id, PrdQty FROM PrdEntDet WHERE SPId = ?"), {r.spId}),
+              QStringList{QStringLiteral("sf1id=0 sf2id=0 prdqty=10")});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT EngnFrTrnId, EngnToTrnId FROM MdlsDefM WHERE EngnId = 2")),
+              QStringList{QStringLiteral("engnfrtrnid=0 engntotrnid=0")});
+    // The stock of the batch does not move.
+    EXPECT_DOUBLE_EQ(LibStk01::GetPos(st(), yr(), pos), stock);
+}
+
+TEST_P(PurchaseSaveTest, CashPurchaseStoresTheCashAccountAndKeepsTheParty)
+{
+    PurchaseSave::Input in = doc({PurSpec{}});
+    in.header.cash = true;
+    savePur(in);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Grp1Id, Act1Id, CNTId FROM SP")),
+              QStringList{QStringLiteral("grp1id=2 act1id=1 cntid=%1").arg(rama)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GrpId, ActId, ActEffect FROM File1")),
+              QStringList{QStringLiteral("grpid=2 actid=1 acteffect=2")});
+}
+
+TEST_P(PurchaseSaveTest, SecondPurchaseOfABatchNumberReusesItsBatch)
+{
+    PurchaseSave::Input first = doc({PurSpec{}});
+    savePur(first);
+    PurSpec again;
+    again.batch = QStringLiteral("n1 ");
+    PurchaseSave::Input second = doc({again});
+    second.lines[0].cell[PurchaseDoc::ColExpiry] = QDate(2029, 1, 31);
+    second.lines[0].cell[PurchaseDoc::ColBestBefore] = 30;
+    const PurchaseSave::Result r = savePur(second);
+    EXPECT_EQ(r.docNo, QStringLiteral("2"));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, RgPgNo, BestBfr FROM PrdEnt WHERE PrdEntId > 2")),
+              QStringList{QStringLiteral("prdentid=3 rgpgno=31/Jan/2029 bestbfr=30")});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId FROM PrdEntDet WHERE DocId = 92 ORDER BY PrdEntDetId")),
+              (QStringList{QStringLiteral("prdentid=3"), QStringLiteral("prdentid=3")}));
+    // The serials run on over the year's lines.
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdExt4 FROM SPDet ORDER BY SPDetId")),
+              (QStringList{QStringLiteral("prdext4=000001"), QStringLiteral("prdext4=000002")}));
+}
+
+TEST_P(PurchaseSaveTest, NumberTakenMeanwhileIsReplacedSilently)
+{
+    PurchaseSave::Input first = doc({PurSpec{}});
+    first.header.docPref = QStringLiteral("ab ");
+    savePur(first);
+    PurchaseSave::Input second = doc({PurSpec{}});
+    second.header.docPref = QStringLiteral("AB");
+    const PurchaseSave::Result r = savePur(second);
+    EXPECT_EQ(r.docNo, QStringLiteral("2"));
+    EXPECT_EQ(second.header.docNo, QStringLiteral("2"));
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(PurchaseSaveTest, EditRewritesLinesInPlaceAndKeepsHeaderIds)
+{
+    discountDefinition(PurchaseDoc::KindPurchase);
+    PurchaseSave::Input in = smallPurchase();
+    const PurchaseSave::Result first = savePur(in);
+    toEdit(in, first);
+    // The amoxycillin line goes, the paracetamol line doubles, a new line comes.
+    in.header.delDetIds = {first.spDetIds[1]};
+    in.lines.removeAt(1);
+    in.lines[0].cell[PurchaseDoc::ColQty] = 20;
+    PurSpec extra;
+    extra.batch = QStringLiteral("N2");
+    extra.qty = 4;
+    in.lines << pline(2, extra);
+    in.footer.discVal = 0;
+    in.footer.gross = in.footer.net = in.footer.roundedNet = 480;
+    const PurchaseSave::Result r = savePur(in);
+    EXPECT_EQ(r.spId, first.spId);
+    EXPECT_EQ(r.links.file1Id, first.links.file1Id);
+    EXPECT_EQ(r.links.sf1Id, first.links.sf1Id);
+    EXPECT_EQ(r.links.vchLinkId, first.links.vchLinkId);
+    EXPECT_EQ(r.links.stkLinkId, first.links.stkLinkId);
+    // The removed line's id is free again when the new line takes the highest plus one.
+    EXPECT_EQ(r.spDetIds, (QList<long long>{first.spDetIds[0], 2}));
+    EXPECT_EQ(count(QStringLiteral("SP")), 1);
+    EXPECT_EQ(count(QStringLiteral("SF1")), 1);
+    EXPECT_EQ(count(QStringLiteral("File1")), 1);
+    EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPDetId, Qty, BasQty, PrdExt4 FROM SPDet ORDER BY SPDetId")),
+              (QStringList{QStringLiteral("spdetid=1 qty=20 basqty=22 prdext4=000002"),
+                           QStringLiteral("spdetid=2 qty=4 basqty=4 prdext4=000003")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId, Qty FROM SF2 ORDER BY SF2Id")),
+              (QStringList{QStringLiteral("prdid=101 qty=22"), QStringLiteral("prdid=101 qty=4")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPDetId, PrdQty FROM PrdEntDet WHERE SPId = 1 ORDER BY PrdEntDetId")),
+              (QStringList{QStringLiteral("spdetid=1 prdqty=22"), QStringLiteral("spdetid=2 prdqty=4")}));
+    // The discount line is gone with the discount.
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT GrpId, ActId, ActEffect, Amt FROM File2")),
+              QStringList{QStringLiteral("grpid=7 actid=3 acteffect=1 amt=480")});
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1")).toDouble(), 480);
+    EXPECT_TRUE(orphans().isEmpty());
+}
+
+TEST_P(PurchaseSaveTest, EditThatRemovesASoldBatchIsRefused)
+{
+    PurchaseSave::Input in = doc({PurSpec{}});
+    const PurchaseSave::Result first = savePur(in);
+    // 6 of the 10 strips of N1 are sold on 20 May.
+    const long long n1 = batchId(QStringLiteral("N1"));
+    sellOn20May(n1);
+    toEdit(in, first);
+    const QStringList before = everything();
+
+    struct Case {
+        const char* what;
+        std::function<void(PurchaseSave::Input&)> change;
+    };
+    const Case cases[] = {
+        {"line removed",
+         [&](PurchaseSave::Input& e) {
+             PurSpec amx;
+             amx.prdId = 102;
+             e.header.delDetIds = {first.spDetIds[0]};
+             e.lines = {pline(1, amx)};
+         }},
+        {"quantity below what was sold", [](PurchaseSave::Input& e) { e.lines[0].cell[PurchaseDoc::ColQty] = 5; }},
+        {"stock no longer moved", [](PurchaseSave::Input& e) { e.header.dontUpdateStock = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.clear();
+        PurchaseSave::Input edit = in;
+        c.change(edit);
+        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), edit);
+        EXPECT_EQ(r.status, PurchaseSave::Status::Refused);
+        EXPECT_EQ(r.check.focus, PurchaseSave::Focus::Grid);
+        EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Stock of batch No. N1 31/Mar/2028 will go negative.")});
+        EXPECT_EQ(everything(), before);
+    }
+    // Keeping what was sold is allowed.
+    rec.clear();
+    PurchaseSave::Input fine = in;
+    fine.lines[0].cell[PurchaseDoc::ColQty] = 6;
+    savePur(fine);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(PurchaseSaveTest, EditOfADocumentDeletedMeanwhileWritesNothing)
+{
+    PurchaseSave::Input in = doc({PurSpec{}});
+    const PurchaseSave::Result first = savePur(in);
+    toEdit(in, first);
+    for (const char* t : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM"})
+        yr().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    yr().execute(QStringLiteral("DELETE FROM PrdEntDet WHERE DocId <> 99"));
+    const QStringList before = everything();
+    const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+    EXPECT_EQ(r.status, PurchaseSave::Status::Deleted);
+    EXPECT_EQ(rec.texts(), QStringList{PurchaseSave::MsgDeleted});
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_P(PurchaseSaveTest, FailureAtAnyPointWritesNothing)
+{
+    discountDefinition(PurchaseDoc::KindPurchase);
+    for (PurchaseSave::Probe stop : {PurchaseSave::Probe::Numbered, PurchaseSave::Probe::HeaderWritten,
+                                     PurchaseSave::Probe::LinesWritten, PurchaseSave::Probe::BeforeCommit}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        rec.clear();
+        const QStringList before = everything();
+        PurchaseSave::Input in = smallPurchase();
+        in.options.autoUpPurRate = 1;
+        in.probe = [stop](PurchaseSave::Probe p) {
+            if (p == stop)
+                throw DbError(DbError::Kind::Concurrency, QStringLiteral("Saving"), QStringLiteral("5"),
+                              QStringLiteral("database is locked"));
+        };
+        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+        EXPECT_EQ(r.status, PurchaseSave::Status::Busy);
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrdSource")).toLongLong(), 0);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].title, PurchaseSave::TitleConcurrent);
+        EXPECT_EQ(rec.boxes[0].text,
+                  QStringLiteral("database is locked - Someone else on network is working on same bill OR same data. "
+                                 "Please save this bill after some time. Id:\r\n1"));
+    }
+}
+
+TEST_P(PurchaseSaveTest, OtherFailuresRunTheWriteAgainAndThenGiveUp)
+{
+    int runs = 0;
+    PurchaseSave::Input in = doc({PurSpec{}});
+    in.probe = [&runs](PurchaseSave::Probe p) {
+        if (p == PurchaseSave::Probe::LinesWritten && ++runs < 3)
+            throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
+                          QStringLiteral("disk I/O error"));
+    };
+    const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+    EXPECT_TRUE(r.saved());
+    EXPECT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(count(QStringLiteral("SP")), 1);
+    EXPECT_EQ(count(QStringLiteral("SPDet")), 1);
+
+    rec.clear();
+    PurchaseSave::Input never = doc({PurSpec{}});
+    never.probe = [](PurchaseSave::Probe p) {
+        if (p == PurchaseSave::Probe::BeforeCommit)
+            throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
+                          QStringLiteral("disk I/O error"));
+    };
+    EXPECT_EQ(PurchaseSave::SavePurDoc(st(), never).status, PurchaseSave::Status::Failed);
+    EXPECT_EQ(rec.boxes.size(), static_cast<size_t>(PurchaseSave::kOtherErrorTries));
+    EXPECT_EQ(count(QStringLiteral("SP")), 1);
+}
+
+TEST_P(PurchaseSaveTest, ClashingKeyIsTakenAgainOnce)
+{
+    bool clashed = false;
+    PurchaseSave::Input in = doc({PurSpec{}});
+    // Another workstation takes the number and the SPId just read.
+    in.probe = [&](PurchaseSave::Probe p) {
+        if (p != PurchaseSave::Probe::Numbered || clashed)
+            return;
+        clashed = true;
+        PurchaseSave::Input other = doc({PurSpec{}});
+        other.header.docPref = QStringLiteral("X");
+        Connection& cn = yr();
+        cn.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (1, ?, ?, 92, "
+                                  "'PB', 1)"),
+                   {st().gintNewId, st().gintOldId});
+    };
+    const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+    // The row inserted inside the save's own transaction rolls back with it;
+    // the second run finds the number free again.
+    EXPECT_TRUE(r.saved());
+    EXPECT_TRUE(clashed);
+    EXPECT_EQ(count(QStringLiteral("SP")), 1);
+}
+
+TEST_P(PurchaseSaveTest, ChecksRefuseWithTheirMessages)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PurchaseSave::Input&)> change;
+        QString text;
+        PurchaseSave::Focus focus;
+    };
+    const Case cases[] = {
+        {"no party", [](PurchaseSave::Input& in) { in.header.partyId = 0; }, PurchaseSave::MsgNoParty,
+         PurchaseSave::Focus::Party},
+        {"cash without party",
+         [](PurchaseSave::Input& in) {
+             in.header.cash = true;
+             in.header.partyId = 0;
+         },
+         PurchaseSave::MsgNoParty, PurchaseSave::Focus::Party},
+        {"no number", [](PurchaseSave::Input& in) { in.header.docNo = QStringLiteral(" "); }, PurchaseSave::MsgNoDocNo,
+         PurchaseSave::Focus::DocNo},
+        {"no godown", [](PurchaseSave::Input& in) { in.header.gdnId = 0; }, PurchaseSave::MsgNoGodown,
+         PurchaseSave::Focus::Godown},
+        {"godown gone", [](PurchaseSave::Input& in) { in.header.gdnId = 9; }, PurchaseSave::MsgNoGodown,
+         PurchaseSave::Focus::Godown},
+        {"no line", [](PurchaseSave::Input& in) { in.lines.clear(); }, PurchaseSave::MsgNoProduct,
+         PurchaseSave::Focus::Grid},
+        {"no unit", [](PurchaseSave::Input& in) { in.lines[0].cell[PurchaseDoc::ColUnitId] = QString(); },
+         QStringLiteral("Please select unit for Product PARACETAMOL 500"), PurchaseSave::Focus::Grid},
+        {"zero gross", [](PurchaseSave::Input& in) { in.footer.gross = 0; }, PurchaseSave::MsgZeroGross,
+         PurchaseSave::Focus::Grid},
+        {"zero net", [](PurchaseSave::Input& in) { in.footer.net = 0; }, PurchaseSave::MsgZeroNet,
+         PurchaseSave::Focus::Grid},
+        {"due before date", [](PurchaseSave::Input& in) { in.header.dueDate = QDate(2026, 5, 9); },
+         PurchaseSave::MsgDueDate, PurchaseSave::Focus::DueDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec.clear();
+        PurchaseSave::Input in = doc({PurSpec{}});
+        c.change(in);
+        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+        EXPECT_EQ(r.status, PurchaseSave::Status::Refused);
+        EXPECT_EQ(r.check.focus, c.focus);
+        EXPECT_EQ(rec.texts(), QStringList{c.text});
+        EXPECT_EQ(count(QStringLiteral("SP")), 0);
+    }
+    // The due date on the document date passes; a date after the year is moved to its last day.
+    rec.clear();
+    PurchaseSave::Input in = doc({PurSpec{}});
+    in.header.docDate = QDate(2027, 4, 5);
+    in.header.dueDate = QDate(2027, 4, 5);
+    const PurchaseSave::Result r = savePur(in);
+    EXPECT_EQ(in.header.docDate, QDate(2027, 3, 31));
+    EXPECT_EQ(r.check.dueDays, QStringLiteral("5"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("Date is after the selected financial year.")));
+}
+
+TEST_P(PurchaseSaveTest, DateMovedLaterPastASaleIsRefused)
+{
+    PurchaseSave::Input in = doc({PurSpec{}});
+    const PurchaseSave::Result first = savePur(in);
+    const long long n1 = batchId(QStringLiteral("N1"));
+    sellOn20May(n1);
+    toEdit(in, first);
+    in.header.docDate = QDate(2026, 5, 25);
+    in.header.dueDate = QDate(2026, 5, 25);
+    const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+    EXPECT_EQ(r.status, PurchaseSave::Status::Refused);
+    EXPECT_EQ(r.check.row, 0);
+    ASSERT_FALSE(rec.boxes.empty());
+    EXPECT_EQ(rec.boxes.back().text, PurchaseSave::MsgDateChange);
+    EXPECT_EQ(rec.boxes.back().icon, Msg::Icon::Critical);
+    // Earlier is never refused.
+    rec.clear();
+    in.header.docDate = QDate(2026, 5, 2);
+    savePur(in);
+}
+
+TEST_P(PurchaseSaveTest, StockAndSalesSeeThePurchaseAtOnce)
+{
+    PurSpec pcm;
+    pcm.free = 2;
+    PurchaseSave::Input in = doc({pcm});
+    LibStk01::Position p = LibStk01::Position::of(st(), 101, QDate(2026, 5, 10));
+    const double stock = LibStk01::GetPos(st(), yr(), p);
+    const PurchaseSave::Result r = savePur(in);
+    // 12 strips bought on the 10th, none the day before.
+    EXPECT_DOUBLE_EQ(LibStk01::GetPos(st(), yr(), p), stock + 12);
+    p.toDate = QDate(2026, 5, 9);
+    EXPECT_DOUBLE_EQ(LibStk01::GetPos(st(), yr(), p), stock);
+    const long long n1 = batchId(QStringLiteral("N1"));
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, n1, QDate(2026, 5, 10), 1, 1,
+                                                QStringLiteral("CL"))
+                         .balance(),
+                     12);
+
+    // A bill right after it sells 8 of the new batch.
+    LineSpec sale;
+    sale.batch = QStringLiteral("N1");
+    sale.prdEntId = n1;
+    sale.qty = 8;
+    sale.avail = 12;
+    SalesSave::Input sold = bill({sale});
+    sold.header.docDate = QDate(2026, 5, 12);
+    ASSERT_TRUE(SalesSave::SaveSalesDoc(st(), sold).saved());
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, BasQty FROM PrdEntDet WHERE DocId = 93")),
+              QStringList{QStringLiteral("prdentid=%1 basqty=8").arg(n1)});
+    EXPECT_DOUBLE_EQ(mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, n1, QDate(2026, 5, 31), 1, 1,
+                                                QStringLiteral("CL"))
+                         .balance(),
+                     4);
+    EXPECT_GT(r.spId, 0);
+}
+
+TEST_P(PurchaseSaveTest, GoodsReceivedNotesAreLinkedAndReleased)
+{
+    PurchaseSave::Input grn = doc({PurSpec{}}, PurchaseDoc::KindGrn);
+    const PurchaseSave::Result g = savePur(grn);
+    PurSpec copied;
+    copied.grnId = g.spId;
+    copied.batch = QStringLiteral("N1");
+    PurchaseSave::Input pur = doc({copied});
+    pur.header.dontUpdateStock = true;
+    const PurchaseSave::Result p = savePur(pur);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {g.spId}).toLongLong(), p.spId);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT LnkDocNo, LnkTrnId FROM SPDet WHERE SPId = ?"), {p.spId}),
+              QStringList{QStringLiteral("lnkdocno=G%1 lnktrnid=%1").arg(g.spId)});
+    // The purchase edited without the note's line lets the note go.
+    toEdit(pur, p);
+    pur.lines[0].cell[PurchaseDoc::ColGrnId] = 0;
+    savePur(pur);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT LinkId FROM SP WHERE SPId = ?"), {g.spId}).toLongLong(), 0);
+}
+
+TEST_P(PurchaseSaveTest, SupplierAndRatesFollowTheCompanyOptions)
+{
+    PurchaseSave::Input in = doc({PurSpec{}});
+    in.options.autoUpPurRate = 1;
+    in.options.autoUpGenRate = 1;
+    savePur(in);
+    PurchaseSave::Input again = doc({PurSpec{}});
+    again.options.autoUpPurRate = 1;
+    savePur(again);
+    EXPECT_EQ(
+        rows(mst(), QStringLiteral("SELECT PrdSourceDt, PrdId, ActId, SupplCode, PrdSourceExt FROM PrdSource")),
+        QStringList{QStringLiteral("prdsourcedt=2026-05-10 prdid=101 actid=%1 supplcode= prdsourceext=").arg(rama)});
+    EXPECT_EQ(rows(mst(), QStringLiteral("SELECT PurRate, SalRate, MRP, RateA FROM PrtyWRate WHERE PrdId = 101 AND "
+                                         "RateType = '1'")),
+              QStringList{QStringLiteral("purrate=20 salrate=22 mrp=30 ratea=25")});
+
+    // A purchase order touches neither.
+    PurchaseSave::Input order = doc({PurSpec{}}, PurchaseDoc::KindOrder);
+    order.lines[0].cell[PurchaseDoc::ColPrdId] = 102;
+    order.options.autoUpPurRate = 1;
+    order.options.autoUpGenRate = 1;
+    savePur(order);
+    EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrdSource")).toLongLong(), 1);
+    EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrtyWRate WHERE PrdId = 102")).toLongLong(), 0);
+}
+
+INSTANTIATE_BOTH_BACKENDS(PurchaseSaveTest);
+
+}  // namespace
