@@ -144,13 +144,6 @@ std::map<int, std::unique_ptr<Year>>& cache()
     return years;
 }
 
-void dropServerYears()
-{
-    for (auto& [backEnd, y] : cache())
-        SyntheticData::DropServerCatalogs(y->st);
-    cache().clear();
-}
-
 int billsFrom(const char* name, int fallback)
 {
     const int n = qEnvironmentVariableIntValue(name);
@@ -158,6 +151,13 @@ int billsFrom(const char* name, int fallback)
 }
 
 }  // namespace
+
+void Release()
+{
+    for (auto& [backEnd, y] : cache())
+        SyntheticData::DropServerCatalogs(y->st);
+    cache().clear();
+}
 
 SyntheticData::YearRecipe RecipeFor(int backEnd)
 {
@@ -181,8 +181,6 @@ Year* Get(int backEnd)
                 y->error = "no PostgreSQL server (KV_TEST_PGHOST)";
                 return y;
             }
-            // Dropped while the application still stands (its post routines).
-            qAddPostRoutine(dropServerYears);
             server(*y);
         } else {
             embedded(*y);

@@ -29,6 +29,9 @@ SyntheticData::YearRecipe RecipeFor(int backEnd);
 // The year on back end 0 (embedded) or 1 (server): one copy a process,
 // shared by the benchmarks; those that add rows keep them few.
 Year* Get(int backEnd);
+// Closes the years and drops the server's copy; main calls it while the
+// application and its database drivers still stand.
+void Release();
 
 // A bill of the year's first products, lines lines long, in each product's
 // first batch, for the benchmarks to save, load and print.
