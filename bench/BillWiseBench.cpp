@@ -1,9 +1,12 @@
-// Bill-wise outstanding reports to the first page shown: one party with
+// The bill-wise dialog of a party with 500 open bills in the company year,
+// and the bill-wise outstanding reports to the first page shown: one party with
 // 5,000 open items, and one group of 2,000 parties; on the embedded back end
 // (argument 0) and on the PostgreSQL server of KV_TEST_PGHOST (argument 1).
 // Each iteration is what Ok does: a new run of the work table, the rows read
 // and written, the report laid out and its first page painted.
 #include "SyntheticData.h"
+#include "YearData.h"
+#include "accounts/BillWise.h"
 #include "accounts/BillWiseReports.h"
 #include "accounts/BillWiseRun.h"
 #include "printing/ReportOutput.h"
@@ -16,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -219,3 +223,38 @@ static void BM_BillWiseOutstandingGroup(benchmark::State& state)
     });
 }
 BENCHMARK(BM_BillWiseOutstandingGroup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The bill-wise dialog opened for a receipt of the year's first party (see
+// YearData.h): its 500 open bills read and pre-filled first in first out.
+static void BM_BillWiseDialogOpen500Items(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        BillWise::BillDoc d;
+        d.newId = y.st.gintNewId;
+        d.oldId = y.st.gintOldId;
+        d.actId = SyntheticData::kFirstParty;
+        d.svActEff = QStringLiteral("2");
+        d.actEff = QStringLiteral("1");
+        d.docId = 67;
+        d.docPref = QStringLiteral("R");
+        d.docNo = 1;
+        d.docDate = y.st.gdtToDate;
+        d.dueDate = y.st.gdtToDate;
+        d.amt = 100000;
+        qsizetype rows = 0;
+        for (auto _ : state) {
+            const BillWise::Loaded l = BillWise::LoadPendingItems(*y.st.gcnMst, *y.st.gcnYear, d);
+            rows = l.rows.size();
+            benchmark::DoNotOptimize(BillWise::Adjusted(l));
+        }
+        state.counters["items"] = double(rows);
+        if (rows < std::min(y.recipe.busyPartyBills, y.recipe.bills))
+            state.SkipWithError("the dialog does not hold every open bill");
+    });
+}
+BENCHMARK(BM_BillWiseDialogOpen500Items)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -1,48 +1,18 @@
-// Stock look-ups over a synthetic year of 1,000,000 journal lines and 10,000
-// products on the embedded back end: one product's position at a date (in
-// base units and converted), every product's position at a date, a
-// product's batch balances and its master rate.
-#include "SyntheticData.h"
+// Stock look-ups in the company year (see YearData.h: 5,000 products, their
+// batches and the stock journal of 100,000 bills) on both back ends
+// (argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST): one
+// product's position at a date (in base units and converted), every
+// product's position at a date, a product's batch balances and its master
+// rate.
+#include "YearData.h"
 
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
 
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
-
-struct Company {
-    QTemporaryDir tmp;
-    QString folder;
-    AppState st;
-    SyntheticData::Counts counts;
-    SyntheticData::Recipe recipe;
-};
-
-Company& company()
-{
-    static Company* c = [] {
-        auto* c = new Company;
-        // KV_BENCH_DATA keeps the data folder, so that later runs skip making it.
-        c->folder = qEnvironmentVariable("KV_BENCH_DATA", c->tmp.path());
-        QElapsedTimer t;
-        t.start();
-        SyntheticData::MakeCompany(c->st, c->folder);
-        if (c->st.gcnYear->exists(QStringLiteral("SELECT 1 FROM SF2"))) {
-            std::fprintf(stderr, "synthetic year: reusing %s\n", qPrintable(c->folder));
-            return c;
-        }
-        c->counts = SyntheticData::Generate(c->st, c->recipe);
-        std::fprintf(stderr, "synthetic year: %lld products, %lld journal lines, %lld batch movements in %.1f s\n",
-                     c->counts.products, c->counts.journalLines, c->counts.batchMovements, t.elapsed() / 1000.0);
-        return c;
-    }();
-    return *c;
-}
 
 // Products visited in a scattered order, so that no look-up finds the pages
 // of the one before.
@@ -56,69 +26,80 @@ const QDate kAt(2026, 9, 30);
 
 void BM_GetPosOneProduct(benchmark::State& state)
 {
-    Company& c = company();
-    long long p = 0;
-    for (auto _ : state) {
-        const long long prd = nextProduct(p, c.recipe.products);
-        benchmark::DoNotOptimize(LibStk01::GetPos(c.st, *c.st.gcnYear, LibStk01::Position::of(c.st, prd, kAt)));
-    }
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long p = 0;
+        for (auto _ : state) {
+            const long long prd = nextProduct(p, y.recipe.products);
+            benchmark::DoNotOptimize(LibStk01::GetPos(y.st, *y.st.gcnYear, LibStk01::Position::of(y.st, prd, kAt)));
+        }
+    });
 }
-BENCHMARK(BM_GetPosOneProduct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetPosOneProduct)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_GetPosOneProductBilledInBoxesInGodown(benchmark::State& state)
 {
-    Company& c = company();
-    long long p = 0;
-    for (auto _ : state) {
-        const long long prd = nextProduct(p, c.recipe.products);
-        LibStk01::Position pos = LibStk01::Position::of(c.st, prd, kAt);
-        pos.gdnId = 2;
-        pos.locId = 1;
-        pos.unitId = SyntheticData::kBox;
-        pos.mode = 1;
-        benchmark::DoNotOptimize(LibStk01::GetPos(c.st, *c.st.gcnYear, pos));
-    }
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long p = 0;
+        for (auto _ : state) {
+            const long long prd = nextProduct(p, y.recipe.products);
+            LibStk01::Position pos = LibStk01::Position::of(y.st, prd, kAt);
+            pos.gdnId = 1;
+            pos.locId = 1;
+            pos.unitId = SyntheticData::kBox;
+            pos.mode = 1;
+            benchmark::DoNotOptimize(LibStk01::GetPos(y.st, *y.st.gcnYear, pos));
+        }
+    });
 }
-BENCHMARK(BM_GetPosOneProductBilledInBoxesInGodown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetPosOneProductBilledInBoxesInGodown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Second argument: the unit kind the positions are given in.
 void BM_StockPositionsOfAllProducts(benchmark::State& state)
 {
-    Company& c = company();
-    const int unitKind = int(state.range(0));
-    size_t count = 0;
-    for (auto _ : state) {
-        const QHash<long long, double> all =
-            LibStk01::StockPositions(c.st, c.st.gdtFrDate, kAt, *c.st.gcnYear, QStringLiteral("CL"), c.st.gintNewId,
-                                     c.st.gintOldId, 0, 0, unitKind, 0);
-        count = size_t(all.size());
-        benchmark::DoNotOptimize(count);
-    }
-    state.counters["products"] = double(count);
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const int unitKind = int(state.range(1));
+        size_t count = 0;
+        for (auto _ : state) {
+            const QHash<long long, double> all =
+                LibStk01::StockPositions(y.st, y.st.gdtFrDate, kAt, *y.st.gcnYear, QStringLiteral("CL"), y.st.gintNewId,
+                                         y.st.gintOldId, 0, 0, unitKind, 0);
+            count = size_t(all.size());
+            benchmark::DoNotOptimize(count);
+        }
+        state.counters["products"] = double(count);
+    });
 }
-BENCHMARK(BM_StockPositionsOfAllProducts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockPositionsOfAllProducts)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_BatchBalancesOfOneProduct(benchmark::State& state)
 {
-    Company& c = company();
-    long long p = 0;
-    for (auto _ : state) {
-        const long long prd = nextProduct(p, c.recipe.products);
-        benchmark::DoNotOptimize(mdlPhrmTmp::BatchBalances(*c.st.gcnYear, c.st.gintNewId, c.st.gintOldId, prd, kAt, 0,
-                                                           0, QStringLiteral("CL")));
-    }
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long p = 0;
+        for (auto _ : state) {
+            const long long prd = nextProduct(p, y.recipe.products);
+            benchmark::DoNotOptimize(mdlPhrmTmp::BatchBalances(*y.st.gcnYear, y.st.gintNewId, y.st.gintOldId, prd, kAt,
+                                                               0, 0, QStringLiteral("CL")));
+        }
+    });
 }
-BENCHMARK(BM_BatchBalancesOfOneProduct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchBalancesOfOneProduct)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_MasterRateOfOneProduct(benchmark::State& state)
 {
-    Company& c = company();
-    long long p = 0;
-    for (auto _ : state) {
-        const long long prd = nextProduct(p, c.recipe.products);
-        benchmark::DoNotOptimize(mdlRptFun::GetPrdRate(*c.st.gcnMst, kAt, prd, SyntheticData::kBox, 0, 0,
-                                                       mdlRptFun::SalesRate, c.st.gintNewId));
-    }
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long p = 0;
+        for (auto _ : state) {
+            const long long prd = nextProduct(p, y.recipe.products);
+            benchmark::DoNotOptimize(mdlRptFun::GetPrdRate(*y.st.gcnMst, kAt, prd, SyntheticData::kBox, 0, 0,
+                                                           mdlRptFun::SalesRate, y.st.gintNewId));
+        }
+    });
 }
-BENCHMARK(BM_MasterRateOfOneProduct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MasterRateOfOneProduct)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include "SyntheticData.h"
 
+#include "accounts/BillWise.h"
 #include "core/AppStart.h"
 #include "core/Databases.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "sales/SalesAfterSave.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <stdexcept>
 
 namespace SyntheticData {
 
@@ -157,15 +163,17 @@ Counts Generate(AppState& st, const Recipe& recipe)
                 batches.add({++prdEntId, newId, p, QStringLiteral("B%1-%2").arg(p).arg(b),
                              expiry.toString(QStringLiteral("dd/MMM/yyyy")), 1});
             }
-            const double qty = rng.bounded(50);
-            const double rate = 5 + rng.bounded(500) / 10.0;
-            const int gdn = 1 + p % recipe.godowns;
-            opening.add({p, newId, oldId, gdn, 1, 1, 99, p, QStringLiteral("B%1-0").arg(p), QString(), qty, 0.0, kStrip,
-                         rate, qty, rate, rate * 1.5});
-            ++n.openingRows;
-            if (recipe.batchMovements && recipe.batchesPerProduct > 0) {
-                moves.add({++prdEntDetId, firstBatch[size_t(p)], newId, oldId, gdn, 1, p, 0, 0, 0, 99, yearStart, qty,
-                           rate, kStrip, qty, rate, rate * 1.5});
+            const int stocked = recipe.openingEveryBatch ? std::max(1, recipe.batchesPerProduct) : 1;
+            for (int b = 0; b < stocked; ++b) {
+                const double qty = recipe.openingEveryBatch ? 1000 + rng.bounded(1000) : rng.bounded(50);
+                const double rate = 5 + rng.bounded(500) / 10.0;
+                const int gdn = 1 + p % recipe.godowns;
+                opening.add({++n.openingRows, newId, oldId, gdn, 1, 1, 99, p, QStringLiteral("B%1-%2").arg(p).arg(b),
+                             QString(), qty, 0.0, kStrip, rate, qty, rate, rate * 1.5});
+                if (recipe.batchMovements && recipe.batchesPerProduct > 0) {
+                    moves.add({++prdEntDetId, firstBatch[size_t(p)] + b, newId, oldId, gdn, 1, p, 0, 0, 0, 99,
+                               yearStart, qty, rate, kStrip, qty, rate, rate * 1.5});
+                }
             }
         }
         n.batches = prdEntId;
@@ -232,6 +240,192 @@ Counts Generate(AppState& st, const Recipe& recipe)
     return n;
 }
 
+QString Key(const YearRecipe& r)
+{
+    return QStringLiteral("year-p%1x%2-a%3-b%4x%5-o%6-s%7")
+        .arg(r.products)
+        .arg(r.batchesPerProduct)
+        .arg(r.parties)
+        .arg(r.bills)
+        .arg(r.linesPerBill)
+        .arg(r.busyPartyBills)
+        .arg(r.seed);
+}
+
+SalesSave::Input BillInput(const Bill& b)
+{
+    using namespace SalesDoc;
+    SalesSave::Input in;
+    in.header.docId = KindWholesale;
+    in.header.docPref = kBillPrefix;
+    in.header.docNo = b.docNo;
+    in.header.docDate = b.date;
+    in.header.partyId = b.partyId;
+    in.header.gdnId = 1;
+    in.header.costId = 1;
+    in.header.dueDays = QStringLiteral("30");
+    double total = 0;
+    for (const BillLine& bl : b.lines) {
+        SalesLine l = EmptyLine(int(in.lines.size()) + 1);
+        const double amount = LibFun01::RoundAmount(bl.qty * bl.rate, 2);
+        l.cell[ColBatch] = bl.batchNo;
+        l.cell[ColExpiry] = bl.expiry;
+        l.cell[ColQty] = bl.qty;
+        l.cell[ColFreeQty] = bl.free;
+        l.cell[ColRate] = bl.rate;
+        l.cell[ColActualRate] = bl.rate;
+        l.cell[ColTotAmount] = amount;
+        l.cell[ColPrdId] = bl.prdId;
+        l.cell[ColUnitId] = bl.unitId;
+        l.cell[ColPrdNoCtrl] = QStringLiteral("1");
+        l.cell[ColPrdEntId] = bl.prdEntId;
+        l.cell[ColMrp] = bl.mrp;
+        in.lines << l;
+        total += amount;
+    }
+    in.footer.discVal = b.discount;
+    in.footer.net = LibFun01::RoundAmount(total - b.discount, 2);
+    in.footer.roundedNet = LibFun01::RoundAmount(in.footer.net, 0);
+    in.footer.roundOff = LibFun01::RoundAmount(in.footer.roundedNet - in.footer.net, 2);
+    return in;
+}
+
+long long SaveBill(AppState& st, const Bill& b)
+{
+    SalesSave::Input in = BillInput(b);
+    // A refused save would show a box; here it stops the generation.
+    QString refusal;
+    const Msg::Handler previous = Msg::setHandler([&](const Msg::Box& box) {
+        refusal = box.text;
+        return box.defaultButton;
+    });
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st, in);
+    Msg::setHandler(previous);
+    if (!r.saved())
+        throw std::runtime_error(("the bill was not saved: " + refusal).toStdString());
+    SalesAfterSave::Saved s;
+    s.spId = r.spId;
+    s.docId = in.header.docId;
+    s.partyActId = r.partyActId;
+    s.file1Id = r.links.file1Id;
+    s.prefix = in.header.docPref;
+    s.docNo = r.docNo;
+    s.docDate = b.date;
+    s.dueDate = b.date.addDays(30);
+    s.roundedNet = in.footer.roundedNet;
+    SalesAfterSave::Steps steps;
+    // What the bill-wise dialog stores on Save & Close as it opened: the
+    // pending items it pre-filled, and the bill's own open item.
+    steps.billWise = [&st](const BillWise::BillDoc& d, const QString&) {
+        const BillWise::Loaded l = BillWise::LoadPendingItems(*st.gcnMst, *st.gcnYear, d);
+        BillWise::SaveAdjustments(*st.gcnMst, *st.gcnYear, d, l);
+    };
+    SalesAfterSave::Run(st, s, {}, steps);
+    return r.spId;
+}
+
+YearCounts GenerateYear(AppState& st, const YearRecipe& r, const std::function<void(long long)>& progress)
+{
+    YearCounts n;
+    Recipe masters;
+    masters.products = r.products;
+    masters.batchesPerProduct = r.batchesPerProduct;
+    masters.journalLines = 0;
+    masters.godowns = 1;
+    masters.openingEveryBatch = true;
+    masters.seed = r.seed;
+    const Counts c = Generate(st, masters);
+    n.products = c.products;
+    n.batches = c.batches;
+
+    Connection& mst = *st.gcnMst;
+    Connection& yr = *st.gcnYear;
+    {
+        Transaction tr(mst);
+        BulkInsert parties(mst, QStringLiteral("ActMst"),
+                           {"ActId", "NewId", "OldId", "LocId", "ActName", "ActGrpId", "ActUsrCode1"});
+        for (int p = 0; p < r.parties; ++p)
+            parties.add({kFirstParty + p, st.gintNewId, st.gintOldId, 1,
+                         QStringLiteral("PARTY %1").arg(p + 1, 4, 10, QLatin1Char('0')), 4,
+                         QStringLiteral("P%1").arg(p + 1)});
+        parties.add(
+            {kDiscountAccount, st.gintNewId, st.gintOldId, 1, QStringLiteral("DISCOUNT"), 8, QStringLiteral("DISC")});
+        parties.flush();
+        tr.commit();
+        n.parties = r.parties;
+    }
+    st.gcnSet->execute(
+        QStringLiteral("INSERT INTO TaxSet1 (TaxSet1Id, NewId, OldId, TaxDt, DocId) VALUES (900, ?, ?, ?, 93)"),
+        {st.gintNewId, st.gintOldId, st.gdtFrDate});
+    st.gcnSet->execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
+                                      "(900, 900, 1, '', ?)"),
+                       {kDiscountAccount});
+
+    // The batches as the bills pick them.
+    struct Batch {
+        long long id;
+        QString no, expiry;
+    };
+    std::vector<std::vector<Batch>> batches(size_t(r.products) + 1);
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt ORDER BY PrdEntId"));
+        while (q.next()) {
+            const long long prd = q.value(1).toLongLong();
+            if (prd >= 1 && prd <= r.products)
+                batches[size_t(prd)].push_back({q.value(0).toLongLong(), q.value(2).toString(), q.value(3).toString()});
+        }
+    }
+
+    QRandomGenerator rng(r.seed + 1);
+    const int days = int(st.gdtFrDate.daysTo(st.gdtToDate)) + 1;
+    const int busyEvery = r.busyPartyBills > 0 ? std::max(1, r.bills / r.busyPartyBills) : 0;
+    for (int b = 1; b <= r.bills; ++b) {
+        Bill bill;
+        bill.date = st.gdtFrDate.addDays((long long)(b - 1) * days / r.bills);
+        bill.docNo = QString::number(b);
+        if (busyEvery > 0 && b % busyEvery == 0 && b / busyEvery <= r.busyPartyBills)
+            bill.partyId = kFirstParty;
+        else
+            bill.partyId = kFirstParty + 1 + rng.bounded(std::max(1, r.parties - 1));
+        QList<long long> taken;
+        for (int i = 0; i < r.linesPerBill; ++i) {
+            long long prd = 1 + rng.bounded(r.products);
+            while (taken.contains(prd))
+                prd = 1 + prd % r.products;
+            taken << prd;
+            const std::vector<Batch>& bs = batches[size_t(prd)];
+            const Batch& batch = bs[size_t(rng.bounded(int(bs.size())))];
+            BillLine l;
+            l.prdId = prd;
+            l.prdEntId = batch.id;
+            l.batchNo = batch.no;
+            l.expiry = batch.expiry;
+            const int pick = int(rng.bounded(10));
+            l.unitId = pick < 9 ? kStrip : kBox;
+            l.qty = 1 + rng.bounded(10);
+            l.free = rng.bounded(10) == 0 ? 1 : 0;
+            l.rate = (50 + rng.bounded(500)) / 10.0 * (l.unitId == kBox ? kBoxSize : 1);
+            l.mrp = LibFun01::RoundAmount(l.rate * 1.25, 2);
+            bill.lines << l;
+        }
+        if (rng.bounded(4) == 0)
+            bill.discount = b % 50 + 1;
+        SaveBill(st, bill);
+        ++n.bills;
+        n.lines += bill.lines.size();
+        if (progress && b % 1000 == 0)
+            progress(b);
+    }
+    if (!yr.isServer()) {
+        yr.execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("Synthetic data"));
+        mst.execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("Synthetic data"));
+    } else {
+        yr.execRaw(QStringLiteral("ANALYZE"), QStringLiteral("Synthetic data"));
+        mst.execRaw(QStringLiteral("ANALYZE"), QStringLiteral("Synthetic data"));
+    }
+    return n;
+}
+
 bool UseTestServer(AppState& st, const QString& prefix)
 {
     const QString host = qEnvironmentVariable("KV_TEST_PGHOST");
@@ -246,19 +440,29 @@ bool UseTestServer(AppState& st, const QString& prefix)
     return true;
 }
 
+QStringList ServerCatalogs(const ServerInfo& server, const QString& prefix)
+{
+    ConnectionPtr admin = Connection::openPostgres(server, QStringLiteral("postgres"), false);
+    QStringList names;
+    {
+        QSqlQuery q =
+            admin->exec(QStringLiteral("select datname from pg_database where datname like ? order by datname"),
+                        {prefix + QLatin1Char('%')});
+        while (q.next())
+            names << q.value(0).toString();
+    }
+    // The query is gone before its connection closes.
+    admin->close();
+    return names;
+}
+
 void DropServerCatalogs(AppState& st)
 {
     st.closeAll();
     if (st.backEnd() != BackEnd::Server)
         return;
     try {
-        ConnectionPtr admin = Connection::openPostgres(st.server, QStringLiteral("postgres"), false);
-        QSqlQuery q = admin->exec(QStringLiteral("select datname from pg_database where datname like ?"),
-                                  {st.server.catalogPrefix + QLatin1Char('%')});
-        QStringList names;
-        while (q.next())
-            names << q.value(0).toString();
-        admin->close();
+        const QStringList names = ServerCatalogs(st.server, st.server.catalogPrefix);
         for (const QString& n : names)
             Connection::dropPostgresDatabase(st.server, n);
     } catch (const DbError& e) {

@@ -1,4 +1,6 @@
 // Benchmark entry: a GUI application (offscreen) so report pages can be painted.
+#include "YearData.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -10,5 +12,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    YearData::Release();
     return 0;
 }

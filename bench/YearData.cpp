@@ -1,0 +1,239 @@
+#include "YearData.h"
+
+#include "core/Connection.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace YearData {
+
+namespace {
+
+const QString kMarker = QStringLiteral("year-complete.txt");
+
+QString cacheRoot()
+{
+    const QString set = qEnvironmentVariable("KV_BENCH_DATA");
+    return set.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-data")) : set;
+}
+
+QString serverName(const ServerInfo& s) { return s.host + QLatin1Char(':') + QString::number(s.port); }
+
+// Template catalogues are named by the recipe, short enough for the server's
+// 63-character names.
+QString templatePrefix(const QString& key)
+{
+    return QStringLiteral("kvyear_") +
+           QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(10)) +
+           QLatin1Char('_');
+}
+
+QString quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace('"', "\"\"") + QLatin1Char('"'); }
+
+void copyFiles(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files)) {
+        if (f.fileName() == kMarker)
+            continue;
+        const QString target = QDir(to).filePath(f.fileName());
+        QFile::remove(target);
+        if (!QFile::copy(f.filePath(), target))
+            throw std::runtime_error(("cannot copy " + f.filePath()).toStdString());
+    }
+}
+
+// Makes the year into folder (and, on the server, the catalogues of the
+// state's prefix); writes the marker last.
+void make(AppState& gen, const QString& folder, const SyntheticData::YearRecipe& recipe, const QString& label)
+{
+    QDir(folder).removeRecursively();
+    QElapsedTimer t;
+    t.start();
+    SyntheticData::MakeCompany(gen, folder);
+    gen.gintUserId = -1;
+    // Only the durability of each commit is given up while making the year.
+    for (Connection* cn : {gen.gcnYear.get(), gen.gcnMst.get()}) {
+        if (cn->isServer())
+            cn->execRaw(QStringLiteral("SET synchronous_commit = off"));
+        else
+            cn->execRaw(QStringLiteral("PRAGMA synchronous = OFF"));
+    }
+    std::fprintf(stderr, "%s: making %s\n", qPrintable(label), qPrintable(SyntheticData::Key(recipe)));
+    const SyntheticData::YearCounts n = SyntheticData::GenerateYear(gen, recipe, [&](long long bills) {
+        if (bills % 10000 == 0)
+            std::fprintf(stderr, "%s: %lld bills in %.0f s\n", qPrintable(label), bills, t.elapsed() / 1000.0);
+    });
+    const double seconds = t.elapsed() / 1000.0;
+    gen.closeAll();
+    QFile marker(QDir(folder).filePath(kMarker));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw std::runtime_error("cannot write the year's marker");
+    QTextStream(&marker) << SyntheticData::Key(recipe) << "\n"
+                         << n.products << " products, " << n.batches << " batches, " << n.parties << " parties, "
+                         << n.bills << " bills of " << n.lines << " lines made in " << QString::number(seconds, 'f', 1)
+                         << " s\n"
+                         << (gen.backEnd() == BackEnd::Server ? serverName(gen.server) : QString()) << "\n";
+    std::fprintf(stderr, "%s: %lld bills of %lld lines made in %.1f s\n", qPrintable(label), n.bills, n.lines, seconds);
+}
+
+QStringList markerLines(const QString& folder)
+{
+    QFile f(QDir(folder).filePath(kMarker));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+void embedded(Year& y)
+{
+    const QString folder = QDir(cacheRoot()).filePath(SyntheticData::Key(y.recipe));
+    if (markerLines(folder).isEmpty()) {
+        AppState gen;
+        make(gen, folder, y.recipe, QStringLiteral("embedded year"));
+    } else {
+        std::fprintf(stderr, "embedded year: reusing %s (%s)\n", qPrintable(folder),
+                     qPrintable(markerLines(folder).value(1)));
+    }
+    copyFiles(folder, y.dir.path());
+    SyntheticData::MakeCompany(y.st, y.dir.path());
+}
+
+void server(Year& y)
+{
+    const QString key = SyntheticData::Key(y.recipe);
+    const QString folder = QDir(cacheRoot()).filePath(key + QStringLiteral("-server"));
+    const QString prefix = templatePrefix(key);
+    const QStringList marker = markerLines(folder);
+    QStringList templates = SyntheticData::ServerCatalogs(y.st.server, prefix);
+    // The kept catalogues serve while the server that holds them runs.
+    if (marker.value(2) != serverName(y.st.server) || templates.isEmpty()) {
+        for (const QString& t : templates)
+            Connection::dropPostgresDatabase(y.st.server, t);
+        AppState gen;
+        gen.gintBackEnd = y.st.gintBackEnd;
+        gen.server = y.st.server;
+        gen.server.catalogPrefix = prefix;
+        make(gen, folder, y.recipe, QStringLiteral("server year"));
+        templates = SyntheticData::ServerCatalogs(y.st.server, prefix);
+    } else {
+        std::fprintf(stderr, "server year: reusing %s* (%s)\n", qPrintable(prefix), qPrintable(marker.value(1)));
+    }
+    ConnectionPtr admin = Connection::openPostgres(y.st.server, QStringLiteral("postgres"), false);
+    for (const QString& t : templates)
+        admin->execRaw(QStringLiteral("create database %1 template %2")
+                           .arg(quoted(y.st.server.catalogPrefix + t.mid(prefix.size())), quoted(t)),
+                       QStringLiteral("Copy the year"));
+    admin->close();
+    copyFiles(folder, y.dir.path());
+    SyntheticData::MakeCompany(y.st, y.dir.path());
+}
+
+std::map<int, std::unique_ptr<Year>>& cache()
+{
+    static std::map<int, std::unique_ptr<Year>> years;
+    return years;
+}
+
+int billsFrom(const char* name, int fallback)
+{
+    const int n = qEnvironmentVariableIntValue(name);
+    return n > 0 ? n : fallback;
+}
+
+}  // namespace
+
+void Release()
+{
+    for (auto& [backEnd, y] : cache())
+        SyntheticData::DropServerCatalogs(y->st);
+    cache().clear();
+}
+
+SyntheticData::YearRecipe RecipeFor(int backEnd)
+{
+    SyntheticData::YearRecipe r;
+    r.bills = billsFrom("KV_BENCH_BILLS", r.bills);
+    if (backEnd == 1)
+        r.bills = billsFrom("KV_BENCH_PG_BILLS", r.bills);
+    return r;
+}
+
+Year* Get(int backEnd)
+{
+    auto& c = cache();
+    if (auto it = c.find(backEnd); it != c.end())
+        return it->second.get();
+    Year* y = c.emplace(backEnd, std::make_unique<Year>()).first->second.get();
+    y->recipe = RecipeFor(backEnd);
+    try {
+        if (backEnd == 1) {
+            if (!SyntheticData::UseTestServer(y->st, QStringLiteral("yearbench"))) {
+                y->error = "no PostgreSQL server (KV_TEST_PGHOST)";
+                return y;
+            }
+            server(*y);
+        } else {
+            embedded(*y);
+        }
+        y->st.gintUserId = -1;
+        y->st.gstrCompName = QStringLiteral("Synthetic Pharma");
+    } catch (const DbError& e) {
+        y->error = e.description().toStdString();
+    } catch (const std::exception& e) {
+        y->error = e.what();
+    }
+    if (!y->error.empty())
+        std::fprintf(stderr, "year on back end %d: %s\n", backEnd, y->error.c_str());
+    return y;
+}
+
+SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date)
+{
+    SyntheticData::Bill b;
+    b.date = date;
+    b.partyId = SyntheticData::kFirstParty + 1;
+    QSqlQuery q = y.st.gcnYear->exec(
+        QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE PrdId <= ? ORDER BY PrdId, PrdEntId"),
+        {lines});
+    long long lastPrd = 0;
+    while (q.next() && b.lines.size() < lines) {
+        const long long prdId = q.value(1).toLongLong();
+        if (prdId == lastPrd)
+            continue;
+        lastPrd = prdId;
+        SyntheticData::BillLine l;
+        l.prdId = prdId;
+        l.prdEntId = q.value(0).toLongLong();
+        l.batchNo = q.value(2).toString();
+        l.expiry = q.value(3).toString();
+        l.qty = 2;
+        l.free = 1;
+        l.rate = 10.5;
+        l.mrp = 15;
+        b.lines << l;
+    }
+    b.discount = 50;
+    return b;
+}
+
+long long SavedBill(Year& y)
+{
+    if (y.billSpId == 0) {
+        SyntheticData::Bill b = SampleBill(y, kBillLines, QDate(2026, 9, 30));
+        b.docNo = QString::number(kBillNo);
+        y.billSpId = SyntheticData::SaveBill(y.st, b);
+    }
+    return y.billSpId;
+}
+
+}  // namespace YearData

@@ -1,0 +1,65 @@
+// The company year of SyntheticData::GenerateYear for the benchmarks. Saving
+// a year of bills takes minutes, so it is made once per recipe and back end
+// and kept: on the embedded back end as files in KV_BENCH_DATA (default
+// bench-data beside kvbench), on the PostgreSQL server of KV_TEST_PGHOST as
+// template catalogues kept while that server runs. Each run works on a copy.
+// KV_BENCH_BILLS sets the number of bills (default 100,000), and
+// KV_BENCH_PG_BILLS that of the server's year (default the same).
+#pragma once
+
+#include "SyntheticData.h"
+#include "core/DbError.h"
+
+#include <QTemporaryDir>
+#include <exception>
+#include <string>
+
+namespace YearData {
+
+struct Year {
+    QTemporaryDir dir;
+    AppState st;
+    SyntheticData::YearRecipe recipe;
+    std::string error;  // why the back end is not measured
+    long long billSpId = 0;
+};
+
+SyntheticData::YearRecipe RecipeFor(int backEnd);
+
+// The year on back end 0 (embedded) or 1 (server): one copy a process,
+// shared by the benchmarks; those that add rows keep them few.
+Year* Get(int backEnd);
+// Closes the years and drops the server's copy; main calls it while the
+// application and its database drivers still stand.
+void Release();
+
+// A bill of the year's first products, lines lines long, in each product's
+// first batch, for the benchmarks to save, load and print.
+SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date);
+
+// The SPId of a 100-line bill (number kBillNo) saved into the year through
+// the save once a run, for the benchmarks that load and print a bill.
+inline constexpr long long kBillNo = 900001;
+inline constexpr int kBillLines = 100;
+long long SavedBill(Year& y);
+
+// Runs a benchmark body on the year of state.range(0), or skips it with the
+// reason the back end cannot be measured.
+template <typename State, typename Body>
+void OnYear(State& state, Body&& body)
+{
+    Year* y = Get(int(state.range(0)));
+    if (!y->error.empty()) {
+        state.SkipWithError(y->error.c_str());
+        return;
+    }
+    try {
+        body(*y);
+    } catch (const DbError& e) {
+        state.SkipWithError(e.description().toStdString().c_str());
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+}  // namespace YearData
