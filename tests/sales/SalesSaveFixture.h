@@ -70,30 +70,30 @@ protected:
 
     SalesDoc::SalesLine line(int sr, const LineSpec& s)
     {
-        using namespace SalesDoc;
-        SalesLine l = EmptyLine(sr);
+        SalesDoc::SalesLine l = SalesDoc::EmptyLine(sr);
         auto& c = l.cell;
         const bool batched = s.prdId == 101;
-        c[ColName] = s.prdId == 101 ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
-        c[ColBatch] = batched ? s.batch : QString();
-        c[ColExpiry] = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
-        c[ColQty] = s.qty;
-        c[ColFreeQty] = s.free;
-        c[ColRate] = s.rate;
-        c[ColActualRate] = s.rate;
-        c[ColAmount] = s.qty * s.rate;
-        c[ColTotAmount] = s.qty * s.rate;
-        c[ColPrdId] = s.prdId;
-        c[ColTotQty] = s.avail;
-        c[ColUnitId] = s.unitId;
-        c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
-        c[ColPrdEntId] = batched ? (s.prdEntId > 0 ? s.prdEntId : (s.batch == QLatin1String("B2") ? b2 : b1)) : 0;
-        c[ColMrp] = 30;
-        c[ColTaxId] = 4;
+        c[SalesDoc::ColName] = s.prdId == 101 ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
+        c[SalesDoc::ColBatch] = batched ? s.batch : QString();
+        c[SalesDoc::ColExpiry] = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+        c[SalesDoc::ColQty] = s.qty;
+        c[SalesDoc::ColFreeQty] = s.free;
+        c[SalesDoc::ColRate] = s.rate;
+        c[SalesDoc::ColActualRate] = s.rate;
+        c[SalesDoc::ColAmount] = s.qty * s.rate;
+        c[SalesDoc::ColTotAmount] = s.qty * s.rate;
+        c[SalesDoc::ColPrdId] = s.prdId;
+        c[SalesDoc::ColTotQty] = s.avail;
+        c[SalesDoc::ColUnitId] = s.unitId;
+        c[SalesDoc::ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c[SalesDoc::ColPrdEntId] =
+            batched ? (s.prdEntId > 0 ? s.prdEntId : (s.batch == QLatin1String("B2") ? b2 : b1)) : 0;
+        c[SalesDoc::ColMrp] = 30;
+        c[SalesDoc::ColTaxId] = 4;
         if (s.dcId > 0) {
-            c[ColDcId] = s.dcId;
-            c[ColDcNo] = QStringLiteral("DC%1").arg(s.dcId);
-            c[ColDcDate] = QDate(2026, 5, 2);
+            c[SalesDoc::ColDcId] = s.dcId;
+            c[SalesDoc::ColDcNo] = QStringLiteral("DC%1").arg(s.dcId);
+            c[SalesDoc::ColDcDate] = QDate(2026, 5, 2);
         }
         return l;
     }
