@@ -282,9 +282,8 @@ Result ByNumber(Context& c, bool newDoc, const QString& typed)
     step(r, LabelByNumber, [&] {
         h.partyCode = masterText(c, QStringLiteral("SELECT ActUsrCode1 FROM ActMst WHERE ActId = ?"), h.partyId);
     });
-    step(r, LabelByNumber, [&] {
-        h.partyName = masterText(c, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), h.partyId);
-    });
+    step(r, LabelByNumber,
+         [&] { h.partyName = masterText(c, QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?"), h.partyId); });
     r.header = h;
 
     // The note's own party and godown price and place the copied lines.

@@ -53,9 +53,9 @@ struct Header {
 enum class UpStk { Unchanged, Released, TickedAndLocked };
 
 struct Result {
-    bool accepted = true;            // false: the box keeps the focus (Cancel)
-    std::optional<QString> grnTag;   // the new tag of txtGRNNo, when it changes
-    std::optional<Header> header;    // the header to show, when it changes
+    bool accepted = true;                              // false: the box keeps the focus (Cancel)
+    std::optional<QString> grnTag;                     // the new tag of txtGRNNo, when it changes
+    std::optional<Header> header;                      // the header to show, when it changes
     std::optional<QList<PurchaseDoc::PurLine>> lines;  // the new grid, when it changes
     UpStk upStk = UpStk::Unchanged;
     bool recompute = false;       // run the footer

@@ -22,14 +22,14 @@ const QString kStep = QStringLiteral("Import purchase");
 using Row = QVariantMap;  // columns by lower-case name
 
 // Columns the import reads; a file without one of them is not an exchange file.
-const QStringList kHeaderColumns{"DocPrefix",  "DocNo",      "DocDate",    "DueDays", "PartyNo",   "PartyName",
-                                 "ActUsrCode1", "ActUsrCode2", "ActType",   "ActGrpName", "ActGrpType", "ActGrpCode",
-                                 "CashCredit", "FreeQty",    "Discount1",  "Discount2", "LTax",      "LAdd",
-                                 "FreeGVal"};
-const QStringList kLineColumns{"SrNo",      "PrdCode",    "PrdName",    "Qty",         "Qty1",        "UnitId",
-                               "UnitName",  "Rate",       "MrpRate",    "Disc1Rate",   "Disc1Val",    "Disc2Rate",
-                               "Disc2Val",  "STRate1",    "STVal1",     "AddOth",      "TaxType",     "TotalAmt",
-                               "RgEntNo",   "RgPgNo",     "Prdtype",    "PrdUnit1Id",  "PrdUnit1Id2", "PrdUnit1Id3",
+const QStringList kHeaderColumns{"DocPrefix",  "DocNo",       "DocDate",     "DueDays", "PartyNo",
+                                 "PartyName",  "ActUsrCode1", "ActUsrCode2", "ActType", "ActGrpName",
+                                 "ActGrpType", "ActGrpCode",  "CashCredit",  "FreeQty", "Discount1",
+                                 "Discount2",  "LTax",        "LAdd",        "FreeGVal"};
+const QStringList kLineColumns{"SrNo",       "PrdCode",    "PrdName",      "Qty",         "Qty1",        "UnitId",
+                               "UnitName",   "Rate",       "MrpRate",      "Disc1Rate",   "Disc1Val",    "Disc2Rate",
+                               "Disc2Val",   "STRate1",    "STVal1",       "AddOth",      "TaxType",     "TotalAmt",
+                               "RgEntNo",    "RgPgNo",     "Prdtype",      "PrdUnit1Id",  "PrdUnit1Id2", "PrdUnit1Id3",
                                "PrdGrpName", "PrdGrpCode", "PrdGrpMnName", "PrdGrpMnCode"};
 
 double num(const Row& r, const char* col) { return LibFun01::Val(r.value(QString::fromLatin1(col).toLower())); }
@@ -75,8 +75,8 @@ void ensureGroup(AppState& st, const Row& h)
 {
     Connection& cn = *st.gcnMst;
     const QString group = text(h, "ActGrpName");
-    if (group.isEmpty() || cn.exists(QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE ActGrpName = ?"), {group},
-                                     kStep))
+    if (group.isEmpty() ||
+        cn.exists(QStringLiteral("SELECT ActGrpId FROM ActGrpMst WHERE ActGrpName = ?"), {group}, kStep))
         return;
     long long mainId = (long long)num(h, "ActMnGrpId");
     const QString mainName = text(h, "ActMnGrpName").trimmed();
@@ -93,8 +93,8 @@ void ensureGroup(AppState& st, const Row& h)
     cn.execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, LocId, ActGrpName, ActGrpType, "
                               "ActGrpCode, ActMnGrpId, MnGrpId, ActGrpExt, UserId, MOut, WID, EDT, MDT) "
                               "VALUES (?, ?, ?, 0, ?, ?, ?, ?, 0, '', 1, 0, 0, ?, ?)"),
-               {cn.nextKey(QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"), kStep), st.gintNewId,
-                st.gintOldId, group, text(h, "ActGrpType"), text(h, "ActGrpCode"), mainId, today, today},
+               {cn.nextKey(QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId"), kStep), st.gintNewId, st.gintOldId,
+                group, text(h, "ActGrpType"), text(h, "ActGrpCode"), mainId, today, today},
                kStep);
 }
 
@@ -147,7 +147,8 @@ void createProduct(AppState& st, const Row& l, int localUnit)
     Connection& cn = *st.gcnMst;
     const QString subName = text(l, "PrdGrpName");
     long long subId = idOf(
-        cn, QStringLiteral("SELECT PrdGrpId FROM PrdGrpMst WHERE NewId = ? AND upper(trim(PrdGrpName)) = upper(trim(?))"),
+        cn,
+        QStringLiteral("SELECT PrdGrpId FROM PrdGrpMst WHERE NewId = ? AND upper(trim(PrdGrpName)) = upper(trim(?))"),
         {st.gintNewId, subName});
     if (subId == 0) {
         const long long mainId = ProductLists::GetOrAddMainGroup(st, text(l, "PrdGrpMnName"));
@@ -181,9 +182,9 @@ void createProduct(AppState& st, const Row& l, int localUnit)
                               "PrdId5, PrdCatId, UserId, UPC, UPCBar, MOut, WID, EDT, MDT) VALUES (?, ?, 1, ?, ?, '', "
                               "?, ?, ?, ?, ?, 0, 0, 0, '', '', '', '1', '', '', ?, ?, ?, ?, ?, 0, 0, '', '', 0, 0, ?, "
                               "?)"),
-               {cn.nextKey(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), kStep), st.gintNewId,
-                text(l, "PrdName"), text(l, "PrdCode"), text(l, "Prdtype"), subId, unit1, unit("PrdUnit1Id2"),
-                unit("PrdUnit1Id3"), parts[0], parts[1], parts[2], parts[3], parts[4], today, today},
+               {cn.nextKey(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), kStep), st.gintNewId, text(l, "PrdName"),
+                text(l, "PrdCode"), text(l, "Prdtype"), subId, unit1, unit("PrdUnit1Id2"), unit("PrdUnit1Id3"),
+                parts[0], parts[1], parts[2], parts[3], parts[4], today, today},
                kStep);
 }
 

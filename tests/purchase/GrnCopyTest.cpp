@@ -355,6 +355,26 @@ TEST_P(GrnCopyTest, ByListWithoutPartyOrPickChangesNothing)
     EXPECT_EQ(r.upStk, UpStk::Unchanged);
 }
 
+TEST_P(GrnCopyTest, AFailedReadIsReportedAndTheCopyGoesOn)
+{
+    const long long g = note(5, d(2026, 6, 10));
+    noteLine(g, {.prdId = prd});
+    yr().close();
+    Context c = context();
+    Result r = GrnCopy::ByNumber(c, true, QStringLiteral("G5"));
+    ASSERT_FALSE(r.messages.isEmpty());
+    EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("Validating "))) << r.messages[0].text.toStdString();
+    EXPECT_EQ(r.messages[0].title, QStringLiteral("Information Message"));
+    EXPECT_EQ(r.grnTag, QStringLiteral("0"));
+    EXPECT_TRUE(r.accepted);
+
+    r = GrnCopy::ByList(c, [&](long long, const QDate&) { st().glngSelDocIds = {0, g}; });
+    ASSERT_FALSE(r.messages.isEmpty());
+    EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("GRN Click "))) << r.messages[0].text.toStdString();
+    ASSERT_TRUE(r.lines.has_value());
+    EXPECT_EQ(r.lines->size(), 1);  // the note's lines could not be read: only the entry row
+}
+
 INSTANTIATE_BOTH_BACKENDS(GrnCopyTest);
 
 }  // namespace GrnCopyTests

@@ -14,8 +14,8 @@ using namespace PurLineTest;
 
 namespace PurchaseImportTests {
 
-using PurLineContext::Context;
 using PurchaseImport::Result;
+using PurLineContext::Context;
 
 class PurchaseImportTest : public StockTest {
 protected:
@@ -140,8 +140,9 @@ TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnothe
     EXPECT_EQ(r.header.partyId, 0);
     EXPECT_EQ(r.header.partyCode, QStringLiteral("207"));
     EXPECT_EQ(r.header.partyName, QStringLiteral("SHREE MEDICALS"));
-    EXPECT_EQ(mst().value("SELECT g.ActGrpName FROM ActMst a INNER JOIN ActGrpMst g ON a.ActGrpId = g.ActGrpId "
-                          "WHERE a.ActName = 'SHREE MEDICALS'")
+    EXPECT_EQ(mst()
+                  .value("SELECT g.ActGrpName FROM ActMst a INNER JOIN ActGrpMst g ON a.ActGrpId = g.ActGrpId "
+                         "WHERE a.ActName = 'SHREE MEDICALS'")
                   .toString(),
               QStringLiteral("RETAIL CHEMISTS"));
 
@@ -176,10 +177,11 @@ TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnothe
     EXPECT_NE(r.lines[0].prdId(), r.lines[1].prdId());
     EXPECT_FALSE(r.lines.last().isProduct());
     // Products made with batch control, under the seller's groups and name part.
-    EXPECT_EQ(mst().value("SELECT count(*) FROM PrdMst p INNER JOIN PrdGrpMst g ON p.PrdGrpId = g.PrdGrpId "
-                          "INNER JOIN PrdGrpMn m ON g.PrdGrpMnId = m.PrdGrpMnId INNER JOIN PrdMst3 n ON "
-                          "p.PrdId3 = n.PrdId3 WHERE g.PrdGrpName = 'ANALGESIC' AND m.PrdGrpMnName = 'TABLETS MAIN' "
-                          "AND n.PrdName3 = '500MG' AND p.PrdNoCtrl = '1'")
+    EXPECT_EQ(mst()
+                  .value("SELECT count(*) FROM PrdMst p INNER JOIN PrdGrpMst g ON p.PrdGrpId = g.PrdGrpId "
+                         "INNER JOIN PrdGrpMn m ON g.PrdGrpMnId = m.PrdGrpMnId INNER JOIN PrdMst3 n ON "
+                         "p.PrdId3 = n.PrdId3 WHERE g.PrdGrpName = 'ANALGESIC' AND m.PrdGrpMnName = 'TABLETS MAIN' "
+                         "AND n.PrdName3 = '500MG' AND p.PrdNoCtrl = '1'")
                   .toLongLong(),
               2);
     EXPECT_EQ(mst().value("SELECT count(*) FROM PrdMst3 WHERE PrdName3 = '500MG'").toLongLong(), 1);
@@ -261,6 +263,35 @@ TEST_P(PurchaseImportTest, NoFileChosenDoesNothing)
     const Result r = PurchaseImport::Import(c, QString());
     EXPECT_FALSE(r.imported);
     EXPECT_TRUE(r.messages.isEmpty());
+}
+
+TEST_P(PurchaseImportTest, TheGstColumnsAndTheMainAccountGroupAreReadWhenTheFileHasThem)
+{
+    const QString path = exportBill();
+    {
+        ConnectionPtr ex = Connection::openSqlite(path, false);
+        ex->execRaw(QStringLiteral("ALTER TABLE ExportPur ADD COLUMN ActMnGrpName TEXT"));
+        ex->execRaw(QStringLiteral("ALTER TABLE ExportPur ADD COLUMN ActMnGrpId INTEGER"));
+        ex->execute(QStringLiteral("UPDATE ExportPur SET ActMnGrpName = 'DEBTORS MAIN', ActMnGrpId = 55"));
+        for (const char* col : {"SGSTRate", "SGSTVal", "IGSTRate", "IGSTVal", "CESSRate", "CESSVal"})
+            ex->execRaw(QStringLiteral("ALTER TABLE ExportDetails ADD COLUMN %1 REAL").arg(col));
+        ex->execute(QStringLiteral("UPDATE ExportDetails SET SGSTRate = 6, SGSTVal = 11.4, CESSRate = 1"));
+    }
+    openBuyer();
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);
+    ASSERT_TRUE(r.imported);
+    const PurLine& l = r.lines[0];
+    EXPECT_DOUBLE_EQ(num(l, ColSgstRate), 6);
+    EXPECT_DOUBLE_EQ(num(l, ColSgstVal), 11.4);  // 6 % of 190
+    EXPECT_DOUBLE_EQ(num(l, ColIgstRate), 0);
+    EXPECT_DOUBLE_EQ(num(l, ColCessVal), 1.9);
+    // The new account group stands under the buyer's main group of that name, made now.
+    const long long mainId =
+        mst().value("SELECT ActMnGrpId FROM ActMnGrp WHERE ActMnGrpName = 'DEBTORS MAIN'").toLongLong();
+    EXPECT_GT(mainId, 0);
+    EXPECT_EQ(mst().value("SELECT ActMnGrpId FROM ActGrpMst WHERE ActGrpName = 'RETAIL CHEMISTS'").toLongLong(),
+              mainId);
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurchaseImportTest);

@@ -10,8 +10,6 @@ using namespace PurchaseDoc;
 
 namespace PurchasePrintTests {
 
-
-
 class PurchasePrintTest : public StockTest {
 protected:
     // What the dialogs saw of the hand-over when they opened.
