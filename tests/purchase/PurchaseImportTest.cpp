@@ -294,6 +294,26 @@ TEST_P(PurchaseImportTest, TheGstColumnsAndTheMainAccountGroupAreReadWhenTheFile
               mainId);
 }
 
+TEST_P(PurchaseImportTest, AMasterThatCannotBeWrittenLeavesNoneOfTheOthers)
+{
+    const QString path = exportBill();
+    openBuyer();
+    mst().execRaw(QStringLiteral("DROP TABLE PrdMst3"));  // the name part cannot be added
+    const long long products = count("PrdMst"), accounts = count("ActMst"), units = count("UnitMst");
+    const long long subGroups = count("PrdGrpMst");
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);
+    EXPECT_FALSE(r.imported);
+    EXPECT_TRUE(r.lines.isEmpty());
+    EXPECT_EQ(r.header.partyName, QString());
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("(ImportData) "))) << r.messages[0].text.toStdString();
+    EXPECT_EQ(count("PrdMst"), products);
+    EXPECT_EQ(count("ActMst"), accounts);
+    EXPECT_EQ(count("UnitMst"), units);
+    EXPECT_EQ(count("PrdGrpMst"), subGroups);
+}
+
 INSTANTIATE_BOTH_BACKENDS(PurchaseImportTest);
 
 }  // namespace PurchaseImportTests
