@@ -1,0 +1,52 @@
+// Reading a seller's purchase exchange file (the file the sales window's
+// export writes) into the purchase window: the header, cash or credit, and
+// the lines, each line's money worked out again. Whatever the file names and
+// the company's masters lack (the party and its account group, units,
+// products with their groups and name parts) is created in one transaction;
+// a file that cannot be read, or is no exchange file, adds nothing.
+#pragma once
+
+#include "purchase/PurLineContext.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace PurchaseImport {
+
+using PurLineContext::Context;
+
+inline const QString MsgDone = QStringLiteral("Import sucessfully...");
+inline const QString LabelImport = QStringLiteral("(ImportData) ");
+inline const QString TitleError = QStringLiteral("Information Message");
+// The file dialog's filter.
+inline const QString FileFilter = QStringLiteral("Access Databases(*.mdb *.mde);;All Files(*.*)");
+// A readable database without the exchange tables or their columns.
+QString NotExchangeFile(const QString& missing);
+
+// The header as the window shows it.
+struct Header {
+    bool present = false;   // ExportPur had a row
+    QString docPrefix;      // TxtDocPrefix
+    QString docNo;          // TxtDocNo
+    QDate docDate;          // DTPDate
+    QString dueDays;        // TxtDueDays
+    QDate dueDate;          // DTPDueDate: the date plus the due days
+    QString partyCode;      // TxtParty
+    QString partyName;      // CmbParty
+    long long partyId = 0;  // tag of TxtParty: 0 for a party created now
+    bool cash = false;      // optCash, else optCredit
+};
+
+struct Result {
+    bool imported = false;  // false: the window keeps what it shows
+    Header header;
+    QList<PurchaseDoc::PurLine> lines;  // with the empty entry row last
+    QList<Msg::Box> messages;           // to show after the window took the result
+};
+
+// cmdImport_Click once the file is chosen (empty: nothing happens). The
+// window then runs the footer.
+Result Import(Context& c, const QString& file);
+
+}  // namespace PurchaseImport

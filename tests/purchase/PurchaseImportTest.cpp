@@ -1,0 +1,319 @@
+#include "purchase/PurchaseImport.h"
+
+#include "PurLineTest.h"
+#include "core/Databases.h"
+#include "sales/ExportPurchase.h"
+#include "stock/StockFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace PurchaseDoc;
+using namespace PurLineTest;
+
+namespace PurchaseImportTests {
+
+using PurchaseImport::Result;
+using PurLineContext::Context;
+
+class PurchaseImportTest : public StockTest {
+protected:
+    long long para = 0;
+    long long amoxy = 0;
+    QString file;
+    QList<ExportPurchase::Line> sold;
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The seller's masters: groups, name parts, the buyer's account.
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName, PrdGrpMnCode) VALUES (71, ?, "
+                   "'TABLETS MAIN', 'TM')",
+                   {newId});
+        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId, PrdGrpCode) VALUES (72, ?, "
+                   "'ANALGESIC', 71, 'AN')",
+                   {newId});
+        mst().exec("INSERT INTO PrdMst3 (PrdId3, NewId, PrdName3) VALUES (5, ?, '500MG')", {newId});
+        para = product(QStringLiteral("PARACIP 500"), 72);
+        amoxy = product(QStringLiteral("AMOXY 250"), 72);
+        mst().exec("UPDATE PrdMst SET PrdId3 = 5, PrdType = '3' WHERE PrdId IN (?, ?)", {para, amoxy});
+        mst().exec("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType, ActGrpCode, ActMnGrpId) "
+                   "VALUES (140, ?, ?, 'RETAIL CHEMISTS', 'PRTY', 'RC', 3)",
+                   {newId, oldId});
+        mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActType, ActGrpId, ActUsrCode1, ActUsrCode2) "
+                   "VALUES (900, ?, ?, 'SHREE MEDICALS', 'PRTY', 140, 'SM07', 207)",
+                   {newId, oldId});
+        file = env->dir.filePath(QStringLiteral("bill"));
+    }
+
+    ExportPurchase::Line soldLine(int sr, long long prdId, const QString& name, double qty, double rate, double disc,
+                                  double tax, const QString& batch, const QDate& expiry)
+    {
+        ExportPurchase::Line l;
+        l.srNo = sr;
+        l.prdId = prdId;
+        l.prdCode = QString("C%1").arg(prdId);
+        l.prdName = name;
+        l.qty = qty;
+        l.freeQty = 1;
+        l.unitId = STRIP;
+        l.unitName = QStringLiteral("STRIP");
+        l.rate = rate;
+        l.basRate = rate;
+        l.mrp = rate * 1.5;
+        l.disc1Rate = disc;
+        l.disc1Val = qty * rate * disc / 100;
+        l.taxRate = tax;
+        const double net = qty * rate - l.disc1Val;
+        l.taxVal = net * tax / 100;
+        l.lineTax = QString::number(4);
+        l.taxType = QStringLiteral("GST");
+        l.totalAmt = net + l.taxVal;
+        l.batchNo = batch;
+        l.expiry = expiry;
+        return l;
+    }
+
+    // The seller's sales bill written through the sales window's export.
+    QString exportBill()
+    {
+        ExportPurchase::Header h;
+        h.docPrefix = QStringLiteral("SB");
+        h.docNo = 311;
+        h.docDate = d(2026, 6, 12);
+        h.dueDays = QStringLiteral("30");
+        h.dueDate = d(2026, 7, 12);
+        h.partyNo = 207;
+        h.partyName = QStringLiteral("SHREE MEDICALS");
+        h.freeQty = 3;
+        h.disc1 = 99;
+        h.taxInFooter = false;
+        sold = {soldLine(1, para, "PARACIP 500", 10, 20, 5, 12, "P1", d(2028, 3, 31)),
+                soldLine(2, amoxy, "AMOXY 250", 4, 55.5, 0, 5, "A7", d(2027, 11, 30)),
+                soldLine(3, para, "PARACIP 500", 2, 20, 0, 12, "P2", QDate())};
+        EXPECT_TRUE(ExportPurchase::Export(st(), h, sold, file));
+        return ExportPurchase::TargetFile(file);
+    }
+
+    // Opens a second company, the buyer.
+    void openBuyer()
+    {
+        const int buyer =
+            Databases::createCompany(st(), QStringLiteral("Buyer Pharma"), QDate(2026, 4, 1), QDate(2027, 3, 31));
+        const int year =
+            st().gcnSys->value(QStringLiteral("SELECT OldId FROM OldMst WHERE NewId = ?"), {buyer}).toInt();
+        Databases::openCompany(st(), buyer, year);
+        ASSERT_EQ(st().gintNewId, buyer);
+    }
+
+    Context context()
+    {
+        Context c(st());
+        c.settings = settings(2, 2);
+        c.docDate = d(2026, 6, 15);
+        return c;
+    }
+
+    long long count(const QString& table) { return mst().value("SELECT count(*) FROM " + table).toLongLong(); }
+};
+
+TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnother)
+{
+    const QString path = exportBill();
+    openBuyer();
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);
+
+    ASSERT_TRUE(r.imported);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_EQ(r.messages[0].text, QStringLiteral("Import sucessfully..."));
+    EXPECT_EQ(r.header.docPrefix, QStringLiteral("SB"));
+    EXPECT_EQ(r.header.docNo, QStringLiteral("311"));
+    EXPECT_EQ(r.header.docDate, d(2026, 6, 12));
+    EXPECT_EQ(r.header.dueDays, QStringLiteral("30"));
+    EXPECT_EQ(r.header.dueDate, d(2026, 7, 12));
+    EXPECT_FALSE(r.header.cash);
+    // The party is new to the buyer: created, with its group, but not yet chosen.
+    EXPECT_EQ(r.header.partyId, 0);
+    EXPECT_EQ(r.header.partyCode, QStringLiteral("207"));
+    EXPECT_EQ(r.header.partyName, QStringLiteral("SHREE MEDICALS"));
+    EXPECT_EQ(mst()
+                  .value("SELECT g.ActGrpName FROM ActMst a INNER JOIN ActGrpMst g ON a.ActGrpId = g.ActGrpId "
+                         "WHERE a.ActName = 'SHREE MEDICALS'")
+                  .toString(),
+              QStringLiteral("RETAIL CHEMISTS"));
+
+    ASSERT_EQ(r.lines.size(), sold.size() + 1);
+    for (int i = 0; i < sold.size(); ++i) {
+        const ExportPurchase::Line& s = sold[i];
+        const PurLine& l = r.lines[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(l.cell[ColSr].toInt(), s.srNo);
+        EXPECT_EQ(l.cell[ColCode].toString(), s.prdCode);
+        EXPECT_EQ(l.cell[ColName].toString(), s.prdName);
+        EXPECT_EQ(mst().value("SELECT PrdName FROM PrdMst WHERE PrdId = ?", {l.prdId()}).toString(), s.prdName);
+        EXPECT_DOUBLE_EQ(num(l, ColQty), s.qty);
+        EXPECT_DOUBLE_EQ(num(l, ColFreeQty), s.freeQty);
+        EXPECT_EQ(l.cell[ColUnit].toString(), QStringLiteral("STRIP"));
+        EXPECT_EQ(mst().value("SELECT UnitSName FROM UnitMst WHERE UnitId = ?", {l.cell[ColUnitId]}).toString(),
+                  QStringLiteral("STRIP"));
+        EXPECT_DOUBLE_EQ(num(l, ColRate), s.rate);
+        EXPECT_DOUBLE_EQ(num(l, ColActualRate), s.rate);
+        EXPECT_DOUBLE_EQ(num(l, ColMrp), s.mrp);
+        EXPECT_DOUBLE_EQ(num(l, ColDiscRate), s.disc1Rate);
+        EXPECT_DOUBLE_EQ(num(l, ColTaxRate), s.taxRate);
+        EXPECT_EQ(l.cell[ColTaxType].toString(), QStringLiteral("GST"));
+        EXPECT_EQ(l.cell[ColBatch].toString(), s.batchNo);
+        EXPECT_EQ(l.cell[ColExpiry].toDate(), s.expiry);
+        EXPECT_NEAR(num(l, ColAmount), s.qty * s.rate, 0.005);
+        EXPECT_NEAR(num(l, ColDiscVal), s.disc1Val, 0.005);
+        EXPECT_NEAR(num(l, ColTaxVal), s.taxVal, 0.005);
+        EXPECT_NEAR(num(l, ColTotAmount), s.totalAmt, 0.005);
+    }
+    EXPECT_EQ(r.lines[0].prdId(), r.lines[2].prdId());
+    EXPECT_NE(r.lines[0].prdId(), r.lines[1].prdId());
+    EXPECT_FALSE(r.lines.last().isProduct());
+    // Products made with batch control, under the seller's groups and name part.
+    EXPECT_EQ(mst()
+                  .value("SELECT count(*) FROM PrdMst p INNER JOIN PrdGrpMst g ON p.PrdGrpId = g.PrdGrpId "
+                         "INNER JOIN PrdGrpMn m ON g.PrdGrpMnId = m.PrdGrpMnId INNER JOIN PrdMst3 n ON "
+                         "p.PrdId3 = n.PrdId3 WHERE g.PrdGrpName = 'ANALGESIC' AND m.PrdGrpMnName = 'TABLETS MAIN' "
+                         "AND n.PrdName3 = '500MG' AND p.PrdNoCtrl = '1'")
+                  .toLongLong(),
+              2);
+    EXPECT_EQ(mst().value("SELECT count(*) FROM PrdMst3 WHERE PrdName3 = '500MG'").toLongLong(), 1);
+    EXPECT_EQ(mst().value("SELECT count(*) FROM UnitMst WHERE UnitSName = 'STRIP'").toLongLong(), 1);
+}
+
+TEST_P(PurchaseImportTest, ASecondImportFindsWhatTheFirstCreated)
+{
+    const QString path = exportBill();
+    openBuyer();
+    Context c = context();
+    ASSERT_TRUE(PurchaseImport::Import(c, path).imported);
+    const long long products = count("PrdMst"), accounts = count("ActMst"), groups = count("ActGrpMst");
+    const long long units = count("UnitMst"), subGroups = count("PrdGrpMst");
+    const Result r = PurchaseImport::Import(c, path);
+    ASSERT_TRUE(r.imported);
+    EXPECT_EQ(count("PrdMst"), products);
+    EXPECT_EQ(count("ActMst"), accounts);
+    EXPECT_EQ(count("ActGrpMst"), groups);
+    EXPECT_EQ(count("UnitMst"), units);
+    EXPECT_EQ(count("PrdGrpMst"), subGroups);
+    // The party exists now: its id and the local code are taken.
+    const long long party = mst().value("SELECT ActId FROM ActMst WHERE ActName = 'SHREE MEDICALS'").toLongLong();
+    EXPECT_GT(party, 0);
+    EXPECT_EQ(r.header.partyId, party);
+    EXPECT_EQ(r.header.partyCode, mst().value("SELECT ActUsrCode1 FROM ActMst WHERE ActId = ?", {party}).toString());
+}
+
+TEST_P(PurchaseImportTest, AnExistingPartyIsTakenAtOnce)
+{
+    const QString path = exportBill();
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);  // the seller's own company knows the account
+    ASSERT_TRUE(r.imported);
+    EXPECT_EQ(r.header.partyId, 900);
+    EXPECT_EQ(r.header.partyCode, QStringLiteral("SM07"));
+    EXPECT_EQ(r.lines[0].prdId(), para);
+    EXPECT_EQ(r.lines[1].prdId(), amoxy);
+}
+
+TEST_P(PurchaseImportTest, ABrokenOrForeignFileAddsNothing)
+{
+    QFile junk(env->dir.filePath(QStringLiteral("junk.mdb")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    const QString foreignPath = env->dir.filePath(QStringLiteral("foreign.mdb"));
+    {
+        ConnectionPtr foreign = Connection::openSqlite(foreignPath, true);
+        foreign->execRaw(QStringLiteral("CREATE TABLE ExportPur (ExpNo INTEGER, DocPrefix TEXT)"));
+    }
+    const long long products = count("PrdMst"), accounts = count("ActMst");
+    const QList<std::pair<QString, QString>> cases{
+        {junk.fileName(), QString()},
+        {env->dir.filePath(QStringLiteral("missing.mdb")), QString()},
+        {foreignPath, PurchaseImport::NotExchangeFile(QStringLiteral("ExportPur.DocNo"))}};
+    for (const auto& [path, text] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        Context c = context();
+        const Result r = PurchaseImport::Import(c, path);
+        EXPECT_FALSE(r.imported);
+        EXPECT_TRUE(r.lines.isEmpty());
+        ASSERT_EQ(r.messages.size(), 1);
+        EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("(ImportData) "))) << r.messages[0].text.toStdString();
+        if (!text.isEmpty())
+            EXPECT_EQ(r.messages[0].text, QStringLiteral("(ImportData) ") + text);
+        EXPECT_EQ(r.messages[0].title, QStringLiteral("Information Message"));
+        EXPECT_NE(r.messages[0].text, QStringLiteral("Import sucessfully..."));
+    }
+    EXPECT_EQ(count("PrdMst"), products);
+    EXPECT_EQ(count("ActMst"), accounts);
+    EXPECT_TRUE(QFile::exists(junk.fileName()));
+    EXPECT_FALSE(QFile::exists(env->dir.filePath(QStringLiteral("missing.mdb"))));
+}
+
+TEST_P(PurchaseImportTest, NoFileChosenDoesNothing)
+{
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, QString());
+    EXPECT_FALSE(r.imported);
+    EXPECT_TRUE(r.messages.isEmpty());
+}
+
+TEST_P(PurchaseImportTest, TheGstColumnsAndTheMainAccountGroupAreReadWhenTheFileHasThem)
+{
+    const QString path = exportBill();
+    {
+        ConnectionPtr ex = Connection::openSqlite(path, false);
+        ex->execRaw(QStringLiteral("ALTER TABLE ExportPur ADD COLUMN ActMnGrpName TEXT"));
+        ex->execRaw(QStringLiteral("ALTER TABLE ExportPur ADD COLUMN ActMnGrpId INTEGER"));
+        ex->execute(QStringLiteral("UPDATE ExportPur SET ActMnGrpName = 'DEBTORS MAIN', ActMnGrpId = 55"));
+        for (const char* col : {"SGSTRate", "SGSTVal", "IGSTRate", "IGSTVal", "CESSRate", "CESSVal"})
+            ex->execRaw(QStringLiteral("ALTER TABLE ExportDetails ADD COLUMN %1 REAL").arg(col));
+        ex->execute(QStringLiteral("UPDATE ExportDetails SET SGSTRate = 6, SGSTVal = 11.4, CESSRate = 1"));
+    }
+    openBuyer();
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);
+    ASSERT_TRUE(r.imported);
+    const PurLine& l = r.lines[0];
+    EXPECT_DOUBLE_EQ(num(l, ColSgstRate), 6);
+    EXPECT_DOUBLE_EQ(num(l, ColSgstVal), 11.4);  // 6 % of 190
+    EXPECT_DOUBLE_EQ(num(l, ColIgstRate), 0);
+    EXPECT_DOUBLE_EQ(num(l, ColCessVal), 1.9);
+    // The new account group stands under the buyer's main group of that name, made now.
+    const long long mainId =
+        mst().value("SELECT ActMnGrpId FROM ActMnGrp WHERE ActMnGrpName = 'DEBTORS MAIN'").toLongLong();
+    EXPECT_GT(mainId, 0);
+    EXPECT_EQ(mst().value("SELECT ActMnGrpId FROM ActGrpMst WHERE ActGrpName = 'RETAIL CHEMISTS'").toLongLong(),
+              mainId);
+}
+
+TEST_P(PurchaseImportTest, AMasterThatCannotBeWrittenLeavesNoneOfTheOthers)
+{
+    const QString path = exportBill();
+    openBuyer();
+    mst().execRaw(QStringLiteral("DROP TABLE PrdMst3"));  // the name part cannot be added
+    const long long products = count("PrdMst"), accounts = count("ActMst"), units = count("UnitMst");
+    const long long subGroups = count("PrdGrpMst");
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);
+    EXPECT_FALSE(r.imported);
+    EXPECT_TRUE(r.lines.isEmpty());
+    EXPECT_EQ(r.header.partyName, QString());
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("(ImportData) "))) << r.messages[0].text.toStdString();
+    EXPECT_EQ(count("PrdMst"), products);
+    EXPECT_EQ(count("ActMst"), accounts);
+    EXPECT_EQ(count("UnitMst"), units);
+    EXPECT_EQ(count("PrdGrpMst"), subGroups);
+}
+
+INSTANTIATE_BOTH_BACKENDS(PurchaseImportTest);
+
+}  // namespace PurchaseImportTests
