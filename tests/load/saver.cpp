@@ -31,7 +31,8 @@ struct Series {
     int docId;
     const char* prefix;
 };
-constexpr Series kSeries[] = {{SalesDoc::KindWholesale, "WS"}, {SalesDoc::KindWholesale, "WB"}, {SalesDoc::KindChallan, "DC"}};
+constexpr Series kSeries[] = {
+    {SalesDoc::KindWholesale, "WS"}, {SalesDoc::KindWholesale, "WB"}, {SalesDoc::KindChallan, "DC"}};
 
 SalesDoc::SalesLine line(int sr, long long prdId, double qty, double rate)
 {
@@ -141,9 +142,7 @@ int main(int argc, char** argv)
                 break;
             case SalesSave::Status::Busy: ++busy; break;
             case SalesSave::Status::Failed: ++failed; break;
-            case SalesSave::Status::Deleted:
-                say(QStringLiteral("deleted ") + billTag);
-                return 1;
+            case SalesSave::Status::Deleted: say(QStringLiteral("deleted ") + billTag); return 1;
             }
             // Another workstation is in the way: let it finish first.
             if (!done)

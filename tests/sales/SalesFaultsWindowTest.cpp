@@ -121,10 +121,7 @@ protected:
         Connection::dropPostgresDatabase(st().server, yr().name());
     }
 
-    QString yearFile() const
-    {
-        return QDir::toNativeSeparators(QFileInfo(env->st.gcnYear->name()).absoluteFilePath());
-    }
+    QString yearFile() const { return QDir::toNativeSeparators(QFileInfo(env->st.gcnYear->name()).absoluteFilePath()); }
 };
 
 TEST_P(SalesFaultsWindowTest, ReadOnlyYearSaysSoOnceAndKeepsTheBill)

@@ -40,10 +40,7 @@ struct Line {
     int srNo = 0;
     long long prdId = 0;
     double basQty = 0;
-    bool operator<(const Line& o) const
-    {
-        return std::tie(srNo, prdId, basQty) < std::tie(o.srNo, o.prdId, o.basQty);
-    }
+    bool operator<(const Line& o) const { return std::tie(srNo, prdId, basQty) < std::tie(o.srNo, o.prdId, o.basQty); }
 };
 
 bool sameLines(QList<Line> a, QList<Line> b)
@@ -74,8 +71,8 @@ QStringList Faults(AppState& st, NegativeStock negative)
 {
     Connection& yr = *st.gcnYear;
     QStringList out = VoucherFaults(yr) + DocumentFaults(st) + LinkFaults(yr);
-    const bool allowed = negative == NegativeStock::AsCompany ? NegativeStockAllowed(st)
-                                                               : negative == NegativeStock::Allowed;
+    const bool allowed =
+        negative == NegativeStock::AsCompany ? NegativeStockAllowed(st) : negative == NegativeStock::Allowed;
     if (!allowed)
         out += BatchFaults(yr);
     return out;
@@ -84,13 +81,13 @@ QStringList Faults(AppState& st, NegativeStock negative)
 QStringList VoucherFaults(Connection& yr)
 {
     QStringList out;
-    QSqlQuery q = yr.exec(QStringLiteral(
-        "SELECT File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.ActEffect, File1.DocAmt, "
-        "sum(CASE WHEN File2.ActEffect = '1' THEN File2.Amt ELSE 0 END), "
-        "sum(CASE WHEN File2.ActEffect = '2' THEN File2.Amt ELSE 0 END) "
-        "FROM File1 LEFT JOIN File2 ON File2.File1Id = File1.File1Id "
-        "GROUP BY File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.ActEffect, File1.DocAmt "
-        "ORDER BY File1.File1Id"));
+    QSqlQuery q = yr.exec(
+        QStringLiteral("SELECT File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.ActEffect, File1.DocAmt, "
+                       "sum(CASE WHEN File2.ActEffect = '1' THEN File2.Amt ELSE 0 END), "
+                       "sum(CASE WHEN File2.ActEffect = '2' THEN File2.Amt ELSE 0 END) "
+                       "FROM File1 LEFT JOIN File2 ON File2.File1Id = File1.File1Id "
+                       "GROUP BY File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.ActEffect, File1.DocAmt "
+                       "ORDER BY File1.File1Id"));
     while (q.next()) {
         const bool debit = q.value(4).toString().trimmed() == QLatin1String("1");
         const double head = num(q.value(5));
@@ -126,20 +123,21 @@ QStringList DocumentFaults(AppState& st)
     const auto batchRows = linesBy(yr, QStringLiteral("SELECT SPId, 0, SPDetId, BasQty FROM PrdEntDet WHERE SPId > 0"));
     QHash<long long, QHash<int, long long>> links;  // SPId -> engine -> its row
     {
-        QSqlQuery q =
-            yr.exec(QStringLiteral("SELECT MdlFrTrnId, EngnId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ?"), {kSalesLink});
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT MdlFrTrnId, EngnId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ?"),
+                              {kSalesLink});
         while (q.next())
             links[q.value(0).toLongLong()].insert(q.value(1).toInt(), q.value(2).toLongLong());
     }
 
     QStringList out;
-    QSqlQuery q = yr.exec(QStringLiteral(
-        "SELECT SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.UpStk, SP.File1Id, File1.File1Id FROM SP "
-        "LEFT JOIN File1 ON File1.File1Id = SP.File1Id ORDER BY SP.SPId"));
+    QSqlQuery q = yr.exec(
+        QStringLiteral("SELECT SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.UpStk, SP.File1Id, File1.File1Id FROM SP "
+                       "LEFT JOIN File1 ON File1.File1Id = SP.File1Id ORDER BY SP.SPId"));
     while (q.next()) {
         const long long spId = q.value(0).toLongLong();
         const int docId = q.value(1).toInt();
-        const QString name = QStringLiteral("Document %1 (%2)").arg(spId).arg(docName(q.value(1), q.value(2), q.value(3)));
+        const QString name =
+            QStringLiteral("Document %1 (%2)").arg(spId).arg(docName(q.value(1), q.value(2), q.value(3)));
         const QList<Line> own = lines.value(spId);
         if (own.isEmpty())
             out << name + QStringLiteral(": no lines");
@@ -148,11 +146,10 @@ QStringList DocumentFaults(AppState& st)
             if (sf1Id <= 0)
                 out << name + QStringLiteral(": moves stock but has no stock journal link");
             else if (!sameLines(own, journal.value(sf1Id)))
-                out << name +
-                           QStringLiteral(": %1 lines but stock journal %2 has %3 lines, or they differ")
-                               .arg(own.size())
-                               .arg(sf1Id)
-                               .arg(journal.value(sf1Id).size());
+                out << name + QStringLiteral(": %1 lines but stock journal %2 has %3 lines, or they differ")
+                                  .arg(own.size())
+                                  .arg(sf1Id)
+                                  .arg(journal.value(sf1Id).size());
         }
         // One batch row for each line of a batch-controlled product.
         QList<long long> wanted = detIds.value(spId);
@@ -162,7 +159,9 @@ QStringList DocumentFaults(AppState& st)
         std::sort(wanted.begin(), wanted.end());
         std::sort(got.begin(), got.end());
         if (wanted != got)
-            out << name + QStringLiteral(": %1 batch-controlled lines but %2 batch rows").arg(wanted.size()).arg(got.size());
+            out << name + QStringLiteral(": %1 batch-controlled lines but %2 batch rows")
+                              .arg(wanted.size())
+                              .arg(got.size());
         if (kWithVoucher.contains(docId)) {
             if (q.value(6).isNull())
                 out << name + QStringLiteral(": its voucher %1 is missing").arg(q.value(5).toLongLong());
