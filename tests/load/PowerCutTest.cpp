@@ -11,7 +11,8 @@ namespace {
 
 class PowerCutTest : public LoadFixture {
 protected:
-    // The company opened anew, as the program opens it after a restart.
+    // The company's databases opened anew, as the program opens them after a
+    // restart (the shared ones, which a save does not write, stay open).
     std::unique_ptr<AppState> reopen()
     {
         auto s = std::make_unique<AppState>();
@@ -19,7 +20,7 @@ protected:
         s->server = st().server;
         s->dataFolder = st().dataFolder;
         s->installFolder = st().installFolder;
-        Databases::openShared(*s);
+        s->gcnSys = st().gcnSys;
         Databases::openCompany(*s, st().gintNewId, st().gintOldId);
         return s;
     }
@@ -69,7 +70,7 @@ TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
         saved = present;
         ASSERT_EQ(BooksCheck::Faults(*s), QStringList{});
         ASSERT_EQ(BooksCheck::NumberFaults(*s->gcnYear), QStringList{});
-        s->closeAll();
+        s->closeCompany();
     }
     EXPECT_EQ(cutsInsideTheRun, kCuts);
     EXPECT_GT(saved.size(), 0);
