@@ -1,5 +1,5 @@
 // A power cut while saving: a saver killed (SIGKILL) at a random moment, 50
-// times over. After each cut the databases open through the program's own
+// times over (20 on the server). After each cut the databases open through the program's own
 // open path, every bill the saver reported is there, no bill is there in
 // part, and the numbers stay without gaps.
 #include "LoadFixture.h"
@@ -28,11 +28,13 @@ protected:
 
 TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
 {
-    constexpr int kCuts = 50;
+    // A saver takes some 3 s to open a company on the server (against 0.1 s
+    // on SQLite), so the server gets fewer cuts to keep the run short.
+    const int cuts = GetParam() == BackEnd::Files ? 50 : 20;
     std::mt19937 random(20261215);
     QHash<QString, Saved> saved;
     int cutsInsideTheRun = 0;
-    for (int cut = 0; cut < kCuts; ++cut) {
+    for (int cut = 0; cut < cuts; ++cut) {
         SCOPED_TRACE("cut " + std::to_string(cut));
         auto p = saver(1000, QStringLiteral("c%1").arg(cut));
         p->start();
@@ -72,7 +74,7 @@ TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
         ASSERT_EQ(BooksCheck::NumberFaults(*s->gcnYear), QStringList{});
         s->closeCompany();
     }
-    EXPECT_EQ(cutsInsideTheRun, kCuts);
+    EXPECT_EQ(cutsInsideTheRun, cuts);
     EXPECT_GT(saved.size(), 0);
 }
 

@@ -124,14 +124,18 @@ TEST_P(SalesFaultsSaveTest, BooksCheckFindsHalfBillsAndBrokenLinks)
          "DELETE FROM SF2",
          {doc + QStringLiteral(": 1 lines but stock journal %1 has 0 lines, or they differ").arg(r.links.sf1Id),
           QStringLiteral("Batch row %1: stock journal line 1 is missing").arg(batchRow)}},
-        {"batch row gone", "DELETE FROM PrdEntDet WHERE SPId > 0", {doc + ": 1 batch-controlled lines but 0 batch rows"}},
+        {"batch row gone",
+         "DELETE FROM PrdEntDet WHERE SPId > 0",
+         {doc + ": 1 batch-controlled lines but 0 batch rows"}},
         {"voucher gone",
          "DELETE FROM File1",
          {QStringLiteral("Document %1 (93 WS/1): its voucher %2 is missing").arg(r.spId).arg(r.links.file1Id),
           QStringLiteral("Voucher line 1: voucher %1 is missing").arg(r.links.file1Id),
           QStringLiteral("Document %1: its voucher %2 is missing").arg(r.spId).arg(r.links.file1Id),
           QStringLiteral("Link %1: voucher %2 is missing").arg(r.links.vchLinkId).arg(r.links.file1Id)}},
-        {"batch oversold", "UPDATE PrdEntDet SET BasQty = 500 WHERE SPId > 0", {"Batch 1 in godown 1: -400.00 on 2026-05-10"}},
+        {"batch oversold",
+         "UPDATE PrdEntDet SET BasQty = 500 WHERE SPId > 0",
+         {"Batch 1 in godown 1: -400.00 on 2026-05-10"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
