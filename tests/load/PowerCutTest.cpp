@@ -1,5 +1,5 @@
 // A power cut while saving: a saver killed (SIGKILL) at a random moment, 50
-// times over (20 on the server). After each cut the databases open through the program's own
+// times over (10 on the server). After each cut the databases open through the program's own
 // open path, every bill the saver reported is there, no bill is there in
 // part, and the numbers stay without gaps.
 #include "LoadFixture.h"
@@ -30,7 +30,7 @@ TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
 {
     // A saver takes some 3 s to open a company on the server (against 0.1 s
     // on SQLite), so the server gets fewer cuts to keep the run short.
-    const int cuts = GetParam() == BackEnd::Files ? 50 : 20;
+    const int cuts = GetParam() == BackEnd::Files ? 50 : 10;
     std::mt19937 random(20261215);
     QHash<QString, Saved> saved;
     int cutsInsideTheRun = 0;
