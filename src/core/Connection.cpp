@@ -141,6 +141,10 @@ QString serverProblemText(const QString& database, FileProblem problem)
                               "reachable.")
                    .arg(database) +
                copies;
+    case FileProblem::ReadOnly:
+        return QStringLiteral("The database %1 on the server is read-only, so nothing can be saved in it. Ask whoever "
+                              "looks after the server to allow writing to it.")
+            .arg(database);
     case FileProblem::DiskFull:
         return QStringLiteral("The disk of the server that holds the database %1 is full. Ask whoever looks after the "
                               "server to make room on it.")
@@ -323,7 +327,31 @@ void Connection::ensureOpen(const QString& step) const
 
 DbError Connection::errorFrom(const QSqlError& e, const QString& step) const
 {
-    return dbErrorFrom(m_backEnd, e, step, m_name);
+    DbError err = dbErrorFrom(m_backEnd, e, step, m_name);
+    if (m_backEnd != BackEnd::Server || err.problem())
+        return err;
+    // The server cut the connection: when the database was dropped under it,
+    // say so instead of the driver's words about a closed connection.
+    const QString text = e.text();
+    const bool cut = e.nativeErrorCode().startsWith(QLatin1String("08")) ||
+                     e.nativeErrorCode() == QLatin1String("57P01") ||
+                     text.contains(QLatin1String("terminating connection")) ||
+                     text.contains(QLatin1String("server closed the connection")) ||
+                     text.contains(QLatin1String("no connection to the server"));
+    if (!cut)
+        return err;
+    ServerInfo server;
+    server.host = m_db.hostName();
+    server.port = m_db.port();
+    server.user = m_db.userName();
+    try {
+        if (postgresDatabaseExists(server, m_name))
+            return err;
+    } catch (const DbError&) {
+        return err;  // the server itself is out of reach; its own failure says more
+    }
+    return DbError(DbError::Kind::NotOpen, err.step(), err.nativeCode(), QString(),
+                   serverProblemText(m_name, FileProblem::Missing), FileProblem::Missing);
 }
 
 QVariant Connection::bindable(const QVariant& v) const
@@ -415,6 +443,12 @@ bool Connection::exists(const QString& sql, const QVariantList& params, const QS
 void Connection::begin()
 {
     ensureOpen(QStringLiteral("Begin transaction"));
+    // A file removed while open would take the save into the removed file,
+    // which is gone with the last connection: refuse before writing.
+    if (m_depth == 0 && m_backEnd == BackEnd::Files && m_name != QLatin1String(":memory:") &&
+        !QFileInfo::exists(m_name))
+        throw DbError(DbError::Kind::NotOpen, QStringLiteral("Begin transaction"), QString(), QString(),
+                      fileProblemText(m_name, FileProblem::Missing), FileProblem::Missing);
     if (m_depth == 0)
         // IMMEDIATE takes the write lock at once, so two writers wait for each
         // other under the busy timeout instead of failing on lock upgrade.
@@ -544,6 +578,8 @@ DbError dbErrorFrom(BackEnd backEnd, const QSqlError& e, const QString& step, co
             problem = FileProblem::DiskFull;
         else if (code == QLatin1String("3D000"))
             problem = FileProblem::Missing;
+        else if (code == QLatin1String("25006"))
+            problem = FileProblem::ReadOnly;
     } else {
         // SQLite primary codes: 19 constraint, 5 busy, 6 locked (extended codes keep the low byte).
         bool ok = false;

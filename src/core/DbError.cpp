@@ -48,8 +48,10 @@ Msg::Box SaveFailureBox(const QString& label, const DbError& e)
                                .arg(label),
                            DbError::Form::Plain),
                 Msg::Icon::Information, Msg::Ok, Msg::Ok};
+    // When the database itself is at fault its advice says what to do;
+    // saving again later would fail the same way.
     return {QStringLiteral("Informative message"),
             e.userText(QStringLiteral("(%1): ").arg(label), DbError::Form::Described) +
-                QStringLiteral("\n\nPlease save this bill after some time."),
+                (e.problem() ? QString() : QStringLiteral("\n\nPlease save this bill after some time.")),
             Msg::Icon::Warning, Msg::Ok, Msg::Ok};
 }

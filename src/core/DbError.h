@@ -57,5 +57,6 @@ private:
 
 // The box of a failed save: another workstation in the way (a concurrent
 // change or a clashing key) asks to save again later; anything else shows the
-// driver's text, number and step.
+// driver's text, number and step, and asks to save again later unless the
+// database itself is at fault (its advice then says what to do).
 Msg::Box SaveFailureBox(const QString& label, const DbError& e);

@@ -356,11 +356,26 @@ void updateIndex(Connection& cn, Catalog& cat, const Index& ix)
     const QString stored = (ix.table + '_' + ix.name).toLower();
     if (cat.indexes.contains(stored))
         return;
-    cn.execRaw(QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.table, ix.name,
-                        ix.columns.join(QStringLiteral(", "))),
-               QStringLiteral("Index %1.%2").arg(ix.table, ix.name));
-    cat.indexes.insert(stored);
+    const QString create = QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
+                               .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.table, ix.name,
+                                    ix.columns.join(QStringLiteral(", ")));
+    const QString step = QStringLiteral("Index %1.%2").arg(ix.table, ix.name);
+    if (!ix.unique) {
+        cn.execRaw(create, step);
+        cat.indexes.insert(stored);
+        return;
+    }
+    // Rows written before the index may repeat a key: the database still
+    // opens, and a later update makes the index once they are put right.
+    Transaction tr(cn);
+    try {
+        cn.execRaw(create, step);
+        tr.commit();
+        cat.indexes.insert(stored);
+    } catch (const DbError& e) {
+        if (!e.isIntegrity())
+            throw;
+    }
 }
 
 void dropColumn(Connection& cn, Catalog& cat, const DropColumn& d)

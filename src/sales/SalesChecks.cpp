@@ -23,14 +23,22 @@ void say(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::
     Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
 }
 
-// A step that fails on the database says so and the checks go on.
+// A step that fails on the database says so, and the checks stop there: a
+// balance that could not be read is no reason to ask about short stock.
+// Another workstation in the way or a database at fault gets the save's own
+// box, which says what to do.
 template <class F>
-void guarded(F&& f)
+bool guarded(F&& f)
 {
     try {
         f();
+        return true;
     } catch (const DbError& e) {
-        say(SalesDoc::TitleErrorBox, e.userText(QStringLiteral("Validating "), DbError::Form::Numbered));
+        if (e.isConcurrency() || e.problem())
+            Msg::show(SaveFailureBox(QStringLiteral("Validating"), e));
+        else
+            say(SalesDoc::TitleErrorBox, e.userText(QStringLiteral("Validating "), DbError::Form::Numbered));
+        return false;
     }
 }
 
@@ -104,14 +112,17 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         const long long prdEntId = static_cast<long long>(num(c[ColPrdEntId]));
         const QString prdName = c[ColName].toString();
         const double issue = q + f;
+        bool read = true;
         auto balanceOn = [&](const QDate& d) {
             double b = 0;
-            guarded([&] { b = BatchBalance(st, in.docId, in.spId, prdEntId, in.gdnId, d, billDate); });
+            read = guarded([&] { b = BatchBalance(st, in.docId, in.spId, prdEntId, in.gdnId, d, billDate); });
             return b;
         };
         const bool checkable = in.addMode || num(c[ColEdited]) == 1;
         if (checkable && issue > num(c[ColQtyAll]) && !in.dontUpdateStock) {
             double b = balanceOn(st.gdtToDate);
+            if (!read)
+                return refuse(r, Focus::Grid, i);
             if (b < issue) {
                 const QString text = QStringList{QStringLiteral("Issuing quantity is more than balance quantity"),
                                                  QStringLiteral("Product Name : ") + prdName,
@@ -125,6 +136,8 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
                                       billDate, in.partyName, prdName, issue, q);
             }
             b = balanceOn(billDate);
+            if (!read)
+                return refuse(r, Focus::Grid, i);
             if (b < issue) {
                 say(kMessage,
                     QStringLiteral("Product Quantity on Date ") + billDate.toString(QStringLiteral("dd-MMM-yyyy")) +
@@ -137,6 +150,8 @@ Result ValidateSalesDoc(AppState& st, const Input& in)
         }
         if (dateChanged && !in.dontUpdateStock) {
             const double b = balanceOn(billDate);
+            if (!read)
+                return refuse(r, Focus::Grid, i);
             if (b < issue) {
                 say(kMessage,
                     QStringLiteral("Product Quantity is more than balance quantity. Product: ") + prdName +

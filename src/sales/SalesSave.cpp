@@ -649,7 +649,9 @@ Result SaveSalesDoc(AppState& st, Input& in)
                 return r;
             }
             Msg::show(SaveFailureBox(kStep, e));
-            if (++otherFailures >= kOtherErrorTries) {
+            // A missing, read-only or damaged database does not mend by
+            // itself: one box says what to do, and the bill stays on screen.
+            if (e.problem() || ++otherFailures >= kOtherErrorTries) {
                 Result r;
                 r.status = Status::Failed;
                 return r;

@@ -34,10 +34,15 @@ protected:
         return id;
     }
 
-    // A document header of the kind that moves stock unless upStk is "2".
+    // A document header of the kind that moves stock unless upStk is "2";
+    // without a number it takes the next of its series.
     long long header(int docId, const QDate& date, long long actId = 0, const QString& pref = QStringLiteral("X"),
-                     long long no = 1, const QString& upStk = QStringLiteral("1"), long long linkId = 0)
+                     long long no = 0, const QString& upStk = QStringLiteral("1"), long long linkId = 0)
     {
+        if (no <= 0)
+            no = yr().value(QStringLiteral("SELECT max(DocNo) FROM SP WHERE DocId = ? AND DocPref = ?"), {docId, pref})
+                     .toLongLong() +
+                 1;
         const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
         yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, LocId, GdnId, DocId, DocPref, DocNo, DocDate, "
                                     "Act1Id, CNTId, UpStk, LinkId) VALUES (?, ?, ?, 1, 2, ?, ?, ?, ?, ?, ?, ?, ?)"),

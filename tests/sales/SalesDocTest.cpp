@@ -254,6 +254,7 @@ TEST_P(SalesDocTest, LineTaxUnderFooterTaxIsCleared)
     ASSERT_TRUE(d.found);
     EXPECT_TRUE(d.otherSettings);
     EXPECT_EQ(CellText(d.lines[0], ColTaxVal), QStringLiteral("0.00"));
+    b.no = 2;  // a number is used once in its series
     EXPECT_FALSE(LoadDoc(st(), addBill(b), 93, false).otherSettings);
 }
 

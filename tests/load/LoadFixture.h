@@ -1,0 +1,110 @@
+// A company that several saver processes write bills into: a party, a
+// batch-controlled and a plain product, a batch with ample stock, and the
+// option that forbids negative stock, so the books check covers batches.
+#pragma once
+
+#include "LoadCompany.h"
+#include "core/Databases.h"
+#include "support/BooksCheck.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QProcess>
+#include <QSqlQuery>
+
+class LoadFixture : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        const int newId = st().gintNewId;
+        party = std::max(31LL, mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
+        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
+                                     "ActUsrCode1, ActUsrCode2, Mstts, UserId) VALUES (?, ?, ?, 1, 'RAMA MEDICALS', "
+                                     "'', 4, 'RAMA', 0, 0, 0)"),
+                      {party, newId, st().gintOldId});
+        mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MWLL, MType, AreaId) VALUES (?, '3', '5', 0)"),
+                      {party});
+        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, 'Strip', 'Stp')"),
+                      {LoadCompany::kStrip});
+        for (long long prd : {LoadCompany::kBatched, LoadCompany::kPlain})
+            mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, "
+                                         "PrdNoCtrl, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3) VALUES (?, ?, 1, ?, ?, "
+                                         "'3004', ?, ?, 1, 0)"),
+                          {prd, newId, QStringLiteral("P%1").arg(prd), QStringLiteral("PRODUCT %1").arg(prd),
+                           prd == LoadCompany::kBatched ? QStringLiteral("1") : QStringLiteral("0"),
+                           LoadCompany::kStrip});
+        yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (1, ?, ?, ?, "
+                                    "'31/Mar/2028')"),
+                     {newId, LoadCompany::kBatched, LoadCompany::kBatch});
+        yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
+                                    "DocId, DocDate, PrdQty, UnitId, BasQty, Rate1, Rate2) VALUES (1, 1, ?, ?, 1, 1, "
+                                    "0, 99, ?, 100000, ?, 100000, 14.5, 15.25)"),
+                     {newId, st().gintOldId, QDate(2026, 4, 1), LoadCompany::kStrip});
+        // The company forbids negative stock (the eighth option).
+        QString res1 = st().gcnSys->value(QStringLiteral("SELECT NewRes1 FROM NewMst WHERE NewId = ?"), {newId})
+                           .toString()
+                           .leftJustified(50, QLatin1Char('0'));
+        res1[7] = QLatin1Char('1');
+        st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"), {res1, newId});
+    }
+
+    // A saver process for this company, its output kept in memory.
+    std::unique_ptr<QProcess> saver(int bills, const QString& tag)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kvsaver")));
+        p->setArguments(LoadCompany::saverArguments(st(), party, bills, tag));
+        // The boxes each busy answer shows are not read; a full pipe would stop the saver.
+        p->setStandardErrorFile(QProcess::nullDevice());
+        return p;
+    }
+
+    struct Saved {
+        long long spId = 0;
+        QString docId, pref, no;
+    };
+    // The "saved" lines of a saver's output, by bill tag; a tag saved twice fails.
+    static void collect(const QByteArray& output, QHash<QString, Saved>& into)
+    {
+        for (const QByteArray& raw : output.split('\n')) {
+            const QStringList f = QString::fromUtf8(raw).split(QLatin1Char(' '));
+            if (f.size() != 6 || f[0] != QLatin1String("saved"))
+                continue;
+            EXPECT_FALSE(into.contains(f[5])) << "bill saved twice: " << f[5].toStdString();
+            into.insert(f[5], {f[1].toLongLong(), f[2], f[3], f[4]});
+        }
+    }
+
+    // Every bill a saver reported is in SP once, under the id and number it
+    // reported; no other bill is there.
+    void expectExactly(Connection& yr, const QHash<QString, Saved>& saved)
+    {
+        QHash<QString, int> seen;
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT SPId, DocId, DocPref, DocNo, DocRmk FROM SP"));
+        long long rows = 0;
+        while (q.next()) {
+            ++rows;
+            const QString tag = q.value(4).toString();
+            ++seen[tag];
+            const auto it = saved.constFind(tag);
+            if (it == saved.cend()) {
+                ADD_FAILURE() << "a bill no saver reported: " << tag.toStdString();
+                continue;
+            }
+            EXPECT_EQ(q.value(0).toLongLong(), it->spId) << tag.toStdString();
+            EXPECT_EQ(q.value(1).toString(), it->docId) << tag.toStdString();
+            EXPECT_EQ(q.value(2).toString(), it->pref) << tag.toStdString();
+            EXPECT_EQ(q.value(3).toString(), it->no) << tag.toStdString();
+        }
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << "bill stored " << it.value() << " times: " << it.key().toStdString();
+        EXPECT_EQ(rows, saved.size());
+    }
+
+    long long party = 0;
+};

@@ -1,0 +1,83 @@
+// A power cut while saving: a saver killed (SIGKILL) at a random moment, 50
+// times over (10 on the server). After each cut the databases open through the program's own
+// open path, every bill the saver reported is there, no bill is there in
+// part, and the numbers stay without gaps.
+#include "LoadFixture.h"
+
+#include <QThread>
+#include <random>
+
+namespace {
+
+class PowerCutTest : public LoadFixture {
+protected:
+    // The company's databases opened anew, as the program opens them after a
+    // restart (the shared ones, which a save does not write, stay open).
+    std::unique_ptr<AppState> reopen()
+    {
+        auto s = std::make_unique<AppState>();
+        s->gintBackEnd = st().gintBackEnd;
+        s->server = st().server;
+        s->dataFolder = st().dataFolder;
+        s->installFolder = st().installFolder;
+        s->gcnSys = st().gcnSys;
+        Databases::openCompany(*s, st().gintNewId, st().gintOldId);
+        return s;
+    }
+};
+
+TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
+{
+    // A saver takes some 3 s to open a company on the server (against 0.1 s
+    // on SQLite), so the server gets fewer cuts to keep the run short.
+    const int cuts = GetParam() == BackEnd::Files ? 50 : 10;
+    std::mt19937 random(20261215);
+    QHash<QString, Saved> saved;
+    int cutsInsideTheRun = 0;
+    for (int cut = 0; cut < cuts; ++cut) {
+        SCOPED_TRACE("cut " + std::to_string(cut));
+        auto p = saver(1000, QStringLiteral("c%1").arg(cut));
+        p->start();
+        ASSERT_TRUE(p->waitForStarted());
+        // The cut comes after a few bills, at a random point of a save.
+        const int billsFirst = static_cast<int>(random() % 4);
+        QByteArray out;
+        while (out.count("saved ") < billsFirst && p->state() == QProcess::Running)
+            if (p->waitForReadyRead(30000))
+                out += p->readAllStandardOutput();
+        ASSERT_EQ(p->state(), QProcess::Running) << out.toStdString();
+        // The moment of the cut itself, not a wait for anything.
+        QThread::usleep(random() % 8000);
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(30000));
+        out += p->readAllStandardOutput();
+        if (!out.contains("done "))
+            ++cutsInsideTheRun;
+        collect(out, saved);
+
+        std::unique_ptr<AppState> s;
+        try {
+            s = reopen();
+        } catch (const DbError& e) {
+            FAIL() << "the company does not open after the cut: " << e.what();
+        }
+        // A bill cut off before its commit is not there; one reported saved is.
+        QHash<QString, Saved> present = saved;
+        QSqlQuery q = s->gcnYear->exec(QStringLiteral("SELECT SPId, DocId, DocPref, DocNo, DocRmk FROM SP"));
+        while (q.next())
+            if (!present.contains(q.value(4).toString()))
+                present.insert(q.value(4).toString(), {q.value(0).toLongLong(), q.value(1).toString(),
+                                                       q.value(2).toString(), q.value(3).toString()});
+        expectExactly(*s->gcnYear, present);
+        saved = present;
+        ASSERT_EQ(BooksCheck::Faults(*s), QStringList{});
+        ASSERT_EQ(BooksCheck::NumberFaults(*s->gcnYear), QStringList{});
+        s->closeCompany();
+    }
+    EXPECT_EQ(cutsInsideTheRun, cuts);
+    EXPECT_GT(saved.size(), 0);
+}
+
+INSTANTIATE_BOTH_BACKENDS(PowerCutTest);
+
+}  // namespace

@@ -1,0 +1,159 @@
+// A workstation saving bills: opens the company given on the command line
+// through the program's own open path and saves bills one after another
+// through the real save, pressing Save again after a busy or clashing answer
+// as a clerk would (the bill stays on screen). Prints one line per saved bill:
+//     saved <SPId> <DocId> <prefix> <number> <tag>
+// then "done saved=<n> busy=<n> clashes=<n> failed=<n>". Exits 0 when every
+// bill was saved.
+#include "LoadCompany.h"
+#include "core/Databases.h"
+#include "core/Msg.h"
+#include "sales/SalesDoc.h"
+#include "sales/SalesSave.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+// Bills alternate between two wholesale series and the challans, so the
+// numbers of more than one kind and prefix are taken at once.
+struct Series {
+    int docId;
+    const char* prefix;
+};
+constexpr Series kSeries[] = {
+    {SalesDoc::KindWholesale, "WS"}, {SalesDoc::KindWholesale, "WB"}, {SalesDoc::KindChallan, "DC"}};
+
+SalesDoc::SalesLine line(int sr, long long prdId, double qty, double rate)
+{
+    using namespace SalesDoc;
+    SalesLine l = EmptyLine(sr);
+    auto& c = l.cell;
+    const bool batched = prdId == LoadCompany::kBatched;
+    c[ColPrdId] = prdId;
+    c[ColBatch] = batched ? LoadCompany::kBatch : QString();
+    c[ColExpiry] = batched ? QVariant(QDate(2028, 3, 31)) : QVariant(QString());
+    c[ColQty] = qty;
+    c[ColRate] = rate;
+    c[ColActualRate] = rate;
+    c[ColAmount] = qty * rate;
+    c[ColTotAmount] = qty * rate;
+    c[ColUnitId] = LoadCompany::kStrip;
+    c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
+    c[ColMrp] = 30;
+    return l;
+}
+
+SalesSave::Input bill(long long partyId, int i, const QString& tag)
+{
+    const Series& s = kSeries[i % 3];
+    SalesSave::Input in;
+    SalesSave::Header& h = in.header;
+    h.docId = s.docId;
+    h.docPref = QString::fromLatin1(s.prefix);
+    h.docNo = QStringLiteral("1");
+    h.docDate = QDate(2026, 5, 10);
+    h.partyId = partyId;
+    h.gdnId = 1;
+    h.costId = 1;
+    h.dueDays = QStringLiteral("15");
+    h.narration = tag;
+    in.lines << line(1, LoadCompany::kBatched, 1, 20) << line(2, LoadCompany::kPlain, 2, 15);
+    in.footer.net = 50;
+    in.footer.roundedNet = 50;
+    return in;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    for (const char* o : {"data", "new", "old", "party", "bills", "tag", "host", "port", "user", "prefix"})
+        p.addOption(QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("value")));
+    p.process(app);
+
+    // Boxes go to the error output; each is answered with its default.
+    Msg::setHandler([](const Msg::Box& b) {
+        std::fputs(qPrintable(QStringLiteral("box %1: %2\n").arg(b.title, QString(b.text).replace('\n', ' '))), stderr);
+        return b.defaultButton;
+    });
+
+    AppState st;
+    st.dataFolder = p.value(QStringLiteral("data"));
+    st.installFolder = QCoreApplication::applicationDirPath();
+    st.gintLocId = 1;
+    st.gintUserId = -1;
+    if (p.isSet(QStringLiteral("host"))) {
+        st.gintBackEnd = static_cast<int>(BackEnd::Server);
+        st.server.host = p.value(QStringLiteral("host"));
+        st.server.port = p.value(QStringLiteral("port")).toInt();
+        st.server.user = p.value(QStringLiteral("user"));
+        st.server.catalogPrefix = p.value(QStringLiteral("prefix"));
+        st.server.lockTimeoutMs = 2000;
+    }
+    Connection::setDefaultBusyTimeoutMs(2000);
+    const long long partyId = p.value(QStringLiteral("party")).toLongLong();
+    const int bills = p.value(QStringLiteral("bills")).toInt();
+    const QString tag = p.value(QStringLiteral("tag"));
+    try {
+        Databases::openShared(st);
+        Databases::openCompany(st, p.value(QStringLiteral("new")).toInt(), p.value(QStringLiteral("old")).toInt());
+    } catch (const DbError& e) {
+        say(QStringLiteral("open failed: ") + QString::fromUtf8(e.what()));
+        return 2;
+    }
+    say(QStringLiteral("ready"));
+
+    int saved = 0, busy = 0, clashes = 0, failed = 0;
+    constexpr int kTries = 200;
+    for (int i = 0; i < bills; ++i) {
+        const QString billTag = QStringLiteral("%1-%2").arg(tag).arg(i);
+        SalesSave::Input in = bill(partyId, i, billTag);
+        bool done = false;
+        for (int attempt = 0; attempt < kTries && !done; ++attempt) {
+            SalesSave::Result r;
+            try {
+                r = SalesSave::SaveSalesDoc(st, in);
+            } catch (const DbError&) {
+                // A second clash in a row reaches the window as an error box.
+                ++clashes;
+                continue;
+            }
+            switch (r.status) {
+            case SalesSave::Status::Saved:
+                done = true;
+                ++saved;
+                say(QStringLiteral("saved %1 %2 %3 %4 %5")
+                        .arg(r.spId)
+                        .arg(in.header.docId)
+                        .arg(in.header.docPref, r.docNo, billTag));
+                break;
+            case SalesSave::Status::Busy: ++busy; break;
+            case SalesSave::Status::Failed: ++failed; break;
+            case SalesSave::Status::Deleted: say(QStringLiteral("deleted ") + billTag); return 1;
+            }
+            // Another workstation is in the way: let it finish first.
+            if (!done)
+                QThread::msleep(QRandomGenerator::global()->bounded(1, 20));
+        }
+        if (!done) {
+            say(QStringLiteral("lost ") + billTag);
+            break;
+        }
+    }
+    say(QStringLiteral("done saved=%1 busy=%2 clashes=%3 failed=%4").arg(saved).arg(busy).arg(clashes).arg(failed));
+    st.closeAll();
+    return saved == bills ? 0 : 1;
+}

@@ -1,0 +1,154 @@
+// The save where other workstations and broken databases get in its way: a
+// number taken meanwhile, a save rolled back, a database at fault; and the
+// books check that the load tests rely on.
+#include "SalesSaveFixture.h"
+#include "core/Databases.h"
+#include "support/BooksCheck.h"
+
+namespace {
+
+class SalesFaultsSaveTest : public SalesSaveFixture {
+protected:
+    SalesSave::Result save(SalesSave::Input in)
+    {
+        const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+        EXPECT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        return r;
+    }
+    QStringList numbers()
+    {
+        return rows(yr(), QStringLiteral("SELECT DocId, DocPref, DocNo FROM SP ORDER BY DocId, DocPref, DocNo"));
+    }
+};
+
+// Another workstation saves the same free number after this one chose it
+// and before it writes: the database refuses the second, and the retry
+// takes the next number.
+TEST_P(SalesFaultsSaveTest, ANumberTakenMeanwhileGoesToTheNextOnTheRetry)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    bool other = false;
+    in.probe = [&](SalesSave::Probe p) {
+        if (p != SalesSave::Probe::Numbered || other)
+            return;
+        other = true;
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (50, ?, ?, 93, "
+                                    "'WS', 1)"),
+                     {st().gintNewId, st().gintOldId});
+    };
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(r.docNo, QStringLiteral("2"));
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("docid=93 docpref=WS docno=1"),
+                                      QStringLiteral("docid=93 docpref=WS docno=2")}));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, SalesSave::TitlePrimaryKey);
+}
+
+// Numbers are the highest plus one: a save that did not commit leaves no gap.
+TEST_P(SalesFaultsSaveTest, ASaveRolledBackLeavesNoGap)
+{
+    save(bill({LineSpec{}}));
+    SalesSave::Input failing = bill({LineSpec{}});
+    failing.probe = [](SalesSave::Probe p) {
+        if (p == SalesSave::Probe::BeforeCommit)
+            throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("5"),
+                          QStringLiteral("disk said no"));
+    };
+    EXPECT_EQ(SalesSave::SaveSalesDoc(st(), failing).status, SalesSave::Status::Failed);
+    rec.clear();
+    const SalesSave::Result r = save(bill({LineSpec{}}));
+    EXPECT_EQ(r.docNo, QStringLiteral("2"));
+    EXPECT_EQ(BooksCheck::NumberFaults(yr()), QStringList{});
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
+// A database at fault does not mend between tries: one box says what to do,
+// without asking to save again later, and nothing is written.
+TEST_P(SalesFaultsSaveTest, ADatabaseAtFaultIsToldOnceAndNotRetried)
+{
+    int runs = 0;
+    SalesSave::Input in = bill({LineSpec{}});
+    in.probe = [&](SalesSave::Probe p) {
+        if (p != SalesSave::Probe::HeaderWritten)
+            return;
+        ++runs;
+        throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("8"),
+                      QStringLiteral("attempt to write a readonly database"), QStringLiteral("Allow writing."),
+                      FileProblem::ReadOnly);
+    };
+    EXPECT_EQ(SalesSave::SaveSalesDoc(st(), in).status, SalesSave::Status::Failed);
+    EXPECT_EQ(runs, 1);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, SalesSave::TitleOther);
+    EXPECT_EQ(rec.boxes[0].text,
+              QStringLiteral("(Saving): attempt to write a readonly database\n\nAllow writing. 8 Saving"));
+    EXPECT_EQ(count(QStringLiteral("SP")), 0);
+}
+
+// A year whose numbers were already used twice still opens; the guarding
+// index is made by the first update after they are put right.
+TEST_P(SalesFaultsSaveTest, RepeatedNumbersOfAnOlderYearDoNotStopItOpening)
+{
+    yr().execRaw(QStringLiteral("DROP INDEX SP_DocSeries"));
+    for (int id : {1, 2})
+        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (?, ?, ?, 93, "
+                                    "'WS', 7)"),
+                     {id, st().gintNewId, st().gintOldId});
+    EXPECT_NO_THROW(Databases::openCompany(st(), st().gintNewId, st().gintOldId));
+    EXPECT_FALSE(yr().indexExists(QStringLiteral("SP"), QStringLiteral("DocSeries")));
+    EXPECT_EQ(count(QStringLiteral("SP")), 2);
+    yr().execute(QStringLiteral("UPDATE SP SET DocNo = 8 WHERE SPId = 2"));
+    Databases::openCompany(st(), st().gintNewId, st().gintOldId);
+    EXPECT_TRUE(yr().indexExists(QStringLiteral("SP"), QStringLiteral("DocSeries")));
+}
+
+// The books check finds each kind of fault it looks for.
+TEST_P(SalesFaultsSaveTest, BooksCheckFindsHalfBillsAndBrokenLinks)
+{
+    const SalesSave::Result r = save(bill({LineSpec{}}));
+    ASSERT_EQ(BooksCheck::Faults(st(), BooksCheck::NegativeStock::Forbidden), QStringList{});
+    const QString doc = QStringLiteral("Document %1 (93 WS/1)").arg(r.spId);
+    const long long batchRow =
+        yr().value(QStringLiteral("SELECT PrdEntDetId FROM PrdEntDet WHERE SPId = ?"), {r.spId}).toLongLong();
+    struct Case {
+        const char* name;
+        const char* breakIt;
+        QStringList faults;
+    };
+    const Case cases[] = {
+        {"voucher line gone",
+         "DELETE FROM File2",
+         {QStringLiteral("Voucher %1 (93 WS/1): debits 200.00, credits 0.00").arg(r.links.file1Id)}},
+        {"stock journal line gone",
+         "DELETE FROM SF2",
+         {doc + QStringLiteral(": 1 lines but stock journal %1 has 0 lines, or they differ").arg(r.links.sf1Id),
+          QStringLiteral("Batch row %1: stock journal line 1 is missing").arg(batchRow)}},
+        {"batch row gone",
+         "DELETE FROM PrdEntDet WHERE SPId > 0",
+         {doc + ": 1 batch-controlled lines but 0 batch rows"}},
+        {"voucher gone",
+         "DELETE FROM File1",
+         {QStringLiteral("Document %1 (93 WS/1): its voucher %2 is missing").arg(r.spId).arg(r.links.file1Id),
+          QStringLiteral("Voucher line 1: voucher %1 is missing").arg(r.links.file1Id),
+          QStringLiteral("Document %1: its voucher %2 is missing").arg(r.spId).arg(r.links.file1Id),
+          QStringLiteral("Link %1: voucher %2 is missing").arg(r.links.vchLinkId).arg(r.links.file1Id)}},
+        {"batch oversold",
+         "UPDATE PrdEntDet SET BasQty = 500 WHERE SPId > 0",
+         {"Batch 1 in godown 1: -400.00 on 2026-05-10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        yr().begin();
+        yr().execRaw(QString::fromLatin1(c.breakIt));
+        EXPECT_EQ(BooksCheck::Faults(st(), BooksCheck::NegativeStock::Forbidden), c.faults);
+        yr().rollback();
+    }
+    // Where the company lets batches go below zero, an oversold batch is no fault.
+    yr().execute(QStringLiteral("UPDATE PrdEntDet SET BasQty = 500 WHERE SPId > 0"));
+    EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+}
+
+INSTANTIATE_BOTH_BACKENDS(SalesFaultsSaveTest);
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include "support/BooksCheck.h"
+
+#include "core/Connection.h"
+#include "core/Options.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace BooksCheck {
+namespace {
+
+constexpr double kPaisa = 0.005;
+constexpr int kSalesLink = 20;
+// Sales documents that carry a voucher (a challan has none).
+const QList<int> kWithVoucher{93, 97, 210};
+
+double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+QString amount(double v) { return QString::number(v, 'f', 2); }
+
+QString docName(const QVariant& docId, const QVariant& pref, const QVariant& no)
+{
+    return QStringLiteral("%1 %2/%3").arg(docId.toString(), pref.toString().trimmed(), no.toString());
+}
+
+// Ids of the rows the query selects (first column) as faults in the given words.
+QStringList listed(Connection& cn, const QString& sql, const QString& words)
+{
+    QStringList out;
+    QSqlQuery q = cn.exec(sql);
+    while (q.next())
+        out << words.arg(q.value(0).toString(), q.value(1).toString());
+    return out;
+}
+
+struct Line {
+    int srNo = 0;
+    long long prdId = 0;
+    double basQty = 0;
+    bool operator<(const Line& o) const { return std::tie(srNo, prdId, basQty) < std::tie(o.srNo, o.prdId, o.basQty); }
+};
+
+bool sameLines(QList<Line> a, QList<Line> b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].srNo != b[i].srNo || a[i].prdId != b[i].prdId || std::abs(a[i].basQty - b[i].basQty) > kPaisa)
+            return false;
+    return true;
+}
+
+// Rows of a table grouped by a parent column.
+QHash<long long, QList<Line>> linesBy(Connection& yr, const QString& sql)
+{
+    QHash<long long, QList<Line>> out;
+    QSqlQuery q = yr.exec(sql);
+    while (q.next())
+        out[q.value(0).toLongLong()] << Line{q.value(1).toInt(), q.value(2).toLongLong(), num(q.value(3))};
+    return out;
+}
+
+}  // namespace
+
+QStringList Faults(AppState& st, NegativeStock negative)
+{
+    Connection& yr = *st.gcnYear;
+    QStringList out = VoucherFaults(yr) + DocumentFaults(st) + LinkFaults(yr);
+    const bool allowed =
+        negative == NegativeStock::AsCompany ? NegativeStockAllowed(st) : negative == NegativeStock::Allowed;
+    if (!allowed)
+        out += BatchFaults(yr);
+    return out;
+}
+
+QStringList VoucherFaults(Connection& yr)
+{
+    QStringList out;
+    QSqlQuery q = yr.exec(
+        QStringLiteral("SELECT File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.ActEffect, File1.DocAmt, "
+                       "sum(CASE WHEN File2.ActEffect = '1' THEN File2.Amt ELSE 0 END), "
+                       "sum(CASE WHEN File2.ActEffect = '2' THEN File2.Amt ELSE 0 END) "
+                       "FROM File1 LEFT JOIN File2 ON File2.File1Id = File1.File1Id "
+                       "GROUP BY File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.ActEffect, File1.DocAmt "
+                       "ORDER BY File1.File1Id"));
+    while (q.next()) {
+        const bool debit = q.value(4).toString().trimmed() == QLatin1String("1");
+        const double head = num(q.value(5));
+        const double debits = num(q.value(6)) + (debit ? head : 0);
+        const double credits = num(q.value(7)) + (debit ? 0 : head);
+        if (std::abs(debits - credits) > kPaisa)
+            out << QStringLiteral("Voucher %1 (%2): debits %3, credits %4")
+                       .arg(q.value(0).toString(), docName(q.value(1), q.value(2), q.value(3)), amount(debits),
+                            amount(credits));
+    }
+    return out;
+}
+
+QStringList DocumentFaults(AppState& st)
+{
+    Connection& yr = *st.gcnYear;
+    QSet<long long> batched;
+    {
+        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId FROM PrdMst WHERE trim(PrdNoCtrl) = '1'"));
+        while (q.next())
+            batched.insert(q.value(0).toLongLong());
+    }
+    const auto lines =
+        linesBy(yr, QStringLiteral("SELECT SPId, SrNo, PrdId, BasQty, SPDetId FROM SPDet ORDER BY SPDetId"));
+    QHash<long long, QList<long long>> detIds;
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT SPId, SPDetId, PrdId FROM SPDet"));
+        while (q.next())
+            if (batched.contains(q.value(2).toLongLong()))
+                detIds[q.value(0).toLongLong()] << q.value(1).toLongLong();
+    }
+    const auto journal = linesBy(yr, QStringLiteral("SELECT SF1Id, SrNo, PrdId, BasQty FROM SF2"));
+    const auto batchRows = linesBy(yr, QStringLiteral("SELECT SPId, 0, SPDetId, BasQty FROM PrdEntDet WHERE SPId > 0"));
+    QHash<long long, QHash<int, long long>> links;  // SPId -> engine -> its row
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT MdlFrTrnId, EngnId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ?"),
+                              {kSalesLink});
+        while (q.next())
+            links[q.value(0).toLongLong()].insert(q.value(1).toInt(), q.value(2).toLongLong());
+    }
+
+    QStringList out;
+    QSqlQuery q = yr.exec(
+        QStringLiteral("SELECT SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.UpStk, SP.File1Id, File1.File1Id FROM SP "
+                       "LEFT JOIN File1 ON File1.File1Id = SP.File1Id ORDER BY SP.SPId"));
+    while (q.next()) {
+        const long long spId = q.value(0).toLongLong();
+        const int docId = q.value(1).toInt();
+        const QString name =
+            QStringLiteral("Document %1 (%2)").arg(spId).arg(docName(q.value(1), q.value(2), q.value(3)));
+        const QList<Line> own = lines.value(spId);
+        if (own.isEmpty())
+            out << name + QStringLiteral(": no lines");
+        if (q.value(4).toString().trimmed() == QLatin1String("1")) {
+            const long long sf1Id = links.value(spId).value(2);
+            if (sf1Id <= 0)
+                out << name + QStringLiteral(": moves stock but has no stock journal link");
+            else if (!sameLines(own, journal.value(sf1Id)))
+                out << name + QStringLiteral(": %1 lines but stock journal %2 has %3 lines, or they differ")
+                                  .arg(own.size())
+                                  .arg(sf1Id)
+                                  .arg(journal.value(sf1Id).size());
+        }
+        // One batch row for each line of a batch-controlled product.
+        QList<long long> wanted = detIds.value(spId);
+        QList<long long> got;
+        for (const Line& b : batchRows.value(spId))
+            got << b.prdId;  // the SPDetId, kept in the product's place
+        std::sort(wanted.begin(), wanted.end());
+        std::sort(got.begin(), got.end());
+        if (wanted != got)
+            out << name + QStringLiteral(": %1 batch-controlled lines but %2 batch rows")
+                              .arg(wanted.size())
+                              .arg(got.size());
+        if (kWithVoucher.contains(docId)) {
+            if (q.value(6).isNull())
+                out << name + QStringLiteral(": its voucher %1 is missing").arg(q.value(5).toLongLong());
+            else if (links.value(spId).value(1) != q.value(6).toLongLong())
+                out << name + QStringLiteral(": no voucher link to voucher %1").arg(q.value(6).toLongLong());
+        }
+    }
+    return out;
+}
+
+QStringList LinkFaults(Connection& yr)
+{
+    struct Check {
+        const char* sql;
+        const char* words;
+    };
+    const Check checks[] = {
+        {"SELECT SPDetId, SPId FROM SPDet WHERE SPId NOT IN (SELECT SPId FROM SP)", "Line %1: document %2 is missing"},
+        {"SELECT SF2Id, SF1Id FROM SF2 WHERE SF1Id NOT IN (SELECT SF1Id FROM SF1)",
+         "Stock journal line %1: journal %2 is missing"},
+        {"SELECT File2Id, File1Id FROM File2 WHERE File1Id NOT IN (SELECT File1Id FROM File1)",
+         "Voucher line %1: voucher %2 is missing"},
+        {"SELECT PrdEntDetId, SPId FROM PrdEntDet WHERE SPId > 0 AND SPId NOT IN (SELECT SPId FROM SP)",
+         "Batch row %1: document %2 is missing"},
+        {"SELECT PrdEntDetId, SPDetId FROM PrdEntDet WHERE SPDetId > 0 AND SPDetId NOT IN (SELECT SPDetId FROM "
+         "SPDet)",
+         "Batch row %1: line %2 is missing"},
+        {"SELECT PrdEntDetId, SF2Id FROM PrdEntDet WHERE SF2Id > 0 AND SF2Id NOT IN (SELECT SF2Id FROM SF2)",
+         "Batch row %1: stock journal line %2 is missing"},
+        {"SELECT PrdEntDetId, PrdEntId FROM PrdEntDet WHERE PrdEntId NOT IN (SELECT PrdEntId FROM PrdEnt)",
+         "Batch row %1: batch %2 is missing"},
+        {"SELECT SPId, LinkId FROM SP WHERE LinkId > 0 AND LinkId NOT IN (SELECT SPId FROM SP)",
+         "Document %1: its linked document %2 is missing"},
+        {"SELECT SPId, File1Id FROM SP WHERE File1Id > 0 AND File1Id NOT IN (SELECT File1Id FROM File1)",
+         "Document %1: its voucher %2 is missing"},
+        {"SELECT MdlDefMId, MdlFrTrnId FROM MdlsDefM WHERE MdlId = 20 AND MdlFrTrnId NOT IN (SELECT SPId FROM SP)",
+         "Link %1: document %2 is missing"},
+        {"SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE EngnId = 1 AND EngnFrTrnId NOT IN (SELECT File1Id FROM "
+         "File1)",
+         "Link %1: voucher %2 is missing"},
+        {"SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE EngnId = 2 AND EngnFrTrnId NOT IN (SELECT SF1Id FROM SF1)",
+         "Link %1: stock journal %2 is missing"},
+        {"SELECT AgA1Id, File1Id FROM AgA1 WHERE File1Id > 0 AND File1Id NOT IN (SELECT File1Id FROM File1)",
+         "Bill-wise item %1: voucher %2 is missing"},
+        {"SELECT AgA2Id, AgA1Id FROM AgA2 WHERE AgA1Id NOT IN (SELECT AgA1Id FROM AgA1)",
+         "Bill-wise adjustment %1: item %2 is missing"},
+    };
+    QStringList out;
+    for (const Check& c : checks)
+        out += listed(yr, QString::fromLatin1(c.sql), QString::fromLatin1(c.words));
+    return out;
+}
+
+QStringList BatchFaults(Connection& yr)
+{
+    // Movements by batch, godown and location, day by day; opening rows first.
+    QSqlQuery q = yr.exec(QStringLiteral(
+        "SELECT PrdEntDet.PrdEntId, PrdEntDet.GdnId, PrdEntDet.LocId, PrdEntDet.DocDate, PrdEntDet.DocId, SP.UpStk, "
+        "sum(coalesce(PrdEntDet.BasQty, 0)) FROM PrdEntDet LEFT JOIN SP ON SP.SPId = PrdEntDet.SPId "
+        "GROUP BY PrdEntDet.PrdEntId, PrdEntDet.GdnId, PrdEntDet.LocId, PrdEntDet.DocDate, PrdEntDet.DocId, SP.UpStk"));
+    struct Key {
+        long long prdEntId, gdnId, locId;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(prdEntId, gdnId, locId) < std::tie(o.prdEntId, o.gdnId, o.locId);
+        }
+    };
+    QMap<Key, double> opening;
+    QMap<Key, QMap<QDate, double>> days;
+    while (q.next()) {
+        const Key k{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+        const int docId = q.value(4).toInt();
+        const double qty = num(q.value(6));
+        if (mdlPhrmTmp::kBatchOpening.contains(docId)) {
+            opening[k] += qty;
+            continue;
+        }
+        if (q.value(5).toString().trimmed() != QLatin1String("1"))
+            continue;
+        if (mdlPhrmTmp::kBatchInward.contains(docId))
+            days[k][toDate(q.value(3))] += qty;
+        else if (mdlPhrmTmp::kBatchOutward.contains(docId))
+            days[k][toDate(q.value(3))] -= qty;
+    }
+    QStringList out;
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        double balance = opening.value(it.key());
+        for (auto d = it.value().cbegin(); d != it.value().cend(); ++d) {
+            balance += d.value();
+            if (balance < -kPaisa) {
+                out << QStringLiteral("Batch %1 in godown %2: %3 on %4")
+                           .arg(it.key().prdEntId)
+                           .arg(it.key().gdnId)
+                           .arg(amount(balance), d.key().toString(Qt::ISODate));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool NegativeStockAllowed(AppState& st)
+{
+    // Below 1 the sales window lets a batch go below zero.
+    return Options::ReadCompanyOptions(*st.gcnSys, st.gintNewId).res1Num(8) < 1;
+}
+
+QStringList NumberFaults(Connection& yr)
+{
+    QStringList out;
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT DocId, DocPref, DocNo, count(*) FROM SP GROUP BY DocId, DocPref, "
+                                         "DocNo ORDER BY DocId, DocPref, DocNo"));
+    QString series;
+    long long last = 0;
+    while (q.next()) {
+        const QString s = QStringLiteral("%1 %2").arg(q.value(0).toString(), q.value(1).toString().trimmed());
+        const long long no = q.value(2).toLongLong();
+        if (q.value(3).toLongLong() > 1)
+            out << QStringLiteral("Number %1/%2 is used %3 times").arg(s).arg(no).arg(q.value(3).toLongLong());
+        if (s == series && no != last + 1)
+            out << QStringLiteral("Numbers %1/%2 to %1/%3 are skipped").arg(s).arg(last + 1).arg(no - 1);
+        series = s;
+        last = no;
+    }
+    return out;
+}
+
+}  // namespace BooksCheck

@@ -1,0 +1,35 @@
+// Checks of the books of an open company year, on either back end: every
+// voucher balances, every stock-moving document has its stock journal and
+// batch rows line for line, every link points at rows that exist, and no
+// batch goes below zero where the company forbids negative stock. Each
+// returns readable faults; an empty list means the books hold.
+//     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QStringList>
+
+namespace BooksCheck {
+
+enum class NegativeStock { AsCompany, Forbidden, Allowed };
+
+// Every check below.
+QStringList Faults(AppState& st, NegativeStock negative = NegativeStock::AsCompany);
+
+// A voucher whose debits differ from its credits (File1 and its File2 lines).
+QStringList VoucherFaults(Connection& yr);
+// A sales document without its lines, stock journal, batch rows or voucher,
+// or with a journal or batch rows that differ from its lines.
+QStringList DocumentFaults(AppState& st);
+// A row that points at a row that does not exist.
+QStringList LinkFaults(Connection& yr);
+// A batch balance below zero in a godown at the end of a day.
+QStringList BatchFaults(Connection& yr);
+// The negative-stock option of the company: true when a batch may go below zero.
+bool NegativeStockAllowed(AppState& st);
+
+// A document number used twice or skipped in a series (kind and prefix) of SP.
+QStringList NumberFaults(Connection& yr);
+
+}  // namespace BooksCheck
