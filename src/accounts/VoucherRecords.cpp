@@ -15,9 +15,9 @@ QString textOf(const QVariant& v) { return SqlText::text(v); }
 QVariantList headerValues(const Header& h)
 {
     using SqlText::notNull;
-    return {h.newId,          h.oldId,        h.sttsId, h.locId,   h.docDate,   h.grpId,
-            h.actId,          h.actEffect,    h.docAmt, notNull(h.docRmk), notNull(h.chqNo), h.chqDate,
-            h.drawnBank,      h.linkId,       h.userId, h.costId,  notNull(h.file1Ext)};
+    return {h.newId,     h.oldId,     h.sttsId, h.locId,           h.docDate,          h.grpId,
+            h.actId,     h.actEffect, h.docAmt, notNull(h.docRmk), notNull(h.chqNo),   h.chqDate,
+            h.drawnBank, h.linkId,    h.userId, h.costId,          notNull(h.file1Ext)};
 }
 
 const QString kHeaderColumns = QStringLiteral(

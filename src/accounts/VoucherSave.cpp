@@ -79,9 +79,9 @@ public:
     {
         auto it = m_ids.find(actId);
         if (it == m_ids.end())
-            it = m_ids.insert(actId, m_mst.value(QStringLiteral("select ActGrpId from ActMst where ActId = ?"),
-                                                 {actId}, kSaveStep)
-                                         .toLongLong());
+            it = m_ids.insert(
+                actId, m_mst.value(QStringLiteral("select ActGrpId from ActMst where ActId = ?"), {actId}, kSaveStep)
+                           .toLongLong());
         return it.value();
     }
 
@@ -126,21 +126,19 @@ BillWise::BillDoc billDoc(const AppState& st, const Header& h, const Party& p, c
     return d;
 }
 
-QList<BillWiseStep> billWiseSteps(AppState& st, const Header& h, const QList<Party>& now,
-                                  const QList<Party>& before, bool newVoucher, const QDate& today)
+QList<BillWiseStep> billWiseSteps(AppState& st, const Header& h, const QList<Party>& now, const QList<Party>& before,
+                                  bool newVoucher, const QDate& today)
 {
     QList<BillWiseStep> steps;
     for (const Party& old : before) {
-        const bool kept = std::any_of(now.begin(), now.end(), [&](const Party& p) {
-            return p.actId == old.actId && p.effect == old.effect;
-        });
+        const bool kept = std::any_of(now.begin(), now.end(),
+                                      [&](const Party& p) { return p.actId == old.actId && p.effect == old.effect; });
         if (!kept && takesBillWise(st, old.actId))
             steps.append({BillWiseStep::Op::Remove, billDoc(st, h, old, today)});
     }
     for (const Party& p : now)
         if (takesBillWise(st, p.actId))
-            steps.append(
-                {newVoucher ? BillWiseStep::Op::New : BillWiseStep::Op::Edit, billDoc(st, h, p, today)});
+            steps.append({newVoucher ? BillWiseStep::Op::New : BillWiseStep::Op::Edit, billDoc(st, h, p, today)});
     return steps;
 }
 
@@ -305,7 +303,7 @@ Result Write(AppState& st, const Input& in)
     h.actId = payment ? (in.lines.isEmpty() ? 0 : in.lines.first().actId) : in.actId;
     h.grpId = groups.of(h.actId);
     h.actEffect = headerEffect(in);
-    h.docAmt = payment ? (in.lines.isEmpty() ? 0 : in.lines.first().amount)
+    h.docAmt = payment                   ? (in.lines.isEmpty() ? 0 : in.lines.first().amount)
                : in.docId == KindReceipt ? linesTotal(in.lines)
                                          : in.amount;
     h.docRmk = in.narration;
@@ -339,8 +337,8 @@ Result Write(AppState& st, const Input& in)
     }
 
     if (old)
-        hook(st, old->header.actId, 0, old->header.docDate, old->header.costId, QStringLiteral("3"),
-             old->header.docAmt, old->header.actEffect);
+        hook(st, old->header.actId, 0, old->header.docDate, old->header.costId, QStringLiteral("3"), old->header.docAmt,
+             old->header.actEffect);
     if (in.newVoucher) {
         InsertHeader(yr, h, true);
     } else if (UpdateHeader(yr, h, transfer) == 0) {
@@ -525,8 +523,10 @@ Status Delete(AppState& st, long long file1Id)
             else if (h.docId == KindPayment && o.isCommission())
                 yr.execute(QStringLiteral("Delete from CommEnt where CommEntId = ?"), {o.trnId}, kSaveStep);
             else if (h.docId == KindJournal && o.isTradeDocument()) {
-                const char* column = h.linkId == 3 ? "SurRate" : h.linkId == 4 ? "SurVal" : h.linkId == 5 ? "LinkId"
-                                                                                                           : nullptr;
+                const char* column = h.linkId == 3   ? "SurRate"
+                                     : h.linkId == 4 ? "SurVal"
+                                     : h.linkId == 5 ? "LinkId"
+                                                     : nullptr;
                 if (column)
                     yr.execute(QStringLiteral("Update SP set %1 = 0 where SPId = ?").arg(QString::fromLatin1(column)),
                                {o.trnId}, kSaveStep);

@@ -33,8 +33,8 @@ struct Line {
     long long underActId = 0;  // the account a personal line is posted under; 0 for an ordinary line
     QString effect;            // payment only: "1" debit column, "2" credit column
     double amount = 0;
-    QString chqNo;           // receipt, payment
-    QDate chqDate;           // receipt, payment; empty: the day of saving
+    QString chqNo;            // receipt, payment
+    QDate chqDate;            // receipt, payment; empty: the day of saving
     long long drawnBank = 0;  // receipt
     QString remark;           // receipt, payment
 };
@@ -57,11 +57,11 @@ struct Input {
     double amount = 0;                 // journal, notes, deposit, withdrawal: the amount typed
     QString narration;
     long long costId = 0;
-    QString chqNo;            // receipt header, withdrawal
-    QDate chqDate;            // receipt header
-    long long drawnBank = 0;  // receipt header
-    int depositList = 0;      // receipt: the cheque deposit list 1 to 3, 0 none
-    QList<Line> lines;        // without the empty entry row; the payment's first line is its header
+    QString chqNo;               // receipt header, withdrawal
+    QDate chqDate;               // receipt header
+    long long drawnBank = 0;     // receipt header
+    int depositList = 0;         // receipt: the cheque deposit list 1 to 3, 0 none
+    QList<Line> lines;           // without the empty entry row; the payment's first line is its header
     QList<Voucher::Note> notes;  // deposit: the note grid
     QDate today = QDate::currentDate();
     std::function<void(Probe)> probe;

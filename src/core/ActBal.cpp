@@ -111,17 +111,31 @@ QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, con
 {
     const HeaderTest op = openingTest(books);
     const HeaderTest vch = uptoTest(books, date, upto);
-    // Each part is grouped by account on its own (the indexes give the rows in
-    // account order), so only a few thousand partial sums are merged.
+    const QString lineAmt = signedAmount(QStringLiteral("l"), QStringLiteral("Amt"));
+    // Each part is grouped by account on its own (the indexes give most rows
+    // in account order), so only a few thousand partial sums are merged. The
+    // lines are reached from their headers in key order, which keeps the
+    // reads of both tables sequential.
+    const bool early = books.yearStart.isValid() && books.yearEnd.isValid() &&
+                       books.yearStart.daysTo(date) * 2 < books.yearStart.daysTo(books.yearEnd);
+    const bool fewChosen = books.costId != 0 || (upto != Upto::All && early);
+    QString lines;
+    if (fewChosen) {
+        lines = QStringLiteral(" UNION ALL SELECT l.ActId, SUM(") + lineAmt +
+                QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id") + vch.sql +
+                QStringLiteral(" GROUP BY l.ActId");
+    } else {
+        lines = QStringLiteral(" UNION ALL SELECT l.ActId, SUM(") + lineAmt +
+                QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt +
+                QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND CASE WHEN 1 = 1") +
+                vch.sql + QStringLiteral(" THEN 0 ELSE 1 END = 1 GROUP BY l.ActId");
+    }
     const QString sql =
         QStringLiteral("SELECT t.ActId, SUM(t.Amt) FROM (SELECT o.ActId AS ActId, SUM(o.OpAmt) AS Amt FROM OpBal o "
                        "WHERE 1 = 1") +
         op.sql + QStringLiteral(" GROUP BY o.ActId UNION ALL SELECT h.ActId, SUM(") +
         signedAmount(QStringLiteral("h"), QStringLiteral("DocAmt")) + QStringLiteral(") FROM File1 h WHERE 1 = 1") +
-        vch.sql + QStringLiteral(" GROUP BY h.ActId UNION ALL SELECT l.ActId, SUM(") +
-        signedAmount(QStringLiteral("l"), QStringLiteral("Amt")) +
-        QStringLiteral(") FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE 1 = 1") + vch.sql +
-        QStringLiteral(" GROUP BY l.ActId) t GROUP BY t.ActId ORDER BY t.ActId");
+        vch.sql + QStringLiteral(" GROUP BY h.ActId") + lines + QStringLiteral(") t GROUP BY t.ActId ORDER BY t.ActId");
     QVariantList params = op.params;
     params += vch.params;
     params += vch.params;

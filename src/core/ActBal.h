@@ -30,6 +30,10 @@ struct Books {
     int oldId = 0;
     QString sttsId = QStringLiteral("1");
     long long costId = 0;
+    // The year's days, which let Balances choose the cheaper of its two ways
+    // (see there); either may stay empty.
+    QDate yearStart;
+    QDate yearEnd;
 };
 
 // The balance of one account: its opening plus the debits less the credits
@@ -40,9 +44,13 @@ struct AccountBalance {
     long long actId = 0;
     double balance = 0;  // rounded to two decimals
 };
-// The balances of every account that has an opening row or a voucher row, in
-// account order, each as Balance gives it rounded to two decimals. Throws
-// DbError.
+// The balances of the accounts that have an opening row or voucher rows, in
+// account order, each as Balance gives it rounded to two decimals (an account
+// whose rows all fall outside may be listed with 0). One query: for one cost
+// centre or a date in the year's first half it adds up the lines of the
+// vouchers chosen; otherwise (or without the year's days) it takes every line
+// and subtracts those of the vouchers left out, the shorter sum there.
+// Throws DbError.
 QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books);
 
 // Which vouchers a period total counts.

@@ -31,8 +31,8 @@ protected:
         voucher(5, QDate(2026, 7, 1), 1, kParty, "1", 9999, kSales, QStringLiteral("0"));
     }
 
-    void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect,
-                 double amt, long long lineAct, const QString& stts = QStringLiteral("1"))
+    void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect, double amt,
+                 long long lineAct, const QString& stts = QStringLiteral("1"))
     {
         const QString side = QString::fromLatin1(effect);
         const QString other = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
@@ -48,8 +48,8 @@ protected:
 
     double bal(long long actId, const QDate& d, const char* mode, long long costId)
     {
-        return LibActBal02::LXActBal(actId, d, QString::fromLatin1(mode), yr(), mst(), st().gintNewId,
-                                     st().gintOldId, QStringLiteral("1"), costId);
+        return LibActBal02::LXActBal(actId, d, QString::fromLatin1(mode), yr(), mst(), st().gintNewId, st().gintOldId,
+                                     QStringLiteral("1"), costId);
     }
 };
 
@@ -95,21 +95,39 @@ TEST_P(ActBalTest, EveryAccountAtADateInOneList)
         QList<QPair<long long, double>> expected;
     };
     const Case cases[] = {
-        {QDate(2027, 3, 31), ActBal::Upto::Through, 0, {{kCash, 250}, {kSales, -575.25}, {kParty, 1025.25}, {kRound, 1234.57}}},
+        {QDate(2027, 3, 31),
+         ActBal::Upto::Through,
+         0,
+         {{kCash, 250}, {kSales, -575.25}, {kParty, 1025.25}, {kRound, 1234.57}}},
+        {QDate(2026, 4, 1),
+         ActBal::Upto::All,
+         0,
+         {{kCash, 250}, {kSales, -575.25}, {kParty, 1025.25}, {kRound, 1234.57}}},
+        {QDate(2027, 1, 1), ActBal::Upto::Before, 0, {{kCash, 250}, {kSales, -500}, {kParty, 950}, {kRound, 1234.57}}},
         {QDate(2026, 6, 15), ActBal::Upto::Before, 0, {{kSales, -500}, {kParty, 1200}, {kRound, 1234.57}}},
         {QDate(2027, 3, 31), ActBal::Upto::Through, 2, {{kCash, 200}, {kParty, -500}}},
     };
     for (const Case& c : cases) {
-        const ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), c.costId};
-        QList<QPair<long long, double>> got;
-        for (const ActBal::AccountBalance& b : ActBal::Balances(yr(), c.date, c.upto, books)) {
-            if (b.balance != 0 || b.actId == kSales)
-                got.append({b.actId, b.balance});
-            // The list agrees with the one-account balance.
-            EXPECT_DOUBLE_EQ(b.balance, qRound64(ActBal::Balance(yr(), b.actId, c.date, c.upto, books) * 100) / 100.0)
-                << b.actId;
+        // Without the year's days, and with them (a date in the first half
+        // adds up the chosen vouchers, a later one subtracts the others).
+        for (bool withYear : {false, true}) {
+            ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), c.costId};
+            if (withYear) {
+                books.yearStart = st().gdtFrDate;
+                books.yearEnd = st().gdtToDate;
+            }
+            QList<QPair<long long, double>> got;
+            for (const ActBal::AccountBalance& b : ActBal::Balances(yr(), c.date, c.upto, books)) {
+                if (b.balance != 0)
+                    got.append({b.actId, b.balance});
+                // The list agrees with the one-account balance.
+                EXPECT_DOUBLE_EQ(b.balance,
+                                 qRound64(ActBal::Balance(yr(), b.actId, c.date, c.upto, books) * 100) / 100.0)
+                    << b.actId;
+            }
+            EXPECT_EQ(got, c.expected) << c.date.toString(Qt::ISODate).toStdString() << " cost " << c.costId << " year "
+                                       << withYear;
         }
-        EXPECT_EQ(got, c.expected) << c.date.toString(Qt::ISODate).toStdString() << " cost " << c.costId;
     }
 }
 

@@ -67,21 +67,22 @@ protected:
     QStringList rows(long long file1Id)
     {
         QStringList out;
-        QSqlQuery h = yr().exec(QStringLiteral("SELECT DocId, ActId, ActEffect, DocAmt FROM File1 WHERE File1Id = ?"),
-                                {file1Id});
+        QSqlQuery h =
+            yr().exec(QStringLiteral("SELECT DocId, ActId, ActEffect, DocAmt FROM File1 WHERE File1Id = ?"), {file1Id});
         while (h.next())
-            out << QStringLiteral("%1|%2|%3|%4").arg(h.value(0).toString(), h.value(1).toString(),
-                                                     h.value(2).toString(), QString::number(h.value(3).toDouble()));
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(h.value(0).toString(), h.value(1).toString(), h.value(2).toString(),
+                            QString::number(h.value(3).toDouble()));
         QSqlQuery l = yr().exec(
             QStringLiteral("SELECT ActId, ActEffect, Amt FROM File2 WHERE File1Id = ? ORDER BY File2Id"), {file1Id});
         while (l.next())
-            out << QStringLiteral("%1|%2|%3").arg(l.value(0).toString(), l.value(1).toString(),
-                                                  QString::number(l.value(2).toDouble()));
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(l.value(0).toString(), l.value(1).toString(), QString::number(l.value(2).toDouble()));
         QSqlQuery p = yr().exec(
             QStringLiteral("SELECT PersId, ActEffect, Amt FROM File3 WHERE File1Id = ? ORDER BY File3Id"), {file1Id});
         while (p.next())
-            out << QStringLiteral("P:%1|%2|%3").arg(p.value(0).toString(), p.value(1).toString(),
-                                                    QString::number(p.value(2).toDouble()));
+            out << QStringLiteral("P:%1|%2|%3")
+                       .arg(p.value(0).toString(), p.value(1).toString(), QString::number(p.value(2).toDouble()));
         QSqlQuery n =
             yr().exec(QStringLiteral("SELECT Note, Nos FROM File4 WHERE File1Id = ? ORDER BY File4Id"), {file1Id});
         while (n.next())
@@ -138,7 +139,9 @@ TEST_P(VoucherSaveTest, EveryKindIsSavedEditedAndDeletedWithItsRows)
              in.lines = {line(kExpense, 400, "1"), line(kCashAccount, 400, "2")};
          },
          {"68|54|1|400", "1|2|400"},
-         [](Input& in) { in.lines = {line(kPartyA, 150, "1"), line(kCashAccount, 100, "2"), line(kBank, 50, "2")}; },
+         [](Input& in) {
+             in.lines = {line(kPartyA, 150, "1"), line(kCashAccount, 100, "2"), line(kBank, 50, "2")};
+         },
          {"68|51|1|150", "1|2|100", "50|2|50"}},
         {"journal",
          [](Input& in) {
@@ -357,8 +360,7 @@ TEST_P(VoucherSaveTest, ChecksRefuseWithTheirMessagesAndWriteNothing)
              in.lines = {line(kExpense, 60), line(kCashAccount, 30)};
          },
          "Total Amount is not matching with entered Amout.", "Validation Message", "txtAmt"},
-        {KindJournal, [](Input& in) { in.actId = kPartyA; }, "Amount can not be zero.", "Validation Message",
-         "txtAmt"},
+        {KindJournal, [](Input& in) { in.actId = kPartyA; }, "Amount can not be zero.", "Validation Message", "txtAmt"},
         {KindDebitNote,
          [](Input& in) {
              in.actId = kPartyA;
