@@ -25,7 +25,10 @@ Year& year()
     static std::unique_ptr<Year> y;
     if (!y) {
         y = std::make_unique<Year>();
-        if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) { y->dir.setAutoRemove(false); std::fprintf(stderr, "%s\n", qPrintable(y->dir.path())); }
+        if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
+            y->dir.setAutoRemove(false);
+            std::fprintf(stderr, "%s\n", qPrintable(y->dir.path()));
+        }
         SyntheticData::MakeCompany(y->st, y->dir.path());
         const VoucherData::Counts n = VoucherData::Generate(y->st);
         y->st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -37,8 +40,8 @@ Year& year()
 
 double balance(AppState& st, long long actId, const QDate& date, long long costId)
 {
-    return LibActBal02::LXActBal(actId, date, QStringLiteral("Cl"), *st.gcnYear, *st.gcnMst, st.gintNewId,
-                                 st.gintOldId, st.gstrSttsId, costId);
+    return LibActBal02::LXActBal(actId, date, QStringLiteral("Cl"), *st.gcnYear, *st.gcnMst, st.gintNewId, st.gintOldId,
+                                 st.gstrSttsId, costId);
 }
 
 }  // namespace

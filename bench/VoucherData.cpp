@@ -23,8 +23,8 @@ public:
     {
         if (m_count == 0)
             return;
-        const QString one = QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(QLatin1Char(',')) +
-                            QLatin1Char(')');
+        const QString one =
+            QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
         m_cn.execute(m_head + QStringList(m_count, one).join(QLatin1Char(',')), m_vals);
         m_vals.clear();
         m_count = 0;
