@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Connection.h"
+#include "printing/VoucherText.h"
 
 #include <QDate>
 #include <QList>
@@ -14,15 +15,16 @@
 
 namespace Voucher {
 
-// The voucher kinds of the voucher windows (File1.DocId, kept as text).
+// The voucher kinds of the voucher windows (File1.DocId, kept as text), as
+// the voucher print knows them.
 enum Kind : int {
-    KindCashDeposit = 62,
-    KindCashWithdrawal = 63,
-    KindReceipt = 67,
-    KindPayment = 68,
-    KindJournal = 69,
-    KindDebitNote = 70,
-    KindCreditNote = 71,
+    KindCashDeposit = VoucherText::kCashDeposit,
+    KindCashWithdrawal = VoucherText::kCashWithdrawal,
+    KindReceipt = VoucherText::kReceipt,
+    KindPayment = VoucherText::kPayment,
+    KindJournal = VoucherText::kJournal,
+    KindDebitNote = VoucherText::kDebitNote,
+    KindCreditNote = VoucherText::kCreditNote,
 };
 
 inline const QString Debit = QStringLiteral("1");

@@ -151,10 +151,10 @@ QStringList Prefixes(Connection& yr, const QList<int>& docIds, bool trade)
     QVariantList params;
     for (int id : docIds)
         params << (trade ? QVariant(id) : QVariant(QString::number(id)));
-    QSqlQuery q = yr.exec(QStringLiteral("Select distinct coalesce(DocPref, '') from %1 where DocId in (%2) order by 1")
-                              .arg(trade ? QStringLiteral("SP") : QStringLiteral("File1"),
-                                   SqlText::placeholders(params.size())),
-                          params, kRenumberStep);
+    QSqlQuery q =
+        yr.exec(QStringLiteral("Select distinct coalesce(DocPref, '') from %1 where DocId in (%2) order by 1")
+                    .arg(trade ? QStringLiteral("SP") : QStringLiteral("File1"), SqlText::placeholders(params.size())),
+                params, kRenumberStep);
     while (q.next())
         out << q.value(0).toString();
     return out;

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 class VoucherRenumberTest : public CompanyTest {
 protected:
     long long voucher(int docId, const QString& pref, long long no, const QDate& date)
@@ -37,9 +36,10 @@ protected:
     void billWise(int docId, const QString& pref, long long no, long long file1Id)
     {
         ++m_agId;
-        yr().execute(QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, DocId, File1Id, DocPref, DocNo) VALUES (?, "
-                                    "?, ?, ?, ?, ?, ?)"),
-                     {m_agId, st().gintNewId, st().gintOldId, docId, file1Id, pref, no});
+        yr().execute(
+            QStringLiteral("INSERT INTO AgA1 (AgA1Id, NewId, OldId, DocId, File1Id, DocPref, DocNo) VALUES (?, "
+                           "?, ?, ?, ?, ?, ?)"),
+            {m_agId, st().gintNewId, st().gintOldId, docId, file1Id, pref, no});
         yr().execute(QStringLiteral("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, DocId, File1Id, DocPref, DocNo) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                      {m_agId, m_agId, st().gintNewId, st().gintOldId, docId, file1Id, pref, no});
@@ -53,7 +53,8 @@ protected:
             out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
         return out;
     }
-    VoucherRenumber::Run ask(bool trade, QList<int> docIds, const QString& oldPref, const QString& newPref, long long start = 1)
+    VoucherRenumber::Run ask(bool trade, QList<int> docIds, const QString& oldPref, const QString& newPref,
+                             long long start = 1)
     {
         VoucherRenumber::Run r;
         r.trade = trade;
@@ -80,8 +81,7 @@ TEST_P(VoucherRenumberTest, VouchersTakeNumbersInDateOrderWithTheirBillWiseRows)
     EXPECT_EQ(VoucherRenumber::Renumber(yr(), ask(false, {67}, QStringLiteral(" r"), QStringLiteral("R")),
                                         [&](int done, int total) { progress << done << total; }),
               3);
-    EXPECT_EQ(numbers(QStringLiteral("File1"), QStringLiteral("File1Id")),
-              (QStringList{"R:3", "R:1", "R:2", "R:4"}));
+    EXPECT_EQ(numbers(QStringLiteral("File1"), QStringLiteral("File1Id")), (QStringList{"R:3", "R:1", "R:2", "R:4"}));
     EXPECT_EQ(numbers(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), QStringList{"R:1"});
     EXPECT_EQ(numbers(QStringLiteral("AgA2"), QStringLiteral("AgA2Id")), QStringList{"R:1"});
     EXPECT_EQ(progress, (QList<int>{1, 3, 2, 3, 3, 3}));
@@ -144,8 +144,7 @@ TEST_P(VoucherRenumberTest, TradeDocumentsCarryTheirLinkedRows)
     VoucherRenumber::Renumber(yr(), ask(true, {93, 95}, QStringLiteral("s"), QStringLiteral("T")));
     EXPECT_EQ(numbers(QStringLiteral("SP"), QStringLiteral("SPId")), (QStringList{"T:1", "T:2", "D:4"}));
     EXPECT_EQ(numbers(QStringLiteral("File1"), QStringLiteral("File1Id")), (QStringList{"T:1", "T:2", "R:6"}));
-    EXPECT_EQ(numbers(QStringLiteral("SF1"), QStringLiteral("SF1Id"), QStringLiteral("DocPrefix")),
-              QStringList{"T:1"});
+    EXPECT_EQ(numbers(QStringLiteral("SF1"), QStringLiteral("SF1Id"), QStringLiteral("DocPrefix")), QStringList{"T:1"});
     EXPECT_EQ(numbers(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), QStringList{"T:2"});
     EXPECT_EQ(numbers(QStringLiteral("AgA1"), QStringLiteral("AgA1Id")), (QStringList{"T:1", "T:2", "d:4"}));
     EXPECT_EQ(numbers(QStringLiteral("AgA2"), QStringLiteral("AgA2Id")), (QStringList{"T:1", "T:2", "d:4"}));
