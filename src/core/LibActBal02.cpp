@@ -29,13 +29,10 @@ void showFailure(const QString& tag, const DbError& e)
 double LXActBal(long long actId, const QDate& date, const QString& mode, Connection& year, Connection& /*mst*/,
                 int newId, int oldId, const QString& sttsId, long long costId)
 {
-    try {
-        const double bal = ActBal::Balance(year, actId, date, ActBal::UptoOf(mode), {newId, oldId, sttsId, costId});
-        return LibFun01::RoundAmount(bal, 2);
-    } catch (const DbError& e) {
-        showFailure(QStringLiteral("LXActBal"), e);
-        return 0;
-    }
+    // A failing read is thrown: the prints and windows that ask say in their
+    // own words which step failed.
+    const double bal = ActBal::Balance(year, actId, date, ActBal::UptoOf(mode), {newId, oldId, sttsId, costId});
+    return LibFun01::RoundAmount(bal, 2);
 }
 
 double LXActOrCr(long long actId, const QDate& from, const QDate& to, const QString& side, Connection& year,

@@ -15,8 +15,8 @@ namespace LibActBal02 {
 // lines of effect "1" less those of effect "2", rounded to two decimals.
 // Mode "OP" (any case) counts vouchers dated before the date, "CL" up to and
 // including it, any other text every voucher of the year. Cost centre 0
-// counts every cost centre. The masters connection is not read. A failing
-// read shows "LXActBal " with the error in a box and gives 0.
+// counts every cost centre. The masters connection is not read. Throws
+// DbError.
 double LXActBal(long long actId, const QDate& date, const QString& mode, Connection& year, Connection& mst, int newId,
                 int oldId, const QString& sttsId, long long costId);
 

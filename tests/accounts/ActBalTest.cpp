@@ -157,13 +157,19 @@ TEST_P(ActBalTest, PeriodTotalsOfASide)
                      250);
 }
 
-TEST_P(ActBalTest, AFailingReadShowsItsBoxAndGivesZero)
+TEST_P(ActBalTest, AFailingReadIsThrownOrShown)
 {
     yr().execRaw(QStringLiteral("DROP TABLE OpBal"));
-    EXPECT_DOUBLE_EQ(bal(kParty, QDate(2027, 3, 31), "CL", 0), 0);
+    // The balance leaves the telling to its caller.
+    EXPECT_THROW(bal(kParty, QDate(2027, 3, 31), "CL", 0), DbError);
+    EXPECT_TRUE(rec.boxes.empty());
+    // The period total shows its box and gives 0.
+    EXPECT_DOUBLE_EQ(LibActBal02::LXActOrCr(kParty, st().gdtFrDate, st().gdtToDate, QStringLiteral("DR"), yr(), mst(),
+                                            st().gintNewId, st().gintOldId, QStringLiteral("1"), 1, 0, st().gdtFrDate),
+                     0);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
-    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("LXActBal "))) << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("LXActOrCr "))) << rec.boxes[0].text.toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(ActBalTest);
