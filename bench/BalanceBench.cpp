@@ -1,0 +1,115 @@
+// The balance engine and the voucher save over a synthetic year of 300,000
+// vouchers (about 840,000 lines, 2,000 parties) on the embedded back end:
+// one party's balance at a date, one busy account's (sales, a line in half
+// the vouchers), every account's balance at a date, and saving a receipt.
+#include "SyntheticData.h"
+#include "VoucherData.h"
+#include "accounts/VoucherSave.h"
+#include "core/ActBal.h"
+#include "core/DocNo.h"
+#include "core/LibActBal02.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Year {
+    QTemporaryDir dir;
+    AppState st;
+};
+
+Year& year()
+{
+    static std::unique_ptr<Year> y;
+    if (!y) {
+        y = std::make_unique<Year>();
+        if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
+            y->dir.setAutoRemove(false);
+            std::fprintf(stderr, "%s\n", qPrintable(y->dir.path()));
+        }
+        SyntheticData::MakeCompany(y->st, y->dir.path());
+        const VoucherData::Counts n = VoucherData::Generate(y->st);
+        y->st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        std::fprintf(stderr, "synthetic year: %lld vouchers, %lld lines, %lld openings\n", n.vouchers, n.lines,
+                     n.openings);
+    }
+    return *y;
+}
+
+double balance(AppState& st, long long actId, const QDate& date, long long costId)
+{
+    return LibActBal02::LXActBal(actId, date, QStringLiteral("Cl"), *st.gcnYear, *st.gcnMst, st.gintNewId, st.gintOldId,
+                                 st.gstrSttsId, costId);
+}
+
+}  // namespace
+
+// A party's balance at a date, the party and the date changing each time.
+static void BM_BalanceOfAParty(benchmark::State& state)
+{
+    AppState& st = year().st;
+    long long i = 0;
+    for (auto _ : state) {
+        const long long party = VoucherData::kFirstParty + (i * 37) % 2000;
+        benchmark::DoNotOptimize(balance(st, party, st.gdtFrDate.addDays(i % 365), state.range(0)));
+        ++i;
+    }
+}
+BENCHMARK(BM_BalanceOfAParty)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The sales account: about 150,000 lines.
+static void BM_BalanceOfTheSalesAccount(benchmark::State& state)
+{
+    AppState& st = year().st;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(balance(st, 2, st.gdtToDate, 0));
+}
+BENCHMARK(BM_BalanceOfTheSalesAccount)->Unit(benchmark::kMillisecond);
+
+// What a trial balance asks: every account's balance at a date, for all cost
+// centres (0) or one (1), at the year's end and in its middle.
+static void BM_BalancesOfEveryAccount(benchmark::State& state)
+{
+    AppState& st = year().st;
+    ActBal::Books books{st.gintNewId, st.gintOldId, st.gstrSttsId, state.range(0)};
+    books.yearStart = st.gdtFrDate;
+    books.yearEnd = st.gdtToDate;
+    const QDate date = state.range(1) ? st.gdtFrDate.addDays(180) : st.gdtToDate;
+    size_t accounts = 0;
+    for (auto _ : state)
+        accounts = ActBal::Balances(*st.gcnYear, date, ActBal::Upto::Through, books).size();
+    state.counters["accounts"] = double(accounts);
+}
+BENCHMARK(BM_BalancesOfEveryAccount)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Saving a new receipt of three party lines into the bank, its number
+// proposed beforehand as the window does.
+static void BM_SaveReceipt(benchmark::State& state)
+{
+    AppState& st = year().st;
+    VoucherSave::Input in;
+    in.docId = Voucher::KindReceipt;
+    in.docPref = QStringLiteral("B");
+    in.docDate = st.gdtFrDate.addDays(100);
+    in.actId = VoucherData::kBank;
+    in.costId = 1;
+    for (int p = 0; p < 3; ++p) {
+        VoucherSave::Line l;
+        l.actId = VoucherData::kFirstParty + p;
+        l.amount = 100 + p;
+        in.lines.append(l);
+    }
+    const DocNo::Series series{DocNo::DocTable::File1, st.gintNewId, st.gintOldId, in.docPref, in.docId};
+    for (auto _ : state) {
+        // The window proposes the number when the prefix is typed.
+        state.PauseTiming();
+        in.docNo = QString::number(DocNo::NextDocNo(*st.gcnYear, series));
+        state.ResumeTiming();
+        if (!VoucherSave::Save(st, in).saved())
+            state.SkipWithError("not saved");
+    }
+}
+BENCHMARK(BM_SaveReceipt)->Unit(benchmark::kMillisecond);

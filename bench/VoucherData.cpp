@@ -1,0 +1,175 @@
+#include "VoucherData.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <cmath>
+
+namespace VoucherData {
+namespace {
+
+// Rows of one table written many to a statement.
+class Rows {
+public:
+    Rows(Connection& cn, QString head, int columns) : m_cn(cn), m_head(std::move(head)), m_columns(columns) {}
+    ~Rows() = default;
+    void add(const QVariantList& row)
+    {
+        m_vals += row;
+        if (++m_count == kPerStatement)
+            flush();
+    }
+    void flush()
+    {
+        if (m_count == 0)
+            return;
+        const QString one =
+            QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+        m_cn.execute(m_head + QStringList(m_count, one).join(QLatin1Char(',')), m_vals);
+        m_vals.clear();
+        m_count = 0;
+    }
+
+private:
+    static constexpr int kPerStatement = 50;
+    Connection& m_cn;
+    QString m_head;
+    int m_columns;
+    QVariantList m_vals;
+    int m_count = 0;
+};
+
+struct Posting {
+    long long actId;
+    const char* effect;
+    double amt;
+};
+
+}  // namespace
+
+Counts Generate(AppState& st, const Recipe& r)
+{
+    Counts n;
+    QRandomGenerator rng(r.seed);
+    Connection& mst = *st.gcnMst;
+    Connection& yr = *st.gcnYear;
+    const int newId = st.gintNewId, oldId = st.gintOldId;
+    const int days = int(st.gdtFrDate.daysTo(st.gdtToDate)) + 1;
+    {
+        Transaction t(mst);
+        mst.execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES "
+                                   "(?, ?, ?, 'Bank Accounts', 'BANK')"),
+                    {kBankGroup, newId, oldId});
+        const QString act = QStringLiteral(
+            "INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActUsrCode1, ActGrpId) VALUES (?, ?, ?, ?, ?, ?)");
+        mst.execute(act, {kBank, newId, oldId, QStringLiteral("BENCH BANK"), QStringLiteral("BANK"), kBankGroup});
+        for (long long e : kExpenses)
+            mst.execute(act, {e, newId, oldId, QStringLiteral("EXPENSE %1").arg(e), QStringLiteral("E%1").arg(e), 8});
+        for (int p = 0; p < r.parties; ++p)
+            mst.execute(act, {kFirstParty + p, newId, oldId, QStringLiteral("PARTY %1").arg(p, 4, 10, QChar('0')),
+                              QStringLiteral("P%1").arg(p), p % 2 == 0 ? 4 : 5});
+        for (int c = 2; c <= r.costCentres; ++c)
+            mst.execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (?, ?, "
+                                       "1, ?, ?)"),
+                        {c, newId, QStringLiteral("C%1").arg(c), QStringLiteral("COST %1").arg(c)});
+        t.commit();
+    }
+
+    Transaction t(yr);
+    Rows openings(yr,
+                  QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, LocId, CostId, UserId, SttsId, DocPref, "
+                                 "DocNo, DocDate, ActId, OpAmt) VALUES "),
+                  12);
+    long long opId = 0;
+    auto opening = [&](long long actId, double amt) {
+        openings.add({++opId, newId, oldId, 1, 1, 0, QStringLiteral("1"), QString(""), 0, yr.bindable(st.gdtFrDate),
+                      actId, amt});
+    };
+    opening(1, 25000);
+    opening(kBank, 150000);
+    for (int p = 0; p < r.parties; ++p)
+        opening(kFirstParty + p, (p % 2 == 0 ? 1 : -1) * (1000.0 + rng.bounded(50000)));
+    openings.flush();
+    n.openings = opId;
+
+    Rows headers(yr,
+                 QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, SManId, "
+                                "LocId, DocDate, DocTime, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, ChqDate, "
+                                "DrawnBank, LnId, LinkId, UserId, CostId, File1Ext) VALUES "),
+                 24);
+    Rows lines(yr,
+               QStringLiteral("INSERT INTO File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
+                              "DrawnBank, DocRmk, File2Ext) VALUES "),
+               11);
+    long long lineId = 0;
+    QHash<int, long long> numbers;
+    for (int v = 1; v <= r.vouchers; ++v) {
+        // Vouchers come in date order, as a year is entered.
+        const QDate date = st.gdtFrDate.addDays(static_cast<qint64>(v - 1) * days / r.vouchers);
+        const long long party = kFirstParty + rng.bounded(r.parties);
+        const double amt = 100 + rng.bounded(20000) + rng.bounded(100) / 100.0;
+        const double tax = std::round(amt * 12) / 100.0;
+        const int kind = rng.bounded(100);
+        int docId = 0;
+        Posting head{};
+        QList<Posting> other;
+        if (kind < 50) {  // a sales bill: party Dr; sales, VAT and rounding Cr
+            docId = 93;
+            head = {party, "1", amt + tax + 0.5};
+            other = {{2, "2", amt}, {27, "2", tax}, {26, "2", 0.5}};
+        } else if (kind < 70) {  // a purchase: party Cr; purchase, VAT and rounding Dr
+            docId = 97;
+            head = {party, "2", amt + tax + 0.5};
+            other = {{3, "1", amt}, {27, "1", tax}, {26, "1", 0.5}};
+        } else if (kind < 85) {  // a receipt from two parties into cash or the bank
+            docId = 67;
+            const long long second = kFirstParty + rng.bounded(r.parties);
+            head = {v % 2 ? 1 : kBank, "1", amt + 100};
+            other = {{party, "2", amt}, {second, "2", 100}};
+        } else if (kind < 95) {  // a payment to a party from cash and the bank
+            docId = 68;
+            head = {party, "1", amt + 100};
+            other = {{1, "2", amt}, {kBank, "2", 100}};
+        } else {  // a journal spreading a party's charge over the expenses
+            docId = 69;
+            head = {party, "2", 3 * amt + 10};
+            other = {{kExpenses[0], "1", amt}, {kExpenses[1], "1", amt}, {kExpenses[2], "1", amt}, {1, "1", 10}};
+        }
+        const long long costId = 1 + v % r.costCentres;
+        headers.add({v,
+                     QString::number(docId),
+                     QString(""),
+                     ++numbers[docId],
+                     newId,
+                     oldId,
+                     QStringLiteral("1"),
+                     0,
+                     1,
+                     yr.bindable(date),
+                     QStringLiteral("00:00"),
+                     0,
+                     head.actId,
+                     QString::fromLatin1(head.effect),
+                     head.amt,
+                     QString(""),
+                     QString(""),
+                     yr.bindable(date),
+                     0,
+                     0,
+                     0,
+                     0,
+                     costId,
+                     QString("")});
+        for (const Posting& p : other)
+            lines.add({++lineId, v, 0, p.actId, QString::fromLatin1(p.effect), p.amt, QString(""), yr.bindable(date), 0,
+                       QString(""), QString("")});
+    }
+    headers.flush();
+    lines.flush();
+    t.commit();
+    n.vouchers = r.vouchers;
+    n.lines = lineId;
+    return n;
+}
+
+}  // namespace VoucherData

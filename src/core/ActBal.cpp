@@ -1,0 +1,177 @@
+#include "core/ActBal.h"
+
+#include "core/LibFun01.h"
+
+#include <QSqlQuery>
+
+namespace ActBal {
+namespace {
+
+const QString kBalanceStep = QStringLiteral("Account balance");
+
+// A header's or a line's amount with its sign: debits positive.
+QString signedAmount(const QString& alias, const QString& amount)
+{
+    return QStringLiteral("CASE WHEN %1.ActEffect = '1' THEN %1.%2 WHEN %1.ActEffect = '2' THEN -%1.%2 ELSE 0 END")
+        .arg(alias, amount);
+}
+
+// The conditions a voucher header h must meet, with their values: company,
+// year, status, the dates and the cost centre.
+struct HeaderTest {
+    QString sql;
+    QVariantList params;
+};
+
+HeaderTest headerTest(const Books& b, const QString& dates, const QVariantList& dateParams)
+{
+    HeaderTest t;
+    t.sql = QStringLiteral(" AND h.NewId = ? AND h.OldId = ? AND h.SttsId = ?") + dates;
+    t.params = {b.newId, b.oldId, b.sttsId};
+    t.params += dateParams;
+    if (b.costId != 0) {
+        t.sql += QStringLiteral(" AND h.CostId = ?");
+        t.params << b.costId;
+    }
+    return t;
+}
+
+HeaderTest uptoTest(const Books& b, const QDate& date, Upto upto)
+{
+    switch (upto) {
+    case Upto::Before: return headerTest(b, QStringLiteral(" AND h.DocDate < ?"), {date});
+    case Upto::Through: return headerTest(b, QStringLiteral(" AND h.DocDate <= ?"), {date});
+    case Upto::All:
+    default: return headerTest(b, QString(), {});
+    }
+}
+
+HeaderTest periodTest(const Books& b, const PeriodAsk& a)
+{
+    switch (a.period) {
+    case Period::Range: return headerTest(b, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {a.from, a.to});
+    case Period::Month: {
+        // The year holds each calendar month once, so the month of the from
+        // date is the range of its days.
+        const QDate first(a.from.year(), a.from.month(), 1);
+        return headerTest(b, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"),
+                          {first, first.addMonths(1).addDays(-1)});
+    }
+    case Period::All:
+    default: return headerTest(b, QString(), {});
+    }
+}
+
+// Opening rows of the books (alias o).
+HeaderTest openingTest(const Books& b)
+{
+    HeaderTest t;
+    t.sql = QStringLiteral(" AND o.NewId = ? AND o.OldId = ? AND o.SttsId = ?");
+    t.params = {b.newId, b.oldId, b.sttsId};
+    if (b.costId != 0) {
+        t.sql += QStringLiteral(" AND o.CostId = ?");
+        t.params << b.costId;
+    }
+    return t;
+}
+
+}  // namespace
+
+Upto UptoOf(const QString& kind)
+{
+    const QString k = kind.trimmed();
+    if (k.compare(QLatin1String("OP"), Qt::CaseInsensitive) == 0)
+        return Upto::Before;
+    if (k.compare(QLatin1String("CL"), Qt::CaseInsensitive) == 0)
+        return Upto::Through;
+    return Upto::All;
+}
+
+double Balance(Connection& yr, long long actId, const QDate& date, Upto upto, const Books& books)
+{
+    const HeaderTest op = openingTest(books);
+    const HeaderTest vch = uptoTest(books, date, upto);
+    const QString sql =
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(o.OpAmt), 0) FROM OpBal o WHERE o.ActId = ?") + op.sql +
+        QStringLiteral(") + (SELECT COALESCE(SUM(") + signedAmount(QStringLiteral("h"), QStringLiteral("DocAmt")) +
+        QStringLiteral("), 0) FROM File1 h WHERE h.ActId = ?") + vch.sql + QStringLiteral(") + (SELECT COALESCE(SUM(") +
+        signedAmount(QStringLiteral("l"), QStringLiteral("Amt")) +
+        QStringLiteral("), 0) FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId = ?") + vch.sql +
+        QStringLiteral(")");
+    QVariantList params{actId};
+    params += op.params;
+    params << actId;
+    params += vch.params;
+    params << actId;
+    params += vch.params;
+    return yr.value(sql, params, kBalanceStep).toDouble();
+}
+
+QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books)
+{
+    const HeaderTest op = openingTest(books);
+    const HeaderTest vch = uptoTest(books, date, upto);
+    const QString lineAmt = signedAmount(QStringLiteral("l"), QStringLiteral("Amt"));
+    // Each part is grouped by account on its own (the indexes give most rows
+    // in account order), so only a few thousand partial sums are merged. The
+    // lines are reached from their headers in key order, which keeps the
+    // reads of both tables sequential.
+    const bool early = books.yearStart.isValid() && books.yearEnd.isValid() &&
+                       books.yearStart.daysTo(date) * 2 < books.yearStart.daysTo(books.yearEnd);
+    const bool fewChosen = books.costId != 0 || (upto != Upto::All && early);
+    QString lines;
+    if (fewChosen) {
+        lines = QStringLiteral(" UNION ALL SELECT l.ActId, SUM(") + lineAmt +
+                QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id") + vch.sql +
+                QStringLiteral(" GROUP BY l.ActId");
+    } else {
+        lines = QStringLiteral(" UNION ALL SELECT l.ActId, SUM(") + lineAmt +
+                QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt +
+                QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND CASE WHEN 1 = 1") +
+                vch.sql + QStringLiteral(" THEN 0 ELSE 1 END = 1 GROUP BY l.ActId");
+    }
+    const QString sql =
+        QStringLiteral("SELECT t.ActId, SUM(t.Amt) FROM (SELECT o.ActId AS ActId, SUM(o.OpAmt) AS Amt FROM OpBal o "
+                       "WHERE 1 = 1") +
+        op.sql + QStringLiteral(" GROUP BY o.ActId UNION ALL SELECT h.ActId, SUM(") +
+        signedAmount(QStringLiteral("h"), QStringLiteral("DocAmt")) + QStringLiteral(") FROM File1 h WHERE 1 = 1") +
+        vch.sql + QStringLiteral(" GROUP BY h.ActId") + lines + QStringLiteral(") t GROUP BY t.ActId ORDER BY t.ActId");
+    QVariantList params = op.params;
+    params += vch.params;
+    params += vch.params;
+    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
+    QList<AccountBalance> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), LibFun01::RoundAmount(q.value(1).toDouble(), 2)});
+    return out;
+}
+
+double PeriodTotal(Connection& yr, long long actId, const PeriodAsk& ask, const Books& books)
+{
+    const QString effect = ask.side == Side::Debit ? QStringLiteral("1") : QStringLiteral("2");
+    const HeaderTest vch = periodTest(books, ask);
+    QString sql = QStringLiteral("SELECT ");
+    QVariantList params;
+    if (ask.yearStart.isValid() && ask.from == ask.yearStart) {
+        const HeaderTest op = openingTest(books);
+        sql += ask.side == Side::Debit
+                   ? QStringLiteral("(SELECT COALESCE(SUM(o.OpAmt), 0) FROM OpBal o WHERE o.OpAmt >= 0 AND o.ActId = ?")
+                   : QStringLiteral("(SELECT ABS(COALESCE(SUM(o.OpAmt), 0)) FROM OpBal o WHERE o.OpAmt < 0 AND "
+                                    "o.ActId = ?");
+        sql += op.sql + QStringLiteral(") + ");
+        params << actId;
+        params += op.params;
+    }
+    sql += QStringLiteral("(SELECT COALESCE(SUM(h.DocAmt), 0) FROM File1 h WHERE h.ActId = ? AND h.ActEffect = ?") +
+           vch.sql +
+           QStringLiteral(") + (SELECT COALESCE(SUM(l.Amt), 0) FROM File2 l INNER JOIN File1 h ON h.File1Id = "
+                          "l.File1Id WHERE l.ActId = ? AND l.ActEffect = ?") +
+           vch.sql + QStringLiteral(")");
+    params << actId << effect;
+    params += vch.params;
+    params << actId << effect;
+    params += vch.params;
+    return yr.value(sql, params, kBalanceStep).toDouble();
+}
+
+}  // namespace ActBal

@@ -1,0 +1,77 @@
+// The account balance engine: every balance, ledger opening and trial-balance
+// figure is worked out here from the opening balances (OpBal) and the
+// vouchers (File1 headers and File2 lines, a line counting under its
+// header's date and cost centre). Nothing is stored or cached; each request
+// is one aggregate query, so the cost does not grow with the calls a report
+// makes per voucher. Debits count positive.
+#pragma once
+
+#include "core/Connection.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace ActBal {
+
+// Which vouchers a balance counts by their date.
+enum class Upto {
+    Before,   // dated before the date ("OP")
+    Through,  // dated on or before the date ("CL")
+    All,      // every voucher of the year (any other kind)
+};
+// "OP" and "CL" in any case; anything else counts every voucher.
+Upto UptoOf(const QString& kind);
+
+// The books asked about: company, year, the live status of the rows, and the
+// cost centre (0 for all of them).
+struct Books {
+    int newId = 0;
+    int oldId = 0;
+    QString sttsId = QStringLiteral("1");
+    long long costId = 0;
+    // The year's days, which let Balances choose the cheaper of its two ways
+    // (see there); either may stay empty.
+    QDate yearStart;
+    QDate yearEnd;
+};
+
+// The balance of one account: its opening plus the debits less the credits
+// of the vouchers the date chooses. Not rounded. Throws DbError.
+double Balance(Connection& yr, long long actId, const QDate& date, Upto upto, const Books& books);
+
+struct AccountBalance {
+    long long actId = 0;
+    double balance = 0;  // rounded to two decimals
+};
+// The balances of the accounts that have an opening row or voucher rows, in
+// account order, each as Balance gives it rounded to two decimals (an account
+// whose rows all fall outside may be listed with 0). One query: for one cost
+// centre or a date in the year's first half it adds up the lines of the
+// vouchers chosen; otherwise (or without the year's days) it takes every line
+// and subtracts those of the vouchers left out, the shorter sum there.
+// Throws DbError.
+QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books);
+
+// Which vouchers a period total counts.
+enum class Period {
+    Range,  // dated from the from date to the to date, both included
+    Month,  // dated in the calendar month of the from date
+    All,    // every voucher of the year
+};
+enum class Side { Debit, Credit };
+
+struct PeriodAsk {
+    Side side = Side::Debit;
+    Period period = Period::Range;
+    QDate from;
+    QDate to;
+    // The debit or credit part of the opening counts when the from date is
+    // the first day of the year (yearStart); a null yearStart never counts it.
+    QDate yearStart;
+};
+// The debit (or credit) total of one account in a period, a positive amount,
+// not rounded. Throws DbError.
+double PeriodTotal(Connection& yr, long long actId, const PeriodAsk& ask, const Books& books);
+
+}  // namespace ActBal

@@ -1,0 +1,177 @@
+// The balance engine: balances of one account and of every account from the
+// opening balances and the vouchers, against sums worked out by hand.
+#include "accounts/OpBalTestData.h"
+#include "core/ActBal.h"
+#include "core/LibActBal02.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr long long kParty = 40;
+constexpr long long kRound = 41;
+constexpr long long kCash = 1;
+constexpr long long kSales = 2;
+
+class ActBalTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        OpBalTestData::addOpBal(st(), 1, 1, kParty, 1000);
+        OpBalTestData::addOpBal(st(), 2, 2, kParty, -300);
+        OpBalTestData::addOpBal(st(), 3, 1, kRound, 1234.567);
+        // header account, its side, amount; the line account takes the other side.
+        voucher(1, QDate(2026, 5, 10), 1, kParty, "1", 500, kSales);
+        voucher(2, QDate(2026, 6, 15), 2, kCash, "1", 200, kParty);
+        voucher(3, QDate(2026, 6, 15), 1, kParty, "2", 50, kCash);
+        voucher(4, QDate(2027, 3, 31), 1, kSales, "2", 75.25, kParty);
+        // A row of another status counts nowhere.
+        voucher(5, QDate(2026, 7, 1), 1, kParty, "1", 9999, kSales, QStringLiteral("0"));
+    }
+
+    void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect, double amt,
+                 long long lineAct, const QString& stts = QStringLiteral("1"))
+    {
+        const QString side = QString::fromLatin1(effect);
+        const QString other = side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
+        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, "
+                                    "DocDate, ActId, ActEffect, DocAmt, CostId) VALUES (?, '69', '', ?, ?, ?, ?, ?, "
+                                    "?, ?, ?, ?)"),
+                     {id, id, st().gintNewId, st().gintOldId, stts, date, headerAct, side, amt, costId});
+        // The line's own cost centre is never read: the header's counts.
+        yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt, ACostId) VALUES "
+                                    "(?, ?, ?, ?, ?, 9)"),
+                     {id, id, lineAct, other, amt});
+    }
+
+    double bal(long long actId, const QDate& d, const char* mode, long long costId)
+    {
+        return LibActBal02::LXActBal(actId, d, QString::fromLatin1(mode), yr(), mst(), st().gintNewId, st().gintOldId,
+                                     QStringLiteral("1"), costId);
+    }
+};
+
+TEST_P(ActBalTest, BalanceOfOneAccountAtADate)
+{
+    struct Case {
+        const char* what;
+        long long actId;
+        QDate date;
+        const char* mode;
+        long long costId;
+        double expected;
+    };
+    const Case cases[] = {
+        {"opening only", kParty, QDate(2026, 4, 1), "OP", 0, 700},
+        {"before the first voucher", kParty, QDate(2026, 4, 30), "Cl", 0, 700},
+        {"OP leaves out the day's vouchers", kParty, QDate(2026, 5, 10), "OP", 0, 700},
+        {"CL takes in the day's debit", kParty, QDate(2026, 5, 10), "CL", 0, 1200},
+        {"a credit line and a credit header", kParty, QDate(2026, 6, 15), "cl", 0, 950},
+        {"OP before them", kParty, QDate(2026, 6, 15), "Op", 0, 1200},
+        {"the year's last day", kParty, QDate(2027, 3, 31), "CL", 0, 1025.25},
+        {"OP on the last day", kParty, QDate(2027, 3, 31), "OP", 0, 950},
+        {"any other kind counts every voucher", kParty, QDate(2026, 4, 1), "", 0, 1025.25},
+        {"cost centre 1", kParty, QDate(2027, 3, 31), "CL", 1, 1525.25},
+        {"cost centre 2", kParty, QDate(2027, 3, 31), "CL", 2, -500},
+        {"cost centre 2 before its voucher", kParty, QDate(2026, 6, 15), "OP", 2, -300},
+        {"a cost centre with nothing", kParty, QDate(2027, 3, 31), "CL", 3, 0},
+        {"cash: a header debit and a line debit", kCash, QDate(2027, 3, 31), "CL", 0, 250},
+        {"sales: credits only", kSales, QDate(2027, 3, 31), "CL", 0, -575.25},
+        {"rounded to two decimals", kRound, QDate(2027, 3, 31), "CL", 0, 1234.57},
+        {"an account with no rows", 99, QDate(2027, 3, 31), "CL", 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(bal(c.actId, c.date, c.mode, c.costId), c.expected) << c.what;
+}
+
+TEST_P(ActBalTest, EveryAccountAtADateInOneList)
+{
+    struct Case {
+        QDate date;
+        ActBal::Upto upto;
+        long long costId;
+        QList<QPair<long long, double>> expected;
+    };
+    const Case cases[] = {
+        {QDate(2027, 3, 31),
+         ActBal::Upto::Through,
+         0,
+         {{kCash, 250}, {kSales, -575.25}, {kParty, 1025.25}, {kRound, 1234.57}}},
+        {QDate(2026, 4, 1),
+         ActBal::Upto::All,
+         0,
+         {{kCash, 250}, {kSales, -575.25}, {kParty, 1025.25}, {kRound, 1234.57}}},
+        {QDate(2027, 1, 1), ActBal::Upto::Before, 0, {{kCash, 250}, {kSales, -500}, {kParty, 950}, {kRound, 1234.57}}},
+        {QDate(2026, 6, 15), ActBal::Upto::Before, 0, {{kSales, -500}, {kParty, 1200}, {kRound, 1234.57}}},
+        {QDate(2027, 3, 31), ActBal::Upto::Through, 2, {{kCash, 200}, {kParty, -500}}},
+    };
+    for (const Case& c : cases) {
+        // Without the year's days, and with them (a date in the first half
+        // adds up the chosen vouchers, a later one subtracts the others).
+        for (bool withYear : {false, true}) {
+            ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), c.costId};
+            if (withYear) {
+                books.yearStart = st().gdtFrDate;
+                books.yearEnd = st().gdtToDate;
+            }
+            QList<QPair<long long, double>> got;
+            for (const ActBal::AccountBalance& b : ActBal::Balances(yr(), c.date, c.upto, books)) {
+                if (b.balance != 0)
+                    got.append({b.actId, b.balance});
+                // The list agrees with the one-account balance.
+                EXPECT_DOUBLE_EQ(b.balance,
+                                 qRound64(ActBal::Balance(yr(), b.actId, c.date, c.upto, books) * 100) / 100.0)
+                    << b.actId;
+            }
+            EXPECT_EQ(got, c.expected) << c.date.toString(Qt::ISODate).toStdString() << " cost " << c.costId << " year "
+                                       << withYear;
+        }
+    }
+}
+
+TEST_P(ActBalTest, PeriodTotalsOfASide)
+{
+    const QDate fr = st().gdtFrDate;
+    const QDate to = st().gdtToDate;
+    auto orCr = [&](const char* side, const QDate& from, const QDate& till, int mode, long long costId) {
+        return LibActBal02::LXActOrCr(kParty, from, till, QString::fromLatin1(side), yr(), mst(), st().gintNewId,
+                                      st().gintOldId, QStringLiteral("1"), mode, costId, fr);
+    };
+    // From the year's first day the opening's own side counts.
+    EXPECT_DOUBLE_EQ(orCr("DR", fr, to, 1, 0), 1000 + 500 + 75.25);
+    EXPECT_DOUBLE_EQ(orCr(" cr", fr, to, 1, 0), 300 + 200 + 50);
+    EXPECT_DOUBLE_EQ(orCr("DR", QDate(2026, 5, 1), to, 1, 0), 575.25);
+    EXPECT_DOUBLE_EQ(orCr("CR", QDate(2026, 5, 1), to, 1, 0), 250);
+    // Mode 2: the month of the from date; the to date is not read.
+    EXPECT_DOUBLE_EQ(orCr("CR", QDate(2026, 6, 1), QDate(2026, 4, 2), 2, 0), 250);
+    EXPECT_DOUBLE_EQ(orCr("DR", QDate(2026, 6, 1), QDate(2026, 4, 2), 2, 0), 0);
+    EXPECT_DOUBLE_EQ(orCr("DR", fr, fr, 2, 0), 1000);
+    EXPECT_DOUBLE_EQ(orCr("CR", fr, to, 1, 2), 300 + 200);
+    EXPECT_DOUBLE_EQ(LibActBal02::LXActDrCr(kParty, fr, to, QStringLiteral("DR"), yr(), mst(), st().gintNewId,
+                                            st().gintOldId, QStringLiteral("1"), 1),
+                     575.25);
+    EXPECT_DOUBLE_EQ(LibActBal02::LXActDrCr(kParty, fr, to, QStringLiteral("CR"), yr(), mst(), st().gintNewId,
+                                            st().gintOldId, QStringLiteral("1"), 0),
+                     250);
+}
+
+TEST_P(ActBalTest, AFailingReadIsThrownOrShown)
+{
+    yr().execRaw(QStringLiteral("DROP TABLE OpBal"));
+    // The balance leaves the telling to its caller.
+    EXPECT_THROW(bal(kParty, QDate(2027, 3, 31), "CL", 0), DbError);
+    EXPECT_TRUE(rec.boxes.empty());
+    // The period total shows its box and gives 0.
+    EXPECT_DOUBLE_EQ(LibActBal02::LXActOrCr(kParty, st().gdtFrDate, st().gdtToDate, QStringLiteral("DR"), yr(), mst(),
+                                            st().gintNewId, st().gintOldId, QStringLiteral("1"), 1, 0, st().gdtFrDate),
+                     0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("LXActOrCr "))) << rec.boxes[0].text.toStdString();
+}
+
+INSTANTIATE_BOTH_BACKENDS(ActBalTest);
+
+}  // namespace
