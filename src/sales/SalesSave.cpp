@@ -1,5 +1,8 @@
 #include "sales/SalesSave.h"
 
+#include "sales/DocRows.h"
+#include "sales/RowBatch.h"
+
 #include "accounts/LibFin01.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -27,87 +30,13 @@ double num(const QVariant& v) { return LibFun01::Val(v); }
 double money(double v, int decimals = 2) { return LibFun01::RoundAmount(v, decimals); }
 bool hasVoucher(int docId) { return docId != KindChallan; }
 
-// A date cell: a date, or a date written as dd/MMM/yyyy or dd/MM/yyyy.
-QDate cellDate(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString t = v.toString().trimmed();
-    for (const char* f : {"dd/MMM/yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
-
-QString expiryText(const QVariant& v)
-{
-    const QDate d = cellDate(v);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : v.toString().trimmed();
-}
-
-// Keys of one transaction: the highest plus one, read once per table and
-// counted on, so a clash with another workstation still fails on insert.
-class Keys {
-public:
-    explicit Keys(Connection& cn) : m_cn(cn) {}
-    long long take(const QString& table, const QString& key)
-    {
-        auto it = m_next.find(table);
-        if (it == m_next.end())
-            it = m_next.insert(table, m_cn.nextKey(table, key, kStep));
-        return it.value()++;
-    }
-
-private:
-    Connection& m_cn;
-    QHash<QString, long long> m_next;
-};
-
-// Rows of one table added together: one statement for many rows.
-class Batch {
-public:
-    Batch(Connection& cn, QString table) : m_cn(cn), m_table(std::move(table)) {}
-    void add(const Row& r)
-    {
-        if (m_cols.isEmpty())
-            m_cols = r.cols;
-        m_vals += r.vals;
-        if (++m_rows == kRowsPerStatement)
-            flush();
-    }
-    void flush()
-    {
-        if (m_rows == 0)
-            return;
-        const QString one = QLatin1Char('(') +
-                            QStringList(m_cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                            QLatin1Char(')');
-        m_cn.execute(
-            QStringLiteral("Insert into %1 (%2) values %3")
-                .arg(m_table, m_cols.join(QStringLiteral(", ")), QStringList(m_rows, one).join(QStringLiteral(", "))),
-            m_vals, kStep);
-        m_vals.clear();
-        m_rows = 0;
-    }
-
-private:
-    static constexpr int kRowsPerStatement = 100;
-    Connection& m_cn;
-    QString m_table;
-    QStringList m_cols;
-    QVariantList m_vals;
-    int m_rows = 0;
-};
-
 QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 class Writer {
 public:
     Writer(AppState& st, const Input& in)
-        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr), m_details(yr, QStringLiteral("SPDet")),
-          m_stock(yr, QStringLiteral("SF2")), m_batches(yr, QStringLiteral("PrdEntDet"))
+        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, kStep), m_details(yr, QStringLiteral("SPDet"), kStep),
+          m_stock(yr, QStringLiteral("SF2"), kStep), m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
     {
     }
 
@@ -239,9 +168,7 @@ private:
         key.set("SPId", h.spId);
         key.set("DocPref", h.docPref);
         key.set("DocNo", docNo());
-        key.cols += row.cols;
-        key.vals += row.vals;
-        key.insert(yr, QStringLiteral("SP"));
+        DocRows::InsertKeyed(yr, QStringLiteral("SP"), key, row);
         return true;
     }
 
@@ -252,30 +179,8 @@ private:
                 yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, kStep);
             return;
         }
-        Row row;
-        row.set("NewId", st.gintNewId);
-        row.set("OldId", st.gintOldId);
-        row.set("SManId", 0);
-        row.set("LocId", st.gintLocId);
-        row.set("UserId", st.gintUserId);
-        row.set("GdnId", h.gdnId);
-        row.set("CostId", h.costId);
-        row.set("DocId", h.docId);
-        row.set("DocDate", h.docDate);
-        row.set("PartyId", h.partyId);
-        row.set("LinkId", 0);
-        row.set("SttsId", static_cast<int>(num(st.gstrSttsId)));
-        row.set("SF1Ext", QString());
-        if (r.links.sf1Id > 0 && row.update(yr, QStringLiteral("SF1"), QStringLiteral("SF1Id"), r.links.sf1Id) > 0)
-            return;
-        r.links.sf1Id = keys.take(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
-        Row key;
-        key.set("SF1Id", r.links.sf1Id);
-        key.set("DocPrefix", h.docPref);
-        key.set("DocNo", docNo());
-        key.cols += row.cols;
-        key.vals += row.vals;
-        key.insert(yr, QStringLiteral("SF1"));
+        r.links.sf1Id = DocRows::WriteStockHeader(
+            st, yr, keys, {r.links.sf1Id, h.docId, h.docPref, docNo(), h.docDate, h.partyId, h.gdnId, h.costId});
     }
 
     // The edited document's lines and movements go; its lines come back with new ids.
@@ -286,11 +191,6 @@ private:
         yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
         yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, h.spId},
                    kStep);
-    }
-
-    static QString batchKey(long long prdId, const QString& batchNo)
-    {
-        return QString::number(prdId) + QLatin1Char('\x1f') + batchNo.trimmed().toUpper();
     }
 
     // The first units and the batches of the bill's products, read at once.
@@ -313,7 +213,7 @@ private:
                                   .arg(marks(prdIds.size())),
                               QVariantList{st.gintNewId} + prdIds, kStep);
         while (b.next()) {
-            const QString k = batchKey(b.value(1).toLongLong(), b.value(2).toString());
+            const QString k = DocRows::BatchKey(b.value(1).toLongLong(), b.value(2).toString());
             if (!m_batch.contains(k))
                 m_batch.insert(k, b.value(0).toLongLong());
         }
@@ -346,7 +246,7 @@ private:
         }
 
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        const QDate dcDate = cellDate(c[ColDcDate]);
+        const QDate dcDate = DocRows::CellDate(c[ColDcDate]);
         Row d;
         d.set("SPDetId", spDetId);
         d.set("SPId", h.spId);
@@ -366,7 +266,7 @@ private:
         d.set("ExRate", taxInLines ? money(num(c[ColTaxRate]), 4) : 0.0);
         d.set("ExPUnit", taxInLines ? money(num(c[ColTaxVal])) : 0.0);
         d.set("RgEntNo", c[ColBatch].toString());
-        d.set("RgPgNo", expiryText(c[ColExpiry]));
+        d.set("RgPgNo", DocRows::ExpiryText(c[ColExpiry]));
         d.set("PrdExt3", QString());
         d.set("PrdExt4", QString());
         d.set("PrdExt5", taxInLines ? c[ColTaxId].toString().trimmed() : QString());
@@ -424,7 +324,7 @@ private:
 
         if (c[ColPrdNoCtrl].toString().trimmed() != QLatin1String("1"))
             return;
-        const long long prdEntId = m_batch.value(batchKey(prdId, c[ColBatch].toString()));
+        const long long prdEntId = m_batch.value(DocRows::BatchKey(prdId, c[ColBatch].toString()));
         QList<double> rates{0, 0};
         if (prdEntId > 0)
             rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
@@ -506,8 +406,8 @@ private:
     const Input& in;
     const Header& h;
     Connection& yr;
-    Keys keys;
-    Batch m_details, m_stock, m_batches;
+    DocRows::SaveKeys keys;
+    RowBatch m_details, m_stock, m_batches;
     Result r;
     QHash<long long, int> m_baseUnit;
     QHash<QString, long long> m_batch;
@@ -589,9 +489,7 @@ void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l
     linkId = yr.nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), kStep);
     Row key;
     key.set("MdlDefMId", linkId);
-    key.cols += row.cols;
-    key.vals += row.vals;
-    key.insert(yr, QStringLiteral("MdlsDefM"));
+    DocRows::InsertKeyed(yr, QStringLiteral("MdlsDefM"), key, row);
 }
 
 QString FreeDocNo(AppState& st, int docId, const QString& docPref, const QString& docNo)

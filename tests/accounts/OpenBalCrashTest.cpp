@@ -144,6 +144,9 @@ TEST_P(OpenBalCrashTest, AKillDuringTheFirstBillWiseDialogLeavesTheOldBalances)
 
     QProcess child;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    // A sharded run must not give the child a shard without its test.
+    e.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    e.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     e.insert(QString::fromLatin1(kDirVar), st.dataFolder);
     e.insert(QString::fromLatin1(kBackEndVar), QString::number(st.gintBackEnd));
     e.insert(QString::fromLatin1(kPrefixVar), st.server.catalogPrefix);
