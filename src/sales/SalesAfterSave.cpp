@@ -1,5 +1,7 @@
 #include "sales/SalesAfterSave.h"
 
+#include "accounts/VoucherSave.h"
+
 #include "core/Connection.h"
 #include "core/LibFun01.h"
 #include "core/LibSMS.h"
@@ -12,7 +14,7 @@ namespace SalesAfterSave {
 
 bool TakesBillWise(AppState& st, long long actId)
 {
-    return !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, NoBillWiseTypes);
+    return !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, VoucherSave::NoBillWiseTypes);
 }
 
 BillWise::BillDoc BillDocFor(const AppState& st, const Saved& s, long long actId)

@@ -13,9 +13,6 @@
 
 namespace SalesAfterSave {
 
-// Group types whose accounts settle no bills.
-inline const QString NoBillWiseTypes = QStringLiteral("'CASH', 'BANK', 'INCO', 'EXPN', 'SALE', 'PURC'");
-
 // The committed bill as the window holds it.
 struct Saved {
     long long spId = 0;  // lngTrnId
