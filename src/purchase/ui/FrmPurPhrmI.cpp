@@ -83,7 +83,7 @@ constexpr long long kPlainProduct = 986895;
 // --- grid model
 
 PurGridModel::PurGridModel(const QList<GridColumn>& columns, const int& decInRate, QObject* parent)
-    : RowsModel<PurLine>(
+    : EntryGridModel<PurLine>(
           [&columns, &decInRate] {
               QList<RowsModel<PurLine>::Column> cols;
               const int* dec = &decInRate;
@@ -95,49 +95,9 @@ PurGridModel::PurGridModel(const QList<GridColumn>& columns, const int& decInRat
                        columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
               return cols;
           }(),
-          {}, parent)
+          ColCode, ColName, parent)
 {
-    for (const GridColumn& c : columns)
-        m_headers << c.header;
 }
-
-QVariant PurGridModel::headerData(int section, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
-        return m_headers[section];
-    return RowsModel<PurLine>::headerData(section, o, role);
-}
-
-bool PurGridModel::setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role)
-{
-    if (o != Qt::Horizontal || section < 0 || section >= m_headers.size() ||
-        (role != Qt::EditRole && role != Qt::DisplayRole))
-        return false;
-    m_headers[section] = value.toString();
-    Q_EMIT headerDataChanged(o, section, section);
-    return true;
-}
-
-QVariant PurGridModel::data(const QModelIndex& idx, int role) const
-{
-    if (role == Qt::ForegroundRole && (idx.column() == ColCode || idx.column() == ColName) &&
-        idx.row() < m_colours.size() && m_colours[idx.row()].isValid())
-        return m_colours[idx.row()];
-    return RowsModel<PurLine>::data(idx, role);
-}
-
-void PurGridModel::setRowColour(int row, const QColor& colour)
-{
-    if (row < 0)
-        return;
-    if (m_colours.size() <= row)
-        m_colours.resize(row + 1);
-    m_colours[row] = colour;
-    if (row < rowCount())
-        Q_EMIT dataChanged(index(row, ColCode), index(row, ColName), {Qt::ForegroundRole});
-}
-
-void PurGridModel::clearColours() { m_colours.clear(); }
 
 // --- window
 
@@ -684,7 +644,7 @@ void FrmPurPhrmI::setLines(QList<PurLine> lines)
     if (lines.isEmpty())
         lines.append(EmptyLine(1));
     state.lines = std::move(lines);
-    m_grid->clearColours();
+    m_grid->keepColours(0);
     m_grid->viewRows(&state.lines);
 }
 

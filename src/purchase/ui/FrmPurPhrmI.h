@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "core/RowsModel.h"
+#include "core/ui/EntryGridModel.h"
 #include "purchase/PurchaseDelete.h"
 #include "purchase/PurchaseDoc.h"
 
@@ -28,19 +28,9 @@ class QTableView;
 
 // The grid's model: the window's lines under headers that the window and the
 // company's customisation may change, rates with the window's decimals.
-class PurGridModel : public RowsModel<PurchaseDoc::PurLine> {
+class PurGridModel : public EntryGridModel<PurchaseDoc::PurLine> {
 public:
     PurGridModel(const QList<PurchaseDoc::GridColumn>& columns, const int& decInRate, QObject* parent = nullptr);
-    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role = Qt::EditRole) override;
-    QVariant data(const QModelIndex& idx, int role = Qt::DisplayRole) const override;
-    // Fore colour of a row's code and name cells.
-    void setRowColour(int row, const QColor& colour);
-    void clearColours();
-
-private:
-    QStringList m_headers;
-    QList<QColor> m_colours;
 };
 
 class FrmPurPhrmI : public QWidget {

@@ -67,7 +67,7 @@ bool digitKey(const QKeyEvent* ke)
 // --- grid model
 
 SalesGridModel::SalesGridModel(const QList<GridColumn>& columns, QObject* parent)
-    : RowsModel<SalesLine>(
+    : EntryGridModel<SalesLine>(
           [&columns] {
               QList<RowsModel<SalesLine>::Column> cols;
               for (int c = 0; c < columns.size(); ++c)
@@ -78,52 +78,8 @@ SalesGridModel::SalesGridModel(const QList<GridColumn>& columns, QObject* parent
                        columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
               return cols;
           }(),
-          {}, parent)
+          ColCode, ColName, parent)
 {
-    for (const GridColumn& c : columns)
-        m_headers << c.header;
-}
-
-QVariant SalesGridModel::headerData(int section, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
-        return m_headers[section];
-    return RowsModel<SalesLine>::headerData(section, o, role);
-}
-
-bool SalesGridModel::setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role)
-{
-    if (o != Qt::Horizontal || section < 0 || section >= m_headers.size() ||
-        (role != Qt::EditRole && role != Qt::DisplayRole))
-        return false;
-    m_headers[section] = value.toString();
-    Q_EMIT headerDataChanged(o, section, section);
-    return true;
-}
-
-QVariant SalesGridModel::data(const QModelIndex& idx, int role) const
-{
-    if (role == Qt::ForegroundRole && (idx.column() == ColCode || idx.column() == ColName) &&
-        idx.row() < m_colours.size() && m_colours[idx.row()].isValid())
-        return m_colours[idx.row()];
-    return RowsModel<SalesLine>::data(idx, role);
-}
-
-void SalesGridModel::setRowColour(int row, const QColor& colour)
-{
-    if (row < 0)
-        return;
-    if (m_colours.size() <= row)
-        m_colours.resize(row + 1);
-    m_colours[row] = colour;
-    if (row < rowCount())
-        Q_EMIT dataChanged(index(row, ColCode), index(row, ColName), {Qt::ForegroundRole});
-}
-
-void SalesGridModel::keepColours(int count)
-{
-    if (m_colours.size() > count)
-        m_colours.resize(count);
 }
 
 // --- window

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "core/RowsModel.h"
+#include "core/ui/EntryGridModel.h"
 #include "core/Workbook.h"
 #include "sales/BillLineImport.h"
 #include "sales/LineFill.h"
@@ -42,21 +42,9 @@ class QTimer;
 
 // The grid's model: the window's lines under headers that the window and
 // the company's customisation may change.
-class SalesGridModel : public RowsModel<SalesDoc::SalesLine> {
+class SalesGridModel : public EntryGridModel<SalesDoc::SalesLine> {
 public:
     explicit SalesGridModel(const QList<SalesDoc::GridColumn>& columns, QObject* parent = nullptr);
-    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role = Qt::EditRole) override;
-    QVariant data(const QModelIndex& idx, int role = Qt::DisplayRole) const override;
-
-    // Fore colour of a row's code and name cells; an invalid colour clears it.
-    void setRowColour(int row, const QColor& colour);
-    // The colours stay with their rows; rows from `count` on lose theirs.
-    void keepColours(int count);
-
-private:
-    QStringList m_headers;
-    QList<QColor> m_colours;
 };
 
 class FrmSalesPhrmI : public QWidget {
