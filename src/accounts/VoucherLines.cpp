@@ -35,58 +35,58 @@ int Layout::col(Role role) const
     return -1;
 }
 
+namespace {
+
+// Serial, code, name and balance: the first columns of every kind.
+QList<Column> headColumns(const char* nameCaption)
+{
+    return {col("Sr.", Role::Serial, KindReadOnly), col("Acct. Code", Role::Code, KindText),
+            col(nameCaption, Role::Name, KindList), col("Balance Amount", Role::Balance, KindReadOnly, true, true)};
+}
+
+// The under account of a personal line and the hidden ids of the payment
+// and the journal family. The under-account columns are shown, so that the
+// under account of a personal line can be seen and changed.
+QList<Column> underColumns()
+{
+    return {col("Under Acct. Code", Role::UnderCode, KindText),
+            col("Under Account Name", Role::UnderName, KindList),
+            col("Balance Amount", Role::UnderBalance, KindReadOnly, true, true),
+            col("Act Id", Role::ActId, KindReadOnly, false),
+            col("Under Act Id", Role::UnderActId, KindReadOnly, false),
+            col("Grp Type", Role::GrpType, KindReadOnly, false)};
+}
+
+}  // namespace
+
 Layout LayoutOf(int docId)
 {
     Layout l;
     l.docId = docId;
     if (docId == KindReceipt) {
-        l.columns = {col("Sr.", Role::Serial, KindReadOnly),
-                     col("Acct. Code", Role::Code, KindText),
-                     col("Received from Account", Role::Name, KindList),
-                     col("Balance Amount", Role::Balance, KindReadOnly, true, true),
-                     col("Credit Amount", Role::Amount, KindAmount, true, true),
-                     col("Cheque No.", Role::ChqNo, KindText),
-                     col("Cheque Date", Role::ChqDate, KindDate),
-                     col("Drawn Bank", Role::DrawnBank, KindList),
-                     col("Remarks", Role::Remark, KindText),
-                     col("Act Id", Role::ActId, KindReadOnly, false),
-                     col("Under Act Id", Role::UnderActId, KindReadOnly, false),
-                     col("Grp Type", Role::GrpType, KindReadOnly, false),
-                     col("DrownBankId", Role::Plain, KindReadOnly, false),
-                     col("", Role::DrawnBankId, KindReadOnly, false)};
+        l.columns = headColumns("Received from Account");
+        l.columns << QList<Column>{col("Credit Amount", Role::Amount, KindAmount, true, true),
+                                   col("Cheque No.", Role::ChqNo, KindText),
+                                   col("Cheque Date", Role::ChqDate, KindDate),
+                                   col("Drawn Bank", Role::DrawnBank, KindList),
+                                   col("Remarks", Role::Remark, KindText),
+                                   col("Act Id", Role::ActId, KindReadOnly, false),
+                                   col("Under Act Id", Role::UnderActId, KindReadOnly, false),
+                                   col("Grp Type", Role::GrpType, KindReadOnly, false),
+                                   col("DrownBankId", Role::Plain, KindReadOnly, false),
+                                   col("", Role::DrawnBankId, KindReadOnly, false)};
     } else if (docId == KindPayment) {
-        // The under-account columns are shown, so that the under account of
-        // a personal line can be seen and changed.
-        l.columns = {col("Sr.", Role::Serial, KindReadOnly),
-                     col("Acct. Code", Role::Code, KindText),
-                     col("Paid to", Role::Name, KindList),
-                     col("Balance Amount", Role::Balance, KindReadOnly, true, true),
-                     col("Debit Amount", Role::Amount, KindAmount, true, true),
-                     col("Credit Amount", Role::Credit, KindAmount, true, true),
-                     col("Cheque No.", Role::ChqNo, KindText),
-                     col("Cheque Date", Role::ChqDate, KindDate),
-                     col("Remarks", Role::Remark, KindText),
-                     col("Under Acct. Code", Role::UnderCode, KindText),
-                     col("Under Account Name", Role::UnderName, KindList),
-                     col("Balance Amount", Role::UnderBalance, KindReadOnly, true, true),
-                     col("Act Id", Role::ActId, KindReadOnly, false),
-                     col("Under Act Id", Role::UnderActId, KindReadOnly, false),
-                     col("Grp Type", Role::GrpType, KindReadOnly, false),
-                     col("", Role::Plain, KindReadOnly, false)};
+        l.columns = headColumns("Paid to");
+        l.columns << QList<Column>{col("Debit Amount", Role::Amount, KindAmount, true, true),
+                                   col("Credit Amount", Role::Credit, KindAmount, true, true),
+                                   col("Cheque No.", Role::ChqNo, KindText),
+                                   col("Cheque Date", Role::ChqDate, KindDate), col("Remarks", Role::Remark, KindText)};
+        l.columns << underColumns() << col("", Role::Plain, KindReadOnly, false);
     } else if (journalFamily(docId)) {
-        l.columns = {
-            col("Sr.", Role::Serial, KindReadOnly),
-            col("Acct. Code", Role::Code, KindText),
-            col("Account Name", Role::Name, KindList),
-            col("Balance Amount", Role::Balance, KindReadOnly, true, true),
-            col(docId == KindDebitNote ? "Credit Amount" : "Debit Amount", Role::Amount, KindAmount, true, true),
-            col("Under Acct. Code", Role::UnderCode, KindText),
-            col("Under Account Name", Role::UnderName, KindList),
-            col("Balance Amount", Role::UnderBalance, KindReadOnly, true, true),
-            col("Act Id", Role::ActId, KindReadOnly, false),
-            col("Under Act Id", Role::UnderActId, KindReadOnly, false),
-            col("Grp Type", Role::GrpType, KindReadOnly, false),
-            col("   ", Role::Plain, KindReadOnly, false)};
+        l.columns = headColumns("Account Name");
+        l.columns << col(docId == KindDebitNote ? "Credit Amount" : "Debit Amount", Role::Amount, KindAmount, true,
+                         true);
+        l.columns << underColumns() << col("   ", Role::Plain, KindReadOnly, false);
     }
     return l;
 }

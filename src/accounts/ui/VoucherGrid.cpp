@@ -24,29 +24,14 @@ using VoucherAccounts::Field;
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
+using GridEditor::kNoKey;
+constexpr int kBackspace = GridEditor::kBackspaceKey;
+constexpr int kEnter = GridEditor::kEnterKey;
 constexpr int kSpace = 32;
 constexpr int kApostrophe = 39;
-constexpr int kNoKey = 0;
 
 constexpr int kExclamation = int(Msg::Icon::Warning);
 constexpr int kInformation = int(Msg::Icon::Information);
-
-// The character code of a key press (8 Backspace, 13 Enter), 0 for none.
-int vgKeyCode(const QKeyEvent* ke)
-{
-    switch (ke->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kEnter;
-    case Qt::Key_Backspace: return kBackspace;
-    default: break;
-    }
-    const QString t = ke->text();
-    if (t.size() != 1 || !t[0].isPrint())
-        return kNoKey;
-    return t[0].unicode();
-}
 
 bool vgAmountChar(int key) { return key >= 46 && key <= 57; }  // the point, the slash and the digits
 
@@ -393,7 +378,7 @@ bool VoucherGrid::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        const int key = vgKeyCode(ke);
+        const int key = GridEditor::typedKey(ke);
         if (watched == txtGrid) {
             if (key == kApostrophe)
                 return true;
@@ -484,7 +469,7 @@ bool VoucherGrid::gridKey(QKeyEvent* ke)
         }
         return true;
     }
-    const int key = vgKeyCode(ke);
+    const int key = GridEditor::typedKey(ke);
     if (key == kNoKey)
         return false;  // the grid's own movement keys
     Fg_KeyPress(key);
@@ -552,7 +537,8 @@ void VoucherGrid::Fg_KeyDown()
     if ((col != roleCol(Role::Code) && col != roleCol(Role::Name)) || row >= m_lines.size() ||
         !m_lines[row].hasAccount())
         return;
-    if (Msg::show({QString(), VoucherLines::MsgDeleteLine, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) == Msg::Yes) {
+    if (Msg::show({QString(), VoucherLines::MsgDeleteLine, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) ==
+        Msg::Yes) {
         VoucherLines::RemoveLine(m_lines, row);
         refresh();
         m_prevRow = gridRow();
@@ -706,8 +692,7 @@ void VoucherGrid::txtGrid_Enter()
     hideEditor(txtGrid);
     const bool toNextLine =
         role == Role::Remark && (m_docId == Voucher::KindReceipt || m_docId == Voucher::KindPayment);
-    const bool toLineStart =
-        role == Role::Amount && m_docId != Voucher::KindReceipt && m_docId != Voucher::KindPayment;
+    const bool toLineStart = role == Role::Amount && m_docId != Voucher::KindReceipt && m_docId != Voucher::KindPayment;
     if (toNextLine || toLineStart)
         moveHome(toNextLine);
     else if (!isLastShownCol(col))
@@ -733,6 +718,16 @@ bool VoucherGrid::ValidateCell(int col, const QString& text)
     }
     default: return true;
     }
+}
+
+long long VoucherGrid::findOrSay(Field field, By by, const QString& text)
+{
+    const long long id =
+        VoucherAccounts::Find(*m_st.gcnMst, m_st.gintNewId, VoucherAccounts::FilterOf(m_docId, field, by), by, text);
+    if (id <= 0)
+        box({by == By::Code ? VoucherAccounts::MsgNoCode : VoucherAccounts::MsgNoName, VoucherAccounts::TitleNotFound},
+            kExclamation);
+    return id;
 }
 
 QString VoucherGrid::balanceOf(long long actId, Field field, By by)
@@ -772,13 +767,9 @@ bool VoucherGrid::GridAccountByCode(const QString& text)
     bool accepted = false;
     ErrorBox::guard(QStringLiteral("Validating"), [&] {
         Connection& mst = *m_st.gcnMst;
-        const long long id =
-            VoucherAccounts::Find(mst, m_st.gintNewId, VoucherAccounts::FilterOf(m_docId, Field::Line, By::Code),
-                                  By::Code, text);
-        if (id <= 0) {
-            box({VoucherAccounts::MsgNoCode, VoucherAccounts::TitleNotFound}, kExclamation);
+        const long long id = findOrSay(Field::Line, By::Code, text);
+        if (id <= 0)
             return;
-        }
         const VoucherLines::Refusal taken = VoucherLines::AccountTaken(m_docId, m_lines, row, id, m_headerActId);
         if (taken.refused()) {
             box(taken, kExclamation);
@@ -810,13 +801,9 @@ bool VoucherGrid::GridUnderAccountByCode(const QString& text)
     bool accepted = false;
     ErrorBox::guard(QStringLiteral("Validating"), [&] {
         Connection& mst = *m_st.gcnMst;
-        const long long id =
-            VoucherAccounts::Find(mst, m_st.gintNewId, VoucherAccounts::FilterOf(m_docId, Field::Under, By::Code),
-                                  By::Code, text);
-        if (id <= 0) {
-            box({VoucherAccounts::MsgNoCode, VoucherAccounts::TitleNotFound}, kExclamation);
+        const long long id = findOrSay(Field::Under, By::Code, text);
+        if (id <= 0)
             return;
-        }
         l.underActId = id;
         l.underName = VoucherAccounts::Read(mst, id).name;
         l.underBalance = balanceOf(id, Field::Under, By::Code);
@@ -838,13 +825,9 @@ void VoucherGrid::cmbAct_Enter()
     bool taken = false;
     ErrorBox::guard(QStringLiteral("Validating"), [&] {
         Connection& mst = *m_st.gcnMst;
-        const long long id =
-            VoucherAccounts::Find(mst, m_st.gintNewId, VoucherAccounts::FilterOf(m_docId, Field::Line, By::Name),
-                                  By::Name, text);
-        if (id <= 0) {
-            box({VoucherAccounts::MsgNoName, VoucherAccounts::TitleNotFound}, kExclamation);
+        const long long id = findOrSay(Field::Line, By::Name, text);
+        if (id <= 0)
             return;
-        }
         const VoucherLines::Refusal refused = VoucherLines::AccountTaken(m_docId, m_lines, row, id, m_headerActId);
         if (refused.refused()) {
             box(refused, kExclamation);
@@ -886,13 +869,9 @@ void VoucherGrid::cmbUnderAct_Enter()
     bool taken = false;
     ErrorBox::guard(QStringLiteral("Validating"), [&] {
         Connection& mst = *m_st.gcnMst;
-        const long long id =
-            VoucherAccounts::Find(mst, m_st.gintNewId, VoucherAccounts::FilterOf(m_docId, Field::Under, By::Name),
-                                  By::Name, text);
-        if (id <= 0) {
-            box({VoucherAccounts::MsgNoName, VoucherAccounts::TitleNotFound}, kExclamation);
+        const long long id = findOrSay(Field::Under, By::Name, text);
+        if (id <= 0)
             return;
-        }
         l.underName = text;
         l.underActId = id;
         l.underCode = VoucherAccounts::Read(mst, id).code;

@@ -117,6 +117,8 @@ private:
     void dtpChkDate_Enter();
     void clearLine(int row);
     void appendIfLast(int row);
+    // The account of the text in the field's groups; 0, with its box, when none.
+    long long findOrSay(VoucherAccounts::Field field, VoucherAccounts::By by, const QString& text);
     QString balanceOf(long long actId, VoucherAccounts::Field field, VoucherAccounts::By by);
 
     AppState& m_st;
