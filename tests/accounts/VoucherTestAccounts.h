@@ -6,12 +6,12 @@
 
 namespace VoucherTestAccounts {
 
-inline constexpr long long kBank = 50;      // STATE BANK, code SBI, a bank
-inline constexpr long long kRama = 51;      // RAMA MEDICALS, RAMA, sundry debtors
-inline constexpr long long kSita = 52;      // SITA STORES, SITA, sundry creditors
-inline constexpr long long kGupta = 53;     // MR GUPTA, GUPTA, personal
-inline constexpr long long kRent = 54;      // RENT, RENT, direct expenses
-inline constexpr long long kLoans = 55;     // LOANS, LOAN, current assets
+inline constexpr long long kBank = 50;   // STATE BANK, code SBI, a bank
+inline constexpr long long kRama = 51;   // RAMA MEDICALS, RAMA, sundry debtors
+inline constexpr long long kSita = 52;   // SITA STORES, SITA, sundry creditors
+inline constexpr long long kGupta = 53;  // MR GUPTA, GUPTA, personal
+inline constexpr long long kRent = 54;   // RENT, RENT, direct expenses
+inline constexpr long long kLoans = 55;  // LOANS, LOAN, current assets
 inline constexpr long long kBankGroup = 40;
 inline constexpr long long kPersonalGroup = 41;
 
