@@ -48,9 +48,10 @@ void footerFromLines(FrmPurPhrmI& w)
     const PurFooter::Totals t =
         PurFooter::Compute(lines, PurFooter::Fields{}, PurFooter::None, w.lineContext().settings,
                            w.CboTax->currentData().toInt(), [](double net) { return net; });
-    const std::pair<QLabel*, double> shown[] = {{w.LblGross, t.gross}, {w.LblNet, t.net},   {w.LblRndNet, t.roundedNet},
-                                                {w.LblRound, t.roundOff}, {w.lblDisc1, t.disc1}, {w.lblDisc2, t.disc2},
-                                                {w.lblTax, t.tax}};
+    const std::pair<QLabel*, double> shown[] = {
+        {w.LblGross, t.gross},    {w.LblNet, t.net},     {w.LblRndNet, t.roundedNet},
+        {w.LblRound, t.roundOff}, {w.lblDisc1, t.disc1}, {w.lblDisc2, t.disc2},
+        {w.lblTax, t.tax}};
     for (const auto& [label, value] : shown)
         label->setText(LibFun01::FormatAmount(value));
 }
@@ -125,6 +126,15 @@ protected:
         return w;
     }
 
+    // A document of the menu's kind saved through the window.
+    bool saveDoc(const char* menu, const QList<PurLine>& lines)
+    {
+        auto w = newDoc(menu, lines);
+        press(w.get(), Qt::Key_S);
+        EXPECT_TRUE(w->blnSaved) << rec.texts().join(QLatin1Char('|')).toStdString();
+        return w->blnSaved;
+    }
+
     // 10 strips of the new batch N1 with 2 free, and 2 boxes of amoxycillin.
     QList<PurLine> smallLines()
     {
@@ -155,29 +165,20 @@ protected:
     QStringList documentRows()
     {
         QStringList out;
-        const std::pair<const char*, const char*> tables[] = {
-            {"SP", "SPId"},
-            {"SF1", "SF1Id"},
-            {"SPDet", "SPDetId"},
-            {"SF2", "SF2Id"},
-            {"PrdEnt WHERE RgEntNo = 'N1'", "PrdEntId"},
-            {"PrdEntDet WHERE DocId <> 99", "PrdEntDetId"},
-            {"File1", "File1Id"},
-            {"File2", "File2Id"},
-            {"MdlsDefM", "MdlDefMId"}};
+        const std::pair<const char*, const char*> tables[] = {{"SP", "SPId"},
+                                                              {"SF1", "SF1Id"},
+                                                              {"SPDet", "SPDetId"},
+                                                              {"SF2", "SF2Id"},
+                                                              {"PrdEnt WHERE RgEntNo = 'N1'", "PrdEntId"},
+                                                              {"PrdEntDet WHERE DocId <> 99", "PrdEntDetId"},
+                                                              {"File1", "File1Id"},
+                                                              {"File2", "File2Id"},
+                                                              {"MdlsDefM", "MdlDefMId"}};
         for (const auto& [table, key] : tables)
             for (const QString& r : rows(yr(), QStringLiteral("SELECT * FROM %1 ORDER BY %2")
                                                    .arg(QString::fromLatin1(table), QString::fromLatin1(key))))
                 out << QString::fromLatin1(table).section(QLatin1Char(' '), 0, 0) + QLatin1Char(':') + r;
         return out;
-    }
-
-    void clearDocuments()
-    {
-        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM", "AgA1", "AgA2"})
-            yr().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
-        yr().execute(QStringLiteral("DELETE FROM PrdEntDet WHERE DocId <> 99"));
-        yr().execute(QStringLiteral("DELETE FROM PrdEnt WHERE RgEntNo = 'N1'"));
     }
 
     double stockOf(long long prdId)
@@ -222,9 +223,10 @@ TEST_P(FrmPurPhrmICommandsTest, EachKindSavedThroughTheWindowWritesItsRows)
         "packid=NULL edurate=NULL hecessrate=NULL col1rate=NULL ecessrate=NULL add1rate=NULL staxrate=NULL "
         "addothrate=NULL lessothrate=NULL gdnid=NULL");
     const QStringList lines{
-        QStringLiteral("SPDet:spdetid=1 spid=1 srno=1 prdid=101 qty=10 unitid=2 rate=20 basqty=12 basrate=20 "
-                       "mrprate=30 retlcode= disc1rate=0 disc1val=0 disc2rate=22 disc2val=25 exrate=0 expunit=0 "
-                       "rgentno=N1 rgpgno=31/Mar/2028 prdext3= prdext4=000001 prdext5=4 qty1=2 qty2=0 qty3=0 qty4=20 ") +
+        QStringLiteral(
+            "SPDet:spdetid=1 spid=1 srno=1 prdid=101 qty=10 unitid=2 rate=20 basqty=12 basrate=20 "
+            "mrprate=30 retlcode= disc1rate=0 disc1val=0 disc2rate=22 disc2val=25 exrate=0 expunit=0 "
+            "rgentno=N1 rgpgno=31/Mar/2028 prdext3= prdext4=000001 prdext5=4 qty1=2 qty2=0 qty3=0 qty4=20 ") +
             detTail.arg(QStringLiteral("2026-04-15")).arg(24),
         QStringLiteral("SPDet:spdetid=2 spid=1 srno=2 prdid=102 qty=2 unitid=3 rate=50 basqty=20 basrate=5 "
                        "mrprate=30 retlcode= disc1rate=0 disc1val=0 disc2rate=22 disc2val=25 exrate=0 expunit=0 "
@@ -276,9 +278,10 @@ TEST_P(FrmPurPhrmICommandsTest, EachKindSavedThroughTheWindowWritesItsRows)
         clearDocuments();
         billWise.clear();
         const QString kind = QString::number(c.kind);
-        QStringList want{sp.arg(n, o, kind, party, QString::number(c.grp2), QString::number(c.act2),
-                                QString::fromLatin1(c.dueDays), QString::fromLatin1(c.orderNo), kToday)
-                             .arg(QString::fromLatin1(c.billNo), c.voucher ? QStringLiteral("1") : QStringLiteral("0"))};
+        QStringList want{
+            sp.arg(n, o, kind, party, QString::number(c.grp2), QString::number(c.act2), QString::fromLatin1(c.dueDays),
+                   QString::fromLatin1(c.orderNo), kToday)
+                .arg(QString::fromLatin1(c.billNo), c.voucher ? QStringLiteral("1") : QStringLiteral("0"))};
         if (c.stock)
             want << sf1.arg(n, o, kind, party);
         want += lines;
@@ -286,8 +289,8 @@ TEST_P(FrmPurPhrmICommandsTest, EachKindSavedThroughTheWindowWritesItsRows)
             want << stock << batch.arg(n) << movement.arg(n, o, kind);
         if (c.voucher)
             want << voucher.arg(n, o, kind, party, kToday)
-                 << voucherLine.arg(QString::number(c.grp2), QString::number(c.act2), kToday)
-                 << link.arg(1).arg(1) << link.arg(2).arg(2);
+                 << voucherLine.arg(QString::number(c.grp2), QString::number(c.act2), kToday) << link.arg(1).arg(1)
+                 << link.arg(2).arg(2);
         else if (c.stock)
             want << link.arg(1).arg(2);
 
@@ -320,18 +323,12 @@ TEST_P(FrmPurPhrmICommandsTest, RefusedChecksSaveNothingAndKeepTheDocument)
         QString message;
         std::function<QWidget*(FrmPurPhrmI&)> focus;
     } cases[] = {
-        {"no party",
-         [](FrmPurPhrmI& w) { PurWindowDriver::type(w, w.CmbParty, QString()); },
-         PurchaseSave::MsgNoParty,
+        {"no party", [](FrmPurPhrmI& w) { PurWindowDriver::type(w, w.CmbParty, QString()); }, PurchaseSave::MsgNoParty,
          [](FrmPurPhrmI& w) -> QWidget* { return w.TxtParty; }},
-        {"no line",
-         [](FrmPurPhrmI& w) { w.DispBody(LoadedDoc{}); },
-         PurchaseSave::MsgNoProduct,
+        {"no line", [](FrmPurPhrmI& w) { w.DispBody(LoadedDoc{}); }, PurchaseSave::MsgNoProduct,
          [](FrmPurPhrmI& w) -> QWidget* { return w.Fg; }},
-        {"due before the date",
-         [](FrmPurPhrmI& w) { w.DTPDueDate->setDate(kDocDate.addDays(-1)); },
-         PurchaseSave::MsgDueDate,
-         [](FrmPurPhrmI& w) -> QWidget* { return w.DTPDueDate; }},
+        {"due before the date", [](FrmPurPhrmI& w) { w.DTPDueDate->setDate(kDocDate.addDays(-1)); },
+         PurchaseSave::MsgDueDate, [](FrmPurPhrmI& w) -> QWidget* { return w.DTPDueDate; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,9 +351,7 @@ TEST_P(FrmPurPhrmICommandsTest, APurchaseIsSeenAtOnceByTheStockAndBySalesAfterIt
     const double before = stockOf(101);
     PurSpec pcm;
     pcm.free = 2;
-    auto w = newDoc("mnuPurch1", {pline(1, pcm)});
-    press(w.get(), Qt::Key_S);
-    ASSERT_TRUE(w->blnSaved) << rec.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(saveDoc("mnuPurch1", {pline(1, pcm)}));
     const long long n1 = batchId(QStringLiteral("N1"));
     ASSERT_GT(n1, 0);
     EXPECT_DOUBLE_EQ(stockOf(101), before + 12);
@@ -386,9 +381,10 @@ TEST_P(FrmPurPhrmICommandsTest, APurchaseIsSeenAtOnceByTheStockAndBySalesAfterIt
 
 TEST_P(FrmPurPhrmICommandsTest, SaveAndPrintPrintsTheSavedDocumentToAFile)
 {
-    set().execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) VALUES (1, ?, "
-                                 "1, 92, 'RptPhrmSalesBill.rpt', 'Purchase Voucher')"),
-                  {st().gintNewId});
+    set().execute(
+        QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) VALUES (1, ?, "
+                       "1, 92, 'RptPhrmSalesBill.rpt', 'Purchase Voucher')"),
+        {st().gintNewId});
     // The company's report file for purchases ships beside the program.
     QFile report(QDir(st().installFolder).filePath(QStringLiteral("RptPhrmSalesBill.rpt")));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
@@ -431,19 +427,14 @@ TEST_P(FrmPurPhrmICommandsTest, SaveAndPrintPrintsTheSavedDocumentToAFile)
     QFile out(printed);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(out.readAll());
-    for (const char* shown :
-         {"Purchase Voucher  No. 1  Date 10-05-2026", "N1               10.00       20.00       30.00",
-          "2.00       50.00       30.00"})
+    for (const char* shown : {"Purchase Voucher  No. 1  Date 10-05-2026",
+                              "N1               10.00       20.00       30.00", "2.00       50.00       30.00"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n" << text.toStdString();
 }
 
 TEST_P(FrmPurPhrmICommandsTest, PrintAndLabelsHandOverTheShownDocument)
 {
-    {
-        auto w = newDoc("mnuPurch1", smallLines());
-        press(w.get(), Qt::Key_S);
-        ASSERT_TRUE(w->blnSaved);
-    }
+    ASSERT_TRUE(saveDoc("mnuPurch1", smallLines()));
     const long long spId = yr().value(QStringLiteral("SELECT SPId FROM SP")).toLongLong();
     auto w = open("mnuPurch1");
     const QString prefix = w->TxtDocPrefix->text();
@@ -488,11 +479,7 @@ TEST_P(FrmPurPhrmICommandsTest, ANoteCopiedByNumberMovesTheStockOnce)
     const double before = stockOf(101);
     PurSpec pcm;
     pcm.free = 2;
-    {
-        auto g = newDoc("mnuMRN1", {pline(1, pcm)});
-        press(g.get(), Qt::Key_S);
-        ASSERT_TRUE(g->blnSaved) << rec.texts().join(QLatin1Char('|')).toStdString();
-    }
+    ASSERT_TRUE(saveDoc("mnuMRN1", {pline(1, pcm)}));
     EXPECT_DOUBLE_EQ(stockOf(101), before + 12);
     const long long note = yr().value(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 94")).toLongLong();
     const QString noteNo = yr().value(QStringLiteral("SELECT DocPref FROM SP WHERE SPId = ?"), {note}).toString() +
@@ -528,11 +515,8 @@ TEST_P(FrmPurPhrmICommandsTest, ANoteCopiedByNumberMovesTheStockOnce)
 TEST_P(FrmPurPhrmICommandsTest, NotesPickedFromTheListBecomeLinesWithTheirNumbers)
 {
     const double before = stockOf(101);
-    for (int i = 0; i < 2; ++i) {
-        auto g = newDoc("mnuMRN1", {pline(1, PurSpec{})});
-        press(g.get(), Qt::Key_S);
-        ASSERT_TRUE(g->blnSaved) << rec.texts().join(QLatin1Char('|')).toStdString();
-    }
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(saveDoc("mnuMRN1", {pline(1, PurSpec{})}));
     const QList<long long> notes = [&] {
         QList<long long> ids;
         QSqlQuery q = yr().exec(QStringLiteral("SELECT SPId FROM SP WHERE DocId = 94 ORDER BY SPId"));
@@ -585,19 +569,16 @@ TEST_P(FrmPurPhrmICommandsTest, NotesPickedFromTheListBecomeLinesWithTheirNumber
 TEST_P(FrmPurPhrmICommandsTest, AnEditThatDropsABatchAlreadySoldIsRefused)
 {
     PurWindowDriver::RightPassword pass(st());
-    {
-        auto w = newDoc("mnuPurch1", smallLines());
-        press(w.get(), Qt::Key_S);
-        ASSERT_TRUE(w->blnSaved) << rec.texts().join(QLatin1Char('|')).toStdString();
-    }
+    ASSERT_TRUE(saveDoc("mnuPurch1", smallLines()));
     // A bill of 20 May took 6 strips of the new batch.
     const long long n1 = batchId(QStringLiteral("N1"));
     yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, ?, "
                                 "'1')"),
                  {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
-    yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
-                                "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
-                 {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    yr().execute(
+        QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
+                       "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
+        {n1, st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
     const QStringList saved = documentRows();
 
     auto w = open("mnuPurch1");
@@ -688,8 +669,9 @@ TEST_P(FrmPurPhrmICommandsTest, ASellersBillBecomesThePurchaseOfAnotherCompanyLi
         EXPECT_DOUBLE_EQ(LibFun01::Val(w->cellText(i, ColRate)), l.rate);
         EXPECT_EQ(w->cellText(i, ColBatch), l.batchNo);
         EXPECT_EQ(w->state.lines[i].cell[ColExpiry].toDate(), l.expiry);
-        EXPECT_EQ(mst().value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ? AND NewId = ?"),
-                              {w->state.lines[i].prdId(), buyer})
+        EXPECT_EQ(mst()
+                      .value(QStringLiteral("SELECT PrdName FROM PrdMst WHERE PrdId = ? AND NewId = ?"),
+                             {w->state.lines[i].prdId(), buyer})
                       .toString(),
                   l.prdName);
     }

@@ -205,7 +205,8 @@ void FrmPurPhrmI::SavePurDoc()
         txtGrid->setVisible(false);
     PurchaseSave::Input in = saveInput();
     PurchaseSave::Result r;
-    if (!SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered, [&] { r = PurchaseSave::SavePurDoc(m_st, in); }))
+    if (!SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered,
+                             [&] { r = PurchaseSave::SavePurDoc(m_st, in); }))
         return;
     {
         const bool wasBusy = m_busy;
@@ -240,7 +241,8 @@ void FrmPurPhrmI::SavePurDoc()
     s.dueDate = DTPDueDate->date();
     s.roundedNet = in.footer.roundedNet;
     // The document stays saved whatever the bill-wise step does.
-    SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered, [&] { PurchaseAfterSave::Run(m_st, s, showBillWise); });
+    SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered,
+                        [&] { PurchaseAfterSave::Run(m_st, s, showBillWise); });
     blnSaved = true;
     CmdCancel_Click();
 }
@@ -350,9 +352,9 @@ void FrmPurPhrmI::CmdGRN_Click()
 
 void FrmPurPhrmI::cmdImport_Click()
 {
-    const QString file = chooseImportFile ? chooseImportFile()
-                                          : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                         PurchaseImport::FileFilter);
+    const QString file = chooseImportFile
+                             ? chooseImportFile()
+                             : QFileDialog::getOpenFileName(this, QString(), QString(), PurchaseImport::FileFilter);
     if (file.isEmpty())
         return;
     PurLineContext::Context c = lineContext();
