@@ -485,7 +485,18 @@ TEST_P(FrmPurPhrmICommandsTest, ANoteCopiedByNumberMovesTheStockOnce)
     const QString noteNo = yr().value(QStringLiteral("SELECT DocPref FROM SP WHERE SPId = ?"), {note}).toString() +
                            yr().value(QStringLiteral("SELECT DocNo FROM SP WHERE SPId = ?"), {note}).toString();
 
-    auto w = newDoc("mnuPurch1", {});
+    auto w = newDoc("mnuPurch1", smallLines());
+    // No: the grid is emptied and the box forgets the note.
+    rec.answers.push_back(Msg::No);
+    PurWindowDriver::type(*w, w->txtGRNNo, noteNo);
+    EXPECT_EQ(rec.texts(), QStringList{GrnCopy::MsgCopyQuestion});
+    EXPECT_EQ(w->lineCount(), 1);
+    EXPECT_FALSE(w->state.lines[0].isProduct());
+    EXPECT_TRUE(w->ChkUpStk->isEnabled());
+    EXPECT_FALSE(w->ChkUpStk->isChecked());
+    EXPECT_EQ(w->txtGRNNo->property("tag").toString(), QString());
+    rec.clear();
+    // Leaving the box again asks again; a number in lower case finds the note.
     rec.answers.push_back(Msg::Yes);
     PurWindowDriver::type(*w, w->txtGRNNo, noteNo.toLower());
     EXPECT_EQ(rec.texts(), QStringList{GrnCopy::MsgCopyQuestion});
