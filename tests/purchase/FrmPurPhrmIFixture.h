@@ -4,9 +4,9 @@
 // party's bill-wise item.
 #pragma once
 
+#include "PurWindowDriver.h"
 #include "core/AppStart.h"
 #include "core/EntryForms.h"
-#include "core/KVChkRgt.h"
 #include "purchase/PurchaseDoc.h"
 #include "sales/SalesFixture.h"
 
@@ -338,16 +338,7 @@ protected:
     }
 
     // Edit and delete ask the password; the user types it right.
-    struct RightPassword {
-        explicit RightPassword(AppState& st)
-        {
-            KVChkRgt::SetEditPassword(st, QStringLiteral("pass"));
-            previous =
-                KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
-        }
-        ~RightPassword() { KVChkRgt::SetEditPasswordPrompt(previous); }
-        KVChkRgt::PasswordPrompt previous;
-    };
+    using RightPassword = PurWindowDriver::RightPassword;
 
     long long supplier = 0;
 };

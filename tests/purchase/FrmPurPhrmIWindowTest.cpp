@@ -39,52 +39,10 @@ protected:
     }
 
     // The window as the menu item opens it, shown and active.
-    std::unique_ptr<FrmPurPhrmI> open(const char* menuName)
-    {
-        WindowRegistry::clear();
-        PurchaseWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
-        EXPECT_NE(item, nullptr);
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        auto* w = qobject_cast<FrmPurPhrmI*>(WindowRegistry::create(item->window, st(), req));
-        EXPECT_NE(w, nullptr);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return std::unique_ptr<FrmPurPhrmI>(w);
-    }
-    static void closePopups(QWidget& w)
-    {
-        QCoreApplication::processEvents();
-        for (QComboBox* cb : w.findChildren<QComboBox*>())
-            if (cb->view()->isVisible())
-                cb->hidePopup();
-    }
+    std::unique_ptr<FrmPurPhrmI> open(const char* menuName) { return PurWindowDriver::open(st(), menuName); }
+    static void closePopups(QWidget& w) { PurWindowDriver::closePopups(w); }
     // Types into a field and leaves it with Tab.
-    static void type(FrmPurPhrmI& w, QWidget* field, const QString& text)
-    {
-        if (!w.isActiveWindow()) {
-            w.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        }
-        field->setFocus();
-        QCoreApplication::processEvents();
-        closePopups(w);
-        if (auto* cb = qobject_cast<QComboBox*>(field)) {
-            cb->setEditText(text);
-        } else {
-            auto* le = qobject_cast<QLineEdit*>(field);
-            le->selectAll();
-            le->del();
-            QTest::keyClicks(le, text);
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        closePopups(w);
-    }
+    static void type(FrmPurPhrmI& w, QWidget* field, const QString& text) { PurWindowDriver::type(w, field, text); }
     // A purchase window on a new document.
     std::unique_ptr<FrmPurPhrmI> newPurchase()
     {
