@@ -477,6 +477,16 @@ TEST_P(SalesSaveTest, NumberTakenMeanwhileIsReplacedSilently)
     free.header.docNo = QStringLiteral("20");
     save(free);
     EXPECT_EQ(free.header.docNo, QStringLiteral("20"));
+    // No number shown is no number to keep: the next of the series.
+    const std::pair<QString, QString> cases[] = {{QString(), QStringLiteral("21")},
+                                                 {QStringLiteral("0"), QStringLiteral("22")}};
+    for (const auto& [shown, saved] : cases) {
+        SCOPED_TRACE(shown.toStdString());
+        SalesSave::Input none = bill({LineSpec{}});
+        none.header.docNo = shown;
+        EXPECT_EQ(save(none).docNo, saved);
+        EXPECT_EQ(none.header.docNo, saved);
+    }
 }
 
 // Two workstations show the same number and press Save one just before the
