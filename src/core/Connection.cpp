@@ -459,6 +459,16 @@ void Connection::begin()
     ++m_depth;
 }
 
+void Connection::lockForWrite(const QString& step)
+{
+    if (m_backEnd != BackEnd::Server || m_depth == 0)
+        return;
+    // One key for every writer of the database ("KVWR").
+    constexpr qint64 kWriteLock = 0x4b565752;
+    exec(QStringLiteral("select pg_advisory_xact_lock(?)"), {kWriteLock},
+         step.isEmpty() ? QStringLiteral("Write lock") : step);
+}
+
 void Connection::commit()
 {
     if (m_depth <= 0)

@@ -81,6 +81,11 @@ public:
     // Runs a statement without preparing it (DDL, pragmas).
     void execRaw(const QString& sql, const QString& step = {});
 
+    // Inside a transaction: holds the database's write lock until it ends, so
+    // writers that number and key their rows after taking it do so one at a
+    // time. SQLite's BEGIN IMMEDIATE holds it already; the server takes a
+    // transaction-level advisory lock (waiting at most the lock timeout).
+    void lockForWrite(const QString& step = {});
     // Nested transactions: the outermost is a real transaction, inner ones savepoints.
     void begin();
     void commit();

@@ -629,8 +629,29 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
     // Rates show the decimals of the window's entry form.
     const int decRate = Options::ReadFormOptions(*st.gcnSet, WindowName, st.gintNewId, st.gintOldId).num(17);
 
+    // The batches' stock without this bill; the window adds the bill's own
+    // quantities back (PopBalQty) so that an edit sees them as available.
+    // Read for all lines at once: line by line it was several round trips a
+    // line on the server.
+    QList<SalesLineStock::Line> stockLines;
+    for (const QSqlRecord& l : rows) {
+        const long long prdId = num(l.value(QStringLiteral("PrdId")));
+        stockLines.append({prdId, products.value(prdId).noCtrl == QLatin1String("1"),
+                           SqlText::text(l.value(QStringLiteral("RgEntNo"))),
+                           SqlText::text(l.value(QStringLiteral("RgPgNo"))),
+                           static_cast<int>(num(l.value(QStringLiteral("UnitId"))))});
+    }
+    QList<SalesLineStock::Facts> facts(rows.size());
+    try {
+        facts = SalesLineStock::OfLines(st, stockLines, d.docDate, static_cast<int>(d.gdnId));
+    } catch (const DbError& e) {
+        Msg::show({TitleErrorBox, e.userText(QStringLiteral("Displaying "), DbError::Form::Numbered),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    }
+
     int sr = 0;
     for (const QSqlRecord& l : rows) {
+        const SalesLineStock::Facts& f = facts[sr];
         auto lv = [&l](const char* name) { return l.value(QLatin1String(name)); };
         auto ln = [&l](const char* name) { return LibFun01::Val(l.value(QLatin1String(name))); };
         auto lt = [&l](const char* name) { return SqlText::text(l.value(QLatin1String(name))); };
@@ -694,16 +715,6 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         c[ColUnitId] = unitId;
         c[ColPrdNoCtrl] = p.noCtrl;
         c[ColBasRate] = ln("BasRate");
-        // The batch's stock without this bill; the window adds the bill's own
-        // quantities back (PopBalQty) so that an edit sees them as available.
-        SalesLineStock::Facts f;
-        try {
-            f = SalesLineStock::Of(st, prdId, p.noCtrl == QLatin1String("1"), lt("RgEntNo"), lt("RgPgNo"),
-                                   static_cast<int>(unitId), d.docDate, static_cast<int>(d.gdnId));
-        } catch (const DbError& e) {
-            Msg::show({TitleErrorBox, e.userText(QStringLiteral("Displaying "), DbError::Form::Numbered),
-                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
-        }
         c[ColPrdEntId] = f.prdEntId;
         c[ColTotQty] = f.stock;
         c[ColPurRate] = LibFun01::RoundAmount(f.purRate, 0);

@@ -8,25 +8,70 @@
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
 
+#include <QHash>
+#include <QSqlQuery>
+
 namespace SalesLineStock {
 
 namespace {
 
 const QString kStep = QStringLiteral("Batch of the line");
 
-// BasRate of an inward movement of the batch up to the date; the first one
+// PrdEntId of each batch line by number and expiry, from one read of the
+// products' batches (the number compared as GetPrdEntId compares it).
+void findBatches(AppState& st, const QList<Line>& lines, QList<Facts>& out)
+{
+    QList<long long> prdIds;
+    for (const Line& l : lines)
+        if (l.batchCtrl && !prdIds.contains(l.prdId))
+            prdIds << l.prdId;
+    if (prdIds.isEmpty())
+        return;
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.addIn(QStringLiteral("PrdId"), prdIds);
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT PrdEntId, PrdId, upper(trim(RgEntNo)), RgPgNo FROM PrdEnt") +
+                                       w.sql() + QStringLiteral(" ORDER BY PrdEntId"),
+                                   w.params, kStep);
+    struct Batch {
+        long long id;
+        QString no;
+        QVariant expiry;
+    };
+    QHash<long long, QList<Batch>> batches;
+    while (q.next())
+        batches[q.value(1).toLongLong()].append({q.value(0).toLongLong(), q.value(2).toString(), q.value(3)});
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (!l.batchCtrl)
+            continue;
+        const QString no = l.batchNo.trimmed().toUpper();
+        for (const Batch& b : batches.value(l.prdId))
+            if (b.no == no && LibPrdEnt::SameExpiry(b.expiry, l.expiry)) {
+                out[i].prdEntId = b.id;
+                break;
+            }
+    }
+}
+
+// BasRate of an inward movement of each batch up to the date; the first one
 // written is as good as any.
-double batchPurRate(AppState& st, long long prdEntId, const QDate& date)
+QHash<long long, double> batchPurRates(AppState& st, const QList<long long>& prdEntIds, const QDate& date)
 {
     SqlText::Where w;
-    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
+    w.addIn(QStringLiteral("PrdEntId"), prdEntIds);
     w.add(QStringLiteral("NewId = ?"), st.gintNewId);
     w.add(QStringLiteral("OldId = ?"), st.gintOldId);
     w.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchInRateKinds);
     w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
-    return LibFun01::Val(st.gcnYear->value(QStringLiteral("SELECT BasRate FROM PrdEntDet") + w.sql() +
-                                               QStringLiteral(" ORDER BY PrdEntDetId LIMIT 1"),
-                                           w.params, kStep));
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT PrdEntId, BasRate FROM PrdEntDet") + w.sql() +
+                                       QStringLiteral(" ORDER BY PrdEntDetId"),
+                                   w.params, kStep);
+    QHash<long long, double> out;
+    while (q.next())
+        if (!out.contains(q.value(0).toLongLong()))
+            out.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
+    return out;
 }
 
 }  // namespace
@@ -34,18 +79,37 @@ double batchPurRate(AppState& st, long long prdEntId, const QDate& date)
 Facts Of(AppState& st, long long prdId, bool batchCtrl, const QString& batchNo, const QString& expiry, int unitId,
          const QDate& billDate, int gdnId)
 {
-    Facts f;
-    if (!batchCtrl) {
-        f.purRate = mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, billDate, prdId, kPurKinds,
-                                            QStringLiteral("Tns"), QStringLiteral("Pur"), gdnId, st.gintLocId, unitId);
-        return f;
+    return OfLines(st, {{prdId, batchCtrl, batchNo, expiry, unitId}}, billDate, gdnId).first();
+}
+
+QList<Facts> OfLines(AppState& st, const QList<Line>& lines, const QDate& billDate, int gdnId)
+{
+    QList<Facts> out(lines.size());
+    findBatches(st, lines, out);
+    QList<long long> prdEntIds;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].batchCtrl && !prdEntIds.contains(out[i].prdEntId))
+            prdEntIds << out[i].prdEntId;
+    QHash<long long, StockMath::BatchBalance> balances;
+    QHash<long long, double> rates;
+    if (!prdEntIds.isEmpty()) {
+        balances = mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, prdEntIds, st.gdtToDate, gdnId,
+                                             st.gintLocId, QStringLiteral("CL"));
+        rates = batchPurRates(st, prdEntIds, billDate);
     }
-    f.prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, batchNo, expiry, *st.gcnYear);
-    f.stock = mdlPhrmTmp::BalanceOfBatch(*st.gcnYear, st.gintNewId, st.gintOldId, f.prdEntId, st.gdtToDate, gdnId,
-                                         st.gintLocId, QStringLiteral("CL"))
-                  .balance();
-    f.purRate = batchPurRate(st, f.prdEntId, billDate);
-    return f;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        Facts& f = out[i];
+        if (l.batchCtrl) {
+            f.stock = balances.value(f.prdEntId).balance();
+            f.purRate = rates.value(f.prdEntId);
+        } else {
+            f.purRate =
+                mdlRptFun::PrdCurRateNo(st, *st.gcnYear, st.gintNewId, st.gintOldId, billDate, l.prdId, kPurKinds,
+                                        QStringLiteral("Tns"), QStringLiteral("Pur"), gdnId, st.gintLocId, l.unitId);
+        }
+    }
+    return out;
 }
 
 double MrpPerBase(AppState& st, long long prdId, int unitId, double mrp, int decRate)

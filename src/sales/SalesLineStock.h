@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace SalesLineStock {
@@ -27,6 +28,17 @@ struct Facts {
 // unit. Throws DbError.
 Facts Of(AppState& st, long long prdId, bool batchCtrl, const QString& batchNo, const QString& expiry, int unitId,
          const QDate& billDate, int gdnId);
+
+// The same for the lines of a whole bill, in their order: the batches, their
+// balances and purchase rates are read once for all lines, not line by line.
+struct Line {
+    long long prdId = 0;
+    bool batchCtrl = false;
+    QString batchNo;
+    QString expiry;
+    int unitId = 0;
+};
+QList<Facts> OfLines(AppState& st, const QList<Line>& lines, const QDate& billDate, int gdnId);
 
 // Column 43 (gMRPBas): the MRP per base unit, formatted to the rate decimals.
 double MrpPerBase(AppState& st, long long prdId, int unitId, double mrp, int decRate);

@@ -105,6 +105,9 @@ public:
     Result run()
     {
         Transaction tr(yr);
+        // Its ids are the highest plus one, read under the year's write lock
+        // as the bill's own save reads them.
+        yr.lockForWrite(kStep);
         r.posted = true;
         r.links.sf1Id = b.rtnLinks.sf1Id;
         r.links.stkLinkId = b.rtnLinks.stkLinkId;

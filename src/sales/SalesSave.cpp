@@ -4,6 +4,7 @@
 #include "sales/RowBatch.h"
 
 #include "accounts/LibFin01.h"
+#include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "printing/mdlTextPrint.h"
@@ -34,22 +35,31 @@ QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QSt
 
 class Writer {
 public:
-    Writer(AppState& st, const Input& in)
+    Writer(AppState& st, const Input& in, Result& r)
         : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, kStep), m_details(yr, QStringLiteral("SPDet"), kStep),
-          m_stock(yr, QStringLiteral("SF2"), kStep), m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
+          m_stock(yr, QStringLiteral("SF2"), kStep), m_batches(yr, QStringLiteral("PrdEntDet"), kStep), r(r)
     {
     }
 
-    Result run()
+    void run()
     {
         Transaction tr(yr);
+        // The number and ids are read under the year's write lock, so two
+        // workstations saving at once take them one after the other.
+        yr.lockForWrite(kStep);
         r.spId = h.spId;
         r.docNo = h.docNo;
         r.links = h.addMode ? Links{} : h.links;
+        if (h.addMode) {
+            const DocNo::Series series{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, h.docId};
+            r.docNo = QString::number(DocNo::FreeDocNo(yr, series, static_cast<long long>(num(h.docNo))));
+            r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+        }
+        probe(Probe::Numbered);
         if (!header()) {
             tr.rollback();
             r.status = Status::Deleted;
-            return r;
+            return;
         }
         probe(Probe::HeaderWritten);
         stockHeader();
@@ -68,7 +78,6 @@ public:
         probe(Probe::BeforeCommit);
         tr.commit();
         r.status = Status::Saved;
-        return r;
     }
 
 private:
@@ -77,7 +86,7 @@ private:
         if (in.probe)
             in.probe(p);
     }
-    long long docNo() const { return static_cast<long long>(num(h.docNo)); }
+    long long docNo() const { return static_cast<long long>(num(r.docNo)); }
     QDate today() const { return QDate::currentDate(); }
 
     bool header()
@@ -163,9 +172,9 @@ private:
         row.set("VehNo1", h.vehicleNo.trimmed().left(20));
         row.set("TrptMode", h.transportMode);
         if (!h.addMode)
-            return row.update(yr, QStringLiteral("SP"), QStringLiteral("SPId"), h.spId) > 0;
+            return row.update(yr, QStringLiteral("SP"), QStringLiteral("SPId"), r.spId) > 0;
         Row key;
-        key.set("SPId", h.spId);
+        key.set("SPId", r.spId);
         key.set("DocPref", h.docPref);
         key.set("DocNo", docNo());
         DocRows::InsertKeyed(yr, QStringLiteral("SP"), key, row);
@@ -186,10 +195,10 @@ private:
     // The edited document's lines and movements go; its lines come back with new ids.
     void cleanUp()
     {
-        yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {h.spId}, kStep);
-        yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {h.spId}, kStep);
+        yr.execute(QStringLiteral("Delete from SPDet where SPId = ?"), {r.spId}, kStep);
+        yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
         yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {h.links.sf1Id}, kStep);
-        yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, h.spId},
+        yr.execute(QStringLiteral("Update SP set LinkId = 0 where DocId = ? and LinkId = ?"), {KindChallan, r.spId},
                    kStep);
     }
 
@@ -234,7 +243,7 @@ private:
 
         const long long dcId = static_cast<long long>(num(c[ColDcId]));
         if (dcId > 0)
-            yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {h.spId, dcId}, kStep);
+            yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, dcId}, kStep);
 
         const int base = m_baseUnit.value(prdId);
         double basQty = qty + free;
@@ -249,7 +258,7 @@ private:
         const QDate dcDate = DocRows::CellDate(c[ColDcDate]);
         Row d;
         d.set("SPDetId", spDetId);
-        d.set("SPId", h.spId);
+        d.set("SPId", r.spId);
         d.set("SrNo", static_cast<int>(num(c[ColSr])));
         d.set("PrdId", prdId);
         d.set("Qty", qty);
@@ -336,7 +345,7 @@ private:
         b.set("OldId", st.gintOldId);
         b.set("GdnId", h.gdnId);
         b.set("LocId", st.gintLocId);
-        b.set("SPId", h.spId);
+        b.set("SPId", r.spId);
         b.set("SPDetId", spDetId);
         b.set("SF1Id", r.links.sf1Id);
         b.set("SF2Id", sf2Id);
@@ -372,7 +381,7 @@ private:
         }
         SalesVoucher::Bill b;
         b.docId = h.docId;
-        b.spId = h.spId;
+        b.spId = r.spId;
         b.file1Id = r.links.file1Id;
         b.docPref = h.docPref;
         b.docNo = docNo();
@@ -399,7 +408,7 @@ private:
 
     void link(long long& linkId, int engine, long long engineId)
     {
-        WriteLink(st, yr, linkId, {h.spId, h.docDate, h.docDate, engine, engineId});
+        WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
     }
 
     AppState& st;
@@ -408,7 +417,7 @@ private:
     Connection& yr;
     DocRows::SaveKeys keys;
     RowBatch m_details, m_stock, m_batches;
-    Result r;
+    Result& r;
     QHash<long long, int> m_baseUnit;
     QHash<QString, long long> m_batch;
 };
@@ -440,6 +449,17 @@ Msg::Box concurrentBox(const DbError& e, long long spId)
                                "bill after some time. Id:\r\n") +
                 QString::number(spId),
             Msg::Icon::Information, Msg::Ok, Msg::Ok};
+}
+
+// The id a new bill would take, for the box of a save that could not start;
+// 0 when even that cannot be read.
+long long proposedId(AppState& st)
+{
+    try {
+        return st.gcnYear->nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+    } catch (const DbError&) {
+        return 0;
+    }
 }
 
 }  // namespace
@@ -492,18 +512,7 @@ void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l
     DocRows::InsertKeyed(yr, QStringLiteral("MdlsDefM"), key, row);
 }
 
-QString FreeDocNo(AppState& st, int docId, const QString& docPref, const QString& docNo)
-{
-    const long long taken = static_cast<long long>(num(st.gcnYear->value(
-        QStringLiteral("Select SPId from SP where NewId = ? and OldId = ? and upper(trim(DocPref)) = ? and DocNo = ? "
-                       "and DocId = ?"),
-        {st.gintNewId, st.gintOldId, docPref.trimmed().toUpper(), static_cast<long long>(num(docNo)), docId}, kStep)));
-    if (taken <= 0)
-        return docNo;
-    return QString::number(NextDocNo(st, docId, docPref));
-}
-
-Result Write(AppState& st, const Input& in) { return Writer(st, in).run(); }
+void Write(AppState& st, const Input& in, Result& r) { Writer(st, in, r).run(); }
 
 Result SaveSalesDoc(AppState& st, Input& in)
 {
@@ -511,15 +520,23 @@ Result SaveSalesDoc(AppState& st, Input& in)
     bool retried = false;
     int otherFailures = 0;
     for (;;) {
+        Result r;
+        // The number and id a run took stay with the bill, saved or not.
+        auto keepNumber = [&] {
+            if (h.addMode && r.spId > 0) {
+                h.docNo = r.docNo;
+                h.spId = r.spId;
+            }
+        };
         try {
             if (h.addMode) {
                 h.links = {};
-                h.docNo = FreeDocNo(st, h.docId, h.docPref, h.docNo);
-                h.spId = st.gcnYear->nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
+                h.spId = 0;
             }
             if (in.probe)
-                in.probe(Probe::Numbered);
-            Result r = Write(st, in);
+                in.probe(Probe::Started);
+            Write(st, in, r);
+            keepNumber();
             if (r.status == Status::Deleted) {
                 Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
                 st.gdtDocDate = h.docDate;
@@ -531,6 +548,7 @@ Result SaveSalesDoc(AppState& st, Input& in)
             st.gdtDocDate = h.docDate;
             return r;
         } catch (const DbError& e) {
+            keepNumber();
             // The second run after a clashing key is the caller's to report.
             if (retried)
                 throw;
@@ -541,8 +559,8 @@ Result SaveSalesDoc(AppState& st, Input& in)
                 continue;
             }
             if (e.isConcurrency()) {
-                Msg::show(concurrentBox(e, h.spId));
-                Result r;
+                Msg::show(concurrentBox(e, h.spId > 0 ? h.spId : proposedId(st)));
+                r = {};
                 r.status = Status::Busy;
                 return r;
             }
@@ -550,7 +568,7 @@ Result SaveSalesDoc(AppState& st, Input& in)
             // A missing, read-only or damaged database does not mend by
             // itself: one box says what to do, and the bill stays on screen.
             if (e.problem() || ++otherFailures >= kOtherErrorTries) {
-                Result r;
+                r = {};
                 r.status = Status::Failed;
                 return r;
             }

@@ -92,8 +92,10 @@ struct Options {
     int autoUpPrtyRate = 0;
 };
 
-// Points of the write a test may stop at (by throwing).
-enum class Probe { Numbered, HeaderWritten, LinesWritten, BeforeCommit };
+// Points of the save a test may stop at (by throwing) or act at: Started
+// before the transaction, Numbered once the number and ids are taken under
+// the year's write lock.
+enum class Probe { Started, Numbered, HeaderWritten, LinesWritten, BeforeCommit };
 
 struct Input {
     Header header;
@@ -134,13 +136,11 @@ struct LinkRow {
 };
 void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l);
 
-// The document's number: the one shown when free, else the highest of the
-// series plus one. Reads outside any transaction.
-QString FreeDocNo(AppState& st, int docId, const QString& docPref, const QString& docNo);
-
-// One run of the write sequence in its own transaction; a new document must
-// carry its SPId in header.spId. Throws DbError after rolling back.
-Result Write(AppState& st, const Input& in);
+// One run of the write sequence in its own transaction: under the year's
+// write lock a new document takes the number shown when still free, else the
+// highest of its series plus one, and the next SPId; r holds them even when
+// the run throws DbError (after rolling back).
+void Write(AppState& st, const Input& in, Result& r);
 
 // The save as the window runs it: numbering, the write, the one retry after
 // a clashing key (whose second failure is thrown to the caller), the boxes of

@@ -30,19 +30,20 @@ long long GetPrdEntId(long long prdId, int newId, const QString& batchNo, const 
     QSqlQuery q = cnYear.exec(QStringLiteral("SELECT PrdEntId, RgPgNo FROM PrdEnt WHERE PrdId = ? AND NewId = ? AND "
                                              "upper(trim(RgEntNo)) = ? ORDER BY PrdEntId"),
                               {prdId, newId, batchNo.trimmed().toUpper()}, QStringLiteral("GetPrdEntId"));
-    const QDate wanted = ExpiryDate(expiry);
-    while (q.next()) {
-        const QVariant stored = q.value(1);
-        const QDate have = stored.typeId() == QMetaType::QDate ? stored.toDate() : ExpiryDate(stored.toString());
-        // Both readings agree for real dates (a date equals a date exactly
-        // when their yyyyMMdd texts do); anything else is compared as text.
-        const bool same = wanted.isValid() || have.isValid()
-                              ? wanted == have
-                              : stored.toString().trimmed().toUpper() == expiry.trimmed().toUpper();
-        if (same)
+    while (q.next())
+        if (SameExpiry(q.value(1), expiry))
             return q.value(0).toLongLong();
-    }
     return 0;
+}
+
+bool SameExpiry(const QVariant& stored, const QString& expiry)
+{
+    const QDate wanted = ExpiryDate(expiry);
+    const QDate have = stored.typeId() == QMetaType::QDate ? stored.toDate() : ExpiryDate(stored.toString());
+    // Both readings agree for real dates (a date equals a date exactly
+    // when their yyyyMMdd texts do); anything else is compared as text.
+    return wanted.isValid() || have.isValid() ? wanted == have
+                                              : stored.toString().trimmed().toUpper() == expiry.trimmed().toUpper();
 }
 
 void DelPrdEntRec(long long prdEntId, Connection& cnYear)

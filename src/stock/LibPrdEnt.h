@@ -14,6 +14,8 @@ namespace LibPrdEnt {
 // no date compares trimmed and upper-cased. Failures reach the caller (the
 // saves run it inside their transaction).
 long long GetPrdEntId(long long prdId, int newId, const QString& batchNo, const QString& expiry, Connection& cnYear);
+// Whether a batch row's stored expiry (RgPgNo) is the expiry asked for, as GetPrdEntId compares them.
+bool SameExpiry(const QVariant& stored, const QString& expiry);
 
 // Deletes the batch master row unless a movement uses it.
 void DelPrdEntRec(long long prdEntId, Connection& cnYear);

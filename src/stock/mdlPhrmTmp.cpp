@@ -227,32 +227,56 @@ StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId,
     return sumsToBalance(movementSums(cnYear, newId, oldId, prdEntId, gdnId, locId, QDate(), boundFor(k, date), false));
 }
 
-QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
-                                                        const QDate& date, int gdnId, int locId, const QString& kind)
+namespace {
+
+// The balances of the batches the condition picks, keyed by PrdEntId.
+QHash<long long, Balance> balancesWhere(Connection& cnYear, int newId, int oldId, Where w, const QString& from,
+                                        const QDate& date, int gdnId, int locId, const QString& kind)
 {
-    QHash<long long, StockMath::BatchBalance> out;
+    QHash<long long, Balance> out;
     const QString k = kind.trimmed().toUpper();
     if (k != QLatin1String("OP") && k != QLatin1String("CL"))
         return out;
-    Where w;
-    if (prdId > 0)
-        w.add(QStringLiteral("PrdEnt.PrdId = ?"), prdId);
     w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
     w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
     w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
     w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
     w.conds << QStringLiteral("(PrdEntDet.DocId = ? OR PrdEntDet.DocDate < ?)");
     w.params << kBatchOpening.first() << boundFor(k, date);
-    // One product: index PrdEnt (PrdId), then PrdEntDet (PrdEntId, DocDate).
     QSqlQuery q = cnYear.exec(
-        QStringLiteral("SELECT PrdEntDet.PrdEntId, PrdEntDet.DocId, SP.UpStk, sum(coalesce(PrdEntDet.BasQty, 0)) "
-                       "FROM PrdEnt INNER JOIN PrdEntDet ON PrdEntDet.PrdEntId = PrdEnt.PrdEntId "
-                       "LEFT JOIN SP ON SP.SPId = PrdEntDet.SPId") +
-            w.sql() + QStringLiteral(" GROUP BY PrdEntDet.PrdEntId, PrdEntDet.DocId, SP.UpStk"),
+        QStringLiteral(
+            "SELECT PrdEntDet.PrdEntId, PrdEntDet.DocId, SP.UpStk, sum(coalesce(PrdEntDet.BasQty, 0)) FROM ") +
+            from + QStringLiteral(" LEFT JOIN SP ON SP.SPId = PrdEntDet.SPId") + w.sql() +
+            QStringLiteral(" GROUP BY PrdEntDet.PrdEntId, PrdEntDet.DocId, SP.UpStk"),
         w.params, QStringLiteral("Batch balances"));
     while (q.next())
         addTo(out[q.value(0).toLongLong()], partOf(q.value(1).toInt(), q.value(2)), StockSql::num(q.value(3)));
     return out;
+}
+
+}  // namespace
+
+QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
+                                                        const QDate& date, int gdnId, int locId, const QString& kind)
+{
+    Where w;
+    if (prdId > 0)
+        w.add(QStringLiteral("PrdEnt.PrdId = ?"), prdId);
+    // One product: index PrdEnt (PrdId), then PrdEntDet (PrdEntId, DocDate).
+    return balancesWhere(cnYear, newId, oldId, w,
+                         QStringLiteral("PrdEnt INNER JOIN PrdEntDet ON PrdEntDet.PrdEntId = PrdEnt.PrdEntId"), date,
+                         gdnId, locId, kind);
+}
+
+QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
+                                                        const QList<long long>& prdEntIds, const QDate& date, int gdnId,
+                                                        int locId, const QString& kind)
+{
+    if (prdEntIds.isEmpty())
+        return {};
+    Where w;
+    w.addIn(QStringLiteral("PrdEntDet.PrdEntId"), prdEntIds);
+    return balancesWhere(cnYear, newId, oldId, w, QStringLiteral("PrdEntDet"), date, gdnId, locId, kind);
 }
 
 double GetBatchRecIss(const AppState& st, Connection& cnYear, int newId, int oldId, int gdnId, int locId,

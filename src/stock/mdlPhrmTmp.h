@@ -38,6 +38,11 @@ StockMath::BatchBalance BalanceOfBatch(Connection& cnYear, int newId, int oldId,
 // base units, keyed by PrdEntId; batches without rows are absent.
 QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId, long long prdId,
                                                         const QDate& date, int gdnId, int locId, const QString& kind);
+// The balances of the listed batches, in one query, as BalanceOfBatch gives
+// each; batches without rows are absent.
+QHash<long long, StockMath::BatchBalance> BatchBalances(Connection& cnYear, int newId, int oldId,
+                                                        const QList<long long>& prdEntIds, const QDate& date, int gdnId,
+                                                        int locId, const QString& kind);
 
 // part 1 the inward and part 2 the outward quantity dated frDate to toDate;
 // part 3 the balance at the start of frDate (the opening rows, and when

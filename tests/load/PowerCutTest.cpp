@@ -1,7 +1,7 @@
 // A power cut while saving: a saver killed (SIGKILL) at a random moment, 50
-// times over (10 on the server). After each cut the databases open through the program's own
-// open path, every bill the saver reported is there, no bill is there in
-// part, and the numbers stay without gaps.
+// times over on each back end. After each cut the databases open through the
+// program's own open path, every bill the saver reported is there, no bill is
+// there in part, and the numbers stay without gaps.
 #include "LoadFixture.h"
 
 #include <QThread>
@@ -28,9 +28,7 @@ protected:
 
 TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
 {
-    // A saver takes some 3 s to open a company on the server (against 0.1 s
-    // on SQLite), so the server gets fewer cuts to keep the run short.
-    const int cuts = GetParam() == BackEnd::Files ? 50 : 10;
+    constexpr int cuts = 50;
     std::mt19937 random(20261215);
     QHash<QString, Saved> saved;
     int cutsInsideTheRun = 0;

@@ -4,6 +4,7 @@
 // hold.
 #include "LoadFixture.h"
 
+#include <QRegularExpression>
 #include <iostream>
 
 namespace {
@@ -22,15 +23,26 @@ TEST_P(WorkstationsTest, EveryBillIsSavedOnceUnderItsOwnNumber)
             savers.push_back(saver(kBills, QStringLiteral("r%1w%2").arg(round).arg(i)));
             savers.back()->start();
         }
+        int clashes = 0;
         for (auto& p : savers) {
             ASSERT_TRUE(p->waitForFinished(600000)) << "a saver did not finish";
             const QByteArray out = p->readAllStandardOutput();
             EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(p->exitCode(), 0) << out.right(400).toStdString();
-            const qsizetype done = out.lastIndexOf("done ");
-            std::cout << workstations << " workstations: " << out.mid(done).trimmed().toStdString() << std::endl;
+            const QByteArray done = out.mid(out.lastIndexOf("done ")).trimmed();
+            std::cout << workstations << " workstations: " << done.toStdString() << std::endl;
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("clashes=(\\d+)")).match(QString::fromUtf8(done));
+            ASSERT_TRUE(m.hasMatch()) << done.toStdString();
+            clashes += m.captured(1).toInt();
             collect(out, saved);
         }
+        // Numbers and keys are taken under the year's write lock: another
+        // workstation's key is met rarely, if ever (it was more than once a
+        // bill when they were read before the transaction).
+        std::cout << workstations << " workstations: " << clashes << " clashes in " << workstations * kBills << " bills"
+                  << std::endl;
+        EXPECT_LT(clashes * 100, workstations * kBills) << "more than 1% of the saves met another's key";
         EXPECT_EQ(saved.size(), round == 1 ? 2 * kBills : 6 * kBills);
         expectExactly(yr(), saved);
         EXPECT_EQ(BooksCheck::NumberFaults(yr()), QStringList{});

@@ -1,10 +1,10 @@
-// A workstation saving bills: opens the company given on the command line
-// through the program's own open path and saves bills one after another
+// A workstation saving bills: opens the databases of the company given on
+// the command line and saves bills one after another
 // through the real save, pressing Save again after a busy or clashing answer
 // as a clerk would (the bill stays on screen). Prints one line per saved bill:
 //     saved <SPId> <DocId> <prefix> <number> <tag>
-// then "done saved=<n> busy=<n> clashes=<n> failed=<n>". Exits 0 when every
-// bill was saved.
+// then "done saved=<n> busy=<n> clashes=<n> failed=<n>" (clashes: saves that
+// met another workstation's key or number). Exits 0 when every bill was saved.
 #include "LoadCompany.h"
 #include "core/Databases.h"
 #include "core/Msg.h"
@@ -74,6 +74,22 @@ SalesSave::Input bill(long long partyId, int i, const QString& tag)
     return in;
 }
 
+// The databases a save reads and writes, opened as they stand. The
+// program's open path also checks each one's structure, a round of catalogue
+// reads per database that made a restart on the server take seconds; the
+// tests run that path themselves after every cut.
+void openForSaving(AppState& st, int newId, int oldId)
+{
+    st.gcnSys = Databases::openExisting(st, Databases::SysDb);
+    st.gcnDatSet = Databases::openExisting(st, Databases::DatSetDb);
+    st.gcnMst = Databases::openExisting(st, Databases::masterDb(newId));
+    st.gcnSet = Databases::openExisting(st, Databases::settingsDb(newId));
+    // The tests' company keeps its year under the default name.
+    st.gcnYear = Databases::openExisting(st, Databases::yearDb(newId, oldId));
+    st.gintNewId = newId;
+    st.gintOldId = oldId;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -84,8 +100,12 @@ int main(int argc, char** argv)
         p.addOption(QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("value")));
     p.process(app);
 
-    // Boxes go to the error output; each is answered with its default.
-    Msg::setHandler([](const Msg::Box& b) {
+    // Boxes go to the error output; each is answered with its default. A
+    // clashing key says so in a box before the save's one retry.
+    int clashes = 0;
+    Msg::setHandler([&clashes](const Msg::Box& b) {
+        if (b.title == SalesSave::TitlePrimaryKey)
+            ++clashes;
         std::fputs(qPrintable(QStringLiteral("box %1: %2\n").arg(b.title, QString(b.text).replace('\n', ' '))), stderr);
         return b.defaultButton;
     });
@@ -108,15 +128,14 @@ int main(int argc, char** argv)
     const int bills = p.value(QStringLiteral("bills")).toInt();
     const QString tag = p.value(QStringLiteral("tag"));
     try {
-        Databases::openShared(st);
-        Databases::openCompany(st, p.value(QStringLiteral("new")).toInt(), p.value(QStringLiteral("old")).toInt());
+        openForSaving(st, p.value(QStringLiteral("new")).toInt(), p.value(QStringLiteral("old")).toInt());
     } catch (const DbError& e) {
         say(QStringLiteral("open failed: ") + QString::fromUtf8(e.what()));
         return 2;
     }
     say(QStringLiteral("ready"));
 
-    int saved = 0, busy = 0, clashes = 0, failed = 0;
+    int saved = 0, busy = 0, failed = 0;
     constexpr int kTries = 200;
     for (int i = 0; i < bills; ++i) {
         const QString billTag = QStringLiteral("%1-%2").arg(tag).arg(i);

@@ -1,5 +1,6 @@
 // The save where other workstations and broken databases get in its way: a
-// number taken meanwhile, a save rolled back, a database at fault; and the
+// number taken meanwhile, the year's write lock, a save rolled back, a
+// database at fault; and the
 // books check that the load tests rely on.
 #include "SalesSaveFixture.h"
 #include "core/Databases.h"
@@ -19,30 +20,91 @@ protected:
     {
         return rows(yr(), QStringLiteral("SELECT DocId, DocPref, DocNo FROM SP ORDER BY DocId, DocPref, DocNo"));
     }
+    // Another workstation on its own connection to the year.
+    ConnectionPtr otherStation() { return Databases::open(st(), Databases::yearDb(st().gintNewId, st().gintOldId)); }
+    // A probe by which the other workstation saves number 1 of the bill's
+    // series once, at the point given.
+    std::function<void(SalesSave::Probe)> takesNumberOne(Connection& other, SalesSave::Probe at)
+    {
+        return [this, &other, at, done = false](SalesSave::Probe p) mutable {
+            if (p != at || done)
+                return;
+            done = true;
+            other.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (50, ?, ?, "
+                                         "93, 'WS', 1)"),
+                          {st().gintNewId, st().gintOldId});
+        };
+    }
+    static QStringList numbersOneAndTwo()
+    {
+        return {QStringLiteral("docid=93 docpref=WS docno=1"), QStringLiteral("docid=93 docpref=WS docno=2")};
+    }
 };
 
-// Another workstation saves the same free number after this one chose it
-// and before it writes: the database refuses the second, and the retry
-// takes the next number.
-TEST_P(SalesFaultsSaveTest, ANumberTakenMeanwhileGoesToTheNextOnTheRetry)
+// Another workstation saves the number shown on screen before this one's
+// Save: the save finds it taken under the year's write lock and takes the
+// next, without a word.
+TEST_P(SalesFaultsSaveTest, ANumberTakenBeforeTheSaveGoesToTheNextWithoutABox)
 {
+    ConnectionPtr other = otherStation();
     SalesSave::Input in = bill({LineSpec{}});
-    bool other = false;
-    in.probe = [&](SalesSave::Probe p) {
-        if (p != SalesSave::Probe::Numbered || other)
-            return;
-        other = true;
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (50, ?, ?, 93, "
-                                    "'WS', 1)"),
-                     {st().gintNewId, st().gintOldId});
-    };
+    in.probe = takesNumberOne(*other, SalesSave::Probe::Started);
     const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
     ASSERT_TRUE(r.saved());
     EXPECT_EQ(r.docNo, QStringLiteral("2"));
-    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("docid=93 docpref=WS docno=1"),
-                                      QStringLiteral("docid=93 docpref=WS docno=2")}));
+    EXPECT_EQ(in.header.docNo, QStringLiteral("2"));
+    EXPECT_EQ(r.spId, 51);
+    EXPECT_EQ(numbers(), numbersOneAndTwo());
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// While a save holds the year's write lock, another workstation's save
+// cannot take it beside it: it waits and is refused after its timeout as
+// busy; once the save has committed it gets the lock at once.
+TEST_P(SalesFaultsSaveTest, AnotherSaveWaitsForTheYearsWriteLock)
+{
+    ConnectionPtr other = otherStation();
+    SalesSave::Input in = bill({LineSpec{}});
+    bool tried = false;
+    in.probe = [&](SalesSave::Probe p) {
+        if (p != SalesSave::Probe::Numbered || tried)
+            return;
+        tried = true;
+        try {
+            Transaction tr(*other);
+            other->lockForWrite();
+            ADD_FAILURE() << "the other workstation took the write lock beside the save";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isConcurrency()) << e.what();
+        }
+    };
+    const SalesSave::Result r = save(in);
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(r.docNo, QStringLiteral("1"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    Transaction tr(*other);
+    EXPECT_NO_THROW(other->lockForWrite());
+}
+
+// A writer that takes no lock (another program on the server) may still
+// commit the same number while the save runs: the series index refuses the
+// save, which says so once and takes the next number on its one retry. On
+// SQLite no other writer gets in while the save holds the year.
+TEST_P(SalesFaultsSaveTest, ANumberCommittedBesideTheLockGoesToTheNextOnTheRetry)
+{
+    if (GetParam() == BackEnd::Files)
+        GTEST_SKIP() << "SQLite lets no other writer in during the save";
+    ConnectionPtr other = otherStation();
+    SalesSave::Input in = bill({LineSpec{}});
+    in.probe = takesNumberOne(*other, SalesSave::Probe::Numbered);
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(r.docNo, QStringLiteral("2"));
+    EXPECT_EQ(numbers(), numbersOneAndTwo());
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, SalesSave::TitlePrimaryKey);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Primary key constraint) ")))
+        << rec.boxes[0].text.toStdString();
 }
 
 // Numbers are the highest plus one: a save that did not commit leaves no gap.

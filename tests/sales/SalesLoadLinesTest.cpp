@@ -67,6 +67,52 @@ TEST_P(SalesLoadLinesTest, LinesCarryTheirBatchStockAndPurchaseRate)
     EXPECT_EQ(plain.cell[ColDcDate].toDate(), QDate::currentDate());
 }
 
+// The lines' batches are read for the whole bill at once: each line still
+// finds its own batch by number (any case, trimmed) and expiry, with that
+// batch's stock and purchase rate; a number the register lacks finds none.
+TEST_P(SalesLoadLinesTest, EachLineTakesItsOwnBatchAmongMany)
+{
+    const long long may28 = batch(103, QStringLiteral("C1"), QStringLiteral("31/Mar/2028"));
+    const long long sep27 = batch(103, QStringLiteral("C1"), QStringLiteral("30/Sep/2027"));
+    const long long other = batch(103, QStringLiteral("C2"), QStringLiteral("31/Mar/2028"));
+    move(may28, 99, QDate(2026, 4, 1), 40, 6);
+    move(sep27, 99, QDate(2026, 4, 1), 25, 5);
+    move(other, 92, QDate(2026, 4, 3), 60, 8);
+    move(other, 93, QDate(2026, 4, 9), 15, 0);
+    const long long spId = header(93, QDate(2026, 5, 10), rama, QStringLiteral("WS"), 9);
+    struct Case {
+        const char* batchNo;
+        const char* expiry;
+        long long prdEntId;
+        double stock;
+        double purRate;
+    };
+    const Case cases[] = {
+        {"C1", "31/Mar/2028", may28, 40, 6},
+        {" c1 ", "30/Sep/2027", sep27, 25, 5},
+        {"C2", "31/Mar/2028", other, 45, 8},
+        {"C9", "31/Mar/2028", 0, 0, 0},
+    };
+    int sr = 0;
+    for (const Case& c : cases)
+        line(spId, ++sr,
+             {.prdId = 103,
+              .qty = 1,
+              .rate = 10,
+              .mrp = 30,
+              .batchNo = QString::fromLatin1(c.batchNo),
+              .expiry = QString::fromLatin1(c.expiry)});
+    const LoadedDoc d = LoadDoc(st(), spId, 93, false);
+    ASSERT_EQ(d.lines.size(), std::size(cases));
+    for (qsizetype i = 0; i < d.lines.size(); ++i) {
+        SCOPED_TRACE(cases[i].batchNo);
+        EXPECT_EQ(d.lines[i].cell[ColPrdEntId].toLongLong(), cases[i].prdEntId);
+        EXPECT_EQ(d.lines[i].cell[ColTotQty].toDouble(), cases[i].stock);
+        EXPECT_EQ(d.lines[i].cell[ColPurRate].toDouble(), cases[i].purRate);
+    }
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(SalesLoadLinesTest, ALineFromAChallanMarksTheBill)
 {
     const long long spId = header(93, QDate(2026, 5, 10), rama, QStringLiteral("WS"), 9);

@@ -477,10 +477,22 @@ TEST_P(SalesSaveTest, NumberTakenMeanwhileIsReplacedSilently)
     free.header.docNo = QStringLiteral("20");
     save(free);
     EXPECT_EQ(free.header.docNo, QStringLiteral("20"));
+    // No number shown is no number to keep: the next of the series.
+    const std::pair<QString, QString> cases[] = {{QString(), QStringLiteral("21")},
+                                                 {QStringLiteral("0"), QStringLiteral("22")}};
+    for (const auto& [shown, saved] : cases) {
+        SCOPED_TRACE(shown.toStdString());
+        SalesSave::Input none = bill({LineSpec{}});
+        none.header.docNo = shown;
+        EXPECT_EQ(save(none).docNo, saved);
+        EXPECT_EQ(none.header.docNo, saved);
+    }
 }
 
-// Two workstations number their bills at the same moment: the second meets
-// the first's key, says so once and saves under fresh ids and number.
+// Two workstations show the same number and press Save one just before the
+// other: the second numbers its bill under the year's write lock after the
+// first has committed, so it takes the next number and fresh ids without a
+// clash to tell.
 TEST_P(SalesSaveTest, TwoWorkstationsSavingAtOnceBothSave)
 {
     AppState other = st();
@@ -491,7 +503,7 @@ TEST_P(SalesSaveTest, TwoWorkstationsSavingAtOnceBothSave)
     SalesSave::Result theirs;
     bool once = true;
     mine.probe = [&](SalesSave::Probe p) {
-        if (p != SalesSave::Probe::Numbered || !once)
+        if (p != SalesSave::Probe::Started || !once)
             return;
         once = false;
         SalesSave::Input in = bill({LineSpec{}, LineSpec{}});
@@ -502,10 +514,7 @@ TEST_P(SalesSaveTest, TwoWorkstationsSavingAtOnceBothSave)
     EXPECT_EQ(theirs.docNo, QStringLiteral("1"));
     EXPECT_EQ(r.docNo, QStringLiteral("2"));
     EXPECT_NE(r.spId, theirs.spId);
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
-    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Primary key constraint) ")))
-        << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocNo FROM SP ORDER BY SPId")),
               (QStringList{QStringLiteral("spid=%1 docno=1").arg(theirs.spId),
                            QStringLiteral("spid=%1 docno=2").arg(r.spId)}));
