@@ -269,6 +269,8 @@ Result Write(AppState& st, const Input& in)
     Groups groups(*st.gcnMst);
     Result r;
     Transaction t(yr);
+    // Numbers and ids are read under the year's write lock, as the bills' saves.
+    yr.lockForWrite(kSaveStep);
 
     std::optional<Record> old;
     Header h;

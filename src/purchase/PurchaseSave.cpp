@@ -106,6 +106,8 @@ public:
     void run()
     {
         Transaction tr(yr);
+        // Numbers and ids are read under the year's write lock, as the sales save's.
+        yr.lockForWrite(kStep);
         r.links = h.newDoc ? SalesDoc::Links{} : h.links;
         r.spId = h.spId;
         r.docNo = h.docNo;
