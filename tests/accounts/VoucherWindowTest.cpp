@@ -433,6 +433,56 @@ TEST_P(VoucherWindowTest, TheBalanceBesideTheHeaderIsThatOfTheDayAndCostCentre)
     EXPECT_EQ(w->lblBalance->text(), QStringLiteral("0.00 Dr"));
 }
 
+TEST_P(VoucherWindowTest, F5InTheReceiptsNarrationOffersEarlierNarrations)
+{
+    saveVoucher(Voucher::KindReceipt, QStringLiteral("R"), 1, QDate(2026, 6, 10), kBank, {line(kRent, 5)}, 0,
+                QStringLiteral("cheque returned"));
+    saveVoucher(Voucher::KindReceipt, QStringLiteral("R"), 2, QDate(2026, 6, 11), kBank, {line(kRent, 5)}, 0,
+                QStringLiteral("advance"));
+    auto w = open("frmRecVchrWP");
+    EXPECT_EQ(w->cmbRmk->count(), 2);
+    EXPECT_EQ(w->cmbRmk->itemText(0), QStringLiteral("cheque returned"));
+    EXPECT_FALSE(w->cmbRmk->isVisible());
+    w->txtDocNo[0]->setText(QStringLiteral("R"));
+    rec.answers = {Msg::Yes};
+    typeTab(w->txtDocNo[1], QStringLiteral("3"));
+    // F5 elsewhere does nothing.
+    QTest::keyClick(w->dtpDate, Qt::Key_F5);
+    EXPECT_FALSE(w->cmbRmk->isVisible());
+    w->txtRmk->setFocus();
+    QTest::keyClick(w->txtRmk, Qt::Key_F5);
+    ASSERT_TRUE(w->cmbRmk->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->cmbRmk);
+    w->cmbRmk->hidePopup();
+    w->cmbRmk->setCurrentIndex(1);
+    QTest::keyClick(w->cmbRmk, Qt::Key_Return);
+    EXPECT_EQ(w->txtRmk->text(), QStringLiteral("advance"));
+    EXPECT_FALSE(w->cmbRmk->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->txtRmk);
+    // The journal has no narration list.
+    auto j = open("frmJVWP");
+    EXPECT_EQ(j->cmbRmk, nullptr);
+}
+
+TEST_P(VoucherWindowTest, TheJournalsSideBoxSetsTheHeaderSide)
+{
+    auto w = open("frmJVWP");
+    EXPECT_EQ(w->cmbCrDr->currentText(), QStringLiteral("Credit"));
+    EXPECT_EQ(w->state.headerSide, Voucher::Credit);
+    w->txtDocNo[0]->setText(QStringLiteral("J"));
+    rec.answers = {Msg::Yes};
+    typeTab(w->txtDocNo[1], QStringLiteral("1"));
+    EXPECT_TRUE(w->cmbCrDr->isEnabled());
+    w->cmbCrDr->setFocus();
+    w->cmbCrDr->hidePopup();
+    QTest::keyClick(w->cmbCrDr, Qt::Key_Down);
+    EXPECT_EQ(w->cmbCrDr->currentText(), QStringLiteral("Debit"));
+    EXPECT_EQ(w->state.headerSide, Voucher::Debit);
+    pressAlt(w.get(), Qt::Key_C);
+    EXPECT_EQ(w->cmbCrDr->currentText(), QStringLiteral("Credit"));
+    EXPECT_EQ(w->state.headerSide, Voucher::Credit);
+}
+
 // --- commands
 
 TEST_P(VoucherWindowTest, OnlyTheSuperUserEditsOrDeletesAReceipt)

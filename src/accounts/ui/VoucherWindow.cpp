@@ -256,6 +256,11 @@ void VoucherWindow::build()
     }
     top->addLayout(bar);
 
+    if (cmbCrDr)
+        connect(cmbCrDr, &QComboBox::currentTextChanged, this, [this](const QString& side) {
+            state.headerSide = side == QLatin1String("Debit") ? Voucher::Debit : Voucher::Credit;
+            gridHeaderSide(state.headerSide);
+        });
     if (cmdUp) {
         connect(cmdUp, &QPushButton::clicked, this, &VoucherWindow::cmdUp_Click);
         connect(cmdDown, &QPushButton::clicked, this, &VoucherWindow::cmdDown_Click);

@@ -127,6 +127,7 @@ private:
     void gridEditable(bool on);
     void gridSourceEdit(bool onlyAmount);
     void gridHeaderAccount(long long actId);
+    void gridHeaderSide(const QString& side);  // the journal's: the lines take the other
     void gridFocusRow(int row);
     double gridCreditTotal() const;
     double gridDebitTotal() const;

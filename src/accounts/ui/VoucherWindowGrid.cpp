@@ -46,6 +46,7 @@ void VoucherWindow::gridHeaderAccount(long long actId)
     if (grid)
         grid->setHeaderAccount(actId);
 }
+void VoucherWindow::gridHeaderSide(const QString&) {}
 void VoucherWindow::gridFocusRow(int row)
 {
     if (!grid)
@@ -77,6 +78,7 @@ QList<VoucherSave::Line> VoucherWindow::gridLines() const { return {}; }
 void VoucherWindow::gridEditable(bool) {}
 void VoucherWindow::gridSourceEdit(bool) {}
 void VoucherWindow::gridHeaderAccount(long long) {}
+void VoucherWindow::gridHeaderSide(const QString&) {}
 void VoucherWindow::gridFocusRow(int)
 {
     if (Fg)
