@@ -101,9 +101,10 @@ Account Read(Connection& mst, long long actId)
 {
     if (actId <= 0)
         return {};
-    QSqlQuery q = mst.exec(QStringLiteral("SELECT a.ActId, a.ActUsrCode1, a.ActName, a.ActGrpId, g.ActGrpType FROM "
-                                          "ActMst a LEFT JOIN ActGrpMst g ON a.ActGrpId = g.ActGrpId WHERE a.ActId = ?"),
-                           {actId}, QStringLiteral("Account"));
+    QSqlQuery q =
+        mst.exec(QStringLiteral("SELECT a.ActId, a.ActUsrCode1, a.ActName, a.ActGrpId, g.ActGrpType FROM "
+                                "ActMst a LEFT JOIN ActGrpMst g ON a.ActGrpId = g.ActGrpId WHERE a.ActId = ?"),
+                 {actId}, QStringLiteral("Account"));
     if (!q.next())
         return {};
     return {q.value(0).toLongLong(), SqlText::text(q.value(1)), SqlText::text(q.value(2)), q.value(3).toLongLong(),

@@ -15,11 +15,11 @@ namespace VoucherAccounts {
 
 // The account fields of the voucher windows.
 enum class Field {
-    Header,     // the header account (receipt, journal, notes)
-    HeaderBank, // the receipt's drawn-on bank; the bank of a deposit or withdrawal
-    Line,       // a grid line's account (the payment's first line is its header)
-    LineBank,   // the drawn-on bank of a receipt line
-    Under,      // the account a personal line stands under
+    Header,      // the header account (receipt, journal, notes)
+    HeaderBank,  // the receipt's drawn-on bank; the bank of a deposit or withdrawal
+    Line,        // a grid line's account (the payment's first line is its header)
+    LineBank,    // the drawn-on bank of a receipt line
+    Under,       // the account a personal line stands under
 };
 // How the field is reached: a typed code, a typed name, or its list.
 enum class By { Code, Name, List };

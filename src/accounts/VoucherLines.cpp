@@ -74,19 +74,19 @@ Layout LayoutOf(int docId)
                      col("Grp Type", Role::GrpType, KindReadOnly, false),
                      col("", Role::Plain, KindReadOnly, false)};
     } else if (journalFamily(docId)) {
-        l.columns = {col("Sr.", Role::Serial, KindReadOnly),
-                     col("Acct. Code", Role::Code, KindText),
-                     col("Account Name", Role::Name, KindList),
-                     col("Balance Amount", Role::Balance, KindReadOnly, true, true),
-                     col(docId == KindDebitNote ? "Credit Amount" : "Debit Amount", Role::Amount, KindAmount, true,
-                         true),
-                     col("Under Acct. Code", Role::UnderCode, KindText),
-                     col("Under Account Name", Role::UnderName, KindList),
-                     col("Balance Amount", Role::UnderBalance, KindReadOnly, true, true),
-                     col("Act Id", Role::ActId, KindReadOnly, false),
-                     col("Under Act Id", Role::UnderActId, KindReadOnly, false),
-                     col("Grp Type", Role::GrpType, KindReadOnly, false),
-                     col("   ", Role::Plain, KindReadOnly, false)};
+        l.columns = {
+            col("Sr.", Role::Serial, KindReadOnly),
+            col("Acct. Code", Role::Code, KindText),
+            col("Account Name", Role::Name, KindList),
+            col("Balance Amount", Role::Balance, KindReadOnly, true, true),
+            col(docId == KindDebitNote ? "Credit Amount" : "Debit Amount", Role::Amount, KindAmount, true, true),
+            col("Under Acct. Code", Role::UnderCode, KindText),
+            col("Under Account Name", Role::UnderName, KindList),
+            col("Balance Amount", Role::UnderBalance, KindReadOnly, true, true),
+            col("Act Id", Role::ActId, KindReadOnly, false),
+            col("Under Act Id", Role::UnderActId, KindReadOnly, false),
+            col("Grp Type", Role::GrpType, KindReadOnly, false),
+            col("   ", Role::Plain, KindReadOnly, false)};
     }
     return l;
 }

@@ -104,7 +104,8 @@ inline const QString MsgSelectAccount = QStringLiteral("Please select the Accoun
 inline const QString TitleSelectAccount = QStringLiteral("Validation message");
 inline const QString MsgNotPersonal = QStringLiteral("Selected account is not Personal account.");
 inline const QString TitleNotPersonal = QStringLiteral("Validation Message");
-inline const QString MsgDebitAndCredit = QStringLiteral("Debit Amount and Credit Amount can't be enter for one Account.");
+inline const QString MsgDebitAndCredit =
+    QStringLiteral("Debit Amount and Credit Amount can't be enter for one Account.");
 inline const QString TitleDebitAndCredit = QStringLiteral("Validation Message");
 inline const QString MsgUnderAccount = QStringLiteral("Enter Under Account name.");
 inline const QString TitleUnderAccount = QStringLiteral("Validation Message");

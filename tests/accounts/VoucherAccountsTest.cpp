@@ -28,11 +28,11 @@ protected:
         OpBalTestData::addAccount(st(), va::kPersonal, QStringLiteral("MR GUPTA"), QStringLiteral("GUPTA"), 41);
         OpBalTestData::addAccount(st(), va::kRent, QStringLiteral("RENT"), QStringLiteral("RENT"), 8);
         OpBalTestData::addAccount(st(), va::kLoans, QStringLiteral("LOANS"), QStringLiteral("LOAN"), 19);
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
-                                     "ActUsrCode1, ActUsrCode2, Mstts, UserId) VALUES (?, ?, ?, 1, ?, '', 4, ?, 0, "
-                                     "0, 0)"),
-                      {va::kOtherCompany, st().gintNewId + 1, st().gintOldId, QStringLiteral("FAR AWAY"),
-                       QStringLiteral("FAR")});
+        mst().execute(
+            QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
+                           "ActUsrCode1, ActUsrCode2, Mstts, UserId) VALUES (?, ?, ?, 1, ?, '', 4, ?, 0, "
+                           "0, 0)"),
+            {va::kOtherCompany, st().gintNewId + 1, st().gintOldId, QStringLiteral("FAR AWAY"), QStringLiteral("FAR")});
     }
 
     void addGroup(long long id, const QString& type)
@@ -148,12 +148,18 @@ TEST(VoucherAccountsCost, BalancesShowTheSelectedCostCentreOrCentreOne)
 {
     using namespace Voucher;
     const QList<CostCase> cases = {
-        {KindReceipt, Field::Header, By::Name, 7},     {KindReceipt, Field::Line, By::Code, 7},
-        {KindPayment, Field::Under, By::Name, 7},      {KindJournal, Field::Line, By::Name, 7},
-        {KindDebitNote, Field::Header, By::Code, 7},   {KindCreditNote, Field::Header, By::Code, 1},
-        {KindCreditNote, Field::Header, By::Name, 1},  {KindCreditNote, Field::Line, By::Name, 1},
-        {KindCreditNote, Field::Under, By::Name, 1},   {KindCreditNote, Field::Line, By::Code, 7},
-        {KindCreditNote, Field::Under, By::Code, 7},   {KindCashDeposit, Field::HeaderBank, By::Code, 1},
+        {KindReceipt, Field::Header, By::Name, 7},
+        {KindReceipt, Field::Line, By::Code, 7},
+        {KindPayment, Field::Under, By::Name, 7},
+        {KindJournal, Field::Line, By::Name, 7},
+        {KindDebitNote, Field::Header, By::Code, 7},
+        {KindCreditNote, Field::Header, By::Code, 1},
+        {KindCreditNote, Field::Header, By::Name, 1},
+        {KindCreditNote, Field::Line, By::Name, 1},
+        {KindCreditNote, Field::Under, By::Name, 1},
+        {KindCreditNote, Field::Line, By::Code, 7},
+        {KindCreditNote, Field::Under, By::Code, 7},
+        {KindCashDeposit, Field::HeaderBank, By::Code, 1},
         {KindCashWithdrawal, Field::HeaderBank, By::Name, 1},
     };
     for (const CostCase& c : cases)

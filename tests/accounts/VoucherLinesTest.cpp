@@ -22,7 +22,6 @@ using Voucher::KindJournal;
 using Voucher::KindPayment;
 using Voucher::KindReceipt;
 
-
 namespace vl {
 
 Line account(long long actId, std::optional<double> amount = {}, const char* grpType = "")
@@ -114,11 +113,16 @@ TEST(VoucherLines, AccountsALineMayNotTakeTwice)
 {
     const QList<Line> lines = {vl::account(5, 1.0), vl::account(6, 1.0), Line{}};
     const QList<TakenCase> cases = {
-        {KindReceipt, 2, 9, "Account Name already selected."},  {KindReceipt, 2, 5, "This account is already selected."},
-        {KindReceipt, 0, 5, ""},                                {KindReceipt, 2, 7, ""},
-        {KindPayment, 2, 9, ""},                                {KindPayment, 1, 5, "This account is already selected."},
-        {KindJournal, 2, 9, "Account Name already selected."},  {KindJournal, 2, 5, ""},
-        {KindDebitNote, 2, 9, "Account Name already selected."}, {KindCreditNote, 2, 6, ""},
+        {KindReceipt, 2, 9, "Account Name already selected."},
+        {KindReceipt, 2, 5, "This account is already selected."},
+        {KindReceipt, 0, 5, ""},
+        {KindReceipt, 2, 7, ""},
+        {KindPayment, 2, 9, ""},
+        {KindPayment, 1, 5, "This account is already selected."},
+        {KindJournal, 2, 9, "Account Name already selected."},
+        {KindJournal, 2, 5, ""},
+        {KindDebitNote, 2, 9, "Account Name already selected."},
+        {KindCreditNote, 2, 6, ""},
     };
     for (const TakenCase& c : cases)
         EXPECT_EQ(AccountTaken(c.docId, lines, c.row, c.actId, 9).text, c.text) << c.docId << " " << c.actId;
