@@ -1,6 +1,7 @@
 #include "accounts/ui/VoucherWindow.h"
 
 #include "accounts/VoucherAccounts.h"
+#include "accounts/ui/VoucherGrid.h"
 #include "core/DbError.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -256,6 +257,8 @@ void VoucherWindow::build()
     }
     top->addLayout(bar);
 
+    if (grid)
+        grid->setFreeExits({cmdVchr[VF::CmdCancel], cmdVchr[VF::CmdClose]});
     if (cmbCrDr)
         connect(cmbCrDr, &QComboBox::currentTextChanged, this, [this](const QString& side) {
             state.headerSide = side == QLatin1String("Debit") ? Voucher::Debit : Voucher::Credit;

@@ -131,6 +131,7 @@ private:
     void gridFocusRow(int row);
     double gridCreditTotal() const;
     double gridDebitTotal() const;
+    double gridTotal() const;  // column 4
 
     AppState& m_st;
     const VoucherFrame::Kind& m_kind;

@@ -283,8 +283,8 @@ void VoucherWindow::Showing()
     for (int i : {VF::CmdEdit, VF::CmdDelete, VF::CmdPrint})
         cmdVchr[i]->setEnabled(true);
     gridEditable(false);
-    if (m_gridHost)
-        m_gridHost->setEnabled(true);
+    if (Fg)
+        Fg->setEnabled(true);
     state.restricted = false;
 }
 
@@ -297,8 +297,7 @@ void VoucherWindow::showTotals()
         lblTotal->setText(LibFun01::FormatAmount(gridCreditTotal(), 0));
         return;
     }
-    // The lines stand on one side: the total is whichever the grid carries.
-    lblTotal->setText(LibFun01::FormatAmount(gridDebitTotal() + gridCreditTotal(), 0));
+    lblTotal->setText(LibFun01::FormatAmount(gridTotal(), 0));
 }
 
 // --- commands
