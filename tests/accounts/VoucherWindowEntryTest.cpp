@@ -334,6 +334,74 @@ TEST_P(VoucherWindowEntryTest, PrintHandsTheShownVoucherAndItsAmountInWordsToThe
     EXPECT_EQ(st().gstrAmtWords, mdlTextPrint::KvToWords(1500, mdlTextPrint::kIndianWords) + QStringLiteral(" Only"));
 }
 
+TEST_P(VoucherWindowEntryTest, APaymentTakesItsPayingAccountFromTheFirstLine)
+{
+    auto w = open("frmPayVchrWP");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Payment Voucher (WP)"));
+    EXPECT_EQ(w->txtActCode, nullptr);
+    EXPECT_EQ(w->cmdVchr[8]->text(), QStringLiteral("C&lose"));
+    startNew(*w, QStringLiteral("P"), QStringLiteral("1"));
+    cell(*w, 0, 1, QStringLiteral("cash"));
+    cell(*w, 0, 5, QStringLiteral("500"));
+    cell(*w, 1, 1, QStringLiteral("rent"));
+    cell(*w, 1, 4, QStringLiteral("300"));
+    EXPECT_EQ(w->lblDrTotal->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("500.00"));
+    rec.clear();
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Debit Total and Credit Total are not maching")});
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("validation Message"));
+    EXPECT_EQ(vouchers(Voucher::KindPayment), 0);
+    cell(*w, 2, 1, QStringLiteral("sita"));
+    cell(*w, 2, 4, QStringLiteral("200"));
+    rec.clear();
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Voucher Saved.")});
+    const long long id = lastVoucher(Voucher::KindPayment);
+    const QStringList row = file1(id);
+    EXPECT_EQ(row.value(2), QStringLiteral("1"));
+    EXPECT_EQ(row.value(3), QStringLiteral("2"));
+    EXPECT_EQ(row.value(4), QStringLiteral("500"));
+    EXPECT_EQ(lines(id), (QStringList{QStringLiteral("%1|1|300").arg(kRent), QStringLiteral("%1|1|200").arg(kPartyB)}));
+    EXPECT_EQ(billWise, QStringList{QStringLiteral("%1:1:200").arg(kPartyB)});
+
+    // Shown again; a payment made from a commission entry warns and asks first.
+    yr().execute(QStringLiteral("INSERT INTO CommEnt (CommEntId, SPId, CommDate, Commission) VALUES (5, 0, ?, 500)"),
+                 {QDate(2026, 5, 2)});
+    yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
+                                "(80, 17, 5, 1, ?)"),
+                 {id});
+    w->txtDocNo[0]->setText(QStringLiteral("P"));
+    typeTab(w->txtDocNo[1], QStringLiteral("1"));
+    ASSERT_EQ(w->lngFile1Id, id);
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(w->lblDrTotal->text(), QStringLiteral("500.00"));
+    rec.clear();
+    rec.answers = {Msg::No};
+    pressAlt(w.get(), Qt::Key_D);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("This Voucher is entered from Commission of Date '02/05/2026' ; "
+                                                      "Deleting this will also delete commission entry.\n Continue "
+                                                      "Process?")});
+    EXPECT_FALSE(file1(id).isEmpty());
+    rec.clear();
+    pressAlt(w.get(), Qt::Key_E);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("This Voucher is entered from Commission entry of date "
+                                                      "'02/05/2026' ; Editing this amount, will also change amount in "
+                                                      "Bill.")});
+    EXPECT_TRUE(w->state.restricted);
+    EXPECT_FALSE(w->txtRmk->isEnabled());
+    EXPECT_FALSE(w->dtpDate->isEnabled());
+    pressAlt(w.get(), Qt::Key_C);
+    typeTab(w->txtDocNo[1], QStringLiteral("1"));
+    rec.clear();
+    rec.answers = {Msg::Yes, Msg::Yes};
+    pressAlt(w.get(), Qt::Key_D);
+    EXPECT_EQ(rec.texts().value(2), QStringLiteral("Voucher Deleted."));
+    EXPECT_TRUE(file1(id).isEmpty());
+    EXPECT_FALSE(yr().exists(QStringLiteral("SELECT 1 FROM CommEnt WHERE CommEntId = 5")));
+}
+
 INSTANTIATE_BOTH_BACKENDS(VoucherWindowEntryTest);
 
 }  // namespace voucher_window_entry

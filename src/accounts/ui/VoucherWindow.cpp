@@ -93,7 +93,7 @@ void VoucherWindow::registerAll()
 {
     for (const VF::Kind* k : VF::Kinds()) {
         // The cash windows have their own note grid and bank fields.
-        if (!k->grid || k->docId == Voucher::KindPayment)
+        if (!k->grid)
             continue;
         const int docId = k->docId;
         WindowRegistry::add(
