@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <optional>
 
@@ -52,13 +53,7 @@ namespace vwc = VoucherWindowCmd;
 
 bool VoucherWindow::TxtDocNo_Validate(int index)
 {
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_busy, wasBusy};
+    const QScopedValueRollback<bool> busy(m_busy, true);
 
     if (index == 0) {
         long long next = 0;
@@ -163,13 +158,7 @@ void VoucherWindow::browse(bool up)
 {
     if (!m_kind.browse)
         return;
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_busy, wasBusy};
+    const QScopedValueRollback<bool> busy(m_busy, true);
     VF::Browse& b = state.browse;
     if (b.open) {
         if (!b.step(up)) {
@@ -201,13 +190,7 @@ void VoucherWindow::browse(bool up)
 
 void VoucherWindow::Showing()
 {
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_busy, wasBusy};
+    const QScopedValueRollback<bool> busy(m_busy, true);
     std::optional<Voucher::Record> rec;
     if (!ErrorBox::guard(vwc::kShowing, [&] { rec = Voucher::Read(*m_st.gcnYear, state.lngFile1Id); }))
         return;
@@ -357,17 +340,26 @@ bool superUserOnly(const AppState& st, int docId)
 
 }  // namespace VoucherWindowCmd
 
-void VoucherWindow::editVoucher()
+bool VoucherWindow::mayEditOrDelete(const QString& label)
 {
     if (!vwc::superUserOnly(m_st, m_kind.docId))
-        return;
+        return false;
     bool allowed = false;
-    ErrorBox::guard(QStringLiteral("(Edit) "),
-                    [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); });
-    if (!allowed)
+    ErrorBox::guard(label, [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); });
+    return allowed;
+}
+
+bool VoucherWindow::fromSalesBill() const
+{
+    return state.origin.isTradeDocument() && state.origin.trnId > 0 &&
+           (m_kind.docId == Voucher::KindReceipt || m_kind.docId == Voucher::KindJournal);
+}
+
+void VoucherWindow::editVoucher()
+{
+    if (!mayEditOrDelete(QStringLiteral("(Edit) ")))
         return;
-    const bool fromBill = state.origin.isTradeDocument() && state.origin.trnId > 0 &&
-                          (m_kind.docId == Voucher::KindReceipt || m_kind.docId == Voucher::KindJournal);
+    const bool fromBill = fromSalesBill();
     // Any document a payment was made from restricts its edit.
     const bool fromDocument =
         fromBill || (m_kind.docId == Voucher::KindPayment && state.origin.linkRowId > 0 && state.origin.trnId > 0);
@@ -437,9 +429,7 @@ bool VoucherWindow::ConfirmLinkedDelete()
         return vwc::askNo(first + QStringLiteral("\n Continue Process?"), QStringLiteral("Warning"),
                           Msg::Icon::Warning);
     }
-    const bool fromBill = state.origin.isTradeDocument() && state.origin.trnId > 0 &&
-                          (m_kind.docId == Voucher::KindReceipt || m_kind.docId == Voucher::KindJournal);
-    if (!fromBill)
+    if (!fromSalesBill())
         return true;
     return vwc::askNo(QStringLiteral("This Voucher is entered from Sales Bill '") + state.billText +
                           QStringLiteral("' ; Deleting this will also change amount in Bill.\n Continue Process?"),
@@ -448,12 +438,7 @@ bool VoucherWindow::ConfirmLinkedDelete()
 
 void VoucherWindow::deleteVoucher()
 {
-    if (!vwc::superUserOnly(m_st, m_kind.docId))
-        return;
-    bool allowed = false;
-    ErrorBox::guard(QStringLiteral("(Delete) "),
-                    [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); });
-    if (!allowed)
+    if (!mayEditOrDelete(QStringLiteral("(Delete) ")))
         return;
     m_busy = true;
     reloadNumber();
