@@ -22,6 +22,14 @@ Column col(const char* caption, Role role, Kind kind, bool shown = true, bool ri
 
 bool journalFamily(int docId) { return docId == KindJournal || docId == KindDebitNote || docId == KindCreditNote; }
 
+Refusal refusal(const QString& text, const QString& title)
+{
+    Refusal r;
+    r.text = text;
+    r.title = title;
+    return r;
+}
+
 QString amountText(const std::optional<double>& v) { return v ? LibFun01::FormatAmount(*v) : QString(); }
 QString idText(long long id) { return id > 0 ? QString::number(id) : QString(); }
 
@@ -35,58 +43,58 @@ int Layout::col(Role role) const
     return -1;
 }
 
+namespace {
+
+// Serial, code, name and balance: the first columns of every kind.
+QList<Column> headColumns(const char* nameCaption)
+{
+    return {col("Sr.", Role::Serial, KindReadOnly), col("Acct. Code", Role::Code, KindText),
+            col(nameCaption, Role::Name, KindList), col("Balance Amount", Role::Balance, KindReadOnly, true, true)};
+}
+
+// The under account of a personal line and the hidden ids of the payment
+// and the journal family. The under-account columns are shown, so that the
+// under account of a personal line can be seen and changed.
+QList<Column> underColumns()
+{
+    return {col("Under Acct. Code", Role::UnderCode, KindText),
+            col("Under Account Name", Role::UnderName, KindList),
+            col("Balance Amount", Role::UnderBalance, KindReadOnly, true, true),
+            col("Act Id", Role::ActId, KindReadOnly, false),
+            col("Under Act Id", Role::UnderActId, KindReadOnly, false),
+            col("Grp Type", Role::GrpType, KindReadOnly, false)};
+}
+
+}  // namespace
+
 Layout LayoutOf(int docId)
 {
     Layout l;
     l.docId = docId;
     if (docId == KindReceipt) {
-        l.columns = {col("Sr.", Role::Serial, KindReadOnly),
-                     col("Acct. Code", Role::Code, KindText),
-                     col("Received from Account", Role::Name, KindList),
-                     col("Balance Amount", Role::Balance, KindReadOnly, true, true),
-                     col("Credit Amount", Role::Amount, KindAmount, true, true),
-                     col("Cheque No.", Role::ChqNo, KindText),
-                     col("Cheque Date", Role::ChqDate, KindDate),
-                     col("Drawn Bank", Role::DrawnBank, KindList),
-                     col("Remarks", Role::Remark, KindText),
-                     col("Act Id", Role::ActId, KindReadOnly, false),
-                     col("Under Act Id", Role::UnderActId, KindReadOnly, false),
-                     col("Grp Type", Role::GrpType, KindReadOnly, false),
-                     col("DrownBankId", Role::Plain, KindReadOnly, false),
-                     col("", Role::DrawnBankId, KindReadOnly, false)};
+        l.columns = headColumns("Received from Account");
+        l.columns << QList<Column>{col("Credit Amount", Role::Amount, KindAmount, true, true),
+                                   col("Cheque No.", Role::ChqNo, KindText),
+                                   col("Cheque Date", Role::ChqDate, KindDate),
+                                   col("Drawn Bank", Role::DrawnBank, KindList),
+                                   col("Remarks", Role::Remark, KindText),
+                                   col("Act Id", Role::ActId, KindReadOnly, false),
+                                   col("Under Act Id", Role::UnderActId, KindReadOnly, false),
+                                   col("Grp Type", Role::GrpType, KindReadOnly, false),
+                                   col("DrownBankId", Role::Plain, KindReadOnly, false),
+                                   col("", Role::DrawnBankId, KindReadOnly, false)};
     } else if (docId == KindPayment) {
-        // The under-account columns are shown, so that the under account of
-        // a personal line can be seen and changed.
-        l.columns = {col("Sr.", Role::Serial, KindReadOnly),
-                     col("Acct. Code", Role::Code, KindText),
-                     col("Paid to", Role::Name, KindList),
-                     col("Balance Amount", Role::Balance, KindReadOnly, true, true),
-                     col("Debit Amount", Role::Amount, KindAmount, true, true),
-                     col("Credit Amount", Role::Credit, KindAmount, true, true),
-                     col("Cheque No.", Role::ChqNo, KindText),
-                     col("Cheque Date", Role::ChqDate, KindDate),
-                     col("Remarks", Role::Remark, KindText),
-                     col("Under Acct. Code", Role::UnderCode, KindText),
-                     col("Under Account Name", Role::UnderName, KindList),
-                     col("Balance Amount", Role::UnderBalance, KindReadOnly, true, true),
-                     col("Act Id", Role::ActId, KindReadOnly, false),
-                     col("Under Act Id", Role::UnderActId, KindReadOnly, false),
-                     col("Grp Type", Role::GrpType, KindReadOnly, false),
-                     col("", Role::Plain, KindReadOnly, false)};
+        l.columns = headColumns("Paid to");
+        l.columns << QList<Column>{col("Debit Amount", Role::Amount, KindAmount, true, true),
+                                   col("Credit Amount", Role::Credit, KindAmount, true, true),
+                                   col("Cheque No.", Role::ChqNo, KindText),
+                                   col("Cheque Date", Role::ChqDate, KindDate), col("Remarks", Role::Remark, KindText)};
+        l.columns << underColumns() << col("", Role::Plain, KindReadOnly, false);
     } else if (journalFamily(docId)) {
-        l.columns = {
-            col("Sr.", Role::Serial, KindReadOnly),
-            col("Acct. Code", Role::Code, KindText),
-            col("Account Name", Role::Name, KindList),
-            col("Balance Amount", Role::Balance, KindReadOnly, true, true),
-            col(docId == KindDebitNote ? "Credit Amount" : "Debit Amount", Role::Amount, KindAmount, true, true),
-            col("Under Acct. Code", Role::UnderCode, KindText),
-            col("Under Account Name", Role::UnderName, KindList),
-            col("Balance Amount", Role::UnderBalance, KindReadOnly, true, true),
-            col("Act Id", Role::ActId, KindReadOnly, false),
-            col("Under Act Id", Role::UnderActId, KindReadOnly, false),
-            col("Grp Type", Role::GrpType, KindReadOnly, false),
-            col("   ", Role::Plain, KindReadOnly, false)};
+        l.columns = headColumns("Account Name");
+        l.columns << col(docId == KindDebitNote ? "Credit Amount" : "Debit Amount", Role::Amount, KindAmount, true,
+                         true);
+        l.columns << underColumns() << col("   ", Role::Plain, KindReadOnly, false);
     }
     return l;
 }
@@ -150,18 +158,18 @@ Refusal CheckLine(int docId, const Line& l, const QString& headerSide)
     const double amount = l.amount.value_or(0);
     const QString title = QStringLiteral("Validation message");
     if (docId == KindReceipt && amount <= 0)
-        return {QStringLiteral("Credit Amount should not be zero."), title};
+        return refusal(QStringLiteral("Credit Amount should not be zero."), title);
     if (docId == KindPayment && l.personal() && l.underActId <= 0)
-        return {MsgUnderAccount, TitleUnderAccount};
+        return refusal(MsgUnderAccount, TitleUnderAccount);
     if (journalFamily(docId)) {
         if (amount <= 0) {
             const bool debitLines = docId == KindCreditNote || (docId == KindJournal && headerSide == Voucher::Credit);
-            return {debitLines ? QStringLiteral("Debit Amount should not be zero.")
-                               : QStringLiteral("Credit Amount should not be zero."),
-                    title};
+            return refusal(debitLines ? QStringLiteral("Debit Amount should not be zero.")
+                                      : QStringLiteral("Credit Amount should not be zero."),
+                           title);
         }
         if (l.personal() && l.underActId <= 0)
-            return {MsgUnderAccount, TitleUnderAccount};
+            return refusal(MsgUnderAccount, TitleUnderAccount);
     }
     return {};
 }
@@ -169,11 +177,11 @@ Refusal CheckLine(int docId, const Line& l, const QString& headerSide)
 Refusal AccountTaken(int docId, const QList<Line>& lines, int row, long long actId, long long headerActId)
 {
     if ((docId == KindReceipt || journalFamily(docId)) && headerActId > 0 && actId == headerActId)
-        return {VoucherAccounts::MsgHeaderTaken, VoucherAccounts::TitleHeaderTaken};
+        return refusal(VoucherAccounts::MsgHeaderTaken, VoucherAccounts::TitleHeaderTaken);
     if (docId == KindReceipt || docId == KindPayment)
         for (int i = 0; i + 1 < lines.size(); ++i)
             if (i != row && lines[i].actId == actId)
-                return {VoucherAccounts::MsgLineTaken, VoucherAccounts::TitleLineTaken};
+                return refusal(VoucherAccounts::MsgLineTaken, VoucherAccounts::TitleLineTaken);
     return {};
 }
 
@@ -185,18 +193,18 @@ Route RouteKey(const Layout& layout, const Line& l, int c, bool sourceEdit)
     if (column.kind == KindReadOnly)
         return {};
     if (c >= 3 && !l.hasAccount())
-        return {Action::Refuse, {MsgSelectAccount, TitleSelectAccount}};
+        return {Action::Refuse, refusal(MsgSelectAccount, TitleSelectAccount)};
     const int docId = layout.docId;
     const bool amountOnly = sourceEdit && (docId == KindReceipt || docId == KindJournal || docId == KindPayment);
     const bool amountCol = c == layout.col(Role::Amount);
     if (amountOnly && docId != KindPayment && !amountCol)
         return {};
     if ((column.role == Role::UnderCode || column.role == Role::UnderName) && !l.personal())
-        return {Action::Refuse, {MsgNotPersonal, TitleNotPersonal}};
+        return {Action::Refuse, refusal(MsgNotPersonal, TitleNotPersonal)};
     if (docId == KindPayment) {
         if ((column.role == Role::Amount && l.credit.value_or(0) != 0) ||
             (column.role == Role::Credit && l.amount.value_or(0) != 0))
-            return {Action::Refuse, {MsgDebitAndCredit, TitleDebitAndCredit}};
+            return {Action::Refuse, refusal(MsgDebitAndCredit, TitleDebitAndCredit)};
         if (amountOnly && !amountCol)
             return {};
     }

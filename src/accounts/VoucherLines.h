@@ -93,12 +93,8 @@ struct Line {
 QString CellText(const Layout& layout, const Line& line, int row, int col);
 inline const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 
-// A refusal with its box.
-struct Refusal {
-    QString text;
-    QString title;
-    bool refused() const { return !text.isEmpty(); }
-};
+// A refusal with its box (text and title).
+using Refusal = VoucherSave::Refusal;
 
 inline const QString MsgSelectAccount = QStringLiteral("Please select the Account first.");
 inline const QString TitleSelectAccount = QStringLiteral("Validation message");

@@ -2,6 +2,7 @@
 // each field's groups, the lists, the cost centre of a shown balance and the
 // balance text.
 #include "accounts/OpBalTestData.h"
+#include "accounts/VoucherTestAccounts.h"
 #include "accounts/VoucherAccounts.h"
 #include "accounts/VoucherRecords.h"
 #include "support/TestSupport.h"
@@ -10,9 +11,8 @@ using namespace VoucherAccounts;
 
 namespace {
 
-namespace va {
-constexpr long long kBank = 50, kParty = 51, kPersonal = 53, kRent = 54, kLoans = 55, kOtherCompany = 56;
-}
+namespace va = VoucherTestAccounts;
+constexpr long long kOtherCompany = 56;
 
 class VoucherAccountsTest : public CompanyTest {
 protected:
@@ -21,25 +21,12 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        addGroup(40, QStringLiteral("BANK"));
-        addGroup(41, QStringLiteral("PERS"));
-        OpBalTestData::addAccount(st(), va::kBank, QStringLiteral("STATE BANK"), QStringLiteral("SBI"), 40);
-        OpBalTestData::addAccount(st(), va::kParty, QStringLiteral("RAMA MEDICALS"), QStringLiteral("RAMA"), 4);
-        OpBalTestData::addAccount(st(), va::kPersonal, QStringLiteral("MR GUPTA"), QStringLiteral("GUPTA"), 41);
-        OpBalTestData::addAccount(st(), va::kRent, QStringLiteral("RENT"), QStringLiteral("RENT"), 8);
-        OpBalTestData::addAccount(st(), va::kLoans, QStringLiteral("LOANS"), QStringLiteral("LOAN"), 19);
+        VoucherTestAccounts::addAll(st());
         mst().execute(
             QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
                            "ActUsrCode1, ActUsrCode2, Mstts, UserId) VALUES (?, ?, ?, 1, ?, '', 4, ?, 0, "
                            "0, 0)"),
-            {va::kOtherCompany, st().gintNewId + 1, st().gintOldId, QStringLiteral("FAR AWAY"), QStringLiteral("FAR")});
-    }
-
-    void addGroup(long long id, const QString& type)
-    {
-        mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES "
-                                     "(?, ?, ?, ?, ?)"),
-                      {id, st().gintNewId, st().gintOldId, type, type});
+            {kOtherCompany, st().gintNewId + 1, st().gintOldId, QStringLiteral("FAR AWAY"), QStringLiteral("FAR")});
     }
 
     QStringList listNames(int docId, Field field)
@@ -68,8 +55,8 @@ TEST_P(VoucherAccountsTest, EachFieldFindsOnlyTheAccountsOfItsGroups)
         {KindReceipt, Field::Header, By::Name, "cash account", kCashAccount},
         {KindReceipt, Field::Header, By::Code, "RAMA", 0},
         {KindJournal, Field::Header, By::Code, "cash", 0},
-        {KindJournal, Field::Header, By::Code, "rama", va::kParty},
-        {KindCreditNote, Field::Header, By::Name, "Mr Gupta", va::kPersonal},
+        {KindJournal, Field::Header, By::Code, "rama", va::kRama},
+        {KindCreditNote, Field::Header, By::Name, "Mr Gupta", va::kGupta},
         {KindReceipt, Field::HeaderBank, By::Code, "CASH", kCashAccount},
         {KindReceipt, Field::HeaderBank, By::Name, "Cash Account", 0},
         {KindCashDeposit, Field::HeaderBank, By::Name, " state bank", va::kBank},
@@ -79,8 +66,8 @@ TEST_P(VoucherAccountsTest, EachFieldFindsOnlyTheAccountsOfItsGroups)
         {KindReceipt, Field::Line, By::Name, "state bank", va::kBank},
         {KindJournal, Field::Line, By::Code, "rent", va::kRent},
         {KindReceipt, Field::LineBank, By::Name, "cash account", 0},
-        {KindPayment, Field::Under, By::Name, "mr gupta", va::kPersonal},
-        {KindDebitNote, Field::Under, By::Name, "mr gupta", va::kPersonal},
+        {KindPayment, Field::Under, By::Name, "mr gupta", va::kGupta},
+        {KindDebitNote, Field::Under, By::Name, "mr gupta", va::kGupta},
         {KindJournal, Field::Under, By::Name, "mr gupta", 0},
         {KindCreditNote, Field::Under, By::Name, "mr gupta", 0},
         {KindPayment, Field::Under, By::Code, "gupta", 0},
@@ -114,8 +101,8 @@ TEST_P(VoucherAccountsTest, ListsHoldTheFieldsAccountsByName)
 
 TEST_P(VoucherAccountsTest, ReadGivesCodeNameAndGroupType)
 {
-    const Account a = Read(mst(), va::kPersonal);
-    EXPECT_EQ(a.actId, va::kPersonal);
+    const Account a = Read(mst(), va::kGupta);
+    EXPECT_EQ(a.actId, va::kGupta);
     EXPECT_EQ(a.code, "GUPTA");
     EXPECT_EQ(a.name, "MR GUPTA");
     EXPECT_EQ(a.grpId, 41);
@@ -126,12 +113,12 @@ TEST_P(VoucherAccountsTest, ReadGivesCodeNameAndGroupType)
 
 TEST_P(VoucherAccountsTest, BalanceTextIsTheClosingBalanceOfTheCostCentre)
 {
-    OpBalTestData::addOpBal(st(), 1, 1, va::kParty, -250.5);
+    OpBalTestData::addOpBal(st(), 1, 1, va::kRama, -250.5);
     OpBalTestData::addOpBal(st(), 2, 1, va::kRent, 1200);
     const QDate day = st().gdtFrDate;
-    EXPECT_EQ(BalanceText(st(), va::kParty, day, 1), "250.50 Cr");
+    EXPECT_EQ(BalanceText(st(), va::kRama, day, 1), "250.50 Cr");
     EXPECT_EQ(BalanceText(st(), va::kRent, day, 1), "1200.00 Dr");
-    EXPECT_EQ(BalanceText(st(), va::kParty, day, 2), "0.00 Dr");
+    EXPECT_EQ(BalanceText(st(), va::kRama, day, 2), "0.00 Dr");
     EXPECT_EQ(BalanceText(st(), va::kLoans, day, 1), "0.00 Dr");
 }
 

@@ -3,6 +3,7 @@
 // rule, personal lines and their under account, the refusals and the row
 // check, line deletion, totals, and saved vouchers shown again.
 #include "accounts/OpBalTestData.h"
+#include "accounts/VoucherTestAccounts.h"
 #include "accounts/VoucherRecords.h"
 #include "accounts/VoucherSave.h"
 #include "accounts/ui/VoucherGrid.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-namespace vg {
-constexpr long long kBank = 50, kRama = 51, kSita = 52, kGupta = 53, kRent = 54, kLoans = 55;
-}
+namespace vg = VoucherTestAccounts;
 
 class VoucherGridTest : public CompanyTest {
 protected:
@@ -32,16 +31,7 @@ protected:
         if (IsSkipped())
             return;
         KeyFilter::install();
-        for (const auto& [id, type] : {std::pair{40, "BANK"}, std::pair{41, "PERS"}})
-            mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) "
-                                         "VALUES (?, ?, ?, ?, ?)"),
-                          {id, st().gintNewId, st().gintOldId, QString::fromLatin1(type), QString::fromLatin1(type)});
-        OpBalTestData::addAccount(st(), vg::kBank, QStringLiteral("STATE BANK"), QStringLiteral("SBI"), 40);
-        OpBalTestData::addAccount(st(), vg::kRama, QStringLiteral("RAMA MEDICALS"), QStringLiteral("RAMA"), 4);
-        OpBalTestData::addAccount(st(), vg::kSita, QStringLiteral("SITA STORES"), QStringLiteral("SITA"), 5);
-        OpBalTestData::addAccount(st(), vg::kGupta, QStringLiteral("MR GUPTA"), QStringLiteral("GUPTA"), 41);
-        OpBalTestData::addAccount(st(), vg::kRent, QStringLiteral("RENT"), QStringLiteral("RENT"), 8);
-        OpBalTestData::addAccount(st(), vg::kLoans, QStringLiteral("LOANS"), QStringLiteral("LOAN"), 19);
+        VoucherTestAccounts::addAll(st());
         OpBalTestData::addOpBal(st(), 1, 1, vg::kRama, -75);
     }
     void TearDown() override
@@ -579,6 +569,67 @@ TEST_P(VoucherGridTest, AShownVoucherIsOnlyScrolledAndListsWhatWasSaved)
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 0), "1");
     EXPECT_TRUE(g.lines().isEmpty());
+}
+
+TEST_P(VoucherGridTest, TabLeavesTheGridOnlyFromAFinishedLine)
+{
+    VoucherGrid& g = open(Voucher::KindReceipt);
+    QSignalSpy left(&g, &VoucherGrid::leaveForward);
+    QSignalSpy said(&g, &VoucherGrid::message);
+    enter(0, 1, QStringLiteral("rama"));
+    at(0, 1);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(left.count(), 0);
+    ASSERT_EQ(said.count(), 1);
+    EXPECT_EQ(said[0][0].toString(), "Credit Amount should not be zero.");
+    EXPECT_TRUE(grid->view()->hasFocus());
+    enter(0, 4, QStringLiteral("25"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(left.count(), 1);
+}
+
+TEST_P(VoucherGridTest, ChequeColumnsTakeADateAndABankOfTheList)
+{
+    open(Voucher::KindReceipt);
+    enter(0, 1, QStringLiteral("rama"));
+    auto* dtp = qobject_cast<QDateEdit*>(editor("dtpChkDate"));
+    at(0, 6);
+    type(QStringLiteral("x"));
+    dtp->setDate(QDate(2026, 7, 1));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(0, 6), "01/Jul/2026");
+    dtp->setDate(QDate(2026, 1, 1));
+    at(0, 6);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(dtp->isVisible());
+    EXPECT_EQ(dtp->date(), QDate(2026, 7, 1)) << "Space opens the picker on the cell's date";
+    press(Qt::Key_Return);
+    at(0, 7);
+    type(QStringLiteral("zz bank"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, "The following Account not found in master.\nzz bank");
+    EXPECT_EQ(rec.boxes[0].title, "Informative message");
+    EXPECT_TRUE(editor("cmbDrwnBank")->isVisible());
+    EXPECT_EQ(cell(0, 7), "");
+}
+
+TEST_P(VoucherGridTest, AVoucherMadeFromAnotherDocumentChangesOnlyItsAmount)
+{
+    open(Voucher::KindJournal);
+    enter(0, 1, QStringLiteral("rama"));
+    enter(0, 4, QStringLiteral("40"));
+    grid->setSourceEdit(true);
+    at(0, 1);
+    type(QStringLiteral("s"));
+    at(0, 2);
+    type(QStringLiteral("s"));
+    EXPECT_FALSE(editor("txtGrid")->isVisible());
+    EXPECT_FALSE(editor("cmbAct")->isVisible());
+    enter(0, 4, QStringLiteral("45"));
+    EXPECT_EQ(cell(0, 4), "45.00");
+    EXPECT_DOUBLE_EQ(grid->debitTotal(), 45);
+    EXPECT_DOUBLE_EQ(grid->creditTotal(), 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(VoucherGridTest);

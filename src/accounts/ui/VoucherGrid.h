@@ -10,7 +10,9 @@
 #include "accounts/VoucherAccounts.h"
 #include "accounts/VoucherLines.h"
 #include "core/AppState.h"
+#include "core/Msg.h"
 #include "core/ui/EntryGridModel.h"
+#include "core/ui/GridEditor.h"
 
 #include <QWidget>
 #include <functional>
@@ -79,6 +81,17 @@ protected:
 private:
     using Line = VoucherLines::Line;
     using Role = VoucherLines::Role;
+    using Field = VoucherAccounts::Field;
+    using By = VoucherAccounts::By;
+
+    // Keys as the grid's rules compare them.
+    static constexpr int kNoKey = GridEditor::kNoKey;
+    static constexpr int kBackspace = GridEditor::kBackspaceKey;
+    static constexpr int kEnter = GridEditor::kEnterKey;
+    static constexpr int kSpace = 32;
+    static constexpr int kApostrophe = 39;
+    // The point, the slash and the digits: what an amount takes.
+    static bool amountChar(int key) { return key >= 46 && key <= 57; }
 
     void build();
     void fillLists();
@@ -91,7 +104,7 @@ private:
     void moveHome(bool down);
     bool isLastShownCol(int col) const;
     int roleCol(Role r) const { return m_layout.col(r); }
-    void box(const VoucherLines::Refusal& r, int icon);
+    void box(const QString& text, const QString& title, Msg::Icon icon);
     void hideEditors(QWidget* except = nullptr);
     void hideEditor(QWidget* editor);
 
@@ -117,7 +130,9 @@ private:
     void dtpChkDate_Enter();
     void clearLine(int row);
     void appendIfLast(int row);
-    QString balanceOf(long long actId, VoucherAccounts::Field field, VoucherAccounts::By by);
+    // The account of the text in the field's groups; 0, with its box, when none.
+    long long findOrSay(Field field, By by, const QString& text);
+    QString balanceOf(long long actId, Field field, By by);
 
     AppState& m_st;
     int m_docId;
