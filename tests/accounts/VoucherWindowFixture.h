@@ -4,6 +4,7 @@
 #pragma once
 
 #include "accounts/OpBalTestData.h"
+#include "accounts/VoucherTestAccounts.h"
 #include "accounts/VoucherSave.h"
 #include "accounts/ui/AccountsWindows.h"
 #include "accounts/ui/VoucherWindow.h"
@@ -25,7 +26,8 @@
 
 class VoucherWindowFixture : public CompanyTest {
 protected:
-    static constexpr long long kBank = 50, kPartyA = 51, kPartyB = 52, kPersonal = 53, kRent = 54, kBank2 = 56;
+    static constexpr long long kBank = VoucherTestAccounts::kBank, kPartyA = VoucherTestAccounts::kRama,
+                               kPartyB = VoucherTestAccounts::kSita, kRent = VoucherTestAccounts::kRent, kBank2 = 56;
     static constexpr long long kAnnexe = 2;
 
     void SetUp() override
@@ -38,14 +40,9 @@ protected:
         st().gintUserId = -1;
         st().gdtFrDate = QDate(2026, 4, 1);
         st().gdtToDate = QDate(2027, 3, 31);
-        addGroup(40, QStringLiteral("BANK"));
-        addGroup(41, QStringLiteral("PERS"));
-        OpBalTestData::addAccount(st(), kBank, QStringLiteral("STATE BANK"), QStringLiteral("SBI"), 40);
-        OpBalTestData::addAccount(st(), kBank2, QStringLiteral("CANARA BANK"), QStringLiteral("CNB"), 40);
-        OpBalTestData::addAccount(st(), kPartyA, QStringLiteral("RAMA MEDICALS"), QStringLiteral("RAMA"), 4);
-        OpBalTestData::addAccount(st(), kPartyB, QStringLiteral("SITA STORES"), QStringLiteral("SITA"), 5);
-        OpBalTestData::addAccount(st(), kPersonal, QStringLiteral("MR GUPTA"), QStringLiteral("GUPTA"), 41);
-        OpBalTestData::addAccount(st(), kRent, QStringLiteral("RENT"), QStringLiteral("RENT"), 8);
+        VoucherTestAccounts::addAll(st());
+        OpBalTestData::addAccount(st(), kBank2, QStringLiteral("CANARA BANK"), QStringLiteral("CNB"),
+                                  VoucherTestAccounts::kBankGroup);
         OpBalTestData::addCost(st(), kAnnexe, QStringLiteral("Annexe"));
         KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
         m_prompt = KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
@@ -55,13 +52,6 @@ protected:
         if (m_prompt)
             KVChkRgt::SetEditPasswordPrompt(m_prompt);
         CompanyTest::TearDown();
-    }
-
-    void addGroup(long long id, const QString& type)
-    {
-        mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES "
-                                     "(?, ?, ?, ?, ?)"),
-                      {id, st().gintNewId, st().gintOldId, type, type});
     }
 
     // A voucher saved as the window saves it; gives its File1Id.
