@@ -5,6 +5,7 @@
 #include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptRmndLtr.h"
+#include "accounts/ui/VoucherWindow.h"
 #include "accounts/ui/rptBWAgin.h"
 #include "accounts/ui/rptBWOST.h"
 #include "accounts/ui/rptBWOSTGrp.h"
@@ -22,6 +23,7 @@ void registerAll()
     WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));
     WindowRegistry::add<RptBWDetl>(QStringLiteral("RptBWDetl"));
     WindowRegistry::add<RptRmndLtr>(QStringLiteral("RptRmndLtr"));
+    VoucherWindow::registerAll();
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
 }
 
