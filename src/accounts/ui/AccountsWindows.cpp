@@ -2,6 +2,7 @@
 
 #include "accounts/ui/FrmBilAdjAct.h"
 #include "accounts/ui/FrmOpenBal.h"
+#include "accounts/ui/FrmReNumVchr.h"
 #include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptRmndLtr.h"
@@ -22,6 +23,7 @@ void registerAll()
     WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));
     WindowRegistry::add<RptBWDetl>(QStringLiteral("RptBWDetl"));
     WindowRegistry::add<RptRmndLtr>(QStringLiteral("RptRmndLtr"));
+    WindowRegistry::add<FrmReNumVchr>(QStringLiteral("FrmReNumVchr"));
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
 }
 
