@@ -81,8 +81,8 @@ QList<Voucher::Note> State::notes() const
 
 QList<long long> ReadNotes(Connection& mst)
 {
-    QSqlQuery q = mst.exec(QStringLiteral("select Note from NoteMst order by Note desc"), {},
-                           QStringLiteral("(Pop combo) "));
+    QSqlQuery q =
+        mst.exec(QStringLiteral("select Note from NoteMst order by Note desc"), {}, QStringLiteral("(Pop combo) "));
     QList<long long> out;
     while (q.next())
         out << q.value(0).toLongLong();

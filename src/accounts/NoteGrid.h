@@ -16,9 +16,9 @@ namespace NoteGrid {
 enum Col { ColSr = 0, ColNote = 1, ColNos = 2, ColAmount = 3 };
 
 struct Row {
-    long long note = 0;   // face value; Voucher::kCoins for coins
-    double nos = 0;       // how many notes; for coins the rupees
-    bool typed = false;   // the count was typed in (coins then show as an amount)
+    long long note = 0;  // face value; Voucher::kCoins for coins
+    double nos = 0;      // how many notes; for coins the rupees
+    bool typed = false;  // the count was typed in (coins then show as an amount)
     bool coins() const { return note == Voucher::kCoins; }
     double amount() const { return coins() ? nos : static_cast<double>(note) * nos; }
     QString noteText() const;

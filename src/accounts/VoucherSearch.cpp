@@ -10,9 +10,10 @@ QString Row::text() const { return docPref + QStringLiteral("  ") + QString::num
 
 QList<Row> Rows(Connection& yr, int newId, int oldId, int docId, Order order)
 {
-    const QString sql = QStringLiteral("select File1Id, DocPref, DocNo, DocDate from File1 where DocId = ? And NewId = ? "
-                                       "And OldId = ? And SttsId = '1' order by ") +
-                        (order == Order::DateAndNo ? QStringLiteral("DocDate, DocNo") : QStringLiteral("DocPref, DocNo"));
+    const QString sql =
+        QStringLiteral("select File1Id, DocPref, DocNo, DocDate from File1 where DocId = ? And NewId = ? "
+                       "And OldId = ? And SttsId = '1' order by ") +
+        (order == Order::DateAndNo ? QStringLiteral("DocDate, DocNo") : QStringLiteral("DocPref, DocNo"));
     QSqlQuery q = yr.exec(sql, {QString::number(docId), newId, oldId}, Title);
     QList<Row> out;
     while (q.next()) {

@@ -2,7 +2,9 @@
 // what order, the pick they hand back on Ok and Enter, nothing on Cancel and
 // Esc, and the message of a kind without vouchers.
 #include "accounts/VoucherRecords.h"
+#include "accounts/ui/AccountsWindows.h"
 #include "accounts/ui/VoucherSearchDialog.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/ui/KeyFilter.h"
 #include "support/TestSupport.h"
 
@@ -60,10 +62,10 @@ TEST_P(VoucherSearchTest, TheKindsLiveVouchersAreListedByDateThenNumber)
     const long long late = voucher(67, QStringLiteral("R"), 3, QDate(2026, 5, 2));
     const long long two = voucher(67, QStringLiteral("B"), 2, QDate(2026, 4, 20));
     const long long one = voucher(67, QStringLiteral("R"), 1, QDate(2026, 4, 20));
-    voucher(67, QStringLiteral("R"), 4, QDate(2026, 4, 21), st().gintNewId + 1);           // another company
-    voucher(67, QStringLiteral("R"), 5, QDate(2026, 4, 22), 0, st().gintOldId + 1);        // another year
-    voucher(67, QStringLiteral("R"), 6, QDate(2026, 4, 23), 0, 0, QStringLiteral("2"));    // not live
-    voucher(68, QStringLiteral("R"), 7, QDate(2026, 4, 24));                               // another kind
+    voucher(67, QStringLiteral("R"), 4, QDate(2026, 4, 21), st().gintNewId + 1);         // another company
+    voucher(67, QStringLiteral("R"), 5, QDate(2026, 4, 22), 0, st().gintOldId + 1);      // another year
+    voucher(67, QStringLiteral("R"), 6, QDate(2026, 4, 23), 0, 0, QStringLiteral("2"));  // not live
+    voucher(68, QStringLiteral("R"), 7, QDate(2026, 4, 24));                             // another kind
     QStringList texts, dates, ids, sortDates;
     const long long got = search(67, 0, QStringLiteral("frmSearchVchrWP"), [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Search for Voucher"));
@@ -198,6 +200,42 @@ TEST_P(VoucherSearchTest, CashVouchersShowInTextOrderWhileOkHandsBackTheFirstRea
                          QTest::keyClick(list(d), Qt::Key_Return);
                      }),
               ten + 1);
+}
+
+TEST_P(VoucherSearchTest, OpenedByNameThePickGoesThroughTheHandOverVariable)
+{
+    AccountsWindows::registerAll();
+    voucher(67, QStringLiteral("R"), 1, QDate(2026, 4, 1));
+    const long long second = voucher(67, QStringLiteral("R"), 2, QDate(2026, 4, 2));
+    const long long deposit = voucher(62, QStringLiteral("D"), 1, QDate(2026, 4, 2));
+    struct Case {
+        const char* dialog;
+        int docId;
+        bool down;
+        long long handed;
+    };
+    const Case cases[] = {
+        {"frmSearchVchrWP", 67, true, second},
+        {"frmSearchVchr", 62, false, deposit},
+        {"frmSearchVchrWP", 62, false, 0},  // a kind the dialog does not serve: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        st().glngSrchDocId = 0;
+        st().gintDocId = c.docId;
+        std::unique_ptr<QWidget> w(WindowRegistry::create(QString::fromLatin1(c.dialog), st(), OpenRequest{}));
+        auto* d = qobject_cast<QDialog*>(w.get());
+        ASSERT_NE(d, nullptr);
+        ModalScript dialogs;
+        dialogs.next(QString::fromLatin1(c.dialog), [&](QDialog& dlg) {
+            list(dlg)->setFocus();
+            if (c.down)
+                QTest::keyClick(list(dlg), Qt::Key_Down);
+            QTest::keyClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::Key_Space);
+        });
+        d->exec();
+        EXPECT_EQ(st().glngSrchDocId, c.handed);
+    }
 }
 
 }  // namespace

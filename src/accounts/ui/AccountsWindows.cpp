@@ -6,6 +6,8 @@
 #include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptRmndLtr.h"
+#include "accounts/ui/frmSearchVchr.h"
+#include "accounts/ui/frmSearchVchrWP.h"
 #include "accounts/ui/rptBWAgin.h"
 #include "accounts/ui/rptBWOST.h"
 #include "accounts/ui/rptBWOSTGrp.h"
@@ -24,6 +26,8 @@ void registerAll()
     WindowRegistry::add<RptBWDetl>(QStringLiteral("RptBWDetl"));
     WindowRegistry::add<RptRmndLtr>(QStringLiteral("RptRmndLtr"));
     WindowRegistry::add<FrmReNumVchr>(QStringLiteral("FrmReNumVchr"));
+    WindowRegistry::add<frmSearchVchrWP>(QStringLiteral("frmSearchVchrWP"));
+    WindowRegistry::add<frmSearchVchr>(QStringLiteral("frmSearchVchr"));
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
 }
 

@@ -132,8 +132,7 @@ bool DenominationGrid::Fg_KeyPress(QKeyEvent* e)
 {
     const QModelIndex cur = Fg->currentIndex();
     const QString text = e->text();
-    const bool typing =
-        isEnterKey(e) || e->key() == Qt::Key_Backspace || (!text.isEmpty() && text[0].unicode() >= 32);
+    const bool typing = isEnterKey(e) || e->key() == Qt::Key_Backspace || (!text.isEmpty() && text[0].unicode() >= 32);
     if (!typing)
         return false;  // arrows and the like move the cursor
     if (!m_editable || !cur.isValid())

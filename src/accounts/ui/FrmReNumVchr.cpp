@@ -90,8 +90,8 @@ void FrmReNumVchr::ShowPref(QComboBox* kinds, Mode mode)
     TxtDocNo->clear();
     TxtNewPref->clear();
     m_docIds.clear();
-    const VoucherRenumber::Kind* kind = kinds->currentIndex() < 0 ? nullptr
-                                                                   : VoucherRenumber::KindOf(kinds->currentData().toInt());
+    const VoucherRenumber::Kind* kind =
+        kinds->currentIndex() < 0 ? nullptr : VoucherRenumber::KindOf(kinds->currentData().toInt());
     if (!kind)
         return;
     LstPref->clear();

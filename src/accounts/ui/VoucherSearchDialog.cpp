@@ -24,10 +24,10 @@ DocSearchDialog::Columns voucherColumns()
 
 }  // namespace vouchersearchdialog
 
-VoucherSearchDialog::VoucherSearchDialog(AppState& st, QWidget* parent, const QString& name,
-                                         VoucherSearch::Order order, QList<int> kinds, bool sorted)
-    : DocSearchDialog(st, parent, name, VoucherSearch::Title, vouchersearchdialog::voucherColumns(), false, true), m_order(order),
-      m_kinds(std::move(kinds)), m_sorted(sorted)
+VoucherSearchDialog::VoucherSearchDialog(AppState& st, QWidget* parent, const QString& name, VoucherSearch::Order order,
+                                         QList<int> kinds, bool sorted)
+    : DocSearchDialog(st, parent, name, VoucherSearch::Title, vouchersearchdialog::voucherColumns(), false, true),
+      m_order(order), m_kinds(std::move(kinds)), m_sorted(sorted)
 {
     connect(lvwDoc, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* it) { SelVchr(lvwDoc->indexOfTopLevelItem(it)); });
@@ -70,7 +70,9 @@ void VoucherSearchDialog::FillList()
         rows = VoucherSearch::Rows(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gintDocId, m_order);
     });
     for (const VoucherSearch::Row& r : rows)
-        addRow({r.text(), r.docDate.toString(QStringLiteral("dd/MMM/yyyy")), {},
+        addRow({r.text(),
+                r.docDate.toString(QStringLiteral("dd/MMM/yyyy")),
+                {},
                 r.docDate.toString(QStringLiteral("yyyy/MM/dd"))},
                r.file1Id, r.docDate);
     finishRows();
@@ -93,8 +95,14 @@ void VoucherSearchDialog::SelVchr(int index)
 
 void VoucherSearchDialog::cmdOk_Click()
 {
-    if (m_receiver && m_kinds.contains(m_st.gintDocId) && m_pick > 0)
-        *m_receiver = m_pick;
+    if (m_kinds.contains(m_st.gintDocId) && m_pick > 0) {
+        // Opened by name, without a window to write into, the pick goes
+        // through the search hand-over variable.
+        if (m_receiver)
+            *m_receiver = m_pick;
+        else
+            m_st.glngSrchDocId = m_pick;
+    }
     QDialog::accept();
 }
 

@@ -19,7 +19,8 @@ public:
 
     // The voucher Ok hands over; 0 while the list is empty.
     long long pick() const { return m_pick; }
-    // Where Ok writes the pick: the calling window's voucher id.
+    // Where Ok writes the pick: the calling window's voucher id; without
+    // one (the dialog opened by its name) Ok writes glngSrchDocId.
     void setReceiver(long long* lngFile1Id) { m_receiver = lngFile1Id; }
 
     // The voucher of the list row at that index becomes the pick.
