@@ -1,8 +1,7 @@
 // The renumbering window driven by keys: listing a kind's prefixes, the
 // start-number refusal, and a run that renumbers the kind listed last.
 #include "accounts/ui/FrmReNumVchr.h"
-#include "core/ui/KeyFilter.h"
-#include "support/TestSupport.h"
+#include "accounts/VoucherRows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,27 +13,12 @@
 
 namespace {
 
-class FrmReNumVchrTest : public CompanyTest {
+class FrmReNumVchrTest : public KeyedCompanyTest {
 protected:
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-    }
     void TearDown() override
     {
         frm.reset();
-        CompanyTest::TearDown();
-    }
-    long long voucher(int docId, const QString& pref, long long no, const QDate& date)
-    {
-        const long long id = ++m_file1Id;
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, '1', ?)"),
-                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, date});
-        return id;
+        KeyedCompanyTest::TearDown();
     }
     // "prefix:number" of the vouchers by id.
     QStringList numbers()
@@ -59,7 +43,6 @@ protected:
         QTest::keyClick(w.CmdShowFile1, Qt::Key_Space);
     }
     std::unique_ptr<FrmReNumVchr> frm;
-    long long m_file1Id = 0;
 };
 
 TEST_P(FrmReNumVchrTest, TheKindListsAndTheEmptyStart)
@@ -72,7 +55,7 @@ TEST_P(FrmReNumVchrTest, TheKindListsAndTheEmptyStart)
     EXPECT_EQ(w.CboDocFile1->itemText(w.CboDocFile1->count() - 1), QStringLiteral("Journal Voucher"));
     EXPECT_FALSE(w.PrgBar1->isVisible());
     // Nothing listed yet: ReNumber does nothing.
-    voucher(67, QStringLiteral("R"), 5, QDate(2026, 4, 1));
+    addFile1(67, QStringLiteral("R"), 5, QDate(2026, 4, 1));
     w.TxtDocNo->setText(QStringLiteral("1"));
     w.CmdReNum_Click();
     EXPECT_TRUE(rec.boxes.empty());
@@ -81,11 +64,11 @@ TEST_P(FrmReNumVchrTest, TheKindListsAndTheEmptyStart)
 
 TEST_P(FrmReNumVchrTest, ReceiptsTakeNumbersInDateOrderUnderTheNewPrefix)
 {
-    voucher(67, QStringLiteral("R"), 1, QDate(2026, 4, 3));
-    voucher(67, QStringLiteral("R"), 2, QDate(2026, 4, 1));
-    voucher(67, QStringLiteral("R"), 5, QDate(2026, 4, 2));
-    voucher(67, QStringLiteral("Q"), 1, QDate(2026, 4, 2));
-    voucher(68, QStringLiteral("R"), 9, QDate(2026, 4, 1));  // a payment keeps its number
+    addFile1(67, QStringLiteral("R"), 1, QDate(2026, 4, 3));
+    addFile1(67, QStringLiteral("R"), 2, QDate(2026, 4, 1));
+    addFile1(67, QStringLiteral("R"), 5, QDate(2026, 4, 2));
+    addFile1(67, QStringLiteral("Q"), 1, QDate(2026, 4, 2));
+    addFile1(68, QStringLiteral("R"), 9, QDate(2026, 4, 1));  // a payment keeps its number
     FrmReNumVchr& w = open();
     list(w, QStringLiteral("Receipt Voucher"));
     QStringList prefixes;
@@ -114,7 +97,7 @@ TEST_P(FrmReNumVchrTest, ReceiptsTakeNumbersInDateOrderUnderTheNewPrefix)
 
 TEST_P(FrmReNumVchrTest, AStartOfZeroIsRefused)
 {
-    voucher(62, QStringLiteral("CD"), 4, QDate(2026, 4, 1));
+    addFile1(62, QStringLiteral("CD"), 4, QDate(2026, 4, 1));
     FrmReNumVchr& w = open();
     list(w, QStringLiteral("Cash Deposit"));
     for (const QString& start : {QString(), QStringLiteral("0"), QStringLiteral("00")}) {
@@ -134,7 +117,7 @@ TEST_P(FrmReNumVchrTest, AStartOfZeroIsRefused)
 
 TEST_P(FrmReNumVchrTest, AKindWithoutPrefixesDisablesReNumber)
 {
-    voucher(62, QStringLiteral("CD"), 4, QDate(2026, 4, 1));
+    addFile1(62, QStringLiteral("CD"), 4, QDate(2026, 4, 1));
     FrmReNumVchr& w = open();
     list(w, QStringLiteral("Cash Deposit"));
     EXPECT_TRUE(w.CmdReNum->isEnabled());

@@ -3,8 +3,7 @@
 // the rows a saved deposit shows and completes.
 #include "accounts/NoteGrid.h"
 #include "accounts/ui/DenominationGrid.h"
-#include "core/ui/KeyFilter.h"
-#include "support/TestSupport.h"
+#include "accounts/VoucherRows.h"
 
 #include <QLineEdit>
 #include <QTableView>
@@ -70,16 +69,7 @@ TEST(NoteGridState, ASavedDepositShowsItsRowsAndEditTakesTheOthers)
     EXPECT_TRUE(s.notes().isEmpty());
 }
 
-class NoteGridTest : public CompanyTest {
-protected:
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-    }
-};
+class NoteGridTest : public KeyedCompanyTest {};
 
 TEST_P(NoteGridTest, TheMasterListsItsNotesLargestFirst)
 {

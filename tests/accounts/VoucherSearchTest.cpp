@@ -2,11 +2,10 @@
 // what order, the pick they hand back on Ok and Enter, nothing on Cancel and
 // Esc, and the message of a kind without vouchers.
 #include "accounts/VoucherRecords.h"
+#include "accounts/VoucherRows.h"
 #include "accounts/ui/AccountsWindows.h"
 #include "accounts/ui/VoucherSearchDialog.h"
 #include "core/ui/WindowRegistry.h"
-#include "core/ui/KeyFilter.h"
-#include "support/TestSupport.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -16,25 +15,8 @@
 
 namespace {
 
-class VoucherSearchTest : public CompanyTest {
+class VoucherSearchTest : public KeyedCompanyTest {
 protected:
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-    }
-    long long voucher(int docId, const QString& pref, long long no, const QDate& date, int newId = 0, int oldId = 0,
-                      const QString& stts = QStringLiteral("1"))
-    {
-        const long long id = ++m_file1Id;
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString::number(docId), pref, no, newId ? newId : st().gintNewId,
-                      oldId ? oldId : st().gintOldId, stts, date});
-        return id;
-    }
     static QTreeWidget* list(QDialog& d) { return d.findChild<QTreeWidget*>(QStringLiteral("lvwDoc")); }
     static QStringList shown(QDialog& d, int col = 0)
     {
@@ -54,18 +36,17 @@ protected:
         EXPECT_EQ(st().gintDocId, docId);
         return lngFile1Id;
     }
-    long long m_file1Id = 0;
 };
 
 TEST_P(VoucherSearchTest, TheKindsLiveVouchersAreListedByDateThenNumber)
 {
-    const long long late = voucher(67, QStringLiteral("R"), 3, QDate(2026, 5, 2));
-    const long long two = voucher(67, QStringLiteral("B"), 2, QDate(2026, 4, 20));
-    const long long one = voucher(67, QStringLiteral("R"), 1, QDate(2026, 4, 20));
-    voucher(67, QStringLiteral("R"), 4, QDate(2026, 4, 21), st().gintNewId + 1);         // another company
-    voucher(67, QStringLiteral("R"), 5, QDate(2026, 4, 22), 0, st().gintOldId + 1);      // another year
-    voucher(67, QStringLiteral("R"), 6, QDate(2026, 4, 23), 0, 0, QStringLiteral("2"));  // not live
-    voucher(68, QStringLiteral("R"), 7, QDate(2026, 4, 24));                             // another kind
+    const long long late = addFile1(67, QStringLiteral("R"), 3, QDate(2026, 5, 2));
+    const long long two = addFile1(67, QStringLiteral("B"), 2, QDate(2026, 4, 20));
+    const long long one = addFile1(67, QStringLiteral("R"), 1, QDate(2026, 4, 20));
+    addFile1(67, QStringLiteral("R"), 4, QDate(2026, 4, 21), st().gintNewId + 1);         // another company
+    addFile1(67, QStringLiteral("R"), 5, QDate(2026, 4, 22), 0, st().gintOldId + 1);      // another year
+    addFile1(67, QStringLiteral("R"), 6, QDate(2026, 4, 23), 0, 0, QStringLiteral("2"));  // not live
+    addFile1(68, QStringLiteral("R"), 7, QDate(2026, 4, 24));                             // another kind
     QStringList texts, dates, ids, sortDates;
     const long long got = search(67, 0, QStringLiteral("frmSearchVchrWP"), [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Search for Voucher"));
@@ -88,9 +69,9 @@ TEST_P(VoucherSearchTest, TheKindsLiveVouchersAreListedByDateThenNumber)
 
 TEST_P(VoucherSearchTest, ArrowsThenEnterHandBackTheVoucherUnderTheSelection)
 {
-    voucher(69, QStringLiteral("J"), 1, QDate(2026, 4, 1));
-    voucher(69, QStringLiteral("J"), 2, QDate(2026, 4, 2));
-    const long long third = voucher(69, QStringLiteral("J"), 3, QDate(2026, 4, 3));
+    addFile1(69, QStringLiteral("J"), 1, QDate(2026, 4, 1));
+    addFile1(69, QStringLiteral("J"), 2, QDate(2026, 4, 2));
+    const long long third = addFile1(69, QStringLiteral("J"), 3, QDate(2026, 4, 3));
     EXPECT_EQ(search(69, 0, QStringLiteral("frmSearchVchrWP"),
                      [&](QDialog& d) {
                          list(d)->setFocus();
@@ -104,8 +85,8 @@ TEST_P(VoucherSearchTest, ArrowsThenEnterHandBackTheVoucherUnderTheSelection)
 
 TEST_P(VoucherSearchTest, AClickPicksTheRow)
 {
-    voucher(70, QStringLiteral("D"), 1, QDate(2026, 4, 1));
-    const long long second = voucher(70, QStringLiteral("D"), 2, QDate(2026, 4, 2));
+    addFile1(70, QStringLiteral("D"), 1, QDate(2026, 4, 1));
+    const long long second = addFile1(70, QStringLiteral("D"), 2, QDate(2026, 4, 2));
     EXPECT_EQ(search(70, 0, QStringLiteral("frmSearchVchrWP"),
                      [&](QDialog& d) {
                          QTreeWidget* lv = list(d);
@@ -118,8 +99,8 @@ TEST_P(VoucherSearchTest, AClickPicksTheRow)
 
 TEST_P(VoucherSearchTest, EscAndCancelLeaveTheWindowsVoucher)
 {
-    voucher(71, QStringLiteral("C"), 1, QDate(2026, 4, 1));
-    voucher(71, QStringLiteral("C"), 2, QDate(2026, 4, 2));
+    addFile1(71, QStringLiteral("C"), 1, QDate(2026, 4, 1));
+    addFile1(71, QStringLiteral("C"), 2, QDate(2026, 4, 2));
     // A pick left behind by another search dialog does not stand for this one.
     st().glngSrchDocId = 999;
     EXPECT_EQ(search(71, 55, QStringLiteral("frmSearchVchrWP"),
@@ -156,7 +137,7 @@ TEST_P(VoucherSearchTest, AKindWithoutVouchersSaysSoAndLeavesOnlyCancel)
         {70, "frmSearchVchrWP", "There is no Debit Note (WP)."},
         {71, "frmSearchVchrWP", "There is no Credit Note (WP)."},
     };
-    voucher(67, QStringLiteral("R"), 1, QDate(2026, 4, 1), st().gintNewId + 1);  // another company's
+    addFile1(67, QStringLiteral("R"), 1, QDate(2026, 4, 1), st().gintNewId + 1);  // another company's
     for (const Case& c : cases) {
         SCOPED_TRACE(c.docId);
         rec.clear();
@@ -177,9 +158,9 @@ TEST_P(VoucherSearchTest, AKindWithoutVouchersSaysSoAndLeavesOnlyCancel)
 
 TEST_P(VoucherSearchTest, CashVouchersShowInTextOrderWhileOkHandsBackTheFirstRead)
 {
-    const long long nine = voucher(62, QStringLiteral("CD"), 9, QDate(2027, 1, 5));
-    const long long ten = voucher(62, QStringLiteral("CD"), 10, QDate(2026, 12, 12));
-    voucher(63, QStringLiteral("CD"), 1, QDate(2026, 12, 1));  // a withdrawal
+    const long long nine = addFile1(62, QStringLiteral("CD"), 9, QDate(2027, 1, 5));
+    addFile1(62, QStringLiteral("CD"), 10, QDate(2026, 12, 12));
+    const long long withdrawal = addFile1(63, QStringLiteral("CD"), 1, QDate(2026, 12, 1));
     QStringList before, byDate;
     EXPECT_EQ(search(62, 0, QStringLiteral("frmSearchVchr"),
                      [&](QDialog& d) {
@@ -199,15 +180,15 @@ TEST_P(VoucherSearchTest, CashVouchersShowInTextOrderWhileOkHandsBackTheFirstRea
                          list(d)->setFocus();
                          QTest::keyClick(list(d), Qt::Key_Return);
                      }),
-              ten + 1);
+              withdrawal);
 }
 
 TEST_P(VoucherSearchTest, OpenedByNameThePickGoesThroughTheHandOverVariable)
 {
     AccountsWindows::registerAll();
-    voucher(67, QStringLiteral("R"), 1, QDate(2026, 4, 1));
-    const long long second = voucher(67, QStringLiteral("R"), 2, QDate(2026, 4, 2));
-    const long long deposit = voucher(62, QStringLiteral("D"), 1, QDate(2026, 4, 2));
+    addFile1(67, QStringLiteral("R"), 1, QDate(2026, 4, 1));
+    const long long second = addFile1(67, QStringLiteral("R"), 2, QDate(2026, 4, 2));
+    const long long deposit = addFile1(62, QStringLiteral("D"), 1, QDate(2026, 4, 2));
     struct Case {
         const char* dialog;
         int docId;
