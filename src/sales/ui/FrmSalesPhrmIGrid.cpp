@@ -47,21 +47,6 @@ const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 QColor colourOf(long long v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 constexpr long long kPlainProduct = 986895;
 
-// The character code a key press carries (8 Backspace, 13 Enter), 0 when none.
-int keyCode(const QKeyEvent* ke)
-{
-    switch (ke->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kEnter;
-    case Qt::Key_Backspace: return kBackspace;
-    default: break;
-    }
-    const QString t = ke->text();
-    if (t.size() != 1 || !t[0].isPrint())
-        return kNoKey;
-    return t[0].unicode();
-}
-
 bool lineColumn(int col)
 {
     switch (col) {
@@ -173,7 +158,7 @@ bool FrmSalesPhrmI::gridEvent(QObject* watched, QEvent* event)
             }
             if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
                 return false;
-            const int key = keyCode(ke);
+            const int key = GridEditor::typedKey(ke);
             if (key == kNoKey)
                 return false;  // the grid's own movement keys
             Fg_KeyPress(key);
@@ -203,7 +188,7 @@ bool FrmSalesPhrmI::gridEvent(QObject* watched, QEvent* event)
     if (watched == txtGrid) {
         if (type == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
-            const int key = keyCode(ke);
+            const int key = GridEditor::typedKey(ke);
             if (key == kApostrophe)
                 return true;
             if (key == kEnter) {
