@@ -55,6 +55,16 @@ bool VoucherSearchDialog::Search(AppState& st, QWidget* caller, int docId, long 
     return handed;
 }
 
+std::function<long long()> VoucherSearchDialog::Picker(AppState& st, QWidget* caller, int docId,
+                                                       const long long& lngFile1Id)
+{
+    return [&st, caller, docId, &lngFile1Id] {
+        long long id = lngFile1Id;
+        Search(st, caller, docId, id);
+        return id;
+    };
+}
+
 void VoucherSearchDialog::showEvent(QShowEvent* e)
 {
     DocSearchDialog::showEvent(e);

@@ -8,6 +8,7 @@
 #include "masters/ui/DocSearchDialog.h"
 
 #include <QList>
+#include <functional>
 
 class VoucherSearchDialog : public DocSearchDialog {
     Q_OBJECT
@@ -16,6 +17,9 @@ public:
     // shows the kind's dialog modally and leaves in lngFile1Id the voucher to
     // show (unchanged on Cancel). True when a pick was handed over.
     static bool Search(AppState& st, QWidget* caller, int docId, long long& lngFile1Id);
+    // The same as a voucher window's search hook: the voucher to show
+    // afterwards (the one shown, lngFile1Id, when nothing was picked).
+    static std::function<long long()> Picker(AppState& st, QWidget* caller, int docId, const long long& lngFile1Id);
 
     // The voucher Ok hands over; 0 while the list is empty.
     long long pick() const { return m_pick; }

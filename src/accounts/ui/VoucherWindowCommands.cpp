@@ -1,0 +1,564 @@
+// The voucher frame's numbering, browsing, display and command bar.
+#include "accounts/VoucherAccounts.h"
+#include "accounts/ui/FrmBilAdjDoc.h"
+#include "accounts/ui/VoucherWindow.h"
+#include "core/DbError.h"
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "printing/mdlTextPrint.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <optional>
+
+namespace VF = VoucherFrame;
+namespace VA = VoucherAccounts;
+
+namespace VoucherWindowCmd {
+
+void infoBox(const QString& text, const QString& title = QString())
+{
+    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+bool askNo(const QString& text, const QString& title, Msg::Icon icon)
+{
+    return Msg::show({title, text, icon, Msg::Yes | Msg::No, Msg::No}) == Msg::Yes;
+}
+
+// A number box's value; nothing when it is beyond what a voucher number holds.
+std::optional<long long> numberOf(const QString& text)
+{
+    const double v = LibFun01::Val(text);
+    if (v > 2147483647.0)
+        return std::nullopt;
+    return static_cast<long long>(v);
+}
+
+const QString kShowing = QStringLiteral("(Showing) ");
+
+}  // namespace VoucherWindowCmd
+namespace vwc = VoucherWindowCmd;
+
+// --- numbering
+
+bool VoucherWindow::TxtDocNo_Validate(int index)
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_busy, wasBusy};
+
+    if (index == 0) {
+        long long next = 0;
+        ErrorBox::guardWith([&] { next = VF::NextNo(m_st, m_kind.docId, txtDocNo[0]->text()); },
+                            [](const DbError& e) { LibFun01::ShowReadError(e, QStringLiteral("File1")); });
+        txtDocNo[1]->setText(QString::number(next));
+        state.browse.close();
+        return true;
+    }
+
+    if (txtDocNo[1]->text().trimmed().isEmpty()) {
+        txtDocNo[0]->clear();
+        LibProc01::ClearCtrls(this);
+        gridReset();
+        return true;
+    }
+    const std::optional<long long> no = vwc::numberOf(txtDocNo[1]->text());
+    if (!no) {
+        Msg::show(
+            {QStringLiteral("Validation Message"), VF::MsgNumberTooLarge, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    long long found = 0;
+    if (!ErrorBox::guard(vwc::kShowing, [&] {
+            found = Voucher::FindByNo(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_kind.docId, txtDocNo[0]->text(),
+                                      *no);
+        }))
+        return false;
+    if (found > 0) {
+        state.lngFile1Id = found;
+        Showing();
+        state.newVoucher = false;
+        return true;
+    }
+    if (Msg::show({VF::TitleAddNew, VF::MsgAddNew, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+        reloadNumber();
+        state.newVoucher = false;
+        return false;
+    }
+    setNewVoucher();
+    return true;
+}
+
+void VoucherWindow::setNewVoucher()
+{
+    state.browse.close();
+    const QString prefix = txtDocNo[0]->text();
+    const long long no = *vwc::numberOf(txtDocNo[1]->text());
+    LibProc01::EnableCtrls(this);
+    LibProc01::ClearCtrls(this);
+    if (CboCost->count() > 0)
+        setCost(CboCost->itemData(0).toLongLong());
+    if (cmbActName)
+        cmbActName->setEditText(QString());
+    if (cmbBnkName)
+        cmbBnkName->setEditText(QString());
+    if (cmbCrDr) {
+        cmbCrDr->setCurrentIndex(cmbCrDr->findText(QStringLiteral("Credit")));
+        state.headerSide = Voucher::Credit;
+    }
+    if (cmbRmk)
+        cmbRmk->setVisible(false);
+    for (QLabel* l : {lblTotal, lblDrTotal, lblBalance, lblMsg})
+        if (l)
+            l->clear();
+    state.actId = state.grpId = state.bankId = state.bankGrpId = 0;
+    gridReset();
+    gridHeaderAccount(0);
+    gridEditable(true);
+    txtDocNo[0]->setText(prefix);
+    txtDocNo[1]->setText(QString::number(no));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtDocNo[0], txtDocNo[1], cmdUp, cmdDown, cmdVchr[VF::CmdNew],
+                                                      cmdVchr[VF::CmdEdit], cmdVchr[VF::CmdDelete],
+                                                      cmdVchr[VF::CmdSearch], cmdVchr[VF::CmdPrint]})
+        if (w)
+            w->setEnabled(false);
+    dtpDate->setDate(QDate::currentDate());
+    if (dtpCheque)
+        dtpCheque->setDate(QDate::currentDate());
+    dtpDate->setFocus();
+    state.newVoucher = true;
+    state.editing = true;
+    state.restricted = false;
+}
+
+// The boxes show the stored prefix and number of the voucher of lngFile1Id.
+void VoucherWindow::reloadNumber()
+{
+    VF::Number n;
+    if (state.lngFile1Id > 0)
+        ErrorBox::guard(vwc::kShowing, [&] { n = VF::NumberOf(m_st, state.lngFile1Id); });
+    txtDocNo[0]->setText(n.found ? n.prefix : QString());
+    txtDocNo[1]->setText(n.found ? QString::number(n.docNo) : QString());
+}
+
+// --- browsing
+
+void VoucherWindow::cmdUp_Click() { browse(true); }
+void VoucherWindow::cmdDown_Click() { browse(false); }
+
+void VoucherWindow::browse(bool up)
+{
+    if (!m_kind.browse)
+        return;
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_busy, wasBusy};
+    VF::Browse& b = state.browse;
+    if (b.open) {
+        if (!b.step(up)) {
+            vwc::infoBox(up ? VF::MsgLast : VF::MsgFirst);
+            return;
+        }
+    } else {
+        QList<VF::SeriesRow> rows;
+        const QString prefix = txtDocNo[0]->text();
+        if (!ErrorBox::guard(vwc::kShowing, [&] { rows = VF::Series(m_st, m_kind.docId, prefix); }))
+            return;
+        if (rows.isEmpty()) {
+            vwc::infoBox(VF::MsgNoRecords, m_kind.noRecordsTitle);
+            LibProc01::ClearCtrls(this);
+            gridReset();
+            if (!up)
+                ResetVoucher();
+            return;
+        }
+        const QString typed = txtDocNo[1]->text().trimmed();
+        b.openAt(rows, typed.isEmpty() ? -1 : vwc::numberOf(typed).value_or(-1), up);
+        b.prefix = prefix;
+    }
+    state.lngFile1Id = b.current();
+    Showing();
+}
+
+// --- display
+
+void VoucherWindow::Showing()
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{m_busy, wasBusy};
+    std::optional<Voucher::Record> rec;
+    if (!ErrorBox::guard(vwc::kShowing, [&] { rec = Voucher::Read(*m_st.gcnYear, state.lngFile1Id); }))
+        return;
+    if (!rec) {
+        // Another workstation deleted it: the window stays as it was.
+        vwc::infoBox(QStringLiteral("Voucher not found."));
+        return;
+    }
+    const Voucher::Header& h = rec->header;
+    const int docId = m_kind.docId;
+    m_st.glngSpId = state.lngFile1Id;
+    ErrorBox::guard(vwc::kShowing, [&] {
+        txtDocNo[0]->setText(h.docPref);
+        txtDocNo[1]->setText(QString::number(h.docNo));
+        dtpDate->setDate(h.docDate);
+        state.loadedDate = h.docDate;
+        state.loadedActId = h.actId;
+        txtRmk->setText(h.docRmk);
+        const long long selected = CboCost->currentIndex() >= 0 ? CboCost->currentData().toLongLong() : 0;
+        if (txtActCode) {
+            state.actId = h.actId;
+            state.grpId = h.grpId;
+            const VA::Account a = VA::Read(*m_st.gcnMst, h.actId);
+            txtActCode->setText(a.code);
+            cmbActName->setEditText(a.name);
+            lblBalance->setText(VA::BalanceText(m_st, h.actId, h.docDate,
+                                                VA::BalanceCostId(docId, VA::Field::Header, VA::By::Code, selected)));
+        } else if (txtBnkCode && !m_kind.cheque) {
+            showBank(h.actId);
+        }
+        if (m_kind.cheque) {
+            txtChqNo->setText(h.chqNo);
+            dtpCheque->setDate(h.chqDate.isValid() ? h.chqDate : QDate::currentDate());
+            state.bankId = h.drawnBank;
+            const VA::Account bank = VA::Read(*m_st.gcnMst, h.drawnBank);
+            state.bankGrpId = bank.grpId;
+            txtBnkCode->setText(bank.code);
+            cmbBnkName->setEditText(bank.name);
+            const int list = h.file1Ext.isEmpty() ? 0 : h.file1Ext.left(1).toInt();
+            cboBnkList->setCurrentIndex(list >= 1 && list <= 3 ? cboBnkList->findData(list) : -1);
+        }
+        // The voucher's cost centre: none for 0, the list's choice kept for one not in it.
+        LXUtil01::SelectComboText(CboCost, h.costId, QString());
+        state.costId = h.costId;
+        if (txtAmt)
+            txtAmt->setText(LibFun01::FormatAmount(h.docAmt, 0));
+        if (txtChq)
+            txtChq->setText(h.chqNo);
+        if (cmbCrDr) {
+            state.headerSide = h.actEffect == Voucher::Debit ? Voucher::Debit : Voucher::Credit;
+            cmbCrDr->setCurrentIndex(cmbCrDr->findText(state.headerSide == Voucher::Debit ? QStringLiteral("Debit")
+                                                                                          : QStringLiteral("Credit")));
+            state.linkKind = h.linkId;
+        }
+        if (lblMsg)
+            lblMsg->setText(h.mOut == 1 ? QStringLiteral("Transfered to server on ") +
+                                              h.mdt.toString(QStringLiteral("dd-MM-yyyy"))
+                                        : QStringLiteral("Not transfered to server."));
+    });
+    gridHeaderAccount(state.actId);
+    gridShow(*rec);
+    ErrorBox::guard(vwc::kShowing, [&] {
+        state.origin = {};
+        state.billText.clear();
+        if (docId == Voucher::KindReceipt || docId == Voucher::KindJournal || docId == Voucher::KindPayment) {
+            state.origin = Voucher::ReadOrigin(*m_st.gcnYear, state.lngFile1Id);
+            state.billText = VF::BillText(m_st, state.origin, docId);
+        }
+    });
+    showTotals();
+    state.loadedTotal =
+        txtAmt && !m_kind.grid ? LibFun01::Val(txtAmt->text()) : (lblTotal ? LibFun01::Val(lblTotal->text()) : 0);
+    for (int i : {VF::CmdEdit, VF::CmdDelete, VF::CmdPrint})
+        cmdVchr[i]->setEnabled(true);
+    gridEditable(false);
+    if (Fg)
+        Fg->setEnabled(true);
+    state.restricted = false;
+}
+
+void VoucherWindow::showTotals()
+{
+    if (!m_kind.grid)
+        return;
+    if (m_kind.debitTotal) {
+        lblDrTotal->setText(LibFun01::FormatAmount(gridDebitTotal(), 0));
+        lblTotal->setText(LibFun01::FormatAmount(gridCreditTotal(), 0));
+        return;
+    }
+    lblTotal->setText(LibFun01::FormatAmount(gridTotal(), 0));
+}
+
+// --- commands
+
+void VoucherWindow::cmdVchr_Click(int index)
+{
+    switch (index) {
+    case VF::CmdNew:
+        TxtDocNo_Validate(0);
+        TxtDocNo_Validate(1);
+        break;
+    case VF::CmdEdit: editVoucher(); break;
+    case VF::CmdDelete: deleteVoucher(); break;
+    case VF::CmdSearch: searchCommand(); break;
+    case VF::CmdPrint: printCommand(); break;
+    case VF::CmdSavePrint:
+        if (SaveVoucher() && m_kind.docId != Voucher::KindCashWithdrawal) {
+            m_st.gintDocId = m_kind.docId;
+            printVoucher();
+        }
+        break;
+    case VF::CmdSave: SaveVoucher(); break;
+    case VF::CmdCancel:
+        ResetVoucher();
+        state.browse.close();
+        txtDocNo[0]->setFocus();
+        break;
+    case VF::CmdClose:
+        if (Msg::show({QString(), VF::MsgQuit, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) == Msg::Yes)
+            close();
+        break;
+    default: break;
+    }
+}
+
+namespace VoucherWindowCmd {
+
+// The receipt and the payment are edited and deleted by the super-user alone.
+bool superUserOnly(const AppState& st, int docId)
+{
+    if (docId != Voucher::KindReceipt && docId != Voucher::KindPayment)
+        return true;
+    if (st.gintUserId == -1)
+        return true;
+    Msg::show(
+        {QStringLiteral("Secuirity message"),
+         QStringLiteral("Only Super User (") + KVChkRgt::SuperUserName + QStringLiteral(") can edit or delete this."),
+         Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    return false;
+}
+
+}  // namespace VoucherWindowCmd
+
+void VoucherWindow::editVoucher()
+{
+    if (!vwc::superUserOnly(m_st, m_kind.docId))
+        return;
+    bool allowed = false;
+    ErrorBox::guard(QStringLiteral("(Edit) "),
+                    [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); });
+    if (!allowed)
+        return;
+    const bool fromBill = state.origin.isTradeDocument() && state.origin.trnId > 0 &&
+                          (m_kind.docId == Voucher::KindReceipt || m_kind.docId == Voucher::KindJournal);
+    if (fromBill && m_kind.docId == Voucher::KindJournal && state.linkKind == 5) {
+        Msg::show({QStringLiteral("Edit Message"),
+                   QStringLiteral("Can't Edit. This voucher is entered from Sales Bill '") + state.billText +
+                       QStringLiteral("'"),
+                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return;
+    }
+    m_busy = true;
+    state.newVoucher = false;
+    state.editing = true;
+    LibProc01::EnableCtrls(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdVchr[VF::CmdNew], cmdVchr[VF::CmdEdit], cmdVchr[VF::CmdDelete],
+                                                      cmdVchr[VF::CmdSearch], cmdVchr[VF::CmdPrint], txtDocNo[0],
+                                                      txtDocNo[1], cmdUp, cmdDown})
+        if (w)
+            w->setEnabled(false);
+    if (cmbRmk)
+        cmbRmk->setVisible(false);
+    if (m_kind.cheque) {
+        QString type;
+        ErrorBox::guard(QStringLiteral("(Edit) "), [&] { type = VA::Read(*m_st.gcnMst, state.actId).grpType; });
+        setChequeFields(type == QLatin1String("BANK"));
+    }
+    state.browse.close();
+    reloadNumber();
+    gridEditable(true);
+    dtpDate->setFocus();
+    m_busy = false;
+    if (fromBill) {
+        Msg::show({QStringLiteral("Warning"),
+                   QStringLiteral("This voucher is entered from Sales Bill '") + state.billText +
+                       QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
+                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        for (QWidget* w : std::initializer_list<QWidget*>{txtRmk, dtpDate, txtActCode, cmbActName, txtChqNo, txtBnkCode,
+                                                          dtpCheque, cmbBnkName, cmbCrDr})
+            if (w)
+                w->setEnabled(false);
+        state.restricted = true;
+        gridSourceEdit(true);
+        if (Fg)
+            Fg->setFocus();
+    }
+}
+
+bool VoucherWindow::ConfirmLinkedDelete()
+{
+    const bool fromBill = state.origin.isTradeDocument() && state.origin.trnId > 0 &&
+                          (m_kind.docId == Voucher::KindReceipt || m_kind.docId == Voucher::KindJournal);
+    if (!fromBill)
+        return true;
+    return vwc::askNo(QStringLiteral("This Voucher is entered from Sales Bill '") + state.billText +
+                          QStringLiteral("' ; Deleting this will also change amount in Bill.\n Continue Process?"),
+                      QStringLiteral("Warning"), Msg::Icon::Warning);
+}
+
+void VoucherWindow::deleteVoucher()
+{
+    if (!vwc::superUserOnly(m_st, m_kind.docId))
+        return;
+    bool allowed = false;
+    ErrorBox::guard(QStringLiteral("(Delete) "),
+                    [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); });
+    if (!allowed)
+        return;
+    m_busy = true;
+    reloadNumber();
+    m_busy = false;
+    if (!ConfirmLinkedDelete())
+        return;
+    if (!vwc::askNo(VF::MsgDelete, VF::TitleDelete, Msg::Icon::Question))
+        return;
+    const VoucherSave::Status s = VoucherSave::Delete(m_st, state.lngFile1Id);
+    if (s != VoucherSave::Status::Deleted && s != VoucherSave::Status::Gone)
+        return;  // the failure has been shown; the voucher stays shown
+    if (s == VoucherSave::Status::Deleted)
+        vwc::infoBox(VoucherSave::MsgDeleted);
+    ResetVoucher();
+    VF::Browse& b = state.browse;
+    if (b.open) {
+        QList<VF::SeriesRow> rows;
+        ErrorBox::guard(vwc::kShowing, [&] { rows = VF::Series(m_st, m_kind.docId, b.prefix); });
+        if (rows.isEmpty()) {
+            b.close();
+        } else {
+            b.rows = rows;
+            b.pos = std::min(b.pos, int(rows.size()) - 1);
+        }
+    }
+    txtDocNo[0]->setFocus();
+}
+
+void VoucherWindow::searchCommand()
+{
+    if (state.lngFile1Id > 0) {
+        m_busy = true;
+        reloadNumber();
+        m_busy = false;
+    }
+    m_st.gintDocId = m_kind.docId;
+    const long long picked = searchVoucher();
+    if (picked > 0)
+        state.lngFile1Id = picked;
+    if (state.lngFile1Id < 1) {
+        txtDocNo[1]->clear();
+        txtDocNo[0]->setFocus();
+        return;
+    }
+    Showing();
+    state.browse.close();
+}
+
+void VoucherWindow::printCommand()
+{
+    m_busy = true;
+    reloadNumber();
+    m_busy = false;
+    m_st.gintDocId = m_kind.docId;
+    m_st.glngSpId = state.lngFile1Id;
+    const double total =
+        LibFun01::Val(m_kind.grid || !txtAmt ? (lblTotal ? lblTotal->text() : QString()) : txtAmt->text());
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(total, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
+    printVoucher();
+}
+
+// --- saving
+
+VoucherSave::Input VoucherWindow::saveInput() const
+{
+    VoucherSave::Input in;
+    in.docId = m_kind.docId;
+    in.newVoucher = state.newVoucher;
+    in.file1Id = state.lngFile1Id;
+    in.docPref = txtDocNo[0]->text();
+    in.docNo = txtDocNo[1]->text();
+    in.docDate = dtpDate->date();
+    in.actId = txtBnkCode && !m_kind.cheque ? state.bankId : state.actId;
+    in.effect = state.headerSide;
+    in.amount = txtAmt ? LibFun01::Val(txtAmt->text()) : 0;
+    in.narration = txtRmk->text();
+    in.costId = state.costId;
+    if (m_kind.cheque) {
+        in.chqNo = txtChqNo->text();
+        in.chqDate = dtpCheque->date();
+        in.drawnBank = state.bankId;
+        in.depositList = cboBnkList->currentIndex() >= 0 ? cboBnkList->currentData().toInt() : 0;
+    }
+    if (txtChq)
+        in.chqNo = txtChq->text();
+    in.lines = gridLines();
+    return in;
+}
+
+void VoucherWindow::focusField(const QString& field, int row)
+{
+    if (field == QLatin1String("Fg")) {
+        gridFocusRow(row);
+        return;
+    }
+    if (auto* w = findChild<QWidget*>(field); w && w->isEnabled())
+        w->setFocus();
+}
+
+bool VoucherWindow::SaveVoucher()
+{
+    state.saved = false;
+    m_busy = true;
+    ValidateDate();
+    // Cheque details belong to a bank account alone.
+    if (m_kind.cheque) {
+        QString type;
+        ErrorBox::guard(QStringLiteral("(Saving): "), [&] { type = VA::Read(*m_st.gcnMst, state.actId).grpType; });
+        if (type != QLatin1String("BANK"))
+            setChequeFields(false);
+    }
+    m_busy = false;
+    VoucherSave::Input in = saveInput();
+    const VoucherSave::Result r = VoucherSave::Save(m_st, in);
+    if (r.status == VoucherSave::Status::Refused) {
+        focusField(r.refusal.field, r.refusal.row);
+        return false;
+    }
+    if (!r.saved())
+        return false;
+    state.lngFile1Id = r.file1Id;
+    txtDocNo[1]->setText(QString::number(r.docNo));
+    const VoucherSave::BillWiseDialog dialog =
+        billWiseDialog ? billWiseDialog : [this](const BillWise::BillDoc& doc, const QString& operation) {
+            FrmBilAdjDoc dlg(m_st, this);
+            dlg.PopGrid({*m_st.gcnMst, *m_st.gcnYear, doc, operation});
+            dlg.exec();
+        };
+    // The voucher is saved whatever happens to the settlement.
+    ErrorBox::guard(QStringLiteral("(Saving): "), [&] { VoucherSave::RunBillWise(m_st, r.billWise, dialog); });
+    state.saved = true;
+    vwc::infoBox(m_kind.savedMessage());
+    ResetVoucher();
+    state.saved = true;
+    txtDocNo[0]->setFocus();
+    return true;
+}
