@@ -16,8 +16,8 @@ protected:
     // "note:count" of the deposit's File4 rows by key.
     QStringList file4(long long file1Id)
     {
-        QSqlQuery q = yr().exec(QStringLiteral("SELECT Note, Nos FROM File4 WHERE File1Id = ? ORDER BY File4Id"),
-                                {file1Id});
+        QSqlQuery q =
+            yr().exec(QStringLiteral("SELECT Note, Nos FROM File4 WHERE File1Id = ? ORDER BY File4Id"), {file1Id});
         QStringList out;
         while (q.next())
             out << q.value(0).toString() + QLatin1Char(':') + QString::number(q.value(1).toDouble());
@@ -109,8 +109,8 @@ TEST_P(CashVoucherWindowTest, ADepositWithItsNotesIsSavedShownEditedAndDeleted)
     pressAlt(&w, Qt::Key_S);
     EXPECT_EQ(rec.texts(), QStringList{"Voucher Saved."});
     const long long id = lastId(62);
-    EXPECT_EQ(file1(id), (QStringList{"CD", "1", QString::number(kBank), "1", "1502.5", QString::number(kAnnexe), "Counter cash", "", "0",
-                                      ""}));
+    EXPECT_EQ(file1(id), (QStringList{"CD", "1", QString::number(kBank), "1", "1502.5", QString::number(kAnnexe),
+                                      "Counter cash", "", "0", ""}));
     EXPECT_EQ(file2(id), QStringList{"2:1:2:1502.5"});
     EXPECT_EQ(file4(id), (QStringList{"500:3", "-1:2.5"}));
     // Idle again: every note at 0, no total.
@@ -134,8 +134,7 @@ TEST_P(CashVoucherWindowTest, ADepositWithItsNotesIsSavedShownEditedAndDeleted)
     rec.clear();
     pressAlt(&w, Qt::Key_E);
     ASSERT_TRUE(w.state.editing);
-    EXPECT_EQ(noteRows(w),
-              (QStringList{"500|3", "Coins|2.5", "200|0", "100|0", "50|0", "20|0", "10|0"}));
+    EXPECT_EQ(noteRows(w), (QStringList{"500|3", "Coins|2.5", "200|0", "100|0", "50|0", "20|0", "10|0"}));
     w.notes->Fg->setFocus();
     w.notes->Fg->setCurrentIndex(w.notes->Fg->model()->index(3, NoteGrid::ColNos));
     count(w, QLatin1Char('5'));
