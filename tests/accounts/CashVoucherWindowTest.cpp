@@ -177,6 +177,22 @@ TEST_P(CashVoucherWindowTest, ADepositWithoutNotesKeepsOneCoinsRow)
     EXPECT_EQ(w.lblTotal->text(), QStringLiteral("0.00"));
 }
 
+TEST_P(CashVoucherWindowTest, WithoutANoteMasterTheGridIsEmptyAndTheDepositSaves)
+{
+    mst().execute(QStringLiteral("DELETE FROM NoteMst"));
+    auto win = open("frmCashDep");
+    auto& w = static_cast<frmCashDep&>(*win);
+    EXPECT_TRUE(noteRows(w).isEmpty());
+    startNew(w, QStringLiteral("CD"));
+    EXPECT_TRUE(w.lblTotal->text().isEmpty());
+    typeTab(w.txtBnkCode, QStringLiteral("SBI"));
+    typeTab(w.txtAmt, QStringLiteral("250"));
+    rec.clear();
+    pressAlt(&w, Qt::Key_S);
+    EXPECT_EQ(rec.texts(), QStringList{"Voucher Saved."});
+    EXPECT_EQ(file4(lastId(62)), QStringList{"-1:0"});
+}
+
 TEST_P(CashVoucherWindowTest, TheSearchDialogOfTheCashWindowsShowsThePick)
 {
     VoucherSave::Input in;
