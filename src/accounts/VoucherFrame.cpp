@@ -259,4 +259,15 @@ QString BillText(AppState& st, const Voucher::Origin& origin, int docId)
     return docId == Voucher::KindJournal ? pref + no : pref + QLatin1Char(' ') + no;
 }
 
+QString CommissionDate(AppState& st, const Voucher::Origin& origin)
+{
+    if (!origin.isCommission() || origin.trnId <= 0)
+        return {};
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("Select CommDate from CommEnt where CommEntId = ?"), {origin.trnId}, kStep);
+    if (!q.next() || q.value(0).isNull())
+        return {};
+    return q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 }  // namespace VoucherFrame

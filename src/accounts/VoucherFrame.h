@@ -93,7 +93,8 @@ struct State {
     QString headerSide = Voucher::Credit;  // the journal's
     long long linkKind = 0;                // the journal's File1.LinkId
     Voucher::Origin origin;
-    QString billText;  // the number of the sales bill the voucher was made from
+    QString billText;        // the number of the sales bill the voucher was made from
+    QString commissionDate;  // the payment's: the date of the commission entry it was made from
     void reset() { *this = State{}; }
 };
 
@@ -131,6 +132,10 @@ QStringList Narrations(AppState& st, int docId);
 // receipt's with a blank between prefix and number, the journal's without;
 // "" when the voucher was made from none. Throws DbError.
 QString BillText(AppState& st, const Voucher::Origin& origin, int docId);
+
+// The date ("dd/MM/yyyy") of the commission entry a payment was made from;
+// "" for another origin. Throws DbError.
+QString CommissionDate(AppState& st, const Voucher::Origin& origin);
 
 // Messages of the frame.
 inline const QString MsgAddNew = QStringLiteral("Do you want to add new voucher?");

@@ -107,6 +107,7 @@ protected:
         if (w) {
             w->searchVoucher = [this] { return searchPick; };
             w->printVoucher = [this] { ++printed; };
+            recordBillWise(*w);
             w->show();
             w->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -126,6 +127,12 @@ protected:
     static QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, name); }
     static QString text(QWidget* w, const char* name) { return child<QLabel>(w, name)->text(); }
 
+    // A list the keyboard dropped on its way is closed before the next field is typed into.
+    static void closePopup()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
     // Types into the field that has the focus and leaves it with Enter.
     static void typeEnter(QWidget* field, const QString& s)
     {
@@ -136,6 +143,7 @@ protected:
     // Types into a field, replacing its text, then leaves it with Tab.
     static void typeTab(QWidget* field, const QString& s)
     {
+        closePopup();
         field->setFocus();
         if (auto* le = qobject_cast<QLineEdit*>(field))
             le->selectAll();
@@ -170,6 +178,75 @@ protected:
         return yr()
             .value(QStringLiteral("SELECT COUNT(*) FROM File1 WHERE DocId = ?"), {QString::number(docId)})
             .toLongLong();
+    }
+
+    // The widget keys go to: a dropped list's view, else the focus.
+    static QWidget* focus()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        return QApplication::focusWidget();
+    }
+    static void press(Qt::Key k)
+    {
+        QTest::keyClick(focus(), k);
+        QCoreApplication::processEvents();
+    }
+    static void type(const QString& s)
+    {
+        for (const QChar c : s) {
+            QTest::keyClicks(focus(), QString(c));
+            QCoreApplication::processEvents();
+        }
+    }
+    // Types into a grid cell (its editor opens on the first key) and commits it with Enter.
+    static void cell(VoucherWindow& w, int row, int col, const QString& s)
+    {
+        closePopup();
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
+        type(s);
+        press(Qt::Key_Return);
+    }
+    static QString cellText(VoucherWindow& w, int row, int col)
+    {
+        return w.Fg->model()->index(row, col).data().toString();
+    }
+    // New voucher under the prefix and number, answering the question.
+    void startNew(VoucherWindow& w, const QString& prefix, const QString& no)
+    {
+        w.txtDocNo[0]->setText(prefix);
+        rec.answers.push_back(Msg::Yes);
+        typeTab(w.txtDocNo[1], no);
+        EXPECT_TRUE(w.state.newVoucher);
+    }
+    // "ActId|effect|amount" of each line of the voucher, with "P:PersId" of a personal one.
+    QStringList lines(long long file1Id)
+    {
+        QStringList out;
+        const std::optional<Voucher::Record> r = Voucher::Read(yr(), file1Id);
+        if (r)
+            for (const Voucher::Line& l : r->lines)
+                out << QStringLiteral("%1|%2|%3%4")
+                           .arg(l.actId)
+                           .arg(l.actEffect)
+                           .arg(l.amt)
+                           .arg(l.persId > 0 ? QStringLiteral("|P:%1").arg(l.persId) : QString());
+        return out;
+    }
+    long long lastVoucher(int docId)
+    {
+        return yr()
+            .value(QStringLiteral("SELECT max(File1Id) FROM File1 WHERE DocId = ?"), {QString::number(docId)})
+            .toLongLong();
+    }
+    // The bill-wise dialogs the saves opened: "actId:operation:amount".
+    QStringList billWise;
+    void recordBillWise(VoucherWindow& w)
+    {
+        w.billWiseDialog = [this](const BillWise::BillDoc& d, const QString& op) {
+            billWise << QStringLiteral("%1:%2:%3").arg(d.actId).arg(op).arg(d.amt);
+        };
     }
 
     long long searchPick = 0;

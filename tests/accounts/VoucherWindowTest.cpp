@@ -3,7 +3,7 @@
 // display, the commands and their refusals.
 #include "accounts/VoucherWindowFixture.h"
 
-namespace {
+namespace voucher_window_test {
 
 class VoucherWindowTest : public VoucherWindowFixture {};
 
@@ -701,4 +701,4 @@ TEST_P(VoucherWindowTest, TheDrillDownOpensTheKindsWindowOnItsVoucher)
 
 INSTANTIATE_BOTH_BACKENDS(VoucherWindowTest);
 
-}  // namespace
+}  // namespace voucher_window_test

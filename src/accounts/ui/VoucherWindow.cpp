@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,7 +94,7 @@ void VoucherWindow::registerAll()
 {
     for (const VF::Kind* k : VF::Kinds()) {
         // The cash windows have their own note grid and bank fields.
-        if (!k->grid || k->docId == Voucher::KindPayment)
+        if (!k->grid)
             continue;
         const int docId = k->docId;
         WindowRegistry::add(
@@ -339,8 +340,7 @@ void VoucherWindow::FillLists()
 
 void VoucherWindow::ResetVoucher()
 {
-    const bool wasBusy = m_busy;
-    m_busy = true;
+    const QScopedValueRollback<bool> busy(m_busy, true);
     if (cmbActName)
         cmbActName->setEditText(QString());
     if (cmbBnkName)
@@ -373,7 +373,6 @@ void VoucherWindow::ResetVoucher()
         setCost(0);
     ErrorBox::guard(QStringLiteral("(Reset) "), [&] { txtDocNo[0]->setText(VF::LatestPrefix(m_st, m_kind.docId)); });
     txtDocNo[1]->clear();
-    m_busy = wasBusy;
 }
 
 // The idle commands: the number boxes, browsing, New, Search, Cancel, Close.
@@ -472,23 +471,31 @@ void VoucherWindow::clearHeaderAccount()
     setChequeFields(false);
 }
 
+long long VoucherWindow::findAccount(int field, bool byCode, QLineEdit* box, const QString& text)
+{
+    const VA::By by = byCode ? VA::By::Code : VA::By::Name;
+    long long id = 0;
+    if (!ErrorBox::guard(QStringLiteral("(Bank selection) "), [&] {
+            id = VA::Find(*m_st.gcnMst, m_st.gintNewId, VA::FilterOf(m_kind.docId, static_cast<VA::Field>(field), by),
+                          by, text);
+        }))
+        return -1;
+    if (id <= 0) {
+        vwk::warn(byCode ? VA::MsgNoCode : VA::MsgNoName, VA::TitleNotFound);
+        // A code not found is selected for typing again; a name is left as it is.
+        if (byCode)
+            box->selectAll();
+    }
+    return id;
+}
+
 bool VoucherWindow::txtActCode_Validate()
 {
     const QString text = txtActCode->text();
     if (text.trimmed().isEmpty())
         return true;
-    long long id = 0;
-    if (!ErrorBox::guard(QStringLiteral("(Bank selection) "), [&] {
-            id = VA::Find(*m_st.gcnMst, m_st.gintNewId, VA::FilterOf(m_kind.docId, VA::Field::Header, VA::By::Code),
-                          VA::By::Code, text);
-        }))
-        return true;
-    if (id <= 0) {
-        vwk::warn(VA::MsgNoCode, VA::TitleNotFound);
-        txtActCode->selectAll();
-        return false;
-    }
-    return takeHeaderAccount(id, true);
+    const long long id = findAccount(static_cast<int>(VA::Field::Header), true, txtActCode, text);
+    return id < 0 || (id > 0 && takeHeaderAccount(id, true));
 }
 
 bool VoucherWindow::cmbActName_Validate()
@@ -498,17 +505,8 @@ bool VoucherWindow::cmbActName_Validate()
         clearHeaderAccount();
         return true;
     }
-    long long id = 0;
-    if (!ErrorBox::guard(QStringLiteral("(Bank selection) "), [&] {
-            id = VA::Find(*m_st.gcnMst, m_st.gintNewId, VA::FilterOf(m_kind.docId, VA::Field::Header, VA::By::Name),
-                          VA::By::Name, text);
-        }))
-        return true;
-    if (id <= 0) {
-        vwk::warn(VA::MsgNoName, VA::TitleNotFound);
-        return false;
-    }
-    return takeHeaderAccount(id, false);
+    const long long id = findAccount(static_cast<int>(VA::Field::Header), false, nullptr, text);
+    return id < 0 || (id > 0 && takeHeaderAccount(id, false));
 }
 
 bool VoucherWindow::takeHeaderAccount(long long actId, bool byCode)
@@ -523,13 +521,10 @@ bool VoucherWindow::takeHeaderAccount(long long actId, bool byCode)
         return true;
     state.actId = actId;
     state.grpId = a.grpId;
-    const bool wasBusy = m_busy;
-    m_busy = true;
     if (byCode)
         cmbActName->setEditText(a.name);
     else
         txtActCode->setText(a.code);
-    m_busy = wasBusy;
     gridHeaderAccount(actId);
     const long long selected = CboCost->currentIndex() >= 0 ? CboCost->currentData().toLongLong() : 0;
     if (m_kind.cheque && CboCost->currentIndex() < 0) {
@@ -553,19 +548,10 @@ bool VoucherWindow::txtBnkCode_Validate()
     const QString text = txtBnkCode->text();
     if (text.trimmed().isEmpty())
         return true;
-    long long id = 0;
-    if (!ErrorBox::guard(QStringLiteral("(Bank selection) "), [&] {
-            id = VA::Find(*m_st.gcnMst, m_st.gintNewId, VA::FilterOf(m_kind.docId, VA::Field::HeaderBank, VA::By::Code),
-                          VA::By::Code, text);
-        }))
-        return true;
-    if (id <= 0) {
-        vwk::warn(VA::MsgNoCode, VA::TitleNotFound);
-        txtBnkCode->selectAll();
-        return false;
-    }
-    showBank(id);
-    return true;
+    const long long id = findAccount(static_cast<int>(VA::Field::HeaderBank), true, txtBnkCode, text);
+    if (id > 0)
+        showBank(id);
+    return id != 0;
 }
 
 bool VoucherWindow::cmbBnkName_Validate()
@@ -575,22 +561,14 @@ bool VoucherWindow::cmbBnkName_Validate()
         state.bankId = 0;
         state.bankGrpId = 0;
         txtBnkCode->clear();
-        if (m_kind.cheque == false)
+        if (!m_kind.cheque)
             lblBalance->clear();
         return true;
     }
-    long long id = 0;
-    if (!ErrorBox::guard(QStringLiteral("(Bank selection) "), [&] {
-            id = VA::Find(*m_st.gcnMst, m_st.gintNewId, VA::FilterOf(m_kind.docId, VA::Field::HeaderBank, VA::By::Name),
-                          VA::By::Name, text);
-        }))
-        return true;
-    if (id <= 0) {
-        vwk::warn(VA::MsgNoName, VA::TitleNotFound);
-        return false;
-    }
-    showBank(id);
-    return true;
+    const long long id = findAccount(static_cast<int>(VA::Field::HeaderBank), false, nullptr, text);
+    if (id > 0)
+        showBank(id);
+    return id != 0;
 }
 
 // The bank of the header: the receipt's drawn-on bank, the deposit's or
@@ -601,11 +579,8 @@ void VoucherWindow::showBank(long long actId)
         const VA::Account a = VA::Read(*m_st.gcnMst, actId);
         state.bankId = actId;
         state.bankGrpId = a.grpId;
-        const bool wasBusy = m_busy;
-        m_busy = true;
         txtBnkCode->setText(a.code);
         cmbBnkName->setEditText(a.name);
-        m_busy = wasBusy;
         if (!m_kind.cheque)
             lblBalance->setText(VA::BalanceText(
                 m_st, actId, dtpDate->date(), VA::BalanceCostId(m_kind.docId, VA::Field::HeaderBank, VA::By::Code, 0)));

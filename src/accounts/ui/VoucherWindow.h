@@ -110,6 +110,13 @@ private:
     void setCost(long long costId);
     void setChequeFields(bool bank);
     void clearHeaderAccount();
+    // The account of the field (a VoucherAccounts::Field) typed as code or
+    // name: 0 when none (its box shown), -1 when the look-up failed (shown).
+    long long findAccount(int field, bool byCode, QLineEdit* box, const QString& text);
+    // Edit and Delete: the super-user rule and the edit/delete password.
+    bool mayEditOrDelete(const QString& label);
+    // Made from a sales bill (receipt, journal).
+    bool fromSalesBill() const;
     // Takes the header account after a look-up: false after a refusal.
     bool takeHeaderAccount(long long actId, bool byCode);
     void showBank(long long actId);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <optional>
 
@@ -52,13 +53,7 @@ namespace vwc = VoucherWindowCmd;
 
 bool VoucherWindow::TxtDocNo_Validate(int index)
 {
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_busy, wasBusy};
+    const QScopedValueRollback<bool> busy(m_busy, true);
 
     if (index == 0) {
         long long next = 0;
@@ -163,13 +158,7 @@ void VoucherWindow::browse(bool up)
 {
     if (!m_kind.browse)
         return;
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_busy, wasBusy};
+    const QScopedValueRollback<bool> busy(m_busy, true);
     VF::Browse& b = state.browse;
     if (b.open) {
         if (!b.step(up)) {
@@ -201,13 +190,7 @@ void VoucherWindow::browse(bool up)
 
 void VoucherWindow::Showing()
 {
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_busy, wasBusy};
+    const QScopedValueRollback<bool> busy(m_busy, true);
     std::optional<Voucher::Record> rec;
     if (!ErrorBox::guard(vwc::kShowing, [&] { rec = Voucher::Read(*m_st.gcnYear, state.lngFile1Id); }))
         return;
@@ -227,7 +210,11 @@ void VoucherWindow::Showing()
         state.loadedActId = h.actId;
         txtRmk->setText(h.docRmk);
         const long long selected = CboCost->currentIndex() >= 0 ? CboCost->currentData().toLongLong() : 0;
-        if (txtActCode) {
+        if (docId == Voucher::KindPayment) {
+            // The paying account is the grid's first line; its balance is of
+            // the cost centre the window held before this voucher's.
+            lblBalance->setText(VA::BalanceText(m_st, h.actId, h.docDate, state.costId));
+        } else if (txtActCode) {
             state.actId = h.actId;
             state.grpId = h.grpId;
             const VA::Account a = VA::Read(*m_st.gcnMst, h.actId);
@@ -272,9 +259,11 @@ void VoucherWindow::Showing()
     ErrorBox::guard(vwc::kShowing, [&] {
         state.origin = {};
         state.billText.clear();
+        state.commissionDate.clear();
         if (docId == Voucher::KindReceipt || docId == Voucher::KindJournal || docId == Voucher::KindPayment) {
             state.origin = Voucher::ReadOrigin(*m_st.gcnYear, state.lngFile1Id);
             state.billText = VF::BillText(m_st, state.origin, docId);
+            state.commissionDate = VF::CommissionDate(m_st, state.origin);
         }
     });
     showTotals();
@@ -351,17 +340,29 @@ bool superUserOnly(const AppState& st, int docId)
 
 }  // namespace VoucherWindowCmd
 
-void VoucherWindow::editVoucher()
+bool VoucherWindow::mayEditOrDelete(const QString& label)
 {
     if (!vwc::superUserOnly(m_st, m_kind.docId))
-        return;
+        return false;
     bool allowed = false;
-    ErrorBox::guard(QStringLiteral("(Edit) "),
-                    [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); });
-    if (!allowed)
+    ErrorBox::guard(label, [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); });
+    return allowed;
+}
+
+bool VoucherWindow::fromSalesBill() const
+{
+    return state.origin.isTradeDocument() && state.origin.trnId > 0 &&
+           (m_kind.docId == Voucher::KindReceipt || m_kind.docId == Voucher::KindJournal);
+}
+
+void VoucherWindow::editVoucher()
+{
+    if (!mayEditOrDelete(QStringLiteral("(Edit) ")))
         return;
-    const bool fromBill = state.origin.isTradeDocument() && state.origin.trnId > 0 &&
-                          (m_kind.docId == Voucher::KindReceipt || m_kind.docId == Voucher::KindJournal);
+    const bool fromBill = fromSalesBill();
+    // Any document a payment was made from restricts its edit.
+    const bool fromDocument =
+        fromBill || (m_kind.docId == Voucher::KindPayment && state.origin.linkRowId > 0 && state.origin.trnId > 0);
     if (fromBill && m_kind.docId == Voucher::KindJournal && state.linkKind == 5) {
         Msg::show({QStringLiteral("Edit Message"),
                    QStringLiteral("Can't Edit. This voucher is entered from Sales Bill '") + state.billText +
@@ -390,11 +391,18 @@ void VoucherWindow::editVoucher()
     gridEditable(true);
     dtpDate->setFocus();
     m_busy = false;
-    if (fromBill) {
-        Msg::show({QStringLiteral("Warning"),
-                   QStringLiteral("This voucher is entered from Sales Bill '") + state.billText +
-                       QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
-                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+    if (fromDocument) {
+        if (fromBill)
+            Msg::show({QStringLiteral("Warning"),
+                       QStringLiteral("This voucher is entered from Sales Bill '") + state.billText +
+                           QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
+                       Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        else if (state.origin.isCommission())
+            Msg::show({QStringLiteral("Warning"),
+                       QStringLiteral("This Voucher is entered from Commission entry of date '") +
+                           state.commissionDate +
+                           QStringLiteral("' ; Editing this amount, will also change amount in Bill."),
+                       Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         for (QWidget* w : std::initializer_list<QWidget*>{txtRmk, dtpDate, txtActCode, cmbActName, txtChqNo, txtBnkCode,
                                                           dtpCheque, cmbBnkName, cmbCrDr})
             if (w)
@@ -408,9 +416,20 @@ void VoucherWindow::editVoucher()
 
 bool VoucherWindow::ConfirmLinkedDelete()
 {
-    const bool fromBill = state.origin.isTradeDocument() && state.origin.trnId > 0 &&
-                          (m_kind.docId == Voucher::KindReceipt || m_kind.docId == Voucher::KindJournal);
-    if (!fromBill)
+    if (m_kind.docId == Voucher::KindPayment) {
+        if (state.origin.linkRowId <= 0 || state.origin.trnId <= 0)
+            return true;
+        // A payment linked to another kind of document has no question of its own.
+        const QString first = state.origin.isCommission()
+                                  ? QStringLiteral("This Voucher is entered from Commission of Date '") +
+                                        state.commissionDate +
+                                        QStringLiteral("' ; Deleting this will also delete commission entry.")
+                                  : QStringLiteral("This Voucher is entered from another document ; Deleting this "
+                                                   "will also remove its link to that document.");
+        return vwc::askNo(first + QStringLiteral("\n Continue Process?"), QStringLiteral("Warning"),
+                          Msg::Icon::Warning);
+    }
+    if (!fromSalesBill())
         return true;
     return vwc::askNo(QStringLiteral("This Voucher is entered from Sales Bill '") + state.billText +
                           QStringLiteral("' ; Deleting this will also change amount in Bill.\n Continue Process?"),
@@ -419,12 +438,7 @@ bool VoucherWindow::ConfirmLinkedDelete()
 
 void VoucherWindow::deleteVoucher()
 {
-    if (!vwc::superUserOnly(m_st, m_kind.docId))
-        return;
-    bool allowed = false;
-    ErrorBox::guard(QStringLiteral("(Delete) "),
-                    [&] { allowed = KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()); });
-    if (!allowed)
+    if (!mayEditOrDelete(QStringLiteral("(Delete) ")))
         return;
     m_busy = true;
     reloadNumber();
