@@ -7,6 +7,8 @@
 #include "accounts/VoucherRecords.h"
 #include "support/TestSupport.h"
 
+// Named, so the using-directive stays out of the other tests built with it.
+namespace voucheraccountstest {
 using namespace VoucherAccounts;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(VoucherAccountsCost, BalancesShowTheSelectedCostCentreOrCentreOne)
 }
 
 }  // namespace
+
+}  // namespace voucheraccountstest

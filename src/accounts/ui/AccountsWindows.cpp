@@ -2,9 +2,14 @@
 
 #include "accounts/ui/FrmBilAdjAct.h"
 #include "accounts/ui/FrmOpenBal.h"
+#include "accounts/ui/frmCashDep.h"
+#include "accounts/ui/frmCashWi.h"
+#include "accounts/ui/FrmReNumVchr.h"
 #include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptRmndLtr.h"
+#include "accounts/ui/frmSearchVchr.h"
+#include "accounts/ui/frmSearchVchrWP.h"
 #include "accounts/ui/VoucherWindow.h"
 #include "accounts/ui/rptBWAgin.h"
 #include "accounts/ui/rptBWOST.h"
@@ -23,7 +28,12 @@ void registerAll()
     WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));
     WindowRegistry::add<RptBWDetl>(QStringLiteral("RptBWDetl"));
     WindowRegistry::add<RptRmndLtr>(QStringLiteral("RptRmndLtr"));
+    WindowRegistry::add<FrmReNumVchr>(QStringLiteral("FrmReNumVchr"));
+    WindowRegistry::add<frmSearchVchrWP>(QStringLiteral("frmSearchVchrWP"));
+    WindowRegistry::add<frmSearchVchr>(QStringLiteral("frmSearchVchr"));
     VoucherWindow::registerAll();
+    WindowRegistry::add<frmCashDep>(QStringLiteral("frmCashDep"));
+    WindowRegistry::add<frmCashWi>(QStringLiteral("frmCashWi"));
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
 }
 

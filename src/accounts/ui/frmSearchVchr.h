@@ -1,0 +1,11 @@
+// "Search for Voucher" of the cash deposit and withdrawal windows: their
+// vouchers sorted by the text of their prefix and number.
+#pragma once
+
+#include "accounts/ui/VoucherSearchDialog.h"
+
+class frmSearchVchr : public VoucherSearchDialog {
+    Q_OBJECT
+public:
+    explicit frmSearchVchr(AppState& st, QWidget* parent = nullptr);
+};

@@ -1,0 +1,11 @@
+// "Search for Voucher" of the receipt, payment, journal, debit and credit
+// note windows: their vouchers by date and number.
+#pragma once
+
+#include "accounts/ui/VoucherSearchDialog.h"
+
+class frmSearchVchrWP : public VoucherSearchDialog {
+    Q_OBJECT
+public:
+    explicit frmSearchVchrWP(AppState& st, QWidget* parent = nullptr);
+};
