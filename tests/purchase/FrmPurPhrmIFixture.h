@@ -7,8 +7,12 @@
 #include "core/AppStart.h"
 #include "core/EntryForms.h"
 #include "core/KVChkRgt.h"
+#include "core/ui/KeyFilter.h"
 #include "purchase/PurchaseDoc.h"
+#include "purchase/ui/FrmPurPhrmI.h"
+#include "purchase/ui/PurchaseWindows.h"
 #include "sales/SalesFixture.h"
+#include "sales/WindowKeys.h"
 
 #include <QSqlQuery>
 
@@ -350,4 +354,49 @@ protected:
     };
 
     long long supplier = 0;
+};
+
+// The purchase window as its menu item opens it, on the fixture's company.
+class PurWindowFixture : public PurFixture {
+protected:
+    void SetUp() override
+    {
+        PurFixture::SetUp();
+        if (IsSkipped())
+            return;
+        KeyFilter::install();
+        set().execute(QStringLiteral("DELETE FROM FormDef2"));
+    }
+
+    // The window as the menu item opens it, shown and active.
+    std::unique_ptr<FrmPurPhrmI> open(const char* menuName)
+    {
+        WindowRegistry::clear();
+        PurchaseWindows::registerAll();
+        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
+        EXPECT_NE(item, nullptr);
+        OpenRequest req;
+        req.menuName = item->name;
+        req.docId = item->docId;
+        req.title = item->title;
+        req.args = item->args;
+        auto* w = qobject_cast<FrmPurPhrmI*>(WindowRegistry::create(item->window, st(), req));
+        EXPECT_NE(w, nullptr);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return std::unique_ptr<FrmPurPhrmI>(w);
+    }
+
+    // A purchase window on a new document.
+    std::unique_ptr<FrmPurPhrmI> newPurchase()
+    {
+        auto w = open("mnuPurch1");
+        rec.answers.push_back(Msg::Yes);
+        pressAlt(w.get(), Qt::Key_N);
+        WindowKeys::closePopups(*w);
+        rec.clear();
+        rec.answers.clear();
+        return w;
+    }
 };

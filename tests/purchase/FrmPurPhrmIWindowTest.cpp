@@ -2,6 +2,7 @@
 // them, the grid's columns by the settings and the date, the header checks
 // with their messages, a saved purchase typed by number, browsing, the
 // guards, delete, cancel and close.
+#include "sales/WindowKeys.h"
 #include "FrmPurPhrmIFixture.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
@@ -27,75 +28,11 @@ using namespace PurchaseDoc;
 
 namespace {
 
-class FrmPurPhrmIWindowTest : public PurFixture {
+class FrmPurPhrmIWindowTest : public PurWindowFixture {
 protected:
-    void SetUp() override
-    {
-        PurFixture::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-        set().execute(QStringLiteral("DELETE FROM FormDef2"));
-    }
-
-    // The window as the menu item opens it, shown and active.
-    std::unique_ptr<FrmPurPhrmI> open(const char* menuName)
-    {
-        WindowRegistry::clear();
-        PurchaseWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
-        EXPECT_NE(item, nullptr);
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        auto* w = qobject_cast<FrmPurPhrmI*>(WindowRegistry::create(item->window, st(), req));
-        EXPECT_NE(w, nullptr);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return std::unique_ptr<FrmPurPhrmI>(w);
-    }
-    static void closePopups(QWidget& w)
-    {
-        QCoreApplication::processEvents();
-        for (QComboBox* cb : w.findChildren<QComboBox*>())
-            if (cb->view()->isVisible())
-                cb->hidePopup();
-    }
+    static void closePopups(QWidget& w) { WindowKeys::closePopups(w); }
     // Types into a field and leaves it with Tab.
-    static void type(FrmPurPhrmI& w, QWidget* field, const QString& text)
-    {
-        if (!w.isActiveWindow()) {
-            w.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        }
-        field->setFocus();
-        QCoreApplication::processEvents();
-        closePopups(w);
-        if (auto* cb = qobject_cast<QComboBox*>(field)) {
-            cb->setEditText(text);
-        } else {
-            auto* le = qobject_cast<QLineEdit*>(field);
-            le->selectAll();
-            le->del();
-            QTest::keyClicks(le, text);
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        closePopups(w);
-    }
-    // A purchase window on a new document.
-    std::unique_ptr<FrmPurPhrmI> newPurchase()
-    {
-        auto w = open("mnuPurch1");
-        rec.answers.push_back(Msg::Yes);
-        pressAlt(w.get(), Qt::Key_N);
-        closePopups(*w);
-        rec.clear();
-        rec.answers.clear();
-        return w;
-    }
+    static void type(FrmPurPhrmI& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
     // Shows the document of the number typed into the number box.
     static void showNumber(FrmPurPhrmI& w, const QString& prefix, const QString& no)
     {

@@ -28,18 +28,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 using namespace SalesDoc;
 using BatchLines::Num;
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kSpace = 32;
-constexpr int kApostrophe = 39;
-constexpr int kNoKey = 0;
+constexpr int kBackspace = GridEditor::KeyBackspace;
+constexpr int kEnter = GridEditor::KeyEnter;
+constexpr int kSpace = GridEditor::KeySpace;
+constexpr int kApostrophe = GridEditor::KeyApostrophe;
+constexpr int kNoKey = GridEditor::KeyNone;
 
 const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 
@@ -47,20 +46,7 @@ const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 QColor colourOf(long long v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 constexpr long long kPlainProduct = 986895;
 
-// The character code a key press carries (8 Backspace, 13 Enter), 0 when none.
-int keyCode(const QKeyEvent* ke)
-{
-    switch (ke->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kEnter;
-    case Qt::Key_Backspace: return kBackspace;
-    default: break;
-    }
-    const QString t = ke->text();
-    if (t.size() != 1 || !t[0].isPrint())
-        return kNoKey;
-    return t[0].unicode();
-}
+int keyCode(const QKeyEvent* ke) { return GridEditor::keyCode(ke); }
 
 bool lineColumn(int col)
 {
@@ -493,27 +479,7 @@ void FrmSalesPhrmI::FGPrdCode(int key, int kind)
     if (key == kBackspace && cell.isEmpty())
         return;
     placeEditor(txtGrid);
-    if (key == kSpace) {
-        txtGrid->setText(cell);
-        txtGrid->selectAll();
-    } else if (key == kBackspace) {
-        txtGrid->setText(cell.chopped(1));
-        txtGrid->end(false);
-    } else if (key != kNoKey && (kind == KindText || (key >= '+' && key <= '9'))) {
-        txtGrid->setText(QString(QChar(key)));
-        txtGrid->end(false);
-    } else {
-        txtGrid->clear();
-    }
-    // The window-wide focus handling selects a text box's whole text once the
-    // focus arrives; a typed first character must not be typed over.
-    const bool whole = key == kSpace;
-    QTimer::singleShot(0, txtGrid, [this, whole] {
-        if (whole)
-            txtGrid->selectAll();
-        else
-            txtGrid->end(false);
-    });
+    GridEditor::seedText(txtGrid, key, cell, kind != KindText);
 }
 
 void FrmSalesPhrmI::txtGrid_Enter()
