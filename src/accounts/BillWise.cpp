@@ -649,4 +649,23 @@ QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, c
     return {};
 }
 
+BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward)
+{
+    BillDoc d;
+    d.newId = st.gintNewId;
+    d.oldId = st.gintOldId;
+    d.actId = actId;
+    d.svActEff = inward ? QStringLiteral("2") : QStringLiteral("1");
+    d.locId = st.gintLocId;
+    d.docId = t.docId;
+    d.docPref = t.docPref;
+    d.docNo = t.docNo;
+    d.docDate = t.docDate;
+    d.dueDate = t.dueDate;
+    d.actEff = inward ? QStringLiteral("1") : QStringLiteral("2");
+    d.file1Id = t.file1Id;
+    d.amt = t.amt;
+    return d;
+}
+
 }  // namespace BillWise

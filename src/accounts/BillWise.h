@@ -4,6 +4,7 @@
 // Every read and write runs on the year connection the caller hands over.
 #pragma once
 
+#include "core/AppState.h"
 #include "core/Connection.h"
 
 #include <QDate>
@@ -34,6 +35,21 @@ struct BillDoc {
     long long file1Id = 0;
     double amt = 0;
 };
+
+// What a trade document's bill-wise item is known by.
+struct TradeDoc {
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    QDate dueDate;
+    long long file1Id = 0;
+    double amt = 0;
+};
+
+// The item of a trade document for a party: an outward document (a sale)
+// stands on the party's debit side, an inward one (a purchase) on its credit.
+BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward);
 
 // One line of the dialog's grid: an item this document may settle.
 struct AdjRow {

@@ -1,5 +1,6 @@
 #include "accounts/DocVoucher.h"
 
+#include "accounts/VoucherRecords.h"
 #include "core/LibFun01.h"
 #include "masters/PostingDefs.h"
 
@@ -72,27 +73,29 @@ long long writeHeader(AppState& st, const Doc& b)
                           {b.partyId}, QStringLiteral("Group of the party"))
                   .toLongLong();
     }
-    const QVariantList values{st.gintNewId,  st.gintOldId, QStringLiteral("1"),      st.gintLocId,
-                              st.gintUserId, b.docDate,    QString::number(b.docId), grp,
-                              act,           partySide(b), money(b.roundedNet),      QDate::currentDate(),
-                              b.costId};
-    const bool exists =
-        b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id});
-    if (exists) {
-        yr.execute(QStringLiteral("Update File1 set NewId = ?, OldId = ?, SttsId = ?, LocId = ?, UserId = ?, "
-                                  "SManId = 0, DocDate = ?, DocTime = '00:00', DocId = ?, GrpId = ?, ActId = ?, "
-                                  "ActEffect = ?, DocAmt = ?, DocRmk = '', ChqNo = '', ChqDate = ?, DrawnBank = 0, "
-                                  "LnId = 0, LinkId = 0, CostId = ?, File1Ext = '' where File1Id = ?"),
-                   QVariantList(values) << b.file1Id, kStep);
+    Voucher::Header h;
+    h.docId = b.docId;
+    h.docPref = b.docPref;
+    h.docNo = b.docNo;
+    h.newId = st.gintNewId;
+    h.oldId = st.gintOldId;
+    h.locId = st.gintLocId;
+    h.docDate = b.docDate;
+    h.grpId = grp;
+    h.actId = act;
+    h.actEffect = partySide(b);
+    h.docAmt = money(b.roundedNet);
+    h.chqDate = QDate::currentDate();
+    h.userId = st.gintUserId;
+    h.costId = b.costId;
+    if (b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id})) {
+        h.file1Id = b.file1Id;
+        Voucher::UpdateHeader(yr, h, false);
         return b.file1Id;
     }
-    const long long id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
-    yr.execute(QStringLiteral("Insert into File1 (File1Id, DocPref, DocNo, NewId, OldId, SttsId, LocId, UserId, "
-                              "SManId, DocDate, DocTime, DocId, GrpId, ActId, ActEffect, DocAmt, DocRmk, ChqNo, "
-                              "ChqDate, DrawnBank, LnId, LinkId, CostId, File1Ext) values (?, ?, ?, ?, ?, ?, ?, ?, "
-                              "0, ?, '00:00', ?, ?, ?, ?, ?, '', '', ?, 0, 0, 0, ?, '')"),
-               QVariantList{id, b.docPref, b.docNo} + values, kStep);
-    return id;
+    h.file1Id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
+    Voucher::InsertHeader(yr, h, false);
+    return h.file1Id;
 }
 
 void addLine(AppState& st, long long file1Id, long long grp, long long act, const QString& effect, double amt,

@@ -9,6 +9,7 @@
 #include "accounts/BillWise.h"
 #include "accounts/VoucherRecords.h"
 #include "core/AppState.h"
+#include "core/MdlMisc.h"
 
 #include <QDate>
 #include <QList>
@@ -18,7 +19,7 @@
 namespace VoucherSave {
 
 // Group types whose accounts settle no bills.
-inline const QString NoBillWiseTypes = QStringLiteral("'CASH', 'BANK', 'INCO', 'EXPN', 'SALE', 'PURC'");
+inline const QString& NoBillWiseTypes = MdlMisc::kNoBillWiseGroupTypes;
 
 inline const QString MsgSaved = QStringLiteral("Voucher Saved.");
 inline const QString MsgDebitNoteSaved = QStringLiteral("Debit Note Saved.");

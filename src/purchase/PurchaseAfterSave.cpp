@@ -1,6 +1,7 @@
 #include "purchase/PurchaseAfterSave.h"
 
 #include "core/Connection.h"
+#include "core/LibFun01.h"
 #include "purchase/PurchaseDoc.h"
 #include "sales/SalesAfterSave.h"
 
@@ -8,18 +9,10 @@ namespace PurchaseAfterSave {
 
 BillWise::BillDoc BillDocFor(const AppState& st, const Saved& s, long long actId)
 {
-    SalesAfterSave::Saved sale;
-    sale.docId = s.docId;
-    sale.prefix = s.prefix;
-    sale.docNo = s.docNo;
-    sale.docDate = s.docDate;
-    sale.dueDate = s.dueDate;
-    sale.file1Id = s.file1Id;
-    sale.roundedNet = s.roundedNet;
-    BillWise::BillDoc d = SalesAfterSave::BillDocFor(st, sale, actId);
-    d.svActEff = QStringLiteral("2");
-    d.actEff = QStringLiteral("1");
-    return d;
+    return BillWise::TradeItem(st, actId,
+                               {s.docId, s.prefix, static_cast<long long>(LibFun01::Val(s.docNo)), s.docDate, s.dueDate,
+                                s.file1Id, s.roundedNet},
+                               true);
 }
 
 Result Run(AppState& st, const Saved& s, const BillWiseDialog& dialog)

@@ -79,25 +79,10 @@ void DeletePurDoc(AppState& st, const Doc& d)
                                   QStringLiteral("I"));
     for (const Line& line : d.lines)
         run(yr, "UPDATE SP SET LinkId = 0 WHERE SPId = ?", line.grnId);
-    if (hasVoucher(d.docId) &&
-        !MdlMisc::IsAccountOfGroupType(*st.gcnMst, d.partyId,
-                                       QStringLiteral("'CASH', 'BANK', 'INCO', 'EXPN', 'SALE', 'PURC'"))) {
-        BillWise::BillDoc doc;
-        doc.newId = st.gintNewId;
-        doc.oldId = st.gintOldId;
-        doc.actId = d.partyId;
-        doc.svActEff = QStringLiteral("2");
-        doc.locId = st.gintLocId;
-        doc.docId = d.docId;
-        doc.docPref = d.docPref;
-        doc.docNo = d.docNo;
-        doc.docDate = d.docDate;
-        doc.dueDate = d.dueDate;
-        doc.actEff = QStringLiteral("1");
-        doc.file1Id = d.file1Id;
-        doc.amt = d.roundedNet;
-        BillWise::DeleteDocumentItems(yr, doc);
-    }
+    if (hasVoucher(d.docId) && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, d.partyId, MdlMisc::kNoBillWiseGroupTypes))
+        BillWise::DeleteDocumentItems(
+            yr, BillWise::TradeItem(
+                    st, d.partyId, {d.docId, d.docPref, d.docNo, d.docDate, d.dueDate, d.file1Id, d.roundedNet}, true));
     // A batch goes only when nothing else moves it; this document's own
     // movements are still there, so its batches stay while they are used.
     for (const Line& line : d.lines) {

@@ -14,26 +14,15 @@ namespace SalesAfterSave {
 
 bool TakesBillWise(AppState& st, long long actId)
 {
-    return !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, VoucherSave::NoBillWiseTypes);
+    return !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, MdlMisc::kNoBillWiseGroupTypes);
 }
 
 BillWise::BillDoc BillDocFor(const AppState& st, const Saved& s, long long actId)
 {
-    BillWise::BillDoc d;
-    d.newId = st.gintNewId;
-    d.oldId = st.gintOldId;
-    d.actId = actId;
-    d.svActEff = QStringLiteral("1");
-    d.locId = st.gintLocId;
-    d.docId = s.docId;
-    d.docPref = s.prefix;
-    d.docNo = static_cast<long long>(LibFun01::Val(s.docNo));
-    d.docDate = s.docDate;
-    d.dueDate = s.dueDate;
-    d.actEff = QStringLiteral("2");
-    d.file1Id = s.file1Id;
-    d.amt = s.roundedNet;
-    return d;
+    return BillWise::TradeItem(st, actId,
+                               {s.docId, s.prefix, static_cast<long long>(LibFun01::Val(s.docNo)), s.docDate, s.dueDate,
+                                s.file1Id, s.roundedNet},
+                               false);
 }
 
 QString SmsText(const Saved& s, const Sms& sms)

@@ -105,6 +105,7 @@ FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* pare
                                             QStringLiteral("Access Databases(*.mdb *.mde);;All Files(*.*)"));
     };
     build();
+    setLeaveChecks();
     Form_Load();
 }
 
@@ -832,8 +833,6 @@ void FrmSalesPhrmI::setTag(QWidget* w, const QString& t) { w->setProperty(kTag, 
 
 QString FrmSalesPhrmI::tag(const QWidget* w) const { return w->property(kTag).toString(); }
 
-void FrmSalesPhrmI::keepFocus(QWidget* w) { w->setFocus(Qt::OtherFocusReason); }
-
 void FrmSalesPhrmI::dueDateFromDays()
 {
     m_busy = true;
@@ -1448,6 +1447,34 @@ void FrmSalesPhrmI::ValidateDate()
 
 // --- events
 
+void FrmSalesPhrmI::setLeaveChecks()
+{
+    m_leave.abandonFor({CmdCancel, cmdClose});
+    m_leave.add(TxtDocPrefix, [this] { return ValidatePrefix(); });
+    m_leave.add(TxtDocNo, [this] {
+        // The number's check opens documents and asks; it moves the focus itself.
+        m_busy = false;
+        const bool ok = TxtDocNo->text() == m_lookedNo && !TxtDocNo->text().isEmpty() ? true : ValidateDocNo();
+        m_busy = true;
+        return ok;
+    });
+    m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
+    m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
+    m_leave.add(CboGdn, [this] { return ValidateGodown(); });
+    m_leave.add(cboCost, [this] { return ValidateCost(); });
+    m_leave.add(CboArea, [this] { return ValidateArea(); });
+    m_leave.add(CboSalName, [this] { return ValidateSalesmanName(); });
+    m_leave.add(TxtSalCode, [this] { return ValidateSalesmanCode(); });
+    m_leave.add(DTPDate, [this] {
+        ValidateDate();
+        return true;
+    });
+    m_leave.add(TxtDcNo, [this] {
+        ValidateDcNo();
+        return true;
+    });
+}
+
 bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
 {
     if (gridEvent(watched, event))
@@ -1509,43 +1536,7 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
             TxtParty->selectAll();
         }
     } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        QWidget* to = QApplication::focusWidget();
-        // Cancel and Close abandon a half-typed field.
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || to == CmdCancel ||
-            to == cmdClose || !isVisible())
-            return QWidget::eventFilter(watched, event);
-        auto* box = static_cast<QWidget*>(field);
-        bool ok = true;
-        m_busy = true;
-        if (field == TxtDocPrefix)
-            ok = ValidatePrefix();
-        else if (field == TxtDocNo) {
-            m_busy = false;
-            if (TxtDocNo->text() != m_lookedNo || TxtDocNo->text().isEmpty())
-                ok = ValidateDocNo();
-            m_busy = true;
-        } else if (field == TxtParty)
-            ok = ValidatePartyCode();
-        else if (field == CmbParty)
-            ok = ValidatePartyName();
-        else if (field == CboGdn)
-            ok = ValidateGodown();
-        else if (field == cboCost)
-            ok = ValidateCost();
-        else if (field == CboArea)
-            ok = ValidateArea();
-        else if (field == CboSalName)
-            ok = ValidateSalesmanName();
-        else if (field == TxtSalCode)
-            ok = ValidateSalesmanCode();
-        else if (field == DTPDate)
-            ValidateDate();
-        else if (field == TxtDcNo)
-            ValidateDcNo();
-        if (!ok)
-            keepFocus(box);
-        m_busy = false;
+        m_leave.focusOut(field, event, this, m_busy);
     }
     return QWidget::eventFilter(watched, event);
 }

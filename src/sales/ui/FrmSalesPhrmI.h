@@ -6,6 +6,7 @@
 
 #include "core/AppState.h"
 #include "core/ui/EntryGridModel.h"
+#include "core/ui/LeaveChecks.h"
 #include "core/Workbook.h"
 #include "sales/BillLineImport.h"
 #include "sales/LineFill.h"
@@ -399,7 +400,9 @@ private:
     void selectById(QComboBox* cbo, long long id);
     void setTag(QWidget* w, const QString& tag);
     QString tag(const QWidget* w) const;
-    void keepFocus(QWidget* w);
+    // The header fields' checks run when the focus leaves them.
+    void setLeaveChecks();
+    LeaveChecks m_leave;
     void dueDateFromDays();
     void dueDaysFromDate();
     void buildFooter();
