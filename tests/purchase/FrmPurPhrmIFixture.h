@@ -365,27 +365,21 @@ protected:
         if (IsSkipped())
             return;
         KeyFilter::install();
-        set().execute(QStringLiteral("DELETE FROM FormDef2"));
+        // The factory's customisation rows are left out unless a test is about them.
+        if (!factoryRows())
+            set().execute(QStringLiteral("DELETE FROM FormDef2"));
     }
+    virtual bool factoryRows() const { return false; }
 
     // The window as the menu item opens it, shown and active.
     std::unique_ptr<FrmPurPhrmI> open(const char* menuName)
     {
-        WindowRegistry::clear();
-        PurchaseWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
-        EXPECT_NE(item, nullptr);
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        auto* w = qobject_cast<FrmPurPhrmI*>(WindowRegistry::create(item->window, st(), req));
+        std::unique_ptr<FrmPurPhrmI> w = createFromMenu<FrmPurPhrmI>(menuName, &PurchaseWindows::registerAll);
         EXPECT_NE(w, nullptr);
         w->show();
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return std::unique_ptr<FrmPurPhrmI>(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
     }
 
     // A purchase window on a new document.

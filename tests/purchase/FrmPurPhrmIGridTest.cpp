@@ -134,17 +134,17 @@ TEST_P(FrmPurPhrmIGridTest, LineTypedWithKeysComputesItsAmountsAndTotals)
     // 10 x 50 = 500.00, less 10% = 50.00 and 5% of 450 = 22.50; CGST and
     // SGST 6% each of 427.50 = 25.65; total 478.80.
     const std::pair<int, const char*> cells[] = {
-        {ColBatch, "B7"},        {ColQty, "10"},         {ColRate, "50.00"},      {ColActualRate, "50.00"},
-        {ColMrp, "70.00"},       {ColAmount, "500.00"},  {ColDiscVal, "50.00"},   {ColDisc2Val, "22.50"},
-        {ColTaxVal, "25.65"},    {ColSgstVal, "25.65"},  {ColTotAmount, "478.80"},
+        {ColBatch, "B7"},     {ColQty, "10"},        {ColRate, "50.00"},       {ColActualRate, "50.00"},
+        {ColMrp, "70.00"},    {ColAmount, "500.00"}, {ColDiscVal, "50.00"},    {ColDisc2Val, "22.50"},
+        {ColTaxVal, "25.65"}, {ColSgstVal, "25.65"}, {ColTotAmount, "478.80"},
     };
     for (const auto& [c, text] : cells)
         EXPECT_EQ(w->cellText(0, c), QString::fromLatin1(text)) << c;
     EXPECT_DOUBLE_EQ(LibFun01::Val(w->cellText(0, ColFreeQty)), 2);
     const std::pair<QLabel*, const char*> labels[] = {
-        {w->LblGross, "478.80"}, {w->LblNet, "478.80"},  {w->LblRndNet, "478.80"}, {w->LblRound, "0.00"},
-        {w->lblTotVal, "500"},   {w->lblQty, "10"},      {w->lblFreeQty, "2"},     {w->lblDisc1, "50"},
-        {w->lblDisc2, "22.5"},   {w->lblTax, "25.65"},   {w->lblAdd, "0"},         {w->LblTotFG, "100.00"},
+        {w->LblGross, "478.80"}, {w->LblNet, "478.80"}, {w->LblRndNet, "478.80"}, {w->LblRound, "0.00"},
+        {w->lblTotVal, "500"},   {w->lblQty, "10"},     {w->lblFreeQty, "2"},     {w->lblDisc1, "50"},
+        {w->lblDisc2, "22.5"},   {w->lblTax, "25.65"},  {w->lblAdd, "0"},         {w->LblTotFG, "100.00"},
         {w->LblTotMRP, "700"},
     };
     for (const auto& [label, text] : labels)
@@ -192,8 +192,9 @@ TEST_P(FrmPurPhrmIGridTest, ProductByNameComesFromThePickerOrTheQuickAdd)
     goTo(*w, 1, ColName);
     QTest::keyClicks(w->Fg, QStringLiteral(" "));
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The following product not found in master.\r\nCALPOL-SYRUP-60ML\r\n\r\n"
-                                                 "Do you want to add in master?"));
+    EXPECT_EQ(rec.boxes[0].text,
+              QStringLiteral("The following product not found in master.\r\nCALPOL-SYRUP-60ML\r\n\r\n"
+                             "Do you want to add in master?"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Confirmation question"));
     EXPECT_EQ(parts, (QStringList{QStringLiteral("CALPOL"), QStringLiteral("SYRUP"), QStringLiteral("60ML")}));
     EXPECT_EQ(w->cellText(1, ColName), QStringLiteral("CALPOL-SYRUP-60ML"));
@@ -266,11 +267,29 @@ TEST_P(FrmPurPhrmIGridTest, KeysTheLineCannotTakeAreRefusedWithTheirMessage)
         const char* title;
         Msg::Icon icon;
     } cases[] = {
-        {"no product", false, {}, {}, ColBatch, "Please select the product first.", "Validation message",
+        {"no product",
+         false,
+         {},
+         {},
+         ColBatch,
+         "Please select the product first.",
+         "Validation message",
          Msg::Icon::Information},
-        {"no quantity", true, QStringLiteral("0"), {}, ColRate, "Quantity can not be zero.", "Validation Message",
+        {"no quantity",
+         true,
+         QStringLiteral("0"),
+         {},
+         ColRate,
+         "Quantity can not be zero.",
+         "Validation Message",
          Msg::Icon::Warning},
-        {"no amount", true, QStringLiteral("5"), {}, ColDiscRate, "Amount can not be zero.", "Validation Message",
+        {"no amount",
+         true,
+         QStringLiteral("5"),
+         {},
+         ColDiscRate,
+         "Amount can not be zero.",
+         "Validation Message",
          Msg::Icon::Warning},
         {"no MRP", true, QStringLiteral("5"), QStringLiteral("8"), ColTaxVal, "Please enter MRP Rate of the product.",
          "Message", Msg::Icon::Information},

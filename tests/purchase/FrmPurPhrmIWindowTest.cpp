@@ -757,13 +757,7 @@ TEST_P(FrmPurPhrmIWindowTest, DrillDownShowsThePurchase)
 // A new company's own customisation rows, as installed.
 class FrmPurPhrmIFactoryRowsTest : public FrmPurPhrmIWindowTest {
 protected:
-    void SetUp() override
-    {
-        PurFixture::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-    }
+    bool factoryRows() const override { return true; }
 };
 
 TEST_P(FrmPurPhrmIFactoryRowsTest, RowsNameTheirOwnColumns)

@@ -1,6 +1,7 @@
 #include "core/ui/GridEditor.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -18,6 +19,21 @@ void placeOver(QAbstractItemView* grid, QWidget* editor, const QModelIndex& cell
     editor->setFocus(reason);
 }
 
+void openOver(QAbstractItemView* grid, QWidget* editor, std::initializer_list<QWidget*> editors)
+{
+    for (QWidget* e : editors)
+        if (e != editor)
+            e->hide();
+    placeOver(grid, editor, grid->currentIndex());
+}
+
+void close(QAbstractItemView* grid, QWidget* editor)
+{
+    if (grid->isEnabled())
+        grid->setFocus();
+    editor->hide();
+}
+
 int keyCode(const QKeyEvent* ke)
 {
     switch (ke->key()) {
@@ -30,6 +46,34 @@ int keyCode(const QKeyEvent* ke)
     if (t.size() != 1 || !t[0].isPrint())
         return KeyNone;
     return t[0].unicode();
+}
+
+bool dispatchKey(const QKeyEvent* ke, const std::function<void()>& onDelete, const std::function<void(int)>& onKey)
+{
+    if (ke->key() == Qt::Key_Delete) {
+        onDelete();
+        return true;
+    }
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int key = keyCode(ke);
+    if (key == KeyNone)
+        return false;
+    onKey(key);
+    return true;
+}
+
+bool leavesForControl(const QAbstractItemView* grid, const QFocusEvent* fe,
+                      std::initializer_list<const QWidget*> abandon)
+{
+    const QWidget* to = QApplication::focusWidget();
+    if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason || !to ||
+        grid->isAncestorOf(to) || to->window() != grid->window() || !grid->isVisible())
+        return false;
+    for (const QWidget* w : abandon)
+        if (to == w)
+            return false;
+    return true;
 }
 
 void seedText(QLineEdit* editor, int key, const QString& cellText, bool numberColumn)

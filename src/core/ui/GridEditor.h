@@ -5,8 +5,11 @@
 
 #include <QModelIndex>
 #include <Qt>
+#include <functional>
+#include <initializer_list>
 
 class QAbstractItemView;
+class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
 class QString;
@@ -25,9 +28,28 @@ inline constexpr int KeyApostrophe = 39;
 void placeOver(QAbstractItemView* grid, QWidget* editor, const QModelIndex& cell,
                Qt::FocusReason reason = Qt::OtherFocusReason);
 
+// Lays the editor over the grid's current cell; the grid's other editors
+// close.
+void openOver(QAbstractItemView* grid, QWidget* editor, std::initializer_list<QWidget*> editors);
+// Closes an editor. The grid (when enabled) takes the focus first, so that
+// the focus does not pass through another control on its way back.
+void close(QAbstractItemView* grid, QWidget* editor);
+
 // The character code a key press carries (8 Backspace, 13 Enter), KeyNone
 // for a key without one (the grid's moving keys).
 int keyCode(const QKeyEvent* ke);
+
+// A key press on the grid itself: Delete goes to onDelete, a key with a
+// character code to onKey; true when one of them took it. The moving keys
+// and Ctrl or Alt chords stay the grid's.
+bool dispatchKey(const QKeyEvent* ke, const std::function<void()>& onDelete, const std::function<void(int)>& onKey);
+
+// Whether the grid losing the focus leaves it for another control of its
+// window, which tests the line left: not for the editors over the grid, a
+// pop-up, a dialog or one of the controls that abandon the entry (Cancel,
+// Close).
+bool leavesForControl(const QAbstractItemView* grid, const QFocusEvent* fe,
+                      std::initializer_list<const QWidget*> abandon);
 
 // The text editor just laid over a cell, seeded by the key that opened it:
 // a blank takes the cell's text, all of it selected; Backspace the text less

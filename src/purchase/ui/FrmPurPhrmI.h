@@ -273,7 +273,7 @@ private:
     int gridCol() const;
     void setGridCell(int row, int col);
     void moveRight();
-    bool typable() const;
+    bool keyGate();
     void gridMessage(const Msg::Box& box);
     void runFooter();
     // The totals of a saved document shown: its boxes and round-off as saved.

@@ -53,8 +53,7 @@ bool FrmPurPhrmI::footerEvent(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == CboTax) {
-        if (type == QEvent::FocusOut && !m_busy &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (type == QEvent::FocusOut && !m_busy && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             footerEdit.code = PurFooter::None;
             CalFooter();
         }

@@ -99,19 +99,17 @@ void FrmPurPhrmI::moveRight()
 }
 
 // The lines may have grown or shrunk: the view is told and keeps its cursor.
-void FrmPurPhrmI::refreshGrid()
-{
-    const int row = gridRow(), col = gridCol();
-    const bool moving = m_gridMoving;
-    m_gridMoving = true;
-    m_grid->rowsChanged();
-    m_grid->keepColours(int(state.lines.size()));
-    setGridCell(row, col);
-    m_gridMoving = moving;
-}
+void FrmPurPhrmI::refreshGrid() { m_grid->refresh(Fg, m_gridMoving); }
 
-// Keys work on a new document and on a saved one in edit, not on one only shown.
-bool FrmPurPhrmI::typable() const { return state.blnNewDoc || !CmdEdit->isEnabled(); }
+// Both key handlers first take the date of a new document for the batch
+// tests; keys work on a new document and on a saved one in edit, not on one
+// only shown.
+bool FrmPurPhrmI::keyGate()
+{
+    if (state.blnNewDoc)
+        state.dtDocDate = DTPDate->date();
+    return (state.blnNewDoc || !CmdEdit->isEnabled()) && !state.lines.isEmpty();
+}
 
 void FrmPurPhrmI::gridMessage(const Msg::Box& b)
 {
@@ -144,29 +142,13 @@ bool FrmPurPhrmI::gridEvent(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == Fg) {
-        if (type == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->key() == Qt::Key_Delete) {
-                Fg_KeyDown();
-                return true;
-            }
-            if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                return false;
-            const int key = GridEditor::keyCode(ke);
-            if (key == KeyNone)
-                return false;  // the grid's own moving keys
-            Fg_KeyPress(key);
-            return true;
-        }
+        if (type == QEvent::KeyPress)
+            return GridEditor::dispatchKey(
+                static_cast<QKeyEvent*>(event), [this] { Fg_KeyDown(); }, [this](int key) { Fg_KeyPress(key); });
         if (type == QEvent::FocusIn && !Fg->currentIndex().isValid() && !state.lines.isEmpty())
             setGridCell(0, ColCode);
         if (type == QEvent::FocusOut && !m_busy && !m_gridMoving) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            QWidget* to = QApplication::focusWidget();
-            // The editors over the grid, pop-ups, dialogs, Cancel and Close do
-            // not test the line.
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !to ||
-                Fg->isAncestorOf(to) || to == CmdCancel || to == CmdClose || to->window() != window() || !isVisible())
+            if (!GridEditor::leavesForControl(Fg, static_cast<QFocusEvent*>(event), {CmdCancel, CmdClose}))
                 return false;
             state.lngLastRow = gridRow();
             if (!CheckLine(state.lngLastRow)) {
@@ -310,9 +292,7 @@ bool FrmPurPhrmI::CheckLine(int row)
 
 void FrmPurPhrmI::Fg_KeyPress(int key)
 {
-    if (state.blnNewDoc)
-        state.dtDocDate = DTPDate->date();
-    if (!typable() || state.lines.isEmpty())
+    if (!keyGate())
         return;
     const int row = gridRow();
     const int col = gridCol();
@@ -344,8 +324,8 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
         !batchKept(line, state.dtDocDate, static_cast<long long>(LibFun01::Val(tag(CboGdn))),
                    QStringLiteral("Fg Key Press ")) &&
         Msg::show({QStringLiteral("Confirmation question"),
-                   QStringLiteral("Are you sure you want to delete ") + CellText(line, ColName, 0),
-                   Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+                   QStringLiteral("Are you sure you want to delete ") + CellText(line, ColName, 0), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
         Fg->setFocus();
         return;
     }
@@ -385,9 +365,7 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
 
 void FrmPurPhrmI::Fg_KeyDown()
 {
-    if (state.blnNewDoc)
-        state.dtDocDate = DTPDate->date();
-    if (!typable() || state.lines.isEmpty())
+    if (!keyGate())
         return;
     const int row = gridRow();
     const int col = gridCol();
@@ -433,20 +411,10 @@ void FrmPurPhrmI::Fg_KeyDown()
 
 void FrmPurPhrmI::placeEditor(QWidget* editor)
 {
-    for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, DTPFgDate, CboUnit1, cboTaxType})
-        if (e != editor)
-            e->hide();
-    GridEditor::placeOver(Fg, editor, Fg->currentIndex());
+    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
 }
 
-// The grid takes the focus before the editor goes, so the focus never passes
-// through another control on its way back.
-void FrmPurPhrmI::hideEditor(QWidget* editor)
-{
-    if (Fg->isEnabled())
-        Fg->setFocus();
-    editor->hide();
-}
+void FrmPurPhrmI::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }
 
 void FrmPurPhrmI::FGPrdCode(int key, int kind)
 {
@@ -575,8 +543,7 @@ void FrmPurPhrmI::listEditor_Enter(QComboBox* list)
         r = PurLineValidators::ChooseUnit(c, state.lines, row, units, text);
     } else {
         const int at = cboTaxType->findText(text);
-        r = PurLineValidators::ChooseTaxType(c, state.lines, row, text,
-                                             at >= 0 ? cboTaxType->itemData(at).toInt() : 0);
+        r = PurLineValidators::ChooseTaxType(c, state.lines, row, text, at >= 0 ? cboTaxType->itemData(at).toInt() : 0);
     }
     for (const Msg::Box& b : r.messages)
         Msg::show(b);
