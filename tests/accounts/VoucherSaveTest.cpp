@@ -2,6 +2,7 @@
 // edits and removes, the checks, the number rule, the failures, and the
 // bill-wise steps that follow the commit.
 #include "accounts/OpBalTestData.h"
+#include "accounts/VoucherTestAccounts.h"
 #include "accounts/VoucherSave.h"
 #include "core/LibActBal02.h"
 #include "support/TestSupport.h"
@@ -14,7 +15,9 @@ using VoucherSave::Input;
 
 namespace {
 
-constexpr long long kBank = 50, kPartyA = 51, kPartyB = 52, kPersonal = 53, kExpense = 54, kUnder = 55;
+constexpr long long kBank = VoucherTestAccounts::kBank, kPartyA = VoucherTestAccounts::kRama,
+                    kPartyB = VoucherTestAccounts::kSita, kPersonal = VoucherTestAccounts::kGupta,
+                    kExpense = VoucherTestAccounts::kRent, kUnder = VoucherTestAccounts::kLoans;
 
 class VoucherSaveTest : public CompanyTest {
 protected:
@@ -23,22 +26,8 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        addGroup(40, QStringLiteral("BANK"));
-        addGroup(41, QStringLiteral("PERS"));
-        OpBalTestData::addAccount(st(), kBank, QStringLiteral("STATE BANK"), QStringLiteral("SBI"), 40);
-        OpBalTestData::addAccount(st(), kPartyA, QStringLiteral("RAMA MEDICALS"), QStringLiteral("RAMA"), 4);
-        OpBalTestData::addAccount(st(), kPartyB, QStringLiteral("SITA STORES"), QStringLiteral("SITA"), 5);
-        OpBalTestData::addAccount(st(), kPersonal, QStringLiteral("MR GUPTA"), QStringLiteral("GUPTA"), 41);
-        OpBalTestData::addAccount(st(), kExpense, QStringLiteral("RENT"), QStringLiteral("RENT"), 8);
-        OpBalTestData::addAccount(st(), kUnder, QStringLiteral("LOANS"), QStringLiteral("LOAN"), 19);
+        VoucherTestAccounts::addAll(st());
         today = QDate(2026, 6, 30);
-    }
-
-    void addGroup(long long id, const QString& type)
-    {
-        mst().execute(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType) VALUES "
-                                     "(?, ?, ?, ?, ?)"),
-                      {id, st().gintNewId, st().gintOldId, type, type});
     }
 
     Input input(int docId, const QString& docNo = QStringLiteral("1"))

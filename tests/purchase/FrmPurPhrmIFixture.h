@@ -4,6 +4,7 @@
 // party's bill-wise item.
 #pragma once
 
+#include "PurWindowDriver.h"
 #include "core/AppStart.h"
 #include "core/EntryForms.h"
 #include "core/KVChkRgt.h"
@@ -342,16 +343,7 @@ protected:
     }
 
     // Edit and delete ask the password; the user types it right.
-    struct RightPassword {
-        explicit RightPassword(AppState& st)
-        {
-            KVChkRgt::SetEditPassword(st, QStringLiteral("pass"));
-            previous =
-                KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
-        }
-        ~RightPassword() { KVChkRgt::SetEditPasswordPrompt(previous); }
-        KVChkRgt::PasswordPrompt previous;
-    };
+    using RightPassword = PurWindowDriver::RightPassword;
 
     long long supplier = 0;
 };
@@ -372,15 +364,7 @@ protected:
     virtual bool factoryRows() const { return false; }
 
     // The window as the menu item opens it, shown and active.
-    std::unique_ptr<FrmPurPhrmI> open(const char* menuName)
-    {
-        std::unique_ptr<FrmPurPhrmI> w = createFromMenu<FrmPurPhrmI>(menuName, &PurchaseWindows::registerAll);
-        EXPECT_NE(w, nullptr);
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        return w;
-    }
+    std::unique_ptr<FrmPurPhrmI> open(const char* menuName) { return PurWindowDriver::open(st(), menuName); }
 
     // A purchase window on a new document.
     std::unique_ptr<FrmPurPhrmI> newPurchase()

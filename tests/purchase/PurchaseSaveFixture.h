@@ -115,6 +115,15 @@ protected:
             .toLongLong();
     }
 
+    // Every row a document's save wrote goes; the opening stock stays.
+    void clearDocuments()
+    {
+        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM", "AgA1", "AgA2"})
+            yr().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        yr().execute(QStringLiteral("DELETE FROM PrdEntDet WHERE DocId <> 99"));
+        yr().execute(QStringLiteral("DELETE FROM PrdEnt WHERE RgEntNo = 'N1'"));
+    }
+
     // Debits less credits of the voucher, the header included.
     double voucherBalance(long long file1Id)
     {

@@ -207,10 +207,7 @@ TEST_P(PurchaseSaveTest, EachKindWritesItsOwnRows)
     };
     for (const KindCase& k : cases) {
         SCOPED_TRACE(k.docId);
-        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM"})
-            yr().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
-        yr().execute(QStringLiteral("DELETE FROM PrdEntDet WHERE DocId <> 99"));
-        yr().execute(QStringLiteral("DELETE FROM PrdEnt WHERE RgEntNo = 'N1'"));
+        clearDocuments();
         PurSpec amx;
         amx.prdId = 102;
         amx.qty = 5;

@@ -34,17 +34,17 @@ void close(QAbstractItemView* grid, QWidget* editor)
     editor->hide();
 }
 
-int keyCode(const QKeyEvent* ke)
+int typedKey(const QKeyEvent* ke)
 {
     switch (ke->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyEnter;
-    case Qt::Key_Backspace: return KeyBackspace;
+    case Qt::Key_Enter: return kEnterKey;
+    case Qt::Key_Backspace: return kBackspaceKey;
     default: break;
     }
     const QString t = ke->text();
     if (t.size() != 1 || !t[0].isPrint())
-        return KeyNone;
+        return kNoKey;
     return t[0].unicode();
 }
 
@@ -56,8 +56,8 @@ bool dispatchKey(const QKeyEvent* ke, const std::function<void()>& onDelete, con
     }
     if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    const int key = keyCode(ke);
-    if (key == KeyNone)
+    const int key = typedKey(ke);
+    if (key == kNoKey)
         return false;
     onKey(key);
     return true;
@@ -78,13 +78,13 @@ bool leavesForControl(const QAbstractItemView* grid, const QFocusEvent* fe,
 
 void seedText(QLineEdit* editor, int key, const QString& cellText, bool numberColumn)
 {
-    if (key == KeySpace) {
+    if (key == kSpaceKey) {
         editor->setText(cellText);
         editor->selectAll();
-    } else if (key == KeyBackspace) {
+    } else if (key == kBackspaceKey) {
         editor->setText(cellText.chopped(1));
         editor->end(false);
-    } else if (key != KeyNone && (!numberColumn || (key >= '+' && key <= '9'))) {
+    } else if (key != kNoKey && (!numberColumn || (key >= '+' && key <= '9'))) {
         editor->setText(QString(QChar(key)));
         editor->end(false);
     } else {
@@ -92,7 +92,7 @@ void seedText(QLineEdit* editor, int key, const QString& cellText, bool numberCo
     }
     // The window-wide focus handling selects a text box's whole text once the
     // focus arrives; a typed first character must not be typed over.
-    const bool whole = key == KeySpace;
+    const bool whole = key == kSpaceKey;
     QTimer::singleShot(0, editor, [editor, whole] {
         if (whole)
             editor->selectAll();

@@ -17,13 +17,6 @@ class QWidget;
 
 namespace GridEditor {
 
-// Character codes of the keys the grids tell apart.
-inline constexpr int KeyNone = 0;
-inline constexpr int KeyBackspace = 8;
-inline constexpr int KeyEnter = 13;
-inline constexpr int KeySpace = 32;
-inline constexpr int KeyApostrophe = 39;
-
 // Scrolls the cell into view and shows the editor over it with the focus.
 void placeOver(QAbstractItemView* grid, QWidget* editor, const QModelIndex& cell,
                Qt::FocusReason reason = Qt::OtherFocusReason);
@@ -35,9 +28,15 @@ void openOver(QAbstractItemView* grid, QWidget* editor, std::initializer_list<QW
 // the focus does not pass through another control on its way back.
 void close(QAbstractItemView* grid, QWidget* editor);
 
-// The character code a key press carries (8 Backspace, 13 Enter), KeyNone
-// for a key without one (the grid's moving keys).
-int keyCode(const QKeyEvent* ke);
+// The character code a key typed on a grid or its editor carries, as the
+// grids' key rules compare it: 13 Enter, 8 Backspace, the printable
+// character's code, 0 for any other key (the grid's own movement keys).
+inline constexpr int kBackspaceKey = 8;
+inline constexpr int kEnterKey = 13;
+inline constexpr int kSpaceKey = 32;
+inline constexpr int kApostropheKey = 39;
+inline constexpr int kNoKey = 0;
+int typedKey(const QKeyEvent* ke);
 
 // A key press on the grid itself: Delete goes to onDelete, a key with a
 // character code to onKey; true when one of them took it. The moving keys

@@ -114,6 +114,7 @@ FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent) 
         return m_st.glngSrchDocId;
     };
     build();
+    wireCommands();
     Form_Load();
     if (LocalDocId == KindGrn)
         FormDef();
@@ -1304,6 +1305,8 @@ bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
             ok = ValidateGodown();
         else if (field == CboCost)
             ok = ValidateCost();
+        else if (field == txtGRNNo)
+            ok = txtGRNNo_Validate();
         else if (field == DTPDate)
             ValidateDate();
         if (!ok)

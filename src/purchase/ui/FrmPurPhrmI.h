@@ -6,10 +6,15 @@
 
 #include "core/AppState.h"
 #include "core/ui/EntryGridModel.h"
+#include "printing/BillPrint.h"
+#include "purchase/GrnCopy.h"
+#include "purchase/PurchaseAfterSave.h"
 #include "purchase/PurchaseDelete.h"
 #include "purchase/PurFooter.h"
 #include "purchase/PurLineContext.h"
 #include "purchase/PurchaseDoc.h"
+#include "purchase/PurchasePrint.h"
+#include "purchase/PurchaseSave.h"
 #include "sales/ProductChoice.h"
 
 #include <QColor>
@@ -229,6 +234,38 @@ private:
     bool m_dueBusy = false;  // the due date and days are setting each other
     QString m_lookedNo;      // the number last looked up
 
+    // --- saving, printing, goods received notes and import (FrmPurPhrmICommands.cpp)
+public:
+    bool blnSaved = false;  // the last save committed
+    void CmdSave_Click();
+    void CmdsavePrint_Click();
+    void SavePurDoc();
+    void cmdPrint_Click();
+    void CmdPrintLbl_Click();
+    void cmdImport_Click();
+    // The copy by number when the box is left; false keeps the focus there.
+    bool txtGRNNo_Validate();
+    void CmdGRN_Click();
+    // The document on screen as the save takes it.
+    PurchaseSave::Input saveInput() const;
+    // What the line logic reads of the window besides the grid.
+    PurLineContext::Context lineContext() const;
+    // The dialogs: the party's bill-wise adjustment, the print and label
+    // dialogs, the list of open notes and the exchange file's choice; tests
+    // replace them.
+    PurchaseAfterSave::BillWiseDialog showBillWise;
+    PurchasePrint::Dialogs printDialogs;
+    GrnCopy::PickNotes pickNotes;
+    std::function<QString()> chooseImportFile;
+
+private:
+    void wireCommands();
+    void showGrnCopy(const GrnCopy::Result& r);
+    void showCheckFailure(const PurchaseSave::CheckResult& c);
+    BillPrint::Inputs printInputs() const;
+    RetailCodes::Widths m_codeWidths;  // kept from one save to the next
+    BillPrint::Inputs m_printInputs;   // what the print dialog is handed
+
     // --- the line grid and the footer (FrmPurPhrmIGrid.cpp, FrmPurPhrmIFooter.cpp)
 public:
     // The grid's keys and editors.
@@ -246,7 +283,6 @@ public:
     void cmdChange_Click();
     void cmdCalRate_Click();
     int footerTaxType() const;
-    PurLineContext::Context lineContext() const;
     // The product picker and quick add; tests script them.
     ProductChoice::Dialogs productDialogs;
     // The unit conversion dialog (FrmUnitCnv) of a product; tests replace it.

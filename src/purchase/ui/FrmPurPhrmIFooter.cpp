@@ -69,8 +69,8 @@ bool FrmPurPhrmI::footerEvent(QObject* watched, QEvent* event)
             footerEdit.keyDown(code, 46);
             return false;
         }
-        const int key = GridEditor::keyCode(ke);
-        if (key == GridEditor::KeyNone)
+        const int key = GridEditor::typedKey(ke);
+        if (key == GridEditor::kNoKey)
             return false;  // moving keys are no typed characters
         return !footerEdit.keyPress(code, key, settings.TaxPos, footerTaxType());
     }

@@ -26,11 +26,11 @@
 #include <QTableView>
 
 using namespace PurchaseDoc;
-using GridEditor::KeyApostrophe;
-using GridEditor::KeyBackspace;
-using GridEditor::KeyEnter;
-using GridEditor::KeyNone;
-using GridEditor::KeySpace;
+using GridEditor::kApostropheKey;
+using GridEditor::kBackspaceKey;
+using GridEditor::kEnterKey;
+using GridEditor::kNoKey;
+using GridEditor::kSpaceKey;
 using PurLineAmounts::Num;
 using PurLineContext::Cursor;
 
@@ -117,25 +117,6 @@ void FrmPurPhrmI::gridMessage(const Msg::Box& b)
     Fg->setFocus();
 }
 
-PurLineContext::Context FrmPurPhrmI::lineContext() const
-{
-    PurLineContext::Context c(m_st);
-    c.settings.taxPos = settings.TaxPos;
-    c.settings.taxOnWhat = settings.TaxOnWhat;
-    c.settings.decInRate = settings.DecInRate;
-    c.settings.compType = settings.CompType;
-    c.settings.purRateSys = settings.PurRateSys;
-    c.docKind = LocalDocId;
-    c.docDate = DTPDate->date();
-    c.stockDate = state.dtDocDate;
-    c.spId = state.lngTrnId;
-    c.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
-    c.gdnId = int(LibFun01::Val(tag(CboGdn)));
-    c.costId = CboCost->currentIndex() >= 0 ? CboCost->currentData().toInt() : 0;
-    c.footer = {footerTaxType(), LibFun01::Val(TxtSTaxRate->text()), LibFun01::Val(TxtSTaxVal->text())};
-    return c;
-}
-
 // --- events
 
 bool FrmPurPhrmI::gridEvent(QObject* watched, QEvent* event)
@@ -163,15 +144,15 @@ bool FrmPurPhrmI::gridEvent(QObject* watched, QEvent* event)
     if (watched == txtGrid) {
         if (type == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
-            const int key = GridEditor::keyCode(ke);
-            if (key == KeyApostrophe)
+            const int key = GridEditor::typedKey(ke);
+            if (key == kApostropheKey)
                 return true;
-            if (key == KeyEnter) {
+            if (key == kEnterKey) {
                 txtGrid_Enter();
                 return true;
             }
             // Number columns take the full stop, the slash, the digits and Backspace.
-            if (state.ColumnKind[gridCol()] == EntryNumber && key != KeyNone && key != KeyBackspace &&
+            if (state.ColumnKind[gridCol()] == EntryNumber && key != kNoKey && key != kBackspaceKey &&
                 !(key >= '.' && key <= '9'))
                 return true;
         } else if (type == QEvent::FocusOut && !state.blnEnterKey && txtGrid->isVisible()) {
@@ -297,7 +278,7 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
     const int row = gridRow();
     const int col = gridCol();
     const PurLine& line = state.lines[row];
-    if (key == KeyEnter) {
+    if (key == kEnterKey) {
         if (col == ColRetailRate) {
             setGridCell(row + 1, ColCode);
             return;
@@ -349,8 +330,8 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
     if (col == ColAmount && settings.TaxOnWhat == 2 &&
         lineContext().applicableTaxType(line) == PurLineAmounts::TaxIncluded)
         return;
-    if (key == KeyApostrophe)
-        key = KeyNone;
+    if (key == kApostropheKey)
+        key = kNoKey;
     footerEdit.code = PurFooter::None;
     if (columnWidth(col) == 0)
         return;
@@ -423,7 +404,7 @@ void FrmPurPhrmI::FGPrdCode(int key, int kind)
         return;
     state.blnEnterKey = false;
     const QString cell = cellText(gridRow(), col);
-    if (key == KeyBackspace && cell.isEmpty())
+    if (key == kBackspaceKey && cell.isEmpty())
         return;
     placeEditor(txtGrid);
     GridEditor::seedText(txtGrid, key, cell, kind == EntryNumber);
@@ -437,7 +418,7 @@ void FrmPurPhrmI::FGPrdName(int key)
         return;
     state.blnEnterKey = false;
     const QString cell = cellText(row, col);
-    if (key == KeyBackspace && cell.isEmpty())
+    if (key == kBackspaceKey && cell.isEmpty())
         return;
     if (col == ColName) {
         SelectPrd();
@@ -446,10 +427,10 @@ void FrmPurPhrmI::FGPrdName(int key)
     if (col == ColUnit) {
         PopUnit(state.lines[row].prdId());
         placeEditor(CboUnit1);
-        CboUnit1->setEditText(key == KeySpace       ? cell
-                              : key == KeyBackspace ? cell.chopped(1)
-                              : key != KeyNone      ? QString(QChar(key))
-                                                    : QString());
+        CboUnit1->setEditText(key == kSpaceKey       ? cell
+                              : key == kBackspaceKey ? cell.chopped(1)
+                              : key != kNoKey        ? QString(QChar(key))
+                                                     : QString());
         CboUnit1->setProperty("navigated", false);
         CboUnit1->showPopup();
         return;
@@ -465,10 +446,10 @@ void FrmPurPhrmI::FGSDate(int key)
 {
     state.blnEnterKey = false;
     const QString cell = cellText(gridRow(), gridCol());
-    if (key == KeyBackspace && cell.isEmpty())
+    if (key == kBackspaceKey && cell.isEmpty())
         return;
     placeEditor(DTPFgDate);
-    if (key == KeySpace) {
+    if (key == kSpaceKey) {
         const QDate d = QLocale::c().toDate(cell, kDateFormat);
         if (d.isValid())
             DTPFgDate->setDate(d);

@@ -34,19 +34,17 @@ using BatchLines::Num;
 
 namespace {
 
-constexpr int kBackspace = GridEditor::KeyBackspace;
-constexpr int kEnter = GridEditor::KeyEnter;
-constexpr int kSpace = GridEditor::KeySpace;
-constexpr int kApostrophe = GridEditor::KeyApostrophe;
-constexpr int kNoKey = GridEditor::KeyNone;
+constexpr int kBackspace = GridEditor::kBackspaceKey;
+constexpr int kEnter = GridEditor::kEnterKey;
+constexpr int kSpace = GridEditor::kSpaceKey;
+constexpr int kApostrophe = GridEditor::kApostropheKey;
+using GridEditor::kNoKey;
 
 const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 
 // A colour number as the settings store it: red + 256 x green + 65536 x blue.
 QColor colourOf(long long v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 constexpr long long kPlainProduct = 986895;
-
-int keyCode(const QKeyEvent* ke) { return GridEditor::keyCode(ke); }
 
 bool lineColumn(int col)
 {
@@ -163,7 +161,7 @@ bool FrmSalesPhrmI::gridEvent(QObject* watched, QEvent* event)
     if (watched == txtGrid) {
         if (type == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
-            const int key = keyCode(ke);
+            const int key = GridEditor::typedKey(ke);
             if (key == kApostrophe)
                 return true;
             if (key == kEnter) {

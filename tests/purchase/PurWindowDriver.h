@@ -1,0 +1,63 @@
+// Driving the purchase window in tests: opened as its menu item opens it,
+// fields typed into and left with Tab, and the edit password answered.
+#pragma once
+
+#include "core/KVChkRgt.h"
+#include "core/MenuTree.h"
+#include "core/ui/WindowRegistry.h"
+#include "purchase/ui/FrmPurPhrmI.h"
+#include "purchase/ui/PurchaseWindows.h"
+#include "sales/WindowKeys.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace PurWindowDriver {
+
+// The window as the menu item opens it, shown and active.
+inline std::unique_ptr<FrmPurPhrmI> open(AppState& st, const char* menuName)
+{
+    WindowRegistry::clear();
+    PurchaseWindows::registerAll();
+    const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
+    EXPECT_NE(item, nullptr);
+    if (!item)
+        return nullptr;
+    OpenRequest req;
+    req.menuName = item->name;
+    req.docId = item->docId;
+    req.title = item->title;
+    req.args = item->args;
+    auto* w = qobject_cast<FrmPurPhrmI*>(WindowRegistry::create(item->window, st, req));
+    EXPECT_NE(w, nullptr);
+    if (!w)
+        return nullptr;
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return std::unique_ptr<FrmPurPhrmI>(w);
+}
+
+// Lists that dropped down when they got the focus go up again.
+inline void closePopups(QWidget& w) { WindowKeys::closePopups(w); }
+
+// Types into a field and leaves it with Tab.
+inline void type(FrmPurPhrmI& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
+
+// Edit and delete ask the password; the user types it right.
+struct RightPassword {
+    explicit RightPassword(AppState& st)
+    {
+        KVChkRgt::SetEditPassword(st, QStringLiteral("pass"));
+        previous = KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+    }
+    ~RightPassword() { KVChkRgt::SetEditPasswordPrompt(previous); }
+    KVChkRgt::PasswordPrompt previous;
+};
+
+}  // namespace PurWindowDriver
