@@ -28,6 +28,7 @@ enum Code {
     LOVal = 7,     // TxtLOVal
     FGRate = 8,    // TxtFGRate
     FGVal = 9,     // TxtFGVal
+    Kept = -2,     // a saved document shown: every box stays as saved
 };
 constexpr int bit(int code) { return 1 << code; }
 

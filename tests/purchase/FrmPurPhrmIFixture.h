@@ -7,8 +7,13 @@
 #include "PurWindowDriver.h"
 #include "core/AppStart.h"
 #include "core/EntryForms.h"
+#include "core/KVChkRgt.h"
+#include "core/ui/KeyFilter.h"
 #include "purchase/PurchaseDoc.h"
+#include "purchase/ui/FrmPurPhrmI.h"
+#include "purchase/ui/PurchaseWindows.h"
 #include "sales/SalesFixture.h"
+#include "sales/WindowKeys.h"
 
 #include <QSqlQuery>
 
@@ -341,4 +346,35 @@ protected:
     using RightPassword = PurWindowDriver::RightPassword;
 
     long long supplier = 0;
+};
+
+// The purchase window as its menu item opens it, on the fixture's company.
+class PurWindowFixture : public PurFixture {
+protected:
+    void SetUp() override
+    {
+        PurFixture::SetUp();
+        if (IsSkipped())
+            return;
+        KeyFilter::install();
+        // The factory's customisation rows are left out unless a test is about them.
+        if (!factoryRows())
+            set().execute(QStringLiteral("DELETE FROM FormDef2"));
+    }
+    virtual bool factoryRows() const { return false; }
+
+    // The window as the menu item opens it, shown and active.
+    std::unique_ptr<FrmPurPhrmI> open(const char* menuName) { return PurWindowDriver::open(st(), menuName); }
+
+    // A purchase window on a new document.
+    std::unique_ptr<FrmPurPhrmI> newPurchase()
+    {
+        auto w = open("mnuPurch1");
+        rec.answers.push_back(Msg::Yes);
+        pressAlt(w.get(), Qt::Key_N);
+        WindowKeys::closePopups(*w);
+        rec.clear();
+        rec.answers.clear();
+        return w;
+    }
 };

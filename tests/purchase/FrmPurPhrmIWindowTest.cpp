@@ -2,6 +2,7 @@
 // them, the grid's columns by the settings and the date, the header checks
 // with their messages, a saved purchase typed by number, browsing, the
 // guards, delete, cancel and close.
+#include "sales/WindowKeys.h"
 #include "FrmPurPhrmIFixture.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
@@ -27,33 +28,11 @@ using namespace PurchaseDoc;
 
 namespace {
 
-class FrmPurPhrmIWindowTest : public PurFixture {
+class FrmPurPhrmIWindowTest : public PurWindowFixture {
 protected:
-    void SetUp() override
-    {
-        PurFixture::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-        set().execute(QStringLiteral("DELETE FROM FormDef2"));
-    }
-
-    // The window as the menu item opens it, shown and active.
-    std::unique_ptr<FrmPurPhrmI> open(const char* menuName) { return PurWindowDriver::open(st(), menuName); }
-    static void closePopups(QWidget& w) { PurWindowDriver::closePopups(w); }
+    static void closePopups(QWidget& w) { WindowKeys::closePopups(w); }
     // Types into a field and leaves it with Tab.
-    static void type(FrmPurPhrmI& w, QWidget* field, const QString& text) { PurWindowDriver::type(w, field, text); }
-    // A purchase window on a new document.
-    std::unique_ptr<FrmPurPhrmI> newPurchase()
-    {
-        auto w = open("mnuPurch1");
-        rec.answers.push_back(Msg::Yes);
-        pressAlt(w.get(), Qt::Key_N);
-        closePopups(*w);
-        rec.clear();
-        rec.answers.clear();
-        return w;
-    }
+    static void type(FrmPurPhrmI& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
     // Shows the document of the number typed into the number box.
     static void showNumber(FrmPurPhrmI& w, const QString& prefix, const QString& no)
     {
@@ -778,13 +757,7 @@ TEST_P(FrmPurPhrmIWindowTest, DrillDownShowsThePurchase)
 // A new company's own customisation rows, as installed.
 class FrmPurPhrmIFactoryRowsTest : public FrmPurPhrmIWindowTest {
 protected:
-    void SetUp() override
-    {
-        PurFixture::SetUp();
-        if (IsSkipped())
-            return;
-        KeyFilter::install();
-    }
+    bool factoryRows() const override { return true; }
 };
 
 TEST_P(FrmPurPhrmIFactoryRowsTest, RowsNameTheirOwnColumns)

@@ -7,6 +7,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "purchase/ui/FrmPurPhrmI.h"
 #include "purchase/ui/PurchaseWindows.h"
+#include "sales/WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -43,35 +44,10 @@ inline std::unique_ptr<FrmPurPhrmI> open(AppState& st, const char* menuName)
 }
 
 // Lists that dropped down when they got the focus go up again.
-inline void closePopups(QWidget& w)
-{
-    QCoreApplication::processEvents();
-    for (QComboBox* cb : w.findChildren<QComboBox*>())
-        if (cb->view()->isVisible())
-            cb->hidePopup();
-}
+inline void closePopups(QWidget& w) { WindowKeys::closePopups(w); }
 
 // Types into a field and leaves it with Tab.
-inline void type(FrmPurPhrmI& w, QWidget* field, const QString& text)
-{
-    if (!w.isActiveWindow()) {
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-    field->setFocus();
-    QCoreApplication::processEvents();
-    closePopups(w);
-    if (auto* cb = qobject_cast<QComboBox*>(field)) {
-        cb->setEditText(text);
-    } else {
-        auto* le = qobject_cast<QLineEdit*>(field);
-        le->selectAll();
-        le->del();
-        QTest::keyClicks(le, text);
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    closePopups(w);
-}
+inline void type(FrmPurPhrmI& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
 
 // Edit and delete ask the password; the user types it right.
 struct RightPassword {

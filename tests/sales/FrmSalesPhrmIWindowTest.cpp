@@ -1,6 +1,7 @@
 // The sales window driven with keys: its four kinds as the menu opens them,
 // the header checks with their messages, a saved bill typed by number, and
 // the modes (new, edit, cancel, browse, search, close).
+#include "sales/WindowKeys.h"
 #include "SalesFixture.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -66,30 +67,9 @@ protected:
         return addBill(b);
     }
 
-    static void closePopups(QWidget& w)
-    {
-        QCoreApplication::processEvents();
-        for (QComboBox* cb : w.findChildren<QComboBox*>())
-            if (cb->view()->isVisible())
-                cb->hidePopup();
-    }
+    static void closePopups(QWidget& w) { WindowKeys::closePopups(w); }
     // Types into a field and leaves it with Tab.
-    static void type(FrmSalesPhrmI& w, QWidget* field, const QString& text)
-    {
-        field->setFocus();
-        QCoreApplication::processEvents();
-        closePopups(w);
-        if (auto* cb = qobject_cast<QComboBox*>(field)) {
-            cb->setEditText(text);
-        } else {
-            auto* le = qobject_cast<QLineEdit*>(field);
-            le->selectAll();
-            le->del();
-            QTest::keyClicks(le, text);
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        closePopups(w);
-    }
+    static void type(FrmSalesPhrmI& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
     // A wholesale window on a new bill.
     std::unique_ptr<FrmSalesPhrmI> newWholesale()
     {

@@ -36,16 +36,7 @@ protected:
     // A wholesale window on a new bill for RAMA MEDICALS with one line of B1.
     std::unique_ptr<FrmSalesPhrmI> newBill()
     {
-        WindowRegistry::clear();
-        SalesWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuSalesW1"));
-        EXPECT_NE(item, nullptr);
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = item->docId;
-        req.title = item->title;
-        req.args = item->args;
-        std::unique_ptr<FrmSalesPhrmI> w(qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
+        std::unique_ptr<FrmSalesPhrmI> w = createWindow("mnuSalesW1");
         EXPECT_NE(w, nullptr);
         w->wireSaveCommands();
         w->showBillWise = [](const BillWise::BillDoc&, const QString&) {};

@@ -117,11 +117,13 @@ protected:
         return spId;
     }
 
-    // The sales window of the menu item as the program creates it (not shown).
-    std::unique_ptr<FrmSalesPhrmI> createWindow(const char* menuName)
+    // The window of the menu item as the program creates it (not shown),
+    // once the area has registered its windows.
+    template <class W>
+    std::unique_ptr<W> createFromMenu(const char* menuName, void (*registerAll)())
     {
         WindowRegistry::clear();
-        SalesWindows::registerAll();
+        registerAll();
         const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
         if (!item)
             return nullptr;
@@ -130,8 +132,12 @@ protected:
         req.docId = item->docId;
         req.title = item->title;
         req.args = item->args;
-        return std::unique_ptr<FrmSalesPhrmI>(
-            qobject_cast<FrmSalesPhrmI*>(WindowRegistry::create(item->window, st(), req)));
+        return std::unique_ptr<W>(qobject_cast<W*>(WindowRegistry::create(item->window, st(), req)));
+    }
+    // The sales window of the menu item as the program creates it (not shown).
+    std::unique_ptr<FrmSalesPhrmI> createWindow(const char* menuName)
+    {
+        return createFromMenu<FrmSalesPhrmI>(menuName, &SalesWindows::registerAll);
     }
     // The same window shown and active, as after the menu click.
     std::unique_ptr<FrmSalesPhrmI> openWindow(const char* menuName)

@@ -5,6 +5,8 @@
 
 #include "core/RowsModel.h"
 
+#include <QAbstractItemView>
+
 #include <QColor>
 #include <QList>
 #include <QStringList>
@@ -59,6 +61,25 @@ public:
     {
         if (m_colours.size() > count)
             m_colours.resize(count);
+    }
+
+    // The viewed rows changed in place, grew or shrank: the view is told and
+    // its cursor stays on its cell (the last row when that one went), with
+    // `moving` set meanwhile, for the window's own cursor moves.
+    void refresh(QAbstractItemView* view, bool& moving)
+    {
+        if (this->rowCount() == this->rows().size()) {
+            this->rowsChanged();
+            return;
+        }
+        const QModelIndex at = view->currentIndex();
+        const bool was = moving;
+        moving = true;
+        this->rowsChanged();
+        keepColours(int(this->rowCount()));
+        if (at.isValid() && this->rowCount() > 0)
+            view->setCurrentIndex(this->index(std::min(at.row(), this->rowCount() - 1), at.column()));
+        moving = was;
     }
 
 private:

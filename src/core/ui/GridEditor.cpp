@@ -1,7 +1,10 @@
 #include "core/ui/GridEditor.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace GridEditor {
@@ -16,6 +19,21 @@ void placeOver(QAbstractItemView* grid, QWidget* editor, const QModelIndex& cell
     editor->setFocus(reason);
 }
 
+void openOver(QAbstractItemView* grid, QWidget* editor, std::initializer_list<QWidget*> editors)
+{
+    for (QWidget* e : editors)
+        if (e != editor)
+            e->hide();
+    placeOver(grid, editor, grid->currentIndex());
+}
+
+void close(QAbstractItemView* grid, QWidget* editor)
+{
+    if (grid->isEnabled())
+        grid->setFocus();
+    editor->hide();
+}
+
 int typedKey(const QKeyEvent* ke)
 {
     switch (ke->key()) {
@@ -28,6 +46,59 @@ int typedKey(const QKeyEvent* ke)
     if (t.size() != 1 || !t[0].isPrint())
         return kNoKey;
     return t[0].unicode();
+}
+
+bool dispatchKey(const QKeyEvent* ke, const std::function<void()>& onDelete, const std::function<void(int)>& onKey)
+{
+    if (ke->key() == Qt::Key_Delete) {
+        onDelete();
+        return true;
+    }
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int key = typedKey(ke);
+    if (key == kNoKey)
+        return false;
+    onKey(key);
+    return true;
+}
+
+bool leavesForControl(const QAbstractItemView* grid, const QFocusEvent* fe,
+                      std::initializer_list<const QWidget*> abandon)
+{
+    const QWidget* to = QApplication::focusWidget();
+    if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason || !to ||
+        grid->isAncestorOf(to) || to->window() != grid->window() || !grid->isVisible())
+        return false;
+    for (const QWidget* w : abandon)
+        if (to == w)
+            return false;
+    return true;
+}
+
+void seedText(QLineEdit* editor, int key, const QString& cellText, bool numberColumn)
+{
+    if (key == kSpaceKey) {
+        editor->setText(cellText);
+        editor->selectAll();
+    } else if (key == kBackspaceKey) {
+        editor->setText(cellText.chopped(1));
+        editor->end(false);
+    } else if (key != kNoKey && (!numberColumn || (key >= '+' && key <= '9'))) {
+        editor->setText(QString(QChar(key)));
+        editor->end(false);
+    } else {
+        editor->clear();
+    }
+    // The window-wide focus handling selects a text box's whole text once the
+    // focus arrives; a typed first character must not be typed over.
+    const bool whole = key == kSpaceKey;
+    QTimer::singleShot(0, editor, [editor, whole] {
+        if (whole)
+            editor->selectAll();
+        else
+            editor->end(false);
+    });
 }
 
 }  // namespace GridEditor

@@ -5,9 +5,14 @@
 
 #include <QModelIndex>
 #include <Qt>
+#include <functional>
+#include <initializer_list>
 
 class QAbstractItemView;
+class QFocusEvent;
 class QKeyEvent;
+class QLineEdit;
+class QString;
 class QWidget;
 
 namespace GridEditor {
@@ -16,12 +21,40 @@ namespace GridEditor {
 void placeOver(QAbstractItemView* grid, QWidget* editor, const QModelIndex& cell,
                Qt::FocusReason reason = Qt::OtherFocusReason);
 
+// Lays the editor over the grid's current cell; the grid's other editors
+// close.
+void openOver(QAbstractItemView* grid, QWidget* editor, std::initializer_list<QWidget*> editors);
+// Closes an editor. The grid (when enabled) takes the focus first, so that
+// the focus does not pass through another control on its way back.
+void close(QAbstractItemView* grid, QWidget* editor);
+
 // The character code a key typed on a grid or its editor carries, as the
 // grids' key rules compare it: 13 Enter, 8 Backspace, the printable
 // character's code, 0 for any other key (the grid's own movement keys).
 inline constexpr int kBackspaceKey = 8;
 inline constexpr int kEnterKey = 13;
+inline constexpr int kSpaceKey = 32;
+inline constexpr int kApostropheKey = 39;
 inline constexpr int kNoKey = 0;
 int typedKey(const QKeyEvent* ke);
+
+// A key press on the grid itself: Delete goes to onDelete, a key with a
+// character code to onKey; true when one of them took it. The moving keys
+// and Ctrl or Alt chords stay the grid's.
+bool dispatchKey(const QKeyEvent* ke, const std::function<void()>& onDelete, const std::function<void(int)>& onKey);
+
+// Whether the grid losing the focus leaves it for another control of its
+// window, which tests the line left: not for the editors over the grid, a
+// pop-up, a dialog or one of the controls that abandon the entry (Cancel,
+// Close).
+bool leavesForControl(const QAbstractItemView* grid, const QFocusEvent* fe,
+                      std::initializer_list<const QWidget*> abandon);
+
+// The text editor just laid over a cell, seeded by the key that opened it:
+// a blank takes the cell's text, all of it selected; Backspace the text less
+// its last character; a character (in a number column only "+", ",", "-",
+// ".", "/" and the digits) stands first with the caret after it; any other
+// key opens it empty.
+void seedText(QLineEdit* editor, int key, const QString& cellText, bool numberColumn);
 
 }  // namespace GridEditor

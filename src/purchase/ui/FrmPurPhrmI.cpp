@@ -384,6 +384,8 @@ void FrmPurPhrmI::build()
                                                       CmbParty->lineEdit(), CboGdn->lineEdit(), CboCost->lineEdit()})
         o->installEventFilter(this);
 
+    buildGrid();
+    buildFooter();
     connect(CmdNew, &QPushButton::clicked, this, &FrmPurPhrmI::CmdNew_Click);
     connect(CmdEdit, &QPushButton::clicked, this, &FrmPurPhrmI::CmdEdit_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmPurPhrmI::CmdCancel_Click);
@@ -560,6 +562,7 @@ void FrmPurPhrmI::SetFormDefault()
     state.lngTrnId = 0;
     state.links = {};
     state.intFooterEdit = -1;
+    footerEdit.reset();
     for (QLabel* l : {lblTotVal, lblQty, lblDisc1, lblDisc2, lblTax, lblAdd, lblFreeQty, lblMsg})
         l->clear();
     setTag(txtGRNNo, QString());
@@ -767,8 +770,7 @@ void FrmPurPhrmI::DispBody(const LoadedDoc& d)
     setLines(std::move(lines));
     for (int i = 0; i < int(state.lines.size()) - 1; ++i)
         PrdSetColor(i, state.lines[i].prdId());
-    if (CalFooter)
-        CalFooter();
+    showSavedFooter(d.roundUp);
 }
 
 void FrmPurPhrmI::PrdSetColor(int row, long long prdId)
@@ -1262,6 +1264,8 @@ void FrmPurPhrmI::ValidateDate()
 
 bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (gridEvent(watched, event) || footerEvent(watched, event))
+        return true;
     const QEvent::Type type = event->type();
     QObject* field = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))

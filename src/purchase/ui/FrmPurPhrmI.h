@@ -10,9 +10,12 @@
 #include "purchase/GrnCopy.h"
 #include "purchase/PurchaseAfterSave.h"
 #include "purchase/PurchaseDelete.h"
+#include "purchase/PurFooter.h"
+#include "purchase/PurLineContext.h"
 #include "purchase/PurchaseDoc.h"
 #include "purchase/PurchasePrint.h"
 #include "purchase/PurchaseSave.h"
+#include "sales/ProductChoice.h"
 
 #include <QColor>
 #include <QWidget>
@@ -262,4 +265,60 @@ private:
     BillPrint::Inputs printInputs() const;
     RetailCodes::Widths m_codeWidths;  // kept from one save to the next
     BillPrint::Inputs m_printInputs;   // what the print dialog is handed
+
+    // --- the line grid and the footer (FrmPurPhrmIGrid.cpp, FrmPurPhrmIFooter.cpp)
+public:
+    // The grid's keys and editors.
+    void Fg_KeyPress(int key);
+    void Fg_KeyDown();
+    void FGPrdCode(int key, int kind);
+    void FGPrdName(int key);
+    void FGSDate(int key);
+    // Runs the column's check on the text editor's text; false keeps the
+    // editor open.
+    bool ValidCol(int col, const QString& text);
+    bool CheckLine(int row);
+    void PopUnit(long long prdId);
+    void SelectPrd();
+    void cmdChange_Click();
+    void cmdCalRate_Click();
+    int footerTaxType() const;
+    // The product picker and quick add; tests script them.
+    ProductChoice::Dialogs productDialogs;
+    // The unit conversion dialog (FrmUnitCnv) of a product; tests replace it.
+    std::function<void(long long prdId)> unitConversion;
+    // The footer's typed box and last known numbers, and its last figures.
+    PurFooter::Edit footerEdit;
+    PurFooter::Totals footerTotals;
+
+private:
+    void buildGrid();
+    void buildFooter();
+    bool gridEvent(QObject* watched, QEvent* event);
+    bool footerEvent(QObject* watched, QEvent* event);
+    void Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous);
+    void txtGrid_Enter();
+    void DTPFgDate_Enter();
+    void listEditor_Enter(QComboBox* list);
+    void applyResult(const PurLineContext::Result& r, int row);
+    void placeEditor(QWidget* editor);
+    void hideEditor(QWidget* editor);
+    void refreshGrid();
+    void showUnitConversion(int row);
+    int gridRow() const;
+    int gridCol() const;
+    void setGridCell(int row, int col);
+    void moveRight();
+    bool keyGate();
+    void gridMessage(const Msg::Box& box);
+    void runFooter();
+    // The totals of a saved document shown: its boxes and round-off as saved.
+    void showSavedFooter(double roundOff);
+    void footerRun(int code, const double* roundOff);
+    void footerChanged(QLineEdit* box);
+    void footerLeft(QLineEdit* box);
+    int footerCode(const QObject* box) const;
+    QList<QLineEdit*> m_footerBoxes;  // by PurFooter::Code
+    bool m_gridMoving = false;        // the window moves the cursor itself
+    bool m_footerBusy = false;        // the footer writes its own boxes
 };

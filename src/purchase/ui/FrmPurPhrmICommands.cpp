@@ -324,7 +324,7 @@ void FrmPurPhrmI::showGrnCopy(const GrnCopy::Result& r)
     case GrnCopy::UpStk::Unchanged: break;
     }
     if (r.footerEditNone)
-        state.intFooterEdit = -1;
+        footerEdit.code = PurFooter::None;
     if (r.recompute && CalFooter)
         CalFooter();
     if (r.focusParty)

@@ -28,18 +28,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 using namespace SalesDoc;
 using BatchLines::Num;
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kSpace = 32;
-constexpr int kApostrophe = 39;
-constexpr int kNoKey = 0;
+constexpr int kBackspace = GridEditor::kBackspaceKey;
+constexpr int kEnter = GridEditor::kEnterKey;
+constexpr int kSpace = GridEditor::kSpaceKey;
+constexpr int kApostrophe = GridEditor::kApostropheKey;
+using GridEditor::kNoKey;
 
 const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 
@@ -120,17 +119,7 @@ void FrmSalesPhrmI::refreshGrid()
 {
     for (int i = 0; i < state.lines.size(); ++i)
         state.lines[i].cell[ColSr] = i + 1;
-    if (m_grid->rowCount() == state.lines.size()) {
-        m_grid->rowsChanged();
-        return;
-    }
-    const int row = gridRow(), col = gridCol();
-    const bool moving = m_gridMoving;
-    m_gridMoving = true;
-    m_grid->rowsChanged();
-    m_grid->keepColours(int(state.lines.size()));
-    setGridCell(row, col);
-    m_gridMoving = moving;
+    m_grid->refresh(Fg, m_gridMoving);
 }
 
 bool FrmSalesPhrmI::typable() const { return state.blnNewDoc || !CmdEdit->isEnabled(); }
@@ -150,30 +139,14 @@ bool FrmSalesPhrmI::gridEvent(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == Fg) {
-        if (type == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->key() == Qt::Key_Delete) {
-                Fg_KeyDown();
-                return true;
-            }
-            if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                return false;
-            const int key = GridEditor::typedKey(ke);
-            if (key == kNoKey)
-                return false;  // the grid's own movement keys
-            Fg_KeyPress(key);
-            return true;
-        }
+        if (type == QEvent::KeyPress)
+            return GridEditor::dispatchKey(
+                static_cast<QKeyEvent*>(event), [this] { Fg_KeyDown(); }, [this](int key) { Fg_KeyPress(key); });
         if (type == QEvent::FocusIn) {
             if (gridCol() == ColCode && columnWidth(ColCode) == 0)
                 moveRight();
         } else if (type == QEvent::FocusOut && !m_busy && !m_gridMoving) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            QWidget* to = QApplication::focusWidget();
-            // Editors over the grid, boxes, pop-ups, Cancel and Close do not
-            // test the line.
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !to ||
-                Fg->isAncestorOf(to) || to == CmdCancel || to == cmdClose || to->window() != window() || !isVisible())
+            if (!GridEditor::leavesForControl(Fg, static_cast<QFocusEvent*>(event), {CmdCancel, cmdClose}))
                 return false;
             lngLastRow = gridRow();
             if (!ValidateGridRow(lngLastRow)) {
@@ -455,18 +428,10 @@ void FrmSalesPhrmI::PrdSetColor(int row, long long prdId)
 
 void FrmSalesPhrmI::placeEditor(QWidget* editor)
 {
-    for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
-        if (e != editor)
-            e->hide();
-    GridEditor::placeOver(Fg, editor, Fg->currentIndex());
+    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
 }
 
-void FrmSalesPhrmI::hideEditor(QWidget* editor)
-{
-    editor->hide();
-    if (Fg->isEnabled())
-        Fg->setFocus();
-}
+void FrmSalesPhrmI::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }
 
 void FrmSalesPhrmI::FGPrdCode(int key, int kind)
 {
@@ -478,27 +443,7 @@ void FrmSalesPhrmI::FGPrdCode(int key, int kind)
     if (key == kBackspace && cell.isEmpty())
         return;
     placeEditor(txtGrid);
-    if (key == kSpace) {
-        txtGrid->setText(cell);
-        txtGrid->selectAll();
-    } else if (key == kBackspace) {
-        txtGrid->setText(cell.chopped(1));
-        txtGrid->end(false);
-    } else if (key != kNoKey && (kind == KindText || (key >= '+' && key <= '9'))) {
-        txtGrid->setText(QString(QChar(key)));
-        txtGrid->end(false);
-    } else {
-        txtGrid->clear();
-    }
-    // The window-wide focus handling selects a text box's whole text once the
-    // focus arrives; a typed first character must not be typed over.
-    const bool whole = key == kSpace;
-    QTimer::singleShot(0, txtGrid, [this, whole] {
-        if (whole)
-            txtGrid->selectAll();
-        else
-            txtGrid->end(false);
-    });
+    GridEditor::seedText(txtGrid, key, cell, kind != KindText);
 }
 
 void FrmSalesPhrmI::txtGrid_Enter()

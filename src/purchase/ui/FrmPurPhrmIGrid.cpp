@@ -1,0 +1,621 @@
+// The purchase window's line grid: the rules of a key on a cell, the editors
+// laid over it (text, date, unit and tax-type lists, the product picker), the
+// one place an edited value is checked, the check of a line that is left,
+// the removal of a line with the Delete key and the unit-conversion label.
+#include "purchase/ui/FrmPurPhrmI.h"
+
+#include "core/DbError.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/ListDropDown.h"
+#include "masters/ui/FrmUnitCnv.h"
+#include "purchase/PurLineFill.h"
+#include "purchase/PurLineValidators.h"
+#include "sales/ui/ProductDialogs.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace PurchaseDoc;
+using GridEditor::kApostropheKey;
+using GridEditor::kBackspaceKey;
+using GridEditor::kEnterKey;
+using GridEditor::kNoKey;
+using GridEditor::kSpaceKey;
+using PurLineAmounts::Num;
+using PurLineContext::Cursor;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
+const QString kTitleValidation = QStringLiteral("Validation message");
+const QString kTitleValidationCaps = QStringLiteral("Validation Message");
+
+bool enterKey(const QKeyEvent* ke) { return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter; }
+
+Msg::Box box(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::Information)
+{
+    return {title, text, icon, Msg::Ok, Msg::Ok};
+}
+
+QString grnLineText(const PurLine& l, const QString& what)
+{
+    return what + QStringLiteral("\nThis product is imported from GRN: '") + CellText(l, ColGrnNo, 0) +
+           QStringLiteral("'");
+}
+
+}  // namespace
+
+// --- set-up
+
+void FrmPurPhrmI::buildGrid()
+{
+    // The current cell is light cyan.
+    QPalette p = Fg->palette();
+    p.setColor(QPalette::Highlight, QColor(192, 255, 255));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    Fg->setPalette(p);
+    DTPFgDate->setDisplayFormat(kDateFormat);
+    for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, DTPFgDate, CboUnit1, CboUnit1->lineEdit(),
+                                                      CboUnit1->view(), cboTaxType, cboTaxType->view()})
+        o->installEventFilter(this);
+    connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmPurPhrmI::Fg_EnterCell);
+    connect(cmdChange, &QPushButton::clicked, this, &FrmPurPhrmI::cmdChange_Click);
+    productDialogs = ProductDialogs::Make(m_st, this, {});
+    unitConversion = [this](long long prdId) {
+        FrmUnitCnv dlg(m_st, this);
+        dlg.lngPrdIdPub = prdId;
+        dlg.exec();
+    };
+}
+
+// --- the grid's cursor
+
+int FrmPurPhrmI::gridRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
+
+int FrmPurPhrmI::gridCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : ColCode; }
+
+void FrmPurPhrmI::setGridCell(int row, int col)
+{
+    row = std::clamp(row, 0, std::max(0, int(state.lines.size()) - 1));
+    col = std::clamp(col, int(ColCode), ColCount - 1);
+    Fg->setCurrentIndex(m_grid->index(row, col));
+}
+
+// One column to the right, hidden columns included: a key there opens nothing.
+void FrmPurPhrmI::moveRight()
+{
+    if (gridCol() + 1 < ColCount)
+        setGridCell(gridRow(), gridCol() + 1);
+}
+
+// The lines may have grown or shrunk: the view is told and keeps its cursor.
+void FrmPurPhrmI::refreshGrid() { m_grid->refresh(Fg, m_gridMoving); }
+
+// Both key handlers first take the date of a new document for the batch
+// tests; keys work on a new document and on a saved one in edit, not on one
+// only shown.
+bool FrmPurPhrmI::keyGate()
+{
+    if (state.blnNewDoc)
+        state.dtDocDate = DTPDate->date();
+    return (state.blnNewDoc || !CmdEdit->isEnabled()) && !state.lines.isEmpty();
+}
+
+void FrmPurPhrmI::gridMessage(const Msg::Box& b)
+{
+    Msg::show(b);
+    Fg->setFocus();
+}
+
+// --- events
+
+bool FrmPurPhrmI::gridEvent(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == Fg) {
+        if (type == QEvent::KeyPress)
+            return GridEditor::dispatchKey(
+                static_cast<QKeyEvent*>(event), [this] { Fg_KeyDown(); }, [this](int key) { Fg_KeyPress(key); });
+        if (type == QEvent::FocusIn && !Fg->currentIndex().isValid() && !state.lines.isEmpty())
+            setGridCell(0, ColCode);
+        if (type == QEvent::FocusOut && !m_busy && !m_gridMoving) {
+            if (!GridEditor::leavesForControl(Fg, static_cast<QFocusEvent*>(event), {CmdCancel, CmdClose}))
+                return false;
+            state.lngLastRow = gridRow();
+            if (!CheckLine(state.lngLastRow)) {
+                m_gridMoving = true;
+                setGridCell(state.lngLastRow, gridCol());
+                m_gridMoving = false;
+                Fg->setFocus();
+            }
+        }
+        return false;
+    }
+    if (watched == txtGrid) {
+        if (type == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const int key = GridEditor::typedKey(ke);
+            if (key == kApostropheKey)
+                return true;
+            if (key == kEnterKey) {
+                txtGrid_Enter();
+                return true;
+            }
+            // Number columns take the full stop, the slash, the digits and Backspace.
+            if (state.ColumnKind[gridCol()] == EntryNumber && key != kNoKey && key != kBackspaceKey &&
+                !(key >= '.' && key <= '9'))
+                return true;
+        } else if (type == QEvent::FocusOut && !state.blnEnterKey && txtGrid->isVisible()) {
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+                return false;
+            // Leaving the editor without Enter drops what was typed.
+            txtGrid->hide();
+            if (Fg->isEnabled() && !Fg->hasFocus())
+                Fg->setFocus();
+        }
+        return false;
+    }
+    if (watched == DTPFgDate) {
+        if (type == QEvent::KeyPress && enterKey(static_cast<QKeyEvent*>(event))) {
+            DTPFgDate_Enter();
+            return true;
+        }
+        if (type == QEvent::FocusOut && !state.blnEnterKey && DTPFgDate->isVisible()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            QWidget* now = QApplication::focusWidget();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                !(now && DTPFgDate->isAncestorOf(now))) {
+                DTPFgDate->hide();
+                if (Fg->isEnabled() && !Fg->hasFocus())
+                    Fg->setFocus();
+            }
+        }
+        return false;
+    }
+    QComboBox* list = nullptr;
+    for (QComboBox* c : {CboUnit1, cboTaxType})
+        if (watched == c || watched == c->lineEdit() || watched == c->view())
+            list = c;
+    if (!list)
+        return false;
+    if (type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->text() == QLatin1String("'"))
+            return true;
+        // In the dropped unit list the entry moved to with the arrows is
+        // taken, else the text typed; the tax types are only picked.
+        const char* navigated = "navigated";
+        if (enterKey(ke)) {
+            if (watched == list->view() && (list == cboTaxType || list->property(navigated).toBool()))
+                ListDropDown::takeDroppedEntry(list);
+            list->hidePopup();
+            listEditor_Enter(list);
+            return true;
+        }
+        if (watched == list->view()) {
+            if (ListDropDown::isNavigationKey(ke->key()))
+                list->setProperty(navigated, true);
+            else if (ListDropDown::typeIntoList(list, ke)) {
+                list->setProperty(navigated, false);
+                return true;
+            }
+        }
+    } else if (type == QEvent::FocusOut && list == CboUnit1 && watched != list->view() && list->isVisible()) {
+        // The unit list closes when it loses the focus; the tax-type list
+        // only through its Enter.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* now = QApplication::focusWidget();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !ListDropDown::focusInDroppedList(now, {CboUnit1}) && now != CboUnit1 && now != CboUnit1->lineEdit())
+            CboUnit1->hide();
+    }
+    return false;
+}
+
+void FrmPurPhrmI::Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous)
+{
+    // A text editor still open closes; what was typed in it is dropped.
+    if (txtGrid->isVisible())
+        hideEditor(txtGrid);
+    if (previous.isValid())
+        state.lngLastRow = previous.row();
+    if (!current.isValid())
+        return;
+    state.lngCurRow = current.row();
+    if (!m_gridMoving && !m_busy && state.lngCurRow != state.lngLastRow && !CheckLine(state.lngLastRow)) {
+        m_gridMoving = true;
+        setGridCell(state.lngLastRow, current.column());
+        m_gridMoving = false;
+        Fg->setFocus();
+    }
+    showUnitConversion(gridRow());
+}
+
+void FrmPurPhrmI::showUnitConversion(int row)
+{
+    lblUnitconv->setText(PurLineValidators::NoConversion);
+    if (row < 0 || row >= state.lines.size() || !state.lines[row].isProduct())
+        return;
+    ErrorBox::guardWith(
+        [&] { lblUnitconv->setText(PurLineValidators::UnitConversionText(m_st, state.lines[row].prdId())); },
+        [](const DbError& e) {
+            Msg::show(box(QStringLiteral("Information message"), QStringLiteral("(EnterCell) ") + e.description()));
+        });
+}
+
+bool FrmPurPhrmI::CheckLine(int row)
+{
+    if (row < 0 || row >= state.lines.size())
+        return true;
+    const PurLine& l = state.lines[row];
+    if (!l.isProduct())
+        return true;
+    if (Num(l, ColQty) <= 0 && Num(l, ColFreeQty) <= 0) {
+        Msg::show(box(kTitleValidation, QStringLiteral("Quantity and free quantity both can not be zero.")));
+        return false;
+    }
+    if (Num(l, ColMrp) <= 0) {
+        Msg::show(box(QStringLiteral("Message"), QStringLiteral("Enter MRP Rate of the product")));
+        return false;
+    }
+    return true;
+}
+
+void FrmPurPhrmI::Fg_KeyPress(int key)
+{
+    if (!keyGate())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    const PurLine& line = state.lines[row];
+    if (key == kEnterKey) {
+        if (col == ColRetailRate) {
+            setGridCell(row + 1, ColCode);
+            return;
+        }
+        moveRight();
+        // Enter on the name of a line without product ends the entry of lines.
+        if (col == ColName && !line.isProduct())
+            focusNextChild();
+        return;
+    }
+    if (state.ColumnKind[col] == EntryReadOnly)
+        return;
+    if (col <= ColUnit && LibFun01::Val(tag(txtGRNNo)) > 0) {
+        gridMessage(box(QStringLiteral("Imformation message"),
+                        QStringLiteral("Can't Edit/Delete product name.\nProduct is imported from selected GRN.")));
+        return;
+    }
+    if (col <= ColUnit && Num(line, ColGrnId) > 0) {
+        gridMessage(box(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Edit or Delete product.")),
+                        Msg::Icon::Critical));
+        return;
+    }
+    if (col <= ColExpiry && Num(line, ColPrdEntId) > 0 &&
+        !batchKept(line, state.dtDocDate, static_cast<long long>(LibFun01::Val(tag(CboGdn))),
+                   QStringLiteral("Fg Key Press ")) &&
+        Msg::show({QStringLiteral("Confirmation question"),
+                   QStringLiteral("Are you sure you want to delete ") + CellText(line, ColName, 0), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+        Fg->setFocus();
+        return;
+    }
+    if (col >= ColHsn && !line.isProduct()) {
+        gridMessage(box(kTitleValidation, QStringLiteral("Please select the product first.")));
+        return;
+    }
+    if (col >= ColUnit && Num(line, ColQty) + Num(line, ColFreeQty) == 0) {
+        gridMessage(box(kTitleValidationCaps, QStringLiteral("Quantity can not be zero."), Msg::Icon::Warning));
+        return;
+    }
+    if (col >= ColDiscRate && Num(line, ColAmount) == 0) {
+        gridMessage(box(kTitleValidationCaps, QStringLiteral("Amount can not be zero."), Msg::Icon::Warning));
+        return;
+    }
+    if ((col == ColTaxRate || col == ColTaxVal) && Num(line, ColMrp) == 0) {
+        gridMessage(box(QStringLiteral("Message"), QStringLiteral("Please enter MRP Rate of the product.")));
+        return;
+    }
+    // The amount of a line whose rate includes its tax is not typed.
+    if (col == ColAmount && settings.TaxOnWhat == 2 &&
+        lineContext().applicableTaxType(line) == PurLineAmounts::TaxIncluded)
+        return;
+    if (key == kApostropheKey)
+        key = kNoKey;
+    footerEdit.code = PurFooter::None;
+    if (columnWidth(col) == 0)
+        return;
+    switch (state.ColumnKind[col]) {
+    case EntryText:
+    case EntryNumber: FGPrdCode(key, state.ColumnKind[col]); break;
+    case EntryList: FGPrdName(key); break;
+    case EntryDate: FGSDate(key); break;
+    default: break;
+    }
+}
+
+void FrmPurPhrmI::Fg_KeyDown()
+{
+    if (!keyGate())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    const PurLine line = state.lines[row];
+    if ((col != ColCode && col != ColName) || !line.isProduct())
+        return;
+    const QString name = CellText(line, ColName, 0);
+    if (LibFun01::Val(tag(txtGRNNo)) > 0) {
+        gridMessage(box(QStringLiteral("Imformation message"),
+                        QStringLiteral("Can't Delete product name.\nProduct is imported from selected GRN.")));
+        return;
+    }
+    if (Num(line, ColGrnId) > 0) {
+        gridMessage(box(QStringLiteral("Message"), grnLineText(line, QStringLiteral("Can't Delete product.")),
+                        Msg::Icon::Critical));
+        return;
+    }
+    if (Num(line, ColPrdEntId) > 0 &&
+        !batchKept(line, state.dtDocDate, static_cast<long long>(LibFun01::Val(tag(CboGdn))),
+                   QStringLiteral("FG Keydown ")) &&
+        Msg::show({QStringLiteral("Confirmation"), QStringLiteral("Are you sure you want to delete ") + name,
+                   Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
+        Fg->setFocus();
+        return;
+    }
+    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the ") + name, Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::No}) != Msg::Yes) {
+        Fg->setFocus();
+        return;
+    }
+    if (row < int(state.lines.size()) - 1) {
+        PurLineFill::Lines g{state.lines, state.lngDelDetIds};
+        PurLineFill::Hooks h;
+        h.prdSetColor = [this](int r, long long id) { PrdSetColor(r, id); };
+        PurLineFill::RemoveLine(g, row, h);
+        refreshGrid();
+        CalFooter();
+    }
+    Fg->setFocus();
+}
+
+// --- editors
+
+void FrmPurPhrmI::placeEditor(QWidget* editor)
+{
+    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
+}
+
+void FrmPurPhrmI::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }
+
+void FrmPurPhrmI::FGPrdCode(int key, int kind)
+{
+    const int col = gridCol();
+    if (columnWidth(col) == 0)
+        return;
+    state.blnEnterKey = false;
+    const QString cell = cellText(gridRow(), col);
+    if (key == kBackspaceKey && cell.isEmpty())
+        return;
+    placeEditor(txtGrid);
+    GridEditor::seedText(txtGrid, key, cell, kind == EntryNumber);
+}
+
+void FrmPurPhrmI::FGPrdName(int key)
+{
+    const int row = gridRow();
+    const int col = gridCol();
+    if (columnWidth(col) == 0)
+        return;
+    state.blnEnterKey = false;
+    const QString cell = cellText(row, col);
+    if (key == kBackspaceKey && cell.isEmpty())
+        return;
+    if (col == ColName) {
+        SelectPrd();
+        return;
+    }
+    if (col == ColUnit) {
+        PopUnit(state.lines[row].prdId());
+        placeEditor(CboUnit1);
+        CboUnit1->setEditText(key == kSpaceKey       ? cell
+                              : key == kBackspaceKey ? cell.chopped(1)
+                              : key != kNoKey        ? QString(QChar(key))
+                                                     : QString());
+        CboUnit1->setProperty("navigated", false);
+        CboUnit1->showPopup();
+        return;
+    }
+    if (col == ColTaxType) {
+        // The list keeps its selection; the cell does not seed it.
+        placeEditor(cboTaxType);
+        cboTaxType->showPopup();
+    }
+}
+
+void FrmPurPhrmI::FGSDate(int key)
+{
+    state.blnEnterKey = false;
+    const QString cell = cellText(gridRow(), gridCol());
+    if (key == kBackspaceKey && cell.isEmpty())
+        return;
+    placeEditor(DTPFgDate);
+    if (key == kSpaceKey) {
+        const QDate d = QLocale::c().toDate(cell, kDateFormat);
+        if (d.isValid())
+            DTPFgDate->setDate(d);
+    }
+}
+
+void FrmPurPhrmI::PopUnit(long long prdId)
+{
+    CboUnit1->clear();
+    ErrorBox::guardWith(
+        [&] {
+            for (const SalesDoc::Item& u : PurLineValidators::UnitList(m_st, prdId))
+                CboUnit1->addItem(u.name, u.id);
+        },
+        [](const DbError& e) {
+            Msg::show(box(TitleErrorBox, e.userText(QStringLiteral("Populating "), DbError::Form::Numbered)));
+        });
+    CboUnit1->setCurrentIndex(-1);
+}
+
+void FrmPurPhrmI::txtGrid_Enter()
+{
+    state.blnEnterKey = true;
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        ValidCol(col, text);
+        hideEditor(txtGrid);
+        return;
+    }
+    footerEdit.code = PurFooter::None;
+    if (!ValidCol(col, text)) {
+        if (!txtGrid->isVisible())
+            txtGrid->show();
+        txtGrid->setFocus();
+        // The Enter is handled: leaving the editor now drops the text.
+        state.blnEnterKey = false;
+        return;
+    }
+    txtGrid->clear();
+    hideEditor(txtGrid);
+}
+
+void FrmPurPhrmI::DTPFgDate_Enter()
+{
+    const int row = gridRow();
+    const int col = gridCol();
+    const QDate d = DTPFgDate->date();
+    if (d.isValid()) {
+        state.blnEnterKey = true;
+        state.lines[row].cell[col] = d;
+        m_grid->rowsChanged(row);
+        moveRight();
+    } else {
+        state.lines[row].cell[col] = QVariant();
+        m_grid->rowsChanged(row);
+    }
+    hideEditor(DTPFgDate);
+}
+
+void FrmPurPhrmI::listEditor_Enter(QComboBox* list)
+{
+    state.blnEnterKey = true;
+    const int row = gridRow();
+    PurLineContext::Context c = lineContext();
+    PurLineContext::Result r;
+    const QString text = list->currentText();
+    if (list == CboUnit1) {
+        QList<SalesDoc::Item> units;
+        for (int i = 0; i < CboUnit1->count(); ++i)
+            units << SalesDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
+        r = PurLineValidators::ChooseUnit(c, state.lines, row, units, text);
+    } else {
+        const int at = cboTaxType->findText(text);
+        r = PurLineValidators::ChooseTaxType(c, state.lines, row, text, at >= 0 ? cboTaxType->itemData(at).toInt() : 0);
+    }
+    for (const Msg::Box& b : r.messages)
+        Msg::show(b);
+    if (!r.accepted) {
+        list->setFocus();
+        return;
+    }
+    list->hidePopup();
+    hideEditor(list);
+    applyResult(r, row);
+}
+
+// --- the commit point
+
+bool FrmPurPhrmI::ValidCol(int col, const QString& text)
+{
+    const int row = gridRow();
+    if (row < 0 || row >= state.lines.size())
+        return false;
+    PurLineContext::Context c = lineContext();
+    PurLineContext::Result r;
+    if (col == ColCode) {
+        PurLineFill::Lines g{state.lines, state.lngDelDetIds};
+        PurLineFill::Hooks h;
+        h.prdSetColor = [this](int rr, long long id) { PrdSetColor(rr, id); };
+        r = PurLineFill::ValidPrdCode(c, g, row, text, h);
+        state.blnEnterKey = false;
+    } else {
+        r = PurLineValidators::Validate(c, state.lines, row, col, text);
+    }
+    for (const Msg::Box& b : r.messages)
+        Msg::show(b);
+    if (!r.accepted)
+        return false;
+    applyResult(r, row);
+    return true;
+}
+
+// The line has taken a value: the grid shows it, the footer follows and the
+// cursor moves as the result says.
+void FrmPurPhrmI::applyResult(const PurLineContext::Result& r, int row)
+{
+    refreshGrid();
+    if (r.recompute)
+        CalFooter();
+    switch (r.cursor) {
+    case Cursor::Right: moveRight(); break;
+    case Cursor::Column: setGridCell(row, r.column); break;
+    case Cursor::NextLineStart: setGridCell(row + 1, ColCode); break;
+    default: break;
+    }
+    showUnitConversion(gridRow());
+}
+
+// --- the product of a line by name
+
+void FrmPurPhrmI::SelectPrd()
+{
+    const int row = gridRow();
+    PurLineContext::Context c = lineContext();
+    PurLineFill::Lines g{state.lines, state.lngDelDetIds};
+    PurLineFill::Hooks h;
+    h.prdSetColor = [this](int r, long long id) { PrdSetColor(r, id); };
+    h.pickProduct = [this] {
+        // The key typed on the name cell is not passed to the picker.
+        const ProductChoice::Chosen p =
+            productDialogs.pickProduct ? productDialogs.pickProduct(QString()) : ProductChoice::Chosen();
+        lngSelPrdId = p.prdId;
+        strselPrdName = p.name;
+        strSelPrdCode = p.code;
+        lngSelUnitId = p.unitId;
+        return p;
+    };
+    h.addProduct = [this](const QStringList& parts, const QString& name) {
+        return productDialogs.addProduct ? productDialogs.addProduct(parts, name) : ProductChoice::Chosen();
+    };
+    const PurLineContext::Result r = PurLineFill::SelectPrd(c, g, row, h);
+    for (const Msg::Box& b : r.messages)
+        Msg::show(b);
+    if (Fg->isEnabled())
+        Fg->setFocus();
+    applyResult(r, row);
+}
+
+// --- "C&hange"
+
+void FrmPurPhrmI::cmdChange_Click()
+{
+    const int row = gridRow();
+    const long long prdId = row < state.lines.size() ? state.lines[row].prdId() : 0;
+    if (unitConversion)
+        unitConversion(prdId);
+    showUnitConversion(row);
+}

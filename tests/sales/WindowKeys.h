@@ -1,0 +1,44 @@
+// Keys of the window tests: typing into a field and leaving it with Tab, and
+// closing lists the keyboard dropped down on the way.
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+namespace WindowKeys {
+
+inline void closePopups(QWidget& w)
+{
+    QCoreApplication::processEvents();
+    for (QComboBox* cb : w.findChildren<QComboBox*>())
+        if (cb->view()->isVisible())
+            cb->hidePopup();
+}
+
+// Types into a line box or a list's text (replacing what stood there) and
+// leaves it with Tab; the window is made active first.
+inline void type(QWidget& w, QWidget* field, const QString& text)
+{
+    if (!w.isActiveWindow()) {
+        w.activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&w);
+    }
+    field->setFocus();
+    QCoreApplication::processEvents();
+    closePopups(w);
+    if (auto* cb = qobject_cast<QComboBox*>(field)) {
+        cb->setEditText(text);
+    } else if (auto* le = qobject_cast<QLineEdit*>(field)) {
+        le->selectAll();
+        le->del();
+        QTest::keyClicks(le, text);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    closePopups(w);
+}
+
+}  // namespace WindowKeys
