@@ -106,16 +106,9 @@ void VoucherWindow::build()
 {
     auto label = [this](const QString& text) { return new QLabel(text, this); };
     auto edit = [this](const char* name) { return named<QLineEdit>(this, QString::fromLatin1(name)); };
-    auto date = [this](const char* name) {
-        auto* d = named<QDateEdit>(this, QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
+    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
     auto list = [this](const char* name, bool editable) {
-        auto* c = named<QComboBox>(this, QString::fromLatin1(name));
-        c->setEditable(editable);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        QComboBox* c = WindowBuild::listField(this, QString::fromLatin1(name), editable);
         ListDropDown::install(c);
         return c;
     };

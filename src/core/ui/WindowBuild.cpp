@@ -1,5 +1,7 @@
 #include "core/ui/WindowBuild.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -9,6 +11,22 @@
 #include <QPushButton>
 
 namespace WindowBuild {
+
+QDateEdit* dateField(QWidget* parent, const QString& name)
+{
+    auto* d = named<QDateEdit>(parent, name);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QComboBox* listField(QWidget* parent, const QString& name, bool editable)
+{
+    auto* c = named<QComboBox>(parent, name);
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
 
 QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
 {

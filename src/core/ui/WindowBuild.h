@@ -13,6 +13,9 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
+class QComboBox;
+class QDateEdit;
+
 namespace WindowBuild {
 
 // A widget of the window with its objectName set.
@@ -23,6 +26,12 @@ W* named(QWidget* parent, const QString& name, Args&&... args)
     w->setObjectName(name);
     return w;
 }
+
+// A date field of the window, dd/MM/yyyy with its calendar.
+QDateEdit* dateField(QWidget* parent, const QString& name);
+
+// A list field; editable ones take typed text without adding it to the list.
+QComboBox* listField(QWidget* parent, const QString& name, bool editable);
 
 // A command button that Enter presses only while it has the focus.
 QPushButton* button(QWidget* parent, const QString& caption, const QString& name);

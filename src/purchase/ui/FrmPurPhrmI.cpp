@@ -114,6 +114,7 @@ FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent) 
         return m_st.glngSrchDocId;
     };
     build();
+    setLeaveChecks();
     wireCommands();
     Form_Load();
     if (LocalDocId == KindGrn)
@@ -128,17 +129,9 @@ void FrmPurPhrmI::build()
         return named<QLabel>(this, QString::fromLatin1(name), text);
     };
     auto edit = [this](const char* name) { return named<QLineEdit>(this, QString::fromLatin1(name)); };
-    auto date = [this](const char* name) {
-        auto* d = named<QDateEdit>(this, QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
+    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
     auto list = [this](const char* name, bool editable) {
-        auto* c = named<QComboBox>(this, QString::fromLatin1(name));
-        c->setEditable(editable);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
+        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
     };
     auto value = [this](const char* name) {
         auto* l = named<QLabel>(this, QString::fromLatin1(name));
@@ -1262,6 +1255,28 @@ void FrmPurPhrmI::ValidateDate()
 
 // --- events
 
+void FrmPurPhrmI::setLeaveChecks()
+{
+    m_leave.abandonFor({CmdCancel, CmdClose});
+    m_leave.add(TxtDocPrefix, [this] { return ValidatePrefix(); });
+    m_leave.add(TxtDocNo, [this] {
+        // The number's check opens documents and asks; it moves the focus itself.
+        m_busy = false;
+        const bool ok = TxtDocNo->text() == m_lookedNo && !TxtDocNo->text().isEmpty() ? true : ValidateDocNo();
+        m_busy = true;
+        return ok;
+    });
+    m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
+    m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
+    m_leave.add(CboGdn, [this] { return ValidateGodown(); });
+    m_leave.add(CboCost, [this] { return ValidateCost(); });
+    m_leave.add(txtGRNNo, [this] { return txtGRNNo_Validate(); });
+    m_leave.add(DTPDate, [this] {
+        ValidateDate();
+        return true;
+    });
+}
+
 bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
 {
     if (gridEvent(watched, event) || footerEvent(watched, event))
@@ -1281,37 +1296,7 @@ bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
         if (isApostrophe(ke) && field != DTPDate)
             return true;
     } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        QWidget* to = QApplication::focusWidget();
-        // Cancel and Close abandon a half-typed field.
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || to == CmdCancel ||
-            to == CmdClose || !isVisible())
-            return QWidget::eventFilter(watched, event);
-        auto* box = static_cast<QWidget*>(field);
-        bool ok = true;
-        m_busy = true;
-        if (field == TxtDocPrefix)
-            ok = ValidatePrefix();
-        else if (field == TxtDocNo) {
-            m_busy = false;
-            if (TxtDocNo->text() != m_lookedNo || TxtDocNo->text().isEmpty())
-                ok = ValidateDocNo();
-            m_busy = true;
-        } else if (field == TxtParty)
-            ok = ValidatePartyCode();
-        else if (field == CmbParty)
-            ok = ValidatePartyName();
-        else if (field == CboGdn)
-            ok = ValidateGodown();
-        else if (field == CboCost)
-            ok = ValidateCost();
-        else if (field == txtGRNNo)
-            ok = txtGRNNo_Validate();
-        else if (field == DTPDate)
-            ValidateDate();
-        if (!ok)
-            box->setFocus(Qt::OtherFocusReason);
-        m_busy = false;
+        m_leave.focusOut(field, event, this, m_busy);
     }
     return QWidget::eventFilter(watched, event);
 }

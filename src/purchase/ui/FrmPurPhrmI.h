@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/LeaveChecks.h"
 #include "core/ui/EntryGridModel.h"
 #include "printing/BillPrint.h"
 #include "purchase/GrnCopy.h"
@@ -215,6 +216,9 @@ private:
     void selectById(QComboBox* cbo, long long id);
     void setTag(QWidget* w, const QString& tag);
     QString tag(const QWidget* w) const;
+    // The header fields' checks run when the focus leaves them.
+    void setLeaveChecks();
+    LeaveChecks m_leave;
     void dueDateFromDays();
     void dueDaysFromDate();
     PurchaseDelete::Doc deleteDoc() const;

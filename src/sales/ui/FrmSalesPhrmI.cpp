@@ -118,17 +118,9 @@ void FrmSalesPhrmI::build()
         return l;
     };
     auto edit = [this](const char* name) { return named<QLineEdit>(this, QString::fromLatin1(name)); };
-    auto date = [this](const char* name) {
-        auto* d = named<QDateEdit>(this, QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
+    auto date = [this](const char* name) { return WindowBuild::dateField(this, QString::fromLatin1(name)); };
     auto list = [this](const char* name, bool editable) {
-        auto* c = named<QComboBox>(this, QString::fromLatin1(name));
-        c->setEditable(editable);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
+        return WindowBuild::listField(this, QString::fromLatin1(name), editable);
     };
     auto value = [this](const char* name) {
         auto* l = named<QLabel>(this, QString::fromLatin1(name));
