@@ -556,6 +556,48 @@ TEST_P(VoucherSaveTest, TheDocumentAVoucherCameFromFollowsIt)
     EXPECT_EQ(yr().value(QStringLiteral("SELECT COUNT(*) FROM MdlsDefM")).toInt(), 0);
 }
 
+// A receipt settles two of the party's bills through the dialog's steps;
+// deleting the receipt hands both bills their amounts back.
+TEST_P(VoucherSaveTest, AReceiptSettlingTwoBillsHandsThemBackWhenDeleted)
+{
+    auto bill = [&](long long no, double amount) {
+        BillWise::Item item;
+        item.newId = st().gintNewId;
+        item.oldId = st().gintOldId;
+        item.locId = st().gintLocId;
+        item.docId = 8;
+        item.docPref = QStringLiteral("S");
+        item.docNo = no;
+        item.file1Id = 9000 + no;
+        item.docDate = QDate(2026, 5, static_cast<int>(no));
+        item.docAmt = amount;
+        item.actId = kPartyA;
+        item.actEffect = Debit;
+        return BillWise::AddItem(yr(), item);
+    };
+    const long long s1 = bill(1, 300);
+    const long long s2 = bill(2, 200);
+    Input in = input(KindReceipt);
+    in.actId = kBank;
+    in.lines = {line(kPartyA, 450)};
+    const VoucherSave::Result r = VoucherSave::Save(st(), in);
+    ASSERT_TRUE(r.saved());
+    VoucherSave::RunBillWise(st(), r.billWise, [&](const BillWise::BillDoc& d, const QString&) {
+        BillWise::Loaded l = BillWise::LoadPendingItems(mst(), yr(), d);
+        BillWise::AutoAdjust(l);
+        BillWise::SaveAdjustments(mst(), yr(), d, l);
+    });
+    const int newId = st().gintNewId;
+    EXPECT_DOUBLE_EQ(BillWise::Outstanding(yr(), newId, s1), 0);
+    EXPECT_DOUBLE_EQ(BillWise::Outstanding(yr(), newId, s2), 50);
+
+    EXPECT_EQ(VoucherSave::Delete(st(), r.file1Id), VoucherSave::Status::Deleted);
+    EXPECT_DOUBLE_EQ(BillWise::Outstanding(yr(), newId, s1), 300);
+    EXPECT_DOUBLE_EQ(BillWise::Outstanding(yr(), newId, s2), 200);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT COUNT(*) FROM AgA2")).toInt(), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT COUNT(*) FROM AgA1 WHERE File1Id = ?"), {r.file1Id}).toInt(), 0);
+}
+
 INSTANTIATE_BOTH_BACKENDS(VoucherSaveTest);
 
 }  // namespace
