@@ -145,8 +145,8 @@ void FrmPurPhrmI::build()
         return WindowBuild::button(this, caption, QString::fromLatin1(name));
     };
 
-    cmdUp = button(QStringLiteral("p"), "cmdUp");
-    cmdDown = button(QStringLiteral("q"), "cmdDown");
+    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
+    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
     for (QPushButton* b : {cmdUp, cmdDown}) {
         b->setFixedSize(22, 13);
         b->setStyleSheet(QStringLiteral("font-size: 7pt; padding: 0px;"));
