@@ -238,6 +238,102 @@ TEST_P(CashVoucherWindowTest, TheSearchDialogOfTheCashWindowsShowsThePick)
     EXPECT_EQ(noteRows(w), QStringList{"100|10"});
 }
 
+TEST_P(CashVoucherWindowTest, ANewDepositAfterAShownOneCountsFromNothing)
+{
+    auto win = open("frmCashDep");
+    auto& w = static_cast<frmCashDep&>(*win);
+    startNew(w, QStringLiteral("CD"));
+    typeTab(w.txtBnkCode, QStringLiteral("SBI"));
+    typeTab(w.txtAmt, QStringLiteral("1500"));
+    count(w, QLatin1Char('3'));
+    rec.clear();
+    pressAlt(&w, Qt::Key_S);
+    ASSERT_EQ(rec.texts(), QStringList{"Voucher Saved."});
+    const long long first = lastId(62);
+
+    showNo(w, QStringLiteral("CD"), QStringLiteral("1"));
+    ASSERT_EQ(noteRows(w), QStringList{"500|3"});
+    // New while the deposit is shown: the shown counts are not carried over.
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    pressAlt(&w, Qt::Key_N);
+    ASSERT_TRUE(w.state.newVoucher);
+    EXPECT_EQ(w.txtDocNo[1]->text(), QStringLiteral("2"));
+    EXPECT_EQ(noteRows(w), (QStringList{"500|0", "200|0", "100|0", "50|0", "20|0", "10|0", "Coins|0"}));
+    EXPECT_TRUE(w.lblTotal->text().isEmpty());
+    typeTab(w.txtBnkCode, QStringLiteral("SBI"));
+    typeTab(w.txtAmt, QStringLiteral("200"));
+    w.notes->Fg->setFocus();
+    w.notes->Fg->setCurrentIndex(w.notes->Fg->model()->index(1, NoteGrid::ColNos));
+    count(w, QLatin1Char('1'));
+    EXPECT_EQ(w.lblTotal->text(), QStringLiteral("200.00"));
+    rec.clear();
+    pressAlt(&w, Qt::Key_S);
+    EXPECT_EQ(rec.texts(), QStringList{"Voucher Saved."});
+    const long long second = lastId(62);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(file4(second), QStringList{"200:1"});
+    EXPECT_EQ(file4(first), QStringList{"500:3"});
+}
+
+TEST_P(CashVoucherWindowTest, F5InTheCashWindowsNarrationOffersTheKindsEarlierNarrations)
+{
+    struct Case {
+        const char* window;
+        int docId;
+        const char* pref;
+        QStringList narrations;  // of the kind, in the order saved
+    };
+    const Case cases[] = {
+        {"frmCashDep", Voucher::KindCashDeposit, "CD", {"counter cash", "day close"}},
+        {"frmCashWi", Voucher::KindCashWithdrawal, "CW", {"petty cash", "salary", "petty cash"}},
+    };
+    // A voucher of each kind with each narration; a receipt's is not offered.
+    saveVoucher(Voucher::KindReceipt, QStringLiteral("R"), 1, QDate(2026, 6, 10), kBank, {line(kRent, 5)}, 0,
+                QStringLiteral("cheque returned"));
+    for (const Case& c : cases) {
+        long long no = 0;
+        for (const QString& n : c.narrations) {
+            VoucherSave::Input in;
+            in.docId = c.docId;
+            in.docPref = QString::fromLatin1(c.pref);
+            in.docNo = QString::number(++no);
+            in.docDate = QDate(2026, 6, 1);
+            in.actId = kBank;
+            in.amount = 100;
+            in.narration = n;
+            in.chqNo = QStringLiteral("C%1").arg(no);
+            ASSERT_TRUE(VoucherSave::Write(st(), in).saved()) << c.window;
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto w = open(c.window);
+        ASSERT_NE(w->cmbRmk, nullptr);
+        QStringList items;
+        for (int i = 0; i < w->cmbRmk->count(); ++i)
+            items << w->cmbRmk->itemText(i);
+        EXPECT_EQ(items, c.narrations);
+        EXPECT_FALSE(w->cmbRmk->isVisible());
+        w->txtDocNo[0]->setText(QString::fromLatin1(c.pref));
+        rec.answers = {Msg::Yes};
+        typeTab(w->txtDocNo[1], QStringLiteral("9"));
+        ASSERT_TRUE(w->state.newVoucher);
+        QTest::keyClick(w->dtpDate, Qt::Key_F5);
+        EXPECT_FALSE(w->cmbRmk->isVisible());
+        w->txtRmk->setFocus();
+        QTest::keyClick(w->txtRmk, Qt::Key_F5);
+        ASSERT_TRUE(w->cmbRmk->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w->cmbRmk);
+        w->cmbRmk->hidePopup();
+        w->cmbRmk->setCurrentIndex(1);
+        QTest::keyClick(w->cmbRmk, Qt::Key_Return);
+        EXPECT_EQ(w->txtRmk->text(), c.narrations.at(1));
+        EXPECT_FALSE(w->cmbRmk->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w->txtRmk);
+    }
+}
+
 TEST_P(CashVoucherWindowTest, AWithdrawalWithItsChequeIsSavedShownEditedAndDeleted)
 {
     auto w = open("frmCashWi");

@@ -214,7 +214,10 @@ void VoucherWindow::build()
         m_gridHost = gridBuild();
         top->addWidget(m_gridHost, 1);
     } else {
-        top->addStretch(1);
+        m_kindArea = new QVBoxLayout;
+        m_kindArea->setContentsMargins(0, 0, 0, 0);
+        m_kindArea->addStretch(1);
+        top->addLayout(m_kindArea, 1);
     }
 
     auto* foot = new QHBoxLayout;
@@ -324,7 +327,8 @@ void VoucherWindow::FillLists()
             cmbCrDr->clear();
             cmbCrDr->addItems({QStringLiteral("Credit"), QStringLiteral("Debit")});
         }
-        if (cmbRmk && m_kind.docId == Voucher::KindReceipt) {
+        // The earlier narrations of the kind (the cash windows' too, so F5 offers something).
+        if (cmbRmk) {
             cmbRmk->clear();
             cmbRmk->addItems(VF::Narrations(m_st, m_kind.docId));
         }
@@ -366,6 +370,16 @@ void VoucherWindow::ResetVoucher()
         setCost(0);
     ErrorBox::guard(QStringLiteral("(Reset) "), [&] { txtDocNo[0]->setText(VF::LatestPrefix(m_st, m_kind.docId)); });
     txtDocNo[1]->clear();
+    afterReset();
+}
+
+void VoucherWindow::setKindArea(QWidget* w)
+{
+    if (!m_kindArea)
+        return;
+    while (QLayoutItem* item = m_kindArea->takeAt(0))
+        delete item;
+    m_kindArea->addWidget(w, 1);
 }
 
 // The idle commands: the number boxes, browsing, New, Search, Cancel, Close.

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class VoucherGrid;
 
 class VoucherWindow : public QWidget {
@@ -95,6 +96,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
 
+    // What a kind adds to the frame, called after the frame's own work (not
+    // yet while the frame's constructor runs: the kind sets itself up).
+    // The window is idle again (cleared, no voucher shown).
+    virtual void afterReset() {}
+    // A stored voucher has been read and shown.
+    virtual void afterShowing(const Voucher::Record& /*rec*/) {}
+    // A new voucher (newVoucher) or the edit of the shown one begins.
+    virtual void afterEntering(bool /*newVoucher*/) {}
+    // The save's input before it is checked and written.
+    virtual void addToSave(VoucherSave::Input& /*in*/) {}
+    // Puts the kind's own widget where the frame leaves room for a grid
+    // (kinds without the line grid).
+    void setKindArea(QWidget* w);
+
 private:
     void build();
     void Form_Load();
@@ -143,5 +158,6 @@ private:
     AppState& m_st;
     const VoucherFrame::Kind& m_kind;
     QWidget* m_gridHost = nullptr;
-    bool m_busy = false;  // a command is moving the focus or filling fields itself
+    QVBoxLayout* m_kindArea = nullptr;  // room for a kind's widget (kinds without the line grid)
+    bool m_busy = false;                // a command is moving the focus or filling fields itself
 };

@@ -137,6 +137,7 @@ void VoucherWindow::setNewVoucher()
     state.newVoucher = true;
     state.editing = true;
     state.restricted = false;
+    afterEntering(true);
 }
 
 // The boxes show the stored prefix and number of the voucher of lngFile1Id.
@@ -275,6 +276,7 @@ void VoucherWindow::Showing()
     if (Fg)
         Fg->setEnabled(true);
     state.restricted = false;
+    afterShowing(*rec);
 }
 
 void VoucherWindow::showTotals()
@@ -389,6 +391,7 @@ void VoucherWindow::editVoucher()
     state.browse.close();
     reloadNumber();
     gridEditable(true);
+    afterEntering(false);
     dtpDate->setFocus();
     m_busy = false;
     if (fromDocument) {
@@ -552,6 +555,7 @@ bool VoucherWindow::SaveVoucher()
     }
     m_busy = false;
     VoucherSave::Input in = saveInput();
+    addToSave(in);
     const VoucherSave::Result r = VoucherSave::Save(m_st, in);
     if (r.status == VoucherSave::Status::Refused) {
         focusField(r.refusal.field, r.refusal.row);

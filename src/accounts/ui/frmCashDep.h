@@ -1,8 +1,7 @@
 // "Cash Deposit": cash paid into a bank, on the voucher frame, with the
-// notes counted in. The frame knows nothing of the notes, so the window
-// follows the frame's state: the note grid is refilled when the window is
-// idle, shows a voucher's stored notes when one is shown, takes all notes
-// and counts while a voucher is entered or edited, and goes into the save.
+// notes counted in. The note grid lists the note master when the window is
+// idle, a voucher's stored notes when one is shown, takes all notes and
+// counts while a voucher is entered or edited, and goes into the save.
 #pragma once
 
 #include "accounts/ui/VoucherWindow.h"
@@ -16,15 +15,19 @@ public:
 
     DenominationGrid* notes = nullptr;
 
-    // The note grid after the frame's state (idle, shown, entering).
-    void SyncNotes();
     void FillNotes();
     void CalTotal();
-    // Save (and Save and Print): the frame's save with the notes.
-    bool Saving();
+
+protected:
+    void afterReset() override;
+    void afterShowing(const Voucher::Record& rec) override;
+    void afterEntering(bool newVoucher) override;
+    void addToSave(VoucherSave::Input& in) override;
 
 private:
+    // The grid takes counts (entering) or only shows them (a voucher shown).
+    void setNotesMode(bool entering, bool shown);
+
     AppState& m_st;
-    long long m_notesOf = 0;  // the voucher whose notes the grid shows, 0 none
-    bool m_entering = false;  // the grid takes counts
+    bool m_counting = false;  // the total follows the grid
 };
