@@ -2,6 +2,7 @@
 // by code and by name, the cheque columns, the payment's debit-or-credit
 // rule, personal lines and their under account, the refusals and the row
 // check, line deletion, totals, and saved vouchers shown again.
+#include "sales/WindowKeys.h"
 #include "accounts/OpBalTestData.h"
 #include "accounts/VoucherTestAccounts.h"
 #include "accounts/VoucherRecords.h"
@@ -58,24 +59,9 @@ protected:
         grid->enterGrid();
         return *grid;
     }
-    static QWidget* focus()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            return popup->focusWidget() ? popup->focusWidget() : popup;
-        return QApplication::focusWidget();
-    }
-    static void press(Qt::Key k)
-    {
-        QTest::keyClick(focus(), k);
-        QCoreApplication::processEvents();
-    }
-    static void type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QTest::keyClicks(focus(), QString(c));
-            QCoreApplication::processEvents();
-        }
-    }
+    static QWidget* focus() { return WindowKeys::focused(); }
+    static void press(Qt::Key k) { WindowKeys::press(k); }
+    static void type(const QString& text) { WindowKeys::typeKeys(text); }
     void at(int row, int col)
     {
         grid->view()->setFocus();

@@ -3,6 +3,7 @@
 // windows opened as the menu opens them.
 #pragma once
 
+#include "sales/WindowKeys.h"
 #include "accounts/OpBalTestData.h"
 #include "accounts/VoucherTestAccounts.h"
 #include "accounts/VoucherSave.h"
@@ -170,25 +171,9 @@ protected:
             .toLongLong();
     }
 
-    // The widget keys go to: a dropped list's view, else the focus.
-    static QWidget* focus()
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            return popup->focusWidget() ? popup->focusWidget() : popup;
-        return QApplication::focusWidget();
-    }
-    static void press(Qt::Key k)
-    {
-        QTest::keyClick(focus(), k);
-        QCoreApplication::processEvents();
-    }
-    static void type(const QString& s)
-    {
-        for (const QChar c : s) {
-            QTest::keyClicks(focus(), QString(c));
-            QCoreApplication::processEvents();
-        }
-    }
+    static QWidget* focus() { return WindowKeys::focused(); }
+    static void press(Qt::Key k) { WindowKeys::press(k); }
+    static void type(const QString& text) { WindowKeys::typeKeys(text); }
     // Types into a grid cell (its editor opens on the first key) and commits it with Enter.
     static void cell(VoucherWindow& w, int row, int col, const QString& s)
     {

@@ -11,6 +11,30 @@
 
 namespace WindowKeys {
 
+// The widget keys go to: a dropped list's view, else the focus.
+inline QWidget* focused()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// A key to wherever the focus is, its handling run.
+inline void press(Qt::Key k)
+{
+    QTest::keyClick(focused(), k);
+    QCoreApplication::processEvents();
+}
+
+// Keys typed one by one, each to wherever the focus is by then.
+inline void typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::keyClicks(focused(), QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+
 inline void closePopups(QWidget& w)
 {
     QCoreApplication::processEvents();
