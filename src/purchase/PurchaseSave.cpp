@@ -173,12 +173,9 @@ private:
         r.partyActId = act;
         const bool salesReturn = h.docId == PD::KindSalesReturn;
         const bool taxInLines = in.options.taxPos == 2;
-        TR::Header row;
-        row.newId = st.gintNewId;
-        row.oldId = st.gintOldId;
+        TR::Header row = TR::HeaderOf(st);
+        TR::PutFooter(row, f, taxInLines);
         row.sManId = 0;
-        row.locId = st.gintLocId;
-        row.userId = st.gintUserId;
         row.gdnId = h.gdnId;
         row.costId = h.costId;
         row.docId = h.docId;
@@ -200,40 +197,18 @@ private:
         row.dispDocDate = today();
         row.destination = QString();
         row.termsDelevary = QString();
-        row.discRate = f.discRate;
-        row.discVal = f.discVal;
-        row.sTaxRate = taxInLines ? 0.0 : f.sTaxRate;
-        row.sTaxVal = taxInLines ? 0.0 : f.sTaxVal;
-        row.surRate = 0;
-        row.surVal = 0;
-        row.totRate = f.fgRate;
-        row.totVal = f.fgVal;
-        row.addOthRate = f.aoRate;
-        row.addOthVal = f.aoVal;
-        row.lessOthRate = f.loRate;
-        row.lessOthVal = f.loVal;
         row.sTaxType = QString::number(f.sTaxType);
-        row.amtRct = 0;
         row.linkId = 0;
-        row.roundUp = f.roundOff;
-        row.issDate = today();
-        row.remvDate = today();
         row.issTime = QStringLiteral("00:00");
         row.remvTime = QStringLiteral("00:00");
         row.docRmk = h.narration;
         row.file1Id = r.links.file1Id;
         row.vehNo = QString();
-        row.lrNo = QString();
-        row.lrDate = today();
         row.freightType = QString();
         row.freightVal = 0;
         row.tptName = QString();
         row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
-        row.sttsId = st.gstrSttsId;
         row.dcgrn = h.grnId;
-        row.spExt = QString();
-        row.mOut = 0;
-        row.edt = today();
         row.spId = r.spId;
         if (!h.newDoc)
             return TR::Update(yr, QStringLiteral("SP"), row);
@@ -387,19 +362,8 @@ private:
         long long sf2Id = 0;
         if (!h.dontUpdateStock) {
             sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            TR::StockLine s;
-            s.sf2Id = sf2Id;
-            s.sf1Id = r.links.sf1Id;
-            s.srNo = srNo;
-            s.prdId = prdId;
+            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
             s.qty = qty + free;
-            s.unitId = unitId;
-            s.rate = actualRate;
-            s.sf2Ext = QString();
-            s.basQty = money(basQty);
-            s.basRate = money(basRate);
-            s.pGdnId = h.gdnId;
-            s.qty1 = free;
             m_stock.add(TR::RowOf(s));
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
@@ -428,34 +392,18 @@ private:
             TR::Insert(yr, QStringLiteral("PrdEnt"), e);
             m_batch.insert(key, prdEntId);
         }
-        TR::BatchMove b;
-        b.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-        b.prdEntId = prdEntId;
-        b.newId = st.gintNewId;
-        b.oldId = st.gintOldId;
-        b.gdnId = h.gdnId;
-        b.locId = st.gintLocId;
-        b.docId = h.docId;
-        b.spId = r.spId;
-        b.spDetId = spDetId;
-        b.sf1Id = r.links.sf1Id;
-        b.sf2Id = sf2Id;
-        b.docDate = h.docDate;
-        b.docPref = h.docPref;
-        b.docNo = docNo();
+        TR::BatchMove b = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id);
         b.prdQty = qty + free;
         b.unitId = unitId;
         b.prdRate = actualRate;
         b.basQty = basQty;
         b.basRate = basRate;
         b.qty1 = free;
-        b.qty2 = 0;
-        b.qty3 = 0;
         b.rate1 = num(c[PD::ColStockistRate]);
         b.rate2 = num(c[PD::ColRetailRate]);
         b.mrpRate = num(c[PD::ColMrp]);
-        b.costId = h.costId;
-        b.userId = st.gintUserId;
         b.ext = retlCode;
         m_batches.add(TR::RowOf(b));
     }

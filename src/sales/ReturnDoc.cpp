@@ -542,12 +542,8 @@ TradeRecords::Header headerOf(Ctx& c, long long spId, const QString& pref, long 
                                 "ActGrpMst.ActGrpId AND ActMst.ActId = ?"),
                  {c.hdr.partyId}));
     const QString e = QStringLiteral("");
-    TR::Header h;
+    TR::Header h = TR::HeaderOf(st);
     h.spId = spId;
-    h.newId = st.gintNewId;
-    h.oldId = st.gintOldId;
-    h.sttsId = SqlText::notNull(st.gstrSttsId);
-    h.locId = st.gintLocId;
     h.gdnId = c.hdr.gdnId;
     h.sManId = 0;
     h.docId = KindReturn;
@@ -575,8 +571,6 @@ TradeRecords::Header headerOf(Ctx& c, long long spId, const QString& pref, long 
     h.discVal = 0;
     h.sTaxRate = 0;
     h.sTaxVal = 0;
-    h.surRate = 0;
-    h.surVal = 0;
     h.totRate = 0;
     h.totVal = 0;
     h.addOthRate = 0;
@@ -584,26 +578,17 @@ TradeRecords::Header headerOf(Ctx& c, long long spId, const QString& pref, long 
     h.lessOthRate = 0;
     h.lessOthVal = 0;
     h.roundUp = 0;
-    h.amtRct = 0;
-    h.issDate = today;
-    h.remvDate = today;
     h.remvTime = QStringLiteral("0");
     h.docRmk = e;
     h.file1Id = 0;
     h.vehNo = e;
-    h.lrNo = e;
-    h.lrDate = today;
     h.freightType = e;
     h.freightVal = 0;
     h.tptName = e;
     h.linkId = 0;
     h.dcgrn = 0;
     h.upStk = e;
-    h.userId = st.gintUserId;
     h.costId = c.hdr.costId;
-    h.spExt = e;
-    h.mOut = 0;
-    h.edt = today;
     return h;
 }
 

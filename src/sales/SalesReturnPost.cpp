@@ -176,19 +176,7 @@ private:
         long long sf2Id = 0;
         if (r.links.sf1Id > 0) {
             sf2Id = yr.nextKey(QStringLiteral("SF2"), QStringLiteral("SF2Id"), kStep);
-            TR::StockLine s;
-            s.sf2Id = sf2Id;
-            s.sf1Id = r.links.sf1Id;
-            s.srNo = line.srNo;
-            s.prdId = line.prdId;
-            s.qty = line.qty;
-            s.unitId = line.unitId;
-            s.rate = line.rate;
-            s.basQty = line.basQty;
-            s.basRate = line.basRate;
-            s.pGdnId = line.pGdnId;
-            s.qty1 = line.qty1;
-            s.sf2Ext = QString();
+            const TR::StockLine s = TR::StockLineOf(line, sf2Id, r.links.sf1Id);
             TR::Insert(yr, QStringLiteral("SF2"), s);
         }
 
@@ -200,34 +188,17 @@ private:
         if (prdEntId > 0)
             rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, b.docDate, unitId,
                                               static_cast<int>(b.gdnId), st.gintLocId, {3, 4});
-        TR::BatchMove e;
-        e.prdEntDetId = yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep);
-        e.prdEntId = prdEntId;
-        e.newId = st.gintNewId;
-        e.oldId = st.gintOldId;
-        e.gdnId = b.gdnId;
-        e.locId = st.gintLocId;
-        e.spId = r.spId;
-        e.spDetId = spDetId;
-        e.sf1Id = r.links.sf1Id;
-        e.sf2Id = sf2Id;
-        e.docId = KindReturn;
-        e.docDate = b.docDate;
-        e.docPref = m_docPref;
-        e.docNo = r.docNo;
+        TR::BatchMove e = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, KindReturn, b.docDate, m_docPref, r.docNo, b.gdnId, b.costId},
+            yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep), prdEntId, spDetId, sf2Id);
         e.prdQty = line.qty;
         e.prdRate = line.rate;
         e.unitId = unitId;
         e.basQty = line.basQty;
         e.basRate = line.basRate;
-        e.qty1 = 0;
-        e.qty2 = 0;
-        e.qty3 = 0;
         e.rate1 = LibFun01::RoundAmount(rates.value(0), 2);
         e.rate2 = LibFun01::RoundAmount(rates.value(1), 2);
         e.mrpRate = line.mrpRate;
-        e.costId = b.costId;
-        e.userId = st.gintUserId;
         e.ext = QString();
         TR::Insert(yr, QStringLiteral("PrdEntDet"), e);
     }

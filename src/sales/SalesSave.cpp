@@ -102,11 +102,8 @@ private:
                                      {h.partyId}, kStep)));
         }
         r.partyActId = act;
-        TR::Header row;
-        row.newId = st.gintNewId;
-        row.oldId = st.gintOldId;
-        row.sttsId = st.gstrSttsId;
-        row.locId = st.gintLocId;
+        TR::Header row = TR::HeaderOf(st);
+        TR::PutFooter(row, f, taxInLines);
         row.gdnId = h.gdnId;
         row.sManId = h.salesmanId;
         row.docId = h.docId;
@@ -128,32 +125,14 @@ private:
         row.termsDelevary = h.terms;
         row.billNo = QString();
         row.billDate = today();
-        row.discRate = f.discRate;
-        row.discVal = f.discVal;
-        row.sTaxRate = taxInLines ? 0.0 : f.sTaxRate;
-        row.sTaxVal = taxInLines ? 0.0 : f.sTaxVal;
-        row.surRate = 0;
-        row.surVal = 0;
-        row.totRate = f.fgRate;
-        row.totVal = f.fgVal;
-        row.addOthRate = f.aoRate;
-        row.addOthVal = f.aoVal;
-        row.lessOthRate = f.loRate;
-        row.lessOthVal = f.loVal;
-        row.amtRct = 0;
         // A saved challan is free again until a bill takes it.
         if (h.docId == KindChallan)
             row.linkId = 0;
-        row.roundUp = f.roundOff;
-        row.issDate = today();
         row.issTime = QString::number(h.doctorId);
-        row.remvDate = today();
         row.remvTime = QString::number(h.areaId);
         row.docRmk = h.narration;
         row.file1Id = r.links.file1Id;
         row.vehNo = h.doctorName;
-        row.lrNo = QString();
-        row.lrDate = today();
         if (h.freightType == QLatin1String("To Pay"))
             row.freightType = QStringLiteral("1");
         else if (h.freightType == QLatin1String("Paid"))
@@ -162,11 +141,7 @@ private:
         row.tptName = h.patientName;
         row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
         row.dcgrn = h.dcgrn;
-        row.userId = st.gintUserId;
         row.costId = h.costId;
-        row.spExt = QString();
-        row.mOut = 0;
-        row.edt = today();
         row.distKm = h.distKm;
         row.vehNo1 = h.vehicleNo.trimmed().left(20);
         row.trptMode = h.transportMode;
@@ -311,19 +286,8 @@ private:
             r.links.sf1Id = 0;
         } else {
             sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            TR::StockLine s;
-            s.sf2Id = sf2Id;
-            s.sf1Id = r.links.sf1Id;
-            s.srNo = static_cast<int>(num(c[ColSr]));
-            s.prdId = prdId;
+            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
             s.qty = qty + free;
-            s.unitId = unitId;
-            s.rate = actualRate;
-            s.sf2Ext = QString();
-            s.basQty = money(basQty);
-            s.basRate = money(basRate);
-            s.pGdnId = h.gdnId;
-            s.qty1 = free;
             m_stock.add(TR::RowOf(s));
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
@@ -337,34 +301,17 @@ private:
         if (prdEntId > 0)
             rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
                                               static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
-        TR::BatchMove b;
-        b.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-        b.prdEntId = prdEntId;
-        b.newId = st.gintNewId;
-        b.oldId = st.gintOldId;
-        b.gdnId = h.gdnId;
-        b.locId = st.gintLocId;
-        b.spId = r.spId;
-        b.spDetId = spDetId;
-        b.sf1Id = r.links.sf1Id;
-        b.sf2Id = sf2Id;
-        b.docId = h.docId;
-        b.docDate = h.docDate;
-        b.docPref = h.docPref;
-        b.docNo = docNo();
+        TR::BatchMove b = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id);
         b.prdQty = qty + free;
         b.prdRate = actualRate;
         b.unitId = unitId;
         b.basQty = basQty;
         b.basRate = basRate;
-        b.qty1 = 0;
-        b.qty2 = 0;
-        b.qty3 = 0;
         b.rate1 = money(rates.value(0));
         b.rate2 = money(rates.value(1));
         b.mrpRate = num(c[ColMrp]);
-        b.costId = h.costId;
-        b.userId = st.gintUserId;
         b.ext = QString();
         m_batches.add(TR::RowOf(b));
     }

@@ -35,6 +35,72 @@ QList<Line> ReadLines(Connection& cn, const QString& table, long long spId, cons
     return Read<Line>(cn, table, QStringLiteral("SPId"), spId, QStringLiteral("SrNo, SPDetId"), step);
 }
 
+Header HeaderOf(AppState& st)
+{
+    const QDate today = QDate::currentDate();
+    Header h;
+    h.newId = st.gintNewId;
+    h.oldId = st.gintOldId;
+    h.sttsId = st.gstrSttsId;
+    h.locId = st.gintLocId;
+    h.userId = st.gintUserId;
+    h.surRate = 0;
+    h.surVal = 0;
+    h.amtRct = 0;
+    h.issDate = today;
+    h.remvDate = today;
+    h.lrNo = QString();
+    h.lrDate = today;
+    h.spExt = QString();
+    h.mOut = 0;
+    h.edt = today;
+    return h;
+}
+
+StockLine StockLineOf(const Line& l, long long sf2Id, long long sf1Id)
+{
+    StockLine s;
+    s.sf2Id = sf2Id;
+    s.sf1Id = sf1Id;
+    s.srNo = l.srNo;
+    s.prdId = l.prdId;
+    s.qty = l.qty;
+    s.unitId = l.unitId;
+    s.rate = l.rate;
+    s.sf2Ext = QString();
+    s.basQty = l.basQty;
+    s.basRate = l.basRate;
+    s.pGdnId = l.pGdnId;
+    s.qty1 = l.qty1;
+    return s;
+}
+
+BatchMove BatchMoveOf(AppState& st, const MoveStamp& doc, long long prdEntDetId, long long prdEntId, long long spDetId,
+                      long long sf2Id)
+{
+    BatchMove b;
+    b.prdEntDetId = prdEntDetId;
+    b.prdEntId = prdEntId;
+    b.newId = st.gintNewId;
+    b.oldId = st.gintOldId;
+    b.gdnId = doc.gdnId;
+    b.locId = st.gintLocId;
+    b.spId = doc.spId;
+    b.spDetId = spDetId;
+    b.sf1Id = doc.sf1Id;
+    b.sf2Id = sf2Id;
+    b.docId = doc.docId;
+    b.docDate = doc.docDate;
+    b.docPref = doc.docPref;
+    b.docNo = doc.docNo;
+    b.qty1 = 0;
+    b.qty2 = 0;
+    b.qty3 = 0;
+    b.costId = doc.costId;
+    b.userId = st.gintUserId;
+    return b;
+}
+
 StockHeader StockHeaderOf(AppState& st, int docId, const QDate& docDate, long long partyId, long long gdnId,
                           long long costId)
 {

@@ -65,7 +65,7 @@ struct Header {
     Col<QDate> lrDate;
     Col<QString> freightType;  // "1" to pay, "2" paid
     Col<double> freightVal;
-    Col<QString> tptName;  // sales: the patient's name
+    Col<QString> tptName;   // sales: the patient's name
     Col<long long> linkId;  // a challan or note: the bill that took it; an in-bill return and its bill: each other
     Col<long long> dcgrn;   // the challan or goods received note the document came from
     Col<QString> upStk;     // "1" moves stock, "2" does not
@@ -111,7 +111,7 @@ struct Line {
     Col<long long> prdId;
     Col<double> qty;  // billed, without the free quantity
     Col<long long> unitId;
-    Col<double> rate;  // the actual rate
+    Col<double> rate;             // the actual rate
     Col<double> basQty, basRate;  // billed and free quantity, and the rate, in the first unit
     Col<double> mrpRate;
     Col<QString> retlCode;
@@ -129,7 +129,7 @@ struct Line {
     Col<QString> spDetExt;
     Col<long long> pGdnId;  // the line's godown
     Col<double> exumRate, salRate;
-    Col<QString> lnkDocNo;   // the challan or note the line came from
+    Col<QString> lnkDocNo;    // the challan or note the line came from
     Col<long long> lnkTrnId;  // and its SPId
     Col<double> addOnFG, addOth, lessOth;
     Col<double> disc3Rate, disc3Val;
@@ -349,6 +349,48 @@ bool Update(Connection& cn, const QString& table, const R& r, const QString& ste
 std::optional<Header> ReadHeader(Connection& cn, const QString& table, long long spId, const QString& step);
 // A document's lines (of SPDet or SPDetT) in their order.
 QList<Line> ReadLines(Connection& cn, const QString& table, long long spId, const QString& step);
+
+// A header stamped for this workstation: issued, removed, carried and
+// entered today, without surcharge, lorry receipt or amount received.
+Header HeaderOf(AppState& st);
+
+// The footer's figures (of a sales or a purchase footer); tax entered in the
+// lines leaves the footer's tax 0.
+template <class Footer>
+void PutFooter(Header& h, const Footer& f, bool taxInLines)
+{
+    h.discRate = f.discRate;
+    h.discVal = f.discVal;
+    h.sTaxRate = taxInLines ? 0.0 : f.sTaxRate;
+    h.sTaxVal = taxInLines ? 0.0 : f.sTaxVal;
+    h.totRate = f.fgRate;
+    h.totVal = f.fgVal;
+    h.addOthRate = f.aoRate;
+    h.addOthVal = f.aoVal;
+    h.lessOthRate = f.loRate;
+    h.lessOthVal = f.loVal;
+    h.roundUp = f.roundOff;
+}
+
+// The stock journal's line of a document line, with the line's quantity (a
+// line that moves its free quantity too sets the sum).
+StockLine StockLineOf(const Line& l, long long sf2Id, long long sf1Id);
+
+// The document a batch movement belongs to.
+struct MoveStamp {
+    long long spId = 0;
+    long long sf1Id = 0;
+    int docId = 0;
+    QDate docDate;
+    QString docPref;
+    long long docNo = 0;
+    long long gdnId = 0;
+    long long costId = 0;
+};
+// A document line's batch movement as this workstation writes it, without
+// its quantities and rates; Qty1 to Qty3 are 0.
+BatchMove BatchMoveOf(AppState& st, const MoveStamp& doc, long long prdEntDetId, long long prdEntId, long long spDetId,
+                      long long sf2Id);
 
 // The stock journal's header of a document as this workstation writes it.
 StockHeader StockHeaderOf(AppState& st, int docId, const QDate& docDate, long long partyId, long long gdnId,

@@ -44,9 +44,9 @@ TR::Header fullHeader(long long spId)
             v = static_cast<T>(n);
     });
     h.spId = spId;
-    h.sttsId = QStringLiteral("1");  // one character wide
-    h.issTime = QStringLiteral("42");   // the doctor's id
-    h.remvTime = QStringLiteral("7");   // the area's id
+    h.sttsId = QStringLiteral("1");    // one character wide
+    h.issTime = QStringLiteral("42");  // the doctor's id
+    h.remvTime = QStringLiteral("7");  // the area's id
     h.vehNo = QStringLiteral("Dr. Rao");
     h.upStk = QStringLiteral("2");
     h.freightType = QStringLiteral("1");
