@@ -19,6 +19,7 @@
 #include "stock/mdlPhrmTmp.h"
 #include "printing/mdlTextPrint.h"
 #include "stock/LibStk01.h"
+#include "support/TestRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -323,8 +324,8 @@ TEST_P(FrmPurPhrmICommandsTest, RefusedChecksSaveNothingAndKeepTheDocument)
         QString message;
         std::function<QWidget*(FrmPurPhrmI&)> focus;
     } cases[] = {
-        {"no party", [](FrmPurPhrmI& w) { PurWindowDriver::type(w, w.CmbParty, QString()); }, PurchaseSave::MsgNoParty,
-         [](FrmPurPhrmI& w) -> QWidget* { return w.TxtParty; }},
+        {"no party", [](FrmPurPhrmI& w) { PurWindowDriver::type(w, w.CmbParty, QString()); },
+         PurchaseSave::MsgNoParty, [](FrmPurPhrmI& w) -> QWidget* { return w.TxtParty; }},
         {"no line", [](FrmPurPhrmI& w) { w.DispBody(LoadedDoc{}); }, PurchaseSave::MsgNoProduct,
          [](FrmPurPhrmI& w) -> QWidget* { return w.Fg; }},
         {"due before the date", [](FrmPurPhrmI& w) { w.DTPDueDate->setDate(kDocDate.addDays(-1)); },
@@ -583,9 +584,7 @@ TEST_P(FrmPurPhrmICommandsTest, AnEditThatDropsABatchAlreadySoldIsRefused)
     ASSERT_TRUE(saveDoc("mnuPurch1", smallLines()));
     // A bill of 20 May took 6 strips of the new batch.
     const long long n1 = batchId(QStringLiteral("N1"));
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, ?, "
-                                "'1')"),
-                 {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    TestBill(st()).id(50).docId(93).date(QDate(2026, 5, 20)).upStk(QStringLiteral("1")).insert();
     yr().execute(
         QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
                        "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),

@@ -3,6 +3,7 @@
 #include "sales/SalesSave.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,7 @@ protected:
     // A bill of 20 May that took 6 strips of the batch.
     void sellOn20May(long long prdEntId)
     {
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, "
-                                    "?, '1')"),
-                     {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+        TestBill(st()).id(50).docId(93).date(QDate(2026, 5, 20)).upStk(QStringLiteral("1")).insert();
         yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
                                     "DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, "
                                     "2, 6)"),
@@ -466,9 +465,7 @@ TEST_P(PurchaseSaveTest, ClashingKeyIsTakenAgainOnce)
         PurchaseSave::Input other = doc({PurSpec{}});
         other.header.docPref = QStringLiteral("X");
         Connection& cn = yr();
-        cn.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (1, ?, ?, 92, "
-                                  "'PB', 1)"),
-                   {st().gintNewId, st().gintOldId});
+        TestBill(st()).id(1).docId(92).pref(QStringLiteral("PB")).no(1).insertInto(cn);
     };
     const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
     // The row inserted inside the save's own transaction rolls back with it;
@@ -495,8 +492,8 @@ TEST_P(PurchaseSaveTest, ChecksRefuseWithTheirMessages)
              in.header.partyId = 0;
          },
          PurchaseSave::MsgNoParty, PurchaseSave::Focus::Party},
-        {"no number", [](PurchaseSave::Input& in) { in.header.docNo = QStringLiteral(" "); }, PurchaseSave::MsgNoDocNo,
-         PurchaseSave::Focus::DocNo},
+        {"no number", [](PurchaseSave::Input& in) { in.header.docNo = QStringLiteral(" "); },
+         PurchaseSave::MsgNoDocNo, PurchaseSave::Focus::DocNo},
         {"no godown", [](PurchaseSave::Input& in) { in.header.gdnId = 0; }, PurchaseSave::MsgNoGodown,
          PurchaseSave::Focus::Godown},
         {"godown gone", [](PurchaseSave::Input& in) { in.header.gdnId = 9; }, PurchaseSave::MsgNoGodown,

@@ -5,6 +5,7 @@
 #include "SalesSaveFixture.h"
 #include "core/Databases.h"
 #include "support/BooksCheck.h"
+#include "support/TestRows.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ protected:
             if (p != at || done)
                 return;
             done = true;
-            other.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (50, ?, ?, "
-                                         "93, 'WS', 1)"),
-                          {st().gintNewId, st().gintOldId});
+            TestBill(st()).id(50).docId(93).pref(QStringLiteral("WS")).no(1).insertInto(other);
         };
     }
     static QStringList numbersOneAndTwo()
@@ -154,9 +153,7 @@ TEST_P(SalesFaultsSaveTest, RepeatedNumbersOfAnOlderYearDoNotStopItOpening)
 {
     yr().execRaw(QStringLiteral("DROP INDEX SP_DocSeries"));
     for (int id : {1, 2})
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (?, ?, ?, 93, "
-                                    "'WS', 7)"),
-                     {id, st().gintNewId, st().gintOldId});
+        TestBill(st()).id(id).docId(93).pref(QStringLiteral("WS")).no(7).insert();
     EXPECT_NO_THROW(Databases::openCompany(st(), st().gintNewId, st().gintOldId));
     EXPECT_FALSE(yr().indexExists(QStringLiteral("SP"), QStringLiteral("DocSeries")));
     EXPECT_EQ(count(QStringLiteral("SP")), 2);
