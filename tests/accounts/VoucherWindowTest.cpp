@@ -2,6 +2,7 @@
 // numbering and the new-voucher question, browsing, the header fields,
 // display, the commands and their refusals.
 #include "accounts/VoucherWindowFixture.h"
+#include "support/ShownTexts.h"
 #include "support/TestRows.h"
 
 namespace voucher_window_test {
@@ -523,7 +524,7 @@ TEST_P(VoucherWindowTest, AWrongEditPasswordRefusesEditAndDelete)
     for (Qt::Key key : {Qt::Key_E, Qt::Key_D}) {
         rec.clear();
         pressAlt(w.get(), key);
-        EXPECT_EQ(rec.texts(), QStringList{KVChkRgt::MsgWrongEditPass});
+        EXPECT_EQ(rec.texts(), QStringList{Shown::KVChkRgt::MsgWrongEditPass});
     }
     KVChkRgt::SetEditPasswordPrompt(previous);
     EXPECT_FALSE(w->state.editing);

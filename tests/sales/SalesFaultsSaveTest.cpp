@@ -3,6 +3,7 @@
 // database at fault; and the
 // books check that the load tests rely on.
 #include "SalesSaveFixture.h"
+#include "SalesTexts.h"
 #include "core/Databases.h"
 #include "support/BooksCheck.h"
 #include "support/TestRows.h"
@@ -101,7 +102,7 @@ TEST_P(SalesFaultsSaveTest, ANumberCommittedBesideTheLockGoesToTheNextOnTheRetry
     EXPECT_EQ(r.docNo, QStringLiteral("2"));
     EXPECT_EQ(numbers(), numbersOneAndTwo());
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].title, SalesSave::TitlePrimaryKey);
+    EXPECT_EQ(rec.boxes[0].title, Shown::SalesSave::TitlePrimaryKey);
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Primary key constraint) ")))
         << rec.boxes[0].text.toStdString();
 }
@@ -141,7 +142,7 @@ TEST_P(SalesFaultsSaveTest, ADatabaseAtFaultIsToldOnceAndNotRetried)
     EXPECT_EQ(SalesSave::SaveSalesDoc(st(), in).status, SalesSave::Status::Failed);
     EXPECT_EQ(runs, 1);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].title, SalesSave::TitleOther);
+    EXPECT_EQ(rec.boxes[0].title, Shown::SalesSave::TitleOther);
     EXPECT_EQ(rec.boxes[0].text,
               QStringLiteral("(Saving): attempt to write a readonly database\n\nAllow writing. 8 Saving"));
     EXPECT_EQ(count(QStringLiteral("SP")), 0);
