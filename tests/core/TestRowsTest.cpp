@@ -9,7 +9,8 @@ class TestRowsTest : public CompanyTest {};
 TEST_P(TestRowsTest, AProductHoldsWhatWasSetAndTakesTheNextId)
 {
     TestProduct(st()).id(7).name(QStringLiteral("Crocin")).insert();
-    const long long id = TestProduct(st()).code(QStringLiteral("D1")).name(QStringLiteral("Dolo")).units(2, 1, 0).insert();
+    const long long id =
+        TestProduct(st()).code(QStringLiteral("D1")).name(QStringLiteral("Dolo")).units(2, 1, 0).insert();
     EXPECT_EQ(id, 8);
     QSqlQuery q = mst().exec(QStringLiteral("SELECT NewId, PrdCode, PrdName, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, "
                                             "PrdIdMark, LocId FROM PrdMst WHERE PrdId = ?"),

@@ -58,7 +58,6 @@ long long TestRowData::insertInto(Connection& cn) const
     return key.toLongLong();
 }
 
-
 long long TestRowData::insert() const
 {
     if (!m_cn)
@@ -73,8 +72,7 @@ TestProduct::TestProduct(AppState& st) : TestRow(QStringLiteral("PrdMst"), QStri
 
 TestProduct::TestProduct(Connection& cn) : TestRow(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), &cn) {}
 
-TestAccount::TestAccount(AppState& st)
-    : TestRow(QStringLiteral("ActMst"), QStringLiteral("ActId"), st.gcnMst.get(), 31)
+TestAccount::TestAccount(AppState& st) : TestRow(QStringLiteral("ActMst"), QStringLiteral("ActId"), st.gcnMst.get(), 31)
 {
     newId(st.gintNewId);
 }

@@ -23,7 +23,6 @@
 void insertRow(Connection& cn, const QString& table, const QStringList& columns, const QVariantList& values);
 void insertRow(Connection& cn, const QString& table, const QVariantMap& values);
 
-
 // The table-independent part: the columns set so far, and the insert.
 class TestRowData {
 public:
@@ -113,12 +112,8 @@ public:
     TestAccount& stateCode(const QString& v) { return set(QStringLiteral("GSTStateCode"), v); }
     // The columns the account window fills on a new account beside its
     // name, group and code: location 1, no type, no second code, no user.
-    TestAccount& asEntered()
-    {
-        return locId(1).type(QStringLiteral("")).code2(0).mstts(0).userId(0);
-    }
+    TestAccount& asEntered() { return locId(1).type(QStringLiteral("")).code2(0).mstts(0).userId(0); }
 };
-
 
 // A document header row (SP): a sales or purchase bill, a challan, a return.
 class TestBill : public TestRow<TestBill> {
