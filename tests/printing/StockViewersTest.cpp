@@ -7,6 +7,7 @@
 #include "printing/mdlKVWLvwPrnt.h"
 #include "printing/ui/PrintingWindows.h"
 #include "printing/ui/StockViewers.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -47,9 +48,8 @@ protected:
 
         mst().exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
                    {901, QStringLiteral("Strip"), QStringLiteral("STP")});
-        const QString prd = QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (?, ?, ?)");
-        mst().exec(prd, {901, s.gintNewId, QStringLiteral("Crocin 500")});
-        mst().exec(prd, {902, s.gintNewId, QStringLiteral("Dolo 650")});
+        TestProduct(s).id(901).name(QStringLiteral("Crocin 500")).insert();
+        TestProduct(s).id(902).name(QStringLiteral("Dolo 650")).insert();
         mst().exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
                    {901, s.gintNewId, QStringLiteral("MG"), QStringLiteral("Main Godown")});
 

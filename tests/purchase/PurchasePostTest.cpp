@@ -4,6 +4,7 @@
 #include "purchase/PurLineAmounts.h"
 #include "purchase/PurchaseAfterSave.h"
 #include "purchase/PurchasePost.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ protected:
         PurchaseSaveFixture::SetUp();
         if (IsSkipped())
             return;
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, 12, 'Input "
-                                     "Tax')"),
-                      {kTaxAct, st().gintNewId});
+        TestAccount(st()).id(kTaxAct).grpId(12).name(QStringLiteral("Input Tax")).insert();
     }
 
     // A definition of the kind from the date naming the discount and "VAT" accounts.
@@ -139,8 +138,7 @@ TEST_P(PurchasePostTest, VoucherBalancesAndPutsEachAmountOnItsAccount)
         in.footer.discVal = c.discount;
         in.footer.lineTax = c.lineTax;
         ++spId;
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId) VALUES (?, ?, ?, ?)"),
-                     {spId, st().gintNewId, st().gintOldId, c.docId});
+        TestBill(st()).id(spId).docId(c.docId).insert();
         Transaction tr(yr());
         const long long file1Id = PurchasePost::Post(st(), in, spId, 7, 0);
         tr.commit();
@@ -184,8 +182,7 @@ TEST_P(PurchasePostTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
     in.footer.roundOff = t.roundOff;
     in.footer.lineTax = t.tax;
     ASSERT_DOUBLE_EQ(t.roundedNet, 337);
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId) VALUES (1, ?, ?, ?)"),
-                 {st().gintNewId, st().gintOldId, KindPurchase});
+    TestBill(st()).id(1).docId(KindPurchase).insert();
     Transaction tr(yr());
     const long long file1Id = PurchasePost::Post(st(), in, 1, 1, 0);
     tr.commit();
@@ -199,8 +196,7 @@ TEST_P(PurchasePostTest, RepostingRemovesAndAddsComponentLines)
     definition(PurchaseDoc::KindPurchase, QDate(2026, 4, 1));
     PurchaseSave::Input in = doc({PurSpec{}});
     in.footer.discVal = 0;
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId) VALUES (1, ?, ?, 92)"),
-                 {st().gintNewId, st().gintOldId});
+    TestBill(st()).id(1).docId(92).insert();
     long long file1Id = 0;
     {
         Transaction tr(yr());

@@ -1,7 +1,7 @@
 // The sales window driven with keys: its four kinds as the menu opens them,
 // the header checks with their messages, a saved bill typed by number, and
 // the modes (new, edit, cancel, browse, search, close).
-#include "sales/WindowKeys.h"
+#include "support/WindowKeys.h"
 #include "SalesFixture.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"

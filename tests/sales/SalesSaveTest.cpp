@@ -2,6 +2,7 @@
 
 #include "core/Databases.h"
 #include "sales/BillTotals.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -294,9 +295,7 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
 TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
 {
     constexpr long long kTaxAct = 61;
-    mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, 12, 'Output "
-                                 "Tax')"),
-                  {kTaxAct, st().gintNewId});
+    TestAccount(st()).id(kTaxAct).grpId(12).name(QStringLiteral("Output Tax")).insert();
     discountDefinition(93);
     set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
                                  "(?, ?, 2, '1', ?)"),
@@ -433,9 +432,7 @@ TEST_P(SalesSaveTest, EditRewritesLinesAndLeavesNoOrphan)
     discountDefinition(93);
     const long long dcA = 500, dcB = 501;
     for (long long id : {dcA, dcB})
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, LinkId) VALUES (?, ?, "
-                                    "?, 95, 'DC', ?, 0)"),
-                     {id, st().gintNewId, st().gintOldId, id});
+        TestBill(st()).id(id).docId(95).pref(QStringLiteral("DC")).no(id).linkId(0).insert();
     LineSpec a;
     a.dcId = dcA;
     LineSpec b;
@@ -503,10 +500,9 @@ TEST_P(SalesSaveTest, EditOfABillDeletedMeanwhileWritesNothing)
 // case): the bill takes the next one and nobody is told.
 TEST_P(SalesSaveTest, NumberTakenMeanwhileIsReplacedSilently)
 {
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (7, ?, ?, 93, "
-                                "' ws', 1), (8, ?, ?, 93, 'WS', 4), (9, ?, ?, 95, 'WS', 9), (10, ?, ?, 93, 'XS', 11)"),
-                 {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId,
-                  st().gintNewId, st().gintOldId});
+    for (const auto& [id, docId, pref, no] :
+         {std::tuple{7, 93, " ws", 1}, {8, 93, "WS", 4}, {9, 95, "WS", 9}, {10, 93, "XS", 11}})
+        TestBill(st()).id(id).docId(docId).pref(QString::fromLatin1(pref)).no(no).insert();
     SalesSave::Input in = bill({LineSpec{}});
     const SalesSave::Result r = save(in);
     EXPECT_TRUE(rec.boxes.empty());
