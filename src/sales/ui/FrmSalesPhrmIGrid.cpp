@@ -308,12 +308,12 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         refuseKey();
         return;
     }
-    if (lineColumn(col) && LibFun01::Val(tag(TxtDcNo)) > 0) {
+    if (lineColumn(col) && state.ids.linkDocId > 0) {
         challanMessage(TxtDcNo->text());
         refuseKey();
         return;
     }
-    if (LibFun01::Val(tag(CboGdn)) == 0) {
+    if (state.ids.gdnId == 0) {
         SalesUi::info(QStringLiteral("Please select Godown."), QStringLiteral("Message"));
         if (CboGdn->isEnabled() && CboGdn->isVisible())
             CboGdn->setFocus();
@@ -332,7 +332,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
     }
     if (col == ColMfgDate || col == ColBestBefore)
         return;
-    if (col <= ColFreeQty && batchLine && LibFun01::Val(tag(TxtDcNo)) > 0) {
+    if (col <= ColFreeQty && batchLine && state.ids.linkDocId > 0) {
         Msg::show({QStringLiteral("Message"),
                    QStringLiteral("Can't Edit/Delete product name or quantity.\nProduct is imported from selected DC."),
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
@@ -380,7 +380,7 @@ void FrmSalesPhrmI::Fg_KeyDown()
         return;
     if (Num(line, ColDcId) > 0) {
         challanMessage(CellText(line, ColDcNo));
-    } else if (LibFun01::Val(tag(TxtDcNo)) > 0) {
+    } else if (state.ids.linkDocId > 0) {
         challanMessage(TxtDcNo->text());
     } else if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
                           Msg::Yes | Msg::No, Msg::No}) == Msg::Yes) {
@@ -688,10 +688,9 @@ void FrmSalesPhrmI::ShowProduct(int row, int key)
 
 LineFill::Context FrmSalesPhrmI::fillContext()
 {
-    const long long partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    const long long partyId = state.ids.partyId;
     return LineFill::MakeContext(m_st, settings, intLocalDocId, DTPDate->date(), partyId, state.intPartyType,
-                                 int(state.intGdnId), int(LibFun01::Val(tag(cboCost))), state.lngTrnId,
-                                 footerTaxType());
+                                 int(state.intGdnId), int(state.ids.costId), state.lngTrnId, footerTaxType());
 }
 
 LineFill::Hooks FrmSalesPhrmI::fillHooks()
