@@ -1,12 +1,17 @@
 #include "core/ui/DocWindow.h"
 
 #include "core/LibFun01.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/WindowBuild.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTableView>
 
 namespace {
 
@@ -22,6 +27,8 @@ bool digitKey(const QKeyEvent* ke)
 }
 
 long long numberIn(const QLineEdit* box) { return static_cast<long long>(LibFun01::Val(box->text())); }
+
+constexpr int kCodeCol = 1;  // the first column after the line's number
 
 }  // namespace
 
@@ -85,8 +92,7 @@ void DocWindow::putNumberBack(const QString& label)
 bool DocWindow::ValidatePrefix()
 {
     m_frame.browse.close();
-    step(QStringLiteral("Validating "),
-         [&] { TxtDocNo->setText(QString::number(readNextNo(TxtDocPrefix->text()))); });
+    step(QStringLiteral("Validating "), [&] { TxtDocNo->setText(QString::number(readNextNo(TxtDocPrefix->text()))); });
     return true;
 }
 
@@ -159,9 +165,51 @@ void DocWindow::addNumberChecks()
     m_leave.add(TxtDocNo, [this] {
         // The number's check opens documents and asks; it moves the focus itself.
         m_busy = false;
-        const bool ok =
-            TxtDocNo->text() == m_frame.lookedNo && !TxtDocNo->text().isEmpty() ? true : ValidateDocNo();
+        const bool ok = TxtDocNo->text() == m_frame.lookedNo && !TxtDocNo->text().isEmpty() ? true : ValidateDocNo();
         m_busy = true;
         return ok;
     });
 }
+
+// --- the line grid
+
+void DocWindow::makeGrid(QAbstractItemModel* model)
+{
+    using WindowBuild::named;
+    Fg = named<QTableView>(this, QStringLiteral("Fg"));
+    Fg->setModel(model);
+    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
+    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Fg->setTabKeyNavigation(false);
+    Fg->verticalHeader()->hide();
+    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
+    CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
+    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
+    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
+}
+
+QString DocWindow::cellText(int row, int col) const { return Fg->model()->index(row, col).data().toString(); }
+
+int DocWindow::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
+
+QString DocWindow::columnHeader(int col) const { return Fg->model()->headerData(col, Qt::Horizontal).toString(); }
+
+int DocWindow::gridRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
+
+int DocWindow::gridCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : kCodeCol; }
+
+void DocWindow::setGridCell(int row, int col)
+{
+    const QAbstractItemModel* m = Fg->model();
+    row = std::clamp(row, 0, std::max(0, m->rowCount() - 1));
+    col = std::clamp(col, m_gridFirstCol, m->columnCount() - 1);
+    Fg->setCurrentIndex(m->index(row, col));
+}
+
+void DocWindow::placeEditor(QWidget* editor)
+{
+    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
+}
+
+void DocWindow::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }

@@ -12,10 +12,13 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemModel;
+class QComboBox;
 class QDateEdit;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 
 class DocWindow : public QWidget {
     Q_OBJECT
@@ -63,8 +66,32 @@ public:
     QPushButton* CmdPrint = nullptr;
     QPushButton* CmdCancel = nullptr;
     QPushButton* CmdClose = nullptr;
+    // The line grid and the editors laid over its cells (makeGrid).
+    QTableView* Fg = nullptr;
+    QLineEdit* txtGrid = nullptr;
+    QComboBox* CboUnit1 = nullptr;
+    QDateEdit* DTPFgDate = nullptr;
+    QComboBox* cboTaxType = nullptr;
+
+    // Grid text of a cell (row from 0, the first line) and the column layout.
+    QString cellText(int row, int col) const;
+    int columnWidth(int col) const;
+    QString columnHeader(int col) const;
 
 protected:
+    // The grid over the model (its columns by number; column 0 the line's
+    // number) with its editors.
+    void makeGrid(QAbstractItemModel* model);
+    // The grid's cursor: the row and column (the code column when none).
+    int gridRow() const;
+    int gridCol() const;
+    // Moves the cursor, kept inside the lines.
+    void setGridCell(int row, int col);
+    // An editor opened over the current cell, and closed.
+    void placeEditor(QWidget* editor);
+    void hideEditor(QWidget* editor);
+    int m_gridFirstCol = 0;  // the first column the cursor may stand on
+
     // A failed step shows label + number and description under the kind's
     // title and the window goes on.
     template <class F>

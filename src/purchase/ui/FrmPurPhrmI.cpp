@@ -184,21 +184,12 @@ void FrmPurPhrmI::build()
     }
 
     m_columns = GridColumns(m_st);
-    Fg = named<QTableView>(this, QStringLiteral("Fg"));
     m_grid = new PurGridModel(m_columns, settings.DecInRate, this);
-    Fg->setModel(m_grid);
-    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
-    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Fg->setTabKeyNavigation(false);
-    Fg->verticalHeader()->hide();
-    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
+    makeGrid(m_grid);
+    m_gridFirstCol = ColCode;
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
-    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
-    CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
     CboUnit1->setEditable(true);
-    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
 
     lblTotVal = value("lblTotVal");
     lblQty = value("lblQty");
@@ -636,12 +627,6 @@ void FrmPurPhrmI::clearWindow()
     footerTotals = {};
 }
 
-QString FrmPurPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
-
-int FrmPurPhrmI::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
-
-QString FrmPurPhrmI::columnHeader(int col) const { return m_grid->headerData(col, Qt::Horizontal).toString(); }
-
 QColor FrmPurPhrmI::cellColour(int row, int col) const
 {
     return m_grid->index(row, col).data(Qt::ForegroundRole).value<QColor>();
@@ -996,84 +981,6 @@ void FrmPurPhrmI::CmdDelete_Click()
 }
 
 // --- header checks
-
-bool FrmPurPhrmI::ValidatePartyCode()
-{
-    const QString code = TxtParty->text();
-    if (code.trimmed().isEmpty())
-        return true;
-    SalesDoc::Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = SalesDoc::PartyByCode(m_st, code, true); }))
-        return false;
-    if (p.actId > 0 && p.fits) {
-        state.ids.partyId = p.actId;
-        const int at = CmbParty->findData(p.actId);
-        CmbParty->setCurrentIndex(at);
-        if (at < 0)
-            CmbParty->setEditText(p.name);
-        state.blnAddingParty = false;
-        return true;
-    }
-    Msg::show({QString(), SalesDoc::MsgNoPartyCode, Msg::Icon::None, Msg::Ok, Msg::Ok});
-    if (p.actId > 0) {
-        state.ids.partyId = 0;
-        CmbParty->setCurrentIndex(-1);
-        CmbParty->setEditText(QString());
-    }
-    return false;
-}
-
-bool FrmPurPhrmI::ValidatePartyName()
-{
-    const QString name = CmbParty->currentText();
-    if (name.trimmed().isEmpty()) {
-        TxtParty->clear();
-        state.ids.partyId = 0;
-        state.blnAddingParty = false;
-        return true;
-    }
-    SalesDoc::Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = SalesDoc::PartyByName(m_st, name, true); }))
-        return false;
-    if (p.actId > 0 && p.fits) {
-        if (state.blnAddingParty && CmbParty->findData(p.actId) < 0)
-            CmbParty->addItem(name.trimmed().toUpper(), p.actId);
-        state.blnAddingParty = false;
-        TxtParty->setText(p.code);
-        state.ids.partyId = p.actId;
-        return true;
-    }
-    if (askYesNo(SalesDoc::MsgNoPartyName)) {
-        state.blnAddingParty = true;
-        mdlAddNew::AddParty(m_st, name, 5);
-        return false;
-    }
-    state.blnAddingParty = false;
-    if (p.actId > 0) {
-        TxtParty->clear();
-        state.ids.partyId = 0;
-    }
-    return false;
-}
-
-long long FrmPurPhrmI::listId(QComboBox* cbo, long long& kept, long long (*lookup)(AppState&, const QString&),
-                              const QString& notFound)
-{
-    const QString name = cbo->currentText();
-    if (name.isEmpty()) {
-        kept = 0;
-        return 0;
-    }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = lookup(m_st, name); }))
-        return -1;
-    kept = id;
-    if (id == 0) {
-        info(notFound, QStringLiteral("Validation Message"));
-        return -1;
-    }
-    return id;
-}
 
 bool FrmPurPhrmI::ValidateGodown()
 {

@@ -76,8 +76,6 @@ public:
     std::function<void()> CalFooter;
 
     // Field checks run when the field is left; false keeps the focus there.
-    bool ValidatePartyCode();
-    bool ValidatePartyName();
     bool ValidateGodown();
     bool ValidateCost();
     void ValidateDate();
@@ -90,10 +88,6 @@ public:
     void CmdClose_Click();
     bool ChkDelStock();
 
-    // Grid text of a cell (row from 0, the first line) and the column layout.
-    QString cellText(int row, int col) const;
-    int columnWidth(int col) const;
-    QString columnHeader(int col) const;
     QColor cellColour(int row, int col) const;
     int lineCount() const { return int(state.lines.size()); }
 
@@ -110,14 +104,11 @@ public:
     QLabel* LblGrnDt = nullptr;
     QDateEdit* DTPGRNDate = nullptr;
     QLabel* LblParty = nullptr;
-    QLineEdit* TxtParty = nullptr;
-    QComboBox* CmbParty = nullptr;
     QLabel* LblOrdNo = nullptr;
     QLineEdit* txtOrderNo = nullptr;
     QLabel* LblOrdDt = nullptr;
     QDateEdit* DTPOrderDate = nullptr;
     QLabel* LblGdn = nullptr;
-    QComboBox* CboGdn = nullptr;
     QLabel* LblBillNo = nullptr;
     QLineEdit* TxtBillNo = nullptr;
     QLabel* LblBillDt = nullptr;
@@ -131,12 +122,7 @@ public:
     QLineEdit* txtCalRate = nullptr;
     QPushButton* cmdCalculate = nullptr;
 
-    QTableView* Fg = nullptr;
-    QLineEdit* txtGrid = nullptr;
     QComboBox* cmbPrd = nullptr;
-    QDateEdit* DTPFgDate = nullptr;
-    QComboBox* CboUnit1 = nullptr;
-    QComboBox* cboTaxType = nullptr;
 
     QLabel* lblTotVal = nullptr;
     QLabel* lblQty = nullptr;
@@ -202,13 +188,10 @@ private:
     bool showSearched(long long id) override;
     void enterNew() override { setNewState(); }
     void beforeSearch() override;
+    int partyAddKind() const override { return 5; }
     void dueDateFromDays();
     void dueDaysFromDate();
     PurchaseDelete::Doc deleteDoc() const;
-    // The id of the name typed into a master list, kept in `kept`: 0 for an
-    // empty list, -1 refused (not found, with the message).
-    long long listId(QComboBox* cbo, long long& kept, long long (*lookup)(AppState&, const QString&),
-                     const QString& notFound);
     // The first cost centre and godown of the lists.
     void firstCostGdn();
     // Whether the line's batch stays above 0 without this document in the
@@ -288,13 +271,8 @@ private:
     void DTPFgDate_Enter();
     void listEditor_Enter(QComboBox* list);
     void applyResult(const PurLineContext::Result& r, int row);
-    void placeEditor(QWidget* editor);
-    void hideEditor(QWidget* editor);
     void refreshGrid();
     void showUnitConversion(int row);
-    int gridRow() const;
-    int gridCol() const;
-    void setGridCell(int row, int col);
     void moveRight();
     bool keyGate();
     void gridMessage(const Msg::Box& box);

@@ -80,17 +80,6 @@ void FrmPurPhrmI::buildGrid()
 
 // --- the grid's cursor
 
-int FrmPurPhrmI::gridRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
-
-int FrmPurPhrmI::gridCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : ColCode; }
-
-void FrmPurPhrmI::setGridCell(int row, int col)
-{
-    row = std::clamp(row, 0, std::max(0, int(state.lines.size()) - 1));
-    col = std::clamp(col, int(ColCode), ColCount - 1);
-    Fg->setCurrentIndex(m_grid->index(row, col));
-}
-
 // One column to the right, hidden columns included: a key there opens nothing.
 void FrmPurPhrmI::moveRight()
 {
@@ -387,13 +376,6 @@ void FrmPurPhrmI::Fg_KeyDown()
 }
 
 // --- editors
-
-void FrmPurPhrmI::placeEditor(QWidget* editor)
-{
-    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
-}
-
-void FrmPurPhrmI::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }
 
 void FrmPurPhrmI::FGPrdCode(int key, int kind)
 {

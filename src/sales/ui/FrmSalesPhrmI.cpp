@@ -204,18 +204,8 @@ void FrmSalesPhrmI::build()
     LblPatName = label("LblPatName", QString());
 
     m_columns = GridColumns(m_st);
-    Fg = named<QTableView>(this, QStringLiteral("Fg"));
     m_grid = new SalesGridModel(m_columns, this);
-    Fg->setModel(m_grid);
-    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
-    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Fg->setTabKeyNavigation(false);
-    Fg->verticalHeader()->hide();
-    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
-    CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
-    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
-    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
+    makeGrid(m_grid);
     {
         // The current cell is drawn in the grid's cursor colour, whether or
         // not the grid has the focus.
@@ -813,12 +803,6 @@ void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
     lngLastRow = 0;
 }
 
-QString FrmSalesPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
-
-int FrmSalesPhrmI::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
-
-QString FrmSalesPhrmI::columnHeader(int col) const { return m_grid->headerData(col, Qt::Horizontal).toString(); }
-
 void FrmSalesPhrmI::selectById(QComboBox* cbo, long long id) { cbo->setCurrentIndex(cbo->findData(id)); }
 
 void FrmSalesPhrmI::dueDateFromDays()
@@ -1142,105 +1126,39 @@ void FrmSalesPhrmI::setReturnAmt(double amount)
 
 // --- header checks
 
-bool FrmSalesPhrmI::ValidatePartyCode()
+bool FrmSalesPhrmI::cashParties() const { return optCash->isChecked(); }
+
+void FrmSalesPhrmI::partyTaken(const Party& p, bool byName)
 {
-    const QString code = TxtParty->text();
-    if (code.trimmed().isEmpty())
-        return true;
-    Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = PartyByCode(m_st, code, optCash->isChecked()); }))
-        return false;
-    if (p.actId > 0 && p.fits) {
-        state.ids.partyId = p.actId;
-        const int at = CmbParty->findData(p.actId);
-        CmbParty->setCurrentIndex(at);
-        if (at < 0)
-            CmbParty->setEditText(p.name);
-        state.intPartyType = p.partyType;
-        state.lngPartyActId = p.actId;
-        state.blnAddingParty = false;
-        if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
-            state.strMType = p.mType;
-            LblCardHolder->setText(CardHolderText(p.mType));
-        }
-        return true;
+    state.intPartyType = p.partyType;
+    state.lngPartyActId = p.actId;
+    if (byName)
+        state.intGrpRateKind = GrpRateKind(p.partyType);
+    if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
+        state.strMType = p.mType;
+        LblCardHolder->setText(CardHolderText(p.mType));
     }
-    Msg::show({QString(), MsgNoPartyCode, Msg::Icon::None, Msg::Ok, Msg::Ok});
-    if (p.actId > 0) {
-        state.ids.partyId = 0;
-        CmbParty->setCurrentIndex(-1);
-        CmbParty->setEditText(QString());
-    }
-    return false;
 }
 
-bool FrmSalesPhrmI::ValidatePartyName()
+// The party's area comes with it.
+void FrmSalesPhrmI::partyNameChecked()
 {
-    const QString name = CmbParty->currentText();
-    bool accepted = true;
-    if (name.trimmed().isEmpty()) {
-        TxtParty->clear();
-        state.ids.partyId = 0;
-        state.blnAddingParty = false;
-        return true;
-    }
-    Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = PartyByName(m_st, name, optCash->isChecked()); }))
-        return false;
-    if (p.actId > 0 && p.fits) {
-        if (state.blnAddingParty && CmbParty->findData(p.actId) < 0)
-            CmbParty->addItem(name.toUpper(), p.actId);
-        state.blnAddingParty = false;
-        TxtParty->setText(p.code);
-        state.ids.partyId = p.actId;
-        state.lngPartyActId = p.actId;
-        state.intPartyType = p.partyType;
-        state.intGrpRateKind = GrpRateKind(p.partyType);
-        if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
-            state.strMType = p.mType;
-            LblCardHolder->setText(CardHolderText(p.mType));
-        }
-    } else {
-        accepted = false;
-        if (askYesNo(MsgNoPartyName)) {
-            state.blnAddingParty = true;
-            mdlAddNew::AddParty(m_st, name, 4);
-        } else {
-            if (p.actId > 0) {
-                TxtParty->clear();
-                state.ids.partyId = 0;
-            }
-            state.blnAddingParty = false;
-            return false;
-        }
-    }
     const long long actId = state.ids.partyId;
-    if (actId > 0) {
-        Party area;
-        step(QStringLiteral("Validating "), [&] { area = PartyById(m_st, actId); });
-        if (area.areaId > 0) {
-            LXUtil01::SelectComboText(CboArea, area.areaId, QString());
-            state.ids.areaId = area.areaId;
-        }
+    if (actId <= 0)
+        return;
+    Party area;
+    step(QStringLiteral("Validating "), [&] { area = PartyById(m_st, actId); });
+    if (area.areaId > 0) {
+        LXUtil01::SelectComboText(CboArea, area.areaId, QString());
+        state.ids.areaId = area.areaId;
     }
-    return accepted;
 }
 
 bool FrmSalesPhrmI::ValidateGodown()
 {
-    const QString name = CboGdn->currentText();
-    if (name.isEmpty()) {
-        state.ids.gdnId = 0;
-        return true;
-    }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = GodownId(m_st, name); }))
-        return false;
-    state.ids.gdnId = id;
-    if (id == 0) {
-        info(MsgNoGodown, QStringLiteral("Validation Message"));
-        return false;
-    }
+    const long long id = listId(CboGdn, state.ids.gdnId, &GodownId, MsgNoGodown);
+    if (id <= 0)
+        return id == 0;
     if (id != state.intGdnId && state.intGdnId > 0 && state.lines.size() >= 2) {
         if (!askYesNo(MsgGodownChange))
             return false;
@@ -1253,23 +1171,7 @@ bool FrmSalesPhrmI::ValidateGodown()
     return true;
 }
 
-bool FrmSalesPhrmI::ValidateCost()
-{
-    const QString name = cboCost->currentText();
-    if (name.isEmpty()) {
-        state.ids.costId = 0;
-        return true;
-    }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = CostId(m_st, name); }))
-        return false;
-    state.ids.costId = id;
-    if (id == 0) {
-        info(MsgNoCost, QStringLiteral("Validation Message"));
-        return false;
-    }
-    return true;
-}
+bool FrmSalesPhrmI::ValidateCost() { return listId(cboCost, state.ids.costId, &CostId, MsgNoCost) >= 0; }
 
 bool FrmSalesPhrmI::ValidateArea()
 {

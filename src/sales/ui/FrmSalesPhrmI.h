@@ -128,8 +128,6 @@ public:
     QString ReadExcelCell(const QString& address);
 
     // Field checks run when the field is left; false keeps the focus there.
-    bool ValidatePartyCode();
-    bool ValidatePartyName();
     bool ValidateGodown();
     bool ValidateCost();
     bool ValidateArea();
@@ -182,16 +180,8 @@ public:
     void FGPrdCode(int key, int kind);
     void FGPrdName(int key);
     void FGSDate(int key);
-    int gridRow() const;
-    int gridCol() const;
-    void setGridCell(int row, int col);
     // Editor kind of a column (a column without one counts as text).
     int editorKind(int col) const;
-
-    // Grid text of a cell (row from 0, the first data row).
-    QString cellText(int row, int col) const;
-    int columnWidth(int col) const;
-    QString columnHeader(int col) const;
 
     // Hand-overs to neighbouring windows; tests replace them.
     // The in-bill sales return of a loaded bill copied into the temporary
@@ -250,10 +240,7 @@ public:
     QRadioButton* optCash = nullptr;
     QRadioButton* optCredit = nullptr;
     QLabel* LblPrty = nullptr;
-    QLineEdit* TxtParty = nullptr;
-    QComboBox* CmbParty = nullptr;
     QLabel* LblGdn = nullptr;
-    QComboBox* CboGdn = nullptr;
     QLabel* lblCost = nullptr;
     QComboBox* cboCost = nullptr;
     QLabel* lblArea = nullptr;
@@ -312,12 +299,6 @@ public:
     QLabel* lblPatient = nullptr;
     QLabel* LblDrName = nullptr;
     QLabel* LblPatName = nullptr;
-
-    QTableView* Fg = nullptr;
-    QLineEdit* txtGrid = nullptr;
-    QComboBox* CboUnit1 = nullptr;
-    QDateEdit* DTPFgDate = nullptr;
-    QComboBox* cboTaxType = nullptr;
 
     QLineEdit* txtDiscRate = nullptr;
     QLineEdit* TxtDiscVal = nullptr;
@@ -395,6 +376,10 @@ private:
     bool confirmNew() override;
     void enterNew() override { setNewState(); }
     void beforeSearch() override;
+    bool cashParties() const override;
+    int partyAddKind() const override { return 4; }
+    void partyTaken(const SalesDoc::Party& p, bool byName) override;
+    void partyNameChecked() override;
     void afterSearch() override;
     void dueDateFromDays();
     void dueDaysFromDate();
@@ -413,8 +398,6 @@ private:
     void txtGrid_Enter();
     void listEditor_Enter(QComboBox* editor);
     void DTPFgDate_Enter();
-    void hideEditor(QWidget* editor);
-    void placeEditor(QWidget* editor);
     void refuseKey();
     void moveRight();
     void moveDownHome();

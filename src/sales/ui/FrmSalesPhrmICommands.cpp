@@ -31,6 +31,11 @@
 
 using namespace SalesDoc;
 
+namespace {
+// A figure of the bill to the cent, as it shows.
+double money(double v) { return LibFun01::RoundAmount(v, 2); }
+}  // namespace
+
 // --- saving
 
 void FrmSalesPhrmI::wireSaveCommands()
@@ -59,7 +64,7 @@ bool FrmSalesPhrmI::ValidateSalesDoc()
     in.docNo = TxtDocNo->text();
     in.gdnId = state.ids.gdnId;
     in.dontUpdateStock = ChkUpStk->isChecked();
-    in.net = LibFun01::RoundAmount(state.totals.net, 2);
+    in.net = money(state.totals.net);
     in.lines = state.lines.mid(0, std::max<qsizetype>(0, state.lines.size() - 1));
     const SalesChecks::Result r = SalesChecks::ValidateSalesDoc(m_st, in);
     const bool wasBusy = m_busy;
@@ -134,7 +139,6 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     auto val = [](const QLineEdit* e) { return LibFun01::Val(e->text()); };
     // The figures the last recomputation worked out, as the footer shows them.
     const SalesFooter::Totals& t = state.totals;
-    auto money = [](double v) { return LibFun01::RoundAmount(v, 2); };
     f.discRate = val(txtDiscRate);
     f.discVal = val(TxtDiscVal);
     f.sTaxRate = val(TxtSTaxRate);
@@ -257,8 +261,8 @@ SalesDelete::Doc FrmSalesPhrmI::deleteDoc() const
     d.costId = int(state.ids.costId);
     d.gdnId = int(state.ids.gdnId);
     d.dontUpdateStock = ChkUpStk->isChecked();
-    d.net = LibFun01::RoundAmount(state.totals.net, 2);
-    d.roundedNet = LibFun01::RoundAmount(state.totals.roundedNet, 2);
+    d.net = money(state.totals.net);
+    d.roundedNet = money(state.totals.roundedNet);
     for (const SalesLine& l : state.lines) {
         SalesDelete::Line line;
         line.prdId = l.prdId();
@@ -331,7 +335,6 @@ void FrmSalesPhrmI::cmdPrint_Click()
     b.partyId = state.ids.partyId;
     b.docDate = DTPDate->date();
     const SalesFooter::Totals& t = state.totals;
-    auto money = [](double v) { return LibFun01::RoundAmount(v, 2); };
     b.net = money(t.net);
     b.roundedNet = money(t.roundedNet);
     b.returnId = state.lngLinkId;
@@ -492,7 +495,6 @@ void FrmSalesPhrmI::cmdExport_Click()
     h.godownId = state.ids.gdnId;
     h.costId = cboCost->currentIndex() >= 0 ? cboCost->currentData().toLongLong() : 0;
     const SalesFooter::Totals& t = state.totals;
-    auto money = [](double v) { return LibFun01::RoundAmount(v, 2); };
     h.freeQty = money(t.freeQty);
     h.disc1 = money(t.disc1);
     h.disc2 = money(t.disc2);

@@ -64,17 +64,6 @@ bool lineColumn(int col)
 
 // --- the grid's cursor
 
-int FrmSalesPhrmI::gridRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
-
-int FrmSalesPhrmI::gridCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : ColCode; }
-
-void FrmSalesPhrmI::setGridCell(int row, int col)
-{
-    row = std::clamp(row, 0, int(state.lines.size()) - 1);
-    col = std::clamp(col, 0, ColCount - 1);
-    Fg->setCurrentIndex(m_grid->index(row, col));
-}
-
 int FrmSalesPhrmI::editorKind(int col) const
 {
     if (col < 0 || col >= ColCount || state.ColKind.index[col] != col || state.ColKind.kind[col] == KindNone)
@@ -425,13 +414,6 @@ void FrmSalesPhrmI::PrdSetColor(int row, long long prdId)
 }
 
 // --- editors
-
-void FrmSalesPhrmI::placeEditor(QWidget* editor)
-{
-    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
-}
-
-void FrmSalesPhrmI::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }
 
 void FrmSalesPhrmI::FGPrdCode(int key, int kind)
 {
