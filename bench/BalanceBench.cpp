@@ -1,5 +1,6 @@
 // The balance engine and the voucher save over a synthetic year of 300,000
-// vouchers (about 840,000 lines, 2,000 parties) on the embedded back end:
+// vouchers (about 840,000 lines, 2,000 parties; KV_BENCH_VOUCHERS sets the
+// number) on the embedded back end:
 // one party's balance at a date, one busy account's (sales, a line in half
 // the vouchers), every account's balance at a date, and saving a receipt.
 #include "SyntheticData.h"
@@ -9,6 +10,7 @@
 #include "core/DocNo.h"
 #include "core/LibActBal02.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -21,17 +23,31 @@ struct Year {
     AppState st;
 };
 
-Year& year()
+std::unique_ptr<Year>& keptYear()
 {
     static std::unique_ptr<Year> y;
+    return y;
+}
+
+// Closed while the application and its database drivers still stand, so its
+// connections close and its folder goes.
+void dropBalanceYear() { keptYear().reset(); }
+
+Year& year()
+{
+    std::unique_ptr<Year>& y = keptYear();
     if (!y) {
         y = std::make_unique<Year>();
+        qAddPostRoutine(dropBalanceYear);
         if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
             y->dir.setAutoRemove(false);
             std::fprintf(stderr, "%s\n", qPrintable(y->dir.path()));
         }
         SyntheticData::MakeCompany(y->st, y->dir.path());
-        const VoucherData::Counts n = VoucherData::Generate(y->st);
+        VoucherData::Recipe recipe;
+        if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
+            recipe.vouchers = vouchers;
+        const VoucherData::Counts n = VoucherData::Generate(y->st, recipe);
         y->st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         std::fprintf(stderr, "synthetic year: %lld vouchers, %lld lines, %lld openings\n", n.vouchers, n.lines,
                      n.openings);

@@ -39,13 +39,20 @@ struct Books {
     std::string error;  // why the back end is not measured
 };
 
+void dropBooks();
+
+// Closed (and on the server dropped) while the application still stands (its
+// post routines): after it, the database drivers are gone.
 std::map<int, std::unique_ptr<Books>>& cache()
 {
-    static std::map<int, std::unique_ptr<Books>> books;
+    static std::map<int, std::unique_ptr<Books>> books = [] {
+        qAddPostRoutine(dropBooks);
+        return std::map<int, std::unique_ptr<Books>>();
+    }();
     return books;
 }
 
-void dropServerBooks()
+void dropBooks()
 {
     for (auto& [backEnd, b] : cache())
         SyntheticData::DropServerCatalogs(b->st);
@@ -85,8 +92,6 @@ Books* books(int backEnd)
             b->error = "no PostgreSQL server (KV_TEST_PGHOST)";
             return c.emplace(backEnd, std::move(b)).first->second.get();
         }
-        // Dropped while the application still stands (its post routines).
-        qAddPostRoutine(dropServerBooks);
     }
     SyntheticData::MakeCompany(st, b->dir.path());
     st.gstrCompName = QStringLiteral("Synthetic Pharma");

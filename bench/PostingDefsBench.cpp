@@ -5,8 +5,10 @@
 
 #include "masters/PostingDefs.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -15,10 +17,21 @@ struct Definitions {
     AppState st;
 };
 
+std::unique_ptr<Definitions>& keptDefinitions()
+{
+    static std::unique_ptr<Definitions> d;
+    return d;
+}
+
+// Closed while the database drivers still stand, so its folder goes too.
+void dropDefinitions() { keptDefinitions().reset(); }
+
 Definitions& definitions()
 {
-    static Definitions* d = [] {
-        auto* d = new Definitions;
+    std::unique_ptr<Definitions>& d = keptDefinitions();
+    if (!d) {
+        d = std::make_unique<Definitions>();
+        qAddPostRoutine(dropDefinitions);
         SyntheticData::MakeCompany(d->st, d->tmp.path());
         Connection& cn = *d->st.gcnSet;
         Transaction tr(cn);
@@ -42,8 +55,7 @@ Definitions& definitions()
             }
         }
         tr.commit();
-        return d;
-    }();
+    }
     return *d;
 }
 

@@ -27,13 +27,19 @@ struct Year {
     std::string error;
 };
 
+void dropYears();
+
+// Closed (and on the server dropped) while the application still stands.
 std::map<int, std::unique_ptr<Year>>& cache()
 {
-    static std::map<int, std::unique_ptr<Year>> years;
+    static std::map<int, std::unique_ptr<Year>> years = [] {
+        qAddPostRoutine(dropYears);
+        return std::map<int, std::unique_ptr<Year>>();
+    }();
     return years;
 }
 
-void dropServerYears()
+void dropYears()
 {
     for (auto& [backEnd, y] : cache())
         SyntheticData::DropServerCatalogs(y->st);
@@ -52,7 +58,6 @@ Year* year(int backEnd)
             y->error = "no PostgreSQL server (KV_TEST_PGHOST)";
             return c.emplace(backEnd, std::move(y)).first->second.get();
         }
-        qAddPostRoutine(dropServerYears);
     }
     SyntheticData::MakeCompany(st, y->dir.path());
     SyntheticData::Recipe recipe;

@@ -125,10 +125,14 @@ QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, con
                 QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id") + vch.sql +
                 QStringLiteral(" GROUP BY l.ActId");
     } else {
+        // Left out are the lines of every voucher not chosen or whose header
+        // is gone, so a line without its header counts here no more than in
+        // the joined sum above.
         lines = QStringLiteral(" UNION ALL SELECT l.ActId, SUM(") + lineAmt +
                 QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, -SUM(") + lineAmt +
-                QStringLiteral(") FROM File1 h CROSS JOIN File2 l WHERE l.File1Id = h.File1Id AND CASE WHEN 1 = 1") +
-                vch.sql + QStringLiteral(" THEN 0 ELSE 1 END = 1 GROUP BY l.ActId");
+                QStringLiteral(") FROM (SELECT DISTINCT File1Id FROM File2) d CROSS JOIN File2 l WHERE l.File1Id = "
+                               "d.File1Id AND NOT EXISTS (SELECT 1 FROM File1 h WHERE h.File1Id = d.File1Id") +
+                vch.sql + QStringLiteral(") GROUP BY l.ActId");
     }
     const QString sql =
         QStringLiteral("SELECT t.ActId, SUM(t.Amt) FROM (SELECT o.ActId AS ActId, SUM(o.OpAmt) AS Amt FROM OpBal o "

@@ -131,6 +131,33 @@ TEST_P(ActBalTest, EveryAccountAtADateInOneList)
     }
 }
 
+// A line whose header is gone counts in no balance, whichever way the list
+// adds up: on both sides of the year's middle, for all cost centres and for
+// the sum of the centres alike.
+TEST_P(ActBalTest, ALineWithoutItsHeaderCountsNowhere)
+{
+    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (77, 77, ?, '1', "
+                                "333)"),
+                 {kParty});
+    ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0};
+    books.yearStart = st().gdtFrDate;
+    books.yearEnd = st().gdtToDate;
+    auto partyIn = [&](const QDate& d, long long costId) {
+        ActBal::Books b = books;
+        b.costId = costId;
+        for (const ActBal::AccountBalance& a : ActBal::Balances(yr(), d, ActBal::Upto::Through, b))
+            if (a.actId == kParty)
+                return a.balance;
+        return 0.0;
+    };
+    for (const QDate& d : {QDate(2026, 9, 29), QDate(2026, 9, 30)}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EXPECT_DOUBLE_EQ(partyIn(d, 0), 950);
+        EXPECT_DOUBLE_EQ(partyIn(d, 1) + partyIn(d, 2) + partyIn(d, 3), 950);
+        EXPECT_DOUBLE_EQ(ActBal::Balance(yr(), kParty, d, ActBal::Upto::Through, books), 950);
+    }
+}
+
 TEST_P(ActBalTest, PeriodTotalsOfASide)
 {
     const QDate fr = st().gdtFrDate;

@@ -3,6 +3,7 @@
 #include "accounts/OpeningBalances.h"
 #include "accounts/LibFin01.h"
 #include "accounts/OpBalTestData.h"
+#include "core/ActBal.h"
 #include "core/Databases.h"
 #include "support/TestSupport.h"
 
@@ -222,6 +223,16 @@ TEST_P(OpeningBalancesTest, AFailureWhileWritingKeepsTheOldBalancesWhole)
     EXPECT_EQ(opBalRows(st()), rowsBefore);
     EXPECT_EQ(openItems(), (QStringList{"31:-1:1:400.00", "32:93:1:75.00"}));
     EXPECT_EQ(st().gcnYear->transactionDepth(), 0);
+}
+
+// The rows the window saves carry the live status, so every balance counts them.
+TEST_P(OpeningBalancesTest, SavedOpeningBalancesCountInTheBalances)
+{
+    save(1, {row(party, 500, false), row(supplier, 200, true)}, 0, QString());
+    EXPECT_EQ(st().gcnYear->value(QStringLiteral("SELECT count(*) FROM OpBal WHERE SttsId = '1'")).toInt(), 2);
+    const ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"), 0, {}, {}};
+    EXPECT_DOUBLE_EQ(ActBal::Balance(*st().gcnYear, party, st().gdtFrDate, ActBal::Upto::Before, books), 500);
+    EXPECT_DOUBLE_EQ(ActBal::Balance(*st().gcnYear, supplier, st().gdtToDate, ActBal::Upto::Through, books), -200);
 }
 
 TEST_P(OpeningBalancesTest, NothingIsLockedWhileAnItemIsSettled)

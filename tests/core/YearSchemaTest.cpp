@@ -1,3 +1,4 @@
+#include "core/ActBal.h"
 #include "core/DbError.h"
 #include "core/Schema.h"
 #include "support/TestSupport.h"
@@ -113,6 +114,22 @@ TEST_P(YearSchemaTest, OlderLinesGetTheLaterColumnsWithTheirFills)
     EXPECT_TRUE(yr().value("SELECT LandRate FROM SPDet WHERE SPDetId = 1").isNull());
     EXPECT_EQ(yr().value("SELECT Qty FROM SPDet WHERE SPDetId = 1").toDouble(), 2.0);
     EXPECT_TRUE(yr().indexExists("SPDet", "PrdId"));
+}
+
+// Balances count opening rows of status 1; the update gives that status to
+// a row written without one, and the row then counts.
+TEST_P(YearSchemaTest, AnOpeningBalanceWithoutAStatusCountsAfterTheUpdate)
+{
+    const AppState& st = env->st;
+    yr().exec("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, ActId, OpAmt) VALUES (?, ?, ?, 1, 40, 250)",
+              {1, st.gintNewId, st.gintOldId});
+    const ActBal::Books books{st.gintNewId, st.gintOldId, QStringLiteral("1"), 0, {}, {}};
+    EXPECT_DOUBLE_EQ(ActBal::Balance(yr(), 40, st.gdtToDate, ActBal::Upto::Through, books), 0);
+
+    updateYear();
+
+    EXPECT_EQ(yr().value("SELECT SttsId FROM OpBal WHERE OpBalId = 1").toString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(ActBal::Balance(yr(), 40, st.gdtToDate, ActBal::Upto::Through, books), 250);
 }
 
 INSTANTIATE_BOTH_BACKENDS(YearSchemaTest);
