@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/Options.h"
+#include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "sales/SalesDoc.h"
 #include "stock/LibStk01.h"
@@ -653,8 +654,8 @@ QVariantList lineValues(Ctx& c, long long detId, long long spId, const Line& l)
     double basQty = q;
     double basRate = l.num(ColActRate);
     if (unit != first) {
-        basQty = LibStk01::GetCnvQty(st, st.gintNewId, prd, unit, first, q);
-        basRate = LibStk01::ConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(ColActRate), 0);
+        basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prd, unit, first, q);
+        basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(ColActRate), 0);
     }
     auto amt = [&l](int col) { return LibFun01::RoundAmount(l.num(col)); };
     const QVariant exRate = s.taxPos == 1 ? QVariant(0.0) : s.taxPos == 2 ? QVariant(l.num(ColCgstRate)) : QVariant();
@@ -1236,9 +1237,11 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
     SaveResult r;
     // Another station may take the same id between our read and our write:
     // the key refuses the second row and the save runs again on fresh ids.
-    constexpr int kAttempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
+    constexpr int kClashRetries = 4;
+    int collisions = 0;
+    const std::optional<DbError> failed = SavePolicy::Try(
+        [&] {
+            r = {};
             Transaction t(wk);
             long long spId = 0;
             long long docNo = in.docNo;
@@ -1254,7 +1257,7 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
                 if (!q.next()) {
                     t.rollback();
                     r.status = SaveResult::Vanished;
-                    return r;
+                    return;
                 }
                 spId = in.spIdTemp;
                 const QString pref = SqlText::text(q.value(0));
@@ -1279,19 +1282,16 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
             r.spId = spId;
             r.docNo = docNo;
             r.total = total;
-            return r;
-        } catch (const DbError& e) {
-            if (e.isIntegrity() && attempt < kAttempts) {
-                ++r.collisions;
-                continue;
-            }
-            if (e.isConcurrency()) {
-                r.status = SaveResult::Busy;
-                return r;
-            }
-            throw;
-        }
+        },
+        kClashRetries, [&](const DbError&) { ++collisions; });
+    r.collisions = collisions;
+    if (!failed)
+        return r;
+    if (failed->isConcurrency()) {
+        r.status = SaveResult::Busy;
+        return r;
     }
+    throw *failed;
 }
 
 long long PopTempSpSpDet(AppState& st, long long linkId)
@@ -1343,10 +1343,11 @@ long long PopTempSpSpDet(AppState& st, long long linkId)
     while (q.next())
         lines << q.record();
     const QSqlRecord head = h.record();
-    for (int attempt = 1;; ++attempt) {
-        try {
+    long long spId = 0;
+    const std::optional<DbError> failed = SavePolicy::Try(
+        [&] {
             Transaction t(wk);
-            const long long spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
+            spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
             QStringList cols = {QStringLiteral("SPId"),   QStringLiteral("NewId"), QStringLiteral("OldId"),
                                 QStringLiteral("SttsId"), QStringLiteral("LocId"), QStringLiteral("UserId")};
             QVariantList vals = {spId,         st.gintNewId, st.gintOldId, SqlText::notNull(st.gstrSttsId),
@@ -1366,13 +1367,11 @@ long long PopTempSpSpDet(AppState& st, long long linkId)
                 wk.execute(SqlText::insert(QStringLiteral("SPDetT"), lc), lv, QStringLiteral("PopTempSpSpdet"));
             }
             t.commit();
-            return spId;
-        } catch (const DbError& e) {
-            if (e.isIntegrity() && attempt < 5)
-                continue;
-            throw;
-        }
-    }
+        },
+        4);
+    if (failed)
+        throw *failed;
+    return spId;
 }
 
 }  // namespace ReturnDoc

@@ -258,8 +258,8 @@ private:
         const long long prdEntId = batchOf(prdId, col(line, "RgEntNo").toString());
         QList<double> rates{0, 0};
         if (prdEntId > 0)
-            rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, b.docDate, unitId,
-                                              static_cast<int>(b.gdnId), st.gintLocId, {3, 4});
+            rates = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, b.docDate, unitId,
+                                               static_cast<int>(b.gdnId), st.gintLocId, {3, 4});
         SalesSave::Row e;
         e.set("PrdEntDetId", yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep));
         e.set("PrdEntId", prdEntId);
