@@ -515,6 +515,35 @@ TEST_P(ContBillPrintTest, StokistBillTwoFallsToAnyOtherFileWithTheBillsOwnBalanc
     EXPECT_EQ(w.Cr.formulas().value(16), QStringLiteral("LastPayDate='10-May-2026'"));
 }
 
+TEST_P(ContBillPrintTest, EachBillsPreviousBalanceLeavesOutItsOwnAmount)
+{
+    // A/1, A/3 and A/4 on three days, each with its voucher debiting the party;
+    // before them the party had paid 500.
+    const QList<std::tuple<long long, QDate, double>> bills{
+        {11, QDate(2026, 5, 15), 100}, {13, QDate(2026, 5, 16), 250.5}, {14, QDate(2026, 5, 17), 40}};
+    long long file1Id = 10;
+    for (const auto& [spId, date, amount] : bills) {
+        ++file1Id;
+        yr().exec(QStringLiteral("INSERT INTO File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, ActId, ActEffect, "
+                                 "DocAmt) VALUES (?, 93, ?, ?, '1', ?, ?, '1', ?)"),
+                  {file1Id, st().gintNewId, st().gintOldId, date, kParty, amount});
+        yr().exec(QStringLiteral("UPDATE SP SET DocDate = ?, File1Id = ? WHERE SPId = ?"), {date, file1Id, spId});
+    }
+    setFormat(1, QStringLiteral("RptSalPhrmWS6.rpt"));  // balances in a continuous run
+    frmContBillPrint w(st());
+    show(w);
+    range(w, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("4"));
+    click(w.optWinMode);
+    pressAlt(&w, Qt::Key_O);
+    ASSERT_EQ(sent.size(), 3u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    QStringList balances;
+    for (const Sent& s : sent)
+        balances << s.formulas.value(13) + QLatin1Char(' ') + s.formulas.value(14);
+    EXPECT_EQ(balances,
+              (QStringList{QStringLiteral("PreBal=-500 TotBal=-400"), QStringLiteral("PreBal=-400 TotBal=-149.5"),
+                           QStringLiteral("PreBal=-149.5 TotBal=-109.5")}));
+}
+
 // --------------------------------------------------- standard-document dialogs
 
 std::unique_ptr<StdBillPrint> makeDialog(AppState& st, const QString& name)

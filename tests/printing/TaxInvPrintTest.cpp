@@ -312,30 +312,38 @@ TEST_P(TaxInvPrint, EveryPageShowsTheSameBalanceBeforeTheBill)
     EXPECT_TRUE(totals[1].contains(QStringLiteral("31.00")));
 }
 
+TEST_P(TaxInvPrint, WithoutMarginsItSaysSoAndPrintsWithNone)
+{
+    vouchers(1000, 250.19, 400, QDate(2026, 5, 2));
+    insert(fullPageBill());
+    print(kRetail, 2);
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Mesasge"));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("You have not define Print format for this document."));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("Now printing on LPT1"));
+    // The same 27 lines a page as with both margins 0.
+    const QString expected = golden(QStringLiteral("printing/TaxInvOnePage.txt"));
+    EXPECT_EQ(read(printFile()), expected);
+    EXPECT_EQ(read(device()), expected);
+}
+
 TEST_P(TaxInvPrint, RefusalsSayWhyAndWriteNothing)
 {
     struct Case {
         const char* what;
-        bool withMargins;
         bool withHeader;
         bool withLines;
-        Msg::Box box;
     };
-    const Msg::Box noFormat{QStringLiteral("Validation Mesasge"),
-                            QStringLiteral("You have not define Print format for this document."),
-                            Msg::Icon::Information};
     const Msg::Box deleted{QStringLiteral("Message"), QStringLiteral("Bill is deleted by somebody."),
                            Msg::Icon::Warning};
-    const QList<Case> cases{{"no margins for the kind", false, true, true, noFormat},
-                            {"no document", true, false, false, deleted},
-                            {"a header without lines", true, true, false, deleted}};
+    const QList<Case> cases{{"no document", false, false}, {"a header without lines", true, false}};
     long long spId = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ++spId;
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
-        if (c.withMargins)
-            margins(kWholesale, 0, 0);
+        margins(kWholesale, 0, 0);
         Bill b = oneLineBill();
         b.spId = spId;
         if (!c.withLines)
@@ -345,9 +353,9 @@ TEST_P(TaxInvPrint, RefusalsSayWhyAndWriteNothing)
         rec.clear();
         print(kWholesale, spId);
         ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].title, c.box.title);
-        EXPECT_EQ(rec.boxes[0].text, c.box.text);
-        EXPECT_EQ(rec.boxes[0].icon, c.box.icon);
+        EXPECT_EQ(rec.boxes[0].title, deleted.title);
+        EXPECT_EQ(rec.boxes[0].text, deleted.text);
+        EXPECT_EQ(rec.boxes[0].icon, deleted.icon);
         EXPECT_FALSE(QFile::exists(printFile()));
         EXPECT_FALSE(QFile::exists(device()));
         EXPECT_TRUE(calls.isEmpty());

@@ -340,6 +340,27 @@ TEST_P(TextBillPrint, TheCompanysPrinterGetsTheFile)
               bytesOf(path(QStringLiteral("mdlBillPrintDb"))));
 }
 
+TEST_P(TextBillPrint, APrinterThatTakesNothingIsAnInvalidPrinterName)
+{
+    // Every port leads into a folder that is not there.
+    const TextPrintFile::DeviceMap fixtureMap = TextPrintFile::setDeviceMap(
+        [this](const QString& port) { return QDir(devices.path()).filePath(QStringLiteral("gone/") + port); });
+    for (const QString& module : {QStringLiteral("mdlBill8X6"), QStringLiteral("mdlBillPrintDb")}) {
+        SCOPED_TRACE(module.toStdString());
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        rec.clear();
+        printBill(module, 93, 2);
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Invalid Printer Name."));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+        // The print file is written and closed all the same.
+        EXPECT_TRUE(bytesOf(path(module)).contains("Paracetamol"));
+    }
+    TextPrintFile::setDeviceMap(fixtureMap);
+}
+
 TEST_P(TextBillPrint, AFolderThatCannotBeMadeIsANetworkError)
 {
     set().execute(QStringLiteral("UPDATE PrintSet SET LocFldr = ? WHERE NewId = ?"),

@@ -1,5 +1,7 @@
 #include "PurchaseSaveFixture.h"
 
+#include "purchase/PurFooter.h"
+#include "purchase/PurLineAmounts.h"
 #include "purchase/PurchaseAfterSave.h"
 #include "purchase/PurchasePost.h"
 
@@ -149,6 +151,47 @@ TEST_P(PurchasePostTest, VoucherBalancesAndPutsEachAmountOnItsAccount)
         EXPECT_NEAR(voucherBalance(file1Id), 0, 1e-9);
         EXPECT_EQ(yr().value(QStringLiteral("SELECT File1Id FROM SP WHERE SPId = ?"), {spId}).toLongLong(), file1Id);
     }
+}
+
+// The footer as the recomputation leaves it: every tax of the lines goes to
+// the tax account and the purchase account keeps the taxable value.
+TEST_P(PurchasePostTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
+{
+    using namespace PurchaseDoc;
+    definition(KindPurchase, QDate(2026, 4, 1));
+    PurSpec amx;
+    amx.prdId = 102;
+    amx.qty = 2;
+    amx.rate = 50;
+    PurchaseSave::Input in = doc({PurSpec{}, amx});
+    // 10 x 20 with CGST and SGST 6 %, 2 x 50 with IGST 12 % and cess 1 %.
+    const std::pair<int, double> taxes[][2] = {{{ColTaxRate, 6}, {ColSgstRate, 6}},
+                                               {{ColIgstRate, 12}, {ColCessRate, 1}}};
+    PurLineAmounts::Settings s;
+    s.taxPos = 2;
+    s.taxOnWhat = 2;
+    for (int i = 0; i < 2; ++i) {
+        for (const auto& [col, rate] : taxes[i])
+            in.lines[i].cell[col] = rate;
+        in.lines[i].cell[ColTaxTypeCode] = 4;
+        PurLineAmounts::CalPrdVal(in.lines[i], s);
+    }
+    const PurFooter::Totals t = PurFooter::Compute(in.lines, {}, PurFooter::None, s, 0, {});
+    in.options.taxPos = 2;
+    in.footer.gross = t.gross;
+    in.footer.net = t.net;
+    in.footer.roundedNet = t.roundedNet;
+    in.footer.roundOff = t.roundOff;
+    in.footer.lineTax = t.tax;
+    ASSERT_DOUBLE_EQ(t.roundedNet, 337);
+    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId) VALUES (1, ?, ?, ?)"),
+                 {st().gintNewId, st().gintOldId, KindPurchase});
+    Transaction tr(yr());
+    const long long file1Id = PurchasePost::Post(st(), in, 1, 1, 0);
+    tr.commit();
+    EXPECT_EQ(lines(file1Id), (QStringList{QStringLiteral("grpid=7 actid=3 acteffect=1 amt=300 chqno="),
+                                           QStringLiteral("grpid=12 actid=61 acteffect=1 amt=37 chqno=7")}));
+    EXPECT_NEAR(voucherBalance(file1Id), 0, 1e-9);
 }
 
 TEST_P(PurchasePostTest, RepostingRemovesAndAddsComponentLines)

@@ -2,6 +2,7 @@
 
 #include "accounts/BillWise.h"
 #include "core/Databases.h"
+#include "sales/BillTotals.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,47 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
     EXPECT_EQ(r.links.sf1Id, 1);
     EXPECT_EQ(r.links.vchLinkId, 1);
     EXPECT_EQ(r.links.stkLinkId, 2);
+}
+
+// The bill's voucher takes its footer from the recomputation, as the window
+// does: every tax of the lines goes to the tax account and the sales account
+// keeps the taxable value.
+TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
+{
+    constexpr long long kTaxAct = 61;
+    mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, 12, 'Output "
+                                 "Tax')"),
+                  {kTaxAct, st().gintNewId});
+    discountDefinition(93);
+    set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
+                                 "(?, ?, 2, '1', ?)"),
+                  {200, 93, kTaxAct});
+    LineSpec amx;
+    amx.prdId = 102;
+    amx.unitId = kBox;
+    amx.qty = 2;
+    amx.rate = 50;
+    SalesSave::Input in = bill({LineSpec{}, amx});
+    // 10 x 20 with CGST and SGST 6 %, 2 x 50 with IGST 12 % and cess 1 %.
+    in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
+    in.lines[0].cell[SalesDoc::ColSgstRate] = 6;
+    in.lines[1].cell[SalesDoc::ColIgstRate] = 12;
+    in.lines[1].cell[SalesDoc::ColCessRate] = 1;
+    BillTotals::Options o;
+    o.taxPos = 2;
+    o.taxOnWhat = 2;
+    const SalesFooter::Totals t = BillTotals::Compute(in.lines, {}, SalesFooter::TaxTypeChanged, o, 0, {});
+    in.options.taxPos = 2;
+    in.footer.net = t.net;
+    in.footer.roundedNet = t.roundedNet;
+    in.footer.roundOff = t.roundOff;
+    in.footer.lineTax = t.tax;
+    ASSERT_DOUBLE_EQ(t.roundedNet, 337);
+    save(in);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT ActId, ActEffect, Amt, ChqNo FROM File2 ORDER BY File2Id")),
+              (QStringList{"actid=2 acteffect=2 amt=300 chqno=",
+                           QStringLiteral("actid=%1 acteffect=2 amt=37 chqno=7").arg(kTaxAct)}));
+    EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1")).toDouble(), 337);
 }
 
 // Tax in the footer keeps the line's tax out of the line and the footer's in
