@@ -1,6 +1,7 @@
 #include "accounts/BillWise.h"
 
 #include "core/LibFun01.h"
+#include "core/MdlMisc.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 
@@ -517,14 +518,16 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
     for (const AdjRow& r : rows)
         delta = round2(delta + round2(r.adjusted - r.storedAdj));
 
-    if (mode == Mode::New) {
+    // A new trade document's save wrote its item already: that item is
+    // adjusted like an edited document's.
+    const long long own = OwnItemId(cn, d);
+    if (mode == Mode::New && own <= 0) {
         if (unAdjust > 0)
             AddItem(cn, ownItem(d, unAdjust, grpId, LibFun01::Spaces(8)));
         tx.commit();
         return;
     }
 
-    const long long own = OwnItemId(cn, d);
     double amount = 0;
     QString ext;
     if (own > 0) {
@@ -647,6 +650,44 @@ QString SettleWithoutDialog(Connection& mst, Connection& cn, const BillDoc& d, c
         return refusal;
     SaveAdjustments(mst, cn, d, l);
     return {};
+}
+
+void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d)
+{
+    const DocMatch mine = docMatch(d, true);
+    const double settled = cn.value(QStringLiteral("SELECT sum(AdjAmt) FROM AgA2 WHERE ") + mine.where, mine.params,
+                                    QStringLiteral("Read the document's adjustments"))
+                               .toDouble();
+    const double open = round2(d.amt - settled);
+    const long long grpId = PartyGroup(mst, d.actId);
+    const long long own = OwnItemId(cn, d);
+    if (own <= 0) {
+        if (open > 0)
+            AddItem(cn, ownItem(d, open, grpId, Fit8(QString())));
+        return;
+    }
+    if (open == 0 && AdjustedSum(cn, d.newId, own) == 0) {
+        cn.execute(QStringLiteral("DELETE FROM AgA1 WHERE AgA1Id = ?"), {own},
+                   QStringLiteral("Remove the document's item"));
+        return;
+    }
+    cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ?, DocDate = ?, DueDate = ?, File1Id = ?, GrpId = ? WHERE "
+                              "AgA1Id = ?"),
+               {open, d.docDate, d.dueDate, d.file1Id, grpId, own}, QStringLiteral("Write the document's item"));
+}
+
+void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId)
+{
+    const auto settles = [&st](long long actId) {
+        return actId > 0 && !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, MdlMisc::kNoBillWiseGroupTypes);
+    };
+    if (loadedActId > 0 && loadedActId != d.actId && settles(loadedActId)) {
+        BillDoc left = d;
+        left.actId = loadedActId;
+        DeleteDocumentItems(cn, left);
+    }
+    if (settles(d.actId))
+        WriteOwnItem(*st.gcnMst, cn, d);
 }
 
 BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward)

@@ -51,6 +51,17 @@ struct TradeDoc {
 // stands on the party's debit side, an inward one (a purchase) on its credit.
 BillDoc TradeItem(const AppState& st, long long actId, const TradeDoc& t, bool inward);
 
+// The document's own item as its save leaves it, inside the save's
+// transaction: its amount less what it settled of other items. An existing
+// item is updated in place, never doubled; none is added when nothing is
+// left open. The bill-wise dialog then only adjusts it. Throws DbError.
+void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d);
+// What a trade document's save writes of its items, so a saved party bill
+// always has its item: the own item of d when its party settles bills; for
+// an edited document that left the party loadedActId (0 for a new one), its
+// items and adjustments there go. Throws DbError.
+void WriteTradeItems(const AppState& st, Connection& cn, const BillDoc& d, long long loadedActId);
+
 // One line of the dialog's grid: an item this document may settle.
 struct AdjRow {
     long long agA1Id = 0;

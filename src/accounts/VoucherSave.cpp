@@ -5,6 +5,7 @@
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
+#include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 
@@ -441,35 +442,27 @@ Result Save(AppState& st, Input& in)
         r.status = Status::Refused;
         return r;
     }
-    for (int run = 0;; ++run) {
-        try {
-            r = Write(st, in);
-            if (r.saved()) {
-                // The withdrawal prints nothing after its save.
-                if (in.docId != KindCashWithdrawal) {
-                    st.glngSpId = r.file1Id;
-                    st.gstrAmtWords =
-                        mdlTextPrint::KvToWords(r.total, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
-                }
-                st.gdtDocDate = in.docDate;
-            }
-            return r;
-        } catch (const DbError& e) {
-            // A key another workstation took between our read and our write:
-            // the next run reads the keys and the number afresh.
-            if (e.isIntegrity() && run == 0)
-                continue;
-            r = Result{};
-            if (e.isConcurrency() || e.isIntegrity()) {
-                Msg::show(concurrentBox(in.docId));
-                r.status = Status::Busy;
-            } else {
-                Msg::show(otherBox(e));
-                r.status = Status::Failed;
-            }
-            return r;
-        }
+    const SavePolicy::Boxes boxes{[&](const DbError&) { return concurrentBox(in.docId); }, otherBox};
+    switch (SavePolicy::Run([&] { r = Write(st, in); }, boxes)) {
+    case SavePolicy::Outcome::Busy:
+        r = Result{};
+        r.status = Status::Busy;
+        return r;
+    case SavePolicy::Outcome::Failed:
+        r = Result{};
+        r.status = Status::Failed;
+        return r;
+    case SavePolicy::Outcome::Done: break;
     }
+    if (r.saved()) {
+        // The withdrawal prints nothing after its save.
+        if (in.docId != KindCashWithdrawal) {
+            st.glngSpId = r.file1Id;
+            st.gstrAmtWords = mdlTextPrint::KvToWords(r.total, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
+        }
+        st.gdtDocDate = in.docDate;
+    }
+    return r;
 }
 
 void RunBillWise(AppState& st, const QList<BillWiseStep>& steps, const BillWiseDialog& dialog)

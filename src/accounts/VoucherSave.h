@@ -1,7 +1,7 @@
 // The save and the delete of the seven vouchers (receipt, payment, journal,
 // debit note, credit note, cash deposit, cash withdrawal): the check, then
 // the header, lines, personal sub-lines and notes in one transaction on the
-// year connection, with the one retry after a clashing key; the bill-wise
+// year connection, under the one save policy of core; the bill-wise
 // settlement of the party accounts follows the commit as steps the window
 // runs (RunBillWise). Takes plain figures, so a test saves without a window.
 #pragma once
@@ -104,9 +104,8 @@ QString SavedMessage(int docId);
 // back; a rewritten voucher that is gone gives Status::Gone.
 Result Write(AppState& st, const Input& in);
 
-// The save as the window runs it: the check (its box shown), the write, one
-// more run after a clashing key, and the box of a concurrent change or
-// another failure. A saved voucher sets glngSpId (not the withdrawal),
+// The save as the window runs it: the check (its box shown), the write under
+// the save policy, and one box for a save that gave up. A saved voucher sets glngSpId (not the withdrawal),
 // gstrAmtWords and gdtDocDate; the window then announces it and runs the
 // bill-wise steps.
 Result Save(AppState& st, Input& in);

@@ -1,8 +1,10 @@
 #include "purchase/PurchaseSave.h"
 
+#include "accounts/BillWise.h"
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "purchase/PurchasePost.h"
@@ -142,6 +144,7 @@ public:
         if (hasVoucher(h.docId)) {
             r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id);
             link(r.links.vchLinkId, 1, r.links.file1Id);
+            openItem();
         }
         if (!isOrder(h.docId))
             link(r.links.stkLinkId, 2, r.links.sf1Id);
@@ -237,14 +240,6 @@ private:
     void cleanUp()
     {
         const long long oldSf1 = h.links.sf1Id;
-        if (oldSf1 > 0) {
-            QSqlQuery q =
-                yr.exec(QStringLiteral("Select PrdId, PGdnId, Qty from SF2 where SF1Id = ?"), {oldSf1}, kStep);
-            while (q.next())
-                LibStk01::UpdateStock(q.value(0).toLongLong(), h.loadedDate, st.gintNewId, st.gintOldId,
-                                      static_cast<int>(h.costId), q.value(1).toInt(), st.gintLocId, QStringLiteral("3"),
-                                      yr, num(q.value(2)), QStringLiteral("I"));
-        }
         yr.execute(QStringLiteral("Delete from PrdEntDet where SPId = ?"), {r.spId}, kStep);
         if (oldSf1 > 0)
             yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {oldSf1}, kStep);
@@ -285,8 +280,9 @@ private:
         double basQty = qty + free;
         double basRate = actualRate;
         if (unitId != base) {
-            basQty = LibStk01::GetCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
-            basRate = LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, base, 1, actualRate, in.options.decInRate);
+            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
+            basRate =
+                LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, actualRate, in.options.decInRate);
         }
 
         // The line row: a saved line keeps its id and is rewritten in place.
@@ -417,6 +413,18 @@ private:
         if (num(c[PD::ColTaxRate]) > 0 && num(c[PD::ColTaxTypeCode]) <= 0)
             return QStringLiteral("1") + rest;
         return c[PD::ColTaxTypeCode].toString().trimmed() + rest;
+    }
+
+    // The party's bill stands open from its commit on; the bill-wise dialog
+    // after it only adjusts the item.
+    void openItem()
+    {
+        BillWise::WriteTradeItems(st, yr,
+                                  BillWise::TradeItem(st, r.partyActId,
+                                                      {h.docId, h.docPref, docNo(), h.docDate, h.dueDate,
+                                                       r.links.file1Id, in.footer.roundedNet},
+                                                      true),
+                                  h.newDoc ? 0 : h.loadedPartyId);
     }
 
     void link(long long& linkId, int engine, long long engineId)
@@ -634,42 +642,30 @@ Result SavePurDoc(AppState& st, Input& in)
         r.status = Status::Refused;
         return r;
     }
-    bool retried = false;
-    int otherFailures = 0;
-    for (;;) {
-        Result w;
+    Result w;
+    const auto save = [&] {
+        w = {};
         w.check = r.check;
-        try {
-            Writer(st, in, w).run();
-            if (w.status == Status::Deleted) {
-                Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
-                st.gdtDocDate = h.docDate;
-                return w;
-            }
-            h.docNo = w.docNo;
-            afterCommit(st, in);
-            st.glngSpId = w.spId;
-            st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, mdlTextPrint::kIndianWords);
-            st.gdtDocDate = h.docDate;
-            return w;
-        } catch (const DbError& e) {
-            // A clashing key is taken again once, with a fresh number and ids.
-            if (e.isIntegrity() && !retried) {
-                retried = true;
-                continue;
-            }
-            if (e.isConcurrency() || e.isIntegrity()) {
-                Msg::show(concurrentBox(e, w.spId));
-                w.status = Status::Busy;
-                return w;
-            }
-            Msg::show(SaveFailureBox(kStep, e));
-            if (++otherFailures >= kOtherErrorTries) {
-                w.status = Status::Failed;
-                return w;
-            }
-        }
+        Writer(st, in, w).run();
+    };
+    const SavePolicy::Boxes boxes{[&](const DbError& e) { return concurrentBox(e, w.spId); },
+                                  [](const DbError& e) { return SaveFailureBox(kStep, e); }};
+    switch (SavePolicy::Run(save, boxes)) {
+    case SavePolicy::Outcome::Busy: w.status = Status::Busy; return w;
+    case SavePolicy::Outcome::Failed: w.status = Status::Failed; return w;
+    case SavePolicy::Outcome::Done: break;
     }
+    if (w.status == Status::Deleted) {
+        Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        st.gdtDocDate = h.docDate;
+        return w;
+    }
+    h.docNo = w.docNo;
+    afterCommit(st, in);
+    st.glngSpId = w.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.net, mdlTextPrint::kIndianWords);
+    st.gdtDocDate = h.docDate;
+    return w;
 }
 
 }  // namespace PurchaseSave

@@ -1,8 +1,8 @@
 // The save of an inward document (purchase, goods received note, sales
 // return, purchase order): the checks before it, its number, header and
 // lines, stock journal, batches, voucher and document links in one
-// transaction on the year connection, with the one retry after a clashing
-// key; the rate history and the product's supplier go to the masters after
+// transaction on the year connection, under the one save policy of core;
+// the rate history and the product's supplier go to the masters after
 // the commit. Takes plain figures, so a test can save without the window.
 #pragma once
 
@@ -29,8 +29,6 @@ inline const QString MsgZeroNet = QStringLiteral("The net value is zero.");
 inline const QString MsgDueDate = QStringLiteral("The due date should be greather than or equal to document date");
 inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
 inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill after some time");
-// How often the whole write runs after another failure before the save gives up.
-inline constexpr int kOtherErrorTries = 3;
 
 // The header as the window holds it.
 struct Header {
@@ -128,8 +126,8 @@ struct Result {
 // ids are taken inside it. Throws DbError after rolling back.
 Result Write(AppState& st, const Input& in);
 
-// The save as the window runs it: the checks, the write, the one retry after
-// a clashing key, the boxes of a concurrent change or another failure, and
+// The save as the window runs it: the checks, the write under the save
+// policy, one box for a save that gave up, and
 // after the commit the rate history, the product's supplier and the values
 // the prints read. in.header carries the date, due days and number used.
 Result SavePurDoc(AppState& st, Input& in);

@@ -4,6 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/Options.h"
+#include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "sales/SalesDoc.h"
 #include "stock/LibStk01.h"
@@ -604,8 +605,8 @@ TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l
     double basQty = q;
     double basRate = l.num(ColActRate);
     if (unit != first) {
-        basQty = LibStk01::GetCnvQty(st, st.gintNewId, prd, unit, first, q);
-        basRate = LibStk01::ConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(ColActRate), 0);
+        basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prd, unit, first, q);
+        basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(ColActRate), 0);
     }
     auto amt = [&l](int col) { return LibFun01::RoundAmount(l.num(col)); };
     const QDate expiry = toDate(l.cell[ColExpiry]);
@@ -1192,9 +1193,11 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
     SaveResult r;
     // Another station may take the same id between our read and our write:
     // the key refuses the second row and the save runs again on fresh ids.
-    constexpr int kAttempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
+    constexpr int kClashRetries = 4;
+    int collisions = 0;
+    const std::optional<DbError> failed = SavePolicy::Try(
+        [&] {
+            r = {};
             Transaction t(wk);
             long long spId = 0;
             long long docNo = in.docNo;
@@ -1209,7 +1212,7 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
                 if (!q.next()) {
                     t.rollback();
                     r.status = SaveResult::Vanished;
-                    return r;
+                    return;
                 }
                 spId = in.spIdTemp;
                 const QString pref = SqlText::text(q.value(0));
@@ -1229,19 +1232,16 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
             r.spId = spId;
             r.docNo = docNo;
             r.total = total;
-            return r;
-        } catch (const DbError& e) {
-            if (e.isIntegrity() && attempt < kAttempts) {
-                ++r.collisions;
-                continue;
-            }
-            if (e.isConcurrency()) {
-                r.status = SaveResult::Busy;
-                return r;
-            }
-            throw;
-        }
+        },
+        kClashRetries, [&](const DbError&) { ++collisions; });
+    r.collisions = collisions;
+    if (!failed)
+        return r;
+    if (failed->isConcurrency()) {
+        r.status = SaveResult::Busy;
+        return r;
     }
+    throw *failed;
 }
 
 long long PopTempSpSpDet(AppState& st, long long linkId)
@@ -1270,10 +1270,11 @@ long long PopTempSpSpDet(AppState& st, long long linkId)
             v->reset();
         l.dcDateNew.reset();
     }
-    for (int attempt = 1;; ++attempt) {
-        try {
+    long long spId = 0;
+    const std::optional<DbError> failed = SavePolicy::Try(
+        [&] {
             Transaction t(wk);
-            const long long spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
+            spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
             head->spId = spId;
             TR::Insert(wk, QStringLiteral("SPT"), *head, step);
             for (TR::Line l : lines) {
@@ -1282,13 +1283,11 @@ long long PopTempSpSpDet(AppState& st, long long linkId)
                 TR::Insert(wk, QStringLiteral("SPDetT"), l, step);
             }
             t.commit();
-            return spId;
-        } catch (const DbError& e) {
-            if (e.isIntegrity() && attempt < 5)
-                continue;
-            throw;
-        }
-    }
+        },
+        4);
+    if (failed)
+        throw *failed;
+    return spId;
 }
 
 }  // namespace ReturnDoc

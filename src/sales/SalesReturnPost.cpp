@@ -186,8 +186,8 @@ private:
         const long long prdEntId = batchOf(prdId, line.rgEntNo.value_or(QString()));
         QList<double> rates{0, 0};
         if (prdEntId > 0)
-            rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, b.docDate, unitId,
-                                              static_cast<int>(b.gdnId), st.gintLocId, {3, 4});
+            rates = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, b.docDate, unitId,
+                                               static_cast<int>(b.gdnId), st.gintLocId, {3, 4});
         TR::BatchMove e = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, KindReturn, b.docDate, m_docPref, r.docNo, b.gdnId, b.costId},
             yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep), prdEntId, spDetId, sf2Id);

@@ -1,9 +1,11 @@
 #include "sales/SalesSave.h"
 
+#include "accounts/BillWise.h"
 #include "accounts/LibFin01.h"
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/SavePolicy.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "sales/SalesVoucher.h"
@@ -71,8 +73,10 @@ public:
         m_stock.flush();
         m_batches.flush();
         probe(Probe::LinesWritten);
-        if (hasVoucher(h.docId))
+        if (hasVoucher(h.docId)) {
             voucher();
+            openItem();
+        }
         link(r.links.stkLinkId, 2, r.links.sf1Id);
         probe(Probe::BeforeCommit);
         tr.commit();
@@ -223,9 +227,9 @@ private:
         double basQty = qty + free;
         double basRate = num(c[ColRate]);
         if (unitId != base) {
-            basQty = LibStk01::GetCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
-            basRate =
-                LibStk01::ConvertRate(st, st.gintNewId, prdId, unitId, base, 1, num(c[ColRate]), in.options.decInRate);
+            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, base, qty + free);
+            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, base, 1, num(c[ColRate]),
+                                                in.options.decInRate);
         }
 
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
@@ -299,8 +303,8 @@ private:
         const long long prdEntId = m_batch.value(DocRows::BatchKey(prdId, c[ColBatch].toString()));
         QList<double> rates{0, 0};
         if (prdEntId > 0)
-            rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
-                                              static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
+            rates = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
+                                               static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
         TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
             keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id);
@@ -350,6 +354,19 @@ private:
         LibFin01::UpdateAccount(2, 0, 0, h.docDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,
                                 QStringLiteral("1"), yr, f.roundedNet, QStringLiteral("2"));
         link(r.links.vchLinkId, 1, r.links.file1Id);
+    }
+
+    // The party's bill stands open from its commit on; the bill-wise dialog
+    // after it only adjusts the item.
+    void openItem()
+    {
+        const QDate due = h.docDate.addDays(static_cast<qint64>(num(h.dueDays)));
+        BillWise::WriteTradeItems(
+            st, yr,
+            BillWise::TradeItem(st, r.partyActId,
+                                {h.docId, h.docPref, docNo(), h.docDate, due, r.links.file1Id, in.footer.roundedNet},
+                                false),
+            h.addMode ? 0 : h.loadedPartyId);
     }
 
     void link(long long& linkId, int engine, long long engineId)
@@ -415,63 +432,58 @@ void Write(AppState& st, const Input& in, Result& r) { Writer(st, in, r).run(); 
 Result SaveSalesDoc(AppState& st, Input& in)
 {
     Header& h = in.header;
-    bool retried = false;
-    int otherFailures = 0;
-    for (;;) {
-        Result r;
+    Result r;
+    const auto save = [&] {
+        r = {};
+        if (h.addMode) {
+            h.links = {};
+            h.spId = 0;
+        }
+        if (in.probe)
+            in.probe(Probe::Started);
         // The number and id a run took stay with the bill, saved or not.
-        auto keepNumber = [&] {
+        const auto keepNumber = [&] {
             if (h.addMode && r.spId > 0) {
                 h.docNo = r.docNo;
                 h.spId = r.spId;
             }
         };
         try {
-            if (h.addMode) {
-                h.links = {};
-                h.spId = 0;
-            }
-            if (in.probe)
-                in.probe(Probe::Started);
             Write(st, in, r);
+        } catch (const DbError&) {
             keepNumber();
-            if (r.status == Status::Deleted) {
-                Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
-                st.gdtDocDate = h.docDate;
-                return r;
-            }
-            writeRateHistory(st, in, r.partyActId);
-            st.glngSpId = r.spId;
-            st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.roundedNet, mdlTextPrint::kIndianWords);
-            st.gdtDocDate = h.docDate;
-            return r;
-        } catch (const DbError& e) {
-            keepNumber();
-            // The second run after a clashing key is the caller's to report.
-            if (retried)
-                throw;
-            if (e.isIntegrity()) {
-                retried = true;
-                Msg::show({TitlePrimaryKey, QStringLiteral("(Primary key constraint) ") + e.description(),
-                           Msg::Icon::Information, Msg::Ok, Msg::Ok});
-                continue;
-            }
-            if (e.isConcurrency()) {
-                Msg::show(concurrentBox(e, h.spId > 0 ? h.spId : proposedId(st)));
-                r = {};
-                r.status = Status::Busy;
-                return r;
-            }
-            Msg::show(SaveFailureBox(kStep, e));
-            // A missing, read-only or damaged database does not mend by
-            // itself: one box says what to do, and the bill stays on screen.
-            if (e.problem() || ++otherFailures >= kOtherErrorTries) {
-                r = {};
-                r.status = Status::Failed;
-                return r;
-            }
+            throw;
         }
+        keepNumber();
+    };
+    const SavePolicy::Boxes boxes{
+        [&](const DbError& e) { return concurrentBox(e, h.spId > 0 ? h.spId : proposedId(st)); },
+        [](const DbError& e) { return SaveFailureBox(kStep, e); }};
+    const auto clashed = [](const DbError& e) {
+        Msg::show({TitlePrimaryKey, QStringLiteral("(Primary key constraint) ") + e.description(),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    };
+    switch (SavePolicy::Run(save, boxes, clashed)) {
+    case SavePolicy::Outcome::Busy:
+        r = {};
+        r.status = Status::Busy;
+        return r;
+    case SavePolicy::Outcome::Failed:
+        r = {};
+        r.status = Status::Failed;
+        return r;
+    case SavePolicy::Outcome::Done: break;
     }
+    if (r.status == Status::Deleted) {
+        Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        st.gdtDocDate = h.docDate;
+        return r;
+    }
+    writeRateHistory(st, in, r.partyActId);
+    st.glngSpId = r.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(in.footer.roundedNet, mdlTextPrint::kIndianWords);
+    st.gdtDocDate = h.docDate;
+    return r;
 }
 
 }  // namespace SalesSave

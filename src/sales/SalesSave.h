@@ -1,7 +1,7 @@
 // The save of a sales document (wholesale or retail bill, delivery challan,
 // purchase return): its number, header and lines, stock journal, batch
 // movements, challan links, voucher and document links in one transaction on
-// the year connection, with the one retry after a clashing key; the rate
+// the year connection, under the one save policy of core; the rate
 // history goes to the masters after the commit. Takes plain figures, so a
 // test can save without the window.
 #pragma once
@@ -21,8 +21,6 @@ inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has 
 inline const QString TitlePrimaryKey = QStringLiteral("Information message");
 inline const QString TitleConcurrent = QStringLiteral("Help message - Save bill after some time");
 inline const QString TitleOther = QStringLiteral("Informative message");
-// How often the whole write runs after another failure before the save gives up.
-inline constexpr int kOtherErrorTries = 3;
 
 // The header fields as the window holds them.
 struct Header {
@@ -122,10 +120,10 @@ struct Result {
 // the run throws DbError (after rolling back).
 void Write(AppState& st, const Input& in, Result& r);
 
-// The save as the window runs it: numbering, the write, the one retry after
-// a clashing key (whose second failure is thrown to the caller), the boxes of
-// a concurrent change or another failure, and the rate history after the
-// commit. in.header.docNo carries the number used.
+// The save as the window runs it: numbering, the write under the save policy
+// (a clashing key says so in a box before its one run again), one box for a
+// save that gave up, and the rate history after the commit.
+// in.header.docNo carries the number used.
 Result SaveSalesDoc(AppState& st, Input& in);
 
 }  // namespace SalesSave

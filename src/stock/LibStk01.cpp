@@ -271,19 +271,31 @@ double GetCnvQty(const AppState& st, int newId, long long prdId, int frUnitId, i
     return conv.convert(frUnitId, toUnitId, qty);
 }
 
+double ReadCnvQty(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty)
+{
+    StockQuery::Converter conv(st.gcnMst.get(), newId, prdId);
+    return conv.convertOrThrow(frUnitId, toUnitId, qty);
+}
+
 namespace {
 
-double convertRate(Connection* cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
-                   int decimals)
+double convertRateOrThrow(Connection* cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
+                          double rate, int decimals)
 {
     if (frUnitId == toUnitId)
         return LibFun01::RoundAmount(rate, decimals);
     StockQuery::Converter conv(cnMst, newId, prdId);
+    const double f = conv.convertOrThrow(frUnitId, toUnitId, qty);
+    if (f == 0)
+        return rate;
+    return LibFun01::RoundAmount(rate / f, decimals);
+}
+
+double convertRate(Connection* cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
+                   int decimals)
+{
     try {
-        const double f = conv.convertOrThrow(frUnitId, toUnitId, qty);
-        if (f == 0)
-            return rate;
-        return LibFun01::RoundAmount(rate / f, decimals);
+        return convertRateOrThrow(cnMst, newId, prdId, frUnitId, toUnitId, qty, rate, decimals);
     } catch (const DbError& e) {
         // A rate that could not be converted must not pass for a converted
         // one: callers see 0 and ask for a rate.
@@ -305,6 +317,12 @@ double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId,
                    int decimals)
 {
     return convertRate(st.gcnMst.get(), newId, prdId, frUnitId, toUnitId, qty, rate, decimals);
+}
+
+double ReadConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
+                       double rate, int decimals)
+{
+    return convertRateOrThrow(st.gcnMst.get(), newId, prdId, frUnitId, toUnitId, qty, rate, decimals);
 }
 
 double GetFactor(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId)

@@ -69,6 +69,9 @@ double P_ReclssQty(const AppState& st, const QDate& frDate, const QDate& toDate,
 // box and gives 0.
 double GetCnvQty(Connection& cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty);
 double GetCnvQty(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty);
+// As GetCnvQty, for a save: a failed read throws DbError, so the save stops
+// instead of writing 0.
+double ReadCnvQty(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty);
 
 // A rate per from-unit as a rate per to-unit, rounded to the decimals (two
 // for 0 or less): rate / GetCnvQty(qty); a conversion of 0 leaves the rate
@@ -77,6 +80,9 @@ double ConvertRate(Connection& cnMst, int newId, long long prdId, int frUnitId, 
                    int decimals);
 double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
                    int decimals);
+// As ConvertRate, for a save: a failed read throws DbError.
+double ReadConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
+                       double rate, int decimals);
 
 // Factor of the from->to UnitCnv row, else of the to->from row (not
 // inverted), else 0; 0 when either unit is 0 or less or both are equal.

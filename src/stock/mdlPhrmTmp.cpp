@@ -364,8 +364,13 @@ double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId
     return GetBatchRates(st, cnYear, newId, oldId, prdEntId, date, unitId, gdnId, locId, {selector}).value(0);
 }
 
-QList<double> GetBatchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
-                            const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors)
+namespace {
+
+// The rates of GetBatchRates; a failed read throws. A save converts
+// strictly (a failed conversion throws too); elsewhere a conversion that
+// fails shows its box and gives 0.
+QList<double> batchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
+                         const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors, bool strict)
 {
     static const QStringList columns{QStringLiteral("PrdRate"), QStringLiteral("MRPRate"), QStringLiteral("Rate1"),
                                      QStringLiteral("Rate2")};
@@ -376,37 +381,54 @@ QList<double> GetBatchRates(const AppState& st, Connection& cnYear, int newId, i
             wanted << columns.at(selector - 1);
     if (wanted.isEmpty())
         return rates;
-    try {
-        Where w;
-        w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
-        w.add(QStringLiteral("NewId = ?"), newId);
-        w.add(QStringLiteral("OldId = ?"), oldId);
-        w.addIfPositive(QStringLiteral("GdnId"), gdnId);
-        w.addIfPositive(QStringLiteral("LocId"), locId);
-        w.addIn(QStringLiteral("DocId"), kBatchRateKinds);
-        w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
-        QSqlQuery q = cnYear.exec(
-            QStringLiteral("SELECT UnitId, %1 FROM PrdEntDet").arg(wanted.join(QStringLiteral(", "))) + w.sql() +
-                QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
-            w.params, QStringLiteral("Reading batch rate"));
-        if (!q.next())
-            return rates;
-        const int rowUnit = q.value(0).toInt();
-        int at = 1;
-        for (int i = 0; i < selectors.size(); ++i) {
-            if (selectors[i] < 1 || selectors[i] > columns.size())
-                continue;
-            const double rate = StockSql::num(q.value(at++));
-            rates[i] =
-                rate > 0 && rowUnit != unitId
-                    ? LibStk01::ConvertRate(st, newId, productOfBatch(cnYear, prdEntId), rowUnit, unitId, 1, rate, 0)
-                    : rate;
-        }
+    Where w;
+    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
+    w.add(QStringLiteral("NewId = ?"), newId);
+    w.add(QStringLiteral("OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("LocId"), locId);
+    w.addIn(QStringLiteral("DocId"), kBatchRateKinds);
+    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    QSqlQuery q = cnYear.exec(
+        QStringLiteral("SELECT UnitId, %1 FROM PrdEntDet").arg(wanted.join(QStringLiteral(", "))) + w.sql() +
+            QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
+        w.params, QStringLiteral("Reading batch rate"));
+    if (!q.next())
         return rates;
+    const int rowUnit = q.value(0).toInt();
+    int at = 1;
+    for (int i = 0; i < selectors.size(); ++i) {
+        if (selectors[i] < 1 || selectors[i] > columns.size())
+            continue;
+        const double rate = StockSql::num(q.value(at++));
+        if (rate <= 0 || rowUnit == unitId) {
+            rates[i] = rate;
+            continue;
+        }
+        const long long prdId = productOfBatch(cnYear, prdEntId);
+        rates[i] = strict ? LibStk01::ReadConvertRate(st, newId, prdId, rowUnit, unitId, 1, rate, 0)
+                          : LibStk01::ConvertRate(st, newId, prdId, rowUnit, unitId, 1, rate, 0);
+    }
+    return rates;
+}
+
+}  // namespace
+
+QList<double> GetBatchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
+                            const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors)
+{
+    try {
+        return batchRates(st, cnYear, newId, oldId, prdEntId, date, unitId, gdnId, locId, selectors, false);
     } catch (const DbError& e) {
         StockSql::report(e.userText(QStringLiteral("(Reading batch rate) "), DbError::Form::Plain), kInfoTitle);
         return QList<double>(selectors.size(), 0.0);
     }
+}
+
+QList<double> ReadBatchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
+                             const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors)
+{
+    return batchRates(st, cnYear, newId, oldId, prdEntId, date, unitId, gdnId, locId, selectors, true);
 }
 
 double GetBatchInRate(Connection& cnYear, int newId, int oldId, long long /*prdId*/, long long prdEntId,

@@ -75,6 +75,10 @@ double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId
 // Several rates of that one movement at once, in the order of the selectors.
 QList<double> GetBatchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
                             const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors);
+// As GetBatchRates, for a save: a failed read or conversion throws DbError,
+// so the save stops instead of writing 0.
+QList<double> ReadBatchRates(const AppState& st, Connection& cnYear, int newId, int oldId, long long prdEntId,
+                             const QDate& date, int unitId, int gdnId, int locId, const QList<int>& selectors);
 
 // A rate of the batch's latest inward movement up to the date: kind 1
 // MRPRate, 2 Rate1, 3 Rate2 (other 0), rounded to two decimals.

@@ -442,6 +442,22 @@ TEST_P(VoucherSaveTest, AFailureRollsBackAndSaysWhy)
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(rows(r.file1Id), (QStringList{"67|50|1|100", "51|2|100"}));
     EXPECT_TRUE(rec.boxes.empty());
+
+    // A busy database: the write runs again in a fresh transaction, three
+    // times at most, and saves without a word; the failing runs left nothing.
+    rec.clear();
+    runs = 0;
+    in.probe = [&](VoucherSave::Probe p) {
+        if (p == VoucherSave::Probe::LinesWritten && ++runs <= 3)
+            throw DbError(DbError::Kind::Concurrency, QStringLiteral("test"), QString(),
+                          QStringLiteral("database is locked"));
+    };
+    const VoucherSave::Result busy = VoucherSave::Save(st(), in);
+    EXPECT_TRUE(busy.saved());
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(busy.file1Id, r.file1Id + 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT COUNT(*) FROM File1")).toInt(), 2);
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(VoucherSaveTest, AVoucherDeletedMeanwhileIsNotWrittenAgain)

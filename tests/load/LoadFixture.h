@@ -60,11 +60,11 @@ protected:
     }
 
     // A saver process for this company, its output kept in memory.
-    std::unique_ptr<QProcess> saver(int bills, const QString& tag)
+    std::unique_ptr<QProcess> saver(int bills, const QString& tag, const QStringList& more = {})
     {
         auto p = std::make_unique<QProcess>();
         p->setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kvsaver")));
-        p->setArguments(LoadCompany::saverArguments(st(), party, bills, tag));
+        p->setArguments(LoadCompany::saverArguments(st(), party, bills, tag) + more);
         // The boxes each busy answer shows are not read; a full pipe would stop the saver.
         p->setStandardErrorFile(QProcess::nullDevice());
         return p;

@@ -76,6 +76,40 @@ TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
     EXPECT_GT(saved.size(), 0);
 }
 
+// Killed after the commit, while the window would show the bill-wise dialog:
+// the bill stands open for its party all the same, for the outstanding and
+// ageing reports to see.
+TEST_P(PowerCutTest, AKillBeforeTheBillWiseDialogLeavesTheBillOpen)
+{
+    auto p = saver(1, QStringLiteral("held"), {QStringLiteral("--hold")});
+    p->start();
+    ASSERT_TRUE(p->waitForStarted());
+    QByteArray out;
+    while (!out.contains("dialog") && p->state() == QProcess::Running)
+        if (p->waitForReadyRead(30000))
+            out += p->readAllStandardOutput();
+    ASSERT_TRUE(out.contains("dialog")) << out.toStdString();
+    p->kill();
+    ASSERT_TRUE(p->waitForFinished(30000));
+    QHash<QString, Saved> saved;
+    collect(out, saved);
+    ASSERT_EQ(saved.size(), 1);
+
+    std::unique_ptr<AppState> s = reopen();
+    const Saved& bill = saved.value(QStringLiteral("held-0"));
+    QSqlQuery q = s->gcnYear->exec(
+        QStringLiteral("SELECT ActId, ActEffect, DocAmt FROM AgA1 WHERE DocId = ? AND DocPref = ? AND DocNo = ?"),
+        {bill.docId.toInt(), bill.pref, bill.no.toLongLong()});
+    ASSERT_TRUE(q.next()) << "the bill has no open item";
+    EXPECT_EQ(q.value(0).toLongLong(), party);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("1"));
+    EXPECT_EQ(q.value(2).toDouble(), 50);
+    EXPECT_FALSE(q.next());
+    q.finish();
+    EXPECT_EQ(BooksCheck::Faults(*s), QStringList{});
+    s->closeCompany();
+}
+
 INSTANTIATE_BOTH_BACKENDS(PowerCutTest);
 
 }  // namespace

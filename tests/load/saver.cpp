@@ -5,6 +5,8 @@
 //     saved <SPId> <DocId> <prefix> <number> <tag>
 // then "done saved=<n> busy=<n> clashes=<n> failed=<n>" (clashes: saves that
 // met another workstation's key or number). Exits 0 when every bill was saved.
+// With --hold the saver stops after its first bill's commit, where the
+// window would show the bill-wise dialog, until it is killed.
 #include "LoadCompany.h"
 #include "core/Databases.h"
 #include "core/Msg.h"
@@ -98,6 +100,7 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     for (const char* o : {"data", "new", "old", "party", "bills", "tag", "host", "port", "user", "prefix"})
         p.addOption(QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("value")));
+    p.addOption(QCommandLineOption(QStringLiteral("hold")));
     p.process(app);
 
     // Boxes go to the error output; each is answered with its default. A
@@ -142,14 +145,7 @@ int main(int argc, char** argv)
         SalesSave::Input in = bill(partyId, i, billTag);
         bool done = false;
         for (int attempt = 0; attempt < kTries && !done; ++attempt) {
-            SalesSave::Result r;
-            try {
-                r = SalesSave::SaveSalesDoc(st, in);
-            } catch (const DbError&) {
-                // A second clash in a row reaches the window as an error box.
-                ++clashes;
-                continue;
-            }
+            const SalesSave::Result r = SalesSave::SaveSalesDoc(st, in);
             switch (r.status) {
             case SalesSave::Status::Saved:
                 done = true;
@@ -158,6 +154,11 @@ int main(int argc, char** argv)
                         .arg(r.spId)
                         .arg(in.header.docId)
                         .arg(in.header.docPref, r.docNo, billTag));
+                if (p.isSet(QStringLiteral("hold"))) {
+                    say(QStringLiteral("dialog"));
+                    for (;;)
+                        QThread::sleep(60);
+                }
                 break;
             case SalesSave::Status::Busy: ++busy; break;
             case SalesSave::Status::Failed: ++failed; break;

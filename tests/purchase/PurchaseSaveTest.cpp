@@ -427,31 +427,44 @@ TEST_P(PurchaseSaveTest, FailureAtAnyPointWritesNothing)
     }
 }
 
-TEST_P(PurchaseSaveTest, OtherFailuresRunTheWriteAgainAndThenGiveUp)
+// A busy database is tried again in a fresh transaction, three times at
+// most, without a word; any other failure is said once and not run again.
+TEST_P(PurchaseSaveTest, BusyRunsAgainOtherFailuresAreToldOnce)
 {
-    int runs = 0;
-    PurchaseSave::Input in = doc({PurSpec{}});
-    in.probe = [&runs](PurchaseSave::Probe p) {
-        if (p == PurchaseSave::Probe::LinesWritten && ++runs < 3)
-            throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
-                          QStringLiteral("disk I/O error"));
+    struct Case {
+        const char* name;
+        DbError::Kind kind;
+        int failures;
+        PurchaseSave::Status status;
+        int runs;
+        QStringList titles;
     };
-    const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
-    EXPECT_TRUE(r.saved());
-    EXPECT_EQ(rec.boxes.size(), 2u);
-    EXPECT_EQ(count(QStringLiteral("SP")), 1);
-    EXPECT_EQ(count(QStringLiteral("SPDet")), 1);
-
-    rec.clear();
-    PurchaseSave::Input never = doc({PurSpec{}});
-    never.probe = [](PurchaseSave::Probe p) {
-        if (p == PurchaseSave::Probe::BeforeCommit)
-            throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
-                          QStringLiteral("disk I/O error"));
+    const QString busy = QStringLiteral("Help message - Save bill after some time");
+    const Case cases[] = {
+        {"busy twice", DbError::Kind::Concurrency, 2, PurchaseSave::Status::Saved, 3, {}},
+        {"busy throughout", DbError::Kind::Concurrency, 99, PurchaseSave::Status::Busy, 4, {busy}},
+        {"disk fault", DbError::Kind::Other, 99, PurchaseSave::Status::Failed, 1, {"Informative message"}},
     };
-    EXPECT_EQ(PurchaseSave::SavePurDoc(st(), never).status, PurchaseSave::Status::Failed);
-    EXPECT_EQ(rec.boxes.size(), static_cast<size_t>(PurchaseSave::kOtherErrorTries));
-    EXPECT_EQ(count(QStringLiteral("SP")), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        const long long before = count(QStringLiteral("SP"));
+        int runs = 0;
+        PurchaseSave::Input in = doc({PurSpec{}});
+        in.probe = [&](PurchaseSave::Probe p) {
+            if (p == PurchaseSave::Probe::LinesWritten && ++runs <= c.failures)
+                throw DbError(c.kind, QStringLiteral("Saving"), QStringLiteral("7"), QStringLiteral("disk I/O error"));
+        };
+        const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(runs, c.runs);
+        QStringList titles;
+        for (const Msg::Box& b : rec.boxes)
+            titles << b.title;
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(count(QStringLiteral("SP")), before + (r.saved() ? 1 : 0));
+        EXPECT_EQ(yr().transactionDepth(), 0);
+    }
 }
 
 TEST_P(PurchaseSaveTest, ClashingKeyIsTakenAgainOnce)
@@ -634,6 +647,64 @@ TEST_P(PurchaseSaveTest, SupplierAndRatesFollowTheCompanyOptions)
     savePur(order);
     EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrdSource")).toLongLong(), 1);
     EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrtyWRate WHERE PrdId = 102")).toLongLong(), 0);
+}
+
+// A party's purchase is open from its commit on, before any bill-wise
+// dialog; an edit brings its item up to date; an order, which posts
+// nothing, and a cash purchase have none.
+TEST_P(PurchaseSaveTest, APartyPurchaseIsOpenFromItsCommit)
+{
+    const auto items = [this] {
+        QStringList out;
+        QSqlQuery q = yr().exec(QStringLiteral("SELECT ActId, ActEffect, DocId, DocPref, DocNo, DueDate, File1Id, "
+                                               "DocAmt FROM AgA1 ORDER BY AgA1Id"));
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3 %4/%5 %6 %7 %8")
+                       .arg(q.value(0).toLongLong())
+                       .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                            toDate(q.value(5)).toString(Qt::ISODate))
+                       .arg(q.value(6).toLongLong())
+                       .arg(q.value(7).toDouble());
+        return out;
+    };
+    PurchaseSave::Input in = doc({PurSpec{}});
+    const PurchaseSave::Result first = savePur(in);
+    const QString open = QStringLiteral("%1 2 %2 PB/1 2026-05-25 %3 ").arg(rama).arg(PurchaseDoc::KindPurchase);
+    EXPECT_EQ(items(), QStringList{open.arg(first.links.file1Id) + QStringLiteral("200")});
+
+    PurchaseSave::Input edit = doc({PurSpec{}});
+    toEdit(edit, first);
+    edit.lines[0].cell[PurchaseDoc::ColQty] = 12;
+    edit.footer.gross = edit.footer.net = edit.footer.roundedNet = 240;
+    savePur(edit);
+    EXPECT_EQ(items(), QStringList{open.arg(first.links.file1Id) + QStringLiteral("240")});
+
+    clearDocuments();
+    PurchaseSave::Input order = doc({PurSpec{}}, PurchaseDoc::KindOrder);
+    savePur(order);
+    PurchaseSave::Input cash = doc({PurSpec{}});
+    cash.header.cash = true;
+    savePur(cash);
+    EXPECT_EQ(items(), QStringList{});
+}
+
+// A unit conversion that cannot be read stops the save instead of writing
+// a base quantity and rate of 0.
+TEST_P(PurchaseSaveTest, AConversionThatCannotBeReadStopsTheSave)
+{
+    PurSpec boxes;
+    boxes.prdId = 102;
+    boxes.unitId = kBox;
+    const QStringList before = everything();
+    mst().execRaw(QStringLiteral("ALTER TABLE UnitCnv RENAME TO UnitCnvGone"));
+    PurchaseSave::Input in = doc({boxes});
+    const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
+    mst().execRaw(QStringLiteral("ALTER TABLE UnitCnvGone RENAME TO UnitCnv"));
+    EXPECT_EQ(r.status, PurchaseSave::Status::Failed);
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Saving): "))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(everything(), before);
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurchaseSaveTest);

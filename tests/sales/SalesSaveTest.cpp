@@ -1,5 +1,6 @@
 #include "SalesSaveFixture.h"
 
+#include "accounts/BillWise.h"
 #include "core/Databases.h"
 #include "sales/BillTotals.h"
 #include "support/TestRows.h"
@@ -562,7 +563,9 @@ TEST_P(SalesSaveTest, TwoWorkstationsSavingAtOnceBothSave)
 }
 
 // A failure half-way leaves no row of the bill in any database: the year's
-// rows roll back and the rate history is written only after the commit.
+// rows roll back and the rate history is written only after the commit. A
+// busy database is tried again in a fresh transaction, three times at most;
+// a clashing key once, after its box; anything else is said once.
 TEST_P(SalesSaveTest, FailureHalfWayLeavesNoRowBehind)
 {
     struct Case {
@@ -571,71 +574,63 @@ TEST_P(SalesSaveTest, FailureHalfWayLeavesNoRowBehind)
         DbError::Kind kind;
         int failures;  // how often the point fails
         SalesSave::Status status;
-        bool thrown;
+        int runs;  // how often the save reached the point
         QStringList titles;
     };
     const QString busy = QStringLiteral("Help message - Save bill after some time");
     const QString other = QStringLiteral("Informative message");
     const QString key = QStringLiteral("Information message");
     const Case cases[] = {
-        {"busy", SalesSave::Probe::LinesWritten, DbError::Kind::Concurrency, 1, SalesSave::Status::Busy, false, {busy}},
-        {"other keeps failing",
-         SalesSave::Probe::BeforeCommit,
-         DbError::Kind::Other,
+        {"busy once", SalesSave::Probe::LinesWritten, DbError::Kind::Concurrency, 1, SalesSave::Status::Saved, 2, {}},
+        {"busy thrice", SalesSave::Probe::BeforeCommit, DbError::Kind::Concurrency, 3, SalesSave::Status::Saved, 4, {}},
+        {"busy keeps failing",
+         SalesSave::Probe::LinesWritten,
+         DbError::Kind::Concurrency,
          99,
-         SalesSave::Status::Failed,
-         false,
-         {other, other, other}},
+         SalesSave::Status::Busy,
+         4,
+         {busy}},
         {"key clash twice",
          SalesSave::Probe::HeaderWritten,
          DbError::Kind::Integrity,
          2,
-         SalesSave::Status::Failed,
-         true,
-         {key}},
-        {"other once",
-         SalesSave::Probe::LinesWritten,
-         DbError::Kind::Other,
-         1,
-         SalesSave::Status::Saved,
-         false,
-         {other}},
+         SalesSave::Status::Busy,
+         2,
+         {key, busy}},
+        {"other once", SalesSave::Probe::LinesWritten, DbError::Kind::Other, 1, SalesSave::Status::Failed, 1, {other}},
     };
     setCompanyString(1, options({{23, '1'}, {24, '1'}}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rec.clear();
+        // A rate history row of the same day is rewritten, not added.
+        mst().execute(QStringLiteral("DELETE FROM PrtyWRate"));
         const QStringList before = everything();
-        const long long rates = mst().value(QStringLiteral("SELECT count(*) FROM PrtyWRate")).toLongLong();
+        const long long rates = 0;
         SalesSave::Input in = bill({LineSpec{}, LineSpec{}});
         in.options.autoUpPrtyRate = 1;
         in.options.autoUpGenRate = 1;
         int left = c.failures;
+        int runs = 0;
         in.probe = [&](SalesSave::Probe p) {
-            if (p == c.at && left-- > 0)
+            if (p != c.at)
+                return;
+            ++runs;
+            if (left-- > 0)
                 throw DbError(c.kind, QStringLiteral("Saving"), QStringLiteral("5"), QStringLiteral("disk said no"));
         };
-        SalesSave::Result r;
-        bool thrown = false;
-        try {
-            r = SalesSave::SaveSalesDoc(st(), in);
-        } catch (const DbError& e) {
-            thrown = true;
-            EXPECT_EQ(e.kind(), c.kind);
-        }
-        EXPECT_EQ(thrown, c.thrown);
+        const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(runs, c.runs);
         QStringList titles;
         for (const Msg::Box& b : rec.boxes)
             titles << b.title;
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(yr().transactionDepth(), 0);
         if (c.status == SalesSave::Status::Saved) {
-            EXPECT_TRUE(r.saved());
             EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrtyWRate")).toLongLong(), rates + 2);
             continue;
         }
-        if (!thrown)
-            EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(everything(), before);
         EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrtyWRate")).toLongLong(), rates);
     }
@@ -697,6 +692,107 @@ TEST_P(SalesSaveTest, RateHistoryFollowsTheCompanyOptions)
         QStringList expected = c.rows;
         expected.sort();
         EXPECT_EQ(got, expected);
+    }
+}
+
+// A party's bill is open from its commit on, before any bill-wise dialog:
+// the save writes its item; the dialog then adjusts that item, and an edit
+// brings it up to date, never a second item.
+TEST_P(SalesSaveTest, APartyBillIsOpenFromItsCommit)
+{
+    const auto items = [this] {
+        return rows(yr(), QStringLiteral("SELECT ActId, ActEffect, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, "
+                                         "DocAmt FROM AgA1 ORDER BY AgA1Id"));
+    };
+    const auto item = [&](const char* side, double amount, long long file1Id, const char* pref = "WS",
+                          long long docId = 93, long long docNo = 1) {
+        return QStringLiteral("actid=%1 acteffect=%2 docid=%3 docpref=%4 docno=%5 docdate=2026-05-10 "
+                              "duedate=2026-05-25 file1id=%6 docamt=%7")
+            .arg(rama)
+            .arg(QLatin1String(side))
+            .arg(docId)
+            .arg(QLatin1String(pref))
+            .arg(docNo)
+            .arg(file1Id)
+            .arg(amount);
+    };
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result first = save(in);
+    EXPECT_EQ(items(), QStringList{item("1", 200, first.links.file1Id)});
+
+    // A receipt on account of 50 waits for the bill; the dialog settles it
+    // against the bill's item.
+    BillWise::Item receipt;
+    receipt.newId = st().gintNewId;
+    receipt.oldId = st().gintOldId;
+    receipt.locId = st().gintLocId;
+    receipt.docId = 50;
+    receipt.file1Id = 900;
+    receipt.docPref = QStringLiteral("RC");
+    receipt.docNo = 7;
+    receipt.docDate = QDate(2026, 5, 10);
+    receipt.dueDate = QDate(2026, 5, 25);
+    receipt.docAmt = 50;
+    receipt.grpId = 4;
+    receipt.actId = rama;
+    receipt.actEffect = QStringLiteral("2");
+    BillWise::AddItem(yr(), receipt);
+    const BillWise::BillDoc doc = BillWise::TradeItem(
+        st(), rama, {93, QStringLiteral("WS"), 1, QDate(2026, 5, 10), QDate(2026, 5, 25), first.links.file1Id, 200},
+        false);
+    EXPECT_EQ(BillWise::SettleWithoutDialog(mst(), yr(), doc, QStringLiteral("1")), QString());
+    EXPECT_EQ(items(), (QStringList{item("1", 150, first.links.file1Id), item("2", 50, 900, "RC", 50, 7)}));
+
+    // The bill edited to 300: its item holds 300 less the 50 it settled.
+    LineSpec more;
+    more.qty = 15;
+    SalesSave::Input edit = bill({more});
+    edit.header.addMode = false;
+    edit.header.spId = first.spId;
+    edit.header.links = first.links;
+    edit.header.loadedPartyId = rama;
+    save(edit);
+    EXPECT_EQ(items(), (QStringList{item("1", 250, first.links.file1Id), item("2", 50, 900, "RC", 50, 7)}));
+
+    // Moved to the cash account: it leaves the party with its settlement;
+    // a cash bill and a challan have no item.
+    edit.header.cashOption = true;
+    save(edit);
+    EXPECT_EQ(items(), QStringList{item("2", 50, 900, "RC", 50, 7)});
+    EXPECT_EQ(count(QStringLiteral("AgA2")), 0);
+    SalesSave::Input challan = bill({LineSpec{}}, 95);
+    save(challan);
+    EXPECT_EQ(items(), QStringList{item("2", 50, 900, "RC", 50, 7)});
+}
+
+// A failed read inside the save stops it: a unit conversion or a batch's
+// rate that cannot be read is never written as 0.
+TEST_P(SalesSaveTest, AReadThatFailsStopsTheSave)
+{
+    struct Case {
+        const char* name;
+        LineSpec line;
+        int batchRateUnit;  // the unit of the batch's newest rates
+    };
+    LineSpec boxes;
+    boxes.prdId = 102;
+    boxes.batch.clear();
+    boxes.unitId = kBox;
+    const Case cases[] = {{"line in boxes", boxes, 2}, {"batch rates in boxes", LineSpec{}, kBox}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        yr().execute(QStringLiteral("UPDATE PrdEntDet SET UnitId = ? WHERE DocId = 99"), {c.batchRateUnit});
+        const QStringList before = everything();
+        mst().execRaw(QStringLiteral("ALTER TABLE UnitCnv RENAME TO UnitCnvGone"));
+        SalesSave::Input in = bill({c.line});
+        const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+        mst().execRaw(QStringLiteral("ALTER TABLE UnitCnvGone RENAME TO UnitCnv"));
+        EXPECT_EQ(r.status, SalesSave::Status::Failed);
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+        EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Saving): "))) << rec.boxes[0].text.toStdString();
+        EXPECT_EQ(everything(), before);
     }
 }
 

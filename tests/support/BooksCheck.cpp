@@ -1,6 +1,7 @@
 #include "support/BooksCheck.h"
 
 #include "core/Connection.h"
+#include "core/MdlMisc.h"
 #include "core/Options.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -17,6 +18,8 @@ constexpr double kPaisa = 0.005;
 constexpr int kSalesLink = 20;
 // Sales documents that carry a voucher (a challan has none).
 const QList<int> kWithVoucher{93, 97, 210};
+// Sales and inward documents that post a party bill.
+const QList<int> kPartyBills{92, 93, 96, 97, 210};
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 QString amount(double v) { return QString::number(v, 'f', 2); }
@@ -70,7 +73,7 @@ QHash<long long, QList<Line>> linesBy(Connection& yr, const QString& sql)
 QStringList Faults(AppState& st, NegativeStock negative)
 {
     Connection& yr = *st.gcnYear;
-    QStringList out = VoucherFaults(yr) + DocumentFaults(st) + LinkFaults(yr);
+    QStringList out = VoucherFaults(yr) + DocumentFaults(st) + OpenItemFaults(st) + LinkFaults(yr);
     const bool allowed =
         negative == NegativeStock::AsCompany ? NegativeStockAllowed(st) : negative == NegativeStock::Allowed;
     if (!allowed)
@@ -168,6 +171,35 @@ QStringList DocumentFaults(AppState& st)
             else if (links.value(spId).value(1) != q.value(6).toLongLong())
                 out << name + QStringLiteral(": no voucher link to voucher %1").arg(q.value(6).toLongLong());
         }
+    }
+    return out;
+}
+
+QStringList OpenItemFaults(AppState& st)
+{
+    Connection& yr = *st.gcnYear;
+    const QString sameDoc =
+        QStringLiteral("i.DocId = SP.DocId AND i.DocNo = SP.DocNo AND i.ActId = SP.Act1Id AND "
+                       "upper(trim(coalesce(i.DocPref, ''))) = upper(trim(coalesce(SP.DocPref, '')))");
+    QVariantList kinds;
+    for (int k : kPartyBills)
+        kinds << k;
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.Act1Id FROM SP WHERE "
+                                         "SP.DocId IN (?, ?, ?, ?, ?) AND SP.File1Id > 0 AND NOT EXISTS (SELECT 1 "
+                                         "FROM AgA1 i WHERE %1) AND NOT EXISTS (SELECT 1 FROM AgA2 i WHERE %1) "
+                                         "ORDER BY SP.SPId")
+                              .arg(sameDoc),
+                          kinds);
+    QHash<long long, bool> settles;
+    QStringList out;
+    while (q.next()) {
+        const long long actId = q.value(4).toLongLong();
+        if (!settles.contains(actId))
+            settles.insert(actId, !MdlMisc::IsAccountOfGroupType(*st.gcnMst, actId, MdlMisc::kNoBillWiseGroupTypes));
+        if (settles.value(actId))
+            out << QStringLiteral("Document %1 (%2): a party bill without its open item")
+                       .arg(q.value(0).toLongLong())
+                       .arg(docName(q.value(1), q.value(2), q.value(3)));
     }
     return out;
 }

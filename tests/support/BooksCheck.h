@@ -1,6 +1,7 @@
 // Checks of the books of an open company year, on either back end: every
 // voucher balances, every stock-moving document has its stock journal and
-// batch rows line for line, every link points at rows that exist, and no
+// batch rows line for line, every party bill has its open item, every link
+// points at rows that exist, and no
 // batch goes below zero where the company forbids negative stock. Each
 // returns readable faults; an empty list means the books hold.
 //     EXPECT_EQ(BooksCheck::Faults(st()), QStringList{});
@@ -22,6 +23,9 @@ QStringList VoucherFaults(Connection& yr);
 // A sales document without its lines, stock journal, batch rows or voucher,
 // or with a journal or batch rows that differ from its lines.
 QStringList DocumentFaults(AppState& st);
+// A party's bill (its party's group settles bills) with neither its open
+// item nor an adjustment it made.
+QStringList OpenItemFaults(AppState& st);
 // A row that points at a row that does not exist.
 QStringList LinkFaults(Connection& yr);
 // A batch balance below zero in a godown at the end of a day.

@@ -1,0 +1,41 @@
+// How every save of a document or voucher meets another workstation or a
+// failing database: one policy, so a busy database, a clashing key and a
+// broken file are answered alike wherever the user presses Save.
+#pragma once
+
+#include "core/DbError.h"
+#include "core/Msg.h"
+
+#include <functional>
+#include <optional>
+
+namespace SavePolicy {
+
+// Runs again after a busy, locked or serialization failure.
+inline constexpr int kBusyRetries = 3;
+
+// A failure that another workstation caused: its lock, its transaction or its key.
+bool InTheWay(const DbError& e);
+
+// Runs the whole save (its own transaction, rolled back when it throws):
+// again in a fresh transaction after a busy, locked or serialization
+// failure, at most kBusyRetries times; again after a key another
+// workstation took meanwhile, at most clashRetries times, onClash first.
+// Gives the failure it gave up on, or nothing when the save went through.
+std::optional<DbError> Try(const std::function<void()>& save, int clashRetries = 1,
+                           const std::function<void(const DbError&)>& onClash = {});
+
+enum class Outcome { Done, Busy, Failed };
+
+// The boxes of a save that gave up: another workstation in the way, or
+// anything else.
+struct Boxes {
+    std::function<Msg::Box(const DbError&)> inTheWay;
+    std::function<Msg::Box(const DbError&)> other;
+};
+
+// Try, then one box for a save that gave up.
+Outcome Run(const std::function<void()>& save, const Boxes& boxes,
+            const std::function<void(const DbError&)>& onClash = {});
+
+}  // namespace SavePolicy
