@@ -177,6 +177,25 @@ Receipt LastReceipt(AppState& st, long long partyId, const QDate& upto)
     return out;
 }
 
+QList<RunBill> RunBills(AppState& st, const QString& prefix, double from, double to)
+{
+    QList<RunBill> bills;
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("Select SP.SPId, SP.Act1Id, SP.DocDate, File1.DocAmt from SP left join File1 on File1.File1Id "
+                       "= SP.File1Id where SP.DocPref = ? and SP.DocNo >= ? and SP.DocNo <= ? and SP.NewId = ? and "
+                       "SP.OldId = ? and SP.DocId = ? order by SP.DocNo"),
+        {prefix, from, to, st.gintNewId, st.gintOldId, st.gintDocId}, QStringLiteral("Bills"));
+    while (q.next()) {
+        RunBill b;
+        b.spId = q.value(0).toLongLong();
+        b.inputs.lngPartyId = q.value(1).toLongLong();
+        b.inputs.dtDocDate1 = toDate(q.value(2));
+        b.inputs.dblBilAmt = q.value(3).toDouble();
+        bills << b;
+    }
+    return bills;
+}
+
 bool IsOneOf(const QString& fileName, std::initializer_list<const char*> names)
 {
     for (const char* n : names)

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -76,6 +77,16 @@ bool IsOneOf(const QString& fileName, std::initializer_list<const char*> names);
 
 // The report files the print-format options name.
 QString FixedReportFile(int option);  // 2 to 5; "" otherwise
+
+// One bill of a continuous run with what its report takes from the bill
+// itself: party, date and amount (what its voucher debits the party).
+struct RunBill {
+    long long spId = 0;
+    Inputs inputs;
+};
+// The bills of kind gintDocId in the open company and year with the prefix
+// and a number from `from` to `to`, by number. Throws DbError.
+QList<RunBill> RunBills(AppState& st, const QString& prefix, double from, double to);
 
 // Which settings of a report file apply: the single-bill dialog's or the
 // continuous run's.

@@ -79,13 +79,18 @@ DeviceMap setDeviceMap(DeviceMap map)
 
 QString devicePath(const QString& port) { return deviceMap()(port); }
 
-bool Send(const QString& fileName, const QString& port)
+bool Copy(const QString& fileName, const QString& port)
 {
     const QString device = devicePath(port);
-    const bool sent = device.isEmpty()
-                          ? runner()(QStringLiteral("lp"), {QStringLiteral("-d"), port.trimmed(), QStringLiteral("-o"),
-                                                            QStringLiteral("raw"), fileName}) == 0
-                          : copyTo(fileName, device);
+    return device.isEmpty()
+               ? runner()(QStringLiteral("lp"), {QStringLiteral("-d"), port.trimmed(), QStringLiteral("-o"),
+                                                 QStringLiteral("raw"), fileName}) == 0
+               : copyTo(fileName, device);
+}
+
+bool Send(const QString& fileName, const QString& port)
+{
+    const bool sent = Copy(fileName, port);
     if (!sent)
         Msg::info(QStringLiteral("Please check your default printer is ready."));
     return sent;

@@ -23,8 +23,12 @@ using DeviceMap = std::function<QString(const QString& port)>;
 DeviceMap setDeviceMap(DeviceMap map);
 QString devicePath(const QString& port);
 
-// Sends the file to the port or queue; a missing printer or a refusal shows
-// that the printer is not ready and gives false. The file is left in place.
+// Sends the file to the port or queue; false when no printer took it. The
+// file is left in place; the caller says what a failure means to its user.
+bool Copy(const QString& fileName, const QString& port);
+
+// Copy, where a missing printer or a refusal shows that the printer is not
+// ready.
 bool Send(const QString& fileName, const QString& port);
 
 }  // namespace TextPrintFile

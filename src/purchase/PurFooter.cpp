@@ -158,7 +158,9 @@ Totals Compute(QList<PurLine>& lines, const Fields& boxes, int footerEdit, const
         t.qty += qty;
         t.disc1 += Num(l, ColDiscVal);
         t.disc2 += Num(l, ColDisc2Val);
-        t.tax += Num(l, ColTaxVal);
+        // Only with tax in the lines are all four taxes in the line total; a
+        // line under the footer's tax keeps stale values of the other three.
+        t.tax += s.taxPos == 2 ? PurLineAmounts::TaxValues(l) : Num(l, ColTaxVal);
         t.add += Num(l, ColAdd);
         t.freeQty += free;
     }

@@ -63,7 +63,7 @@ struct Totals {
     double freeQty = 0;          // lblFreeQty
     double disc1 = 0;            // lblDisc1
     double disc2 = 0;            // lblDisc2
-    double tax = 0;              // lblTax
+    double tax = 0;              // lblTax: the lines' taxes (all four with tax in the lines)
     double add = 0;              // lblAdd
     Fields fields;               // the boxes after the derivation
     int derived = 0;             // bits of the boxes the footer wrote

@@ -30,6 +30,14 @@ double Num(const PurLine& l, int col) { return LibFun01::Val(l.cell[col]); }
 double Money(double v) { return LibFun01::RoundAmount(v, 0); }
 double RateForm(double v, int decInRate) { return LibFun01::RoundAmount(v, decInRate); }
 
+double TaxValues(const PurLine& l)
+{
+    double taxes = 0;
+    for (const auto& pair : kTaxPairs)
+        taxes += Num(l, pair[1]);
+    return taxes;
+}
+
 int ApplicableTaxType(const PurLine& l, const Settings& s, const FooterTax& f)
 {
     return s.taxInFooter() ? f.type : lineTaxType(l);
@@ -69,12 +77,9 @@ void CalPrdVal(PurLine& l, const Settings& s)
     discounts(l);
     const int type = lineTaxType(l);
     const double base = s.taxOnRate() ? qty * actual - discountTotal(l) : qty * Num(l, ColMrp);
-    double taxes = 0;
-    for (const auto& [rateCol, valCol] : kTaxPairs) {
+    for (const auto& [rateCol, valCol] : kTaxPairs)
         put(l, valCol, mdlPhrmTmp::CalTaxAmt(base, Num(l, rateCol), 0, s.taxOnRate() ? 0 : type));
-        taxes += Num(l, valCol);
-    }
-    put(l, ColTotAmount, CalTotAmt(actual, qty, discountTotal(l), taxes, type, s.taxPos, s.taxOnWhat));
+    put(l, ColTotAmount, CalTotAmt(actual, qty, discountTotal(l), TaxValues(l), type, s.taxPos, s.taxOnWhat));
 }
 
 void AmountAndTotal(PurLine& l, const Settings& s)

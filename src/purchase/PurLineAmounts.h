@@ -37,6 +37,9 @@ double Num(const PurchaseDoc::PurLine& l, int col);
 double Money(double v);
 double RateForm(double v, int decInRate);
 
+// The line's four tax values together (CGST, SGST, IGST, cess).
+double TaxValues(const PurchaseDoc::PurLine& l);
+
 // The tax type that governs the line: the footer's with tax in the footer,
 // else the line's own (column 36).
 int ApplicableTaxType(const PurchaseDoc::PurLine& l, const Settings& s, const FooterTax& f);

@@ -262,7 +262,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
     const long long act1Id = num(v("Act1Id"));
     const long long cntId = num(v("CNTId"));
     d.partyId = cntId != 0 ? cntId : act1Id;
-    const SalesDoc::Party party = SalesDoc::PartyById(st, d.partyId);
+    const TradeDoc::Party party = TradeDoc::PartyById(st, d.partyId);
     d.partyCode = party.code;
     d.partyName = party.name;
     d.cash = act1Id == 1 && num(v("Grp1Id")) == 2;
@@ -294,7 +294,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
     d.dontUpdateStock = t("UpStk") == QLatin1String("2");
     d.transferText = SalesDoc::TransferText(static_cast<int>(num(v("MOut"))), dateOf(v("MDT")));
     d.linkId = num(v("LinkId"));
-    d.links = SalesDoc::LinksOf(st, d.spId);
+    d.links = TradeDoc::LinksOf(st, d.spId);
     if (d.docId != KindPurchase && d.docId != KindSalesReturn) {
         d.links.vchLinkId = 0;
         d.links.file1Id = 0;

@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "sales/SalesDoc.h"
+#include "trade/TradeDoc.h"
 
 #include <QDate>
 #include <QList>
@@ -179,7 +180,7 @@ struct LoadedDoc {
     QString transferText;
     long long linkId = 0;
     // The voucher links only for a purchase or a sales return.
-    SalesDoc::Links links;
+    TradeDoc::Links links;
     QList<PurLine> lines;
     bool grnLines = false;  // a line was copied from a goods received note
     // False when a line in another godown than the header's fails its batch
@@ -207,7 +208,7 @@ struct State {
     long long intGdnId = 0;
     long long lngDocPartyId = 0;
     QDate dtDocDate;
-    SalesDoc::Links links;  // voucher and stock links of the document shown
+    TradeDoc::Links links;  // voucher and stock links of the document shown
     std::array<int, ColCount> ColumnKind{};
     QList<long long> lngDelDetIds;
     int lngLastRow = 0;
@@ -216,7 +217,7 @@ struct State {
     bool blnAddingParty = false;
     // The series of the up and down buttons.
     bool blnBrowse = false;
-    QList<SalesDoc::SeriesRow> rsBrowse;
+    QList<TradeDoc::SeriesRow> rsBrowse;
     QString browsePrefix;  // the prefix it was read for, to read it again
     int browsePos = -1;
     QList<PurLine> lines;  // the grid's rows; the last is the empty entry row

@@ -6,12 +6,12 @@
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "purchase/PurchasePost.h"
-#include "sales/DocRows.h"
-#include "sales/RowBatch.h"
-#include "sales/SalesSave.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
+#include "trade/RowBatch.h"
+#include "trade/TradeRecords.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -24,7 +24,7 @@ namespace PD = PurchaseDoc;
 using DocRows::BatchKey;
 using DocRows::CellDate;
 using DocRows::ExpiryText;
-using SalesSave::Row;
+namespace TR = TradeRecords;
 
 const QString kStep = QStringLiteral("Saving");
 constexpr long long kCashGroup = 2;
@@ -34,7 +34,6 @@ double num(const QVariant& v) { return LibFun01::Val(v); }
 double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 bool isOrder(int docId) { return docId == PD::KindOrder; }
 bool hasVoucher(int docId) { return docId == PD::KindPurchase || docId == PD::KindSalesReturn; }
-QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 QDate today() { return QDate::currentDate(); }
 
 bool isBatchLine(const PD::PurLine& l) { return l.cell[PD::ColPrdNoCtrl].toString().trimmed() == QLatin1String("1"); }
@@ -58,8 +57,9 @@ QHash<long long, int> baseUnits(AppState& st, const QList<PD::PurLine>& lines)
             ids << l.prdId();
     if (ids.isEmpty())
         return out;
-    QSqlQuery q = st.gcnMst->exec(
-        QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)").arg(marks(ids.size())), ids, kStep);
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)")
+                                      .arg(SqlText::placeholders(ids.size())),
+                                  ids, kStep);
     while (q.next())
         out.insert(q.value(0).toLongLong(), static_cast<int>(num(q.value(1))));
     return out;
@@ -78,7 +78,7 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<PD:
     QSqlQuery b =
         yr.exec(QStringLiteral(
                     "Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in (%1) order by PrdEntId")
-                    .arg(marks(ids.size())),
+                    .arg(SqlText::placeholders(ids.size())),
                 QVariantList{st.gintNewId} + ids, kStep);
     while (b.next()) {
         const QString k = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
@@ -108,7 +108,7 @@ public:
         Transaction tr(yr);
         // Numbers and ids are read under the year's write lock, as the sales save's.
         yr.lockForWrite(kStep);
-        r.links = h.newDoc ? SalesDoc::Links{} : h.links;
+        r.links = h.newDoc ? TradeDoc::Links{} : h.links;
         r.spId = h.spId;
         r.docNo = h.docNo;
         if (h.newDoc) {
@@ -173,74 +173,48 @@ private:
         r.partyActId = act;
         const bool salesReturn = h.docId == PD::KindSalesReturn;
         const bool taxInLines = in.options.taxPos == 2;
-        Row row;
-        row.set("NewId", st.gintNewId);
-        row.set("OldId", st.gintOldId);
-        row.set("SManId", 0);
-        row.set("LocId", st.gintLocId);
-        row.set("UserId", st.gintUserId);
-        row.set("GdnId", h.gdnId);
-        row.set("CostId", h.costId);
-        row.set("DocId", h.docId);
-        row.set("DocDate", h.docDate);
-        row.set("Grp1Id", grp);
-        row.set("Act1Id", act);
-        row.set("Grp2Id", salesReturn ? 6 : 7);
-        row.set("Act2Id", salesReturn ? 2 : 3);
-        row.set("CNTId", h.partyId);
-        row.set("DueDays", QString::number(h.docDate.daysTo(h.dueDate)));
-        row.set("DcNo", h.grnNo);
-        row.set("DcDate", h.grnDate);
-        row.set("PONo", h.orderNo);
-        row.set("PODate", h.orderDate);
-        row.set("BillNo", h.billNo);
-        row.set("BillDate", h.billDate);
-        row.set("DispThrough", QString());
-        row.set("DispDocNo", QString());
-        row.set("DispDocDate", today());
-        row.set("Destination", QString());
-        row.set("TermsDelevary", QString());
-        row.set("DiscRate", f.discRate);
-        row.set("DiscVal", f.discVal);
-        row.set("STaxRate", taxInLines ? 0.0 : f.sTaxRate);
-        row.set("STaxVal", taxInLines ? 0.0 : f.sTaxVal);
-        row.set("SurRate", 0);
-        row.set("SurVal", 0);
-        row.set("TOTRate", f.fgRate);
-        row.set("TOTVal", f.fgVal);
-        row.set("AddOthRate", f.aoRate);
-        row.set("AddOthVal", f.aoVal);
-        row.set("LessOthRate", f.loRate);
-        row.set("LessOthVal", f.loVal);
-        row.set("STaxType", QString::number(f.sTaxType));
-        row.set("AmtRct", 0);
-        row.set("LinkId", 0);
-        row.set("RoundUp", f.roundOff);
-        row.set("IssDate", today());
-        row.set("RemvDate", today());
-        row.set("IssTime", QStringLiteral("00:00"));
-        row.set("RemvTime", QStringLiteral("00:00"));
-        row.set("DocRmk", h.narration);
-        row.set("File1Id", r.links.file1Id);
-        row.set("VehNo", QString());
-        row.set("LRNo", QString());
-        row.set("LRDate", today());
-        row.set("FreightType", QString());
-        row.set("FreightVal", 0);
-        row.set("TPTName", QString());
-        row.set("UpStk", h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1"));
-        row.set("SttsId", st.gstrSttsId);
-        row.set("DCGRN", h.grnId);
-        row.set("SPExt", QString());
-        row.set("MOut", 0);
-        row.set("EDT", today());
+        TR::Header row = TR::HeaderOf(st);
+        TR::PutFooter(row, f, taxInLines);
+        row.sManId = 0;
+        row.gdnId = h.gdnId;
+        row.costId = h.costId;
+        row.docId = h.docId;
+        row.docDate = h.docDate;
+        row.grp1Id = grp;
+        row.act1Id = act;
+        row.grp2Id = salesReturn ? 6 : 7;
+        row.act2Id = salesReturn ? 2 : 3;
+        row.cntId = h.partyId;
+        row.dueDays = QString::number(h.docDate.daysTo(h.dueDate));
+        row.dcNo = h.grnNo;
+        row.dcDate = h.grnDate;
+        row.poNo = h.orderNo;
+        row.poDate = h.orderDate;
+        row.billNo = h.billNo;
+        row.billDate = h.billDate;
+        row.dispThrough = QString();
+        row.dispDocNo = QString();
+        row.dispDocDate = today();
+        row.destination = QString();
+        row.termsDelevary = QString();
+        row.sTaxType = QString::number(f.sTaxType);
+        row.linkId = 0;
+        row.issTime = QStringLiteral("00:00");
+        row.remvTime = QStringLiteral("00:00");
+        row.docRmk = h.narration;
+        row.file1Id = r.links.file1Id;
+        row.vehNo = QString();
+        row.freightType = QString();
+        row.freightVal = 0;
+        row.tptName = QString();
+        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
+        row.dcgrn = h.grnId;
+        row.spId = r.spId;
         if (!h.newDoc)
-            return row.update(yr, QStringLiteral("SP"), QStringLiteral("SPId"), r.spId) > 0;
-        Row key;
-        key.set("SPId", r.spId);
-        key.set("DocPref", h.docPref);
-        key.set("DocNo", docNo());
-        DocRows::InsertKeyed(yr, QStringLiteral("SP"), key, row);
+            return TR::Update(yr, QStringLiteral("SP"), row);
+        row.docPref = h.docPref;
+        row.docNo = docNo();
+        TR::Insert(yr, QStringLiteral("SP"), row);
         return true;
     }
 
@@ -252,8 +226,9 @@ private:
             r.links.sf1Id = 0;
             return;
         }
-        r.links.sf1Id = DocRows::WriteStockHeader(
-            st, yr, keys, {r.links.sf1Id, h.docId, h.docPref, docNo(), h.docDate, h.partyId, h.gdnId, h.costId});
+        TR::StockHeader s = TR::StockHeaderOf(st, h.docId, h.docDate, h.partyId, h.gdnId, h.costId);
+        s.sf1Id = r.links.sf1Id;
+        r.links.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, docNo());
     }
 
     // The stock rows and batch movements of the earlier save go; the lines
@@ -329,60 +304,57 @@ private:
         const QDate mfgDate = mfgCell.isValid() ? mfgCell : today();
         const double bestBefore = num(c[PD::ColBestBefore]);
 
-        Row d;
-        d.set("SrNo", srNo);
-        d.set("PrdId", prdId);
-        d.set("Qty", qty);
-        d.set("UnitId", unitId);
-        d.set("Rate", actualRate);
-        d.set("Disc1Rate", num(c[PD::ColDiscRate]));
-        d.set("Disc1Val", num(c[PD::ColDiscVal]));
-        d.set("Disc3Rate", num(c[PD::ColDisc2Rate]));
-        d.set("Disc3Val", num(c[PD::ColDisc2Val]));
-        d.set("Disc2Rate", num(c[PD::ColStockistRate]));
-        d.set("Disc2Val", num(c[PD::ColRetailRate]));
+        TR::Line d;
+        d.srNo = srNo;
+        d.prdId = prdId;
+        d.qty = qty;
+        d.unitId = unitId;
+        d.rate = actualRate;
+        d.disc1Rate = num(c[PD::ColDiscRate]);
+        d.disc1Val = num(c[PD::ColDiscVal]);
+        d.disc3Rate = num(c[PD::ColDisc2Rate]);
+        d.disc3Val = num(c[PD::ColDisc2Val]);
+        d.disc2Rate = num(c[PD::ColStockistRate]);
+        d.disc2Val = num(c[PD::ColRetailRate]);
         if (in.options.taxPos == 1) {
-            d.set("ExRate", 0);
-            d.set("ExPUnit", 0);
+            d.exRate = 0;
+            d.exPUnit = 0;
         } else if (in.options.taxPos == 2) {
-            d.set("ExRate", num(c[PD::ColTaxRate]));
-            d.set("ExPUnit", num(c[PD::ColTaxVal]));
+            d.exRate = num(c[PD::ColTaxRate]);
+            d.exPUnit = num(c[PD::ColTaxVal]);
         }
-        d.set("RgEntNo", batchNo);
-        d.set("RgPgNo", ExpiryText(c[PD::ColExpiry]));
-        d.set("PrdExt3", QString());
-        d.set("PrdExt4", RetailCodes::SerialText(serial, old.prdExt4));
-        d.set("PrdExt5", prdExt5(c, old.prdExt5, stored));
-        d.set("MRPRate", num(c[PD::ColMrp]));
-        d.set("RetlCode", retlCode);
-        d.set("Qty1", free);
-        d.set("Qty2", 0);
-        d.set("Qty3", 0);
-        d.set("Qty4", num(c[PD::ColRate]));
-        d.set("DateMfg", mfgDate);
-        d.set("BestBefore", bestBefore);
-        d.set("SPDetExt", QString());
-        d.set("BasQty", money(basQty));
-        d.set("BasRate", money(basRate));
-        d.set("PGdnId", h.gdnId);
-        d.set("LnkDocNo", c[PD::ColGrnNo].toString());
-        d.set("LnkTrnId", grnId);
-        d.set("ExVal", num(c[PD::ColAdd]));
-        d.set("SGSTRate", num(c[PD::ColSgstRate]));
-        d.set("SGSTVal", num(c[PD::ColSgstVal]));
-        d.set("IGSTRate", num(c[PD::ColIgstRate]));
-        d.set("IGSTVal", num(c[PD::ColIgstVal]));
-        d.set("CESSRate", num(c[PD::ColCessRate]));
-        d.set("CESSVal", num(c[PD::ColCessVal]));
+        d.rgEntNo = batchNo;
+        d.rgPgNo = ExpiryText(c[PD::ColExpiry]);
+        d.prdExt3 = QString();
+        d.prdExt4 = RetailCodes::SerialText(serial, old.prdExt4);
+        d.prdExt5 = prdExt5(c, old.prdExt5, stored);
+        d.mrpRate = num(c[PD::ColMrp]);
+        d.retlCode = retlCode;
+        d.qty1 = free;
+        d.qty2 = 0;
+        d.qty3 = 0;
+        d.qty4 = num(c[PD::ColRate]);
+        d.dateMfg = mfgDate;
+        d.bestBefore = bestBefore;
+        d.spDetExt = QString();
+        d.basQty = money(basQty);
+        d.basRate = money(basRate);
+        d.pGdnId = h.gdnId;
+        d.lnkDocNo = c[PD::ColGrnNo].toString();
+        d.lnkTrnId = grnId;
+        d.exVal = num(c[PD::ColAdd]);
+        d.sgstRate = num(c[PD::ColSgstRate]);
+        d.sgstVal = num(c[PD::ColSgstVal]);
+        d.igstRate = num(c[PD::ColIgstRate]);
+        d.igstVal = num(c[PD::ColIgstVal]);
+        d.cessRate = num(c[PD::ColCessRate]);
+        d.cessVal = num(c[PD::ColCessVal]);
+        d.spDetId = spDetId;
         if (stored) {
-            d.update(yr, QStringLiteral("SPDet"), QStringLiteral("SPDetId"), spDetId);
+            TR::Update(yr, QStringLiteral("SPDet"), d);
         } else {
-            Row key;
-            key.set("SPDetId", spDetId);
-            key.set("SPId", r.spId);
-            key.cols += d.cols;
-            key.vals += d.vals;
-            m_details.add(key);
+            d.spId = r.spId;
+            m_details.add(TR::RowOf(d));
         }
         if (isOrder(h.docId))
             return;
@@ -390,20 +362,9 @@ private:
         long long sf2Id = 0;
         if (!h.dontUpdateStock) {
             sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            Row s;
-            s.set("SF2Id", sf2Id);
-            s.set("SF1Id", r.links.sf1Id);
-            s.set("SrNo", srNo);
-            s.set("PrdId", prdId);
-            s.set("Qty", qty + free);
-            s.set("UnitId", unitId);
-            s.set("Rate", actualRate);
-            s.set("SF2Ext", QString());
-            s.set("BasQty", money(basQty));
-            s.set("BasRate", money(basRate));
-            s.set("PGdnId", h.gdnId);
-            s.set("Qty1", free);
-            m_stock.add(s);
+            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
+            s.qty = qty + free;
+            m_stock.add(TR::RowOf(s));
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
                                   QStringLiteral("I"));
@@ -414,53 +375,37 @@ private:
         // The batch number names the batch: a later purchase of it sets its expiry and dates.
         const QString key = BatchKey(prdId, batchNo);
         long long prdEntId = m_batch.value(key);
-        Row e;
-        e.set("NewId", st.gintNewId);
-        e.set("PrdId", prdId);
-        e.set("RgEntNo", batchNo);
-        e.set("RgPgNo", ExpiryText(c[PD::ColExpiry]));
-        e.set("MfgDate", mfgDate);
-        e.set("PrdExt3", QString());
-        e.set("PrdExt4", QString());
-        e.set("PrdExt5", QString());
-        e.set("BestBfr", bestBefore);
-        if (prdEntId <= 0 || e.update(yr, QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"), prdEntId) == 0) {
+        TR::Batch e;
+        e.newId = st.gintNewId;
+        e.prdId = prdId;
+        e.rgEntNo = batchNo;
+        e.rgPgNo = ExpiryText(c[PD::ColExpiry]);
+        e.mfgDate = mfgDate;
+        e.prdExt3 = QString();
+        e.prdExt4 = QString();
+        e.prdExt5 = QString();
+        e.bestBfr = bestBefore;
+        e.prdEntId = prdEntId;
+        if (prdEntId <= 0 || !TR::Update(yr, QStringLiteral("PrdEnt"), e)) {
             prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
-            Row k;
-            k.set("PrdEntId", prdEntId);
-            DocRows::InsertKeyed(yr, QStringLiteral("PrdEnt"), k, e);
+            e.prdEntId = prdEntId;
+            TR::Insert(yr, QStringLiteral("PrdEnt"), e);
             m_batch.insert(key, prdEntId);
         }
-        Row b;
-        b.set("PrdEntDetId", keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")));
-        b.set("PrdEntId", prdEntId);
-        b.set("NewId", st.gintNewId);
-        b.set("OldId", st.gintOldId);
-        b.set("GdnId", h.gdnId);
-        b.set("LocId", st.gintLocId);
-        b.set("DocId", h.docId);
-        b.set("SPId", r.spId);
-        b.set("SPDetId", spDetId);
-        b.set("SF1Id", r.links.sf1Id);
-        b.set("SF2Id", sf2Id);
-        b.set("DocDate", h.docDate);
-        b.set("DocPref", h.docPref);
-        b.set("DocNo", docNo());
-        b.set("PrdQty", qty + free);
-        b.set("UnitId", unitId);
-        b.set("PrdRate", actualRate);
-        b.set("BasQty", basQty);
-        b.set("BasRate", basRate);
-        b.set("Qty1", free);
-        b.set("Qty2", 0);
-        b.set("Qty3", 0);
-        b.set("Rate1", num(c[PD::ColStockistRate]));
-        b.set("Rate2", num(c[PD::ColRetailRate]));
-        b.set("MRPRate", num(c[PD::ColMrp]));
-        b.set("CostId", h.costId);
-        b.set("UserId", st.gintUserId);
-        b.set("Ext", retlCode);
-        m_batches.add(b);
+        TR::BatchMove b = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id);
+        b.prdQty = qty + free;
+        b.unitId = unitId;
+        b.prdRate = actualRate;
+        b.basQty = basQty;
+        b.basRate = basRate;
+        b.qty1 = free;
+        b.rate1 = num(c[PD::ColStockistRate]);
+        b.rate2 = num(c[PD::ColRetailRate]);
+        b.mrpRate = num(c[PD::ColMrp]);
+        b.ext = retlCode;
+        m_batches.add(TR::RowOf(b));
     }
 
     // The line's tax type code heads PrdExt5; the rest of the stored text follows.
@@ -476,7 +421,7 @@ private:
 
     void link(long long& linkId, int engine, long long engineId)
     {
-        SalesSave::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
+        TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
     }
 
     AppState& st;

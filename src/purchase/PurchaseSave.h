@@ -9,7 +9,7 @@
 #include "core/AppState.h"
 #include "purchase/PurchaseDoc.h"
 #include "purchase/RetailCodes.h"
-#include "sales/SalesDoc.h"
+#include "trade/TradeDoc.h"
 
 #include <QDate>
 #include <QList>
@@ -37,7 +37,7 @@ struct Header {
     int docId = PurchaseDoc::KindPurchase;  // LocalDocId
     bool newDoc = true;                     // blnNewDoc
     long long spId = 0;                     // lngTrnId of the edited document
-    SalesDoc::Links links;                  // its voucher, stock header and link rows
+    TradeDoc::Links links;                  // its voucher, stock header and link rows
     QString docPref;                        // as typed
     QString docNo;                          // the number box
     QDate docDate;
@@ -117,7 +117,7 @@ struct Result {
     CheckResult check;
     long long spId = 0;
     QString docNo;  // the number the document was saved under
-    SalesDoc::Links links;
+    TradeDoc::Links links;
     long long partyActId = 0;        // Act1Id of the header
     QList<long long> spDetIds;       // the lines' ids, in grid order
     RetailCodes::Widths codeWidths;  // for the window to keep

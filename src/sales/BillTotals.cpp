@@ -135,7 +135,14 @@ SalesFooter::Totals Compute(QList<SalesLine>& lines, const SalesFooter::Fields& 
         t.freeQty += f;
         t.disc1 += d1;
         t.disc2 += d2;
-        t.tax += t1;
+        // With tax in the lines all four taxes are in the line total and the
+        // voucher moves them to the tax account; otherwise a line holds at
+        // most its first tax (none once the footer carries the tax).
+        if (o.taxPos == 2)
+            for (const auto& pair : kTaxPairs)
+                t.tax += num(l, pair[1]);
+        else
+            t.tax += t1;
         t.add += num(l, ColAddOther);
         t.fullBillAmt += LibFun01::RoundHalfEven(mrp * q - d1 - d2 + t1, 2);
     }

@@ -9,6 +9,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
+#include "trade/TradeRecords.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,6 +19,8 @@
 namespace ReturnDoc {
 
 namespace {
+
+namespace TR = TradeRecords;
 
 const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 const QString kInwardKinds = QStringLiteral("92,94,96,99,101,117,119");
@@ -529,46 +532,7 @@ std::optional<Shown> shown(Ctx& c, Connection& cn, const QString& headerSql, con
 
 const QString kHeaderCols = QStringLiteral("SELECT SPId, DocPref, DocNo, DocDate FROM %1 WHERE ");
 
-const QStringList kSptColumns = {
-    QStringLiteral("SPId"),        QStringLiteral("NewId"),         QStringLiteral("OldId"),
-    QStringLiteral("SttsId"),      QStringLiteral("LocId"),         QStringLiteral("GdnId"),
-    QStringLiteral("SManId"),      QStringLiteral("DocId"),         QStringLiteral("DocPref"),
-    QStringLiteral("DocNo"),       QStringLiteral("DocDate"),       QStringLiteral("Grp1Id"),
-    QStringLiteral("Act1Id"),      QStringLiteral("Grp2Id"),        QStringLiteral("Act2Id"),
-    QStringLiteral("CNTId"),       QStringLiteral("DueDays"),       QStringLiteral("DcNo"),
-    QStringLiteral("DcDate"),      QStringLiteral("PONo"),          QStringLiteral("PODate"),
-    QStringLiteral("DispThrough"), QStringLiteral("DispDocNo"),     QStringLiteral("DispDocDate"),
-    QStringLiteral("Destination"), QStringLiteral("TermsDelevary"), QStringLiteral("BillNo"),
-    QStringLiteral("BillDate"),    QStringLiteral("DiscRate"),      QStringLiteral("DiscVal"),
-    QStringLiteral("STaxRate"),    QStringLiteral("STaxVal"),       QStringLiteral("SurRate"),
-    QStringLiteral("SurVal"),      QStringLiteral("TOTRate"),       QStringLiteral("TOTVal"),
-    QStringLiteral("AddOthRate"),  QStringLiteral("AddOthVal"),     QStringLiteral("LessOthRate"),
-    QStringLiteral("LessOthVal"),  QStringLiteral("RoundUp"),       QStringLiteral("AmtRct"),
-    QStringLiteral("IssDate"),     QStringLiteral("RemvDate"),      QStringLiteral("RemvTime"),
-    QStringLiteral("DocRmk"),      QStringLiteral("File1Id"),       QStringLiteral("VehNo"),
-    QStringLiteral("LRNo"),        QStringLiteral("LRDate"),        QStringLiteral("FreightType"),
-    QStringLiteral("FreightVal"),  QStringLiteral("TPTName"),       QStringLiteral("LinkId"),
-    QStringLiteral("DCGRN"),       QStringLiteral("UpStk"),         QStringLiteral("UserId"),
-    QStringLiteral("CostId"),      QStringLiteral("SPExt"),         QStringLiteral("MOut"),
-    QStringLiteral("EDT"),
-};
-
-const QStringList kSpdetColumns = {
-    QStringLiteral("SPDetId"),  QStringLiteral("SPId"),      QStringLiteral("SrNo"),     QStringLiteral("PrdId"),
-    QStringLiteral("Qty"),      QStringLiteral("UnitId"),    QStringLiteral("Rate"),     QStringLiteral("BasQty"),
-    QStringLiteral("BasRate"),  QStringLiteral("MRPRate"),   QStringLiteral("RetlCode"), QStringLiteral("Disc1Rate"),
-    QStringLiteral("Disc1Val"), QStringLiteral("Disc2Rate"), QStringLiteral("Disc2Val"), QStringLiteral("ExRate"),
-    QStringLiteral("ExPUnit"),  QStringLiteral("RgEntNo"),   QStringLiteral("RgPgNo"),   QStringLiteral("PrdExt3"),
-    QStringLiteral("PrdExt4"),  QStringLiteral("PrdExt5"),   QStringLiteral("Qty1"),     QStringLiteral("Qty2"),
-    QStringLiteral("Qty3"),     QStringLiteral("Qty4"),      QStringLiteral("SPDetExt"), QStringLiteral("PGdnId"),
-    QStringLiteral("ExumRate"), QStringLiteral("SalRate"),   QStringLiteral("LnkDocNo"), QStringLiteral("LnkTrnId"),
-    QStringLiteral("AddOnFG"),  QStringLiteral("AddOth"),    QStringLiteral("LessOth"),  QStringLiteral("Disc3Rate"),
-    QStringLiteral("Disc3Val"), QStringLiteral("Qty5"),      QStringLiteral("DateMfg"),  QStringLiteral("BestBefore"),
-    QStringLiteral("SGSTRate"), QStringLiteral("SGSTVal"),   QStringLiteral("IGSTRate"), QStringLiteral("IGSTVal"),
-    QStringLiteral("CESSRate"), QStringLiteral("CESSVal"),
-};
-
-QVariantList headerValues(Ctx& c, long long spId, const QString& pref, long long docNo)
+TradeRecords::Header headerOf(Ctx& c, long long spId, const QString& pref, long long docNo)
 {
     AppState& st = c.st;
     const QDate today = QDate::currentDate();
@@ -578,70 +542,57 @@ QVariantList headerValues(Ctx& c, long long spId, const QString& pref, long long
                                 "ActGrpMst.ActGrpId AND ActMst.ActId = ?"),
                  {c.hdr.partyId}));
     const QString e = QStringLiteral("");
-    return {spId,
-            st.gintNewId,
-            st.gintOldId,
-            SqlText::notNull(st.gstrSttsId),
-            st.gintLocId,
-            c.hdr.gdnId,
-            0,
-            KindReturn,
-            SqlText::notNull(pref),
-            docNo,
-            c.hdr.docDate,
-            grp,
-            c.hdr.partyId,
-            6,
-            2,
-            c.hdr.partyId,
-            e,
-            e,
-            today,
-            e,
-            today,
-            e,
-            e,
-            today,
-            e,
-            e,
-            e,
-            today,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            today,
-            today,
-            QStringLiteral("0"),
-            e,
-            0,
-            e,
-            e,
-            today,
-            e,
-            0,
-            e,
-            0,
-            0,
-            e,
-            st.gintUserId,
-            c.hdr.costId,
-            e,
-            0,
-            today};
+    TR::Header h = TR::HeaderOf(st);
+    h.spId = spId;
+    h.gdnId = c.hdr.gdnId;
+    h.sManId = 0;
+    h.docId = KindReturn;
+    h.docPref = SqlText::notNull(pref);
+    h.docNo = docNo;
+    h.docDate = c.hdr.docDate;
+    h.grp1Id = grp;
+    h.act1Id = c.hdr.partyId;
+    h.grp2Id = 6;
+    h.act2Id = 2;
+    h.cntId = c.hdr.partyId;
+    h.dueDays = e;
+    h.dcNo = e;
+    h.dcDate = today;
+    h.poNo = e;
+    h.poDate = today;
+    h.dispThrough = e;
+    h.dispDocNo = e;
+    h.dispDocDate = today;
+    h.destination = e;
+    h.termsDelevary = e;
+    h.billNo = e;
+    h.billDate = today;
+    h.discRate = 0;
+    h.discVal = 0;
+    h.sTaxRate = 0;
+    h.sTaxVal = 0;
+    h.totRate = 0;
+    h.totVal = 0;
+    h.addOthRate = 0;
+    h.addOthVal = 0;
+    h.lessOthRate = 0;
+    h.lessOthVal = 0;
+    h.roundUp = 0;
+    h.remvTime = QStringLiteral("0");
+    h.docRmk = e;
+    h.file1Id = 0;
+    h.vehNo = e;
+    h.freightType = e;
+    h.freightVal = 0;
+    h.tptName = e;
+    h.linkId = 0;
+    h.dcgrn = 0;
+    h.upStk = e;
+    h.costId = c.hdr.costId;
+    return h;
 }
 
-QVariantList lineValues(Ctx& c, long long detId, long long spId, const Line& l)
+TradeRecords::Line lineOf(Ctx& c, long long detId, long long spId, const Line& l)
 {
     AppState& st = c.st;
     const Settings& s = c.set;
@@ -657,57 +608,62 @@ QVariantList lineValues(Ctx& c, long long detId, long long spId, const Line& l)
         basRate = LibStk01::ConvertRate(st, st.gintNewId, prd, unit, first, 1, l.num(ColActRate), 0);
     }
     auto amt = [&l](int col) { return LibFun01::RoundAmount(l.num(col)); };
-    const QVariant exRate = s.taxPos == 1 ? QVariant(0.0) : s.taxPos == 2 ? QVariant(l.num(ColCgstRate)) : QVariant();
-    const QVariant exPUnit = s.taxPos == 1 ? QVariant(0.0) : s.taxPos == 2 ? QVariant(amt(ColCgstVal)) : QVariant();
     const QDate expiry = toDate(l.cell[ColExpiry]);
     QString rgPgNo = expiry.isValid() ? expiry.toString(kDateFormat) : l.text(ColExpiry);
     const QString e = QStringLiteral("");
-    return {detId,
-            spId,
-            (long long)l.num(ColSr),
-            prd,
-            l.num(ColQty),
-            unit,
-            l.num(ColActRate),
-            LibFun01::RoundAmount(basQty),
-            LibFun01::RoundAmount(basRate),
-            l.num(ColMrp),
-            e,
-            l.num(ColDisc1Rate),
-            amt(ColDisc1Val),
-            l.num(ColPurRate),
-            l.num(ColLoadedDisc2),
-            exRate,
-            exPUnit,
-            SqlText::notNull(l.text(ColBatch)),
-            SqlText::notNull(rgPgNo),
-            e,
-            e,
-            s.taxPos == 1 ? e : SqlText::notNull(l.text(ColTaxId).trimmed()),
-            l.num(ColFreeQty),
-            0.0,
-            l.num(ColQty2),
-            l.num(ColRate),
-            e,
-            c.hdr.gdnId,
-            0.0,
-            0.0,
-            l.text(ColDcNo) + QLatin1Char(' '),
-            (long long)l.num(ColDcId),
-            amt(ColAddOnFG),
-            0.0,
-            0.0,
-            l.num(ColDisc2Rate),
-            amt(ColDisc2Val),
-            l.num(ColQty3),
-            QDate::currentDate(),
-            0.0,
-            l.num(ColSgstRate),
-            amt(ColSgstVal),
-            l.num(ColIgstRate),
-            amt(ColIgstVal),
-            l.num(ColCessRate),
-            amt(ColCessVal)};
+    TR::Line d;
+    d.spDetId = detId;
+    d.spId = spId;
+    d.srNo = (long long)l.num(ColSr);
+    d.prdId = prd;
+    d.qty = l.num(ColQty);
+    d.unitId = unit;
+    d.rate = l.num(ColActRate);
+    d.basQty = LibFun01::RoundAmount(basQty);
+    d.basRate = LibFun01::RoundAmount(basRate);
+    d.mrpRate = l.num(ColMrp);
+    d.retlCode = e;
+    d.disc1Rate = l.num(ColDisc1Rate);
+    d.disc1Val = amt(ColDisc1Val);
+    d.disc2Rate = l.num(ColPurRate);
+    d.disc2Val = l.num(ColLoadedDisc2);
+    if (s.taxPos == 1) {
+        d.exRate = 0.0;
+        d.exPUnit = 0.0;
+    } else if (s.taxPos == 2) {
+        d.exRate = l.num(ColCgstRate);
+        d.exPUnit = amt(ColCgstVal);
+    }
+    d.rgEntNo = SqlText::notNull(l.text(ColBatch));
+    d.rgPgNo = SqlText::notNull(rgPgNo);
+    d.prdExt3 = e;
+    d.prdExt4 = e;
+    d.prdExt5 = s.taxPos == 1 ? e : SqlText::notNull(l.text(ColTaxId).trimmed());
+    d.qty1 = l.num(ColFreeQty);
+    d.qty2 = 0.0;
+    d.qty3 = l.num(ColQty2);
+    d.qty4 = l.num(ColRate);
+    d.spDetExt = e;
+    d.pGdnId = c.hdr.gdnId;
+    d.exumRate = 0.0;
+    d.salRate = 0.0;
+    d.lnkDocNo = l.text(ColDcNo) + QLatin1Char(' ');
+    d.lnkTrnId = (long long)l.num(ColDcId);
+    d.addOnFG = amt(ColAddOnFG);
+    d.addOth = 0.0;
+    d.lessOth = 0.0;
+    d.disc3Rate = l.num(ColDisc2Rate);
+    d.disc3Val = amt(ColDisc2Val);
+    d.qty5 = l.num(ColQty3);
+    d.dateMfg = QDate::currentDate();
+    d.bestBefore = 0.0;
+    d.sgstRate = l.num(ColSgstRate);
+    d.sgstVal = amt(ColSgstVal);
+    d.igstRate = l.num(ColIgstRate);
+    d.igstVal = amt(ColIgstVal);
+    d.cessRate = l.num(ColCessRate);
+    d.cessVal = amt(ColCessVal);
+    return d;
 }
 
 }  // namespace
@@ -1246,8 +1202,7 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
                 spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"), QStringLiteral("Saving "));
                 docNo = DocNo::FreeDocNo(
                     wk, {DocNo::DocTable::SPT, c.st.gintNewId, c.st.gintOldId, in.docPref, KindReturn}, in.docNo);
-                wk.execute(SqlText::insert(QStringLiteral("SPT"), kSptColumns),
-                           headerValues(c, spId, in.docPref, docNo), QStringLiteral("Saving "));
+                TR::Insert(wk, QStringLiteral("SPT"), headerOf(c, spId, in.docPref, docNo), QStringLiteral("Saving "));
             } else {
                 QSqlQuery q = wk.exec(QStringLiteral("SELECT DocPref, DocNo FROM SPT WHERE SPId = ?"), {in.spIdTemp},
                                       QStringLiteral("Saving "));
@@ -1259,19 +1214,14 @@ SaveResult SaveTempReturn(Ctx& c, const SaveInput& in)
                 spId = in.spIdTemp;
                 const QString pref = SqlText::text(q.value(0));
                 docNo = (long long)LibFun01::Val(q.value(1));
-                QStringList cols = kSptColumns.mid(1);
-                QVariantList vals = headerValues(c, spId, pref, docNo).mid(1);
-                vals << spId;
-                wk.execute(SqlText::update(QStringLiteral("SPT"), cols, QStringLiteral("SPId")), vals,
-                           QStringLiteral("Saving "));
+                TR::Update(wk, QStringLiteral("SPT"), headerOf(c, spId, pref, docNo), QStringLiteral("Saving "));
                 wk.execute(QStringLiteral("DELETE FROM SPDetT WHERE SPId = ?"), {spId}, QStringLiteral("Saving "));
             }
             double total = 0;
             for (const Line& l : in.lines) {
                 const long long detId =
                     wk.nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId"), QStringLiteral("Saving "));
-                wk.execute(SqlText::insert(QStringLiteral("SPDetT"), kSpdetColumns), lineValues(c, detId, spId, l),
-                           QStringLiteral("Saving "));
+                TR::Insert(wk, QStringLiteral("SPDetT"), lineOf(c, detId, spId, l), QStringLiteral("Saving "));
                 total += l.num(ColTotAmt);
             }
             t.commit();
@@ -1298,72 +1248,38 @@ long long PopTempSpSpDet(AppState& st, long long linkId)
 {
     Connection& yr = *st.gcnYear;
     Connection& wk = *st.gcnDatWk;
-    QSqlQuery h =
-        yr.exec(QStringLiteral("SELECT * FROM SP WHERE SPId = ?"), {linkId}, QStringLiteral("PopTempSpSpdet"));
-    if (!h.next())
+    const QString step = QStringLiteral("PopTempSpSpdet");
+    std::optional<TR::Header> head = TR::ReadHeader(yr, QStringLiteral("SP"), linkId, step);
+    if (!head)
         return 0;
-    const QStringList copied = {
-        QStringLiteral("GdnId"),         QStringLiteral("SManId"),      QStringLiteral("DocId"),
-        QStringLiteral("DocDate"),       QStringLiteral("Grp1Id"),      QStringLiteral("Act1Id"),
-        QStringLiteral("Grp2Id"),        QStringLiteral("Act2Id"),      QStringLiteral("CNTId"),
-        QStringLiteral("DueDays"),       QStringLiteral("DcNo"),        QStringLiteral("DcDate"),
-        QStringLiteral("PONo"),          QStringLiteral("PODate"),      QStringLiteral("DispThrough"),
-        QStringLiteral("DispDocNo"),     QStringLiteral("DispDocDate"), QStringLiteral("Destination"),
-        QStringLiteral("TermsDelevary"), QStringLiteral("BillNo"),      QStringLiteral("BillDate"),
-        QStringLiteral("DiscRate"),      QStringLiteral("DiscVal"),     QStringLiteral("STaxRate"),
-        QStringLiteral("STaxVal"),       QStringLiteral("SurRate"),     QStringLiteral("SurVal"),
-        QStringLiteral("TOTRate"),       QStringLiteral("TOTVal"),      QStringLiteral("AddOthRate"),
-        QStringLiteral("AddOthVal"),     QStringLiteral("LessOthRate"), QStringLiteral("LessOthVal"),
-        QStringLiteral("AmtRct"),        QStringLiteral("LinkId"),      QStringLiteral("RoundUp"),
-        QStringLiteral("IssDate"),       QStringLiteral("RemvDate"),    QStringLiteral("RemvTime"),
-        QStringLiteral("DocRmk"),        QStringLiteral("File1Id"),     QStringLiteral("VehNo"),
-        QStringLiteral("LRNo"),          QStringLiteral("LRDate"),      QStringLiteral("FreightType"),
-        QStringLiteral("FreightVal"),    QStringLiteral("TPTName"),     QStringLiteral("UpStk"),
-        QStringLiteral("DCGRN"),         QStringLiteral("CostId"),      QStringLiteral("SPExt"),
-        QStringLiteral("MOut"),          QStringLiteral("EDT"),
-    };
-    const QStringList lineCols = {
-        QStringLiteral("SrNo"),      QStringLiteral("PrdId"),    QStringLiteral("Qty"),
-        QStringLiteral("UnitId"),    QStringLiteral("Rate"),     QStringLiteral("BasQty"),
-        QStringLiteral("BasRate"),   QStringLiteral("MRPRate"),  QStringLiteral("RetlCode"),
-        QStringLiteral("Disc1Rate"), QStringLiteral("Disc1Val"), QStringLiteral("Disc2Rate"),
-        QStringLiteral("Disc2Val"),  QStringLiteral("ExRate"),   QStringLiteral("ExPUnit"),
-        QStringLiteral("RgEntNo"),   QStringLiteral("RgPgNo"),   QStringLiteral("PrdExt3"),
-        QStringLiteral("PrdExt4"),   QStringLiteral("PrdExt5"),  QStringLiteral("Qty1"),
-        QStringLiteral("Qty2"),      QStringLiteral("Qty3"),     QStringLiteral("Qty4"),
-        QStringLiteral("Qty5"),      QStringLiteral("SPDetExt"), QStringLiteral("PGdnId"),
-        QStringLiteral("ExumRate"),  QStringLiteral("SalRate"),  QStringLiteral("LnkDocNo"),
-        QStringLiteral("LnkTrnId"),  QStringLiteral("AddOnFG"),  QStringLiteral("AddOth"),
-        QStringLiteral("LessOth"),   QStringLiteral("DateMfg"),  QStringLiteral("BestBefore"),
-        QStringLiteral("Disc3Rate"), QStringLiteral("Disc3Val"),
-    };
-    QList<QSqlRecord> lines;
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SrNo"), {linkId},
-                          QStringLiteral("PopTempSpSpdet"));
-    while (q.next())
-        lines << q.record();
-    const QSqlRecord head = h.record();
+    // The pending copy takes neither the return's number nor what only a bill holds.
+    for (TR::Col<QString>* text : {&head->docPref, &head->sTaxType, &head->issTime, &head->trptMode, &head->vehNo1})
+        text->reset();
+    head->docNo.reset();
+    head->distKm.reset();
+    head->newId = st.gintNewId;
+    head->oldId = st.gintOldId;
+    head->sttsId = SqlText::notNull(st.gstrSttsId);
+    head->locId = st.gintLocId;
+    head->userId = st.gintUserId;
+    QList<TR::Line> lines = TR::ReadLines(yr, QStringLiteral("SPDet"), linkId, step);
+    // Nor the lines' GST and the columns the return grid does not write.
+    for (TR::Line& l : lines) {
+        for (TR::Col<double>* v :
+             {&l.sgstRate, &l.sgstVal, &l.igstRate, &l.igstVal, &l.cessRate, &l.cessVal, &l.exVal, &l.landRate})
+            v->reset();
+        l.dcDateNew.reset();
+    }
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction t(wk);
             const long long spId = wk.nextKey(QStringLiteral("SPT"), QStringLiteral("SPId"));
-            QStringList cols = {QStringLiteral("SPId"),   QStringLiteral("NewId"), QStringLiteral("OldId"),
-                                QStringLiteral("SttsId"), QStringLiteral("LocId"), QStringLiteral("UserId")};
-            QVariantList vals = {spId,         st.gintNewId, st.gintOldId, SqlText::notNull(st.gstrSttsId),
-                                 st.gintLocId, st.gintUserId};
-            for (const QString& col : copied) {
-                cols << col;
-                vals << head.value(col);
-            }
-            wk.execute(SqlText::insert(QStringLiteral("SPT"), cols), vals, QStringLiteral("PopTempSpSpdet"));
-            for (const QSqlRecord& r : lines) {
-                QStringList lc = {QStringLiteral("SPDetId"), QStringLiteral("SPId")};
-                QVariantList lv = {wk.nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId")), spId};
-                for (const QString& col : lineCols) {
-                    lc << col;
-                    lv << r.value(col);
-                }
-                wk.execute(SqlText::insert(QStringLiteral("SPDetT"), lc), lv, QStringLiteral("PopTempSpSpdet"));
+            head->spId = spId;
+            TR::Insert(wk, QStringLiteral("SPT"), *head, step);
+            for (TR::Line l : lines) {
+                l.spDetId = wk.nextKey(QStringLiteral("SPDetT"), QStringLiteral("SPDetId"));
+                l.spId = spId;
+                TR::Insert(wk, QStringLiteral("SPDetT"), l, step);
             }
             t.commit();
             return spId;

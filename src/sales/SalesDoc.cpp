@@ -35,38 +35,6 @@ QList<Item> items(Connection& cn, const QString& sql, const QVariantList& params
     return out;
 }
 
-const QString kCashTypes = QStringLiteral("('ASST', 'LIAB', 'EMPY', 'PRTY', 'CASH')");
-const QString kCreditTypes = QStringLiteral("('ASST', 'LIAB', 'EMPY', 'PRTY')");
-
-bool fits(AppState& st, long long actId, bool cash)
-{
-    return st.gcnMst->exists(QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActMst, ActGrpMst WHERE "
-                                            "ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActId = ? AND ActGrpType IN ") +
-                                 (cash ? kCashTypes : kCreditTypes),
-                             {actId}, kCheckStep);
-}
-
-Party party(AppState& st, long long actId, bool cash, bool checkFit)
-{
-    Party p;
-    if (actId <= 0)
-        return p;
-    QSqlQuery q = st.gcnMst->exec(
-        QStringLiteral("SELECT ActMst.ActUsrCode1, ActMst.ActName, ActDet.MWLL, ActDet.MType, ActDet.AreaId "
-                       "FROM ActMst LEFT JOIN ActDet ON ActMst.ActId = ActDet.ActId WHERE ActMst.ActId = ?"),
-        {actId}, kCheckStep);
-    if (!q.next())
-        return p;
-    p.actId = actId;
-    p.code = SqlText::text(q.value(0));
-    p.name = SqlText::text(q.value(1));
-    p.partyType = static_cast<int>(LibFun01::Val(q.value(2)));
-    p.mType = SqlText::text(q.value(3));
-    p.areaId = num(q.value(4));
-    p.fits = !checkFit || fits(st, actId, cash);
-    return p;
-}
-
 Salesman salesman(AppState& st, const QString& where, const QVariant& value)
 {
     Salesman s;
@@ -359,24 +327,6 @@ CostGdn ComputerCostGdn(AppState& st, const QString& computer)
 
 // --- header checks
 
-Party PartyByCode(AppState& st, const QString& code, bool cash)
-{
-    const long long id = num(st.gcnMst->value(
-        QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActUsrCode1)) = ? ORDER BY ActId"),
-        {st.gintNewId, key(code)}, kCheckStep));
-    return party(st, id, cash, true);
-}
-
-Party PartyByName(AppState& st, const QString& name, bool cash)
-{
-    const long long id = num(st.gcnMst->value(
-        QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ? ORDER BY ActId"),
-        {st.gintNewId, key(name)}, kCheckStep));
-    return party(st, id, cash, true);
-}
-
-Party PartyById(AppState& st, long long actId) { return party(st, actId, false, false); }
-
 int GrpRateKind(int partyType)
 {
     switch (partyType) {
@@ -464,41 +414,7 @@ DocNumber NumberOf(AppState& st, long long spId)
     return n;
 }
 
-QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix)
-{
-    SqlText::Where w;
-    w.add(QStringLiteral("DocId = ?"), docId);
-    if (!prefix.trimmed().isEmpty())
-        w.add(QStringLiteral("upper(trim(DocPref)) = ?"), key(prefix));
-    w.add(QStringLiteral("NewId = ?"), st.gintNewId).add(QStringLiteral("OldId = ?"), st.gintOldId);
-    QList<SeriesRow> out;
-    QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("SELECT SPId, DocNo FROM SP") + w.sql() + QStringLiteral(" ORDER BY SPId"), w.params, kDocStep);
-    while (q.next())
-        out.append({q.value(0).toLongLong(), num(q.value(1))});
-    return out;
-}
-
 // --- loading
-
-Links LinksOf(AppState& st, long long spId)
-{
-    Links l;
-    if (spId <= 0)
-        return l;
-    auto link = [&](int engine, long long& linkId, long long& engineId) {
-        QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = 20 "
-                                                      "AND EngnId = ? AND MdlFrTrnId = ? ORDER BY MdlDefMId"),
-                                       {engine, spId}, kDocStep);
-        if (q.next()) {
-            linkId = num(q.value(0));
-            engineId = num(q.value(1));
-        }
-    };
-    link(1, l.vchLinkId, l.file1Id);
-    link(2, l.stkLinkId, l.sf1Id);
-    return l;
-}
 
 QString FreightTypeText(const QString& stored)
 {

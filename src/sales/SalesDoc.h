@@ -6,6 +6,7 @@
 
 #include "core/AppState.h"
 #include "sales/SalesFooter.h"
+#include "trade/TradeDoc.h"
 
 #include <QDate>
 #include <QList>
@@ -212,18 +213,10 @@ CostGdn ComputerCostGdn(AppState& st, const QString& computer);
 
 // --- header checks
 
-struct Party {
-    long long actId = 0;  // the account found, 0 when none
-    bool fits = false;    // its group type fits cash or credit
-    QString code;
-    QString name;
-    int partyType = 0;  // ActDet.MWLL
-    QString mType;      // ActDet.MType
-    long long areaId = 0;
-};
-Party PartyByCode(AppState& st, const QString& code, bool cash);
-Party PartyByName(AppState& st, const QString& name, bool cash);
-Party PartyById(AppState& st, long long actId);
+using TradeDoc::Party;
+using TradeDoc::PartyByCode;
+using TradeDoc::PartyById;
+using TradeDoc::PartyByName;
 // Account-group rate kind of a party type.
 int GrpRateKind(int partyType);
 QString CardHolderText(const QString& mType);
@@ -255,23 +248,13 @@ struct DocNumber {
     long long docNo = 0;
 };
 DocNumber NumberOf(AppState& st, long long spId);
-struct SeriesRow {
-    long long spId = 0;
-    long long docNo = 0;
-};
-// The documents of the kind (and of the prefix when one is given), in the
-// order they were entered.
-QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix);
+using TradeDoc::Series;
+using TradeDoc::SeriesRow;
 
 // --- a saved document
 
-struct Links {
-    long long vchLinkId = 0;
-    long long file1Id = 0;
-    long long stkLinkId = 0;
-    long long sf1Id = 0;
-};
-Links LinksOf(AppState& st, long long spId);
+using TradeDoc::Links;
+using TradeDoc::LinksOf;
 
 struct LoadedDoc {
     bool found = false;

@@ -78,7 +78,7 @@ struct Totals {
     double profit = 0;        // LblNetPrft
     double qty = 0, freeQty = 0;
     double disc1 = 0, disc2 = 0;  // the lines' discount values
-    double tax = 0;               // the lines' first tax
+    double tax = 0;               // lblTax: the lines' taxes (all four with tax in the lines)
     double add = 0;               // the lines' add-other values
     Fields fields;                // the footer after the derivation
     int derived = 0;              // bits of the footer fields written

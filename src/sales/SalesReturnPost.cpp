@@ -2,8 +2,9 @@
 
 #include "core/Connection.h"
 #include "core/LibFun01.h"
-#include "sales/SalesSave.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/TradeDoc.h"
+#include "trade/TradeRecords.h"
 
 #include <QSqlQuery>
 #include <QVariantList>
@@ -11,76 +12,24 @@
 namespace SalesReturnPost {
 namespace {
 
+namespace TR = TradeRecords;
+
 const QString kStep = QStringLiteral("SaveRFS");
 
 double num(const QVariant& v) { return LibFun01::Val(v); }
 
-// Header columns the return takes from the pending header.
-const char* const kHeaderCols[] = {
-    "GdnId",       "SManId",      "DocId",         "DocDate", "Grp1Id",      "Act1Id",     "Grp2Id",      "Act2Id",
-    "CNTId",       "DueDays",     "DcNo",          "DcDate",  "PONo",        "PODate",     "DispThrough", "DispDocNo",
-    "DispDocDate", "Destination", "TermsDelevary", "BillNo",  "BillDate",    "DiscRate",   "DiscVal",     "STaxRate",
-    "STaxVal",     "SurRate",     "SurVal",        "TOTRate", "TOTVal",      "AddOthRate", "AddOthVal",   "LessOthRate",
-    "LessOthVal",  "AmtRct",      "LinkId",        "RoundUp", "IssDate",     "RemvDate",   "RemvTime",    "DocRmk",
-    "File1Id",     "VehNo",       "LRNo",          "LRDate",  "FreightType", "FreightVal", "TPTName",     "UpStk",
-    "DCGRN",       "CostId",      "SPExt",         "MOut",    "EDT"};
-
-// Line columns copied from the pending lines.
-const char* const kLineCols[] = {
-    "SrNo",      "PrdId",    "Qty",       "UnitId",   "Rate",     "BasQty",  "BasRate",  "MRPRate",  "RetlCode",
-    "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate",   "ExPUnit", "RgEntNo",  "RgPgNo",   "PrdExt3",
-    "PrdExt4",   "PrdExt5",  "Qty1",      "Qty2",     "Qty3",     "Qty4",    "Qty5",     "SPDetExt", "PGdnId",
-    "ExumRate",  "SalRate",  "LnkDocNo",  "LnkTrnId", "AddOnFG",  "AddOth",  "LessOth",  "DateMfg",  "BestBefore",
-    "Disc3Rate", "Disc3Val", "SGSTRate",  "SGSTVal",  "IGSTRate", "IGSTVal", "CESSRate", "CESSVal"};
-
-template <size_t N>
-QString columns(const char* const (&cols)[N])
-{
-    QStringList l;
-    for (const char* c : cols)
-        l << QString::fromLatin1(c);
-    return l.join(QStringLiteral(", "));
-}
-
-// A query row as the columns of the list, in order.
-template <size_t N>
-SalesSave::Row rowOf(const QSqlQuery& q, const char* const (&cols)[N])
-{
-    SalesSave::Row r;
-    for (size_t i = 0; i < N; ++i)
-        r.set(cols[i], q.value(static_cast<int>(i)));
-    return r;
-}
-
 struct Pending {
-    SalesSave::Row header;
-    long long partyId = 0;  // CNTId
-    QVariant locId, userId, gdnId, costId, docDate, sttsId;
-    QList<SalesSave::Row> lines;
+    TR::Header header;
+    QList<TR::Line> lines;
 };
 
 bool readPending(AppState& st, long long spIdTemp, Pending& p)
 {
-    Connection& wk = *st.gcnDatWk;
-    QSqlQuery h =
-        wk.exec(QStringLiteral("Select %1, LocId, UserId, SttsId from SPT where SPId = ?").arg(columns(kHeaderCols)),
-                {spIdTemp}, kStep);
-    if (!h.next())
+    const std::optional<TR::Header> h = TR::ReadHeader(*st.gcnDatWk, QStringLiteral("SPT"), spIdTemp, kStep);
+    if (!h)
         return false;
-    p.header = rowOf(h, kHeaderCols);
-    const int n = static_cast<int>(std::size(kHeaderCols));
-    p.locId = h.value(n);
-    p.userId = h.value(n + 1);
-    p.sttsId = h.value(n + 2);
-    p.gdnId = h.record().value(QStringLiteral("GdnId"));
-    p.costId = h.record().value(QStringLiteral("CostId"));
-    p.docDate = h.record().value(QStringLiteral("DocDate"));
-    p.partyId = static_cast<long long>(num(h.record().value(QStringLiteral("CNTId"))));
-    QSqlQuery l =
-        wk.exec(QStringLiteral("Select %1 from SPDetT where SPId = ? order by SrNo, SPDetId").arg(columns(kLineCols)),
-                {spIdTemp}, kStep);
-    while (l.next())
-        p.lines << rowOf(l, kLineCols);
+    p.header = *h;
+    p.lines = TR::ReadLines(*st.gcnDatWk, QStringLiteral("SPDetT"), spIdTemp, kStep);
     return true;
 }
 
@@ -88,11 +37,6 @@ void dropPending(AppState& st, long long spIdTemp)
 {
     st.gcnDatWk->execute(QStringLiteral("Delete From SPDetT where SPId = ?"), {spIdTemp}, kStep);
     st.gcnDatWk->execute(QStringLiteral("Delete from SPT where SPId = ?"), {spIdTemp}, kStep);
-}
-
-QVariant col(const SalesSave::Row& r, const char* name)
-{
-    return r.vals.value(r.cols.indexOf(QString::fromLatin1(name)));
 }
 
 class Writer {
@@ -120,11 +64,11 @@ public:
         }
         if (r.links.sf1Id > 0)
             yr.execute(QStringLiteral("Delete from SF2 where SF1Id = ?"), {r.links.sf1Id}, kStep);
-        for (const SalesSave::Row& line : p.lines)
+        for (const TR::Line& line : p.lines)
             writeLine(line);
         probe(Probe::LinesWritten);
         const QDate today = QDate::currentDate();
-        SalesSave::WriteLink(st, yr, r.links.stkLinkId, {r.spId, today, today, 2, r.links.sf1Id});
+        TradeDoc::WriteLink(st, yr, r.links.stkLinkId, {r.spId, today, today, 2, r.links.sf1Id});
         yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, b.spId}, kStep);
         yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {b.spId, r.spId}, kStep);
         probe(Probe::BeforeCommit);
@@ -143,9 +87,17 @@ private:
     // return that is gone is made again.
     bool header()
     {
-        SalesSave::Row row = p.header;
-        row.set("UserId", st.gintUserId);
-        if (b.rtnSpId > 0 && row.update(yr, QStringLiteral("SP"), QStringLiteral("SPId"), b.rtnSpId) > 0) {
+        // The pending copy's own numbers and stamps stay behind.
+        TR::Header row = p.header;
+        row.newId.reset();
+        row.oldId.reset();
+        row.sttsId.reset();
+        row.locId.reset();
+        row.docPref.reset();
+        row.docNo.reset();
+        row.userId = st.gintUserId;
+        row.spId = b.rtnSpId;
+        if (b.rtnSpId > 0 && TR::Update(yr, QStringLiteral("SP"), row)) {
             r.spId = b.rtnSpId;
             QSqlQuery q = yr.exec(QStringLiteral("Select DocPref, DocNo from SP where SPId = ?"), {r.spId}, kStep);
             if (q.next()) {
@@ -158,17 +110,14 @@ private:
         r.spId = yr.nextKey(QStringLiteral("SP"), QStringLiteral("SPId"), kStep);
         m_docPref = b.docPref.trimmed();
         r.docNo = SalesDoc::NextDocNo(st, KindReturn, m_docPref);
-        SalesSave::Row key;
-        key.set("SPId", r.spId);
-        key.set("NewId", st.gintNewId);
-        key.set("OldId", st.gintOldId);
-        key.set("SttsId", QStringLiteral("1"));
-        key.set("LocId", st.gintLocId);
-        key.set("DocPref", m_docPref);
-        key.set("DocNo", r.docNo);
-        key.cols += row.cols;
-        key.vals += row.vals;
-        key.insert(yr, QStringLiteral("SP"));
+        row.spId = r.spId;
+        row.newId = st.gintNewId;
+        row.oldId = st.gintOldId;
+        row.sttsId = QStringLiteral("1");
+        row.locId = st.gintLocId;
+        row.docPref = m_docPref;
+        row.docNo = r.docNo;
+        TR::Insert(yr, QStringLiteral("SP"), row);
         return false;
     }
 
@@ -176,41 +125,27 @@ private:
     {
         if (b.dontUpdateStock)
             return;
-        SalesSave::Row row;
-        row.set("NewId", st.gintNewId);
-        row.set("OldId", st.gintOldId);
-        row.set("SManId", 0);
-        row.set("DocId", KindReturn);
-        row.set("LinkId", 0);
-        row.set("SF1Ext", QString());
+        TR::StockHeader row = TR::StockHeaderOf(st, KindReturn, b.docDate, b.partyId, b.gdnId, b.costId);
+        row.sttsId = 1;
         if (tied) {
-            row.set("LocId", p.locId);
-            row.set("UserId", p.userId);
-            row.set("GdnId", p.gdnId);
-            row.set("CostId", p.costId);
-            row.set("DocDate", p.docDate);
-            row.set("PartyId", p.partyId);
-            row.set("SttsId", static_cast<int>(num(p.sttsId)));
-        } else {
-            row.set("LocId", st.gintLocId);
-            row.set("UserId", st.gintUserId);
-            row.set("GdnId", b.gdnId);
-            row.set("CostId", b.costId);
-            row.set("DocDate", b.docDate);
-            row.set("PartyId", b.partyId);
-            row.set("SttsId", 1);
+            const TR::Header& ph = p.header;
+            row.locId = ph.locId;
+            row.userId = ph.userId;
+            row.gdnId = ph.gdnId;
+            row.costId = ph.costId;
+            row.docDate = ph.docDate;
+            row.partyId = ph.cntId.value_or(0);
+            row.sttsId = static_cast<int>(LibFun01::Val(ph.sttsId.value_or(QString())));
         }
-        if (r.links.sf1Id > 0 && row.update(yr, QStringLiteral("SF1"), QStringLiteral("SF1Id"), r.links.sf1Id) > 0)
+        row.sf1Id = r.links.sf1Id;
+        if (r.links.sf1Id > 0 && TR::Update(yr, QStringLiteral("SF1"), row))
             return;
         if (r.links.sf1Id <= 0)
             r.links.sf1Id = yr.nextKey(QStringLiteral("SF1"), QStringLiteral("SF1Id"), kStep);
-        SalesSave::Row key;
-        key.set("SF1Id", r.links.sf1Id);
-        key.set("DocPrefix", m_docPref);
-        key.set("DocNo", r.docNo);
-        key.cols += row.cols;
-        key.vals += row.vals;
-        key.insert(yr, QStringLiteral("SF1"));
+        row.sf1Id = r.links.sf1Id;
+        row.docPrefix = m_docPref;
+        row.docNo = r.docNo;
+        TR::Insert(yr, QStringLiteral("SF1"), row);
     }
 
     // The first batch of the product under the number, whatever its expiry.
@@ -229,67 +164,43 @@ private:
                    .trimmed() == QLatin1String("1");
     }
 
-    void writeLine(const SalesSave::Row& line)
+    void writeLine(const TR::Line& line)
     {
-        const long long prdId = static_cast<long long>(num(col(line, "PrdId")));
+        const long long prdId = line.prdId.value_or(0);
         const long long spDetId = yr.nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId"), kStep);
-        SalesSave::Row d;
-        d.set("SPDetId", spDetId);
-        d.set("SPId", r.spId);
-        d.cols += line.cols;
-        d.vals += line.vals;
-        d.insert(yr, QStringLiteral("SPDet"));
+        TR::Line d = line;
+        d.spDetId = spDetId;
+        d.spId = r.spId;
+        TR::Insert(yr, QStringLiteral("SPDet"), d);
 
         long long sf2Id = 0;
         if (r.links.sf1Id > 0) {
             sf2Id = yr.nextKey(QStringLiteral("SF2"), QStringLiteral("SF2Id"), kStep);
-            SalesSave::Row s;
-            s.set("SF2Id", sf2Id);
-            s.set("SF1Id", r.links.sf1Id);
-            for (const char* c : {"SrNo", "PrdId", "Qty", "UnitId", "Rate", "BasQty", "BasRate", "PGdnId", "Qty1"})
-                s.set(c, col(line, c));
-            s.set("SF2Ext", QString());
-            s.insert(yr, QStringLiteral("SF2"));
+            const TR::StockLine s = TR::StockLineOf(line, sf2Id, r.links.sf1Id);
+            TR::Insert(yr, QStringLiteral("SF2"), s);
         }
 
         if (!batchControlled(prdId))
             return;
-        const int unitId = static_cast<int>(num(col(line, "UnitId")));
-        const long long prdEntId = batchOf(prdId, col(line, "RgEntNo").toString());
+        const int unitId = static_cast<int>(line.unitId.value_or(0));
+        const long long prdEntId = batchOf(prdId, line.rgEntNo.value_or(QString()));
         QList<double> rates{0, 0};
         if (prdEntId > 0)
             rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, b.docDate, unitId,
                                               static_cast<int>(b.gdnId), st.gintLocId, {3, 4});
-        SalesSave::Row e;
-        e.set("PrdEntDetId", yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep));
-        e.set("PrdEntId", prdEntId);
-        e.set("NewId", st.gintNewId);
-        e.set("OldId", st.gintOldId);
-        e.set("GdnId", b.gdnId);
-        e.set("LocId", st.gintLocId);
-        e.set("SPId", r.spId);
-        e.set("SPDetId", spDetId);
-        e.set("SF1Id", r.links.sf1Id);
-        e.set("SF2Id", sf2Id);
-        e.set("DocId", KindReturn);
-        e.set("DocDate", b.docDate);
-        e.set("DocPref", m_docPref);
-        e.set("DocNo", r.docNo);
-        e.set("PrdQty", col(line, "Qty"));
-        e.set("PrdRate", col(line, "Rate"));
-        e.set("UnitId", unitId);
-        e.set("BasQty", col(line, "BasQty"));
-        e.set("BasRate", col(line, "BasRate"));
-        e.set("Qty1", 0);
-        e.set("Qty2", 0);
-        e.set("Qty3", 0);
-        e.set("Rate1", LibFun01::RoundAmount(rates.value(0), 2));
-        e.set("Rate2", LibFun01::RoundAmount(rates.value(1), 2));
-        e.set("MRPRate", col(line, "MRPRate"));
-        e.set("CostId", b.costId);
-        e.set("UserId", st.gintUserId);
-        e.set("Ext", QString());
-        e.insert(yr, QStringLiteral("PrdEntDet"));
+        TR::BatchMove e = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, KindReturn, b.docDate, m_docPref, r.docNo, b.gdnId, b.costId},
+            yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep), prdEntId, spDetId, sf2Id);
+        e.prdQty = line.qty;
+        e.prdRate = line.rate;
+        e.unitId = unitId;
+        e.basQty = line.basQty;
+        e.basRate = line.basRate;
+        e.rate1 = LibFun01::RoundAmount(rates.value(0), 2);
+        e.rate2 = LibFun01::RoundAmount(rates.value(1), 2);
+        e.mrpRate = line.mrpRate;
+        e.ext = QString();
+        TR::Insert(yr, QStringLiteral("PrdEntDet"), e);
     }
 
     AppState& st;

@@ -1,23 +1,25 @@
 #include "sales/SalesSave.h"
 
-#include "sales/DocRows.h"
-#include "sales/RowBatch.h"
-
 #include "accounts/LibFin01.h"
 #include "core/DocNo.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "sales/SalesVoucher.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
+#include "trade/RowBatch.h"
+#include "trade/TradeRecords.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <utility>
 
 using namespace SalesDoc;
+namespace TR = TradeRecords;
 
 namespace SalesSave {
 namespace {
@@ -25,13 +27,10 @@ namespace {
 const QString kStep = QStringLiteral("Saving");
 constexpr long long kCashGroup = 2;
 constexpr long long kCashAccount = 1;
-constexpr int kSalesLink = 20;
 
 double num(const QVariant& v) { return LibFun01::Val(v); }
 double money(double v, int decimals = 2) { return LibFun01::RoundAmount(v, decimals); }
 bool hasVoucher(int docId) { return docId != KindChallan; }
-
-QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 class Writer {
 public:
@@ -103,81 +102,55 @@ private:
                                      {h.partyId}, kStep)));
         }
         r.partyActId = act;
-        Row row;
-        row.set("NewId", st.gintNewId);
-        row.set("OldId", st.gintOldId);
-        row.set("SttsId", st.gstrSttsId);
-        row.set("LocId", st.gintLocId);
-        row.set("GdnId", h.gdnId);
-        row.set("SManId", h.salesmanId);
-        row.set("DocId", h.docId);
-        row.set("DocDate", h.docDate);
-        row.set("Grp1Id", grp);
-        row.set("Act1Id", act);
-        row.set("Grp2Id", 6);
-        row.set("Act2Id", 2);
-        row.set("CNTId", h.partyId);
-        row.set("DueDays", h.dueDays);
-        row.set("DcNo", h.dcNo);
-        row.set("DcDate", h.dcDate);
-        row.set("PONo", h.orderNo);
-        row.set("PODate", h.orderDate);
-        row.set("DispThrough", h.dispThrough);
-        row.set("DispDocNo", h.dispDocNo);
-        row.set("DispDocDate", h.dispDocDate);
-        row.set("Destination", h.destination);
-        row.set("TermsDelevary", h.terms);
-        row.set("BillNo", QString());
-        row.set("BillDate", today());
-        row.set("DiscRate", f.discRate);
-        row.set("DiscVal", f.discVal);
-        row.set("STaxRate", taxInLines ? 0.0 : f.sTaxRate);
-        row.set("STaxVal", taxInLines ? 0.0 : f.sTaxVal);
-        row.set("SurRate", 0);
-        row.set("SurVal", 0);
-        row.set("TOTRate", f.fgRate);
-        row.set("TOTVal", f.fgVal);
-        row.set("AddOthRate", f.aoRate);
-        row.set("AddOthVal", f.aoVal);
-        row.set("LessOthRate", f.loRate);
-        row.set("LessOthVal", f.loVal);
-        row.set("AmtRct", 0);
+        TR::Header row = TR::HeaderOf(st);
+        TR::PutFooter(row, f, taxInLines);
+        row.gdnId = h.gdnId;
+        row.sManId = h.salesmanId;
+        row.docId = h.docId;
+        row.docDate = h.docDate;
+        row.grp1Id = grp;
+        row.act1Id = act;
+        row.grp2Id = 6;
+        row.act2Id = 2;
+        row.cntId = h.partyId;
+        row.dueDays = h.dueDays;
+        row.dcNo = h.dcNo;
+        row.dcDate = h.dcDate;
+        row.poNo = h.orderNo;
+        row.poDate = h.orderDate;
+        row.dispThrough = h.dispThrough;
+        row.dispDocNo = h.dispDocNo;
+        row.dispDocDate = h.dispDocDate;
+        row.destination = h.destination;
+        row.termsDelevary = h.terms;
+        row.billNo = QString();
+        row.billDate = today();
         // A saved challan is free again until a bill takes it.
         if (h.docId == KindChallan)
-            row.set("LinkId", 0);
-        row.set("RoundUp", f.roundOff);
-        row.set("IssDate", today());
-        row.set("IssTime", QString::number(h.doctorId));
-        row.set("RemvDate", today());
-        row.set("RemvTime", QString::number(h.areaId));
-        row.set("DocRmk", h.narration);
-        row.set("File1Id", r.links.file1Id);
-        row.set("VehNo", h.doctorName);
-        row.set("LRNo", QString());
-        row.set("LRDate", today());
+            row.linkId = 0;
+        row.issTime = QString::number(h.doctorId);
+        row.remvTime = QString::number(h.areaId);
+        row.docRmk = h.narration;
+        row.file1Id = r.links.file1Id;
+        row.vehNo = h.doctorName;
         if (h.freightType == QLatin1String("To Pay"))
-            row.set("FreightType", QStringLiteral("1"));
+            row.freightType = QStringLiteral("1");
         else if (h.freightType == QLatin1String("Paid"))
-            row.set("FreightType", QStringLiteral("2"));
-        row.set("FreightVal", h.freightVal);
-        row.set("TPTName", h.patientName);
-        row.set("UpStk", h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1"));
-        row.set("DCGRN", h.dcgrn);
-        row.set("UserId", st.gintUserId);
-        row.set("CostId", h.costId);
-        row.set("SPExt", QString());
-        row.set("MOut", 0);
-        row.set("EDT", today());
-        row.set("DistKM", h.distKm);
-        row.set("VehNo1", h.vehicleNo.trimmed().left(20));
-        row.set("TrptMode", h.transportMode);
+            row.freightType = QStringLiteral("2");
+        row.freightVal = h.freightVal;
+        row.tptName = h.patientName;
+        row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
+        row.dcgrn = h.dcgrn;
+        row.costId = h.costId;
+        row.distKm = h.distKm;
+        row.vehNo1 = h.vehicleNo.trimmed().left(20);
+        row.trptMode = h.transportMode;
+        row.spId = r.spId;
         if (!h.addMode)
-            return row.update(yr, QStringLiteral("SP"), QStringLiteral("SPId"), r.spId) > 0;
-        Row key;
-        key.set("SPId", r.spId);
-        key.set("DocPref", h.docPref);
-        key.set("DocNo", docNo());
-        DocRows::InsertKeyed(yr, QStringLiteral("SP"), key, row);
+            return TR::Update(yr, QStringLiteral("SP"), row);
+        row.docPref = h.docPref;
+        row.docNo = docNo();
+        TR::Insert(yr, QStringLiteral("SP"), row);
         return true;
     }
 
@@ -188,8 +161,9 @@ private:
                 yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, kStep);
             return;
         }
-        r.links.sf1Id = DocRows::WriteStockHeader(
-            st, yr, keys, {r.links.sf1Id, h.docId, h.docPref, docNo(), h.docDate, h.partyId, h.gdnId, h.costId});
+        TR::StockHeader s = TR::StockHeaderOf(st, h.docId, h.docDate, h.partyId, h.gdnId, h.costId);
+        s.sf1Id = r.links.sf1Id;
+        r.links.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, docNo());
     }
 
     // The edited document's lines and movements go; its lines come back with new ids.
@@ -211,15 +185,15 @@ private:
                 prdIds << line.prdId();
         if (prdIds.isEmpty())
             return;
-        QSqlQuery q = st.gcnMst->exec(
-            QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)").arg(marks(prdIds.size())),
-            prdIds, kStep);
+        QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)")
+                                          .arg(SqlText::placeholders(prdIds.size())),
+                                      prdIds, kStep);
         while (q.next())
             m_baseUnit.insert(q.value(0).toLongLong(), static_cast<int>(num(q.value(1))));
         // The first batch of a number, whatever its expiry.
         QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in "
                                              "(%1) order by PrdEntId")
-                                  .arg(marks(prdIds.size())),
+                                  .arg(SqlText::placeholders(prdIds.size())),
                               QVariantList{st.gintNewId} + prdIds, kStep);
         while (b.next()) {
             const QString k = DocRows::BatchKey(b.value(1).toLongLong(), b.value(2).toString());
@@ -256,76 +230,65 @@ private:
 
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
         const QDate dcDate = DocRows::CellDate(c[ColDcDate]);
-        Row d;
-        d.set("SPDetId", spDetId);
-        d.set("SPId", r.spId);
-        d.set("SrNo", static_cast<int>(num(c[ColSr])));
-        d.set("PrdId", prdId);
-        d.set("Qty", qty);
-        d.set("UnitId", unitId);
-        d.set("Rate", actualRate);
-        d.set("BasQty", money(basQty));
-        d.set("BasRate", money(basRate));
-        d.set("MRPRate", num(c[ColMrp]));
-        d.set("RetlCode", QString());
-        d.set("Disc1Rate", num(c[ColDiscRate]));
-        d.set("Disc1Val", money(num(c[ColDiscVal])));
-        d.set("Disc2Rate", num(c[ColPurRate]));
-        d.set("Disc2Val", num(c[ColDiscVal2]));
-        d.set("ExRate", taxInLines ? money(num(c[ColTaxRate]), 4) : 0.0);
-        d.set("ExPUnit", taxInLines ? money(num(c[ColTaxVal])) : 0.0);
-        d.set("RgEntNo", c[ColBatch].toString());
-        d.set("RgPgNo", DocRows::ExpiryText(c[ColExpiry]));
-        d.set("PrdExt3", QString());
-        d.set("PrdExt4", QString());
-        d.set("PrdExt5", taxInLines ? c[ColTaxId].toString().trimmed() : QString());
-        d.set("Qty1", free);
-        d.set("Qty2", num(c[ColPack]));
-        d.set("Qty3", num(c[ColQty2]));
-        d.set("Qty4", num(c[ColRate]));
-        d.set("Qty5", num(c[ColQty3]));
-        d.set("SPDetExt", QString());
-        d.set("PGdnId", h.gdnId);
-        d.set("ExumRate", 0);
-        d.set("SalRate", 0);
-        d.set("LnkDocNo", c[ColDcNo].toString() + QLatin1Char(' '));
-        d.set("DCDateNew", dcDate.isValid() ? dcDate : today());
-        d.set("LnkTrnId", dcId);
-        d.set("AddOnFG", money(num(c[ColAddOnFG])));
-        d.set("AddOth", 0);
-        d.set("LessOth", 0);
-        d.set("DateMfg", today());
-        d.set("BestBefore", 0);
-        d.set("Disc3Rate", num(c[ColDisc2Rate]));
-        d.set("Disc3Val", money(num(c[ColDisc2Val])));
-        d.set("LandRate", num(c[ColLandRate]));
-        d.set("SGSTRate", num(c[ColSgstRate]));
-        d.set("SGSTVal", money(num(c[ColSgstVal])));
-        d.set("IGSTRate", num(c[ColIgstRate]));
-        d.set("IGSTVal", money(num(c[ColIgstVal])));
-        d.set("CESSRate", num(c[ColCessRate]));
-        d.set("CESSVal", money(num(c[ColCessVal])));
-        m_details.add(d);
+        TR::Line d;
+        d.spDetId = spDetId;
+        d.spId = r.spId;
+        d.srNo = static_cast<int>(num(c[ColSr]));
+        d.prdId = prdId;
+        d.qty = qty;
+        d.unitId = unitId;
+        d.rate = actualRate;
+        d.basQty = money(basQty);
+        d.basRate = money(basRate);
+        d.mrpRate = num(c[ColMrp]);
+        d.retlCode = QString();
+        d.disc1Rate = num(c[ColDiscRate]);
+        d.disc1Val = money(num(c[ColDiscVal]));
+        d.disc2Rate = num(c[ColPurRate]);
+        d.disc2Val = num(c[ColDiscVal2]);
+        d.exRate = taxInLines ? money(num(c[ColTaxRate]), 4) : 0.0;
+        d.exPUnit = taxInLines ? money(num(c[ColTaxVal])) : 0.0;
+        d.rgEntNo = c[ColBatch].toString();
+        d.rgPgNo = DocRows::ExpiryText(c[ColExpiry]);
+        d.prdExt3 = QString();
+        d.prdExt4 = QString();
+        d.prdExt5 = taxInLines ? c[ColTaxId].toString().trimmed() : QString();
+        d.qty1 = free;
+        d.qty2 = num(c[ColPack]);
+        d.qty3 = num(c[ColQty2]);
+        d.qty4 = num(c[ColRate]);
+        d.qty5 = num(c[ColQty3]);
+        d.spDetExt = QString();
+        d.pGdnId = h.gdnId;
+        d.exumRate = 0;
+        d.salRate = 0;
+        d.lnkDocNo = c[ColDcNo].toString() + QLatin1Char(' ');
+        d.dcDateNew = dcDate.isValid() ? dcDate : today();
+        d.lnkTrnId = dcId;
+        d.addOnFG = money(num(c[ColAddOnFG]));
+        d.addOth = 0;
+        d.lessOth = 0;
+        d.dateMfg = today();
+        d.bestBefore = 0;
+        d.disc3Rate = num(c[ColDisc2Rate]);
+        d.disc3Val = money(num(c[ColDisc2Val]));
+        d.landRate = num(c[ColLandRate]);
+        d.sgstRate = num(c[ColSgstRate]);
+        d.sgstVal = money(num(c[ColSgstVal]));
+        d.igstRate = num(c[ColIgstRate]);
+        d.igstVal = money(num(c[ColIgstVal]));
+        d.cessRate = num(c[ColCessRate]);
+        d.cessVal = money(num(c[ColCessVal]));
+        m_details.add(TR::RowOf(d));
 
         long long sf2Id = 0;
         if (h.dontUpdateStock) {
             r.links.sf1Id = 0;
         } else {
             sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            Row s;
-            s.set("SF2Id", sf2Id);
-            s.set("SF1Id", r.links.sf1Id);
-            s.set("SrNo", static_cast<int>(num(c[ColSr])));
-            s.set("PrdId", prdId);
-            s.set("Qty", qty + free);
-            s.set("UnitId", unitId);
-            s.set("Rate", actualRate);
-            s.set("SF2Ext", QString());
-            s.set("BasQty", money(basQty));
-            s.set("BasRate", money(basRate));
-            s.set("PGdnId", h.gdnId);
-            s.set("Qty1", free);
-            m_stock.add(s);
+            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.links.sf1Id);
+            s.qty = qty + free;
+            m_stock.add(TR::RowOf(s));
             LibStk01::UpdateStock(prdId, h.docDate, st.gintNewId, st.gintOldId, static_cast<int>(h.costId),
                                   static_cast<int>(h.gdnId), st.gintLocId, QStringLiteral("1"), yr, qty + free,
                                   QStringLiteral("O"));
@@ -338,36 +301,19 @@ private:
         if (prdEntId > 0)
             rates = mdlPhrmTmp::GetBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
                                               static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
-        Row b;
-        b.set("PrdEntDetId", keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")));
-        b.set("PrdEntId", prdEntId);
-        b.set("NewId", st.gintNewId);
-        b.set("OldId", st.gintOldId);
-        b.set("GdnId", h.gdnId);
-        b.set("LocId", st.gintLocId);
-        b.set("SPId", r.spId);
-        b.set("SPDetId", spDetId);
-        b.set("SF1Id", r.links.sf1Id);
-        b.set("SF2Id", sf2Id);
-        b.set("DocId", h.docId);
-        b.set("DocDate", h.docDate);
-        b.set("DocPref", h.docPref);
-        b.set("DocNo", docNo());
-        b.set("PrdQty", qty + free);
-        b.set("PrdRate", actualRate);
-        b.set("UnitId", unitId);
-        b.set("BasQty", basQty);
-        b.set("BasRate", basRate);
-        b.set("Qty1", 0);
-        b.set("Qty2", 0);
-        b.set("Qty3", 0);
-        b.set("Rate1", money(rates.value(0)));
-        b.set("Rate2", money(rates.value(1)));
-        b.set("MRPRate", num(c[ColMrp]));
-        b.set("CostId", h.costId);
-        b.set("UserId", st.gintUserId);
-        b.set("Ext", QString());
-        m_batches.add(b);
+        TR::BatchMove b = TR::BatchMoveOf(
+            st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id);
+        b.prdQty = qty + free;
+        b.prdRate = actualRate;
+        b.unitId = unitId;
+        b.basQty = basQty;
+        b.basRate = basRate;
+        b.rate1 = money(rates.value(0));
+        b.rate2 = money(rates.value(1));
+        b.mrpRate = num(c[ColMrp]);
+        b.ext = QString();
+        m_batches.add(TR::RowOf(b));
     }
 
     void voucher()
@@ -408,7 +354,7 @@ private:
 
     void link(long long& linkId, int engine, long long engineId)
     {
-        WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
+        TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
     }
 
     AppState& st;
@@ -463,54 +409,6 @@ long long proposedId(AppState& st)
 }
 
 }  // namespace
-
-void Row::set(const char* col, const QVariant& v)
-{
-    cols << QString::fromLatin1(col);
-    // An empty text is stored as an empty text, never as a null.
-    if (v.typeId() == QMetaType::QString && v.toString().isNull())
-        vals << QVariant(QStringLiteral(""));
-    else
-        vals << v;
-}
-
-void Row::insert(Connection& cn, const QString& table) const
-{
-    cn.execute(QStringLiteral("Insert into %1 (%2) values (%3)")
-                   .arg(table, cols.join(QStringLiteral(", ")), marks(cols.size())),
-               vals, kStep);
-}
-
-int Row::update(Connection& cn, const QString& table, const QString& key, long long id) const
-{
-    QStringList sets;
-    for (const QString& c : cols)
-        sets << c + QStringLiteral(" = ?");
-    return cn.execute(QStringLiteral("Update %1 set %2 where %3 = ?").arg(table, sets.join(QStringLiteral(", ")), key),
-                      QVariantList(vals) << id, kStep);
-}
-
-void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l)
-{
-    Row row;
-    row.set("MdlId", kSalesLink);
-    row.set("MdlEntType", QStringLiteral("1"));
-    row.set("MdlFrDate", l.frDate);
-    row.set("MdlToDate", l.toDate);
-    row.set("MdlFrTrnId", l.spId);
-    row.set("MdlToTrnId", l.spId);
-    row.set("EngnId", l.engine);
-    row.set("EngnDat", st.gstrEngnDat);
-    row.set("EngnEntType", QStringLiteral("1"));
-    row.set("EngnFrTrnId", l.engineId);
-    row.set("EngnToTrnId", l.engineId);
-    if (linkId > 0 && row.update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
-        return;
-    linkId = yr.nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), kStep);
-    Row key;
-    key.set("MdlDefMId", linkId);
-    DocRows::InsertKeyed(yr, QStringLiteral("MdlsDefM"), key, row);
-}
 
 void Write(AppState& st, const Input& in, Result& r) { Writer(st, in, r).run(); }
 

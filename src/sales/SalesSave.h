@@ -116,26 +116,6 @@ struct Result {
     long long partyActId = 0;  // Act1Id of the header
 };
 
-// A row written as column = value pairs: inserted whole, or updated in place.
-struct Row {
-    QStringList cols;
-    QVariantList vals;
-    void set(const char* col, const QVariant& v);
-    void insert(Connection& cn, const QString& table) const;
-    int update(Connection& cn, const QString& table, const QString& key, long long id) const;
-};
-
-// The voucher (engine 1) or stock (engine 2) link row of a sales document:
-// updated in place when linkId names one, else added under the next id,
-// which linkId then holds.
-struct LinkRow {
-    long long spId = 0;
-    QDate frDate, toDate;
-    int engine = 2;
-    long long engineId = 0;
-};
-void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l);
-
 // One run of the write sequence in its own transaction: under the year's
 // write lock a new document takes the number shown when still free, else the
 // highest of its series plus one, and the next SPId; r holds them even when

@@ -6,6 +6,7 @@
 #include "accounts/AccountAdjust.h"
 #include "accounts/OpBalTestData.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -88,10 +89,7 @@ protected:
     }
     void tradeDocument(int docId, const QString& pref, long long no, const QDate& date, const QString& dueDays)
     {
-        const long long id = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, DueDays) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, st().gintNewId, st().gintOldId, docId, pref, no, date, dueDays});
+        TestBill(st()).docId(docId).pref(pref).no(no).date(date).dueDays(dueDays).insert();
     }
     // "S1/1:1000.00" per item of the party: document, side, amount; by id.
     QStringList items(long long actId = 0) { return BillWiseRows::items(yr(), actId ? actId : party); }

@@ -4,6 +4,7 @@
 
 #include "accounts/ui/BillWiseReportWindow.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -28,9 +29,7 @@ protected:
     }
     void addAccount(long long actId, const QString& name, const QString& code, long long grpId)
     {
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActUsrCode1, ActGrpId) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)"),
-                      {actId, st().gintNewId, st().gintOldId, name, code, grpId});
+        TestAccount(st()).id(actId).oldId(st().gintOldId).name(name).code(code).grpId(grpId).insert();
     }
     // An item; returns its id.
     long long item(long long actId, int docId, const QString& pref, long long no, const QDate& date, const QDate& due,

@@ -6,6 +6,7 @@
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "core/KVChkRgt.h"
 #include "core/ui/KeyFilter.h"
+#include "support/ShownTexts.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -265,7 +266,7 @@ TEST_P(FrmOpenBalTest, ValidationsWhileEntering)
         if (c.editor == f.cmbAct)
             f.cmbAct->setEditText(QString());  // an empty name leaves without a look-up
         f.Fg->setFocus();
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(cell(0, 6), QString());
     rec.clear();
@@ -284,7 +285,7 @@ TEST_P(FrmOpenBalTest, ChangingAStoredAmountAsksThePassword)
     type(QStringLiteral("5"));
     EXPECT_EQ(prompts, 1);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, KVChkRgt::MsgWrongEditPass);
+    EXPECT_EQ(rec.boxes[0].text, Shown::KVChkRgt::MsgWrongEditPass);
     EXPECT_FALSE(f.txtGrid->isVisible());
     EXPECT_EQ(cell(0, 3), QStringLiteral("1000.00"));
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -14,12 +15,7 @@ namespace OpBalTestData {
 // Adds an account of the group; returns its id.
 inline long long addAccount(AppState& st, long long actId, const QString& name, const QString& code, long long grpId)
 {
-    st.gcnMst->exec(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, "
-                                   "LocId, ActName, ActType, ActGrpId, "
-                                   "ActUsrCode1, ActUsrCode2, Mstts, UserId) "
-                                   "VALUES (?, ?, ?, 1, ?, '', ?, ?, 0, 0, 0)"),
-                    {actId, st.gintNewId, st.gintOldId, name, grpId, code});
-    return actId;
+    return TestAccount(st).id(actId).oldId(st.gintOldId).name(name).grpId(grpId).code(code).asEntered().insert();
 }
 
 inline long long addCost(AppState& st, long long costId, const QString& name)

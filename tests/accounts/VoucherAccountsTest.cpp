@@ -6,6 +6,7 @@
 #include "accounts/VoucherAccounts.h"
 #include "accounts/VoucherRecords.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 // Named, so the using-directive stays out of the other tests built with it.
 namespace voucheraccountstest {
@@ -24,11 +25,15 @@ protected:
         if (IsSkipped())
             return;
         VoucherTestAccounts::addAll(st());
-        mst().execute(
-            QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
-                           "ActUsrCode1, ActUsrCode2, Mstts, UserId) VALUES (?, ?, ?, 1, ?, '', 4, ?, 0, "
-                           "0, 0)"),
-            {kOtherCompany, st().gintNewId + 1, st().gintOldId, QStringLiteral("FAR AWAY"), QStringLiteral("FAR")});
+        TestAccount(st())
+            .id(kOtherCompany)
+            .newId(st().gintNewId + 1)
+            .oldId(st().gintOldId)
+            .name(QStringLiteral("FAR AWAY"))
+            .grpId(4)
+            .code(QStringLiteral("FAR"))
+            .asEntered()
+            .insert();
     }
 
     QStringList listNames(int docId, Field field)

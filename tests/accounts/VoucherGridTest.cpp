@@ -2,7 +2,7 @@
 // by code and by name, the cheque columns, the payment's debit-or-credit
 // rule, personal lines and their under account, the refusals and the row
 // check, line deletion, totals, and saved vouchers shown again.
-#include "sales/WindowKeys.h"
+#include "support/WindowKeys.h"
 #include "accounts/OpBalTestData.h"
 #include "accounts/VoucherTestAccounts.h"
 #include "accounts/VoucherRecords.h"

@@ -3,6 +3,7 @@
 // following their document.
 #include "accounts/VoucherRenumber.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -21,9 +22,7 @@ protected:
     long long trade(int docId, const QString& pref, long long no, const QDate& date)
     {
         const long long id = ++m_spId;
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, DocId, DocPref, DocNo, NewId, OldId, DocDate) VALUES (?, ?, "
-                                    "?, ?, ?, ?, ?)"),
-                     {id, docId, pref, no, st().gintNewId, st().gintOldId, date});
+        TestBill(st()).id(id).docId(docId).pref(pref).no(no).date(date).insert();
         return id;
     }
     void link(long long spId, int engine, long long target)

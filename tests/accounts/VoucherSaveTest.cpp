@@ -6,6 +6,7 @@
 #include "accounts/VoucherSave.h"
 #include "core/LibActBal02.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -524,7 +525,7 @@ TEST_P(VoucherSaveTest, BillWiseStepsFollowTheParties)
 
 TEST_P(VoucherSaveTest, TheDocumentAVoucherCameFromFollowsIt)
 {
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, AmtRct) VALUES (500, 0)"));
+    TestBill(yr()).id(500).amtRct(0).insert();
     yr().execute(QStringLiteral("INSERT INTO CommEnt (CommEntId, SPId, Commission) VALUES (7, 500, 10)"));
     Input rct = input(KindReceipt);
     rct.actId = kBank;

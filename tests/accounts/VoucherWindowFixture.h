@@ -3,7 +3,7 @@
 // windows opened as the menu opens them.
 #pragma once
 
-#include "sales/WindowKeys.h"
+#include "support/WindowKeys.h"
 #include "accounts/OpBalTestData.h"
 #include "accounts/VoucherTestAccounts.h"
 #include "accounts/VoucherSave.h"

@@ -2,6 +2,8 @@
 // numbering and the new-voucher question, browsing, the header fields,
 // display, the commands and their refusals.
 #include "accounts/VoucherWindowFixture.h"
+#include "support/ShownTexts.h"
+#include "support/TestRows.h"
 
 namespace voucher_window_test {
 
@@ -522,7 +524,7 @@ TEST_P(VoucherWindowTest, AWrongEditPasswordRefusesEditAndDelete)
     for (Qt::Key key : {Qt::Key_E, Qt::Key_D}) {
         rec.clear();
         pressAlt(w.get(), key);
-        EXPECT_EQ(rec.texts(), QStringList{KVChkRgt::MsgWrongEditPass});
+        EXPECT_EQ(rec.texts(), QStringList{Shown::KVChkRgt::MsgWrongEditPass});
     }
     KVChkRgt::SetEditPasswordPrompt(previous);
     EXPECT_FALSE(w->state.editing);
@@ -558,9 +560,14 @@ TEST_P(VoucherWindowTest, EditOpensTheFieldsAndLocksNumbersBrowsingAndTheViewCom
 TEST_P(VoucherWindowTest, AReceiptFromASalesBillWarnsAndAsksBeforeEditAndDelete)
 {
     const long long id = receipt(QStringLiteral("R"), 1);
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, AmtRct) VALUES "
-                                "(900, ?, ?, '1', 93, 'INV', 123, 100)"),
-                 {st().gintNewId, st().gintOldId});
+    TestBill(st())
+        .id(900)
+        .sttsId(QStringLiteral("1"))
+        .docId(93)
+        .pref(QStringLiteral("INV"))
+        .no(123)
+        .amtRct(100)
+        .insert();
     yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
                                 "(70, 20, 900, 1, ?)"),
                  {id});
@@ -595,9 +602,7 @@ TEST_P(VoucherWindowTest, AJournalOfLinkKindFiveIsNotEdited)
     const long long id =
         saveVoucher(Voucher::KindJournal, QStringLiteral("J"), 1, QDate(2026, 6, 10), kPartyA, {line(kRent, 10)}, 10);
     yr().execute(QStringLiteral("UPDATE File1 SET LinkId = 5 WHERE File1Id = ?"), {id});
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, LinkId) VALUES "
-                                "(900, ?, ?, '1', 93, 'INV', 123, 1)"),
-                 {st().gintNewId, st().gintOldId});
+    TestBill(st()).id(900).sttsId(QStringLiteral("1")).docId(93).pref(QStringLiteral("INV")).no(123).linkId(1).insert();
     yr().execute(QStringLiteral("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, EngnId, EngnFrTrnId) VALUES "
                                 "(70, 20, 900, 1, ?)"),
                  {id});

@@ -4,6 +4,7 @@
 #include "core/SubMainPharma.h"
 #include "support/TestSupport.h"
 #include "support/ShownTexts.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,8 +111,12 @@ TEST_P(AppStartTest, OpeningACompanyLoadsItsDetailsLocationAndSharedLists)
     // Location and products are read when the company opens.
     st.gcnMst->exec(QStringLiteral("INSERT INTO LocMst (LocPk, LocId, NewId) VALUES (1, 7, ?)"), {co.newId});
     for (const auto& [id, name] : {std::pair{1, "paracetamol 500"}, std::pair{2, "Amoxicillin 250"}})
-        st.gcnMst->exec(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdCode, PrdName) VALUES (?, ?, ?, ?)"),
-                        {id, co.newId, QStringLiteral("c%1").arg(id), QString::fromLatin1(name)});
+        TestProduct(*st.gcnMst)
+            .id(id)
+            .newId(co.newId)
+            .code(QStringLiteral("c%1").arg(id))
+            .name(QString::fromLatin1(name))
+            .insert();
     ASSERT_TRUE(AppStart::OpenCompanyYear(st, co.newId, co.years.first().oldId));
     EXPECT_EQ(st.gintLocId, 7);
     ASSERT_TRUE(st.grsPrdList && st.grsPrdList->isOpen());

@@ -2,6 +2,7 @@
 #include "core/Backup.h"
 #include "core/Databases.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -344,8 +345,12 @@ TEST_F(DatabaseFileTest, TheCopyHoldsWhatAnotherConnectionCommittedAndStandsAlon
     env->installCompany();
     AppState& st = env->st;
     // The open masters connection keeps its committed row in its log.
-    st.gcnMst->exec(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdCode, PrdName) VALUES (?, ?, ?, ?)"),
-                    {4242, 1, QStringLiteral("P4242"), QStringLiteral("Cetirizine 10")});
+    TestProduct(*st.gcnMst)
+        .id(4242)
+        .newId(1)
+        .code(QStringLiteral("P4242"))
+        .name(QStringLiteral("Cetirizine 10"))
+        .insert();
     const Backup::Result r = Backup::TakeBackup(st, {}, QDate(2026, 5, 3));
     ASSERT_TRUE(r.ok()) << r.failed.join('\n').toStdString();
     const QDir target(r.folder);

@@ -1,5 +1,6 @@
 #include "core/DocNo.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 class DocNoTest : public BackEndTest {
 protected:
@@ -19,7 +20,14 @@ protected:
     }
     void sp(int id, int newId, int oldId, int docId, const QVariant& pref, int no)
     {
-        cn->exec("insert into SP values (?, ?, ?, ?, ?, ?)", {id, newId, oldId, docId, pref, no});
+        TestBill(*cn)
+            .id(id)
+            .newId(newId)
+            .oldId(oldId)
+            .docId(docId)
+            .set(QStringLiteral("DocPref"), pref)
+            .no(no)
+            .insert();
     }
     static DocNo::Series sales(const QString& prefix, int docId = 93)
     {

@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 class MastersSchemaTest : public BackEndTest {
 protected:
@@ -125,7 +126,7 @@ TEST_P(MastersSchemaTest, UpdateKeepsChangedReservedRowsAndPutsBackMissingOnes)
     cn.exec("DELETE FROM ActMst WHERE ActId IN (1, 27)");
     cn.exec("DELETE FROM ActGrpMst WHERE ActGrpId = 24");
     cn.exec("DELETE FROM NoteMst WHERE Note = 500");
-    cn.exec("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (31, 99, 'RAMESH MEDICALS', 4)");
+    TestAccount(cn).id(31).newId(99).name(QStringLiteral("RAMESH MEDICALS")).grpId(4).insert();
 
     update(cn, contextOf(env->st));
     update(cn, contextOf(env->st));
@@ -155,8 +156,8 @@ TEST_P(MastersSchemaTest, OlderTablesGainLaterColumnsWithTheirFills)
     cn.execRaw("CREATE TABLE ActDet (ActId INTEGER PRIMARY KEY, MName VARCHAR(30))");
     cn.execRaw("CREATE TABLE UnitMst (UnitId INTEGER PRIMARY KEY, UnitName VARCHAR(50), UnitSName VARCHAR(50))");
     cn.execRaw("CREATE TABLE CostMst (CostId INTEGER PRIMARY KEY, NewId INTEGER, LocId INTEGER, CostName VARCHAR(50))");
-    cn.exec("INSERT INTO ActMst VALUES (26, 3, 'ROUND OFF', 8)");
-    cn.exec("INSERT INTO ActMst VALUES (40, 3, 'RAMESH MEDICALS', 4)");
+    TestAccount(cn).id(26).newId(3).name(QStringLiteral("ROUND OFF")).grpId(8).insert();
+    TestAccount(cn).id(40).newId(3).name(QStringLiteral("RAMESH MEDICALS")).grpId(4).insert();
     cn.exec("INSERT INTO ActDet VALUES (40, 'RAMESH')");
     cn.exec("INSERT INTO UnitMst VALUES (2, 'Strip', 'Strip')");
     cn.exec("INSERT INTO CostMst VALUES (1, 3, 0, 'Main')");

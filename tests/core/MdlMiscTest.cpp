@@ -1,5 +1,6 @@
 #include "core/MdlMisc.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 class RoundNetAmtTest : public BackEndTest {
 protected:
@@ -93,8 +94,8 @@ TEST_P(AccountGroupTypeTest, GroupTypeOfTheAccount)
     mst->execRaw("CREATE TABLE ActMst (ActId INTEGER PRIMARY KEY, ActGrpId INTEGER)");
     mst->exec("insert into ActGrpMst values (?, ?)", {3, "CASH"});
     mst->exec("insert into ActGrpMst values (?, ?)", {7, "PRTY"});
-    mst->exec("insert into ActMst values (?, ?)", {101, 3});
-    mst->exec("insert into ActMst values (?, ?)", {102, 7});
+    TestAccount(*mst).id(101).grpId(3).insert();
+    TestAccount(*mst).id(102).grpId(7).insert();
 
     EXPECT_TRUE(MdlMisc::IsAccountOfGroupType(*mst, 101, MdlMisc::kNoBillWiseGroupTypes));
     EXPECT_TRUE(MdlMisc::IsAccountOfGroupType(*mst, 101, "'CASH'"));

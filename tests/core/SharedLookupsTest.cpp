@@ -4,6 +4,7 @@
 #include "core/LibFun03.h"
 #include "core/MdlMisc.h"
 #include "core/PubRec.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 #include "support/ShownTexts.h"
 
@@ -17,9 +18,14 @@ protected:
               long long party = 0)
     {
         if (!yr().exists(QStringLiteral("SELECT 1 FROM SP WHERE SPId = ?"), {spId}))
-            yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, DocPref, DocNo, CNTId) "
-                                        "VALUES (?, ?, ?, ?, ?, 'WB/', ?, ?)"),
-                         {spId, st().gintNewId, st().gintOldId, docId, date, spId * 10, party});
+            TestBill(st())
+                .id(spId)
+                .docId(docId)
+                .date(date)
+                .pref(QStringLiteral("WB/"))
+                .no(spId * 10)
+                .cntId(party)
+                .insert();
         yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, PrdExt5, ExRate, Qty, Rate) "
                                     "VALUES (?, ?, 1, ?, ?, ?, 4, 12.5)"),
                      {spId * 100 + prdId, spId, prdId, ext5, exRate});
@@ -67,8 +73,7 @@ TEST_P(SharedLookupsTest, GetLstTrnValTakesTheLineTheModeAsksFor)
 
 TEST_P(SharedLookupsTest, GetDocNetRateIsTheNetCostOfOneUnit)
 {
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DiscRate) VALUES (1, ?, ?, 92, 10)"),
-                 {st().gintNewId, st().gintOldId});
+    TestBill(st()).id(1).docId(92).set(QStringLiteral("DiscRate"), 10).insert();
     yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Rate, Qty, Disc1Val, Disc2Val, "
                                 "STaxRate, AddOthRate, LessOthRate) VALUES (1, 1, 1, 7, 50, 4, 10, 10, 5, 2, 1), "
                                 "(2, 1, 2, 8, 30, 0, 0, 0, 0, 0, 0)"));
@@ -82,8 +87,7 @@ TEST_P(SharedLookupsTest, GetDocNetRateIsTheNetCostOfOneUnit)
 
 TEST_P(SharedLookupsTest, GetLstSalTextNamesTheLatestBillToTheParty)
 {
-    st().gcnMst->execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (7, ?, 'Crocin 500')"),
-                         {st().gintNewId});
+    TestProduct(st()).id(7).name(QStringLiteral("Crocin 500")).insert();
     line(1, 93, QDate(2026, 5, 3), 7, QString(), 0, 40);
     line(2, 93, QDate(2026, 6, 9), 7, QString(), 0, 40);
     line(3, 93, QDate(2026, 7, 1), 7, QString(), 0, 41);    // another party
@@ -114,11 +118,10 @@ TEST_P(SharedLookupsTest, IsActUsedLooksAtOpeningBalancesAndVouchers)
 TEST_P(SharedLookupsTest, CopyMstToYrCopiesOnlyWhenTheMastersChanged)
 {
     Connection& mst = *st().gcnMst;
-    mst.execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (7, ?, 'Crocin'), (8, ?, 'Dolo')"),
-                {st().gintNewId, st().gintNewId + 1});
+    TestProduct(st()).id(7).name(QStringLiteral("Crocin")).insert();
+    TestProduct(st()).id(8).newId(st().gintNewId + 1).name(QStringLiteral("Dolo")).insert();
     mst.execute(QStringLiteral("UPDATE PrdUpd SET PrdUpd1 = 0"));
-    yr().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (99, ?, 'Old copy')"),
-                 {st().gintNewId});
+    TestProduct(st()).id(99).name(QStringLiteral("Old copy")).insertInto(yr());
     ASSERT_TRUE(LXUtil05::CopyMstToYr(st()));
     EXPECT_EQ(yr().value(QStringLiteral("SELECT PrdName FROM PrdMst")).toString(), QStringLiteral("Old copy"));
 
@@ -210,10 +213,9 @@ TEST_P(SharedLookupsTest, GetPrnFrmtReadsTheCompanysFormat)
 
 TEST_P(SharedLookupsTest, FindFldValAndTheIncrementalProductSearch)
 {
-    Connection& mst = *st().gcnMst;
-    mst.execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdCode) VALUES (1, ?, 'Amlong', 'A1'), "
-                               "(2, ?, 'Crocin', 'C1'), (3, ?, 'Crocin Advance', 'C2'), (4, ?, 'Dolo', 'D1')"),
-                {st().gintNewId, st().gintNewId, st().gintNewId, st().gintNewId});
+    for (const auto& [id, name, code] :
+         {std::tuple{1, "Amlong", "A1"}, {2, "Crocin", "C1"}, {3, "Crocin Advance", "C2"}, {4, "Dolo", "D1"}})
+        TestProduct(st()).id(id).name(QString::fromLatin1(name)).code(QString::fromLatin1(code)).insert();
     RecordList rs(st().gcnMst, QStringLiteral("SELECT PrdId, PrdName, PrdCode FROM PrdMst ORDER BY PrdName"));
     rs.requery();
     EXPECT_EQ(MdlMisc::FindFldVal(rs, QStringLiteral("PrdId = 3"), QStringLiteral("PrdName")),

@@ -8,6 +8,7 @@
 #include "core/ui/MdlMiscUi.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -166,8 +167,7 @@ TEST(WindowHelpers, PopPrdComboAddsTenAtATime)
     ConnectionPtr cn = env.scratch();
     cn->execRaw(QStringLiteral("CREATE TABLE PrdMst (PrdId INTEGER, PrdName VARCHAR(50))"));
     for (int i = 1; i <= 13; ++i)
-        cn->execute(QStringLiteral("INSERT INTO PrdMst VALUES (?, ?)"),
-                    {i, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
+        TestProduct(*cn).id(i).name(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))).insert();
     RecordList rs(cn, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst ORDER BY PrdId"));
     rs.requery();
     QListWidget lst;

@@ -1,6 +1,7 @@
 #include "core/DbError.h"
 #include "core/Schema.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ TEST_P(YearSchemaTest, NewYearHasTheMainTablesWithTheirKeys)
 
 TEST_P(YearSchemaTest, RepairsGiveKindlessDocumentsKind93AndClearDanglingLinks)
 {
-    yr().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, ?)", {1, 0, 999});  // links to nothing
-    yr().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, ?)", {2, 95, 1});   // links to a bill
-    yr().exec("INSERT INTO SP (SPId, DocId, LinkId) VALUES (?, ?, NULL)", {3, 93});
+    TestBill(yr()).id(1).docId(0).linkId(999).insert();  // links to nothing
+    TestBill(yr()).id(2).docId(95).linkId(1).insert();   // links to a bill
+    TestBill(yr()).id(3).docId(93).linkId(QVariant()).insert();
     yr().exec("INSERT INTO File1 (File1Id, DocId) VALUES (?, ?)", {1, "0"});
     yr().exec("INSERT INTO File1 (File1Id, DocId) VALUES (?, ?)", {2, "67"});
     yr().exec("INSERT INTO SF1 (SF1Id, DocId) VALUES (?, ?)", {1, 0});

@@ -7,6 +7,7 @@
 #include "core/Databases.h"
 #include "support/BooksCheck.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,22 +23,27 @@ protected:
         if (IsSkipped())
             return;
         const int newId = st().gintNewId;
-        party = std::max(31LL, mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
-                                     "ActUsrCode1, ActUsrCode2, Mstts, UserId) VALUES (?, ?, ?, 1, 'RAMA MEDICALS', "
-                                     "'', 4, 'RAMA', 0, 0, 0)"),
-                      {party, newId, st().gintOldId});
+        party = TestAccount(st())
+                    .oldId(st().gintOldId)
+                    .name(QStringLiteral("RAMA MEDICALS"))
+                    .grpId(4)
+                    .code(QStringLiteral("RAMA"))
+                    .asEntered()
+                    .insert();
         mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MWLL, MType, AreaId) VALUES (?, '3', '5', 0)"),
                       {party});
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, 'Strip', 'Stp')"),
                       {LoadCompany::kStrip});
         for (long long prd : {LoadCompany::kBatched, LoadCompany::kPlain})
-            mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, "
-                                         "PrdNoCtrl, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3) VALUES (?, ?, 1, ?, ?, "
-                                         "'3004', ?, ?, 1, 0)"),
-                          {prd, newId, QStringLiteral("P%1").arg(prd), QStringLiteral("PRODUCT %1").arg(prd),
-                           prd == LoadCompany::kBatched ? QStringLiteral("1") : QStringLiteral("0"),
-                           LoadCompany::kStrip});
+            TestProduct(st())
+                .id(prd)
+                .locId(1)
+                .code(QStringLiteral("P%1").arg(prd))
+                .name(QStringLiteral("PRODUCT %1").arg(prd))
+                .idMark(QStringLiteral("3004"))
+                .noCtrl(prd == LoadCompany::kBatched ? QStringLiteral("1") : QStringLiteral("0"))
+                .units(LoadCompany::kStrip, 1, 0)
+                .insert();
         yr().execute(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (1, ?, ?, ?, "
                                     "'31/Mar/2028')"),
                      {newId, LoadCompany::kBatched, LoadCompany::kBatch});

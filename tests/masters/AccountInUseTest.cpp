@@ -3,6 +3,7 @@
 #include "masters/AccountInUse.h"
 #include "MastersFixture.h"
 #include "core/Databases.h"
+#include "support/TestRows.h"
 
 class AccountInUseTest : public CompanyTest {
 protected:
@@ -147,8 +148,7 @@ TEST_P(AccountInUseTest, MastersUsesAndWhatIsNotScanned)
     y.execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, ActId, "
                              "OpAmt) VALUES (1, ?, ?, ?, 0)"),
               {st().gintNewId, st().gintOldId, party});
-    y.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, Act1Id) VALUES (1, ?, ?, ?)"),
-              {st().gintNewId + 1, st().gintOldId, party});
+    TestBill(y).id(1).newId(st().gintNewId + 1).oldId(st().gintOldId).act1Id(party).insert();
     EXPECT_EQ(scan(), AccountInUse::Result::Free);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "support/TestRows.h"
 
 #include <QString>
 
@@ -19,13 +20,7 @@ inline long long addGroup(AppState& st, long long id, const QString& name, const
 
 inline long long addAccount(AppState& st, const QString& name, long long grpId, const QString& code)
 {
-    const long long id =
-        std::max(31LL, st.gcnMst->value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
-    st.gcnMst->execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, "
-                                      "ActName, ActGrpId, ActUsrCode1) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                       {id, st.gintNewId, st.gintOldId, name, grpId, code});
-    return id;
+    return TestAccount(st).oldId(st.gintOldId).name(name).grpId(grpId).code(code).insert();
 }
 
 struct Data {

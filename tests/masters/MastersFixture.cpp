@@ -2,6 +2,7 @@
 
 #include "core/ui/KeyFilter.h"
 #include "masters/ProductIndex.h"
+#include "support/TestRows.h"
 
 namespace MastersData {
 
@@ -33,34 +34,37 @@ long long addGroups(AppState& st, const QString& mainName, const QString& subNam
 long long addProduct(AppState& st, const QString& name, const QString& code, int unitId, long long grpId,
                      const QString& noCtrl)
 {
-    const long long id = next(*st.gcnMst, QStringLiteral("PrdMst"), QStringLiteral("PrdId"));
-    st.gcnMst->execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdCode, PrdSpec, PrdUnit1Id, "
-                                      "PrdUnit1Id2, PrdUnit1Id3, PrdGrpId, PrdNoCtrl, PrdType, PrdId1, PrdId2, PrdId3, "
-                                      "PrdId4, PrdId5) VALUES (?, ?, ?, ?, '', ?, 0, 0, ?, ?, '3', 0, 0, 0, 0, 0)"),
-                       {id, st.gintNewId, name, code, unitId, grpId, noCtrl});
+    TestProduct row(st);
+    row.name(name).code(code).spec(QStringLiteral("")).units(unitId, 0, 0).grpId(grpId).noCtrl(noCtrl);
+    row.type(QStringLiteral("3"));
+    for (const char* part : {"PrdId1", "PrdId2", "PrdId3", "PrdId4", "PrdId5"})
+        row.set(QString::fromLatin1(part), 0);
+    const long long id = row.insert();
     ProductLookup::invalidate();
     return id;
 }
 
 long long addParty(AppState& st, const QString& name)
 {
-    const long long id = std::max(31LL, next(*st.gcnMst, QStringLiteral("ActMst"), QStringLiteral("ActId")));
-    st.gcnMst->execute(
-        QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, ?, 4)"),
-        {id, st.gintNewId, st.gintOldId, name});
-    return id;
+    return TestAccount(st).oldId(st.gintOldId).name(name).grpId(4).insert();
 }
 
 long long addDoc(AppState& st, int docId, const QString& prefix, long long no, const QDate& date, long long partyId,
                  long long linkId)
 {
-    const long long id = next(*st.gcnYear, QStringLiteral("SP"), QStringLiteral("SPId"));
-    st.gcnYear->execute(
-        QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, Act1Id, "
-                       "LinkId, SManId, RemvTime, TPTName, BillNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
-                       "'', '', '')"),
-        {id, st.gintNewId, st.gintOldId, docId, prefix, no, date, partyId, linkId});
-    return id;
+    const QString empty = QStringLiteral("");
+    return TestBill(st)
+        .docId(docId)
+        .pref(prefix)
+        .no(no)
+        .date(date)
+        .act1Id(partyId)
+        .linkId(linkId)
+        .set(QStringLiteral("SManId"), 0)
+        .set(QStringLiteral("RemvTime"), empty)
+        .set(QStringLiteral("TPTName"), empty)
+        .set(QStringLiteral("BillNo"), empty)
+        .insert();
 }
 
 long long addLine(AppState& st, long long spId, int srNo, long long prdId, double qty, const QString& retlCode,

@@ -385,10 +385,10 @@ TEST_P(SmallMasterWindows, RefusedEntriesKeepTheWindowOpenWithTheFocusInTheField
                 QTest::keyClicks(box(dlg, QStringLiteral("txtCode")), k.code);
             QTest::keyClicks(box(dlg, c.nameBox), k.name);
             dlg.findChild<QPushButton*>(QStringLiteral("Command1_0"))->setFocus();
-            QTest::qWait(0);
+            QCoreApplication::processEvents();
             if (QApplication::focusWidget() == dlg.findChild<QPushButton*>(QStringLiteral("Command1_0")))
                 enter(&dlg);
-            QTest::qWait(0);
+            QCoreApplication::processEvents();
             EXPECT_TRUE(dlg.isVisible());
             QLineEdit* expected = k.focusCode ? box(dlg, QStringLiteral("txtCode")) : box(dlg, c.nameBox);
             EXPECT_TRUE(QTest::qWaitFor([expected] { return expected->hasFocus(); }));

@@ -3,6 +3,7 @@
 #include "SmallMastersSupport.h"
 
 #include "core/Databases.h"
+#include "support/TestRows.h"
 
 using SmallMasters::Kind;
 
@@ -211,8 +212,9 @@ TEST_P(SmallMastersLogic, AnAreaCountsByTheLeadingNumberOfTheBillsText)
 {
     for (int i = 1; i <= 12; ++i)
         SmallMasters::save(st(), Kind::Area, 0, QString(), QStringLiteral("Area %1").arg(i));
-    st().gcnYear->execute(QStringLiteral("INSERT INTO SP (SPId, RemvTime) VALUES (1, ?), (2, ?), (3, ?)"),
-                          {QStringLiteral(" 12 "), QStringLiteral("7abc"), QString()});
+    int spId = 0;
+    for (const QString& remvTime : {QStringLiteral(" 12 "), QStringLiteral("7abc"), QString()})
+        TestBill(yr()).id(++spId).set(QStringLiteral("RemvTime"), remvTime).insert();
     EXPECT_EQ(SmallMasters::usedBy(st(), Kind::Area, 12), QStringLiteral("SP"));
     EXPECT_EQ(SmallMasters::usedBy(st(), Kind::Area, 7), QStringLiteral("SP"));
     EXPECT_EQ(SmallMasters::usedBy(st(), Kind::Area, 1), QString());

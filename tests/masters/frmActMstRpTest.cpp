@@ -3,6 +3,7 @@
 #include "masters/ui/frmActMstRp.h"
 #include "MastersFixture.h"
 #include "printing/ui/ReportPreview.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,9 +25,7 @@ protected:
         MastersData::addParty(st(), QStringLiteral("APOLLO MEDICALS"));
         st().gcnMst->execute(QStringLiteral("INSERT INTO ActDet (ActId, MCity, MMobile) VALUES (31, "
                                             "'Pune', '98220')"));
-        st().gcnMst->execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) "
-                                            "VALUES (32, ?, 'ELSEWHERE', 4)"),
-                             {st().gintNewId + 1});
+        TestAccount(st()).id(32).newId(st().gintNewId + 1).name(QStringLiteral("ELSEWHERE")).grpId(4).insert();
         win = std::make_unique<frmActMstRp>(st());
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));

@@ -357,7 +357,7 @@ TEST_P(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
     win->cmbState->hidePopup();
     // The area list is not one of them.
     win->cmbArea->setFocus(Qt::TabFocusReason);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();  // a list drops down from a zero timer
     EXPECT_FALSE(win->cmbArea->view()->isVisible());
 }
 

@@ -2,6 +2,7 @@
 // text sort of a header click, and what it leaves in the caller's boxes.
 #include "masters/ui/frmSrchAct.h"
 #include "MastersFixture.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -43,12 +44,16 @@ protected:
 TEST_P(frmSrchActTest, ListsGroupedAccountsAndSortsCodesAsText)
 {
     st().gcnMst->execute(QStringLiteral("DELETE FROM ActMst"));
-    const QString ins = QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActUsrCode1, "
-                                       "ActGrpId) VALUES (?, ?, ?, ?, ?)");
-    st().gcnMst->execute(ins, {31, st().gintNewId, QStringLiteral("  ZEN  "), QStringLiteral("9"), 4});
-    st().gcnMst->execute(ins, {32, st().gintNewId, QStringLiteral("ALPHA"), QStringLiteral("10"), 4});
-    st().gcnMst->execute(ins, {33, st().gintNewId, QStringLiteral("PROFIT"), QStringLiteral("1"), 0});
-    st().gcnMst->execute(ins, {34, st().gintNewId + 1, QStringLiteral("OTHER CO"), QStringLiteral("2"), 4});
+    TestAccount(st()).id(31).name(QStringLiteral("  ZEN  ")).code(QStringLiteral("9")).grpId(4).insert();
+    TestAccount(st()).id(32).name(QStringLiteral("ALPHA")).code(QStringLiteral("10")).grpId(4).insert();
+    TestAccount(st()).id(33).name(QStringLiteral("PROFIT")).code(QStringLiteral("1")).grpId(0).insert();
+    TestAccount(st())
+        .id(34)
+        .newId(st().gintNewId + 1)
+        .name(QStringLiteral("OTHER CO"))
+        .code(QStringLiteral("2"))
+        .grpId(4)
+        .insert();
     auto dlg = open();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Search Accounts"));
     EXPECT_EQ(dlg->lvS->headerItem()->text(0), QStringLiteral("Act Name"));

@@ -7,6 +7,7 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "printing/ui/StdBillPrint.h"
 #include "printing/ui/frmContBillPrint.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,22 +86,25 @@ protected:
         s.glngSpId = kBill;
         s.gintDocId = 93;
 
-        const QString sp = QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, "
-                                          "CNTId, Act1Id) VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?)");
-        yr().exec(sp,
-                  {kBill, s.gintNewId, s.gintOldId, 93, QStringLiteral("A"), 7, QDate(2026, 5, 15), kParty, kParty});
-        yr().exec(sp,
-                  {kReturn, s.gintNewId, s.gintOldId, 96, QStringLiteral("A"), 1, QDate(2026, 5, 15), kParty, kParty});
+        for (const auto& [id, docId, no] : {std::tuple{kBill, 93, 7}, {kReturn, 96, 1}})
+            TestBill(s)
+                .id(id)
+                .sttsId(QStringLiteral("1"))
+                .docId(docId)
+                .pref(QStringLiteral("A"))
+                .no(no)
+                .date(QDate(2026, 5, 15))
+                .cntId(kParty)
+                .act1Id(kParty)
+                .insert();
         const QString det = QStringLiteral(
             "INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, Rate, MRPRate) VALUES (?, ?, ?, ?, ?, ?, ?)");
         yr().exec(det, {1, kBill, 1, 1, 10, 25.05, 30});
         yr().exec(det, {2, kReturn, 1, 1, 2, 25.05, 30});
         yr().exec(det, {3, kReturn, 2, 1, 3, 25.05, 30});
-        yr().exec(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (1, ?, 'Paracetamol 500')"),
-                  {s.gintNewId});
+        TestProduct(s).id(1).name(QStringLiteral("Paracetamol 500")).insertInto(yr());
         for (Connection* cn : {&mst(), &yr()})
-            cn->exec(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName) VALUES (?, ?, ?)"),
-                     {kParty, s.gintNewId, QStringLiteral("Sai's Medical")});
+            TestAccount(s).id(kParty).name(QStringLiteral("Sai's Medical")).insertInto(*cn);
         mst().exec(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin, MState, MPhoneO, MMobile) "
                                   "VALUES (?, 'Shop 4', 'Market Yard', 'Pune', '411037', 'Maharashtra', '24260', "
                                   "'98220')"),
@@ -407,13 +411,19 @@ protected:
         if (IsSkipped())
             return;
         // Bills A/1, A/3 and A/4 (A/2 deleted), B/2, a retail A/2.
-        const QString sp = QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, "
-                                          "Act1Id, CNTId) VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?)");
         const QList<std::tuple<int, int, const char*, int>> bills{
             {11, 93, "A", 1}, {13, 93, "A", 3}, {14, 93, "A", 4}, {22, 93, "B", 2}, {32, 210, "A", 2}};
         for (const auto& [id, docId, pref, no] : bills)
-            yr().exec(sp, {id, st().gintNewId, st().gintOldId, docId, QString::fromLatin1(pref), no, QDate(2026, 5, 15),
-                           kParty, kParty});
+            TestBill(st())
+                .id(id)
+                .sttsId(QStringLiteral("1"))
+                .docId(docId)
+                .pref(QString::fromLatin1(pref))
+                .no(no)
+                .date(QDate(2026, 5, 15))
+                .act1Id(kParty)
+                .cntId(kParty)
+                .insert();
     }
 
     void range(frmContBillPrint& w, const QString& pref, const QString& from, const QString& to)
@@ -513,6 +523,35 @@ TEST_P(ContBillPrintTest, StokistBillTwoFallsToAnyOtherFileWithTheBillsOwnBalanc
     EXPECT_FALSE(w.Cr.formulas().contains(20));
     EXPECT_EQ(w.Cr.formulas().value(14), QStringLiteral("TotBal=-500"));
     EXPECT_EQ(w.Cr.formulas().value(16), QStringLiteral("LastPayDate='10-May-2026'"));
+}
+
+TEST_P(ContBillPrintTest, EachBillsPreviousBalanceLeavesOutItsOwnAmount)
+{
+    // A/1, A/3 and A/4 on three days, each with its voucher debiting the party;
+    // before them the party had paid 500.
+    const QList<std::tuple<long long, QDate, double>> bills{
+        {11, QDate(2026, 5, 15), 100}, {13, QDate(2026, 5, 16), 250.5}, {14, QDate(2026, 5, 17), 40}};
+    long long file1Id = 10;
+    for (const auto& [spId, date, amount] : bills) {
+        ++file1Id;
+        yr().exec(QStringLiteral("INSERT INTO File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, ActId, ActEffect, "
+                                 "DocAmt) VALUES (?, 93, ?, ?, '1', ?, ?, '1', ?)"),
+                  {file1Id, st().gintNewId, st().gintOldId, date, kParty, amount});
+        yr().exec(QStringLiteral("UPDATE SP SET DocDate = ?, File1Id = ? WHERE SPId = ?"), {date, file1Id, spId});
+    }
+    setFormat(1, QStringLiteral("RptSalPhrmWS6.rpt"));  // balances in a continuous run
+    frmContBillPrint w(st());
+    show(w);
+    range(w, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("4"));
+    click(w.optWinMode);
+    pressAlt(&w, Qt::Key_O);
+    ASSERT_EQ(sent.size(), 3u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    QStringList balances;
+    for (const Sent& s : sent)
+        balances << s.formulas.value(13) + QLatin1Char(' ') + s.formulas.value(14);
+    EXPECT_EQ(balances,
+              (QStringList{QStringLiteral("PreBal=-500 TotBal=-400"), QStringLiteral("PreBal=-400 TotBal=-149.5"),
+                           QStringLiteral("PreBal=-149.5 TotBal=-109.5")}));
 }
 
 // --------------------------------------------------- standard-document dialogs

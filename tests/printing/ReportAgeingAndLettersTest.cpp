@@ -5,6 +5,7 @@
 #include "printing/ReportBuilder.h"
 #include "printing/ReportDefinition.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 namespace {
 
@@ -84,12 +85,8 @@ TEST_P(ReportAgeingAndLetters, EachBalanceStandsInTheColumnOfItsAge)
 
 TEST_P(ReportAgeingAndLetters, ALetterPerRowWithTheLookedUpAccount)
 {
-    mst().execute(
-        QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (41, ?, 'ASHA MEDICALS', 4)"),
-        {st().gintNewId});
-    mst().execute(
-        QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (42, ?, 'VIJAY STORES', 4)"),
-        {st().gintNewId});
+    TestAccount(st()).id(41).name(QStringLiteral("ASHA MEDICALS")).grpId(4).insert();
+    TestAccount(st()).id(42).name(QStringLiteral("VIJAY STORES")).grpId(4).insert();
     mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1) VALUES (41, 'MG Road')"));
     datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (5, 42, 75.5)"));
     datWk().execute(QStringLiteral("INSERT INTO RemLet (RemLetId, ActId, DrBal) VALUES (5, 41, 1200)"));

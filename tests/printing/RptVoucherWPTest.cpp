@@ -10,6 +10,7 @@
 #include "printing/ui/ReportPreview.h"
 #include "printing/ui/RptVoucherWP.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,10 +48,8 @@ protected:
                              r.dataFiles(), doc->pageText(0)});
             });
 
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)"),
-                      {501, st().gintNewId, st().gintOldId, QStringLiteral("Cash")});
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)"),
-                      {510, st().gintNewId, st().gintOldId, QStringLiteral("Party One")});
+        TestAccount(st()).id(501).oldId(st().gintOldId).name(QStringLiteral("Cash")).insert();
+        TestAccount(st()).id(510).oldId(st().gintOldId).name(QStringLiteral("Party One")).insert();
         yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, "
                                     "ActId, ActEffect, DocAmt, DocRmk, ChqNo, DrawnBank) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -7,6 +7,7 @@
 #include "printing/mdlKVWLvwPrnt.h"
 #include "printing/ui/PrintingWindows.h"
 #include "printing/ui/StockViewers.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -47,9 +48,8 @@ protected:
 
         mst().exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
                    {901, QStringLiteral("Strip"), QStringLiteral("STP")});
-        const QString prd = QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (?, ?, ?)");
-        mst().exec(prd, {901, s.gintNewId, QStringLiteral("Crocin 500")});
-        mst().exec(prd, {902, s.gintNewId, QStringLiteral("Dolo 650")});
+        TestProduct(s).id(901).name(QStringLiteral("Crocin 500")).insert();
+        TestProduct(s).id(902).name(QStringLiteral("Dolo 650")).insert();
         mst().exec(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (?, ?, 1, ?, ?)"),
                    {901, s.gintNewId, QStringLiteral("MG"), QStringLiteral("Main Godown")});
 
@@ -239,6 +239,45 @@ TEST_P(StockViewersTest, EachKindPrintsItsDocumentUnderItsCaption)
         for (const QString& s : c.hides)
             EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(dlg->isVisible()) << "the viewer stays for another run";
+    }
+}
+
+TEST_P(StockViewersTest, TheStockWindowsOpenTheViewersByNameWithTheirDocument)
+{
+    const mdlKVWLvwPrnt::GraphicsPrinter printer = mdlKVWLvwPrnt::setGraphicsPrinter({});
+    PrintingWindows::registerAll();
+    mdlKVWLvwPrnt::setGraphicsPrinter(printer);
+    ReportRequest::setPresenter(
+        [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown.push_back(std::move(doc)); });
+    const struct {
+        const char* window;
+        int kind;
+        long long sf1Id;
+        const char* caption;
+        const char* shows;
+    } cases[] = {{"RptPhrmStock", 101, 501, "Excess Of Stock", "Doc No. EX11"},
+                 {"RptStock", 82, 504, "Shortage Of Stock", "Doc No. SHS14"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString name = QString::fromLatin1(c.window);
+        ASSERT_TRUE(WindowRegistry::has(name));
+        st().gintDocId = c.kind;
+        OpenRequest req;
+        req.args.insert(QStringLiteral("lngTemp"), c.sf1Id);
+        std::unique_ptr<QWidget> w(WindowRegistry::create(name, st(), req));
+        auto* dlg = qobject_cast<StockDocViewer*>(w.get());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), name);
+        EXPECT_EQ(dlg->document.sf1Id, c.sf1Id);
+        showActive(dlg);
+        EXPECT_EQ(dlg->windowTitle(), QString::fromLatin1(c.caption));
+        shown.clear();
+        pressAlt(dlg, Qt::Key_O);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(dlg->Cr.selectionFormula(), QStringLiteral("{SF1.SF1Id} = %1").arg(c.sf1Id));
+        EXPECT_TRUE(shown.front()->text().contains(QString::fromLatin1(c.shows)))
+            << shown.front()->text().toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,8 +94,7 @@ protected:
     void masters()
     {
         const int co = st().gintNewId;
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, ?, ?, 1)"),
-                      {kParty, co, QStringLiteral("Kalpana Medical and General Stores")});
+        TestAccount(st()).id(kParty).name(QStringLiteral("Kalpana Medical and General Stores")).grpId(1).insert();
         mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)"),
                       {kParty, QStringLiteral("Shop 3, Ganesh Plaza"), QStringLiteral("College Road"),
                        QStringLiteral("Nashik"), QStringLiteral("422005")});
@@ -109,9 +109,14 @@ protected:
                           {i, co, QStringLiteral("10x%1 Tab").arg(i * 5)});
             mst().execute(QStringLiteral("INSERT INTO PrdMst4 (PrdId4, NewId, PrdName4) VALUES (?, ?, ?)"),
                           {i, co, i % 2 ? QStringLiteral("Cipla Pharmaceuticals") : QStringLiteral("Sun Pharma")});
-            mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdId1, PrdId2, PrdId4, "
-                                         "PrdUnit1Id) VALUES (?, ?, ?, ?, ?, ?, 7)"),
-                          {i, co, names[i - 1], i, i, i});
+            TestProduct(st())
+                .id(i)
+                .name(names[i - 1])
+                .set(QStringLiteral("PrdId1"), i)
+                .set(QStringLiteral("PrdId2"), i)
+                .set(QStringLiteral("PrdId4"), i)
+                .unit1(7)
+                .insert();
         }
         datSecUser(3, QStringLiteral("Asha"));
     }
@@ -128,35 +133,30 @@ protected:
 
     void insert(const Bill& b)
     {
-        const int co = st().gintNewId, yr = st().gintOldId;
-        this->yr().execute(
-            QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, CNTId, "
-                           "DueDays, PONo, PODate, DispThrough, Destination, TermsDelevary, DiscVal, AddOthVal, "
-                           "LessOthVal, RoundUp, DocRmk, LRNo, LRDate, UserId) "
-                           "VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {b.spId,
-             co,
-             yr,
-             b.docId,
-             QStringLiteral("WS/"),
-             b.spId + 100,
-             kBillDate,
-             b.party,
-             b.party,
-             QStringLiteral("30"),
-             QStringLiteral("PO-77"),
-             QDate(2026, 5, 10),
-             QStringLiteral("Shree Transport"),
-             QStringLiteral("3 cases"),
-             QStringLiteral("Door delivery"),
-             b.discVal,
-             b.addOthVal,
-             b.lessOthVal,
-             b.roundUp,
-             b.remark,
-             QStringLiteral("LR-5521"),
-             QDate(2026, 5, 11),
-             b.userId});
+        TestBill(st())
+            .id(b.spId)
+            .sttsId(QStringLiteral("1"))
+            .docId(b.docId)
+            .pref(QStringLiteral("WS/"))
+            .no(b.spId + 100)
+            .date(kBillDate)
+            .act1Id(b.party)
+            .cntId(b.party)
+            .dueDays(QStringLiteral("30"))
+            .set(QStringLiteral("PONo"), QStringLiteral("PO-77"))
+            .set(QStringLiteral("PODate"), QDate(2026, 5, 10))
+            .set(QStringLiteral("DispThrough"), QStringLiteral("Shree Transport"))
+            .set(QStringLiteral("Destination"), QStringLiteral("3 cases"))
+            .set(QStringLiteral("TermsDelevary"), QStringLiteral("Door delivery"))
+            .set(QStringLiteral("DiscVal"), b.discVal)
+            .set(QStringLiteral("AddOthVal"), b.addOthVal)
+            .set(QStringLiteral("LessOthVal"), b.lessOthVal)
+            .set(QStringLiteral("RoundUp"), b.roundUp)
+            .set(QStringLiteral("DocRmk"), b.remark)
+            .set(QStringLiteral("LRNo"), QStringLiteral("LR-5521"))
+            .set(QStringLiteral("LRDate"), QDate(2026, 5, 11))
+            .set(QStringLiteral("UserId"), b.userId)
+            .insert();
         int srNo = 0;
         for (const Line& l : b.lines) {
             ++srNo;
@@ -312,30 +312,38 @@ TEST_P(TaxInvPrint, EveryPageShowsTheSameBalanceBeforeTheBill)
     EXPECT_TRUE(totals[1].contains(QStringLiteral("31.00")));
 }
 
+TEST_P(TaxInvPrint, WithoutMarginsItSaysSoAndPrintsWithNone)
+{
+    vouchers(1000, 250.19, 400, QDate(2026, 5, 2));
+    insert(fullPageBill());
+    print(kRetail, 2);
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Mesasge"));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("You have not define Print format for this document."));
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Information);
+    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("Now printing on LPT1"));
+    // The same 27 lines a page as with both margins 0.
+    const QString expected = golden(QStringLiteral("printing/TaxInvOnePage.txt"));
+    EXPECT_EQ(read(printFile()), expected);
+    EXPECT_EQ(read(device()), expected);
+}
+
 TEST_P(TaxInvPrint, RefusalsSayWhyAndWriteNothing)
 {
     struct Case {
         const char* what;
-        bool withMargins;
         bool withHeader;
         bool withLines;
-        Msg::Box box;
     };
-    const Msg::Box noFormat{QStringLiteral("Validation Mesasge"),
-                            QStringLiteral("You have not define Print format for this document."),
-                            Msg::Icon::Information};
     const Msg::Box deleted{QStringLiteral("Message"), QStringLiteral("Bill is deleted by somebody."),
                            Msg::Icon::Warning};
-    const QList<Case> cases{{"no margins for the kind", false, true, true, noFormat},
-                            {"no document", true, false, false, deleted},
-                            {"a header without lines", true, true, false, deleted}};
+    const QList<Case> cases{{"no document", false, false}, {"a header without lines", true, false}};
     long long spId = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ++spId;
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
-        if (c.withMargins)
-            margins(kWholesale, 0, 0);
+        margins(kWholesale, 0, 0);
         Bill b = oneLineBill();
         b.spId = spId;
         if (!c.withLines)
@@ -345,9 +353,9 @@ TEST_P(TaxInvPrint, RefusalsSayWhyAndWriteNothing)
         rec.clear();
         print(kWholesale, spId);
         ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].title, c.box.title);
-        EXPECT_EQ(rec.boxes[0].text, c.box.text);
-        EXPECT_EQ(rec.boxes[0].icon, c.box.icon);
+        EXPECT_EQ(rec.boxes[0].title, deleted.title);
+        EXPECT_EQ(rec.boxes[0].text, deleted.text);
+        EXPECT_EQ(rec.boxes[0].icon, deleted.icon);
         EXPECT_FALSE(QFile::exists(printFile()));
         EXPECT_FALSE(QFile::exists(device()));
         EXPECT_TRUE(calls.isEmpty());

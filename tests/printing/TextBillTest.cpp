@@ -4,6 +4,7 @@
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,19 +76,17 @@ protected:
         mst().execute(grp,
                       {9001, st().gintNewId, st().gintOldId, QStringLiteral("Cash In Hand"), QStringLiteral("CASH")});
         mst().execute(grp, {9002, st().gintNewId, st().gintOldId, QStringLiteral("Debtors"), QStringLiteral("SDRS")});
-        const QString act =
-            QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId) VALUES (?, ?, ?, ?, ?)");
-        mst().execute(act, {kCashAct, st().gintNewId, st().gintOldId, QStringLiteral("Cash"), 9001});
-        mst().execute(act, {kCreditAct, st().gintNewId, st().gintOldId, QStringLiteral("Shree Ganesh Medical"), 9002});
-        mst().execute(act, {kNoAddressAct, st().gintNewId, st().gintOldId, QStringLiteral("Om Chemists"), 9002});
+        for (const auto& [id, name, grpId] : {std::tuple{kCashAct, "Cash", 9001},
+                                              {kCreditAct, "Shree Ganesh Medical", 9002},
+                                              {kNoAddressAct, "Om Chemists", 9002}})
+            TestAccount(st()).id(id).oldId(st().gintOldId).name(QString::fromLatin1(name)).grpId(grpId).insert();
         const QString det =
             QStringLiteral("INSERT INTO ActDet (ActId, MAdd1, MAdd2, MCity, MPin) VALUES (?, ?, ?, ?, ?)");
         mst().execute(det, {kCashAct, QStringLiteral("Counter"), QString(), QStringLiteral("Nashik"), QString()});
         mst().execute(det, {kCreditAct, QStringLiteral("Shop 3, Main Road"), QStringLiteral("Panchavati"),
                             QStringLiteral("Nashik"), QStringLiteral("422003")});
-        const QString prd = QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (?, ?, ?)");
-        mst().execute(prd, {kShortPrd, st().gintNewId, QStringLiteral("Paracetamol 500 mg Tablets")});
-        mst().execute(prd, {kLongPrd, st().gintNewId, kLongName});
+        TestProduct(st()).id(kShortPrd).name(QStringLiteral("Paracetamol 500 mg Tablets")).insert();
+        TestProduct(st()).id(kLongPrd).name(kLongName).insert();
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
                       {91, QStringLiteral("Strip of ten"), QStringLiteral("STRIP")});
     }
@@ -103,39 +102,35 @@ protected:
     // A document with every header field filled; `terms` is TermsDelevary.
     void addDocument(int docId, long long actId, const QString& terms = QStringLiteral("Door delivery"))
     {
-        yr().execute(
-            QStringLiteral(
-                "INSERT INTO SP (SPId, NewId, OldId, SttsId, DocId, DocPref, DocNo, DocDate, Act1Id, CNTId, DueDays, "
-                "DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, DispDocDate, Destination, TermsDelevary, BillNo, "
-                "BillDate, STaxType, DiscVal, STaxVal, AddOthVal, LessOthVal, RoundUp, CostId) "
-                "VALUES (?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-            {kSpId,
-             st().gintNewId,
-             st().gintOldId,
-             docId,
-             QStringLiteral("SB/"),
-             1207,
-             QDate(2026, 11, 14),
-             actId,
-             actId,
-             QStringLiteral("30"),
-             QStringLiteral("DN-88"),
-             QDate(2026, 11, 12),
-             QStringLiteral("PO-417"),
-             QDate(2026, 11, 2),
-             QStringLiteral("Patel Roadways"),
-             QStringLiteral("LR-5521"),
-             QDate(2026, 11, 13),
-             QStringLiteral("Malegaon"),
-             terms,
-             QStringLiteral("INV-3390"),
-             QDate(2026, 11, 10),
-             QStringLiteral("1"),
-             12.5,
-             48.3,
-             20,
-             5.75,
-             0.2});
+        TestBill(st())
+            .id(kSpId)
+            .sttsId(QStringLiteral("1"))
+            .docId(docId)
+            .pref(QStringLiteral("SB/"))
+            .no(1207)
+            .date(QDate(2026, 11, 14))
+            .act1Id(actId)
+            .cntId(actId)
+            .dueDays(QStringLiteral("30"))
+            .set(QStringLiteral("DcNo"), QStringLiteral("DN-88"))
+            .set(QStringLiteral("DcDate"), QDate(2026, 11, 12))
+            .set(QStringLiteral("PONo"), QStringLiteral("PO-417"))
+            .set(QStringLiteral("PODate"), QDate(2026, 11, 2))
+            .set(QStringLiteral("DispThrough"), QStringLiteral("Patel Roadways"))
+            .set(QStringLiteral("DispDocNo"), QStringLiteral("LR-5521"))
+            .set(QStringLiteral("DispDocDate"), QDate(2026, 11, 13))
+            .set(QStringLiteral("Destination"), QStringLiteral("Malegaon"))
+            .set(QStringLiteral("TermsDelevary"), terms)
+            .set(QStringLiteral("BillNo"), QStringLiteral("INV-3390"))
+            .set(QStringLiteral("BillDate"), QDate(2026, 11, 10))
+            .set(QStringLiteral("STaxType"), QStringLiteral("1"))
+            .set(QStringLiteral("DiscVal"), 12.5)
+            .set(QStringLiteral("STaxVal"), 48.3)
+            .set(QStringLiteral("AddOthVal"), 20)
+            .set(QStringLiteral("LessOthVal"), 5.75)
+            .set(QStringLiteral("RoundUp"), 0.2)
+            .set(QStringLiteral("CostId"), 0)
+            .insert();
     }
 
     // Lines 1..count; the line `longAt` (0 none) sells the product with the long name.
@@ -338,6 +333,27 @@ TEST_P(TextBillPrint, TheCompanysPrinterGetsTheFile)
     EXPECT_EQ(ports, QStringList{QStringLiteral("LPT2")});
     EXPECT_EQ(bytesOf(QDir(devices.path()).filePath(QStringLiteral("LPT2"))),
               bytesOf(path(QStringLiteral("mdlBillPrintDb"))));
+}
+
+TEST_P(TextBillPrint, APrinterThatTakesNothingIsAnInvalidPrinterName)
+{
+    // Every port leads into a folder that is not there.
+    const TextPrintFile::DeviceMap fixtureMap = TextPrintFile::setDeviceMap(
+        [this](const QString& port) { return QDir(devices.path()).filePath(QStringLiteral("gone/") + port); });
+    for (const QString& module : {QStringLiteral("mdlBill8X6"), QStringLiteral("mdlBillPrintDb")}) {
+        SCOPED_TRACE(module.toStdString());
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        rec.clear();
+        printBill(module, 93, 2);
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Message"));
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Invalid Printer Name."));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+        // The print file is written and closed all the same.
+        EXPECT_TRUE(bytesOf(path(module)).contains("Paracetamol"));
+    }
+    TextPrintFile::setDeviceMap(fixtureMap);
 }
 
 TEST_P(TextBillPrint, AFolderThatCannotBeMadeIsANetworkError)

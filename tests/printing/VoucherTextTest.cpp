@@ -10,6 +10,7 @@
 #include "printing/layouts/TextLayouts.h"
 #include "printing/mdlTextPrint.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,8 +59,7 @@ protected:
 
     void account(long long id, const QString& name)
     {
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)"),
-                      {id, st().gintNewId, st().gintOldId, name});
+        TestAccount(st()).id(id).oldId(st().gintOldId).name(name).insert();
     }
 
     struct Head {

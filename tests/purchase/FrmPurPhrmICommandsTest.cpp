@@ -4,6 +4,7 @@
 // edit refused because a batch was sold, and the seller's exchange file.
 #include "PurWindowDriver.h"
 #include "PurchaseSaveFixture.h"
+#include "PurchaseTexts.h"
 #include "core/Databases.h"
 #include "core/EntryForms.h"
 #include "core/LibFun01.h"
@@ -19,6 +20,7 @@
 #include "stock/mdlPhrmTmp.h"
 #include "printing/mdlTextPrint.h"
 #include "stock/LibStk01.h"
+#include "support/TestRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -323,12 +325,12 @@ TEST_P(FrmPurPhrmICommandsTest, RefusedChecksSaveNothingAndKeepTheDocument)
         QString message;
         std::function<QWidget*(FrmPurPhrmI&)> focus;
     } cases[] = {
-        {"no party", [](FrmPurPhrmI& w) { PurWindowDriver::type(w, w.CmbParty, QString()); }, PurchaseSave::MsgNoParty,
-         [](FrmPurPhrmI& w) -> QWidget* { return w.TxtParty; }},
-        {"no line", [](FrmPurPhrmI& w) { w.DispBody(LoadedDoc{}); }, PurchaseSave::MsgNoProduct,
+        {"no party", [](FrmPurPhrmI& w) { PurWindowDriver::type(w, w.CmbParty, QString()); },
+         Shown::PurchaseSave::MsgNoParty, [](FrmPurPhrmI& w) -> QWidget* { return w.TxtParty; }},
+        {"no line", [](FrmPurPhrmI& w) { w.DispBody(LoadedDoc{}); }, Shown::PurchaseSave::MsgNoProduct,
          [](FrmPurPhrmI& w) -> QWidget* { return w.Fg; }},
         {"due before the date", [](FrmPurPhrmI& w) { w.DTPDueDate->setDate(kDocDate.addDays(-1)); },
-         PurchaseSave::MsgDueDate, [](FrmPurPhrmI& w) -> QWidget* { return w.DTPDueDate; }},
+         Shown::PurchaseSave::MsgDueDate, [](FrmPurPhrmI& w) -> QWidget* { return w.DTPDueDate; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,7 +397,7 @@ TEST_P(FrmPurPhrmICommandsTest, SaveAndPrintPrintsTheSavedDocumentToAFile)
     {
         auto refused = newDoc("mnuPurch1", {});
         press(refused.get(), Qt::Key_A);
-        EXPECT_EQ(rec.texts(), QStringList{PurchaseSave::MsgNoProduct});
+        EXPECT_EQ(rec.texts(), QStringList{Shown::PurchaseSave::MsgNoProduct});
         EXPECT_FALSE(refused->blnSaved);
         EXPECT_FALSE(QFile::exists(printed));
         rec.clear();
@@ -489,7 +491,7 @@ TEST_P(FrmPurPhrmICommandsTest, ANoteCopiedByNumberMovesTheStockOnce)
     // No: the grid is emptied and the box forgets the note.
     rec.answers.push_back(Msg::No);
     PurWindowDriver::type(*w, w->txtGRNNo, noteNo);
-    EXPECT_EQ(rec.texts(), QStringList{GrnCopy::MsgCopyQuestion});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::GrnCopy::MsgCopyQuestion});
     EXPECT_EQ(w->lineCount(), 1);
     EXPECT_FALSE(w->state.lines[0].isProduct());
     EXPECT_TRUE(w->ChkUpStk->isEnabled());
@@ -499,7 +501,7 @@ TEST_P(FrmPurPhrmICommandsTest, ANoteCopiedByNumberMovesTheStockOnce)
     // Leaving the box again asks again; a number in lower case finds the note.
     rec.answers.push_back(Msg::Yes);
     PurWindowDriver::type(*w, w->txtGRNNo, noteNo.toLower());
-    EXPECT_EQ(rec.texts(), QStringList{GrnCopy::MsgCopyQuestion});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::GrnCopy::MsgCopyQuestion});
     EXPECT_TRUE(w->ChkUpStk->isChecked());
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
     ASSERT_EQ(w->lineCount(), 2);
@@ -519,7 +521,7 @@ TEST_P(FrmPurPhrmICommandsTest, ANoteCopiedByNumberMovesTheStockOnce)
     auto again = newDoc("mnuPurch1", {});
     rec.answers.push_back(Msg::Yes);
     PurWindowDriver::type(*again, again->txtGRNNo, noteNo);
-    EXPECT_EQ(rec.texts(), (QStringList{GrnCopy::MsgCopyQuestion, GrnCopy::MsgAlreadyUsed}));
+    EXPECT_EQ(rec.texts(), (QStringList{Shown::GrnCopy::MsgCopyQuestion, Shown::GrnCopy::MsgAlreadyUsed}));
     EXPECT_EQ(QApplication::focusWidget(), again->txtGRNNo);
 }
 
@@ -542,7 +544,7 @@ TEST_P(FrmPurPhrmICommandsTest, NotesPickedFromTheListBecomeLinesWithTheirNumber
     PurWindowDriver::type(*w, w->CmbParty, QString());
     rec.clear();
     QTest::mouseClick(w->CmdGRN, Qt::LeftButton);
-    EXPECT_EQ(rec.texts(), QStringList{GrnCopy::MsgSelectParty});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::GrnCopy::MsgSelectParty});
     EXPECT_EQ(QApplication::focusWidget(), w->CmbParty);
     PurWindowDriver::type(*w, w->TxtParty, QStringLiteral("RAMA"));
     rec.clear();
@@ -583,9 +585,7 @@ TEST_P(FrmPurPhrmICommandsTest, AnEditThatDropsABatchAlreadySoldIsRefused)
     ASSERT_TRUE(saveDoc("mnuPurch1", smallLines()));
     // A bill of 20 May took 6 strips of the new batch.
     const long long n1 = batchId(QStringLiteral("N1"));
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, ?, "
-                                "'1')"),
-                 {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+    TestBill(st()).id(50).docId(93).date(QDate(2026, 5, 20)).upStk(QStringLiteral("1")).insert();
     yr().execute(
         QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, DocId, "
                        "DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, 2, 6)"),
@@ -662,7 +662,7 @@ TEST_P(FrmPurPhrmICommandsTest, ASellersBillBecomesThePurchaseOfAnotherCompanyLi
     auto w = newDoc("mnuPurch1", {}, false);
     w->chooseImportFile = [&file] { return file; };
     press(w.get(), Qt::Key_I);
-    EXPECT_EQ(rec.texts(), QStringList{PurchaseImport::MsgDone});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::PurchaseImport::MsgDone});
     EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("SB"));
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("311"));
     EXPECT_EQ(w->DTPDate->date(), QDate(2026, 6, 12));
@@ -715,8 +715,8 @@ TEST_P(FrmPurPhrmICommandsTest, ABrokenExchangeFileSaysSoAndAddsNothing)
     w->chooseImportFile = [&junk] { return junk.fileName(); };
     press(w.get(), Qt::Key_I);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_TRUE(rec.boxes[0].text.startsWith(PurchaseImport::LabelImport)) << rec.boxes[0].text.toStdString();
-    EXPECT_EQ(rec.boxes[0].title, PurchaseImport::TitleError);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(Shown::PurchaseImport::LabelImport)) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(rec.boxes[0].title, Shown::PurchaseImport::TitleError);
     EXPECT_EQ(masters(), before);
     EXPECT_EQ(w->TxtDocNo->text(), no);
     EXPECT_EQ(w->lineCount(), 3);

@@ -13,7 +13,7 @@
 #include "purchase/ui/FrmPurPhrmI.h"
 #include "purchase/ui/PurchaseWindows.h"
 #include "sales/SalesFixture.h"
-#include "sales/WindowKeys.h"
+#include "support/WindowKeys.h"
 
 #include <QSqlQuery>
 

@@ -144,7 +144,7 @@ TEST_P(FrmPurPhrmIGridTest, LineTypedWithKeysComputesItsAmountsAndTotals)
     const std::pair<QLabel*, const char*> labels[] = {
         {w->LblGross, "478.80"}, {w->LblNet, "478.80"}, {w->LblRndNet, "478.80"}, {w->LblRound, "0.00"},
         {w->lblTotVal, "500"},   {w->lblQty, "10"},     {w->lblFreeQty, "2"},     {w->lblDisc1, "50"},
-        {w->lblDisc2, "22.5"},   {w->lblTax, "25.65"},  {w->lblAdd, "0"},         {w->LblTotFG, "100.00"},
+        {w->lblDisc2, "22.5"},   {w->lblTax, "51.3"},   {w->lblAdd, "0"},         {w->LblTotFG, "100.00"},
         {w->LblTotMRP, "700"},
     };
     for (const auto& [label, text] : labels)

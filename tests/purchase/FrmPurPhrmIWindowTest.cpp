@@ -2,7 +2,7 @@
 // them, the grid's columns by the settings and the date, the header checks
 // with their messages, a saved purchase typed by number, browsing, the
 // guards, delete, cancel and close.
-#include "sales/WindowKeys.h"
+#include "support/WindowKeys.h"
 #include "FrmPurPhrmIFixture.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"

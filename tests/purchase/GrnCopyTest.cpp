@@ -1,7 +1,8 @@
 #include "purchase/GrnCopy.h"
 
 #include "PurLineTest.h"
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -35,8 +36,7 @@ protected:
         prdB = product(QStringLiteral("AMOXY 250"), 1, false);
         mst().exec("UPDATE PrdMst SET PrdNoCtrl = '0' WHERE PrdId = ?", {prdB});
         for (auto [id, code, name] : {std::tuple{kParty, "P900", "RAMA PHARMA"}, {kOther, "P901", "SHIVA DRUGS"}})
-            mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName, ActUsrCode1) VALUES (?, ?, 40, ?, ?)",
-                       {id, newId, QString(name), QString(code)});
+            TestAccount(st()).id(id).newId(newId).grpId(40).name(QString(name)).code(QString(code)).insert();
     }
 
     Context context(int taxPos = 2, long long party = kParty)
@@ -58,13 +58,31 @@ protected:
     // A goods received note with its header values.
     long long note(long long docNo, const QDate& date, long long party = kParty, const QString& prefix = "G")
     {
-        const long long id = nextId(yr(), "SP", "SPId");
-        yr().exec("INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, DocId, DocPref, DocNo, DocDate, Act1Id, "
-                  "PONo, PODate, BillNo, BillDate, CostId, DiscRate, STaxRate, AddOthRate, LessOthRate, STaxType, "
-                  "LinkId, DCGRN, UpStk) VALUES (?, ?, ?, '1', 1, 2, 94, ?, ?, ?, ?, 'PO-7', ?, 'B-44', ?, 3, 1.5, 5, "
-                  "2, 1, '4', 0, 0, '1')",
-                  {id, newId, oldId, prefix, docNo, date, party, date.addDays(-3), date.addDays(-1)});
-        return id;
+        return TestBill(st())
+            .newId(newId)
+            .oldId(oldId)
+            .sttsId(QStringLiteral("1"))
+            .locId(1)
+            .gdnId(2)
+            .docId(94)
+            .pref(prefix)
+            .no(docNo)
+            .date(date)
+            .act1Id(party)
+            .set(QStringLiteral("PONo"), QStringLiteral("PO-7"))
+            .set(QStringLiteral("PODate"), date.addDays(-3))
+            .set(QStringLiteral("BillNo"), QStringLiteral("B-44"))
+            .set(QStringLiteral("BillDate"), date.addDays(-1))
+            .set(QStringLiteral("CostId"), 3)
+            .set(QStringLiteral("DiscRate"), 1.5)
+            .set(QStringLiteral("STaxRate"), 5)
+            .set(QStringLiteral("AddOthRate"), 2)
+            .set(QStringLiteral("LessOthRate"), 1)
+            .set(QStringLiteral("STaxType"), QStringLiteral("4"))
+            .linkId(0)
+            .set(QStringLiteral("DCGRN"), 0)
+            .upStk(QStringLiteral("1"))
+            .insert();
     }
 
     struct NoteLine {

@@ -3,7 +3,8 @@
 #include "purchase/PurLineValidators.h"
 
 #include "PurLineTest.h"
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -36,8 +37,7 @@ protected:
         st().gintLocId = 1;
         prd = product();
         mst().exec("UPDATE PrdMst SET PrdIdMark = '3004' WHERE PrdId = ?", {prd});
-        mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, ?, 'RAMA PHARMA')",
-                   {kParty, newId, kGroup});
+        TestAccount(st()).id(kParty).newId(newId).grpId(kGroup).name(QStringLiteral("RAMA PHARMA")).insert();
         hooks.prdSetColor = [this](int row, long long id) { coloured << std::pair{row, id}; };
         lines = {entryRow(1)};
     }

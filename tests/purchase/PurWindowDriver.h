@@ -7,7 +7,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "purchase/ui/FrmPurPhrmI.h"
 #include "purchase/ui/PurchaseWindows.h"
-#include "sales/WindowKeys.h"
+#include "support/WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

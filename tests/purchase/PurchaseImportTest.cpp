@@ -3,7 +3,8 @@
 #include "PurLineTest.h"
 #include "core/Databases.h"
 #include "sales/ExportPurchase.h"
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,9 +45,16 @@ protected:
         mst().exec("INSERT INTO ActGrpMst (ActGrpId, NewId, OldId, ActGrpName, ActGrpType, ActGrpCode, ActMnGrpId) "
                    "VALUES (140, ?, ?, 'RETAIL CHEMISTS', 'PRTY', 'RC', 3)",
                    {newId, oldId});
-        mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActType, ActGrpId, ActUsrCode1, ActUsrCode2) "
-                   "VALUES (900, ?, ?, 'SHREE MEDICALS', 'PRTY', 140, 'SM07', 207)",
-                   {newId, oldId});
+        TestAccount(st())
+            .id(900)
+            .newId(newId)
+            .oldId(oldId)
+            .name(QStringLiteral("SHREE MEDICALS"))
+            .type(QStringLiteral("PRTY"))
+            .grpId(140)
+            .code(QStringLiteral("SM07"))
+            .code2(207)
+            .insert();
         file = env->dir.filePath(QStringLiteral("bill"));
     }
 

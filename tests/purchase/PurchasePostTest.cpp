@@ -1,7 +1,10 @@
 #include "PurchaseSaveFixture.h"
 
+#include "purchase/PurFooter.h"
+#include "purchase/PurLineAmounts.h"
 #include "purchase/PurchaseAfterSave.h"
 #include "purchase/PurchasePost.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +19,7 @@ protected:
         PurchaseSaveFixture::SetUp();
         if (IsSkipped())
             return;
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, 12, 'Input "
-                                     "Tax')"),
-                      {kTaxAct, st().gintNewId});
+        TestAccount(st()).id(kTaxAct).grpId(12).name(QStringLiteral("Input Tax")).insert();
     }
 
     // A definition of the kind from the date naming the discount and "VAT" accounts.
@@ -137,8 +138,7 @@ TEST_P(PurchasePostTest, VoucherBalancesAndPutsEachAmountOnItsAccount)
         in.footer.discVal = c.discount;
         in.footer.lineTax = c.lineTax;
         ++spId;
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId) VALUES (?, ?, ?, ?)"),
-                     {spId, st().gintNewId, st().gintOldId, c.docId});
+        TestBill(st()).id(spId).docId(c.docId).insert();
         Transaction tr(yr());
         const long long file1Id = PurchasePost::Post(st(), in, spId, 7, 0);
         tr.commit();
@@ -151,13 +151,52 @@ TEST_P(PurchasePostTest, VoucherBalancesAndPutsEachAmountOnItsAccount)
     }
 }
 
+// The footer as the recomputation leaves it: every tax of the lines goes to
+// the tax account and the purchase account keeps the taxable value.
+TEST_P(PurchasePostTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
+{
+    using namespace PurchaseDoc;
+    definition(KindPurchase, QDate(2026, 4, 1));
+    PurSpec amx;
+    amx.prdId = 102;
+    amx.qty = 2;
+    amx.rate = 50;
+    PurchaseSave::Input in = doc({PurSpec{}, amx});
+    // 10 x 20 with CGST and SGST 6 %, 2 x 50 with IGST 12 % and cess 1 %.
+    const std::pair<int, double> taxes[][2] = {{{ColTaxRate, 6}, {ColSgstRate, 6}},
+                                               {{ColIgstRate, 12}, {ColCessRate, 1}}};
+    PurLineAmounts::Settings s;
+    s.taxPos = 2;
+    s.taxOnWhat = 2;
+    for (int i = 0; i < 2; ++i) {
+        for (const auto& [col, rate] : taxes[i])
+            in.lines[i].cell[col] = rate;
+        in.lines[i].cell[ColTaxTypeCode] = 4;
+        PurLineAmounts::CalPrdVal(in.lines[i], s);
+    }
+    const PurFooter::Totals t = PurFooter::Compute(in.lines, {}, PurFooter::None, s, 0, {});
+    in.options.taxPos = 2;
+    in.footer.gross = t.gross;
+    in.footer.net = t.net;
+    in.footer.roundedNet = t.roundedNet;
+    in.footer.roundOff = t.roundOff;
+    in.footer.lineTax = t.tax;
+    ASSERT_DOUBLE_EQ(t.roundedNet, 337);
+    TestBill(st()).id(1).docId(KindPurchase).insert();
+    Transaction tr(yr());
+    const long long file1Id = PurchasePost::Post(st(), in, 1, 1, 0);
+    tr.commit();
+    EXPECT_EQ(lines(file1Id), (QStringList{QStringLiteral("grpid=7 actid=3 acteffect=1 amt=300 chqno="),
+                                           QStringLiteral("grpid=12 actid=61 acteffect=1 amt=37 chqno=7")}));
+    EXPECT_NEAR(voucherBalance(file1Id), 0, 1e-9);
+}
+
 TEST_P(PurchasePostTest, RepostingRemovesAndAddsComponentLines)
 {
     definition(PurchaseDoc::KindPurchase, QDate(2026, 4, 1));
     PurchaseSave::Input in = doc({PurSpec{}});
     in.footer.discVal = 0;
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId) VALUES (1, ?, ?, 92)"),
-                 {st().gintNewId, st().gintOldId});
+    TestBill(st()).id(1).docId(92).insert();
     long long file1Id = 0;
     {
         Transaction tr(yr());

@@ -2,7 +2,7 @@
 
 #include "printing/mdlTextPrint.h"
 #include "purchase/PurchaseDoc.h"
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
 
 #include <gtest/gtest.h>
 

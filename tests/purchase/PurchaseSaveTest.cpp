@@ -1,8 +1,10 @@
 #include "PurchaseSaveFixture.h"
+#include "PurchaseTexts.h"
 
 #include "sales/SalesSave.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +53,7 @@ protected:
     // A bill of 20 May that took 6 strips of the batch.
     void sellOn20May(long long prdEntId)
     {
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocDate, UpStk) VALUES (50, ?, ?, 93, "
-                                    "?, '1')"),
-                     {st().gintNewId, st().gintOldId, QDate(2026, 5, 20)});
+        TestBill(st()).id(50).docId(93).date(QDate(2026, 5, 20)).upStk(QStringLiteral("1")).insert();
         yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
                                     "DocId, DocDate, PrdQty, UnitId, BasQty) VALUES (50, ?, ?, ?, 1, 1, 50, 93, ?, 6, "
                                     "2, 6)"),
@@ -396,7 +396,7 @@ TEST_P(PurchaseSaveTest, EditOfADocumentDeletedMeanwhileWritesNothing)
     const QStringList before = everything();
     const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
     EXPECT_EQ(r.status, PurchaseSave::Status::Deleted);
-    EXPECT_EQ(rec.texts(), QStringList{PurchaseSave::MsgDeleted});
+    EXPECT_EQ(rec.texts(), QStringList{Shown::PurchaseSave::MsgDeleted});
     EXPECT_EQ(everything(), before);
 }
 
@@ -420,7 +420,7 @@ TEST_P(PurchaseSaveTest, FailureAtAnyPointWritesNothing)
         EXPECT_EQ(everything(), before);
         EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM PrdSource")).toLongLong(), 0);
         ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].title, PurchaseSave::TitleConcurrent);
+        EXPECT_EQ(rec.boxes[0].title, Shown::PurchaseSave::TitleConcurrent);
         EXPECT_EQ(rec.boxes[0].text,
                   QStringLiteral("database is locked - Someone else on network is working on same bill OR same data. "
                                  "Please save this bill after some time. Id:\r\n1"));
@@ -466,9 +466,7 @@ TEST_P(PurchaseSaveTest, ClashingKeyIsTakenAgainOnce)
         PurchaseSave::Input other = doc({PurSpec{}});
         other.header.docPref = QStringLiteral("X");
         Connection& cn = yr();
-        cn.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (1, ?, ?, 92, "
-                                  "'PB', 1)"),
-                   {st().gintNewId, st().gintOldId});
+        TestBill(st()).id(1).docId(92).pref(QStringLiteral("PB")).no(1).insertInto(cn);
     };
     const PurchaseSave::Result r = PurchaseSave::SavePurDoc(st(), in);
     // The row inserted inside the save's own transaction rolls back with it;
@@ -487,30 +485,30 @@ TEST_P(PurchaseSaveTest, ChecksRefuseWithTheirMessages)
         PurchaseSave::Focus focus;
     };
     const Case cases[] = {
-        {"no party", [](PurchaseSave::Input& in) { in.header.partyId = 0; }, PurchaseSave::MsgNoParty,
+        {"no party", [](PurchaseSave::Input& in) { in.header.partyId = 0; }, Shown::PurchaseSave::MsgNoParty,
          PurchaseSave::Focus::Party},
         {"cash without party",
          [](PurchaseSave::Input& in) {
              in.header.cash = true;
              in.header.partyId = 0;
          },
-         PurchaseSave::MsgNoParty, PurchaseSave::Focus::Party},
-        {"no number", [](PurchaseSave::Input& in) { in.header.docNo = QStringLiteral(" "); }, PurchaseSave::MsgNoDocNo,
-         PurchaseSave::Focus::DocNo},
-        {"no godown", [](PurchaseSave::Input& in) { in.header.gdnId = 0; }, PurchaseSave::MsgNoGodown,
+         Shown::PurchaseSave::MsgNoParty, PurchaseSave::Focus::Party},
+        {"no number", [](PurchaseSave::Input& in) { in.header.docNo = QStringLiteral(" "); },
+         Shown::PurchaseSave::MsgNoDocNo, PurchaseSave::Focus::DocNo},
+        {"no godown", [](PurchaseSave::Input& in) { in.header.gdnId = 0; }, Shown::PurchaseSave::MsgNoGodown,
          PurchaseSave::Focus::Godown},
-        {"godown gone", [](PurchaseSave::Input& in) { in.header.gdnId = 9; }, PurchaseSave::MsgNoGodown,
+        {"godown gone", [](PurchaseSave::Input& in) { in.header.gdnId = 9; }, Shown::PurchaseSave::MsgNoGodown,
          PurchaseSave::Focus::Godown},
-        {"no line", [](PurchaseSave::Input& in) { in.lines.clear(); }, PurchaseSave::MsgNoProduct,
+        {"no line", [](PurchaseSave::Input& in) { in.lines.clear(); }, Shown::PurchaseSave::MsgNoProduct,
          PurchaseSave::Focus::Grid},
         {"no unit", [](PurchaseSave::Input& in) { in.lines[0].cell[PurchaseDoc::ColUnitId] = QString(); },
          QStringLiteral("Please select unit for Product PARACETAMOL 500"), PurchaseSave::Focus::Grid},
-        {"zero gross", [](PurchaseSave::Input& in) { in.footer.gross = 0; }, PurchaseSave::MsgZeroGross,
+        {"zero gross", [](PurchaseSave::Input& in) { in.footer.gross = 0; }, Shown::PurchaseSave::MsgZeroGross,
          PurchaseSave::Focus::Grid},
-        {"zero net", [](PurchaseSave::Input& in) { in.footer.net = 0; }, PurchaseSave::MsgZeroNet,
+        {"zero net", [](PurchaseSave::Input& in) { in.footer.net = 0; }, Shown::PurchaseSave::MsgZeroNet,
          PurchaseSave::Focus::Grid},
         {"due before date", [](PurchaseSave::Input& in) { in.header.dueDate = QDate(2026, 5, 9); },
-         PurchaseSave::MsgDueDate, PurchaseSave::Focus::DueDate},
+         Shown::PurchaseSave::MsgDueDate, PurchaseSave::Focus::DueDate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -548,7 +546,7 @@ TEST_P(PurchaseSaveTest, DateMovedLaterPastASaleIsRefused)
     EXPECT_EQ(r.status, PurchaseSave::Status::Refused);
     EXPECT_EQ(r.check.row, 0);
     ASSERT_FALSE(rec.boxes.empty());
-    EXPECT_EQ(rec.boxes.back().text, PurchaseSave::MsgDateChange);
+    EXPECT_EQ(rec.boxes.back().text, Shown::PurchaseSave::MsgDateChange);
     EXPECT_EQ(rec.boxes.back().icon, Msg::Icon::Critical);
     // Earlier is never refused.
     rec.clear();

@@ -2,7 +2,8 @@
 
 #include "BatchRows.h"
 
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST_P(BatchPopupTest, LandingRates)
 TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)
 {
     rate(prd, {"1", 0, d(2026, 4, 1), BOX, 0, 95});
-    mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (910, ?, 41, 'RAMA')", {newId});
+    TestAccount(st()).id(910).newId(newId).grpId(41).name(QStringLiteral("RAMA")).insert();
     mst().exec("INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, MRPRate) "
                "VALUES (1, ?, ?, 41, ?, 44, 66)",
                {newId, d(2026, 4, 1), prd});

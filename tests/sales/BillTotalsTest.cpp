@@ -108,9 +108,10 @@ TEST(BillTotals, MixedBills)
     BillTotals::Options mrpFooter6 = opts(1, 1);
     mrpFooter6.footerTaxType = 6;
     const Case cases[] = {
-        {"tax in the footer on the rate: discount, add, less and free goods from their rates",
+        {"tax in the footer on the rate: discount, add, less and free goods from their rates; a stale SGST counts "
+         "for nothing",
          opts(1, 2),
-         {L().qty(10).rate(21).mrp(30).free(2).disc(5).at(ColProfit, 15.5),
+         {L().qty(10).rate(21).mrp(30).free(2).disc(5).at(ColProfit, 15.5).at(ColSgstVal, 9),
           L().qty(20).rate(22.5).mrp(30).at(ColDisc2Val, 4).at(ColAddOnFG, 1.25).at(ColProfit, 20.25), emptyRow()},
          {2, 0, 5, 31.69, 1, 0, 0.5, 0, 10, 0},
          minusOne,
@@ -186,7 +187,7 @@ TEST(BillTotals, MixedBills)
           1,
           100,
           10,
-          54,
+          132.7,  // every tax of the lines: 54 + 54 + 22.80 + 1.90
           {1, 12.25, 0, 50, 0, 0, 2, 24.26, 0, 7},
           bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal),
           1188.59,
@@ -218,7 +219,7 @@ TEST(BillTotals, MixedBills)
           1,
           10,
           0,
-          17.18,
+          34.36,  // 12.68 + 12.68 + 4.50 + 4.50
           {10, 33.18, 0, 0, 0, 0, 0, 0, 5, 3},
           bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal) | bit(FreeGoodsVal),
           315.82,
@@ -246,7 +247,7 @@ TEST(BillTotals, MixedBills)
           0,
           0,
           12,
-          6,
+          12,  // CGST and SGST
           {},
           bit(DiscVal) | bit(AddOtherVal) | bit(LessOtherVal) | bit(FreeGoodsVal),
           112,

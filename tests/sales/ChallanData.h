@@ -19,10 +19,9 @@ protected:
         if (IsSkipped())
             return;
         // A product under batch control.
-        mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, "
-                                     "PrdNoCtrl, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3) VALUES (103, ?, 1, 'CRO', "
-                                     "'CROCIN 650', '3004', '1', 2, 1, 0)"),
-                      {st().gintNewId});
+        product(103, QStringLiteral("CRO"), QStringLiteral("CROCIN 650"), QStringLiteral("3004"))
+            .noCtrl(QStringLiteral("1"))
+            .insert();
     }
 
     long long batch(long long prdId, const QString& no, const QString& expiry)
@@ -43,11 +42,18 @@ protected:
             no = yr().value(QStringLiteral("SELECT max(DocNo) FROM SP WHERE DocId = ? AND DocPref = ?"), {docId, pref})
                      .toLongLong() +
                  1;
-        const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, LocId, GdnId, DocId, DocPref, DocNo, DocDate, "
-                                    "Act1Id, CNTId, UpStk, LinkId) VALUES (?, ?, ?, 1, 2, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {spId, st().gintNewId, st().gintOldId, docId, pref, no, date, actId, actId, upStk, linkId});
-        return spId;
+        return TestBill(st())
+            .locId(1)
+            .gdnId(2)
+            .docId(docId)
+            .pref(pref)
+            .no(no)
+            .date(date)
+            .act1Id(actId)
+            .cntId(actId)
+            .upStk(upStk)
+            .linkId(linkId)
+            .insert();
     }
 
     // A movement of the batch in godown 2 (opening rows need no document).

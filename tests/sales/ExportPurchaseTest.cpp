@@ -2,6 +2,7 @@
 
 #include "core/Databases.h"
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +20,13 @@ protected:
         mst().execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, ActGrpName, ActGrpType, ActGrpCode) "
                                      "values (31, ?, 'Chemists', 'CUST', 'CH')"),
                       {st().gintNewId});
-        mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActGrpId, ActName, ActUsrCode1, ActType) "
-                                     "values (40, ?, 31, 'Ramesh Medicals', 'R-7', 'D')"),
-                      {st().gintNewId});
+        TestAccount(st())
+            .id(40)
+            .grpId(31)
+            .name(QStringLiteral("Ramesh Medicals"))
+            .code(QStringLiteral("R-7"))
+            .type(QStringLiteral("D"))
+            .insert();
         mst().execute(QStringLiteral("Insert into PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName, PrdGrpMnCode) "
                                      "values (5, ?, 'Medicines', 'MED')"),
                       {st().gintNewId});
@@ -30,11 +35,15 @@ protected:
                       {st().gintNewId});
         mst().execute(QStringLiteral("Insert into PrdMst1 (PrdId1, NewId, PrdName1) values (8, ?, 'Cipla')"),
                       {st().gintNewId});
-        mst().execute(QStringLiteral("Insert into PrdMst (PrdId, NewId, PrdName, PrdGrpId, PrdType, PrdUnit1Id, "
-                                     "PrdId1) values (70, ?, 'Paracip 500', 6, 'T', 3, 8)"),
-                      {st().gintNewId});
-        yr().execute(QStringLiteral("Insert into SP (SPId, DocId, NewId, OldId) values (1, 93, ?, ?)"),
-                     {st().gintNewId, st().gintOldId});
+        TestProduct(st())
+            .id(70)
+            .name(QStringLiteral("Paracip 500"))
+            .grpId(6)
+            .type(QStringLiteral("T"))
+            .unit1(3)
+            .set(QStringLiteral("PrdId1"), 8)
+            .insert();
+        TestBill(st()).id(1).docId(93).insert();
         yr().execute(QStringLiteral("Insert into SPDet (SPDetId, SPId, PrdExt4) values (1, 1, '000041x')"));
 
         header.docPrefix = QStringLiteral(" WS ");

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 using namespace SalesDoc;
@@ -65,8 +64,9 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLockTheStock)
     auto w = open();
     chooseParty(*w, rama);
     int offered = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<FrmMultiDocSrch*>(QApplication::activeModalWidget());
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("FrmMultiDocSrch"), [&](QDialog& d) {
+        auto* dlg = qobject_cast<FrmMultiDocSrch*>(&d);
         ASSERT_NE(dlg, nullptr);
         offered = dlg->lvwDoc->topLevelItemCount();
         dlg->setTicked(dc2, true);
@@ -91,8 +91,8 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLockTheStock)
     // The save tied the first challan to a bill: it is not offered again, and
     // a read-in of nothing keeps the lines.
     yr().execute(QStringLiteral("UPDATE SP SET LinkId = 900 WHERE SPId = ?"), {dc1});
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<FrmMultiDocSrch*>(QApplication::activeModalWidget());
+    dialogs.next(QStringLiteral("FrmMultiDocSrch"), [&](QDialog& d) {
+        auto* dlg = qobject_cast<FrmMultiDocSrch*>(&d);
         ASSERT_NE(dlg, nullptr);
         offered = dlg->lvwDoc->topLevelItemCount();
         dlg->cmdCancel->click();

@@ -41,10 +41,11 @@ protected:
         setCompanyString(1, options({{18, 'D'}}));
         st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99");
         st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
-        mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, "
-                                     "PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, PrdExt2) VALUES (?, ?, 1, 'BTC', "
-                                     "'BATCHED SYRUP', '3004', '1', 2, 0, 0, '1')"),
-                      {kBatched, st().gintNewId});
+        product(kBatched, QStringLiteral("BTC"), QStringLiteral("BATCHED SYRUP"), QStringLiteral("3004"))
+            .noCtrl(QStringLiteral("1"))
+            .units(2, 0, 0)
+            .set(QStringLiteral("PrdExt2"), QStringLiteral("1"))
+            .insert();
         ProductLookup::invalidate();
         // Three batches of 10 in the window's godown, entered out of expiry order.
         batch(QStringLiteral("B2"), QStringLiteral("31/Dec/2027"));
@@ -68,9 +69,17 @@ protected:
             QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId, RgEntNo, RgPgNo) VALUES (?, ?, ?, ?, ?)"),
             {id, st().gintNewId, kBatched, no, expiry});
         const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, DocId, DocPref, DocNo, "
-                                    "DocDate, UpStk) VALUES (?, ?, ?, '1', 1, 2, 92, 'P', ?, ?, '1')"),
-                     {spId, st().gintNewId, st().gintOldId, spId, QDate(2026, 4, 10)});
+        TestBill(st())
+            .id(spId)
+            .sttsId(QStringLiteral("1"))
+            .locId(1)
+            .gdnId(2)
+            .docId(92)
+            .pref(QStringLiteral("P"))
+            .no(spId)
+            .date(QDate(2026, 4, 10))
+            .upStk(QStringLiteral("1"))
+            .insert();
         yr().execute(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, NewId, OldId, GdnId, LocId, SPId, "
                                     "SPDetId, DocId, DocDate, PrdQty, PrdRate, UnitId, BasQty, BasRate, Rate1, Rate2, "
                                     "MRPRate) VALUES (?, ?, ?, ?, 2, 1, ?, 0, 92, ?, 10, 0, 2, 10, 11, 0, 0, 20)"),

@@ -1,7 +1,7 @@
 // The sales window driven with keys: its four kinds as the menu opens them,
 // the header checks with their messages, a saved bill typed by number, and
 // the modes (new, edit, cancel, browse, search, close).
-#include "sales/WindowKeys.h"
+#include "support/WindowKeys.h"
 #include "SalesFixture.h"
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -203,6 +203,26 @@ TEST_P(FrmSalesPhrmIWindowTest, PurchaseReturnTakesTheWholesaleCustomisation)
         EXPECT_EQ(w->columnHeader(ColMrp), applies ? QStringLiteral("M.R.P.") : QStringLiteral("MRP       "));
         EXPECT_EQ(w->columnWidth(ColHsn) == 0, applies);
     }
+}
+
+TEST_P(FrmSalesPhrmIWindowTest, FooterCaptionsAreTheWindowsOwnUntilTheCustomisationNamesThem)
+{
+    const auto captions = [](const FrmSalesPhrmI& w) {
+        QStringList out{w.LblFGT->text(), w.LblFrType->text(), w.LblFrVal->text()};
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            if (l->text().contains(QStringLiteral("Return")))
+                out << l->text();
+        return out;
+    };
+    set().execute(QStringLiteral("DELETE FROM FormDef2 WHERE FormDef1Id = 4"));
+    EXPECT_EQ(captions(*openWindow("mnuSalesW1")),
+              (QStringList{"Free Qty Val", "Frieght Type", "Frieght Value", "Sale Return"}));
+    // The factory row of the free-goods label renames it.
+    set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
+                                 "CtrlLblname, CtrlCaption, Required) VALUES (248, 4, 'LB', 'LblTotFG', ' ', 'LblFGT', "
+                                 "'Free Goods Total', 1)"));
+    EXPECT_EQ(captions(*openWindow("mnuSalesW1")),
+              (QStringList{"Free Goods Total", "Frieght Type", "Frieght Value", "Sale Return"}));
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, RetailWithoutCashAccountOpensOnAnEmptyParty)

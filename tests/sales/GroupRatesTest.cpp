@@ -4,6 +4,7 @@
 #include "sales/GroupRates.h"
 #include "sales/LinePrices.h"
 #include "SalesFixture.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 
@@ -160,9 +161,7 @@ TEST_P(GroupRatesTest, SaveInsertsUpdatesAndDeletesTheRemovedRows)
     lines.removeAt(1);
     lines[0].stkRate = 49;
     GroupRates::Line third = line(103, 1, 0, 2, 3, 4, 0, 0);
-    mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, PrdCode, PrdName) VALUES (103, ?, 'CET', "
-                                 "'CETIRIZINE 10')"),
-                  {st().gintNewId});
+    TestProduct(st()).id(103).code(QStringLiteral("CET")).name(QStringLiteral("CETIRIZINE 10")).insert();
     lines << third;
     GroupRates::Save(mst(), st().gintNewId, kHospitals, QDate(2026, 6, 1), lines, {removed});
     EXPECT_DOUBLE_EQ(taxRate(lines[0].agdId), 12.35);

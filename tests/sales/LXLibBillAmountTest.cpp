@@ -1,6 +1,7 @@
 #include "sales/LXLibBillAmount.h"
 
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,16 @@ protected:
     // One bill: the header's footer values, then its lines.
     void bill(long long spId, const QVariantMap& footer, const QList<QVariantMap>& lines)
     {
-        QStringList cols{QStringLiteral("SPId"), QStringLiteral("DocId"), QStringLiteral("NewId")};
-        QVariantList vals{spId, 93, st().gintNewId};
-        for (auto it = footer.begin(); it != footer.end(); ++it) {
-            cols << it.key();
-            vals << it.value();
-        }
-        yr().execute(QStringLiteral("Insert into SP (%1) values (%2)")
-                         .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')),
-                     vals);
+        TestBill row(yr());
+        row.id(spId).docId(93).newId(st().gintNewId);
+        for (auto it = footer.begin(); it != footer.end(); ++it)
+            row.set(it.key(), it.value());
+        row.insert();
         long long detId = spId * 100;
-        for (const QVariantMap& line : lines) {
-            QStringList lc{QStringLiteral("SPDetId"), QStringLiteral("SPId")};
-            QVariantList lv{++detId, spId};
-            for (auto it = line.begin(); it != line.end(); ++it) {
-                lc << it.key();
-                lv << it.value();
-            }
-            yr().execute(QStringLiteral("Insert into SPDet (%1) values (%2)")
-                             .arg(lc.join(u','), QStringList(lc.size(), QStringLiteral("?")).join(u',')),
-                         lv);
+        for (QVariantMap line : lines) {
+            line.insert(QStringLiteral("SPDetId"), ++detId);
+            line.insert(QStringLiteral("SPId"), spId);
+            insertRow(yr(), QStringLiteral("SPDet"), line);
         }
     }
 };

@@ -21,10 +21,10 @@ protected:
             return;
         st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99");
         st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
-        mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, "
-                                     "PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3) VALUES (?, ?, 1, 'CRC', 'CROCIN 650', "
-                                     "'300490', '1', 2, 0, 0)"),
-                      {kBatchPrd, st().gintNewId});
+        product(kBatchPrd, QStringLiteral("CRC"), QStringLiteral("CROCIN 650"), QStringLiteral("300490"))
+            .noCtrl(QStringLiteral("1"))
+            .units(2, 0, 0)
+            .insert();
         s.lines = {SalesDoc::EmptyLine(1)};
         hooks.calNet = [this] { ++calNets; };
         hooks.prdSetColor = [this](int row, long long prdId) { colours.push_back({row, prdId}); };

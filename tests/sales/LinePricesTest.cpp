@@ -1,7 +1,8 @@
 #include "sales/LinePrices.h"
 
 #include "sales/BatchLines.h"
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         prd = product();
-        mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, ?, 'RAMA MEDICALS')",
-                   {kParty, newId, kGroup});
+        TestAccount(st()).id(kParty).newId(newId).grpId(kGroup).name(QStringLiteral("RAMA MEDICALS")).insert();
     }
 
     SalesLine line(const QString& noCtrl = QStringLiteral("1"))

@@ -6,7 +6,7 @@
 
 #include "core/LibFun01.h"
 #include "stock/LibStk01.h"
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
 
 #include <gtest/gtest.h>
 

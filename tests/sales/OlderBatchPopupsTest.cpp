@@ -1,6 +1,6 @@
 #include "sales/OlderBatchPopups.h"
 
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
 
 #include <gtest/gtest.h>
 

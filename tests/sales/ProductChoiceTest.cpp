@@ -1,6 +1,7 @@
 #include "LineFillFixture.h"
 #include "sales/BatchLines.h"
 #include "sales/ProductChoice.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -73,9 +74,15 @@ TEST_P(ProductChoiceTest, ACodeInAnyCaseOrWithBlanksFindsTheProduct)
 
 TEST_P(ProductChoiceTest, AnUnknownCodeOrOneOfAnotherCompanyIsRefused)
 {
-    mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdNoCtrl, PrdUnit1Id) "
-                                 "VALUES (500, ?, 1, 'OTH', 'OTHER COMPANY PRODUCT', '0', 2)"),
-                  {st().gintNewId + 1});
+    TestProduct(st())
+        .id(500)
+        .newId(st().gintNewId + 1)
+        .locId(1)
+        .code(QStringLiteral("OTH"))
+        .name(QStringLiteral("OTHER COMPANY PRODUCT"))
+        .noCtrl(QStringLiteral("0"))
+        .unit1(2)
+        .insert();
     for (const QString& typed : {QStringLiteral("XYZ"), QStringLiteral("OTH")}) {
         SCOPED_TRACE(typed.toStdString());
         rec.clear();
@@ -175,9 +182,14 @@ TEST_P(ProductChoiceTest, ANameNotInTheMasterMayBeAdded)
     EXPECT_TRUE(addedName.isEmpty()) << "no quick add without a Yes";
 
     // Added: the quick add saves a new product with its first unit.
-    mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdNoCtrl, PrdUnit1Id) "
-                                 "VALUES (120, ?, 1, 'CR5', 'CROCIN-500-TAB', '0', 2)"),
-                  {st().gintNewId});
+    TestProduct(st())
+        .id(120)
+        .locId(1)
+        .code(QStringLiteral("CR5"))
+        .name(QStringLiteral("CROCIN-500-TAB"))
+        .noCtrl(QStringLiteral("0"))
+        .unit1(2)
+        .insert();
     added = {120, QStringLiteral("CROCIN-500-TAB"), QStringLiteral("CR5"), 0};
     rec.answers = {Msg::Yes};
     EXPECT_EQ(byName(0, 'C'), ProductChoice::Result::Filled);

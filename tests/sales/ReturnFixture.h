@@ -2,7 +2,8 @@
 // without batches, both with a general sales rate of 50 a strip, and a party.
 #pragma once
 
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 class ReturnFixture : public StockTest {
 protected:
@@ -21,8 +22,7 @@ protected:
         prd = product();
         loose = product(QStringLiteral("COTTON ROLL"));
         mst().exec("UPDATE PrdMst SET PrdNoCtrl = '0' WHERE PrdId = ?", {loose});
-        mst().exec("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, ?, 'RAMA MEDICALS')",
-                   {kParty, newId, kGroup});
+        TestAccount(st()).id(kParty).newId(newId).grpId(kGroup).name(QStringLiteral("RAMA MEDICALS")).insert();
         Rate r;
         r.date = d(2026, 4, 1);
         r.salRate = 50;

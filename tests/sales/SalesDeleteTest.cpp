@@ -1,6 +1,7 @@
 #include "sales/SalesDelete.h"
 
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
-        mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActGrpId, ActName) values (?, ?, 4, 'Party')"),
-                      {kDelParty, st().gintNewId});
-        mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActGrpId, ActName) values (?, ?, 2, 'Till')"),
-                      {kDelCashParty, st().gintNewId});
+        TestAccount(st()).id(kDelParty).grpId(4).name(QStringLiteral("Party")).insert();
+        TestAccount(st()).id(kDelCashParty).grpId(2).name(QStringLiteral("Till")).insert();
     }
 
     void row(const QString& table, const QVariantMap& values)

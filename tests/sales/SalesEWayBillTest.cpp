@@ -1,6 +1,7 @@
 #include "sales/SalesEWayBill.h"
 
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ protected:
     }
     void party(long long id, const QString& gstin, const QString& pin, const QString& state)
     {
-        mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActName, GSTStateCode) values (?, ?, ?, ?)"),
-                      {id, st().gintNewId, QStringLiteral("Party %1").arg(id), state});
+        TestAccount(st()).id(id).name(QStringLiteral("Party %1").arg(id)).stateCode(state).insert();
         mst().execute(QStringLiteral("Insert into ActDet (ActId, MPin, Ext6) values (?, ?, ?)"), {id, pin, gstin});
     }
 };
@@ -38,8 +38,7 @@ TEST_P(EWayBillHandOffTest, TheFirstFailingCheckStopsTheButton)
     party(7002, QStringLiteral("  "), QStringLiteral("411019"), QStringLiteral("27"));  // no GSTIN
     party(7003, QStringLiteral("27AAAPC5678K1Z2"), QStringLiteral(" "), QStringLiteral("27"));
     party(7004, QStringLiteral("27AAAPC5678K1Z2"), QStringLiteral("411019"), QString());
-    mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActName) values (7005, ?, ?)"),
-                  {st().gintNewId, QStringLiteral("No details")});
+    TestAccount(st()).id(7005).name(QStringLiteral("No details")).insert();
 
     struct Case {
         const char* name;

@@ -3,8 +3,10 @@
 // database at fault; and the
 // books check that the load tests rely on.
 #include "SalesSaveFixture.h"
+#include "SalesTexts.h"
 #include "core/Databases.h"
 #include "support/BooksCheck.h"
+#include "support/TestRows.h"
 
 namespace {
 
@@ -30,9 +32,7 @@ protected:
             if (p != at || done)
                 return;
             done = true;
-            other.execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (50, ?, ?, "
-                                         "93, 'WS', 1)"),
-                          {st().gintNewId, st().gintOldId});
+            TestBill(st()).id(50).docId(93).pref(QStringLiteral("WS")).no(1).insertInto(other);
         };
     }
     static QStringList numbersOneAndTwo()
@@ -102,7 +102,7 @@ TEST_P(SalesFaultsSaveTest, ANumberCommittedBesideTheLockGoesToTheNextOnTheRetry
     EXPECT_EQ(r.docNo, QStringLiteral("2"));
     EXPECT_EQ(numbers(), numbersOneAndTwo());
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].title, SalesSave::TitlePrimaryKey);
+    EXPECT_EQ(rec.boxes[0].title, Shown::SalesSave::TitlePrimaryKey);
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Primary key constraint) ")))
         << rec.boxes[0].text.toStdString();
 }
@@ -142,7 +142,7 @@ TEST_P(SalesFaultsSaveTest, ADatabaseAtFaultIsToldOnceAndNotRetried)
     EXPECT_EQ(SalesSave::SaveSalesDoc(st(), in).status, SalesSave::Status::Failed);
     EXPECT_EQ(runs, 1);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].title, SalesSave::TitleOther);
+    EXPECT_EQ(rec.boxes[0].title, Shown::SalesSave::TitleOther);
     EXPECT_EQ(rec.boxes[0].text,
               QStringLiteral("(Saving): attempt to write a readonly database\n\nAllow writing. 8 Saving"));
     EXPECT_EQ(count(QStringLiteral("SP")), 0);
@@ -154,9 +154,7 @@ TEST_P(SalesFaultsSaveTest, RepeatedNumbersOfAnOlderYearDoNotStopItOpening)
 {
     yr().execRaw(QStringLiteral("DROP INDEX SP_DocSeries"));
     for (int id : {1, 2})
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (?, ?, ?, 93, "
-                                    "'WS', 7)"),
-                     {id, st().gintNewId, st().gintOldId});
+        TestBill(st()).id(id).docId(93).pref(QStringLiteral("WS")).no(7).insert();
     EXPECT_NO_THROW(Databases::openCompany(st(), st().gintNewId, st().gintOldId));
     EXPECT_FALSE(yr().indexExists(QStringLiteral("SP"), QStringLiteral("DocSeries")));
     EXPECT_EQ(count(QStringLiteral("SP")), 2);

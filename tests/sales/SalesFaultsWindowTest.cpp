@@ -2,6 +2,7 @@
 // locked by another program, or gone. The window says so in plain words,
 // keeps the bill on screen and writes nothing.
 #include "SalesSaveFixture.h"
+#include "SalesTexts.h"
 #include "core/Databases.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
@@ -149,7 +150,7 @@ TEST_P(SalesFaultsWindowTest, LockedYearAsksToSaveLaterAndKeepsTheBill)
     QTest::keyClick(w.get(), Qt::Key_F6);
     EXPECT_FALSE(w->blnSaved);
     ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(rec.boxes[0].title, SalesSave::TitleConcurrent);
+    EXPECT_EQ(rec.boxes[0].title, Shown::SalesSave::TitleConcurrent);
     // SQLite readers pass beside the lock, and the save's own write meets it;
     // on the server the stock check's read meets it first.
     const QString text =

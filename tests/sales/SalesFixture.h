@@ -9,6 +9,7 @@
 #include "sales/SalesDoc.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesWindows.h"
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
 
 #include <QSqlQuery>
@@ -46,21 +47,28 @@ protected:
     long long addAccount(const QString& name, const QString& code, long long grpId, int mwll, const QString& mType)
     {
         const long long id =
-            std::max(31LL, mst().value(QStringLiteral("SELECT max(ActId) FROM ActMst")).toLongLong() + 1);
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
-                                     "ActUsrCode1, ActUsrCode2, Mstts, UserId) VALUES (?, ?, ?, 1, ?, '', ?, ?, 0, 0, "
-                                     "0)"),
-                      {id, st().gintNewId, st().gintOldId, name, grpId, code});
+            TestAccount(st()).oldId(st().gintOldId).name(name).grpId(grpId).code(code).asEntered().insert();
         mst().execute(QStringLiteral("INSERT INTO ActDet (ActId, MWLL, MType, AreaId) VALUES (?, ?, ?, 0)"),
                       {id, QString::number(mwll), mType});
         return id;
     }
 
+    // A product as these tests keep them: at location 1, without batches,
+    // sold by the strip (unit 2) with unit 1 second; set more before insert().
+    TestProduct product(long long id, const QString& code, const QString& name, const QString& hsn)
+    {
+        return TestProduct(st())
+            .id(id)
+            .locId(1)
+            .code(code)
+            .name(name)
+            .idMark(hsn)
+            .noCtrl(QStringLiteral("0"))
+            .units(2, 1, 0);
+    }
     void addProduct(long long id, const QString& code, const QString& name, const QString& hsn)
     {
-        mst().execute(QStringLiteral("INSERT INTO PrdMst (PrdId, NewId, LocId, PrdCode, PrdName, PrdIdMark, PrdNoCtrl, "
-                                     "PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3) VALUES (?, ?, 1, ?, ?, ?, '0', 2, 1, 0)"),
-                      {id, st().gintNewId, code, name, hsn});
+        product(id, code, name, hsn).insert();
     }
 
     struct Bill {
@@ -83,18 +91,57 @@ protected:
     {
         const long long spId = yr().nextKey(QStringLiteral("SP"), QStringLiteral("SPId"));
         const long long file1Id = yr().nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"));
-        yr().execute(
-            QStringLiteral(
-                "INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, SManId, DocId, DocPref, DocNo, DocDate, "
-                "Grp1Id, Act1Id, CNTId, DueDays, DcNo, DcDate, PONo, PODate, DispThrough, DispDocNo, DispDocDate, "
-                "Destination, TermsDelevary, DiscRate, DiscVal, STaxType, STaxRate, STaxVal, TOTRate, TOTVal, "
-                "AddOthRate, AddOthVal, LessOthRate, LessOthVal, RoundUp, RemvTime, DocRmk, File1Id, FreightType, "
-                "FreightVal, LinkId, DCGRN, UpStk, UserId, CostId, MOut, MDT, DistKM, TrptMode, VehNo1) VALUES "
-                "(?, ?, ?, '1', 1, 2, ?, ?, ?, ?, ?, ?, ?, ?, '15', 'DC-7', ?, 'PO-11', ?, 'Courier', 'LR-5', ?, "
-                "'Pune', 'Net 15', 2, 10.5, '2', 5, 25, 0, 0, 1, 3, 0.5, 1.5, -0.25, '2', 'first bill', ?, ?, 120, "
-                "?, 0, '2', 0, 2, ?, ?, 42, 'Rail', 'MH12AB1234')"),
-            {spId, st().gintNewId, st().gintOldId, salesman, b.docId, b.pref, b.no, b.date, b.grp1Id, b.act1Id, b.cntId,
-             b.date, b.date, b.date, file1Id, b.freightType, b.linkId, b.mOut, QDate(2026, 5, 12)});
+        TestBill(st())
+            .id(spId)
+            .sttsId(QStringLiteral("1"))
+            .locId(1)
+            .gdnId(2)
+            .set(QStringLiteral("SManId"), salesman)
+            .docId(b.docId)
+            .pref(b.pref)
+            .no(b.no)
+            .date(b.date)
+            .set(QStringLiteral("Grp1Id"), b.grp1Id)
+            .act1Id(b.act1Id)
+            .cntId(b.cntId)
+            .dueDays(QStringLiteral("15"))
+            .set(QStringLiteral("DcNo"), QStringLiteral("DC-7"))
+            .set(QStringLiteral("DcDate"), b.date)
+            .set(QStringLiteral("PONo"), QStringLiteral("PO-11"))
+            .set(QStringLiteral("PODate"), b.date)
+            .set(QStringLiteral("DispThrough"), QStringLiteral("Courier"))
+            .set(QStringLiteral("DispDocNo"), QStringLiteral("LR-5"))
+            .set(QStringLiteral("DispDocDate"), b.date)
+            .set(QStringLiteral("Destination"), QStringLiteral("Pune"))
+            .set(QStringLiteral("TermsDelevary"), QStringLiteral("Net 15"))
+            .set(QStringLiteral("DiscRate"), 2)
+            .set(QStringLiteral("DiscVal"), 10.5)
+            .set(QStringLiteral("STaxType"), QStringLiteral("2"))
+            .set(QStringLiteral("STaxRate"), 5)
+            .set(QStringLiteral("STaxVal"), 25)
+            .set(QStringLiteral("TOTRate"), 0)
+            .set(QStringLiteral("TOTVal"), 0)
+            .set(QStringLiteral("AddOthRate"), 1)
+            .set(QStringLiteral("AddOthVal"), 3)
+            .set(QStringLiteral("LessOthRate"), 0.5)
+            .set(QStringLiteral("LessOthVal"), 1.5)
+            .set(QStringLiteral("RoundUp"), -0.25)
+            .set(QStringLiteral("RemvTime"), QStringLiteral("2"))
+            .set(QStringLiteral("DocRmk"), QStringLiteral("first bill"))
+            .set(QStringLiteral("File1Id"), file1Id)
+            .set(QStringLiteral("FreightType"), b.freightType)
+            .set(QStringLiteral("FreightVal"), 120)
+            .linkId(b.linkId)
+            .set(QStringLiteral("DCGRN"), 0)
+            .upStk(QStringLiteral("2"))
+            .set(QStringLiteral("UserId"), 0)
+            .set(QStringLiteral("CostId"), 2)
+            .set(QStringLiteral("MOut"), b.mOut)
+            .set(QStringLiteral("MDT"), QDate(2026, 5, 12))
+            .set(QStringLiteral("DistKM"), 42)
+            .set(QStringLiteral("TrptMode"), QStringLiteral("Rail"))
+            .set(QStringLiteral("VehNo1"), QStringLiteral("MH12AB1234"))
+            .insert();
         for (int i = 1; i <= b.lines; ++i) {
             const long long detId = yr().nextKey(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
             yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, BasRate, "

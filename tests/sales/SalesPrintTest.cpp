@@ -1,6 +1,7 @@
 #include "sales/SalesPrint.h"
 
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,12 @@ protected:
         yr().execute(QStringLiteral("Insert into File1 (File1Id, DocId, NewId, OldId, SttsId, DocDate, ActId, "
                                     "ActEffect, DocAmt, CostId) values (1, '93', ?, ?, '1', ?, 40, '1', 400, 1)"),
                      {st().gintNewId, st().gintOldId, QDate(2026, 6, 10)});
-        yr().execute(QStringLiteral("Insert into SP (SPId, DocId, NewId, RemvTime) values (5, 93, ?, '3')"),
-                     {st().gintNewId});
+        TestBill(yr())
+            .id(5)
+            .docId(93)
+            .newId(st().gintNewId)
+            .set(QStringLiteral("RemvTime"), QStringLiteral("3"))
+            .insert();
         mst().execute(QStringLiteral("Insert into AreaMst (AreaId, NewId, AreaName) values (3, ?, 'Camp')"),
                       {st().gintNewId});
         bill.spId = 5;

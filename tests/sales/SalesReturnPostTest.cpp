@@ -1,6 +1,7 @@
 #include "SalesSaveFixture.h"
 #include "sales/SalesDelete.h"
 #include "sales/SalesReturnPost.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -176,10 +177,12 @@ TEST_P(SalesReturnPostTest, ReturnIsNumberedInTheBillPrefixSeriesOfReturns)
         SCOPED_TRACE(c.expected);
         yr().execute(QStringLiteral("DELETE FROM SP WHERE DocId = 96 OR SPId >= 9000"));
         if (c.existingPref)
-            yr().execute(
-                QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (9000, ?, ?, "
-                               "?, ?, ?)"),
-                {st().gintNewId, st().gintOldId, c.existingKind, QString::fromLatin1(c.existingPref), c.existingNo});
+            TestBill(st())
+                .id(9000)
+                .docId(c.existingKind)
+                .pref(QString::fromLatin1(c.existingPref))
+                .no(c.existingNo)
+                .insert();
         SalesSave::Input in = bill({LineSpec{}});
         in.header.docNo = QString::number(100 + c.expected);
         const SalesSave::Result saved = saveBill(in);

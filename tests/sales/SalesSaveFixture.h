@@ -4,6 +4,7 @@
 
 #include "SalesFixture.h"
 #include "sales/SalesSave.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,9 +25,7 @@ protected:
                                      "VALUES (1, ?, 102, 3, 2, 10)"),
                       {st().gintNewId});
         mst().execute(QStringLiteral("UPDATE PrdMst SET PrdNoCtrl = '1' WHERE PrdId = 101"));
-        mst().execute(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActGrpId, ActName) VALUES (?, ?, 11, "
-                                     "'Discount Allowed')"),
-                      {kDiscAct, st().gintNewId});
+        TestAccount(st()).id(kDiscAct).grpId(11).name(QStringLiteral("Discount Allowed")).insert();
         b1 = batch(101, QStringLiteral("B1"), 100, 14.5, 15.25);
         b2 = batch(101, QStringLiteral("B2"), 5, 9, 9.5);
     }

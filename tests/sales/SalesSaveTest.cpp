@@ -1,6 +1,8 @@
 #include "SalesSaveFixture.h"
 
 #include "core/Databases.h"
+#include "sales/BillTotals.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,45 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
     EXPECT_EQ(r.links.stkLinkId, 2);
 }
 
+// The bill's voucher takes its footer from the recomputation, as the window
+// does: every tax of the lines goes to the tax account and the sales account
+// keeps the taxable value.
+TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
+{
+    constexpr long long kTaxAct = 61;
+    TestAccount(st()).id(kTaxAct).grpId(12).name(QStringLiteral("Output Tax")).insert();
+    discountDefinition(93);
+    set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
+                                 "(?, ?, 2, '1', ?)"),
+                  {200, 93, kTaxAct});
+    LineSpec amx;
+    amx.prdId = 102;
+    amx.unitId = kBox;
+    amx.qty = 2;
+    amx.rate = 50;
+    SalesSave::Input in = bill({LineSpec{}, amx});
+    // 10 x 20 with CGST and SGST 6 %, 2 x 50 with IGST 12 % and cess 1 %.
+    in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
+    in.lines[0].cell[SalesDoc::ColSgstRate] = 6;
+    in.lines[1].cell[SalesDoc::ColIgstRate] = 12;
+    in.lines[1].cell[SalesDoc::ColCessRate] = 1;
+    BillTotals::Options o;
+    o.taxPos = 2;
+    o.taxOnWhat = 2;
+    const SalesFooter::Totals t = BillTotals::Compute(in.lines, {}, SalesFooter::TaxTypeChanged, o, 0, {});
+    in.options.taxPos = 2;
+    in.footer.net = t.net;
+    in.footer.roundedNet = t.roundedNet;
+    in.footer.roundOff = t.roundOff;
+    in.footer.lineTax = t.tax;
+    ASSERT_DOUBLE_EQ(t.roundedNet, 337);
+    save(in);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT ActId, ActEffect, Amt, ChqNo FROM File2 ORDER BY File2Id")),
+              (QStringList{"actid=2 acteffect=2 amt=300 chqno=",
+                           QStringLiteral("actid=%1 acteffect=2 amt=37 chqno=7").arg(kTaxAct)}));
+    EXPECT_DOUBLE_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1")).toDouble(), 337);
+}
+
 // Tax in the footer keeps the line's tax out of the line and the footer's in
 // the header; "Paid" and an unknown freight type.
 TEST_P(SalesSaveTest, TaxPositionAndFreightTypeChooseTheirColumns)
@@ -391,9 +432,7 @@ TEST_P(SalesSaveTest, EditRewritesLinesAndLeavesNoOrphan)
     discountDefinition(93);
     const long long dcA = 500, dcB = 501;
     for (long long id : {dcA, dcB})
-        yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, LinkId) VALUES (?, ?, "
-                                    "?, 95, 'DC', ?, 0)"),
-                     {id, st().gintNewId, st().gintOldId, id});
+        TestBill(st()).id(id).docId(95).pref(QStringLiteral("DC")).no(id).linkId(0).insert();
     LineSpec a;
     a.dcId = dcA;
     LineSpec b;
@@ -461,10 +500,9 @@ TEST_P(SalesSaveTest, EditOfABillDeletedMeanwhileWritesNothing)
 // case): the bill takes the next one and nobody is told.
 TEST_P(SalesSaveTest, NumberTakenMeanwhileIsReplacedSilently)
 {
-    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo) VALUES (7, ?, ?, 93, "
-                                "' ws', 1), (8, ?, ?, 93, 'WS', 4), (9, ?, ?, 95, 'WS', 9), (10, ?, ?, 93, 'XS', 11)"),
-                 {st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId, st().gintNewId, st().gintOldId,
-                  st().gintNewId, st().gintOldId});
+    for (const auto& [id, docId, pref, no] :
+         {std::tuple{7, 93, " ws", 1}, {8, 93, "WS", 4}, {9, 95, "WS", 9}, {10, 93, "XS", 11}})
+        TestBill(st()).id(id).docId(docId).pref(QString::fromLatin1(pref)).no(no).insert();
     SalesSave::Input in = bill({LineSpec{}});
     const SalesSave::Result r = save(in);
     EXPECT_TRUE(rec.boxes.empty());

@@ -1,6 +1,7 @@
 #include "sales/SalesVoucher.h"
 
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -21,9 +22,8 @@ protected:
         const QList<QPair<long long, long long>> accounts{
             {kParty, 4}, {kDiscAct, 11}, {kTaxAct, 12}, {kAddAct, 13}, {kLessAct, 14}};
         for (const auto& [act, grp] : accounts)
-            mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActGrpId, ActName) values (?, ?, ?, ?)"),
-                          {act, st().gintNewId, grp, QStringLiteral("Account %1").arg(act)});
-        yr().execute(QStringLiteral("Insert into SP (SPId, DocId, NewId) values (1, 93, ?)"), {st().gintNewId});
+            TestAccount(st()).id(act).grpId(grp).name(QStringLiteral("Account %1").arg(act)).insert();
+        TestBill(yr()).id(1).docId(93).newId(st().gintNewId).insert();
         bill.spId = 1;
         bill.docPref = QStringLiteral("WS");
         bill.docNo = 12;
@@ -206,7 +206,7 @@ TEST_P(SalesVoucherTest, CashBillAndPurchaseReturn)
     save();
     EXPECT_EQ(header(), QStringLiteral("2 1 1 250.00 WS12 cost 3"));
 
-    yr().execute(QStringLiteral("Insert into SP (SPId, DocId, NewId) values (2, 97, ?)"), {st().gintNewId});
+    TestBill(yr()).id(2).docId(97).newId(st().gintNewId).insert();
     bill = {};
     bill.docId = 97;
     bill.spId = 2;

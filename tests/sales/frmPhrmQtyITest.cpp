@@ -4,7 +4,7 @@
 #include "core/ui/KeyFilter.h"
 #include "masters/ui/FrmPrdSelect.h"
 #include "sales/ui/frmPhrmQtyI.h"
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

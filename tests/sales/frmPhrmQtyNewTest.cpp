@@ -2,7 +2,7 @@
 // caller's columns, the duplicate refusal and Esc.
 #include "core/ui/KeyFilter.h"
 #include "sales/ui/frmPhrmQtyNew.h"
-#include "stock/StockFixture.h"
+#include "support/StockFixture.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "stock/LXUtil01.h"
 
-#include "StockFixture.h"
+#include "support/StockFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "stock/LibPrdEnt.h"
 
-#include "StockFixture.h"
+#include "support/StockFixture.h"
 
 namespace {
 

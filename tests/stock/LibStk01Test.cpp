@@ -1,7 +1,7 @@
 #include "stock/LibStk01.h"
 #include "stock/StockQuery.h"
 
-#include "StockFixture.h"
+#include "support/StockFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "stock/MdlStkLog.h"
 
-#include "StockFixture.h"
+#include "support/StockFixture.h"
 
 #include <QDateTime>
 

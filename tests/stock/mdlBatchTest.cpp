@@ -1,6 +1,6 @@
 #include "stock/mdlBatch.h"
 
-#include "StockFixture.h"
+#include "support/StockFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "stock/mdlPhrmTmp.h"
 
-#include "StockFixture.h"
+#include "support/StockFixture.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "stock/mdlRptFun.h"
 
-#include "StockFixture.h"
+#include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 namespace {
 
@@ -109,8 +110,7 @@ TEST_P(mdlRptFunTest, GeneralPartyAndGroupRates)
     EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY, prd, jun30, newId, mst()), 9.5);
     EXPECT_DOUBLE_EQ(mdlRptFun::GetPrtySalRate(PARTY + 1, prd, jun30, newId, mst()), 0);
 
-    mst().exec("INSERT INTO ActMst (ActId, NewId, ActName, ActGrpId) VALUES (?, ?, 'CITY MEDICALS', 40)",
-               {PARTY, newId});
+    TestAccount(st()).id(PARTY).newId(newId).name(QStringLiteral("CITY MEDICALS")).grpId(40).insert();
     mst().exec(
         "INSERT INTO ActGrpDisc (AGDId, NewId, AGDDate, ActGrpId, PrdId, StkRate, RetailRate, PurRate, DiscRate1, "
         "DiscRate2, MRPRate, TaxType, TaxRate) VALUES (1, ?, ?, 40, ?, 9, 11, 7, 2, 3, 15, 4, 5)",

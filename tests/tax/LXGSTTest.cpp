@@ -2,7 +2,7 @@
 
 #include "sales/SalesEWayBill.h"
 #include "support/TestSupport.h"
-#include "tax/TaxTestRows.h"
+#include "support/TestRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +35,7 @@ protected:
     void party(long long id, const QString& name, const QString& add1, const QString& add2, const QString& pin,
                const QString& state, const QString& gstin = QStringLiteral("27AAAPC5678K1Z2"))
     {
-        mst().execute(QStringLiteral("Insert into ActMst (ActId, NewId, ActName, GSTStateCode) values (?, ?, ?, ?)"),
-                      {id, st().gintNewId, name, state});
+        TestAccount(st()).id(id).name(name).stateCode(state).insert();
         mst().execute(QStringLiteral("Insert into ActDet (ActId, MAdd1, MAdd2, MCity, MPin, Ext6, LBTNo, GSTIN) "
                                      "values (?, ?, ?, ?, ?, ?, ?, ?)"),
                       {id, add1, add2, QStringLiteral("Pune"), pin, gstin, QStringLiteral("LBT-") + gstin,
@@ -44,19 +43,33 @@ protected:
     }
     void product(long long id, const QString& name, const QString& spec, const QString& hsn)
     {
-        mst().execute(QStringLiteral("Insert into PrdMst (PrdId, NewId, PrdName, PrdSpec, PrdIdMark, PrdChaptHead) "
-                                     "values (?, ?, ?, ?, ?, ?)"),
-                      {id, st().gintNewId, name, spec, hsn, hsn.isEmpty() ? QString() : QStringLiteral("9") + hsn});
+        TestProduct(st())
+            .id(id)
+            .name(name)
+            .spec(spec)
+            .idMark(hsn)
+            .chaptHead(hsn.isEmpty() ? QString() : QStringLiteral("9") + hsn)
+            .insert();
     }
     void bill(long long spId, const QString& pref, long long docNo, long long partyId)
     {
-        yr().execute(
-            QStringLiteral("Insert into SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, DistKM, "
-                           "DispThrough, DispDocNo, DispDocDate, VehNo1, VehNo, TPTName, LRDate, DiscVal) "
-                           "values (?, ?, ?, 93, ?, ?, ?, ?, 120, ?, ?, ?, ?, ?, ?, ?, 9.5)"),
-            {spId, st().gintNewId, st().gintOldId, pref, docNo, QDate(2026, 5, 10), partyId,
-             QStringLiteral("Fast Roadways"), QStringLiteral("LR-77"), QDate(2026, 5, 11), QStringLiteral("MH12AB1234"),
-             QStringLiteral("Dr Rao"), QStringLiteral("Patient"), QDate(2026, 5, 12)});
+        TestBill(st())
+            .id(spId)
+            .docId(93)
+            .pref(pref)
+            .no(docNo)
+            .date(QDate(2026, 5, 10))
+            .cntId(partyId)
+            .set(QStringLiteral("DistKM"), 120)
+            .set(QStringLiteral("DispThrough"), QStringLiteral("Fast Roadways"))
+            .set(QStringLiteral("DispDocNo"), QStringLiteral("LR-77"))
+            .set(QStringLiteral("DispDocDate"), QDate(2026, 5, 11))
+            .set(QStringLiteral("VehNo1"), QStringLiteral("MH12AB1234"))
+            .set(QStringLiteral("VehNo"), QStringLiteral("Dr Rao"))
+            .set(QStringLiteral("TPTName"), QStringLiteral("Patient"))
+            .set(QStringLiteral("LRDate"), QDate(2026, 5, 12))
+            .set(QStringLiteral("DiscVal"), 9.5)
+            .insert();
     }
     void line(long long spId, int srNo, QVariantMap values)
     {

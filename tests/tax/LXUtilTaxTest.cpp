@@ -1,7 +1,7 @@
 #include "tax/LXUtilTax.h"
 
 #include "support/TestSupport.h"
-#include "tax/TaxTestRows.h"
+#include "support/TestRows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@ protected:
 
     void doc(long long spId, int docId, const QDate& date, const QList<QVariantMap>& lines, int newId = 0)
     {
-        yr().execute(QStringLiteral("Insert into SP (SPId, NewId, OldId, DocId, DocDate) values (?, ?, ?, ?, ?)"),
-                     {spId, newId ? newId : st().gintNewId, st().gintOldId, docId, date});
+        TestBill(st()).id(spId).newId(newId ? newId : st().gintNewId).docId(docId).date(date).insert();
         for (QVariantMap line : lines) {
             line.insert(QStringLiteral("SPDetId"), ++m_detId);
             line.insert(QStringLiteral("SPId"), spId);

@@ -82,12 +82,9 @@ QString Print(AppState& st, const Frame& frame, Layout& layout)
     QList<QSqlRecord> rows;
     try {
         margins = PrintFormatSettings::ReadMargins(*st.gcnFrmt, st.gintDocId);
-        if (!margins.found) {
-            // Printing on stationery without its margins would misplace every page.
+        if (!margins.found)
             Msg::show({QStringLiteral("Validation Mesasge"),
                        QStringLiteral("You have not define Print format for this document."), Msg::Icon::Information});
-            return {};
-        }
         QSqlQuery q =
             st.gcnYear->exec(QStringLiteral("SELECT SP.*, SPDet.* FROM SP INNER JOIN SPDet ON SP.SPId = "
                                             "SPDet.SPId WHERE SP.SPId = ? ORDER BY SPDet.SrNo, SPDet.SPDetId"),

@@ -78,9 +78,9 @@ private:
 void Guarded(const QString& label, const std::function<void()>& step);
 
 // Prints the document AppState::glngSpId of kind gintDocId and sends the
-// file to the company's printer. Without margins for the kind, or without
-// the document, it says so and writes nothing. The file's path, or "" when
-// nothing was written.
+// file to the company's printer. Without margins for the kind it says so and
+// prints with none; without the document it says so and writes nothing. The
+// file's path, or "" when nothing was written.
 QString Print(AppState& st, const Frame& frame, Layout& layout);
 
 // --- value texts the layouts share

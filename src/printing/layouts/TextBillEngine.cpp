@@ -97,7 +97,8 @@ void Engine::Printing()
     dispatch();
     m_file.flush();
     strPrnPort = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId);
-    TextPrintFile::Send(m_file.fileName(), strPrnPort.isEmpty() ? QStringLiteral("LPT1") : strPrnPort);
+    if (!TextPrintFile::Copy(m_file.fileName(), strPrnPort.isEmpty() ? QStringLiteral("LPT1") : strPrnPort))
+        Msg::show({kMessageTitle, QStringLiteral("Invalid Printer Name."), Msg::Icon::Critical});
     m_file.close();
 }
 

@@ -33,6 +33,9 @@ void registerAll()
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
     WindowRegistry::add<RptVoucherWP>(QStringLiteral("RptVoucherWP"));
     WindowRegistry::add<RptStkLog>(QStringLiteral("RptStkLog"));
+    // The stock entry windows open these by name, the document in "lngTemp".
+    WindowRegistry::add<RptPhrmStock>(QStringLiteral("RptPhrmStock"));
+    WindowRegistry::add<RptStock>(QStringLiteral("RptStock"));
     WindowRegistry::add<frmPrntFrmt>(QStringLiteral("frmPrntFrmt"));
     WindowRegistry::add<frmPrnFrmt>(QStringLiteral("frmPrnFrmt"));
     WindowRegistry::add<frmPrnFrmtSet>(QStringLiteral("frmPrnFrmtSet"));

@@ -51,6 +51,20 @@ RptStock::RptStock(AppState& st, StockReports::Document doc, QWidget* parent)
 {
 }
 
+StockReports::Document StockDocumentOf(const OpenRequest& req)
+{
+    return {req.args.value(QStringLiteral("lngTemp")).toLongLong()};
+}
+
+RptPhrmStock::RptPhrmStock(AppState& st, const OpenRequest& req, QWidget* parent)
+    : RptPhrmStock(st, StockDocumentOf(req), parent)
+{
+}
+
+RptStock::RptStock(AppState& st, const OpenRequest& req, QWidget* parent) : RptStock(st, StockDocumentOf(req), parent)
+{
+}
+
 RptStkLog::RptStkLog(AppState& st, QWidget* parent)
     : OutputDialog(st, parent, QStringLiteral("RptStkLog"), kTitle, kSize)
 {

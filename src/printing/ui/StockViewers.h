@@ -3,8 +3,13 @@
 // Ok, so the last opener decides).
 #pragma once
 
+#include "core/ui/WindowRegistry.h"
 #include "printing/StockReports.h"
 #include "printing/ui/OutputDialog.h"
+
+// The document of a viewer opened by name: the SF1Id in the request's
+// "lngTemp" (0 when absent).
+StockReports::Document StockDocumentOf(const OpenRequest& req);
 
 // A stock document viewer: its caption follows the document kind each time
 // it is shown or activated, whatever caption the opener gave it.
@@ -34,6 +39,7 @@ class RptPhrmStock : public StockDocViewer {
     Q_OBJECT
 public:
     explicit RptPhrmStock(AppState& st, StockReports::Document doc = {}, QWidget* parent = nullptr);
+    RptPhrmStock(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
 };
 
 // The adjustments without batches: excess (83) and shortage (82).
@@ -41,6 +47,7 @@ class RptStock : public StockDocViewer {
     Q_OBJECT
 public:
     explicit RptStock(AppState& st, StockReports::Document doc = {}, QWidget* parent = nullptr);
+    RptStock(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
 };
 
 // The stock log of the open company (Utilities, "Stock Log").

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 frmContBillPrint::frmContBillPrint(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
@@ -101,29 +100,14 @@ void frmContBillPrint::cmdOk_Click()
                          : opt2->isChecked() ? BillPrint::FixedReportFile(2)
                                              : row.FrmtName;
 
-    struct Bill {
-        long long spId;
-        BillPrint::Inputs inputs;
-    };
-    QList<Bill> bills;
+    QList<BillPrint::RunBill> bills;
     try {
-        QSqlQuery q = m_st.gcnYear->exec(
-            QStringLiteral("Select SPId, Act1Id, DocDate from SP where DocPref = ? and DocNo >= ? and DocNo <= ? and "
-                           "NewId = ? and OldId = ? and DocId = ? order by DocNo"),
-            {txtPref->text().trimmed(), frNo, toNo, m_st.gintNewId, m_st.gintOldId, m_st.gintDocId},
-            QStringLiteral("Bills"));
-        while (q.next()) {
-            // Each bill's balances are the bill's own party's on its own date.
-            BillPrint::Inputs in;
-            in.lngPartyId = q.value(1).toLongLong();
-            in.dtDocDate1 = q.value(2).toDate();
-            bills << Bill{q.value(0).toLongLong(), in};
-        }
+        bills = BillPrint::RunBills(m_st, txtPref->text().trimmed(), frNo, toNo);
     } catch (const DbError& e) {
         LibFun01::ShowReadError(e, m_st.gcnYear->name());
         return;
     }
-    for (const Bill& b : bills) {
+    for (const BillPrint::RunBill& b : bills) {
         m_st.glngSpId = b.spId;
         if (text)
             BillPrint::RunTextCode(m_st, BillPrint::PhrmBillCodes(), code);

@@ -181,9 +181,9 @@ void FrmSalesPhrmI::build()
     cmbTrptMode = list("cmbTrptMode", false);
     TextVehNO = edit("TextVehNO");
     txtKM = edit("txtKM");
-    LblFrType = label("LblFrType", QStringLiteral("Freight"));
+    LblFrType = label("LblFrType", QStringLiteral("Frieght Type"));
     CmbFrieghtType = list("CmbFrieghtType", false);
-    LblFrVal = label("LblFrVal", QStringLiteral("Freight Value"));
+    LblFrVal = label("LblFrVal", QStringLiteral("Frieght Value"));
     TxtFrieghtValue = edit("TxtFrieghtValue");
     ChkUpStk = named<QCheckBox>(this, QStringLiteral("ChkUpStk"), QStringLiteral("Don't Update Stock"));
     lblRateSys = label("lblRateSys", QString());
@@ -249,7 +249,7 @@ void FrmSalesPhrmI::build()
     TxtLOVal = edit("TxtLOVal");
     LblGross = value("LblGross");
     LblNet = value("LblNet");
-    LblFGT = label("LblFGT", QStringLiteral("Total FG"));
+    LblFGT = label("LblFGT", QStringLiteral("Free Qty Val"));
     LblTotFG = value("LblTotFG");
     LblTotMRP = value("LblTotMRP");
     LblRound = value("LblRound");
@@ -347,7 +347,7 @@ void FrmSalesPhrmI::build()
                 {"Net Amount", LblRndNet},
                 {nullptr, Label3},
                 {nullptr, LblNetPrft},
-                {"Sales Return", lblSalRtrn},
+                {"Sale Return", lblSalRtrn},
                 {nullptr, Label8},
                 {nullptr, lblDispTotMRP},
                 {nullptr, Label12},

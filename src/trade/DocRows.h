@@ -1,18 +1,33 @@
-// Pieces the saves of trade documents share: reading the date cells of a
-// line grid, the batch register's key of a batch number, the ids a save
-// takes, and the stock-journal header (SF1) of a document.
+// Pieces the saves of trade documents share: a row written as column = value
+// pairs, reading the date cells of a line grid, the batch register's key of
+// a batch number and the ids a save takes.
 #pragma once
 
-#include "core/AppState.h"
 #include "core/Connection.h"
-#include "sales/SalesSave.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 namespace DocRows {
+
+// A row written as column = value pairs: inserted whole, or updated in place.
+struct Row {
+    QStringList cols;
+    QVariantList vals;
+    void set(const QString& col, const QVariant& v);
+    void set(const char* col, const QVariant& v) { set(QString::fromLatin1(col), v); }
+    void insert(Connection& cn, const QString& table, const QString& step = QStringLiteral("Saving")) const;
+    // The rows changed.
+    int update(Connection& cn, const QString& table, const QString& key, long long id,
+               const QString& step = QStringLiteral("Saving")) const;
+};
+
+// Inserts the row after the key columns.
+void InsertKeyed(Connection& cn, const QString& table, Row key, const Row& row);
 
 // A date cell: a date, or a date written as dd/MMM/yyyy, dd/MM/yyyy or yyyy-MM-dd.
 QDate CellDate(const QVariant& v);
@@ -34,23 +49,5 @@ private:
     QString m_step;
     QHash<QString, long long> m_next;
 };
-
-// Inserts the row after the key columns.
-void InsertKeyed(Connection& cn, const QString& table, SalesSave::Row key, const SalesSave::Row& row);
-
-// The stock-journal header of a document: updated in place when sf1Id names
-// one, else added under the next id with the document's prefix and number;
-// gives its id.
-struct StockHeader {
-    long long sf1Id = 0;
-    int docId = 0;
-    QString docPref;
-    long long docNo = 0;
-    QDate docDate;
-    long long partyId = 0;
-    long long gdnId = 0;
-    long long costId = 0;
-};
-long long WriteStockHeader(AppState& st, Connection& yr, SaveKeys& keys, const StockHeader& s);
 
 }  // namespace DocRows

@@ -1,9 +1,10 @@
-// Rows for the stock tests: products, units and conversions in the masters
+// Stock rows for the tests of every area: products, units and conversions in the masters
 // database, opening stock, stock journal, documents and batches in the year
 // database, written with the ids the saves would give them.
 #pragma once
 
 #include "support/TestSupport.h"
+#include "support/TestRows.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -44,10 +45,15 @@ protected:
     long long product(const QString& name = QStringLiteral("PARACIP 500"), long long grpId = 1, bool conversions = true)
     {
         const long long id = nextId(mst(), "PrdMst", "PrdId");
-        mst().exec(
-            "INSERT INTO PrdMst (PrdId, NewId, PrdName, PrdCode, PrdGrpId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3, "
-            "PrdNoCtrl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, newId, name, QString("C%1").arg(id), grpId, STRIP, BOX, CARTON, "1"});
+        TestProduct(st())
+            .id(id)
+            .newId(newId)
+            .name(name)
+            .code(QStringLiteral("C%1").arg(id))
+            .grpId(grpId)
+            .units(STRIP, BOX, CARTON)
+            .noCtrl(QStringLiteral("1"))
+            .insert();
         if (conversions) {
             conversion(id, BOX, STRIP, 10);
             conversion(id, CARTON, BOX, 5);
@@ -93,11 +99,12 @@ protected:
                   double discRate = 0)
     {
         const long long id = nextId(yr(), "SP", "SPId");
-        yr().exec("INSERT INTO SP (SPId, NewId, OldId, SttsId, LocId, GdnId, DocId, DocPref, DocNo, DocDate, UpStk, "
-                  "DiscRate, DiscVal, STaxVal, TOTVal, AddOthVal, LessOthVal, RoundUp) "
-                  "VALUES (?, ?, ?, '1', ?, 1, ?, '', ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
-                  {id, newId, oldId, locId, docId, id, date, upStk, discRate});
-        return id;
+        TestBill bill(st());
+        bill.id(id).newId(newId).oldId(oldId).sttsId(QStringLiteral("1")).locId(locId).gdnId(1).docId(docId);
+        bill.pref(QStringLiteral("")).no(id).date(date).upStk(upStk).set(QStringLiteral("DiscRate"), discRate);
+        for (const char* zero : {"DiscVal", "STaxVal", "TOTVal", "AddOthVal", "LessOthVal", "RoundUp"})
+            bill.set(QString::fromLatin1(zero), 0);
+        return bill.insert();
     }
 
     struct Line {

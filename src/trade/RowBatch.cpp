@@ -1,4 +1,6 @@
-#include "sales/RowBatch.h"
+#include "trade/RowBatch.h"
+
+#include "core/SqlText.h"
 
 #include <utility>
 
@@ -7,9 +9,11 @@ RowBatch::RowBatch(Connection& cn, QString table, QString step)
 {
 }
 
-void RowBatch::add(const SalesSave::Row& r)
+void RowBatch::add(const DocRows::Row& r)
 {
-    if (m_cols.isEmpty())
+    if (m_rows > 0 && r.cols != m_cols)
+        flush();
+    if (m_rows == 0)
         m_cols = r.cols;
     m_vals += r.vals;
     if (++m_rows == kRowsPerStatement)
@@ -20,8 +24,7 @@ void RowBatch::flush()
 {
     if (m_rows == 0)
         return;
-    const QString one = QLatin1Char('(') + QStringList(m_cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                        QLatin1Char(')');
+    const QString one = QLatin1Char('(') + SqlText::placeholders(m_cols.size()) + QLatin1Char(')');
     m_cn.execute(
         QStringLiteral("Insert into %1 (%2) values %3")
             .arg(m_table, m_cols.join(QStringLiteral(", ")), QStringList(m_rows, one).join(QStringLiteral(", "))),

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Connection.h"
-#include "sales/SalesSave.h"
+#include "trade/DocRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +12,8 @@
 class RowBatch {
 public:
     RowBatch(Connection& cn, QString table, QString step);
-    // Every row of a batch carries the same columns in the same order.
-    void add(const SalesSave::Row& r);
+    // A row with other columns than the rows gathered sends those first.
+    void add(const DocRows::Row& r);
     void flush();
 
 private:

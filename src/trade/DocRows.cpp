@@ -1,0 +1,66 @@
+#include "trade/DocRows.h"
+
+#include "core/SqlText.h"
+
+namespace DocRows {
+
+void Row::set(const QString& col, const QVariant& v)
+{
+    cols << col;
+    // An empty text is stored as an empty text, never as a null.
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        vals << QVariant(QStringLiteral(""));
+    else
+        vals << v;
+}
+
+void Row::insert(Connection& cn, const QString& table, const QString& step) const
+{
+    cn.execute(SqlText::insert(table, cols), vals, step);
+}
+
+int Row::update(Connection& cn, const QString& table, const QString& key, long long id, const QString& step) const
+{
+    return cn.execute(SqlText::update(table, cols, key), QVariantList(vals) << id, step);
+}
+
+void InsertKeyed(Connection& cn, const QString& table, Row key, const Row& row)
+{
+    key.cols += row.cols;
+    key.vals += row.vals;
+    key.insert(cn, table);
+}
+
+QDate CellDate(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QString t = v.toString().trimmed();
+    for (const char* f : {"dd/MMM/yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "dd-MM-yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+QString ExpiryText(const QVariant& v)
+{
+    const QDate d = CellDate(v);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : v.toString().trimmed();
+}
+
+QString BatchKey(long long prdId, const QString& batchNo)
+{
+    return QString::number(prdId) + QLatin1Char('\x1f') + batchNo.trimmed().toUpper();
+}
+
+long long SaveKeys::take(const QString& table, const QString& key)
+{
+    auto it = m_next.find(table);
+    if (it == m_next.end())
+        it = m_next.insert(table, m_cn.nextKey(table, key, m_step));
+    return it.value()++;
+}
+
+}  // namespace DocRows

@@ -1,0 +1,129 @@
+#include "trade/TradeDoc.h"
+
+#include "core/LibFun01.h"
+#include "core/SqlText.h"
+#include "trade/DocRows.h"
+
+#include <QSqlQuery>
+
+namespace TradeDoc {
+namespace {
+
+const QString kCheckStep = QStringLiteral("Sales header");
+const QString kDocStep = QStringLiteral("Sales document");
+const QString kSaveStep = QStringLiteral("Saving");
+constexpr int kTradeLink = 20;
+
+QString key(const QString& s) { return s.trimmed().toUpper(); }
+
+long long num(const QVariant& v) { return v.isNull() ? 0 : static_cast<long long>(LibFun01::Val(v)); }
+
+const QString kCashTypes = QStringLiteral("('ASST', 'LIAB', 'EMPY', 'PRTY', 'CASH')");
+const QString kCreditTypes = QStringLiteral("('ASST', 'LIAB', 'EMPY', 'PRTY')");
+
+bool fits(AppState& st, long long actId, bool cash)
+{
+    return st.gcnMst->exists(QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActMst, ActGrpMst WHERE "
+                                            "ActMst.ActGrpId = ActGrpMst.ActGrpId AND ActId = ? AND ActGrpType IN ") +
+                                 (cash ? kCashTypes : kCreditTypes),
+                             {actId}, kCheckStep);
+}
+
+Party party(AppState& st, long long actId, bool cash, bool checkFit)
+{
+    Party p;
+    if (actId <= 0)
+        return p;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT ActMst.ActUsrCode1, ActMst.ActName, ActDet.MWLL, ActDet.MType, ActDet.AreaId "
+                       "FROM ActMst LEFT JOIN ActDet ON ActMst.ActId = ActDet.ActId WHERE ActMst.ActId = ?"),
+        {actId}, kCheckStep);
+    if (!q.next())
+        return p;
+    p.actId = actId;
+    p.code = SqlText::text(q.value(0));
+    p.name = SqlText::text(q.value(1));
+    p.partyType = static_cast<int>(LibFun01::Val(q.value(2)));
+    p.mType = SqlText::text(q.value(3));
+    p.areaId = num(q.value(4));
+    p.fits = !checkFit || fits(st, actId, cash);
+    return p;
+}
+
+}  // namespace
+
+Party PartyByCode(AppState& st, const QString& code, bool cash)
+{
+    const long long id = num(st.gcnMst->value(
+        QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActUsrCode1)) = ? ORDER BY ActId"),
+        {st.gintNewId, key(code)}, kCheckStep));
+    return party(st, id, cash, true);
+}
+
+Party PartyByName(AppState& st, const QString& name, bool cash)
+{
+    const long long id = num(st.gcnMst->value(
+        QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ? ORDER BY ActId"),
+        {st.gintNewId, key(name)}, kCheckStep));
+    return party(st, id, cash, true);
+}
+
+Party PartyById(AppState& st, long long actId) { return party(st, actId, false, false); }
+
+QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix)
+{
+    SqlText::Where w;
+    w.add(QStringLiteral("DocId = ?"), docId);
+    if (!prefix.trimmed().isEmpty())
+        w.add(QStringLiteral("upper(trim(DocPref)) = ?"), key(prefix));
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId).add(QStringLiteral("OldId = ?"), st.gintOldId);
+    QList<SeriesRow> out;
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT SPId, DocNo FROM SP") + w.sql() + QStringLiteral(" ORDER BY SPId"), w.params, kDocStep);
+    while (q.next())
+        out.append({q.value(0).toLongLong(), num(q.value(1))});
+    return out;
+}
+
+Links LinksOf(AppState& st, long long spId)
+{
+    Links l;
+    if (spId <= 0)
+        return l;
+    auto link = [&](int engine, long long& linkId, long long& engineId) {
+        QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT MdlDefMId, EngnFrTrnId FROM MdlsDefM WHERE MdlId = ? "
+                                                      "AND EngnId = ? AND MdlFrTrnId = ? ORDER BY MdlDefMId"),
+                                       {kTradeLink, engine, spId}, kDocStep);
+        if (q.next()) {
+            linkId = num(q.value(0));
+            engineId = num(q.value(1));
+        }
+    };
+    link(1, l.vchLinkId, l.file1Id);
+    link(2, l.stkLinkId, l.sf1Id);
+    return l;
+}
+
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l)
+{
+    DocRows::Row row;
+    row.set("MdlId", kTradeLink);
+    row.set("MdlEntType", QStringLiteral("1"));
+    row.set("MdlFrDate", l.frDate);
+    row.set("MdlToDate", l.toDate);
+    row.set("MdlFrTrnId", l.spId);
+    row.set("MdlToTrnId", l.spId);
+    row.set("EngnId", l.engine);
+    row.set("EngnDat", st.gstrEngnDat);
+    row.set("EngnEntType", QStringLiteral("1"));
+    row.set("EngnFrTrnId", l.engineId);
+    row.set("EngnToTrnId", l.engineId);
+    if (linkId > 0 && row.update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
+        return;
+    linkId = yr.nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), kSaveStep);
+    DocRows::Row key;
+    key.set("MdlDefMId", linkId);
+    DocRows::InsertKeyed(yr, QStringLiteral("MdlsDefM"), key, row);
+}
+
+}  // namespace TradeDoc

@@ -1,0 +1,62 @@
+// What every trade document window reads and writes around its rows: the
+// party of the header, the documents of a series, and the links of a
+// document to its voucher and stock journal.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/Connection.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace TradeDoc {
+
+// --- the party
+
+struct Party {
+    long long actId = 0;  // the account found, 0 when none
+    bool fits = false;    // its group type fits cash or credit
+    QString code;
+    QString name;
+    int partyType = 0;  // ActDet.MWLL
+    QString mType;      // ActDet.MType
+    long long areaId = 0;
+};
+Party PartyByCode(AppState& st, const QString& code, bool cash);
+Party PartyByName(AppState& st, const QString& name, bool cash);
+Party PartyById(AppState& st, long long actId);
+
+// --- a series
+
+struct SeriesRow {
+    long long spId = 0;
+    long long docNo = 0;
+};
+// The documents of the kind (and of the prefix when one is given), in the
+// order they were entered.
+QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix);
+
+// --- links
+
+// A document's voucher (engine 1) and stock journal (engine 2) and the link
+// rows that name them.
+struct Links {
+    long long vchLinkId = 0;
+    long long file1Id = 0;
+    long long stkLinkId = 0;
+    long long sf1Id = 0;
+};
+Links LinksOf(AppState& st, long long spId);
+
+// The voucher or stock link row of a document: updated in place when linkId
+// names one, else added under the next id, which linkId then holds.
+struct LinkRow {
+    long long spId = 0;
+    QDate frDate, toDate;
+    int engine = 2;
+    long long engineId = 0;
+};
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l);
+
+}  // namespace TradeDoc

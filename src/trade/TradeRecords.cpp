@@ -1,0 +1,136 @@
+#include "trade/TradeRecords.h"
+
+#include "core/LibFun01.h"
+
+namespace TradeRecords {
+
+namespace detail {
+
+void assign(Col<int>& c, const QVariant& v)
+{
+    c = v.isNull() ? Col<int>() : Col<int>(static_cast<int>(LibFun01::Val(v)));
+}
+
+void assign(Col<long long>& c, const QVariant& v)
+{
+    c = v.isNull() ? Col<long long>() : Col<long long>(static_cast<long long>(LibFun01::Val(v)));
+}
+
+void assign(Col<double>& c, const QVariant& v) { c = v.isNull() ? Col<double>() : Col<double>(LibFun01::Val(v)); }
+
+void assign(Col<QString>& c, const QVariant& v) { c = v.isNull() ? Col<QString>() : Col<QString>(v.toString()); }
+
+void assign(Col<QDate>& c, const QVariant& v) { c = v.isNull() ? Col<QDate>() : Col<QDate>(toDate(v)); }
+
+}  // namespace detail
+
+std::optional<Header> ReadHeader(Connection& cn, const QString& table, long long spId, const QString& step)
+{
+    const QList<Header> h = Read<Header>(cn, table, QStringLiteral("SPId"), spId, QString(), step);
+    return h.isEmpty() ? std::nullopt : std::optional<Header>(h.first());
+}
+
+QList<Line> ReadLines(Connection& cn, const QString& table, long long spId, const QString& step)
+{
+    return Read<Line>(cn, table, QStringLiteral("SPId"), spId, QStringLiteral("SrNo, SPDetId"), step);
+}
+
+Header HeaderOf(AppState& st)
+{
+    const QDate today = QDate::currentDate();
+    Header h;
+    h.newId = st.gintNewId;
+    h.oldId = st.gintOldId;
+    h.sttsId = st.gstrSttsId;
+    h.locId = st.gintLocId;
+    h.userId = st.gintUserId;
+    h.surRate = 0;
+    h.surVal = 0;
+    h.amtRct = 0;
+    h.issDate = today;
+    h.remvDate = today;
+    h.lrNo = QString();
+    h.lrDate = today;
+    h.spExt = QString();
+    h.mOut = 0;
+    h.edt = today;
+    return h;
+}
+
+StockLine StockLineOf(const Line& l, long long sf2Id, long long sf1Id)
+{
+    StockLine s;
+    s.sf2Id = sf2Id;
+    s.sf1Id = sf1Id;
+    s.srNo = l.srNo;
+    s.prdId = l.prdId;
+    s.qty = l.qty;
+    s.unitId = l.unitId;
+    s.rate = l.rate;
+    s.sf2Ext = QString();
+    s.basQty = l.basQty;
+    s.basRate = l.basRate;
+    s.pGdnId = l.pGdnId;
+    s.qty1 = l.qty1;
+    return s;
+}
+
+BatchMove BatchMoveOf(AppState& st, const MoveStamp& doc, long long prdEntDetId, long long prdEntId, long long spDetId,
+                      long long sf2Id)
+{
+    BatchMove b;
+    b.prdEntDetId = prdEntDetId;
+    b.prdEntId = prdEntId;
+    b.newId = st.gintNewId;
+    b.oldId = st.gintOldId;
+    b.gdnId = doc.gdnId;
+    b.locId = st.gintLocId;
+    b.spId = doc.spId;
+    b.spDetId = spDetId;
+    b.sf1Id = doc.sf1Id;
+    b.sf2Id = sf2Id;
+    b.docId = doc.docId;
+    b.docDate = doc.docDate;
+    b.docPref = doc.docPref;
+    b.docNo = doc.docNo;
+    b.qty1 = 0;
+    b.qty2 = 0;
+    b.qty3 = 0;
+    b.costId = doc.costId;
+    b.userId = st.gintUserId;
+    return b;
+}
+
+StockHeader StockHeaderOf(AppState& st, int docId, const QDate& docDate, long long partyId, long long gdnId,
+                          long long costId)
+{
+    StockHeader h;
+    h.newId = st.gintNewId;
+    h.oldId = st.gintOldId;
+    h.docId = docId;
+    h.docDate = docDate;
+    h.partyId = partyId;
+    h.linkId = 0;
+    h.sttsId = static_cast<int>(LibFun01::Val(st.gstrSttsId));
+    h.sManId = 0;
+    h.locId = st.gintLocId;
+    h.userId = st.gintUserId;
+    h.gdnId = gdnId;
+    h.costId = costId;
+    h.sf1Ext = QString();
+    return h;
+}
+
+long long WriteStockHeader(Connection& yr, DocRows::SaveKeys& keys, StockHeader h, const QString& docPref,
+                           long long docNo)
+{
+    if (h.sf1Id.value_or(0) > 0 && Update(yr, QStringLiteral("SF1"), h))
+        return *h.sf1Id;
+    h.sf1Id = keys.take(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
+    h.docPrefix = docPref;
+    h.docNo = docNo;
+    Insert(yr, QStringLiteral("SF1"), h);
+    return *h.sf1Id;
+}
+
+}  // namespace TradeRecords

@@ -1,0 +1,88 @@
+#include "support/TestRows.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <stdexcept>
+
+TestRowData::TestRowData(QString table, QString key, Connection* cn, long long firstFreeKey)
+    : m_table(std::move(table)), m_key(std::move(key)), m_cn(cn), m_firstFreeKey(firstFreeKey)
+{
+}
+
+void TestRowData::put(const QString& column, const QVariant& value)
+{
+    for (auto& [name, v] : m_columns)
+        if (name == column) {
+            v = value;
+            return;
+        }
+    m_columns.emplace_back(column, value);
+}
+
+void TestRowData::drop(const QString& column)
+{
+    std::erase_if(m_columns, [&column](const auto& c) { return c.first == column; });
+}
+
+void insertRow(Connection& cn, const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    cn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(table, columns.join(QStringLiteral(", ")),
+                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+               values);
+}
+
+void insertRow(Connection& cn, const QString& table, const QVariantMap& values)
+{
+    insertRow(cn, table, values.keys(), values.values());
+}
+
+long long TestRowData::insertInto(Connection& cn) const
+{
+    QStringList names;
+    QVariantList values;
+    QVariant key;
+    for (const auto& [name, v] : m_columns) {
+        if (name == m_key)
+            key = v;
+        names << name;
+        values << v;
+    }
+    if (!key.isValid()) {
+        key = std::max(m_firstFreeKey, cn.nextKey(m_table, m_key));
+        names.prepend(m_key);
+        values.prepend(key);
+    }
+    insertRow(cn, m_table, names, values);
+    return key.toLongLong();
+}
+
+long long TestRowData::insert() const
+{
+    if (!m_cn)
+        throw std::logic_error("a test row made without a connection needs insertInto");
+    return insertInto(*m_cn);
+}
+
+TestProduct::TestProduct(AppState& st) : TestRow(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), st.gcnMst.get())
+{
+    newId(st.gintNewId);
+}
+
+TestProduct::TestProduct(Connection& cn) : TestRow(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), &cn) {}
+
+TestAccount::TestAccount(AppState& st) : TestRow(QStringLiteral("ActMst"), QStringLiteral("ActId"), st.gcnMst.get(), 31)
+{
+    newId(st.gintNewId);
+}
+
+TestAccount::TestAccount(Connection& cn) : TestRow(QStringLiteral("ActMst"), QStringLiteral("ActId"), &cn, 31) {}
+
+TestBill::TestBill(AppState& st) : TestRow(QStringLiteral("SP"), QStringLiteral("SPId"), st.gcnYear.get())
+{
+    newId(st.gintNewId);
+    oldId(st.gintOldId);
+}
+
+TestBill::TestBill(Connection& cn) : TestRow(QStringLiteral("SP"), QStringLiteral("SPId"), &cn) {}

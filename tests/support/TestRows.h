@@ -1,0 +1,139 @@
+// Rows the tests write into the masters and the year: a product, an account,
+// a bill header. Only the columns a test sets are written, every value
+// bound, so a row holds what the test says and the table's defaults the rest.
+//     TestProduct(st()).id(101).code("PCM").name("PARACETAMOL 500").insert();
+//     TestBill(st()).docId(93).pref("WS").no(5).date(d).act1Id(rama).insert();
+// Made on the application state, a row goes to its masters (products,
+// accounts) or year (bills) database with the state's NewId (and a bill's
+// OldId); made on a connection, it goes there with nothing but what is set.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <QVariantMap>
+
+#include <utility>
+#include <vector>
+
+// Writes one row of a table: the columns named, their values bound.
+void insertRow(Connection& cn, const QString& table, const QStringList& columns, const QVariantList& values);
+void insertRow(Connection& cn, const QString& table, const QVariantMap& values);
+
+// The table-independent part: the columns set so far, and the insert.
+class TestRowData {
+public:
+    // Writes the row; without a key set it takes the table's next one (not
+    // below the first free key). Gives the key.
+    long long insertInto(Connection& cn) const;
+    long long insert() const;
+
+protected:
+    TestRowData(QString table, QString key, Connection* cn, long long firstFreeKey = 1);
+    void put(const QString& column, const QVariant& value);
+    void drop(const QString& column);
+
+private:
+    QString m_table;
+    QString m_key;
+    Connection* m_cn;
+    long long m_firstFreeKey;
+    std::vector<std::pair<QString, QVariant>> m_columns;
+};
+
+// Named setters return the builder itself so that they chain.
+template <class Self>
+class TestRow : public TestRowData {
+public:
+    // Any other column of the table.
+    Self& set(const QString& column, const QVariant& value)
+    {
+        put(column, value);
+        return self();
+    }
+    // Leaves a column the constructor set to the table's default.
+    Self& without(const QString& column)
+    {
+        drop(column);
+        return self();
+    }
+
+protected:
+    using TestRowData::TestRowData;
+    Self& self() { return static_cast<Self&>(*this); }
+};
+
+// A product master row (PrdMst).
+class TestProduct : public TestRow<TestProduct> {
+public:
+    explicit TestProduct(AppState& st);
+    explicit TestProduct(Connection& cn);
+    TestProduct& id(long long v) { return set(QStringLiteral("PrdId"), v); }
+    TestProduct& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestProduct& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestProduct& code(const QString& v) { return set(QStringLiteral("PrdCode"), v); }
+    TestProduct& name(const QString& v) { return set(QStringLiteral("PrdName"), v); }
+    TestProduct& spec(const QString& v) { return set(QStringLiteral("PrdSpec"), v); }
+    TestProduct& type(const QString& v) { return set(QStringLiteral("PrdType"), v); }
+    TestProduct& grpId(long long v) { return set(QStringLiteral("PrdGrpId"), v); }
+    TestProduct& unit1(int v) { return set(QStringLiteral("PrdUnit1Id"), v); }
+    // Base, second and third unit.
+    TestProduct& units(int u1, int u2, int u3)
+    {
+        return unit1(u1).set(QStringLiteral("PrdUnit1Id2"), u2).set(QStringLiteral("PrdUnit1Id3"), u3);
+    }
+    // The HSN code as most data models keep it.
+    TestProduct& idMark(const QString& v) { return set(QStringLiteral("PrdIdMark"), v); }
+    TestProduct& chaptHead(const QString& v) { return set(QStringLiteral("PrdChaptHead"), v); }
+    // "1" when the product's stock is kept by batch.
+    TestProduct& noCtrl(const QString& v) { return set(QStringLiteral("PrdNoCtrl"), v); }
+};
+
+// An account master row (ActMst). Without an id it takes the next one above
+// the reserved accounts.
+class TestAccount : public TestRow<TestAccount> {
+public:
+    explicit TestAccount(AppState& st);
+    explicit TestAccount(Connection& cn);
+    TestAccount& id(long long v) { return set(QStringLiteral("ActId"), v); }
+    TestAccount& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestAccount& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestAccount& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestAccount& name(const QString& v) { return set(QStringLiteral("ActName"), v); }
+    TestAccount& type(const QString& v) { return set(QStringLiteral("ActType"), v); }
+    TestAccount& grpId(long long v) { return set(QStringLiteral("ActGrpId"), v); }
+    TestAccount& code(const QString& v) { return set(QStringLiteral("ActUsrCode1"), v); }
+    TestAccount& code2(const QVariant& v) { return set(QStringLiteral("ActUsrCode2"), v); }
+    TestAccount& mstts(int v) { return set(QStringLiteral("Mstts"), v); }
+    TestAccount& userId(int v) { return set(QStringLiteral("UserId"), v); }
+    TestAccount& stateCode(const QString& v) { return set(QStringLiteral("GSTStateCode"), v); }
+    // The columns the account window fills on a new account beside its
+    // name, group and code: location 1, no type, no second code, no user.
+    TestAccount& asEntered() { return locId(1).type(QStringLiteral("")).code2(0).mstts(0).userId(0); }
+};
+
+// A document header row (SP): a sales or purchase bill, a challan, a return.
+class TestBill : public TestRow<TestBill> {
+public:
+    explicit TestBill(AppState& st);
+    explicit TestBill(Connection& cn);
+    TestBill& id(long long v) { return set(QStringLiteral("SPId"), v); }
+    TestBill& newId(const QVariant& v) { return set(QStringLiteral("NewId"), v); }
+    TestBill& oldId(const QVariant& v) { return set(QStringLiteral("OldId"), v); }
+    TestBill& sttsId(const QString& v) { return set(QStringLiteral("SttsId"), v); }
+    TestBill& locId(int v) { return set(QStringLiteral("LocId"), v); }
+    TestBill& gdnId(long long v) { return set(QStringLiteral("GdnId"), v); }
+    TestBill& docId(int v) { return set(QStringLiteral("DocId"), v); }
+    TestBill& pref(const QString& v) { return set(QStringLiteral("DocPref"), v); }
+    TestBill& no(const QVariant& v) { return set(QStringLiteral("DocNo"), v); }
+    TestBill& date(const QDate& v) { return set(QStringLiteral("DocDate"), v); }
+    TestBill& act1Id(long long v) { return set(QStringLiteral("Act1Id"), v); }
+    TestBill& cntId(long long v) { return set(QStringLiteral("CNTId"), v); }
+    TestBill& dueDays(const QVariant& v) { return set(QStringLiteral("DueDays"), v); }
+    TestBill& linkId(const QVariant& v) { return set(QStringLiteral("LinkId"), v); }
+    TestBill& upStk(const QString& v) { return set(QStringLiteral("UpStk"), v); }
+    TestBill& amtRct(double v) { return set(QStringLiteral("AmtRct"), v); }
+};

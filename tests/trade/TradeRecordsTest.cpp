@@ -1,0 +1,157 @@
+#include "support/TestSupport.h"
+#include "trade/RowBatch.h"
+#include "trade/TradeRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace TR = TradeRecords;
+
+// Every column of a record as "Column=value", empty fields as "Column=-".
+template <class R>
+QStringList described(const R& r)
+{
+    QStringList out;
+    R::columns(r, [&](const char* name, const auto& v) {
+        QString text = QStringLiteral("-");
+        if (v) {
+            const QVariant x = QVariant::fromValue(*v);
+            text = x.typeId() == QMetaType::QDate ? x.toDate().toString(Qt::ISODate)
+                                                  : QStringLiteral("<%1>").arg(x.toString());
+        }
+        out << QString::fromLatin1(name) + QLatin1Char('=') + text;
+    });
+    return out;
+}
+
+// A header with every field set, the reused columns as a sales bill uses them.
+TR::Header fullHeader(long long spId)
+{
+    TR::Header h;
+    int n = 0;
+    // Each field gets its own value, so that two columns swapped show.
+    TR::Header::columns(h, [&](const char*, auto& v) {
+        ++n;
+        using T = typename std::remove_reference_t<decltype(v)>::value_type;
+        if constexpr (std::is_same_v<T, QString>)
+            v = QStringLiteral("t%1").arg(n);
+        else if constexpr (std::is_same_v<T, QDate>)
+            v = QDate(2026, 4, 1).addDays(n);
+        else if constexpr (std::is_same_v<T, double>)
+            v = n + 0.25;
+        else
+            v = static_cast<T>(n);
+    });
+    h.spId = spId;
+    h.sttsId = QStringLiteral("1");    // one character wide
+    h.issTime = QStringLiteral("42");  // the doctor's id
+    h.remvTime = QStringLiteral("7");  // the area's id
+    h.vehNo = QStringLiteral("Dr. Rao");
+    h.upStk = QStringLiteral("2");
+    h.freightType = QStringLiteral("1");
+    h.dueDays = QStringLiteral("15");
+    h.sTaxType = QStringLiteral("4");
+    return h;
+}
+
+class TradeRecordsTest : public CompanyTest {};
+
+TEST_P(TradeRecordsTest, AHeaderWrittenIsReadBackAsItWasInTheYearAndThePendingTables)
+{
+    for (Connection* cn : {&yr(), &datWk()}) {
+        const QString table = cn == &yr() ? QStringLiteral("SP") : QStringLiteral("SPT");
+        SCOPED_TRACE(table.toStdString());
+        const TR::Header h = fullHeader(5);
+        TR::Insert(*cn, table, h);
+        const std::optional<TR::Header> back = TR::ReadHeader(*cn, table, 5, QStringLiteral("Test"));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(described(*back), described(h));
+        EXPECT_TRUE(*back == h);
+        EXPECT_FALSE(TR::ReadHeader(*cn, table, 6, QStringLiteral("Test")).has_value());
+    }
+}
+
+TEST_P(TradeRecordsTest, EmptyFieldsAreNullInANewRowAndKeepTheRowsValueOnUpdate)
+{
+    TR::Header h;
+    h.spId = 3;
+    h.docNo = 12;
+    h.docPref = QString();  // an empty text, set: stored as "", never Null
+    h.docDate = QDate(2026, 5, 10);
+    TR::Insert(yr(), QStringLiteral("SP"), h);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP WHERE SPId = 3 AND DocPref = '' AND IssTime IS NULL "
+                                        "AND DiscVal IS NULL AND DcDate IS NULL")),
+              1);
+
+    TR::Header change;
+    change.spId = 3;
+    change.discVal = 9.5;
+    EXPECT_TRUE(TR::Update(yr(), QStringLiteral("SP"), change));
+    const TR::Header back = *TR::ReadHeader(yr(), QStringLiteral("SP"), 3, QStringLiteral("Test"));
+    EXPECT_EQ(back.docNo, 12);
+    EXPECT_EQ(back.docPref, QStringLiteral(""));
+    EXPECT_EQ(back.docDate, QDate(2026, 5, 10));
+    EXPECT_EQ(back.discVal, 9.5);
+    EXPECT_FALSE(back.issTime.has_value());
+
+    change.spId = 4;
+    EXPECT_FALSE(TR::Update(yr(), QStringLiteral("SP"), change));
+}
+
+TEST_P(TradeRecordsTest, LinesComeBackInTheirOrderWithTheirDates)
+{
+    auto line = [](long long id, int sr) {
+        TR::Line l;
+        l.spDetId = id;
+        l.spId = 8;
+        l.srNo = sr;
+        l.prdId = 100 + id;
+        l.qty = 2.5;
+        l.rgEntNo = QStringLiteral("B1");
+        l.rgPgNo = QStringLiteral("31/Mar/2028");
+        l.dateMfg = QDate(2026, 1, 15);
+        l.dcDateNew = QDate(2026, 5, 2);
+        l.lnkDocNo = QStringLiteral("DC 4 ");
+        return l;
+    };
+    const QList<TR::Line> written{line(3, 2), line(1, 1), line(2, 2)};
+    for (const TR::Line& l : written)
+        TR::Insert(yr(), QStringLiteral("SPDet"), l);
+    TR::Line other = line(9, 1);
+    other.spId = 9;
+    TR::Insert(yr(), QStringLiteral("SPDet"), other);
+
+    const QList<TR::Line> back = TR::ReadLines(yr(), QStringLiteral("SPDet"), 8, QStringLiteral("Test"));
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_EQ(described(back[0]), described(written[1]));
+    EXPECT_EQ(described(back[1]), described(written[2]));
+    EXPECT_EQ(described(back[2]), described(written[0]));
+}
+
+TEST_P(TradeRecordsTest, ABatchOfRowsWithOtherColumnsIsSentApart)
+{
+    RowBatch batch(yr(), QStringLiteral("PrdEntDet"), QStringLiteral("Test"));
+    TR::BatchMove a;
+    a.prdEntDetId = 1;
+    a.prdEntId = 7;
+    a.prdQty = 3;
+    a.ext = QStringLiteral("R-1");
+    TR::BatchMove b;
+    b.prdEntDetId = 2;
+    b.prdEntId = 7;
+    b.rate1 = 4.5;
+    batch.add(TR::RowOf(a));
+    batch.add(TR::RowOf(b));
+    batch.flush();
+    const QList<TR::BatchMove> back =
+        TR::Read<TR::BatchMove>(yr(), QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntId"), 7,
+                                QStringLiteral("PrdEntDetId"), QStringLiteral("Test"));
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(described(back[0]), described(a));
+    EXPECT_EQ(described(back[1]), described(b));
+}
+
+INSTANTIATE_BOTH_BACKENDS(TradeRecordsTest);
+
+}  // namespace
