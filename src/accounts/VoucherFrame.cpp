@@ -143,33 +143,6 @@ QStringList CommandCaptions(const Kind& kind)
             QStringLiteral("&Save"),   QStringLiteral("&Cancel"), kind.closeCaption};
 }
 
-void Browse::openAt(const QList<SeriesRow>& series, long long docNo, bool up)
-{
-    rows = series;
-    open = true;
-    pos = 0;
-    if (docNo < 0)
-        return;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].docNo != docNo)
-            continue;
-        if (up)
-            pos = i == rows.size() - 1 ? 0 : i + 1;
-        else
-            pos = i == 0 ? 0 : i - 1;
-        return;
-    }
-}
-
-bool Browse::step(bool up)
-{
-    const int next = pos + (up ? 1 : -1);
-    if (next < 0 || next >= rows.size())
-        return false;
-    pos = next;
-    return true;
-}
-
 QString LatestPrefix(AppState& st, int docId)
 {
     QSqlQuery q =

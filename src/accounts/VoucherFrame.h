@@ -7,6 +7,7 @@
 
 #include "accounts/VoucherRecords.h"
 #include "core/AppState.h"
+#include "core/DocFrame.h"
 
 #include <QDate>
 #include <QList>
@@ -44,33 +45,8 @@ QList<const Kind*> Kinds();
 QStringList CommandCaptions(const Kind& kind);
 enum Command { CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSavePrint, CmdSave, CmdCancel, CmdClose };
 
-struct SeriesRow {
-    long long file1Id = 0;
-    long long docNo = 0;
-};
-
-// The browse set: a snapshot of a series with a current row.
-struct Browse {
-    bool open = false;
-    QString prefix;  // the prefix box when the set was opened
-    QList<SeriesRow> rows;
-    int pos = -1;
-    void close()
-    {
-        open = false;
-        prefix.clear();
-        rows.clear();
-        pos = -1;
-    }
-    // Opens on the rows, placed for the first press: on the row after the
-    // typed number (up; the first after the last) or before it (down; the
-    // first stays), the first row when the number is not in the set or none
-    // is typed (docNo < 0).
-    void openAt(const QList<SeriesRow>& series, long long docNo, bool up);
-    // The next press: false at the end of the set (the row stays).
-    bool step(bool up);
-    long long current() const { return pos >= 0 && pos < rows.size() ? rows[pos].file1Id : 0; }
-};
+using SeriesRow = DocFrame::SeriesRow;  // id: the File1Id
+using Browse = DocFrame::Browse;
 
 // What a window holds while it is open.
 struct State {

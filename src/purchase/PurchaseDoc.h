@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/DocFrame.h"
 #include "sales/SalesDoc.h"
 #include "trade/TradeDoc.h"
 
@@ -199,9 +200,8 @@ QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long
 
 // --- what the window keeps about the document on screen
 
-struct State {
-    long long lngTrnId = 0;
-    bool blnNewDoc = false;
+// The window's state: the frame's and the inward kinds'.
+struct State : DocFrame::State {
     bool blnOneGdn = true;
     bool blnGrnLines = false;
     bool blnEnterKey = false;
@@ -214,21 +214,7 @@ struct State {
     int lngLastRow = 0;
     int lngCurRow = 0;
     int intFooterEdit = -1;
-    bool blnAddingParty = false;
-    // The series of the up and down buttons.
-    bool blnBrowse = false;
-    QList<TradeDoc::SeriesRow> rsBrowse;
-    QString browsePrefix;  // the prefix it was read for, to read it again
-    int browsePos = -1;
     QList<PurLine> lines;  // the grid's rows; the last is the empty entry row
-
-    void closeBrowse()
-    {
-        blnBrowse = false;
-        rsBrowse.clear();
-        browsePrefix.clear();
-        browsePos = -1;
-    }
 };
 
 }  // namespace PurchaseDoc

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/DocFrame.h"
 #include "sales/SalesFooter.h"
 #include "trade/TradeDoc.h"
 
@@ -312,8 +313,8 @@ QString TransferText(int mOut, const QDate& mdt);
 
 // --- what the window keeps about the document on screen
 
-struct State {
-    long long lngTrnId = 0;
+// The window's state: the frame's and the sales kinds'.
+struct State : DocFrame::State {
     long long lngTemp = 0;
     long long lngSpIdTemp = 0;
     long long PatSPId = 0;
@@ -322,17 +323,12 @@ struct State {
     int iExpMnth = 0;
     long long lngCashActId = 0;
     bool blnFirstActivate = true;
-    bool blnNewDoc = false;
-    bool blnBrowsing = false;
-    QList<SeriesRow> rsBrowse;
-    int browsePos = -1;
     long long intGdnId = 0;
     long long lngPartyActId = 0;
     long long lngAct1Id = 0;
     int intPartyType = 0;
     int intGrpRateKind = 0;
     QString strMType;
-    bool blnAddingParty = false;
     bool blnFromDC = false;
     QDate dtDocDate;
     long long lngLinkId = 0;
@@ -344,15 +340,10 @@ struct State {
     // and without the return; the save reads it.
     double dblLoadedNet = 0;
 
+    // The in-bill return's total (lblSalRtrn), which the bill's figures take in.
+    double returnAmt = 0;
     // The bill's figures as the last recomputation left them.
     SalesFooter::Totals totals;
-
-    void closeBrowse()
-    {
-        blnBrowsing = false;
-        rsBrowse.clear();
-        browsePos = -1;
-    }
 };
 // An empty grid line numbered sr.
 SalesLine EmptyLine(int sr);

@@ -660,7 +660,7 @@ TEST_P(VoucherWindowTest, DeleteAsksThenRemovesTheVoucherAndRereadsTheBrowseSet)
     EXPECT_EQ(QApplication::focusWidget(), w->txtDocNo[0]);
     ASSERT_TRUE(w->state.browse.open);
     ASSERT_EQ(w->state.browse.rows.size(), 1);
-    EXPECT_EQ(w->state.browse.rows[0].file1Id, v1);
+    EXPECT_EQ(w->state.browse.rows[0].id, v1);
 }
 
 TEST_P(VoucherWindowTest, SearchShowsThePickOrEmptiesTheNumber)

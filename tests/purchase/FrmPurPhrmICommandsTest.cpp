@@ -496,7 +496,7 @@ TEST_P(FrmPurPhrmICommandsTest, ANoteCopiedByNumberMovesTheStockOnce)
     EXPECT_FALSE(w->state.lines[0].isProduct());
     EXPECT_TRUE(w->ChkUpStk->isEnabled());
     EXPECT_FALSE(w->ChkUpStk->isChecked());
-    EXPECT_EQ(w->txtGRNNo->property("tag").toString(), QString());
+    EXPECT_EQ(w->state.ids.linkDocId, 0);
     rec.clear();
     // Leaving the box again asks again; a number in lower case finds the note.
     rec.answers.push_back(Msg::Yes);
@@ -507,7 +507,7 @@ TEST_P(FrmPurPhrmICommandsTest, ANoteCopiedByNumberMovesTheStockOnce)
     ASSERT_EQ(w->lineCount(), 2);
     EXPECT_EQ(w->cellText(0, ColBatch), QStringLiteral("N1"));
     EXPECT_EQ(w->cellText(0, ColQty), QStringLiteral("10"));
-    EXPECT_EQ(w->txtGRNNo->property("tag").toString(), QString::number(note));
+    EXPECT_EQ(w->state.ids.linkDocId, note);
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("200.00"));
     rec.clear();
     press(w.get(), Qt::Key_S);

@@ -83,7 +83,7 @@ TEST_P(FrmPurPhrmIWindowTest, EachKindOpensWithItsCaptionFieldsAndDefaults)
         EXPECT_FALSE(w->optCash->isChecked());
         EXPECT_EQ(w->lblUnitconv->text(), QStringLiteral("No Conversion"));
         EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Back Store"));  // the first by name
-        EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("2"));
+        EXPECT_EQ(w->state.ids.gdnId, 2);
         EXPECT_EQ(w->state.intGdnId, 2);
         EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("Annexe"));
         EXPECT_EQ(w->CboTax->currentText(), QStringLiteral("GST"));
@@ -199,10 +199,10 @@ TEST_P(FrmPurPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
     auto w = open("mnuPurch1");
     // A godown the list lacks keeps the first selected but counts as the default.
     EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Back Store"));
-    EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("7"));
+    EXPECT_EQ(w->state.ids.gdnId, 7);
     EXPECT_EQ(w->state.intGdnId, 7);
     EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("Main Cost Centre"));
-    EXPECT_EQ(w->CboCost->property("tag").toString(), QStringLiteral("1"));
+    EXPECT_EQ(w->state.ids.costId, 1);
 }
 
 TEST_P(FrmPurPhrmIWindowTest, HeaderChecksRefuseWithTheirMessages)
@@ -243,18 +243,18 @@ TEST_P(FrmPurPhrmIWindowTest, PartyByCodeAndByName)
     auto w = newPurchase();
     type(*w, w->TxtParty, QStringLiteral("shree"));
     EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("SHREE PHARMA"));
-    EXPECT_EQ(w->TxtParty->property("tag").toString(), QString::number(supplier));
+    EXPECT_EQ(w->state.ids.partyId, supplier);
     // An expense account's code is refused and takes the name away.
     type(*w, w->TxtParty, QStringLiteral("INT"));
     EXPECT_EQ(w->CmbParty->currentText(), QString());
-    EXPECT_EQ(w->TxtParty->property("tag").toString(), QString());
+    EXPECT_EQ(w->state.ids.partyId, 0);
     rec.clear();
     type(*w, w->TxtParty, QString());
     // A salesman is no list entry but is accepted by name, in any case.
     EXPECT_LT(w->CmbParty->findData(salesman), 0);
     type(*w, w->CmbParty, QStringLiteral("  ravi kumar "));
     EXPECT_EQ(w->TxtParty->text(), QStringLiteral("SM1"));
-    EXPECT_EQ(w->TxtParty->property("tag").toString(), QString::number(salesman));
+    EXPECT_EQ(w->state.ids.partyId, salesman);
     EXPECT_TRUE(rec.boxes.empty());
     // The opening-balance account is never offered.
     EXPECT_LT(w->CmbParty->findData(13), 0);
@@ -322,7 +322,7 @@ TEST_P(FrmPurPhrmIWindowTest, SavedPurchaseShowsItsHeaderAndLines)
     EXPECT_EQ(w->TxtSTaxVal->text(), QStringLiteral("20.00"));
     EXPECT_EQ(w->LblRound->text(), QStringLiteral("-0.25"));
     EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Back Store"));
-    EXPECT_EQ(w->CboCost->property("tag").toString(), QStringLiteral("2"));
+    EXPECT_EQ(w->state.ids.costId, 2);
     EXPECT_EQ(w->txtRmk->toPlainText(), QStringLiteral("first purchase"));
     EXPECT_EQ(w->lblMsg->text(), QStringLiteral("Transfered to server on 12-05-2026"));
     EXPECT_EQ(w->state.links.file1Id, w0.file1Id);
@@ -527,7 +527,7 @@ TEST_P(FrmPurPhrmIWindowTest, EmptySeriesSaysNoRecords)
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No records"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Search Bill"));
-    EXPECT_FALSE(w->state.blnBrowse);
+    EXPECT_FALSE(w->state.browse.open);
 }
 
 TEST_P(FrmPurPhrmIWindowTest, LinkedDocumentsAreRefused)
@@ -623,9 +623,9 @@ TEST_P(FrmPurPhrmIWindowTest, DeleteRemovesTheDocumentAndFreesItsNotes)
     EXPECT_FALSE(w->TxtParty->isEnabled());
     EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("PB"));
     EXPECT_EQ(w->lineCount(), 1);
-    EXPECT_TRUE(w->state.blnBrowse);
-    ASSERT_EQ(w->state.rsBrowse.size(), 1);
-    EXPECT_EQ(w->state.rsBrowse[0].spId, kept.spId);
+    EXPECT_TRUE(w->state.browse.open);
+    ASSERT_EQ(w->state.browse.rows.size(), 1);
+    EXPECT_EQ(w->state.browse.rows[0].id, kept.spId);
 }
 
 TEST_P(FrmPurPhrmIWindowTest, DeleteAsksForEveryBatchThatWouldGoNegative)
@@ -702,7 +702,7 @@ TEST_P(FrmPurPhrmIWindowTest, GodownChangeKeepsSoldBatchesWhole)
     rec.clear();
     type(*w, w->CboGdn, QStringLiteral("Back Store"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("2"));
+    EXPECT_EQ(w->state.ids.gdnId, 2);
     EXPECT_EQ(w->state.intGdnId, 2);
     EXPECT_EQ(w->cellText(0, ColStock), QStringLiteral("10"));
 }

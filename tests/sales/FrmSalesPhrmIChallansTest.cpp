@@ -43,7 +43,7 @@ protected:
     }
     static void chooseParty(FrmSalesPhrmI& w, long long actId)
     {
-        w.TxtParty->setProperty("tag", QString::number(actId));
+        w.state.ids.partyId = actId;
         w.DTPDate->setDate(QDate(2026, 5, 10));
     }
     long long dc1 = 0, dc2 = 0;
@@ -86,7 +86,7 @@ TEST_P(FrmSalesPhrmIChallansTest, ChallansReplaceTheLinesAndLockTheStock)
     EXPECT_TRUE(w->state.blnFromDC);
     EXPECT_TRUE(w->ChkUpStk->isChecked());
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
-    EXPECT_EQ(w->TxtDcNo->property("tag").toString(), QString());
+    EXPECT_EQ(w->state.ids.linkDocId, 0);
 
     // The save tied the first challan to a bill: it is not offered again, and
     // a read-in of nothing keeps the lines.

@@ -268,7 +268,7 @@ TEST_P(FrmSalesPhrmIGridTest, KeysRefusedByTheDocumentsRulesSayWhy)
              w.state.lines[0].cell[ColDcNo] = QStringLiteral("DC-9");
          },
          0, ColQty, challan, "Information Message"},
-        {"no godown", "mnuSalesW1", [](FrmSalesPhrmI& w) { w.CboGdn->setProperty("tag", QString()); }, 0, ColCode,
+        {"no godown", "mnuSalesW1", [](FrmSalesPhrmI& w) { w.state.ids.gdnId = 0; }, 0, ColCode,
          "Please select Godown.", "Message"},
         {"tax-reverse discount", "mnuSalesR1", [](FrmSalesPhrmI& w) { lines(w, 1); }, 0, ColDisc2Rate,
          "This is Tax reverse calculated discount. You can not change it.", "Informative message..."},
@@ -500,7 +500,7 @@ TEST_P(FrmSalesPhrmIGridTest, NameKeyPicksByNameAsksBeforeAChangeAndOffersToAddA
     sold.act1Id = rama;
     addBill(sold);
     auto w = newBill();
-    w->TxtParty->setProperty("tag", QString::number(rama));
+    w->state.ids.partyId = rama;
     w->DTPDate->setDate(QDate(2026, 5, 20));
 
     QString seed;

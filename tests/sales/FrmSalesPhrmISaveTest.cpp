@@ -44,7 +44,7 @@ protected:
         EXPECT_TRUE(w->state.blnNewDoc);
         // The batches lie in the main godown.
         w->CboGdn->setCurrentIndex(w->CboGdn->findData(1));
-        w->CboGdn->setProperty("tag", QStringLiteral("1"));
+        w->state.ids.gdnId = 1;
         if (withParty) {
             w->TxtParty->setFocus();
             QTest::keyClicks(w->TxtParty, QStringLiteral("RAMA"));
@@ -87,7 +87,7 @@ TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
     // Cleared for the next bill.
     EXPECT_EQ(w->state.lngTrnId, 0);
     EXPECT_FALSE(w->state.lines.first().isProduct());
-    EXPECT_TRUE(w->TxtParty->property("tag").toString().isEmpty());
+    EXPECT_EQ(w->state.ids.partyId, 0);
 }
 
 TEST_P(FrmSalesPhrmISaveTest, SaveTurnsThePendingReturnIntoItsOwnDocument)

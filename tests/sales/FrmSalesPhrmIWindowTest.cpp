@@ -263,7 +263,7 @@ TEST_P(FrmSalesPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
     EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Main Godown"));
     EXPECT_EQ(w->cboCost->currentText(), QStringLiteral("Main Cost Centre"));
     EXPECT_EQ(w->state.intGdnId, 1);
-    EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("1"));
+    EXPECT_EQ(w->state.ids.gdnId, 1);
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, HeaderChecksRefuseWithTheirMessages)
@@ -309,7 +309,7 @@ TEST_P(FrmSalesPhrmIWindowTest, AcceptedHeaderFieldsFillTheirPartners)
     auto w = newWholesale();
     type(*w, w->TxtParty, QStringLiteral("rama"));
     EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("RAMA MEDICALS"));
-    EXPECT_EQ(w->TxtParty->property("tag").toString(), QString::number(rama));
+    EXPECT_EQ(w->state.ids.partyId, rama);
     EXPECT_EQ(w->state.intPartyType, 3);
     type(*w, w->CmbParty, QStringLiteral("rama medicals"));
     EXPECT_EQ(w->TxtParty->text(), QStringLiteral("RAMA"));
@@ -319,14 +319,14 @@ TEST_P(FrmSalesPhrmIWindowTest, AcceptedHeaderFieldsFillTheirPartners)
     EXPECT_EQ(w->CboSalName->currentText(), QStringLiteral("RAVI KUMAR"));
     type(*w, w->CboSalName, QString());
     EXPECT_EQ(w->TxtSalCode->text(), QString());
-    EXPECT_EQ(w->TxtSalCode->property("tag").toString(), QStringLiteral("0"));
+    EXPECT_EQ(w->state.ids.salesmanId, 0);
     // A salesman typed by name as the party is accepted: his group type fits.
     type(*w, w->CmbParty, QStringLiteral("RAVI KUMAR"));
     EXPECT_EQ(w->TxtParty->text(), QStringLiteral("SM1"));
     // With only the starting line a new godown is taken without asking.
     type(*w, w->CboGdn, QStringLiteral("main godown"));
     EXPECT_EQ(w->state.intGdnId, 1);
-    EXPECT_EQ(w->CboGdn->property("tag").toString(), QStringLiteral("1"));
+    EXPECT_EQ(w->state.ids.gdnId, 1);
     // Cash offers the cash accounts; credit takes them away again.
     w->optCash->click();
     EXPECT_GE(w->CmbParty->findData(1), 0);
@@ -550,7 +550,7 @@ TEST_P(FrmSalesPhrmIWindowTest, UpAndDownWalkTheSeries)
     QTest::mouseClick(w->cmdUp, Qt::LeftButton);
     EXPECT_EQ(shown(), QStringLiteral("1"));
     EXPECT_EQ(w->state.lngTrnId, first);
-    EXPECT_TRUE(w->state.blnBrowsing);
+    EXPECT_TRUE(w->state.browse.open);
     QTest::mouseClick(w->cmdUp, Qt::LeftButton);
     QTest::mouseClick(w->cmdUp, Qt::LeftButton);
     EXPECT_EQ(shown(), QStringLiteral("3"));
@@ -584,7 +584,7 @@ TEST_P(FrmSalesPhrmIWindowTest, BrowsingAnEmptySeriesSaysSo)
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No records"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Search Bill"));
-    EXPECT_FALSE(w->state.blnBrowsing);
+    EXPECT_FALSE(w->state.browse.open);
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, EditAsksThePasswordAndOpensTheFields)
@@ -639,7 +639,7 @@ TEST_P(FrmSalesPhrmIWindowTest, EditOfAChallanMadeBillKeepsStockUpdating)
         KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
     auto w = openWindow("mnuSalesW1");
     type(*w, w->TxtDocNo, QStringLiteral("1"));
-    EXPECT_EQ(w->TxtDcNo->property("tag").toString(), QStringLiteral("5"));
+    EXPECT_EQ(w->state.ids.linkDocId, 5);
     QTest::keyClick(w.get(), Qt::Key_F2);
     EXPECT_TRUE(w->DTPDate->isEnabled());
     EXPECT_FALSE(w->ChkUpStk->isEnabled());
@@ -895,7 +895,7 @@ TEST_P(FrmSalesPhrmIWindowTest, DeleteAsksAndRemovesTheBill)
     QTest::mouseClick(w->cmdUp, Qt::LeftButton);
     QTest::mouseClick(w->cmdUp, Qt::LeftButton);
     ASSERT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
-    ASSERT_TRUE(w->state.blnBrowsing);
+    ASSERT_TRUE(w->state.browse.open);
     rec.clear();
     rec.answers.push_back(Msg::No);
     QTest::keyClick(w.get(), Qt::Key_F3);
@@ -919,8 +919,8 @@ TEST_P(FrmSalesPhrmIWindowTest, DeleteAsksAndRemovesTheBill)
     EXPECT_EQ(w->TxtDocNo->text(), QString());
     EXPECT_EQ(w->CmbParty->currentText(), QString());
     // The series is read again without the deleted bill.
-    EXPECT_TRUE(w->state.blnBrowsing);
-    EXPECT_EQ(w->state.rsBrowse.size(), 2);
+    EXPECT_TRUE(w->state.browse.open);
+    EXPECT_EQ(w->state.browse.rows.size(), 2);
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, InvoicedChallanIsNotDeleted)
@@ -1304,22 +1304,20 @@ TEST_P(FrmSalesPhrmIWindowTest, TypedChallanNumberTiesTheBillToItsChallan)
     struct Case {
         const char* typed;
         QDate billDate;
-        QString tag;
+        long long challanId;
     };
     const Case cases[] = {
-        {"DC7", QDate(2026, 5, 10), QString::number(dcId)},
-        {" dc 7 ", QDate(2026, 5, 10), QString::number(dcId)},
-        {"DC7", QDate(2026, 5, 7), QString()},  // the challan is later than the bill
-        {"DC8", QDate(2026, 5, 10), QString()},
-        {"WS1", QDate(2026, 5, 10), QString()},  // not a challan
-        {"DC", QDate(2026, 5, 10), QString()},
+        {"DC7", QDate(2026, 5, 10), dcId}, {" dc 7 ", QDate(2026, 5, 10), dcId},
+        {"DC7", QDate(2026, 5, 7), 0},                                      // the challan is later than the bill
+        {"DC8", QDate(2026, 5, 10), 0},    {"WS1", QDate(2026, 5, 10), 0},  // not a challan
+        {"DC", QDate(2026, 5, 10), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         w->DTPDate->setDate(c.billDate);
         w->TxtDcNo->setText(QString::fromLatin1(c.typed));
         w->ValidateDcNo();
-        EXPECT_EQ(w->TxtDcNo->property("tag").toString(), c.tag);
+        EXPECT_EQ(w->state.ids.linkDocId, c.challanId);
         EXPECT_TRUE(w->ChkUpStk->isEnabled());
     }
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();

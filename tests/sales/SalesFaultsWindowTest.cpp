@@ -46,7 +46,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QTest::keyClick(w.get(), Qt::Key_F8);
         w->CboGdn->setCurrentIndex(w->CboGdn->findData(1));
-        w->CboGdn->setProperty("tag", QStringLiteral("1"));
+        w->state.ids.gdnId = 1;
         w->TxtParty->setFocus();
         QTest::keyClicks(w->TxtParty, QStringLiteral("RAMA"));
         QTest::keyClick(w->TxtParty, Qt::Key_Tab);
@@ -138,7 +138,7 @@ TEST_P(SalesFaultsWindowTest, ReadOnlyYearSaysSoOnceAndKeepsTheBill)
     EXPECT_TRUE(rec.boxes[0].text.contains(advice)) << rec.boxes[0].text.toStdString();
     EXPECT_FALSE(rec.boxes[0].text.contains(QStringLiteral("save this bill after some time")));
     EXPECT_TRUE(w->state.lines.first().isProduct());
-    EXPECT_EQ(w->TxtParty->property("tag").toString().toLongLong(), rama);
+    EXPECT_EQ(w->state.ids.partyId, rama);
     EXPECT_EQ(yearRows(), before);
 }
 
@@ -191,7 +191,7 @@ TEST_P(SalesFaultsWindowTest, MissingYearSaysSoOnceAndKeepsTheBill)
                   .arg(yr().name());
     EXPECT_TRUE(rec.boxes[0].text.contains(advice)) << rec.boxes[0].text.toStdString();
     EXPECT_TRUE(w->state.lines.first().isProduct());
-    EXPECT_EQ(w->TxtParty->property("tag").toString().toLongLong(), rama);
+    EXPECT_EQ(w->state.ids.partyId, rama);
     // Nothing was written anywhere: the year is not made anew.
     if (GetParam() == BackEnd::Files)
         EXPECT_FALSE(QFileInfo::exists(yr().name()));

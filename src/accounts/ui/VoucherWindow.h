@@ -122,6 +122,8 @@ private:
     void browse(bool up);
     void reloadNumber();
     void showTotals();
+    // The voucher's amount: the typed one, or the grid's total.
+    double voucherTotal() const;
     void setCost(long long costId);
     void setChequeFields(bool bank);
     void clearHeaderAccount();

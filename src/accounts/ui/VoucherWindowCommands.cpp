@@ -268,8 +268,7 @@ void VoucherWindow::Showing()
         }
     });
     showTotals();
-    state.loadedTotal =
-        txtAmt && !m_kind.grid ? LibFun01::Val(txtAmt->text()) : (lblTotal ? LibFun01::Val(lblTotal->text()) : 0);
+    state.loadedTotal = voucherTotal();
     for (int i : {VF::CmdEdit, VF::CmdDelete, VF::CmdPrint})
         cmdVchr[i]->setEnabled(true);
     gridEditable(false);
@@ -277,6 +276,16 @@ void VoucherWindow::Showing()
         Fg->setEnabled(true);
     state.restricted = false;
     afterShowing(*rec);
+}
+
+double VoucherWindow::voucherTotal() const
+{
+    if (txtAmt && !m_kind.grid)
+        return LibFun01::Val(txtAmt->text());
+    if (!m_kind.grid || !lblTotal)
+        return 0;
+    // The total as it shows, to the cent.
+    return LibFun01::RoundAmount(m_kind.debitTotal ? gridCreditTotal() : gridTotal(), 2);
 }
 
 void VoucherWindow::showTotals()
@@ -460,12 +469,7 @@ void VoucherWindow::deleteVoucher()
     if (b.open) {
         QList<VF::SeriesRow> rows;
         ErrorBox::guard(vwc::kShowing, [&] { rows = VF::Series(m_st, m_kind.docId, b.prefix); });
-        if (rows.isEmpty()) {
-            b.close();
-        } else {
-            b.rows = rows;
-            b.pos = std::min(b.pos, int(rows.size()) - 1);
-        }
+        b.refresh(rows);
     }
     txtDocNo[0]->setFocus();
 }
@@ -497,8 +501,7 @@ void VoucherWindow::printCommand()
     m_busy = false;
     m_st.gintDocId = m_kind.docId;
     m_st.glngSpId = state.lngFile1Id;
-    const double total =
-        LibFun01::Val(m_kind.grid || !txtAmt ? (lblTotal ? lblTotal->text() : QString()) : txtAmt->text());
+    const double total = voucherTotal();
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(total, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
     printVoucher();
 }

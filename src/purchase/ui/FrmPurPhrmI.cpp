@@ -11,7 +11,6 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
-#include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -42,37 +41,6 @@ const char* kTag = "tag";
 // One twip in pixels at the usual 96 dots an inch.
 constexpr int twips(int t) { return t / 15; }
 
-// A failed step shows label + number and description and the window goes on.
-template <class F>
-bool step(const QString& label, F&& f)
-{
-    return ErrorBox::guardWith(std::forward<F>(f), [&](const DbError& e) {
-        Msg::show(
-            {TitleErrorBox, e.userText(label, DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok, Msg::Ok});
-    });
-}
-
-void info(const QString& text, const QString& title)
-{
-    Msg::show({title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok});
-}
-
-bool askYesNo(const QString& text, const QString& title = QString())
-{
-    return Msg::show({title, text, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) == Msg::Yes;
-}
-
-bool isApostrophe(const QKeyEvent* ke) { return ke->text() == QLatin1String("'"); }
-
-// Digits, Backspace and Enter pass; keys without a character (moving) too.
-bool digitKey(const QKeyEvent* ke)
-{
-    if (ke->text().isEmpty() || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Return ||
-        ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
-        return true;
-    return ke->text().size() == 1 && ke->text()[0].isDigit();
-}
-
 // A colour number as the settings keep it: red in the low byte.
 QColor colourOf(long long n) { return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF)); }
 
@@ -101,18 +69,32 @@ PurGridModel::PurGridModel(const QList<GridColumn>& columns, const int& decInRat
 
 // --- window
 
-FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent) : QWidget(parent), m_st(st)
+using DocSteps::askYesNo;
+using DocSteps::info;
+
+namespace {
+
+DocWindow::Texts purchaseTexts()
+{
+    DocWindow::Texts t;
+    t.errorTitle = TitleErrorBox;
+    t.downLabel = QStringLiteral("Down Key ");
+    t.addNewMsg = MsgAddNew;
+    t.wrapUp = false;
+    t.numberWithoutDoc = true;
+    return t;
+}
+
+}  // namespace
+
+FrmPurPhrmI::FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent)
+    : TradeDocWindow(st, state, purchaseTexts(), parent)
 {
     setObjectName(QStringLiteral("FrmPurPhrmI"));
     // The opener's kind is known before the load.
     if (req.docId > 0)
         LocalDocId = req.docId;
     setWindowTitle(req.title.isEmpty() ? KindCaption(LocalDocId) : req.title);
-    searchDoc = [this] {
-        frmSrchPhrmDoc dlg(m_st, this);
-        dlg.exec();
-        return m_st.glngSrchDocId;
-    };
     build();
     setLeaveChecks();
     wireCommands();
@@ -202,21 +184,12 @@ void FrmPurPhrmI::build()
     }
 
     m_columns = GridColumns(m_st);
-    Fg = named<QTableView>(this, QStringLiteral("Fg"));
     m_grid = new PurGridModel(m_columns, settings.DecInRate, this);
-    Fg->setModel(m_grid);
-    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
-    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Fg->setTabKeyNavigation(false);
-    Fg->verticalHeader()->hide();
-    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
+    makeGrid(m_grid);
+    m_gridFirstCol = ColCode;
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
-    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
-    CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
     CboUnit1->setEditable(true);
-    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
 
     lblTotVal = value("lblTotVal");
     lblQty = value("lblQty");
@@ -446,11 +419,11 @@ void FrmPurPhrmI::GetSetting()
 
 void FrmPurPhrmI::SetProp()
 {
-    state.closeBrowse();
+    state.browse.close();
     for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRndNet, LblRound})
-        setTag(l, QStringLiteral("val"));
+        l->setProperty(kTag, QStringLiteral("val"));
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, DTPFgDate, CboUnit1, cboTaxType, Fg})
-        setTag(w, QStringLiteral("NOENTER"));
+        w->setProperty(kTag, QStringLiteral("NOENTER"));
     Fg->verticalHeader()->setMinimumSectionSize(cmbPrd->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
     m_charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
@@ -558,17 +531,11 @@ void FrmPurPhrmI::SetFormDefault()
     footerEdit.reset();
     for (QLabel* l : {lblTotVal, lblQty, lblDisc1, lblDisc2, lblTax, lblAdd, lblFreeQty, lblMsg})
         l->clear();
-    setTag(txtGRNNo, QString());
-    setTag(TxtParty, QString());
+    state.ids.linkDocId = 0;
+    state.ids.partyId = 0;
     CmbParty->setCurrentIndex(-1);
     CmbParty->setEditText(QString());
-    for (QComboBox* c : {CboCost, CboGdn})
-        if (c->count() > 0) {
-            c->setCurrentIndex(0);
-            setTag(c, c->currentData().toString());
-        }
-    if (CboGdn->count() > 0)
-        state.intGdnId = CboGdn->currentData().toLongLong();
+    firstCostGdn();
     CboTax->setCurrentIndex(0);
     state.blnNewDoc = false;
     state.blnOneGdn = true;
@@ -594,18 +561,25 @@ void FrmPurPhrmI::SetCostGdn()
     if (ok && c.found) {
         LXUtil01::SelectComboText(CboCost, c.costId, QString());
         LXUtil01::SelectComboText(CboGdn, c.gdnId, QString());
-        setTag(CboCost, QString::number(c.costId));
-        setTag(CboGdn, QString::number(c.gdnId));
+        state.ids.costId = c.costId;
+        state.ids.gdnId = c.gdnId;
         state.intGdnId = c.gdnId;
         return;
     }
-    for (QComboBox* cb : {CboCost, CboGdn})
-        if (cb->count() > 0) {
-            cb->setCurrentIndex(0);
-            setTag(cb, cb->currentData().toString());
-        }
-    if (CboGdn->count() > 0)
-        state.intGdnId = CboGdn->currentData().toLongLong();
+    firstCostGdn();
+}
+
+void FrmPurPhrmI::firstCostGdn()
+{
+    if (CboCost->count() > 0) {
+        CboCost->setCurrentIndex(0);
+        state.ids.costId = CboCost->currentData().toLongLong();
+    }
+    if (CboGdn->count() > 0) {
+        CboGdn->setCurrentIndex(0);
+        state.ids.gdnId = CboGdn->currentData().toLongLong();
+        state.intGdnId = state.ids.gdnId;
+    }
 }
 
 void FrmPurPhrmI::ApplyTaxCaptions()
@@ -630,7 +604,7 @@ void FrmPurPhrmI::CmdClose_Click()
 void FrmPurPhrmI::closeEvent(QCloseEvent* e)
 {
     // The title bar's close drops an unsaved document without a question.
-    state.closeBrowse();
+    state.browse.close();
     e->accept();
 }
 
@@ -649,13 +623,9 @@ void FrmPurPhrmI::clearWindow()
 {
     LibProc01::ClearCtrls(this);
     setLines({});
+    // The figures go with the boxes that showed them.
+    footerTotals = {};
 }
-
-QString FrmPurPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
-
-int FrmPurPhrmI::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
-
-QString FrmPurPhrmI::columnHeader(int col) const { return m_grid->headerData(col, Qt::Horizontal).toString(); }
 
 QColor FrmPurPhrmI::cellColour(int row, int col) const
 {
@@ -663,10 +633,6 @@ QColor FrmPurPhrmI::cellColour(int row, int col) const
 }
 
 void FrmPurPhrmI::selectById(QComboBox* cbo, long long id) { LXUtil01::SelectComboText(cbo, id, QString()); }
-
-void FrmPurPhrmI::setTag(QWidget* w, const QString& t) { w->setProperty(kTag, t); }
-
-QString FrmPurPhrmI::tag(const QWidget* w) const { return w->property(kTag).toString(); }
 
 void FrmPurPhrmI::dueDateFromDays()
 {
@@ -699,7 +665,7 @@ void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
     state.links = d.links;
     TxtDocPrefix->setText(d.docPref);
     TxtDocNo->setText(QString::number(d.docNo));
-    m_lookedNo = TxtDocNo->text();
+    state.lookedNo = TxtDocNo->text();
     DTPDate->setDate(d.docDate);
     state.dtDocDate = d.docDate;
     TxtDueDays->setText(d.dueDays);
@@ -710,9 +676,9 @@ void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
     if (CmbParty->currentIndex() < 0)
         CmbParty->setEditText(d.partyName);
     TxtParty->setText(d.partyCode);
-    setTag(TxtParty, QString::number(d.partyId));
+    state.ids.partyId = d.partyId;
     state.lngDocPartyId = d.partyId;
-    setTag(txtGRNNo, QString::number(d.dcgrn));
+    state.ids.linkDocId = d.dcgrn;
     txtGRNNo->setText(d.dcNo);
     // A date the document has none of shows its own date, not the last one's.
     DTPGRNDate->setDate(d.dcDate.isValid() ? d.dcDate : d.docDate);
@@ -736,8 +702,8 @@ void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
     LblRound->setText(LibFun01::FormatAmount(d.roundUp));
     state.intGdnId = d.gdnId;
     selectById(CboGdn, d.gdnId);
-    setTag(CboGdn, QString::number(d.gdnId));
-    setTag(CboCost, QString::number(d.costId));
+    state.ids.gdnId = d.gdnId;
+    state.ids.costId = d.costId;
     if (d.costId == 0)
         CboCost->setCurrentIndex(CboCost->count() > 0 ? 0 : -1);
     else
@@ -796,8 +762,7 @@ void FrmPurPhrmI::RefreshBalStk()
     for (int r = 0; r + 1 < int(state.lines.size()); ++r)
         step(QStringLiteral("Updating Stock "), [&] {
             PurLine& l = state.lines[r];
-            l.cell[ColStock] =
-                StockOn(m_st, l.prdId(), DTPDate->date(), static_cast<long long>(LibFun01::Val(tag(CboGdn))));
+            l.cell[ColStock] = StockOn(m_st, l.prdId(), DTPDate->date(), state.ids.gdnId);
         });
     m_grid->viewRows(&state.lines);
     if (CalFooter)
@@ -811,70 +776,20 @@ void FrmPurPhrmI::showDoc(const LoadedDoc& d)
         w->setEnabled(true);
 }
 
-void FrmPurPhrmI::putNumberBack()
+bool FrmPurPhrmI::showFound(long long id)
 {
-    if (state.lngTrnId < 1)
-        return;
-    SalesDoc::DocNumber n;
-    step(QStringLiteral("Validating "), [&] { n = SalesDoc::NumberOf(m_st, state.lngTrnId); });
-    TxtDocNo->setText(n.found ? QString::number(n.docNo) : QString());
-    TxtDocPrefix->setText(n.prefix);
-    m_lookedNo = TxtDocNo->text();
-}
-
-// --- numbers, series and search
-
-bool FrmPurPhrmI::ValidatePrefix()
-{
-    state.closeBrowse();
-    step(QStringLiteral("Validating "),
-         [&] { TxtDocNo->setText(QString::number(SalesDoc::NextDocNo(m_st, LocalDocId, TxtDocPrefix->text()))); });
-    return true;
-}
-
-bool FrmPurPhrmI::ValidateDocNo()
-{
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_busy, wasBusy};
-    m_lookedNo = TxtDocNo->text();
-    if (TxtDocNo->text().trimmed().isEmpty()) {
-        TxtDocPrefix->clear();
-        clearWindow();
-        SetFormDefault();
-        return true;
-    }
-    long long found = 0;
-    if (!step(QStringLiteral("Validating "), [&] {
-            found = SalesDoc::FindDoc(m_st, LocalDocId, TxtDocPrefix->text(),
-                                      static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
-        }))
+    LoadedDoc d;
+    step(QStringLiteral("Validating "), [&] { d = LoadDoc(m_st, id, LocalDocId, settings.DecInRate); });
+    if (!d.found)
         return false;
-    if (found > 0) {
-        LoadedDoc d;
-        step(QStringLiteral("Validating "), [&] { d = LoadDoc(m_st, found, LocalDocId, settings.DecInRate); });
-        if (d.found) {
-            CmdSearch->setEnabled(true);
-            showDoc(d);
-        }
-        return true;
-    }
-    if (!askYesNo(MsgAddNew, QStringLiteral("Question"))) {
-        putNumberBack();
-        state.blnNewDoc = false;
-        return false;
-    }
-    setNewState();
+    CmdSearch->setEnabled(true);
+    showDoc(d);
     return true;
 }
 
 void FrmPurPhrmI::setNewState()
 {
-    state.closeBrowse();
+    state.browse.close();
     const QString prefix = TxtDocPrefix->text();
     const QString no = QString::number(static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
     LibProc01::EnableCtrls(this);
@@ -882,7 +797,7 @@ void FrmPurPhrmI::setNewState()
     SetFormDefault();
     TxtDocPrefix->setText(prefix);
     TxtDocNo->setText(no);
-    m_lookedNo = no;
+    state.lookedNo = no;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdEdit,
                                                       CmdDelete, CmdSearch, CmdPrint, CmdPrintLbl})
         w->setEnabled(false);
@@ -898,88 +813,23 @@ void FrmPurPhrmI::CmdNew_Click()
     ValidateDocNo();
 }
 
-void FrmPurPhrmI::cmdUp_Click() { browse(true); }
-void FrmPurPhrmI::cmdDown_Click() { browse(false); }
-
-void FrmPurPhrmI::browse(bool up)
+void FrmPurPhrmI::showBrowsed(long long id, const QString& label)
 {
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        ~Restore() { flag = false; }
-    } restore{m_busy};
-    const QString label = up ? QStringLiteral("Up Click ") : QStringLiteral("Down Key ");
-    if (state.blnBrowse) {
-        const int last = int(state.rsBrowse.size()) - 1;
-        if (up) {
-            if (state.browsePos >= last) {
-                info(QStringLiteral("Last Bill of the series"), QString());
-                return;
-            }
-            ++state.browsePos;
-        } else {
-            if (state.browsePos <= 0) {
-                info(QStringLiteral("First Bill of the series"), QString());
-                return;
-            }
-            --state.browsePos;
-        }
-    } else {
-        QList<SalesDoc::SeriesRow> rows;
-        if (!step(label, [&] { rows = SalesDoc::Series(m_st, LocalDocId, TxtDocPrefix->text()); }))
-            return;
-        if (rows.isEmpty()) {
-            info(QStringLiteral("No records"), QStringLiteral("Search Bill"));
-            clearWindow();
-            if (!up)
-                SetFormDefault();
-            return;
-        }
-        state.rsBrowse = rows;
-        state.browsePrefix = TxtDocPrefix->text();
-        state.blnBrowse = true;
-        state.browsePos = 0;
-        if (!TxtDocNo->text().trimmed().isEmpty()) {
-            const long long no = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
-            for (int i = 0; i < rows.size(); ++i)
-                if (rows[i].docNo == no) {
-                    state.browsePos = up ? std::min(i + 1, int(rows.size()) - 1) : std::max(i - 1, 0);
-                    break;
-                }
-        }
-    }
     LoadedDoc d;
-    step(label, [&] { d = LoadDoc(m_st, state.rsBrowse[state.browsePos].spId, LocalDocId, settings.DecInRate); });
+    step(label, [&] { d = LoadDoc(m_st, id, LocalDocId, settings.DecInRate); });
     if (d.found)
         showDoc(d);
 }
 
-void FrmPurPhrmI::CmdSearch_Click()
+void FrmPurPhrmI::beforeSearch() { putNumberBack(QStringLiteral("Validating ")); }
+
+bool FrmPurPhrmI::showSearched(long long id)
 {
-    m_busy = true;
-    putNumberBack();
-    state.blnNewDoc = false;
-    const int kept = m_st.gintDocId;
-    m_st.gintDocId = LocalDocId;
-    m_st.glngSrchDocId = 0;
-    const long long picked = searchDoc ? searchDoc() : 0;
-    m_st.gintDocId = kept;
-    if (picked > 0)
-        state.lngTrnId = picked;
-    if (state.lngTrnId > 0) {
-        LoadedDoc d;
-        step(QStringLiteral("Searching "), [&] { d = LoadDoc(m_st, state.lngTrnId, 0, settings.DecInRate); });
-        if (d.found) {
-            state.closeBrowse();
-            showDoc(d);
-        } else {
-            TxtDocNo->clear();
-            m_lookedNo.clear();
-            if (TxtDocPrefix->isEnabled())
-                TxtDocPrefix->setFocus();
-        }
-    }
-    m_busy = false;
+    LoadedDoc d;
+    step(QStringLiteral("Searching "), [&] { d = LoadDoc(m_st, id, 0, settings.DecInRate); });
+    if (d.found)
+        showDoc(d);
+    return d.found;
 }
 
 // --- edit, cancel and delete
@@ -1006,29 +856,29 @@ void FrmPurPhrmI::CmdEdit_Click()
         return;
     }
     m_busy = true;
-    state.closeBrowse();
+    state.browse.close();
     LibProc01::EnableCtrls(this);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint,
                                                       CmdPrintLbl, TxtDocPrefix, TxtDocNo})
         w->setEnabled(false);
-    ChkUpStk->setEnabled(!(LibFun01::Val(tag(txtGRNNo)) > 0 || state.blnGrnLines));
+    ChkUpStk->setEnabled(!(state.ids.linkDocId > 0 || state.blnGrnLines));
     txtGrid->setVisible(false);
     cmbPrd->setVisible(false);
     DTPDate->setFocus();
     state.blnNewDoc = false;
-    putNumberBack();
+    putNumberBack(QStringLiteral("Validating "));
     m_busy = false;
 }
 
 void FrmPurPhrmI::CmdCancel_Click()
 {
     m_busy = true;
-    state.closeBrowse();
+    state.browse.close();
     state.lngTrnId = 0;
     clearWindow();
     LibProc01::ClearDisableCtrls(this);
     SetFormDefault();
-    m_lookedNo.clear();
+    state.lookedNo.clear();
     TxtDocPrefix->setFocus();
     state.blnNewDoc = false;
     m_busy = false;
@@ -1048,11 +898,11 @@ PurchaseDelete::Doc FrmPurPhrmI::deleteDoc() const
     d.docNo = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
     d.docDate = DTPDate->date();
     d.dueDate = DTPDueDate->date();
-    d.costId = static_cast<long long>(LibFun01::Val(tag(CboCost)));
-    d.gdnId = static_cast<long long>(LibFun01::Val(tag(CboGdn)));
+    d.costId = state.ids.costId;
+    d.gdnId = state.ids.gdnId;
     d.dontUpdateStock = ChkUpStk->isChecked();
-    d.net = LibFun01::Val(LblNet->text());
-    d.roundedNet = LibFun01::Val(LblRndNet->text());
+    d.net = LibFun01::RoundAmount(footerTotals.net, 2);
+    d.roundedNet = LibFun01::RoundAmount(footerTotals.roundedNet, 2);
     for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
         const PurLine& l = state.lines[r];
         PurchaseDelete::Line line;
@@ -1089,8 +939,7 @@ bool FrmPurPhrmI::ChkDelStock()
     }
     for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
         const PurLine& l = state.lines[r];
-        const bool allowed = batchKept(l, DTPDate->date(), static_cast<long long>(LibFun01::Val(tag(CboGdn))),
-                                       QStringLiteral("Deleting "));
+        const bool allowed = batchKept(l, DTPDate->date(), state.ids.gdnId, QStringLiteral("Deleting "));
         if (!allowed &&
             !askYesNo(QStringLiteral("Are you sure you want to delete?"), QStringLiteral("Confirmation message")))
             return false;
@@ -1112,7 +961,7 @@ void FrmPurPhrmI::CmdDelete_Click()
     }
     if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
         return;
-    putNumberBack();
+    putNumberBack(QStringLiteral("Validating "));
     if (!ChkDelStock())
         return;
     if (!askYesNo(QStringLiteral("Are you sure to delete the bill?")))
@@ -1125,103 +974,17 @@ void FrmPurPhrmI::CmdDelete_Click()
     clearWindow();
     LibProc01::ClearDisableCtrls(this);
     SetFormDefault();
-    m_lookedNo.clear();
+    state.lookedNo.clear();
     TxtDocPrefix->setFocus();
-    if (state.blnBrowse) {
-        QList<SalesDoc::SeriesRow> rows;
-        step(QStringLiteral("Deleting "), [&] { rows = SalesDoc::Series(m_st, LocalDocId, state.browsePrefix); });
-        if (rows.isEmpty())
-            state.closeBrowse();
-        else {
-            state.rsBrowse = rows;
-            state.browsePos = 0;
-        }
-    }
+    refreshBrowse(state.browse.prefix, QStringLiteral("Deleting "), false);
     m_busy = false;
 }
 
 // --- header checks
 
-bool FrmPurPhrmI::ValidatePartyCode()
-{
-    const QString code = TxtParty->text();
-    if (code.trimmed().isEmpty())
-        return true;
-    SalesDoc::Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = SalesDoc::PartyByCode(m_st, code, true); }))
-        return false;
-    if (p.actId > 0 && p.fits) {
-        setTag(TxtParty, QString::number(p.actId));
-        const int at = CmbParty->findData(p.actId);
-        CmbParty->setCurrentIndex(at);
-        if (at < 0)
-            CmbParty->setEditText(p.name);
-        state.blnAddingParty = false;
-        return true;
-    }
-    Msg::show({QString(), SalesDoc::MsgNoPartyCode, Msg::Icon::None, Msg::Ok, Msg::Ok});
-    if (p.actId > 0) {
-        setTag(TxtParty, QString());
-        CmbParty->setCurrentIndex(-1);
-        CmbParty->setEditText(QString());
-    }
-    return false;
-}
-
-bool FrmPurPhrmI::ValidatePartyName()
-{
-    const QString name = CmbParty->currentText();
-    if (name.trimmed().isEmpty()) {
-        TxtParty->clear();
-        setTag(TxtParty, QString());
-        state.blnAddingParty = false;
-        return true;
-    }
-    SalesDoc::Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = SalesDoc::PartyByName(m_st, name, true); }))
-        return false;
-    if (p.actId > 0 && p.fits) {
-        if (state.blnAddingParty && CmbParty->findData(p.actId) < 0)
-            CmbParty->addItem(name.trimmed().toUpper(), p.actId);
-        state.blnAddingParty = false;
-        TxtParty->setText(p.code);
-        setTag(TxtParty, QString::number(p.actId));
-        return true;
-    }
-    if (askYesNo(SalesDoc::MsgNoPartyName)) {
-        state.blnAddingParty = true;
-        mdlAddNew::AddParty(m_st, name, 5);
-        return false;
-    }
-    state.blnAddingParty = false;
-    if (p.actId > 0) {
-        TxtParty->clear();
-        setTag(TxtParty, QString());
-    }
-    return false;
-}
-
-long long FrmPurPhrmI::listId(QComboBox* cbo, long long (*lookup)(AppState&, const QString&), const QString& notFound)
-{
-    const QString name = cbo->currentText();
-    if (name.isEmpty()) {
-        setTag(cbo, QString());
-        return 0;
-    }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = lookup(m_st, name); }))
-        return -1;
-    setTag(cbo, QString::number(id));
-    if (id == 0) {
-        info(notFound, QStringLiteral("Validation Message"));
-        return -1;
-    }
-    return id;
-}
-
 bool FrmPurPhrmI::ValidateGodown()
 {
-    const long long id = listId(CboGdn, &SalesDoc::GodownId, SalesDoc::MsgNoGodown);
+    const long long id = listId(CboGdn, state.ids.gdnId, &SalesDoc::GodownId, SalesDoc::MsgNoGodown);
     if (id <= 0)
         return id == 0;
     if (state.blnNewDoc)
@@ -1241,7 +1004,10 @@ bool FrmPurPhrmI::ValidateGodown()
     return true;
 }
 
-bool FrmPurPhrmI::ValidateCost() { return listId(CboCost, &SalesDoc::CostId, SalesDoc::MsgNoCost) >= 0; }
+bool FrmPurPhrmI::ValidateCost()
+{
+    return listId(CboCost, state.ids.costId, &SalesDoc::CostId, SalesDoc::MsgNoCost) >= 0;
+}
 
 void FrmPurPhrmI::ValidateDate()
 {
@@ -1257,15 +1023,7 @@ void FrmPurPhrmI::ValidateDate()
 
 void FrmPurPhrmI::setLeaveChecks()
 {
-    m_leave.abandonFor({CmdCancel, CmdClose});
-    m_leave.add(TxtDocPrefix, [this] { return ValidatePrefix(); });
-    m_leave.add(TxtDocNo, [this] {
-        // The number's check opens documents and asks; it moves the focus itself.
-        m_busy = false;
-        const bool ok = TxtDocNo->text() == m_lookedNo && !TxtDocNo->text().isEmpty() ? true : ValidateDocNo();
-        m_busy = true;
-        return ok;
-    });
+    addNumberChecks();
     m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
     m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
     m_leave.add(CboGdn, [this] { return ValidateGodown(); });
@@ -1286,14 +1044,7 @@ bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();
     if (type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (field == TxtDocNo || field == TxtDueDays)
-            return !digitKey(ke);
-        if (field == TxtDocPrefix && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
-            browse(ke->key() == Qt::Key_PageUp);
-            return true;
-        }
-        if (isApostrophe(ke) && field != DTPDate)
+        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
             return true;
     } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
         m_leave.focusOut(field, event, this, m_busy);

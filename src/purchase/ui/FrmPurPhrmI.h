@@ -5,7 +5,6 @@
 #pragma once
 
 #include "core/AppState.h"
-#include "core/ui/LeaveChecks.h"
 #include "core/ui/EntryGridModel.h"
 #include "printing/BillPrint.h"
 #include "purchase/GrnCopy.h"
@@ -17,6 +16,7 @@
 #include "purchase/PurchasePrint.h"
 #include "purchase/PurchaseSave.h"
 #include "sales/ProductChoice.h"
+#include "sales/ui/TradeDocWindow.h"
 
 #include <QColor>
 #include <QWidget>
@@ -42,7 +42,7 @@ public:
     PurGridModel(const QList<PurchaseDoc::GridColumn>& columns, const int& decInRate, QObject* parent = nullptr);
 };
 
-class FrmPurPhrmI : public QWidget {
+class FrmPurPhrmI : public TradeDocWindow {
     Q_OBJECT
 public:
     FrmPurPhrmI(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
@@ -76,10 +76,6 @@ public:
     std::function<void()> CalFooter;
 
     // Field checks run when the field is left; false keeps the focus there.
-    bool ValidatePrefix();
-    bool ValidateDocNo();
-    bool ValidatePartyCode();
-    bool ValidatePartyName();
     bool ValidateGodown();
     bool ValidateCost();
     void ValidateDate();
@@ -89,27 +85,13 @@ public:
     void CmdEdit_Click();
     void CmdCancel_Click();
     void CmdDelete_Click();
-    void CmdSearch_Click();
-    void cmdUp_Click();
-    void cmdDown_Click();
     void CmdClose_Click();
     bool ChkDelStock();
-    // The document search: the SPId picked, 0 when cancelled; tests replace it.
-    std::function<long long()> searchDoc;
 
-    // Grid text of a cell (row from 0, the first line) and the column layout.
-    QString cellText(int row, int col) const;
-    int columnWidth(int col) const;
-    QString columnHeader(int col) const;
     QColor cellColour(int row, int col) const;
     int lineCount() const { return int(state.lines.size()); }
 
-    // --- controls
-    QPushButton* cmdUp = nullptr;
-    QPushButton* cmdDown = nullptr;
-    QLineEdit* TxtDocPrefix = nullptr;
-    QLineEdit* TxtDocNo = nullptr;
-    QDateEdit* DTPDate = nullptr;
+    // --- controls (the number bar and the command bar are the frame's)
     QLabel* LblDueDay = nullptr;
     QLineEdit* TxtDueDays = nullptr;
     QLabel* LblDueDt = nullptr;
@@ -122,14 +104,11 @@ public:
     QLabel* LblGrnDt = nullptr;
     QDateEdit* DTPGRNDate = nullptr;
     QLabel* LblParty = nullptr;
-    QLineEdit* TxtParty = nullptr;
-    QComboBox* CmbParty = nullptr;
     QLabel* LblOrdNo = nullptr;
     QLineEdit* txtOrderNo = nullptr;
     QLabel* LblOrdDt = nullptr;
     QDateEdit* DTPOrderDate = nullptr;
     QLabel* LblGdn = nullptr;
-    QComboBox* CboGdn = nullptr;
     QLabel* LblBillNo = nullptr;
     QLineEdit* TxtBillNo = nullptr;
     QLabel* LblBillDt = nullptr;
@@ -143,12 +122,7 @@ public:
     QLineEdit* txtCalRate = nullptr;
     QPushButton* cmdCalculate = nullptr;
 
-    QTableView* Fg = nullptr;
-    QLineEdit* txtGrid = nullptr;
     QComboBox* cmbPrd = nullptr;
-    QDateEdit* DTPFgDate = nullptr;
-    QComboBox* CboUnit1 = nullptr;
-    QComboBox* cboTaxType = nullptr;
 
     QLabel* lblTotVal = nullptr;
     QLabel* lblQty = nullptr;
@@ -187,16 +161,7 @@ public:
     QLabel* lblMsg = nullptr;
 
     QPushButton* CmdPrintLbl = nullptr;
-    QPushButton* CmdNew = nullptr;
-    QPushButton* CmdEdit = nullptr;
-    QPushButton* CmdDelete = nullptr;
-    QPushButton* CmdSearch = nullptr;
-    QPushButton* CmdPrint = nullptr;
-    QPushButton* CmdSave = nullptr;
-    QPushButton* CmdsavePrint = nullptr;
-    QPushButton* CmdCancel = nullptr;
     QPushButton* CmdImport = nullptr;
-    QPushButton* CmdClose = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -208,35 +173,36 @@ private:
     void Form_Load();
     void SetKindFields();
     void showDoc(const PurchaseDoc::LoadedDoc& d);
-    void putNumberBack();
     void setNewState();
-    void browse(bool up);
     void clearWindow();
     void setLines(QList<PurchaseDoc::PurLine> lines);
     void selectById(QComboBox* cbo, long long id);
-    void setTag(QWidget* w, const QString& tag);
-    QString tag(const QWidget* w) const;
     // The header fields' checks run when the focus leaves them.
     void setLeaveChecks();
-    LeaveChecks m_leave;
+    // The frame's hooks.
+    int docKind() const override { return LocalDocId; }
+    void clearDoc() override { clearWindow(); }
+    void setDefaults() override { SetFormDefault(); }
+    void showBrowsed(long long id, const QString& label) override;
+    bool showFound(long long id) override;
+    bool showSearched(long long id) override;
+    void enterNew() override { setNewState(); }
+    void beforeSearch() override;
+    int partyAddKind() const override { return 5; }
     void dueDateFromDays();
     void dueDaysFromDate();
     PurchaseDelete::Doc deleteDoc() const;
-    // The id of the name typed into a master list, kept in its tag: 0 for an
-    // empty list, -1 refused (not found, with the message).
-    long long listId(QComboBox* cbo, long long (*lookup)(AppState&, const QString&), const QString& notFound);
+    // The first cost centre and godown of the lists.
+    void firstCostGdn();
     // Whether the line's batch stays above 0 without this document in the
     // godown (the test shows its own box when not).
     bool batchKept(const PurchaseDoc::PurLine& l, const QDate& date, long long gdnId, const QString& label);
 
-    AppState& m_st;
     PurGridModel* m_grid = nullptr;
     QList<PurchaseDoc::GridColumn> m_columns;
     QGridLayout* m_head = nullptr;
     int m_charWidth = 8;
-    bool m_busy = false;     // a check or a command is moving the focus itself
     bool m_dueBusy = false;  // the due date and days are setting each other
-    QString m_lookedNo;      // the number last looked up
 
     // --- saving, printing, goods received notes and import (FrmPurPhrmICommands.cpp)
 public:
@@ -305,13 +271,8 @@ private:
     void DTPFgDate_Enter();
     void listEditor_Enter(QComboBox* list);
     void applyResult(const PurLineContext::Result& r, int row);
-    void placeEditor(QWidget* editor);
-    void hideEditor(QWidget* editor);
     void refreshGrid();
     void showUnitConversion(int row);
-    int gridRow() const;
-    int gridCol() const;
-    void setGridCell(int row, int col);
     void moveRight();
     bool keyGate();
     void gridMessage(const Msg::Box& box);

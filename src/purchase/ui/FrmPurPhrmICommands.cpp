@@ -28,9 +28,8 @@ using namespace PurchaseDoc;
 
 namespace PurCommands {
 
-long long tagId(const QWidget* w) { return static_cast<long long>(LibFun01::Val(w->property("tag").toString())); }
 double numberIn(const QLineEdit* e) { return LibFun01::Val(e->text()); }
-double numberIn(const QLabel* l) { return LibFun01::Val(l->text()); }
+double money(double v) { return LibFun01::RoundAmount(v, 2); }
 
 // Selects the party of the id in the list, or shows the name when the list
 // does not hold it.
@@ -44,9 +43,9 @@ void showParty(QComboBox* cbo, long long id, const QString& name)
 
 }  // namespace PurCommands
 
+using PurCommands::money;
 using PurCommands::numberIn;
 using PurCommands::showParty;
-using PurCommands::tagId;
 
 void FrmPurPhrmI::wireCommands()
 {
@@ -91,9 +90,9 @@ PurLineContext::Context FrmPurPhrmI::lineContext() const
     c.docDate = DTPDate->date();
     c.stockDate = state.dtDocDate;
     c.spId = state.lngTrnId;
-    c.partyId = tagId(TxtParty);
-    c.gdnId = int(tagId(CboGdn));
-    c.costId = int(tagId(CboCost));
+    c.partyId = state.ids.partyId;
+    c.gdnId = int(state.ids.gdnId);
+    c.costId = int(state.ids.costId);
     c.footer.type = CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 0;
     c.footer.rate = numberIn(TxtSTaxRate);
     c.footer.value = numberIn(TxtSTaxVal);
@@ -114,13 +113,13 @@ PurchaseSave::Input FrmPurPhrmI::saveInput() const
     h.docNo = TxtDocNo->text();
     h.docDate = DTPDate->date();
     h.dueDate = DTPDueDate->date();
-    h.partyId = tagId(TxtParty);
+    h.partyId = state.ids.partyId;
     h.cash = optCash->isChecked();
-    h.gdnId = tagId(CboGdn);
-    h.costId = tagId(CboCost);
+    h.gdnId = state.ids.gdnId;
+    h.costId = state.ids.costId;
     h.dontUpdateStock = ChkUpStk->isChecked();
     h.grnNo = txtGRNNo->text();
-    h.grnId = tagId(txtGRNNo);
+    h.grnId = state.ids.linkDocId;
     h.grnDate = DTPGRNDate->date();
     h.orderNo = txtOrderNo->text();
     h.orderDate = DTPOrderDate->date();
@@ -144,13 +143,15 @@ PurchaseSave::Input FrmPurPhrmI::saveInput() const
     f.aoVal = numberIn(TxtAOVal);
     f.loRate = numberIn(TxtLORate);
     f.loVal = numberIn(TxtLOVal);
-    f.gross = numberIn(LblGross);
-    f.net = numberIn(LblNet);
-    f.roundOff = numberIn(LblRound);
-    f.roundedNet = numberIn(LblRndNet);
-    f.disc1 = numberIn(lblDisc1);
-    f.disc2 = numberIn(lblDisc2);
-    f.lineTax = numberIn(lblTax);
+    // The figures of the footer's last run.
+    const PurFooter::Totals& t = footerTotals;
+    f.gross = money(t.gross);
+    f.net = money(t.net);
+    f.roundOff = money(t.roundOff);
+    f.roundedNet = money(t.roundedNet);
+    f.disc1 = t.disc1;
+    f.disc2 = t.disc2;
+    f.lineTax = t.tax;
 
     in.options.taxPos = settings.TaxPos;
     in.options.decInRate = settings.DecInRate;
@@ -191,10 +192,10 @@ void FrmPurPhrmI::showCheckFailure(const PurchaseSave::CheckResult& c)
 BillPrint::Inputs FrmPurPhrmI::printInputs() const
 {
     BillPrint::Inputs p;
-    p.lngPartyId = tagId(TxtParty);
+    p.lngPartyId = state.ids.partyId;
     p.dtDocDate1 = DTPDate->date();
-    p.dblBilAmt = numberIn(LblNet);
-    p.dblTotNetAmt = numberIn(LblRndNet);
+    p.dblBilAmt = money(footerTotals.net);
+    p.dblTotNetAmt = money(footerTotals.roundedNet);
     return p;
 }
 
@@ -223,7 +224,7 @@ void FrmPurPhrmI::SavePurDoc()
     // A number taken meanwhile shows the one the next save will try.
     if (!r.docNo.isEmpty()) {
         TxtDocNo->setText(r.docNo);
-        m_lookedNo = r.docNo;
+        state.lookedNo = r.docNo;
     }
     if (!r.saved())
         return;
@@ -262,10 +263,10 @@ void FrmPurPhrmI::cmdPrint_Click()
 {
     m_printInputs = printInputs();
     const PurchasePrint::Boxes b =
-        PurchasePrint::Print(m_st, LocalDocId, state.lngTrnId, numberIn(LblNet), printDialogs);
+        PurchasePrint::Print(m_st, LocalDocId, state.lngTrnId, money(footerTotals.net), printDialogs);
     TxtDocNo->setText(b.docNo);
     TxtDocPrefix->setText(b.prefix);
-    m_lookedNo = b.docNo;
+    state.lookedNo = b.docNo;
 }
 
 void FrmPurPhrmI::CmdPrintLbl_Click()
@@ -273,7 +274,7 @@ void FrmPurPhrmI::CmdPrintLbl_Click()
     const PurchasePrint::Boxes b = PurchasePrint::PrintLabels(m_st, state.lngTrnId, printDialogs);
     TxtDocNo->setText(b.docNo);
     TxtDocPrefix->setText(b.prefix);
-    m_lookedNo = b.docNo;
+    state.lookedNo = b.docNo;
 }
 
 // --- goods received notes
@@ -283,21 +284,21 @@ void FrmPurPhrmI::showGrnCopy(const GrnCopy::Result& r)
     const bool wasBusy = m_busy;
     m_busy = true;
     if (r.grnTag)
-        setTag(txtGRNNo, *r.grnTag);
+        state.ids.linkDocId = static_cast<long long>(LibFun01::Val(*r.grnTag));
     if (r.header) {
         const GrnCopy::Header& h = *r.header;
         DTPGRNDate->setDate(h.grnDate);
-        setTag(TxtParty, QString::number(h.partyId));
+        state.ids.partyId = h.partyId;
         TxtParty->setText(h.partyCode);
         showParty(CmbParty, h.partyId, h.partyName);
         txtOrderNo->setText(h.orderNo);
         DTPOrderDate->setDate(h.orderDate);
         TxtBillNo->setText(h.billNo);
         DTPBillDate->setDate(h.billDate);
-        setTag(CboCost, QString::number(h.costId));
+        state.ids.costId = h.costId;
         LXUtil01::SelectComboText(CboCost, h.costId, QString());
         state.intGdnId = h.gdnId;
-        setTag(CboGdn, QString::number(h.gdnId));
+        state.ids.gdnId = h.gdnId;
         LXUtil01::SelectComboText(CboGdn, h.gdnId, QString());
         TxtDiscRate->setText(LibFun01::FormatAmount(h.discRate));
         TxtSTaxRate->setText(LibFun01::FormatAmount(h.sTaxRate));
@@ -306,9 +307,9 @@ void FrmPurPhrmI::showGrnCopy(const GrnCopy::Result& r)
         LXUtil01::SelectComboText(CboTax, h.sTaxType, QString());
     }
     if (r.fromList) {
-        setTag(txtOrderNo, QString());
-        setTag(txtGRNNo, QString());
+        state.ids.linkDocId = 0;
         LblGross->clear();
+        footerTotals.gross = 0;
         state.blnGrnLines = true;
     }
     if (r.lines) {
@@ -376,13 +377,13 @@ void FrmPurPhrmI::cmdImport_Click()
         if (h.present) {
             TxtDocPrefix->setText(h.docPrefix);
             TxtDocNo->setText(h.docNo);
-            m_lookedNo = h.docNo;
+            state.lookedNo = h.docNo;
             DTPDate->setDate(h.docDate);
             TxtDueDays->setText(h.dueDays);
             DTPDueDate->setDate(h.dueDate);
             TxtParty->setText(h.partyCode);
             showParty(CmbParty, h.partyId, h.partyName);
-            setTag(TxtParty, QString::number(h.partyId));
+            state.ids.partyId = h.partyId;
             optCash->setChecked(h.cash);
             optCredit->setChecked(!h.cash);
         }

@@ -80,17 +80,6 @@ void FrmPurPhrmI::buildGrid()
 
 // --- the grid's cursor
 
-int FrmPurPhrmI::gridRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
-
-int FrmPurPhrmI::gridCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : ColCode; }
-
-void FrmPurPhrmI::setGridCell(int row, int col)
-{
-    row = std::clamp(row, 0, std::max(0, int(state.lines.size()) - 1));
-    col = std::clamp(col, int(ColCode), ColCount - 1);
-    Fg->setCurrentIndex(m_grid->index(row, col));
-}
-
 // One column to the right, hidden columns included: a key there opens nothing.
 void FrmPurPhrmI::moveRight()
 {
@@ -291,7 +280,7 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
     }
     if (state.ColumnKind[col] == EntryReadOnly)
         return;
-    if (col <= ColUnit && LibFun01::Val(tag(txtGRNNo)) > 0) {
+    if (col <= ColUnit && state.ids.linkDocId > 0) {
         gridMessage(box(QStringLiteral("Imformation message"),
                         QStringLiteral("Can't Edit/Delete product name.\nProduct is imported from selected GRN.")));
         return;
@@ -302,8 +291,7 @@ void FrmPurPhrmI::Fg_KeyPress(int key)
         return;
     }
     if (col <= ColExpiry && Num(line, ColPrdEntId) > 0 &&
-        !batchKept(line, state.dtDocDate, static_cast<long long>(LibFun01::Val(tag(CboGdn))),
-                   QStringLiteral("Fg Key Press ")) &&
+        !batchKept(line, state.dtDocDate, state.ids.gdnId, QStringLiteral("Fg Key Press ")) &&
         Msg::show({QStringLiteral("Confirmation question"),
                    QStringLiteral("Are you sure you want to delete ") + CellText(line, ColName, 0), Msg::Icon::Question,
                    Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
@@ -354,7 +342,7 @@ void FrmPurPhrmI::Fg_KeyDown()
     if ((col != ColCode && col != ColName) || !line.isProduct())
         return;
     const QString name = CellText(line, ColName, 0);
-    if (LibFun01::Val(tag(txtGRNNo)) > 0) {
+    if (state.ids.linkDocId > 0) {
         gridMessage(box(QStringLiteral("Imformation message"),
                         QStringLiteral("Can't Delete product name.\nProduct is imported from selected GRN.")));
         return;
@@ -365,8 +353,7 @@ void FrmPurPhrmI::Fg_KeyDown()
         return;
     }
     if (Num(line, ColPrdEntId) > 0 &&
-        !batchKept(line, state.dtDocDate, static_cast<long long>(LibFun01::Val(tag(CboGdn))),
-                   QStringLiteral("FG Keydown ")) &&
+        !batchKept(line, state.dtDocDate, state.ids.gdnId, QStringLiteral("FG Keydown ")) &&
         Msg::show({QStringLiteral("Confirmation"), QStringLiteral("Are you sure you want to delete ") + name,
                    Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) != Msg::Yes) {
         Fg->setFocus();
@@ -389,13 +376,6 @@ void FrmPurPhrmI::Fg_KeyDown()
 }
 
 // --- editors
-
-void FrmPurPhrmI::placeEditor(QWidget* editor)
-{
-    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
-}
-
-void FrmPurPhrmI::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }
 
 void FrmPurPhrmI::FGPrdCode(int key, int kind)
 {

@@ -13,7 +13,6 @@
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ComputerSettings.h"
-#include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
 
 #include <QApplication>
@@ -50,18 +49,6 @@ const char* kTag = "tag";
 // One twip in pixels at the usual 96 dots an inch.
 constexpr int kTaxTypeWidth = 1000 / 15;
 
-bool isApostrophe(const QKeyEvent* ke) { return ke->text() == QLatin1String("'"); }
-
-bool digitKey(const QKeyEvent* ke)
-{
-    const int k = ke->key();
-    if (k == Qt::Key_Backspace || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab ||
-        k == Qt::Key_Backtab || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Delete || k == Qt::Key_Home ||
-        k == Qt::Key_End || ke->text().isEmpty())
-        return true;
-    return ke->text().size() == 1 && ke->text()[0].isDigit();
-}
-
 }  // namespace
 
 // --- grid model
@@ -84,7 +71,20 @@ SalesGridModel::SalesGridModel(const QList<GridColumn>& columns, QObject* parent
 
 // --- window
 
-FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* parent) : QWidget(parent), m_st(st)
+namespace {
+
+DocWindow::Texts salesTexts()
+{
+    DocWindow::Texts t;
+    t.errorTitle = TitleErrorBox;
+    t.addNewMsg = QStringLiteral("Do you want to add new Sales bill?");
+    return t;
+}
+
+}  // namespace
+
+FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* parent)
+    : TradeDocWindow(st, state, salesTexts(), parent)
 {
     setObjectName(QStringLiteral("FrmSalesPhrmI"));
     // The opener's kind and cash flag are known before the load.
@@ -95,11 +95,6 @@ FrmSalesPhrmI::FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* pare
         setWindowTitle(req.title);
     copyReturn = [](long long, long long spIdTemp) { return ReturnCopy{spIdTemp, 0}; };
     challanFree = [](long long) { return true; };
-    searchDoc = [this] {
-        frmSrchPhrmDoc dlg(m_st, this);
-        dlg.exec();
-        return m_st.glngSrchDocId;
-    };
     chooseExportFile = [this] {
         return QFileDialog::getSaveFileName(this, QString(), QString(),
                                             QStringLiteral("Access Databases(*.mdb *.mde);;All Files(*.*)"));
@@ -209,18 +204,8 @@ void FrmSalesPhrmI::build()
     LblPatName = label("LblPatName", QString());
 
     m_columns = GridColumns(m_st);
-    Fg = named<QTableView>(this, QStringLiteral("Fg"));
     m_grid = new SalesGridModel(m_columns, this);
-    Fg->setModel(m_grid);
-    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
-    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Fg->setTabKeyNavigation(false);
-    Fg->verticalHeader()->hide();
-    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
-    CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
-    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
-    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
+    makeGrid(m_grid);
     {
         // The current cell is drawn in the grid's cursor colour, whether or
         // not the grid has the focus.
@@ -487,7 +472,7 @@ void FrmSalesPhrmI::Form_Load()
             SetDocDefaults();
             DisplaySalesDoc(d);
             enableDocCommands();
-            state.closeBrowse();
+            state.browse.close();
             if (intLocalDocId == KindRetail)
                 lockRetailBill(true);
         }
@@ -510,9 +495,9 @@ void FrmSalesPhrmI::ReadFormSettings()
 void FrmSalesPhrmI::SetGridLayout()
 {
     for (QLabel* l : {LblGross, LblNet, LblTotFG, LblTotMRP, LblRound, LblRndNet, LblNetPrft})
-        setTag(l, QStringLiteral("val"));
+        l->setProperty(kTag, QStringLiteral("val"));
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType, Fg})
-        setTag(w, QStringLiteral("NOENTER"));
+        w->setProperty(kTag, QStringLiteral("NOENTER"));
     Fg->verticalHeader()->setMinimumSectionSize(txtGrid->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(txtGrid->sizeHint().height());
     m_charWidth = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
@@ -627,13 +612,14 @@ void FrmSalesPhrmI::SetDocDefaults()
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
         w->setVisible(false);
     LXUtil01::SetDefaultDates(m_st, this);
-    setTag(TxtDcNo, QString());
-    setTag(TxtParty, QString());
+    state.ids.linkDocId = 0;
+    state.ids.partyId = 0;
     CmbParty->setCurrentIndex(-1);
     CmbParty->setEditText(QString());
-    setTag(LblDrName, QString());
+    state.ids.doctorId = 0;
     for (QLabel* l : {lblDoctor, lblPatient, lblSalRtrn, LblCardHolder, lblDispTotMRP, lblMsg})
         l->clear();
+    state.returnAmt = 0;
     if (pubSalCash == 1)
         state.PatSPId = 0;
     const QList<QWidget*> footerTax{CboTax, TxtSTaxRate, TxtSTaxVal, Label1, TxtFGRate, TxtFGVal};
@@ -649,11 +635,9 @@ void FrmSalesPhrmI::SetDocDefaults()
     state.rtnLinks = {};
     state.intGdnId = 0;
     state.lngSpIdTemp = 0;
-    for (QComboBox* c : {cboCost, CboGdn}) {
+    for (QComboBox* c : {cboCost, CboGdn})
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-        setTag(c, c->currentIndex() >= 0 ? c->currentData().toString() : QString());
-    }
-    state.intGdnId = CboGdn->currentIndex() >= 0 ? CboGdn->currentData().toLongLong() : 0;
+    takeCostGdn();
     state.blnNewDoc = false;
     state.blnFromDC = false;
     CmbFrieghtType->setCurrentIndex(0);
@@ -697,9 +681,15 @@ void FrmSalesPhrmI::SetCostGdn()
         for (QComboBox* cb : {cboCost, CboGdn})
             cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
     }
-    for (QComboBox* cb : {cboCost, CboGdn})
-        setTag(cb, cb->currentIndex() >= 0 ? cb->currentData().toString() : QString());
-    state.intGdnId = CboGdn->currentIndex() >= 0 ? CboGdn->currentData().toLongLong() : 0;
+    takeCostGdn();
+}
+
+void FrmSalesPhrmI::takeCostGdn()
+{
+    auto idOf = [](const QComboBox* c) { return c->currentIndex() >= 0 ? c->currentData().toLongLong() : 0; };
+    state.ids.costId = idOf(cboCost);
+    state.ids.gdnId = idOf(CboGdn);
+    state.intGdnId = state.ids.gdnId;
 }
 
 void FrmSalesPhrmI::ApplyTaxCaptions()
@@ -715,7 +705,7 @@ void FrmSalesPhrmI::ApplyTaxCaptions()
 void FrmSalesPhrmI::RefillParties(bool cash)
 {
     TxtParty->clear();
-    setTag(TxtParty, QString());
+    state.ids.partyId = 0;
     CmbParty->clear();
     step(cash ? QStringLiteral("Cash Click ") : QStringLiteral("Credit click "), [&] {
         for (const Item& i : Parties(m_st, cash))
@@ -787,7 +777,7 @@ void FrmSalesPhrmI::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    state.closeBrowse();
+    state.browse.close();
     e->accept();
 }
 
@@ -813,17 +803,7 @@ void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
     lngLastRow = 0;
 }
 
-QString FrmSalesPhrmI::cellText(int row, int col) const { return m_grid->index(row, col).data().toString(); }
-
-int FrmSalesPhrmI::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
-
-QString FrmSalesPhrmI::columnHeader(int col) const { return m_grid->headerData(col, Qt::Horizontal).toString(); }
-
 void FrmSalesPhrmI::selectById(QComboBox* cbo, long long id) { cbo->setCurrentIndex(cbo->findData(id)); }
-
-void FrmSalesPhrmI::setTag(QWidget* w, const QString& t) { w->setProperty(kTag, t); }
-
-QString FrmSalesPhrmI::tag(const QWidget* w) const { return w->property(kTag).toString(); }
 
 void FrmSalesPhrmI::dueDateFromDays()
 {
@@ -854,7 +834,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     state.PatSPId = d.spId;
     TxtDocPrefix->setText(d.docPref);
     TxtDocNo->setText(QString::number(d.docNo));
-    m_lookedNo = TxtDocNo->text();
+    state.lookedNo = TxtDocNo->text();
     DTPDate->setDate(d.docDate);
     state.dtDocDate = d.docDate;
     TxtDueDays->setText(d.dueDays);
@@ -867,7 +847,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
         if (CmbParty->currentIndex() < 0)
             CmbParty->setEditText(d.party.name);
         TxtParty->setText(d.party.code);
-        setTag(TxtParty, QString::number(d.party.actId));
+        state.ids.partyId = d.party.actId;
     }
     state.lngPartyActId = d.act1Id;
     state.lngAct1Id = d.act1Id;
@@ -875,17 +855,17 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
         state.strMType = d.party.mType;
         LblCardHolder->setText(CardHolderText(d.party.mType));
     }
-    setTag(TxtSalCode, QString::number(d.salesman.actId));
+    state.ids.salesmanId = d.salesman.actId;
     TxtSalCode->setText(d.salesman.code);
     CboSalName->setCurrentIndex(CboSalName->findData(d.salesman.actId));
     if (CboSalName->currentIndex() < 0)
         CboSalName->setEditText(d.salesman.name);
-    setTag(CboArea, QString::number(d.areaId));
+    state.ids.areaId = d.areaId;
     CboArea->setCurrentIndex(CboArea->findData(d.areaId));
     if (CboArea->currentIndex() < 0)
         CboArea->setEditText(d.areaName);
     TxtDcNo->setText(d.dcNo);
-    setTag(TxtDcNo, QString::number(d.dcgrn));
+    state.ids.linkDocId = d.dcgrn;
     txtDestination->setText(d.destination);
     if (d.dcDate.isValid())
         DTPDCDate->setDate(d.dcDate);
@@ -913,10 +893,10 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     TxtFGRate->setText(LibFun01::FormatAmount(d.totRate));
     TxtFGVal->setText(LibFun01::FormatAmount(d.totVal));
     LblRound->setText(LibFun01::FormatAmount(d.roundUp));
-    setTag(cboCost, QString::number(d.costId));
+    state.ids.costId = d.costId;
     selectById(cboCost, d.costId);
     state.intGdnId = d.gdnId;
-    setTag(CboGdn, QString::number(d.gdnId));
+    state.ids.gdnId = d.gdnId;
     selectById(CboGdn, d.gdnId);
     txtRmk->setText(d.docRmk);
     TextVehNO->setText(d.vehNo1);
@@ -936,7 +916,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     if ((intLocalDocId == KindWholesale || intLocalDocId == KindRetail) && state.lngLinkId > 0 && copyReturn) {
         const ReturnCopy r = copyReturn(state.lngLinkId, state.lngSpIdTemp);
         state.lngSpIdTemp = r.spIdTemp;
-        lblSalRtrn->setText(LibFun01::FormatAmount(r.total));
+        setReturnAmt(r.total);
     }
     CalNet();
     KeepLoadedNet();
@@ -998,72 +978,32 @@ void FrmSalesPhrmI::showDoc(long long spId, int kindFilter)
 
 // --- numbers and modes
 
-bool FrmSalesPhrmI::ValidatePrefix()
+void FrmSalesPhrmI::numberLookup() { cmdExport->setEnabled(true); }
+
+bool FrmSalesPhrmI::showFound(long long id)
 {
-    state.closeBrowse();
-    step(QStringLiteral("Validating "),
-         [&] { TxtDocNo->setText(QString::number(NextDocNo(m_st, intLocalDocId, TxtDocPrefix->text()))); });
+    showDoc(id, intLocalDocId);
+    TxtDocPrefix->setEnabled(false);
+    TxtDcNo->setEnabled(false);
+    if (intLocalDocId == KindRetail)
+        lockRetailBill(true);
     return true;
 }
 
-bool FrmSalesPhrmI::ValidateDocNo()
-{
-    const bool wasBusy = m_busy;
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_busy, wasBusy};
-    m_lookedNo = TxtDocNo->text();
-    if (TxtDocNo->text().trimmed().isEmpty()) {
-        TxtDocPrefix->clear();
-        LibProc01::ClearCtrls(this);
-        setLines({});
-        SetDocDefaults();
-        return true;
-    }
-    cmdExport->setEnabled(true);
-    long long found = 0;
-    if (!step(QStringLiteral("Validating "), [&] {
-            found = FindDoc(m_st, intLocalDocId, TxtDocPrefix->text(),
-                            static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
-        }))
-        return false;
-    if (found > 0) {
-        showDoc(found, intLocalDocId);
-        TxtDocPrefix->setEnabled(false);
-        TxtDcNo->setEnabled(false);
-        if (intLocalDocId == KindRetail)
-            lockRetailBill(true);
-        return true;
-    }
-    if (intLocalDocId != KindRetail &&
-        !askYesNo(QStringLiteral("Do you want to add new Sales bill?"), QStringLiteral("Question"))) {
-        DocNumber n;
-        step(QStringLiteral("Validating "), [&] { n = NumberOf(m_st, state.lngTrnId); });
-        TxtDocNo->setText(n.found ? QString::number(n.docNo) : QString());
-        TxtDocPrefix->setText(n.prefix);
-        m_lookedNo = TxtDocNo->text();
-        state.blnNewDoc = false;
-        return false;
-    }
-    setNewState();
-    return true;
-}
+// A retail bill starts on a new number without a question.
+bool FrmSalesPhrmI::confirmNew() { return intLocalDocId == KindRetail || TradeDocWindow::confirmNew(); }
 
 void FrmSalesPhrmI::setNewState()
 {
-    state.closeBrowse();
+    state.browse.close();
     const QString prefix = TxtDocPrefix->text();
     const QString no = TxtDocNo->text();
     LibProc01::EnableCtrls(this);
-    LibProc01::ClearCtrls(this);
+    clearDoc();
     SetDocDefaults();
-    setLines({});
     TxtDocPrefix->setText(prefix);
     TxtDocNo->setText(no);
-    m_lookedNo = no;
+    state.lookedNo = no;
     for (QWidget* w :
          std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, cmdJSON, CmdDelete, CmdSearch, cmdPrint})
         w->setEnabled(false);
@@ -1097,35 +1037,30 @@ void FrmSalesPhrmI::CmdEdit_Click()
     if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
         return;
     m_busy = true;
-    state.closeBrowse();
+    state.browse.close();
     LibProc01::EnableCtrls(this);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, cmdJSON, CmdDelete, CmdSearch,
                                                       cmdPrint, TxtDocPrefix, TxtDocNo})
         w->setEnabled(false);
-    ChkUpStk->setEnabled(!(LibFun01::Val(tag(TxtDcNo)) > 0 || state.blnFromDC));
+    ChkUpStk->setEnabled(!(state.ids.linkDocId > 0 || state.blnFromDC));
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
         w->setVisible(false);
     if (DTPDate->isVisible() && DTPDate->isEnabled())
         DTPDate->setFocus();
     state.blnNewDoc = false;
-    DocNumber n;
-    step(QStringLiteral("Editing "), [&] { n = NumberOf(m_st, state.lngTrnId); });
-    TxtDocNo->setText(n.found ? QString::number(n.docNo) : QString());
-    TxtDocPrefix->setText(n.prefix);
-    m_lookedNo = TxtDocNo->text();
+    putNumberBack(QStringLiteral("Editing "));
     m_busy = false;
 }
 
 void FrmSalesPhrmI::CmdCancel_Click()
 {
     m_busy = true;
-    state.closeBrowse();
+    state.browse.close();
     state.lngTrnId = 0;
-    LibProc01::ClearCtrls(this);
-    setLines({});
+    clearDoc();
     LibProc01::ClearDisableCtrls(this);
     SetDocDefaults();
-    m_lookedNo.clear();
+    state.lookedNo.clear();
     m_busy = false;
     if (pubSalCash == 1) {
         CmdNew_Click();
@@ -1138,208 +1073,92 @@ void FrmSalesPhrmI::CmdCancel_Click()
     CmdSearch->setEnabled(true);
 }
 
-void FrmSalesPhrmI::CmdSearch_Click()
+void FrmSalesPhrmI::beforeSearch()
 {
-    m_busy = true;
     if (TxtDocNo->isEnabled())
         TxtDocNo->setFocus();
-    state.blnNewDoc = false;
-    const int kept = m_st.gintDocId;
-    m_st.gintDocId = intLocalDocId;
-    m_st.glngSrchDocId = 0;
-    const long long picked = searchDoc ? searchDoc() : 0;
-    m_st.gintDocId = kept;
-    if (picked > 0)
-        state.lngTrnId = picked;
+}
+
+bool FrmSalesPhrmI::showSearched(long long id)
+{
     LoadedDoc d;
-    step(QStringLiteral("Searching "), [&] { d = LoadDoc(m_st, state.lngTrnId, 0, settings.iTaxPos == 1); });
-    if (d.found) {
-        DisplaySalesDoc(d);
-        state.closeBrowse();
-        enableDocCommands();
-        TxtDocPrefix->setEnabled(false);
-        TxtDcNo->setEnabled(false);
-        if (intLocalDocId == KindRetail)
-            lockRetailBill(false);
-    } else {
-        TxtDocNo->clear();
-        m_lookedNo.clear();
-        if (TxtDocPrefix->isEnabled())
-            TxtDocPrefix->setFocus();
-    }
-    m_busy = false;
+    step(QStringLiteral("Searching "), [&] { d = LoadDoc(m_st, id, 0, settings.iTaxPos == 1); });
+    if (!d.found)
+        return false;
+    DisplaySalesDoc(d);
+    enableDocCommands();
+    TxtDocPrefix->setEnabled(false);
+    TxtDcNo->setEnabled(false);
+    if (intLocalDocId == KindRetail)
+        lockRetailBill(false);
+    return true;
+}
+
+void FrmSalesPhrmI::afterSearch()
+{
     if (intLocalDocId == KindRetail && TxtDocNo->text().trimmed().isEmpty())
         CmdCancel_Click();
 }
 
-void FrmSalesPhrmI::cmdUp_Click() { browse(true); }
-void FrmSalesPhrmI::cmdDown_Click() { browse(false); }
-
-void FrmSalesPhrmI::browse(bool up)
+void FrmSalesPhrmI::showBrowsed(long long id, const QString& label)
 {
-    m_busy = true;
-    struct Restore {
-        bool& flag;
-        ~Restore() { flag = false; }
-    } restore{m_busy};
-    const QString label = up ? QStringLiteral("Up Click ") : QStringLiteral("Down Click");
-    if (state.blnBrowsing) {
-        const int last = int(state.rsBrowse.size()) - 1;
-        if (up) {
-            if (state.browsePos >= last) {
-                state.browsePos = last;
-                info(QStringLiteral("Last Bill of the series"), QString());
-                return;
-            }
-            ++state.browsePos;
-        } else {
-            if (state.browsePos <= 0) {
-                state.browsePos = 0;
-                info(QStringLiteral("First Bill of the series"), QString());
-                return;
-            }
-            --state.browsePos;
-        }
-    } else {
-        QList<SeriesRow> rows;
-        if (!step(label, [&] { rows = Series(m_st, intLocalDocId, TxtDocPrefix->text()); }))
-            return;
-        if (rows.isEmpty()) {
-            info(QStringLiteral("No records"), QStringLiteral("Search Bill"));
-            LibProc01::ClearCtrls(this);
-            setLines({});
-            if (!up) {
-                state.closeBrowse();
-                SetDocDefaults();
-            }
-            return;
-        }
-        state.rsBrowse = rows;
-        state.blnBrowsing = true;
-        state.browsePos = 0;
-        if (!TxtDocNo->text().trimmed().isEmpty()) {
-            const long long no = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
-            int at = -1;
-            for (int i = 0; i < rows.size() && at < 0; ++i)
-                if (rows[i].docNo == no)
-                    at = i;
-            if (at >= 0) {
-                if (up)
-                    state.browsePos = at == rows.size() - 1 ? 0 : at + 1;
-                else
-                    state.browsePos = at == 0 ? 0 : at - 1;
-            }
-        }
-    }
     LoadedDoc d;
-    step(label, [&] { d = LoadDoc(m_st, state.rsBrowse[state.browsePos].spId, intLocalDocId, settings.iTaxPos == 1); });
+    step(label, [&] { d = LoadDoc(m_st, id, intLocalDocId, settings.iTaxPos == 1); });
     if (d.found) {
         DisplaySalesDoc(d);
         enableDocCommands();
     }
 }
 
-// --- header checks
-
-bool FrmSalesPhrmI::ValidatePartyCode()
+void FrmSalesPhrmI::clearDoc()
 {
-    const QString code = TxtParty->text();
-    if (code.trimmed().isEmpty())
-        return true;
-    Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = PartyByCode(m_st, code, optCash->isChecked()); }))
-        return false;
-    if (p.actId > 0 && p.fits) {
-        setTag(TxtParty, QString::number(p.actId));
-        const int at = CmbParty->findData(p.actId);
-        CmbParty->setCurrentIndex(at);
-        if (at < 0)
-            CmbParty->setEditText(p.name);
-        state.intPartyType = p.partyType;
-        state.lngPartyActId = p.actId;
-        state.blnAddingParty = false;
-        if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
-            state.strMType = p.mType;
-            LblCardHolder->setText(CardHolderText(p.mType));
-        }
-        return true;
-    }
-    Msg::show({QString(), MsgNoPartyCode, Msg::Icon::None, Msg::Ok, Msg::Ok});
-    if (p.actId > 0) {
-        setTag(TxtParty, QString());
-        CmbParty->setCurrentIndex(-1);
-        CmbParty->setEditText(QString());
-    }
-    return false;
+    LibProc01::ClearCtrls(this);
+    setLines({});
+    // The figures go with the boxes that showed them.
+    state.totals = {};
 }
 
-bool FrmSalesPhrmI::ValidatePartyName()
+void FrmSalesPhrmI::setReturnAmt(double amount)
 {
-    const QString name = CmbParty->currentText();
-    bool accepted = true;
-    if (name.trimmed().isEmpty()) {
-        TxtParty->clear();
-        setTag(TxtParty, QString());
-        state.blnAddingParty = false;
-        return true;
-    }
-    Party p;
-    if (!step(QStringLiteral("Validating "), [&] { p = PartyByName(m_st, name, optCash->isChecked()); }))
-        return false;
-    if (p.actId > 0 && p.fits) {
-        if (state.blnAddingParty && CmbParty->findData(p.actId) < 0)
-            CmbParty->addItem(name.toUpper(), p.actId);
-        state.blnAddingParty = false;
-        TxtParty->setText(p.code);
-        setTag(TxtParty, QString::number(p.actId));
-        state.lngPartyActId = p.actId;
-        state.intPartyType = p.partyType;
+    state.returnAmt = LibFun01::RoundAmount(amount, 2);
+    lblSalRtrn->setText(LibFun01::FormatAmount(amount));
+}
+
+// --- header checks
+
+bool FrmSalesPhrmI::cashParties() const { return optCash->isChecked(); }
+
+void FrmSalesPhrmI::partyTaken(const Party& p, bool byName)
+{
+    state.intPartyType = p.partyType;
+    state.lngPartyActId = p.actId;
+    if (byName)
         state.intGrpRateKind = GrpRateKind(p.partyType);
-        if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
-            state.strMType = p.mType;
-            LblCardHolder->setText(CardHolderText(p.mType));
-        }
-    } else {
-        accepted = false;
-        if (askYesNo(MsgNoPartyName)) {
-            state.blnAddingParty = true;
-            mdlAddNew::AddParty(m_st, name, 4);
-        } else {
-            if (p.actId > 0) {
-                TxtParty->clear();
-                setTag(TxtParty, QString());
-            }
-            state.blnAddingParty = false;
-            return false;
-        }
+    if (intLocalDocId == KindRetail && settings.strDiscReq == QLatin1String("1")) {
+        state.strMType = p.mType;
+        LblCardHolder->setText(CardHolderText(p.mType));
     }
-    const long long actId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
-    if (actId > 0) {
-        Party area;
-        step(QStringLiteral("Validating "), [&] { area = PartyById(m_st, actId); });
-        if (area.areaId > 0) {
-            LXUtil01::SelectComboText(CboArea, area.areaId, QString());
-            setTag(CboArea, QString::number(area.areaId));
-        }
+}
+
+// The party's area comes with it.
+void FrmSalesPhrmI::partyNameChecked()
+{
+    const long long actId = state.ids.partyId;
+    if (actId <= 0)
+        return;
+    Party area;
+    step(QStringLiteral("Validating "), [&] { area = PartyById(m_st, actId); });
+    if (area.areaId > 0) {
+        LXUtil01::SelectComboText(CboArea, area.areaId, QString());
+        state.ids.areaId = area.areaId;
     }
-    return accepted;
 }
 
 bool FrmSalesPhrmI::ValidateGodown()
 {
-    const QString name = CboGdn->currentText();
-    if (name.isEmpty()) {
-        setTag(CboGdn, QString());
-        return true;
-    }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = GodownId(m_st, name); }))
-        return false;
-    setTag(CboGdn, QString::number(id));
-    if (id == 0) {
-        info(MsgNoGodown, QStringLiteral("Validation Message"));
-        return false;
-    }
+    const long long id = listId(CboGdn, state.ids.gdnId, &GodownId, MsgNoGodown);
+    if (id <= 0)
+        return id == 0;
     if (id != state.intGdnId && state.intGdnId > 0 && state.lines.size() >= 2) {
         if (!askYesNo(MsgGodownChange))
             return false;
@@ -1352,35 +1171,19 @@ bool FrmSalesPhrmI::ValidateGodown()
     return true;
 }
 
-bool FrmSalesPhrmI::ValidateCost()
-{
-    const QString name = cboCost->currentText();
-    if (name.isEmpty()) {
-        setTag(cboCost, QString());
-        return true;
-    }
-    long long id = 0;
-    if (!step(QStringLiteral("Validating "), [&] { id = CostId(m_st, name); }))
-        return false;
-    setTag(cboCost, QString::number(id));
-    if (id == 0) {
-        info(MsgNoCost, QStringLiteral("Validation Message"));
-        return false;
-    }
-    return true;
-}
+bool FrmSalesPhrmI::ValidateCost() { return listId(cboCost, state.ids.costId, &CostId, MsgNoCost) >= 0; }
 
 bool FrmSalesPhrmI::ValidateArea()
 {
     const QString name = CboArea->currentText();
     if (name.trimmed().isEmpty()) {
-        setTag(CboArea, QString());
+        state.ids.areaId = 0;
         return true;
     }
     long long id = 0;
     if (!step(QStringLiteral("Validating "), [&] { id = AreaId(m_st, name); }))
         return false;
-    setTag(CboArea, QString::number(id));
+    state.ids.areaId = id;
     if (id == 0) {
         info(MsgNoArea, QStringLiteral("Message"));
         return false;
@@ -1392,14 +1195,14 @@ bool FrmSalesPhrmI::ValidateSalesmanName()
 {
     const QString name = CboSalName->currentText();
     if (name.trimmed().isEmpty()) {
-        setTag(TxtSalCode, QStringLiteral("0"));
+        state.ids.salesmanId = 0;
         TxtSalCode->clear();
         return true;
     }
     Salesman s;
     if (!step(QStringLiteral("Validating "), [&] { s = SalesmanByName(m_st, name); }))
         return false;
-    setTag(TxtSalCode, QString::number(s.actId));
+    state.ids.salesmanId = s.actId;
     if (s.actId == 0) {
         info(MsgNoSalesmanName, QStringLiteral("Message"));
         return false;
@@ -1416,7 +1219,7 @@ bool FrmSalesPhrmI::ValidateSalesmanCode()
     Salesman s;
     if (!step(QStringLiteral("Validating "), [&] { s = SalesmanByCode(m_st, code); }))
         return false;
-    setTag(TxtSalCode, QString::number(s.actId));
+    state.ids.salesmanId = s.actId;
     if (s.actId == 0) {
         info(MsgNoSalesmanCode, QStringLiteral("Message"));
         return false;
@@ -1441,15 +1244,7 @@ void FrmSalesPhrmI::ValidateDate()
 
 void FrmSalesPhrmI::setLeaveChecks()
 {
-    m_leave.abandonFor({CmdCancel, cmdClose});
-    m_leave.add(TxtDocPrefix, [this] { return ValidatePrefix(); });
-    m_leave.add(TxtDocNo, [this] {
-        // The number's check opens documents and asks; it moves the focus itself.
-        m_busy = false;
-        const bool ok = TxtDocNo->text() == m_lookedNo && !TxtDocNo->text().isEmpty() ? true : ValidateDocNo();
-        m_busy = true;
-        return ok;
-    });
+    addNumberChecks();
     m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
     m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
     m_leave.add(CboGdn, [this] { return ValidateGodown(); });
@@ -1508,22 +1303,14 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
         field = le->parentWidget();
     if (type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (field == TxtDocNo || field == TxtDueDays)
-            return !digitKey(ke);
-        if (field == TxtDocPrefix && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
-            browse(ke->key() == Qt::Key_PageUp);
-            return true;
-        }
-        if (isApostrophe(ke) && field != DTPDate)
+        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {TxtDueDays}))
             return true;
     } else if (type == QEvent::FocusIn) {
         if (field == TxtPatName || field == TxtDrName)
             QTimer::singleShot(0, static_cast<QLineEdit*>(field), &QLineEdit::selectAll);
         if (field == TxtParty && optCash->isChecked() && !m_busy) {
             selectById(CmbParty, 1);
-            setTag(CmbParty, QStringLiteral("1"));
-            setTag(TxtParty, QStringLiteral("1"));
+            state.ids.partyId = 1;
             TxtParty->setText(QStringLiteral("CASH"));
             TxtParty->selectAll();
         }

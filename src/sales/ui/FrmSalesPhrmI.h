@@ -6,7 +6,6 @@
 
 #include "core/AppState.h"
 #include "core/ui/EntryGridModel.h"
-#include "core/ui/LeaveChecks.h"
 #include "core/Workbook.h"
 #include "sales/BillLineImport.h"
 #include "sales/LineFill.h"
@@ -18,6 +17,7 @@
 #include "sales/SalesPrint.h"
 #include "sales/SalesEWayBill.h"
 #include "sales/SalesTicker.h"
+#include "sales/ui/TradeDocWindow.h"
 
 #include <QColor>
 #include <QWidget>
@@ -48,7 +48,7 @@ public:
     explicit SalesGridModel(const QList<SalesDoc::GridColumn>& columns, QObject* parent = nullptr);
 };
 
-class FrmSalesPhrmI : public QWidget {
+class FrmSalesPhrmI : public TradeDocWindow {
     Q_OBJECT
 public:
     FrmSalesPhrmI(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
@@ -128,10 +128,6 @@ public:
     QString ReadExcelCell(const QString& address);
 
     // Field checks run when the field is left; false keeps the focus there.
-    bool ValidatePrefix();
-    bool ValidateDocNo();
-    bool ValidatePartyCode();
-    bool ValidatePartyName();
     bool ValidateGodown();
     bool ValidateCost();
     bool ValidateArea();
@@ -156,9 +152,6 @@ public:
     void CmdNew_Click();
     void CmdEdit_Click();
     void CmdCancel_Click();
-    void CmdSearch_Click();
-    void cmdUp_Click();
-    void cmdDown_Click();
     void cmdClose_Click();
 
     // --- the line grid (rows from 0, the first line; the last row is the
@@ -187,16 +180,8 @@ public:
     void FGPrdCode(int key, int kind);
     void FGPrdName(int key);
     void FGSDate(int key);
-    int gridRow() const;
-    int gridCol() const;
-    void setGridCell(int row, int col);
     // Editor kind of a column (a column without one counts as text).
     int editorKind(int col) const;
-
-    // Grid text of a cell (row from 0, the first data row).
-    QString cellText(int row, int col) const;
-    int columnWidth(int col) const;
-    QString columnHeader(int col) const;
 
     // Hand-overs to neighbouring windows; tests replace them.
     // The in-bill sales return of a loaded bill copied into the temporary
@@ -209,8 +194,6 @@ public:
     // Whether no invoice was made from the challan on screen (Edit of a
     // challan); false refuses the edit.
     std::function<bool(long long spId)> challanFree;
-    // The document search: the SPId picked, 0 when cancelled.
-    std::function<long long()> searchDoc;
     // The save-file dialog of the export: the chosen name, "" when cancelled.
     std::function<QString()> chooseExportFile;
     // The patient dialog of the bill (lblDoctor).
@@ -229,7 +212,7 @@ public:
     // lines. wireChallans connects the button (once).
     void wireChallans();
     void CmdDC_Click();
-    // A typed challan number: its challan's SPId goes into the field's tag.
+    // A typed challan number: its challan's SPId is kept as the document's link.
     void ValidateDcNo();
     // The challan search: the SPIds ticked, empty when none; the search
     // dialog by default.
@@ -251,17 +234,13 @@ public:
     // the commit when the bill has one.
     SalesAfterSave::ReturnHook SaveRFS;
 
-    // --- controls
-    QLineEdit* TxtDocPrefix = nullptr;
-    QLineEdit* TxtDocNo = nullptr;
-    QDateEdit* DTPDate = nullptr;
+    // --- controls (the number bar and the command bar are the frame's)
+    QPushButton*& cmdPrint = CmdPrint;
+    QPushButton*& cmdClose = CmdClose;
     QRadioButton* optCash = nullptr;
     QRadioButton* optCredit = nullptr;
     QLabel* LblPrty = nullptr;
-    QLineEdit* TxtParty = nullptr;
-    QComboBox* CmbParty = nullptr;
     QLabel* LblGdn = nullptr;
-    QComboBox* CboGdn = nullptr;
     QLabel* lblCost = nullptr;
     QComboBox* cboCost = nullptr;
     QLabel* lblArea = nullptr;
@@ -321,12 +300,6 @@ public:
     QLabel* LblDrName = nullptr;
     QLabel* LblPatName = nullptr;
 
-    QTableView* Fg = nullptr;
-    QLineEdit* txtGrid = nullptr;
-    QComboBox* CboUnit1 = nullptr;
-    QDateEdit* DTPFgDate = nullptr;
-    QComboBox* cboTaxType = nullptr;
-
     QLineEdit* txtDiscRate = nullptr;
     QLineEdit* TxtDiscVal = nullptr;
     QComboBox* CboTax = nullptr;
@@ -362,17 +335,6 @@ public:
     QLabel* lblExpiring = nullptr;
     QFrame* picExpiring = nullptr;
 
-    QPushButton* CmdNew = nullptr;
-    QPushButton* CmdEdit = nullptr;
-    QPushButton* CmdSave = nullptr;
-    QPushButton* CmdsavePrint = nullptr;
-    QPushButton* CmdDelete = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* CmdSearch = nullptr;
-    QPushButton* CmdCancel = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QPushButton* cmdUp = nullptr;
-    QPushButton* cmdDown = nullptr;
     QPushButton* cmdJSON = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdSalRtrn = nullptr;
@@ -395,14 +357,30 @@ private:
     void enableDocCommands();
     void setNewState();
     void lockRetailBill(bool fromNumber);
-    void browse(bool up);
     void setLines(QList<SalesDoc::SalesLine> lines);
     void selectById(QComboBox* cbo, long long id);
-    void setTag(QWidget* w, const QString& tag);
-    QString tag(const QWidget* w) const;
+    // The ids of the cost centre and godown lists as they stand.
+    void takeCostGdn();
+    // The in-bill return's total taken in and shown.
+    void setReturnAmt(double amount);
     // The header fields' checks run when the focus leaves them.
     void setLeaveChecks();
-    LeaveChecks m_leave;
+    // The frame's hooks.
+    int docKind() const override { return intLocalDocId; }
+    void clearDoc() override;
+    void setDefaults() override { SetDocDefaults(); }
+    void showBrowsed(long long id, const QString& label) override;
+    bool showFound(long long id) override;
+    bool showSearched(long long id) override;
+    void numberLookup() override;
+    bool confirmNew() override;
+    void enterNew() override { setNewState(); }
+    void beforeSearch() override;
+    bool cashParties() const override;
+    int partyAddKind() const override { return 4; }
+    void partyTaken(const SalesDoc::Party& p, bool byName) override;
+    void partyNameChecked() override;
+    void afterSearch() override;
     void dueDateFromDays();
     void dueDaysFromDate();
     void buildFooter();
@@ -420,8 +398,6 @@ private:
     void txtGrid_Enter();
     void listEditor_Enter(QComboBox* editor);
     void DTPFgDate_Enter();
-    void hideEditor(QWidget* editor);
-    void placeEditor(QWidget* editor);
     void refuseKey();
     void moveRight();
     void moveDownHome();
@@ -434,13 +410,10 @@ private:
     SalesSave::Input saveInput() const;
     SalesPrint::Bill m_savedBill;  // what Save & Print hands the print dialog
 
-    AppState& m_st;
     SalesGridModel* m_grid = nullptr;
     QList<SalesDoc::GridColumn> m_columns;
     int m_charWidth = 8;
-    bool m_busy = false;  // a check or a command is moving the focus itself
     bool m_closing = false;
-    QString m_lookedNo;                  // the number last looked up
     QList<QLineEdit*> m_footer;          // the ten rate and value fields by code
     std::array<double, 10> m_lastFtr{};  // their values as last taken in
     bool m_inCalNet = false;

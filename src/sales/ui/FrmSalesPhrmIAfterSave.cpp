@@ -32,7 +32,7 @@ SalesAfterSave::Saved FrmSalesPhrmI::SavedBill(long long spId, long long file1Id
     s.netText = LibFun01::FormatAmount(state.totals.net);
     s.cash = pubSalCash == 1;
     s.spIdTemp = state.lngSpIdTemp;
-    s.smsPartyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    s.smsPartyId = state.ids.partyId;
     s.listPartyId = CmbParty->currentIndex() >= 0 ? CmbParty->currentData().toLongLong() : 0;
     s.partyName = CmbParty->currentText();
     return s;
@@ -69,10 +69,9 @@ bool FrmSalesPhrmI::AfterCommit(const SalesAfterSave::Saved& saved)
 
     m_busy = true;
     LibProc01::ClearDisableCtrls(this);
-    LibProc01::ClearCtrls(this);
-    setLines({});
+    clearDoc();
     SetDocDefaults();
-    m_lookedNo.clear();
+    state.lookedNo.clear();
     m_busy = false;
     TxtDocPrefix->setEnabled(true);
     TxtDocPrefix->setFocus();

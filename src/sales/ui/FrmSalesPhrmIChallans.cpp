@@ -23,7 +23,7 @@ void FrmSalesPhrmI::wireChallans()
 
 void FrmSalesPhrmI::CmdDC_Click()
 {
-    const long long partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    const long long partyId = state.ids.partyId;
     if (partyId == 0) {
         SalesUi::info(ChallanInvoice::MsgSelectParty, ChallanInvoice::TitleSelectParty);
         if (CmbParty->isEnabled() && CmbParty->isVisible())
@@ -47,13 +47,13 @@ void FrmSalesPhrmI::CmdDC_Click()
         return;
 
     // The lines now come from challans: the header's own challan link goes.
-    setTag(TxtDcNo, QString());
+    state.ids.linkDocId = 0;
     LblGross->clear();
     state.blnFromDC = true;
     ChallanInvoice::Bill b;
     b.partyId = partyId;
     b.billDate = DTPDate->date();
-    b.gdnId = static_cast<int>(LibFun01::Val(tag(CboGdn)));
+    b.gdnId = int(state.ids.gdnId);
     b.taxInFooter = settings.iTaxPos == 1;
     b.decRate = settings.intDecRate;
     QList<SalesLine> lines = ChallanInvoice::ReadChallans(m_st, chosen, b);
@@ -71,6 +71,6 @@ void FrmSalesPhrmI::ValidateDcNo()
     long long spId = 0;
     SalesUi::step(QStringLiteral("Validating "),
                   [&] { spId = ChallanInvoice::ChallanByNumber(m_st, TxtDcNo->text(), DTPDate->date()); });
-    setTag(TxtDcNo, spId > 0 ? QString::number(spId) : QString());
+    state.ids.linkDocId = spId > 0 ? spId : 0;
     ChkUpStk->setEnabled(!state.blnFromDC);
 }

@@ -31,11 +31,12 @@
 
 using namespace SalesDoc;
 
-// --- saving
-
 namespace {
-long long idOf(const QString& text) { return static_cast<long long>(LibFun01::Val(text)); }
+// A figure of the bill to the cent, as it shows.
+double money(double v) { return LibFun01::RoundAmount(v, 2); }
 }  // namespace
+
+// --- saving
 
 void FrmSalesPhrmI::wireSaveCommands()
 {
@@ -57,13 +58,13 @@ bool FrmSalesPhrmI::ValidateSalesDoc()
     in.dueDate = DTPDueDate->date();
     in.datesShown = !DTPDate->isHidden() && !DTPDueDate->isHidden();
     in.vehicleNo = TextVehNO->text();
-    in.partyId = idOf(tag(TxtParty));
+    in.partyId = state.ids.partyId;
     in.partyName = CmbParty->currentText();
     in.docPref = TxtDocPrefix->text();
     in.docNo = TxtDocNo->text();
-    in.gdnId = idOf(tag(CboGdn));
+    in.gdnId = state.ids.gdnId;
     in.dontUpdateStock = ChkUpStk->isChecked();
-    in.net = LibFun01::Val(LblNet->text());
+    in.net = money(state.totals.net);
     in.lines = state.lines.mid(0, std::max<qsizetype>(0, state.lines.size() - 1));
     const SalesChecks::Result r = SalesChecks::ValidateSalesDoc(m_st, in);
     const bool wasBusy = m_busy;
@@ -105,18 +106,18 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     h.docDate = DTPDate->date();
     h.cashOption = optCash->isChecked();
     h.cashSale = pubSalCash == 1;
-    h.partyId = idOf(tag(TxtParty));
-    h.gdnId = idOf(tag(CboGdn));
-    h.costId = idOf(tag(cboCost));
-    h.salesmanId = idOf(tag(TxtSalCode));
+    h.partyId = state.ids.partyId;
+    h.gdnId = state.ids.gdnId;
+    h.costId = state.ids.costId;
+    h.salesmanId = state.ids.salesmanId;
     h.areaId = CboArea->currentIndex() >= 0 ? CboArea->currentData().toLongLong() : 0;
-    h.doctorId = idOf(tag(LblDrName));
+    h.doctorId = state.ids.doctorId;
     h.doctorName = LblDrName->text();
     h.patientName = LblPatName->text();
     h.dueDays = TxtDueDays->text();
     h.dcNo = TxtDcNo->text();
     h.dcDate = DTPDCDate->date();
-    h.dcgrn = idOf(tag(TxtDcNo));
+    h.dcgrn = state.ids.linkDocId;
     h.orderNo = txtOrderNo->text();
     h.orderDate = DTPOrderDate->date();
     h.dispThrough = TxtDispTrue->text();
@@ -138,7 +139,6 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     auto val = [](const QLineEdit* e) { return LibFun01::Val(e->text()); };
     // The figures the last recomputation worked out, as the footer shows them.
     const SalesFooter::Totals& t = state.totals;
-    auto money = [](double v) { return LibFun01::RoundAmount(v, 2); };
     f.discRate = val(txtDiscRate);
     f.discVal = val(TxtDiscVal);
     f.sTaxRate = val(TxtSTaxRate);
@@ -253,16 +253,16 @@ SalesDelete::Doc FrmSalesPhrmI::deleteDoc() const
     if (state.lngLinkId > 0)
         d.salesReturn = {state.lngLinkId, state.rtnLinks.sf1Id, state.rtnLinks.file1Id, state.rtnLinks.vchLinkId,
                          state.rtnLinks.stkLinkId};
-    d.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    d.partyId = state.ids.partyId;
     d.docPref = TxtDocPrefix->text();
     d.docNo = static_cast<long long>(LibFun01::Val(TxtDocNo->text()));
     d.docDate = DTPDate->date();
     d.dueDate = DTPDueDate->date();
-    d.costId = int(LibFun01::Val(tag(cboCost)));
-    d.gdnId = int(LibFun01::Val(tag(CboGdn)));
+    d.costId = int(state.ids.costId);
+    d.gdnId = int(state.ids.gdnId);
     d.dontUpdateStock = ChkUpStk->isChecked();
-    d.net = LibFun01::Val(LblNet->text());
-    d.roundedNet = LibFun01::Val(LblRndNet->text());
+    d.net = money(state.totals.net);
+    d.roundedNet = money(state.totals.roundedNet);
     for (const SalesLine& l : state.lines) {
         SalesDelete::Line line;
         line.prdId = l.prdId();
@@ -306,24 +306,14 @@ void FrmSalesPhrmI::CmdDelete_Click()
     if (!SalesUi::step(label, [&] { SalesDelete::DeleteSalesDoc(m_st, deleteDoc()); }))
         return;
     m_busy = true;
-    LibProc01::ClearCtrls(this);
-    setLines({});
+    clearDoc();
     LibProc01::ClearDisableCtrls(this);
     SetDocDefaults();
-    m_lookedNo.clear();
+    state.lookedNo.clear();
     if (TxtDocPrefix->isEnabled() && !TxtDocPrefix->isHidden())
         TxtDocPrefix->setFocus();
     m_busy = false;
-    if (state.blnBrowsing) {
-        QList<SeriesRow> rows;
-        SalesUi::step(label, [&] { rows = Series(m_st, intLocalDocId, TxtDocPrefix->text()); });
-        if (rows.isEmpty()) {
-            state.closeBrowse();
-        } else {
-            state.rsBrowse = rows;
-            state.browsePos = std::min(state.browsePos, int(rows.size()) - 1);
-        }
-    }
+    refreshBrowse(TxtDocPrefix->text(), label, true);
 }
 
 // --- printing
@@ -342,14 +332,15 @@ void FrmSalesPhrmI::cmdPrint_Click()
     SalesPrint::Bill b;
     b.docId = intLocalDocId;
     b.spId = state.lngTrnId;
-    b.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    b.partyId = state.ids.partyId;
     b.docDate = DTPDate->date();
-    b.net = LibFun01::Val(LblNet->text());
-    b.roundedNet = LibFun01::Val(LblRndNet->text());
+    const SalesFooter::Totals& t = state.totals;
+    b.net = money(t.net);
+    b.roundedNet = money(t.roundedNet);
     b.returnId = state.lngLinkId;
-    b.returnAmt = LibFun01::Val(lblSalRtrn->text());
-    b.custSaving = LibFun01::Val(LblCustSaving->text());
-    b.totMrp = LibFun01::Val(lblDispTotMRP->text());
+    b.returnAmt = state.returnAmt;
+    b.custSaving = money(t.custSaving);
+    b.totMrp = money(t.dispTotMRP);
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.roundedNet, mdlTextPrint::kIndianWords);
     m_st.gintDocId = intLocalDocId;
     SalesPrint::HandOff h;
@@ -501,14 +492,15 @@ void FrmSalesPhrmI::cmdExport_Click()
     h.cash = optCash->isChecked();
     h.orderDate = DTPOrderDate->date();
     h.godownName = CboGdn->currentText().trimmed();
-    h.godownId = static_cast<long long>(LibFun01::Val(tag(CboGdn)));
+    h.godownId = state.ids.gdnId;
     h.costId = cboCost->currentIndex() >= 0 ? cboCost->currentData().toLongLong() : 0;
-    h.freeQty = LibFun01::Val(lblFreeQty->text());
-    h.disc1 = LibFun01::Val(lblDisc1->text());
-    h.disc2 = LibFun01::Val(lblDisc2->text());
-    h.lineTax = LibFun01::Val(lblTax->text());
-    h.lineAdd = LibFun01::Val(lblAdd->text());
-    h.freeGoodsVal = LibFun01::Val(LblTotFG->text());
+    const SalesFooter::Totals& t = state.totals;
+    h.freeQty = money(t.freeQty);
+    h.disc1 = money(t.disc1);
+    h.disc2 = money(t.disc2);
+    h.lineTax = money(t.tax);
+    h.lineAdd = money(t.add);
+    h.freeGoodsVal = money(t.totFG);
     h.taxInFooter = settings.iTaxPos == 1;
     QList<ExportPurchase::Line> lines;
     for (const SalesLine& l : state.lines) {
@@ -558,7 +550,7 @@ void FrmSalesPhrmI::cmdJSON_Click()
 {
     SalesEWayBill::Request r;
     r.spId = state.lngTrnId;
-    r.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    r.partyId = state.ids.partyId;
     r.distanceKm = txtKM->text();
     r.transportMode = cmbTrptMode->currentIndex() >= 0 ? cmbTrptMode->currentText() : QString();
     const SalesEWayBill::Writer& writer = eWayBillWriter ? eWayBillWriter : SalesWindows::eWayBillWriter();
@@ -569,7 +561,7 @@ void FrmSalesPhrmI::cmdJSON_Click()
 
 void FrmSalesPhrmI::cmdImport_Click()
 {
-    if (LibFun01::Val(tag(TxtParty)) <= 0) {
+    if (state.ids.partyId <= 0) {
         SalesUi::info(QStringLiteral("Please select customer name."), QStringLiteral("information message"));
         return;
     }

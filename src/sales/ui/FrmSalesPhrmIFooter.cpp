@@ -22,6 +22,9 @@ using namespace SalesDoc;
 
 namespace {
 
+// Whether a figure shows as nothing at two decimals.
+bool shownZero(double v) { return LibFun01::RoundAmount(v, 2) == 0; }
+
 // The footer values by field code.
 std::array<double*, 10> fieldsByCode(SalesFooter::Fields& f)
 {
@@ -82,7 +85,8 @@ bool FrmSalesPhrmI::footerKey(QLineEdit* field, QKeyEvent* ke)
         if (c < 46 || c > 57)
             return true;
     }
-    const bool noGross = LibFun01::Val(LblGross->text()) == 0;
+    const SalesFooter::Totals& t = state.totals;
+    const bool noGross = shownZero(t.gross);
     const bool footerTax6 = settings.iTaxPos == 1 && footerTaxType() == 6;
     switch (code) {
     case SalesFooter::DiscRate: return footerTax6;
@@ -90,7 +94,7 @@ bool FrmSalesPhrmI::footerKey(QLineEdit* field, QKeyEvent* ke)
     case SalesFooter::TaxVal:
     case SalesFooter::AddOtherVal:
     case SalesFooter::LessOtherVal: return noGross;
-    case SalesFooter::FreeGoodsVal: return LibFun01::Val(LblTotFG->text()) == 0;
+    case SalesFooter::FreeGoodsVal: return shownZero(t.totFG);
     default: return false;
     }
 }
@@ -100,10 +104,11 @@ void FrmSalesPhrmI::footerChange(QLineEdit* field)
     const int code = footerCode(field);
     if (code < 0 || m_inCalNet)
         return;
-    const QLabel* guard = (code == SalesFooter::TaxRate || code == SalesFooter::TaxVal) ? LblTotMRP
-                          : (code >= SalesFooter::FreeGoodsRate)                        ? LblTotFG
-                                                                                        : LblGross;
-    if (LibFun01::Val(guard->text()) == 0)
+    const SalesFooter::Totals& t = state.totals;
+    const double base = (code == SalesFooter::TaxRate || code == SalesFooter::TaxVal) ? t.totMRP
+                        : (code >= SalesFooter::FreeGoodsRate)                        ? t.totFG
+                                                                                      : t.gross;
+    if (shownZero(base))
         return;
     const double v = LibFun01::Val(field->text());
     if (v != m_lastFtr[code] && intFtrEdit == code) {
@@ -148,13 +153,12 @@ void FrmSalesPhrmI::CalNet()
         *values[i] = LibFun01::Val(m_footer[i]->text());
     const BillTotals::Options o =
         BillTotals::OptionsOf(settings, intLocalDocId, pubSalCash == 1, footerTaxType(), state.strMType);
-    state.totals =
-        BillTotals::Compute(state.lines, f, intFtrEdit, o, LibFun01::Val(lblSalRtrn->text()), [this](double amount) {
-            double rounded = amount;
-            SalesUi::step(QStringLiteral("CalNet "),
-                          [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, amount); });
-            return rounded;
-        });
+    state.totals = BillTotals::Compute(state.lines, f, intFtrEdit, o, state.returnAmt, [this](double amount) {
+        double rounded = amount;
+        SalesUi::step(QStringLiteral("CalNet "),
+                      [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, amount); });
+        return rounded;
+    });
     m_grid->rowsChanged();
     showTotals();
     m_inCalNet = false;

@@ -64,17 +64,6 @@ bool lineColumn(int col)
 
 // --- the grid's cursor
 
-int FrmSalesPhrmI::gridRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
-
-int FrmSalesPhrmI::gridCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : ColCode; }
-
-void FrmSalesPhrmI::setGridCell(int row, int col)
-{
-    row = std::clamp(row, 0, int(state.lines.size()) - 1);
-    col = std::clamp(col, 0, ColCount - 1);
-    Fg->setCurrentIndex(m_grid->index(row, col));
-}
-
 int FrmSalesPhrmI::editorKind(int col) const
 {
     if (col < 0 || col >= ColCount || state.ColKind.index[col] != col || state.ColKind.kind[col] == KindNone)
@@ -308,12 +297,12 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         refuseKey();
         return;
     }
-    if (lineColumn(col) && LibFun01::Val(tag(TxtDcNo)) > 0) {
+    if (lineColumn(col) && state.ids.linkDocId > 0) {
         challanMessage(TxtDcNo->text());
         refuseKey();
         return;
     }
-    if (LibFun01::Val(tag(CboGdn)) == 0) {
+    if (state.ids.gdnId == 0) {
         SalesUi::info(QStringLiteral("Please select Godown."), QStringLiteral("Message"));
         if (CboGdn->isEnabled() && CboGdn->isVisible())
             CboGdn->setFocus();
@@ -332,7 +321,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
     }
     if (col == ColMfgDate || col == ColBestBefore)
         return;
-    if (col <= ColFreeQty && batchLine && LibFun01::Val(tag(TxtDcNo)) > 0) {
+    if (col <= ColFreeQty && batchLine && state.ids.linkDocId > 0) {
         Msg::show({QStringLiteral("Message"),
                    QStringLiteral("Can't Edit/Delete product name or quantity.\nProduct is imported from selected DC."),
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
@@ -380,7 +369,7 @@ void FrmSalesPhrmI::Fg_KeyDown()
         return;
     if (Num(line, ColDcId) > 0) {
         challanMessage(CellText(line, ColDcNo));
-    } else if (LibFun01::Val(tag(TxtDcNo)) > 0) {
+    } else if (state.ids.linkDocId > 0) {
         challanMessage(TxtDcNo->text());
     } else if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
                           Msg::Yes | Msg::No, Msg::No}) == Msg::Yes) {
@@ -425,13 +414,6 @@ void FrmSalesPhrmI::PrdSetColor(int row, long long prdId)
 }
 
 // --- editors
-
-void FrmSalesPhrmI::placeEditor(QWidget* editor)
-{
-    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
-}
-
-void FrmSalesPhrmI::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }
 
 void FrmSalesPhrmI::FGPrdCode(int key, int kind)
 {
@@ -688,10 +670,9 @@ void FrmSalesPhrmI::ShowProduct(int row, int key)
 
 LineFill::Context FrmSalesPhrmI::fillContext()
 {
-    const long long partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    const long long partyId = state.ids.partyId;
     return LineFill::MakeContext(m_st, settings, intLocalDocId, DTPDate->date(), partyId, state.intPartyType,
-                                 int(state.intGdnId), int(LibFun01::Val(tag(cboCost))), state.lngTrnId,
-                                 footerTaxType());
+                                 int(state.intGdnId), int(state.ids.costId), state.lngTrnId, footerTaxType());
 }
 
 LineFill::Hooks FrmSalesPhrmI::fillHooks()

@@ -36,9 +36,9 @@ void FrmSalesPhrmI::ImportExcelList()
     c.prices.taxPos = settings.iTaxPos;
     c.prices.decRate = settings.intDecRate;
     c.prices.billDate = DTPDate->date();
-    c.prices.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
+    c.prices.partyId = state.ids.partyId;
     c.prices.partyType = state.intPartyType;
-    c.prices.gdnId = int(LibFun01::Val(tag(CboGdn)));
+    c.prices.gdnId = int(state.ids.gdnId);
     c.prices.locId = 1;
     c.taxOnWhat = settings.iMRPRate;
     c.addOthOpt = settings.intAddOthOpt;

@@ -18,9 +18,9 @@ ReturnCall FrmSalesPhrmI::returnCall()
     c.LngLinkIdPub = state.lngLinkId;
     c.billDate = DTPDate->date();
     c.partyName = CmbParty->currentText();
-    c.partyId = static_cast<long long>(LibFun01::Val(tag(TxtParty)));
-    c.gdnId = static_cast<long long>(LibFun01::Val(tag(CboGdn)));
-    c.costId = static_cast<long long>(LibFun01::Val(tag(cboCost)));
+    c.partyId = state.ids.partyId;
+    c.gdnId = state.ids.gdnId;
+    c.costId = state.ids.costId;
     return c;
 }
 
@@ -28,7 +28,7 @@ void FrmSalesPhrmI::cmdSalRtrn_Click()
 {
     const ReturnBack b = FrmPhRFS::runForBill(m_st, returnCall(), this);
     state.lngSpIdTemp = b.LngSpIdTempPub;
-    lblSalRtrn->setText(LibFun01::FormatAmount(b.dblRtrnTotAmt));
+    setReturnAmt(b.dblRtrnTotAmt);
     CalNet();
 }
 

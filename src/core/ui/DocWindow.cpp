@@ -1,0 +1,215 @@
+#include "core/ui/DocWindow.h"
+
+#include "core/LibFun01.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/WindowBuild.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+
+namespace {
+
+// Digits, editing keys and keys without a character (moving) pass.
+bool digitKey(const QKeyEvent* ke)
+{
+    const int k = ke->key();
+    if (k == Qt::Key_Backspace || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab ||
+        k == Qt::Key_Backtab || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Delete || k == Qt::Key_Home ||
+        k == Qt::Key_End || ke->text().isEmpty())
+        return true;
+    return ke->text().size() == 1 && ke->text()[0].isDigit();
+}
+
+long long numberIn(const QLineEdit* box) { return static_cast<long long>(LibFun01::Val(box->text())); }
+
+constexpr int kCodeCol = 1;  // the first column after the line's number
+
+}  // namespace
+
+DocWindow::DocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent)
+    : QWidget(parent), m_st(st), m_frame(frame), m_texts(std::move(texts))
+{
+}
+
+void DocWindow::cmdUp_Click() { browse(true); }
+void DocWindow::cmdDown_Click() { browse(false); }
+
+void DocWindow::browse(bool up)
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    const QString label = up ? m_texts.upLabel : m_texts.downLabel;
+    DocFrame::Browse& b = m_frame.browse;
+    if (b.open) {
+        if (!b.step(up)) {
+            DocSteps::info(up ? m_texts.lastMsg : m_texts.firstMsg, QString());
+            return;
+        }
+    } else {
+        QList<DocFrame::SeriesRow> rows;
+        const QString prefix = TxtDocPrefix->text();
+        if (!step(label, [&] { rows = readSeries(prefix); }))
+            return;
+        if (rows.isEmpty()) {
+            DocSteps::info(m_texts.noRecordsMsg, m_texts.noRecordsTitle);
+            clearDoc();
+            if (!up)
+                setDefaults();
+            return;
+        }
+        const bool typed = !TxtDocNo->text().trimmed().isEmpty();
+        b.openAt(rows, typed ? numberIn(TxtDocNo) : -1, up, m_texts.wrapUp);
+        b.prefix = prefix;
+    }
+    showBrowsed(b.current(), label);
+}
+
+void DocWindow::refreshBrowse(const QString& prefix, const QString& label, bool keepPos)
+{
+    if (!m_frame.browse.open)
+        return;
+    QList<DocFrame::SeriesRow> rows;
+    step(label, [&] { rows = readSeries(prefix); });
+    m_frame.browse.refresh(rows, keepPos);
+}
+
+void DocWindow::putNumberBack(const QString& label)
+{
+    if (m_frame.lngTrnId < 1 && m_texts.numberWithoutDoc)
+        return;
+    DocFrame::Number n;
+    step(label, [&] { n = readNumber(m_frame.lngTrnId); });
+    TxtDocNo->setText(n.found ? QString::number(n.docNo) : QString());
+    TxtDocPrefix->setText(n.prefix);
+    m_frame.lookedNo = TxtDocNo->text();
+}
+
+bool DocWindow::ValidatePrefix()
+{
+    m_frame.browse.close();
+    step(QStringLiteral("Validating "), [&] { TxtDocNo->setText(QString::number(readNextNo(TxtDocPrefix->text()))); });
+    return true;
+}
+
+bool DocWindow::confirmNew() { return DocSteps::askYesNo(m_texts.addNewMsg, m_texts.addNewTitle); }
+
+bool DocWindow::ValidateDocNo()
+{
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    m_frame.lookedNo = TxtDocNo->text();
+    if (TxtDocNo->text().trimmed().isEmpty()) {
+        TxtDocPrefix->clear();
+        clearDoc();
+        setDefaults();
+        return true;
+    }
+    numberLookup();
+    long long found = 0;
+    if (!step(QStringLiteral("Validating "), [&] { found = readFind(TxtDocPrefix->text(), numberIn(TxtDocNo)); }))
+        return false;
+    if (found > 0 && showFound(found))
+        return true;
+    if (!confirmNew()) {
+        putNumberBack(QStringLiteral("Validating "));
+        m_frame.blnNewDoc = false;
+        return false;
+    }
+    enterNew();
+    return true;
+}
+
+void DocWindow::CmdSearch_Click()
+{
+    m_busy = true;
+    beforeSearch();
+    m_frame.blnNewDoc = false;
+    const int kept = m_st.gintDocId;
+    m_st.gintDocId = docKind();
+    m_st.glngSrchDocId = 0;
+    const long long picked = searchDoc ? searchDoc() : 0;
+    m_st.gintDocId = kept;
+    if (picked > 0)
+        m_frame.lngTrnId = picked;
+    if (m_frame.lngTrnId > 0 && showSearched(m_frame.lngTrnId)) {
+        m_frame.browse.close();
+    } else {
+        TxtDocNo->clear();
+        m_frame.lookedNo.clear();
+        if (TxtDocPrefix->isEnabled())
+            TxtDocPrefix->setFocus();
+    }
+    m_busy = false;
+    afterSearch();
+}
+
+bool DocWindow::numberBarKey(QObject* field, QKeyEvent* ke, std::initializer_list<QObject*> digitFields)
+{
+    if (field == TxtDocNo || std::find(digitFields.begin(), digitFields.end(), field) != digitFields.end())
+        return !digitKey(ke);
+    if (field == TxtDocPrefix && (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown)) {
+        browse(ke->key() == Qt::Key_PageUp);
+        return true;
+    }
+    return ke->text() == QLatin1String("'") && field != DTPDate;
+}
+
+void DocWindow::addNumberChecks()
+{
+    m_leave.abandonFor({CmdCancel, CmdClose});
+    m_leave.add(TxtDocPrefix, [this] { return ValidatePrefix(); });
+    m_leave.add(TxtDocNo, [this] {
+        // The number's check opens documents and asks; it moves the focus itself.
+        m_busy = false;
+        const bool ok = TxtDocNo->text() == m_frame.lookedNo && !TxtDocNo->text().isEmpty() ? true : ValidateDocNo();
+        m_busy = true;
+        return ok;
+    });
+}
+
+// --- the line grid
+
+void DocWindow::makeGrid(QAbstractItemModel* model)
+{
+    using WindowBuild::named;
+    Fg = named<QTableView>(this, QStringLiteral("Fg"));
+    Fg->setModel(model);
+    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
+    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Fg->setTabKeyNavigation(false);
+    Fg->verticalHeader()->hide();
+    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
+    CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
+    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
+    cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
+}
+
+QString DocWindow::cellText(int row, int col) const { return Fg->model()->index(row, col).data().toString(); }
+
+int DocWindow::columnWidth(int col) const { return Fg->isColumnHidden(col) ? 0 : Fg->columnWidth(col); }
+
+QString DocWindow::columnHeader(int col) const { return Fg->model()->headerData(col, Qt::Horizontal).toString(); }
+
+int DocWindow::gridRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
+
+int DocWindow::gridCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : kCodeCol; }
+
+void DocWindow::setGridCell(int row, int col)
+{
+    const QAbstractItemModel* m = Fg->model();
+    row = std::clamp(row, 0, std::max(0, m->rowCount() - 1));
+    col = std::clamp(col, m_gridFirstCol, m->columnCount() - 1);
+    Fg->setCurrentIndex(m->index(row, col));
+}
+
+void DocWindow::placeEditor(QWidget* editor)
+{
+    GridEditor::openOver(Fg, editor, {txtGrid, CboUnit1, DTPFgDate, cboTaxType});
+}
+
+void DocWindow::hideEditor(QWidget* editor) { GridEditor::close(Fg, editor); }

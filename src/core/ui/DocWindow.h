@@ -1,0 +1,146 @@
+// The frame every document window stands on: prefix and number with the
+// series buttons, the date and the command bar; numbering, browsing, the
+// search and the header's keys live here once. A window adds its fields,
+// grid and footer, the reads of its documents and its kind hooks.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/DocFrame.h"
+#include "core/ui/DocSteps.h"
+#include "core/ui/LeaveChecks.h"
+
+#include <QWidget>
+#include <functional>
+
+class QAbstractItemModel;
+class QComboBox;
+class QDateEdit;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+class DocWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The texts and ways of a kind of window.
+    struct Texts {
+        QString errorTitle;  // the title of a failed step's box
+        QString upLabel = QStringLiteral("Up Click ");
+        QString downLabel = QStringLiteral("Down Click");
+        QString lastMsg = QStringLiteral("Last Bill of the series");
+        QString firstMsg = QStringLiteral("First Bill of the series");
+        QString noRecordsMsg = QStringLiteral("No records");
+        QString noRecordsTitle = QStringLiteral("Search Bill");
+        QString addNewMsg;  // asked for a number not in the series
+        QString addNewTitle = QStringLiteral("Question");
+        bool wrapUp = true;             // up from the last of the series opens on the first
+        bool numberWithoutDoc = false;  // a refused new number stays when no document is shown
+    };
+
+    DocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent = nullptr);
+
+    // Commands of the frame.
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void CmdSearch_Click();
+    // Field checks of the number bar; false keeps the focus there.
+    bool ValidatePrefix();
+    bool ValidateDocNo();
+
+    // The document search: the id picked, 0 when cancelled; tests replace it.
+    std::function<long long()> searchDoc;
+
+    // --- controls the window creates and lays out
+    QLineEdit* TxtDocPrefix = nullptr;
+    QLineEdit* TxtDocNo = nullptr;
+    QDateEdit* DTPDate = nullptr;
+    QPushButton* cmdUp = nullptr;
+    QPushButton* cmdDown = nullptr;
+    QPushButton* CmdNew = nullptr;
+    QPushButton* CmdEdit = nullptr;
+    QPushButton* CmdSave = nullptr;
+    QPushButton* CmdsavePrint = nullptr;
+    QPushButton* CmdDelete = nullptr;
+    QPushButton* CmdSearch = nullptr;
+    QPushButton* CmdPrint = nullptr;
+    QPushButton* CmdCancel = nullptr;
+    QPushButton* CmdClose = nullptr;
+    // The line grid and the editors laid over its cells (makeGrid).
+    QTableView* Fg = nullptr;
+    QLineEdit* txtGrid = nullptr;
+    QComboBox* CboUnit1 = nullptr;
+    QDateEdit* DTPFgDate = nullptr;
+    QComboBox* cboTaxType = nullptr;
+
+    // Grid text of a cell (row from 0, the first line) and the column layout.
+    QString cellText(int row, int col) const;
+    int columnWidth(int col) const;
+    QString columnHeader(int col) const;
+
+protected:
+    // The grid over the model (its columns by number; column 0 the line's
+    // number) with its editors.
+    void makeGrid(QAbstractItemModel* model);
+    // The grid's cursor: the row and column (the code column when none).
+    int gridRow() const;
+    int gridCol() const;
+    // Moves the cursor, kept inside the lines.
+    void setGridCell(int row, int col);
+    // An editor opened over the current cell, and closed.
+    void placeEditor(QWidget* editor);
+    void hideEditor(QWidget* editor);
+    int m_gridFirstCol = 0;  // the first column the cursor may stand on
+
+    // A failed step shows label + number and description under the kind's
+    // title and the window goes on.
+    template <class F>
+    bool step(const QString& label, F&& f) const
+    {
+        return DocSteps::stepTitled(label, m_texts.errorTitle, DbError::Form::Numbered, std::forward<F>(f));
+    }
+
+    void browse(bool up);
+    // The number and prefix of the document shown put back in their boxes.
+    void putNumberBack(const QString& label);
+    // The browse set read again (after a delete) for the prefix.
+    void refreshBrowse(const QString& prefix, const QString& label, bool keepPos);
+    // The number bar's keys: digits only in the number (and the fields
+    // given), PageUp and PageDown in the prefix browse, no apostrophe but in
+    // the date. True: the key is taken.
+    bool numberBarKey(QObject* field, QKeyEvent* ke, std::initializer_list<QObject*> digitFields);
+    // The leave checks of the prefix and the number.
+    void addNumberChecks();
+
+    // The reads of the kind's documents.
+    virtual int docKind() const = 0;
+    virtual QList<DocFrame::SeriesRow> readSeries(const QString& prefix) = 0;
+    virtual long long readNextNo(const QString& prefix) = 0;
+    virtual long long readFind(const QString& prefix, long long no) = 0;
+    virtual DocFrame::Number readNumber(long long id) = 0;
+
+    // The kind's hooks.
+    // The window emptied: fields and lines.
+    virtual void clearDoc() = 0;
+    virtual void setDefaults() = 0;
+    // A document of the series shown by the up and down buttons.
+    virtual void showBrowsed(long long id, const QString& label) = 0;
+    // The document of a typed number; false when it could not be shown.
+    virtual bool showFound(long long id) = 0;
+    // The document picked in the search; false when it could not be shown.
+    virtual bool showSearched(long long id) = 0;
+    // A number is looked up.
+    virtual void numberLookup() {}
+    // Whether a number not in the series starts a new document.
+    virtual bool confirmNew();
+    // A new document begins.
+    virtual void enterNew() = 0;
+    virtual void beforeSearch() {}
+    virtual void afterSearch() {}
+
+    AppState& m_st;
+    DocFrame::State& m_frame;
+    const Texts m_texts;
+    bool m_busy = false;  // a check or a command is moving the focus itself
+    LeaveChecks m_leave;
+};
