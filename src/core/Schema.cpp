@@ -207,6 +207,37 @@ const Definition& definition(const QString& kind)
     return *cache.insert(kind, parse(kind, QString::fromUtf8(f.readAll())));
 }
 
+int columnSize(const QString& kind, const QString& table, const QString& column)
+{
+    const Table* t = definition(kind).table(table);
+    const Column* c = t ? t->column(column) : nullptr;
+    return c && c->type == QLatin1String("text") ? c->width : 0;
+}
+
+QString textTooLong(const QString& kind, const QString& table, const QList<TextField>& fields)
+{
+    for (const TextField& f : fields) {
+        const int width = columnSize(kind, table, f.column);
+        if (width <= 0)
+            continue;
+        // Code points: a character outside the basic plane is one character to the server.
+        const qsizetype length = f.value.toUcs4().size();
+        if (length > width)
+            return QStringLiteral("%1 may have at most %2 characters; it has %3.")
+                .arg(f.caption)
+                .arg(width)
+                .arg(length);
+    }
+    return {};
+}
+
+void requireTextLengths(const QString& kind, const QString& table, const QList<TextField>& fields, const QString& step)
+{
+    const QString message = textTooLong(kind, table, fields);
+    if (!message.isEmpty())
+        throw DbError(DbError::Kind::Other, step, QString(), message);
+}
+
 QString sqlType(const Column& c, BackEnd backEnd)
 {
     const QString& t = c.type;

@@ -89,4 +89,23 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
 // SQL type of a column on a back end.
 QString sqlType(const Column& c, BackEnd backEnd);
 
+// The most characters a text column of a database kind's table holds (its
+// text(n)); 0 for a column without a limit or not in the definition.
+int columnSize(const QString& kind, const QString& table, const QString& column);
+
+// A text about to be written, and the name the user knows its field by.
+struct TextField {
+    QString column;
+    QString caption;
+    QString value;
+};
+// The embedded files keep a text of any length where the server refuses it,
+// so every writer of outside text checks here first: the message refusing the
+// first text longer than its column ("" when all fit), naming the field and
+// its limit. Lengths count characters, as the server does.
+QString textTooLong(const QString& kind, const QString& table, const QList<TextField>& fields);
+// The same check for writers that report failures as DbError: throws one
+// (kind Other, the given step) carrying that message.
+void requireTextLengths(const QString& kind, const QString& table, const QList<TextField>& fields, const QString& step);
+
 }  // namespace Schema

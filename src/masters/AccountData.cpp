@@ -1,7 +1,8 @@
 #include "masters/AccountData.h"
 
-#include "core/SqlText.h"
 #include "core/LibFun01.h"
+#include "core/Schema.h"
+#include "core/SqlText.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -17,6 +18,43 @@ const QString kValidation = QStringLiteral("Validation message");
 long long nextId(Connection& cn, const QString& table, const QString& key)
 {
     return std::max(cn.nextKey(table, key, QStringLiteral("Next id")), kFirstFreeId);
+}
+
+const QString kMasters = QStringLiteral("masters");
+
+// The typed texts of a group and an account as they are written, with the field the focus goes to.
+QList<std::pair<Field, Schema::TextField>> groupTexts(const AccountGroup& g)
+{
+    return {{Field::Name, {QStringLiteral("ActGrpName"), QStringLiteral("The group name"), g.ActGrpName}},
+            {Field::Name, {QStringLiteral("ActGrpCode"), QStringLiteral("The group code"), g.ActGrpCode}},
+            {Field::Type, {QStringLiteral("ActGrpType"), QStringLiteral("The group type"), g.ActGrpType}}};
+}
+
+QList<std::pair<Field, Schema::TextField>> accountTexts(const Account& a)
+{
+    return {{Field::Name, {QStringLiteral("ActName"), QStringLiteral("The account name"), a.ActName.toUpper()}},
+            {Field::Code, {QStringLiteral("ActUsrCode1"), QStringLiteral("The account code"), a.ActUsrCode1}},
+            {Field::State, {QStringLiteral("GSTStateCode"), QStringLiteral("The state code"), a.GSTStateCode}},
+            {Field::State, {QStringLiteral("GSTStateName"), QStringLiteral("The state name"), a.GSTStateName}}};
+}
+
+Check tooLong(const QString& table, const QList<std::pair<Field, Schema::TextField>>& texts)
+{
+    for (const auto& [field, text] : texts) {
+        const QString message = Schema::textTooLong(kMasters, table, {text});
+        if (!message.isEmpty())
+            return {message, kValidation, field};
+    }
+    return {};
+}
+
+// Writers refuse, on both back ends, a text the window's checks would have refused.
+void requireFits(const QString& table, const QList<std::pair<Field, Schema::TextField>>& texts, const QString& step)
+{
+    QList<Schema::TextField> fields;
+    for (const auto& t : texts)
+        fields << t.second;
+    Schema::requireTextLengths(kMasters, table, fields, step);
 }
 
 }  // namespace
@@ -85,7 +123,7 @@ Check ValidateGroup(Connection& cnMst, int newId, const AccountGroup& g)
         return {MsgGroupCodeExists, kValidation, Field::Name};
     if (g.ActGrpType.isEmpty())
         return {MsgGroupType, QStringLiteral("validation message"), Field::Type};
-    return {};
+    return tooLong(QStringLiteral("ActGrpMst"), groupTexts(g));
 }
 
 std::optional<AccountGroup> LoadGroup(Connection& cnMst, long long id)
@@ -106,6 +144,7 @@ std::optional<AccountGroup> LoadGroup(Connection& cnMst, long long id)
 
 Check SaveGroup(AppState& st, AccountGroup& g, bool adding, bool trading)
 {
+    requireFits(QStringLiteral("ActGrpMst"), groupTexts(g), QStringLiteral("Save group"));
     Connection& cn = *st.gcnMst;
     Transaction tr(cn);
     std::optional<AccountGroup> stored = LoadGroup(cn, g.ActGrpId);
@@ -190,11 +229,12 @@ Check ValidateAccount(Connection& cnMst, int newId, const Account& a)
         return {MsgAccountCodeExists, kValidation, Field::Code};
     if (a.GSTStateCode.isEmpty() && a.GSTStateName.isEmpty())
         return {MsgAccountState, kValidation, Field::State};
-    return {};
+    return tooLong(QStringLiteral("ActMst"), accountTexts(a));
 }
 
 void SaveAccount(AppState& st, Account& a, bool adding)
 {
+    requireFits(QStringLiteral("ActMst"), accountTexts(a), QStringLiteral("Saving"));
     Connection& cn = *st.gcnMst;
     Transaction tr(cn);
     const QDate today = QDate::currentDate();

@@ -1,6 +1,7 @@
 #include "masters/ProductData.h"
 
 #include "core/LXUtil01.h"
+#include "core/Schema.h"
 #include "masters/CompanyYears.h"
 #include "masters/ProductLists.h"
 #include "masters/ProductIndex.h"
@@ -122,7 +123,17 @@ QString Validate(Connection& cnMst, int newId, const Product& p)
         return MsgUnitRepeated;
     if (p.PrdMaxLevel > 0 && p.PrdMinLevel > p.PrdMaxLevel)
         return MsgLevels;
-    return {};
+    return Schema::textTooLong(QStringLiteral("masters"), QStringLiteral("PrdMst"),
+                               {{QStringLiteral("PrdCode"), QStringLiteral("The product code"), code},
+                                {QStringLiteral("PrdSpec"), QStringLiteral("The description"), p.PrdSpec},
+                                {QStringLiteral("PrdType"), QStringLiteral("The product type"), p.PrdType},
+                                {QStringLiteral("PrdTerifCls"), QStringLiteral("The tariff class"), p.PrdTerifCls},
+                                {QStringLiteral("PrdIdMark"), QStringLiteral("The HSN code"), p.PrdIdMark},
+                                {QStringLiteral("PrdChaptHead"), QStringLiteral("The chapter heading"), p.PrdChaptHead},
+                                {QStringLiteral("PrdNoCtrl"), QStringLiteral("The batch control"), p.PrdNoCtrl},
+                                {QStringLiteral("PrdExt2"), QStringLiteral("The mark"), p.PrdExt2},
+                                {QStringLiteral("UPC"), QStringLiteral("The UPC"), p.UPC},
+                                {QStringLiteral("UPCBar"), QStringLiteral("The bar code"), p.UPCBar}});
 }
 
 QString Save(AppState& st, Product& p, const QMap<int, QString>* fieldValues)

@@ -3,14 +3,21 @@
 #include "core/Connection.h"
 #include "core/DbError.h"
 #include "core/LibFun01.h"
+#include "core/ForeignText.h"
+#include "core/Schema.h"
 #include "core/SqlText.h"
 #include "masters/ProductLists.h"
 #include "stock/LibPrdEnt.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantMap>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
 
 using namespace PurchaseDoc;
 
@@ -32,21 +39,223 @@ const QStringList kLineColumns{"SrNo",       "PrdCode",    "PrdName",      "Qty"
                                "RgEntNo",    "RgPgNo",     "Prdtype",      "PrdUnit1Id",  "PrdUnit1Id2", "PrdUnit1Id3",
                                "PrdGrpName", "PrdGrpCode", "PrdGrpMnName", "PrdGrpMnCode"};
 
-double num(const Row& r, const char* col) { return LibFun01::Val(r.value(QString::fromLatin1(col).toLower())); }
-QString text(const Row& r, const char* col) { return SqlText::text(r.value(QString::fromLatin1(col).toLower())); }
-
-QList<Row> rowsOf(QSqlQuery& q)
+// A number of the file: empty reads as 0; anything else must read as a
+// number whole, so "abc" or "12abc" is no number (nullopt).
+std::optional<double> number(const QVariant& v)
 {
+    if (v.isNull())
+        return 0.0;
+    double d = 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return 0.0;
+        bool ok = false;
+        d = t.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        bool ok = false;
+        d = v.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+QVariant cell(const Row& r, const char* col) { return r.value(QString::fromLatin1(col).toLower()); }
+// Only read after the checks: every number is one.
+double num(const Row& r, const char* col) { return number(cell(r, col)).value_or(0); }
+QString text(const Row& r, const char* col) { return SqlText::text(cell(r, col)); }
+
+// Every row of a table of the file, columns by lower-case name. Texts are
+// read as their stored bytes and decoded here: files of other programs hold
+// texts in their own encoding, which SQLite would pass on as broken UTF-8.
+QList<Row> readRows(Connection& ex, const QString& table, const QString& order)
+{
+    const QStringList cols = ex.columnNames(table);
+    const bool utf8 = SqlText::text(ex.value(QStringLiteral("PRAGMA encoding"), {}, kStep))
+                          .compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+    QStringList select;
+    for (const QString& c : cols) {
+        const QString quoted =
+            QLatin1Char('"') + QString(c).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        select << quoted
+               << (utf8 ? QStringLiteral("CASE WHEN typeof(%1) = 'text' THEN CAST(%1 AS BLOB) END").arg(quoted)
+                        : QStringLiteral("NULL"));
+    }
+    QSqlQuery q =
+        ex.exec(QStringLiteral("SELECT %1 FROM %2%3").arg(select.join(QStringLiteral(", ")), table, order), {}, kStep);
     QList<Row> out;
     while (q.next()) {
-        const QSqlRecord rec = q.record();
         Row r;
-        for (int i = 0; i < rec.count(); ++i)
-            r.insert(rec.fieldName(i).toLower(), q.value(i));
+        for (int i = 0; i < cols.size(); ++i) {
+            const QVariant raw = q.value(2 * i + 1);
+            r.insert(cols[i].toLower(),
+                     raw.isNull() ? q.value(2 * i) : QVariant(ForeignText::decode(raw.toByteArray())));
+        }
         out << r;
     }
     return out;
 }
+
+// --- the checks before anything is written
+
+enum class Rule { Any, NotNegative, Percent, Whole, Days };
+
+struct NumberRule {
+    const char* column;
+    const char* caption;
+    Rule rule;
+};
+
+// A text of the file and the column it is written to.
+struct TextRule {
+    const char* column;
+    const char* caption;
+    const char* kind;
+    const char* table;
+    const char* target;
+};
+
+const NumberRule kHeaderNumbers[] = {
+    {"DocNo", "the document number", Rule::Whole},    {"DueDays", "the due days", Rule::Days},
+    {"PartyNo", "the party number", Rule::Whole},     {"ActUsrCode2", "the party's second code", Rule::Whole},
+    {"ActMnGrpId", "the main group id", Rule::Whole}, {"CashCredit", "cash or credit", Rule::Any},
+};
+
+const TextRule kHeaderTexts[] = {
+    {"DocPrefix", "the document prefix", "year", "SP", "DocPref"},
+    {"PartyName", "the party name", "masters", "ActMst", "ActName"},
+    {"ActType", "the account type", "masters", "ActMst", "ActType"},
+    {"ActUsrCode1", "the party code", "masters", "ActMst", "ActUsrCode1"},
+    {"ActGrpName", "the account group", "masters", "ActGrpMst", "ActGrpName"},
+    {"ActGrpType", "the group type", "masters", "ActGrpMst", "ActGrpType"},
+    {"ActGrpCode", "the group code", "masters", "ActGrpMst", "ActGrpCode"},
+    {"ActMnGrpName", "the main account group", "masters", "ActMnGrp", "ActMnGrpName"},
+};
+
+const NumberRule kLineNumbers[] = {
+    {"SrNo", "the line number", Rule::Whole},
+    {"Qty", "the quantity", Rule::NotNegative},
+    {"Qty1", "the free quantity", Rule::NotNegative},
+    {"UnitId", "the unit id", Rule::Whole},
+    {"Rate", "the rate", Rule::NotNegative},
+    {"MrpRate", "the MRP", Rule::NotNegative},
+    {"Disc1Rate", "the discount rate", Rule::Percent},
+    {"Disc1Val", "the discount", Rule::NotNegative},
+    {"Disc2Rate", "the second discount rate", Rule::Percent},
+    {"Disc2Val", "the second discount", Rule::NotNegative},
+    {"STRate1", "the tax rate", Rule::Percent},
+    {"STVal1", "the tax", Rule::NotNegative},
+    {"SGSTRate", "the SGST rate", Rule::Percent},
+    {"SGSTVal", "the SGST", Rule::NotNegative},
+    {"IGSTRate", "the IGST rate", Rule::Percent},
+    {"IGSTVal", "the IGST", Rule::NotNegative},
+    {"CESSRate", "the cess rate", Rule::Percent},
+    {"CESSVal", "the cess", Rule::NotNegative},
+    {"AddOth", "the addition", Rule::Any},
+    {"TotalAmt", "the total amount", Rule::Any},
+    {"PrdUnit1Id", "the product's first unit", Rule::Whole},
+    {"PrdUnit1Id2", "the product's second unit", Rule::Whole},
+    {"PrdUnit1Id3", "the product's third unit", Rule::Whole},
+    {"PrdId1", "name part 1", Rule::Any},
+    {"PrdId2", "name part 2", Rule::Any},
+    {"PrdId3", "name part 3", Rule::Any},
+    {"PrdId4", "name part 4", Rule::Any},
+    {"PrdId5", "name part 5", Rule::Any},
+};
+
+const TextRule kLineTexts[] = {
+    {"PrdName", "the product name", "masters", "PrdMst", "PrdName"},
+    {"PrdCode", "the product code", "masters", "PrdMst", "PrdCode"},
+    {"Prdtype", "the product type", "masters", "PrdMst", "PrdType"},
+    {"UnitName", "the unit", "masters", "UnitMst", "UnitSName"},
+    {"PrdGrpName", "the sub group", "masters", "PrdGrpMst", "PrdGrpName"},
+    {"PrdGrpCode", "the sub group code", "masters", "PrdGrpMst", "PrdGrpCode"},
+    {"PrdGrpMnName", "the main group", "masters", "PrdGrpMn", "PrdGrpMnName"},
+    {"PrdGrpMnCode", "the main group code", "masters", "PrdGrpMn", "PrdGrpMnCode"},
+    {"PrdName1", "name part 1", "masters", "PrdMst1", "PrdName1"},
+    {"PrdName2", "name part 2", "masters", "PrdMst2", "PrdName2"},
+    {"PrdName3", "name part 3", "masters", "PrdMst3", "PrdName3"},
+    {"PrdName4", "name part 4", "masters", "PrdMst4", "PrdName4"},
+    {"PrdName5", "name part 5", "masters", "PrdMst5", "PrdName5"},
+    {"RgEntNo", "the batch number", "year", "SPDet", "RgEntNo"},
+    {"TaxType", "the tax type", "year", "SPDet", "TaxType"},
+};
+
+// What is wrong with the rows, one sentence each, naming the row and field.
+class Checks {
+public:
+    QStringList problems;
+
+    void row(const QString& where, const Row& r, std::span<const NumberRule> numbers, std::span<const TextRule> texts)
+    {
+        m_where = where;
+        for (const NumberRule& n : numbers)
+            checkNumber(r, n);
+        for (const TextRule& t : texts) {
+            const QString caption = field(t.caption, t.column);
+            const QString tooLong = Schema::textTooLong(QString::fromLatin1(t.kind), QString::fromLatin1(t.table),
+                                                        {{QString::fromLatin1(t.target), caption, text(r, t.column)}});
+            if (!tooLong.isEmpty())
+                problems << m_where + QStringLiteral(": ") + tooLong;
+        }
+    }
+    void required(const Row& r, const char* column, const char* caption)
+    {
+        if (text(r, column).trimmed().isEmpty())
+            add(caption, column, QStringLiteral("is empty"));
+    }
+    void date(const Row& r, const char* column, const char* caption)
+    {
+        const QString t = text(r, column).trimmed();
+        if (!QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid() && !LibPrdEnt::ExpiryDate(t).isValid())
+            add(caption, column, QStringLiteral("\"%1\" is not a date").arg(t));
+    }
+
+private:
+    QString m_where;
+
+    static QString field(const char* caption, const char* column)
+    {
+        return QStringLiteral("%1 (%2)").arg(QLatin1String(caption), QLatin1String(column));
+    }
+    void add(const char* caption, const char* column, const QString& what)
+    {
+        problems << QStringLiteral("%1: %2 %3.").arg(m_where, field(caption, column), what);
+    }
+    void checkNumber(const Row& r, const NumberRule& n)
+    {
+        const QVariant v = cell(r, n.column);
+        const std::optional<double> d = number(v);
+        const QString shown = v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'g', 15);
+        if (!d) {
+            add(n.caption, n.column, QStringLiteral("\"%1\" is not a number").arg(shown));
+            return;
+        }
+        const double x = *d;
+        const auto whole = [&](double max) {
+            if (x < 0 || x > max || x != std::floor(x))
+                add(n.caption, n.column,
+                    QStringLiteral("must be a whole number from 0 to %1; the file has %2").arg(qint64(max)).arg(shown));
+        };
+        switch (n.rule) {
+        case Rule::Any: break;
+        case Rule::NotNegative:
+            if (x < 0)
+                add(n.caption, n.column, QStringLiteral("may not be negative; the file has %1").arg(shown));
+            break;
+        case Rule::Percent:
+            if (x < 0 || x > 100)
+                add(n.caption, n.column, QStringLiteral("must be from 0 to 100; the file has %1").arg(shown));
+            break;
+        // The server keeps these in 32-bit integer columns.
+        case Rule::Whole: whole(std::numeric_limits<qint32>::max()); break;
+        case Rule::Days: whole(9999); break;
+        }
+    }
+};
 
 // The first table or column of the exchange file that is missing; "" when all are there.
 QString missingPart(Connection& ex)
@@ -244,7 +453,43 @@ QString NotExchangeFile(const QString& missing)
         .arg(missing);
 }
 
-Result Import(Context& c, const QString& file)
+QString FileUnreadable(const QString& file, std::optional<FileProblem> problem)
+{
+    const QString name = QDir::toNativeSeparators(file);
+    switch (problem.value_or(FileProblem::Damaged)) {
+    case FileProblem::Missing: return QStringLiteral("The file %1 was not found. Nothing was imported.").arg(name);
+    case FileProblem::Empty:
+        return QStringLiteral("The file %1 is empty. Ask the seller for the file again. Nothing was imported.")
+            .arg(name);
+    case FileProblem::Locked:
+        return QStringLiteral("The file %1 is in use by another program. Close it there and import again. Nothing "
+                              "was imported.")
+            .arg(name);
+    case FileProblem::Unreadable:
+    case FileProblem::Unreachable:
+    case FileProblem::DiskFault:
+        return QStringLiteral("The file %1 cannot be read. Check the disk or copy the file again. Nothing was "
+                              "imported.")
+            .arg(name);
+    default:
+        return QStringLiteral("The file %1 is damaged or is not a purchase exchange file, so it cannot be read. Ask "
+                              "the seller for the file again. Nothing was imported.")
+            .arg(name);
+    }
+}
+
+QString RowsRefused(const QStringList& problems)
+{
+    constexpr int shown = 10;
+    QString text = QStringLiteral("Nothing was imported: the file holds values that cannot be taken.");
+    for (const QString& p : problems.mid(0, shown))
+        text += QLatin1Char('\n') + p;
+    if (problems.size() > shown)
+        text += QStringLiteral("\n... and %1 more.").arg(problems.size() - shown);
+    return text;
+}
+
+Result Import(Context& c, const QString& file, const Progress& progress)
 {
     Result r;
     if (file.trimmed().isEmpty())
@@ -259,24 +504,45 @@ Result Import(Context& c, const QString& file)
             r.messages << errorBox(LabelImport + NotExchangeFile(missing));
             return r;
         }
-        QSqlQuery h = ex->exec(QStringLiteral("SELECT * FROM ExportPur"), {}, kStep);
-        const QList<Row> heads = rowsOf(h);
+        const QList<Row> heads = readRows(*ex, QStringLiteral("ExportPur"), QString());
         if (!heads.isEmpty())
             head = heads.first();
-        QSqlQuery d = ex->exec(QStringLiteral("SELECT * FROM ExportDetails ORDER BY SrNo"), {}, kStep);
-        rows = rowsOf(d);
+        rows = readRows(*ex, QStringLiteral("ExportDetails"), QStringLiteral(" ORDER BY SrNo"));
         ex->close();
     } catch (const DbError& e) {
-        r.messages << errorBox(e.userText(LabelImport, DbError::Form::Described));
+        // The seller's file is at fault, not the company's data: no advice about our backups.
+        r.messages << errorBox(LabelImport + FileUnreadable(file, e.problem()));
         return r;
     }
+
+    Checks checks;
+    if (head) {
+        checks.row(QStringLiteral("Header"), *head, kHeaderNumbers, kHeaderTexts);
+        checks.required(*head, "PartyName", "the party name");
+        checks.date(*head, "DocDate", "the document date");
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        checks.row(QStringLiteral("Line %1").arg(i + 1), rows[i], kLineNumbers, kLineTexts);
+        checks.required(rows[i], "PrdName", "the product name");
+    }
+    if (!checks.problems.isEmpty()) {
+        r.messages << errorBox(LabelImport + RowsRefused(checks.problems));
+        return r;
+    }
+
     // The masters the file needs are created all together or not at all.
+    const int total = int(rows.size());
     try {
         Transaction tr(*st.gcnMst);
         if (head)
             r.header = header(st, *head);
-        for (const Row& l : rows)
-            r.lines << line(c, l);
+        if (progress)
+            progress(0, total);
+        for (int i = 0; i < total; ++i) {
+            r.lines << line(c, rows[i]);
+            if (progress)
+                progress(i + 1, total);
+        }
         tr.commit();
     } catch (const DbError& e) {
         r.header = Header();

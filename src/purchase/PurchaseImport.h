@@ -3,14 +3,19 @@
 // the lines, each line's money worked out again. Whatever the file names and
 // the company's masters lack (the party and its account group, units,
 // products with their groups and name parts) is created in one transaction;
-// a file that cannot be read, or is no exchange file, adds nothing.
+// a file that cannot be read, is no exchange file, or holds a row that cannot
+// be taken adds nothing.
 #pragma once
 
+#include "core/DbError.h"
 #include "purchase/PurLineContext.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace PurchaseImport {
 
@@ -19,6 +24,11 @@ using PurLineContext::Context;
 inline const QString MsgDone = QStringLiteral("Import sucessfully...");
 inline const QString LabelImport = QStringLiteral("(ImportData) ");
 inline const QString TitleError = QStringLiteral("Information Message");
+// A file that cannot be opened or read as a database (the seller's file is at
+// fault, so nothing here is about the company's own backups).
+QString FileUnreadable(const QString& file, std::optional<FileProblem> problem);
+// The box of a file whose rows are refused: every problem, naming row and field.
+QString RowsRefused(const QStringList& problems);
 // The file dialog's filter.
 inline const QString FileFilter = QStringLiteral("Access Databases(*.mdb *.mde);;All Files(*.*)");
 // A readable database without the exchange tables or their columns.
@@ -45,8 +55,12 @@ struct Result {
     QList<Msg::Box> messages;           // to show after the window took the result
 };
 
-// cmdImport_Click once the file is chosen (empty: nothing happens). The
-// window then runs the footer.
-Result Import(Context& c, const QString& file);
+// Told the lines done and the lines in all while the lines are written.
+using Progress = std::function<void(int done, int total)>;
+
+// cmdImport_Click once the file is chosen (empty: nothing happens). Every row
+// is checked first (numbers, required names, text lengths); a file with a
+// refused row writes nothing. The window then runs the footer.
+Result Import(Context& c, const QString& file, const Progress& progress = {});
 
 }  // namespace PurchaseImport

@@ -6,9 +6,11 @@
 #include "core/SqlText.h"
 #include "sales/LXLibBillAmount.h"
 #include "sales/SalesEWayBill.h"
+#include "tax/GstUnitCodes.h"
 #include "tax/LXUtilTax.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -145,6 +147,52 @@ QString docNoText(const QSqlRecord& bill)
 QString text(const QSqlRecord& r, const char* column) { return SqlText::text(r.value(QString::fromLatin1(column))); }
 double number(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toDouble(); }
 
+// The number the portal files the bill under: the prefix and the number,
+// at most 16 letters, digits, "/" and "-", not starting with 0, "/" or "-".
+QString portalDocNo(const QSqlRecord& bill)
+{
+    return SqlText::text(bill.value(QStringLiteral("DocPref"))).trimmed() + docNoText(bill);
+}
+
+bool portalTakes(const QString& docNo)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z1-9][A-Za-z0-9/-]{0,15}$"));
+    return form.match(docNo).hasMatch();
+}
+
+// The portal's unit code of each line, in order; a unit without one is
+// named in the refusal instead.
+QStringList unitCodes(AppState& st, const QList<QSqlRecord>& lines, QStringList& refusals)
+{
+    QHash<long long, QString> known;
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const long long unitId = lines[i].value(QStringLiteral("UnitId")).toLongLong();
+        if (!known.contains(unitId)) {
+            QSqlQuery q =
+                st.gcnMst->exec(QStringLiteral("Select GSTUQC, UnitSName, UnitName from UnitMst where UnitId = ?"),
+                                {unitId}, QStringLiteral("Export_JSON_Bill"));
+            QString code, unitName;
+            if (q.next()) {
+                code =
+                    GstUnitCodes::Uqc(SqlText::text(q.value(0)), SqlText::text(q.value(1)), SqlText::text(q.value(2)));
+                unitName = SqlText::text(q.value(1)).trimmed();
+                if (unitName.isEmpty())
+                    unitName = SqlText::text(q.value(2)).trimmed();
+            }
+            known.insert(unitId, code);
+            if (code.isEmpty())
+                refusals << QStringLiteral("The unit \"%1\" (line %2) has no GST unit code that the e-way bill "
+                                           "portal takes (such as NOS, BOX, STR, TBS or BTL). Enter it in the unit "
+                                           "master.")
+                                .arg(unitName)
+                                .arg(plainNumber(number(lines[i], "SrNo")));
+        }
+        out << known.value(unitId);
+    }
+    return out;
+}
+
 // A text as a JSON string, quotes included; the raw text would break the file.
 QString JsonString(const QString& text)
 {
@@ -171,6 +219,17 @@ QString JsonString(const QString& text)
     return s;
 }
 
+// A text as the portal takes it: no line breaks or other control characters
+// (each becomes a blank) and no blanks around it.
+QString portalText(const QString& text)
+{
+    QString s = text;
+    for (QChar& c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    return s.trimmed();
+}
+
 // The file's lines, each ended by CR LF.
 class Lines {
 public:
@@ -181,7 +240,7 @@ public:
     }
     void str(int indent, const char* key, const QString& value, bool comma = true)
     {
-        raw(indent, key, JsonString(value), comma);
+        raw(indent, key, JsonString(portalText(value)), comma);
     }
     void raw(int indent, const char* key, const QString& value, bool comma = true)
     {
@@ -261,8 +320,10 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
     out.str(h, "supplyType", QStringLiteral("O"));
     out.raw(h, "subSupplyType", QStringLiteral("1"));
     out.str(h, "docType", QStringLiteral("INV"));
-    out.str(h, "docNo", text(bill, "DocPref") + docNoText(bill));
+    out.str(h, "docNo", portalDocNo(bill));
     out.str(h, "docDate", dateText(bill.value(QStringLiteral("DocDate"))));
+    // The bill keeps no ship-to or dispatch-from party: always a regular supply.
+    out.raw(h, "transType", QStringLiteral("1"));
     out.str(h, "fromGstin", st.gstrCSTNo);
     out.str(h, "fromTrdName", st.gstrCompName);
     out.str(h, "fromAddr1", st.gstrCompAdd1);
@@ -297,7 +358,8 @@ void Export_JSON_Bill_Header(AppState& st, const Variant& v, const QSqlRecord& b
     out.line(25, QStringLiteral("\"itemList\":["));
 }
 
-void Export_JSON_Bill_Item(AppState& st, const Variant& v, const QSqlRecord& line, bool last, Lines& out)
+void Export_JSON_Bill_Item(AppState& st, const Variant& v, const QSqlRecord& line, const QString& uqc, bool last,
+                           Lines& out)
 {
     QString name, desc, hsn;
     try {
@@ -312,10 +374,6 @@ void Export_JSON_Bill_Item(AppState& st, const Variant& v, const QSqlRecord& lin
     } catch (const DbError& e) {
         failed(QStringLiteral("(Export_JSON_Bill_Item) "), e.description(), e.step());
     }
-    const QString uqc =
-        SqlText::text(LibFun01::GetScalar(*st.gcnMst, QStringLiteral("Select GSTUQC from UnitMst where UnitId = ?"),
-                                          {line.value(QStringLiteral("UnitId")).toLongLong()}))
-            .left(3);
     if (hsn.isEmpty())
         Msg::info(kHsnMissing);
 
@@ -369,6 +427,24 @@ bool Export_JSON_Bill(AppState& st, long long spId)
         Msg::info(label + QStringLiteral("The bill has no lines. JSON file not generated"));
         return false;
     }
+    // What the portal would refuse stops the file before it is written.
+    QStringList refusals;
+    const QString docNo = portalDocNo(bill);
+    if (!portalTakes(docNo))
+        refusals << QStringLiteral("The bill number \"%1\" is not one the e-way bill portal takes: at most 16 "
+                                   "letters, digits, \"/\" and \"-\", not starting with 0, \"/\" or \"-\".")
+                        .arg(docNo);
+    QStringList uqcs;
+    try {
+        uqcs = unitCodes(st, lines, refusals);
+    } catch (const DbError& e) {
+        failed(label, e.description(), e.step());
+        return false;
+    }
+    if (!refusals.isEmpty()) {
+        Msg::info(label + refusals.join(QLatin1Char('\n')) + QStringLiteral("\nJSON file not generated"));
+        return false;
+    }
 
     Lines out;
     out.line(0, QStringLiteral("{"));
@@ -376,7 +452,7 @@ bool Export_JSON_Bill(AppState& st, long long spId)
     out.line(8, QStringLiteral("\"billLists\":[{"));
     Export_JSON_Bill_Header(st, *v, bill, out);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        Export_JSON_Bill_Item(st, *v, lines[i], i == lines.size() - 1, out);
+        Export_JSON_Bill_Item(st, *v, lines[i], uqcs[i], i == lines.size() - 1, out);
     out.line(30, QStringLiteral("]"));
     out.line(15, QStringLiteral("}"));
     out.line(10, QStringLiteral("]"));

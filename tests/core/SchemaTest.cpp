@@ -177,3 +177,57 @@ TEST(SchemaFiles, NamesMapToTheirKinds)
     EXPECT_EQ(Databases::catalogName(s, "T25.sdb"), "PT25");
     EXPECT_EQ(Databases::catalogName(s, "KVSYSDB.MDB"), "PKVSYSDB");
 }
+
+class TextLengthTest : public CompanyTest {};
+
+TEST_P(TextLengthTest, TheCheckRefusesWhatTheServerRefusesAndPassesWhatItStores)
+{
+    EXPECT_EQ(Schema::columnSize("masters", "PrdMst", "PrdName"), 200);
+    EXPECT_EQ(Schema::columnSize("masters", "prdmst", "prdcode"), 50);
+    EXPECT_EQ(Schema::columnSize("year", "SP", "DocPref"), 20);
+    EXPECT_EQ(Schema::columnSize("masters", "PrdMst", "PrdMinLevel"), 0);  // a number
+    EXPECT_EQ(Schema::columnSize("masters", "PrdMst", "NoSuchColumn"), 0);
+    EXPECT_EQ(Schema::columnSize("masters", "NoSuchTable", "PrdName"), 0);
+
+    const QString pill = QString::fromUcs4(U"\U0001F48A");  // one character, two UTF-16 units
+    struct Case {
+        QString name;
+        QString message;
+    } cases[] = {
+        {QString(200, 'A'), QString()},
+        {QString(199, 'A') + pill, QString()},
+        {QString(201, 'A'), "The product name may have at most 200 characters; it has 201."},
+        {QString(200, 'A') + pill, "The product name may have at most 200 characters; it has 201."},
+        {QString(601, 'A'), "The product name may have at most 200 characters; it has 601."},
+    };
+    long long id = 9000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const QString message = Schema::textTooLong(
+            "masters", "PrdMst", {{"PrdCode", "The product code", "P1"}, {"PrdName", "The product name", c.name}});
+        EXPECT_EQ(message, c.message);
+        bool stored = true;
+        try {
+            mst().execute("INSERT INTO PrdMst (PrdId, NewId, PrdName) VALUES (?, ?, ?)",
+                          {++id, st().gintNewId, c.name});
+        } catch (const DbError&) {
+            stored = false;
+        }
+        // What passes is stored on both back ends; what is refused, the server refuses too.
+        if (message.isEmpty())
+            EXPECT_TRUE(stored);
+        else if (GetParam() == BackEnd::Server)
+            EXPECT_FALSE(stored);
+    }
+    try {
+        Schema::requireTextLengths("masters", "ActMst", {{"ActUsrCode1", "The party code", QString(16, 'C')}},
+                                   "Save party");
+        ADD_FAILURE() << "no refusal";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.step(), "Save party");
+        EXPECT_EQ(e.description(), "The party code may have at most 15 characters; it has 16.");
+    }
+    EXPECT_NO_THROW(Schema::requireTextLengths("masters", "ActMst", {{"ActUsrCode1", "The party code", "C15"}}, "x"));
+}
+
+INSTANTIATE_BOTH_BACKENDS(TextLengthTest);

@@ -183,6 +183,12 @@ TEST_P(AccountDataTest, AccountChecksInTheirOrder)
          Shown::AccountData::MsgAccountState, AccountData::Field::State},
         {"empty codes are never compared", [](Account& a) { a.ActUsrCode1.clear(); }, QString(),
          AccountData::Field::None},
+        {"name longer than its column", [](Account& a) { a.ActName = QString(201, QLatin1Char('N')); },
+         QStringLiteral("The account name may have at most 200 characters; it has 201."), AccountData::Field::Name},
+        {"name of 200 characters", [](Account& a) { a.ActName = QString(200, QLatin1Char('N')); }, QString(),
+         AccountData::Field::None},
+        {"code longer than its column", [](Account& a) { a.ActUsrCode1 = QStringLiteral("ABCDEFGHIJKLMNOP"); },
+         QStringLiteral("The account code may have at most 15 characters; it has 16."), AccountData::Field::Code},
     };
     for (const Case& c : cases) {
         const AccountData::Check r = with(c.change);
@@ -193,6 +199,31 @@ TEST_P(AccountDataTest, AccountChecksInTheirOrder)
     // Saving an account under its own name and code passes.
     Account own = *AccountData::LoadAccount(mst(), 31);
     EXPECT_TRUE(AccountData::ValidateAccount(mst(), st().gintNewId, own).ok());
+}
+
+TEST_P(AccountDataTest, TheWritersRefuseTextsLongerThanTheirColumnsOnBothBackEnds)
+{
+    const long long accounts = mst().value(QStringLiteral("SELECT count(*) FROM ActMst")).toLongLong();
+    const long long groups = mst().value(QStringLiteral("SELECT count(*) FROM ActGrpMst")).toLongLong();
+    Account a = account(QString(601, QLatin1Char('A')));
+    try {
+        AccountData::SaveAccount(st(), a, true);
+        ADD_FAILURE() << "a name of 601 characters was saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The account name may have at most 200 characters; it has 601."));
+        EXPECT_EQ(e.step(), QStringLiteral("Saving"));
+    }
+    AccountGroup g = group(QString(51, QLatin1Char('G')), QStringLiteral("G51"));
+    EXPECT_EQ(AccountData::ValidateGroup(mst(), st().gintNewId, g).text,
+              QStringLiteral("The group name may have at most 50 characters; it has 51."));
+    try {
+        AccountData::SaveGroup(st(), g, true, false);
+        ADD_FAILURE() << "a group name of 51 characters was saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The group name may have at most 50 characters; it has 51."));
+    }
+    EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM ActMst")).toLongLong(), accounts);
+    EXPECT_EQ(mst().value(QStringLiteral("SELECT count(*) FROM ActGrpMst")).toLongLong(), groups);
 }
 
 TEST_P(AccountDataTest, SaveWritesBothRowsAsTheWindowHoldsThem)

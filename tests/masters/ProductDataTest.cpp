@@ -55,6 +55,15 @@ TEST_P(ProductDataTest, RefusesWhatCannotBeSaved)
              p.PrdMaxLevel = 5;
          },
          Shown::ProductData::MsgLevels},
+        // The server refuses these; the embedded files must refuse them as well.
+        {"code longer than its column", [](Product& p) { p.PrdCode = QString(51, QLatin1Char('C')); },
+         QStringLiteral("The product code may have at most 50 characters; it has 51.")},
+        {"description longer than its column", [](Product& p) { p.PrdSpec = QString(201, QLatin1Char('d')); },
+         QStringLiteral("The description may have at most 200 characters; it has 201.")},
+        {"HSN code longer than its column", [](Product& p) { p.PrdIdMark = QStringLiteral("300490991234567890123"); },
+         QStringLiteral("The HSN code may have at most 20 characters; it has 21.")},
+        {"bar code longer than its column", [](Product& p) { p.UPCBar = QString(31, QLatin1Char('8')); },
+         QStringLiteral("The bar code may have at most 30 characters; it has 31.")},
     };
     for (const Case& c : cases) {
         Product p = valid(QStringLiteral("Crocin"));

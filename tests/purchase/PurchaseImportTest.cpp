@@ -7,6 +7,7 @@
 #include "support/TestRows.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,22 @@ protected:
     }
 
     long long count(const QString& table) { return mst().value("SELECT count(*) FROM " + table).toLongLong(); }
+
+    // Changes the written exchange file, as another program might have written it.
+    static void edit(const QString& path, const QString& sql, const QVariantList& params = {})
+    {
+        ConnectionPtr ex = Connection::openSqlite(path, false);
+        ex->execute(sql, params);
+    }
+
+    // The rows of the masters an import may add.
+    QList<long long> masterCounts()
+    {
+        QList<long long> out;
+        for (const char* t : {"PrdMst", "ActMst", "ActGrpMst", "UnitMst", "PrdGrpMst", "PrdGrpMn", "PrdMst3"})
+            out << count(QString::fromLatin1(t));
+        return out;
+    }
 };
 
 TEST_P(PurchaseImportTest, ASalesBillOfOneCompanyBecomesThePurchaseLinesOfAnother)
@@ -242,10 +259,20 @@ TEST_P(PurchaseImportTest, ABrokenOrForeignFileAddsNothing)
         foreign->execRaw(QStringLiteral("CREATE TABLE ExportPur (ExpNo INTEGER, DocPrefix TEXT)"));
     }
     const long long products = count("PrdMst"), accounts = count("ActMst");
+    const QString missing = env->dir.filePath(QStringLiteral("missing.mdb"));
+    const QString empty = env->dir.filePath(QStringLiteral("empty.mdb"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    // About the seller's file, never advice to restore the company's own backups.
     const QList<std::pair<QString, QString>> cases{
-        {junk.fileName(), QString()},
-        {env->dir.filePath(QStringLiteral("missing.mdb")), QString()},
-        {foreignPath, PurchaseImport::NotExchangeFile(QStringLiteral("ExportPur.DocNo"))}};
+        {junk.fileName(), QStringLiteral("The file %1 is damaged or is not a purchase exchange file, so it cannot be "
+                                         "read. Ask the seller for the file again. Nothing was imported.")
+                              .arg(QDir::toNativeSeparators(junk.fileName()))},
+        {missing,
+         QStringLiteral("The file %1 was not found. Nothing was imported.").arg(QDir::toNativeSeparators(missing))},
+        {empty, QStringLiteral("The file %1 is empty. Ask the seller for the file again. Nothing was imported.")
+                    .arg(QDir::toNativeSeparators(empty))},
+        {foreignPath, QStringLiteral("The chosen file is not a purchase exchange file (ExportPur.DocNo is missing). "
+                                     "Nothing was imported.")}};
     for (const auto& [path, text] : cases) {
         SCOPED_TRACE(path.toStdString());
         Context c = context();
@@ -253,9 +280,8 @@ TEST_P(PurchaseImportTest, ABrokenOrForeignFileAddsNothing)
         EXPECT_FALSE(r.imported);
         EXPECT_TRUE(r.lines.isEmpty());
         ASSERT_EQ(r.messages.size(), 1);
-        EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("(ImportData) "))) << r.messages[0].text.toStdString();
-        if (!text.isEmpty())
-            EXPECT_EQ(r.messages[0].text, QStringLiteral("(ImportData) ") + text);
+        EXPECT_EQ(r.messages[0].text, QStringLiteral("(ImportData) ") + text);
+        EXPECT_FALSE(r.messages[0].text.contains(QStringLiteral("AutoBack")));
         EXPECT_EQ(r.messages[0].title, QStringLiteral("Information Message"));
         EXPECT_NE(r.messages[0].text, QStringLiteral("Import sucessfully..."));
     }
@@ -320,6 +346,163 @@ TEST_P(PurchaseImportTest, AMasterThatCannotBeWrittenLeavesNoneOfTheOthers)
     EXPECT_EQ(count("ActMst"), accounts);
     EXPECT_EQ(count("UnitMst"), units);
     EXPECT_EQ(count("PrdGrpMst"), subGroups);
+}
+
+TEST_P(PurchaseImportTest, ARowThatCannotBeTakenIsNamedAndNothingIsWritten)
+{
+    const QString head =
+        QStringLiteral("(ImportData) Nothing was imported: the file holds values that cannot be taken.\n");
+    struct Case {
+        const char* sql;
+        QVariantList params;
+        QString problem;
+    } cases[] = {
+        {"UPDATE ExportDetails SET PrdName = '' WHERE SrNo = 2", {}, "Line 2: the product name (PrdName) is empty."},
+        {"UPDATE ExportDetails SET PrdName = '   ' WHERE SrNo = 3", {}, "Line 3: the product name (PrdName) is empty."},
+        {"UPDATE ExportDetails SET Qty = 'abc' WHERE SrNo = 2",
+         {},
+         "Line 2: the quantity (Qty) \"abc\" is not a number."},
+        {"UPDATE ExportDetails SET Qty1 = '12abc' WHERE SrNo = 1",
+         {},
+         "Line 1: the free quantity (Qty1) \"12abc\" is not a number."},
+        {"UPDATE ExportDetails SET Rate = -5 WHERE SrNo = 2",
+         {},
+         "Line 2: the rate (Rate) may not be negative; the file has -5."},
+        {"UPDATE ExportDetails SET Disc1Rate = 150 WHERE SrNo = 1",
+         {},
+         "Line 1: the discount rate (Disc1Rate) must be from 0 to 100; the file has 150."},
+        {"UPDATE ExportDetails SET UnitId = 2.5 WHERE SrNo = 2",
+         {},
+         "Line 2: the unit id (UnitId) must be a whole number from 0 to 2147483647; the file has 2.5."},
+        {"UPDATE ExportPur SET DocNo = 1e20",
+         {},
+         "Header: the document number (DocNo) must be a whole number from 0 to 2147483647; the file has 1e+20."},
+        {"UPDATE ExportPur SET DueDays = '-3'",
+         {},
+         "Header: the due days (DueDays) must be a whole number from 0 to 9999; the file has -3."},
+        {"UPDATE ExportPur SET DocDate = '31/02/2026'",
+         {},
+         "Header: the document date (DocDate) \"31/02/2026\" is not a date."},
+        {"UPDATE ExportPur SET PartyName = ''", {}, "Header: the party name (PartyName) is empty."},
+        // Texts longer than the company's columns: the server would refuse them.
+        {"UPDATE ExportDetails SET PrdName = ? WHERE SrNo = 2",
+         {QString(601, QLatin1Char('P'))},
+         "Line 2: the product name (PrdName) may have at most 200 characters; it has 601."},
+        {"UPDATE ExportPur SET PartyName = ?",
+         {QString(201, QLatin1Char('S'))},
+         "Header: the party name (PartyName) may have at most 200 characters; it has 201."},
+        {"UPDATE ExportPur SET ActUsrCode1 = ?",
+         {QStringLiteral("CODE-OF-SIXTEEN!")},
+         "Header: the party code (ActUsrCode1) may have at most 15 characters; it has 16."},
+        {"UPDATE ExportDetails SET UnitName = ? WHERE SrNo = 3",
+         {QString(51, QLatin1Char('U'))},
+         "Line 3: the unit (UnitName) may have at most 50 characters; it has 51."},
+        {"UPDATE ExportDetails SET RgEntNo = ? WHERE SrNo = 1",
+         {QString(51, QLatin1Char('B'))},
+         "Line 1: the batch number (RgEntNo) may have at most 50 characters; it has 51."},
+    };
+    const QString path = exportBill();
+    openBuyer();
+    const QString copy = env->dir.filePath(QStringLiteral("edited.mdb"));
+    const QList<long long> before = masterCounts();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        edit(copy, QString::fromLatin1(k.sql), k.params);
+        Context c = context();
+        QList<std::pair<int, int>> steps;
+        const Result r = PurchaseImport::Import(c, copy, [&](int done, int total) { steps.append({done, total}); });
+        EXPECT_FALSE(r.imported);
+        EXPECT_TRUE(r.lines.isEmpty());
+        EXPECT_TRUE(steps.isEmpty());
+        ASSERT_EQ(r.messages.size(), 1);
+        EXPECT_EQ(r.messages[0].text, head + k.problem);
+        EXPECT_EQ(r.messages[0].title, QStringLiteral("Information Message"));
+        EXPECT_EQ(masterCounts(), before);
+    }
+}
+
+TEST_P(PurchaseImportTest, EveryRefusedValueIsListedUpToTen)
+{
+    const QString path = exportBill();
+    edit(path, QStringLiteral("UPDATE ExportDetails SET Qty = 'x', Rate = -1, MrpRate = -2, Disc2Rate = 101"));
+    const long long products = count("PrdMst");
+    Context c = context();
+    const Result r = PurchaseImport::Import(c, path);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_EQ(r.messages[0].text,
+              QStringLiteral("(ImportData) Nothing was imported: the file holds values that cannot be taken.\n"
+                             "Line 1: the quantity (Qty) \"x\" is not a number.\n"
+                             "Line 1: the rate (Rate) may not be negative; the file has -1.\n"
+                             "Line 1: the MRP (MrpRate) may not be negative; the file has -2.\n"
+                             "Line 1: the second discount rate (Disc2Rate) must be from 0 to 100; the file has 101.\n"
+                             "Line 2: the quantity (Qty) \"x\" is not a number.\n"
+                             "Line 2: the rate (Rate) may not be negative; the file has -1.\n"
+                             "Line 2: the MRP (MrpRate) may not be negative; the file has -2.\n"
+                             "Line 2: the second discount rate (Disc2Rate) must be from 0 to 100; the file has 101.\n"
+                             "Line 3: the quantity (Qty) \"x\" is not a number.\n"
+                             "Line 3: the rate (Rate) may not be negative; the file has -1.\n"
+                             "... and 2 more."));
+    EXPECT_EQ(count("PrdMst"), products);
+}
+
+TEST_P(PurchaseImportTest, TextsAreReadInTheEncodingTheFileHoldsThemIn)
+{
+    // Curly quotes and the rupee-era euro sign are where Windows-1252 and Latin-1 part.
+    const QString product = QStringLiteral("CAF\u00c9 \u2018SPL\u2019 \u20ac5");
+    const QString party = QStringLiteral("M\u00dcLLER MEDICALS");
+    const QByteArray cp1252Product("CAF\xC9 \x91SPL\x92 \x80"
+                                   "5");
+    const QByteArray cp1252Party("M\xDCLLER MEDICALS");
+    auto utf16 = [](const QString& t, bool little) {
+        QByteArray out(little ? "\xFF\xFE" : "\xFE\xFF");
+        for (const QChar ch : t) {
+            const char hi = char(ch.unicode() >> 8), lo = char(ch.unicode() & 0xFF);
+            out += little ? QByteArray{&lo, 1} + QByteArray{&hi, 1} : QByteArray{&hi, 1} + QByteArray{&lo, 1};
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        QByteArray product, party;
+    } cases[] = {
+        {"UTF-8", product.toUtf8(), party.toUtf8()},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + product.toUtf8(), "\xEF\xBB\xBF" + party.toUtf8()},
+        {"UTF-16 little-endian with BOM", utf16(product, true), utf16(party, true)},
+        {"UTF-16 big-endian with BOM", utf16(product, false), utf16(party, false)},
+        {"Windows-1252", cp1252Product, cp1252Party},
+    };
+    const QString path = exportBill();
+    openBuyer();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // The bytes stay as they are: a text cast of a blob is not converted.
+        edit(path, QStringLiteral("UPDATE ExportDetails SET PrdName = CAST(? AS TEXT) WHERE SrNo = 2"), {k.product});
+        edit(path, QStringLiteral("UPDATE ExportPur SET PartyName = CAST(? AS TEXT)"), {k.party});
+        Context c = context();
+        const Result r = PurchaseImport::Import(c, path);
+        ASSERT_TRUE(r.imported);
+        EXPECT_EQ(r.lines[1].cell[ColName].toString(), product);
+        EXPECT_EQ(mst().value("SELECT PrdName FROM PrdMst WHERE PrdId = ?", {r.lines[1].prdId()}).toString(), product);
+        EXPECT_EQ(r.header.partyName, party);
+    }
+    // Every encoding named the same product and party: made once, found after.
+    EXPECT_EQ(mst().value("SELECT count(*) FROM PrdMst WHERE PrdName = ?", {product}).toLongLong(), 1);
+    EXPECT_EQ(mst().value("SELECT count(*) FROM ActMst WHERE ActName = ?", {party}).toLongLong(), 1);
+    EXPECT_EQ(
+        mst().value("SELECT count(*) FROM PrdMst WHERE PrdName LIKE ?", {QStringLiteral("%\uFFFD%")}).toLongLong(), 0);
+}
+
+TEST_P(PurchaseImportTest, TheLinesReportTheirProgress)
+{
+    const QString path = exportBill();
+    openBuyer();
+    Context c = context();
+    QList<std::pair<int, int>> steps;
+    const Result r = PurchaseImport::Import(c, path, [&](int done, int total) { steps.append({done, total}); });
+    ASSERT_TRUE(r.imported);
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }
 
 INSTANTIATE_BOTH_BACKENDS(PurchaseImportTest);

@@ -155,6 +155,8 @@ TEST_P(EWayBillTest, ThreeLineBillMatchesTheGoldenFileAndParses)
     const QJsonObject h = header(path);
     EXPECT_EQ(h.value(QStringLiteral("docNo")).toString(), QStringLiteral("A/12"));
     EXPECT_EQ(h.value(QStringLiteral("docDate")).toString(), QStringLiteral("10/05/2026"));
+    EXPECT_TRUE(h.value(QStringLiteral("transType")).isDouble());
+    EXPECT_EQ(h.value(QStringLiteral("transType")).toInt(), 1);
     EXPECT_EQ(h.value(QStringLiteral("fromStateCode")).toInt(), 27);
     EXPECT_EQ(h.value(QStringLiteral("toPincode")).toInt(), 411019);
     // The footer discount is in the bill's taxable amount, not in the items'.
@@ -181,26 +183,27 @@ TEST_P(EWayBillTest, ThreeLineBillMatchesTheGoldenFileAndParses)
 TEST_P(EWayBillTest, QuotesBackslashesAndControlCharactersStillParse)
 {
     const QString name = QStringLiteral("Shree \"Ram\" Medical \\ Stores");
-    const QString add1 = QStringLiteral("Shop 5,\tNear \"Gate\"\nLine two");
     const QString prd = QStringLiteral("Syrup 5\" \\ 10% \u00e9\u20b9");
-    party(5002, name, add1, QStringLiteral("C:\\x\u0001"), QStringLiteral("411019"), QStringLiteral("27"));
-    product(504, prd, QStringLiteral("{\"json\":[1]}"), QStringLiteral("30049099"));
-    bill(2, QStringLiteral("Q\"/"), 7, 5002);
+    // Line breaks and other control characters become blanks, and texts are trimmed.
+    party(5002, name + QStringLiteral("\r\n"), QStringLiteral("Shop 5,\tNear \"Gate\"\nLine two"),
+          QStringLiteral("C:\\x\u0001"), QStringLiteral("411019"), QStringLiteral("27"));
+    product(504, prd, QStringLiteral(" {\"json\":[1]}\n"), QStringLiteral("30049099"));
+    bill(2, QStringLiteral("Q/"), 7, 5002);
     line(2, 1, {{"PrdId", 504}, {"Qty", 1}, {"Rate", 10}});
     ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 2));
     const QJsonObject h = header(file(QStringLiteral("Lumetra_Amber_Bill_7.JSON")));
     EXPECT_EQ(h.value(QStringLiteral("toTrdName")).toString(), name);
-    EXPECT_EQ(h.value(QStringLiteral("toAddr1")).toString(), add1);
-    EXPECT_EQ(h.value(QStringLiteral("toAddr2")).toString(), QStringLiteral("C:\\x\u0001"));
-    EXPECT_EQ(h.value(QStringLiteral("docNo")).toString(), QStringLiteral("Q\"/7"));
+    EXPECT_EQ(h.value(QStringLiteral("toAddr1")).toString(), QStringLiteral("Shop 5, Near \"Gate\" Line two"));
+    EXPECT_EQ(h.value(QStringLiteral("toAddr2")).toString(), QStringLiteral("C:\\x"));
+    EXPECT_EQ(h.value(QStringLiteral("docNo")).toString(), QStringLiteral("Q/7"));
     const QJsonObject item = h.value(QStringLiteral("itemList")).toArray().at(0).toObject();
     EXPECT_EQ(item.value(QStringLiteral("productName")).toString(), prd);
     EXPECT_EQ(item.value(QStringLiteral("productDesc")).toString(), QStringLiteral("{\"json\":[1]}"));
-    // Still one element a line: the line feed of the address is escaped.
+    // Still one element a line.
     const QByteArray bytes = read(file(QStringLiteral("Lumetra_Amber_Bill_7.JSON")));
-    EXPECT_EQ(bytes.count('\n'), 58);
-    EXPECT_EQ(bytes.count('\r'), 58);
-    EXPECT_EQ(bytes.count("\r\n"), 58);
+    EXPECT_EQ(bytes.count('\n'), 59);
+    EXPECT_EQ(bytes.count('\r'), 59);
+    EXPECT_EQ(bytes.count("\r\n"), 59);
 }
 
 TEST_P(EWayBillTest, MissingPartyAndHsnWarnButTheFileIsWritten)
@@ -308,6 +311,100 @@ TEST_P(EWayBillTest, OtherModelsReadTheirOwnColumns)
     EXPECT_EQ(
         h.value(QStringLiteral("itemList")).toArray().at(0).toObject().value(QStringLiteral("hsnCode")).toInteger(),
         930049099);
+}
+
+TEST_P(EWayBillTest, UnitsAreWrittenAsThePortalsUnitCodes)
+{
+    struct Case {
+        const char* gstCode;
+        const char* shortName;
+        const char* name;
+        const char* uqc;
+    } cases[] = {
+        {"STRIPS", "Strip", "Strip", "STR"},  {"0", "Tab", "Tablets", "TBS"},
+        {"", "BTL", "Bottle", "BTL"},         {"KGS-KILOGRAMS", "Kg", "Kilogram", "KGS"},
+        {"0", "ml", "Millilitre", "MLT"},     {"Nos.", "", "", "NOS"},
+        {"0", "Pcs", "Pieces", "PCS"},        {"BOX - BOX", "Bx", "Box", "BOX"},
+        {"TABLETS", "Strip", "Strip", "TBS"}, {"0", "Vial", "Packet", "PAC"},
+        {"0", "Gm", "Grams", "GMS"},          {"0", "Ltr", "Litre", "LTR"},
+    };
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    line1(1);
+    int id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uqc);
+        mst().execute(QStringLiteral("Insert into UnitMst (UnitId, UnitName, UnitSName, GSTUQC) values (?, ?, ?, ?)"),
+                      {++id, c.name, c.shortName, c.gstCode});
+        yr().execute(QStringLiteral("Update SPDet set UnitId = ? where SPId = 1"), {id});
+        rec.clear();
+        ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+        EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+        const QJsonObject item = header(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON")))
+                                     .value(QStringLiteral("itemList"))
+                                     .toArray()
+                                     .at(0)
+                                     .toObject();
+        EXPECT_EQ(item.value(QStringLiteral("qtyUnit")).toString(), QString::fromLatin1(c.uqc));
+    }
+}
+
+TEST_P(EWayBillTest, AUnitWithoutAPortalCodeStopsTheFileAndIsNamed)
+{
+    mst().execute(QStringLiteral("Insert into UnitMst (UnitId, UnitName, UnitSName, GSTUQC) values (61, 'Capsule', "
+                                 "'CAP', '0')"));
+    bill(1, QStringLiteral("A/"), 12, 5001);
+    line1(1);
+    lines23(1);
+    yr().execute(QStringLiteral("Update SPDet set UnitId = 61 where SPId = 1 and SrNo > 1"));
+    EXPECT_FALSE(LXGST::Export_JSON_Bill(st(), 1));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral(
+                               "(Export_JSON_Bill) The unit \"CAP\" (line 2) has no GST unit code that the e-way bill "
+                               "portal takes (such as NOS, BOX, STR, TBS or BTL). Enter it in the unit master.\n"
+                               "JSON file not generated")});
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("Lumetra_Amber_Bill_12.JSON"))));
+}
+
+TEST_P(EWayBillTest, ABillNumberThePortalWouldRefuseStopsTheFile)
+{
+    struct Case {
+        const char* prefix;
+        long long docNo;
+        const char* written;  // nullptr: refused
+    } cases[] = {
+        {"A/", 12, "A/12"},
+        {" SB-26/ ", 12, "SB-26/12"},
+        {"", 12, "12"},
+        {"ABCDEFGHIJKLMN/", 9, "ABCDEFGHIJKLMN/9"},  // 16 characters
+        {"ABCDEFGHIJKLMN/", 10, nullptr},
+        {"SB 26/", 12, nullptr},
+        {"Q\"/", 12, nullptr},
+        {"0/", 12, nullptr},
+        {"/", 12, nullptr},
+        {"-", 12, nullptr},
+    };
+    long long spId = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        ++spId;
+        bill(spId, QString::fromLatin1(c.prefix), c.docNo, 5001);
+        line(spId, 1, {{"PrdId", 501}, {"Qty", 1}, {"Rate", 10}});
+        rec.clear();
+        const QString path = file(QStringLiteral("Lumetra_Amber_Bill_%1.JSON").arg(c.docNo));
+        QFile::remove(path);
+        if (c.written) {
+            ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), spId));
+            EXPECT_EQ(header(path).value(QStringLiteral("docNo")).toString(), QString::fromLatin1(c.written));
+        } else {
+            EXPECT_FALSE(LXGST::Export_JSON_Bill(st(), spId));
+            EXPECT_FALSE(QFile::exists(path));
+            const QString docNo = QString::fromLatin1(c.prefix).trimmed() + QString::number(c.docNo);
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(Export_JSON_Bill) The bill number \"%1\" is not one "
+                                                              "the e-way bill portal takes: at most 16 letters, "
+                                                              "digits, \"/\" and \"-\", not starting with 0, \"/\" or "
+                                                              "\"-\".\nJSON file not generated")
+                                                   .arg(docNo)});
+        }
+    }
 }
 
 TEST_P(EWayBillTest, ABillWithoutLinesWritesNoFile)

@@ -12,6 +12,7 @@
 #include "purchase/ui/FrmPurPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
 
+#include <QProgressDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -359,7 +360,16 @@ void FrmPurPhrmI::cmdImport_Click()
     if (file.isEmpty())
         return;
     PurLineContext::Context c = lineContext();
-    const PurchaseImport::Result r = PurchaseImport::Import(c, file);
+    // Shown only when a long file takes a while.
+    QProgressDialog bar(QStringLiteral("Importing the file..."), QString(), 0, 0, this);
+    bar.setObjectName(QStringLiteral("prgImport"));
+    bar.setWindowModality(Qt::WindowModal);
+    bar.setMinimumDuration(500);
+    const PurchaseImport::Result r = PurchaseImport::Import(c, file, [&bar](int done, int total) {
+        bar.setMaximum(total);
+        bar.setValue(done);
+    });
+    bar.reset();
     if (r.imported) {
         const bool wasBusy = m_busy;
         m_busy = true;
