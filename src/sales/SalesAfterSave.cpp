@@ -87,8 +87,6 @@ Result Run(AppState& st, const Saved& s, const Sms& smsSet, const Steps& steps)
         billWise(st, s, steps, r);
     if (s.cash && steps.savePatient)
         steps.savePatient();
-    if (s.spIdTemp > 0 && steps.saveReturn)
-        steps.saveReturn(s.spIdTemp, s.spId);
     sms(st, s, smsSet, r);
     r.saved = true;
     st.glngSpId = s.spId;

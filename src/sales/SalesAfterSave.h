@@ -1,6 +1,6 @@
 // What follows the commit of a sale: the party's bill-wise settlement, the
-// patient of a cash bill, the in-bill return, the SMS of a wholesale bill,
-// and the values the prints read. Each step works on the committed bill;
+// patient of a cash bill, the SMS of a wholesale bill, and the values the
+// prints read. (The in-bill return commits with the bill itself.) Each step works on the committed bill;
 // those that write do so in transactions of their own.
 #pragma once
 
@@ -28,7 +28,6 @@ struct Saved {
     double roundedNet = 0;      // LblRndNet
     QString netText;            // caption of LblNet
     bool cash = false;          // pubSalCash 1
-    long long spIdTemp = 0;     // the pending in-bill return, 0 for none
     long long smsPartyId = 0;   // tag of the party box
     long long listPartyId = 0;  // item data of the chosen party entry
     QString partyName;          // text of the party list
@@ -46,13 +45,10 @@ struct Sms {
 // Shows the bill-wise dialog modally for the document with the operation
 // ("1" new, "2" edited).
 using BillWiseDialog = std::function<void(const BillWise::BillDoc& doc, const QString& operation)>;
-// Turns the pending in-bill return into its own document tied to the bill.
-using ReturnHook = std::function<void(long long spIdTemp, long long billSpId)>;
 
 struct Steps {
     BillWiseDialog billWise;
     std::function<void()> savePatient;  // the cash bill's patient and doctor
-    ReturnHook saveReturn;              // not set: the return waits in the work tables
 };
 
 struct Result {

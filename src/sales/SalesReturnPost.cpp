@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/LibFun01.h"
+#include "sales/SalesSave.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
@@ -33,12 +34,6 @@ bool readPending(AppState& st, long long spIdTemp, Pending& p)
     return true;
 }
 
-void dropPending(AppState& st, long long spIdTemp)
-{
-    st.gcnDatWk->execute(QStringLiteral("Delete From SPDetT where SPId = ?"), {spIdTemp}, kStep);
-    st.gcnDatWk->execute(QStringLiteral("Delete from SPT where SPId = ?"), {spIdTemp}, kStep);
-}
-
 class Writer {
 public:
     Writer(AppState& st, const Bill& b, const Pending& p, const std::function<void(Probe)>& probe)
@@ -46,12 +41,9 @@ public:
     {
     }
 
+    // Inside the caller's transaction, under the year's write lock.
     Result run()
     {
-        Transaction tr(yr);
-        // Its ids are the highest plus one, read under the year's write lock
-        // as the bill's own save reads them.
-        yr.lockForWrite(kStep);
         r.posted = true;
         r.links.sf1Id = b.rtnLinks.sf1Id;
         r.links.stkLinkId = b.rtnLinks.stkLinkId;
@@ -72,7 +64,6 @@ public:
         yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {r.spId, b.spId}, kStep);
         yr.execute(QStringLiteral("Update SP set LinkId = ? where SPId = ?"), {b.spId, r.spId}, kStep);
         probe(Probe::BeforeCommit);
-        tr.commit();
         return r;
     }
 
@@ -214,16 +205,31 @@ private:
 
 }  // namespace
 
-Result Post(AppState& st, const Bill& b, const std::function<void(Probe)>& probe)
+void DropPending(AppState& st, long long spIdTemp)
+{
+    st.gcnDatWk->execute(QStringLiteral("Delete From SPDetT where SPId = ?"), {spIdTemp}, kStep);
+    st.gcnDatWk->execute(QStringLiteral("Delete from SPT where SPId = ?"), {spIdTemp}, kStep);
+}
+
+Result Write(AppState& st, const Bill& b, const std::function<void(Probe)>& probe)
 {
     Pending p;
-    if (!readPending(st, b.spIdTemp, p)) {
-        // Lines without their header can never be posted.
-        dropPending(st, b.spIdTemp);
+    // Lines without their header can never be posted.
+    if (!readPending(st, b.spIdTemp, p))
         return {};
-    }
-    const Result r = Writer(st, b, p, probe).run();
-    dropPending(st, b.spIdTemp);
+    return Writer(st, b, p, probe).run();
+}
+
+Result Post(AppState& st, const Bill& b, const std::function<void(Probe)>& probe)
+{
+    Connection& yr = *st.gcnYear;
+    Transaction tr(yr);
+    // Its ids are the highest plus one, read under the year's write lock
+    // as the bill's own save reads them.
+    yr.lockForWrite(kStep);
+    const Result r = Write(st, b, probe);
+    tr.commit();
+    DropPending(st, b.spIdTemp);
     return r;
 }
 
@@ -248,15 +254,6 @@ Bill BillOf(const SalesSave::Header& h, long long spIdTemp, long long billSpId, 
     b.rtnSpId = rtnSpId;
     b.rtnLinks = rtnSpId > 0 ? rtnLinks : SalesDoc::Links{};
     return b;
-}
-
-void PostShown(AppState& st, const Bill& b)
-{
-    try {
-        Post(st, b);
-    } catch (const DbError& e) {
-        Msg::show(FailureBox(e));
-    }
 }
 
 }  // namespace SalesReturnPost

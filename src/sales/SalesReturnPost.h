@@ -1,19 +1,23 @@
-// The sales return taken inside a bill, posted after the bill's commit: the
+// The sales return taken inside a bill, posted in the bill's own save: the
 // pending return of the work tables (SPT, SPDetT) becomes a return document
 // (kind 96) in the year database with its lines, stock journal, batch rows
-// and stock link, tied to the bill both ways, in one transaction of its own.
-// A return already tied to the bill is rewritten in place.
+// and stock link, tied to the bill both ways, so that bill and return commit
+// together or not at all. A return already tied to the bill is rewritten in
+// place.
 #pragma once
 
 #include "core/AppState.h"
 #include "core/DbError.h"
 #include "core/Msg.h"
 #include "sales/SalesDoc.h"
-#include "sales/SalesSave.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
+
+namespace SalesSave {
+struct Header;
+}
 
 namespace SalesReturnPost {
 
@@ -44,20 +48,25 @@ struct Result {
     SalesDoc::Links links;  // sf1Id and stkLinkId of the return
 };
 
-// The write in one transaction on the year connection; then the pending
-// return leaves the work tables. Throws DbError after rolling back, with the
-// pending return kept so that nothing taken back is lost.
+// The write inside the caller's open transaction on the year connection,
+// under the year's write lock; throws DbError. A pending return without its
+// header writes nothing (posted false). The pending rows stay: the caller
+// drops them once its transaction is committed.
+Result Write(AppState& st, const Bill& b, const std::function<void(Probe)>& probe = {});
+
+// The pending return leaves the work tables.
+void DropPending(AppState& st, long long spIdTemp);
+
+// The write in a transaction of its own for a bill already committed, then
+// the pending rows go. Throws DbError after rolling back, with the pending
+// return kept.
 Result Post(AppState& st, const Bill& b, const std::function<void(Probe)>& probe = {});
 
-// The box shown when the posting fails: "(SaveRFS)" description number.
+// The box of a failure once the bill is committed: "(SaveRFS)" description number.
 Msg::Box FailureBox(const DbError& e);
 
 // The bill as its save took it, with the return already tied to it.
 Bill BillOf(const SalesSave::Header& h, long long spIdTemp, long long billSpId, long long rtnSpId,
             const SalesDoc::Links& rtnLinks);
-
-// The posting as the sales window runs it after the bill's commit: a failure
-// shows its box and the bill stays saved.
-void PostShown(AppState& st, const Bill& b);
 
 }  // namespace SalesReturnPost

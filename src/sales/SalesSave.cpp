@@ -78,6 +78,10 @@ public:
             openItem();
         }
         link(r.links.stkLinkId, 2, r.links.sf1Id);
+        const InBillReturn& rtn = in.inBillReturn;
+        if (rtn.spIdTemp > 0)
+            r.inBillReturn =
+                SalesReturnPost::Write(st, SalesReturnPost::BillOf(h, rtn.spIdTemp, r.spId, rtn.rtnSpId, rtn.rtnLinks));
         probe(Probe::BeforeCommit);
         tr.commit();
         r.status = Status::Saved;
@@ -478,6 +482,15 @@ Result SaveSalesDoc(AppState& st, Input& in)
         Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         st.gdtDocDate = h.docDate;
         return r;
+    }
+    if (in.inBillReturn.spIdTemp > 0) {
+        // Posted with the bill: what stays behind in the work tables would
+        // be taken back a second time.
+        try {
+            SalesReturnPost::DropPending(st, in.inBillReturn.spIdTemp);
+        } catch (const DbError& e) {
+            Msg::show(SalesReturnPost::FailureBox(e));
+        }
     }
     writeRateHistory(st, in, r.partyActId);
     st.glngSpId = r.spId;

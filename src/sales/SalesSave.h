@@ -9,6 +9,7 @@
 #include "core/AppState.h"
 #include "core/Connection.h"
 #include "sales/SalesDoc.h"
+#include "sales/SalesReturnPost.h"
 
 #include <QDate>
 #include <QList>
@@ -95,8 +96,17 @@ struct Options {
 // the year's write lock.
 enum class Probe { Started, Numbered, HeaderWritten, LinesWritten, BeforeCommit };
 
+// The in-bill return waiting in the work tables: posted in the bill's own
+// transaction, so that the two commit together or not at all.
+struct InBillReturn {
+    long long spIdTemp = 0;  // the pending return, 0 for none
+    long long rtnSpId = 0;   // the return already tied to the bill, 0 for none
+    SalesDoc::Links rtnLinks;
+};
+
 struct Input {
     Header header;
+    InBillReturn inBillReturn;
     Footer footer;
     Options options;
     QList<SalesDoc::SalesLine> lines;  // the bill's lines, without the empty entry row
@@ -112,6 +122,7 @@ struct Result {
     QString docNo;  // the number the bill was saved under
     SalesDoc::Links links;
     long long partyActId = 0;  // Act1Id of the header
+    SalesReturnPost::Result inBillReturn;
 };
 
 // One run of the write sequence in its own transaction: under the year's

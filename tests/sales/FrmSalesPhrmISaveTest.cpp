@@ -60,6 +60,18 @@ protected:
         rec.clear();
         return w;
     }
+    // A pending in-bill return of two units of the product, as the return
+    // pop-up leaves it.
+    void takeBack(FrmSalesPhrmI& w, long long prdId, const QString& batch)
+    {
+        datWk().execute(QStringLiteral("INSERT INTO SPT (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, "
+                                       "GdnId, CostId, UpStk) VALUES (7, ?, ?, 96, 'WS', 1, ?, ?, 1, 1, '')"),
+                        {st().gintNewId, st().gintOldId, w.DTPDate->date(), rama});
+        datWk().execute(QStringLiteral("INSERT INTO SPDetT (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, RgEntNo) "
+                                       "VALUES (1, 7, 1, ?, 2, 2, 9, ?)"),
+                        {prdId, batch});
+        w.state.lngSpIdTemp = 7;
+    }
     int billWiseDialogs = 0;
 };
 
@@ -93,12 +105,7 @@ TEST_P(FrmSalesPhrmISaveTest, SaveWritesTheBillAndClearsTheWindow)
 TEST_P(FrmSalesPhrmISaveTest, SaveTurnsThePendingReturnIntoItsOwnDocument)
 {
     auto w = newBill();
-    datWk().execute(QStringLiteral("INSERT INTO SPT (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate, CNTId, GdnId, "
-                                   "CostId, UpStk) VALUES (7, ?, ?, 96, 'WS', 1, ?, ?, 1, 1, '')"),
-                    {st().gintNewId, st().gintOldId, w->DTPDate->date(), rama});
-    datWk().execute(QStringLiteral("INSERT INTO SPDetT (SPDetId, SPId, SrNo, PrdId, Qty, UnitId, Rate, RgEntNo) "
-                                   "VALUES (1, 7, 1, 101, 2, 2, 9, 'B1')"));
-    w->state.lngSpIdTemp = 7;
+    takeBack(*w, 101, QStringLiteral("B1"));
     QTest::keyClick(w.get(), Qt::Key_F6);
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(w->blnSaved);
@@ -110,6 +117,49 @@ TEST_P(FrmSalesPhrmISaveTest, SaveTurnsThePendingReturnIntoItsOwnDocument)
                   datWk().value(QStringLiteral("SELECT count(*) FROM SPT")).toInt(),
               0);
     EXPECT_EQ(w->state.lngSpIdTemp, 0);
+}
+
+TEST_P(FrmSalesPhrmISaveTest, AFailedFollowUpKeepsTheSavedBillAndTheNextSaveEditsIt)
+{
+    auto w = newBill();
+    const QString no = w->TxtDocNo->text();
+    takeBack(*w, 102, QStringLiteral(""));
+    w->showBillWise = [](const BillWise::BillDoc&, const QString&) {
+        throw DbError(DbError::Kind::Other, QStringLiteral("Bill-wise"), QStringLiteral("7"),
+                      QStringLiteral("settlement failed"));
+    };
+    QTest::keyClick(w.get(), Qt::Key_F6);
+
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Saving 7 settlement failed")});
+    EXPECT_FALSE(w->blnSaved);
+    // The committed bill stays on screen, open for editing.
+    EXPECT_FALSE(w->state.blnNewDoc);
+    EXPECT_EQ(w->state.lngTrnId, 1);
+    EXPECT_EQ(w->TxtDocNo->text(), no);
+    EXPECT_TRUE(w->state.lines.first().isProduct());
+    EXPECT_TRUE(w->CmdSave->isEnabled());
+
+    QStringList operations;
+    w->showBillWise = [&operations](const BillWise::BillDoc&, const QString& op) { operations << op; };
+    rec.clear();
+    QTest::keyClick(w.get(), Qt::Key_F6);
+
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w->blnSaved);
+    EXPECT_EQ(operations, QStringList{QStringLiteral("2")}) << "the second save edits the bill";
+    // One bill with its one return, one voucher, the stock moved once.
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocId, DocNo, LinkId FROM SP ORDER BY SPId")),
+              (QStringList{QStringLiteral("spid=1 docid=93 docno=%1 linkid=2").arg(no),
+                           QStringLiteral("spid=2 docid=96 docno=1 linkid=1")}));
+    EXPECT_EQ(count(QStringLiteral("File1")), 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = 93")).toInt(), 1);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId, Qty FROM SF2 WHERE SF1Id IN (SELECT SF1Id FROM SF1 WHERE "
+                                        "DocId = 93)")),
+              QStringList{QStringLiteral("prdid=101 qty=10")});
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 93")).toInt(), 1);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, PrdId FROM SPDet ORDER BY SPId")),
+              (QStringList{QStringLiteral("spid=1 prdid=101"), QStringLiteral("spid=2 prdid=102")}));
+    EXPECT_TRUE(orphans().isEmpty()) << orphans().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(FrmSalesPhrmISaveTest, RefusedCheckSavesNothingAndKeepsTheBill)

@@ -34,7 +34,6 @@ protected:
     struct Calls {
         QStringList billWise;  // "account:operation"
         int patient = 0;
-        QList<long long> returns;
     };
     Steps steps(Calls& c)
     {
@@ -43,7 +42,6 @@ protected:
             c.billWise << QStringLiteral("%1:%2").arg(d.actId).arg(op);
         };
         s.savePatient = [&c] { ++c.patient; };
-        s.saveReturn = [&c](long long temp, long long billId) { c.returns << temp << billId; };
         return s;
     }
     void setMobile(long long actId, const QString& mobile)
@@ -124,12 +122,9 @@ TEST_P(SalesAfterSaveTest, AChallanGetsNoDialogAndNoSms)
 {
     setMobile(rama, QStringLiteral("9876543210"));
     Calls calls;
-    Saved s = bill(rama, 95);
-    s.spIdTemp = 8;
-    SalesAfterSave::Run(st(), s, smsSettings(), steps(calls));
+    SalesAfterSave::Run(st(), bill(rama, 95), smsSettings(), steps(calls));
     EXPECT_TRUE(calls.billWise.isEmpty());
     EXPECT_EQ(smsRows(), 0);
-    EXPECT_EQ(calls.returns, (QList<long long>{8, 500}));  // the return as for other kinds
 }
 
 TEST_P(SalesAfterSaveTest, AnEditedBillMovedToAnotherParty)
@@ -175,23 +170,14 @@ TEST_P(SalesAfterSaveTest, AnEditedBillBelowWhatIsSettledIsRewrittenUnasked)
     EXPECT_EQ(covered.billWise, QStringList{QStringLiteral("%1:2").arg(rama)});
 }
 
-TEST_P(SalesAfterSaveTest, PatientAndReturnOnlyWhenTheBillHasThem)
+TEST_P(SalesAfterSaveTest, PatientOnlyForACashBill)
 {
-    struct Case {
-        bool cash;
-        long long spIdTemp;
-        int patient;
-        bool returned;
-    };
-    for (const Case& c :
-         {Case{true, 0, 1, false}, Case{false, 0, 0, false}, Case{true, 4, 1, true}, Case{false, 4, 0, true}}) {
+    for (const bool cash : {true, false}) {
         Calls calls;
         Saved s = bill(1, 210);
-        s.cash = c.cash;
-        s.spIdTemp = c.spIdTemp;
+        s.cash = cash;
         SalesAfterSave::Run(st(), s, {}, steps(calls));
-        EXPECT_EQ(calls.patient, c.patient);
-        EXPECT_EQ(calls.returns, c.returned ? (QList<long long>{4, 500}) : QList<long long>{});
+        EXPECT_EQ(calls.patient, cash ? 1 : 0);
     }
 }
 

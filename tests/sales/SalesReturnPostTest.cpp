@@ -280,23 +280,68 @@ TEST_P(SalesReturnPostTest, FailureHalfWayLeavesNoReturnAndKeepsThePendingReturn
     }
 }
 
-TEST_P(SalesReturnPostTest, FailureShowsItsBoxAndTheBillStaysSaved)
+TEST_P(SalesReturnPostTest, AFailingReturnUndoesTheWholeSaveAndKeepsThePendingReturn)
+{
+    // The bill moves no batch; only its return writes batch rows, and those cannot be written.
+    LineSpec amox;
+    amox.prdId = 102;
+    amox.batch.clear();
+    SalesSave::Input in = bill({amox});
+    const long long temp = pending({Taken{102, QString(), 3, 20}, Taken{101, QStringLiteral("NOSUCH"), 1, 9}});
+    in.inBillReturn.spIdTemp = temp;
+    yr().execRaw(QStringLiteral("ALTER TABLE PrdEntDet RENAME TO PrdEntDetAway"));
+
+    const SalesSave::Result failed = SalesSave::SaveSalesDoc(st(), in);
+
+    EXPECT_FALSE(failed.saved());
+    ASSERT_EQ(rec.boxes.size(), 1u) << text(rec.texts());
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(Saving): "))) << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("SaveRFS"))) << rec.boxes[0].text.toStdString();
+    for (const char* table : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM", "AgA1"})
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+    EXPECT_EQ(pendingRows(temp), 3);
+
+    // Saved again once the table is back: bill and return together, the pending return gone.
+    yr().execRaw(QStringLiteral("ALTER TABLE PrdEntDetAway RENAME TO PrdEntDet"));
+    rec.clear();
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    EXPECT_TRUE(rec.boxes.empty()) << text(rec.texts());
+    ASSERT_TRUE(r.inBillReturn.posted);
+    EXPECT_EQ(linkOf(r.spId), r.inBillReturn.spId);
+    EXPECT_EQ(linkOf(r.inBillReturn.spId), r.spId);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SPDet WHERE SPId = ?"), {r.inBillReturn.spId}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId = 96")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM File1")), 1);
+    EXPECT_EQ(pendingRows(temp), 0);
+    EXPECT_TRUE(orphans().isEmpty()) << text(orphans());
+}
+
+TEST_P(SalesReturnPostTest, ASaveRunAgainWritesBillAndReturnOnce)
 {
     SalesSave::Input in = bill({LineSpec{}});
-    const SalesSave::Result saved = saveBill(in);
-    const long long temp = pending({Taken{102, QString(), 3, 20}, Taken{}});
-    // The stock lines cannot be written: the header and the line before them are undone too.
-    yr().execRaw(QStringLiteral("DROP TABLE SF2"));
+    const long long temp = pending({Taken{}, Taken{102, QString(), 3, 20}});
+    in.inBillReturn.spIdTemp = temp;
+    // Another workstation holds the year once, after both were written.
+    int busy = 1;
+    in.probe = [&busy](SalesSave::Probe p) {
+        if (p == SalesSave::Probe::BeforeCommit && busy-- > 0)
+            throw DbError(DbError::Kind::Concurrency, QStringLiteral("Saving"), QStringLiteral("5"),
+                          QStringLiteral("database is locked"));
+    };
 
-    SalesReturnPost::PostShown(st(), billOf(in, saved, temp));
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
 
-    ASSERT_EQ(rec.boxes.size(), 1u) << text(rec.texts());
-    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
-    EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("(SaveRFS)"))) << rec.boxes[0].text.toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 96")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SPDet WHERE SPId <> ?"), {saved.spId}), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE SPId = ?"), {saved.spId}), 1);
-    EXPECT_EQ(pendingRows(temp), 3);
+    ASSERT_TRUE(r.saved());
+    EXPECT_TRUE(rec.boxes.empty()) << text(rec.texts());
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocId, LinkId FROM SP ORDER BY SPId")),
+              (QStringList{QStringLiteral("spid=1 docid=93 linkid=2"), QStringLiteral("spid=2 docid=96 linkid=1")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SPDet WHERE SPId = 2")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId = 96")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = 2")), 1);
+    EXPECT_EQ(pendingRows(temp), 0);
+    EXPECT_TRUE(orphans().isEmpty()) << text(orphans());
 }
 
 TEST_P(SalesReturnPostTest, DeletingTheBillRemovesItsReturn)

@@ -1036,6 +1036,11 @@ void FrmSalesPhrmI::CmdEdit_Click()
         return;
     if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
         return;
+    openForEdit();
+}
+
+void FrmSalesPhrmI::openForEdit()
+{
     m_busy = true;
     state.browse.close();
     LibProc01::EnableCtrls(this);

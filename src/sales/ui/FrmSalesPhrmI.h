@@ -145,12 +145,18 @@ public:
     void CmdsavePrint_Click();
     void wireSaveCommands();
     // What follows the commit of a save: the follow-ups of the saved bill,
-    // ending with the window cleared for the next one.
-    void SaveFollowUps(const SalesSave::Input& saved, const SalesSave::Result& result);
+    // ending with the window cleared for the next one. False when one of
+    // them failed: the window then holds the saved bill, open for editing.
+    bool SaveFollowUps(const SalesSave::Input& saved, const SalesSave::Result& result);
+    // The committed bill shown again and open for editing, so that the next
+    // Save rewrites it instead of adding it a second time.
+    void keepSavedBill(const SalesSave::Input& saved, const SalesSave::Result& result);
 
     // Commands.
     void CmdNew_Click();
     void CmdEdit_Click();
+    // Edit mode for the document shown, once the checks have let it.
+    void openForEdit();
     void CmdCancel_Click();
     void cmdClose_Click();
 
@@ -230,9 +236,6 @@ public:
     QString strLastCity;
     // Replaced by tests: the bill-wise dialog shown modally for the document.
     SalesAfterSave::BillWiseDialog showBillWise;
-    // The posting of the in-bill return held in the work tables; runs after
-    // the commit when the bill has one.
-    SalesAfterSave::ReturnHook SaveRFS;
 
     // --- controls (the number bar and the command bar are the frame's)
     QPushButton*& cmdPrint = CmdPrint;

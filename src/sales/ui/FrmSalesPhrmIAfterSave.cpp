@@ -3,7 +3,6 @@
 #include "accounts/ui/FrmBilAdjDoc.h"
 #include "core/LibFun01.h"
 #include "core/ui/LibProc01.h"
-#include "sales/SalesReturnPost.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
 
@@ -31,7 +30,6 @@ SalesAfterSave::Saved FrmSalesPhrmI::SavedBill(long long spId, long long file1Id
     s.roundedNet = LibFun01::RoundAmount(state.totals.roundedNet, 2);
     s.netText = LibFun01::FormatAmount(state.totals.net);
     s.cash = pubSalCash == 1;
-    s.spIdTemp = state.lngSpIdTemp;
     s.smsPartyId = state.ids.partyId;
     s.listPartyId = CmbParty->currentIndex() >= 0 ? CmbParty->currentData().toLongLong() : 0;
     s.partyName = CmbParty->currentText();
@@ -51,12 +49,6 @@ bool FrmSalesPhrmI::AfterCommit(const SalesAfterSave::Saved& saved)
         state.PatSPId = saved.spId;
         SavePatInfo();
     };
-    if (!SaveRFS)
-        SaveRFS = [this](long long t, long long b) {
-            SalesReturnPost::PostShown(
-                m_st, SalesReturnPost::BillOf(saveInput().header, t, b, state.lngLinkId, state.rtnLinks));
-        };
-    steps.saveReturn = SaveRFS;
     const SalesAfterSave::Sms sms{settings.blnSMS, settings.intSSID, settings.intSchPeriodHH, settings.intSchPeriodMM,
                                   settings.strSMSMatter};
     SalesAfterSave::Result r;

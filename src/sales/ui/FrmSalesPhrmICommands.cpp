@@ -134,6 +134,7 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     h.transportMode = cmbTrptMode->currentIndex() >= 0 ? cmbTrptMode->currentText() : QString();
     h.loadedPartyId = state.lngAct1Id;
     h.loadedDate = state.dtDocDate;
+    in.inBillReturn = {state.lngSpIdTemp, state.lngLinkId, state.rtnLinks};
 
     SalesSave::Footer& f = in.footer;
     auto val = [](const QLineEdit* e) { return LibFun01::Val(e->text()); };
@@ -190,6 +191,12 @@ void FrmSalesPhrmI::SaveSalesDoc()
     state.lngTrnId = r.spId;
     state.links = r.links;
     state.lngPartyActId = r.partyActId;
+    // The pending return went with the bill.
+    state.lngSpIdTemp = 0;
+    if (r.inBillReturn.posted) {
+        state.lngLinkId = r.inBillReturn.spId;
+        state.rtnLinks = r.inBillReturn.links;
+    }
     m_savedBill = {};
     m_savedBill.docId = intLocalDocId;
     m_savedBill.spId = r.spId;
@@ -200,16 +207,27 @@ void FrmSalesPhrmI::SaveSalesDoc()
     m_savedBill.returnAmt = in.footer.salesReturn;
     m_savedBill.custSaving = in.footer.custSaving;
     m_savedBill.totMrp = in.footer.totMrp;
-    SaveFollowUps(in, r);
-    blnSaved = true;
+    blnSaved = SaveFollowUps(in, r);
 }
 
-void FrmSalesPhrmI::SaveFollowUps(const SalesSave::Input& saved, const SalesSave::Result& result)
+bool FrmSalesPhrmI::SaveFollowUps(const SalesSave::Input& saved, const SalesSave::Result& result)
 {
-    Q_UNUSED(saved);
     TxtDocNo->setText(result.docNo);
-    // A failed follow-up leaves the saved bill on screen; it stays saved.
-    AfterCommit(SavedBill(result.spId, result.links.file1Id, state.blnNewDoc, result.partyActId, state.lngAct1Id));
+    if (AfterCommit(SavedBill(result.spId, result.links.file1Id, state.blnNewDoc, result.partyActId, state.lngAct1Id)))
+        return true;
+    keepSavedBill(saved, result);
+    return false;
+}
+
+void FrmSalesPhrmI::keepSavedBill(const SalesSave::Input& saved, const SalesSave::Result& result)
+{
+    // Even when the bill cannot be shown again below, the window names it.
+    state.blnNewDoc = false;
+    state.lngTrnId = result.spId;
+    state.lngAct1Id = result.partyActId;
+    state.dtDocDate = saved.header.docDate;
+    showDoc(result.spId, intLocalDocId);
+    openForEdit();
 }
 
 void FrmSalesPhrmI::CmdSave_Click()
