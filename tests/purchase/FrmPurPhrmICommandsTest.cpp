@@ -317,6 +317,26 @@ TEST_P(FrmPurPhrmICommandsTest, EachKindSavedThroughTheWindowWritesItsRows)
     }
 }
 
+TEST_P(FrmPurPhrmICommandsTest, AFailedBillWiseStepLeavesOneDocumentAndAnEmptyWindow)
+{
+    auto w = newDoc("mnuPurch1", smallLines());
+    w->showBillWise = [](const BillWise::BillDoc&, const QString&) {
+        throw DbError(DbError::Kind::Other, QStringLiteral("Bill-wise"), QStringLiteral("7"),
+                      QStringLiteral("settlement failed"));
+    };
+    press(w.get(), Qt::Key_S);
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("settlement failed"))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP")).toInt(), 1);
+    // Nothing is left to save a second time.
+    EXPECT_FALSE(w->state.blnNewDoc);
+    EXPECT_EQ(w->state.lngTrnId, 0);
+    EXPECT_FALSE(w->CmdSave->isEnabled());
+    press(w.get(), Qt::Key_S);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP")).toInt(), 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM File1")).toInt(), 1);
+}
+
 TEST_P(FrmPurPhrmICommandsTest, RefusedChecksSaveNothingAndKeepTheDocument)
 {
     struct Case {
