@@ -301,6 +301,32 @@ TEST_P(VoucherWindowEntryTest, ANumberTakenMeanwhileIsSavedUnderTheNextOne)
     EXPECT_EQ(file1(lastVoucher(Voucher::KindCreditNote)).value(1), QStringLiteral("2"));
 }
 
+TEST_P(VoucherWindowEntryTest, AFailedSettlementAfterTheCommitLeavesOneVoucherAndNothingToSaveAgain)
+{
+    const auto receipts = [this] {
+        return yr().value(QStringLiteral("SELECT count(*) FROM File1 WHERE DocId = ?"), {Voucher::KindReceipt}).toInt();
+    };
+    const int before = receipts();
+    auto w = open("frmRecVchrWP");
+    w->billWiseDialog = [](const BillWise::BillDoc&, const QString&) {
+        throw DbError(DbError::Kind::Other, QStringLiteral("Bill-wise"), QStringLiteral("7"),
+                      QStringLiteral("settlement failed"));
+    };
+    startNew(*w, QStringLiteral("RC"), QStringLiteral("1"));
+    w->dtpDate->setDate(QDate(2026, 6, 10));
+    typeTab(w->txtActCode, QStringLiteral("SBI"));
+    cell(*w, 0, 1, QStringLiteral("rama"));
+    cell(*w, 0, 4, QStringLiteral("50"));
+    rec.clear();
+    pressAlt(w.get(), Qt::Key_S);
+    ASSERT_EQ(rec.texts().size(), 2) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.texts()[0].contains(QStringLiteral("settlement failed"))) << rec.texts()[0].toStdString();
+    EXPECT_EQ(rec.texts()[1], QStringLiteral("Voucher Saved."));
+    EXPECT_EQ(w->lngFile1Id, 0);
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_EQ(receipts(), before + 1);
+}
+
 TEST_P(VoucherWindowEntryTest, SaveAndPrintPrintsOnlyWhatWasSaved)
 {
     auto w = open("frmJVDbtWP");
