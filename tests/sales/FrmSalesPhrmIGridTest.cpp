@@ -3,6 +3,7 @@
 // rules with their messages, the editors laid over a cell, the check of a
 // line that is left, the removal of a line and the product colours.
 #include "SalesFixture.h"
+#include "support/WindowKeys.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
@@ -553,6 +554,95 @@ TEST_P(FrmSalesPhrmIGridTest, NameKeyPicksByNameAsksBeforeAChangeAndOffersToAddA
                                                 "Do you want to add in master?"));
     EXPECT_EQ(offered, QStringList({"ZINC", "TAB", "10", "ZINC-TAB-10"}));
     EXPECT_EQ(w->cellText(1, ColPrdId), QString()) << "the quick add was closed without saving";
+}
+
+// The pop-up by keys alone: into the list, a batch, OK or Cancel.
+TEST_P(FrmSalesPhrmIGridTest, BatchPopUpIsWorkedByKeys)
+{
+    struct Case {
+        const char* name;
+        QList<Qt::Key> keys;
+        QString batch;  // empty: no batch taken, the line is gone
+    };
+    const QList<Case> cases = {
+        {"Enter from the quantity, Enter on the highlighted batch", {Qt::Key_Return, Qt::Key_Return}, "B1"},
+        {"Down into the list, Down, Enter", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "B2"},
+        {"Down into the list, Tab to OK, Enter", {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return}, "B1"},
+        {"Tab on to Cancel, Enter", {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, ""},
+        {"Esc", {Qt::Key_Escape}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = newBill();
+        ModalScript dialogs;
+        bool listShown = false;
+        dialogs.next(QStringLiteral("frmPhrmQtyI"), [&](QDialog& d) {
+            auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lvwClrQty"));
+            EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("TxtQty"))->hasFocus());
+            for (Qt::Key k : c.keys) {
+                if (!d.isVisible())
+                    break;
+                WindowKeys::press(k);
+                // Where the keys act is shown: the current batch is highlighted.
+                if (d.isVisible() && list->hasFocus()) {
+                    listShown = true;
+                    ASSERT_NE(list->currentItem(), nullptr);
+                    EXPECT_TRUE(list->currentItem()->isSelected());
+                }
+            }
+            EXPECT_FALSE(d.isVisible()) << "the keys closed the pop-up";
+        });
+        press(QStringLiteral("btc"));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(listShown || c.keys.size() == 1);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w->cellText(0, ColBatch), c.batch);
+        EXPECT_EQ(w->cellText(0, ColName), c.batch.isEmpty() ? QString() : QStringLiteral("BATCHED SYRUP"));
+        EXPECT_EQ(w->state.lines.size(), c.batch.isEmpty() ? 1 : 2);
+    }
+}
+
+TEST_P(FrmSalesPhrmIGridTest, RetailBatchTakenWithoutQuantityWaitsOnTheQuantity)
+{
+    auto w = newBill("mnuSalesR1");
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmPhrmQtyI"), [](QDialog&) {
+        WindowKeys::press(Qt::Key_Return);
+        WindowKeys::press(Qt::Key_Return);
+    });
+    press(QStringLiteral("btc"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->cellText(0, ColBatch), QStringLiteral("B1"));
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColQty));
+    // A digit opens the quantity, not the code; Enter then goes to the next line's code.
+    press(QStringLiteral("4"));
+    ASSERT_TRUE(w->txtGrid->isVisible());
+    press(Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->cellText(0, ColQty), QStringLiteral("4"));
+    EXPECT_EQ(w->cellText(0, ColCode), QStringLiteral("BTC"));
+    EXPECT_EQ(w->Fg->currentIndex().row(), 1);
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColCode));
+}
+
+TEST_P(FrmSalesPhrmIGridTest, FirstLetterOnTheNameStartsTheSearch)
+{
+    auto w = newBill();
+    ModalScript dialogs;
+    QString searched;
+    dialogs.next(QStringLiteral("frmSelectPrd"), [&](QDialog& d) {
+        QCoreApplication::processEvents();
+        WindowKeys::typeKeys(QStringLiteral("ara"));
+        searched = d.findChild<QLineEdit*>(QStringLiteral("txtPrdSel"))->text();
+        WindowKeys::press(Qt::Key_Return);
+    });
+    at(*w, 0, ColName);
+    press(QStringLiteral("p"));
+    EXPECT_EQ(searched, QStringLiteral("Para"));
+    EXPECT_EQ(w->cellText(0, ColName), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(w->cellText(0, ColCode), QStringLiteral("PCM"));
 }
 
 }  // namespace

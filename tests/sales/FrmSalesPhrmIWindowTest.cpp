@@ -14,6 +14,7 @@
 #include "sales/PatientInfo.h"
 #include "sales/SalesEWayBill.h"
 #include "printing/layouts/TextLayouts.h"
+#include "printing/ReportRequest.h"
 
 #include <QDialog>
 #include <QDir>
@@ -836,6 +837,49 @@ TEST_P(FrmSalesPhrmIWindowTest, InBillReturnComesOffTheNetOnce)
     EXPECT_DOUBLE_EQ(w->state.totals.lessOtherTotal(), 1.5 + 75.5);
 }
 
+TEST_P(FrmSalesPhrmIWindowTest, ReturnPrintShowsTheYearsInBillReturns)
+{
+    Bill b;
+    b.act1Id = rama;
+    b.cntId = rama;
+    addBill(b);
+    b.docId = 96;
+    b.no = 7;
+    b.lines = 1;
+    addBill(b);
+    st().gstrCompName = QStringLiteral("Korvane Medicos");
+    st().gstrCompPhone = QStringLiteral("020-2555");
+    std::shared_ptr<const ReportDocument> shown;
+    QString reportFile;
+    QMap<int, QString> formulas;
+    ReportRequest::Presenter previous =
+        ReportRequest::setPresenter([&](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
+            shown = std::move(doc);
+            reportFile = r.reportFileName();
+            formulas = r.formulas();
+        });
+    auto w = newWholesale();
+    EXPECT_EQ(w->cmdSalesRtnRpt->text(), QStringLiteral("Sales Return Print"));
+    ASSERT_TRUE(w->cmdSalesRtnRpt->isEnabled());
+    EXPECT_EQ(w->cmdSalesRtnRpt->isVisible(), w->cmdSalRtrn->isVisible());
+    w->DTPDate->setDate(QDate(2026, 5, 10));
+    w->cmdSalesRtnRpt->setFocus();
+    QTest::keyClick(w->cmdSalesRtnRpt, Qt::Key_Return);
+    ReportRequest::setPresenter(std::move(previous));
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(reportFile, QStringLiteral("\\RptPhSalReturnNew.rpt"));
+    EXPECT_EQ(formulas.value(1), QStringLiteral("CompName= 'Korvane Medicos'"));
+    EXPECT_EQ(formulas.value(6), QStringLiteral("CompPhone1= '020-2555'"));
+    EXPECT_EQ(formulas.value(7), QStringLiteral("RptTitle = 'Area Wise  Report - from 10/05/2026'"));
+    const QString text = shown->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Area Wise  Report - from 10/05/2026"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Return No. WS7"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PARACETAMOL 500")));
+    EXPECT_FALSE(text.contains(QStringLiteral("WS1"))) << "a bill is not a return";
+    EXPECT_FALSE(text.contains(QStringLiteral("B2"))) << "the bill's second line";
+}
+
 TEST_P(FrmSalesPhrmIWindowTest, UnitAndTaxTypeListsChangeTheLineAndTheBill)
 {
     RightPassword password(st());
@@ -965,6 +1009,15 @@ TEST_P(FrmSalesPhrmIWindowTest, PatientListsLabelsAndCaption)
     PatientInfo::Save(yr(), second, b.date,
                       {QStringLiteral("BALU"), QStringLiteral("DR RAO"), QStringLiteral("  "), QString()});
     auto w = openWindow("mnuSalesR1");
+    QStringList captions;
+    for (const char* name : {"lblPatCaption", "lblDrCaption", "Label4", "Label2"}) {
+        auto* l = w->fremDoctor->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_TRUE(l->isVisibleTo(w.get())) << name;
+        captions << l->text();
+    }
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Patient Name :"), QStringLiteral("Doctor's Name :"),
+                                     QStringLiteral("Address :"), QStringLiteral("City :")}));
     QStringList doctors;
     for (int i = 0; i < w->CboDrName->count(); ++i)
         doctors << w->CboDrName->itemText(i);

@@ -313,6 +313,53 @@ TEST_P(EWayBillTest, OtherModelsReadTheirOwnColumns)
         930049099);
 }
 
+// The STD file warns of each missing party detail on its own and is written all the same.
+TEST_P(EWayBillTest, StdFileWarnsOfAPartyWithoutStateOrPin)
+{
+    const QString state = QStringLiteral("Please enter State of Customer in Account Master. JSON may not be generated "
+                                         "properly.");
+    const QString pin = QStringLiteral("Please enter PIN code of Customer in Account Master. JSON may not be "
+                                       "generated properly.");
+    struct Case {
+        const char* name;
+        int edition;
+        const char* pin;
+        const char* state;
+        QStringList boxes;
+        int toPincode;
+    };
+    const Case cases[] = {
+        {"no state", 1, "411002", "", {state}, 411002},
+        {"state of blanks", 1, "411002", "  ", {state}, 411002},
+        {"no PIN", 1, "", "27", {pin}, 0},
+        {"PIN of blanks", 1, " ", "27", {pin}, 0},
+        {"neither", 1, "", "", {state, pin}, 0},
+        {"both given", 1, "411002", "27", {}, 411002},
+        {"AMBER file", 57, "", "", {}, 0},
+        {"WIP file", 58, "", "", {}, 0},
+    };
+    long long id = 5100;
+    bill(1, QStringLiteral("A/"), 12, 0);
+    line1(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        party(++id, QStringLiteral("Party"), QString(), QString(), QString::fromLatin1(c.pin),
+              QString::fromLatin1(c.state));
+        yr().execute(QStringLiteral("Update SP set CNTId = ?"), {id});
+        st().gintEditionNo = c.edition;
+        rec.clear();
+        ASSERT_TRUE(LXGST::Export_JSON_Bill(st(), 1));
+        EXPECT_EQ(rec.texts(), c.boxes);
+        for (const Msg::Box& b : rec.boxes)
+            EXPECT_EQ(b.title, QStringLiteral("Validation message"));
+        const QString name = c.edition == 1    ? QStringLiteral("Lumetra_Std_Bill_12.JSON")
+                             : c.edition == 57 ? QStringLiteral("Lumetra_Amber_Bill_12.JSON")
+                                               : QStringLiteral("Dalvine_Bill_12.JSON");
+        EXPECT_EQ(header(file(name)).value(QStringLiteral("toPincode")).toInt(-1), c.toPincode);
+        QFile::remove(file(name));
+    }
+}
+
 TEST_P(EWayBillTest, UnitsAreWrittenAsThePortalsUnitCodes)
 {
     struct Case {

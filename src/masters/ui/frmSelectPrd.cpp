@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 frmSelectPrd::frmSelectPrd(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
@@ -92,6 +93,13 @@ void frmSelectPrd::reject()
 
 bool frmSelectPrd::eventFilter(QObject* watched, QEvent* event)
 {
+    // Entering a box selects its text; here the letter that opened the picker
+    // must stay, with the typing going on after it.
+    if (watched == txtPrdSel && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtPrdSel, [box = txtPrdSel] {
+            box->deselect();
+            box->end(false);
+        });
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

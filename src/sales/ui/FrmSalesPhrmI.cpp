@@ -190,9 +190,11 @@ void FrmSalesPhrmI::build()
     fremDoctor = named<QFrame>(this, QStringLiteral("fremDoctor"));
     CboPatName = named<QComboBox>(fremDoctor, QStringLiteral("CboPatName"));
     CboDrName = named<QComboBox>(fremDoctor, QStringLiteral("CboDrName"));
-    Label4 = named<QLabel>(fremDoctor, QStringLiteral("Label4"), QStringLiteral("Address"));
+    lblPatCaption = named<QLabel>(fremDoctor, QStringLiteral("lblPatCaption"), QStringLiteral("Patient Name :"));
+    lblDrCaption = named<QLabel>(fremDoctor, QStringLiteral("lblDrCaption"), QStringLiteral("Doctor's Name :"));
+    Label4 = named<QLabel>(fremDoctor, QStringLiteral("Label4"), QStringLiteral("Address :"));
     cmbAdd1 = named<QComboBox>(fremDoctor, QStringLiteral("cmbAdd1"));
-    Label2 = named<QLabel>(fremDoctor, QStringLiteral("Label2"), QStringLiteral("City"));
+    Label2 = named<QLabel>(fremDoctor, QStringLiteral("Label2"), QStringLiteral("City :"));
     cmbCity = named<QComboBox>(fremDoctor, QStringLiteral("cmbCity"));
     for (QComboBox* c : {CboPatName, CboDrName, cmbAdd1, cmbCity}) {
         c->setEditable(true);
@@ -278,6 +280,7 @@ void FrmSalesPhrmI::build()
     cmdExport = WindowBuild::button(this, QStringLiteral("E&xport"), QStringLiteral("cmdExport"));
     cmdImport = WindowBuild::button(this, QStringLiteral("&Import"), QStringLiteral("cmdImport"));
     cmdSalRtrn = WindowBuild::button(this, QStringLiteral("Sales Return"), QStringLiteral("cmdSalRtrn"));
+    cmdSalesRtnRpt = WindowBuild::button(this, QStringLiteral("Sales Return Print"), QStringLiteral("cmdSalesRtnRpt"));
 
     // Layout.
     auto* head = new QGridLayout;
@@ -297,8 +300,13 @@ void FrmSalesPhrmI::build()
     row({cmbTrptMode, TextVehNO, txtKM, LblFrType, CmbFrieghtType, LblFrVal, TxtFrieghtValue, ChkUpStk});
     row({lblRateSys, LblCardHolder, lblMsg, lblDoctor, lblPatient, LblDrName, LblPatName, picMsg});
     auto* doc = new QHBoxLayout(fremDoctor);
-    for (QWidget* w : std::initializer_list<QWidget*>{CboPatName, CboDrName, Label4, cmbAdd1, Label2, cmbCity})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPatCaption, CboPatName, lblDrCaption, CboDrName, Label4,
+                                                      cmbAdd1, Label2, cmbCity})
         doc->addWidget(w);
+    lblPatCaption->setBuddy(CboPatName);
+    lblDrCaption->setBuddy(CboDrName);
+    Label4->setBuddy(cmbAdd1);
+    Label2->setBuddy(cmbCity);
     // The footer's amounts under captions of their own; a caption hides
     // with its field.
     auto* foot = new QGridLayout;
@@ -347,7 +355,7 @@ void FrmSalesPhrmI::build()
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(picExpiring, 1);
     for (QPushButton* b : {cmdUp, cmdDown, CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, cmdPrint, CmdSearch,
-                           cmdSalRtrn, cmdImport, cmdJSON, cmdExport, CmdCancel, cmdClose})
+                           cmdSalRtrn, cmdSalesRtnRpt, cmdImport, cmdJSON, cmdExport, CmdCancel, cmdClose})
         buttons->addWidget(b);
     auto* root = new QVBoxLayout(this);
     root->addLayout(head);
@@ -958,7 +966,7 @@ void FrmSalesPhrmI::lockRetailBill(bool fromNumber)
              TxtAOVal,  TxtLORate,  TxtLOVal, TxtFGRate,   TxtFGVal, CmdSave,    CmdsavePrint})
         w->setEnabled(false);
     if (fromNumber)
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdSalRtrn, optCash, optCredit})
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdSalRtrn, cmdSalesRtnRpt, optCash, optCredit})
             w->setEnabled(false);
     // The field that had the focus is locked now; the window keeps it, so
     // that its keys (Edit, Cancel, ...) still work.

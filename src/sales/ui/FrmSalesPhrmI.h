@@ -122,6 +122,7 @@ public:
     void cmdJSON_Click();
     void cmdImport_Click();
     void cmdSalRtrn_Click();
+    void cmdSalesRtnRpt_Click();
     void wireReturn();
     void ImportExcelList();
     // A cell of the sheet being imported, by its A1-style address.
@@ -296,6 +297,8 @@ public:
     QComboBox* CboDrName = nullptr;
     QComboBox* cmbAdd1 = nullptr;
     QComboBox* cmbCity = nullptr;
+    QLabel* lblPatCaption = nullptr;
+    QLabel* lblDrCaption = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* lblDoctor = nullptr;
@@ -341,6 +344,7 @@ public:
     QPushButton* cmdJSON = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdSalRtrn = nullptr;
+    QPushButton* cmdSalesRtnRpt = nullptr;  // prints the year's in-bill returns
     QPushButton* cmdImport = nullptr;
     QLabel* picExpiringText = nullptr;  // what the strip shows
     QTimer* Timer1 = nullptr;

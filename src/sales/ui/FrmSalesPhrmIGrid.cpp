@@ -454,7 +454,10 @@ void FrmSalesPhrmI::txtGrid_Enter()
     hideEditor(txtGrid);
     if (col == ColCode) {
         setGridCell(gridRow(), ColQty);
-        if (intLocalDocId != KindWholesale)
+        // A batch taken without a quantity leaves the line waiting for one.
+        const SalesLine& l = state.lines[gridRow()];
+        const bool awaitsQty = l.isProduct() && Num(l, ColQty) == 0 && Num(l, ColFreeQty) == 0;
+        if (intLocalDocId != KindWholesale && !awaitsQty)
             moveDownHome();
     } else if (col == ColQty && intLocalDocId == KindRetail) {
         moveDownHome();

@@ -55,6 +55,9 @@ frmPhrmQtyI::frmPhrmQtyI(AppState& st, QWidget* parent) : QDialog(parent), m_st(
 
     TxtQty->installEventFilter(this);
     txtPrd->installEventFilter(this);
+    // Enter on a batch takes it, rather than moving on to OK.
+    lvwClrQty->setProperty("tag", QStringLiteral("NOENTER"));
+    lvwClrQty->installEventFilter(this);
     connect(TxtQty, &QLineEdit::textChanged, this, &frmPhrmQtyI::TxtQty_Change);
     connect(cmdOk, &QPushButton::clicked, this, &frmPhrmQtyI::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPhrmQtyI::cmdCancel_Click);
@@ -153,6 +156,19 @@ void frmPhrmQtyI::fillList()
     cmdOk->setEnabled(m_data.hasRows());
 }
 
+// The list shows where the keys act: the current batch highlighted and in view.
+void frmPhrmQtyI::showCurrentBatch()
+{
+    QTreeWidgetItem* item = lvwClrQty->currentItem();
+    if (!item && lvwClrQty->topLevelItemCount() > 0)
+        item = lvwClrQty->topLevelItem(0);
+    if (!item)
+        return;
+    lvwClrQty->setCurrentItem(item);
+    item->setSelected(true);
+    lvwClrQty->scrollToItem(item);
+}
+
 void frmPhrmQtyI::TxtQty_Change()
 {
     if (m_settingQty)
@@ -222,12 +238,18 @@ void frmPhrmQtyI::ShowProduct(const QString& seed)
 
 bool frmPhrmQtyI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lvwClrQty && event->type() == QEvent::FocusIn)
+        showCurrentBatch();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
+    if (watched == lvwClrQty && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        cmdOk_Click();
+        return true;
+    }
     if (watched == TxtQty) {
         if (k->key() == Qt::Key_Right || k->key() == Qt::Key_Down) {
-            lvwClrQty->setFocus();
+            lvwClrQty->setFocus(Qt::TabFocusReason);
             return true;
         }
         const QString t = k->text();

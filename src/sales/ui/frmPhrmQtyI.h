@@ -66,6 +66,7 @@ private:
     void DesignLvw();
     void fillList();
     void TxtQty_Change();
+    void showCurrentBatch();
 
     AppState& m_st;
     BatchPopup::Data m_data;
