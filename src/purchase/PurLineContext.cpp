@@ -25,9 +25,9 @@ int Context::applicableTaxType(const PurLine& line) const
     return PurLineAmounts::ApplicableTaxType(line, settings, footer);
 }
 
-const QList<SalesDoc::Item>& LineTaxTypes()
+const QList<TradeDoc::Item>& LineTaxTypes()
 {
-    static const QList<SalesDoc::Item> types{{4, QStringLiteral("GST")},
+    static const QList<TradeDoc::Item> types{{4, QStringLiteral("GST")},
                                              {1, QStringLiteral("VATE")},
                                              {2, QStringLiteral("CST")},
                                              {3, QStringLiteral("LST")},
@@ -37,7 +37,7 @@ const QList<SalesDoc::Item>& LineTaxTypes()
 
 QString TaxTypeName(int code)
 {
-    for (const SalesDoc::Item& it : LineTaxTypes())
+    for (const TradeDoc::Item& it : LineTaxTypes())
         if (it.id == code)
             return it.name;
     return {};

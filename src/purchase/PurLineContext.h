@@ -9,7 +9,7 @@
 #include "core/Msg.h"
 #include "purchase/PurFooter.h"
 #include "purchase/PurLineAmounts.h"
-#include "sales/SalesDoc.h"
+#include "trade/TradeDoc.h"
 
 #include <QDate>
 #include <QList>
@@ -65,7 +65,7 @@ struct Result {
 };
 
 // The grid's tax-type list (cboTaxType): name and code.
-const QList<SalesDoc::Item>& LineTaxTypes();
+const QList<TradeDoc::Item>& LineTaxTypes();
 // The list's name of a tax type code; empty when no entry carries it.
 QString TaxTypeName(int code);
 

@@ -27,7 +27,7 @@ QString ExpiringInMonthsText(int months)
     return QStringLiteral("This product is expiring in next ") + QString::number(months) + QStringLiteral(" monthS.");
 }
 
-QList<SalesDoc::Item> UnitList(AppState& st, long long prdId)
+QList<TradeDoc::Item> UnitList(AppState& st, long long prdId)
 {
     return LineUnits::FillUnitList(StockSql::masters(st), prdId);
 }
@@ -515,7 +515,7 @@ Result refused(Result& r)
 
 }  // namespace
 
-Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<SalesDoc::Item>& units, const QString& text)
+Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeDoc::Item>& units, const QString& text)
 {
     Result r;
     if (row < 0 || row >= lines.size())
@@ -532,7 +532,7 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<SalesD
         x.info(LineUnits::UnitNotFoundText(text), LineUnits::TitleUnitNotFound);
         return refused(r);
     }
-    const SalesDoc::Item& unit = units[i];
+    const TradeDoc::Item& unit = units[i];
     if (x.num(ColPrdEntId) > 0 && !c.batchHolds(x.l, int(unit.id), x.num(ColQty) + x.num(ColFreeQty))) {
         x.info(MsgFreeQtyNegative, TitleQtyNegative);
         return refused(r);

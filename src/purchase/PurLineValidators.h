@@ -33,7 +33,7 @@ bool Handles(int col);
 
 // The units of the line's product for the unit list (PopUnit): first,
 // second and third unit, those that are set. Throws DbError.
-QList<SalesDoc::Item> UnitList(AppState& st, long long prdId);
+QList<TradeDoc::Item> UnitList(AppState& st, long long prdId);
 
 // The unit-conversion label (lblUnitconv) of the product, shown again after
 // the conversion dialog (cmdChange): its first conversion as "BOX = 10 X
@@ -43,7 +43,7 @@ inline const QString NoConversion = QStringLiteral("No Conversion");
 
 // Enter in the unit list (CboUnit1) with its text: the line takes the unit
 // and the purchase rate of the product in it.
-Result ChooseUnit(Context& c, QList<PurchaseDoc::PurLine>& lines, int row, const QList<SalesDoc::Item>& units,
+Result ChooseUnit(Context& c, QList<PurchaseDoc::PurLine>& lines, int row, const QList<TradeDoc::Item>& units,
                   const QString& text);
 
 // Enter in the tax-type list (cboTaxType) with its text and the code of its

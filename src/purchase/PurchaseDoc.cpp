@@ -7,21 +7,21 @@
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
+#include "trade/TradeRecords.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace PurchaseDoc {
+
+namespace TR = TradeRecords;
 
 namespace {
 
 const QString kStep = QStringLiteral("Purchase document");
 
 long long num(const QVariant& v) { return v.isNull() ? 0 : static_cast<long long>(LibFun01::Val(v)); }
-
-QDate dateOf(const QVariant& v) { return v.isNull() ? QDate() : v.toDate(); }
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
@@ -232,68 +232,45 @@ QString BalanceStock(AppState& st, long long prdId, const QDate& date, long long
 
 LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
 {
+    using TR::Value;
     LoadedDoc d;
     Connection& yr = *st.gcnYear;
-    SqlText::Where w;
-    w.add(QStringLiteral("SPId = ?"), spId);
-    if (docId > 0)
-        w.add(QStringLiteral("DocId = ?"), docId);
-    QSqlQuery h = yr.exec(QStringLiteral("SELECT * FROM SP") + w.sql(), w.params, kStep);
-    if (!h.next())
+    const std::optional<TR::Doc> doc = TR::ReadDoc(yr, spId, docId, kStep);
+    if (!doc)
         return d;
-    QSqlQuery q = yr.exec(QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SrNo, SPDetId"), {spId}, kStep);
-    QList<QSqlRecord> rows;
-    while (q.next())
-        rows.append(q.record());
-    if (rows.isEmpty())
-        return d;
-
-    const QSqlRecord r = h.record();
-    auto v = [&r](const char* name) { return r.value(QLatin1String(name)); };
-    auto t = [&r](const char* name) { return SqlText::text(r.value(QLatin1String(name))); };
-    auto n = [&r](const char* name) { return LibFun01::Val(r.value(QLatin1String(name))); };
+    const TR::Header& h = doc->header;
+    const QList<TR::Line>& rows = doc->lines;
     d.found = true;
-    d.spId = num(v("SPId"));
-    d.docId = static_cast<int>(num(v("DocId")));
-    d.docPref = t("DocPref");
-    d.docNo = num(v("DocNo"));
-    d.docDate = dateOf(v("DocDate"));
-    d.dueDays = t("DueDays");
-    const long long act1Id = num(v("Act1Id"));
-    const long long cntId = num(v("CNTId"));
+    d.spId = Value(h.spId);
+    d.docId = Value(h.docId);
+    d.docPref = Value(h.docPref);
+    d.docNo = Value(h.docNo);
+    d.docDate = Value(h.docDate);
+    d.dueDays = Value(h.dueDays);
+    const long long act1Id = Value(h.act1Id);
+    const long long cntId = Value(h.cntId);
     d.partyId = cntId != 0 ? cntId : act1Id;
     const TradeDoc::Party party = TradeDoc::PartyById(st, d.partyId);
     d.partyCode = party.code;
     d.partyName = party.name;
-    d.cash = act1Id == 1 && num(v("Grp1Id")) == 2;
-    d.dcgrn = num(v("DCGRN"));
-    d.dcNo = t("DcNo");
-    d.dcDate = dateOf(v("DcDate"));
-    d.poNo = t("PONo");
-    d.poDate = dateOf(v("PODate"));
-    d.billNo = t("BillNo");
-    d.billDate = dateOf(v("BillDate"));
-    d.discRate = n("DiscRate");
-    d.discVal = n("DiscVal");
-    d.sTaxType = static_cast<int>(n("STaxType"));
-    d.sTaxRate = n("STaxRate");
-    d.sTaxVal = n("STaxVal");
-    d.addOthRate = n("AddOthRate");
-    d.addOthVal = n("AddOthVal");
-    d.lessOthRate = n("LessOthRate");
-    d.lessOthVal = n("LessOthVal");
-    d.totRate = n("TOTRate");
-    d.totVal = n("TOTVal");
-    d.roundUp = n("RoundUp");
+    d.cash = act1Id == 1 && Value(h.grp1Id) == 2;
+    d.dcgrn = Value(h.dcgrn);
+    d.dcNo = Value(h.dcNo);
+    d.dcDate = Value(h.dcDate);
+    d.poNo = Value(h.poNo);
+    d.poDate = Value(h.poDate);
+    d.billNo = Value(h.billNo);
+    d.billDate = Value(h.billDate);
+    TR::TakeFooter(d, h);
     // The header's godown; a document without one takes its first line's.
-    d.gdnId = num(v("GdnId"));
+    d.gdnId = Value(h.gdnId);
     if (d.gdnId <= 0)
-        d.gdnId = num(rows.first().value(QStringLiteral("PGdnId")));
-    d.costId = num(v("CostId"));
-    d.docRmk = t("DocRmk");
-    d.dontUpdateStock = t("UpStk") == QLatin1String("2");
-    d.transferText = SalesDoc::TransferText(static_cast<int>(num(v("MOut"))), dateOf(v("MDT")));
-    d.linkId = num(v("LinkId"));
+        d.gdnId = Value(rows.first().pGdnId);
+    d.costId = Value(h.costId);
+    d.docRmk = Value(h.docRmk);
+    d.dontUpdateStock = Value(h.upStk) == QLatin1String("2");
+    d.transferText = TradeDoc::TransferText(Value(h.mOut), Value(h.mdt));
+    d.linkId = Value(h.linkId);
     d.links = TradeDoc::LinksOf(st, d.spId);
     if (d.docId != KindPurchase && d.docId != KindSalesReturn) {
         d.links.vchLinkId = 0;
@@ -302,9 +279,9 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
 
     // Products and units of the lines, one query each.
     QSet<long long> prdIds, unitIds;
-    for (const QSqlRecord& l : rows) {
-        prdIds.insert(num(l.value(QStringLiteral("PrdId"))));
-        unitIds.insert(num(l.value(QStringLiteral("UnitId"))));
+    for (const TR::Line& l : rows) {
+        prdIds.insert(Value(l.prdId));
+        unitIds.insert(Value(l.unitId));
     }
     struct Product {
         QString code, name, hsn, noCtrl;
@@ -330,79 +307,84 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
             units.insert(uq.value(0).toLongLong(), SqlText::text(uq.value(1)));
     }
 
+    // Each line's batch as its first movement names it.
+    QHash<long long, long long> moved;
+    {
+        QSqlQuery mq =
+            yr.exec(QStringLiteral("SELECT SPDetId, PrdEntId FROM PrdEntDet WHERE SPId = ? ORDER BY PrdEntDetId DESC"),
+                    {d.spId}, kStep);
+        while (mq.next())
+            moved.insert(num(mq.value(0)), num(mq.value(1)));
+    }
+
     int sr = 0;
-    for (const QSqlRecord& l : rows) {
-        auto lv = [&l](const char* name) { return l.value(QLatin1String(name)); };
-        auto ln = [&l](const char* name) { return LibFun01::Val(l.value(QLatin1String(name))); };
-        auto lt = [&l](const char* name) { return SqlText::text(l.value(QLatin1String(name))); };
+    for (const TR::Line& l : rows) {
         PurLine line;
         auto& c = line.cell;
-        const long long prdId = num(lv("PrdId"));
-        const long long detId = num(lv("SPDetId"));
-        const long long unitId = num(lv("UnitId"));
-        const long long lineGdn = num(lv("PGdnId"));
+        const long long prdId = Value(l.prdId);
+        const long long detId = Value(l.spDetId);
+        const long long unitId = Value(l.unitId);
+        const long long lineGdn = Value(l.pGdnId);
         const Product p = products.value(prdId);
         ++sr;
-        c[ColSr] = lv("SrNo").isNull() ? QVariant(sr) : QVariant(static_cast<int>(num(lv("SrNo"))));
+        c[ColSr] = l.srNo.value_or(sr);
         c[ColCode] = p.code;
         c[ColName] = p.name;
         c[ColHsn] = p.hsn;
-        c[ColBatch] = lt("RgEntNo");
-        if (const QDate mfg = dateOf(lv("DateMfg")); mfg.isValid())
+        c[ColBatch] = Value(l.rgEntNo);
+        if (const QDate mfg = Value(l.dateMfg); mfg.isValid())
             c[ColMfgDate] = mfg;
-        c[ColBestBefore] = ln("BestBefore");
-        const QDate expiry = LibPrdEnt::ExpiryDate(lt("RgPgNo"));
-        c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(lt("RgPgNo"));
+        c[ColBestBefore] = Value(l.bestBefore);
+        const QDate expiry = LibPrdEnt::ExpiryDate(Value(l.rgPgNo));
+        c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(Value(l.rgPgNo));
         c[ColStock] = BalanceStock(st, prdId, d.docDate, lineGdn);
-        c[ColQty] = ln("Qty");
-        c[ColFreeQty] = ln("Qty1");
+        c[ColQty] = Value(l.qty);
+        c[ColFreeQty] = Value(l.qty1);
         c[ColUnit] = units.value(unitId);
-        const double rate = ln("Rate");
-        const double qty = ln("Qty");
-        const double entered = ln("Qty4");
+        const double rate = Value(l.rate);
+        const double qty = Value(l.qty);
+        const double entered = Value(l.qty4);
         c[ColRate] = LibFun01::RoundAmount(entered != 0 ? entered : rate, decInRate > 0 ? decInRate : 2);
         c[ColActualRate] = LibFun01::RoundAmount(rate, decInRate > 0 ? decInRate : 2);
-        c[ColMrp] = LibFun01::RoundAmount(ln("MRPRate"));
+        c[ColMrp] = LibFun01::RoundAmount(Value(l.mrpRate));
         const double amount = LibFun01::RoundAmount(rate * qty);
         c[ColAmount] = amount;
-        const double discRate = LibFun01::RoundAmount(ln("Disc1Rate"), decInRate > 0 ? decInRate : 2);
+        const double discRate = LibFun01::RoundAmount(Value(l.disc1Rate), decInRate > 0 ? decInRate : 2);
         c[ColDiscRate] = discRate;
         const double discVal = LibFun01::RoundAmount(discRate * amount / 100);
         c[ColDiscVal] = discVal;
-        const double disc2Rate = LibFun01::RoundAmount(ln("Disc3Rate"), decInRate > 0 ? decInRate : 2);
+        const double disc2Rate = LibFun01::RoundAmount(Value(l.disc3Rate), decInRate > 0 ? decInRate : 2);
         c[ColDisc2Rate] = disc2Rate;
         const double disc2Val = LibFun01::RoundAmount(disc2Rate * (amount - discVal) / 100);
         c[ColDisc2Val] = disc2Val;
-        c[ColAdd] = LibFun01::RoundAmount(ln("ExVal"));
-        const QString taxCode = lt("PrdExt5").left(1);
+        c[ColAdd] = LibFun01::RoundAmount(Value(l.exVal));
+        const QString taxCode = Value(l.prdExt5).left(1);
         c[ColTaxType] = LineTaxName(taxCode);
-        c[ColTaxRate] = LibFun01::RoundAmount(ln("ExRate"));
-        c[ColTaxVal] = LibFun01::RoundAmount(ln("ExPUnit"));
-        c[ColSgstRate] = LibFun01::RoundAmount(ln("SGSTRate"));
-        c[ColSgstVal] = LibFun01::RoundAmount(ln("SGSTVal"));
-        c[ColIgstRate] = LibFun01::RoundAmount(ln("IGSTRate"));
-        c[ColIgstVal] = LibFun01::RoundAmount(ln("IGSTVal"));
-        c[ColCessRate] = LibFun01::RoundAmount(ln("CESSRate"));
-        c[ColCessVal] = LibFun01::RoundAmount(ln("CESSVal"));
-        c[ColTotAmount] = LibFun01::RoundAmount(rate * qty + ln("ExPUnit") - (ln("Disc1Val") + disc2Val) +
-                                                ln("SGSTVal") + ln("IGSTVal") + ln("CESSVal"));
-        c[ColStockistRate] = LibFun01::RoundAmount(ln("Disc2Rate"));
-        c[ColRetailRate] = LibFun01::RoundAmount(ln("Disc2Val"));
+        c[ColTaxRate] = LibFun01::RoundAmount(Value(l.exRate));
+        c[ColTaxVal] = LibFun01::RoundAmount(Value(l.exPUnit));
+        c[ColSgstRate] = LibFun01::RoundAmount(Value(l.sgstRate));
+        c[ColSgstVal] = LibFun01::RoundAmount(Value(l.sgstVal));
+        c[ColIgstRate] = LibFun01::RoundAmount(Value(l.igstRate));
+        c[ColIgstVal] = LibFun01::RoundAmount(Value(l.igstVal));
+        c[ColCessRate] = LibFun01::RoundAmount(Value(l.cessRate));
+        c[ColCessVal] = LibFun01::RoundAmount(Value(l.cessVal));
+        c[ColTotAmount] = LibFun01::RoundAmount(rate * qty + Value(l.exPUnit) - (Value(l.disc1Val) + disc2Val) +
+                                                Value(l.sgstVal) + Value(l.igstVal) + Value(l.cessVal));
+        c[ColStockistRate] = LibFun01::RoundAmount(Value(l.disc2Rate));
+        c[ColRetailRate] = LibFun01::RoundAmount(Value(l.disc2Val));
         c[ColPrdId] = prdId;
         c[ColUnitId] = unitId;
-        long long prdEntId = num(yr.value(
-            QStringLiteral("SELECT PrdEntId FROM PrdEntDet WHERE SPId = ? AND SPDetId = ? ORDER BY PrdEntDetId"),
-            {d.spId, detId}, kStep));
+        long long prdEntId = moved.value(detId);
         if (prdEntId <= 0)
-            prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, lt("RgEntNo"), lt("RgPgNo"), yr);
+            prdEntId = LibPrdEnt::GetPrdEntId(prdId, st.gintNewId, Value(l.rgEntNo), Value(l.rgPgNo), yr);
         c[ColPrdEntId] = prdEntId;
         c[ColTaxTypeCode] = taxCode;
         c[ColSpDetId] = detId;
         c[ColPrdNoCtrl] = p.noCtrl;
-        c[ColGrnNo] = lt("LnkDocNo").trimmed();
-        if (!lv("LnkTrnId").isNull())
-            c[ColGrnId] = num(lv("LnkTrnId"));
-        if (num(lv("LnkTrnId")) > 0)
+        c[ColGrnNo] = Value(l.lnkDocNo).trimmed();
+        if (l.lnkTrnId)
+            c[ColGrnId] = Value(l.lnkTrnId);
+        if (Value(l.lnkTrnId) > 0)
             d.grnLines = true;
         // A line kept in another godown must not leave its batch negative
         // there; the test shows its own box.

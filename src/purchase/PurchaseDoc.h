@@ -5,7 +5,6 @@
 
 #include "core/AppState.h"
 #include "core/DocFrame.h"
-#include "sales/SalesDoc.h"
 #include "trade/TradeDoc.h"
 
 #include <QDate>
@@ -141,7 +140,7 @@ PurLine EmptyLine(int sr);
 
 // --- lists
 
-using SalesDoc::Item;
+using TradeDoc::Item;
 // The footer's tax list (VAT "VAT") and the grid's tax-type list (VAT "VATE").
 const QList<Item>& FooterTaxTypes();
 const QList<Item>& LineTaxTypes();

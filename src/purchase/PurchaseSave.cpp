@@ -168,10 +168,7 @@ private:
         long long act = kCashAccount;
         if (!h.cash) {
             act = h.partyId;
-            grp = static_cast<long long>(
-                num(st.gcnMst->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
-                                                    "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
-                                     {h.partyId}, kStep)));
+            grp = TradeDoc::PartyGroup(st, h.partyId, kStep);
         }
         r.partyActId = act;
         const bool salesReturn = h.docId == PD::KindSalesReturn;
@@ -388,19 +385,11 @@ private:
             TR::Insert(yr, QStringLiteral("PrdEnt"), e);
             m_batch.insert(key, prdEntId);
         }
-        TR::BatchMove b = TR::BatchMoveOf(
+        const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
-            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id);
-        b.prdQty = qty + free;
-        b.unitId = unitId;
-        b.prdRate = actualRate;
-        b.basQty = basQty;
-        b.basRate = basRate;
-        b.qty1 = free;
-        b.rate1 = num(c[PD::ColStockistRate]);
-        b.rate2 = num(c[PD::ColRetailRate]);
-        b.mrpRate = num(c[PD::ColMrp]);
-        b.ext = retlCode;
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
+            {qty + free, actualRate, unitId, basQty, basRate, free, num(c[PD::ColStockistRate]),
+             num(c[PD::ColRetailRate]), num(c[PD::ColMrp]), retlCode});
         m_batches.add(TR::RowOf(b));
     }
 

@@ -10,6 +10,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
+#include "trade/TradeDoc.h"
 #include "trade/TradeRecords.h"
 
 #include <QSqlQuery>
@@ -537,11 +538,7 @@ TradeRecords::Header headerOf(Ctx& c, long long spId, const QString& pref, long 
 {
     AppState& st = c.st;
     const QDate today = QDate::currentDate();
-    const long long grp = (long long)LibFun01::Val(
-        mstValue(st,
-                 QStringLiteral("SELECT ActGrpMst.ActGrpId FROM ActGrpMst, ActMst WHERE ActMst.ActGrpId = "
-                                "ActGrpMst.ActGrpId AND ActMst.ActId = ?"),
-                 {c.hdr.partyId}));
+    const long long grp = TradeDoc::PartyGroup(st, c.hdr.partyId, QStringLiteral("Saving "));
     const QString e = QStringLiteral("");
     TR::Header h = TR::HeaderOf(st);
     h.spId = spId;

@@ -7,13 +7,15 @@
 #include "core/SqlText.h"
 #include "sales/SalesLineStock.h"
 #include "stock/LibPrdEnt.h"
+#include "trade/TradeRecords.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace SalesDoc {
+
+namespace TR = TradeRecords;
 
 namespace {
 
@@ -53,8 +55,6 @@ long long idByName(AppState& st, const QString& table, const QString& idCol, con
         QStringLiteral("SELECT %1 FROM %2 WHERE NewId = ? AND upper(trim(%3)) = ?").arg(idCol, table, nameCol),
         {st.gintNewId, key(name)}, kCheckStep));
 }
-
-QDate dateOf(const QVariant& v) { return v.isNull() ? QDate() : v.toDate(); }
 
 }  // namespace
 
@@ -425,94 +425,62 @@ QString FreightTypeText(const QString& stored)
     return stored;
 }
 
-QString TransferText(int mOut, const QDate& mdt)
-{
-    if (mOut == 1)
-        return QStringLiteral("Transfered to server on ") + mdt.toString(QStringLiteral("dd-MM-yyyy"));
-    return QStringLiteral("Not transfered to server.");
-}
-
 LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
 {
+    using TR::Value;
     LoadedDoc d;
-    Connection& yr = *st.gcnYear;
-    SqlText::Where w;
-    w.add(QStringLiteral("SPId = ?"), spId);
-    if (docId > 0)
-        w.add(QStringLiteral("DocId = ?"), docId);
-    QSqlQuery h = yr.exec(QStringLiteral("SELECT * FROM SP") + w.sql(), w.params, kDocStep);
-    if (!h.next())
+    const std::optional<TR::Doc> doc = TR::ReadDoc(*st.gcnYear, spId, docId, kDocStep);
+    if (!doc)
         return d;
-    QSqlQuery q =
-        yr.exec(QStringLiteral("SELECT * FROM SPDet WHERE SPId = ? ORDER BY SrNo, SPDetId"), {spId}, kDocStep);
-    QList<QSqlRecord> rows;
-    while (q.next())
-        rows.append(q.record());
-    if (rows.isEmpty())
-        return d;
-
-    const QSqlRecord r = h.record();
-    auto v = [&r](const char* name) { return r.value(QLatin1String(name)); };
-    auto t = [&r](const char* name) { return SqlText::text(r.value(QLatin1String(name))); };
-    auto n = [&r](const char* name) { return LibFun01::Val(r.value(QLatin1String(name))); };
+    const TR::Header& h = doc->header;
+    const QList<TR::Line>& rows = doc->lines;
     d.found = true;
-    d.spId = num(v("SPId"));
-    d.docId = static_cast<int>(num(v("DocId")));
-    d.docPref = t("DocPref");
-    d.docNo = num(v("DocNo"));
-    d.docDate = dateOf(v("DocDate"));
-    d.dueDays = t("DueDays");
-    d.linkId = num(v("LinkId"));
-    d.cash = num(v("Grp1Id")) == 2;
-    d.act1Id = num(v("Act1Id"));
-    d.cntId = num(v("CNTId"));
+    d.spId = Value(h.spId);
+    d.docId = Value(h.docId);
+    d.docPref = Value(h.docPref);
+    d.docNo = Value(h.docNo);
+    d.docDate = Value(h.docDate);
+    d.dueDays = Value(h.dueDays);
+    d.linkId = Value(h.linkId);
+    d.cash = Value(h.grp1Id) == 2;
+    d.act1Id = Value(h.act1Id);
+    d.cntId = Value(h.cntId);
     d.party = PartyById(st, d.cntId > 0 ? d.cntId : d.act1Id);
-    d.salesman = SalesmanById(st, num(v("SManId")));
-    d.areaId = static_cast<long long>(n("RemvTime"));
+    d.salesman = SalesmanById(st, Value(h.sManId));
+    d.areaId = static_cast<long long>(LibFun01::Val(Value(h.remvTime)));
     if (d.areaId > 0)
         d.areaName = SqlText::text(
             st.gcnMst->value(QStringLiteral("SELECT AreaName FROM AreaMst WHERE AreaId = ?"), {d.areaId}, kDocStep));
-    d.dcNo = t("DcNo");
-    d.dcgrn = num(v("DCGRN"));
-    d.destination = t("Destination");
-    d.dcDate = dateOf(v("DcDate"));
-    d.dispDocNo = t("DispDocNo");
-    d.dispThrough = t("DispThrough");
-    d.dispDocDate = dateOf(v("DispDocDate"));
-    d.freightVal = n("FreightVal");
-    d.poNo = t("PONo");
-    d.poDate = dateOf(v("PODate"));
-    d.terms = t("TermsDelevary");
-    d.freightType = FreightTypeText(t("FreightType"));
-    d.discRate = n("DiscRate");
-    d.discVal = n("DiscVal");
-    d.sTaxType = static_cast<int>(n("STaxType"));
-    d.sTaxRate = n("STaxRate");
-    d.sTaxVal = n("STaxVal");
-    d.addOthRate = n("AddOthRate");
-    d.addOthVal = n("AddOthVal");
-    d.lessOthRate = n("LessOthRate");
-    d.lessOthVal = n("LessOthVal");
-    d.totRate = n("TOTRate");
-    d.totVal = n("TOTVal");
-    d.roundUp = n("RoundUp");
-    d.costId = num(v("CostId"));
-    d.gdnId = num(v("GdnId"));
-    d.docRmk = t("DocRmk");
-    d.vehNo1 = t("VehNo1");
-    d.distKm = n("DistKM");
-    d.trptMode = t("TrptMode");
-    d.dontUpdateStock = t("UpStk") == QLatin1String("2");
-    d.transferText = TransferText(static_cast<int>(num(v("MOut"))), dateOf(v("MDT")));
+    d.dcNo = Value(h.dcNo);
+    d.dcgrn = Value(h.dcgrn);
+    d.destination = Value(h.destination);
+    d.dcDate = Value(h.dcDate);
+    d.dispDocNo = Value(h.dispDocNo);
+    d.dispThrough = Value(h.dispThrough);
+    d.dispDocDate = Value(h.dispDocDate);
+    d.freightVal = Value(h.freightVal);
+    d.poNo = Value(h.poNo);
+    d.poDate = Value(h.poDate);
+    d.terms = Value(h.termsDelevary);
+    d.freightType = FreightTypeText(Value(h.freightType));
+    TR::TakeFooter(d, h);
+    d.costId = Value(h.costId);
+    d.gdnId = Value(h.gdnId);
+    d.docRmk = Value(h.docRmk);
+    d.vehNo1 = Value(h.vehNo1);
+    d.distKm = Value(h.distKm);
+    d.trptMode = Value(h.trptMode);
+    d.dontUpdateStock = Value(h.upStk) == QLatin1String("2");
+    d.transferText = TransferText(Value(h.mOut), Value(h.mdt));
     d.links = LinksOf(st, d.spId);
     if (d.linkId > 0)
         d.rtnLinks = LinksOf(st, d.linkId);
 
     // Products and units of the lines, one query each.
     QList<long long> prdIds, unitIds;
-    for (const QSqlRecord& l : rows) {
-        prdIds.append(num(l.value(QStringLiteral("PrdId"))));
-        unitIds.append(num(l.value(QStringLiteral("UnitId"))));
+    for (const TR::Line& l : rows) {
+        prdIds.append(Value(l.prdId));
+        unitIds.append(Value(l.unitId));
     }
     struct Product {
         QString code, name, hsn, noCtrl;
@@ -550,12 +518,10 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
     // Read for all lines at once: line by line it was several round trips a
     // line on the server.
     QList<SalesLineStock::Line> stockLines;
-    for (const QSqlRecord& l : rows) {
-        const long long prdId = num(l.value(QStringLiteral("PrdId")));
-        stockLines.append({prdId, products.value(prdId).noCtrl == QLatin1String("1"),
-                           SqlText::text(l.value(QStringLiteral("RgEntNo"))),
-                           SqlText::text(l.value(QStringLiteral("RgPgNo"))),
-                           static_cast<int>(num(l.value(QStringLiteral("UnitId"))))});
+    for (const TR::Line& l : rows) {
+        const long long prdId = Value(l.prdId);
+        stockLines.append({prdId, products.value(prdId).noCtrl == QLatin1String("1"), Value(l.rgEntNo), Value(l.rgPgNo),
+                           static_cast<int>(Value(l.unitId))});
     }
     QList<SalesLineStock::Facts> facts(rows.size());
     try {
@@ -566,91 +532,88 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
     }
 
     int sr = 0;
-    for (const QSqlRecord& l : rows) {
+    for (const TR::Line& l : rows) {
         const SalesLineStock::Facts& f = facts[sr];
-        auto lv = [&l](const char* name) { return l.value(QLatin1String(name)); };
-        auto ln = [&l](const char* name) { return LibFun01::Val(l.value(QLatin1String(name))); };
-        auto lt = [&l](const char* name) { return SqlText::text(l.value(QLatin1String(name))); };
         SalesLine line;
         auto& c = line.cell;
-        const long long prdId = num(lv("PrdId"));
+        const long long prdId = Value(l.prdId);
         const Product p = products.value(prdId);
         c[ColSr] = ++sr;
         c[ColCode] = p.code;
         c[ColName] = p.name;
         c[ColHsn] = p.hsn;
-        c[ColBatch] = lt("RgEntNo");
-        if (QDate mfg = dateOf(lv("DateMfg")); mfg.isValid())
+        c[ColBatch] = Value(l.rgEntNo);
+        if (QDate mfg = Value(l.dateMfg); mfg.isValid())
             c[ColMfgDate] = mfg;
-        if (!lv("BestBefore").isNull())
-            c[ColBestBefore] = ln("BestBefore");
-        const QDate expiry = LibPrdEnt::ExpiryDate(lt("RgPgNo"));
-        c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(lt("RgPgNo"));
-        const long long unitId = num(lv("UnitId"));
+        if (l.bestBefore)
+            c[ColBestBefore] = Value(l.bestBefore);
+        const QDate expiry = LibPrdEnt::ExpiryDate(Value(l.rgPgNo));
+        c[ColExpiry] = expiry.isValid() ? QVariant(expiry) : QVariant(Value(l.rgPgNo));
+        const long long unitId = Value(l.unitId);
         c[ColUnit] = units.value(unitId);
-        c[ColQty] = ln("Qty");
-        c[ColFreeQty] = ln("Qty1");
-        c[ColQty2] = ln("Qty3");
-        c[ColQty3] = ln("Qty5");
-        c[ColPack] = ln("Qty2");
-        const double rate = ln("Rate");
-        c[ColRate] = LibFun01::RoundAmount(ln("Qty4") == 0 ? rate : ln("Qty4"), decRate);
+        c[ColQty] = Value(l.qty);
+        c[ColFreeQty] = Value(l.qty1);
+        c[ColQty2] = Value(l.qty3);
+        c[ColQty3] = Value(l.qty5);
+        c[ColPack] = Value(l.qty2);
+        const double rate = Value(l.rate);
+        c[ColRate] = LibFun01::RoundAmount(Value(l.qty4) == 0 ? rate : Value(l.qty4), decRate);
         c[ColActualRate] = LibFun01::RoundAmount(rate, decRate);
-        c[ColAmount] = ln("Qty") * rate;
-        c[ColDiscRate] = ln("Disc1Rate");
-        c[ColDiscVal] = ln("Disc1Val");
-        c[ColDisc2Rate] = ln("Disc3Rate");
-        c[ColDisc2Val] = ln("Disc3Val");
+        c[ColAmount] = Value(l.qty) * rate;
+        c[ColDiscRate] = Value(l.disc1Rate);
+        c[ColDiscVal] = Value(l.disc1Val);
+        c[ColDisc2Rate] = Value(l.disc3Rate);
+        c[ColDisc2Val] = Value(l.disc3Val);
         if (taxInFooter) {
             // The bill's tax is in the footer now: the lines carry none, and a
             // line saved with tax or add-on free goods says the settings changed.
             c[ColTaxType] = QString();
             for (int col : {ColTaxRate, ColTaxVal, ColAddOnFG, ColTaxId})
                 c[col] = 0.0;
-            if (ln("AddOnFG") > 0 || ln("ExPUnit") > 0)
+            if (Value(l.addOnFG) > 0 || Value(l.exPUnit) > 0)
                 d.otherSettings = true;
         } else {
-            const QString taxCode = lt("PrdExt5").left(1);
+            const QString taxCode = Value(l.prdExt5).left(1);
             c[ColTaxId] = taxCode;
             for (const Item& tt : TaxTypes())
                 if (tt.id == static_cast<long long>(LibFun01::Val(taxCode)) && !taxCode.isEmpty())
                     c[ColTaxType] = tt.name;
-            c[ColTaxRate] = ln("ExRate");
-            c[ColTaxVal] = ln("ExPUnit");
-            c[ColSgstRate] = ln("SGSTRate");
-            c[ColSgstVal] = ln("SGSTVal");
-            c[ColIgstRate] = ln("IGSTRate");
-            c[ColIgstVal] = ln("IGSTVal");
-            c[ColCessRate] = ln("CESSRate");
-            c[ColCessVal] = ln("CESSVal");
-            c[ColAddOnFG] = ln("AddOnFG");
+            c[ColTaxRate] = Value(l.exRate);
+            c[ColTaxVal] = Value(l.exPUnit);
+            c[ColSgstRate] = Value(l.sgstRate);
+            c[ColSgstVal] = Value(l.sgstVal);
+            c[ColIgstRate] = Value(l.igstRate);
+            c[ColIgstVal] = Value(l.igstVal);
+            c[ColCessRate] = Value(l.cessRate);
+            c[ColCessVal] = Value(l.cessVal);
+            c[ColAddOnFG] = Value(l.addOnFG);
         }
-        c[ColAddOther] = ln("AddOth");
-        c[ColLessOther] = ln("LessOth");
+        c[ColAddOther] = Value(l.addOth);
+        c[ColLessOther] = Value(l.lessOth);
         c[ColPrdId] = prdId;
         c[ColUnitId] = unitId;
         c[ColPrdNoCtrl] = p.noCtrl;
-        c[ColBasRate] = ln("BasRate");
+        c[ColBasRate] = Value(l.basRate);
         c[ColPrdEntId] = f.prdEntId;
         c[ColTotQty] = f.stock;
         c[ColPurRate] = LibFun01::RoundAmount(f.purRate, 0);
-        c[ColMrp] = ln("MRPRate");
-        c[ColMrpBas] = SalesLineStock::MrpPerBase(st, prdId, static_cast<int>(unitId), ln("MRPRate"), 0);
+        c[ColMrp] = Value(l.mrpRate);
+        c[ColMrpBas] = SalesLineStock::MrpPerBase(st, prdId, static_cast<int>(unitId), Value(l.mrpRate), 0);
         c[ColProfit] = SalesLineStock::LineProfit(st, prdId, static_cast<int>(unitId), c[ColRate].toDouble(),
-                                                  c[ColPurRate].toDouble(), ln("Qty"), decRate);
-        c[ColDcNo] = lt("LnkDocNo").trimmed();
-        c[ColDcId] = num(lv("LnkTrnId"));
-        c[ColQtyAll] = ln("Qty") + ln("Qty1");
-        c[ColDiscVal2] = ln("Disc2Val");
+                                                  c[ColPurRate].toDouble(), Value(l.qty), decRate);
+        c[ColDcNo] = Value(l.lnkDocNo).trimmed();
+        c[ColDcId] = Value(l.lnkTrnId);
+        c[ColQtyAll] = Value(l.qty) + Value(l.qty1);
+        c[ColDiscVal2] = Value(l.disc2Val);
         c[ColUnit2] = p.unit2;
         c[ColUnit3] = p.unit3;
-        const QDate dc = dateOf(lv("DCDateNew"));
+        const QDate dc = Value(l.dcDateNew);
         c[ColDcDate] = dc.isValid() ? dc : QDate::currentDate();
-        c[ColLandRate] = ln("LandRate");
+        c[ColLandRate] = Value(l.landRate);
         c[ColBasUnitId] = p.unit1;
         if (num(c[ColDcId]) > 0)
             d.fromDC = true;
-        c[ColTotAmount] = ln("Qty") * rate - ln("Disc1Val") - ln("Disc3Val") + LibFun01::Val(c[ColTaxVal]) +
+        c[ColTotAmount] = Value(l.qty) * rate - Value(l.disc1Val) - Value(l.disc3Val) + LibFun01::Val(c[ColTaxVal]) +
                           LibFun01::Val(c[ColSgstVal]) + LibFun01::Val(c[ColIgstVal]) + LibFun01::Val(c[ColCessVal]);
         d.lines.append(line);
     }

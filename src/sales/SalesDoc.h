@@ -188,10 +188,7 @@ QString CellText(const SalesLine& line, int col);
 
 // --- lists of the header
 
-struct Item {
-    long long id = 0;
-    QString name;
-};
+using TradeDoc::Item;
 // The footer tax list and the grid's tax-type list, with their codes.
 const QList<Item>& TaxTypes();
 QList<Item> Godowns(AppState& st);
@@ -309,7 +306,7 @@ struct LoadedDoc {
 // set).
 LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter);
 QString FreightTypeText(const QString& stored);
-QString TransferText(int mOut, const QDate& mdt);
+using TradeDoc::TransferText;
 
 // --- what the window keeps about the document on screen
 

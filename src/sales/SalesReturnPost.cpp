@@ -179,18 +179,11 @@ private:
         if (prdEntId > 0)
             rates = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, b.docDate, unitId,
                                                static_cast<int>(b.gdnId), st.gintLocId, {3, 4});
-        TR::BatchMove e = TR::BatchMoveOf(
+        const TR::BatchMove e = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, KindReturn, b.docDate, m_docPref, r.docNo, b.gdnId, b.costId},
-            yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep), prdEntId, spDetId, sf2Id);
-        e.prdQty = line.qty;
-        e.prdRate = line.rate;
-        e.unitId = unitId;
-        e.basQty = line.basQty;
-        e.basRate = line.basRate;
-        e.rate1 = LibFun01::RoundAmount(rates.value(0), 2);
-        e.rate2 = LibFun01::RoundAmount(rates.value(1), 2);
-        e.mrpRate = line.mrpRate;
-        e.ext = QString();
+            yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), kStep), prdEntId, spDetId, sf2Id,
+            {line.qty, line.rate, unitId, line.basQty, line.basRate, 0.0, LibFun01::RoundAmount(rates.value(0), 2),
+             LibFun01::RoundAmount(rates.value(1), 2), line.mrpRate, QString()});
         TR::Insert(yr, QStringLiteral("PrdEntDet"), e);
     }
 

@@ -104,10 +104,7 @@ private:
         long long act = kCashAccount;
         if (!h.cashOption) {
             act = h.partyId;
-            grp = static_cast<long long>(
-                num(st.gcnMst->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActMst, ActGrpMst where "
-                                                    "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
-                                     {h.partyId}, kStep)));
+            grp = TradeDoc::PartyGroup(st, h.partyId, kStep);
         }
         r.partyActId = act;
         TR::Header row = TR::HeaderOf(st);
@@ -309,18 +306,11 @@ private:
         if (prdEntId > 0)
             rates = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, prdEntId, h.docDate, unitId,
                                                static_cast<int>(h.gdnId), st.gintLocId, {3, 4});
-        TR::BatchMove b = TR::BatchMoveOf(
+        const TR::BatchMove b = TR::BatchMoveOf(
             st, {r.spId, r.links.sf1Id, h.docId, h.docDate, h.docPref, docNo(), h.gdnId, h.costId},
-            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id);
-        b.prdQty = qty + free;
-        b.prdRate = actualRate;
-        b.unitId = unitId;
-        b.basQty = basQty;
-        b.basRate = basRate;
-        b.rate1 = money(rates.value(0));
-        b.rate2 = money(rates.value(1));
-        b.mrpRate = num(c[ColMrp]);
-        b.ext = QString();
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
+            {qty + free, actualRate, unitId, basQty, basRate, 0.0, money(rates.value(0)), money(rates.value(1)),
+             num(c[ColMrp]), QString()});
         m_batches.add(TR::RowOf(b));
     }
 

@@ -68,7 +68,22 @@ Party PartyByName(AppState& st, const QString& name, bool cash)
     return party(st, id, cash, true);
 }
 
+QString TransferText(int mOut, const QDate& mdt)
+{
+    if (mOut == 1)
+        return QStringLiteral("Transfered to server on ") + mdt.toString(QStringLiteral("dd-MM-yyyy"));
+    return QStringLiteral("Not transfered to server.");
+}
+
 Party PartyById(AppState& st, long long actId) { return party(st, actId, false, false); }
+
+long long PartyGroup(AppState& st, long long actId, const QString& step)
+{
+    return static_cast<long long>(
+        LibFun01::Val(st.gcnMst->value(QStringLiteral("Select ActGrpMst.ActGrpId from ActGrpMst, ActMst where "
+                                                      "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActMst.ActId = ?"),
+                                       {actId}, step)));
+}
 
 QList<SeriesRow> Series(AppState& st, int docId, const QString& prefix)
 {

@@ -12,6 +12,15 @@
 
 namespace TradeDoc {
 
+// An entry of a list: its id and the name shown.
+struct Item {
+    long long id = 0;
+    QString name;
+};
+
+// Whether the document has gone to the server, and when.
+QString TransferText(int mOut, const QDate& mdt);
+
 // --- the party
 
 struct Party {
@@ -26,6 +35,8 @@ struct Party {
 Party PartyByCode(AppState& st, const QString& code, bool cash);
 Party PartyByName(AppState& st, const QString& name, bool cash);
 Party PartyById(AppState& st, long long actId);
+// The group of the party's account, 0 when the account or its group is missing.
+long long PartyGroup(AppState& st, long long actId, const QString& step);
 
 // --- a series
 

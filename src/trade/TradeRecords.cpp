@@ -24,6 +24,20 @@ void assign(Col<QDate>& c, const QVariant& v) { c = v.isNull() ? Col<QDate>() : 
 
 }  // namespace detail
 
+namespace {
+
+// The workstation's year, location and user, as every record it writes carries them.
+template <class R>
+void stamp(R& r, const AppState& st)
+{
+    r.newId = st.gintNewId;
+    r.oldId = st.gintOldId;
+    r.locId = st.gintLocId;
+    r.userId = st.gintUserId;
+}
+
+}  // namespace
+
 std::optional<Header> ReadHeader(Connection& cn, const QString& table, long long spId, const QString& step)
 {
     const QList<Header> h = Read<Header>(cn, table, QStringLiteral("SPId"), spId, QString(), step);
@@ -35,15 +49,25 @@ QList<Line> ReadLines(Connection& cn, const QString& table, long long spId, cons
     return Read<Line>(cn, table, QStringLiteral("SPId"), spId, QStringLiteral("SrNo, SPDetId"), step);
 }
 
+std::optional<Doc> ReadDoc(Connection& cn, long long spId, int docId, const QString& step)
+{
+    std::optional<Header> h = ReadHeader(cn, QStringLiteral("SP"), spId, step);
+    if (!h || (docId > 0 && h->docId != docId))
+        return std::nullopt;
+    QList<Line> lines = ReadLines(cn, QStringLiteral("SPDet"), spId, step);
+    if (lines.isEmpty())
+        return std::nullopt;
+    return Doc{*h, lines};
+}
+
+int TaxTypeOf(const Header& h) { return static_cast<int>(LibFun01::Val(Value(h.sTaxType))); }
+
 Header HeaderOf(AppState& st)
 {
     const QDate today = QDate::currentDate();
     Header h;
-    h.newId = st.gintNewId;
-    h.oldId = st.gintOldId;
+    stamp(h, st);
     h.sttsId = st.gstrSttsId;
-    h.locId = st.gintLocId;
-    h.userId = st.gintUserId;
     h.surRate = 0;
     h.surVal = 0;
     h.amtRct = 0;
@@ -76,15 +100,13 @@ StockLine StockLineOf(const Line& l, long long sf2Id, long long sf1Id)
 }
 
 BatchMove BatchMoveOf(AppState& st, const MoveStamp& doc, long long prdEntDetId, long long prdEntId, long long spDetId,
-                      long long sf2Id)
+                      long long sf2Id, const MoveValues& v)
 {
     BatchMove b;
+    stamp(b, st);
     b.prdEntDetId = prdEntDetId;
     b.prdEntId = prdEntId;
-    b.newId = st.gintNewId;
-    b.oldId = st.gintOldId;
     b.gdnId = doc.gdnId;
-    b.locId = st.gintLocId;
     b.spId = doc.spId;
     b.spDetId = spDetId;
     b.sf1Id = doc.sf1Id;
@@ -93,11 +115,19 @@ BatchMove BatchMoveOf(AppState& st, const MoveStamp& doc, long long prdEntDetId,
     b.docDate = doc.docDate;
     b.docPref = doc.docPref;
     b.docNo = doc.docNo;
-    b.qty1 = 0;
+    b.prdQty = v.prdQty;
+    b.prdRate = v.prdRate;
+    b.unitId = v.unitId;
+    b.basQty = v.basQty;
+    b.basRate = v.basRate;
+    b.qty1 = v.qty1;
     b.qty2 = 0;
     b.qty3 = 0;
+    b.rate1 = v.rate1;
+    b.rate2 = v.rate2;
+    b.mrpRate = v.mrpRate;
+    b.ext = v.ext;
     b.costId = doc.costId;
-    b.userId = st.gintUserId;
     return b;
 }
 
@@ -105,16 +135,13 @@ StockHeader StockHeaderOf(AppState& st, int docId, const QDate& docDate, long lo
                           long long costId)
 {
     StockHeader h;
-    h.newId = st.gintNewId;
-    h.oldId = st.gintOldId;
+    stamp(h, st);
     h.docId = docId;
     h.docDate = docDate;
     h.partyId = partyId;
     h.linkId = 0;
     h.sttsId = static_cast<int>(LibFun01::Val(st.gstrSttsId));
     h.sManId = 0;
-    h.locId = st.gintLocId;
-    h.userId = st.gintUserId;
     h.gdnId = gdnId;
     h.costId = costId;
     h.sf1Ext = QString();

@@ -74,6 +74,7 @@ struct Header {
     Col<QString> spExt;
     Col<int> mOut;
     Col<QDate> edt;
+    Col<QDate> mdt;  // when the document went to the server
     Col<double> distKm;
     Col<QString> trptMode;
     Col<QString> vehNo1;  // the vehicle's number
@@ -99,7 +100,7 @@ struct Header {
         f("VehNo", r.vehNo), f("LRNo", r.lrNo), f("LRDate", r.lrDate), f("FreightType", r.freightType);
         f("FreightVal", r.freightVal), f("TPTName", r.tptName), f("LinkId", r.linkId), f("DCGRN", r.dcgrn);
         f("UpStk", r.upStk), f("UserId", r.userId), f("CostId", r.costId), f("SPExt", r.spExt);
-        f("MOut", r.mOut), f("EDT", r.edt), f("DistKM", r.distKm), f("TrptMode", r.trptMode);
+        f("MOut", r.mOut), f("EDT", r.edt), f("MDT", r.mdt), f("DistKM", r.distKm), f("TrptMode", r.trptMode);
         f("VehNo1", r.vehNo1);
     }
 };
@@ -345,10 +346,26 @@ bool Update(Connection& cn, const QString& table, const R& r, const QString& ste
     return row.update(cn, table, key, id, step) > 0;
 }
 
+// A column's value, or the type's zero when the row holds Null.
+template <class T>
+T Value(const Col<T>& c)
+{
+    return c.value_or(T{});
+}
+
 // A header (of SP or SPT) by its id.
 std::optional<Header> ReadHeader(Connection& cn, const QString& table, long long spId, const QString& step);
 // A document's lines (of SPDet or SPDetT) in their order.
 QList<Line> ReadLines(Connection& cn, const QString& table, long long spId, const QString& step);
+
+// A saved document (SP and SPDet): its header and lines.
+struct Doc {
+    Header header;
+    QList<Line> lines;
+};
+// None when the header is missing, is of another kind than docId (when
+// docId > 0), or has no lines.
+std::optional<Doc> ReadDoc(Connection& cn, long long spId, int docId, const QString& step);
 
 // A header stamped for this workstation: issued, removed, carried and
 // entered today, without surcharge, lorry receipt or amount received.
@@ -372,6 +389,25 @@ void PutFooter(Header& h, const Footer& f, bool taxInLines)
     h.roundUp = f.roundOff;
 }
 
+// The footer's figures of a loaded document, as PutFooter wrote them.
+int TaxTypeOf(const Header& h);
+template <class Loaded>
+void TakeFooter(Loaded& d, const Header& h)
+{
+    d.discRate = Value(h.discRate);
+    d.discVal = Value(h.discVal);
+    d.sTaxType = TaxTypeOf(h);
+    d.sTaxRate = Value(h.sTaxRate);
+    d.sTaxVal = Value(h.sTaxVal);
+    d.addOthRate = Value(h.addOthRate);
+    d.addOthVal = Value(h.addOthVal);
+    d.lessOthRate = Value(h.lessOthRate);
+    d.lessOthVal = Value(h.lessOthVal);
+    d.totRate = Value(h.totRate);
+    d.totVal = Value(h.totVal);
+    d.roundUp = Value(h.roundUp);
+}
+
 // The stock journal's line of a document line, with the line's quantity (a
 // line that moves its free quantity too sets the sum).
 StockLine StockLineOf(const Line& l, long long sf2Id, long long sf1Id);
@@ -387,10 +423,21 @@ struct MoveStamp {
     long long gdnId = 0;
     long long costId = 0;
 };
-// A document line's batch movement as this workstation writes it, without
-// its quantities and rates; Qty1 to Qty3 are 0.
+// What a line moves of its batch, in the line's unit and in the first.
+struct MoveValues {
+    Col<double> prdQty;  // billed and free
+    Col<double> prdRate;
+    Col<long long> unitId;
+    Col<double> basQty, basRate;
+    Col<double> qty1 = 0.0;
+    Col<double> rate1, rate2;  // the batch's stockist and retail rates
+    Col<double> mrpRate;
+    Col<QString> ext;  // purchases: the retail code
+};
+// A document line's batch movement as this workstation writes it; Qty2 and
+// Qty3 are 0.
 BatchMove BatchMoveOf(AppState& st, const MoveStamp& doc, long long prdEntDetId, long long prdEntId, long long spDetId,
-                      long long sf2Id);
+                      long long sf2Id, const MoveValues& v);
 
 // The stock journal's header of a document as this workstation writes it.
 StockHeader StockHeaderOf(AppState& st, int docId, const QDate& docDate, long long partyId, long long gdnId,

@@ -1,4 +1,6 @@
+#include "support/TestRows.h"
 #include "support/TestSupport.h"
+#include "trade/TradeDoc.h"
 #include "trade/RowBatch.h"
 #include "trade/TradeRecords.h"
 
@@ -150,6 +152,87 @@ TEST_P(TradeRecordsTest, ABatchOfRowsWithOtherColumnsIsSentApart)
     ASSERT_EQ(back.size(), 2);
     EXPECT_EQ(described(back[0]), described(a));
     EXPECT_EQ(described(back[1]), described(b));
+}
+
+TEST_P(TradeRecordsTest, ADocumentIsReadWithItsLinesOnlyWhenItIsOfTheKindAskedAndHasLines)
+{
+    TR::Header h = fullHeader(11);
+    h.docId = 93;
+    h.mdt = QDate(2026, 6, 3);
+    TR::Insert(yr(), QStringLiteral("SP"), h);
+    TR::Header bare;
+    bare.spId = 12;
+    bare.docId = 93;
+    TR::Insert(yr(), QStringLiteral("SP"), bare);
+    for (const auto& [id, sr] : {std::pair{21LL, 2}, std::pair{20LL, 1}}) {
+        TR::Line l;
+        l.spDetId = id;
+        l.spId = 11;
+        l.srNo = sr;
+        l.qty = 4;
+        TR::Insert(yr(), QStringLiteral("SPDet"), l);
+    }
+
+    const std::optional<TR::Doc> doc = TR::ReadDoc(yr(), 11, 93, QStringLiteral("Test"));
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(described(doc->header), described(h));
+    EXPECT_EQ(doc->header.mdt, QDate(2026, 6, 3));
+    ASSERT_EQ(doc->lines.size(), 2);
+    EXPECT_EQ(doc->lines[0].spDetId, 20);
+    EXPECT_EQ(doc->lines[1].spDetId, 21);
+    EXPECT_TRUE(TR::ReadDoc(yr(), 11, 0, QStringLiteral("Test")).has_value());
+
+    const struct {
+        const char* what;
+        long long spId;
+        int docId;
+    } none[] = {{"another kind", 11, 134}, {"no header", 13, 0}, {"no lines", 12, 93}};
+    for (const auto& c : none) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(TR::ReadDoc(yr(), c.spId, c.docId, QStringLiteral("Test")).has_value());
+    }
+}
+
+TEST_P(TradeRecordsTest, ABatchMovementTakesTheLinesValuesAndTheWorkstationsStamp)
+{
+    st().gintNewId = 3;
+    st().gintOldId = 2;
+    st().gintLocId = 5;
+    st().gintUserId = 9;
+    const TR::BatchMove b =
+        TR::BatchMoveOf(st(), {40, 41, 134, QDate(2026, 7, 1), QStringLiteral("PB"), 77, 6, 8}, 50, 51, 52, 53,
+                        {12, 10.5, 4, 120, 0.875, 2, 11.25, 13.5, 15.75, QStringLiteral("R-9")});
+    EXPECT_EQ(
+        described(b),
+        QStringList({
+            "PrdEntDetId=<50>", "PrdEntId=<51>", "NewId=<3>",   "OldId=<2>",      "GdnId=<6>",     "LocId=<5>",
+            "SPId=<40>",        "SPDetId=<52>",  "SF1Id=<41>",  "SF2Id=<53>",     "DocId=<134>",   "DocDate=2026-07-01",
+            "DocPref=<PB>",     "DocNo=<77>",    "PrdQty=<12>", "PrdRate=<10.5>", "UnitId=<4>",    "BasQty=<120>",
+            "BasRate=<0.875>",  "Qty1=<2>",      "Qty2=<0>",    "Qty3=<0>",       "Rate1=<11.25>", "Rate2=<13.5>",
+            "MRPRate=<15.75>",  "CostId=<8>",    "UserId=<9>",  "Ext=<R-9>",
+        }));
+
+    // A value the line does not have stays out of the row; the free quantity is 0 unless given.
+    TR::MoveValues v;
+    v.prdQty = 1;
+    const TR::BatchMove c = TR::BatchMoveOf(st(), {}, 1, 2, 3, 4, v);
+    EXPECT_FALSE(c.mrpRate.has_value());
+    EXPECT_FALSE(c.ext.has_value());
+    EXPECT_EQ(c.qty1, 0.0);
+}
+
+TEST_P(TradeRecordsTest, APartysGroupIsItsAccountsGroupOrNoneWhenEitherIsMissing)
+{
+    TestAccount(st()).id(7101).name(QStringLiteral("Debtor")).grpId(4).insert();
+    TestAccount(st()).id(7102).name(QStringLiteral("Lost group")).grpId(987).insert();
+    const struct {
+        long long actId;
+        long long group;
+    } cases[] = {{7101, 4}, {7102, 0}, {7199, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actId);
+        EXPECT_EQ(TradeDoc::PartyGroup(st(), c.actId, QStringLiteral("Test")), c.group);
+    }
 }
 
 INSTANTIATE_BOTH_BACKENDS(TradeRecordsTest);
