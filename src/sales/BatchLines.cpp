@@ -122,6 +122,10 @@ void PutData(SalesLine& l, int sr, double remaining, int unit2, int unit3, long 
         set(l, ColMrp, money(sv.grpSalRate(in.partyId, prdId, in.docDate, 6), dec));
     } else if (in.rateSys == QLatin1String("0")) {
         set(l, ColMrp, money(sv.mrpFromPurchase(prdId, in.docDate, in.unitId), 2));
+    } else if (row.hasMovement) {
+        // The MRP the batch was bought at, as a chosen batch gives it; an
+        // added line has no other.
+        set(l, ColMrp, money(row.mrp, 2));
     }
     set(l, ColDiscVal2, money(row.retailRate, dec));
     set(l, ColPurRate, money(row.purRate, dec));

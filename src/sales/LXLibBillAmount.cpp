@@ -1,5 +1,6 @@
 #include "sales/LXLibBillAmount.h"
 
+#include "core/BillAmount.h"
 #include "core/DbError.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -24,8 +25,8 @@ void failed(const QString& label, const DbError& e)
 
 struct Formula {
     const char* label;
-    const char* lines;
-    const char* footer;
+    QString lines;
+    QString footer;
 };
 
 double sum(Connection& cn, long long spId, const Formula& f)
@@ -33,7 +34,7 @@ double sum(Connection& cn, long long spId, const Formula& f)
     const QString label = QString::fromLatin1(f.label);
     double total = 0;
     try {
-        total += cn.value(QStringLiteral("Select sum(") + zeroed(QString::fromLatin1(f.lines)) +
+        total += cn.value(QStringLiteral("Select sum(") + zeroed(f.lines) +
                               QStringLiteral(") as Amt from SPDet where SPId = ?"),
                           {spId})
                      .toDouble();
@@ -41,7 +42,7 @@ double sum(Connection& cn, long long spId, const Formula& f)
         failed(label, e);
     }
     try {
-        const QVariant footer = cn.value(QStringLiteral("Select ") + zeroed(QString::fromLatin1(f.footer)) +
+        const QVariant footer = cn.value(QStringLiteral("Select ") + zeroed(f.footer) +
                                              QStringLiteral(" as BillAmt from SP where SPId = ?"),
                                          {spId});
         if (!footer.isValid())
@@ -54,34 +55,28 @@ double sum(Connection& cn, long long spId, const Formula& f)
     return LibFun01::FormatAmount(total).toDouble();
 }
 
-constexpr Formula kWip{
-    "(LXGetBillAmtWIP) ",
-    "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + AdlDuty + "
-    "STax1Val + SGSTVal + IGSTVal + CESSVal",
-    "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + PackChrgVal + TransIns + RoundUp"};
-constexpr Formula kAmber{"(LXGetBillAmtAmberRetail) ",
-                         "(Qty * Rate) - Disc1Val - Disc3Val + ExPUnit + SGSTVal + IGSTVal + CESSVal",
-                         "-DiscVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp"};
-constexpr Formula kStd{
-    "(LXGetBillAmtAmberRetail) ",
-    "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + InsVal + Col1Val + "
-    "Disc2Val + SGSTVal + IGSTVal + CESSVal",
-    "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + Add2Val"};
-constexpr Formula kRetailIncl{"(LXGetBillAmtRetail) ", "(Qty * Rate) - Disc1Val - Disc2Val + AddVal1 - LessVal1",
-                              "-DiscVal + STaxVal + AddOthVal - LessOthVal + RoundUp"};
-constexpr Formula kRetailExcl{"(LXGetBillAmtRetail) ",
-                              "(Qty * Rate) - Disc1Val - Disc2Val + STVal + AddVal1 - LessVal1 + SGSTVal + IGSTVal + "
-                              "CESSVal",
-                              "-DiscVal + STaxVal + AddOthVal - LessOthVal + RoundUp"};
-constexpr Formula kBasicWip{
-    "(LXGetTaxBasicAmtWIP) ", "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal",
-    "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + AOVal2 + LOVal2"};
-constexpr Formula kBasicAmber{"(LXGetTaxBasicAmtAmberRetailBill) ", "(Qty * Rate) - Disc1Val - Disc3Val",
-                              "-DiscVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp"};
-constexpr Formula kBasicStd{"(LXGetTaxBasicAmtStd) ",
-                            "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val",
-                            "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + "
-                            "Add2Val"};
+const Formula kWip{"(LXGetBillAmtWIP) ",
+                   "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + AdlDuty + "
+                   "STax1Val + SGSTVal + IGSTVal + CESSVal",
+                   "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + PackChrgVal + TransIns + RoundUp"};
+const Formula kAmber{"(LXGetBillAmtAmberRetail) ", BillAmount::LineSql(), BillAmount::FooterSql()};
+const Formula kStd{"(LXGetBillAmtAmberRetail) ",
+                   "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + InsVal + Col1Val + "
+                   "Disc2Val + SGSTVal + IGSTVal + CESSVal",
+                   "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + Add2Val"};
+const Formula kRetailIncl{"(LXGetBillAmtRetail) ", "(Qty * Rate) - Disc1Val - Disc2Val + AddVal1 - LessVal1",
+                          "-DiscVal + STaxVal + AddOthVal - LessOthVal + RoundUp"};
+const Formula kRetailExcl{"(LXGetBillAmtRetail) ",
+                          "(Qty * Rate) - Disc1Val - Disc2Val + STVal + AddVal1 - LessVal1 + SGSTVal + IGSTVal + "
+                          "CESSVal",
+                          "-DiscVal + STaxVal + AddOthVal - LessOthVal + RoundUp"};
+const Formula kBasicWip{"(LXGetTaxBasicAmtWIP) ", "(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal",
+                        "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + AOVal2 + LOVal2"};
+const Formula kBasicAmber{"(LXGetTaxBasicAmtAmberRetailBill) ", "(Qty * Rate) - Disc1Val - Disc3Val",
+                          "-DiscVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp"};
+const Formula kBasicStd{"(LXGetTaxBasicAmtStd) ", "(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val",
+                        "-DiscVal + SurVal + STaxVal + TOTVal + AddOthVal - LessOthVal + RoundUp + Add1Val + "
+                        "Add2Val"};
 
 bool inclusive(const QString& taxPosition) { return taxPosition == QLatin1String("I"); }
 

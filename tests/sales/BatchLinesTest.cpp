@@ -205,7 +205,7 @@ TEST(BatchLines, SpreadWritesTheBatchColumns)
     EXPECT_EQ(Num(l, ColBasRate), 6);
     EXPECT_EQ(Num(l, ColTotQty), 30);
     EXPECT_EQ(Num(l, ColPrdEntId), 102);
-    EXPECT_TRUE(l.cell[ColMrp].isNull()) << "rate system D leaves the MRP to the fill";
+    EXPECT_EQ(Num(l, ColMrp), 15) << "the batch's own MRP";
     EXPECT_EQ(Num(l, ColDiscVal2), 11.11);
     EXPECT_EQ(Num(l, ColPurRate), 4.44);
     EXPECT_EQ(Num(l, ColLandRate), 5.56);
@@ -224,10 +224,10 @@ TEST(BatchLines, RateOfTheSpreadLinesFollowsTheRateSystem)
         QVariant wantMrp;
     };
     const Case cases[] = {
-        {"party rate", KindWholesale, "D", 6, 6, 6, QVariant()},
-        {"party rate 0: the MRP", KindWholesale, "D", 0, 12, 12, QVariant()},
-        {"general definition", KindWholesale, "9", 6, 9.5, 6, QVariant()},
-        {"party's definition", KindWholesale, "A", 6, 8.25, 6, QVariant()},
+        {"party rate, the batch's MRP", KindWholesale, "D", 6, 6, 6, 15.0},
+        {"party rate 0: the MRP", KindWholesale, "D", 0, 12, 12, 15.0},
+        {"general definition", KindWholesale, "9", 6, 9.5, 6, 15.0},
+        {"party's definition", KindWholesale, "A", 6, 8.25, 6, 15.0},
         {"account group's stockist rate and MRP", KindWholesale, "C", 6, 7.75, 6, 13.0},
         {"from purchase: MRP of the purchase", KindWholesale, "0", 6, 6, 6, 14.5},
         {"retail bill: each batch's own MRP", KindRetail, "9", 6, 15, 12, 15.0},

@@ -210,6 +210,51 @@ TEST_P(BatchPopupTest, TheLinesLookUpTheMasters)
     EXPECT_DOUBLE_EQ(sv.mrpFromPurchase(prd, billDate, STRIP), 14.5);
 }
 
+// The MRP a purchase gave a batch is the MRP of every wholesale line the
+// batch goes into, whether the batch is only chosen or a quantity is spread
+// over the batches, whatever rate the lines take.
+TEST_P(BatchPopupTest, AWholesaleLineTakesTheMrpItsBatchWasBoughtAt)
+{
+    opening(prd, STRIP, 30, 30);
+    const long long b1 = batch(prd, "B1", "31/Mar/2027");
+    const long long b2 = batch(prd, "B2", "31/Mar/2028");
+    Move m;
+    m.unitId = BOX;
+    m.basRate = 60;
+    m.rate1 = 80;
+    m.mrp = 120;
+    move(b1, 92, d(2026, 4, 10), 10, m);
+    m.mrp = 150;
+    move(b2, 92, d(2026, 4, 12), 20, m);
+    const Data data = Load(st(), params());
+    ASSERT_EQ(batchNos(data), QStringList({"B1", "B2"}));
+
+    struct Case {
+        const char* name;
+        QString rateSys;
+        double typed;
+        QList<double> mrps;
+    };
+    const Case cases[] = {
+        {"batch chosen, general rates", "9", 0, {12}},
+        {"batch chosen, party rates", "A", 0, {12}},
+        {"15 spread, general rates", "9", 15, {12, 15}},
+        {"15 spread, party rates", "A", 15, {12, 15}},
+    };
+    const BatchLines::Services sv = BatchLines::DbServices(st(), 1, 1);
+    for (const Case& c : cases) {
+        QList<SalesLine> lines{EmptyLine(1)};
+        lines[0].cell[ColPrdId] = prd;
+        // What the line fill put in before the pop-up: no sale yet, no MRP.
+        lines[0].cell[ColMrp] = 0;
+        const Caller caller{KindWholesale, c.rateSys, billDate, 0, 2};
+        const OkResult r = Ok(data, lines, 0, 0, c.typed, KindWholesale, caller, sv);
+        ASSERT_EQ(r.rowsWritten, c.mrps.size()) << c.name;
+        for (int i = 0; i < c.mrps.size(); ++i)
+            EXPECT_DOUBLE_EQ(Num(lines[i], ColMrp), c.mrps[i]) << c.name << ", line " << i + 1;
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(BatchPopupTest);
 
 // --- the quantity box and OK, over a list made by hand

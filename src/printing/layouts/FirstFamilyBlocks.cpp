@@ -1,5 +1,6 @@
 #include "printing/layouts/FirstFamilyBlocks.h"
 
+#include "core/BillAmount.h"
 #include "core/Connection.h"
 #include "core/LibFun01.h"
 
@@ -202,11 +203,15 @@ void FirstFamily::PrintRHeadP()
     writeColumnCaptions(false);
 }
 
+void FirstFamily::computeNet()
+{
+    dblNetAmt = dblTotAmt + BillAmount::Footer(m_doc);
+    strAmtWords = AmountInWords(dblNetAmt);
+}
+
 void FirstFamily::PrintRFooterGD()
 {
-    dblNetAmt =
-        dblTotAmt - docAmount("DiscVal") + docAmount("STaxVal") + docAmount("AddOthVal") - docAmount("LessOthVal");
-    strAmtWords = AmountInWords(dblNetAmt);
+    computeNet();
     WriteLine(footerTotalLine());
     WriteLine(Rule());
     WriteLine(L(QStringLiteral("  Amount Chargable (In Words)"), 70));

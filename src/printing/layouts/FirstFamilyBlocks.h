@@ -63,6 +63,10 @@ protected:
     // Jurisdiction and signatory, then the company name, at normal pitch.
     void writeSignature();
 
+    // The net and its words: the printed lines' amounts and the bill's
+    // stored footer, as the bill's amount is made up.
+    void computeNet();
+
     double dblTotQty = 0;
     double dblTotAmt = 0;
     double dblNetAmt = 0;

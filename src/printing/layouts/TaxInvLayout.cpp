@@ -1,5 +1,6 @@
 #include "printing/layouts/TaxInvLayout.h"
 
+#include "core/BillAmount.h"
 #include "core/LibFun01.h"
 #include "printing/mdlTextPrint.h"
 
@@ -75,8 +76,6 @@ QList<TaxKind> TaxKinds()
             {QStringLiteral("Oth. Tax"), QString(), 0, true, true}};
 }
 
-double DocLine::amount() const { return Val(qty) * rate - discVal; }
-
 QList<DocLine> DocLines(const QList<QSqlRecord>& rows)
 {
     QList<DocLine> lines;
@@ -85,8 +84,8 @@ QList<DocLine> DocLines(const QList<QSqlRecord>& rows)
     const QSqlRecord& r = rows.first();
     const auto at = [&r](const char* column) { return r.indexOf(QLatin1String(column)); };
     const int prd = at("PrdId"), unit = at("UnitId"), qty = at("Qty"), free = at("Qty1"), rate = at("Rate"),
-              discRate = at("Disc1Rate"), discVal = at("Disc1Val"), taxRate = at("ExRate"), taxVal = at("ExPUnit"),
-              batch = at("RgEntNo"), expiry = at("RgPgNo"), taxClass = at("PrdExt5");
+              discRate = at("Disc1Rate"), taxRate = at("ExRate"), batch = at("RgEntNo"), expiry = at("RgPgNo"),
+              taxClass = at("PrdExt5");
     lines.reserve(rows.size());
     for (const QSqlRecord& row : rows) {
         DocLine l;
@@ -96,9 +95,9 @@ QList<DocLine> DocLines(const QList<QSqlRecord>& rows)
         l.free = row.value(free);
         l.rate = Val(row.value(rate));
         l.discRate = Val(row.value(discRate));
-        l.discVal = Val(row.value(discVal));
         l.taxRate = Val(row.value(taxRate));
-        l.taxVal = Val(row.value(taxVal));
+        l.taxable = BillAmount::LineTaxable(row);
+        l.taxVal = BillAmount::LineTax(row);
         l.batch = row.value(batch).toString();
         l.expiry = row.value(expiry).toString();
         l.taxClass = row.value(taxClass).toString().left(1);
@@ -320,8 +319,7 @@ void TaxInvoice::lines(Job& job)
 
 double TaxInvoice::netAmount(const QSqlRecord& head, double amountWithTax) const
 {
-    return amountWithTax + num(head, "AddOthVal") + num(head, "RoundUp") - num(head, "DiscVal") -
-           num(head, "LessOthVal");
+    return amountWithTax + BillAmount::Footer(head);
 }
 
 QString TaxInvoice::userName(Job& job) const

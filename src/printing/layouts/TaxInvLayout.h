@@ -36,9 +36,11 @@ QList<TaxKind> TaxKinds();
 struct DocLine {
     qint64 prdId = 0, unitId = 0;
     QVariant qty, free;  // printed as stored
-    double rate = 0, discRate = 0, discVal = 0, taxRate = 0, taxVal = 0;
+    double rate = 0, discRate = 0, taxRate = 0;
+    double taxable = 0;               // Qty x Rate less the line's discounts
+    double taxVal = 0;                // every tax of the line
     QString batch, expiry, taxClass;  // taxClass: first character of PrdExt5
-    double amount() const;            // Qty x Rate - Disc1Val
+    double amount() const { return taxable; }
 };
 // The lines of the document rows (columns found once, not per row).
 QList<DocLine> DocLines(const QList<QSqlRecord>& rows);

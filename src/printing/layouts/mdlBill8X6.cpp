@@ -1,5 +1,6 @@
 #include "printing/layouts/mdlBill8X6.h"
 
+#include "core/BillAmount.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
 #include "printing/layouts/FirstFamilyBlocks.h"
@@ -113,8 +114,7 @@ QString Bill8X6::writeItem(const QSqlRecord& r)
             .toString();
     const double qty = Number(r, "Qty");
     const double free = Number(r, "Qty1");
-    const double amount =
-        qty * Number(r, "Rate") - Number(r, "Disc1Val") - Number(r, "Disc3Val") + Number(r, "ExPUnit");
+    const double amount = BillAmount::LineAmount(r);
     dblTotQty += qty;
     dblTotFree += free;
     dblTotAmt += amount;
@@ -154,9 +154,7 @@ QString Bill8X6::carryLine(const QString& caption) const
 void Bill8X6::PrintRFooter()
 {
     const QString caption = taxCaption(docText("STaxType"));
-    dblNetAmt =
-        dblTotAmt - docAmount("DiscVal") + docAmount("STaxVal") + docAmount("AddOthVal") - docAmount("LessOthVal");
-    strAmtWords = AmountInWords(dblNetAmt);
+    computeNet();
     WriteLine(kNormal + Rule());
     WriteLine(kCondensed + L(QStringLiteral("  ") + kCertificate.left(75), 77) + R(QStringLiteral("  Total : "), 10) +
               R(FormatAmount(dblTotQty), 8) + QStringLiteral(" ") + R(FormatAmount(dblTotFree), 8) +

@@ -1,5 +1,6 @@
 #include "printing/layouts/mdlBillPrintDb.h"
 
+#include "core/BillAmount.h"
 #include "core/LibFun01.h"
 #include "printing/layouts/FirstFamilyBlocks.h"
 
@@ -110,7 +111,7 @@ void BillPrintDb::PrintDetails()
         const QString name = productName(r);
         const double qty = Number(r, "Qty");
         const double rate = Number(r, "Rate");
-        const double amount = qty * rate - Number(r, "Disc1Val");
+        const double amount = BillAmount::LineAmount(r);
         dblTotAmt += amount;
         dblTotQty += qty;
         WriteLine(QStringLiteral("  ") + L(Text(r, "SrNo"), 2) + QStringLiteral(" ") + L(name.left(40), 40) +
@@ -128,9 +129,7 @@ void BillPrintDb::PrintDetails()
 
 void BillPrintDb::PrintRFooter()
 {
-    dblNetAmt = dblTotAmt - docAmount("DiscVal") + docAmount("STaxVal") + docAmount("AddOthVal") -
-                docAmount("LessOthVal") + docAmount("RoundUp");
-    strAmtWords = AmountInWords(dblNetAmt);
+    computeNet();
     WriteLine(R(QStringLiteral("Total : "), 45) + R(FormatAmount(dblTotQty), 7) + R(QStringLiteral("Gross : "), 12) +
               R(FormatAmount(dblTotAmt), 13));
     WriteLine(Rule());
