@@ -46,6 +46,18 @@ void damagePages(const QString& path)
     writeBytes(path, b);
 }
 
+// A file of one table of 500 rows over about twenty pages, closed cleanly.
+void writeItems(const QString& path)
+{
+    ConnectionPtr cn = Connection::openSqlite(path);
+    cn->execRaw(QStringLiteral("CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200))"));
+    Transaction tr(*cn);
+    for (int i = 1; i <= 500; ++i)
+        cn->execute(QStringLiteral("INSERT INTO Item VALUES (?, ?)"), {i, QString(150, QLatin1Char('a' + i % 26))});
+    tr.commit();
+    cn->close();
+}
+
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString restoreSentence(const QString& folder)
@@ -281,15 +293,7 @@ TEST(DatabaseCheck, TechnicalErrorsSayWhichFileAndWhatToDo)
 TEST_F(DatabaseFileTest, ADamagedFileMetWhileWorkingNamesTheFile)
 {
     const QString path = QDir(env->dir.path()).filePath(QStringLiteral("Work.sdb"));
-    {
-        ConnectionPtr cn = Connection::openSqlite(path);
-        cn->execRaw(QStringLiteral("CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200))"));
-        Transaction tr(*cn);
-        for (int i = 1; i <= 500; ++i)
-            cn->execute(QStringLiteral("INSERT INTO Item VALUES (?, ?)"), {i, QString(150, QLatin1Char('a' + i % 26))});
-        tr.commit();
-        cn->close();
-    }
+    writeItems(path);
     damagePages(path);
     ConnectionPtr cn = Connection::openSqlite(path, false);
     try {
@@ -311,15 +315,7 @@ TEST_F(DatabaseFileTest, AFileLeftWithItsLogIsReadWhole)
 {
     const QDir dir(env->dir.path());
     const QString path = dir.filePath(QStringLiteral("Work.sdb"));
-    {
-        ConnectionPtr cn = Connection::openSqlite(path);
-        cn->execRaw(QStringLiteral("CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200))"));
-        Transaction tr(*cn);
-        for (int i = 1; i <= 500; ++i)
-            cn->execute(QStringLiteral("INSERT INTO Item VALUES (?, ?)"), {i, QString(150, QLatin1Char('a' + i % 26))});
-        tr.commit();
-        cn->close();
-    }
+    writeItems(path);
     const QByteArray good = bytesOf(path);
     ASSERT_GT(good.size(), 10 * 4096);
     QByteArray lastPageGone = good;
