@@ -198,7 +198,68 @@ std::shared_ptr<Connection> Connection::openSqlite(const QString& path, bool cre
     return cn;
 }
 
-std::shared_ptr<Connection> Connection::openSqliteChecked(const QString& path, bool forWriting, int busyTimeoutMs)
+namespace {
+
+quint32 bigEndian(const QByteArray& b, int at, int size)
+{
+    quint32 v = 0;
+    for (int i = 0; i < size; ++i)
+        v = (v << 8) | static_cast<quint8>(b[at + i]);
+    return v;
+}
+
+struct FileHeader {
+    qint64 pageSize = 0;
+    qint64 pages = 0;  // 0 when the header's count is not kept up to date
+};
+
+// The header's page size and page count against the file's size: a file cut
+// short, or one whose header is overwritten, does not add up. Empty when the
+// header is sound.
+QString headerProblem(const QByteArray& head, qint64 fileSize, FileHeader& h)
+{
+    if (head.size() < 100)
+        return QStringLiteral("file is too short for a database");
+    h.pageSize = bigEndian(head, 16, 2);
+    if (h.pageSize == 1)
+        h.pageSize = 65536;
+    if (h.pageSize < 512 || h.pageSize > 65536 || (h.pageSize & (h.pageSize - 1)) != 0)
+        return QStringLiteral("database header is malformed");
+    if (fileSize % h.pageSize != 0)
+        return QStringLiteral("file size is not a whole number of pages");
+    if (bigEndian(head, 92, 4) == bigEndian(head, 24, 4))
+        h.pages = bigEndian(head, 28, 4);
+    if (h.pages > 0 && h.pages * h.pageSize > fileSize)
+        return QStringLiteral("file is shorter than its header says (%1 of %2 pages)")
+            .arg(fileSize / h.pageSize)
+            .arg(h.pages);
+    return QString();
+}
+
+// Every table and index starts on a b-tree page; a root page that is zeroed,
+// overwritten or beyond the end of the file gives the damage away.
+QString rootPageProblem(const QString& path, const FileHeader& h, const QList<qint64>& roots)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    const qint64 pages = h.pages > 0 ? h.pages : f.size() / h.pageSize;
+    for (qint64 root : roots) {
+        if (root < 1 || root > pages)
+            return QStringLiteral("root page %1 is beyond the end of the file").arg(root);
+        char kind = 0;
+        if (!f.seek((root - 1) * h.pageSize + (root == 1 ? 100 : 0)) || !f.getChar(&kind))
+            return QStringLiteral("root page %1 cannot be read").arg(root);
+        if (kind != 2 && kind != 5 && kind != 10 && kind != 13)
+            return QStringLiteral("root page %1 is not a b-tree page").arg(root);
+    }
+    return QString();
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::openSqliteChecked(const QString& path, bool forWriting, FileCheck check,
+                                                          int busyTimeoutMs)
 {
     const QString step = QStringLiteral("Open database");
     auto refuse = [&](const QString& code, const QString& what, FileProblem problem) {
@@ -212,12 +273,22 @@ std::shared_ptr<Connection> Connection::openSqliteChecked(const QString& path, b
     const QFileInfo wal(path + QStringLiteral("-wal"));
     if (fi.size() == 0 && (!wal.exists() || wal.size() == 0))
         throw refuse(QString(), QString(), FileProblem::Empty);
+    FileHeader header;
+    // A log left over may hold pages the file does not have yet, so only
+    // SQLite itself can judge such a file.
+    const bool whole = check == FileCheck::Whole || wal.size() > 0;
     if (fi.size() > 0) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw refuse(QString(), f.errorString(), FileProblem::Unreadable);
-        if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+        const QByteArray head = f.read(100);
+        if (!head.startsWith(QByteArray("SQLite format 3\0", 16)))
             throw refuse(QStringLiteral("26"), QStringLiteral("file is not a database"), FileProblem::Damaged);
+        if (!whole) {
+            const QString problem = headerProblem(head, fi.size(), header);
+            if (!problem.isEmpty())
+                throw refuse(QStringLiteral("11"), problem, FileProblem::Damaged);
+        }
     }
     // Root may write anyway; a file marked read-only is still refused.
     if (forWriting && (!fi.isWritable() || !fi.permissions().testFlag(QFileDevice::WriteOwner)))
@@ -225,10 +296,27 @@ std::shared_ptr<Connection> Connection::openSqliteChecked(const QString& path, b
 
     std::shared_ptr<Connection> cn = openSqliteFile(path, busyTimeoutMs);
     try {
-        QSqlQuery q = cn->exec(QStringLiteral("PRAGMA quick_check"), {}, step);
-        const QString first = q.next() ? q.value(0).toString() : QString();
-        if (first.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-            throw refuse(QStringLiteral("11"), first.section(QLatin1Char('\n'), 0, 0), FileProblem::Damaged);
+        if (!whole) {
+            QList<qint64> roots;
+            {
+                QSqlQuery q =
+                    cn->exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 0"), {}, step);
+                while (q.next())
+                    roots.append(q.value(0).toLongLong());
+            }
+            // Closing a second handle of the file drops every lock this
+            // process holds on it, so SQLite lets go of the file first.
+            cn.reset();
+            const QString problem = rootPageProblem(path, header, roots);
+            if (!problem.isEmpty())
+                throw refuse(QStringLiteral("11"), problem, FileProblem::Damaged);
+            cn = openSqliteFile(path, busyTimeoutMs);
+        } else {
+            QSqlQuery q = cn->exec(QStringLiteral("PRAGMA quick_check"), {}, step);
+            const QString first = q.next() ? q.value(0).toString() : QString();
+            if (first.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                throw refuse(QStringLiteral("11"), first.section(QLatin1Char('\n'), 0, 0), FileProblem::Damaged);
+        }
     } catch (const DbError& e) {
         if (e.isConcurrency())
             throw refuse(e.nativeCode(), e.description(), FileProblem::Locked);

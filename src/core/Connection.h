@@ -40,12 +40,19 @@ public:
     // Opens (and with create, makes) an SQLite file in WAL mode.
     static std::shared_ptr<Connection> openSqlite(const QString& path, bool create = true,
                                                   int busyTimeoutMs = defaultBusyTimeoutMs());
-    // Opens an existing SQLite file only after SQLite's quick check: a file
-    // that is missing, empty, damaged or locked by another program, and for
-    // writing one that is read-only, throws a DbError that says so in plain
-    // words and leaves the file as it is. Without forWriting the file is only
-    // read (no journal change), as for a backup.
+    // How much of a file is read before it is used. Whole reads every page
+    // (SQLite's quick check). Structure reads the header, the schema and the
+    // root page of every table and index against the file's size; it reads
+    // every page as Whole does when the file has a log left over (it was not
+    // closed cleanly, or another program has it open).
+    enum class FileCheck { Whole, Structure };
+    // Opens an existing SQLite file only after that check: a file that is
+    // missing, empty, damaged or locked by another program, and for writing
+    // one that is read-only, throws a DbError that says so in plain words and
+    // leaves the file as it is. Without forWriting the file is only read (no
+    // journal change), as for a backup.
     static std::shared_ptr<Connection> openSqliteChecked(const QString& path, bool forWriting = true,
+                                                         FileCheck check = FileCheck::Whole,
                                                          int busyTimeoutMs = defaultBusyTimeoutMs());
     // Opens a PostgreSQL database; with create, makes it first when missing.
     // Without create a missing database throws a DbError that says so.

@@ -87,7 +87,7 @@ ConnectionPtr openExisting(const AppState& st, const QString& fileName)
         return Connection::openPostgres(st.server, catalogName(st.server, fileName), false);
     if (st.backEnd() != BackEnd::Files && st.backEnd() != BackEnd::Server)
         return open(st, fileName, false);  // says the back end is not defined
-    return Connection::openSqliteChecked(localPath(st, fileName));
+    return Connection::openSqliteChecked(localPath(st, fileName), true, Connection::FileCheck::Structure);
 }
 
 ConnectionPtr openUpdated(const AppState& st, const QString& fileName, const Schema::Context& ctx, bool create)

@@ -273,8 +273,10 @@ private:
         d.addOnFG = money(num(c[ColAddOnFG]));
         d.addOth = 0;
         d.lessOth = 0;
-        d.dateMfg = today();
-        d.bestBefore = 0;
+        // The batch's own dates, as the batch pop-up put them on the line.
+        const QDate mfg = DocRows::CellDate(c[ColMfgDate]);
+        d.dateMfg = mfg.isValid() ? mfg : today();
+        d.bestBefore = num(c[ColBestBefore]);
         d.disc3Rate = num(c[ColDisc2Rate]);
         d.disc3Val = money(num(c[ColDisc2Val]));
         d.landRate = num(c[ColLandRate]);

@@ -46,6 +46,18 @@ void damagePages(const QString& path)
     writeBytes(path, b);
 }
 
+// A file of one table of 500 rows over about twenty pages, closed cleanly.
+void writeItems(const QString& path)
+{
+    ConnectionPtr cn = Connection::openSqlite(path);
+    cn->execRaw(QStringLiteral("CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200))"));
+    Transaction tr(*cn);
+    for (int i = 1; i <= 500; ++i)
+        cn->execute(QStringLiteral("INSERT INTO Item VALUES (?, ?)"), {i, QString(150, QLatin1Char('a' + i % 26))});
+    tr.commit();
+    cn->close();
+}
+
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString restoreSentence(const QString& folder)
@@ -82,6 +94,22 @@ TEST_F(DatabaseFileTest, OpeningACompanyRefusesABrokenFileAndLeavesItAsItIs)
          QStringLiteral("The database file %1 is empty (0 bytes), so its data is not in it. The program has left it "
                         "as it is. ")},
         {"damaged masters", Databases::masterDb(co.newId), damagePages,
+         QStringLiteral("The database file %1 is damaged. The program has left it as it is. ")},
+        {"year cut to half its pages", Databases::yearDb(co.newId, oldId),
+         [](const QString& p) {
+             const QByteArray b = bytesOf(p);
+             writeBytes(p, b.left(b.size() / 8192 * 4096));
+         },
+         QStringLiteral("The database file %1 is damaged. The program has left it as it is. ")},
+        {"year cut mid-page", Databases::yearDb(co.newId, oldId),
+         [](const QString& p) { writeBytes(p, bytesOf(p).chopped(1000)); },
+         QStringLiteral("The database file %1 is damaged. The program has left it as it is. ")},
+        {"year zeroed after its first page", Databases::yearDb(co.newId, oldId),
+         [](const QString& p) {
+             QByteArray b = bytesOf(p);
+             b.replace(4096, b.size() - 4096, QByteArray(b.size() - 4096, '\0'));
+             writeBytes(p, b);
+         },
          QStringLiteral("The database file %1 is damaged. The program has left it as it is. ")},
         {"not a database", Databases::usersDb(co.newId), [](const QString& p) { writeBytes(p, QByteArray(8192, 'x')); },
          QStringLiteral("The database file %1 is damaged. The program has left it as it is. ")},
@@ -265,15 +293,7 @@ TEST(DatabaseCheck, TechnicalErrorsSayWhichFileAndWhatToDo)
 TEST_F(DatabaseFileTest, ADamagedFileMetWhileWorkingNamesTheFile)
 {
     const QString path = QDir(env->dir.path()).filePath(QStringLiteral("Work.sdb"));
-    {
-        ConnectionPtr cn = Connection::openSqlite(path);
-        cn->execRaw(QStringLiteral("CREATE TABLE Item (ItemId INTEGER PRIMARY KEY, ItemName VARCHAR(200))"));
-        Transaction tr(*cn);
-        for (int i = 1; i <= 500; ++i)
-            cn->execute(QStringLiteral("INSERT INTO Item VALUES (?, ?)"), {i, QString(150, QLatin1Char('a' + i % 26))});
-        tr.commit();
-        cn->close();
-    }
+    writeItems(path);
     damagePages(path);
     ConnectionPtr cn = Connection::openSqlite(path, false);
     try {
@@ -285,6 +305,44 @@ TEST_F(DatabaseFileTest, ADamagedFileMetWhileWorkingNamesTheFile)
             QStringLiteral("\n\nThe database file %1 is damaged. The program has left it as it is. ")
                 .arg(native(path)) +
             restoreSentence(env->dir.path())))
+            << e.what();
+    }
+}
+
+// A file left with its log (the program stopped without closing it) is read
+// page by page, so damage away from the tables' first pages is found too.
+TEST_F(DatabaseFileTest, AFileLeftWithItsLogIsReadWhole)
+{
+    const QDir dir(env->dir.path());
+    const QString path = dir.filePath(QStringLiteral("Work.sdb"));
+    writeItems(path);
+    const QByteArray good = bytesOf(path);
+    ASSERT_GT(good.size(), 10 * 4096);
+    QByteArray lastPageGone = good;
+    lastPageGone.replace(good.size() - 4096, 4096, QByteArray(4096, '\x5a'));
+
+    // Cleanly closed, the tables' first pages are read and they are sound.
+    writeBytes(path, lastPageGone);
+    EXPECT_NO_THROW(Connection::openSqliteChecked(path, true, Connection::FileCheck::Structure));
+
+    // The same file with a log left over beside it.
+    const QString crashed = dir.filePath(QStringLiteral("Crashed.sdb"));
+    writeBytes(path, good);
+    {
+        ConnectionPtr cn = Connection::openSqlite(path, false);
+        cn->execRaw(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        cn->execRaw(QStringLiteral("CREATE TABLE Note (NoteId INTEGER PRIMARY KEY)"));
+        ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+        writeBytes(crashed, lastPageGone);
+        ASSERT_TRUE(QFile::copy(path + QStringLiteral("-wal"), crashed + QStringLiteral("-wal")));
+    }
+    try {
+        Connection::openSqliteChecked(crashed, true, Connection::FileCheck::Structure);
+        FAIL() << "the damage went unnoticed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.problem(), FileProblem::Damaged) << e.what();
+        EXPECT_TRUE(e.description().contains(
+            QStringLiteral("The database file %1 is damaged. The program has left it as it is. ").arg(native(crashed))))
             << e.what();
     }
 }

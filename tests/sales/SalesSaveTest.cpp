@@ -293,6 +293,27 @@ TEST_P(SalesSaveTest, NewBillWritesEveryRowWithItsColumns)
 // The bill's voucher takes its footer from the recomputation, as the window
 // does: every tax of the lines goes to the tax account and the sales account
 // keeps the taxable value.
+// A line keeps the manufacturing date and best-before of its batch as the
+// batch pop-up put them (text) or as a loaded bill holds them (a date); a
+// line without them gets the date of saving and 0.
+TEST_P(SalesSaveTest, LinesStoreTheBatchManufacturingDate)
+{
+    LineSpec fromPopup;
+    LineSpec loaded;
+    loaded.batch = QStringLiteral("B2");
+    LineSpec without;
+    SalesSave::Input in = bill({fromPopup, loaded, without});
+    in.lines[0].cell[SalesDoc::ColMfgDate] = QStringLiteral("01/Jun/2026");
+    in.lines[0].cell[SalesDoc::ColBestBefore] = 24;
+    in.lines[1].cell[SalesDoc::ColMfgDate] = QDate(2025, 11, 30);
+    in.lines[1].cell[SalesDoc::ColBestBefore] = 18;
+    save(in);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, DateMfg, BestBefore FROM SPDet ORDER BY SrNo")),
+              (QStringList{QStringLiteral("srno=1 datemfg=2026-06-01 bestbefore=24"),
+                           QStringLiteral("srno=2 datemfg=2025-11-30 bestbefore=18"),
+                           QStringLiteral("srno=3 datemfg=") + kSavedOn + QStringLiteral(" bestbefore=0")}));
+}
+
 TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
 {
     constexpr long long kTaxAct = 61;
