@@ -66,6 +66,7 @@ struct State {
     Browse browse;
     QString lookedNo;  // the number last looked up
     Ids ids;
+    int lngLastRow = 0;  // the grid row last left
 };
 
 }  // namespace DocFrame

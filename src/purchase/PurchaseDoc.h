@@ -210,7 +210,6 @@ struct State : DocFrame::State {
     TradeDoc::Links links;  // voucher and stock links of the document shown
     std::array<int, ColCount> ColumnKind{};
     QList<long long> lngDelDetIds;
-    int lngLastRow = 0;
     int lngCurRow = 0;
     int intFooterEdit = -1;
     QList<PurLine> lines;  // the grid's rows; the last is the empty entry row

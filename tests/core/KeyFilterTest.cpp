@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -150,6 +151,40 @@ TEST(KeyFilter, EscClosesTheDocumentWindow)
     ASSERT_EQ(QApplication::focusWidget(), inner->edits[0]);
     QTest::keyClick(inner->edits[0], Qt::Key_Escape);
     EXPECT_FALSE(sub->isVisible());
+}
+
+TEST(KeyFilter, EscStaysWithAControlThatKeepsIt)
+{
+    KeyFilter::install();
+    QMdiArea area;
+    area.resize(600, 400);
+    auto* inner = new Form;
+    KeyFilter::setEscapeStays(inner->edits[0]);
+    int escSeen = 0;
+    struct Counter : QObject {
+        int* seen;
+        explicit Counter(int* s) : seen(s) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                ++*seen;
+            return false;
+        }
+    } counter(&escSeen);
+    inner->edits[0]->installEventFilter(&counter);
+    QMdiSubWindow* sub = area.addSubWindow(inner);
+    activate(&area);
+    sub->show();
+    area.setActiveSubWindow(sub);
+    inner->edits[0]->setFocus();
+    QTest::keyClick(inner->edits[0], Qt::Key_Escape);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(escSeen, 1);
+    // Any other control of the window still closes it.
+    inner->edits[1]->setFocus();
+    QTest::keyClick(inner->edits[1], Qt::Key_Escape);
+    EXPECT_FALSE(sub->isVisible());
+    inner->edits[0]->removeEventFilter(&counter);
 }
 
 TEST(KeyFilter, EnterReachesAControlThatAsksForItAndThenMoves)

@@ -519,17 +519,6 @@ TEST_P(FrmPurPhrmIWindowTest, PageUpAndDownBrowseTheSeries)
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-TEST_P(FrmPurPhrmIWindowTest, EmptySeriesSaysNoRecords)
-{
-    auto w = open("mnuSalRet1");
-    w->TxtDocPrefix->setFocus();
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageDown);
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No records"));
-    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Search Bill"));
-    EXPECT_FALSE(w->state.browse.open);
-}
-
 TEST_P(FrmPurPhrmIWindowTest, LinkedDocumentsAreRefused)
 {
     RightPassword pass(st());
@@ -705,24 +694,6 @@ TEST_P(FrmPurPhrmIWindowTest, GodownChangeKeepsSoldBatchesWhole)
     EXPECT_EQ(w->state.ids.gdnId, 2);
     EXPECT_EQ(w->state.intGdnId, 2);
     EXPECT_EQ(w->cellText(0, ColStock), QStringLiteral("10"));
-}
-
-TEST_P(FrmPurPhrmIWindowTest, CloseButtonAsksTheTitleBarDoesNot)
-{
-    auto w = open("mnuPurch1");
-    rec.answers.push_back(Msg::No);
-    pressAlt(w.get(), Qt::Key_L);
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are uou sure to exit?")});
-    EXPECT_TRUE(w->isVisible());
-    rec.clear();
-    rec.answers.push_back(Msg::Yes);
-    pressAlt(w.get(), Qt::Key_L);
-    EXPECT_FALSE(w->isVisible());
-    rec.clear();
-    auto w2 = open("mnuPurch1");
-    w2->close();
-    EXPECT_FALSE(w2->isVisible());
-    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(FrmPurPhrmIWindowTest, TwoWindowsHoldTheirOwnDocuments)

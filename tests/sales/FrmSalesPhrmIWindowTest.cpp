@@ -578,16 +578,6 @@ TEST_P(FrmSalesPhrmIWindowTest, UpAndDownWalkTheSeries)
     EXPECT_EQ(shown(), QStringLiteral("3"));
 }
 
-TEST_P(FrmSalesPhrmIWindowTest, BrowsingAnEmptySeriesSaysSo)
-{
-    auto w = openWindow("mnuDCPhrm1");
-    QTest::mouseClick(w->cmdDown, Qt::LeftButton);
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No records"));
-    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Search Bill"));
-    EXPECT_FALSE(w->state.browse.open);
-}
-
 TEST_P(FrmSalesPhrmIWindowTest, EditAsksThePasswordAndOpensTheFields)
 {
     threeBills();
@@ -691,20 +681,6 @@ TEST_P(FrmSalesPhrmIWindowTest, SearchShowsThePickedBill)
     QTest::keyClick(w.get(), Qt::Key_F9);
     EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
     EXPECT_EQ(w->state.lngTrnId, third);
-}
-
-TEST_P(FrmSalesPhrmIWindowTest, CloseAsksFirst)
-{
-    auto w = openWindow("mnuSalesW1");
-    rec.answers.push_back(Msg::No);
-    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are uou sure to exit?"));
-    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Question);
-    EXPECT_TRUE(w->isVisible());
-    rec.answers.push_back(Msg::Yes);
-    QTest::mouseClick(w->cmdClose, Qt::LeftButton);
-    EXPECT_FALSE(w->isVisible());
 }
 
 // --- footer, delete, patient, ticker, export, e-way bill, import

@@ -1,5 +1,7 @@
 #include "accounts/ui/VoucherGrid.h"
 
+#include "core/ui/KeyFilter.h"
+
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
@@ -119,6 +121,7 @@ void VoucherGrid::build()
         w->setProperty("tag", QStringLiteral("NOENTER"));
         w->installEventFilter(this);
     }
+    KeyFilter::setEscapeStays(Fg);
     // A row as high as the list that edits it, so an editor covers a cell.
     Fg->verticalHeader()->setMinimumSectionSize(cmbAct->sizeHint().height());
     Fg->verticalHeader()->setDefaultSectionSize(cmbAct->sizeHint().height());
@@ -354,6 +357,9 @@ void VoucherGrid::hideEditor(QWidget* editor)
 
 bool VoucherGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (GridEditor::escapeKey(Fg, watched, event, {txtGrid, cmbAct, cmbUnderAct, cmbDrwnBank, dtpChkDate},
+                              [this](QWidget* e) { hideEditor(e); }))
+        return true;
     const QEvent::Type type = event->type();
     if (watched == Fg) {
         if (type == QEvent::KeyPress)

@@ -2,8 +2,12 @@
 
 #include "core/LibFun01.h"
 #include "core/ui/GridEditor.h"
+#include "core/ui/KeyFilter.h"
+#include "core/ui/LibProc01.h"
 #include "core/ui/WindowBuild.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -67,6 +71,50 @@ void DocWindow::browse(bool up)
         b.prefix = prefix;
     }
     showBrowsed(b.current(), label);
+}
+
+void DocWindow::closeAsked()
+{
+    if (!DocSteps::askYesNo(QStringLiteral("Are uou sure to exit?")))
+        return;
+    m_closing = true;
+    close();
+}
+
+void DocWindow::closeEvent(QCloseEvent* e)
+{
+    if (m_texts.askOnClose && !m_closing && !DocSteps::askYesNo(QStringLiteral("Are uou sure to exit?"))) {
+        e->ignore();
+        return;
+    }
+    m_frame.browse.close();
+    e->accept();
+}
+
+void DocWindow::dropDoc()
+{
+    m_frame.browse.close();
+    m_frame.lngTrnId = 0;
+    clearDoc();
+    LibProc01::ClearDisableCtrls(this);
+    setDefaults();
+    m_frame.lookedNo.clear();
+}
+
+void DocWindow::openForEdit(std::initializer_list<QWidget*> off, std::initializer_list<QWidget*> hidden,
+                            const QString& label)
+{
+    m_frame.browse.close();
+    LibProc01::EnableCtrls(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint,
+                                                      TxtDocPrefix, TxtDocNo})
+        w->setEnabled(false);
+    for (QWidget* w : off)
+        w->setEnabled(false);
+    for (QWidget* w : hidden)
+        w->setVisible(false);
+    m_frame.blnNewDoc = false;
+    putNumberBack(label);
 }
 
 void DocWindow::refreshBrowse(const QString& prefix, const QString& label, bool keepPos)
@@ -187,6 +235,110 @@ void DocWindow::makeGrid(QAbstractItemModel* model)
     CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
     DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
     cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
+    KeyFilter::setEscapeStays(Fg);
+}
+
+void DocWindow::watchGrid()
+{
+    for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, CboUnit1, DTPFgDate, cboTaxType})
+        o->installEventFilter(this);
+    connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &DocWindow::Fg_EnterCell);
+}
+
+bool DocWindow::gridEvent(QObject* watched, QEvent* event)
+{
+    if (!Fg)
+        return false;
+    if (GridEditor::escapeKey(Fg, watched, event, {txtGrid, DTPFgDate, CboUnit1, cboTaxType},
+                              [this](QWidget* e) { hideEditor(e); }))
+        return true;
+    const QEvent::Type type = event->type();
+    if (watched == Fg) {
+        if (type == QEvent::KeyPress)
+            return GridEditor::dispatchKey(
+                static_cast<QKeyEvent*>(event), [this] { Fg_KeyDown(); }, [this](int key) { Fg_KeyPress(key); });
+        if (type == QEvent::FocusIn)
+            gridFocusIn();
+        else if (type == QEvent::FocusOut && !m_busy && !m_gridMoving) {
+            if (!GridEditor::leavesForControl(Fg, static_cast<QFocusEvent*>(event), {CmdCancel, CmdClose}))
+                return false;
+            m_frame.lngLastRow = gridRow();
+            if (!checkGridRow(m_frame.lngLastRow)) {
+                m_gridMoving = true;
+                setGridCell(m_frame.lngLastRow, gridCol());
+                Fg->setFocus();
+                m_gridMoving = false;
+            }
+        }
+        return false;
+    }
+    if (watched == txtGrid) {
+        if (type == QEvent::KeyPress) {
+            const int key = GridEditor::typedKey(static_cast<QKeyEvent*>(event));
+            if (key == GridEditor::kApostropheKey)
+                return true;
+            if (key == GridEditor::kEnterKey) {
+                txtGrid_Enter();
+                return true;
+            }
+            // Number columns take the full stop, the slash, the digits and Backspace.
+            if (numberColumn(gridCol()) && key != GridEditor::kNoKey && key != GridEditor::kBackspaceKey &&
+                !(key == '.' || key == '/' || (key >= '0' && key <= '9')))
+                return true;
+        } else if (type == QEvent::FocusOut && !editorKeyed() && txtGrid->isVisible()) {
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+                return false;
+            // Leaving the editor without Enter drops what was typed.
+            txtGrid->hide();
+            if (Fg->isEnabled() && !Fg->hasFocus())
+                Fg->setFocus();
+        }
+        return false;
+    }
+    if (watched == DTPFgDate) {
+        if (type == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                DTPFgDate_Enter();
+                return true;
+            }
+        } else if (type == QEvent::FocusOut && !editorKeyed() && DTPFgDate->isVisible()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            QWidget* now = QApplication::focusWidget();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                !(now && DTPFgDate->isAncestorOf(now))) {
+                DTPFgDate->hide();
+                if (Fg->isEnabled() && !Fg->hasFocus())
+                    Fg->setFocus();
+            }
+        }
+        return false;
+    }
+    return listEditorEvent(watched, event);
+}
+
+void DocWindow::Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (txtGrid->isVisible()) {
+        if (m_gridKind.enterCellFocusesGrid)
+            hideEditor(txtGrid);
+        else
+            txtGrid->hide();
+    }
+    if (gridCellSkipped(current, previous))
+        return;
+    if (previous.isValid())
+        m_frame.lngLastRow = previous.row();
+    if (!current.isValid())
+        return;
+    gridRowEntered(current.row());
+    if (!m_gridMoving && !m_busy && current.row() != m_frame.lngLastRow && !checkGridRow(m_frame.lngLastRow)) {
+        m_gridMoving = true;
+        setGridCell(m_frame.lngLastRow, current.column());
+        m_gridMoving = false;
+        Fg->setFocus();
+    }
+    gridCellEntered();
 }
 
 QString DocWindow::cellText(int row, int col) const { return Fg->model()->index(row, col).data().toString(); }

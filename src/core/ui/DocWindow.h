@@ -13,6 +13,8 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QModelIndex;
+class QCloseEvent;
 class QComboBox;
 class QDateEdit;
 class QKeyEvent;
@@ -36,6 +38,7 @@ public:
         QString addNewTitle = QStringLiteral("Question");
         bool wrapUp = true;             // up from the last of the series opens on the first
         bool numberWithoutDoc = false;  // a refused new number stays when no document is shown
+        bool askOnClose = false;        // the title bar's close asks as Close does
     };
 
     DocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent = nullptr);
@@ -44,6 +47,8 @@ public:
     void cmdUp_Click();
     void cmdDown_Click();
     void CmdSearch_Click();
+    // Close: asked first.
+    void closeAsked();
     // Field checks of the number bar; false keeps the focus there.
     bool ValidatePrefix();
     bool ValidateDocNo();
@@ -82,6 +87,9 @@ protected:
     // The grid over the model (its columns by number; column 0 the line's
     // number) with its editors.
     void makeGrid(QAbstractItemModel* model);
+    // The grid's and its editors' events handed to gridEvent and
+    // Fg_EnterCell, once the window's grid controls are all made.
+    void watchGrid();
     // The grid's cursor: the row and column (the code column when none).
     int gridRow() const;
     int gridCol() const;
@@ -90,7 +98,47 @@ protected:
     // An editor opened over the current cell, and closed.
     void placeEditor(QWidget* editor);
     void hideEditor(QWidget* editor);
-    int m_gridFirstCol = 0;  // the first column the cursor may stand on
+    int m_gridFirstCol = 0;     // the first column the cursor may stand on
+    bool m_gridMoving = false;  // the window moves the grid's cursor itself
+
+    // The events of the grid and its editors: the grid's keys, the check of
+    // the line left, Enter and the number keys in the text editor, Enter in
+    // the date editor, an editor left without Enter; Esc cancels an editor's
+    // edit and means nothing on the grid. True: the event is taken.
+    bool gridEvent(QObject* watched, QEvent* event);
+    // The cursor entered a cell: the text editor closes and the line left is
+    // checked (the cursor goes back to it when refused).
+    void Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous);
+
+    // The ways of a kind's grid.
+    struct GridKind {
+        // Entering a cell closes the open text editor handing the focus to
+        // the grid first (else the editor is only hidden).
+        bool enterCellFocusesGrid = false;
+    };
+    GridKind m_gridKind;
+
+    // The kind's grid hooks.
+    virtual void Fg_KeyPress(int /*key*/) {}
+    virtual void Fg_KeyDown() {}
+    virtual void txtGrid_Enter() {}
+    virtual void DTPFgDate_Enter() {}
+    // The line check of a row that is left; false keeps the cursor on it.
+    virtual bool checkGridRow(int /*row*/) { return true; }
+    // Whether the column's text editor takes numbers only.
+    virtual bool numberColumn(int /*col*/) const { return false; }
+    // Enter was pressed in an editor: its losing the focus keeps it.
+    virtual bool editorKeyed() const { return false; }
+    // The grid took the focus.
+    virtual void gridFocusIn() {}
+    // The cursor entered a cell that it does not rest on and was moved on
+    // (true: nothing more to do).
+    virtual bool gridCellSkipped(const QModelIndex& /*current*/, const QModelIndex& /*previous*/) { return false; }
+    // The cursor entered a row, before its line check, and after it.
+    virtual void gridRowEntered(int /*row*/) {}
+    virtual void gridCellEntered() {}
+    // The events of the list editors (unit and tax type).
+    virtual bool listEditorEvent(QObject* /*watched*/, QEvent* /*event*/) { return false; }
 
     // A failed step shows label + number and description under the kind's
     // title and the window goes on.
@@ -100,7 +148,15 @@ protected:
         return DocSteps::stepTitled(label, m_texts.errorTitle, DbError::Form::Numbered, std::forward<F>(f));
     }
 
+    void closeEvent(QCloseEvent* e) override;
     void browse(bool up);
+    // The document on screen dropped (Cancel): the window emptied, its
+    // fields disabled, the defaults in, no browse set.
+    void dropDoc();
+    // The document shown opened for editing: every field enabled but the
+    // number bar, the series buttons, the commands and the kind's own
+    // (off); the editors given hidden; the number put back as stored.
+    void openForEdit(std::initializer_list<QWidget*> off, std::initializer_list<QWidget*> hidden, const QString& label);
     // The number and prefix of the document shown put back in their boxes.
     void putNumberBack(const QString& label);
     // The browse set read again (after a delete) for the prefix.
@@ -141,6 +197,7 @@ protected:
     AppState& m_st;
     DocFrame::State& m_frame;
     const Texts m_texts;
-    bool m_busy = false;  // a check or a command is moving the focus itself
+    bool m_closing = false;  // Close was answered
+    bool m_busy = false;     // a check or a command is moving the focus itself
     LeaveChecks m_leave;
 };

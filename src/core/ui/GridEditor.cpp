@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -32,6 +33,32 @@ void close(QAbstractItemView* grid, QWidget* editor)
     if (grid->isEnabled())
         grid->setFocus();
     editor->hide();
+}
+
+bool escapeKey(const QAbstractItemView* grid, const QObject* watched, const QEvent* event,
+               std::initializer_list<QWidget*> editors, const std::function<void(QWidget*)>& close)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* ke = static_cast<const QKeyEvent*>(event);
+    if (ke->key() != Qt::Key_Escape || ke->modifiers() != Qt::NoModifier)
+        return false;
+    if (watched == grid)
+        return true;
+    const auto* w = qobject_cast<const QWidget*>(watched);
+    for (QWidget* e : editors) {
+        if (!e || !w)
+            continue;
+        auto* list = qobject_cast<QComboBox*>(e);
+        if (w == e || e->isAncestorOf(w) || (list && list->view() && list->view()->isAncestorOf(w)) ||
+            (list && w == list->view())) {
+            if (list)
+                list->hidePopup();
+            close(e);
+            return true;
+        }
+    }
+    return false;
 }
 
 int typedKey(const QKeyEvent* ke)

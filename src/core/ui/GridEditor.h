@@ -9,6 +9,8 @@
 #include <initializer_list>
 
 class QAbstractItemView;
+class QEvent;
+class QObject;
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -27,6 +29,13 @@ void openOver(QAbstractItemView* grid, QWidget* editor, std::initializer_list<QW
 // Closes an editor. The grid (when enabled) takes the focus first, so that
 // the focus does not pass through another control on its way back.
 void close(QAbstractItemView* grid, QWidget* editor);
+
+// Esc on the grid or on one of its editors (or inside one: a list's text
+// field or dropped list): the grid gives Esc no meaning, an editor drops its
+// edit through close (the cell keeps its value). True when it was such an Esc.
+// The grid must be marked with KeyFilter::setEscapeStays.
+bool escapeKey(const QAbstractItemView* grid, const QObject* watched, const QEvent* event,
+               std::initializer_list<QWidget*> editors, const std::function<void(QWidget*)>& close);
 
 // The character code a key typed on a grid or its editor carries, as the
 // grids' key rules compare it: 13 Enter, 8 Backspace, the printable

@@ -68,6 +68,17 @@ static bool enterReachesControl(const QWidget* w)
     return false;
 }
 
+void KeyFilter::setEscapeStays(QWidget* control, bool on) { control->setProperty("escapeStays", on); }
+
+// Looked for across windows too: a dropped list of an editor is a window of its own.
+static bool escapeStays(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->property("escapeStays").toBool())
+            return true;
+    return false;
+}
+
 // The next control of the window in tab order after w; null when none.
 static QWidget* nextControl(QWidget* w)
 {
@@ -252,6 +263,8 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (key == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) {
+        if (escapeStays(w))
+            return false;
         QWidget* win = w->window();
         if (qobject_cast<QDialog*>(win))
             return false;  // dialogs close themselves on Esc

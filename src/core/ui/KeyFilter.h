@@ -27,6 +27,10 @@ public:
     // wherever the control left it. Off (the default), Enter only moves. Set
     // on a container, it holds for every control inside.
     static void setEnterReachesControl(QWidget* control, bool on = true);
+    // With on, Esc is left to the control and everything inside it (its
+    // editors and their dropped lists): a line grid gives Esc its own meaning
+    // instead of closing the window.
+    static void setEscapeStays(QWidget* control, bool on = true);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

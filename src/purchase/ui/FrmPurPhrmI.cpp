@@ -592,22 +592,6 @@ void FrmPurPhrmI::ApplyTaxCaptions()
         Fg->setColumnWidth(ColTaxType, twips(1000));
 }
 
-// --- closing
-
-void FrmPurPhrmI::CmdClose_Click()
-{
-    if (!askYesNo(QStringLiteral("Are uou sure to exit?")))
-        return;
-    close();
-}
-
-void FrmPurPhrmI::closeEvent(QCloseEvent* e)
-{
-    // The title bar's close drops an unsaved document without a question.
-    state.browse.close();
-    e->accept();
-}
-
 // --- helpers
 
 void FrmPurPhrmI::setLines(QList<PurLine> lines)
@@ -856,29 +840,16 @@ void FrmPurPhrmI::CmdEdit_Click()
         return;
     }
     m_busy = true;
-    state.browse.close();
-    LibProc01::EnableCtrls(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint,
-                                                      CmdPrintLbl, TxtDocPrefix, TxtDocNo})
-        w->setEnabled(false);
+    openForEdit({CmdPrintLbl}, {txtGrid, cmbPrd}, QStringLiteral("Validating "));
     ChkUpStk->setEnabled(!(state.ids.linkDocId > 0 || state.blnGrnLines));
-    txtGrid->setVisible(false);
-    cmbPrd->setVisible(false);
     DTPDate->setFocus();
-    state.blnNewDoc = false;
-    putNumberBack(QStringLiteral("Validating "));
     m_busy = false;
 }
 
 void FrmPurPhrmI::CmdCancel_Click()
 {
     m_busy = true;
-    state.browse.close();
-    state.lngTrnId = 0;
-    clearWindow();
-    LibProc01::ClearDisableCtrls(this);
-    SetFormDefault();
-    state.lookedNo.clear();
+    dropDoc();
     TxtDocPrefix->setFocus();
     state.blnNewDoc = false;
     m_busy = false;

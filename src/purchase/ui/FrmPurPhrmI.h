@@ -85,7 +85,7 @@ public:
     void CmdEdit_Click();
     void CmdCancel_Click();
     void CmdDelete_Click();
-    void CmdClose_Click();
+    void CmdClose_Click() { closeAsked(); }
     bool ChkDelStock();
 
     QColor cellColour(int row, int col) const;
@@ -165,7 +165,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void build();
@@ -239,8 +238,8 @@ private:
     // --- the line grid and the footer (FrmPurPhrmIGrid.cpp, FrmPurPhrmIFooter.cpp)
 public:
     // The grid's keys and editors.
-    void Fg_KeyPress(int key);
-    void Fg_KeyDown();
+    void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
     void FGPrdCode(int key, int kind);
     void FGPrdName(int key);
     void FGSDate(int key);
@@ -264,11 +263,16 @@ public:
 private:
     void buildGrid();
     void buildFooter();
-    bool gridEvent(QObject* watched, QEvent* event);
+    bool checkGridRow(int row) override { return CheckLine(row); }
+    bool numberColumn(int col) const override { return state.ColumnKind[col] == PurchaseDoc::EntryNumber; }
+    bool editorKeyed() const override { return state.blnEnterKey; }
+    void gridFocusIn() override;
+    void gridRowEntered(int row) override { state.lngCurRow = row; }
+    void gridCellEntered() override { showUnitConversion(gridRow()); }
+    bool listEditorEvent(QObject* watched, QEvent* event) override;
     bool footerEvent(QObject* watched, QEvent* event);
-    void Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous);
-    void txtGrid_Enter();
-    void DTPFgDate_Enter();
+    void txtGrid_Enter() override;
+    void DTPFgDate_Enter() override;
     void listEditor_Enter(QComboBox* list);
     void applyResult(const PurLineContext::Result& r, int row);
     void refreshGrid();
@@ -284,6 +288,5 @@ private:
     void footerLeft(QLineEdit* box);
     int footerCode(const QObject* box) const;
     QList<QLineEdit*> m_footerBoxes;  // by PurFooter::Code
-    bool m_gridMoving = false;        // the window moves the cursor itself
     bool m_footerBusy = false;        // the footer writes its own boxes
 };

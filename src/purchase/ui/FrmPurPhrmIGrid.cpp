@@ -59,6 +59,7 @@ QString grnLineText(const PurLine& l, const QString& what)
 
 void FrmPurPhrmI::buildGrid()
 {
+    m_gridKind.enterCellFocusesGrid = true;
     // The current cell is light cyan.
     QPalette p = Fg->palette();
     p.setColor(QPalette::Highlight, QColor(192, 255, 255));
@@ -68,7 +69,7 @@ void FrmPurPhrmI::buildGrid()
     for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, DTPFgDate, CboUnit1, CboUnit1->lineEdit(),
                                                       CboUnit1->view(), cboTaxType, cboTaxType->view()})
         o->installEventFilter(this);
-    connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmPurPhrmI::Fg_EnterCell);
+    watchGrid();
     connect(cmdChange, &QPushButton::clicked, this, &FrmPurPhrmI::cmdChange_Click);
     productDialogs = ProductDialogs::Make(m_st, this, {});
     unitConversion = [this](long long prdId) {
@@ -108,69 +109,15 @@ void FrmPurPhrmI::gridMessage(const Msg::Box& b)
 
 // --- events
 
-bool FrmPurPhrmI::gridEvent(QObject* watched, QEvent* event)
+void FrmPurPhrmI::gridFocusIn()
+{
+    if (!Fg->currentIndex().isValid() && !state.lines.isEmpty())
+        setGridCell(0, ColCode);
+}
+
+bool FrmPurPhrmI::listEditorEvent(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == Fg) {
-        if (type == QEvent::KeyPress)
-            return GridEditor::dispatchKey(
-                static_cast<QKeyEvent*>(event), [this] { Fg_KeyDown(); }, [this](int key) { Fg_KeyPress(key); });
-        if (type == QEvent::FocusIn && !Fg->currentIndex().isValid() && !state.lines.isEmpty())
-            setGridCell(0, ColCode);
-        if (type == QEvent::FocusOut && !m_busy && !m_gridMoving) {
-            if (!GridEditor::leavesForControl(Fg, static_cast<QFocusEvent*>(event), {CmdCancel, CmdClose}))
-                return false;
-            state.lngLastRow = gridRow();
-            if (!CheckLine(state.lngLastRow)) {
-                m_gridMoving = true;
-                setGridCell(state.lngLastRow, gridCol());
-                m_gridMoving = false;
-                Fg->setFocus();
-            }
-        }
-        return false;
-    }
-    if (watched == txtGrid) {
-        if (type == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            const int key = GridEditor::typedKey(ke);
-            if (key == kApostropheKey)
-                return true;
-            if (key == kEnterKey) {
-                txtGrid_Enter();
-                return true;
-            }
-            // Number columns take the full stop, the slash, the digits and Backspace.
-            if (state.ColumnKind[gridCol()] == EntryNumber && key != kNoKey && key != kBackspaceKey &&
-                !(key >= '.' && key <= '9'))
-                return true;
-        } else if (type == QEvent::FocusOut && !state.blnEnterKey && txtGrid->isVisible()) {
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
-                return false;
-            // Leaving the editor without Enter drops what was typed.
-            txtGrid->hide();
-            if (Fg->isEnabled() && !Fg->hasFocus())
-                Fg->setFocus();
-        }
-        return false;
-    }
-    if (watched == DTPFgDate) {
-        if (type == QEvent::KeyPress && enterKey(static_cast<QKeyEvent*>(event))) {
-            DTPFgDate_Enter();
-            return true;
-        }
-        if (type == QEvent::FocusOut && !state.blnEnterKey && DTPFgDate->isVisible()) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            QWidget* now = QApplication::focusWidget();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-                !(now && DTPFgDate->isAncestorOf(now))) {
-                DTPFgDate->hide();
-                if (Fg->isEnabled() && !Fg->hasFocus())
-                    Fg->setFocus();
-            }
-        }
-        return false;
-    }
     QComboBox* list = nullptr;
     for (QComboBox* c : {CboUnit1, cboTaxType})
         if (watched == c || watched == c->lineEdit() || watched == c->view())
@@ -209,25 +156,6 @@ bool FrmPurPhrmI::gridEvent(QObject* watched, QEvent* event)
             CboUnit1->hide();
     }
     return false;
-}
-
-void FrmPurPhrmI::Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous)
-{
-    // A text editor still open closes; what was typed in it is dropped.
-    if (txtGrid->isVisible())
-        hideEditor(txtGrid);
-    if (previous.isValid())
-        state.lngLastRow = previous.row();
-    if (!current.isValid())
-        return;
-    state.lngCurRow = current.row();
-    if (!m_gridMoving && !m_busy && state.lngCurRow != state.lngLastRow && !CheckLine(state.lngLastRow)) {
-        m_gridMoving = true;
-        setGridCell(state.lngLastRow, current.column());
-        m_gridMoving = false;
-        Fg->setFocus();
-    }
-    showUnitConversion(gridRow());
 }
 
 void FrmPurPhrmI::showUnitConversion(int row)

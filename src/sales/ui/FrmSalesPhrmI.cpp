@@ -76,6 +76,7 @@ namespace {
 DocWindow::Texts salesTexts()
 {
     DocWindow::Texts t;
+    t.askOnClose = true;
     t.errorTitle = TitleErrorBox;
     t.addNewMsg = QStringLiteral("Do you want to add new Sales bill?");
     return t;
@@ -218,9 +219,7 @@ void FrmSalesPhrmI::build()
         }
         Fg->setPalette(pal);
     }
-    for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, CboUnit1, DTPFgDate, cboTaxType})
-        o->installEventFilter(this);
-    connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmSalesPhrmI::Fg_EnterCell);
+    watchGrid();
 
     txtDiscRate = edit("txtDiscRate");
     TxtDiscVal = edit("TxtDiscVal");
@@ -779,24 +778,6 @@ void FrmSalesPhrmI::Form_Activate()
     Fg->setCurrentIndex(m_grid->index(free, ColName));
 }
 
-void FrmSalesPhrmI::closeEvent(QCloseEvent* e)
-{
-    if (!m_closing && !askYesNo(QStringLiteral("Are uou sure to exit?"))) {
-        e->ignore();
-        return;
-    }
-    state.browse.close();
-    e->accept();
-}
-
-void FrmSalesPhrmI::cmdClose_Click()
-{
-    if (!askYesNo(QStringLiteral("Are uou sure to exit?")))
-        return;
-    m_closing = true;
-    close();
-}
-
 // --- helpers
 
 void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
@@ -808,7 +789,7 @@ void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
     // checks write their cells in place.
     m_grid->keepColours(0);
     m_grid->viewRows(&state.lines);
-    lngLastRow = 0;
+    state.lngLastRow = 0;
 }
 
 void FrmSalesPhrmI::selectById(QComboBox* cbo, long long id) { cbo->setCurrentIndex(cbo->findData(id)); }
@@ -1050,30 +1031,17 @@ void FrmSalesPhrmI::CmdEdit_Click()
 void FrmSalesPhrmI::openForEdit()
 {
     m_busy = true;
-    state.browse.close();
-    LibProc01::EnableCtrls(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, CmdNew, CmdEdit, cmdJSON, CmdDelete, CmdSearch,
-                                                      cmdPrint, TxtDocPrefix, TxtDocNo})
-        w->setEnabled(false);
+    openForEdit({cmdJSON}, {txtGrid, CboUnit1, DTPFgDate, cboTaxType}, QStringLiteral("Editing "));
     ChkUpStk->setEnabled(!(state.ids.linkDocId > 0 || state.blnFromDC));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, CboUnit1, DTPFgDate, cboTaxType})
-        w->setVisible(false);
     if (DTPDate->isVisible() && DTPDate->isEnabled())
         DTPDate->setFocus();
-    state.blnNewDoc = false;
-    putNumberBack(QStringLiteral("Editing "));
     m_busy = false;
 }
 
 void FrmSalesPhrmI::CmdCancel_Click()
 {
     m_busy = true;
-    state.browse.close();
-    state.lngTrnId = 0;
-    clearDoc();
-    LibProc01::ClearDisableCtrls(this);
-    SetDocDefaults();
-    state.lookedNo.clear();
+    dropDoc();
     m_busy = false;
     if (pubSalCash == 1) {
         CmdNew_Click();

@@ -159,12 +159,11 @@ public:
     // Edit mode for the document shown, once the checks have let it.
     void openForEdit();
     void CmdCancel_Click();
-    void cmdClose_Click();
+    void cmdClose_Click() { closeAsked(); }
 
     // --- the line grid (rows from 0, the first line; the last row is the
     // entry row)
     bool blnEditorKeyed = false;
-    int lngLastRow = 0;
     // Every edited cell comes here: the column's check, then its value is
     // stored and the bill recomputed. False refuses the text.
     bool CommitCell(int row, int col, const QString& text);
@@ -352,7 +351,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
     void frameStateChanged(Qt::WindowStates before, Qt::WindowStates now);
 
@@ -398,13 +396,17 @@ private:
     void syncFooterLast();
     int footerTaxType() const;
     SalesDelete::Doc deleteDoc() const;
-    bool gridEvent(QObject* watched, QEvent* event);
-    void Fg_KeyPress(int key);
-    void Fg_KeyDown();
-    void Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous);
-    void txtGrid_Enter();
+    void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    void txtGrid_Enter() override;
+    void DTPFgDate_Enter() override;
+    bool checkGridRow(int row) override { return ValidateGridRow(row); }
+    bool numberColumn(int col) const override { return editorKind(col) == SalesDoc::KindNumber; }
+    bool editorKeyed() const override { return blnEditorKeyed; }
+    void gridFocusIn() override;
+    bool gridCellSkipped(const QModelIndex& current, const QModelIndex& previous) override;
+    bool listEditorEvent(QObject* watched, QEvent* event) override;
     void listEditor_Enter(QComboBox* editor);
-    void DTPFgDate_Enter();
     void refuseKey();
     void moveRight();
     void moveDownHome();
@@ -420,13 +422,11 @@ private:
     SalesGridModel* m_grid = nullptr;
     QList<SalesDoc::GridColumn> m_columns;
     int m_charWidth = 8;
-    bool m_closing = false;
     QList<QLineEdit*> m_footer;          // the ten rate and value fields by code
     std::array<double, 10> m_lastFtr{};  // their values as last taken in
     bool m_inCalNet = false;
     ReturnCall returnCall();
     LineFill::Memory m_fillMemory;
-    bool m_gridMoving = false;  // the window moves the grid's cursor itself
     SalesTicker::Strip m_strip;
     Workbook::Sheet m_importSheet;
     BillLineImport::Working m_importTax;

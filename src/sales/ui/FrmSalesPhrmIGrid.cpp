@@ -124,115 +124,43 @@ void FrmSalesPhrmI::challanMessage(const QString& dcNo)
 
 // --- events
 
-bool FrmSalesPhrmI::gridEvent(QObject* watched, QEvent* event)
+void FrmSalesPhrmI::gridFocusIn()
 {
+    if (gridCol() == ColCode && columnWidth(ColCode) == 0)
+        moveRight();
+}
+
+bool FrmSalesPhrmI::listEditorEvent(QObject* watched, QEvent* event)
+{
+    if (watched != CboUnit1 && watched != cboTaxType)
+        return false;
     const QEvent::Type type = event->type();
-    if (watched == Fg) {
-        if (type == QEvent::KeyPress)
-            return GridEditor::dispatchKey(
-                static_cast<QKeyEvent*>(event), [this] { Fg_KeyDown(); }, [this](int key) { Fg_KeyPress(key); });
-        if (type == QEvent::FocusIn) {
-            if (gridCol() == ColCode && columnWidth(ColCode) == 0)
-                moveRight();
-        } else if (type == QEvent::FocusOut && !m_busy && !m_gridMoving) {
-            if (!GridEditor::leavesForControl(Fg, static_cast<QFocusEvent*>(event), {CmdCancel, cmdClose}))
-                return false;
-            lngLastRow = gridRow();
-            if (!ValidateGridRow(lngLastRow)) {
-                m_gridMoving = true;
-                setGridCell(lngLastRow, gridCol());
-                Fg->setFocus();
-                m_gridMoving = false;
-            }
+    auto* cbo = static_cast<QComboBox*>(watched);
+    if (type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            listEditor_Enter(cbo);
+            return true;
         }
-        return false;
-    }
-    if (watched == txtGrid) {
-        if (type == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            const int key = GridEditor::typedKey(ke);
-            if (key == kApostrophe)
-                return true;
-            if (key == kEnter) {
-                txtGrid_Enter();
-                return true;
-            }
-            if (editorKind(gridCol()) == KindNumber && key != kNoKey && key != kBackspace &&
-                !(key == '.' || key == '/' || (key >= '0' && key <= '9')))
-                return true;
-        } else if (type == QEvent::FocusOut && !blnEditorKeyed && txtGrid->isVisible()) {
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
-                return false;
-            txtGrid->hide();
-            if (Fg->isEnabled())
-                Fg->setFocus();
-        }
-        return false;
-    }
-    if (watched == DTPFgDate) {
-        if (type == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                DTPFgDate_Enter();
-                return true;
-            }
-        } else if (type == QEvent::FocusOut && !blnEditorKeyed && DTPFgDate->isVisible()) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-                return false;
-            DTPFgDate->hide();
-            if (Fg->isEnabled())
-                Fg->setFocus();
-        }
-        return false;
-    }
-    if (watched == CboUnit1 || watched == cboTaxType) {
-        auto* cbo = static_cast<QComboBox*>(watched);
-        if (type == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                listEditor_Enter(cbo);
-                return true;
-            }
-            if (ke->key() == Qt::Key_Escape) {
-                hideEditor(cbo);
-                return true;
-            }
-        } else if (type == QEvent::FocusOut && cbo->isVisible() &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-                   static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
-            cbo->hide();
-        }
-        return false;
+    } else if (type == QEvent::FocusOut && cbo->isVisible() &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        cbo->hide();
     }
     return false;
 }
 
-void FrmSalesPhrmI::Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous)
+// The serial column is fixed: the cursor never rests on it.
+bool FrmSalesPhrmI::gridCellSkipped(const QModelIndex& current, const QModelIndex& previous)
 {
-    if (txtGrid->isVisible())
-        txtGrid->hide();
-    // The serial column is fixed: the cursor never rests on it.
-    if (current.isValid() && current.column() == ColSr && !m_gridMoving) {
-        const bool moving = m_gridMoving;
-        m_gridMoving = true;
-        setGridCell(current.row(), firstShownCol());
-        m_gridMoving = moving;
-        if (Fg->currentIndex().column() == ColSr)
-            return;
+    if (!current.isValid() || current.column() != ColSr || m_gridMoving)
+        return false;
+    m_gridMoving = true;
+    setGridCell(current.row(), firstShownCol());
+    m_gridMoving = false;
+    if (Fg->currentIndex().column() != ColSr)
         Fg_EnterCell(Fg->currentIndex(), previous);
-        return;
-    }
-    if (previous.isValid())
-        lngLastRow = previous.row();
-    if (m_gridMoving || !current.isValid() || current.row() == lngLastRow || m_busy)
-        return;
-    if (!ValidateGridRow(lngLastRow)) {
-        m_gridMoving = true;
-        setGridCell(lngLastRow, current.column());
-        m_gridMoving = false;
-        Fg->setFocus();
-    }
+    return true;
 }
 
 bool FrmSalesPhrmI::ValidateGridRow(int row)
@@ -393,7 +321,7 @@ void FrmSalesPhrmI::DeleteGridRow(int first, int last)
         m_gridMoving = true;
         refreshGrid();
         m_gridMoving = false;
-        lngLastRow = std::min(lngLastRow, int(lines.size()) - 1);
+        state.lngLastRow = std::min(state.lngLastRow, int(lines.size()) - 1);
     });
     CalNet();
 }

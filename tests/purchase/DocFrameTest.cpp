@@ -1,0 +1,227 @@
+// The document frame on the sales and the purchase window alike: browsing an
+// empty series, closing, and Esc in the line grid (each window in the main
+// window's document area): in a cell editor it drops the edit only, on the
+// grid it does nothing.
+#include "FrmPurPhrmIFixture.h"
+#include "core/ui/DocSubWindow.h"
+#include "sales/ui/FrmSalesPhrmI.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class DocFrameTest : public PurWindowFixture {
+protected:
+    void SetUp() override
+    {
+        PurWindowFixture::SetUp();
+        if (IsSkipped())
+            return;
+        setFormString(options({{4, '1'}, {20, '1'}}));
+    }
+
+    struct Kind {
+        const char* name;
+        int codeCol;
+        int nameCol;
+    };
+    static constexpr Kind kinds[] = {
+        {"sales", SalesDoc::ColCode, SalesDoc::ColName},
+        {"purchase", PurchaseDoc::ColCode, PurchaseDoc::ColName},
+    };
+
+    // A new document of the kind in a frame of the area, active.
+    DocWindow* newDoc(QMdiArea& area, const Kind& k)
+    {
+        DocWindow* w = nullptr;
+        if (std::string(k.name) == "sales")
+            w = openWindow("mnuSalesW1").release();
+        else
+            w = open("mnuPurch1").release();
+        EXPECT_NE(w, nullptr);
+        QMdiSubWindow* sub = DocSubWindow::add(&area, w);
+        w->show();
+        area.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
+        DocSubWindow::bringForward(sub);
+        rec.answers.push_back(Msg::Yes);
+        w->CmdNew->click();
+        WindowKeys::closePopups(*w);
+        rec.answers.clear();
+        rec.clear();
+        return w;
+    }
+    std::unique_ptr<DocWindow> openKind(const char* kind, const char* menuName)
+    {
+        if (std::string(kind) == "sales")
+            return openWindow(menuName);
+        return open(menuName);
+    }
+    static const DocFrame::State& stateOf(const DocWindow& w)
+    {
+        if (const auto* s = qobject_cast<const FrmSalesPhrmI*>(&w))
+            return s->state;
+        return qobject_cast<const FrmPurPhrmI*>(&w)->state;
+    }
+    static void goTo(DocWindow& w, int row, int col)
+    {
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
+    }
+};
+
+TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
+{
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        QPointer<DocWindow> w = newDoc(area, k);
+        ASSERT_TRUE(w);
+        goTo(*w, 0, k.codeCol);
+        QTest::keyClicks(w->Fg, QStringLiteral("P"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CM"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(w->cellText(0, k.nameCol), QStringLiteral("PARACETAMOL 500"));
+        rec.clear();
+
+        goTo(*w, 0, k.codeCol);
+        QTest::keyClicks(w->Fg, QStringLiteral("A"));
+        ASSERT_TRUE(w->txtGrid->isVisible());
+        QTest::keyClicks(w->txtGrid, QStringLiteral("MX"));
+        EXPECT_EQ(w->txtGrid->text(), QStringLiteral("AMX"));
+        QTest::keyClick(w->txtGrid, Qt::Key_Escape);
+        ASSERT_TRUE(w) << "Esc in the editor closed the window";
+        EXPECT_FALSE(w->txtGrid->isVisible());
+        EXPECT_EQ(w->focusWidget(), w->Fg);
+        EXPECT_EQ(w->cellText(0, k.codeCol), QStringLiteral("PCM"));
+        EXPECT_EQ(w->cellText(0, k.nameCol), QStringLiteral("PARACETAMOL 500"));
+        EXPECT_EQ(w->Fg->currentIndex().column(), k.codeCol);
+        EXPECT_TRUE(rec.boxes.empty());
+        EXPECT_EQ(area.subWindowList().size(), 1);
+
+        // The editor opens again on the next key, and Enter still commits.
+        QTest::keyClick(w->Fg, Qt::Key_Space);
+        ASSERT_TRUE(w->txtGrid->isVisible());
+        EXPECT_EQ(w->txtGrid->text(), QStringLiteral("PCM"));
+        QTest::keyClick(w->txtGrid, Qt::Key_Escape);
+        EXPECT_FALSE(w->txtGrid->isVisible());
+        rec.clear();
+    }
+}
+
+TEST_P(DocFrameTest, EscOnTheGridAsksNothingAndLeavesTheWindowOpen)
+{
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        QPointer<DocWindow> w = newDoc(area, k);
+        ASSERT_TRUE(w);
+        goTo(*w, 0, k.codeCol);
+        // A question would be answered Yes, as a hasty user would.
+        rec.answers.push_back(Msg::Yes);
+        QTest::keyClick(w->Fg, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w) << "Esc on the grid closed the window";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(rec.boxes.empty());
+        EXPECT_EQ(area.subWindowList().size(), 1);
+        EXPECT_EQ(w->focusWidget(), w->Fg);
+        EXPECT_EQ(w->Fg->currentIndex().column(), k.codeCol);
+        rec.answers.clear();
+        rec.clear();
+    }
+}
+
+TEST_P(DocFrameTest, BrowsingAnEmptySeriesSaysSo)
+{
+    struct Case {
+        const char* kind;
+        const char* menuName;
+        bool byKey;  // PageDown in the prefix, else the down button
+    } cases[] = {
+        {"sales", "mnuDCPhrm1", false},
+        {"purchase", "mnuSalRet1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuName);
+        auto w = openKind(c.kind, c.menuName);
+        ASSERT_NE(w, nullptr);
+        rec.clear();
+        if (c.byKey) {
+            w->TxtDocPrefix->setFocus();
+            QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageDown);
+        } else {
+            QTest::mouseClick(w->cmdDown, Qt::LeftButton);
+        }
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("No records"));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Search Bill"));
+        EXPECT_FALSE(stateOf(*w).browse.open);
+        EXPECT_TRUE(w->isVisible());
+        rec.clear();
+    }
+}
+
+TEST_P(DocFrameTest, CloseAsksFirstAndTheTitleBarAsksOnlyInSales)
+{
+    struct Case {
+        const char* kind;
+        const char* menuName;
+        bool byAlt;          // Alt+L, else a click on Close
+        bool titleBarAsks;
+    } cases[] = {
+        {"sales", "mnuSalesW1", false, true},
+        {"purchase", "mnuPurch1", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto w = openKind(c.kind, c.menuName);
+        ASSERT_NE(w, nullptr);
+        rec.clear();
+        const auto pressClose = [&] {
+            if (c.byAlt)
+                pressAlt(w.get(), Qt::Key_L);
+            else
+                QTest::mouseClick(w->CmdClose, Qt::LeftButton);
+        };
+        rec.answers.push_back(Msg::No);
+        pressClose();
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are uou sure to exit?"));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Question);
+        EXPECT_TRUE(w->isVisible());
+        rec.clear();
+        rec.answers.push_back(Msg::Yes);
+        pressClose();
+        EXPECT_FALSE(w->isVisible());
+        rec.clear();
+
+        auto w2 = openKind(c.kind, c.menuName);
+        ASSERT_NE(w2, nullptr);
+        rec.clear();
+        rec.answers.push_back(Msg::No);
+        w2->close();
+        if (c.titleBarAsks) {
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are uou sure to exit?")});
+            EXPECT_TRUE(w2->isVisible());
+        } else {
+            EXPECT_TRUE(rec.boxes.empty());
+            EXPECT_FALSE(w2->isVisible());
+        }
+        rec.answers.clear();
+        rec.clear();
+    }
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(DocFrameTest);
