@@ -176,7 +176,7 @@ TEST_P(DocFrameTest, CloseAsksFirstAndTheTitleBarAsksOnlyInSales)
     struct Case {
         const char* kind;
         const char* menuName;
-        bool byAlt;          // Alt+L, else a click on Close
+        bool byAlt;  // Alt+L, else a click on Close
         bool titleBarAsks;
     } cases[] = {
         {"sales", "mnuSalesW1", false, true},

@@ -157,6 +157,7 @@ public:
     void CmdNew_Click();
     void CmdEdit_Click();
     // Edit mode for the document shown, once the checks have let it.
+    using DocWindow::openForEdit;
     void openForEdit();
     void CmdCancel_Click();
     void cmdClose_Click() { closeAsked(); }
