@@ -2,11 +2,13 @@
 // vouchers (about 840,000 lines, 2,000 parties; KV_BENCH_VOUCHERS sets the
 // number) on the embedded back end:
 // one party's balance at a date, one busy account's (sales, a line in half
-// the vouchers), every account's balance at a date, and saving a receipt.
+// the vouchers), every account's balance at a date, saving a receipt, and
+// opening the company on that year.
 #include "SyntheticData.h"
 #include "VoucherData.h"
 #include "accounts/VoucherSave.h"
 #include "core/ActBal.h"
+#include "core/AppStart.h"
 #include "core/DocNo.h"
 #include "core/LibActBal02.h"
 
@@ -129,3 +131,20 @@ static void BM_SaveReceipt(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveReceipt)->Unit(benchmark::kMillisecond);
+
+// Opening the company and its year as the company list does, the year's file
+// closed cleanly beforehand.
+static void BM_OpenCompanyYear(benchmark::State& state)
+{
+    AppState& st = year().st;
+    const int newId = st.gintNewId;
+    const int oldId = st.gintOldId;
+    for (auto _ : state) {
+        state.PauseTiming();
+        st.closeCompany();
+        state.ResumeTiming();
+        if (!AppStart::OpenCompanyYear(st, newId, oldId))
+            state.SkipWithError("not opened");
+    }
+}
+BENCHMARK(BM_OpenCompanyYear)->Unit(benchmark::kMillisecond);

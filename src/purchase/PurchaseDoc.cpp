@@ -240,13 +240,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, int decInRate)
         return d;
     const TR::Header& h = doc->header;
     const QList<TR::Line>& rows = doc->lines;
-    d.found = true;
-    d.spId = Value(h.spId);
-    d.docId = Value(h.docId);
-    d.docPref = Value(h.docPref);
-    d.docNo = Value(h.docNo);
-    d.docDate = Value(h.docDate);
-    d.dueDays = Value(h.dueDays);
+    TR::TakeIdentity(d, h);
     const long long act1Id = Value(h.act1Id);
     const long long cntId = Value(h.cntId);
     d.partyId = cntId != 0 ? cntId : act1Id;

@@ -434,13 +434,7 @@ LoadedDoc LoadDoc(AppState& st, long long spId, int docId, bool taxInFooter)
         return d;
     const TR::Header& h = doc->header;
     const QList<TR::Line>& rows = doc->lines;
-    d.found = true;
-    d.spId = Value(h.spId);
-    d.docId = Value(h.docId);
-    d.docPref = Value(h.docPref);
-    d.docNo = Value(h.docNo);
-    d.docDate = Value(h.docDate);
-    d.dueDays = Value(h.dueDays);
+    TR::TakeIdentity(d, h);
     d.linkId = Value(h.linkId);
     d.cash = Value(h.grp1Id) == 2;
     d.act1Id = Value(h.act1Id);

@@ -389,6 +389,19 @@ void PutFooter(Header& h, const Footer& f, bool taxInLines)
     h.roundUp = f.roundOff;
 }
 
+// What names a loaded document: found, its id, kind, number, date and due days.
+template <class Loaded>
+void TakeIdentity(Loaded& d, const Header& h)
+{
+    d.found = true;
+    d.spId = Value(h.spId);
+    d.docId = Value(h.docId);
+    d.docPref = Value(h.docPref);
+    d.docNo = Value(h.docNo);
+    d.docDate = Value(h.docDate);
+    d.dueDays = Value(h.dueDays);
+}
+
 // The footer's figures of a loaded document, as PutFooter wrote them.
 int TaxTypeOf(const Header& h);
 template <class Loaded>

@@ -73,6 +73,16 @@ protected:
         w.Fg->setFocus();
         w.Fg->setCurrentIndex(w.Fg->model()->index(row, col));
     }
+    // A new document of the kind in the shown area, the cursor on its first code cell.
+    QPointer<DocWindow> openAtCode(QMdiArea& area, const Kind& k)
+    {
+        area.resize(1200, 800);
+        area.show();
+        QPointer<DocWindow> w = newDoc(area, k);
+        if (w)
+            goTo(*w, 0, k.codeCol);
+        return w;
+    }
 };
 
 TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
@@ -80,11 +90,8 @@ TEST_P(DocFrameTest, EscInACellEditorDropsTheEditAndTheWindowStaysOpen)
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         QMdiArea area;
-        area.resize(1200, 800);
-        area.show();
-        QPointer<DocWindow> w = newDoc(area, k);
+        QPointer<DocWindow> w = openAtCode(area, k);
         ASSERT_TRUE(w);
-        goTo(*w, 0, k.codeCol);
         QTest::keyClicks(w->Fg, QStringLiteral("P"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CM"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -121,11 +128,8 @@ TEST_P(DocFrameTest, EscOnTheGridAsksNothingAndLeavesTheWindowOpen)
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         QMdiArea area;
-        area.resize(1200, 800);
-        area.show();
-        QPointer<DocWindow> w = newDoc(area, k);
+        QPointer<DocWindow> w = openAtCode(area, k);
         ASSERT_TRUE(w);
-        goTo(*w, 0, k.codeCol);
         // A question would be answered Yes, as a hasty user would.
         rec.answers.push_back(Msg::Yes);
         QTest::keyClick(w->Fg, Qt::Key_Escape);

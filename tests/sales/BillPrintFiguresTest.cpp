@@ -47,11 +47,7 @@ protected:
     // 6 %, a footer discount of 7.35 and the net rounded to the rupee.
     long long saveBill()
     {
-        LineSpec amx;
-        amx.prdId = 102;
-        amx.unitId = kBox;
-        amx.qty = 2;
-        amx.rate = 50;
+        const LineSpec amx = twoBoxes();
         SalesSave::Input in = bill({LineSpec{}, amx});
         for (SalesDoc::SalesLine& l : in.lines) {
             l.cell[SalesDoc::ColTaxRate] = 6;

@@ -66,6 +66,16 @@ protected:
         double avail = 100;
         long long dcId = 0;
     };
+    // The second product of the fixture: 2 boxes at 50.
+    static LineSpec twoBoxes()
+    {
+        LineSpec amx;
+        amx.prdId = 102;
+        amx.unitId = kBox;
+        amx.qty = 2;
+        amx.rate = 50;
+        return amx;
+    }
 
     SalesDoc::SalesLine line(int sr, const LineSpec& s)
     {

@@ -21,11 +21,7 @@ protected:
     {
         LineSpec pcm;
         pcm.free = 2;
-        LineSpec amx;
-        amx.prdId = 102;
-        amx.unitId = kBox;
-        amx.qty = 2;
-        amx.rate = 50;
+        const LineSpec amx = twoBoxes();
         SalesSave::Input in = bill({pcm, amx});
         in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
         in.lines[0].cell[SalesDoc::ColTaxVal] = 12.345;
@@ -322,11 +318,7 @@ TEST_P(SalesSaveTest, EveryTaxOfTheLinesPostsToTheTaxAccount)
     set().execute(QStringLiteral("INSERT INTO TaxSet2 (TaxSet2Id, TaxSet1Id, ValType, STaxType, ValActId) VALUES "
                                  "(?, ?, 2, '1', ?)"),
                   {200, 93, kTaxAct});
-    LineSpec amx;
-    amx.prdId = 102;
-    amx.unitId = kBox;
-    amx.qty = 2;
-    amx.rate = 50;
+    const LineSpec amx = twoBoxes();
     SalesSave::Input in = bill({LineSpec{}, amx});
     // 10 x 20 with CGST and SGST 6 %, 2 x 50 with IGST 12 % and cess 1 %.
     in.lines[0].cell[SalesDoc::ColTaxRate] = 6;
