@@ -366,6 +366,22 @@ double GetBatchRate(const AppState& st, Connection& cnYear, int newId, int oldId
 
 namespace {
 
+// The movements of a batch of these kinds up to the end of a day, in the
+// godown and location when they are set.
+Where batchMoves(long long prdEntId, int newId, int oldId, int gdnId, int locId, const QDate& date,
+                 const QList<int>& kinds)
+{
+    Where w;
+    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
+    w.add(QStringLiteral("NewId = ?"), newId);
+    w.add(QStringLiteral("OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("LocId"), locId);
+    w.addIn(QStringLiteral("DocId"), kinds);
+    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    return w;
+}
+
 // The rates of GetBatchRates; a failed read throws. A save converts
 // strictly (a failed conversion throws too); elsewhere a conversion that
 // fails shows its box and gives 0.
@@ -381,14 +397,7 @@ QList<double> batchRates(const AppState& st, Connection& cnYear, int newId, int 
             wanted << columns.at(selector - 1);
     if (wanted.isEmpty())
         return rates;
-    Where w;
-    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
-    w.add(QStringLiteral("NewId = ?"), newId);
-    w.add(QStringLiteral("OldId = ?"), oldId);
-    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("LocId"), locId);
-    w.addIn(QStringLiteral("DocId"), kBatchRateKinds);
-    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    const Where w = batchMoves(prdEntId, newId, oldId, gdnId, locId, date, kBatchRateKinds);
     QSqlQuery q = cnYear.exec(
         QStringLiteral("SELECT UnitId, %1 FROM PrdEntDet").arg(wanted.join(QStringLiteral(", "))) + w.sql() +
             QStringLiteral(" ORDER BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC LIMIT 1"),
@@ -437,14 +446,7 @@ double GetBatchInRate(Connection& cnYear, int newId, int oldId, long long /*prdI
     static const QStringList columns{QStringLiteral("MRPRate"), QStringLiteral("Rate1"), QStringLiteral("Rate2")};
     if (kind < 1 || kind > columns.size())
         return 0;
-    Where w;
-    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
-    w.add(QStringLiteral("NewId = ?"), newId);
-    w.add(QStringLiteral("OldId = ?"), oldId);
-    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("LocId"), locId);
-    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
-    w.addIn(QStringLiteral("DocId"), kBatchInRateKinds);
+    const Where w = batchMoves(prdEntId, newId, oldId, gdnId, locId, date, kBatchInRateKinds);
     // The latest inward movement: the batch's current rates are those it came
     // in with last.
     const QVariant v = cnYear.value(QStringLiteral("SELECT %1 FROM PrdEntDet").arg(columns.at(kind - 1)) + w.sql() +
