@@ -271,11 +271,7 @@ QVariant mstValue(AppState& st, const QString& sql, const QVariantList& params)
     return LibFun01::GetScalar(*st.gcnMst, sql, params);
 }
 
-long long partyGroup(Ctx& c)
-{
-    return (long long)LibFun01::Val(
-        mstValue(c.st, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {c.hdr.partyId}));
-}
+long long partyGroup(Ctx& c) { return TradeDoc::PartyGroup(c.st, c.hdr.partyId, QStringLiteral("PartyGroup")); }
 
 // The product's last purchase line: 1 rate, 2 MRP, 3 and 4 the discounts, as
 // the rate service answers them; 5 and 6 its tax type and rate.

@@ -46,6 +46,19 @@ void addTo(Balance& b, Part p, double qty)
         b.outward += qty;
 }
 
+// One batch's movement rows in the company and year, of a godown and a
+// location when given.
+Where batchWhere(int newId, int oldId, long long prdEntId, int gdnId, int locId)
+{
+    Where w;
+    w.add(QStringLiteral("PrdEntDet.PrdEntId = ?"), prdEntId);
+    w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
+    w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
+    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
+    return w;
+}
+
 // The batch's movements summed by kind and stock flag, in one query (index
 // PrdEntDet (PrdEntId, DocDate), SP by its key). The opening rows come
 // whatever their date; the others from `from` (when valid) and before
@@ -60,12 +73,7 @@ std::vector<MovementSums> movementSums(Connection& cnYear, int newId, int oldId,
                                        int locId, const QDate& from, const QDate& before, bool byDate,
                                        const QList<long long>& spIds = {}, bool onlyListed = false)
 {
-    Where w;
-    w.add(QStringLiteral("PrdEntDet.PrdEntId = ?"), prdEntId);
-    w.add(QStringLiteral("PrdEntDet.NewId = ?"), newId);
-    w.add(QStringLiteral("PrdEntDet.OldId = ?"), oldId);
-    w.addIfPositive(QStringLiteral("PrdEntDet.GdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("PrdEntDet.LocId"), locId);
+    Where w = batchWhere(newId, oldId, prdEntId, gdnId, locId);
     // Opening rows whatever their date, the others in the range; the kinds
     // are told apart over the sums (a kind list here would cost a temporary
     // table at every call).
@@ -169,16 +177,11 @@ void batchDays(Connection& cnYear, int newId, int oldId, long long prdEntId, int
 std::vector<QDate> outwardDates(Connection& cnYear, int newId, int oldId, long long prdEntId, int gdnId, int locId,
                                 const QDate& from)
 {
-    Where w;
-    w.add(QStringLiteral("PrdEntId = ?"), prdEntId);
-    w.addIn(QStringLiteral("DocId"), kBatchOutward);
-    w.add(QStringLiteral("DocDate >= ?"), from);
-    w.add(QStringLiteral("NewId = ?"), newId);
-    w.add(QStringLiteral("OldId = ?"), oldId);
-    w.addIfPositive(QStringLiteral("GdnId"), gdnId);
-    w.addIfPositive(QStringLiteral("LocId"), locId);
-    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT DISTINCT DocDate FROM PrdEntDet") + w.sql() +
-                                  QStringLiteral(" ORDER BY DocDate"),
+    Where w = batchWhere(newId, oldId, prdEntId, gdnId, locId);
+    w.addIn(QStringLiteral("PrdEntDet.DocId"), kBatchOutward);
+    w.add(QStringLiteral("PrdEntDet.DocDate >= ?"), from);
+    QSqlQuery q = cnYear.exec(QStringLiteral("SELECT DISTINCT PrdEntDet.DocDate FROM PrdEntDet") + w.sql() +
+                                  QStringLiteral(" ORDER BY PrdEntDet.DocDate"),
                               w.params, QStringLiteral("Batch outward dates"));
     std::vector<QDate> out;
     while (q.next())
