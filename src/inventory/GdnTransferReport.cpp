@@ -144,8 +144,8 @@ QList<Transfer> Transfers(AppState& st, const Choice& c)
         return {};
 
     Connection& mst = *st.gcnMst;
-    const QHash<long long, QString> godowns = names(
-        mst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ?"), {st.gintNewId}, step);
+    const QHash<long long, QString> godowns =
+        names(mst, QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ?"), {st.gintNewId}, step);
     const QHash<long long, QString> units =
         names(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), {}, step);
     SqlText::Where pw;
@@ -186,8 +186,8 @@ QList<LvwItem> Rows(const QList<Transfer>& transfers)
         if (!rows.isEmpty())
             rows.append({kBlank, QStringList(8, kBlank), false});
         rows.append({t.frGdnName + QStringLiteral(" - ") + t.toGdnName + QStringLiteral(" ") +
-                         t.date.toString(QStringLiteral("dd-MMM-yyyy")) + QStringLiteral(" ") +
-                         t.docPref.trimmed() + t.docNo,
+                         t.date.toString(QStringLiteral("dd-MMM-yyyy")) + QStringLiteral(" ") + t.docPref.trimmed() +
+                         t.docNo,
                      QStringList(8, kBlank), true});
         double group = 0;
         for (const Line& l : t.lines) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "inventory/GdnTransferReport.h"
+#include "printing/PrintingTestSupport.h"
 #include "support/StockFixture.h"
 #include "support/TransferRows.h"
 
@@ -16,21 +17,14 @@ protected:
         StockTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gstrCompAdd1 = QStringLiteral("12 Main Road");
-        st().gstrCompAdd2 = QStringLiteral("Camp");
-        st().gstrCompCity = QStringLiteral("Pune");
-        st().gstrCompPin = QStringLiteral("411001");
-        st().gstrCompState = QStringLiteral("Maharashtra");
-        st().gstrCompExtra1 = QStringLiteral("India");
-        st().gstrCompPhone = QStringLiteral("020-2612345");
-        st().gstrCompExtra2 = QString();
+        setPrintHeadCompany(st());
         for (auto [id, name] : {std::pair{SHOP, "Shop Godown"}, {BACK, "Back Store"}})
-            insertRow(mst(), QStringLiteral("GdnMst"), {{QStringLiteral("GdnId"), id},
-                                                        {QStringLiteral("NewId"), newId},
-                                                        {QStringLiteral("LocId"), 1},
-                                                        {QStringLiteral("GdnCode"), QStringLiteral("G%1").arg(id)},
-                                                        {QStringLiteral("GdnName"), QString::fromLatin1(name)}});
+            insertRow(mst(), QStringLiteral("GdnMst"),
+                      {{QStringLiteral("GdnId"), id},
+                       {QStringLiteral("NewId"), newId},
+                       {QStringLiteral("LocId"), 1},
+                       {QStringLiteral("GdnCode"), QStringLiteral("G%1").arg(id)},
+                       {QStringLiteral("GdnName"), QString::fromLatin1(name)}});
         paracip = product(QStringLiteral("PARACIP 500"));
         syrup = product(QStringLiteral("COUGH SYRUP"));
         hindi = product(QStringLiteral("शर्मा सिरप"));
@@ -40,10 +34,10 @@ protected:
     static QVariantMap line(long long prdId, const QString& batch, const QString& expiry, double qty, int unitId,
                             double rate, double mrp, const QString& taxType, double taxRate)
     {
-        return {{QStringLiteral("PrdId"), prdId},     {QStringLiteral("RgEntNo"), batch},
-                {QStringLiteral("RgPgNo"), expiry},   {QStringLiteral("Qty"), qty},
-                {QStringLiteral("UnitId"), unitId},   {QStringLiteral("Rate"), rate},
-                {QStringLiteral("MRPRate"), mrp},     {QStringLiteral("PrdExt5"), taxType},
+        return {{QStringLiteral("PrdId"), prdId},   {QStringLiteral("RgEntNo"), batch},
+                {QStringLiteral("RgPgNo"), expiry}, {QStringLiteral("Qty"), qty},
+                {QStringLiteral("UnitId"), unitId}, {QStringLiteral("Rate"), rate},
+                {QStringLiteral("MRPRate"), mrp},   {QStringLiteral("PrdExt5"), taxType},
                 {QStringLiteral("ExRate"), taxRate}};
     }
 
@@ -70,8 +64,7 @@ protected:
             .to(BACK)
             .line(line(paracip, QStringLiteral("B2"), QStringLiteral("30/Jun/2027"), 0, STRIP, 0, 0,
                        QStringLiteral("9"), 18))
-            .line(line(gauze, QStringLiteral("G7"), QStringLiteral("2027-12-31"), 3, 1, 45, 60, QStringLiteral("2"),
-                       2))
+            .line(line(gauze, QStringLiteral("G7"), QStringLiteral("2027-12-31"), 3, 1, 45, 60, QStringLiteral("2"), 2))
             .insert();
         TestTransfer(st())
             .pref(QStringLiteral("TR"))
@@ -126,4 +119,3 @@ protected:
         return out;
     }
 };
-

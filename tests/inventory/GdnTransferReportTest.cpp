@@ -27,8 +27,8 @@ TEST_P(GdnTransferReportTest, RowsOfOneTransferHoldEveryCell)
     ASSERT_EQ(rows.size(), 14);
     const auto cells = [&](int i) { return QStringList{rows[i].text} + rows[i].subItems; };
     const QString b = QStringLiteral(" ");
-    EXPECT_EQ(cells(0), (QStringList{QStringLiteral("Main Godown - Shop Godown 10-Apr-2026 TR1"), b, b, b, b, b, b,
-                                     b, b}));
+    EXPECT_EQ(cells(0),
+              (QStringList{QStringLiteral("Main Godown - Shop Godown 10-Apr-2026 TR1"), b, b, b, b, b, b, b, b}));
     EXPECT_TRUE(rows[0].bold);
     EXPECT_EQ(cells(1), (QStringList{QStringLiteral("PARACIP 500"), QStringLiteral("B1"), QStringLiteral("31-03-2028"),
                                      QStringLiteral("10.00"), QStringLiteral("strip"), QStringLiteral("12.50"),
@@ -42,8 +42,8 @@ TEST_P(GdnTransferReportTest, RowsOfOneTransferHoldEveryCell)
     EXPECT_EQ(cells(4), QStringList(9, b));
     EXPECT_EQ(cells(5).first(), QStringLiteral("Shop Godown - Back Store 02-May-2026 tr2"));
     // Quantity 0: a blank Qty; tax code 9: a blank Tax beside its rate.
-    EXPECT_EQ(cells(6), (QStringList{QStringLiteral("PARACIP 500"), QStringLiteral("B2"), QStringLiteral("30-06-2027"), b,
-                                     QStringLiteral("strip"), QStringLiteral("0.00"), QStringLiteral("0.00"), b,
+    EXPECT_EQ(cells(6), (QStringList{QStringLiteral("PARACIP 500"), QStringLiteral("B2"), QStringLiteral("30-06-2027"),
+                                     b, QStringLiteral("strip"), QStringLiteral("0.00"), QStringLiteral("0.00"), b,
                                      QStringLiteral("18.00")}));
     EXPECT_EQ(cells(13), (QStringList{QStringLiteral("Grand Total"), b, b, QStringLiteral("19.50"), b, b, b, b, b}));
 }

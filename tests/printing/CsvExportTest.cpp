@@ -30,9 +30,8 @@ LvwReport awkwardList()
 {
     LvwReport lv;
     lv.tag = QStringLiteral("Sales Report Summary~");
-    lv.columns = {{QStringLiteral("Party Name"), 3000, 0},
-                  {QStringLiteral("Amount"), 1200, 1},
-                  {QStringLiteral("Remark"), 0, 0}};
+    lv.columns = {
+        {QStringLiteral("Party Name"), 3000, 0}, {QStringLiteral("Amount"), 1200, 1}, {QStringLiteral("Remark"), 0, 0}};
     lv.items = {
         {QStringLiteral("Sharma Medical, Agra"), {QStringLiteral("1,234.50"), QStringLiteral("paid")}},
         {QStringLiteral("The \"Best\" Chemist"), {QStringLiteral("10.00"), QStringLiteral("line one\r\nline two")}},
@@ -80,7 +79,8 @@ protected:
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     bool exportTo(const QString& fileName, const LvwReport& lv)
     {
-        return MdlExportCSV::ExportListViewToCsv(st, lv, [&] { return fileName; }, QStringLiteral("(CSV) "));
+        return MdlExportCSV::ExportListViewToCsv(
+            st, lv, [&] { return fileName; }, QStringLiteral("(CSV) "));
     }
 
     AppState st;
@@ -91,7 +91,8 @@ protected:
 TEST_F(CsvExport, ListWithCommasQuotesLineBreaksAndHindiMatchesGolden)
 {
     ASSERT_TRUE(exportTo(path(QStringLiteral("sales.csv")), awkwardList()));
-    EXPECT_EQ(QString::fromUtf8(csvBytes(path(QStringLiteral("sales.csv")))), golden(QStringLiteral("printing/Csv.csv")));
+    EXPECT_EQ(QString::fromUtf8(csvBytes(path(QStringLiteral("sales.csv")))),
+              golden(QStringLiteral("printing/Csv.csv")));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Export To CSV File Completed"));
     EXPECT_EQ(rec.boxes[0].title, QCoreApplication::applicationName());
@@ -173,7 +174,7 @@ TEST_F(CsvExport, NameWithoutExtensionAndAnOldFileReplacedEntirely)
     ASSERT_TRUE(exportTo(name, lv));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report")});
     EXPECT_EQ(csvBytes(name), QByteArray("ALPHA TRADERS PUNE,\r\n12 MAIN ROAD CAMP,\r\nPUNE,\r\n020-2612345,\r\n,\r\n"
-                                        "\r\nQTY,\r\n1,\r\n"));
+                                         "\r\nQTY,\r\n1,\r\n"));
 }
 
 TEST_F(CsvExport, FileThatCannotBeWrittenIsReportedWithoutCompletion)

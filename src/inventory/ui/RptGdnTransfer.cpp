@@ -148,7 +148,7 @@ bool RptGdnTransfer::ValidateList(QComboBox* list)
         return true;
     }
     const bool product = list == cmbPrd;
-    const QString label = product ? QStringLiteral("(Product Validating) ")
+    const QString label = product            ? QStringLiteral("(Product Validating) ")
                           : list == cmbFrGdn ? QStringLiteral("(From Godown Validating) ")
                                              : QStringLiteral("(To Godown Validating) ");
     id = 0;
