@@ -1,10 +1,13 @@
 // The transfer report's dialog and list windows driven as the user does: the
 // defaults, the checks of the choices and their messages, the list it opens,
 // its text print and its CSV file.
+#include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/WindowRegistry.h"
 #include "inventory/GdnTransferReportFixture.h"
 #include "inventory/ui/LvwGdnTransfer.h"
 #include "inventory/ui/RptGdnTransfer.h"
+#include "inventory/ui/TransferReportWindows.h"
 #include "printing/PrintingTestSupport.h"
 
 #include <QComboBox>
@@ -174,5 +177,16 @@ TEST_P(RptGdnTransferTest, TheListPrintsAndExportsTheTransfersOfTheRange)
 }
 
 INSTANTIATE_BOTH_BACKENDS(RptGdnTransferTest);
+
+TEST(TransferReportMenu, TheStockReportsMenuOffersTheReport)
+{
+    TransferReportWindows::registerAll();
+    const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuGdnTrnRpt2"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->parent, QStringLiteral("mnuStkRpt2"));
+    EXPECT_EQ(item->caption, QStringLiteral("&Inter Godown Transfer Report"));
+    EXPECT_EQ(item->window, QStringLiteral("RptGdnTransfer"));
+    EXPECT_TRUE(WindowRegistry::has(QStringLiteral("RptGdnTransfer")));
+}
 
 }  // namespace
