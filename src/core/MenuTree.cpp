@@ -232,6 +232,7 @@ QList<Item> build()
     b.win("mnuBnkStk2", "mnuStkRpt2", "&Bank Stock Statement", "rptBnkStkSt");
     b.win("mnuStkPos2", "mnuStkRpt2", "Stock &Position Report", "RptStkPosTree");
     b.win("mnuGdnStk2", "mnuStkRpt2", "&Godown Wise Stock", "RptPrdGdnStk");
+    b.win("mnuGdnTrnRpt2", "mnuStkRpt2", "&Inter Godown Transfer Report", "RptGdnTransfer");
     b.win("mnuDSR2", "mnuStkRpt2", "&Daily Stock Report in Sheet", "frmDSR");
     b.win("mnuMedExp2", "mnuStkRpt2", "Expiry &Ageing Report", "RptMedExp");
     b.win("mnuMedExp12", "mnuStkRpt2", "Expiry Within Date &Range", "RptMedExp1");

@@ -63,6 +63,18 @@ bool copyTo(const QString& fileName, const QString& device)
 
 }  // namespace
 
+bool Write(const QString& fileName, const QByteArray& bytes, const QString& label)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
+        Msg::show({QStringLiteral("Information Message"), label + QStringLiteral("75 ") + f.errorString(),
+                   Msg::Icon::Information});
+        return false;
+    }
+    f.close();
+    return true;
+}
+
 Runner setRunner(Runner r)
 {
     Runner previous = std::move(runner());

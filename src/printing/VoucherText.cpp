@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include <QDir>
-#include <QFile>
 #include <QList>
 #include <QSqlQuery>
 
@@ -568,14 +567,8 @@ void PrintVoucher(AppState& st, Columns columns)
     MdlMisc::GetPrintFolder(st, st.gintNewId);
     const QString folder = st.gstrPrnFldr.isEmpty() ? st.dataFolder : st.gstrPrnFldr;
     const QString fileName = QDir(folder).filePath(FileName(st.gintDocId, columns));
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Msg::show({QStringLiteral("Information Message"), kPrintVoucherLabel + QStringLiteral("75 ") + f.errorString(),
-                   Msg::Icon::Information});
+    if (!TextPrintFile::Write(fileName, text->toLatin1(), kPrintVoucherLabel))
         return;
-    }
-    f.write(text->toLatin1());
-    f.close();
     TextPrintFile::Send(fileName, MdlMisc::GetPrinterPort(st, st.gintNewId));
 }
 

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include <QDir>
-#include <QFile>
 
 namespace mdlKVWLvwPrnt {
 
@@ -218,14 +217,8 @@ void Printing(AppState& st, const LvwReport& lv, long mode, int noCopy)
         return;
     MdlMisc::GetPrintFolder(st, st.gintNewId);
     const QString fileName = TextFileName(st);
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Msg::show({QStringLiteral("Information Message"), QStringLiteral("(Printing) 75 ") + f.errorString(),
-                   Msg::Icon::Information});
+    if (!TextPrintFile::Write(fileName, TextReport(st, lv).toLatin1(), QStringLiteral("(Printing) ")))
         return;
-    }
-    f.write(TextReport(st, lv).toLatin1());
-    f.close();
     if (noCopy == 0)
         TextPrintFile::Send(fileName, MdlMisc::GetPrinterPort(st, st.gintNewId));
 }

@@ -17,19 +17,6 @@ const QString N(QChar(18));
 const QString C(QChar(15));
 const QString W(QChar(14));
 
-void setCompany(AppState& st)
-{
-    st.gstrCompName = QStringLiteral("Test Pharma");
-    st.gstrCompAdd1 = QStringLiteral("12 Main Road");
-    st.gstrCompAdd2 = QStringLiteral("Camp");
-    st.gstrCompCity = QStringLiteral("Pune");
-    st.gstrCompPin = QStringLiteral("411001");
-    st.gstrCompState = QStringLiteral("Maharashtra");
-    st.gstrCompExtra1 = QStringLiteral("India");
-    st.gstrCompPhone = QStringLiteral("020-2612345");
-    st.gstrCompExtra2 = QStringLiteral("DL 20B-123");
-}
-
 LvwReport salesList()
 {
     LvwReport lv;
@@ -56,14 +43,14 @@ QStringList linesOf(const QString& text)
 TEST(ListPrintText, SmallListOverTwoPagesMatchesGolden)
 {
     AppState st;
-    setCompany(st);
+    setPrintHeadCompany(st);
     EXPECT_EQ(mdlKVWLvwPrnt::TextReport(st, salesList(), 17), golden(QStringLiteral("printing/LvwPrint.txt")));
 }
 
 TEST(ListPrintText, WideListPrintsCondensedMatchesGolden)
 {
     AppState st;
-    setCompany(st);
+    setPrintHeadCompany(st);
     LvwReport lv = salesList();
     lv.tag = QStringLiteral("Stock Ledger~");
     lv.columns[0].width = 8000;
@@ -170,7 +157,7 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        setCompany(st());
+        setPrintHeadCompany(st());
         ASSERT_TRUE(printFolder.isValid());
         set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
                       {st().gintNewId, QStringLiteral("Counter Epson"), printFolder.path()});

@@ -79,6 +79,20 @@ inline void setTestCompany(AppState& s)
     s.gstrCompPin = QStringLiteral("411001");
 }
 
+// The full company heading of the list and voucher print tests.
+inline void setPrintHeadCompany(AppState& s)
+{
+    s.gstrCompName = QStringLiteral("Test Pharma");
+    s.gstrCompAdd1 = QStringLiteral("12 Main Road");
+    s.gstrCompAdd2 = QStringLiteral("Camp");
+    s.gstrCompCity = QStringLiteral("Pune");
+    s.gstrCompPin = QStringLiteral("411001");
+    s.gstrCompState = QStringLiteral("Maharashtra");
+    s.gstrCompExtra1 = QStringLiteral("India");
+    s.gstrCompPhone = QStringLiteral("020-2612345");
+    s.gstrCompExtra2 = QStringLiteral("DL 20B-123");
+}
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {

@@ -41,15 +41,7 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped())
             return;
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gstrCompAdd1 = QStringLiteral("12 Main Road");
-        st().gstrCompAdd2 = QStringLiteral("Camp");
-        st().gstrCompCity = QStringLiteral("Pune");
-        st().gstrCompPin = QStringLiteral("411001");
-        st().gstrCompState = QStringLiteral("Maharashtra");
-        st().gstrCompExtra1 = QStringLiteral("India");
-        st().gstrCompPhone = QStringLiteral("020-2612345");
-        st().gstrCompExtra2 = QStringLiteral("DL 20B-123");
+        setPrintHeadCompany(st());
         account(501, QStringLiteral("Cash"));
         account(502, QStringLiteral("State Bank of India"));
         account(503, QStringLiteral("Bank of Baroda"));

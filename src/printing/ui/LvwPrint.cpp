@@ -1,7 +1,9 @@
 #include "printing/ui/LvwPrint.h"
 
 #include "printing/LvwGraphicsPrint.h"
+#include "printing/MdlExportCSV.h"
 
+#include <QFileDialog>
 #include <QPrinter>
 #include <QTreeWidget>
 
@@ -37,6 +39,11 @@ LvwReport FromTree(const QTreeWidget* list, const QString& tag)
         lv.items.append(row);
     }
     return lv;
+}
+
+QString ChooseCsvFile(QWidget* parent, const AppState& st)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), st.dataFolder, MdlExportCSV::FileFilter);
 }
 
 void install()

@@ -5,12 +5,17 @@
 #include "printing/mdlKVWLvwPrnt.h"
 
 class QTreeWidget;
+class QWidget;
 
 namespace LvwPrint {
 
 // The list's columns (width in twips at 15 to the pixel, a hidden column 0),
 // header alignments, items with their bold, and the heading lines.
 LvwReport FromTree(const QTreeWidget* list, const QString& tag);
+
+// The save prompt of a list's CSV export, opening in the data folder; the
+// dialog asks before it replaces a file. "" when cancelled.
+QString ChooseCsvFile(QWidget* parent, const AppState& st);
 
 // Makes mode 1 of the list print draw on the system's default printer.
 void install();
