@@ -68,8 +68,8 @@ Year* year(int backEnd)
                                       "1, 'BENCH', 'Bench Cost')"),
                        {st.gintNewId});
     // The first batch of fifty products, each with plenty in godown 1.
-    QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("SELECT min(PrdEntId), PrdId FROM PrdEnt GROUP BY PrdId ORDER BY PrdId"));
+    QSqlQuery q =
+        st.gcnYear->exec(QStringLiteral("SELECT min(PrdEntId), PrdId FROM PrdEnt GROUP BY PrdId ORDER BY PrdId"));
     QList<std::pair<long long, long long>> batches;
     while (q.next() && batches.size() < kLines)
         batches.append({q.value(0).toLongLong(), q.value(1).toLongLong()});

@@ -74,7 +74,8 @@ QString TaxTypeText(int code)
 
 Options ReadOptions(AppState& st)
 {
-    const QString ext1 = ::Options::ReadFormString(*st.gcnSet, QStringLiteral("FrmPurPhrmI"), st.gintNewId, st.gintOldId);
+    const QString ext1 =
+        ::Options::ReadFormString(*st.gcnSet, QStringLiteral("FrmPurPhrmI"), st.gintNewId, st.gintOldId);
     return {::Options::OptNum(ext1, 4), ::Options::OptNum(ext1, 6)};
 }
 
@@ -251,9 +252,9 @@ Loaded Load(AppState& st, long long issueId)
     QHash<long long, QString> units;
     {
         const QVariantList ids = idList(unitIds);
-        QSqlQuery q = st.gcnMst->exec(
-            QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)").arg(SqlText::placeholders(ids.size())),
-            ids, kStep);
+        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)")
+                                          .arg(SqlText::placeholders(ids.size())),
+                                      ids, kStep);
         while (q.next())
             units.insert(q.value(0).toLongLong(), SqlText::text(q.value(1)));
     }

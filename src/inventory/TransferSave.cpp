@@ -229,19 +229,18 @@ private:
         row.grp2Id = issue ? 6 : 7;
         row.act2Id = issue ? 2 : 3;
         row.cntId = 0;
-        for (TR::Col<QString>* text : {&row.dueDays, &row.dcNo, &row.poNo, &row.dispThrough, &row.dispDocNo,
-                                       &row.destination, &row.termsDelevary, &row.billNo, &row.docRmk, &row.vehNo,
-                                       &row.lrNo, &row.tptName, &row.spExt})
+        for (TR::Col<QString>* text :
+             {&row.dueDays, &row.dcNo, &row.poNo, &row.dispThrough, &row.dispDocNo, &row.destination,
+              &row.termsDelevary, &row.billNo, &row.docRmk, &row.vehNo, &row.lrNo, &row.tptName, &row.spExt})
             *text = QString();
         for (TR::Col<QDate>* date :
              {&row.dcDate, &row.poDate, &row.dispDocDate, &row.billDate, &row.issDate, &row.remvDate, &row.lrDate})
             *date = today;
         row.issTime = QStringLiteral("00:00");
         row.remvTime = QStringLiteral("00:00");
-        for (TR::Col<double>* zero :
-             {&row.discRate, &row.discVal, &row.sTaxRate, &row.sTaxVal, &row.surRate, &row.surVal, &row.totRate,
-              &row.totVal, &row.addOthRate, &row.addOthVal, &row.lessOthRate, &row.lessOthVal, &row.amtRct,
-              &row.roundUp, &row.freightVal})
+        for (TR::Col<double>* zero : {&row.discRate, &row.discVal, &row.sTaxRate, &row.sTaxVal, &row.surRate,
+                                      &row.surVal, &row.totRate, &row.totVal, &row.addOthRate, &row.addOthVal,
+                                      &row.lessOthRate, &row.lessOthVal, &row.amtRct, &row.roundUp, &row.freightVal})
             *zero = 0.0;
         row.sTaxType = QStringLiteral("0");
         row.linkId = 0;
@@ -391,8 +390,9 @@ CheckResult CheckTransfer(AppState& st, const Input& in)
     try {
         return checkLines(st, in, c);
     } catch (const DbError& e) {
-        Msg::show({QStringLiteral("Information Message"), e.userText(QStringLiteral("Validating"), DbError::Form::Numbered),
-                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        Msg::show({QStringLiteral("Information Message"),
+                   e.userText(QStringLiteral("Validating"), DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
         c.ok = false;
         c.focus = Focus::Grid;
         return c;

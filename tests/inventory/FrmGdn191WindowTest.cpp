@@ -63,10 +63,7 @@ protected:
         WindowKeys::typeKeys(text);
         WindowKeys::press(Qt::Key_Return);
     }
-    static QString shown(FrmGdn191& w, int row, int col)
-    {
-        return w.Fg->model()->index(row, col).data().toString();
-    }
+    static QString shown(FrmGdn191& w, int row, int col) { return w.Fg->model()->index(row, col).data().toString(); }
 };
 
 TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)

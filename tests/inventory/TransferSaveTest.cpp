@@ -38,8 +38,9 @@ TEST_P(TransferSaveTest, SavesAnIssueAndAReceiptThatMoveTheStock)
     EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
     EXPECT_EQ(count(QStringLiteral("File1")), 0);
     // Two boxes are twenty strips at 5 a strip, in the line's unit and the first.
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT Qty, UnitId, Rate, BasQty, BasRate, PGdnId FROM SPDet WHERE SPId = ? "
-                                        "AND PrdId = 102"),
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT Qty, UnitId, Rate, BasQty, BasRate, PGdnId FROM SPDet WHERE SPId = ? "
+                                  "AND PrdId = 102"),
                    {r.receiptId}),
               QStringList{QStringLiteral("qty=2 unitid=3 rate=50 basqty=20 basrate=5 pgdnid=2")});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, GdnId, CostId, BasQty FROM PrdEntDet WHERE DocId <> 99 "
@@ -189,8 +190,8 @@ TEST_P(TransferSaveTest, RefusesAnIncompleteHeaderOrLines)
     };
     using F = TransferSave::Focus;
     const QList<Case> cases{
-        {"no number", [](auto& in) { in.header.docNo = QStringLiteral(" "); }, QStringLiteral("Please enter the document number."),
-         QStringLiteral("Validation message"), F::DocNo},
+        {"no number", [](auto& in) { in.header.docNo = QStringLiteral(" "); },
+         QStringLiteral("Please enter the document number."), QStringLiteral("Validation message"), F::DocNo},
         {"no from cost", [](auto& in) { in.header.from.costId = 0; }, QStringLiteral("Please select Cost Center."),
          QStringLiteral("Message"), F::FrCost},
         {"no from godown", [](auto& in) { in.header.from.gdnId = 0; }, QStringLiteral("Please select Godown."),
@@ -202,7 +203,8 @@ TEST_P(TransferSaveTest, RefusesAnIncompleteHeaderOrLines)
         {"same godown", [](auto& in) { in.header.to.gdnId = 1; },
          QStringLiteral("'To Godown' can not be same as 'From Godown'."), QStringLiteral("Message"), F::ToGdn},
         {"same cost", [](auto& in) { in.header.to.costId = 1; },
-         QStringLiteral("'To Cost Center' can not be same as 'From Cost Center'."), QStringLiteral("Message"), F::ToCost},
+         QStringLiteral("'To Cost Center' can not be same as 'From Cost Center'."), QStringLiteral("Message"),
+         F::ToCost},
         {"no line", [](auto& in) { in.lines.clear(); }, QStringLiteral("Please select at least one product."),
          QStringLiteral("Validation message"), F::Grid},
     };
@@ -230,13 +232,19 @@ TEST_P(TransferSaveTest, ChecksTheLinesAgainstTheIssuingGodown)
         int row;
     };
     const QList<Case> cases{
-        {"same batch twice", {{101, "B2", 2, 2, 9}, {101, "B2", 2, 2, 9}},
-         QStringLiteral("Product with same Batch no & Expiry date."), 0},
-        {"above the batch", {{}, {101, "B2", 2, 6, 9}}, QStringLiteral("Product Quantity is more than balance quantity"),
+        {"same batch twice",
+         {{101, "B2", 2, 2, 9}, {101, "B2", 2, 2, 9}},
+         QStringLiteral("Product with same Batch no & Expiry date."),
+         0},
+        {"above the batch",
+         {{}, {101, "B2", 2, 6, 9}},
+         QStringLiteral("Product Quantity is more than balance quantity"),
          1},
         // A carton is ten strips: more than the five B2 holds.
-        {"above the batch in another unit", {{101, "B2", 1, 1, 90}},
-         QStringLiteral("Product Quantity is more than balance quantity"), 0},
+        {"above the batch in another unit",
+         {{101, "B2", 1, 1, 90}},
+         QStringLiteral("Product Quantity is more than balance quantity"),
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,8 +269,9 @@ TEST_P(TransferSaveTest, AsksBeforeGoingBelowTheMinimumLevel)
                                 "Qty1, UnitId, Rate, BasQty, BasRate) VALUES (1, ?, ?, 1, 1, 1, 99, 101, 100, 0, 2, 0, "
                                 "100, 0)"),
                  {st().gintNewId, st().gintOldId});
-    mst().execute(QStringLiteral("INSERT INTO PrdGdnSet (PrdGdnSetId, NewId, GdnId, PrdId, MinLevel) VALUES (1, ?, 1, 101, 80)"),
-                  {st().gintNewId});
+    mst().execute(
+        QStringLiteral("INSERT INTO PrdGdnSet (PrdGdnSetId, NewId, GdnId, PrdId, MinLevel) VALUES (1, ?, 1, 101, 80)"),
+        {st().gintNewId});
     TransferSave::Input in = transfer({{}});
     rec.answers = {Msg::No};
     TransferSave::CheckResult r = TransferSave::CheckTransfer(st(), in);
@@ -270,7 +279,7 @@ TEST_P(TransferSaveTest, AsksBeforeGoingBelowTheMinimumLevel)
     EXPECT_EQ(r.row, 0);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The stock of product PARACETAMOL 500 is going less than minimum level "
-                                                 "80\rDo you want to continue?"));
+                                                "80\rDo you want to continue?"));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Question"));
     rec.clear();
     rec.answers = {Msg::Yes};

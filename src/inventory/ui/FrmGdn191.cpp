@@ -232,18 +232,17 @@ void FrmGdn191::build()
     root->addLayout(foot);
     resize(967, 614);
 
-    const QList<QWidget*> order{TxtDocPrefix, TxtDocNo,  cmdUp,    cmdDown,   DTPDate,   CboFrCost, CboFrGdn,
-                                CboToGdn,     CboToCost, Fg,       CmdSave,   CmdsavePrint, CmdNew,  CmdEdit,
+    const QList<QWidget*> order{TxtDocPrefix, TxtDocNo,  cmdUp,    cmdDown,   DTPDate,      CboFrCost, CboFrGdn,
+                                CboToGdn,     CboToCost, Fg,       CmdSave,   CmdsavePrint, CmdNew,    CmdEdit,
                                 CmdDelete,    CmdSearch, CmdPrint, CmdCancel, CmdClose};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     for (QComboBox* c : {CboFrCost, CboFrGdn, CboToGdn, CboToCost})
         ListDropDown::install(c);
-    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, DTPDate, CboFrCost, CboFrGdn, CboToGdn,
-                                                      CboToCost, CboFrCost->lineEdit(), CboFrGdn->lineEdit(),
-                                                      CboToGdn->lineEdit(), CboToCost->lineEdit(), cmbPrd,
-                                                      cmbPrd->lineEdit()})
+    for (QObject* o : std::initializer_list<QObject*>{
+             TxtDocPrefix, TxtDocNo, DTPDate, CboFrCost, CboFrGdn, CboToGdn, CboToCost, CboFrCost->lineEdit(),
+             CboFrGdn->lineEdit(), CboToGdn->lineEdit(), CboToCost->lineEdit(), cmbPrd, cmbPrd->lineEdit()})
         o->installEventFilter(this);
     watchGrid();
 
@@ -277,20 +276,21 @@ void FrmGdn191::populateLists()
     step(QStringLiteral("Populating "), [&] {
         for (QComboBox* c : {CboFrGdn, CboFrCost, CboToGdn, CboToCost, cmbPrd})
             c->clear();
-        QSqlQuery g = m_st.gcnMst->exec(
-            QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? ORDER BY GdnName"), {m_st.gintNewId},
-            QStringLiteral("Populating"));
+        QSqlQuery g =
+            m_st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? ORDER BY GdnName"),
+                              {m_st.gintNewId}, QStringLiteral("Populating"));
         while (g.next())
             for (QComboBox* c : {CboFrGdn, CboToGdn})
                 c->addItem(g.value(1).toString(), g.value(0).toLongLong());
-        QSqlQuery c = m_st.gcnMst->exec(QStringLiteral("SELECT CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
-                                        {m_st.gintNewId}, QStringLiteral("Populating"));
+        QSqlQuery c =
+            m_st.gcnMst->exec(QStringLiteral("SELECT CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
+                              {m_st.gintNewId}, QStringLiteral("Populating"));
         while (c.next())
             for (QComboBox* b : {CboFrCost, CboToCost})
                 b->addItem(c.value(0).toString());
-        QSqlQuery p = m_st.gcnMst->exec(
-            QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? ORDER BY PrdName"), {m_st.gintNewId},
-            QStringLiteral("Populating"));
+        QSqlQuery p =
+            m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? ORDER BY PrdName"),
+                              {m_st.gintNewId}, QStringLiteral("Populating"));
         while (p.next())
             cmbPrd->addItem(p.value(1).toString(), p.value(0).toLongLong());
     });
@@ -691,7 +691,8 @@ Fill FrmGdn191::fillOf(long long rateGdnId, bool lookUpTax) const
 
 void FrmGdn191::fillLine(int row, long long prdId, long long rateGdnId, bool lookUpTax)
 {
-    if (!step(QStringLiteral("Validating "), [&] { FillProduct(m_st, state.lines[row], prdId, fillOf(rateGdnId, lookUpTax)); }))
+    if (!step(QStringLiteral("Validating "),
+              [&] { FillProduct(m_st, state.lines[row], prdId, fillOf(rateGdnId, lookUpTax)); }))
         return;
     if (Id(state.lines.last(), ColPrdId) > 0)
         state.lines.append(EmptyLine(row + 2));
@@ -834,9 +835,9 @@ bool FrmGdn191::validCell(int col, const QString& text)
     if (col == ColTaxVal) {
         const double base = options.taxOnWhat == 2 ? Num(c, ColQty) * Num(c, ColRate) - Num(c, ColDiscVal)
                                                    : Num(c, ColQty) * Num(c, ColMrp);
-        c[ColTaxRate] = LibFun01::FormatAmount(
-                            mdlPhrmTmp::CalTaxAmt(base, 0, x, static_cast<int>(Num(c, ColTaxTypeCode))))
-                            .toDouble();
+        c[ColTaxRate] =
+            LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, 0, x, static_cast<int>(Num(c, ColTaxTypeCode))))
+                .toDouble();
         c[ColTotAmount] = Num(c, ColAmount) - Num(c, ColDiscVal) + x;
     } else {
         Options o = options;
