@@ -23,6 +23,7 @@ struct Year {
     QTemporaryDir dir;
     AppState st;
     QList<TransferDoc::Cells> lines;
+    long long docNo = 0;  // the last number saved, over every run
     std::string error;
 };
 
@@ -121,10 +122,9 @@ void BM_SaveTransfer(benchmark::State& state)
     in.header.from = {1, 1};
     in.header.to = {902, 902};
     in.lines = y->lines;
-    long long docNo = 0;
     auto save = [&] {
         in.header.newDoc = true;
-        in.header.docNo = QString::number(++docNo);
+        in.header.docNo = QString::number(++y->docNo);
         return TransferSave::Save(y->st, in).saved();
     };
     // The first save of a connection prepares its statements.

@@ -80,12 +80,43 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
     Connection& yr = *st.gcnYear;
     const QHash<long long, int> units = baseUnits(st, in.lines, kCheckStep);
     const int gdnId = static_cast<int>(h.from.gdnId);
+
+    // What every line needs, read once: the products' minimum levels in the
+    // issuing godown, the batches' balances there, and what the transfer
+    // being edited already took from each batch.
+    QVariantList prdIds;
+    QList<long long> batchIds;
+    for (const Cells& line : in.lines) {
+        if (!prdIds.contains(Id(line, ColPrdId)))
+            prdIds << Id(line, ColPrdId);
+        if (IsBatchLine(line))
+            batchIds << Id(line, ColPrdEntId);
+    }
+    QHash<long long, double> minLevels;
+    QSqlQuery m = st.gcnMst->exec(QStringLiteral("SELECT PrdId, MinLevel FROM PrdGdnSet WHERE NewId = ? AND GdnId = ? "
+                                                 "AND PrdId IN (%1) ORDER BY PrdGdnSetId DESC")
+                                      .arg(SqlText::placeholders(prdIds.size())),
+                                  QVariantList{st.gintNewId, gdnId} + prdIds, kCheckStep);
+    while (m.next())
+        minLevels.insert(m.value(0).toLongLong(), LibFun01::Val(m.value(1)));
+    const auto balances = batchIds.isEmpty()
+                              ? QHash<long long, StockMath::BatchBalance>()
+                              : mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate, gdnId,
+                                                          st.gintLocId, QStringLiteral("CL"));
+    QHash<long long, double> ownIssue;
+    if (h.issueId > 0) {
+        QSqlQuery q =
+            yr.exec(QStringLiteral("SELECT PrdEntId, sum(BasQty) FROM PrdEntDet WHERE DocId = ? AND GdnId = ? "
+                                   "AND LocId = ? AND DocDate <= ? AND SPId = ? GROUP BY PrdEntId"),
+                    {KindIssue, gdnId, st.gintLocId, c.docDate, h.issueId}, kCheckStep);
+        while (q.next())
+            ownIssue.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
+    }
+
     for (int r = 0; r < in.lines.size(); ++r) {
         const Cells& line = in.lines[r];
         const long long prdId = Id(line, ColPrdId);
-        const double minLevel = LibFun01::Val(st.gcnMst->value(
-            QStringLiteral("SELECT MinLevel FROM PrdGdnSet WHERE NewId = ? AND GdnId = ? AND PrdId = ?"),
-            {st.gintNewId, gdnId, prdId}, kCheckStep));
+        const double minLevel = minLevels.value(prdId);
         if (minLevel > 0) {
             LibStk01::Position p = LibStk01::Position::of(st, prdId, st.gdtToDate);
             p.gdnId = gdnId;
@@ -110,14 +141,7 @@ CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
                 return refuse(c, MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
         // The line's quantity in the first unit, as the balance is.
         const double required = baseOf(st, line, units.value(prdId)).qty;
-        double balance = mdlPhrmTmp::BalanceOfBatch(yr, st.gintNewId, st.gintOldId, batchId, st.gdtToDate, gdnId,
-                                                    st.gintLocId, QStringLiteral("CL"))
-                             .balance();
-        if (h.issueId > 0)
-            balance += LibFun01::Val(
-                yr.value(QStringLiteral("SELECT sum(BasQty) FROM PrdEntDet WHERE DocId = ? AND PrdEntId = ? AND "
-                                        "GdnId = ? AND LocId = ? AND DocDate <= ? AND SPId = ?"),
-                         {KindIssue, batchId, gdnId, st.gintLocId, c.docDate, h.issueId}, kCheckStep));
+        const double balance = balances.value(batchId).balance() + ownIssue.value(batchId);
         if (balance < required - kTiny)
             return refuse(c, MsgOverBalance, QStringLiteral("Message"), Focus::Grid, r, Msg::Icon::Critical);
     }
