@@ -470,13 +470,15 @@ Result Save(AppState& st, Input& in)
     return w;
 }
 
-void Delete(AppState& st, const TransferDoc::Loaded& d)
+void Delete(AppState& st, const TransferDoc::Loaded& d, const std::function<void()>& between)
 {
     if (d.issueId <= 0)
         return;
     Connection& yr = *st.gcnYear;
     Transaction tr(yr);
     deleteDocument(yr, d.issueId, d.issueLinks);
+    if (between)
+        between();
     deleteDocument(yr, d.receiptId, d.receiptLinks);
     tr.commit();
 }

@@ -85,7 +85,8 @@ Result Save(AppState& st, Input& in);
 
 // Both documents of a shown transfer, their lines, stock journals, batch
 // movements and links, in one transaction: all or nothing. Throws DbError
-// after rolling back.
-void Delete(AppState& st, const TransferDoc::Loaded& d);
+// after rolling back; `between` runs after the rows went (a test
+// may stop there by throwing).
+void Delete(AppState& st, const TransferDoc::Loaded& d, const std::function<void()>& between = {});
 
 }  // namespace TransferSave

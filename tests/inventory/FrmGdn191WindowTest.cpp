@@ -7,6 +7,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/TransferWindows.h"
+#include "printing/mdlTextPrint.h"
 #include "sales/ui/frmPhrmQtyNew.h"
 #include "support/WindowKeys.h"
 
@@ -160,6 +161,52 @@ TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
     EXPECT_EQ(count(QStringLiteral("SP")), 0);
     EXPECT_DOUBLE_EQ(batchIn(b1, 1), 100);
     EXPECT_FALSE(w->CmdDelete->isEnabled());
+}
+
+TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)
+{
+    TransferSave::Input in = transfer({{}});
+    ASSERT_TRUE(saveXfer(in).saved());
+    const long long issueId = FindIssue(st(), QStringLiteral("GT"), 1);
+    auto w = open();
+    ASSERT_TRUE(w);
+    rec.clear();
+    int printed = 0;
+    w->printDialog = [&] {
+        ++printed;
+        EXPECT_EQ(st().gintDocId, 191);
+        EXPECT_EQ(st().glngSpId, issueId);
+        EXPECT_EQ(st().gstrAmtWords, mdlTextPrint::KvToWords(printed == 1 ? 450 : 150, mdlTextPrint::kIndianWords));
+    };
+
+    // PageUp in the prefix opens the series on its transfer.
+    w->TxtDocPrefix->setFocus();
+    WindowKeys::press(Qt::Key_PageUp);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->CboToGdn->currentText(), QStringLiteral("Back Store"));
+    pressAlt(w.get(), Qt::Key_P);
+    EXPECT_EQ(printed, 1);
+
+    // Edited: ten strips instead of thirty, with the password.
+    KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+    const auto previous =
+        KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+    pressAlt(w.get(), Qt::Key_E);
+    KVChkRgt::SetEditPasswordPrompt(previous);
+    EXPECT_TRUE(w->CmdSave->isEnabled());
+    cell(*w, 0, ColQty);
+    enter(QStringLiteral("10"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("150.00"));
+    // Save & Print saves the edit and prints it.
+    pressAlt(w.get(), Qt::Key_A);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(count(QStringLiteral("SP")), 2);
+    EXPECT_EQ(FindIssue(st(), QStringLiteral("GT"), 1), issueId);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 1), 90);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 2), 10);
+    EXPECT_FALSE(w->CmdSave->isEnabled());
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmGdn191WindowTest);

@@ -308,4 +308,36 @@ TEST_P(TransferSaveTest, AnEditOfADeletedTransferSavesNothing)
     EXPECT_DOUBLE_EQ(batchIn(b1, 2), 30);
 }
 
+// A deletion that fails half way keeps both documents.
+TEST_P(TransferSaveTest, ADeletionIsAllOrNothing)
+{
+    TransferSave::Input in = transfer({{}});
+    ASSERT_TRUE(saveXfer(in).saved());
+    const Loaded d = Load(st(), FindIssue(st(), QStringLiteral("GT"), 1));
+    EXPECT_THROW(TransferSave::Delete(st(), d,
+                                      [] {
+                                          throw DbError(DbError::Kind::Other, QStringLiteral("Deleting"),
+                                                        QStringLiteral("7"), QStringLiteral("disk I/O error"));
+                                      }),
+                 DbError);
+    EXPECT_EQ(count(QStringLiteral("SP")), 2);
+    EXPECT_EQ(count(QStringLiteral("SF1")), 2);
+    EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 1), 70);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 2), 30);
+}
+
+// A check whose read fails says so once and refuses the save; it is not run again.
+TEST_P(TransferSaveTest, AFailedCheckReadStopsTheSaveWithOneBox)
+{
+    mst().execRaw(QStringLiteral("DROP TABLE PrdGdnSet"));
+    TransferSave::Input in = transfer({{}});
+    const TransferSave::Result r = TransferSave::Save(st(), in);
+    EXPECT_EQ(r.status, TransferSave::Status::Refused);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("Validating"))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SP")), 0);
+}
+
 INSTANTIATE_BOTH_BACKENDS(TransferSaveTest);
