@@ -195,18 +195,6 @@ long long FindReceipt(AppState& st, const QString& prefix, long long docNo)
         .toLongLong();
 }
 
-QList<TradeDoc::SeriesRow> Series(AppState& st, const QString& prefix)
-{
-    return TradeDoc::Series(st, KindIssue, prefix);
-}
-
-QString LatestPrefix(AppState& st)
-{
-    return SqlText::text(st.gcnYear->value(QStringLiteral("SELECT DocPref FROM SP WHERE NewId = ? AND OldId = ? AND "
-                                                          "DocId = ? ORDER BY DocDate DESC, SPId DESC"),
-                                           {st.gintNewId, st.gintOldId, KindIssue}, QStringLiteral("SetDefault")));
-}
-
 Loaded Load(AppState& st, long long issueId)
 {
     Loaded d;

@@ -124,10 +124,6 @@ struct Loaded {
 long long FindIssue(AppState& st, const QString& prefix, long long docNo);
 // The receipt of the prefix and number; 0 when none.
 long long FindReceipt(AppState& st, const QString& prefix, long long docNo);
-// The transfers of the prefix (all when empty), in the order entered.
-QList<TradeDoc::SeriesRow> Series(AppState& st, const QString& prefix);
-// The prefix of the newest transfer; empty when there is none.
-QString LatestPrefix(AppState& st);
 // The transfer of an issue; not found for another kind or an issue without
 // lines. Failures reach the caller.
 Loaded Load(AppState& st, long long issueId);

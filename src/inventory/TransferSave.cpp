@@ -24,7 +24,6 @@ namespace TR = TradeRecords;
 
 const QString kStep = QStringLiteral("Saving");
 const QString kCheckStep = QStringLiteral("Validating");
-const QString kDeleteStep = QStringLiteral("Deleting");
 constexpr double kTiny = 1e-9;
 
 double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
@@ -359,33 +358,6 @@ private:
     QHash<QString, long long> m_batch;
 };
 
-Msg::Box concurrentBox(const DbError& e)
-{
-    return {QStringLiteral("Help message - Save bill after some time"),
-            e.description() + QStringLiteral(" - Someone else on network is working on same bill OR same data. "
-                                             "Please save this bill after some time."),
-            Msg::Icon::Information, Msg::Ok, Msg::Ok};
-}
-
-void run(Connection& yr, const char* sql, long long id)
-{
-    if (id > 0)
-        yr.execute(QString::fromLatin1(sql), {id}, kDeleteStep);
-}
-
-void deleteDocument(Connection& yr, long long spId, const TradeDoc::Links& l)
-{
-    run(yr, "DELETE FROM SPDet WHERE SPId = ?", spId);
-    run(yr, "DELETE FROM SP WHERE SPId = ?", spId);
-    run(yr, "DELETE FROM PrdEntDet WHERE SPId = ?", spId);
-    run(yr, "DELETE FROM SF2 WHERE SF1Id = ?", l.sf1Id);
-    run(yr, "DELETE FROM SF1 WHERE SF1Id = ?", l.sf1Id);
-    run(yr, "DELETE FROM File2 WHERE File1Id = ?", l.file1Id);
-    run(yr, "DELETE FROM File1 WHERE File1Id = ?", l.file1Id);
-    run(yr, "DELETE FROM MdlsDefM WHERE MdlDefMId = ?", l.vchLinkId);
-    run(yr, "DELETE FROM MdlsDefM WHERE MdlDefMId = ?", l.stkLinkId);
-}
-
 }  // namespace
 
 CheckResult CheckTransfer(AppState& st, const Input& in)
@@ -446,7 +418,8 @@ Result Save(AppState& st, Input& in)
         w.check = r.check;
         Writer(st, in, w).run();
     };
-    const SavePolicy::Boxes boxes{concurrentBox, [](const DbError& e) { return SaveFailureBox(kStep, e); }};
+    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
+    const SavePolicy::Boxes boxes{box, box};
     switch (SavePolicy::Run(save, boxes)) {
     case SavePolicy::Outcome::Busy: w.status = Status::Busy; return w;
     case SavePolicy::Outcome::Failed: w.status = Status::Failed; return w;
@@ -476,10 +449,10 @@ void Delete(AppState& st, const TransferDoc::Loaded& d, const std::function<void
         return;
     Connection& yr = *st.gcnYear;
     Transaction tr(yr);
-    deleteDocument(yr, d.issueId, d.issueLinks);
+    TradeDoc::DeleteWritten(yr, d.issueId, d.issueLinks, true);
     if (between)
         between();
-    deleteDocument(yr, d.receiptId, d.receiptLinks);
+    TradeDoc::DeleteWritten(yr, d.receiptId, d.receiptLinks, true);
     tr.commit();
 }
 

@@ -337,7 +337,7 @@ void FrmGdn191::setDefaults()
     state.toGdnId = CboToGdn->count() > 0 ? CboToGdn->itemData(0).toLongLong() : 0;
     state.intLinesGdnId = state.frGdnId;
     state.blnNewDoc = false;
-    step(QStringLiteral("SetDefault "), [&] { TxtDocPrefix->setText(LatestPrefix(m_st)); });
+    step(QStringLiteral("SetDefault "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, KindIssue)); });
 }
 
 bool FrmGdn191::showTransfer(long long issueId, const QString& label)
