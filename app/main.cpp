@@ -1,7 +1,7 @@
 // The program: registers the windows of every area, then starts.
 #include "accounts/ui/AccountsWindows.h"
 #include "core/ui/CoreWindows.h"
-#include "inventory/ui/TransferReportWindows.h"
+#include "inventory/ui/InventoryWindows.h"
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
 #include "purchase/ui/PurchaseWindows.h"
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     AccountsWindows::registerAll();
     SalesWindows::registerAll();
     PurchaseWindows::registerAll();
-    TransferReportWindows::registerAll();
+    InventoryWindows::registerAll();
     SalesWindows::setEWayBillWriter(&LXGST::Export_JSON_Bill);
     return Startup::run(app);
 }

@@ -5,6 +5,7 @@
 #include "core/MdlMisc.h"
 #include "stock/LibPrdEnt.h"
 #include "stock/LibStk01.h"
+#include "trade/TradeDoc.h"
 
 #include <QSqlQuery>
 
@@ -23,17 +24,7 @@ void run(Connection& yr, const char* sql, long long id)
 // The rows one document's save wrote, by its ids.
 void deleteWritten(Connection& yr, const Linked& l, bool withLines)
 {
-    if (withLines) {
-        run(yr, "Delete from SPDet where SPId = ?", l.spId);
-        run(yr, "Delete from SP where SPId = ?", l.spId);
-    }
-    run(yr, "Delete from PrdEntDet where SPId = ?", l.spId);
-    run(yr, "Delete from SF2 where SF1Id = ?", l.sf1Id);
-    run(yr, "Delete from SF1 where SF1Id = ?", l.sf1Id);
-    run(yr, "Delete from File2 where File1Id = ?", l.file1Id);
-    run(yr, "Delete from File1 where File1Id = ?", l.file1Id);
-    run(yr, "Delete from MdlsDefM where MdlDefMId = ?", l.vchLinkId);
-    run(yr, "Delete from MdlsDefM where MdlDefMId = ?", l.stkLinkId);
+    TradeDoc::DeleteWritten(yr, l.spId, {l.vchLinkId, l.file1Id, l.stkLinkId, l.sf1Id}, withLines);
 }
 
 struct Invoice {

@@ -141,4 +141,23 @@ void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l
     DocRows::InsertKeyed(yr, QStringLiteral("MdlsDefM"), key, row);
 }
 
+void DeleteWritten(Connection& yr, long long spId, const Links& l, bool withLines)
+{
+    auto run = [&](const char* sql, long long id) {
+        if (id > 0)
+            yr.execute(QString::fromLatin1(sql), {id}, QStringLiteral("Deleting"));
+    };
+    if (withLines) {
+        run("Delete from SPDet where SPId = ?", spId);
+        run("Delete from SP where SPId = ?", spId);
+    }
+    run("Delete from PrdEntDet where SPId = ?", spId);
+    run("Delete from SF2 where SF1Id = ?", l.sf1Id);
+    run("Delete from SF1 where SF1Id = ?", l.sf1Id);
+    run("Delete from File2 where File1Id = ?", l.file1Id);
+    run("Delete from File1 where File1Id = ?", l.file1Id);
+    run("Delete from MdlsDefM where MdlDefMId = ?", l.vchLinkId);
+    run("Delete from MdlsDefM where MdlDefMId = ?", l.stkLinkId);
+}
+
 }  // namespace TradeDoc

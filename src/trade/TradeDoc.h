@@ -70,4 +70,9 @@ struct LinkRow {
 };
 void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l);
 
+// Deletes the rows a document's save wrote: its lines and header (withLines),
+// its batch movements, stock journal, voucher and both link rows. An id of 0
+// names no row.
+void DeleteWritten(Connection& yr, long long spId, const Links& l, bool withLines);
+
 }  // namespace TradeDoc

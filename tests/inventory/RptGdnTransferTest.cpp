@@ -7,7 +7,7 @@
 #include "inventory/GdnTransferReportFixture.h"
 #include "inventory/ui/LvwGdnTransfer.h"
 #include "inventory/ui/RptGdnTransfer.h"
-#include "inventory/ui/TransferReportWindows.h"
+#include "inventory/ui/InventoryWindows.h"
 #include "printing/PrintingTestSupport.h"
 
 #include <QComboBox>
@@ -180,7 +180,7 @@ INSTANTIATE_BOTH_BACKENDS(RptGdnTransferTest);
 
 TEST(TransferReportMenu, TheStockReportsMenuOffersTheReport)
 {
-    TransferReportWindows::registerAll();
+    InventoryWindows::registerAll();
     const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuGdnTrnRpt2"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->parent, QStringLiteral("mnuStkRpt2"));

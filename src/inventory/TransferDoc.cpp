@@ -1,0 +1,324 @@
+#include "inventory/TransferDoc.h"
+
+#include "core/LibFun01.h"
+#include "core/Options.h"
+#include "core/SqlText.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "stock/mdlRptFun.h"
+#include "trade/DocRows.h"
+#include "trade/TradeRecords.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace TransferDoc {
+namespace {
+
+const QString kStep = QStringLiteral("Displaying");
+namespace TR = TradeRecords;
+
+QString key(const QString& s) { return s.trimmed().toUpper(); }
+
+// A batch as the register names it: product, batch number (trimmed, any
+// case) and expiry day.
+QString batchKey(long long prdId, const QString& batchNo, const QVariant& expiry)
+{
+    const QDate d = DocRows::CellDate(expiry);
+    return DocRows::BatchKey(prdId, batchNo) + QLatin1Char('|') +
+           (d.isValid() ? d.toString(Qt::ISODate) : key(expiry.toString()));
+}
+
+QVariantList idList(const QSet<long long>& ids)
+{
+    QVariantList out;
+    for (long long id : ids)
+        out << id;
+    return out;
+}
+
+}  // namespace
+
+Cells EmptyLine(int srNo)
+{
+    Cells c(ColCount);
+    c[ColSr] = srNo;
+    return c;
+}
+
+double Num(const Cells& c, int col) { return col < c.size() ? LibFun01::Val(c[col]) : 0.0; }
+long long Id(const Cells& c, int col) { return static_cast<long long>(Num(c, col)); }
+bool IsBatchLine(const Cells& c)
+{
+    return ColPrdNoCtrl < c.size() && c[ColPrdNoCtrl].toString().trimmed() == QLatin1String("1");
+}
+
+const QList<TaxType>& TaxTypes()
+{
+    static const QList<TaxType> types{{QStringLiteral("VATE"), 1},
+                                      {QStringLiteral("CST"), 2},
+                                      {QStringLiteral("LST"), 3},
+                                      {QStringLiteral("RST"), 4},
+                                      {QStringLiteral("VATI"), 6}};
+    return types;
+}
+
+QString TaxTypeText(int code)
+{
+    for (const TaxType& t : TaxTypes())
+        if (t.code == (code <= 0 ? 1 : code))
+            return t.text;
+    return QString();
+}
+
+Options ReadOptions(AppState& st)
+{
+    const QString ext1 =
+        ::Options::ReadFormString(*st.gcnSet, QStringLiteral("FrmPurPhrmI"), st.gintNewId, st.gintOldId);
+    return {::Options::OptNum(ext1, 4), ::Options::OptNum(ext1, 6)};
+}
+
+void LineAmounts(Cells& c, const Options& o)
+{
+    const double qty = Num(c, ColQty);
+    const double amount = LibFun01::FormatAmount(qty * Num(c, ColRate)).toDouble();
+    const double discVal = LibFun01::FormatAmount(amount * Num(c, ColDiscRate) / 100).toDouble();
+    const double base = o.taxOnWhat == 2 ? qty * Num(c, ColRate) - discVal : qty * Num(c, ColMrp);
+    const double taxVal = LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, Num(c, ColTaxRate), 0,
+                                                                       static_cast<int>(Num(c, ColTaxTypeCode))))
+                              .toDouble();
+    c[ColAmount] = amount;
+    c[ColDiscVal] = discVal;
+    c[ColTaxVal] = taxVal;
+    c[ColTotAmount] = o.taxPos == 1 ? amount - discVal : amount - discVal + taxVal;
+}
+
+double Net(const QList<Cells>& lines)
+{
+    double net = 0;
+    for (const Cells& c : lines)
+        net += Num(c, ColTotAmount);
+    return net;
+}
+
+long long ProductByName(AppState& st, const QString& name)
+{
+    return st.gcnMst
+        ->value(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdName)) = ? ORDER BY PrdId"),
+                {st.gintNewId, key(name)}, QStringLiteral("Validating"))
+        .toLongLong();
+}
+
+long long ProductByCode(AppState& st, const QString& code)
+{
+    return st.gcnMst
+        ->value(QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdCode)) = ? ORDER BY PrdId"),
+                {st.gintNewId, key(code)}, QStringLiteral("Validating"))
+        .toLongLong();
+}
+
+void FillProduct(AppState& st, Cells& c, long long prdId, const Fill& f)
+{
+    const QString step = QStringLiteral("Validating");
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT PrdCode, PrdName, PrdUnit1Id, PrdNoCtrl FROM PrdMst WHERE PrdId = ?"), {prdId}, step);
+    const bool found = q.next();
+    const long long unitId = found ? static_cast<long long>(LibFun01::Val(q.value(2))) : 0;
+    c[ColPrdId] = prdId;
+    c[ColCode] = found ? SqlText::text(q.value(0)) : QString();
+    c[ColName] = found ? SqlText::text(q.value(1)) : QString();
+    c[ColUnitId] = unitId;
+    c[ColUnit] = SqlText::text(
+        st.gcnMst->value(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, step));
+    c[ColPrdNoCtrl] = found ? SqlText::text(q.value(3)).trimmed() : QString();
+    c[ColQty] = IsBatchLine(c) ? 0.0 : 1.0;
+    if (f.lookUpTax) {
+        double code = 0;
+        for (int kind : {KindIssue, 92, 99}) {
+            code = LibFun01::GetLstTrnVal(*st.gcnYear, prdId, kind, st.gintNewId, st.gintOldId, 1,
+                                          LibFun01::kLstTrnTaxType);
+            if (code >= 1)
+                break;
+        }
+        c[ColTaxTypeCode] = static_cast<int>(code);
+        c[ColTaxType] = code >= 1 ? TaxTypeText(static_cast<int>(code)) : QString();
+        c[ColTaxRate] = LibFun01::GetLstTrnVal(*st.gcnYear, prdId, KindIssue, st.gintNewId, st.gintOldId, 1,
+                                               LibFun01::kLstTrnTaxRate);
+    }
+    c[ColRate] = mdlRptFun::GetPrdRate(*st.gcnMst, f.docDate, prdId, static_cast<int>(unitId), 0,
+                                       static_cast<int>(f.rateGdnId), mdlRptFun::SalesRate, st.gintNewId, 0);
+    LineAmounts(c, f.options);
+}
+
+void StockRates(AppState& st, Cells& c, const QDate& date)
+{
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT SPDet.UnitId, SPDet.Disc2Rate, SPDet.Disc2Val FROM SP, SPDet WHERE SP.NewId = ? AND "
+                       "SP.OldId = ? AND SPDet.PrdId = ? AND SP.SPId = SPDet.SPId AND "
+                       "upper(trim(coalesce(SPDet.RgEntNo, ''))) = ? AND upper(trim(coalesce(SPDet.RgPgNo, ''))) = ? "
+                       "AND SP.DocDate <= ? AND SP.DocId = 92 ORDER BY SP.DocDate DESC, SP.SPId DESC"),
+        {st.gintNewId, st.gintOldId, Id(c, ColPrdId), key(c.value(ColBatch).toString()),
+         key(DocRows::ExpiryText(c.value(ColExpiry))), date},
+        QStringLiteral("GetStkRate"));
+    if (!q.next()) {
+        c[ColStockistRate] = 0.0;
+        c[ColRetailRate] = 0.0;
+        return;
+    }
+    const int from = static_cast<int>(LibFun01::Val(q.value(0)));
+    const int to = static_cast<int>(Num(c, ColUnitId));
+    const long long prdId = Id(c, ColPrdId);
+    auto rate = [&](double v) {
+        return from == to ? v : LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, v, 0);
+    };
+    c[ColStockistRate] = rate(LibFun01::Val(q.value(1)));
+    c[ColRetailRate] = rate(LibFun01::Val(q.value(2)));
+}
+
+long long FindIssue(AppState& st, const QString& prefix, long long docNo)
+{
+    return st.gcnYear
+        ->value(QStringLiteral("SELECT SP.SPId FROM SP WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocId = ? AND "
+                               "upper(trim(SP.DocPref)) = ? AND SP.DocNo = ? AND EXISTS (SELECT 1 FROM SPDet WHERE "
+                               "SPDet.SPId = SP.SPId) ORDER BY SP.SPId"),
+                {st.gintNewId, st.gintOldId, KindIssue, key(prefix), docNo}, kStep)
+        .toLongLong();
+}
+
+long long FindReceipt(AppState& st, const QString& prefix, long long docNo)
+{
+    return st.gcnYear
+        ->value(QStringLiteral("SELECT SPId FROM SP WHERE NewId = ? AND OldId = ? AND DocId = ? AND "
+                               "upper(trim(DocPref)) = ? AND DocNo = ? ORDER BY SPId"),
+                {st.gintNewId, st.gintOldId, KindReceipt, key(prefix), docNo}, kStep)
+        .toLongLong();
+}
+
+Loaded Load(AppState& st, long long issueId)
+{
+    Loaded d;
+    Connection& yr = *st.gcnYear;
+    const std::optional<TR::Doc> issue = TR::ReadDoc(yr, issueId, KindIssue, kStep);
+    if (!issue)
+        return d;
+    const TR::Header& h = issue->header;
+    d.found = true;
+    d.issueId = issueId;
+    d.docPref = TR::Value(h.docPref);
+    d.docNo = TR::Value(h.docNo);
+    d.docDate = TR::Value(h.docDate);
+    d.from = {TR::Value(h.gdnId), TR::Value(h.costId)};
+    d.issueLinks = TradeDoc::LinksOf(st, issueId);
+    d.receiptId = FindReceipt(st, d.docPref, d.docNo);
+    if (d.receiptId > 0) {
+        if (const std::optional<TR::Header> r = TR::ReadHeader(yr, QStringLiteral("SP"), d.receiptId, kStep))
+            d.to = {TR::Value(r->gdnId), TR::Value(r->costId)};
+        d.receiptLinks = TradeDoc::LinksOf(st, d.receiptId);
+    }
+
+    // The masters of every line, read once.
+    QSet<long long> prdIds, unitIds;
+    for (const TR::Line& l : issue->lines) {
+        prdIds << TR::Value(l.prdId);
+        unitIds << TR::Value(l.unitId);
+    }
+    struct Product {
+        QString code, name, noCtrl;
+    };
+    QHash<long long, Product> products;
+    {
+        const QVariantList ids = idList(prdIds);
+        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName, PrdNoCtrl FROM PrdMst WHERE "
+                                                     "PrdId IN (%1)")
+                                          .arg(SqlText::placeholders(ids.size())),
+                                      ids, kStep);
+        while (q.next())
+            products.insert(q.value(0).toLongLong(), {SqlText::text(q.value(1)), SqlText::text(q.value(2)),
+                                                      SqlText::text(q.value(3)).trimmed()});
+    }
+    QHash<long long, QString> units;
+    {
+        const QVariantList ids = idList(unitIds);
+        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst WHERE UnitId IN (%1)")
+                                          .arg(SqlText::placeholders(ids.size())),
+                                      ids, kStep);
+        while (q.next())
+            units.insert(q.value(0).toLongLong(), SqlText::text(q.value(1)));
+    }
+    QHash<QString, long long> batches;
+    {
+        const QVariantList ids = idList(prdIds);
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND "
+                                             "PrdId IN (%1) ORDER BY PrdEntId")
+                                  .arg(SqlText::placeholders(ids.size())),
+                              QVariantList{st.gintNewId} + ids, kStep);
+        while (q.next()) {
+            const QString k = batchKey(q.value(1).toLongLong(), SqlText::text(q.value(2)), q.value(3));
+            if (!batches.contains(k))
+                batches.insert(k, q.value(0).toLongLong());
+        }
+    }
+
+    QList<long long> batchIds;
+    for (const TR::Line& l : issue->lines) {
+        const long long prdId = TR::Value(l.prdId);
+        const Product p = products.value(prdId);
+        Cells c = EmptyLine(TR::Value(l.srNo));
+        c[ColCode] = p.code;
+        c[ColName] = p.name;
+        c[ColBatch] = TR::Value(l.rgEntNo);
+        c[ColExpiry] = DocRows::ExpiryText(TR::Value(l.rgPgNo));
+        c[ColUnit] = units.value(TR::Value(l.unitId));
+        c[ColQty] = TR::Value(l.qty);
+        c[ColRate] = TR::Value(l.rate);
+        c[ColAmount] = LibFun01::FormatAmount(TR::Value(l.rate) * TR::Value(l.qty)).toDouble();
+        c[ColDiscRate] = TR::Value(l.disc1Rate);
+        c[ColDiscVal] = TR::Value(l.disc1Val);
+        const int code = static_cast<int>(LibFun01::Val(TR::Value(l.prdExt5).left(1)));
+        c[ColTaxTypeCode] = code;
+        c[ColTaxType] = TaxTypeText(code);
+        c[ColTaxRate] = TR::Value(l.exRate);
+        c[ColTaxVal] = TR::Value(l.exPUnit);
+        c[ColTotAmount] = TR::Value(l.rate) * TR::Value(l.qty) - TR::Value(l.disc1Val) + TR::Value(l.exPUnit);
+        c[ColStockistRate] = TR::Value(l.disc2Rate);
+        c[ColRetailRate] = TR::Value(l.disc2Val);
+        c[ColMrp] = TR::Value(l.mrpRate);
+        c[ColPrdId] = prdId;
+        c[ColUnitId] = TR::Value(l.unitId);
+        c[ColPrdNoCtrl] = p.noCtrl;
+        c[ColBatchRate] = TR::Value(l.basRate);
+        c[ColBatchMrp] = LibFun01::FormatAmount(TR::Value(l.mrpRate)).toDouble();
+        long long batchId = 0;
+        if (p.noCtrl == QLatin1String("1"))
+            batchId = batches.value(batchKey(prdId, TR::Value(l.rgEntNo), TR::Value(l.rgPgNo)));
+        c[ColPrdEntId] = batchId;
+        c[ColBatchBal] = 0.0;
+        if (batchId > 0)
+            batchIds << batchId;
+        d.lines << c;
+    }
+
+    // What each batch holds in the issuing godown at the year's end, with
+    // what this transfer itself took from it.
+    if (!batchIds.isEmpty()) {
+        const auto bal = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate,
+                                                   static_cast<int>(d.from.gdnId), st.gintLocId, QStringLiteral("CL"));
+        QHash<long long, double> own;
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT d.PrdEntId, sum(d.BasQty) FROM PrdEntDet d, SP s WHERE d.SPId = ? "
+                                             "AND d.NewId = ? AND d.OldId = ? AND d.DocId <> 99 AND s.SPId = d.SPId "
+                                             "AND s.UpStk = '1' GROUP BY d.PrdEntId"),
+                              {issueId, st.gintNewId, st.gintOldId}, kStep);
+        while (q.next())
+            own.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
+        for (Cells& c : d.lines) {
+            const long long id = Id(c, ColPrdEntId);
+            if (id > 0)
+                c[ColBatchBal] = bal.value(id).balance() + own.value(id);
+        }
+    }
+    d.net = LibFun01::FormatAmount(Net(d.lines)).toDouble();
+    return d;
+}
+
+}  // namespace TransferDoc

@@ -1,0 +1,459 @@
+#include "inventory/TransferSave.h"
+
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SavePolicy.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
+#include "trade/RowBatch.h"
+#include "trade/TradeRecords.h"
+
+#include <QHash>
+#include <algorithm>
+#include <QSqlQuery>
+
+namespace TransferSave {
+namespace {
+
+using namespace TransferDoc;
+namespace TR = TradeRecords;
+
+const QString kStep = QStringLiteral("Saving");
+const QString kCheckStep = QStringLiteral("Validating");
+constexpr double kTiny = 1e-9;
+
+double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
+
+QHash<long long, int> baseUnits(AppState& st, const QList<Cells>& lines, const QString& step)
+{
+    QHash<long long, int> out;
+    QVariantList ids;
+    for (const Cells& c : lines)
+        if (!ids.contains(Id(c, ColPrdId)))
+            ids << Id(c, ColPrdId);
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdUnit1Id FROM PrdMst WHERE PrdId IN (%1)")
+                                      .arg(SqlText::placeholders(ids.size())),
+                                  ids, step);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), static_cast<int>(LibFun01::Val(q.value(1))));
+    return out;
+}
+
+// A line's quantity and rate in the product's first unit.
+struct Base {
+    double qty = 0;
+    double rate = 0;
+};
+Base baseOf(AppState& st, const Cells& c, int baseUnit)
+{
+    const int unitId = static_cast<int>(Num(c, ColUnitId));
+    const double qty = Num(c, ColQty);
+    const double rate = Num(c, ColRate);
+    if (unitId == baseUnit)
+        return {qty, rate};
+    const long long prdId = Id(c, ColPrdId);
+    return {LibStk01::ReadCnvQty(st, st.gintNewId, prdId, unitId, baseUnit, qty),
+            LibStk01::ReadConvertRate(st, st.gintNewId, prdId, unitId, baseUnit, 1, rate, 0)};
+}
+
+CheckResult refuse(CheckResult c, const QString& text, const QString& title, Focus focus, int row = -1,
+                   Msg::Icon icon = Msg::Icon::Information)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+    c.ok = false;
+    c.focus = focus;
+    c.row = row;
+    return c;
+}
+
+// The checks of the lines against the issuing godown's stock.
+CheckResult checkLines(AppState& st, const Input& in, CheckResult c)
+{
+    const Header& h = in.header;
+    Connection& yr = *st.gcnYear;
+    const QHash<long long, int> units = baseUnits(st, in.lines, kCheckStep);
+    const int gdnId = static_cast<int>(h.from.gdnId);
+
+    // What every line needs, read once: the products' minimum levels in the
+    // issuing godown, the batches' balances there, and what the transfer
+    // being edited already took from each batch.
+    QVariantList prdIds;
+    QList<long long> batchIds;
+    for (const Cells& line : in.lines) {
+        if (!prdIds.contains(Id(line, ColPrdId)))
+            prdIds << Id(line, ColPrdId);
+        if (IsBatchLine(line))
+            batchIds << Id(line, ColPrdEntId);
+    }
+    QHash<long long, double> minLevels;
+    QSqlQuery m = st.gcnMst->exec(QStringLiteral("SELECT PrdId, MinLevel FROM PrdGdnSet WHERE NewId = ? AND GdnId = ? "
+                                                 "AND PrdId IN (%1) ORDER BY PrdGdnSetId DESC")
+                                      .arg(SqlText::placeholders(prdIds.size())),
+                                  QVariantList{st.gintNewId, gdnId} + prdIds, kCheckStep);
+    while (m.next())
+        minLevels.insert(m.value(0).toLongLong(), LibFun01::Val(m.value(1)));
+    const auto balances = batchIds.isEmpty()
+                              ? QHash<long long, StockMath::BatchBalance>()
+                              : mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, batchIds, st.gdtToDate, gdnId,
+                                                          st.gintLocId, QStringLiteral("CL"));
+    QHash<long long, double> ownIssue;
+    if (h.issueId > 0) {
+        QSqlQuery q =
+            yr.exec(QStringLiteral("SELECT PrdEntId, sum(BasQty) FROM PrdEntDet WHERE DocId = ? AND GdnId = ? "
+                                   "AND LocId = ? AND DocDate <= ? AND SPId = ? GROUP BY PrdEntId"),
+                    {KindIssue, gdnId, st.gintLocId, c.docDate, h.issueId}, kCheckStep);
+        while (q.next())
+            ownIssue.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
+    }
+
+    for (int r = 0; r < in.lines.size(); ++r) {
+        const Cells& line = in.lines[r];
+        const long long prdId = Id(line, ColPrdId);
+        const double minLevel = minLevels.value(prdId);
+        if (minLevel > 0) {
+            LibStk01::Position p = LibStk01::Position::of(st, prdId, st.gdtToDate);
+            p.gdnId = gdnId;
+            p.locId = st.gintLocId;
+            p.unitId = static_cast<int>(Num(line, ColUnitId));
+            const double stock = LibStk01::GetPos(st, yr, p);
+            if (minLevel > stock - Num(line, ColQty) &&
+                !Msg::ask(QStringLiteral("The stock of product ") + line.value(ColName).toString() +
+                              QStringLiteral(" is going less than minimum level ") + QString::number(minLevel) +
+                              QStringLiteral("\rDo you want to continue?"),
+                          QStringLiteral("Validation Question"))) {
+                c.focus = Focus::Grid;
+                c.row = r;
+                return c;
+            }
+        }
+        if (!IsBatchLine(line))
+            continue;
+        const long long batchId = Id(line, ColPrdEntId);
+        for (int o = 0; o < in.lines.size(); ++o)
+            if (o != r && IsBatchLine(in.lines[o]) && Id(in.lines[o], ColPrdEntId) == batchId)
+                return refuse(c, MsgSameBatch, QStringLiteral("Validation Message"), Focus::Grid, r);
+        // The line's quantity in the first unit, as the balance is.
+        const double required = baseOf(st, line, units.value(prdId)).qty;
+        const double balance = balances.value(batchId).balance() + ownIssue.value(batchId);
+        if (balance < required - kTiny)
+            return refuse(c, MsgOverBalance, QStringLiteral("Message"), Focus::Grid, r, Msg::Icon::Critical);
+    }
+    c.ok = true;
+    return c;
+}
+
+// The batch ids of lines that name a batch by number and expiry only.
+QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<Cells>& lines)
+{
+    QHash<QString, long long> out;
+    QVariantList ids;
+    for (const Cells& c : lines)
+        if (IsBatchLine(c) && Id(c, ColPrdEntId) <= 0 && !ids.contains(Id(c, ColPrdId)))
+            ids << Id(c, ColPrdId);
+    if (ids.isEmpty())
+        return out;
+    QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? AND "
+                                         "PrdId IN (%1) ORDER BY PrdEntId")
+                              .arg(SqlText::placeholders(ids.size())),
+                          QVariantList{st.gintNewId} + ids, kStep);
+    while (q.next()) {
+        const QString k = DocRows::BatchKey(q.value(1).toLongLong(), SqlText::text(q.value(2))) + QLatin1Char('|') +
+                          DocRows::ExpiryText(q.value(3));
+        if (!out.contains(k))
+            out.insert(k, q.value(0).toLongLong());
+    }
+    return out;
+}
+
+class Writer {
+public:
+    Writer(AppState& st, const Input& in, Result& r)
+        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, kStep), r(r),
+          m_details(yr, QStringLiteral("SPDet"), kStep), m_stock(yr, QStringLiteral("SF2"), kStep),
+          m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
+    {
+    }
+
+    void run()
+    {
+        Transaction tr(yr);
+        yr.lockForWrite(kStep);
+        const long long shown = static_cast<long long>(LibFun01::Val(h.docNo));
+        r.docNo = shown;
+        r.issueId = h.issueId;
+        r.receiptId = h.receiptId;
+        r.issueLinks = h.newDoc ? TradeDoc::Links{} : h.issueLinks;
+        r.receiptLinks = h.newDoc ? TradeDoc::Links{} : h.receiptLinks;
+        if (h.newDoc) {
+            r.docNo = freeNumber(shown);
+            r.renumbered = r.docNo != shown;
+            r.issueId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
+            r.receiptId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
+        } else if (r.receiptId <= 0) {
+            r.status = Status::Deleted;
+            return;
+        }
+        probe(Probe::Numbered);
+        m_baseUnit = baseUnits(st, in.lines, kStep);
+        m_batch = batchIds(st, yr, in.lines);
+        if (!document(KindIssue, r.issueId, h.from, r.issueLinks)) {
+            tr.rollback();
+            r.status = Status::Deleted;
+            return;
+        }
+        probe(Probe::IssueWritten);
+        if (!document(KindReceipt, r.receiptId, h.to, r.receiptLinks)) {
+            tr.rollback();
+            r.status = Status::Deleted;
+            return;
+        }
+        probe(Probe::ReceiptWritten);
+        probe(Probe::BeforeCommit);
+        tr.commit();
+        r.status = Status::Saved;
+    }
+
+private:
+    void probe(Probe p) const
+    {
+        if (in.probe)
+            in.probe(p);
+    }
+
+    // The number shown when neither series holds it, else the next of both.
+    long long freeNumber(long long shown)
+    {
+        const DocNo::Series issues{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, KindIssue};
+        const DocNo::Series receipts{DocNo::DocTable::SP, st.gintNewId, st.gintOldId, h.docPref, KindReceipt};
+        if (shown > 0 && !DocNo::IsDocNoTaken(yr, issues, shown) && !DocNo::IsDocNoTaken(yr, receipts, shown))
+            return shown;
+        return std::max(DocNo::NextDocNo(yr, issues), DocNo::NextDocNo(yr, receipts));
+    }
+
+    bool document(int docId, long long spId, const TransferDoc::Side& side, TradeDoc::Links& links)
+    {
+        const bool issue = docId == KindIssue;
+        const QDate today = QDate::currentDate();
+        TR::Header row = TR::HeaderOf(st);
+        row.spId = spId;
+        row.sManId = 0;
+        row.gdnId = side.gdnId;
+        row.costId = side.costId;
+        row.docId = docId;
+        row.docDate = h.docDate;
+        row.grp1Id = 0;
+        row.act1Id = 0;
+        row.grp2Id = issue ? 6 : 7;
+        row.act2Id = issue ? 2 : 3;
+        row.cntId = 0;
+        for (TR::Col<QString>* text :
+             {&row.dueDays, &row.dcNo, &row.poNo, &row.dispThrough, &row.dispDocNo, &row.destination,
+              &row.termsDelevary, &row.billNo, &row.docRmk, &row.vehNo, &row.lrNo, &row.tptName, &row.spExt})
+            *text = QString();
+        for (TR::Col<QDate>* date :
+             {&row.dcDate, &row.poDate, &row.dispDocDate, &row.billDate, &row.issDate, &row.remvDate, &row.lrDate})
+            *date = today;
+        row.issTime = QStringLiteral("00:00");
+        row.remvTime = QStringLiteral("00:00");
+        for (TR::Col<double>* zero : {&row.discRate, &row.discVal, &row.sTaxRate, &row.sTaxVal, &row.surRate,
+                                      &row.surVal, &row.totRate, &row.totVal, &row.addOthRate, &row.addOthVal,
+                                      &row.lessOthRate, &row.lessOthVal, &row.amtRct, &row.roundUp, &row.freightVal})
+            *zero = 0.0;
+        row.sTaxType = QStringLiteral("0");
+        row.linkId = 0;
+        row.file1Id = 0;
+        row.dcgrn = 0;
+        row.freightType = QStringLiteral("1");
+        row.upStk = QStringLiteral("1");
+        if (h.newDoc) {
+            row.docPref = h.docPref;
+            row.docNo = r.docNo;
+            TR::Insert(yr, QStringLiteral("SP"), row);
+        } else {
+            if (!TR::Update(yr, QStringLiteral("SP"), row))
+                return false;
+            // The lines are written afresh.
+            yr.execute(QStringLiteral("DELETE FROM SPDet WHERE SPId = ?"), {spId}, kStep);
+            yr.execute(QStringLiteral("DELETE FROM PrdEntDet WHERE SPId = ?"), {spId}, kStep);
+            if (links.sf1Id > 0)
+                yr.execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {links.sf1Id}, kStep);
+        }
+        TR::StockHeader s = TR::StockHeaderOf(st, docId, h.docDate, 0, side.gdnId, side.costId);
+        s.sf1Id = links.sf1Id;
+        links.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, r.docNo);
+        for (const Cells& c : in.lines)
+            line(c, docId, spId, side, links.sf1Id);
+        m_details.flush();
+        m_stock.flush();
+        m_batches.flush();
+        TradeDoc::WriteLink(st, yr, links.stkLinkId, {spId, h.docDate, h.docDate, 2, links.sf1Id});
+        return true;
+    }
+
+    void line(const Cells& c, int docId, long long spId, const TransferDoc::Side& side, long long sf1Id)
+    {
+        const long long prdId = Id(c, ColPrdId);
+        const Base base = baseOf(st, c, m_baseUnit.value(prdId));
+        const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        TR::Line d;
+        d.spDetId = spDetId;
+        d.spId = spId;
+        d.srNo = static_cast<int>(Num(c, ColSr));
+        d.prdId = prdId;
+        d.qty = Num(c, ColQty);
+        d.unitId = Id(c, ColUnitId);
+        d.rate = Num(c, ColRate);
+        d.disc1Rate = Num(c, ColDiscRate);
+        d.disc1Val = Num(c, ColDiscVal);
+        d.disc2Rate = Num(c, ColStockistRate);
+        d.disc2Val = Num(c, ColRetailRate);
+        d.exRate = Num(c, ColTaxRate);
+        d.exPUnit = Num(c, ColTaxVal);
+        d.rgEntNo = c.value(ColBatch).toString();
+        d.rgPgNo = DocRows::ExpiryText(c.value(ColExpiry));
+        d.prdExt3 = QString();
+        d.prdExt4 = QString();
+        d.prdExt5 = c.value(ColTaxTypeCode).toString().trimmed();
+        d.mrpRate = Num(c, ColMrp);
+        d.retlCode = QString();
+        d.spDetExt = QString();
+        d.qty1 = 0.0;
+        d.qty2 = 0.0;
+        d.qty3 = 0.0;
+        d.qty4 = 0.0;
+        d.basQty = money(base.qty);
+        d.basRate = money(base.rate);
+        d.pGdnId = side.gdnId;
+        m_details.add(TR::RowOf(d));
+        const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+        m_stock.add(TR::RowOf(TR::StockLineOf(d, sf2Id, sf1Id)));
+        if (!IsBatchLine(c))
+            return;
+        long long prdEntId = Id(c, ColPrdEntId);
+        if (prdEntId <= 0)
+            prdEntId = m_batch.value(DocRows::BatchKey(prdId, c.value(ColBatch).toString()) + QLatin1Char('|') +
+                                     DocRows::ExpiryText(c.value(ColExpiry)));
+        const TR::BatchMove b = TR::BatchMoveOf(
+            st, {spId, sf1Id, docId, h.docDate, h.docPref, r.docNo, side.gdnId, side.costId},
+            keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")), prdEntId, spDetId, sf2Id,
+            {Num(c, ColQty), Num(c, ColRate), Id(c, ColUnitId), base.qty, base.rate, 0.0, Num(c, ColStockistRate),
+             Num(c, ColRetailRate), Num(c, ColMrp), QString()});
+        m_batches.add(TR::RowOf(b));
+    }
+
+    AppState& st;
+    const Input& in;
+    const Header& h;
+    Connection& yr;
+    DocRows::SaveKeys keys;
+    Result& r;
+    RowBatch m_details, m_stock, m_batches;
+    QHash<long long, int> m_baseUnit;
+    QHash<QString, long long> m_batch;
+};
+
+}  // namespace
+
+CheckResult CheckTransfer(AppState& st, const Input& in)
+{
+    const Header& h = in.header;
+    CheckResult c;
+    c.docDate = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, h.docDate);
+    const QString validation = QStringLiteral("Validation message");
+    const QString message = QStringLiteral("Message");
+    if (h.docNo.trimmed().isEmpty())
+        return refuse(c, MsgNoDocNo, validation, Focus::DocNo);
+    if (h.from.costId <= 0)
+        return refuse(c, MsgNoCost, message, Focus::FrCost);
+    if (h.from.gdnId <= 0)
+        return refuse(c, MsgNoGodown, message, Focus::FrGdn);
+    if (h.to.costId <= 0)
+        return refuse(c, MsgNoCost, message, Focus::ToCost);
+    if (h.to.gdnId <= 0)
+        return refuse(c, MsgNoGodown, message, Focus::ToGdn);
+    if (h.to.gdnId == h.from.gdnId)
+        return refuse(c, MsgSameGodown, message, Focus::ToGdn);
+    if (h.to.costId == h.from.costId)
+        return refuse(c, MsgSameCost, message, Focus::ToCost);
+    if (in.lines.isEmpty())
+        return refuse(c, MsgNoProduct, validation, Focus::Grid);
+    try {
+        return checkLines(st, in, c);
+    } catch (const DbError& e) {
+        Msg::show({QStringLiteral("Information Message"),
+                   e.userText(QStringLiteral("Validating"), DbError::Form::Numbered), Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
+        c.ok = false;
+        c.focus = Focus::Grid;
+        return c;
+    }
+}
+
+Result Write(AppState& st, const Input& in)
+{
+    Result r;
+    Writer(st, in, r).run();
+    return r;
+}
+
+Result Save(AppState& st, Input& in)
+{
+    Header& h = in.header;
+    Result r;
+    r.check = CheckTransfer(st, in);
+    h.docDate = r.check.docDate;
+    if (!r.check.ok) {
+        r.status = Status::Refused;
+        return r;
+    }
+    Result w;
+    const auto save = [&] {
+        w = {};
+        w.check = r.check;
+        Writer(st, in, w).run();
+    };
+    const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
+    const SavePolicy::Boxes boxes{box, box};
+    switch (SavePolicy::Run(save, boxes)) {
+    case SavePolicy::Outcome::Busy: w.status = Status::Busy; return w;
+    case SavePolicy::Outcome::Failed: w.status = Status::Failed; return w;
+    case SavePolicy::Outcome::Done: break;
+    }
+    if (w.status == Status::Deleted) {
+        Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        st.gdtDocDate = h.docDate;
+        return w;
+    }
+    if (w.renumbered)
+        Msg::show({QStringLiteral("Information message"),
+                   QStringLiteral("Number %1 was taken meanwhile; the transfer is saved as number %2.")
+                       .arg(h.docNo.trimmed())
+                       .arg(w.docNo),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    h.docNo = QString::number(w.docNo);
+    st.glngSpId = w.issueId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(Net(in.lines), mdlTextPrint::kIndianWords);
+    st.gdtDocDate = h.docDate;
+    return w;
+}
+
+void Delete(AppState& st, const TransferDoc::Loaded& d, const std::function<void()>& between)
+{
+    if (d.issueId <= 0)
+        return;
+    Connection& yr = *st.gcnYear;
+    Transaction tr(yr);
+    TradeDoc::DeleteWritten(yr, d.issueId, d.issueLinks, true);
+    if (between)
+        between();
+    TradeDoc::DeleteWritten(yr, d.receiptId, d.receiptLinks, true);
+    tr.commit();
+}
+
+}  // namespace TransferSave

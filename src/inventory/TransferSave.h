@@ -1,0 +1,92 @@
+// The save of a transfer between godowns: the checks of the header and the
+// lines against the issuing godown's stock, then the issue (stock out of the
+// From side) and the receipt (stock into the To side) under one prefix and
+// number, each with its lines, stock journal, batch movements and stock
+// link, written together in one transaction under the one save policy; and
+// the deletion of both, also in one. Takes plain figures, so a test can
+// save without the window.
+#pragma once
+
+#include "core/AppState.h"
+#include "inventory/TransferDoc.h"
+#include "trade/TradeDoc.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace TransferSave {
+
+inline const QString MsgNoDocNo = QStringLiteral("Please enter the document number.");
+inline const QString MsgNoCost = QStringLiteral("Please select Cost Center.");
+inline const QString MsgNoGodown = QStringLiteral("Please select Godown.");
+inline const QString MsgSameGodown = QStringLiteral("'To Godown' can not be same as 'From Godown'.");
+inline const QString MsgSameCost = QStringLiteral("'To Cost Center' can not be same as 'From Cost Center'.");
+inline const QString MsgNoProduct = QStringLiteral("Please select at least one product.");
+inline const QString MsgSameBatch = QStringLiteral("Product with same Batch no & Expiry date.");
+inline const QString MsgOverBalance = QStringLiteral("Product Quantity is more than balance quantity");
+inline const QString MsgDeleted = QStringLiteral("Can't save. Somebody else has deleted this record.");
+
+struct Header {
+    bool newDoc = true;  // the add flag
+    // The edited transfer as it was shown.
+    long long issueId = 0;
+    long long receiptId = 0;
+    TradeDoc::Links issueLinks, receiptLinks;
+    QString docPref;  // as typed
+    QString docNo;    // the number box
+    QDate docDate;
+    TransferDoc::Side from, to;
+};
+
+// Points of the write a test may stop at (by throwing).
+enum class Probe { Numbered, IssueWritten, ReceiptWritten, BeforeCommit };
+
+struct Input {
+    Header header;
+    QList<TransferDoc::Cells> lines;  // without the empty entry row
+    std::function<void(Probe)> probe;
+};
+
+enum class Focus { None, DocNo, FrCost, FrGdn, ToCost, ToGdn, Grid };
+struct CheckResult {
+    bool ok = false;
+    Focus focus = Focus::None;
+    int row = -1;   // the line to go back to (from 0)
+    QDate docDate;  // the date kept inside the year
+};
+// The first check that fails has shown its box; a failed read stops the
+// checks with its box (nothing is tried again).
+CheckResult CheckTransfer(AppState& st, const Input& in);
+
+enum class Status { Saved, Refused, Deleted, Busy, Failed };
+
+struct Result {
+    Status status = Status::Failed;
+    bool saved() const { return status == Status::Saved; }
+    CheckResult check;
+    long long issueId = 0;
+    long long receiptId = 0;
+    TradeDoc::Links issueLinks, receiptLinks;
+    long long docNo = 0;      // the number both documents were saved under
+    bool renumbered = false;  // the number shown was taken meanwhile
+};
+
+// Both documents in one transaction: a new transfer takes the number shown
+// when it is free for issues and receipts alike, else the next of both
+// series; ids are taken inside it. Throws DbError after rolling back.
+Result Write(AppState& st, const Input& in);
+
+// The save as the window runs it: the checks, the write under the save
+// policy with one box for a save that gave up, the box of a renumbered
+// transfer, and the values the print reads.
+Result Save(AppState& st, Input& in);
+
+// Both documents of a shown transfer, their lines, stock journals, batch
+// movements and links, in one transaction: all or nothing. Throws DbError
+// after rolling back; `between` runs after the issue's rows went (a test
+// may stop there by throwing).
+void Delete(AppState& st, const TransferDoc::Loaded& d, const std::function<void()>& between = {});
+
+}  // namespace TransferSave

@@ -1,0 +1,883 @@
+#include "inventory/ui/FrmGdn191.h"
+
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/ui/DocSteps.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/LXUtil01Ui.h"
+#include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/mdlTextPrint.h"
+#include "printing/ui/RptPhrmBill.h"
+#include "sales/SalesDoc.h"
+#include "sales/ui/frmPhrmQtyNew.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+
+using namespace TransferDoc;
+using DocSteps::askYesNo;
+using WindowBuild::named;
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Inmformation Message");
+
+enum Kind { KindText = 0, KindNumber = 1, KindList = 2, KindNone = 3, KindDate = 4 };
+
+bool amountColumn(int col)
+{
+    return col == ColRate || col == ColAmount || col == ColDiscRate || col == ColDiscVal ||
+           (col >= ColTaxVal && col <= ColMrp);
+}
+
+QString cellText(const Cells& c, int col)
+{
+    if (col >= c.size() || !c[col].isValid() || c[col].isNull())
+        return QString();
+    if (col == ColTaxRate || col == ColQty || col >= ColPrdId)
+        return c[col].typeId() == QMetaType::QString ? c[col].toString()
+                                                     : QString::number(LibFun01::Val(c[col]), 'g', 12);
+    if (amountColumn(col) && c[col].typeId() != QMetaType::QString)
+        return LibFun01::FormatAmount(c[col]);
+    return c[col].toString();
+}
+
+DocWindow::Texts transferTexts()
+{
+    DocWindow::Texts t;
+    t.errorTitle = kErrorTitle;
+    t.addNewMsg = QStringLiteral("Do you want to add new Stock Transfer?");
+    return t;
+}
+
+QList<EntryGridModel<Cells>::Column> gridColumns(AppState& st)
+{
+    const QStringList headers{QStringLiteral("Sr."),
+                              QStringLiteral("Prod.Code "),
+                              QStringLiteral("Product Name") + QString(33, QLatin1Char(' ')),
+                              st.gstrCapBatch + QString(5, QLatin1Char(' ')),
+                              st.gstrCapExpiry + QString(15, QLatin1Char(' ')),
+                              QStringLiteral("Unit        "),
+                              QStringLiteral("Qty         "),
+                              QStringLiteral("Rate          "),
+                              QStringLiteral("Amount              "),
+                              QStringLiteral("Disc Rate"),
+                              QStringLiteral("Disc value "),
+                              QStringLiteral("Tax Type    "),
+                              QStringLiteral("STax Rate"),
+                              QStringLiteral("STax value "),
+                              QStringLiteral("Tot Amount       "),
+                              QStringLiteral("Stockist Rate"),
+                              QStringLiteral("Retail Rate"),
+                              QStringLiteral("MRP            ")};
+    QList<EntryGridModel<Cells>::Column> cols;
+    for (int c = 0; c < ColCount; ++c) {
+        const bool right = (c >= ColQty && c <= ColDiscVal) || (c >= ColTaxRate && c <= ColMrp);
+        cols.append({c < headers.size() ? headers[c] : QStringLiteral("   "),
+                     [c](const Cells& r, int) { return cellText(r, c); },
+                     {},
+                     right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+    }
+    cols[ColBatchMrp].caption.clear();
+    return cols;
+}
+
+}  // namespace
+
+FrmGdn191::FrmGdn191(AppState& st, const OpenRequest&, QWidget* parent)
+    : TradeDocWindow(st, state, transferTexts(), parent)
+{
+    setObjectName(QStringLiteral("FrmGdn191"));
+    setWindowTitle(QStringLiteral("Inter Cost Center Transfer"));
+    chooseBatch = [this](int row) {
+        frmPhrmQtyNew dlg(m_st, this);
+        m_st.gintDocId = KindIssue;
+        dlg.setTarget(&state.lines, row, DTPDate->date());
+        step(QStringLiteral("Validating "), [&] {
+            dlg.showPhrmQty(Id(state.lines[row], ColPrdId), m_st.gdtToDate, state.lngTrnId, m_st.gintNewId,
+                            m_st.gintOldId, static_cast<int>(state.frGdnId), m_st.gintLocId, 0, 0);
+        });
+        dlg.exec();
+    };
+    printDialog = [this] {
+        RptPhrmBill dlg(m_st, this);
+        dlg.setWindowTitle(QStringLiteral("Purchase Return Report"));
+        dlg.exec();
+    };
+    build();
+    m_busy = true;
+    step(QStringLiteral("Get Settings "), [&] { options = ReadOptions(m_st); });
+    if (options.taxPos <= 0)
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("You had not defined where you want tax, in footer or in products.Please go the menu "
+                                  "'Utilities\\Entry Form Settings' and select 'Discount options'"),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    for (int c : {ColTaxType, ColTaxRate, ColTaxVal})
+        Fg->setColumnHidden(c, options.taxPos == 1);
+    populateLists();
+    setLines({});
+    LibProc01::ClearDisableCtrls(this);
+    setDefaults();
+    m_busy = false;
+    if (m_st.glngOpenSpId > 0) {
+        if (showTransfer(m_st.glngOpenSpId, QStringLiteral("Loading ")))
+            state.browse.close();
+        m_st.glngOpenSpId = 0;
+    }
+}
+
+FrmGdn191::~FrmGdn191() = default;
+
+void FrmGdn191::build()
+{
+    auto button = [this](const QString& caption, const char* name) {
+        return WindowBuild::button(this, caption, QString::fromLatin1(name));
+    };
+    cmdUp = button(QStringLiteral("p"), "cmdUp");
+    cmdDown = button(QStringLiteral("q"), "cmdDown");
+    TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
+    TxtDocPrefix->setMaxLength(20);
+    TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
+    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
+    FrFrom = named<QGroupBox>(this, QStringLiteral("FrFrom"), QStringLiteral("From"));
+    FrTo = named<QGroupBox>(this, QStringLiteral("FrTo"), QStringLiteral("To"));
+    CboFrCost = WindowBuild::listField(FrFrom, QStringLiteral("CboFrCost"), true);
+    CboFrGdn = WindowBuild::listField(FrFrom, QStringLiteral("CboFrGdn"), true);
+    CboToGdn = WindowBuild::listField(FrTo, QStringLiteral("CboToGdn"), true);
+    CboToCost = WindowBuild::listField(FrTo, QStringLiteral("CboToCost"), true);
+    auto side = [](QGroupBox* box, QComboBox* first, const QString& firstCaption, QComboBox* second,
+                   const QString& secondCaption) {
+        auto* g = new QGridLayout(box);
+        g->addWidget(new QLabel(firstCaption, box), 0, 0);
+        g->addWidget(first, 0, 1);
+        g->addWidget(new QLabel(secondCaption, box), 1, 0);
+        g->addWidget(second, 1, 1);
+    };
+    side(FrFrom, CboFrCost, QStringLiteral("Cost"), CboFrGdn, QStringLiteral("Godown"));
+    side(FrTo, CboToGdn, QStringLiteral("Godown"), CboToCost, QStringLiteral("Cost"));
+
+    m_grid = new EntryGridModel<Cells>(gridColumns(m_st), ColCode, ColName, this);
+    makeGrid(m_grid);
+    m_gridFirstCol = ColCode;
+    m_gridKind.enterCellFocusesGrid = true;
+    for (int c : {ColDiscRate, ColDiscVal, ColPrdId, ColBatchBal, ColUnitId, ColPrdNoCtrl, ColBatchRate, ColPrdEntId,
+                  ColTaxTypeCode, ColBatchMrp})
+        Fg->setColumnHidden(c, true);
+    cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
+    cmbPrd->setEditable(true);
+    cmbPrd->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType, Fg})
+        w->setProperty("tag", QStringLiteral("NOENTER"));
+    for (const TaxType& t : TaxTypes())
+        cboTaxType->addItem(t.text, t.code);
+    const int kinds[ColCount] = {KindNone,   KindText,   KindList,   KindText,   KindDate,   KindList,   KindNumber,
+                                 KindNumber, KindNumber, KindNone,   KindNone,   KindNumber, KindNumber, KindNumber,
+                                 KindNone,   KindNumber, KindNumber, KindNumber, KindNone,   KindNone,   KindNone,
+                                 KindNone,   KindNone,   KindNone,   KindNone,   KindNone};
+    std::copy(std::begin(kinds), std::end(kinds), m_columnKind);
+
+    LblTot = named<QLabel>(this, QStringLiteral("LblTot"), QStringLiteral("Net"));
+    LblNet = named<QLabel>(this, QStringLiteral("LblNet"));
+    LblNet->setProperty("tag", QStringLiteral("val"));
+    LblNet->setFrameShape(QFrame::Panel);
+    LblNet->setMinimumWidth(100);
+    LblNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    CmdSave = button(QStringLiteral(">>  &Save"), "CmdSave");
+    CmdsavePrint = button(QStringLiteral("S&ave&&Print"), "CmdsavePrint");
+    CmdNew = button(QStringLiteral("&New"), "CmdNew");
+    CmdEdit = button(QStringLiteral("&Edit"), "CmdEdit");
+    CmdDelete = button(QStringLiteral("&Delete"), "CmdDelete");
+    CmdSearch = button(QStringLiteral("Sea&rch"), "CmdSearch");
+    CmdPrint = button(QStringLiteral("&Print"), "CmdPrint");
+    CmdCancel = button(QStringLiteral("&Cancel"), "CmdCancel");
+    CmdClose = button(QStringLiteral("X  C&lose"), "CmdClose");
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Prefix"), this));
+    head->addWidget(TxtDocPrefix);
+    head->addWidget(new QLabel(QStringLiteral("No"), this));
+    head->addWidget(TxtDocNo);
+    head->addWidget(cmdUp);
+    head->addWidget(cmdDown);
+    head->addWidget(new QLabel(QStringLiteral("Date"), this));
+    head->addWidget(DTPDate);
+    head->addWidget(FrFrom);
+    head->addWidget(FrTo);
+    auto* foot = new QHBoxLayout;
+    for (QPushButton* b : {CmdSave, CmdsavePrint, CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdCancel, CmdClose})
+        foot->addWidget(b);
+    foot->addStretch(1);
+    foot->addWidget(LblTot);
+    foot->addWidget(LblNet);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(head);
+    root->addWidget(Fg, 1);
+    root->addLayout(foot);
+    resize(967, 614);
+
+    const QList<QWidget*> order{TxtDocPrefix, TxtDocNo,  cmdUp,    cmdDown,   DTPDate,      CboFrCost, CboFrGdn,
+                                CboToGdn,     CboToCost, Fg,       CmdSave,   CmdsavePrint, CmdNew,    CmdEdit,
+                                CmdDelete,    CmdSearch, CmdPrint, CmdCancel, CmdClose};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    for (QComboBox* c : {CboFrCost, CboFrGdn, CboToGdn, CboToCost})
+        ListDropDown::install(c);
+    for (QObject* o : std::initializer_list<QObject*>{
+             TxtDocPrefix, TxtDocNo, DTPDate, CboFrCost, CboFrGdn, CboToGdn, CboToCost, CboFrCost->lineEdit(),
+             CboFrGdn->lineEdit(), CboToGdn->lineEdit(), CboToCost->lineEdit(), cmbPrd, cmbPrd->lineEdit()})
+        o->installEventFilter(this);
+    watchGrid();
+
+    addNumberChecks();
+    m_leave.add(CboFrCost, [this] { return ValidateFrCost(); });
+    m_leave.add(CboFrGdn, [this] { return ValidateFrGdn(); });
+    m_leave.add(CboToGdn, [this] { return ValidateToGdn(); });
+    m_leave.add(CboToCost, [this] { return ValidateToCost(); });
+    m_leave.add(DTPDate, [this] {
+        const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
+        if (d != DTPDate->date())
+            DTPDate->setDate(d);
+        return true;
+    });
+
+    connect(cmdUp, &QPushButton::clicked, this, &FrmGdn191::cmdUp_Click);
+    connect(cmdDown, &QPushButton::clicked, this, &FrmGdn191::cmdDown_Click);
+    connect(CmdNew, &QPushButton::clicked, this, &FrmGdn191::CmdNew_Click);
+    connect(CmdEdit, &QPushButton::clicked, this, &FrmGdn191::CmdEdit_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmGdn191::CmdCancel_Click);
+    connect(CmdDelete, &QPushButton::clicked, this, &FrmGdn191::CmdDelete_Click);
+    connect(CmdSearch, &QPushButton::clicked, this, &FrmGdn191::CmdSearch_Click);
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmGdn191::CmdPrint_Click);
+    connect(CmdSave, &QPushButton::clicked, this, [this] { SaveTransfer(); });
+    connect(CmdsavePrint, &QPushButton::clicked, this, &FrmGdn191::CmdsavePrint_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &FrmGdn191::closeAsked);
+}
+
+void FrmGdn191::populateLists()
+{
+    step(QStringLiteral("Populating "), [&] {
+        for (QComboBox* c : {CboFrGdn, CboFrCost, CboToGdn, CboToCost, cmbPrd})
+            c->clear();
+        QSqlQuery g =
+            m_st.gcnMst->exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst WHERE NewId = ? ORDER BY GdnName"),
+                              {m_st.gintNewId}, QStringLiteral("Populating"));
+        while (g.next())
+            for (QComboBox* c : {CboFrGdn, CboToGdn})
+                c->addItem(g.value(1).toString(), g.value(0).toLongLong());
+        QSqlQuery c =
+            m_st.gcnMst->exec(QStringLiteral("SELECT CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
+                              {m_st.gintNewId}, QStringLiteral("Populating"));
+        while (c.next())
+            for (QComboBox* b : {CboFrCost, CboToCost})
+                b->addItem(c.value(0).toString());
+        QSqlQuery p =
+            m_st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdName FROM PrdMst WHERE NewId = ? ORDER BY PrdName"),
+                              {m_st.gintNewId}, QStringLiteral("Populating"));
+        while (p.next())
+            cmbPrd->addItem(p.value(1).toString(), p.value(0).toLongLong());
+    });
+}
+
+// --- the document frame's hooks
+
+long long FrmGdn191::readFind(const QString& prefix, long long no) { return FindIssue(m_st, prefix, no); }
+
+void FrmGdn191::setLines(QList<Cells> lines)
+{
+    lines.append(EmptyLine(int(lines.size()) + 1));
+    state.lines = std::move(lines);
+    m_grid->viewRows(&state.lines);
+    Calculating();
+}
+
+void FrmGdn191::refreshGrid() { m_grid->refresh(Fg, m_gridMoving); }
+
+void FrmGdn191::clearDoc()
+{
+    LibProc01::ClearCtrls(this);
+    setLines({});
+}
+
+void FrmGdn191::setDefaults()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocNo, TxtDocPrefix, CmdNew, CmdClose,
+                                                      CmdSearch, CmdCancel})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType})
+        w->hide();
+    LXUtil01::SetDefaultDates(m_st, this);
+    state.lngTrnId = 0;
+    state.shown = {};
+    state.net = 0;
+    for (QComboBox* c : {CboFrCost, CboFrGdn, CboToCost, CboToGdn})
+        if (c->count() > 0)
+            c->setCurrentIndex(0);
+    // The cost centres carry no id until they are checked by name.
+    state.frCostId = 0;
+    state.toCostId = 0;
+    state.frGdnId = CboFrGdn->count() > 0 ? CboFrGdn->itemData(0).toLongLong() : 0;
+    state.toGdnId = CboToGdn->count() > 0 ? CboToGdn->itemData(0).toLongLong() : 0;
+    state.intLinesGdnId = state.frGdnId;
+    state.blnNewDoc = false;
+    step(QStringLiteral("SetDefault "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, KindIssue)); });
+}
+
+bool FrmGdn191::showTransfer(long long issueId, const QString& label)
+{
+    Loaded d;
+    if (!step(label, [&] { d = Load(m_st, issueId); }) || !d.found)
+        return false;
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    state.shown = d;
+    state.lngTrnId = d.issueId;
+    TxtDocPrefix->setText(d.docPref);
+    TxtDocNo->setText(QString::number(d.docNo));
+    state.lookedNo = TxtDocNo->text();
+    DTPDate->setDate(d.docDate);
+    state.frGdnId = d.from.gdnId;
+    state.frCostId = d.from.costId;
+    state.intLinesGdnId = d.from.gdnId;
+    if (d.receiptId > 0) {
+        state.toGdnId = d.to.gdnId;
+        state.toCostId = d.to.costId;
+    }
+    showSides();
+    setLines(d.lines);
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdEdit, CmdDelete, CmdPrint, CmdSearch, Fg})
+        w->setEnabled(true);
+    m_busy = wasBusy;
+    return true;
+}
+
+// The side lists show the names of the ids held.
+void FrmGdn191::showSides()
+{
+    step(QStringLiteral("Displaying "), [&] {
+        auto name = [&](const char* sql, long long id) {
+            return m_st.gcnMst->value(QString::fromLatin1(sql), {id}, QStringLiteral("Displaying")).toString();
+        };
+        CboFrGdn->setEditText(name("SELECT GdnName FROM GdnMst WHERE GdnId = ?", state.frGdnId));
+        CboFrCost->setEditText(name("SELECT CostName FROM CostMst WHERE CostId = ?", state.frCostId));
+        CboToGdn->setEditText(name("SELECT GdnName FROM GdnMst WHERE GdnId = ?", state.toGdnId));
+        CboToCost->setEditText(name("SELECT CostName FROM CostMst WHERE CostId = ?", state.toCostId));
+    });
+}
+
+void FrmGdn191::showBrowsed(long long id, const QString& label) { showTransfer(id, label); }
+
+bool FrmGdn191::showFound(long long id) { return showTransfer(id, QStringLiteral("Validating ")); }
+
+bool FrmGdn191::showSearched(long long id) { return showTransfer(id, QStringLiteral("Search Click ")); }
+
+void FrmGdn191::beforeSearch()
+{
+    if (state.lngTrnId > 0)
+        putNumberBack(QStringLiteral("Search Click "));
+}
+
+void FrmGdn191::enterNew()
+{
+    state.browse.close();
+    const QString prefix = TxtDocPrefix->text();
+    const QString no = QString::number(static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
+    LibProc01::EnableCtrls(this);
+    clearDoc();
+    setDefaults();
+    TxtDocPrefix->setText(prefix);
+    TxtDocNo->setText(no);
+    state.lookedNo = no;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdEdit,
+                                                      CmdDelete, CmdSearch, CmdPrint})
+        w->setEnabled(false);
+    DTPDate->setFocus();
+    state.blnNewDoc = true;
+}
+
+// --- commands
+
+void FrmGdn191::CmdNew_Click()
+{
+    m_busy = true;
+    ValidatePrefix();
+    m_busy = false;
+    ValidateDocNo();
+    if (CmdSave->isEnabled())
+        state.blnNewDoc = true;
+}
+
+void FrmGdn191::CmdEdit_Click()
+{
+    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    m_busy = true;
+    openForEdit({}, {txtGrid, cmbPrd}, QStringLiteral("Edit Click "));
+    DTPDate->setFocus();
+    m_busy = false;
+}
+
+void FrmGdn191::CmdCancel_Click()
+{
+    m_busy = true;
+    dropDoc();
+    TxtDocPrefix->setFocus();
+    state.blnNewDoc = false;
+    m_busy = false;
+}
+
+void FrmGdn191::toIdle()
+{
+    m_busy = true;
+    LibProc01::ClearDisableCtrls(this);
+    clearDoc();
+    setDefaults();
+    state.lookedNo.clear();
+    TxtDocPrefix->setFocus();
+    m_busy = false;
+}
+
+void FrmGdn191::CmdDelete_Click()
+{
+    if (state.lngTrnId <= 0 || !KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    putNumberBack(QStringLiteral("Deleting "));
+    if (!askYesNo(QStringLiteral("Are you sure to delete the bill?")))
+        return;
+    // Both documents go together or not at all; a failure keeps the transfer on screen.
+    if (!DocSteps::stepTitled(QStringLiteral("Deleting "), QStringLiteral("Information Message"),
+                              DbError::Form::Numbered, [&] { TransferSave::Delete(m_st, state.shown); }))
+        return;
+    const QString prefix = state.browse.prefix;
+    toIdle();
+    refreshBrowse(prefix, QStringLiteral("Deleting "), true);
+}
+
+void FrmGdn191::CmdPrint_Click()
+{
+    putNumberBack(QStringLiteral("Print Click "));
+    m_st.gintDocId = KindIssue;
+    m_st.glngSpId = state.lngTrnId;
+    m_st.gstrAmtWords = mdlTextPrint::KvToWords(state.net, mdlTextPrint::kIndianWords);
+    if (printDialog)
+        printDialog();
+}
+
+bool FrmGdn191::SaveTransfer()
+{
+    if (txtGrid->isVisible())
+        txtGrid->hide();
+    TransferSave::Input in;
+    TransferSave::Header& h = in.header;
+    h.newDoc = state.blnNewDoc;
+    h.issueId = state.shown.issueId;
+    h.receiptId = state.shown.receiptId;
+    h.issueLinks = state.shown.issueLinks;
+    h.receiptLinks = state.shown.receiptLinks;
+    h.docPref = TxtDocPrefix->text();
+    h.docNo = TxtDocNo->text();
+    h.docDate = DTPDate->date();
+    h.from = {state.frGdnId, state.frCostId};
+    h.to = {state.toGdnId, state.toCostId};
+    in.lines = state.lines.mid(0, state.lines.size() - 1);
+    const TransferSave::Result r = TransferSave::Save(m_st, in);
+    DTPDate->setDate(h.docDate);
+    if (!r.saved()) {
+        using F = TransferSave::Focus;
+        switch (r.check.focus) {
+        case F::DocNo: TxtDocNo->setFocus(); break;
+        case F::FrCost: CboFrCost->setFocus(); break;
+        case F::FrGdn: CboFrGdn->setFocus(); break;
+        case F::ToCost: CboToCost->setFocus(); break;
+        case F::ToGdn: CboToGdn->setFocus(); break;
+        case F::Grid:
+            Fg->setFocus();
+            if (r.check.row >= 0)
+                setGridCell(r.check.row, gridCol());
+            break;
+        case F::None: break;
+        }
+        return false;
+    }
+    toIdle();
+    return true;
+}
+
+void FrmGdn191::CmdsavePrint_Click()
+{
+    if (!SaveTransfer())
+        return;
+    m_st.gintDocId = KindIssue;
+    if (printDialog)
+        printDialog();
+}
+
+// --- header
+
+bool FrmGdn191::listCheck(QComboBox* cbo, long long& kept, bool godown)
+{
+    return listId(cbo, kept, godown ? &SalesDoc::GodownId : &SalesDoc::CostId,
+                  godown ? SalesDoc::MsgNoGodown : SalesDoc::MsgNoCost) >= 0;
+}
+
+bool FrmGdn191::ValidateFrCost() { return listCheck(CboFrCost, state.frCostId, false); }
+bool FrmGdn191::ValidateToCost() { return listCheck(CboToCost, state.toCostId, false); }
+bool FrmGdn191::ValidateToGdn() { return listCheck(CboToGdn, state.toGdnId, true); }
+
+bool FrmGdn191::ValidateFrGdn()
+{
+    if (!listCheck(CboFrGdn, state.frGdnId, true))
+        return false;
+    const long long id = state.frGdnId;
+    if (id == 0 || id == state.intLinesGdnId || state.lines.size() < 2 || state.intLinesGdnId <= 0) {
+        if (id > 0)
+            state.intLinesGdnId = id;
+        return true;
+    }
+    if (!askYesNo(QStringLiteral("Changing godown will remove all selected products.Do You want to proceed?")))
+        return false;
+    state.intLinesGdnId = id;
+    setLines({});
+    return true;
+}
+
+void FrmGdn191::Calculating()
+{
+    state.net = Net(state.lines);
+    LblNet->setText(LibFun01::FormatAmount(state.net));
+}
+
+// --- grid
+
+bool FrmGdn191::numberColumn(int col) const { return m_columnKind[col] == KindNumber; }
+
+void FrmGdn191::gridFocusIn()
+{
+    if (!Fg->currentIndex().isValid() && !state.lines.isEmpty())
+        setGridCell(0, ColCode);
+}
+
+void FrmGdn191::moveRight()
+{
+    const int row = gridRow();
+    const int col = gridCol();
+    if (col >= ColMrp) {
+        setGridCell(row + 1, ColCode);
+        return;
+    }
+    int next = col + 1;
+    while (next < ColMrp && Fg->isColumnHidden(next))
+        ++next;
+    setGridCell(row, next);
+}
+
+void FrmGdn191::gridMessage(const QString& text, const QString& title, Msg::Icon icon)
+{
+    Msg::show({title, text, icon, Msg::Ok, Msg::Ok});
+    Fg->setFocus();
+}
+
+void FrmGdn191::Fg_KeyPress(int key)
+{
+    // A transfer shown and not being edited takes no keys.
+    if (!state.blnNewDoc && CmdEdit->isEnabled())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if (row >= state.lines.size())
+        return;
+    const Cells& line = state.lines[row];
+    if (key == GridEditor::kEnterKey) {
+        moveRight();
+        return;
+    }
+    if ((col == ColBatch || col == ColExpiry) && IsBatchLine(line))
+        return;
+    // The unit and tax-type lists and the expiry's date editor are not offered here.
+    if (m_columnKind[col] == KindNone || col == ColUnit || col == ColTaxType || col == ColExpiry)
+        return;
+    if (state.frGdnId <= 0) {
+        Msg::show({QStringLiteral("Message"), TransferSave::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        CboFrGdn->setFocus();
+        return;
+    }
+    if (col >= ColBatch && Id(line, ColPrdId) <= 0)
+        return gridMessage(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"),
+                           Msg::Icon::Information);
+    if (col >= ColRate && Num(line, ColQty) == 0)
+        return gridMessage(QStringLiteral("Quantity can not be zero."), QStringLiteral("Validation Message"),
+                           Msg::Icon::Warning);
+    if (col >= ColDiscRate && Num(line, ColAmount) == 0)
+        return gridMessage(QStringLiteral("Amount can not be zero."), QStringLiteral("Validation Message"),
+                           Msg::Icon::Warning);
+    if (col >= ColTaxType && Num(line, ColAmount) - Num(line, ColDiscVal) == 0)
+        return gridMessage(QStringLiteral("Amount and Discount can not be same."), QStringLiteral("Validation Message"),
+                           Msg::Icon::Warning);
+    if (key == GridEditor::kApostropheKey)
+        key = GridEditor::kNoKey;
+    state.blnGridCommit = false;
+    const QString cell = DocWindow::cellText(row, col);
+    if (key == GridEditor::kBackspaceKey && cell.isEmpty())
+        return;
+    if (col == ColName) {
+        placeEditor(cmbPrd);
+        cmbPrd->setEditText(key == GridEditor::kSpaceKey       ? cell
+                            : key == GridEditor::kBackspaceKey ? cell.chopped(1)
+                            : key != GridEditor::kNoKey        ? QString(QChar(key))
+                                                               : QString());
+        return;
+    }
+    if (m_columnKind[col] == KindText || m_columnKind[col] == KindNumber) {
+        placeEditor(txtGrid);
+        GridEditor::seedText(txtGrid, key, cell, m_columnKind[col] == KindNumber);
+    }
+}
+
+void FrmGdn191::Fg_KeyDown()
+{
+    if (!state.blnNewDoc && CmdEdit->isEnabled())
+        return;
+    const int row = gridRow();
+    const int col = gridCol();
+    if ((col != ColCode && col != ColName) || row >= state.lines.size() || Id(state.lines[row], ColPrdId) <= 0)
+        return;
+    if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
+        removeLine(row);
+    Fg->setFocus();
+}
+
+void FrmGdn191::removeLine(int row)
+{
+    if (row < 0 || row >= state.lines.size() - 1)
+        return;
+    // The later lines move up; the serial numbers stay where they were.
+    for (int r = row; r + 1 < state.lines.size(); ++r) {
+        const QVariant sr = state.lines[r][ColSr];
+        state.lines[r] = state.lines[r + 1];
+        state.lines[r][ColSr] = sr;
+    }
+    state.lines.removeLast();
+    refreshGrid();
+    Calculating();
+}
+
+Fill FrmGdn191::fillOf(long long rateGdnId, bool lookUpTax) const
+{
+    Fill f;
+    f.docDate = DTPDate->date();
+    f.rateGdnId = rateGdnId;
+    f.lookUpTax = lookUpTax;
+    f.options = options;
+    return f;
+}
+
+void FrmGdn191::fillLine(int row, long long prdId, long long rateGdnId, bool lookUpTax)
+{
+    if (!step(QStringLiteral("Validating "),
+              [&] { FillProduct(m_st, state.lines[row], prdId, fillOf(rateGdnId, lookUpTax)); }))
+        return;
+    if (Id(state.lines.last(), ColPrdId) > 0)
+        state.lines.append(EmptyLine(row + 2));
+    refreshGrid();
+    Calculating();
+    if (!IsBatchLine(state.lines[row])) {
+        m_columnKind[ColBatch] = KindText;
+        m_columnKind[ColExpiry] = KindDate;
+    } else {
+        m_columnKind[ColBatch] = KindNone;
+        m_columnKind[ColExpiry] = KindNone;
+        if (chooseBatch)
+            chooseBatch(row);
+        if (Num(state.lines[row], ColBatchBal) <= 0) {
+            removeLine(row);
+            return;
+        }
+        LineAmounts(state.lines[row], options);
+    }
+    step(QStringLiteral("GetStkRate "), [&] { StockRates(m_st, state.lines[row], DTPDate->date()); });
+    m_grid->rowsChanged(row);
+    Calculating();
+}
+
+void FrmGdn191::productByName()
+{
+    const int row = gridRow();
+    const QString text = cmbPrd->currentText();
+    state.blnGridCommit = true;
+    if (text.trimmed().isEmpty()) {
+        for (int c : {ColPrdId, ColName, ColCode})
+            state.lines[row][c] = QVariant();
+        hideEditor(cmbPrd);
+        m_grid->rowsChanged(row);
+        return;
+    }
+    long long prdId = 0;
+    step(QStringLiteral("Key Press "), [&] { prdId = ProductByName(m_st, text); });
+    if (prdId <= 0) {
+        Msg::show({QStringLiteral("Informative message"),
+                   QStringLiteral("The following product not found in master.\n") + text, Msg::Icon::Information,
+                   Msg::Ok, Msg::Ok});
+        return;
+    }
+    hideEditor(cmbPrd);
+    fillLine(row, prdId, 0, true);
+    if (row < state.lines.size() && Id(state.lines[row], ColPrdId) == prdId)
+        setGridCell(row, ColBatch);
+    Fg->setFocus();
+}
+
+void FrmGdn191::txtGrid_Enter()
+{
+    state.blnGridCommit = true;
+    const int row = gridRow();
+    const int col = gridCol();
+    const QString text = txtGrid->text();
+    if (text.isEmpty()) {
+        validCell(col, text);
+        hideEditor(txtGrid);
+        return;
+    }
+    const int rows = int(state.lines.size());
+    if (!validCell(col, text)) {
+        txtGrid->setFocus();
+        state.blnGridCommit = false;
+        return;
+    }
+    txtGrid->clear();
+    hideEditor(txtGrid);
+    // A line the code's batch choice removed takes nothing more.
+    if (col == ColCode && int(state.lines.size()) < rows)
+        return;
+    if (col != ColCode && row < state.lines.size()) {
+        Cells& c = state.lines[row];
+        if (col == ColBatch)
+            c[col] = text;
+        else if (col != ColQty && col != ColRate && col != ColAmount && col != ColTaxRate && col != ColTaxVal)
+            c[col] = LibFun01::Val(text);
+        m_grid->rowsChanged(row);
+    }
+    moveRight();
+}
+
+// The check of an edited cell; it writes the cell and the line's figures.
+bool FrmGdn191::validCell(int col, const QString& text)
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return false;
+    Cells& c = state.lines[row];
+    const double x = LibFun01::Val(text);
+    switch (col) {
+    case ColCode: {
+        if (text.trimmed().isEmpty()) {
+            c[ColCode] = QVariant();
+            c[ColName] = QVariant();
+            state.blnGridCommit = false;
+            if (row < state.lines.size() - 1)
+                removeLine(row);
+            return true;
+        }
+        long long prdId = 0;
+        step(QStringLiteral("Validating "), [&] { prdId = ProductByCode(m_st, text); });
+        if (prdId < 1) {
+            Msg::show({QStringLiteral("Validation message"), QStringLiteral("There is no product with this code!"),
+                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            state.blnGridCommit = false;
+            return false;
+        }
+        fillLine(row, prdId, state.frGdnId, false);
+        state.blnGridCommit = false;
+        return true;
+    }
+    case ColQty:
+        if (text.isEmpty() || x <= 0)
+            return text.isEmpty();
+        if (IsBatchLine(c) && Num(c, ColBatchBal) < x) {
+            Msg::show({QStringLiteral("Validation message"), QStringLiteral("This is more than balance quantity!"),
+                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            state.blnGridCommit = false;
+            return false;
+        }
+        c[ColQty] = x;
+        break;
+    case ColRate:
+        if (x < 0)
+            return false;
+        c[ColRate] = x;
+        break;
+    case ColAmount:
+        if (x < 0)
+            return false;
+        c[ColRate] = Num(c, ColQty) == 0 ? 0.0 : LibFun01::FormatAmount(x / Num(c, ColQty)).toDouble();
+        break;
+    case ColTaxRate: c[ColTaxRate] = x; break;
+    case ColTaxVal: c[ColTaxVal] = x; break;
+    default: return true;
+    }
+    if (col == ColTaxVal) {
+        const double base = options.taxOnWhat == 2 ? Num(c, ColQty) * Num(c, ColRate) - Num(c, ColDiscVal)
+                                                   : Num(c, ColQty) * Num(c, ColMrp);
+        c[ColTaxRate] =
+            LibFun01::FormatAmount(mdlPhrmTmp::CalTaxAmt(base, 0, x, static_cast<int>(Num(c, ColTaxTypeCode))))
+                .toDouble();
+        c[ColTotAmount] = Num(c, ColAmount) - Num(c, ColDiscVal) + x;
+    } else {
+        Options o = options;
+        // A tax typed in the line always counts in its total.
+        if (col == ColTaxRate)
+            o.taxPos = 2;
+        LineAmounts(c, o);
+    }
+    m_grid->rowsChanged(row);
+    Calculating();
+    return true;
+}
+
+bool FrmGdn191::eventFilter(QObject* watched, QEvent* event)
+{
+    if (gridEvent(watched, event))
+        return true;
+    const QEvent::Type type = event->type();
+    if ((watched == cmbPrd || watched == cmbPrd->lineEdit()) && type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->text() == QLatin1String("'"))
+            return true;
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            productByName();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Escape) {
+            hideEditor(cmbPrd);
+            return true;
+        }
+        return false;
+    }
+    QObject* field = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        field = le->parentWidget();
+    if (type == QEvent::KeyPress) {
+        if (numberBarKey(field, static_cast<QKeyEvent*>(event), {}))
+            return true;
+    } else if (type == QEvent::FocusOut && !m_busy && watched == field) {
+        m_leave.focusOut(field, event, this, m_busy);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,111 @@
+// The transfer window: product and batch lines moved from a From godown and
+// cost centre to a To godown and cost centre, saved as an issue and a
+// receipt under one prefix and number. It numbers, finds, browses, shows,
+// edits, deletes and prints transfers on the document frame.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/ui/EntryGridModel.h"
+#include "inventory/TransferDoc.h"
+#include "inventory/TransferSave.h"
+#include "sales/ui/TradeDocWindow.h"
+
+#include <functional>
+
+struct OpenRequest;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+
+class FrmGdn191 : public TradeDocWindow {
+    Q_OBJECT
+public:
+    FrmGdn191(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+    ~FrmGdn191() override;
+
+    struct State : DocFrame::State {
+        QList<TransferDoc::Cells> lines;  // the last is the empty entry row
+        TransferDoc::Loaded shown;        // the transfer shown, its ids and sides
+        long long intLinesGdnId = 0;      // the From godown the lines were entered for
+        long long frGdnId = 0, frCostId = 0, toGdnId = 0, toCostId = 0;
+        bool blnGridCommit = false;
+        double net = 0;
+    };
+    State state;
+    TransferDoc::Options options;
+
+    // The batch pop-up for a line (tests replace it); it leaves the line's
+    // balance (column 19) 0 when no batch was chosen.
+    std::function<void(int row)> chooseBatch;
+    // The print dialog for the transfer whose issue is in glngSpId.
+    std::function<void()> printDialog;
+
+    // Commands.
+    void CmdNew_Click();
+    void CmdEdit_Click();
+    void CmdCancel_Click();
+    void CmdDelete_Click();
+    void CmdPrint_Click();
+    bool SaveTransfer();
+    void CmdsavePrint_Click();
+
+    // Header checks; false keeps the focus in the list.
+    bool ValidateFrGdn();
+    bool ValidateToGdn();
+    bool ValidateFrCost();
+    bool ValidateToCost();
+
+    void Calculating();
+
+    QGroupBox* FrFrom = nullptr;
+    QGroupBox* FrTo = nullptr;
+    QComboBox* CboFrGdn = nullptr;
+    QComboBox* CboFrCost = nullptr;
+    QComboBox* CboToGdn = nullptr;
+    QComboBox* CboToCost = nullptr;
+    QComboBox* cmbPrd = nullptr;
+    QLabel* LblTot = nullptr;
+    QLabel* LblNet = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    int docKind() const override { return TransferDoc::KindIssue; }
+    int partyAddKind() const override { return 0; }
+    long long readFind(const QString& prefix, long long no) override;
+    void clearDoc() override;
+    void setDefaults() override;
+    void showBrowsed(long long id, const QString& label) override;
+    bool showFound(long long id) override;
+    bool showSearched(long long id) override;
+    void enterNew() override;
+    void beforeSearch() override;
+
+    void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    void txtGrid_Enter() override;
+    bool numberColumn(int col) const override;
+    bool editorKeyed() const override { return state.blnGridCommit; }
+    void gridFocusIn() override;
+
+private:
+    void build();
+    void populateLists();
+    void setLines(QList<TransferDoc::Cells> lines);
+    void refreshGrid();
+    bool showTransfer(long long issueId, const QString& label);
+    void showSides();
+    void toIdle();
+    void moveRight();
+    TransferDoc::Fill fillOf(long long rateGdnId, bool lookUpTax) const;
+    // The product fill of a line, its batch, and the line's removal when no batch was chosen.
+    void fillLine(int row, long long prdId, long long rateGdnId, bool lookUpTax);
+    bool validCell(int col, const QString& text);
+    void productByName();
+    void removeLine(int row);
+    void gridMessage(const QString& text, const QString& title, Msg::Icon icon);
+    bool listCheck(QComboBox* cbo, long long& kept, bool godown);
+
+    EntryGridModel<TransferDoc::Cells>* m_grid = nullptr;
+    int m_columnKind[TransferDoc::ColCount] = {};
+};

@@ -1,0 +1,15 @@
+#include "inventory/ui/InventoryWindows.h"
+
+#include "core/ui/WindowRegistry.h"
+#include "inventory/ui/FrmGdn191.h"
+#include "inventory/ui/RptGdnTransfer.h"
+
+namespace InventoryWindows {
+
+void registerAll()
+{
+    WindowRegistry::add<FrmGdn191>(QStringLiteral("FrmGdn191"));
+    WindowRegistry::add<RptGdnTransfer>(QStringLiteral("RptGdnTransfer"));
+}
+
+}  // namespace InventoryWindows

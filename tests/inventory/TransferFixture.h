@@ -1,0 +1,108 @@
+// Transfers to save: the sales company (godowns 1 Main and 2 Back Store,
+// cost centres 1 and 2, batches B1 and B2 of paracetamol in godown 1, a box
+// of ten strips of amoxycillin) and a builder of transfer lines as the grid
+// holds them.
+#pragma once
+
+#include "core/AppStart.h"
+#include "inventory/TransferSave.h"
+#include "sales/SalesSaveFixture.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+
+class TransferFixture : public SalesSaveFixture {
+protected:
+    void SetUp() override
+    {
+        SalesSaveFixture::SetUp();
+        if (IsSkipped())
+            return;
+        AppStart::BuildStockLists(st());
+        // A paracetamol carton (unit 1) holds ten strips.
+        mst().execute(QStringLiteral("INSERT INTO UnitCnv (UnitCnvId, NewId, PrdId, FrUnitId, ToUnitId, Factor) "
+                                     "VALUES (2, ?, 101, 1, 2, 10)"),
+                      {st().gintNewId});
+    }
+
+    struct XferSpec {
+        long long prdId = 101;
+        QString batch = QStringLiteral("B1");
+        int unitId = 2;
+        double qty = 30, rate = 15;
+    };
+
+    TransferDoc::Cells xline(int sr, const XferSpec& s)
+    {
+        using namespace TransferDoc;
+        Cells c = EmptyLine(sr);
+        const bool batched = s.prdId == 101;
+        c[ColCode] = batched ? QStringLiteral("PCM") : QStringLiteral("AMX");
+        c[ColName] = batched ? QStringLiteral("PARACETAMOL 500") : QStringLiteral("AMOXYCILLIN 250");
+        c[ColBatch] = batched ? s.batch : QString();
+        c[ColExpiry] = batched ? QStringLiteral("31/Mar/2028") : QString();
+        c[ColQty] = s.qty;
+        c[ColRate] = s.rate;
+        c[ColMrp] = 30.0;
+        c[ColStockistRate] = 14.5;
+        c[ColRetailRate] = 15.25;
+        c[ColTaxTypeCode] = 1;
+        c[ColPrdId] = s.prdId;
+        c[ColUnitId] = s.unitId;
+        c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c[ColPrdEntId] = batched ? (s.batch == QLatin1String("B2") ? b2 : b1) : 0;
+        LineAmounts(c, {2, 2});
+        return c;
+    }
+
+    // From godown 1 and cost centre 1 to godown 2 and cost centre 2, on 10 May.
+    TransferSave::Input transfer(const QList<XferSpec>& specs)
+    {
+        TransferSave::Input in;
+        TransferSave::Header& h = in.header;
+        h.docPref = QStringLiteral("GT");
+        h.docNo = QStringLiteral("1");
+        h.docDate = QDate(2026, 5, 10);
+        h.from = {1, 1};
+        h.to = {2, 2};
+        for (int i = 0; i < specs.size(); ++i)
+            in.lines << xline(i + 1, specs[i]);
+        return in;
+    }
+
+    TransferSave::Result saveXfer(TransferSave::Input& in)
+    {
+        const TransferSave::Result r = TransferSave::Save(st(), in);
+        EXPECT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        return r;
+    }
+
+    // The edit of a saved transfer as the window holds it after showing it.
+    void toEdit(TransferSave::Input& in, const TransferDoc::Loaded& d)
+    {
+        in.header.newDoc = false;
+        in.header.issueId = d.issueId;
+        in.header.receiptId = d.receiptId;
+        in.header.issueLinks = d.issueLinks;
+        in.header.receiptLinks = d.receiptLinks;
+        in.header.docNo = QString::number(d.docNo);
+    }
+
+    // A batch's balance in a godown at the year's end.
+    double batchIn(long long prdEntId, int gdnId)
+    {
+        return mdlPhrmTmp::BalanceOfBatch(yr(), st().gintNewId, st().gintOldId, prdEntId, st().gdtToDate, gdnId,
+                                          st().gintLocId, QStringLiteral("CL"))
+            .balance();
+    }
+    // A product's stock in a godown at the year's end, in its first unit.
+    double stockIn(long long prdId, int gdnId)
+    {
+        LibStk01::Position p = LibStk01::Position::of(st(), prdId, st().gdtToDate);
+        p.gdnId = gdnId;
+        return LibStk01::GetPos(st(), yr(), p);
+    }
+    long long countWhere(const QString& table, const QString& where, const QVariantList& params = {})
+    {
+        return yr().value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where), params).toLongLong();
+    }
+};

@@ -1,0 +1,343 @@
+#include "TransferFixture.h"
+
+#include "inventory/TransferDoc.h"
+#include "inventory/TransferSave.h"
+
+#include <gtest/gtest.h>
+
+using namespace TransferDoc;
+
+class TransferSaveTest : public TransferFixture {};
+
+TEST_P(TransferSaveTest, SavesAnIssueAndAReceiptThatMoveTheStock)
+{
+    XferSpec amx;
+    amx.prdId = 102;
+    amx.unitId = kBox;
+    amx.qty = 2;
+    amx.rate = 50;
+    TransferSave::Input in = transfer({{}, amx});
+    const TransferSave::Result r = saveXfer(in);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(r.docNo, 1);
+    EXPECT_FALSE(r.renumbered);
+
+    // The issue leaves godown 1 and cost centre 1; the receipt enters godown 2 and cost centre 2.
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocId, DocPref, DocNo, GdnId, CostId, Grp2Id, Act2Id, UpStk, LinkId, "
+                                        "File1Id, Act1Id FROM SP ORDER BY DocId")),
+              (QStringList{QStringLiteral("docid=191 docpref=GT docno=1 gdnid=1 costid=1 grp2id=6 act2id=2 upstk=1 "
+                                          "linkid=0 file1id=0 act1id=0"),
+                           QStringLiteral("docid=192 docpref=GT docno=1 gdnid=2 costid=2 grp2id=7 act2id=3 upstk=1 "
+                                          "linkid=0 file1id=0 act1id=0")}));
+    for (long long spId : {r.issueId, r.receiptId}) {
+        EXPECT_EQ(countWhere(QStringLiteral("SPDet"), QStringLiteral("SPId = ?"), {spId}), 2);
+        EXPECT_EQ(countWhere(QStringLiteral("PrdEntDet"), QStringLiteral("SPId = ?"), {spId}), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("SF1")), 2);
+    EXPECT_EQ(count(QStringLiteral("SF2")), 4);
+    EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
+    EXPECT_EQ(count(QStringLiteral("File1")), 0);
+    // Two boxes are twenty strips at 5 a strip, in the line's unit and the first.
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT Qty, UnitId, Rate, BasQty, BasRate, PGdnId FROM SPDet WHERE SPId = ? "
+                                  "AND PrdId = 102"),
+                   {r.receiptId}),
+              QStringList{QStringLiteral("qty=2 unitid=3 rate=50 basqty=20 basrate=5 pgdnid=2")});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdEntId, GdnId, CostId, BasQty FROM PrdEntDet WHERE DocId <> 99 "
+                                        "ORDER BY DocId")),
+              (QStringList{QStringLiteral("prdentid=%1 gdnid=1 costid=1 basqty=30").arg(b1),
+                           QStringLiteral("prdentid=%1 gdnid=2 costid=2 basqty=30").arg(b1)}));
+    EXPECT_EQ(orphans(), QStringList());
+
+    EXPECT_DOUBLE_EQ(batchIn(b1, 1), 70);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 2), 30);
+    EXPECT_DOUBLE_EQ(stockIn(102, 1), -20);
+    EXPECT_DOUBLE_EQ(stockIn(102, 2), 20);
+    EXPECT_EQ(st().glngSpId, r.issueId);
+    EXPECT_EQ(st().gdtDocDate, QDate(2026, 5, 10));
+}
+
+TEST_P(TransferSaveTest, ShowsEditsAndDeletesATransfer)
+{
+    TransferSave::Input in = transfer({{}});
+    const TransferSave::Result r = saveXfer(in);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(FindIssue(st(), QStringLiteral(" gt "), 1), r.issueId);
+    EXPECT_EQ(FindIssue(st(), QStringLiteral("GX"), 1), 0);
+
+    Loaded d = Load(st(), r.issueId);
+    ASSERT_TRUE(d.found);
+    EXPECT_EQ(d.receiptId, r.receiptId);
+    EXPECT_EQ(d.from.gdnId, 1);
+    EXPECT_EQ(d.to.gdnId, 2);
+    EXPECT_EQ(d.to.costId, 2);
+    ASSERT_EQ(d.lines.size(), 1);
+    const Cells& c = d.lines[0];
+    EXPECT_EQ(c[ColName].toString(), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(c[ColBatch].toString(), QStringLiteral("B1"));
+    EXPECT_EQ(c[ColExpiry].toString(), QStringLiteral("31/Mar/2028"));
+    EXPECT_EQ(c[ColUnit].toString(), QStringLiteral("Stp"));
+    EXPECT_EQ(c[ColTaxType].toString(), QStringLiteral("VATE"));
+    EXPECT_EQ(Id(c, ColPrdEntId), b1);
+    // What the batch holds in godown 1 with what this transfer took from it.
+    EXPECT_DOUBLE_EQ(Num(c, ColBatchBal), 100);
+    EXPECT_DOUBLE_EQ(d.net, 450);
+
+    // Keeping the quantity passes the balance check; ten strips now go.
+    toEdit(in, d);
+    in.lines[0][ColQty] = 100.0;
+    EXPECT_TRUE(TransferSave::CheckTransfer(st(), in).ok) << rec.texts().join(QLatin1Char('|')).toStdString();
+    in.lines[0][ColQty] = 10.0;
+    const TransferSave::Result e = saveXfer(in);
+    ASSERT_TRUE(e.saved());
+    EXPECT_EQ(e.issueId, r.issueId);
+    EXPECT_EQ(e.receiptId, r.receiptId);
+    EXPECT_EQ(e.issueLinks.sf1Id, r.issueLinks.sf1Id);
+    EXPECT_EQ(e.receiptLinks.stkLinkId, r.receiptLinks.stkLinkId);
+    EXPECT_EQ(count(QStringLiteral("SP")), 2);
+    EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 1), 90);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 2), 10);
+    EXPECT_EQ(orphans(), QStringList());
+
+    d = Load(st(), r.issueId);
+    TransferSave::Delete(st(), d);
+    for (const char* t : {"SP", "SPDet", "SF1", "SF2", "MdlsDefM"})
+        EXPECT_EQ(count(QString::fromLatin1(t)), 0) << t;
+    EXPECT_EQ(countWhere(QStringLiteral("PrdEntDet"), QStringLiteral("DocId <> 99")), 0);
+    EXPECT_EQ(countWhere(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId = ?"), {b1}), 1);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 1), 100);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 2), 0);
+}
+
+// A failure anywhere between the number and the commit leaves neither document.
+TEST_P(TransferSaveTest, AFailureBetweenTheDocumentsLeavesNeither)
+{
+    for (TransferSave::Probe stop : {TransferSave::Probe::Numbered, TransferSave::Probe::IssueWritten,
+                                     TransferSave::Probe::ReceiptWritten, TransferSave::Probe::BeforeCommit}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        rec.clear();
+        TransferSave::Input in = transfer({{}});
+        in.probe = [stop](TransferSave::Probe p) {
+            if (p == stop)
+                throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
+                              QStringLiteral("disk I/O error"));
+        };
+        const TransferSave::Result r = TransferSave::Save(st(), in);
+        EXPECT_EQ(r.status, TransferSave::Status::Failed);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_TRUE(rec.texts().first().contains(QStringLiteral("disk I/O error")));
+        for (const char* t : {"SP", "SPDet", "SF1", "SF2", "MdlsDefM"})
+            EXPECT_EQ(count(QString::fromLatin1(t)), 0) << t;
+        EXPECT_DOUBLE_EQ(batchIn(b1, 1), 100);
+    }
+    // The edit of a saved transfer that fails keeps both documents as they were.
+    TransferSave::Input in = transfer({{}});
+    ASSERT_TRUE(saveXfer(in).saved());
+    const Loaded d = Load(st(), FindIssue(st(), QStringLiteral("GT"), 1));
+    toEdit(in, d);
+    in.lines[0][ColQty] = 5.0;
+    in.probe = [](TransferSave::Probe p) {
+        if (p == TransferSave::Probe::IssueWritten)
+            throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("7"),
+                          QStringLiteral("disk I/O error"));
+    };
+    EXPECT_EQ(TransferSave::Save(st(), in).status, TransferSave::Status::Failed);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 1), 70);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 2), 30);
+}
+
+// A number another entry took meanwhile, in either series, gives the next of
+// both and says so.
+TEST_P(TransferSaveTest, ANumberTakenMeanwhileIsReplacedWithAMessage)
+{
+    TransferSave::Input first = transfer({{XferSpec{101, QStringLiteral("B1"), 2, 10, 15}}});
+    ASSERT_TRUE(saveXfer(first).saved());
+    // A receipt numbered 7 stands alone in the series.
+    TestBill(st()).newId(st().gintNewId).oldId(st().gintOldId).docId(192).pref(QStringLiteral("gt")).no(7).insert();
+
+    struct Case {
+        QString shown;
+        long long saved;
+    };
+    for (const Case& c : {Case{QStringLiteral("1"), 8}, Case{QStringLiteral("7"), 9}, Case{QStringLiteral("20"), 20}}) {
+        SCOPED_TRACE(c.shown.toStdString());
+        rec.clear();
+        TransferSave::Input in = transfer({{XferSpec{101, QStringLiteral("B1"), 2, 1, 15}}});
+        in.header.docNo = c.shown;
+        const TransferSave::Result r = saveXfer(in);
+        EXPECT_EQ(r.docNo, c.saved);
+        EXPECT_EQ(in.header.docNo, QString::number(c.saved));
+        EXPECT_EQ(countWhere(QStringLiteral("SP"), QStringLiteral("DocNo = ? AND DocId IN (191, 192)"), {c.saved}), 2);
+        if (c.saved == 20)
+            EXPECT_TRUE(rec.boxes.empty());
+        else
+            EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Number %1 was taken meanwhile; the transfer is saved as "
+                                                              "number %2.")
+                                                   .arg(c.shown)
+                                                   .arg(c.saved)});
+    }
+}
+
+TEST_P(TransferSaveTest, RefusesAnIncompleteHeaderOrLines)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TransferSave::Input&)> change;
+        QString text;
+        QString title;
+        TransferSave::Focus focus;
+    };
+    using F = TransferSave::Focus;
+    const QList<Case> cases{
+        {"no number", [](auto& in) { in.header.docNo = QStringLiteral(" "); },
+         QStringLiteral("Please enter the document number."), QStringLiteral("Validation message"), F::DocNo},
+        {"no from cost", [](auto& in) { in.header.from.costId = 0; }, QStringLiteral("Please select Cost Center."),
+         QStringLiteral("Message"), F::FrCost},
+        {"no from godown", [](auto& in) { in.header.from.gdnId = 0; }, QStringLiteral("Please select Godown."),
+         QStringLiteral("Message"), F::FrGdn},
+        {"no to cost", [](auto& in) { in.header.to.costId = 0; }, QStringLiteral("Please select Cost Center."),
+         QStringLiteral("Message"), F::ToCost},
+        {"no to godown", [](auto& in) { in.header.to.gdnId = 0; }, QStringLiteral("Please select Godown."),
+         QStringLiteral("Message"), F::ToGdn},
+        {"same godown", [](auto& in) { in.header.to.gdnId = 1; },
+         QStringLiteral("'To Godown' can not be same as 'From Godown'."), QStringLiteral("Message"), F::ToGdn},
+        {"same cost", [](auto& in) { in.header.to.costId = 1; },
+         QStringLiteral("'To Cost Center' can not be same as 'From Cost Center'."), QStringLiteral("Message"),
+         F::ToCost},
+        {"no line", [](auto& in) { in.lines.clear(); }, QStringLiteral("Please select at least one product."),
+         QStringLiteral("Validation message"), F::Grid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        TransferSave::Input in = transfer({{}});
+        c.change(in);
+        const TransferSave::Result r = TransferSave::Save(st(), in);
+        EXPECT_EQ(r.status, TransferSave::Status::Refused);
+        EXPECT_EQ(r.check.focus, c.focus);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, c.text);
+        EXPECT_EQ(rec.boxes[0].title, c.title);
+    }
+    EXPECT_EQ(count(QStringLiteral("SP")), 0);
+}
+
+TEST_P(TransferSaveTest, ChecksTheLinesAgainstTheIssuingGodown)
+{
+    struct Case {
+        const char* name;
+        QList<XferSpec> lines;
+        QString text;
+        int row;
+    };
+    const QList<Case> cases{
+        {"same batch twice",
+         {{101, "B2", 2, 2, 9}, {101, "B2", 2, 2, 9}},
+         QStringLiteral("Product with same Batch no & Expiry date."),
+         0},
+        {"above the batch",
+         {{}, {101, "B2", 2, 6, 9}},
+         QStringLiteral("Product Quantity is more than balance quantity"),
+         1},
+        // A carton is ten strips: more than the five B2 holds.
+        {"above the batch in another unit",
+         {{101, "B2", 1, 1, 90}},
+         QStringLiteral("Product Quantity is more than balance quantity"),
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        TransferSave::Input in = transfer(c.lines);
+        const TransferSave::CheckResult r = TransferSave::CheckTransfer(st(), in);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.row, c.row);
+        EXPECT_EQ(rec.texts(), QStringList{c.text});
+    }
+    // All five strips of B2 may go.
+    rec.clear();
+    TransferSave::Input in = transfer({{101, "B2", 2, 5, 9}});
+    EXPECT_TRUE(TransferSave::CheckTransfer(st(), in).ok);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_P(TransferSaveTest, AsksBeforeGoingBelowTheMinimumLevel)
+{
+    // The stock library counts a hundred strips of opening stock in godown 1.
+    yr().execute(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId, GdnId, CostId, LocId, DocId, PrdId, Qty, "
+                                "Qty1, UnitId, Rate, BasQty, BasRate) VALUES (1, ?, ?, 1, 1, 1, 99, 101, 100, 0, 2, 0, "
+                                "100, 0)"),
+                 {st().gintNewId, st().gintOldId});
+    mst().execute(
+        QStringLiteral("INSERT INTO PrdGdnSet (PrdGdnSetId, NewId, GdnId, PrdId, MinLevel) VALUES (1, ?, 1, 101, 80)"),
+        {st().gintNewId});
+    TransferSave::Input in = transfer({{}});
+    rec.answers = {Msg::No};
+    TransferSave::CheckResult r = TransferSave::CheckTransfer(st(), in);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.row, 0);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The stock of product PARACETAMOL 500 is going less than minimum level "
+                                                "80\rDo you want to continue?"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Question"));
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    EXPECT_TRUE(TransferSave::CheckTransfer(st(), in).ok);
+    // Twenty strips leave eighty: no question.
+    rec.clear();
+    in.lines[0][ColQty] = 20.0;
+    EXPECT_TRUE(TransferSave::CheckTransfer(st(), in).ok);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Saving an edit of a transfer deleted meanwhile writes nothing.
+TEST_P(TransferSaveTest, AnEditOfADeletedTransferSavesNothing)
+{
+    TransferSave::Input in = transfer({{}});
+    ASSERT_TRUE(saveXfer(in).saved());
+    const Loaded d = Load(st(), FindIssue(st(), QStringLiteral("GT"), 1));
+    toEdit(in, d);
+    yr().execute(QStringLiteral("DELETE FROM SP WHERE SPId = ?"), {d.issueId});
+    rec.clear();
+    in.lines[0][ColQty] = 5.0;
+    const TransferSave::Result r = TransferSave::Save(st(), in);
+    EXPECT_EQ(r.status, TransferSave::Status::Deleted);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Can't save. Somebody else has deleted this record.")});
+    // The receipt keeps its thirty strips.
+    EXPECT_DOUBLE_EQ(batchIn(b1, 2), 30);
+}
+
+// A deletion that fails half way keeps both documents.
+TEST_P(TransferSaveTest, ADeletionIsAllOrNothing)
+{
+    TransferSave::Input in = transfer({{}});
+    ASSERT_TRUE(saveXfer(in).saved());
+    const Loaded d = Load(st(), FindIssue(st(), QStringLiteral("GT"), 1));
+    EXPECT_THROW(TransferSave::Delete(st(), d,
+                                      [] {
+                                          throw DbError(DbError::Kind::Other, QStringLiteral("Deleting"),
+                                                        QStringLiteral("7"), QStringLiteral("disk I/O error"));
+                                      }),
+                 DbError);
+    EXPECT_EQ(count(QStringLiteral("SP")), 2);
+    EXPECT_EQ(count(QStringLiteral("SF1")), 2);
+    EXPECT_EQ(count(QStringLiteral("MdlsDefM")), 2);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 1), 70);
+    EXPECT_DOUBLE_EQ(batchIn(b1, 2), 30);
+}
+
+// A check whose read fails says so once and refuses the save; it is not run again.
+TEST_P(TransferSaveTest, AFailedCheckReadStopsTheSaveWithOneBox)
+{
+    mst().execRaw(QStringLiteral("DROP TABLE PrdGdnSet"));
+    TransferSave::Input in = transfer({{}});
+    const TransferSave::Result r = TransferSave::Save(st(), in);
+    EXPECT_EQ(r.status, TransferSave::Status::Refused);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("Validating"))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SP")), 0);
+}
+
+INSTANTIATE_BOTH_BACKENDS(TransferSaveTest);
