@@ -1,6 +1,7 @@
 // The program: registers the windows of every area, then starts.
 #include "accounts/ui/AccountsWindows.h"
 #include "core/ui/CoreWindows.h"
+#include "inventory/ui/OpeningStockWindows.h"
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
 #include "purchase/ui/PurchaseWindows.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     AccountsWindows::registerAll();
     SalesWindows::registerAll();
     PurchaseWindows::registerAll();
+    OpeningStockWindows::registerAll();
     SalesWindows::setEWayBillWriter(&LXGST::Export_JSON_Bill);
     return Startup::run(app);
 }
