@@ -92,8 +92,9 @@ QList<std::pair<long long, QString>> Units(AppState& st, long long prdId)
     for (int i = 0; i < 3; ++i) {
         const long long id = q.value(i).isNull() ? 0 : q.value(i).toLongLong();
         if (id != 0)
-            out.append({id, st.gcnMst->value(QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), {id},
-                                             QStringLiteral("Populating"))
+            out.append({id, st.gcnMst
+                                ->value(QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), {id},
+                                        QStringLiteral("Populating"))
                                 .toString()});
     }
     return out;

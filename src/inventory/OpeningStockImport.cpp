@@ -21,8 +21,23 @@ namespace {
 const QString kStep = QStringLiteral("(Populating Excel Data): ");
 constexpr int kColumns = 15;  // A to O
 
-enum SheetCol { A_Code, B_Name, C_Batch, D_Expiry, E_Qty, F_Unit, G_Rate, H_Rate1, I_Rate2, J_Mrp, K_TaxType,
-                L_TaxRate, M_TaxVal, N_SubGroup, O_MainGroup };
+enum SheetCol {
+    A_Code,
+    B_Name,
+    C_Batch,
+    D_Expiry,
+    E_Qty,
+    F_Unit,
+    G_Rate,
+    H_Rate1,
+    I_Rate2,
+    J_Mrp,
+    K_TaxType,
+    L_TaxRate,
+    M_TaxVal,
+    N_SubGroup,
+    O_MainGroup
+};
 
 Msg::Box info(const QString& text, const QString& title = QStringLiteral("Information Message"))
 {
@@ -142,10 +157,10 @@ Result ImportOpeningStockExcel(AppState& st, const QString& path, int firstRow, 
             int col;
             const char* what;
             double* out;
-        } numbers[] = {{E_Qty, "quantity", &r.qty},          {G_Rate, "rate", &r.rate},
-                       {H_Rate1, "stockist rate", &r.rate1}, {I_Rate2, "retailer rate", &r.rate2},
-                       {J_Mrp, "MRP", &r.mrp},               {L_TaxRate, "tax rate", &r.taxRate},
-                       {M_TaxVal, "tax amount", &r.taxVal}};
+        } numbers[] = {
+            {E_Qty, "quantity", &r.qty},          {G_Rate, "rate", &r.rate}, {H_Rate1, "stockist rate", &r.rate1},
+            {I_Rate2, "retailer rate", &r.rate2}, {J_Mrp, "MRP", &r.mrp},    {L_TaxRate, "tax rate", &r.taxRate},
+            {M_TaxVal, "tax amount", &r.taxVal}};
         for (const auto& f : numbers)
             if (!number(cell(f.col), *f.out))
                 return refused(info(QStringLiteral("Row %1: the %2 \"%3\" is not a number.")
@@ -155,7 +170,8 @@ Result ImportOpeningStockExcel(AppState& st, const QString& path, int firstRow, 
         if (!expiry.isEmpty()) {
             const QDate d = LibPrdEnt::ExpiryDate(expiry);
             if (!d.isValid())
-                return refused(info(QStringLiteral("Row %1: the expiry date \"%2\" is not a date.").arg(n).arg(expiry)));
+                return refused(
+                    info(QStringLiteral("Row %1: the expiry date \"%2\" is not a date.").arg(n).arg(expiry)));
             r.expiry = d.toString(QStringLiteral("dd/MMM/yyyy"));
         }
         rows << r;

@@ -85,8 +85,9 @@ Selection OpenSelection(AppState& st, long long gdnId, long long costId, long lo
         w.add(QStringLiteral("PrdId in (select PrdId from TempOpStk where TempId = ?)"), tempId);
     }
     try {
-        QSqlQuery q = yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql() + QStringLiteral(" order by OpStkId"),
-                              w.params, kStep);
+        QSqlQuery q =
+            yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql() + QStringLiteral(" order by OpStkId"),
+                    w.params, kStep);
         while (q.next())
             sel.ids << q.value(0).toLongLong();
     } catch (...) {
@@ -158,17 +159,18 @@ QList<Line> NextPage(AppState& st, Selection& sel, int count)
     {
         SqlText::Where p;
         p.addIn(QStringLiteral("PrdId"), prdIds);
-        QSqlQuery r = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName from PrdMst") + p.sql(), p.params,
-                                      kStep);
+        QSqlQuery r =
+            st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName from PrdMst") + p.sql(), p.params, kStep);
         while (r.next())
-            products.insert(r.value(0).toLongLong(), {r.value(1).toString().toUpper(), r.value(2).toString().toUpper()});
+            products.insert(r.value(0).toLongLong(),
+                            {r.value(1).toString().toUpper(), r.value(2).toString().toUpper()});
     }
     QHash<long long, QString> units;
     {
         SqlText::Where u;
         u.addIn(QStringLiteral("UnitId"), unitIds);
-        QSqlQuery r = st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst") + u.sql(), u.params,
-                                      kStep);
+        QSqlQuery r =
+            st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst") + u.sql(), u.params, kStep);
         while (r.next())
             units.insert(r.value(0).toLongLong(), r.value(1).toString());
     }
@@ -181,8 +183,8 @@ QList<Line> NextPage(AppState& st, Selection& sel, int count)
                                   QStringLiteral(" order by PrdEntId"),
                               b.params, kStep);
         while (r.next())
-            batches[r.value(1).toLongLong()] << std::tuple{r.value(0).toLongLong(),
-                                                           r.value(2).toString().trimmed().toUpper(), r.value(3)};
+            batches[r.value(1).toLongLong()]
+                << std::tuple{r.value(0).toLongLong(), r.value(2).toString().trimmed().toUpper(), r.value(3)};
     }
     QHash<std::pair<long long, long long>, long long> moves;  // (OpStkId, PrdEntId) -> PrdEntDetId
     {

@@ -30,10 +30,10 @@ QString batchKey(long long prdId, const QString& batchNo) { return DocRows::Batc
 
 // What the save finds already stored for the grid's products.
 struct Stored {
-    QHash<long long, long long> baseUnit;             // PrdId -> PrdUnit1Id
-    QHash<QString, QList<long long>> opStk;           // product and batch -> OpStkIds
-    QHash<QString, long long> batch;                  // product and batch -> PrdEntId
-    QHash<long long, long long> opening;              // PrdEntId -> its opening PrdEntDetId
+    QHash<long long, long long> baseUnit;    // PrdId -> PrdUnit1Id
+    QHash<QString, QList<long long>> opStk;  // product and batch -> OpStkIds
+    QHash<QString, long long> batch;         // product and batch -> PrdEntId
+    QHash<long long, long long> opening;     // PrdEntId -> its opening PrdEntDetId
 };
 
 Stored readStored(AppState& st, const QList<long long>& prdIds)
@@ -43,8 +43,8 @@ Stored readStored(AppState& st, const QList<long long>& prdIds)
     inChunks(prdIds, [&](const QList<long long>& ids) {
         SqlText::Where w;
         w.add(QStringLiteral("NewId = ?"), st.gintNewId).addIn(QStringLiteral("PrdId"), ids);
-        QSqlQuery u = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst") + w.sql(), w.params,
-                                      kStep);
+        QSqlQuery u =
+            st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst") + w.sql(), w.params, kStep);
         while (u.next())
             s.baseUnit.insert(u.value(0).toLongLong(), u.value(1).toLongLong());
         QSqlQuery o = yr.exec(QStringLiteral("Select OpStkId, PrdId, PrdExt1 from OpStk") + w.sql() +

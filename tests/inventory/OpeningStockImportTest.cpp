@@ -46,8 +46,9 @@ TEST_P(OpeningStockImportTest, ReadsXlsAndXlsxIntoLinesAddingWhatTheMastersLack)
         EXPECT_EQ(c.expiry, "");
         EXPECT_EQ(count(mst(), "SELECT count(*) FROM PrdMst") - productsBefore, 2);
         EXPECT_EQ(mst().value("SELECT PrdCode FROM PrdMst WHERE PrdName = 'AMOXICILLIN 250'").toString(), "AMX");
-        EXPECT_EQ(mst().value("SELECT g.PrdGrpName FROM PrdMst p, PrdGrpMst g WHERE p.PrdGrpId = g.PrdGrpId AND "
-                              "p.PrdName = 'COUGH SYRUP'")
+        EXPECT_EQ(mst()
+                      .value("SELECT g.PrdGrpName FROM PrdMst p, PrdGrpMst g WHERE p.PrdGrpId = g.PrdGrpId AND "
+                             "p.PrdName = 'COUGH SYRUP'")
                       .toString(),
                   "SYRUPS");
         EXPECT_EQ(count(mst(), "SELECT count(*) FROM UnitMst WHERE UnitSName = 'BTL'"), 1);

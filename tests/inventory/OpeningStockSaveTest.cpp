@@ -45,7 +45,8 @@ protected:
 
     double batchBalance(long long prdId, const QString& batch, int gdnId = GDN)
     {
-        const long long id = yr().value("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ? AND upper(trim(RgEntNo)) = ?", {prdId, batch.toUpper()})
+        const long long id = yr().value("SELECT PrdEntId FROM PrdEnt WHERE PrdId = ? AND upper(trim(RgEntNo)) = ?",
+                                        {prdId, batch.toUpper()})
                                  .toLongLong();
         return mdlPhrmTmp::BalanceOfBatch(yr(), newId, oldId, id, st().gdtToDate, gdnId, 1, QStringLiteral("CL"))
             .balance();
@@ -98,9 +99,9 @@ TEST_P(OpeningStockSaveTest, NewLinesWriteRowsBatchesMovementsAndTheStockValue)
     EXPECT_EQ(yr().value("SELECT RgPgNo FROM PrdEnt WHERE PrdId = ?", {pcm}).toString(), "31/Dec/2027");
     EXPECT_EQ(yr().value("SELECT RgPgNo FROM PrdEnt WHERE PrdId = ?", {amx}).toString(), "");
     EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet WHERE DocId = 99"), 2);
-    EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet d, OpStk o WHERE d.SPId = o.OpStkId AND d.DocDate = ?",
-                    {st().gdtFrDate}),
-              2);
+    EXPECT_EQ(
+        count("SELECT count(*) FROM PrdEntDet d, OpStk o WHERE d.SPId = o.OpStkId AND d.DocDate = ?", {st().gdtFrDate}),
+        2);
     EXPECT_DOUBLE_EQ(batchBalance(pcm, "B1"), 10);
     EXPECT_DOUBLE_EQ(batchBalance(amx, "A7"), 20);
     EXPECT_DOUBLE_EQ(position(pcm), 10);

@@ -121,7 +121,9 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     QList<RowsModel<Line>::Column> cols;
     for (int c = 0; c < ColCount; ++c) {
         const Column& k = Columns()[c];
-        cols.append({k.caption, [c](const Line& l, int row) { return cellText(l, c, row); }, {},
+        cols.append({k.caption,
+                     [c](const Line& l, int row) { return cellText(l, c, row); },
+                     {},
                      k.right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
     }
     m_grid = new RowsModel<Line>(cols, {}, this);
@@ -186,9 +188,9 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     CmdClose = button(this, "CmdClose", "X  C&lose");
     cmdCheckNDel = button(this, "cmdCheckNDel", "Check and Correct");
     if (m_server) {
-        for (QWidget* w : {static_cast<QWidget*>(cmbMnGrp), static_cast<QWidget*>(cmbSubGrp),
-                           static_cast<QWidget*>(chkUpRate), static_cast<QWidget*>(chkUpTax),
-                           static_cast<QWidget*>(cmdCheckNDel)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(cmbMnGrp), static_cast<QWidget*>(cmbSubGrp), static_cast<QWidget*>(chkUpRate),
+              static_cast<QWidget*>(chkUpTax), static_cast<QWidget*>(cmdCheckNDel)})
             w->setVisible(false);
     }
 
@@ -303,11 +305,13 @@ bool FrmOpStkPhrm::acceptBox(QComboBox* box, bool godown)
     }
     long long id = 0;
     ErrorBox::guard(QStringLiteral("Validating "), [&] {
-        id = m_st.gcnMst
-                 ->value(godown ? QStringLiteral("Select GdnId from GdnMst where NewId = ? And upper(trim(GdnName)) = ?")
-                                : QStringLiteral("Select CostId from CostMst where NewId = ? And upper(trim(CostName)) = ?"),
-                         {m_st.gintNewId, text.toUpper()}, QStringLiteral("Validating "))
-                 .toLongLong();
+        id =
+            m_st.gcnMst
+                ->value(
+                    godown ? QStringLiteral("Select GdnId from GdnMst where NewId = ? And upper(trim(GdnName)) = ?")
+                           : QStringLiteral("Select CostId from CostMst where NewId = ? And upper(trim(CostName)) = ?"),
+                    {m_st.gintNewId, text.toUpper()}, QStringLiteral("Validating "))
+                .toLongLong();
     });
     box->setProperty("id", id);
     if (id == 0) {
@@ -340,10 +344,7 @@ void FrmOpStkPhrm::ResetOpStkWindow()
     m_sel = {};
 }
 
-void FrmOpStkPhrm::refresh()
-{
-    m_grid->viewRows(&m_lines);
-}
+void FrmOpStkPhrm::refresh() { m_grid->viewRows(&m_lines); }
 
 void FrmOpStkPhrm::ensureEntryLine()
 {
@@ -351,15 +352,9 @@ void FrmOpStkPhrm::ensureEntryLine()
         m_lines << Line();
 }
 
-void FrmOpStkPhrm::TotalQty()
-{
-    lblTotQty->setText(amount(OpStkLines::TotalQty(m_lines)));
-}
+void FrmOpStkPhrm::TotalQty() { lblTotQty->setText(amount(OpStkLines::TotalQty(m_lines))); }
 
-void FrmOpStkPhrm::TotalAmount()
-{
-    LblTotAmt->setText(amount(OpStkLines::TotalAmount(m_lines)));
-}
+void FrmOpStkPhrm::TotalAmount() { LblTotAmt->setText(amount(OpStkLines::TotalAmount(m_lines))); }
 
 void FrmOpStkPhrm::CmdShow_Click()
 {
@@ -461,9 +456,10 @@ bool FrmOpStkPhrm::SaveOpeningStock()
     in.removed = m_removed;
     in.updateRate = chkUpRate->isChecked();
     in.updateTax = chkUpTax->isChecked();
-    const SavePolicy::Outcome out = SavePolicy::Run([&] { OpeningStockSave::SaveOpeningStock(m_st, in); },
-                                                    {[](const DbError& e) { return SaveFailureBox(QStringLiteral("Saving"), e); },
-                                                     [](const DbError& e) { return SaveFailureBox(QStringLiteral("Saving"), e); }});
+    const SavePolicy::Outcome out =
+        SavePolicy::Run([&] { OpeningStockSave::SaveOpeningStock(m_st, in); },
+                        {[](const DbError& e) { return SaveFailureBox(QStringLiteral("Saving"), e); },
+                         [](const DbError& e) { return SaveFailureBox(QStringLiteral("Saving"), e); }});
     if (out != SavePolicy::Outcome::Done)
         return false;
     Msg::show({QStringLiteral("KvPharma"), OpeningStockSave::MsgSaved, Msg::Icon::Information, Msg::Ok, Msg::Ok});
@@ -573,8 +569,8 @@ bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
     const bool enter = isEnter(ke);
     if (ke->key() == Qt::Key_Escape) {
         GridEditor::close(Fg, static_cast<QWidget*>(watched == CboUnit1->lineEdit()     ? CboUnit1
-                                                     : watched == cboTaxType->lineEdit() ? cboTaxType
-                                                                                          : watched));
+                                                    : watched == cboTaxType->lineEdit() ? cboTaxType
+                                                                                        : watched));
         return true;
     }
     if (watched == txtGrid) {
@@ -630,8 +626,9 @@ void FrmOpStkPhrm::openEditor(int key)
                                          QString(), 99, 0);
     };
     if (refusedStored()) {
-        Msg::show({QStringLiteral("KvPharma"), QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."),
-                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Msg::show({QStringLiteral("KvPharma"),
+                   QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."), Msg::Icon::Critical,
+                   Msg::Ok, Msg::Ok});
         Fg->setFocus();
         return;
     }
@@ -688,7 +685,8 @@ void FrmOpStkPhrm::SelectPrdFromList()
         Msg::validation(OpStkLineFill::MsgDuplicate, QStringLiteral("Validation message"));
         return;
     }
-    ErrorBox::guard(QStringLiteral("Key Press "), [&] { OpStkLineFill::FillProduct(m_st, *l, lngSelPrdId, boxId(CboGdn)); });
+    ErrorBox::guard(QStringLiteral("Key Press "),
+                    [&] { OpStkLineFill::FillProduct(m_st, *l, lngSelPrdId, boxId(CboGdn)); });
     ensureEntryLine();
     refresh();
     TotalQty();
@@ -742,10 +740,9 @@ bool FrmOpStkPhrm::commitText()
             l.batchNo = text;
         break;
     case ColQty:
-        if (l.stored() &&
-            !mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
-                                      int(boxId(CboGdn)), m_st.gintLocId, int(l.unitId), l.prdId, l.prdEntId,
-                                      QString(), 99, t)) {
+        if (l.stored() && !mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
+                                                    int(boxId(CboGdn)), m_st.gintLocId, int(l.unitId), l.prdId,
+                                                    l.prdEntId, QString(), 99, t)) {
             Msg::info(QStringLiteral("New Quantity results in  negative stock."), QStringLiteral("Message"));
             return false;
         }
@@ -785,12 +782,33 @@ bool FrmOpStkPhrm::commitText()
             l.taxRate = LibFun01::RoundAmount(t * 100 / (l.qty * l.rate), 2);
         l.value = OpStkLines::FullValue(l);
         break;
-    case ColSgstRate: l.sgstRate = t; OpStkLines::CalTax(l); break;
-    case ColIgstRate: l.igstRate = t; OpStkLines::CalTax(l); break;
-    case ColCessRate: l.cessRate = t; OpStkLines::CalTax(l); break;
-    case ColSgstVal: l.sgstRate = 0; l.sgstVal = t; l.value = OpStkLines::FullValue(l); break;
-    case ColIgstVal: l.igstRate = 0; l.igstVal = t; l.value = OpStkLines::FullValue(l); break;
-    case ColCessVal: l.cessRate = 0; l.cessVal = t; l.value = OpStkLines::FullValue(l); break;
+    case ColSgstRate:
+        l.sgstRate = t;
+        OpStkLines::CalTax(l);
+        break;
+    case ColIgstRate:
+        l.igstRate = t;
+        OpStkLines::CalTax(l);
+        break;
+    case ColCessRate:
+        l.cessRate = t;
+        OpStkLines::CalTax(l);
+        break;
+    case ColSgstVal:
+        l.sgstRate = 0;
+        l.sgstVal = t;
+        l.value = OpStkLines::FullValue(l);
+        break;
+    case ColIgstVal:
+        l.igstRate = 0;
+        l.igstVal = t;
+        l.value = OpStkLines::FullValue(l);
+        break;
+    case ColCessVal:
+        l.cessRate = 0;
+        l.cessVal = t;
+        l.value = OpStkLines::FullValue(l);
+        break;
     default: break;
     }
     if (!ok)
@@ -885,8 +903,8 @@ void FrmOpStkPhrm::deleteLine(int row)
 {
     Line& l = m_lines[row];
     if (l.stored() && !mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
-                                               int(boxId(CboGdn)), m_st.gintLocId, int(l.unitId), l.prdId, l.prdEntId,
-                                               QString(), 99, 0)) {
+                                                int(boxId(CboGdn)), m_st.gintLocId, int(l.unitId), l.prdId, l.prdEntId,
+                                                QString(), 99, 0)) {
         Msg::show({QStringLiteral("KvPharma"), QStringLiteral("Can't Delete. Some Transactions are using this entry."),
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         Fg->setFocus();
