@@ -7,6 +7,7 @@
 #include "core/Msg.h"
 #include "purchase/PurchaseSave.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

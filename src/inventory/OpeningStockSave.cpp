@@ -30,10 +30,11 @@ QString batchKey(long long prdId, const QString& batchNo) { return DocRows::Batc
 
 // What the save finds already stored for the grid's products.
 struct Stored {
-    QHash<long long, long long> baseUnit;    // PrdId -> PrdUnit1Id
-    QHash<QString, QList<long long>> opStk;  // product and batch -> OpStkIds
-    QHash<QString, long long> batch;         // product and batch -> PrdEntId
-    QHash<long long, long long> opening;     // PrdEntId -> its opening PrdEntDetId
+    QHash<long long, long long> baseUnit;                     // PrdId -> PrdUnit1Id
+    QHash<QString, QList<long long>> opStk;                   // product and batch -> OpStkIds
+    QHash<QString, long long> batch;                          // product and batch -> PrdEntId
+    QHash<long long, std::pair<QString, QString>> batchText;  // PrdEntId -> RgEntNo, RgPgNo as stored
+    QHash<long long, long long> opening;                      // PrdEntId -> its opening PrdEntDetId
 };
 
 Stored readStored(AppState& st, const QList<long long>& prdIds)
@@ -52,14 +53,16 @@ Stored readStored(AppState& st, const QList<long long>& prdIds)
                               w.params, kStep);
         while (o.next())
             s.opStk[batchKey(o.value(1).toLongLong(), o.value(2).toString())] << o.value(0).toLongLong();
-        QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo from PrdEnt") + w.sql() +
+        QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt") + w.sql() +
                                   QStringLiteral(" order by PrdEntId"),
                               w.params, kStep);
         QList<long long> batchIds;
         while (b.next()) {
             const QString k = batchKey(b.value(1).toLongLong(), b.value(2).toString());
-            if (!s.batch.contains(k))
+            if (!s.batch.contains(k)) {
                 s.batch.insert(k, b.value(0).toLongLong());
+                s.batchText.insert(b.value(0).toLongLong(), {b.value(2).toString(), b.value(3).toString()});
+            }
             batchIds << b.value(0).toLongLong();
         }
         inChunks(batchIds, [&](const QList<long long>& bids) {
@@ -124,6 +127,70 @@ void wholeRow(DocRows::Row& r, const Line& l)
     r.set("Qty1", l.freeQty);
 }
 
+// Rewrites of rows by their key, sent many rows to a statement: a godown of
+// thousands of lines costs a few round trips on the server. Rows with the
+// same columns go together; a row named twice sends what waits first.
+class RowUpdates {
+public:
+    RowUpdates(Connection& cn, QString table, QString key) : m_cn(cn), m_table(std::move(table)), m_key(std::move(key))
+    {
+    }
+    void add(long long id, const DocRows::Row& r)
+    {
+        if (m_ids.contains(id) || (!m_rows.isEmpty() && r.cols != m_cols))
+            flush();
+        m_cols = r.cols;
+        m_ids.insert(id);
+        m_rows.append({id, r.vals});
+        if (m_rows.size() >= kRows)
+            flush();
+    }
+    void flush()
+    {
+        if (m_rows.isEmpty())
+            return;
+        QStringList names{QStringLiteral("k")}, sets, marks;
+        for (int i = 0; i < m_cols.size(); ++i) {
+            names << QStringLiteral("c%1").arg(i);
+            sets << QStringLiteral("%1 = v.c%2").arg(m_cols[i]).arg(i);
+        }
+        QStringList casts{QStringLiteral("CAST(? AS bigint)")};
+        for (const QVariant& v : m_rows.first().second)
+            casts << QStringLiteral("CAST(? AS %1)").arg(sqlType(v));
+        const QString tuple = QLatin1Char('(') + casts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QVariantList params;
+        for (const auto& [id, vals] : m_rows) {
+            marks << tuple;
+            params << id;
+            for (const QVariant& v : vals)
+                params << m_cn.bindable(v);
+        }
+        m_cn.execute(QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = v.k")
+                         .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), m_table,
+                              sets.join(QStringLiteral(", ")), m_key),
+                     params, kStep);
+        m_rows.clear();
+        m_ids.clear();
+    }
+
+private:
+    static constexpr int kRows = 100;
+    static QString sqlType(const QVariant& v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::Double: return QStringLiteral("double precision");
+        case QMetaType::QString: return QStringLiteral("varchar");
+        case QMetaType::QDate: return QStringLiteral("date");
+        default: return QStringLiteral("bigint");
+        }
+    }
+    Connection& m_cn;
+    QString m_table;
+    QString m_key;
+    QStringList m_cols;
+    QSet<long long> m_ids;
+    QList<std::pair<long long, QVariantList>> m_rows;
+};
 }  // namespace
 
 QString ValidateOpStkHeader(const Input& in)
@@ -171,6 +238,17 @@ void SaveOpeningStock(AppState& st, const Input& in)
         }
 
     Stored stored = readStored(st, prdIds);
+    QSet<long long> stillThere;  // rows of the shown selection that stand yet
+    if (in.shown)
+        inChunks(QList<long long>(in.shownIds.begin(), in.shownIds.end()), [&](const QList<long long>& ids) {
+            SqlText::Where w;
+            w.addIn(QStringLiteral("OpStkId"), ids);
+            QSqlQuery q = yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql(), w.params, kStep);
+            while (q.next())
+                stillThere.insert(q.value(0).toLongLong());
+        });
+    RowUpdates opStkUpdates(yr, QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
+    RowUpdates moveUpdates(yr, QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
     for (int i = 0; i < in.lines.size(); ++i) {
         const Line& l = in.lines[i];
         const int srNo = i + 1;
@@ -185,11 +263,11 @@ void SaveOpeningStock(AppState& st, const Input& in)
 
         long long opStkId = 0;
         bool written = false;
-        if (in.shown && l.opStkId > 0 && in.shownIds.contains(l.opStkId)) {
+        if (in.shown && l.opStkId > 0 && in.shownIds.contains(l.opStkId) && stillThere.contains(l.opStkId)) {
             wholeRow(cols, l);
-            written = cols.update(yr, QStringLiteral("OpStk"), QStringLiteral("OpStkId"), l.opStkId, kStep) > 0;
-            if (written)
-                opStkId = l.opStkId;
+            opStkUpdates.add(l.opStkId, cols);
+            opStkId = l.opStkId;
+            written = true;
         }
         if (!written) {
             QList<long long>& ids = stored.opStk[key];
@@ -203,7 +281,7 @@ void SaveOpeningStock(AppState& st, const Input& in)
                 // The row of this product and batch, wherever it stood, moves
                 // here; it keeps its tax type and free quantity.
                 opStkId = ids.first();
-                cols.update(yr, QStringLiteral("OpStk"), QStringLiteral("OpStkId"), opStkId, kStep);
+                opStkUpdates.add(opStkId, cols);
             } else {
                 opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
                 wholeRow(cols, l);
@@ -246,13 +324,18 @@ void SaveOpeningStock(AppState& st, const Input& in)
         b.prdExt5 = QString();
         long long prdEntId = stored.batch.value(key);
         if (prdEntId > 0) {
-            b.prdEntId = prdEntId;
-            TradeRecords::Update(yr, QStringLiteral("PrdEnt"), b, kStep);
+            // A batch that stands as the line has it is left alone.
+            if (stored.batchText.value(prdEntId) != std::pair{*b.rgEntNo, *b.rgPgNo}) {
+                b.prdEntId = prdEntId;
+                TradeRecords::Update(yr, QStringLiteral("PrdEnt"), b, kStep);
+                stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
+            }
         } else {
             prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
             b.prdEntId = prdEntId;
             TradeRecords::Insert(yr, QStringLiteral("PrdEnt"), b, kStep);
             stored.batch.insert(key, prdEntId);
+            stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
         }
 
         TradeRecords::BatchMove m;
@@ -285,8 +368,17 @@ void SaveOpeningStock(AppState& st, const Input& in)
         m.ext = QString();
         const long long moveId = stored.opening.value(prdEntId);
         if (moveId > 0) {
+            // Found by its batch and kind: the keys it is indexed by stay.
             m.prdEntDetId = moveId;
-            TradeRecords::Update(yr, QStringLiteral("PrdEntDet"), m, kStep);
+            m.prdEntId.reset();
+            m.docId.reset();
+            m.spDetId.reset();
+            m.sf1Id.reset();
+            m.sf2Id.reset();
+            DocRows::Row row = TradeRecords::RowOf(m);
+            row.cols.removeFirst();
+            row.vals.removeFirst();
+            moveUpdates.add(moveId, row);
         } else {
             m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
             TradeRecords::Insert(yr, QStringLiteral("PrdEntDet"), m, kStep);
@@ -294,6 +386,8 @@ void SaveOpeningStock(AppState& st, const Input& in)
         }
     }
 
+    opStkUpdates.flush();
+    moveUpdates.flush();
     yr.execute(QStringLiteral("update OpStk set CostId = 1 where CostId = 0"), {}, kStep);
     const double value = OpeningStockValue(st);
 

@@ -619,13 +619,7 @@ void FrmOpStkPhrm::openEditor(int key)
     const int col = curCol();
     if (!l || Columns()[col].kind == Kind::NoTyping || col == ColSr)
         return;
-    const auto refusedStored = [&] {
-        return l->stored() && col >= ColCode && col <= ColExpiry &&
-               !mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
-                                         int(boxId(CboGdn)), m_st.gintLocId, int(l->unitId), l->prdId, l->prdEntId,
-                                         QString(), 99, 0);
-    };
-    if (refusedStored()) {
+    if (l->stored() && col >= ColCode && col <= ColExpiry && !allowChange(*l, l->unitId, 0)) {
         Msg::show({QStringLiteral("KvPharma"),
                    QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."), Msg::Icon::Critical,
                    Msg::Ok, Msg::Ok});
@@ -670,6 +664,13 @@ void FrmOpStkPhrm::openEditor(int key)
     }
     GridEditor::placeOver(Fg, txtGrid, cell);
     GridEditor::seedText(txtGrid, key, text, Columns()[col].kind == Kind::Number);
+}
+
+bool FrmOpStkPhrm::allowChange(const Line& l, long long unitId, double qty)
+{
+    return mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
+                                    int(boxId(CboGdn)), m_st.gintLocId, int(unitId), l.prdId, l.prdEntId, QString(), 99,
+                                    qty);
 }
 
 void FrmOpStkPhrm::SelectPrdFromList()
@@ -740,9 +741,7 @@ bool FrmOpStkPhrm::commitText()
             l.batchNo = text;
         break;
     case ColQty:
-        if (l.stored() && !mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
-                                                    int(boxId(CboGdn)), m_st.gintLocId, int(l.unitId), l.prdId,
-                                                    l.prdEntId, QString(), 99, t)) {
+        if (l.stored() && !allowChange(l, l.unitId, t)) {
             Msg::info(QStringLiteral("New Quantity results in  negative stock."), QStringLiteral("Message"));
             return false;
         }
@@ -845,9 +844,7 @@ bool FrmOpStkPhrm::commitUnit()
         return false;
     }
     const long long unitId = CboUnit1->itemData(found).toLongLong();
-    if (l.stored() && !mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
-                                                int(boxId(CboGdn)), m_st.gintLocId, int(unitId), l.prdId, l.prdEntId,
-                                                QString(), 99, l.qty)) {
+    if (l.stored() && !allowChange(l, unitId, l.qty)) {
         Msg::info(QStringLiteral("New Quantity results in negative stock."), QStringLiteral("Message"));
         return false;
     }
@@ -902,9 +899,7 @@ void FrmOpStkPhrm::commitDate()
 void FrmOpStkPhrm::deleteLine(int row)
 {
     Line& l = m_lines[row];
-    if (l.stored() && !mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
-                                                int(boxId(CboGdn)), m_st.gintLocId, int(l.unitId), l.prdId, l.prdEntId,
-                                                QString(), 99, 0)) {
+    if (l.stored() && !allowChange(l, l.unitId, 0)) {
         Msg::show({QStringLiteral("KvPharma"), QStringLiteral("Can't Delete. Some Transactions are using this entry."),
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         Fg->setFocus();

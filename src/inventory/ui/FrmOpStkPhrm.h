@@ -96,6 +96,8 @@ private:
     void deleteLine(int row);
     void SelectPrdFromList();
     bool ValidPrdCode(const QString& text);
+    // Whether a stored line's batch may take the quantity (0: removed) without going negative.
+    bool allowChange(const OpStkLines::Line& l, long long unitId, double qty);
     bool readOnly() const { return m_shown && m_viewOnly; }
     int curRow() const;
     int curCol() const;
