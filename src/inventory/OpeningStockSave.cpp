@@ -127,8 +127,8 @@ void wholeRow(DocRows::Row& r, const Line& l)
     r.set("Qty1", l.freeQty);
 }
 
-// Rewrites of rows by their key, sent many rows to a statement: a godown of
-// thousands of lines costs a few round trips on the server. Rows with the
+// Rewrites of rows by their key, on the server many rows to a statement: a
+// godown of thousands of lines costs a few round trips. Rows with the
 // same columns go together; a row named twice sends what waits first.
 class RowUpdates {
 public:
@@ -137,6 +137,11 @@ public:
     }
     void add(long long id, const DocRows::Row& r)
     {
+        // The embedded file has no round trip to save, and binds many values slowly.
+        if (!m_cn.isServer()) {
+            r.update(m_cn, m_table, m_key, id, kStep);
+            return;
+        }
         if (m_ids.contains(id) || (!m_rows.isEmpty() && r.cols != m_cols))
             flush();
         m_cols = r.cols;

@@ -1,6 +1,9 @@
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
+#include "core/MenuTree.h"
+#include "core/ui/WindowRegistry.h"
 #include "inventory/ui/FrmOpStkPhrm.h"
+#include "inventory/ui/OpeningStockWindows.h"
 #include "support/StockFixture.h"
 #include "support/WindowKeys.h"
 
@@ -200,6 +203,29 @@ TEST_P(FrmOpStkPhrmWindowTest, ShowAsksForACostCentreThenAGodown)
     EXPECT_EQ(rec.texts(), QStringList{"Enter Cost Center."});
     EXPECT_FALSE(w->SaveOpeningStock());
     EXPECT_EQ(rec.texts().last(), "Select Godown of the product.");
+}
+
+// "Ope&ning Stock" opens the one window; the server's shows no free
+// quantity, GST columns or product groups.
+TEST_P(FrmOpStkPhrmWindowTest, TheMenuOpensTheWindowOfTheBackEnd)
+{
+    OpeningStockWindows::registerAll();
+    const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuOpStk1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->caption, "Ope&ning Stock");
+    ASSERT_TRUE(WindowRegistry::itemAvailable(*item, GetParam()));
+    std::unique_ptr<QWidget> opened(
+        WindowRegistry::create(WindowRegistry::windowOf(*item, GetParam()), st(), OpenRequest{}));
+    auto* win = qobject_cast<FrmOpStkPhrm*>(opened.get());
+    ASSERT_NE(win, nullptr);
+    const bool server = GetParam() == BackEnd::Server;
+    EXPECT_EQ(win->serverForm(), server);
+    EXPECT_EQ(win->objectName(), server ? "FrmOpStkPhrmSQL" : "FrmOpStkPhrm");
+    for (int col : {int(ColFree), int(ColSgstRate), int(ColCessVal)})
+        EXPECT_EQ(win->Fg->isColumnHidden(col), server) << col;
+    EXPECT_FALSE(win->Fg->isColumnHidden(ColTaxVal));
+    EXPECT_TRUE(win->Fg->isColumnHidden(ColPrdId));
+    EXPECT_EQ(win->cmbSubGrp->isVisibleTo(win), !server);
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmOpStkPhrmWindowTest);
