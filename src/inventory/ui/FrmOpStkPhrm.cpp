@@ -812,13 +812,18 @@ bool FrmOpStkPhrm::commitText()
     }
     if (!ok)
         return false;
-    GridEditor::close(Fg, txtGrid);
+    cellWritten(txtGrid, !text.isEmpty());
+    return true;
+}
+
+void FrmOpStkPhrm::cellWritten(QWidget* editor, bool moveOn)
+{
+    GridEditor::close(Fg, editor);
     refresh();
     TotalQty();
     TotalAmount();
-    if (!text.isEmpty())
+    if (moveOn)
         moveNext();
-    return true;
 }
 
 bool FrmOpStkPhrm::commitUnit()
@@ -853,11 +858,7 @@ bool FrmOpStkPhrm::commitUnit()
     ErrorBox::guard(QStringLiteral("Validating "),
                     [&] { l.rate = OpStkLineFill::PurchaseRate(m_st, l.prdId, unitId, boxId(CboGdn)); });
     l.value = LibFun01::RoundAmount(l.qty * l.rate + l.taxVal, 2);
-    GridEditor::close(Fg, CboUnit1);
-    refresh();
-    TotalQty();
-    TotalAmount();
-    moveNext();
+    cellWritten(CboUnit1, true);
     return true;
 }
 
@@ -877,12 +878,7 @@ bool FrmOpStkPhrm::commitTaxType()
         l.taxVal = OpStkLines::TaxOf(l);
         l.value = OpStkLines::FullValue(l);
     }
-    GridEditor::close(Fg, cboTaxType);
-    refresh();
-    TotalQty();
-    TotalAmount();
-    if (!text.isEmpty())
-        moveNext();
+    cellWritten(cboTaxType, !text.isEmpty());
     return true;
 }
 
@@ -891,9 +887,7 @@ void FrmOpStkPhrm::commitDate()
     Line& l = m_lines[m_editRow];
     const QDate d = DTPFgDate->date();
     l.expiry = d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
-    GridEditor::close(Fg, DTPFgDate);
-    refresh();
-    moveNext();
+    cellWritten(DTPFgDate, true);
 }
 
 void FrmOpStkPhrm::deleteLine(int row)

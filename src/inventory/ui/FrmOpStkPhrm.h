@@ -93,6 +93,8 @@ private:
     bool commitTaxType();
     void commitDate();
     void closeEditors();
+    // After an editor wrote its cell: the grid and the totals again, the cursor on.
+    void cellWritten(QWidget* editor, bool moveOn);
     void deleteLine(int row);
     void SelectPrdFromList();
     bool ValidPrdCode(const QString& text);
