@@ -195,6 +195,27 @@ TEST_P(FrmOpStkPhrmWindowTest, TheWorkbookFillsTheGridAndABadOneLeavesItAsItWas)
     EXPECT_EQ(count("SELECT count(*) FROM OpStk"), 3);
 }
 
+// A save that fails says so, keeps nothing and leaves the grid to save again.
+TEST_P(FrmOpStkPhrmWindowTest, AFailedSaveSaysSoAndKeepsTheGrid)
+{
+    enter(0, ColCode, code(pcm));
+    enter(0, ColBatch, QStringLiteral("B1"));
+    yr().execRaw(QStringLiteral("ALTER TABLE PrdEntDet RENAME TO PrdEntDetAway"));
+    rec.clear();
+    EXPECT_FALSE(w->SaveOpeningStock());
+    yr().execRaw(QStringLiteral("ALTER TABLE PrdEntDetAway RENAME TO PrdEntDet"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, "Informative message");
+    EXPECT_TRUE(rec.boxes[0].text.startsWith("(Saving): ")) << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(rec.boxes[0].text.endsWith("\n\nPlease save this bill after some time."));
+    EXPECT_EQ(count("SELECT count(*) FROM OpStk"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM PrdEnt"), 0);
+    ASSERT_EQ(w->lines().size(), 1);
+    EXPECT_EQ(w->lines()[0].batchNo, "B1");
+    ASSERT_TRUE(w->SaveOpeningStock());
+    EXPECT_EQ(count("SELECT count(*) FROM OpStk"), 1);
+}
+
 TEST_P(FrmOpStkPhrmWindowTest, ShowAsksForACostCentreThenAGodown)
 {
     w->CmdCancel_Click();
