@@ -216,6 +216,56 @@ TEST_P(FrmOpStkPhrmWindowTest, AFailedSaveSaysSoAndKeepsTheGrid)
     EXPECT_EQ(count("SELECT count(*) FROM OpStk"), 1);
 }
 
+// A shown godown comes page by page; a search loads the pages it needs and
+// wraps to the top.
+TEST_P(FrmOpStkPhrmWindowTest, ShowPagesAndSearchFindsAProductInAPageNotLoaded)
+{
+    const long long last = product(QStringLiteral("ZINC TABS"));
+    for (int i = 0; i < 21; ++i) {
+        enter(i, ColCode, code(i == 20 ? last : pcm));
+        enter(i, ColBatch, QStringLiteral("B%1").arg(i));
+    }
+    rec.clear();
+    ASSERT_TRUE(w->SaveOpeningStock()) << rec.texts().join('|').toStdString();
+    pickHeader();
+    w->CmdShow_Click();
+    ASSERT_EQ(w->lines().size(), 20);
+    EXPECT_EQ(w->lblTotQty->text(), "21.00");
+
+    rec.clear();
+    w->CboSrchPrd->setEditText(QStringLiteral("zinc tab"));
+    w->CmdSearch->click();
+    EXPECT_EQ(rec.texts(), QStringList{"Product Name not found."});
+    w->CboSrchPrd->setEditText(QStringLiteral(" zinc tabs "));
+    w->CmdSearch->click();
+    EXPECT_EQ(w->lines().size(), 21);
+    EXPECT_EQ(w->Fg->currentIndex().row(), 20);
+    w->CboSrchPrd->setEditText(QStringLiteral("PARACIP 500"));
+    w->CmdSearch->click();
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+}
+
+TEST_P(FrmOpStkPhrmWindowTest, TheCompanyMayRefuseAProductOnTwoLines)
+{
+    for (const char* flag : {"1", "0"}) {
+        SCOPED_TRACE(flag);
+        env->st.gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                                {QStringLiteral("000000%1000").arg(QLatin1String(flag)), newId});
+        w->CmdCancel_Click();
+        enter(0, ColCode, code(pcm));
+        rec.clear();
+        enter(1, ColCode, code(pcm));
+        if (QLatin1String(flag) == QLatin1String("1")) {
+            EXPECT_EQ(rec.texts(), QStringList{"This product is already selected!"});
+            EXPECT_EQ(w->lines().size(), 1);
+            WindowKeys::press(Qt::Key_Escape);
+        } else {
+            EXPECT_TRUE(rec.texts().isEmpty());
+            EXPECT_EQ(w->lines().size(), 2);
+        }
+    }
+}
+
 TEST_P(FrmOpStkPhrmWindowTest, ShowAsksForACostCentreThenAGodown)
 {
     w->CmdCancel_Click();

@@ -109,6 +109,9 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     cmbMnGrp = combo("cmbMnGrp");
     cmbSubGrp = combo("cmbSubGrp");
     CmdShow = button(this, "CmdShow", "S&how");
+    CboSrchPrd = combo("CboSrchPrd");
+    CmdSearch = button(this, "CmdSearch", "Sea&rch");
+    CmdSearch->setEnabled(false);
 
     Fg = new QTableView(this);
     Fg->setObjectName(QStringLiteral("Fg"));
@@ -206,6 +209,8 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
         head->addWidget(cmbSubGrp, 1, 3);
     }
     head->addWidget(CmdShow, 1, 4);
+    head->addWidget(CboSrchPrd, 0, 5);
+    head->addWidget(CmdSearch, 0, 6);
     auto* excel = new QHBoxLayout;
     excel->addWidget(new QLabel(QStringLiteral("Record From"), this));
     excel->addWidget(TxtFrom);
@@ -230,6 +235,9 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
 
     connect(CmdShow, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdShow_Click);
     connect(CmdEdit, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdEdit_Click);
+    connect(CmdSearch, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdSearch_Click);
+    connect(CboSrchPrd, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { CmdSearch->setEnabled(!t.trimmed().isEmpty()); });
     connect(CmdCancel, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdCancel_Click);
     connect(CmdSave, &QPushButton::clicked, this, [this] { SaveOpeningStock(); });
     connect(cmdExcel, &QPushButton::clicked, this, &FrmOpStkPhrm::cmdExcel_Click);
@@ -406,6 +414,51 @@ void FrmOpStkPhrm::PopulateFlex()
     });
     PrgBar1->setValue(std::min(PrgBar1->maximum(), m_sel.next));
     refresh();
+}
+
+bool FrmOpStkPhrm::FindProductRow(long long prdId, int first, int last)
+{
+    for (int r = std::max(0, first); r <= last && r < m_lines.size(); ++r)
+        if (m_lines[r].prdId == prdId) {
+            Fg->setCurrentIndex(m_grid->index(r, std::max(curCol(), int(ColCode))));
+            Fg->scrollTo(Fg->currentIndex());
+            Fg->setFocus();
+            return true;
+        }
+    return false;
+}
+
+void FrmOpStkPhrm::CmdSearch_Click()
+{
+    const QString name = CboSrchPrd->currentText().trimmed();
+    if (name.isEmpty())
+        return;
+    long long prdId = 0;
+    ErrorBox::guard(QStringLiteral("Searching "), [&] {
+        prdId = m_st.gcnMst
+                    ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? And upper(trim(PrdName)) = ? "
+                                           "order by PrdId"),
+                            {m_st.gintNewId, name.toUpper()}, QStringLiteral("Searching "))
+                    .toLongLong();
+    });
+    if (prdId <= 0) {
+        Msg::info(QStringLiteral("Product Name not found."), QStringLiteral("message"));
+        CboSrchPrd->setFocus();
+        return;
+    }
+    PrgBar1->setVisible(true);
+    // Onward from the next row, through the pages not loaded yet, then from the top.
+    const int from = curRow();
+    int last = int(m_lines.size()) - 1;
+    bool found = FindProductRow(prdId, from + 1, last);
+    while (!found && m_shown && !m_sel.exhausted()) {
+        PopulateFlex();
+        found = FindProductRow(prdId, last, int(m_lines.size()) - 1);
+        last = int(m_lines.size()) - 1;
+    }
+    if (!found)
+        FindProductRow(prdId, 0, from);
+    PrgBar1->setVisible(false);
 }
 
 void FrmOpStkPhrm::CmdEdit_Click()

@@ -42,6 +42,7 @@ public:
     void cmdCheckNDel_Click();
     void CmdPrint_Click();
     void PopulateFlex();
+    void CmdSearch_Click();
     void TotalQty();
     void TotalAmount();
 
@@ -52,6 +53,8 @@ public:
     QComboBox* CboGdn = nullptr;
     QComboBox* cmbMnGrp = nullptr;
     QComboBox* cmbSubGrp = nullptr;
+    QComboBox* CboSrchPrd = nullptr;
+    QPushButton* CmdSearch = nullptr;
     QPushButton* CmdShow = nullptr;
     QTableView* Fg = nullptr;
     QLineEdit* txtGrid = nullptr;
@@ -82,6 +85,7 @@ private:
     void PopulateCombos();
     void PopulateSubGroups(long long mainGroupId);
     void ResetOpStkWindow();
+    bool FindProductRow(long long prdId, int first, int last);
     bool acceptBox(QComboBox* box, bool godown);
     long long boxId(QComboBox* box) const;
     void refresh();
