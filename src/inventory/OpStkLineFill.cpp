@@ -24,14 +24,6 @@ QVariant taxOf(AppState& st, long long prdId, const QDate& date, const QString& 
 double num(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toDouble() : 0.0; }
 }  // namespace
 
-long long ProductByCode(AppState& st, const QString& code)
-{
-    const QVariant v = st.gcnMst->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? And "
-                                                       "upper(trim(PrdCode)) = ? order by PrdId"),
-                                        {st.gintNewId, code.trimmed().toUpper()}, kStep);
-    return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
-}
-
 double PurchaseRate(AppState& st, long long prdId, long long unitId, long long gdnId)
 {
     return LibFun01::RoundAmount(mdlRptFun::GetPrdRate(*st.gcnMst, QDate::currentDate(), prdId, int(unitId), 0,

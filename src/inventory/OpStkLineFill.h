@@ -11,11 +11,7 @@
 
 namespace OpStkLineFill {
 
-inline const QString MsgNoCode = QStringLiteral("There is no product with this code!");
 inline const QString MsgDuplicate = QStringLiteral("This product is already selected!");
-
-// The company's product of that code (trimmed, any case); 0 when none.
-long long ProductByCode(AppState& st, const QString& code);
 
 // Fills the line with the product: code, name, unit, rate, quantity 1,
 // tax percentages, tax values and value.

@@ -266,6 +266,37 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyMayRefuseAProductOnTwoLines)
     }
 }
 
+// A name the picker does not know may be added in the master, in parts.
+TEST_P(FrmOpStkPhrmWindowTest, ANameNotInTheMasterIsAddedOnTheSpot)
+{
+    QStringList parts;
+    w->pickProduct = [](FrmOpStkPhrm& f) {
+        f.lngSelPrdId = 0;
+        f.strselPrdName = QStringLiteral("ZINC-TAB-10");
+    };
+    w->addProduct = [&](const QStringList& p, const QString& name) {
+        parts = p;
+        ProductChoice::Chosen c;
+        c.prdId = product(name);
+        c.name = name;
+        return c;
+    };
+    rec.answers.push_back(Msg::Yes);
+    at(0, ColName);
+    WindowKeys::typeKeys(QStringLiteral("z"));
+    EXPECT_EQ(rec.texts(), QStringList{"The following product not found in master.\r\nZINC-TAB-10\r\n\r\nDo you "
+                                       "want to add in master?"});
+    EXPECT_EQ(parts, (QStringList{"ZINC", "TAB", "10"}));
+    ASSERT_EQ(w->lines().size(), 1);
+    EXPECT_EQ(cell(0, ColName), "ZINC-TAB-10");
+    EXPECT_EQ(cell(0, ColQty), "1.00");
+    // No in the question leaves the line as it was.
+    rec.answers.push_back(Msg::No);
+    at(1, ColName);
+    WindowKeys::typeKeys(QStringLiteral("z"));
+    EXPECT_EQ(w->lines().size(), 1);
+}
+
 TEST_P(FrmOpStkPhrmWindowTest, ShowAsksForACostCentreThenAGodown)
 {
     w->CmdCancel_Click();

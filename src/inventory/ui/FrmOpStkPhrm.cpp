@@ -13,6 +13,7 @@
 #include "inventory/OpeningStockImport.h"
 #include "masters/ProductLists.h"
 #include "masters/ui/frmSelectPrd.h"
+#include "sales/ui/ProductDialogs.h"
 #include "stock/mdlPhrmTmp.h"
 
 #include <QCheckBox>
@@ -259,6 +260,9 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
         frmSelectPrd dlg(w.m_st, &w);
         dlg.frmParent = &w;
         dlg.exec();
+    };
+    addProduct = [this](const QStringList& parts, const QString& name) {
+        return ProductDialogs::Add(m_st, this, parts, name);
     };
 
     ErrorBox::guard(QStringLiteral("Populating "), [&] { PopulateCombos(); });
@@ -733,8 +737,25 @@ void FrmOpStkPhrm::SelectPrdFromList()
     strSelPrdCode.clear();
     pickProduct(*this);
     Line* l = current();
-    if (!l || lngSelPrdId == 0)
+    if (!l)
         return;
+    if (lngSelPrdId == 0) {
+        if (strselPrdName.isEmpty() ||
+            Msg::show({ProductChoice::TitleConfirm, ProductChoice::NotFoundQuestion(strselPrdName), Msg::Icon::Question,
+                       Msg::Yes | Msg::No, Msg::No}) != Msg::Yes)
+            return;
+        const ProductChoice::QuickAdd add = ProductChoice::QuickAddOf(strselPrdName);
+        lngSelPrdId = addProduct(add.parts, add.name).prdId;
+        if (lngSelPrdId == 0) {
+            // Cancelled: the line loses its product and, unless it is the last, goes.
+            l->prdId = 0;
+            l->prdName.clear();
+            if (curRow() < m_lines.size() - 1)
+                m_lines.removeAt(curRow());
+            refresh();
+            return;
+        }
+    }
     if (OpStkLineFill::IsDuplicate(m_st, lines(), curRow(), lngSelPrdId)) {
         Msg::validation(OpStkLineFill::MsgDuplicate, QStringLiteral("Validation message"));
         return;
@@ -764,9 +785,9 @@ bool FrmOpStkPhrm::ValidPrdCode(const QString& text)
         return true;
     }
     long long id = 0;
-    ErrorBox::guard(QStringLiteral("Validating "), [&] { id = OpStkLineFill::ProductByCode(m_st, text); });
+    ErrorBox::guard(QStringLiteral("Validating "), [&] { id = ProductChoice::ProductIdByCode(m_st, text); });
     if (id <= 0) {
-        Msg::validation(OpStkLineFill::MsgNoCode, QStringLiteral("Validation message"));
+        Msg::validation(ProductChoice::MsgNoProductCode, QStringLiteral("Validation message"));
         return false;
     }
     if (OpStkLineFill::IsDuplicate(m_st, lines(), m_editRow, id)) {

@@ -10,6 +10,7 @@
 #include "inventory/OpeningStockLoad.h"
 #include "inventory/OpeningStockSave.h"
 #include "masters/ui/LookupParents.h"
+#include "sales/ProductChoice.h"
 
 #include <QWidget>
 #include <functional>
@@ -48,6 +49,8 @@ public:
 
     // Opens the product picker over the current line (tests replace it).
     std::function<void(FrmOpStkPhrm&)> pickProduct;
+    // The quick product add for a name the picker did not find (tests replace it).
+    std::function<ProductChoice::Chosen(const QStringList& parts, const QString& name)> addProduct;
 
     QComboBox* cboCost = nullptr;
     QComboBox* CboGdn = nullptr;
