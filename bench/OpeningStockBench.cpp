@@ -7,7 +7,6 @@
 #include "inventory/OpeningStockLoad.h"
 #include "inventory/OpeningStockSave.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -27,24 +26,6 @@ struct Year {
     std::string error;
 };
 
-void dropYears();
-
-std::map<int, std::unique_ptr<Year>>& cache()
-{
-    static std::map<int, std::unique_ptr<Year>> years = [] {
-        qAddPostRoutine(dropYears);
-        return std::map<int, std::unique_ptr<Year>>();
-    }();
-    return years;
-}
-
-void dropYears()
-{
-    for (auto& [backEnd, y] : cache())
-        SyntheticData::DropServerCatalogs(y->st);
-    cache().clear();
-}
-
 OpeningStockSave::Input input(const Year& y)
 {
     OpeningStockSave::Input in;
@@ -56,7 +37,7 @@ OpeningStockSave::Input input(const Year& y)
 
 Year* year(int backEnd)
 {
-    auto& c = cache();
+    auto& c = SyntheticData::YearCache<Year>();
     if (auto it = c.find(backEnd); it != c.end())
         return it->second.get();
     auto y = std::make_unique<Year>();
