@@ -27,28 +27,9 @@ struct Year {
     std::string error;
 };
 
-void dropYears();
-
-// Closed (and on the server dropped) while the application still stands.
-std::map<int, std::unique_ptr<Year>>& cache()
-{
-    static std::map<int, std::unique_ptr<Year>> years = [] {
-        qAddPostRoutine(dropYears);
-        return std::map<int, std::unique_ptr<Year>>();
-    }();
-    return years;
-}
-
-void dropYears()
-{
-    for (auto& [backEnd, y] : cache())
-        SyntheticData::DropServerCatalogs(y->st);
-    cache().clear();
-}
-
 Year* year(int backEnd)
 {
-    auto& c = cache();
+    auto& c = SyntheticData::YearCache<Year>();
     if (auto it = c.find(backEnd); it != c.end())
         return it->second.get();
     auto y = std::make_unique<Year>();

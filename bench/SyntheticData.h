@@ -7,11 +7,14 @@
 #include "core/AppState.h"
 #include "sales/SalesSave.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace SyntheticData {
 
@@ -111,5 +114,22 @@ bool UseTestServer(AppState& st, const QString& prefix);
 QStringList ServerCatalogs(const ServerInfo& server, const QString& prefix);
 // Closes the state's connections and, on the server, drops its catalogues.
 void DropServerCatalogs(AppState& st);
+
+// The years of one benchmark (each with its state `st`), by back end, made
+// once a run; closed, and on the server dropped, while the application
+// still stands.
+template <class Year>
+std::map<int, std::unique_ptr<Year>>& YearCache()
+{
+    static std::map<int, std::unique_ptr<Year>> years = [] {
+        qAddPostRoutine([] {
+            for (auto& [backEnd, y] : YearCache<Year>())
+                DropServerCatalogs(y->st);
+            YearCache<Year>().clear();
+        });
+        return std::map<int, std::unique_ptr<Year>>();
+    }();
+    return years;
+}
 
 }  // namespace SyntheticData

@@ -1,0 +1,440 @@
+#include "inventory/OpeningStockSave.h"
+
+#include "core/SqlText.h"
+#include "stock/LXUtil01.h"
+#include "stock/LibStk01.h"
+#include "trade/DocRows.h"
+#include "trade/TradeRecords.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace OpeningStockSave {
+
+using OpStkLines::Line;
+
+namespace {
+
+const QString kStep = QStringLiteral("Saving");
+constexpr int kChunk = 500;
+
+// Runs f on the ids in chunks that every back end binds.
+template <class F>
+void inChunks(const QList<long long>& ids, F&& f)
+{
+    for (qsizetype from = 0; from < ids.size(); from += kChunk)
+        f(ids.mid(from, kChunk));
+}
+
+QString batchKey(long long prdId, const QString& batchNo) { return DocRows::BatchKey(prdId, batchNo); }
+
+// What the save finds already stored for the grid's products.
+struct Stored {
+    QHash<long long, long long> baseUnit;                     // PrdId -> PrdUnit1Id
+    QHash<QString, QList<long long>> opStk;                   // product and batch -> OpStkIds
+    QHash<QString, long long> batch;                          // product and batch -> PrdEntId
+    QHash<long long, std::pair<QString, QString>> batchText;  // PrdEntId -> RgEntNo, RgPgNo as stored
+    QHash<long long, long long> opening;                      // PrdEntId -> its opening PrdEntDetId
+};
+
+Stored readStored(AppState& st, const QList<long long>& prdIds)
+{
+    Stored s;
+    Connection& yr = *st.gcnYear;
+    inChunks(prdIds, [&](const QList<long long>& ids) {
+        SqlText::Where w;
+        w.add(QStringLiteral("NewId = ?"), st.gintNewId).addIn(QStringLiteral("PrdId"), ids);
+        QSqlQuery u =
+            st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst") + w.sql(), w.params, kStep);
+        while (u.next())
+            s.baseUnit.insert(u.value(0).toLongLong(), u.value(1).toLongLong());
+        QSqlQuery o = yr.exec(QStringLiteral("Select OpStkId, PrdId, PrdExt1 from OpStk") + w.sql() +
+                                  QStringLiteral(" order by OpStkId"),
+                              w.params, kStep);
+        while (o.next())
+            s.opStk[batchKey(o.value(1).toLongLong(), o.value(2).toString())] << o.value(0).toLongLong();
+        QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt") + w.sql() +
+                                  QStringLiteral(" order by PrdEntId"),
+                              w.params, kStep);
+        QList<long long> batchIds;
+        while (b.next()) {
+            const QString k = batchKey(b.value(1).toLongLong(), b.value(2).toString());
+            if (!s.batch.contains(k)) {
+                s.batch.insert(k, b.value(0).toLongLong());
+                s.batchText.insert(b.value(0).toLongLong(), {b.value(2).toString(), b.value(3).toString()});
+            }
+            batchIds << b.value(0).toLongLong();
+        }
+        inChunks(batchIds, [&](const QList<long long>& bids) {
+            SqlText::Where m;
+            m.add(QStringLiteral("DocId = 99")).addIn(QStringLiteral("PrdEntId"), bids);
+            QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDetId, PrdEntId from PrdEntDet") + m.sql() +
+                                      QStringLiteral(" order by PrdEntDetId"),
+                                  m.params, kStep);
+            while (q.next())
+                if (!s.opening.contains(q.value(1).toLongLong()))
+                    s.opening.insert(q.value(1).toLongLong(), q.value(0).toLongLong());
+        });
+    });
+    return s;
+}
+
+// The columns every write of a line sets, in the order of the rewrite.
+DocRows::Row lineColumns(AppState& st, const Input& in, const Line& l, int srNo, double basQty, double basRate)
+{
+    DocRows::Row r;
+    r.set("NewId", st.gintNewId);
+    r.set("OldId", st.gintOldId);
+    r.set("GdnId", in.gdnId);
+    r.set("LocId", st.gintLocId);
+    r.set("DocId", 99);
+    r.set("SrNo", srNo);
+    r.set("PrdId", l.prdId);
+    r.set("PrdExt1", l.batchNo.trimmed());
+    r.set("PrdExt2", l.expiry);
+    r.set("Qty", l.qty);
+    r.set("UnitId", l.unitId);
+    r.set("Rate", l.rate);
+    r.set("BasQty", basQty);
+    r.set("BasRate", basRate);
+    r.set("RefId", QStringLiteral("1"));
+    r.set("CostId", in.costId);
+    r.set("UserId", st.gintUserId);
+    r.set("Rate1", l.rate1);
+    r.set("Rate2", l.rate2);
+    r.set("Rate3", l.mrp);
+    r.set("TaxRate", l.taxRate);
+    r.set("TaxVal", l.taxVal);
+    r.set("SGSTRate", l.sgstRate);
+    r.set("SGSTVal", l.sgstVal);
+    r.set("IGSTRate", l.igstRate);
+    r.set("IGSTVal", l.igstVal);
+    r.set("CESSRate", l.cessRate);
+    r.set("CESSVal", l.cessVal);
+    return r;
+}
+
+// The rest of a row written whole.
+void wholeRow(DocRows::Row& r, const Line& l)
+{
+    r.set("TaxType", l.taxType > 0 ? QString::number(l.taxType) : QStringLiteral(" "));
+    r.set("PrdExt3", QString());
+    r.set("PrdExt4", QString());
+    r.set("PrdExt5", QString());
+    r.set("Rmk", QString());
+    r.set("Rate4", 0.0);
+    r.set("Rate5", 0.0);
+    r.set("Qty1", l.freeQty);
+}
+
+// Rewrites of rows by their key, on the server many rows to a statement: a
+// godown of thousands of lines costs a few round trips. Rows with the
+// same columns go together; a row named twice sends what waits first.
+class RowUpdates {
+public:
+    RowUpdates(Connection& cn, QString table, QString key) : m_cn(cn), m_table(std::move(table)), m_key(std::move(key))
+    {
+    }
+    void add(long long id, const DocRows::Row& r)
+    {
+        // The embedded file has no round trip to save, and binds many values slowly.
+        if (!m_cn.isServer()) {
+            r.update(m_cn, m_table, m_key, id, kStep);
+            return;
+        }
+        if (m_ids.contains(id) || (!m_rows.isEmpty() && r.cols != m_cols))
+            flush();
+        m_cols = r.cols;
+        m_ids.insert(id);
+        m_rows.append({id, r.vals});
+        if (m_rows.size() >= kRows)
+            flush();
+    }
+    void flush()
+    {
+        if (m_rows.isEmpty())
+            return;
+        QStringList names{QStringLiteral("k")}, sets, marks;
+        for (int i = 0; i < m_cols.size(); ++i) {
+            names << QStringLiteral("c%1").arg(i);
+            sets << QStringLiteral("%1 = v.c%2").arg(m_cols[i]).arg(i);
+        }
+        QStringList casts{QStringLiteral("CAST(? AS bigint)")};
+        for (const QVariant& v : m_rows.first().second)
+            casts << QStringLiteral("CAST(? AS %1)").arg(sqlType(v));
+        const QString tuple = QLatin1Char('(') + casts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QVariantList params;
+        for (const auto& [id, vals] : m_rows) {
+            marks << tuple;
+            params << id;
+            for (const QVariant& v : vals)
+                params << m_cn.bindable(v);
+        }
+        m_cn.execute(QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = v.k")
+                         .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), m_table,
+                              sets.join(QStringLiteral(", ")), m_key),
+                     params, kStep);
+        m_rows.clear();
+        m_ids.clear();
+    }
+
+private:
+    static constexpr int kRows = 100;
+    static QString sqlType(const QVariant& v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::Double: return QStringLiteral("double precision");
+        case QMetaType::QString: return QStringLiteral("varchar");
+        case QMetaType::QDate: return QStringLiteral("date");
+        default: return QStringLiteral("bigint");
+        }
+    }
+    Connection& m_cn;
+    QString m_table;
+    QString m_key;
+    QStringList m_cols;
+    QSet<long long> m_ids;
+    QList<std::pair<long long, QVariantList>> m_rows;
+};
+}  // namespace
+
+QString ValidateOpStkHeader(const Input& in)
+{
+    if (in.gdnId <= 0)
+        return MsgNoGodown;
+    if (in.costId <= 0)
+        return MsgNoCost;
+    return {};
+}
+
+double OpeningStockValue(AppState& st)
+{
+    const QVariant v =
+        st.gcnYear->value(QStringLiteral("Select Sum(Qty * Rate) from OpStk where NewId = ? and OldId = ?"),
+                          {st.gintNewId, st.gintOldId}, kStep);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+void SaveOpeningStock(AppState& st, const Input& in)
+{
+    Connection& yr = *st.gcnYear;
+    Connection& set = *st.gcnSet;
+    QList<long long> prdIds;
+    {
+        QSet<long long> seen;
+        for (const Line& l : in.lines)
+            if (l.prdId > 0 && !seen.contains(l.prdId)) {
+                seen.insert(l.prdId);
+                prdIds << l.prdId;
+            }
+    }
+    QList<LXUtil01::PrdRates> rates;
+
+    Transaction ty(yr);
+    yr.lockForWrite(kStep);
+    DocRows::SaveKeys keys(yr, kStep);
+
+    if (in.shown)
+        for (const Removed& r : in.removed) {
+            if (r.opStkId > 0 && in.shownIds.contains(r.opStkId))
+                yr.execute(QStringLiteral("Delete from OpStk where OpStkId = ?"), {r.opStkId}, kStep);
+            if (r.prdEntDetId > 0)
+                yr.execute(QStringLiteral("Delete from PrdEntDet where PrdEntDetId = ?"), {r.prdEntDetId}, kStep);
+        }
+
+    Stored stored = readStored(st, prdIds);
+    QSet<long long> stillThere;  // rows of the shown selection that stand yet
+    if (in.shown)
+        inChunks(QList<long long>(in.shownIds.begin(), in.shownIds.end()), [&](const QList<long long>& ids) {
+            SqlText::Where w;
+            w.addIn(QStringLiteral("OpStkId"), ids);
+            QSqlQuery q = yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql(), w.params, kStep);
+            while (q.next())
+                stillThere.insert(q.value(0).toLongLong());
+        });
+    RowUpdates opStkUpdates(yr, QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
+    RowUpdates moveUpdates(yr, QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const Line& l = in.lines[i];
+        const int srNo = i + 1;
+        const long long baseUnit = stored.baseUnit.value(l.prdId);
+        double basQty = l.qty, basRate = l.rate;
+        if (l.unitId != baseUnit) {
+            basQty = LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, int(l.unitId), int(baseUnit), l.qty);
+            basRate = LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId, int(l.unitId), int(baseUnit), 1, l.rate, 0);
+        }
+        const QString key = batchKey(l.prdId, l.batchNo);
+        DocRows::Row cols = lineColumns(st, in, l, srNo, basQty, basRate);
+
+        long long opStkId = 0;
+        bool written = false;
+        if (in.shown && l.opStkId > 0 && in.shownIds.contains(l.opStkId) && stillThere.contains(l.opStkId)) {
+            wholeRow(cols, l);
+            opStkUpdates.add(l.opStkId, cols);
+            opStkId = l.opStkId;
+            written = true;
+        }
+        if (!written) {
+            QList<long long>& ids = stored.opStk[key];
+            if (ids.size() >= 2) {
+                yr.execute(QStringLiteral("Delete from OpStk where PrdId = ? And NewId = ? And "
+                                          "upper(trim(PrdExt1)) = ?"),
+                           {l.prdId, st.gintNewId, l.batchNo.trimmed().toUpper()}, kStep);
+                ids.clear();
+            }
+            if (ids.size() == 1) {
+                // The row of this product and batch, wherever it stood, moves
+                // here; it keeps its tax type and free quantity.
+                opStkId = ids.first();
+                opStkUpdates.add(opStkId, cols);
+            } else {
+                opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
+                wholeRow(cols, l);
+                DocRows::Row key1;
+                key1.set("OpStkId", opStkId);
+                DocRows::InsertKeyed(yr, QStringLiteral("OpStk"), key1, cols);
+                ids = {opStkId};
+                written = true;
+            }
+        }
+        if (written && (in.updateRate || in.updateTax)) {
+            LXUtil01::PrdRates r;
+            r.prdId = l.prdId;
+            r.date = st.gdtFrDate;
+            r.newId = st.gintNewId;
+            r.unitId = int(l.unitId);
+            r.PurRate = l.rate;
+            r.SalRate = l.rate1;
+            r.MRP = l.mrp;
+            r.RateA = l.rate2;
+            r.TaxType = l.taxType;
+            r.TaxRate = l.taxRate;
+            r.SGSTRate = l.sgstRate;
+            r.IGSTRate = l.igstRate;
+            r.CESSRate = l.cessRate;
+            r.genFlag = 1;
+            r.rateOption = in.updateRate ? QStringLiteral("YES") : QStringLiteral("NO");
+            r.taxOption = in.updateTax ? QStringLiteral("YES") : QStringLiteral("NO");
+            rates << r;
+        }
+
+        const QDate expiry = DocRows::CellDate(l.expiry);
+        TradeRecords::Batch b;
+        b.newId = st.gintNewId;
+        b.prdId = l.prdId;
+        b.rgEntNo = l.batchNo;
+        b.rgPgNo = expiry.isValid() ? expiry.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
+        b.prdExt3 = QString();
+        b.prdExt4 = QString();
+        b.prdExt5 = QString();
+        long long prdEntId = stored.batch.value(key);
+        if (prdEntId > 0) {
+            // A batch that stands as the line has it is left alone.
+            if (stored.batchText.value(prdEntId) != std::pair{*b.rgEntNo, *b.rgPgNo}) {
+                b.prdEntId = prdEntId;
+                TradeRecords::Update(yr, QStringLiteral("PrdEnt"), b, kStep);
+                stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
+            }
+        } else {
+            prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+            b.prdEntId = prdEntId;
+            TradeRecords::Insert(yr, QStringLiteral("PrdEnt"), b, kStep);
+            stored.batch.insert(key, prdEntId);
+            stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
+        }
+
+        TradeRecords::BatchMove m;
+        m.prdEntId = prdEntId;
+        m.newId = st.gintNewId;
+        m.oldId = st.gintOldId;
+        m.gdnId = in.gdnId;
+        m.locId = st.gintLocId;
+        m.docId = 99;
+        m.spId = opStkId;
+        m.spDetId = 0;
+        m.sf1Id = 0;
+        m.sf2Id = 0;
+        m.docDate = st.gdtFrDate;
+        m.docPref = QString();
+        m.docNo = 0;
+        m.prdQty = l.qty;
+        m.unitId = l.unitId;
+        m.prdRate = l.rate;
+        m.basQty = basQty;
+        m.basRate = basRate;
+        m.qty1 = 0.0;
+        m.qty2 = 0.0;
+        m.qty3 = 0.0;
+        m.rate1 = l.rate1;
+        m.rate2 = l.rate2;
+        m.mrpRate = l.mrp;
+        m.costId = in.costId;
+        m.userId = st.gintUserId;
+        m.ext = QString();
+        const long long moveId = stored.opening.value(prdEntId);
+        if (moveId > 0) {
+            // Found by its batch and kind: the keys it is indexed by stay.
+            m.prdEntDetId = moveId;
+            m.prdEntId.reset();
+            m.docId.reset();
+            m.spDetId.reset();
+            m.sf1Id.reset();
+            m.sf2Id.reset();
+            DocRows::Row row = TradeRecords::RowOf(m);
+            row.cols.removeFirst();
+            row.vals.removeFirst();
+            moveUpdates.add(moveId, row);
+        } else {
+            m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+            TradeRecords::Insert(yr, QStringLiteral("PrdEntDet"), m, kStep);
+            stored.opening.insert(prdEntId, *m.prdEntDetId);
+        }
+    }
+
+    opStkUpdates.flush();
+    moveUpdates.flush();
+    yr.execute(QStringLiteral("update OpStk set CostId = 1 where CostId = 0"), {}, kStep);
+    const double value = OpeningStockValue(st);
+
+    Transaction ts(set);
+    const QVariant setId = set.value(QStringLiteral("Select StkSetId from StkSet where NewId = ? And OldId = ?"),
+                                     {st.gintNewId, st.gintOldId}, kStep);
+    if (setId.isValid() && !setId.isNull())
+        set.execute(QStringLiteral("Update StkSet set OpStkValBS = ?, OpStkVal = 0, ClStkVal = 0 where StkSetId = ?"),
+                    {value, setId}, kStep);
+    else
+        set.execute(QStringLiteral("Insert into StkSet (StkSetId, NewId, OldId, OpStkValBS, OpStkVal, ClStkVal) "
+                                   "values (?, ?, ?, ?, 0, 0)"),
+                    {set.nextKey(QStringLiteral("StkSet"), QStringLiteral("StkSetId"), kStep), st.gintNewId,
+                     st.gintOldId, value},
+                    kStep);
+    // The stock value is derived from the rows: should its commit fail after
+    // the lines', the next save puts it right.
+    ty.commit();
+    ts.commit();
+
+    for (const LXUtil01::PrdRates& r : rates)
+        LXUtil01::UpPrdRates(st, *st.gcnMst, r);
+}
+
+int CheckNDel(AppState& st)
+{
+    Connection& yr = *st.gcnYear;
+    Transaction t(yr);
+    QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDet.PrdEntId from PrdEntDet, PrdEnt where PrdEntDet.PrdEntId = "
+                                         "PrdEnt.PrdEntId And PrdEnt.NewId = ? And PrdEntDet.DocId = 99 "
+                                         "group by PrdEntDet.PrdEntId having count(PrdEntDet.PrdEntDetId) > 1"),
+                          {st.gintNewId}, QStringLiteral("(CheckNDel) "));
+    QList<long long> ids;
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    inChunks(ids, [&](const QList<long long>& chunk) {
+        SqlText::Where w;
+        w.add(QStringLiteral("DocId = 99")).addIn(QStringLiteral("PrdEntId"), chunk);
+        yr.execute(QStringLiteral("Delete from PrdEntDet") + w.sql(), w.params, QStringLiteral("(CheckNDel) "));
+    });
+    t.commit();
+    return int(ids.size());
+}
+
+}  // namespace OpeningStockSave

@@ -1,0 +1,991 @@
+#include "inventory/ui/FrmOpStkPhrm.h"
+
+#include "core/KVChkRgt.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/Options.h"
+#include "core/SavePolicy.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/WindowRegistry.h"
+#include "core/ui/GridEditor.h"
+#include "core/ui/ListDropDown.h"
+#include "inventory/OpStkLineFill.h"
+#include "inventory/OpeningStockImport.h"
+#include "masters/ProductLists.h"
+#include "masters/ui/frmSelectPrd.h"
+#include "sales/ui/ProductDialogs.h"
+#include "stock/mdlPhrmTmp.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QScrollBar>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace OpStkLines;
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString amount(double v) { return LibFun01::FormatAmount(v); }
+
+// A rate or figure cell: empty on a line without a product.
+QString figure(const Line& l, double v) { return l.hasProduct() ? amount(v) : QString(); }
+
+QString cellText(const Line& l, int col, int row)
+{
+    switch (col) {
+    case ColSr: return QString::number(row + 1);
+    case ColCode: return l.prdCode;
+    case ColName: return l.prdName;
+    case ColBatch: return l.batchNo;
+    case ColExpiry: return l.expiry;
+    case ColQty: return figure(l, l.qty);
+    case ColFree: return figure(l, l.freeQty);
+    case ColUnit: return l.unitName;
+    case ColRate: return figure(l, l.rate);
+    case ColRate1: return figure(l, l.rate1);
+    case ColRate2: return figure(l, l.rate2);
+    case ColMrp: return figure(l, l.mrp);
+    case ColTaxType: return l.taxTypeName;
+    case ColTaxRate: return figure(l, l.taxRate);
+    case ColTaxVal: return figure(l, l.taxVal);
+    case ColSgstRate: return figure(l, l.sgstRate);
+    case ColSgstVal: return figure(l, l.sgstVal);
+    case ColIgstRate: return figure(l, l.igstRate);
+    case ColIgstVal: return figure(l, l.igstVal);
+    case ColCessRate: return figure(l, l.cessRate);
+    case ColCessVal: return figure(l, l.cessVal);
+    case ColValue: return figure(l, l.value);
+    case ColPrdId: return l.prdId > 0 ? QString::number(l.prdId) : QString();
+    case ColUnitId: return QString::number(l.unitId);
+    case ColLocator: return QString::number(l.opStkId);
+    case ColPrdEntId: return QString::number(l.prdEntId);
+    case ColTaxCode: return QString::number(l.taxType);
+    case ColPrdEntDetId: return QString::number(l.prdEntDetId);
+    default: return {};
+    }
+}
+
+bool isEnter(const QKeyEvent* ke) { return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter; }
+
+double leadingNumber(const QString& text) { return LibFun01::Val(text); }
+
+}  // namespace
+
+FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    m_server = st.backEnd() == BackEnd::Server;
+    setObjectName(m_server ? QStringLiteral("FrmOpStkPhrmSQL") : QStringLiteral("FrmOpStkPhrm"));
+    setWindowTitle(QStringLiteral("Opening Stock"));
+
+    const auto combo = [this](const char* name) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+    cboCost = combo("cboCost");
+    CboGdn = combo("CboGdn");
+    cmbMnGrp = combo("cmbMnGrp");
+    cmbSubGrp = combo("cmbSubGrp");
+    CmdShow = button(this, "CmdShow", "S&how");
+    CboSrchPrd = combo("CboSrchPrd");
+    CmdSearch = button(this, "CmdSearch", "Sea&rch");
+    CmdSearch->setEnabled(false);
+
+    Fg = new QTableView(this);
+    Fg->setObjectName(QStringLiteral("Fg"));
+    Fg->setProperty("tag", QStringLiteral("NOENTER"));
+    Fg->setFont(QFont(QStringLiteral("Verdana")));
+    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
+    Fg->setTabKeyNavigation(false);
+    Fg->verticalHeader()->hide();
+    QList<RowsModel<Line>::Column> cols;
+    for (int c = 0; c < ColCount; ++c) {
+        const Column& k = Columns()[c];
+        cols.append({k.caption,
+                     [c](const Line& l, int row) { return cellText(l, c, row); },
+                     {},
+                     k.right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+    }
+    m_grid = new RowsModel<Line>(cols, {}, this);
+    m_lines = {Line()};
+    m_grid->viewRows(&m_lines);
+    Fg->setModel(m_grid);
+    const int cw = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    const int compType = Options::ReadCompanyOptions(*st.gcnSys, st.gintNewId).CompType;
+    for (int c = 0; c < ColCount; ++c) {
+        const bool hidden = Columns()[c].width == 0 || (m_server && ServerHides(c)) ||
+                            (c == ColRate1 && (compType == 2 || compType == 3)) || (c == ColRate2 && compType == 3);
+        Fg->setColumnWidth(c, hidden ? 0 : std::min(Columns()[c].width, 30) * cw);
+        Fg->setColumnHidden(c, hidden);
+    }
+    Fg->installEventFilter(this);
+
+    txtGrid = new QLineEdit(Fg->viewport());
+    txtGrid->setObjectName(QStringLiteral("txtGrid"));
+    CboUnit1 = new QComboBox(Fg->viewport());
+    CboUnit1->setObjectName(QStringLiteral("CboUnit1"));
+    CboUnit1->setEditable(true);
+    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
+    cboTaxType = new QComboBox(Fg->viewport());
+    cboTaxType->setObjectName(QStringLiteral("cboTaxType"));
+    cboTaxType->setEditable(true);
+    cboTaxType->setInsertPolicy(QComboBox::NoInsert);
+    for (const TaxType& t : TaxTypes())
+        cboTaxType->addItem(t.name, t.code);
+    DTPFgDate = new QDateEdit(Fg->viewport());
+    DTPFgDate->setObjectName(QStringLiteral("DTPFgDate"));
+    DTPFgDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(CboUnit1),
+                        static_cast<QWidget*>(cboTaxType), static_cast<QWidget*>(DTPFgDate)}) {
+        ed->setProperty("tag", QStringLiteral("NOENTER"));
+        ed->hide();
+        ed->installEventFilter(this);
+    }
+    CboUnit1->lineEdit()->installEventFilter(this);
+    cboTaxType->lineEdit()->installEventFilter(this);
+
+    TxtFrom = new QLineEdit(this);
+    TxtFrom->setObjectName(QStringLiteral("TxtFrom"));
+    TxtTo = new QLineEdit(this);
+    TxtTo->setObjectName(QStringLiteral("TxtTo"));
+    cmdExcel = button(this, "cmdExcel", "E&xcel Data");
+    chkUpRate = new QCheckBox(QStringLiteral("Update Rate in Master"), this);
+    chkUpRate->setObjectName(QStringLiteral("chkUpRate"));
+    chkUpTax = new QCheckBox(QStringLiteral("Update Tax in Master"), this);
+    chkUpTax->setObjectName(QStringLiteral("chkUpTax"));
+    lblTot = new QLabel(QStringLiteral("Total Qty :"), this);
+    lblTotQty = new QLabel(this);
+    lblTotQty->setObjectName(QStringLiteral("lblTotQty"));
+    LblTotAmt = new QLabel(this);
+    LblTotAmt->setObjectName(QStringLiteral("LblTotAmt"));
+    PrgBar1 = new QProgressBar(this);
+    PrgBar1->setObjectName(QStringLiteral("PrgBar1"));
+    PrgBar1->hide();
+    CmdEdit = button(this, "CmdEdit", "&Edit");
+    CmdCancel = button(this, "CmdCancel", "&Cancel");
+    CmdSave = button(this, "CmdSave", "&Save");
+    CmdPrint = button(this, "CmdPrint", "&Print");
+    CmdClose = button(this, "CmdClose", "X  C&lose");
+    cmdCheckNDel = button(this, "cmdCheckNDel", "Check and Correct");
+    if (m_server) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(cmbMnGrp), static_cast<QWidget*>(cmbSubGrp), static_cast<QWidget*>(chkUpRate),
+              static_cast<QWidget*>(chkUpTax), static_cast<QWidget*>(cmdCheckNDel)})
+            w->setVisible(false);
+    }
+
+    auto* head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("Cost"), this), 0, 0);
+    head->addWidget(cboCost, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("Godown"), this), 0, 2);
+    head->addWidget(CboGdn, 0, 3);
+    if (!m_server) {
+        head->addWidget(new QLabel(QStringLiteral("Main Group"), this), 1, 0);
+        head->addWidget(cmbMnGrp, 1, 1);
+        head->addWidget(new QLabel(QStringLiteral("Sub Group"), this), 1, 2);
+        head->addWidget(cmbSubGrp, 1, 3);
+    }
+    head->addWidget(CmdShow, 1, 4);
+    head->addWidget(CboSrchPrd, 0, 5);
+    head->addWidget(CmdSearch, 0, 6);
+    auto* excel = new QHBoxLayout;
+    excel->addWidget(new QLabel(QStringLiteral("Record From"), this));
+    excel->addWidget(TxtFrom);
+    excel->addWidget(new QLabel(QStringLiteral("To"), this));
+    excel->addWidget(TxtTo);
+    excel->addWidget(cmdExcel);
+    excel->addWidget(chkUpRate);
+    excel->addWidget(chkUpTax);
+    excel->addStretch();
+    excel->addWidget(lblTot);
+    excel->addWidget(lblTotQty);
+    excel->addWidget(LblTotAmt);
+    auto* cmds = new QHBoxLayout;
+    for (QWidget* b : {CmdEdit, CmdCancel, CmdSave, CmdPrint, cmdCheckNDel, CmdClose})
+        cmds->addWidget(b);
+    cmds->addWidget(PrgBar1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(head);
+    v->addWidget(Fg, 1);
+    v->addLayout(excel);
+    v->addLayout(cmds);
+
+    connect(CmdShow, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdShow_Click);
+    connect(CmdEdit, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdEdit_Click);
+    connect(CmdSearch, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdSearch_Click);
+    connect(CboSrchPrd, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { CmdSearch->setEnabled(!t.trimmed().isEmpty()); });
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdCancel_Click);
+    connect(CmdSave, &QPushButton::clicked, this, [this] { SaveOpeningStock(); });
+    connect(cmdExcel, &QPushButton::clicked, this, &FrmOpStkPhrm::cmdExcel_Click);
+    connect(cmdCheckNDel, &QPushButton::clicked, this, &FrmOpStkPhrm::cmdCheckNDel_Click);
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdPrint_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmbMnGrp, &QComboBox::activated, this,
+            [this](int i) { PopulateSubGroups(cmbMnGrp->itemData(i).toLongLong()); });
+    connect(CboGdn->lineEdit(), &QLineEdit::editingFinished, this, [this] { acceptBox(CboGdn, true); });
+    connect(cboCost->lineEdit(), &QLineEdit::editingFinished, this, [this] { acceptBox(cboCost, false); });
+    connect(CboGdn, &QComboBox::activated, this, [this] { acceptBox(CboGdn, true); });
+    connect(cboCost, &QComboBox::activated, this, [this] { acceptBox(cboCost, false); });
+    connect(Fg->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int v) {
+        if (m_shown && v >= Fg->verticalScrollBar()->maximum())
+            PopulateFlex();
+    });
+
+    pickProduct = [](FrmOpStkPhrm& w) {
+        frmSelectPrd dlg(w.m_st, &w);
+        dlg.frmParent = &w;
+        dlg.exec();
+    };
+    addProduct = [this](const QStringList& parts, const QString& name) {
+        return ProductDialogs::Add(m_st, this, parts, name);
+    };
+
+    ErrorBox::guard(QStringLiteral("Populating "), [&] { PopulateCombos(); });
+    ResetOpStkWindow();
+    CmdSave->setEnabled(true);
+    CmdEdit->setEnabled(false);
+    m_viewOnly = true;
+}
+
+void FrmOpStkPhrm::PopulateCombos()
+{
+    const auto fill = [&](QComboBox* box, const QString& sql) {
+        box->clear();
+        QSqlQuery q = m_st.gcnMst->exec(sql, {m_st.gintNewId}, QStringLiteral("Populating "));
+        while (q.next())
+            box->addItem(q.value(1).toString(), q.value(0));
+        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+        box->setProperty("id", box->count() > 0 ? box->itemData(0) : QVariant());
+    };
+    fill(cboCost, QStringLiteral("Select CostId, CostName from CostMst where NewId = ? Order by CostName"));
+    fill(CboGdn, QStringLiteral("Select GdnId, GdnName from GdnMst where NewId = ? Order by GdnName"));
+    cmbMnGrp->clear();
+    cmbMnGrp->addItem(QStringLiteral("<All>"), 0);
+    for (const NamedRow& g : ProductLists::MainGroups(*m_st.gcnMst, m_st.gintNewId))
+        cmbMnGrp->addItem(g.name, g.id);
+    cmbMnGrp->setCurrentIndex(0);
+    PopulateSubGroups(0);
+}
+
+void FrmOpStkPhrm::PopulateSubGroups(long long mainGroupId)
+{
+    cmbSubGrp->clear();
+    cmbSubGrp->addItem(QStringLiteral("<All>"), 0);
+    ErrorBox::guard(QStringLiteral("(Populating sub group) "), [&] {
+        QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select PrdGrpId, PrdGrpName from PrdGrpMst where NewId = ? And "
+                                                       "PrdGrpMnId = ? order by PrdGrpName"),
+                                        {m_st.gintNewId, mainGroupId}, QStringLiteral("(Populating sub group) "));
+        while (q.next())
+            cmbSubGrp->addItem(q.value(1).toString(), q.value(0));
+    });
+    cmbSubGrp->setCurrentIndex(0);
+}
+
+long long FrmOpStkPhrm::boxId(QComboBox* box) const { return box->property("id").toLongLong(); }
+
+bool FrmOpStkPhrm::acceptBox(QComboBox* box, bool godown)
+{
+    const QString text = box->currentText().trimmed();
+    if (text.isEmpty()) {
+        box->setProperty("id", QVariant());
+        return true;
+    }
+    long long id = 0;
+    ErrorBox::guard(QStringLiteral("Validating "), [&] {
+        id =
+            m_st.gcnMst
+                ->value(
+                    godown ? QStringLiteral("Select GdnId from GdnMst where NewId = ? And upper(trim(GdnName)) = ?")
+                           : QStringLiteral("Select CostId from CostMst where NewId = ? And upper(trim(CostName)) = ?"),
+                    {m_st.gintNewId, text.toUpper()}, QStringLiteral("Validating "))
+                .toLongLong();
+    });
+    box->setProperty("id", id);
+    if (id == 0) {
+        Msg::validation(godown ? QStringLiteral("Godown Name not found in the master.")
+                               : QStringLiteral("Cost Name not found in the master."));
+        return false;
+    }
+    long long& last = godown ? m_lastGdnId : m_lastCostId;
+    if (id != last) {
+        m_shown = false;
+        cboCost->setEnabled(true);
+        CmdSave->setEnabled(true);
+        last = id;
+    }
+    return true;
+}
+
+void FrmOpStkPhrm::ResetOpStkWindow()
+{
+    closeEditors();
+    CmdClose->setEnabled(true);
+    CmdPrint->setEnabled(true);
+    CmdEdit->setEnabled(false);
+    CmdSave->setEnabled(false);
+    cboCost->setEnabled(true);
+    m_removed.clear();
+    m_shown = false;
+    m_lastCostId = 0;
+    m_lastGdnId = 0;
+    m_sel = {};
+}
+
+void FrmOpStkPhrm::refresh() { m_grid->viewRows(&m_lines); }
+
+void FrmOpStkPhrm::ensureEntryLine()
+{
+    if (m_lines.isEmpty() || m_lines.last().hasProduct())
+        m_lines << Line();
+}
+
+void FrmOpStkPhrm::TotalQty() { lblTotQty->setText(amount(OpStkLines::TotalQty(m_lines))); }
+
+void FrmOpStkPhrm::TotalAmount() { LblTotAmt->setText(amount(OpStkLines::TotalAmount(m_lines))); }
+
+void FrmOpStkPhrm::CmdShow_Click()
+{
+    if (boxId(cboCost) <= 0) {
+        Msg::info(QStringLiteral("Enter Cost Center."), QStringLiteral("Message"));
+        cboCost->setFocus();
+        return;
+    }
+    if (boxId(CboGdn) <= 0) {
+        Msg::info(QStringLiteral("Enter Godown."), QStringLiteral("Message"));
+        CboGdn->setFocus();
+        return;
+    }
+    if (!m_server && cmbSubGrp->currentIndex() < 0) {
+        Msg::info(QStringLiteral("Please select product sub group."), QStringLiteral("Information message'"));
+        return;
+    }
+    const long long sub = m_server ? 0 : cmbSubGrp->currentData().toLongLong();
+    const bool ok = ErrorBox::guard(QStringLiteral("Displaying "), [&] {
+        OpeningStockLoad::Selection sel = OpeningStockLoad::OpenSelection(m_st, boxId(CboGdn), boxId(cboCost), sub);
+        QList<Line> page = OpeningStockLoad::NextPage(m_st, sel);
+        m_sel = std::move(sel);
+        m_lines = page;
+        m_lines << Line();
+    });
+    if (!ok)
+        return;
+    m_viewOnly = true;
+    m_removed.clear();
+    refresh();
+    lblTotQty->setText(amount(m_sel.totalQty));
+    LblTotAmt->setText(amount(m_sel.totalAmount));
+    PrgBar1->setRange(0, std::max<int>(1, int(m_sel.ids.size())));
+    PrgBar1->setValue(0);
+    CmdEdit->setEnabled(true);
+    m_shown = true;
+    cmdExcel->setEnabled(false);
+}
+
+void FrmOpStkPhrm::PopulateFlex()
+{
+    if (!m_shown || m_sel.exhausted())
+        return;
+    ErrorBox::guard(QStringLiteral("Populating Flex "), [&] {
+        const QList<Line> page = OpeningStockLoad::NextPage(m_st, m_sel);
+        m_lines.removeLast();
+        m_lines += page;
+        m_lines << Line();
+    });
+    PrgBar1->setValue(std::min(PrgBar1->maximum(), m_sel.next));
+    refresh();
+}
+
+bool FrmOpStkPhrm::FindProductRow(long long prdId, int first, int last)
+{
+    for (int r = std::max(0, first); r <= last && r < m_lines.size(); ++r)
+        if (m_lines[r].prdId == prdId) {
+            Fg->setCurrentIndex(m_grid->index(r, std::max(curCol(), int(ColCode))));
+            Fg->scrollTo(Fg->currentIndex());
+            Fg->setFocus();
+            return true;
+        }
+    return false;
+}
+
+void FrmOpStkPhrm::CmdSearch_Click()
+{
+    const QString name = CboSrchPrd->currentText().trimmed();
+    if (name.isEmpty())
+        return;
+    long long prdId = 0;
+    ErrorBox::guard(QStringLiteral("Searching "), [&] {
+        prdId = m_st.gcnMst
+                    ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? And upper(trim(PrdName)) = ? "
+                                           "order by PrdId"),
+                            {m_st.gintNewId, name.toUpper()}, QStringLiteral("Searching "))
+                    .toLongLong();
+    });
+    if (prdId <= 0) {
+        Msg::info(QStringLiteral("Product Name not found."), QStringLiteral("message"));
+        CboSrchPrd->setFocus();
+        return;
+    }
+    PrgBar1->setVisible(true);
+    // Onward from the next row, through the pages not loaded yet, then from the top.
+    const int from = curRow();
+    int last = int(m_lines.size()) - 1;
+    bool found = FindProductRow(prdId, from + 1, last);
+    while (!found && m_shown && !m_sel.exhausted()) {
+        PopulateFlex();
+        found = FindProductRow(prdId, last, int(m_lines.size()) - 1);
+        last = int(m_lines.size()) - 1;
+    }
+    if (!found)
+        FindProductRow(prdId, 0, from);
+    PrgBar1->setVisible(false);
+}
+
+void FrmOpStkPhrm::CmdEdit_Click()
+{
+    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+        return;
+    cboCost->setEnabled(false);
+    m_viewOnly = false;
+    CmdSave->setEnabled(true);
+    CmdEdit->setEnabled(false);
+    Fg->setFocus();
+}
+
+void FrmOpStkPhrm::CmdCancel_Click()
+{
+    ResetOpStkWindow();
+    for (QComboBox* b : {cboCost, CboGdn}) {
+        b->setCurrentIndex(-1);
+        b->setEditText(QString());
+        b->setProperty("id", QVariant());
+        b->setEnabled(true);
+    }
+    m_lines = {Line()};
+    refresh();
+    LblTotAmt->clear();
+    lblTotQty->clear();
+    cboCost->setFocus();
+    cmdExcel->setEnabled(true);
+}
+
+bool FrmOpStkPhrm::SaveOpeningStock()
+{
+    closeEditors();
+    OpeningStockSave::Input in;
+    in.gdnId = boxId(CboGdn);
+    in.costId = boxId(cboCost);
+    const QString refusal = OpeningStockSave::ValidateOpStkHeader(in);
+    if (!refusal.isEmpty()) {
+        Msg::validation(refusal);
+        (in.gdnId <= 0 ? CboGdn : cboCost)->setFocus();
+        return false;
+    }
+    in.shown = m_shown;
+    in.shownIds = QSet<long long>(m_sel.ids.begin(), m_sel.ids.end());
+    for (const Line& l : lines())
+        if (l.hasProduct())
+            in.lines << l;
+    in.removed = m_removed;
+    in.updateRate = chkUpRate->isChecked();
+    in.updateTax = chkUpTax->isChecked();
+    const SavePolicy::Outcome out =
+        SavePolicy::Run([&] { OpeningStockSave::SaveOpeningStock(m_st, in); },
+                        {[](const DbError& e) { return SaveFailureBox(QStringLiteral("Saving"), e); },
+                         [](const DbError& e) { return SaveFailureBox(QStringLiteral("Saving"), e); }});
+    if (out != SavePolicy::Outcome::Done)
+        return false;
+    Msg::show({QStringLiteral("KvPharma"), OpeningStockSave::MsgSaved, Msg::Icon::Information, Msg::Ok, Msg::Ok});
+    CmdCancel_Click();
+    return true;
+}
+
+void FrmOpStkPhrm::cmdExcel_Click()
+{
+    const int from = int(leadingNumber(TxtFrom->text()));
+    const int to = int(leadingNumber(TxtTo->text()));
+    if (from <= 0 || to <= 0) {
+        Msg::info(OpeningStockImport::MsgNoRange, QStringLiteral("Information Message"));
+        TxtFrom->setFocus();
+        return;
+    }
+    OpeningStockImport::Result r;
+    const bool ran = ErrorBox::guard(QStringLiteral("Excel Import "), [&] {
+        r = OpeningStockImport::ImportOpeningStockExcel(m_st, OpeningStockImport::WorkbookPath(m_st), from, to);
+    });
+    if (!ran)
+        return;
+    if (!r.ok) {
+        Msg::show(r.box);
+        return;
+    }
+    m_lines = r.lines;
+    m_lines << Line();
+    m_removed.clear();
+    refresh();
+    CmdEdit->setEnabled(false);
+    cboCost->setEnabled(false);
+    m_shown = false;
+    TotalQty();
+    TotalAmount();
+}
+
+void FrmOpStkPhrm::cmdCheckNDel_Click()
+{
+    ErrorBox::guard(QStringLiteral("(CheckNDel) "), [&] { OpeningStockSave::CheckNDel(m_st); });
+}
+
+void FrmOpStkPhrm::CmdPrint_Click()
+{
+    m_st.gintDocId = 99;
+    OpenRequest req;
+    req.docId = 99;
+    req.title = QStringLiteral("Opening Stock Report");
+    if (QWidget* w = WindowRegistry::create(QStringLiteral("RptPhrmStock"), m_st, req)) {
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            d->exec();
+            delete d;
+        } else
+            w->show();
+    }
+}
+
+void FrmOpStkPhrm::closeEvent(QCloseEvent* e)
+{
+    if (Msg::show({QStringLiteral("KvPharma"), QStringLiteral("Are you sure to Quit?"), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::No}) != Msg::Yes) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+int FrmOpStkPhrm::curRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
+int FrmOpStkPhrm::curCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : ColCode; }
+
+Line* FrmOpStkPhrm::current()
+{
+    const int r = curRow();
+    return r >= 0 && r < m_lines.size() ? &m_lines[r] : nullptr;
+}
+
+void FrmOpStkPhrm::moveNext()
+{
+    int row = curRow();
+    int col = curCol() + 1;
+    while (col < ColCount && Fg->isColumnHidden(col))
+        ++col;
+    if (col >= ColCount || col > ColValue) {
+        col = ColCode;
+        row = std::min(row + 1, int(m_lines.size()) - 1);
+    }
+    Fg->setCurrentIndex(m_grid->index(row, col));
+}
+
+void FrmOpStkPhrm::closeEditors()
+{
+    for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(CboUnit1),
+                        static_cast<QWidget*>(cboTaxType), static_cast<QWidget*>(DTPFgDate)})
+        if (ed && ed->isVisible())
+            ed->hide();
+}
+
+bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (watched == Fg)
+        return gridKey(ke);
+    if (ke->text() == QLatin1String("'"))
+        return true;
+    const bool enter = isEnter(ke);
+    if (ke->key() == Qt::Key_Escape) {
+        GridEditor::close(Fg, static_cast<QWidget*>(watched == CboUnit1->lineEdit()     ? CboUnit1
+                                                    : watched == cboTaxType->lineEdit() ? cboTaxType
+                                                                                        : watched));
+        return true;
+    }
+    if (watched == txtGrid) {
+        if (enter)
+            return commitText(), true;
+        const Kind kind = Columns()[m_editCol].kind;
+        if (kind == Kind::Number && !ke->text().isEmpty() && ke->key() != Qt::Key_Backspace) {
+            const QChar c = ke->text()[0];
+            if (c.unicode() < 46 || c.unicode() > 57)
+                return true;
+        }
+        return false;
+    }
+    if ((watched == CboUnit1 || watched == CboUnit1->lineEdit()) && enter)
+        return commitUnit(), true;
+    if ((watched == cboTaxType || watched == cboTaxType->lineEdit()) && enter)
+        return commitTaxType(), true;
+    if (watched == DTPFgDate && enter)
+        return commitDate(), true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FrmOpStkPhrm::gridKey(QKeyEvent* ke)
+{
+    if (isEnter(ke)) {
+        moveNext();
+        return true;
+    }
+    if (ke->key() == Qt::Key_Delete) {
+        if (!readOnly() && (curCol() == ColCode || curCol() == ColName) && current() && current()->hasProduct())
+            deleteLine(curRow());
+        return true;
+    }
+    const int key = GridEditor::typedKey(ke);
+    if (key == GridEditor::kNoKey)
+        return false;
+    if (readOnly())
+        return true;
+    openEditor(key == GridEditor::kApostropheKey ? GridEditor::kNoKey : key);
+    return true;
+}
+
+void FrmOpStkPhrm::openEditor(int key)
+{
+    Line* l = current();
+    const int col = curCol();
+    if (!l || Columns()[col].kind == Kind::NoTyping || col == ColSr)
+        return;
+    if (l->stored() && col >= ColCode && col <= ColExpiry && !allowChange(*l, l->unitId, 0)) {
+        Msg::show({QStringLiteral("KvPharma"),
+                   QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."), Msg::Icon::Critical,
+                   Msg::Ok, Msg::Ok});
+        Fg->setFocus();
+        return;
+    }
+    if (col >= ColBatch && !l->hasProduct()) {
+        Msg::validation(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
+        Fg->setFocus();
+        return;
+    }
+    if (key == GridEditor::kBackspaceKey && cellText(*l, col, curRow()).isEmpty())
+        return;
+    m_editRow = curRow();
+    m_editCol = col;
+    const QModelIndex cell = m_grid->index(m_editRow, col);
+    const QString text = cellText(*l, col, m_editRow);
+    if (col == ColName) {
+        SelectPrdFromList();
+        return;
+    }
+    if (col == ColUnit) {
+        CboUnit1->clear();
+        for (const auto& [id, name] : OpStkLineFill::Units(m_st, l->prdId))
+            CboUnit1->addItem(name, id);
+        CboUnit1->setCurrentIndex(CboUnit1->findData(l->unitId));
+        GridEditor::placeOver(Fg, CboUnit1, cell);
+        if (key != GridEditor::kSpaceKey)
+            CboUnit1->setEditText(key == GridEditor::kBackspaceKey ? text.chopped(1) : QString(QChar(key)));
+        return;
+    }
+    if (col == ColTaxType) {
+        cboTaxType->setCurrentIndex(cboTaxType->findData(l->taxType));
+        GridEditor::placeOver(Fg, cboTaxType, cell);
+        return;
+    }
+    if (col == ColExpiry) {
+        if (key == GridEditor::kSpaceKey && !text.isEmpty())
+            DTPFgDate->setDate(QDate::fromString(text, QStringLiteral("dd/MMM/yyyy")));
+        GridEditor::placeOver(Fg, DTPFgDate, cell);
+        return;
+    }
+    GridEditor::placeOver(Fg, txtGrid, cell);
+    GridEditor::seedText(txtGrid, key, text, Columns()[col].kind == Kind::Number);
+}
+
+bool FrmOpStkPhrm::allowChange(const Line& l, long long unitId, double qty)
+{
+    return mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
+                                    int(boxId(CboGdn)), m_st.gintLocId, int(unitId), l.prdId, l.prdEntId, QString(), 99,
+                                    qty);
+}
+
+void FrmOpStkPhrm::SelectPrdFromList()
+{
+    lngSelPrdId = 0;
+    strselPrdName.clear();
+    strSelPrdCode.clear();
+    pickProduct(*this);
+    Line* l = current();
+    if (!l)
+        return;
+    if (lngSelPrdId == 0) {
+        if (strselPrdName.isEmpty() ||
+            Msg::show({ProductChoice::TitleConfirm, ProductChoice::NotFoundQuestion(strselPrdName), Msg::Icon::Question,
+                       Msg::Yes | Msg::No, Msg::No}) != Msg::Yes)
+            return;
+        const ProductChoice::QuickAdd add = ProductChoice::QuickAddOf(strselPrdName);
+        lngSelPrdId = addProduct(add.parts, add.name).prdId;
+        if (lngSelPrdId == 0) {
+            // Cancelled: the line loses its product and, unless it is the last, goes.
+            l->prdId = 0;
+            l->prdName.clear();
+            if (curRow() < m_lines.size() - 1)
+                m_lines.removeAt(curRow());
+            refresh();
+            return;
+        }
+    }
+    if (OpStkLineFill::IsDuplicate(m_st, lines(), curRow(), lngSelPrdId)) {
+        Msg::validation(OpStkLineFill::MsgDuplicate, QStringLiteral("Validation message"));
+        return;
+    }
+    ErrorBox::guard(QStringLiteral("Key Press "),
+                    [&] { OpStkLineFill::FillProduct(m_st, *l, lngSelPrdId, boxId(CboGdn)); });
+    ensureEntryLine();
+    refresh();
+    TotalQty();
+    TotalAmount();
+    moveNext();
+}
+
+bool FrmOpStkPhrm::ValidPrdCode(const QString& text)
+{
+    Line* l = &m_lines[m_editRow];
+    if (text.trimmed().isEmpty()) {
+        if (l->hasProduct() && l->opStkId > 0)
+            m_removed << OpeningStockSave::Removed{l->opStkId, l->prdEntDetId};
+        l->prdCode.clear();
+        l->prdName.clear();
+        if (m_shown && m_editRow < m_lines.size() - 1) {
+            m_lines.removeAt(m_editRow);
+            PopulateFlex();
+        } else
+            l->prdId = 0;
+        return true;
+    }
+    long long id = 0;
+    ErrorBox::guard(QStringLiteral("Validating "), [&] { id = ProductChoice::ProductIdByCode(m_st, text); });
+    if (id <= 0) {
+        Msg::validation(ProductChoice::MsgNoProductCode, QStringLiteral("Validation message"));
+        return false;
+    }
+    if (OpStkLineFill::IsDuplicate(m_st, lines(), m_editRow, id)) {
+        Msg::validation(OpStkLineFill::MsgDuplicate, QStringLiteral("Validation message"));
+        return false;
+    }
+    ErrorBox::guard(QStringLiteral("Validating "), [&] { OpStkLineFill::FillProduct(m_st, *l, id, boxId(CboGdn)); });
+    l->prdCode = text;
+    ensureEntryLine();
+    return true;
+}
+
+bool FrmOpStkPhrm::commitText()
+{
+    if (m_editRow < 0 || m_editRow >= m_lines.size())
+        return false;
+    const QString text = txtGrid->text();
+    const double t = leadingNumber(text);
+    Line& l = m_lines[m_editRow];
+    bool ok = true;
+    switch (m_editCol) {
+    case ColCode: ok = ValidPrdCode(text); break;
+    case ColBatch:
+        if (!text.isEmpty())
+            l.batchNo = text;
+        break;
+    case ColQty:
+        if (l.stored() && !allowChange(l, l.unitId, t)) {
+            Msg::info(QStringLiteral("New Quantity results in  negative stock."), QStringLiteral("Message"));
+            return false;
+        }
+        l.qty = t;
+        l.taxVal = OpStkLines::TaxOf(l);
+        OpStkLines::CalTax(l);
+        break;
+    case ColFree:
+        if (!text.isEmpty())
+            l.freeQty = LibFun01::RoundAmount(t, 2);
+        break;
+    case ColRate:
+        l.rate = LibFun01::RoundAmount(t, 2);
+        l.taxVal = OpStkLines::TaxOf(l);
+        OpStkLines::CalTax(l);
+        break;
+    case ColRate1:
+        if (!text.isEmpty())
+            l.rate1 = LibFun01::RoundAmount(t, 2);
+        break;
+    case ColRate2:
+        if (!text.isEmpty())
+            l.rate2 = LibFun01::RoundAmount(t, 2);
+        break;
+    case ColMrp:
+        if (!text.isEmpty())
+            l.mrp = LibFun01::RoundAmount(t, 2);
+        break;
+    case ColTaxRate:
+        l.taxRate = t;
+        l.taxVal = LibFun01::RoundAmount(OpStkLines::TaxOf(l), 2);
+        OpStkLines::CalTax(l);
+        break;
+    case ColTaxVal:
+        l.taxVal = t;
+        if (l.qty * l.rate != 0)
+            l.taxRate = LibFun01::RoundAmount(t * 100 / (l.qty * l.rate), 2);
+        l.value = OpStkLines::FullValue(l);
+        break;
+    case ColSgstRate:
+        l.sgstRate = t;
+        OpStkLines::CalTax(l);
+        break;
+    case ColIgstRate:
+        l.igstRate = t;
+        OpStkLines::CalTax(l);
+        break;
+    case ColCessRate:
+        l.cessRate = t;
+        OpStkLines::CalTax(l);
+        break;
+    case ColSgstVal:
+        l.sgstRate = 0;
+        l.sgstVal = t;
+        l.value = OpStkLines::FullValue(l);
+        break;
+    case ColIgstVal:
+        l.igstRate = 0;
+        l.igstVal = t;
+        l.value = OpStkLines::FullValue(l);
+        break;
+    case ColCessVal:
+        l.cessRate = 0;
+        l.cessVal = t;
+        l.value = OpStkLines::FullValue(l);
+        break;
+    default: break;
+    }
+    if (!ok)
+        return false;
+    cellWritten(txtGrid, !text.isEmpty());
+    return true;
+}
+
+void FrmOpStkPhrm::cellWritten(QWidget* editor, bool moveOn)
+{
+    GridEditor::close(Fg, editor);
+    refresh();
+    TotalQty();
+    TotalAmount();
+    if (moveOn)
+        moveNext();
+}
+
+bool FrmOpStkPhrm::commitUnit()
+{
+    Line& l = m_lines[m_editRow];
+    const QString text = CboUnit1->currentText().trimmed();
+    if (text.isEmpty()) {
+        l.unitId = 0;
+        l.unitName.clear();
+        GridEditor::close(Fg, CboUnit1);
+        refresh();
+        return true;
+    }
+    int found = -1;
+    for (int i = 0; i < CboUnit1->count(); ++i)
+        if (CboUnit1->itemText(i).trimmed().toUpper() == text.toUpper()) {
+            found = i;
+            break;
+        }
+    if (found < 0) {
+        Msg::info(QStringLiteral("The following Unit not found in master.\n") + CboUnit1->currentText(),
+                  QStringLiteral("Informative message"));
+        return false;
+    }
+    const long long unitId = CboUnit1->itemData(found).toLongLong();
+    if (l.stored() && !allowChange(l, unitId, l.qty)) {
+        Msg::info(QStringLiteral("New Quantity results in negative stock."), QStringLiteral("Message"));
+        return false;
+    }
+    l.unitName = CboUnit1->itemText(found);
+    l.unitId = unitId;
+    ErrorBox::guard(QStringLiteral("Validating "),
+                    [&] { l.rate = OpStkLineFill::PurchaseRate(m_st, l.prdId, unitId, boxId(CboGdn)); });
+    l.value = LibFun01::RoundAmount(l.qty * l.rate + l.taxVal, 2);
+    cellWritten(CboUnit1, true);
+    return true;
+}
+
+bool FrmOpStkPhrm::commitTaxType()
+{
+    Line& l = m_lines[m_editRow];
+    const QString text = cboTaxType->currentText().trimmed();
+    if (text.isEmpty()) {
+        l.taxType = 0;
+        l.taxTypeName.clear();
+    } else {
+        const int code = OpStkLines::TaxTypeCode(text);
+        if (code == 0)
+            return false;
+        l.taxType = code;
+        l.taxTypeName = OpStkLines::TaxTypeName(code);
+        l.taxVal = OpStkLines::TaxOf(l);
+        l.value = OpStkLines::FullValue(l);
+    }
+    cellWritten(cboTaxType, !text.isEmpty());
+    return true;
+}
+
+void FrmOpStkPhrm::commitDate()
+{
+    Line& l = m_lines[m_editRow];
+    const QDate d = DTPFgDate->date();
+    l.expiry = d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
+    cellWritten(DTPFgDate, true);
+}
+
+void FrmOpStkPhrm::deleteLine(int row)
+{
+    Line& l = m_lines[row];
+    if (l.stored() && !allowChange(l, l.unitId, 0)) {
+        Msg::show({QStringLiteral("KvPharma"), QStringLiteral("Can't Delete. Some Transactions are using this entry."),
+                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        Fg->setFocus();
+        return;
+    }
+    if (Msg::show({QStringLiteral("KvPharma"), QStringLiteral("Are you sure to delete the product?"),
+                   Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) != Msg::Yes) {
+        Fg->setFocus();
+        return;
+    }
+    // The line leaves what is saved as well as the grid and the totals.
+    if (l.opStkId > 0)
+        m_removed << OpeningStockSave::Removed{l.opStkId, l.prdEntDetId};
+    m_lines.removeAt(row);
+    ensureEntryLine();
+    refresh();
+    TotalQty();
+    TotalAmount();
+    Fg->setCurrentIndex(m_grid->index(std::min(row, int(m_lines.size()) - 1), ColCode));
+    Fg->setFocus();
+}

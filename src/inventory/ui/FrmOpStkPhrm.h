@@ -1,0 +1,128 @@
+// "Opening Stock": the stock of the open company in one godown and cost
+// centre at the start of the year, batch by batch, typed on a grid or read
+// from a workbook, shown again page by page and saved in one go. The server
+// back end shows the same window without the free quantity and GST columns.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/RowsModel.h"
+#include "inventory/OpStkLines.h"
+#include "inventory/OpeningStockLoad.h"
+#include "inventory/OpeningStockSave.h"
+#include "masters/ui/LookupParents.h"
+#include "sales/ProductChoice.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+class FrmOpStkPhrm : public QWidget, public PrdSelParent {
+    Q_OBJECT
+public:
+    explicit FrmOpStkPhrm(AppState& st, QWidget* parent = nullptr);
+
+    // Lines of the grid, without the entry line.
+    QList<OpStkLines::Line> lines() const { return m_lines.mid(0, m_lines.size() - 1); }
+    bool blnShown() const { return m_shown; }
+    bool blnViewOnly() const { return m_viewOnly; }
+    bool serverForm() const { return m_server; }
+
+    void CmdShow_Click();
+    void CmdEdit_Click();
+    void CmdCancel_Click();
+    bool SaveOpeningStock();
+    void cmdExcel_Click();
+    void cmdCheckNDel_Click();
+    void CmdPrint_Click();
+    void PopulateFlex();
+    void CmdSearch_Click();
+    void TotalQty();
+    void TotalAmount();
+
+    // Opens the product picker over the current line (tests replace it).
+    std::function<void(FrmOpStkPhrm&)> pickProduct;
+    // The quick product add for a name the picker did not find (tests replace it).
+    std::function<ProductChoice::Chosen(const QStringList& parts, const QString& name)> addProduct;
+
+    QComboBox* cboCost = nullptr;
+    QComboBox* CboGdn = nullptr;
+    QComboBox* cmbMnGrp = nullptr;
+    QComboBox* cmbSubGrp = nullptr;
+    QComboBox* CboSrchPrd = nullptr;
+    QPushButton* CmdSearch = nullptr;
+    QPushButton* CmdShow = nullptr;
+    QTableView* Fg = nullptr;
+    QLineEdit* txtGrid = nullptr;
+    QComboBox* CboUnit1 = nullptr;
+    QComboBox* cboTaxType = nullptr;
+    QDateEdit* DTPFgDate = nullptr;
+    QLineEdit* TxtFrom = nullptr;
+    QLineEdit* TxtTo = nullptr;
+    QPushButton* cmdExcel = nullptr;
+    QCheckBox* chkUpRate = nullptr;
+    QCheckBox* chkUpTax = nullptr;
+    QLabel* lblTot = nullptr;
+    QLabel* lblTotQty = nullptr;
+    QLabel* LblTotAmt = nullptr;
+    QProgressBar* PrgBar1 = nullptr;
+    QPushButton* CmdEdit = nullptr;
+    QPushButton* CmdCancel = nullptr;
+    QPushButton* CmdSave = nullptr;
+    QPushButton* CmdPrint = nullptr;
+    QPushButton* CmdClose = nullptr;
+    QPushButton* cmdCheckNDel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void PopulateCombos();
+    void PopulateSubGroups(long long mainGroupId);
+    void ResetOpStkWindow();
+    bool FindProductRow(long long prdId, int first, int last);
+    bool acceptBox(QComboBox* box, bool godown);
+    long long boxId(QComboBox* box) const;
+    void refresh();
+    bool gridKey(QKeyEvent* ke);
+    void moveNext();
+    void openEditor(int key);
+    bool commitText();
+    bool commitUnit();
+    bool commitTaxType();
+    void commitDate();
+    void closeEditors();
+    // After an editor wrote its cell: the grid and the totals again, the cursor on.
+    void cellWritten(QWidget* editor, bool moveOn);
+    void deleteLine(int row);
+    void SelectPrdFromList();
+    bool ValidPrdCode(const QString& text);
+    // Whether a stored line's batch may take the quantity (0: removed) without going negative.
+    bool allowChange(const OpStkLines::Line& l, long long unitId, double qty);
+    bool readOnly() const { return m_shown && m_viewOnly; }
+    int curRow() const;
+    int curCol() const;
+    OpStkLines::Line* current();
+    void ensureEntryLine();
+
+    AppState& m_st;
+    bool m_server = false;
+    RowsModel<OpStkLines::Line>* m_grid = nullptr;
+    QList<OpStkLines::Line> m_lines;  // the last one is the empty entry line
+    OpeningStockLoad::Selection m_sel;
+    QList<OpeningStockSave::Removed> m_removed;
+    bool m_shown = false;
+    bool m_viewOnly = true;
+    long long m_lastGdnId = 0;
+    long long m_lastCostId = 0;
+    int m_editRow = -1;
+    int m_editCol = -1;
+};
