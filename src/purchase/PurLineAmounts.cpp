@@ -1,7 +1,7 @@
 #include "purchase/PurLineAmounts.h"
 
 #include "core/LibFun01.h"
-#include "sales/SalesFooter.h"
+#include "trade/LineEntry.h"
 #include "stock/mdlPhrmTmp.h"
 
 using namespace PurchaseDoc;
@@ -58,7 +58,7 @@ double RateExTax(double rate, double qty, double taxRate, double taxVal, int tax
 
 double CalTotAmt(double rate, double qty, double discount, double tax, int taxType, int taxPos, int taxOn)
 {
-    SalesFooter::LineArgs a;
+    LineEntry::LineArgs a;
     a.rate = rate;
     a.qty = qty;
     a.disc = discount;
@@ -66,7 +66,7 @@ double CalTotAmt(double rate, double qty, double discount, double tax, int taxTy
     a.taxId = taxType;
     a.taxPos = taxPos;
     a.mrpRate = taxOn;
-    return SalesFooter::CalTotAmt(a);
+    return LineEntry::CalTotAmt(a);
 }
 
 void CalPrdVal(PurLine& l, const Settings& s)

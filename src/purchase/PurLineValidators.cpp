@@ -3,11 +3,10 @@
 #include "core/DbError.h"
 #include "core/LXDate.h"
 #include "core/LibFun01.h"
-#include "sales/LineUnits.h"
-#include "sales/LineValidators.h"
 #include "stock/StockSql.h"
 #include "stock/mdlPhrmTmp.h"
 #include "stock/mdlRptFun.h"
+#include "trade/LineEntry.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -29,7 +28,7 @@ QString ExpiringInMonthsText(int months)
 
 QList<TradeDoc::Item> UnitList(AppState& st, long long prdId)
 {
-    return LineUnits::FillUnitList(StockSql::masters(st), prdId);
+    return LineEntry::FillUnitList(StockSql::masters(st), prdId);
 }
 
 QString UnitConversionText(AppState& st, long long prdId)
@@ -151,11 +150,11 @@ bool ValidHSN(Run& x, const QString& text)
     QString column;
     if (!t.isEmpty() && t.toUpper() != m.toUpper()) {
         question.title = QCoreApplication::applicationName();
-        question.text = LineValidators::HsnDiffersQuestion(t, m);
+        question.text = LineEntry::HsnDiffersQuestion(t, m);
         column = QStringLiteral("PrdIdMark");
     } else if (t.isEmpty() && !m.isEmpty()) {
-        question.title = LineValidators::TitleConfirmation;
-        question.text = LineValidators::HsnBlankQuestion(t);
+        question.title = LineEntry::TitleConfirmation;
+        question.text = LineEntry::HsnBlankQuestion(t);
         column = QStringLiteral("PrdChaptHead");
     } else {
         return true;
@@ -165,10 +164,9 @@ bool ValidHSN(Run& x, const QString& text)
     try {
         mst.execute(QStringLiteral("UPDATE PrdMst SET %1 = ? WHERE PrdId = ?").arg(column), {t.toUpper(), prdId},
                     QStringLiteral("ValidHSN"));
-        x.info(LineValidators::MsgHsnStored, LineValidators::TitleInformation);
+        x.info(LineEntry::MsgHsnStored, LineEntry::TitleInformation);
     } catch (const DbError& e) {
-        x.info(e.userText(LineValidators::LabelValidating4, DbError::Form::Described),
-               LineValidators::TitleInformation);
+        x.info(e.userText(LineEntry::LabelValidating4, DbError::Form::Described), LineEntry::TitleInformation);
     }
     return true;
 }
@@ -458,7 +456,7 @@ Result Validate(Context& c, QList<PurLine>& lines, int row, int col, const QStri
     try {
         ok = dispatch(x, col, text);
     } catch (const DbError& e) {
-        dbError(r, e, col == ColHsn ? LineValidators::LabelValidating4 : LabelValidating);
+        dbError(r, e, col == ColHsn ? LineEntry::LabelValidating4 : LabelValidating);
     }
     if (text.isEmpty()) {
         r.accepted = true;
@@ -527,9 +525,9 @@ Result ChooseUnit(Context& c, QList<PurLine>& lines, int row, const QList<TradeD
         r.accepted = true;
         return r;
     }
-    const int i = LineUnits::FindEntry(units, text);
+    const int i = LineEntry::FindEntry(units, text);
     if (i < 0) {
-        x.info(LineUnits::UnitNotFoundText(text), LineUnits::TitleUnitNotFound);
+        x.info(LineEntry::UnitNotFoundText(text), LineEntry::TitleUnitNotFound);
         return refused(r);
     }
     const TradeDoc::Item& unit = units[i];

@@ -1,11 +1,8 @@
 #include "sales/LineUnits.h"
 
 #include "core/LibFun01.h"
-#include "core/SqlText.h"
 #include "sales/BillTotals.h"
 #include "stock/mdlPhrmTmp.h"
-
-#include <QSqlQuery>
 
 using namespace SalesDoc;
 
@@ -33,35 +30,6 @@ double firstTaxOnMrp(const SalesLine& l)
 }
 
 }  // namespace
-
-QString UnitNotFoundText(const QString& typed) { return MsgUnitNotFound + QStringLiteral("\r\n") + typed; }
-
-QList<Item> FillUnitList(Connection& cnMst, long long prdId)
-{
-    QList<Item> out;
-    const QString step = QStringLiteral("Populating");
-    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?"),
-                             {prdId}, step);
-    if (!q.next())
-        return out;
-    for (int i = 0; i < 3; ++i) {
-        const long long unitId = q.value(i).toLongLong();
-        if (unitId == 0)
-            continue;
-        QSqlQuery u = cnMst.exec(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, step);
-        out << Item{unitId, u.next() ? SqlText::text(u.value(0)).trimmed() : QString()};
-    }
-    return out;
-}
-
-int FindEntry(const QList<Item>& list, const QString& typed)
-{
-    const QString want = typed.trimmed().toUpper();
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].name.trimmed().toUpper() == want)
-            return i;
-    return -1;
-}
 
 void ChooseUnit(SalesLine& l, const Item& unit, const Options& o, const ConvertRate& convert)
 {

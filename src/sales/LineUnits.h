@@ -6,6 +6,7 @@
 
 #include "core/Connection.h"
 #include "sales/SalesDoc.h"
+#include "trade/LineEntry.h"
 
 #include <QList>
 #include <QString>
@@ -13,18 +14,12 @@
 
 namespace LineUnits {
 
-inline const QString MsgUnitNotFound = QStringLiteral("The following Unit not found in master.");
-inline const QString TitleUnitNotFound = QStringLiteral("Informative message");
-// The not-found message of a typed unit.
-QString UnitNotFoundText(const QString& typed);
-
-// The product's first, second and third units (short name and id), in that
-// order, those that are set; empty when the product is missing. Throws
-// DbError.
-QList<SalesDoc::Item> FillUnitList(Connection& cnMst, long long prdId);
-// The first entry whose name is the typed text (trimmed, any case); -1 when
-// none.
-int FindEntry(const QList<SalesDoc::Item>& list, const QString& typed);
+// The product's units and the typed unit's look-up are the trade line entry's.
+using LineEntry::FillUnitList;
+using LineEntry::FindEntry;
+using LineEntry::MsgUnitNotFound;
+using LineEntry::TitleUnitNotFound;
+using LineEntry::UnitNotFoundText;
 
 struct Options {
     int docKind = SalesDoc::KindWholesale;

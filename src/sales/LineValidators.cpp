@@ -26,18 +26,6 @@ Context::Context(AppState& s, const Settings& set, const State& state, int kind)
     newDoc = state.blnNewDoc;
 }
 
-QString HsnDiffersQuestion(const QString& typed, const QString& master)
-{
-    return QStringLiteral("The HSN code you entered is = (") + typed +
-           QStringLiteral(") and the HSN code stored in master is = (") + master + QStringLiteral(").") +
-           QLatin1Char('\r') + QStringLiteral("Do you want to store this new code in master?");
-}
-
-QString HsnBlankQuestion(const QString& typed)
-{
-    return QStringLiteral("Do you want to store HSN code = (") + typed + QStringLiteral(") in product master?");
-}
-
 namespace {
 
 // One validator's run over the current line.

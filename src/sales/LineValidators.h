@@ -9,6 +9,7 @@
 #include "core/Msg.h"
 #include "sales/BatchLines.h"
 #include "sales/SalesDoc.h"
+#include "trade/LineEntry.h"
 
 #include <QDate>
 #include <QList>
@@ -84,14 +85,12 @@ bool Handles(int col);
 inline const QString MsgBelowPurRate = QStringLiteral("You are selling rate is less than purchase rate Rs. ");
 inline const QString TitleControl = QStringLiteral("Control message");
 inline const QString MsgPositive = QStringLiteral("Please enter positive value.");
-inline const QString TitleInformation = QStringLiteral("Information message");
-inline const QString MsgHsnStored = QStringLiteral("Successfully stored new HSN code in product master.");
-inline const QString TitleConfirmation = QStringLiteral("Confirmation message");
+using LineEntry::MsgHsnStored;
+using LineEntry::TitleConfirmation;
+using LineEntry::TitleInformation;
 inline const QString LabelValidating = QStringLiteral("Validating ");
-inline const QString LabelValidating4 = QStringLiteral("(Validating 4th Part) ");
-// The question when a typed HSN code differs from the master's.
-QString HsnDiffersQuestion(const QString& typed, const QString& master);
-// The question when blanks would replace the master's code.
-QString HsnBlankQuestion(const QString& typed);
+using LineEntry::HsnBlankQuestion;
+using LineEntry::HsnDiffersQuestion;
+using LineEntry::LabelValidating4;
 
 }  // namespace LineValidators

@@ -58,14 +58,6 @@ int taxFromRate(Fields& f, const Bases& b)
 
 }  // namespace
 
-double CalTotAmt(const LineArgs& a)
-{
-    double amount = a.rate * a.qty - a.disc;
-    if (a.taxPos == 2 && !(a.mrpRate == 1 && a.taxId == 6))
-        amount += a.tax;
-    return amount + a.addOnFG;
-}
-
 int Derive(Fields& f, int code, const Bases& b)
 {
     int done = 0;

@@ -3,24 +3,13 @@
 // is worked out from the other. All results are money (two decimals).
 #pragma once
 
+#include "trade/LineEntry.h"
+
 namespace SalesFooter {
 
-struct LineArgs {
-    double rate = 0;
-    double qty = 0;
-    double disc = 0;  // the line's discount values together
-    double tax = 0;
-    int taxId = 0;         // the line's tax type
-    int taxPos = 1;        // 1 tax in the footer, 2 in the lines
-    int mrpRate = 2;       // 1 tax on the MRP, 2 tax on the rate
-    double addOnFG = 0;    // value of the line's add-on free goods
-    double addOther = 0;   // carried, not part of the amount
-    double lessOther = 0;  // carried, not part of the amount
-};
-// Rate x quantity less discount, plus the add-on free goods; with tax in the
-// lines the tax is added too, except on a line of type 6 taxed on the MRP,
-// whose amount holds its tax already.
-double CalTotAmt(const LineArgs& a);
+// A line's amount is the trade line entry's.
+using LineEntry::CalTotAmt;
+using LineEntry::LineArgs;
 
 // The field codes of the footer (what the user changed last).
 enum Code {

@@ -1,7 +1,8 @@
-// The document frame on the sales and the purchase window alike: browsing an
-// empty series, closing, and Esc in the line grid (each window in the main
-// window's document area): in a cell editor it drops the edit only, on the
-// grid it does nothing.
+// The document frame on the sales and the purchase window alike: the header
+// checks, walking a series and browsing an empty one, closing, and Esc in
+// the line grid (each window in the main window's document area): in a cell
+// editor it drops the edit only, on the grid it does nothing.
+#include "support/WindowKeys.h"
 #include "FrmPurPhrmIFixture.h"
 #include "core/ui/DocSubWindow.h"
 #include "sales/ui/FrmSalesPhrmI.h"
@@ -61,6 +62,49 @@ protected:
         if (std::string(kind) == "sales")
             return openWindow(menuName);
         return open(menuName);
+    }
+    static bool isSales(const char* kind) { return std::string(kind) == "sales"; }
+    // A window of the kind's main series on a new document: sales by F8,
+    // purchase by Alt+N.
+    std::unique_ptr<DocWindow> newOfKind(const char* kind)
+    {
+        auto w = openKind(kind, isSales(kind) ? "mnuSalesW1" : "mnuPurch1");
+        rec.answers.push_back(Msg::Yes);
+        if (isSales(kind))
+            QTest::keyClick(w.get(), Qt::Key_F8);
+        else
+            pressAlt(w.get(), Qt::Key_N);
+        WindowKeys::closePopups(*w);
+        rec.clear();
+        rec.answers.clear();
+        return w;
+    }
+    // Three documents numbered 1 to 3 in the kind's main series, and one of
+    // another kind under the same prefix; the ids of the three.
+    QList<long long> threeOfKind(const char* kind)
+    {
+        QList<long long> ids;
+        if (isSales(kind)) {
+            Bill b;
+            b.act1Id = rama;
+            for (int no = 1; no <= 3; ++no) {
+                b.no = no;
+                ids << addBill(b);
+            }
+            b.docId = SalesDoc::KindChallan;
+            b.no = 4;
+            addBill(b);
+            return ids;
+        }
+        Doc d;
+        for (int no = 1; no <= 3; ++no) {
+            d.no = no;
+            ids << addDoc(d).spId;
+        }
+        d.docId = PurchaseDoc::KindGrn;
+        d.no = 4;
+        addDoc(d);
+        return ids;
     }
     static const DocFrame::State& stateOf(const DocWindow& w)
     {
@@ -222,6 +266,126 @@ TEST_P(DocFrameTest, CloseAsksFirstAndTheTitleBarAsksOnlyInSales)
             EXPECT_FALSE(w2->isVisible());
         }
         rec.answers.clear();
+        rec.clear();
+    }
+}
+
+TEST_P(DocFrameTest, HeaderChecksRefuseWithTheirMessages)
+{
+    struct Case {
+        const char* kind;  // nullptr: both kinds
+        const char* field;
+        const char* text;
+        const char* message;
+        const char* title;
+    };
+    const Case cases[] = {
+        {nullptr, "TxtParty", "NOBODY", "There is no party with this code.", ""},
+        {"sales", "TxtParty", "CASH", "There is no party with this code.", ""},
+        {"purchase", "TxtParty", "INT", "There is no party with this code.", ""},
+        {nullptr, "CmbParty", "Ghost Traders", "There is no party with this name.\n Do you want to add new one?", ""},
+        {nullptr, "CboGdn", "Attic", "Godown Name not found in the master.", "Validation Message"},
+        {"sales", "cboCost", "Nowhere", "Cost Name not found in the master.", "Validation Message"},
+        {"purchase", "CboCost", "Nowhere", "Cost Name not found in the master.", "Validation Message"},
+        {"sales", "CboArea", "East", "Area Name not found in the master.", "Message"},
+        {"sales", "CboSalName", "Nobody", "Sales Man Name not found in the master.", "Message"},
+        {"sales", "TxtSalCode", "X9", "Sales Man Code not found in the master.", "Message"},
+    };
+    for (const char* kind : {"sales", "purchase"}) {
+        SCOPED_TRACE(kind);
+        auto w = newOfKind(kind);
+        ASSERT_TRUE(stateOf(*w).blnNewDoc);
+        for (const Case& c : cases) {
+            if (c.kind && std::string(c.kind) != kind)
+                continue;
+            SCOPED_TRACE(c.field);
+            auto* field = w->findChild<QWidget*>(QString::fromLatin1(c.field));
+            ASSERT_NE(field, nullptr);
+            rec.answers.push_back(Msg::No);
+            WindowKeys::type(*w, field, QString::fromLatin1(c.text));
+            ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
+            EXPECT_EQ(rec.boxes[0].title, QString::fromLatin1(c.title));
+            EXPECT_TRUE(field->isAncestorOf(QApplication::focusWidget()) || field == QApplication::focusWidget());
+            rec.clear();
+            rec.answers.clear();
+            // Cleared, the field lets the focus go.
+            WindowKeys::type(*w, field, QString());
+            EXPECT_TRUE(rec.boxes.empty());
+        }
+    }
+}
+
+TEST_P(DocFrameTest, UpAndDownWalkTheSeries)
+{
+    struct Case {
+        const char* kind;
+        const char* prefix;
+        bool byKey;  // PageUp and PageDown in the prefix, else the buttons
+    } cases[] = {
+        {"sales", "WS", false},
+        {"purchase", "PB", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QList<long long> ids = threeOfKind(c.kind);
+        auto w = openKind(c.kind, isSales(c.kind) ? "mnuSalesW1" : "mnuPurch1");
+        ASSERT_NE(w, nullptr);
+        rec.clear();
+        const auto press = [&](bool up) {
+            if (c.byKey) {
+                w->TxtDocPrefix->setFocus();
+                QTest::keyClick(w->TxtDocPrefix, up ? Qt::Key_PageUp : Qt::Key_PageDown);
+                EXPECT_EQ(QApplication::focusWidget(), w->TxtDocPrefix);
+            } else {
+                QTest::mouseClick(up ? w->cmdUp : w->cmdDown, Qt::LeftButton);
+            }
+        };
+        const auto shown = [&] { return w->TxtDocNo->text(); };
+        // The number box is empty: the first of the series.
+        press(true);
+        EXPECT_EQ(shown(), QStringLiteral("1"));
+        EXPECT_EQ(stateOf(*w).lngTrnId, ids[0]);
+        EXPECT_TRUE(stateOf(*w).browse.open);
+        press(true);
+        press(true);
+        EXPECT_EQ(shown(), QStringLiteral("3"));
+        EXPECT_TRUE(rec.boxes.empty());
+        // The other kind's document is not in the series.
+        press(true);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Last Bill of the series"));
+        EXPECT_EQ(rec.boxes[0].title, QString());
+        EXPECT_EQ(shown(), QStringLiteral("3"));
+        EXPECT_EQ(stateOf(*w).lngTrnId, ids[2]);
+        rec.clear();
+        press(false);
+        press(false);
+        EXPECT_EQ(shown(), QStringLiteral("1"));
+        EXPECT_EQ(stateOf(*w).lngTrnId, ids[0]);
+        press(false);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("First Bill of the series"));
+        EXPECT_TRUE(w->CmdEdit->isEnabled());
+        rec.clear();
+
+        // A fresh walk from a typed number: Up takes the next one.
+        QTest::mouseClick(w->CmdCancel, Qt::LeftButton);
+        w->TxtDocNo->setText(QStringLiteral("2"));
+        w->TxtDocPrefix->setFocus();
+        QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageUp);
+        EXPECT_EQ(shown(), QStringLiteral("3"));
+
+        // From a number shown, Down moves before it.
+        auto w2 = openKind(c.kind, isSales(c.kind) ? "mnuSalesW1" : "mnuPurch1");
+        rec.clear();
+        WindowKeys::type(*w2, w2->TxtDocPrefix, QString::fromLatin1(c.prefix));
+        WindowKeys::type(*w2, w2->TxtDocNo, QStringLiteral("2"));
+        ASSERT_EQ(stateOf(*w2).lngTrnId, ids[1]);
+        w2->TxtDocPrefix->setFocus();
+        QTest::keyClick(w2->TxtDocPrefix, Qt::Key_PageDown);
+        EXPECT_EQ(stateOf(*w2).lngTrnId, ids[0]);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
         rec.clear();
     }
 }

@@ -1,7 +1,7 @@
 // The purchase window driven with keys: its four kinds as the menu opens
-// them, the grid's columns by the settings and the date, the header checks
-// with their messages, a saved purchase typed by number, browsing, the
-// guards, delete, cancel and close.
+// them, the grid's columns by the settings and the date, the party, a saved
+// purchase typed by number, the guards, delete, cancel and close; the checks
+// and browsing it shares with the sales window are in DocFrameTest.
 #include "support/WindowKeys.h"
 #include "FrmPurPhrmIFixture.h"
 #include "core/MenuTree.h"
@@ -203,39 +203,6 @@ TEST_P(FrmPurPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
     EXPECT_EQ(w->state.intGdnId, 7);
     EXPECT_EQ(w->CboCost->currentText(), QStringLiteral("Main Cost Centre"));
     EXPECT_EQ(w->state.ids.costId, 1);
-}
-
-TEST_P(FrmPurPhrmIWindowTest, HeaderChecksRefuseWithTheirMessages)
-{
-    struct Case {
-        const char* field;
-        const char* text;
-        const char* message;
-        const char* title;
-    } cases[] = {
-        {"TxtParty", "NOBODY", "There is no party with this code.", ""},
-        {"TxtParty", "INT", "There is no party with this code.", ""},
-        {"CmbParty", "Ghost Traders", "There is no party with this name.\n Do you want to add new one?", ""},
-        {"CboGdn", "Attic", "Godown Name not found in the master.", "Validation Message"},
-        {"CboCost", "Nowhere", "Cost Name not found in the master.", "Validation Message"},
-    };
-    auto w = newPurchase();
-    ASSERT_TRUE(w->state.blnNewDoc);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        auto* field = w->findChild<QWidget*>(QString::fromLatin1(c.field));
-        ASSERT_NE(field, nullptr);
-        rec.answers.push_back(Msg::No);
-        type(*w, field, QString::fromLatin1(c.text));
-        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
-        EXPECT_EQ(rec.boxes[0].title, QString::fromLatin1(c.title));
-        EXPECT_TRUE(field->isAncestorOf(QApplication::focusWidget()) || field == QApplication::focusWidget());
-        rec.clear();
-        rec.answers.clear();
-        type(*w, field, QString());
-        EXPECT_TRUE(rec.boxes.empty());
-    }
 }
 
 TEST_P(FrmPurPhrmIWindowTest, PartyByCodeAndByName)
@@ -475,48 +442,6 @@ TEST_P(FrmPurPhrmIWindowTest, UnknownNumberAsksToStartANewDocument)
     EXPECT_TRUE(w->TxtDocPrefix->isEnabled());
     EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("PB"));
     EXPECT_EQ(QApplication::focusWidget(), w->TxtDocPrefix);
-}
-
-TEST_P(FrmPurPhrmIWindowTest, PageUpAndDownBrowseTheSeries)
-{
-    Doc d;
-    QList<long long> ids;
-    for (int no = 1; no <= 3; ++no) {
-        d.no = no;
-        ids << addDoc(d).spId;
-    }
-    Doc other = d;
-    other.docId = 94;  // another kind's document is not in the series
-    other.no = 4;
-    addDoc(other);
-    auto w = open("mnuPurch1");
-    w->TxtDocPrefix->setFocus();
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageUp);
-    EXPECT_EQ(w->state.lngTrnId, ids[0]);  // the number box was empty: the first
-    EXPECT_EQ(QApplication::focusWidget(), w->TxtDocPrefix);
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageUp);
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageUp);
-    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("3"));
-    EXPECT_TRUE(rec.boxes.empty());
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageUp);
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Last Bill of the series")});
-    EXPECT_EQ(w->state.lngTrnId, ids[2]);
-    rec.clear();
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageDown);
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageDown);
-    EXPECT_EQ(w->state.lngTrnId, ids[0]);
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageDown);
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("First Bill of the series")});
-    EXPECT_TRUE(w->CmdEdit->isEnabled());
-    rec.clear();
-
-    // Starting from a number, Down moves before it; from the first it stays.
-    auto w2 = open("mnuPurch1");
-    showNumber(*w2, QStringLiteral("PB"), QStringLiteral("2"));
-    w2->TxtDocPrefix->setFocus();
-    QTest::keyClick(w2->TxtDocPrefix, Qt::Key_PageDown);
-    EXPECT_EQ(w2->state.lngTrnId, ids[0]);
-    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(FrmPurPhrmIWindowTest, LinkedDocumentsAreRefused)

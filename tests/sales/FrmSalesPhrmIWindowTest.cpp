@@ -1,6 +1,7 @@
 // The sales window driven with keys: its four kinds as the menu opens them,
-// the header checks with their messages, a saved bill typed by number, and
-// the modes (new, edit, cancel, browse, search, close).
+// its header fields, a saved bill typed by number, and the modes (new, edit,
+// cancel, search, close); the checks and browsing it shares with the purchase
+// window are in DocFrameTest.
 #include "support/WindowKeys.h"
 #include "SalesFixture.h"
 #include "core/KVChkRgt.h"
@@ -267,44 +268,6 @@ TEST_P(FrmSalesPhrmIWindowTest, ComputerDefaultsChooseGodownAndCostCentre)
     EXPECT_EQ(w->state.ids.gdnId, 1);
 }
 
-TEST_P(FrmSalesPhrmIWindowTest, HeaderChecksRefuseWithTheirMessages)
-{
-    struct Case {
-        const char* field;
-        const char* text;
-        const char* message;
-        const char* title;
-    };
-    const Case cases[] = {
-        {"TxtParty", "NOBODY", "There is no party with this code.", ""},
-        {"TxtParty", "CASH", "There is no party with this code.", ""},
-        {"CmbParty", "Ghost Traders", "There is no party with this name.\n Do you want to add new one?", ""},
-        {"CboGdn", "Attic", "Godown Name not found in the master.", "Validation Message"},
-        {"cboCost", "Nowhere", "Cost Name not found in the master.", "Validation Message"},
-        {"CboArea", "East", "Area Name not found in the master.", "Message"},
-        {"CboSalName", "Nobody", "Sales Man Name not found in the master.", "Message"},
-        {"TxtSalCode", "X9", "Sales Man Code not found in the master.", "Message"},
-    };
-    auto w = newWholesale();
-    ASSERT_TRUE(w->state.blnNewDoc);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        auto* field = w->findChild<QWidget*>(QString::fromLatin1(c.field));
-        ASSERT_NE(field, nullptr);
-        rec.answers.push_back(Msg::No);
-        type(*w, field, QString::fromLatin1(c.text));
-        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
-        EXPECT_EQ(rec.boxes[0].title, QString::fromLatin1(c.title));
-        EXPECT_TRUE(field->isAncestorOf(QApplication::focusWidget()) || field == QApplication::focusWidget());
-        rec.clear();
-        rec.answers.clear();
-        // Cleared, the field lets the focus go.
-        type(*w, field, QString());
-        EXPECT_TRUE(rec.boxes.empty());
-    }
-}
-
 TEST_P(FrmSalesPhrmIWindowTest, AcceptedHeaderFieldsFillTheirPartners)
 {
     auto w = newWholesale();
@@ -541,41 +504,6 @@ TEST_P(FrmSalesPhrmIWindowTest, RetailCancelReturnsToANewBill)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Bill/ Invoice - Walk In"));
     EXPECT_TRUE(w->CmdSearch->isEnabled());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-}
-
-TEST_P(FrmSalesPhrmIWindowTest, UpAndDownWalkTheSeries)
-{
-    const long long first = threeBills();
-    auto w = openWindow("mnuSalesW1");
-    auto shown = [&] { return w->TxtDocNo->text(); };
-    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
-    EXPECT_EQ(shown(), QStringLiteral("1"));
-    EXPECT_EQ(w->state.lngTrnId, first);
-    EXPECT_TRUE(w->state.browse.open);
-    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
-    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
-    EXPECT_EQ(shown(), QStringLiteral("3"));
-    EXPECT_TRUE(rec.boxes.empty());
-    QTest::mouseClick(w->cmdUp, Qt::LeftButton);
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Last Bill of the series"));
-    EXPECT_EQ(rec.boxes[0].title, QString());
-    EXPECT_EQ(shown(), QStringLiteral("3"));
-    rec.clear();
-    QTest::mouseClick(w->cmdDown, Qt::LeftButton);
-    QTest::mouseClick(w->cmdDown, Qt::LeftButton);
-    EXPECT_EQ(shown(), QStringLiteral("1"));
-    QTest::mouseClick(w->cmdDown, Qt::LeftButton);
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("First Bill of the series"));
-    EXPECT_TRUE(w->CmdEdit->isEnabled());
-
-    // A fresh walk from a typed number: Up takes the next one.
-    QTest::keyClick(w.get(), Qt::Key_F7);
-    w->TxtDocNo->setText(QStringLiteral("2"));
-    w->TxtDocPrefix->setFocus();
-    QTest::keyClick(w->TxtDocPrefix, Qt::Key_PageUp);
-    EXPECT_EQ(shown(), QStringLiteral("3"));
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, EditAsksThePasswordAndOpensTheFields)

@@ -41,6 +41,15 @@ DocWindow::DocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget*
 {
 }
 
+void DocWindow::CmdNew_Click()
+{
+    m_busy = true;
+    ValidatePrefix();
+    m_busy = false;
+    ValidateDocNo();
+    newClicked();
+}
+
 void DocWindow::cmdUp_Click() { browse(true); }
 void DocWindow::cmdDown_Click() { browse(false); }
 
@@ -357,6 +366,18 @@ void DocWindow::setGridCell(int row, int col)
     row = std::clamp(row, 0, std::max(0, m->rowCount() - 1));
     col = std::clamp(col, m_gridFirstCol, m->columnCount() - 1);
     Fg->setCurrentIndex(m->index(row, col));
+}
+
+void DocWindow::openTextEditor(int key, bool numbers)
+{
+    const int col = gridCol();
+    if (columnWidth(col) == 0)
+        return;
+    const QString cell = cellText(gridRow(), col);
+    if (key == GridEditor::kBackspaceKey && cell.isEmpty())
+        return;
+    placeEditor(txtGrid);
+    GridEditor::seedText(txtGrid, key, cell, numbers);
 }
 
 void DocWindow::placeEditor(QWidget* editor)

@@ -44,6 +44,8 @@ public:
     DocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent = nullptr);
 
     // Commands of the frame.
+    // New: the next number of the prefix, looked up as if typed.
+    void CmdNew_Click();
     void cmdUp_Click();
     void cmdDown_Click();
     void CmdSearch_Click();
@@ -95,6 +97,10 @@ protected:
     int gridCol() const;
     // Moves the cursor, kept inside the lines.
     void setGridCell(int row, int col);
+    // The text editor opened over the current cell for a key, seeded from
+    // the cell (numbers: a typed digit replaces it); nothing on a hidden
+    // column or for Backspace on an empty cell.
+    void openTextEditor(int key, bool numbers);
     // An editor opened over the current cell, and closed.
     void placeEditor(QWidget* editor);
     void hideEditor(QWidget* editor);
@@ -191,6 +197,8 @@ protected:
     virtual bool confirmNew();
     // A new document begins.
     virtual void enterNew() = 0;
+    // New was pressed and its number looked up.
+    virtual void newClicked() {}
     virtual void beforeSearch() {}
     virtual void afterSearch() {}
 

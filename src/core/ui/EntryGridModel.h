@@ -21,6 +21,13 @@ public:
         for (const typename Base::Column& c : columns)
             m_headers << c.caption;
     }
+    // The columns of a document kind's column list (its caption and right
+    // alignment), a cell's text from cellText(line, column).
+    template <class Col, class Text>
+    EntryGridModel(const QList<Col>& columns, Text cellText, int codeCol, int nameCol, QObject* parent = nullptr)
+        : EntryGridModel(textColumns(columns, cellText), codeCol, nameCol, parent)
+    {
+    }
 
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override
     {
@@ -83,6 +90,18 @@ public:
     }
 
 private:
+    template <class Col, class Text>
+    static QList<typename Base::Column> textColumns(const QList<Col>& columns, Text cellText)
+    {
+        QList<typename Base::Column> cols;
+        for (int c = 0; c < columns.size(); ++c)
+            cols.append({columns[c].header,
+                         [c, cellText](const Line& l, int) { return cellText(l, c); },
+                         {},
+                         columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+        return cols;
+    }
+
     int m_codeCol;
     int m_nameCol;
     QStringList m_headers;

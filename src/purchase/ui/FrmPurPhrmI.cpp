@@ -48,25 +48,6 @@ constexpr long long kPlainProduct = 986895;
 
 }  // namespace
 
-// --- grid model
-
-PurGridModel::PurGridModel(const QList<GridColumn>& columns, const int& decInRate, QObject* parent)
-    : EntryGridModel<PurLine>(
-          [&columns, &decInRate] {
-              QList<RowsModel<PurLine>::Column> cols;
-              const int* dec = &decInRate;
-              for (int c = 0; c < columns.size(); ++c)
-                  cols.append(
-                      {columns[c].header,
-                       [c, dec](const PurLine& l, int) { return CellText(l, c, *dec); },
-                       {},
-                       columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
-              return cols;
-          }(),
-          ColCode, ColName, parent)
-{
-}
-
 // --- window
 
 using DocSteps::askYesNo;
@@ -184,7 +165,10 @@ void FrmPurPhrmI::build()
     }
 
     m_columns = GridColumns(m_st);
-    m_grid = new PurGridModel(m_columns, settings.DecInRate, this);
+    // Rates show with the window's decimals as they stand.
+    m_grid = new EntryGridModel<PurLine>(
+        m_columns, [dec = &settings.DecInRate](const PurLine& l, int c) { return CellText(l, c, *dec); }, ColCode,
+        ColName, this);
     makeGrid(m_grid);
     m_gridFirstCol = ColCode;
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
@@ -361,8 +345,7 @@ void FrmPurPhrmI::build()
     connect(cmdDown, &QPushButton::clicked, this, &FrmPurPhrmI::cmdDown_Click);
     connect(CmdClose, &QPushButton::clicked, this, &FrmPurPhrmI::CmdClose_Click);
     connect(DTPDate, &QDateEdit::dateChanged, this, [this] { ApplyTaxCaptions(); });
-    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] { dueDateFromDays(); });
-    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this] { dueDaysFromDate(); });
+    wireDueDate(false);
 }
 
 void FrmPurPhrmI::setTabs()
@@ -445,16 +428,10 @@ void FrmPurPhrmI::PopCombo()
         cboTaxType->addItem(t.name, t.id);
     cboTaxType->setCurrentIndex(-1);
     step(QStringLiteral("Populating "), [&] {
-        auto fill = [](QComboBox* c, const QList<Item>& items) {
-            c->clear();
-            for (const Item& i : items)
-                c->addItem(i.name, i.id);
-            c->setCurrentIndex(-1);
-        };
-        fill(CboGdn, SalesDoc::Godowns(m_st));
-        fill(CboCost, SalesDoc::CostCentres(m_st));
+        fillList(CboGdn, SalesDoc::Godowns(m_st));
+        fillList(CboCost, SalesDoc::CostCentres(m_st));
         // The parties of a cash sale are the purchase window's parties too.
-        fill(CmbParty, SalesDoc::Parties(m_st, true));
+        fillList(CmbParty, SalesDoc::Parties(m_st, true));
     });
 }
 
@@ -585,11 +562,7 @@ void FrmPurPhrmI::firstCostGdn()
 void FrmPurPhrmI::ApplyTaxCaptions()
 {
     const TaxCaptions t = TaxCaptionsFor(DTPDate->date());
-    m_grid->setHeaderData(ColTaxRate, Qt::Horizontal, t.rate);
-    m_grid->setHeaderData(ColTaxVal, Qt::Horizontal, t.value);
-    Fg->setColumnHidden(ColTaxType, !t.taxTypeShown);
-    if (t.taxTypeShown)
-        Fg->setColumnWidth(ColTaxType, twips(1000));
+    showTaxCaptions({ColTaxRate, ColTaxVal, ColTaxType}, t.rate, t.value, t.taxTypeShown);
 }
 
 // --- helpers
@@ -618,24 +591,6 @@ QColor FrmPurPhrmI::cellColour(int row, int col) const
 
 void FrmPurPhrmI::selectById(QComboBox* cbo, long long id) { LXUtil01::SelectComboText(cbo, id, QString()); }
 
-void FrmPurPhrmI::dueDateFromDays()
-{
-    if (m_dueBusy)
-        return;
-    m_dueBusy = true;
-    DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(LibFun01::Val(TxtDueDays->text()))));
-    m_dueBusy = false;
-}
-
-void FrmPurPhrmI::dueDaysFromDate()
-{
-    if (m_dueBusy)
-        return;
-    m_dueBusy = true;
-    TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
-    m_dueBusy = false;
-}
-
 // --- display of a saved document
 
 void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
@@ -652,10 +607,7 @@ void FrmPurPhrmI::DispHeader(const LoadedDoc& d)
     state.lookedNo = TxtDocNo->text();
     DTPDate->setDate(d.docDate);
     state.dtDocDate = d.docDate;
-    TxtDueDays->setText(d.dueDays);
-    m_dueBusy = true;
-    DTPDueDate->setDate(d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays))));
-    m_dueBusy = false;
+    showDue(d.docDate, d.dueDays);
     CmbParty->setCurrentIndex(CmbParty->findData(d.partyId));
     if (CmbParty->currentIndex() < 0)
         CmbParty->setEditText(d.partyName);
@@ -789,14 +741,6 @@ void FrmPurPhrmI::setNewState()
     state.blnNewDoc = true;
 }
 
-void FrmPurPhrmI::CmdNew_Click()
-{
-    m_busy = true;
-    ValidatePrefix();
-    m_busy = false;
-    ValidateDocNo();
-}
-
 void FrmPurPhrmI::showBrowsed(long long id, const QString& label)
 {
     LoadedDoc d;
@@ -818,27 +762,36 @@ bool FrmPurPhrmI::showSearched(long long id)
 
 // --- edit, cancel and delete
 
-void FrmPurPhrmI::CmdEdit_Click()
+bool FrmPurPhrmI::mayChange(bool edit)
 {
     if (state.lngTrnId <= 0)
-        return;
+        return false;
     QString refusal;
-    if (!step(QStringLiteral("Editing "),
-              [&] { refusal = PurchaseDelete::LinkGuardMessage(m_st, LocalDocId, state.lngTrnId, true); }))
-        return;
+    if (!step(edit ? QStringLiteral("Editing ") : QStringLiteral("Deleting "),
+              [&] { refusal = PurchaseDelete::LinkGuardMessage(m_st, LocalDocId, state.lngTrnId, edit); }))
+        return false;
     if (!refusal.isEmpty()) {
         info(refusal, QStringLiteral("Validation message"));
-        return;
+        return false;
     }
-    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+    return KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate());
+}
+
+bool FrmPurPhrmI::oneGodown(const QString& doing)
+{
+    if (state.blnOneGdn)
+        return true;
+    Msg::show({QStringLiteral("Message"),
+               QStringLiteral("This document is saved as multiple godown product. ") + doing +
+                   QStringLiteral(" this may result in negative balance quantity."),
+               Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+    return false;
+}
+
+void FrmPurPhrmI::CmdEdit_Click()
+{
+    if (!mayChange(true) || !oneGodown(QStringLiteral("Editing")))
         return;
-    if (!state.blnOneGdn) {
-        Msg::show({QStringLiteral("Message"),
-                   QStringLiteral("This document is saved as multiple godown product. Editing this may result in "
-                                  "negative balance quantity."),
-                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
-        return;
-    }
     m_busy = true;
     openForEdit({CmdPrintLbl}, {txtGrid, cmbPrd}, QStringLiteral("Validating "));
     ChkUpStk->setEnabled(!(state.ids.linkDocId > 0 || state.blnGrnLines));
@@ -901,13 +854,8 @@ bool FrmPurPhrmI::batchKept(const PurLine& l, const QDate& date, long long gdnId
 
 bool FrmPurPhrmI::ChkDelStock()
 {
-    if (!state.blnOneGdn) {
-        Msg::show({QStringLiteral("Message"),
-                   QStringLiteral("This document is saved as multiple godown product. Deleting this may result in "
-                                  "negative balance quantity."),
-                   Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+    if (!oneGodown(QStringLiteral("Deleting")))
         return false;
-    }
     for (int r = 0; r + 1 < int(state.lines.size()); ++r) {
         const PurLine& l = state.lines[r];
         const bool allowed = batchKept(l, DTPDate->date(), state.ids.gdnId, QStringLiteral("Deleting "));
@@ -920,17 +868,7 @@ bool FrmPurPhrmI::ChkDelStock()
 
 void FrmPurPhrmI::CmdDelete_Click()
 {
-    if (state.lngTrnId <= 0)
-        return;
-    QString refusal;
-    if (!step(QStringLiteral("Deleting "),
-              [&] { refusal = PurchaseDelete::LinkGuardMessage(m_st, LocalDocId, state.lngTrnId, false); }))
-        return;
-    if (!refusal.isEmpty()) {
-        info(refusal, QStringLiteral("Validation message"));
-        return;
-    }
-    if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
+    if (!mayChange(false))
         return;
     putNumberBack(QStringLiteral("Validating "));
     if (!ChkDelStock())
@@ -953,11 +891,8 @@ void FrmPurPhrmI::CmdDelete_Click()
 
 // --- header checks
 
-bool FrmPurPhrmI::ValidateGodown()
+bool FrmPurPhrmI::godownTaken(long long id)
 {
-    const long long id = listId(CboGdn, state.ids.gdnId, &SalesDoc::GodownId, SalesDoc::MsgNoGodown);
-    if (id <= 0)
-        return id == 0;
     if (state.blnNewDoc)
         state.dtDocDate = DTPDate->date();
     if (id != state.intGdnId && state.intGdnId > 0) {
@@ -975,35 +910,12 @@ bool FrmPurPhrmI::ValidateGodown()
     return true;
 }
 
-bool FrmPurPhrmI::ValidateCost()
-{
-    return listId(CboCost, state.ids.costId, &SalesDoc::CostId, SalesDoc::MsgNoCost) >= 0;
-}
-
-void FrmPurPhrmI::ValidateDate()
-{
-    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
-    if (d != DTPDate->date())
-        DTPDate->setDate(d);
-    m_dueBusy = true;
-    DTPDueDate->setDate(d.addDays(static_cast<qint64>(LibFun01::Val(TxtDueDays->text()))));
-    m_dueBusy = false;
-}
-
 // --- events
 
 void FrmPurPhrmI::setLeaveChecks()
 {
-    addNumberChecks();
-    m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
-    m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
-    m_leave.add(CboGdn, [this] { return ValidateGodown(); });
-    m_leave.add(CboCost, [this] { return ValidateCost(); });
+    addHeaderChecks();
     m_leave.add(txtGRNNo, [this] { return txtGRNNo_Validate(); });
-    m_leave.add(DTPDate, [this] {
-        ValidateDate();
-        return true;
-    });
 }
 
 bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)

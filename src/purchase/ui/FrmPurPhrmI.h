@@ -35,13 +35,6 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
-// The grid's model: the window's lines under headers that the window and the
-// company's customisation may change, rates with the window's decimals.
-class PurGridModel : public EntryGridModel<PurchaseDoc::PurLine> {
-public:
-    PurGridModel(const QList<PurchaseDoc::GridColumn>& columns, const int& decInRate, QObject* parent = nullptr);
-};
-
 class FrmPurPhrmI : public TradeDocWindow {
     Q_OBJECT
 public:
@@ -75,13 +68,7 @@ public:
     // The footer's figures; the footer's own arithmetic is hooked here.
     std::function<void()> CalFooter;
 
-    // Field checks run when the field is left; false keeps the focus there.
-    bool ValidateGodown();
-    bool ValidateCost();
-    void ValidateDate();
-
     // Commands.
-    void CmdNew_Click();
     void CmdEdit_Click();
     void CmdCancel_Click();
     void CmdDelete_Click();
@@ -92,10 +79,6 @@ public:
     int lineCount() const { return int(state.lines.size()); }
 
     // --- controls (the number bar and the command bar are the frame's)
-    QLabel* LblDueDay = nullptr;
-    QLineEdit* TxtDueDays = nullptr;
-    QLabel* LblDueDt = nullptr;
-    QDateEdit* DTPDueDate = nullptr;
     QRadioButton* optCash = nullptr;
     QRadioButton* optCredit = nullptr;
     QLabel* LblGrnNo = nullptr;
@@ -114,7 +97,6 @@ public:
     QLabel* LblBillDt = nullptr;
     QDateEdit* DTPBillDate = nullptr;
     QLabel* LblCost = nullptr;
-    QComboBox* CboCost = nullptr;
     QFrame* Frame1 = nullptr;
     QRadioButton* optStkRate = nullptr;
     QRadioButton* optRetRate = nullptr;
@@ -142,7 +124,6 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* TxtDiscRate = nullptr;
     QLineEdit* TxtDiscVal = nullptr;
-    QComboBox* CboTax = nullptr;
     QLineEdit* TxtSTaxRate = nullptr;
     QLineEdit* TxtSTaxVal = nullptr;
     QLineEdit* TxtAORate = nullptr;
@@ -188,20 +169,24 @@ private:
     void enterNew() override { setNewState(); }
     void beforeSearch() override;
     int partyAddKind() const override { return 5; }
-    void dueDateFromDays();
-    void dueDaysFromDate();
+    bool godownTaken(long long id) override;
     PurchaseDelete::Doc deleteDoc() const;
+    // Whether the document shown may be edited or deleted: its links, then
+    // the password.
+    bool mayChange(bool edit);
+    // A document saved over several godowns is neither edited nor deleted
+    // ("Editing", "Deleting").
+    bool oneGodown(const QString& doing);
     // The first cost centre and godown of the lists.
     void firstCostGdn();
     // Whether the line's batch stays above 0 without this document in the
     // godown (the test shows its own box when not).
     bool batchKept(const PurchaseDoc::PurLine& l, const QDate& date, long long gdnId, const QString& label);
 
-    PurGridModel* m_grid = nullptr;
+    EntryGridModel<PurchaseDoc::PurLine>* m_grid = nullptr;
     QList<PurchaseDoc::GridColumn> m_columns;
     QGridLayout* m_head = nullptr;
     int m_charWidth = 8;
-    bool m_dueBusy = false;  // the due date and days are setting each other
 
     // --- saving, printing, goods received notes and import (FrmPurPhrmICommands.cpp)
 public:
@@ -251,7 +236,6 @@ public:
     void SelectPrd();
     void cmdChange_Click();
     void cmdCalRate_Click();
-    int footerTaxType() const;
     // The product picker and quick add; tests script them.
     ProductChoice::Dialogs productDialogs;
     // The unit conversion dialog (FrmUnitCnv) of a product; tests replace it.

@@ -39,8 +39,6 @@ void FrmPurPhrmI::buildFooter()
     CalFooter = [this] { runFooter(); };
 }
 
-int FrmPurPhrmI::footerTaxType() const { return CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 0; }
-
 int FrmPurPhrmI::footerCode(const QObject* b) const
 {
     for (int i = 0; i < m_footerBoxes.size(); ++i)

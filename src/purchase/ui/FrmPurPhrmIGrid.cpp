@@ -307,15 +307,10 @@ void FrmPurPhrmI::Fg_KeyDown()
 
 void FrmPurPhrmI::FGPrdCode(int key, int kind)
 {
-    const int col = gridCol();
-    if (columnWidth(col) == 0)
+    if (columnWidth(gridCol()) == 0)
         return;
     state.blnEnterKey = false;
-    const QString cell = cellText(gridRow(), col);
-    if (key == kBackspaceKey && cell.isEmpty())
-        return;
-    placeEditor(txtGrid);
-    GridEditor::seedText(txtGrid, key, cell, kind == EntryNumber);
+    openTextEditor(key, kind == EntryNumber);
 }
 
 void FrmPurPhrmI::FGPrdName(int key)

@@ -46,28 +46,8 @@ using WindowBuild::named;
 namespace {
 
 const char* kTag = "tag";
-// One twip in pixels at the usual 96 dots an inch.
-constexpr int kTaxTypeWidth = 1000 / 15;
 
 }  // namespace
-
-// --- grid model
-
-SalesGridModel::SalesGridModel(const QList<GridColumn>& columns, QObject* parent)
-    : EntryGridModel<SalesLine>(
-          [&columns] {
-              QList<RowsModel<SalesLine>::Column> cols;
-              for (int c = 0; c < columns.size(); ++c)
-                  cols.append(
-                      {columns[c].header,
-                       [c](const SalesLine& l, int) { return CellText(l, c); },
-                       {},
-                       columns[c].right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
-              return cols;
-          }(),
-          ColCode, ColName, parent)
-{
-}
 
 // --- window
 
@@ -207,7 +187,8 @@ void FrmSalesPhrmI::build()
     LblPatName = label("LblPatName", QString());
 
     m_columns = GridColumns(m_st);
-    m_grid = new SalesGridModel(m_columns, this);
+    m_grid = new EntryGridModel<SalesLine>(
+        m_columns, [](const SalesLine& l, int c) { return CellText(l, c); }, ColCode, ColName, this);
     makeGrid(m_grid);
     {
         // The current cell is drawn in the grid's cursor colour, whether or
@@ -432,11 +413,7 @@ void FrmSalesPhrmI::build()
     connect(optCash, &QRadioButton::clicked, this, [this] { RefillParties(true); });
     connect(optCredit, &QRadioButton::clicked, this, [this] { RefillParties(false); });
     connect(DTPDate, &QDateEdit::dateChanged, this, [this] { ApplyTaxCaptions(); });
-    connect(TxtDueDays, &QLineEdit::textEdited, this, [this] { dueDateFromDays(); });
-    connect(DTPDueDate, &QDateEdit::userDateChanged, this, [this] {
-        if (!m_busy && DTPDueDate->hasFocus())
-            dueDaysFromDate();
-    });
+    wireDueDate(true);
 }
 
 // --- load
@@ -541,19 +518,13 @@ void FrmSalesPhrmI::FillLists()
     CmbFrieghtType->clear();
     CmbFrieghtType->addItems({QStringLiteral("To Pay"), QStringLiteral("Paid")});
     step(QStringLiteral("Populating "), [&] {
-        auto fill = [](QComboBox* c, const QList<Item>& items) {
-            c->clear();
-            for (const Item& i : items)
-                c->addItem(i.name, i.id);
-            c->setCurrentIndex(-1);
-        };
-        fill(CboGdn, Godowns(m_st));
-        fill(cboCost, CostCentres(m_st));
-        fill(CboArea, Areas(m_st));
+        fillList(CboGdn, Godowns(m_st));
+        fillList(cboCost, CostCentres(m_st));
+        fillList(CboArea, Areas(m_st));
         const QList<Item> parties = Parties(m_st, true);
         state.lngCashActId = CashAccountId(parties);
-        fill(CmbParty, parties);
-        fill(CboSalName, Salesmen(m_st));
+        fillList(CmbParty, parties);
+        fillList(CboSalName, Salesmen(m_st));
     });
 }
 
@@ -702,11 +673,7 @@ void FrmSalesPhrmI::takeCostGdn()
 void FrmSalesPhrmI::ApplyTaxCaptions()
 {
     const TaxCaptions t = TaxCaptionsFor(DTPDate->date());
-    m_grid->setHeaderData(ColTaxRate, Qt::Horizontal, t.rate);
-    m_grid->setHeaderData(ColTaxVal, Qt::Horizontal, t.value);
-    Fg->setColumnHidden(ColTaxType, !t.taxTypeShown);
-    if (t.taxTypeShown)
-        Fg->setColumnWidth(ColTaxType, kTaxTypeWidth);
+    showTaxCaptions({ColTaxRate, ColTaxVal, ColTaxType}, t.rate, t.value, t.taxTypeShown);
 }
 
 void FrmSalesPhrmI::RefillParties(bool cash)
@@ -794,18 +761,6 @@ void FrmSalesPhrmI::setLines(QList<SalesLine> lines)
 
 void FrmSalesPhrmI::selectById(QComboBox* cbo, long long id) { cbo->setCurrentIndex(cbo->findData(id)); }
 
-void FrmSalesPhrmI::dueDateFromDays()
-{
-    m_busy = true;
-    DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(LibFun01::Val(TxtDueDays->text()))));
-    m_busy = false;
-}
-
-void FrmSalesPhrmI::dueDaysFromDate()
-{
-    TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
-}
-
 // --- loading a saved document
 
 void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
@@ -826,8 +781,7 @@ void FrmSalesPhrmI::DisplaySalesDoc(const LoadedDoc& d)
     state.lookedNo = TxtDocNo->text();
     DTPDate->setDate(d.docDate);
     state.dtDocDate = d.docDate;
-    TxtDueDays->setText(d.dueDays);
-    DTPDueDate->setDate(d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays))));
+    showDue(d.docDate, d.dueDays);
     optCash->setChecked(d.cash);
     optCredit->setChecked(!d.cash);
     RefillParties(d.cash);
@@ -1004,12 +958,8 @@ void FrmSalesPhrmI::setNewState()
     state.blnNewDoc = true;
 }
 
-void FrmSalesPhrmI::CmdNew_Click()
+void FrmSalesPhrmI::newClicked()
 {
-    m_busy = true;
-    ValidatePrefix();
-    m_busy = false;
-    ValidateDocNo();
     if (pubSalCash == 1 && state.lngCashActId > 0 && state.blnNewDoc) {
         DTPDate->setDate(QDate::currentDate());
         LXUtil01::SelectComboText(CmbParty, state.lngCashActId, QString());
@@ -1135,11 +1085,8 @@ void FrmSalesPhrmI::partyNameChecked()
     }
 }
 
-bool FrmSalesPhrmI::ValidateGodown()
+bool FrmSalesPhrmI::godownTaken(long long id)
 {
-    const long long id = listId(CboGdn, state.ids.gdnId, &GodownId, MsgNoGodown);
-    if (id <= 0)
-        return id == 0;
     if (id != state.intGdnId && state.intGdnId > 0 && state.lines.size() >= 2) {
         if (!askYesNo(MsgGodownChange))
             return false;
@@ -1151,8 +1098,6 @@ bool FrmSalesPhrmI::ValidateGodown()
     state.intGdnId = id;
     return true;
 }
-
-bool FrmSalesPhrmI::ValidateCost() { return listId(cboCost, state.ids.costId, &CostId, MsgNoCost) >= 0; }
 
 bool FrmSalesPhrmI::ValidateArea()
 {
@@ -1212,31 +1157,14 @@ bool FrmSalesPhrmI::ValidateSalesmanCode()
     return true;
 }
 
-void FrmSalesPhrmI::ValidateDate()
-{
-    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
-    if (d != DTPDate->date())
-        DTPDate->setDate(d);
-    state.dtDocDate = d;
-    dueDateFromDays();
-}
-
 // --- events
 
 void FrmSalesPhrmI::setLeaveChecks()
 {
-    addNumberChecks();
-    m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
-    m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
-    m_leave.add(CboGdn, [this] { return ValidateGodown(); });
-    m_leave.add(cboCost, [this] { return ValidateCost(); });
+    addHeaderChecks();
     m_leave.add(CboArea, [this] { return ValidateArea(); });
     m_leave.add(CboSalName, [this] { return ValidateSalesmanName(); });
     m_leave.add(TxtSalCode, [this] { return ValidateSalesmanCode(); });
-    m_leave.add(DTPDate, [this] {
-        ValidateDate();
-        return true;
-    });
     m_leave.add(TxtDcNo, [this] {
         ValidateDcNo();
         return true;

@@ -41,13 +41,6 @@ class QRadioButton;
 class QTableView;
 class QTimer;
 
-// The grid's model: the window's lines under headers that the window and
-// the company's customisation may change.
-class SalesGridModel : public EntryGridModel<SalesDoc::SalesLine> {
-public:
-    explicit SalesGridModel(const QList<SalesDoc::GridColumn>& columns, QObject* parent = nullptr);
-};
-
 class FrmSalesPhrmI : public TradeDocWindow {
     Q_OBJECT
 public:
@@ -129,12 +122,9 @@ public:
     QString ReadExcelCell(const QString& address);
 
     // Field checks run when the field is left; false keeps the focus there.
-    bool ValidateGodown();
-    bool ValidateCost();
     bool ValidateArea();
     bool ValidateSalesmanName();
     bool ValidateSalesmanCode();
-    void ValidateDate();
 
     // Saving: the checks, the save and its two buttons. The buttons are
     // connected, and given their captions, by wireSaveCommands (harmless
@@ -154,7 +144,6 @@ public:
     void keepSavedBill(const SalesSave::Input& saved, const SalesSave::Result& result);
 
     // Commands.
-    void CmdNew_Click();
     void CmdEdit_Click();
     // Edit mode for the document shown, once the checks have let it.
     using DocWindow::openForEdit;
@@ -246,16 +235,12 @@ public:
     QLabel* LblPrty = nullptr;
     QLabel* LblGdn = nullptr;
     QLabel* lblCost = nullptr;
-    QComboBox* cboCost = nullptr;
+    QComboBox*& cboCost = CboCost;
     QLabel* lblArea = nullptr;
     QComboBox* CboArea = nullptr;
     QLabel* LblSalMan = nullptr;
     QLineEdit* TxtSalCode = nullptr;
     QComboBox* CboSalName = nullptr;
-    QLabel* LblDueDay = nullptr;
-    QLineEdit* TxtDueDays = nullptr;
-    QLabel* LblDueDt = nullptr;
-    QDateEdit* DTPDueDate = nullptr;
     QLabel* LblOrdNo = nullptr;
     QLineEdit* txtOrderNo = nullptr;
     QLabel* LblOrdDt = nullptr;
@@ -308,7 +293,6 @@ public:
 
     QLineEdit* txtDiscRate = nullptr;
     QLineEdit* TxtDiscVal = nullptr;
-    QComboBox* CboTax = nullptr;
     QLineEdit* TxtSTaxRate = nullptr;
     QLineEdit* TxtSTaxVal = nullptr;
     QLabel* Label1 = nullptr;
@@ -381,21 +365,21 @@ private:
     void numberLookup() override;
     bool confirmNew() override;
     void enterNew() override { setNewState(); }
+    void newClicked() override;
     void beforeSearch() override;
     bool cashParties() const override;
     int partyAddKind() const override { return 4; }
     void partyTaken(const SalesDoc::Party& p, bool byName) override;
     void partyNameChecked() override;
     void afterSearch() override;
-    void dueDateFromDays();
-    void dueDaysFromDate();
+    bool godownTaken(long long id) override;
+    void dateChecked(const QDate& d) override { state.dtDocDate = d; }
     void buildFooter();
     bool footerKey(QLineEdit* field, QKeyEvent* ke);
     void footerChange(QLineEdit* field);
     void footerValidate(QLineEdit* field);
     int footerCode(const QLineEdit* field) const;
     void syncFooterLast();
-    int footerTaxType() const;
     SalesDelete::Doc deleteDoc() const;
     void Fg_KeyPress(int key) override;
     void Fg_KeyDown() override;
@@ -420,7 +404,7 @@ private:
     SalesSave::Input saveInput() const;
     SalesPrint::Bill m_savedBill;  // what Save & Print hands the print dialog
 
-    SalesGridModel* m_grid = nullptr;
+    EntryGridModel<SalesDoc::SalesLine>* m_grid = nullptr;
     QList<SalesDoc::GridColumn> m_columns;
     int m_charWidth = 8;
     QList<QLineEdit*> m_footer;          // the ten rate and value fields by code

@@ -53,8 +53,6 @@ int FrmSalesPhrmI::footerCode(const QLineEdit* field) const
     return int(m_footer.indexOf(const_cast<QLineEdit*>(field)));
 }
 
-int FrmSalesPhrmI::footerTaxType() const { return CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 0; }
-
 void FrmSalesPhrmI::syncFooterLast()
 {
     for (int i = 0; i < m_footer.size(); ++i)

@@ -346,14 +346,7 @@ void FrmSalesPhrmI::PrdSetColor(int row, long long prdId)
 void FrmSalesPhrmI::FGPrdCode(int key, int kind)
 {
     blnEditorKeyed = false;
-    const int col = gridCol();
-    if (columnWidth(col) == 0)
-        return;
-    const QString cell = cellText(gridRow(), col);
-    if (key == kBackspace && cell.isEmpty())
-        return;
-    placeEditor(txtGrid);
-    GridEditor::seedText(txtGrid, key, cell, kind != KindText);
+    openTextEditor(key, kind != KindText);
 }
 
 void FrmSalesPhrmI::txtGrid_Enter()

@@ -1,11 +1,15 @@
 #include "sales/ui/TradeDocWindow.h"
 
+#include "core/LibFun01.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
 #include "sales/SalesDoc.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTableView>
 
 TradeDocWindow::TradeDocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent)
     : DocWindow(st, frame, std::move(texts), parent)
@@ -118,4 +122,98 @@ long long TradeDocWindow::listId(QComboBox* cbo, long long& kept, long long (*lo
         return -1;
     }
     return id;
+}
+
+void TradeDocWindow::addHeaderChecks()
+{
+    addNumberChecks();
+    m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
+    m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
+    m_leave.add(CboGdn, [this] { return ValidateGodown(); });
+    m_leave.add(CboCost, [this] { return ValidateCost(); });
+    m_leave.add(DTPDate, [this] {
+        ValidateDate();
+        return true;
+    });
+}
+
+bool TradeDocWindow::ValidateGodown()
+{
+    const long long id = listId(CboGdn, m_frame.ids.gdnId, &SalesDoc::GodownId, SalesDoc::MsgNoGodown);
+    if (id <= 0)
+        return id == 0;
+    return godownTaken(id);
+}
+
+bool TradeDocWindow::ValidateCost()
+{
+    return listId(CboCost, m_frame.ids.costId, &SalesDoc::CostId, SalesDoc::MsgNoCost) >= 0;
+}
+
+void TradeDocWindow::ValidateDate()
+{
+    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
+    if (d != DTPDate->date())
+        DTPDate->setDate(d);
+    dateChecked(d);
+    dueDateFromDays();
+}
+
+// --- due days and due date
+
+void TradeDocWindow::wireDueDate(bool typedOnly)
+{
+    if (typedOnly) {
+        connect(TxtDueDays, &QLineEdit::textEdited, this, [this] { dueDateFromDays(); });
+        connect(DTPDueDate, &QDateEdit::userDateChanged, this, [this] {
+            if (!m_busy && DTPDueDate->hasFocus())
+                dueDaysFromDate();
+        });
+        return;
+    }
+    connect(TxtDueDays, &QLineEdit::textChanged, this, [this] { dueDateFromDays(); });
+    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this] { dueDaysFromDate(); });
+}
+
+void TradeDocWindow::dueDateFromDays()
+{
+    if (m_dueBusy)
+        return;
+    const QScopedValueRollback<bool> due(m_dueBusy, true);
+    DTPDueDate->setDate(DTPDate->date().addDays(static_cast<qint64>(LibFun01::Val(TxtDueDays->text()))));
+}
+
+void TradeDocWindow::dueDaysFromDate()
+{
+    if (m_dueBusy)
+        return;
+    const QScopedValueRollback<bool> due(m_dueBusy, true);
+    TxtDueDays->setText(QString::number(DTPDate->date().daysTo(DTPDueDate->date())));
+}
+
+void TradeDocWindow::showDue(const QDate& docDate, const QString& days)
+{
+    TxtDueDays->setText(days);
+    const QScopedValueRollback<bool> due(m_dueBusy, true);
+    DTPDueDate->setDate(docDate.addDays(static_cast<qint64>(LibFun01::Val(days))));
+}
+
+int TradeDocWindow::footerTaxType() const { return CboTax->currentIndex() >= 0 ? CboTax->currentData().toInt() : 0; }
+
+void TradeDocWindow::fillList(QComboBox* cbo, const QList<TradeDoc::Item>& items)
+{
+    cbo->clear();
+    for (const TradeDoc::Item& i : items)
+        cbo->addItem(i.name, i.id);
+    cbo->setCurrentIndex(-1);
+}
+
+void TradeDocWindow::showTaxCaptions(const TaxColumns& cols, const QString& rate, const QString& value, bool typeShown)
+{
+    Fg->model()->setHeaderData(cols.rate, Qt::Horizontal, rate);
+    Fg->model()->setHeaderData(cols.value, Qt::Horizontal, value);
+    Fg->setColumnHidden(cols.type, !typeShown);
+    // One twip is a fifteenth of a pixel at the usual 96 dots an inch.
+    if (typeShown)
+        Fg->setColumnWidth(cols.type, 1000 / 15);
 }

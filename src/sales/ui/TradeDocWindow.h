@@ -7,6 +7,7 @@
 #include "sales/SalesDoc.h"
 
 class QComboBox;
+class QLabel;
 
 class TradeDocWindow : public DocWindow {
     Q_OBJECT
@@ -16,18 +17,56 @@ public:
     // The party typed by code or chosen by name; false keeps the focus there.
     bool ValidatePartyCode();
     bool ValidatePartyName();
+    // The godown and the cost centre chosen by name; false keeps the focus there.
+    bool ValidateGodown();
+    bool ValidateCost();
+    // The date kept inside the financial year, the due date following it.
+    void ValidateDate();
+    // The footer's tax type; 0 none chosen.
+    int footerTaxType() const;
 
     // --- controls the window creates and lays out
     QLineEdit* TxtParty = nullptr;
     QComboBox* CmbParty = nullptr;
     QComboBox* CboGdn = nullptr;
+    QComboBox* CboCost = nullptr;
+    QComboBox* CboTax = nullptr;  // the footer's tax type
+    QLabel* LblDueDay = nullptr;
+    QLineEdit* TxtDueDays = nullptr;
+    QLabel* LblDueDt = nullptr;
+    QDateEdit* DTPDueDate = nullptr;
 
 protected:
+    // The leave checks of the number bar, the party, the godown, the cost
+    // centre and the date.
+    void addHeaderChecks();
     // The id of the name typed into a master list, kept in `kept`: 0 for an
     // empty list, -1 refused (not found, with the message).
     long long listId(QComboBox* cbo, long long& kept, long long (*lookup)(AppState&, const QString&),
                      const QString& notFound);
 
+    // A master list refilled with the entries, none chosen.
+    static void fillList(QComboBox* cbo, const QList<TradeDoc::Item>& items);
+    // The grid's tax captions by the date: the rate and value columns' headers,
+    // the tax type column shown before the goods and services tax.
+    struct TaxColumns {
+        int rate = 0;
+        int value = 0;
+        int type = 0;
+    };
+    void showTaxCaptions(const TaxColumns& cols, const QString& rate, const QString& value, bool typeShown);
+    // The due days and the due date set each other from the date: on the
+    // user's own edits only (typedOnly), else on every change.
+    void wireDueDate(bool typedOnly);
+    void dueDateFromDays();
+    void dueDaysFromDate();
+    // A stored document's due days and the due date they give.
+    void showDue(const QDate& docDate, const QString& days);
+
+    // A godown other than the one of the lines was taken; false refuses it.
+    virtual bool godownTaken(long long id) = 0;
+    // The date was checked.
+    virtual void dateChecked(const QDate& /*d*/) {}
     // Whether the party lists hold the cash parties too.
     virtual bool cashParties() const { return true; }
     // The kind of account the quick add of a new party makes.
@@ -41,4 +80,7 @@ protected:
     long long readNextNo(const QString& prefix) override;
     long long readFind(const QString& prefix, long long no) override;
     DocFrame::Number readNumber(long long id) override;
+
+private:
+    bool m_dueBusy = false;  // the due date and days are setting each other
 };

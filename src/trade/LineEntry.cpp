@@ -1,0 +1,58 @@
+#include "trade/LineEntry.h"
+
+#include "core/SqlText.h"
+
+#include <QSqlQuery>
+
+namespace LineEntry {
+
+double CalTotAmt(const LineArgs& a)
+{
+    double amount = a.rate * a.qty - a.disc;
+    if (a.taxPos == 2 && !(a.mrpRate == 1 && a.taxId == 6))
+        amount += a.tax;
+    return amount + a.addOnFG;
+}
+
+QString UnitNotFoundText(const QString& typed) { return MsgUnitNotFound + QStringLiteral("\r\n") + typed; }
+
+QList<TradeDoc::Item> FillUnitList(Connection& cnMst, long long prdId)
+{
+    QList<TradeDoc::Item> out;
+    const QString step = QStringLiteral("Populating");
+    QSqlQuery q = cnMst.exec(QStringLiteral("SELECT PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?"),
+                             {prdId}, step);
+    if (!q.next())
+        return out;
+    for (int i = 0; i < 3; ++i) {
+        const long long unitId = q.value(i).toLongLong();
+        if (unitId == 0)
+            continue;
+        QSqlQuery u = cnMst.exec(QStringLiteral("SELECT UnitSName FROM UnitMst WHERE UnitId = ?"), {unitId}, step);
+        out << TradeDoc::Item{unitId, u.next() ? SqlText::text(u.value(0)).trimmed() : QString()};
+    }
+    return out;
+}
+
+int FindEntry(const QList<TradeDoc::Item>& list, const QString& typed)
+{
+    const QString want = typed.trimmed().toUpper();
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].name.trimmed().toUpper() == want)
+            return i;
+    return -1;
+}
+
+QString HsnDiffersQuestion(const QString& typed, const QString& master)
+{
+    return QStringLiteral("The HSN code you entered is = (") + typed +
+           QStringLiteral(") and the HSN code stored in master is = (") + master + QStringLiteral(").") +
+           QLatin1Char('\r') + QStringLiteral("Do you want to store this new code in master?");
+}
+
+QString HsnBlankQuestion(const QString& typed)
+{
+    return QStringLiteral("Do you want to store HSN code = (") + typed + QStringLiteral(") in product master?");
+}
+
+}  // namespace LineEntry

@@ -1,0 +1,58 @@
+// What the line entry of sales and purchases shares: a line's amount, the
+// units a product is entered in, and the questions of a typed HSN code.
+#pragma once
+
+#include "core/Connection.h"
+#include "trade/TradeDoc.h"
+
+#include <QList>
+#include <QString>
+
+namespace LineEntry {
+
+// --- a line's amount
+
+struct LineArgs {
+    double rate = 0;
+    double qty = 0;
+    double disc = 0;  // the line's discount values together
+    double tax = 0;
+    int taxId = 0;         // the line's tax type
+    int taxPos = 1;        // 1 tax in the footer, 2 in the lines
+    int mrpRate = 2;       // 1 tax on the MRP, 2 tax on the rate
+    double addOnFG = 0;    // value of the line's add-on free goods
+    double addOther = 0;   // carried, not part of the amount
+    double lessOther = 0;  // carried, not part of the amount
+};
+// Rate x quantity less discount, plus the add-on free goods; with tax in the
+// lines the tax is added too, except on a line of type 6 taxed on the MRP,
+// whose amount holds its tax already.
+double CalTotAmt(const LineArgs& a);
+
+// --- the product's units
+
+inline const QString MsgUnitNotFound = QStringLiteral("The following Unit not found in master.");
+inline const QString TitleUnitNotFound = QStringLiteral("Informative message");
+// The not-found message of a typed unit.
+QString UnitNotFoundText(const QString& typed);
+
+// The product's first, second and third units (short name and id), in that
+// order, those that are set; empty when the product is missing. Throws
+// DbError.
+QList<TradeDoc::Item> FillUnitList(Connection& cnMst, long long prdId);
+// The first entry whose name is the typed text (trimmed, any case); -1 when
+// none.
+int FindEntry(const QList<TradeDoc::Item>& list, const QString& typed);
+
+// --- the HSN code
+
+inline const QString TitleInformation = QStringLiteral("Information message");
+inline const QString TitleConfirmation = QStringLiteral("Confirmation message");
+inline const QString MsgHsnStored = QStringLiteral("Successfully stored new HSN code in product master.");
+inline const QString LabelValidating4 = QStringLiteral("(Validating 4th Part) ");
+// The question when a typed HSN code differs from the master's.
+QString HsnDiffersQuestion(const QString& typed, const QString& master);
+// The question when blanks would replace the master's code.
+QString HsnBlankQuestion(const QString& typed);
+
+}  // namespace LineEntry
