@@ -64,7 +64,7 @@ protected:
     void showDue(const QDate& docDate, const QString& days);
 
     // A godown other than the one of the lines was taken; false refuses it.
-    virtual bool godownTaken(long long id) = 0;
+    virtual bool godownTaken(long long /*id*/) { return true; }
     // The date was checked.
     virtual void dateChecked(const QDate& /*d*/) {}
     // Whether the party lists hold the cash parties too.
