@@ -15,6 +15,7 @@
 #include "sales/SalesEWayBill.h"
 #include "printing/layouts/TextLayouts.h"
 #include "printing/ReportRequest.h"
+#include "core/ui/DateField.h"
 
 #include <QDialog>
 #include <QDir>
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
