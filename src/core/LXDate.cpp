@@ -3,6 +3,7 @@
 #include "core/Msg.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace LXDate {
@@ -60,29 +61,56 @@ int fullYear(int year)
     return year;
 }
 
+// Day, month (number or name) and year of a typed day.
+TypedDate dayOf(const QStringList& parts)
+{
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (parts.size() != 3 || !readNumber(parts[0], day) || !readNumber(parts[2], year))
+        return {TypedDate::Unreadable, {}};
+    if (!readNumber(parts[1], month)) {
+        month = monthByName(parts[1]);
+        if (month == 0)
+            return {TypedDate::Unreadable, {}};
+    }
+    const QDate d(fullYear(year), month, day);
+    if (!d.isValid())
+        return {TypedDate::NoSuchDay, {}};
+    return {TypedDate::Date, d};
+}
+
 }  // namespace
+
+TypedDate ReadDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    // Digits alone, as a date box took them: ddMMyy or ddMMyyyy.
+    static const QRegularExpression digitsOnly(QStringLiteral("^(\\d\\d)(\\d\\d)(\\d\\d|\\d{4})$"));
+    if (const QRegularExpressionMatch m = digitsOnly.match(t); m.hasMatch())
+        return dayOf({m.captured(1), m.captured(2), m.captured(3)});
+    static const QRegularExpression separator(QStringLiteral("[/.-]"));
+    return dayOf(t.split(separator));
+}
 
 QString ParseMonthYear(const QString& text)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('/'));
-    int day = 1;
-    int month = 0;
-    int year = 0;
+    QDate d;
     if (parts.size() == 2) {
+        int month = 0;
+        int year = 0;
         if (!readNumber(parts[0], month) || !readNumber(parts[1], year))
             return unreadable();
-    } else if (parts.size() == 3) {
-        if (!readNumber(parts[0], day) || !readNumber(parts[2], year))
-            return unreadable();
-        if (!readNumber(parts[1], month)) {
-            month = monthByName(parts[1]);
-            if (month == 0)
-                return unreadable();
-        }
+        d = QDate(fullYear(year), month, 1);
     } else {
-        return unreadable();
+        const TypedDate typed = dayOf(parts);
+        if (typed.status == TypedDate::Unreadable)
+            return unreadable();
+        d = typed.date;
     }
-    const QDate d(fullYear(year), month, day);
     if (!d.isValid())
         return wrongDate();
     return d.toString(QStringLiteral("dd/MMM/yyyy"));

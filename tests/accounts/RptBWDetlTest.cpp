@@ -4,9 +4,9 @@
 #include "accounts/BillWiseReportFixture.h"
 #include "accounts/ui/RptBWDetl.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,11 +8,11 @@
 #include "core/LXUtil01.h"
 #include "core/LibFun01.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>

@@ -4,9 +4,9 @@
 #include "accounts/BillWiseReportFixture.h"
 #include "accounts/OpBalTestData.h"
 #include "accounts/ui/RptRmndLtr.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>

@@ -10,10 +10,10 @@
 #include "accounts/ui/VoucherGrid.h"
 #include "core/ui/KeyFilter.h"
 #include "support/TestSupport.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -128,7 +128,7 @@ TEST_P(VoucherGridTest, ReceiptLinesTakeAccountsByCodeAndByNameWithTheirChequeCo
     EXPECT_EQ(cell(0, 5), "CH1");
     ASSERT_EQ(curCol(), 6);
     type(QStringLiteral("1"));  // opens the picker on the value it had
-    auto* dtp = qobject_cast<QDateEdit*>(editor("dtpChkDate"));
+    auto* dtp = qobject_cast<DateField*>(editor("dtpChkDate"));
     ASSERT_NE(dtp, nullptr);
     ASSERT_TRUE(dtp->isVisible());
     dtp->setDate(QDate(2026, 6, 5));
@@ -578,7 +578,7 @@ TEST_P(VoucherGridTest, ChequeColumnsTakeADateAndABankOfTheList)
 {
     open(Voucher::KindReceipt);
     enter(0, 1, QStringLiteral("rama"));
-    auto* dtp = qobject_cast<QDateEdit*>(editor("dtpChkDate"));
+    auto* dtp = qobject_cast<DateField*>(editor("dtpChkDate"));
     at(0, 6);
     type(QStringLiteral("x"));
     dtp->setDate(QDate(2026, 7, 1));

@@ -13,10 +13,10 @@
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,11 +4,11 @@
 #include "accounts/BillWiseReportFixture.h"
 #include "accounts/ui/rptBWAgin.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

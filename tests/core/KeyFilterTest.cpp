@@ -1,9 +1,9 @@
 #include "core/ui/KeyFilter.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -235,7 +235,8 @@ TEST(KeyFilter, ADateBoxTakesTypedDigitsAndBackspace)
 {
     for (const bool popup : {false, true}) {
         Form f;
-        auto* dtp = new QDateEdit(QDate(2026, 4, 1), &f);
+        auto* dtp = new DateField(&f);
+        dtp->setDate(QDate(2026, 4, 1));
         dtp->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         dtp->setCalendarPopup(popup);
         f.layout()->addWidget(dtp);

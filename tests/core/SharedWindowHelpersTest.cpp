@@ -9,11 +9,11 @@
 #include "core/ui/WindowRegistry.h"
 #include "support/TestSupport.h"
 #include "support/TestRows.h"
+#include "core/ui/DateField.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,8 +58,8 @@ struct HelperForm : QWidget {
         lblTotal = static_cast<QLabel*>(add(new QLabel(QStringLiteral("99.00")), "lblTotal"));
         lblTotal->setProperty("tag", QStringLiteral(" val "));
         lblCap = static_cast<QLabel*>(add(new QLabel(QStringLiteral("Rate")), "lblCap"));
-        dtpFrom = static_cast<QDateEdit*>(add(new QDateEdit, "dtpFrom"));
-        dtpTo = static_cast<QDateEdit*>(add(new QDateEdit, "dtpTo"));
+        dtpFrom = static_cast<DateField*>(add(new DateField, "dtpFrom"));
+        dtpTo = static_cast<DateField*>(add(new DateField, "dtpTo"));
         cmdSave = static_cast<QPushButton*>(add(new QPushButton(QStringLiteral("&Save")), "cmdSave"));
     }
     QLineEdit* txtName;
@@ -69,7 +69,7 @@ struct HelperForm : QWidget {
     QRadioButton *optA, *optB;
     QTableWidget *Fg, *fgExt;
     QLabel *lblTotal, *lblCap;
-    QDateEdit *dtpFrom, *dtpTo;
+    DateField *dtpFrom, *dtpTo;
     QPushButton* cmdSave;
 };
 

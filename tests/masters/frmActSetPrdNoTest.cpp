@@ -3,10 +3,10 @@
 #include "MastersFixture.h"
 #include "masters/PostingDefs.h"
 #include "masters/ui/frmSrchActSet.h"
+#include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>

@@ -3,9 +3,9 @@
 #include "masters/ProductRates.h"
 #include "masters/ui/frmPrdRate.h"
 #include "MastersTexts.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

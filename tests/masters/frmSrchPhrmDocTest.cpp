@@ -2,8 +2,8 @@
 // columns of all its callers.
 #include "MastersFixture.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
+#include "core/ui/DateField.h"
 
-#include <QDateEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>

@@ -21,10 +21,10 @@
 #include "printing/mdlTextPrint.h"
 #include "stock/LibStk01.h"
 #include "support/TestRows.h"
+#include "core/ui/DateField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -104,7 +104,7 @@ protected:
         rec.clear();
         if (!header)
             return w;
-        for (QDateEdit* d : {w->DTPDate, w->DTPGRNDate, w->DTPOrderDate, w->DTPBillDate, w->DTPDueDate})
+        for (DateField* d : {w->DTPDate, w->DTPGRNDate, w->DTPOrderDate, w->DTPBillDate, w->DTPDueDate})
             d->setDate(kDocDate);
         if (w->TxtDueDays->isVisibleTo(w.get()))
             PurWindowDriver::type(*w, w->TxtDueDays, QStringLiteral("15"));
@@ -315,6 +315,35 @@ TEST_P(FrmPurPhrmICommandsTest, EachKindSavedThroughTheWindowWritesItsRows)
         EXPECT_EQ(QApplication::focusWidget(), w->TxtDocPrefix);
         rec.clear();
     }
+}
+
+TEST_P(FrmPurPhrmICommandsTest, ABatchMfgDateTypedInTheGridIsSavedAsTyped)
+{
+    auto w = newDoc("mnuPurch1", smallLines());
+    ASSERT_EQ(w->cellText(0, ColMfgDate), QStringLiteral("15/Apr/2026"));
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, ColMfgDate));
+    QTest::keyClicks(w->Fg, QStringLiteral("3"));
+    ASSERT_TRUE(w->DTPFgDate->isVisible());
+    QTest::keyClicks(w->DTPFgDate, QStringLiteral("1/02/2027"));
+    QTest::keyClick(w->DTPFgDate, Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("There is no such date as 31/02/2027.")});
+    EXPECT_TRUE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->DTPFgDate);
+    EXPECT_EQ(w->DTPFgDate->text(), QStringLiteral("31/02/2027"));
+    EXPECT_EQ(w->cellText(0, ColMfgDate), QStringLiteral("15/Apr/2026"));
+
+    rec.clear();
+    w->DTPFgDate->selectAll();
+    QTest::keyClicks(w->DTPFgDate, QStringLiteral("01/06/2026"));
+    QTest::keyClick(w->DTPFgDate, Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(w->cellText(0, ColMfgDate), QStringLiteral("01/Jun/2026"));
+    press(w.get(), Qt::Key_S);
+    EXPECT_TRUE(w->blnSaved) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DateMfg FROM SPDet WHERE SrNo = 1")),
+              QStringList{QStringLiteral("datemfg=2026-06-01")});
 }
 
 TEST_P(FrmPurPhrmICommandsTest, AFailedBillWiseStepLeavesOneDocumentAndAnEmptyWindow)

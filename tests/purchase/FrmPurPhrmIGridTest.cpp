@@ -4,11 +4,11 @@
 // tax-type lists, the footer boxes, the rate calculator and the totals.
 #include "FrmPurPhrmIFixture.h"
 #include "core/LibFun01.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>

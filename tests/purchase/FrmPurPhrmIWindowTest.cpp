@@ -9,12 +9,12 @@
 #include "core/ui/WindowRegistry.h"
 #include "purchase/ui/FrmPurPhrmI.h"
 #include "purchase/ui/PurchaseWindows.h"
+#include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>

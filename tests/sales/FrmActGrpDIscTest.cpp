@@ -7,11 +7,11 @@
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/SalesWindows.h"
 #include "SalesFixture.h"
+#include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>

@@ -4,11 +4,11 @@
 #include "core/ui/KeyFilter.h"
 #include "sales/PatientInfo.h"
 #include "masters/ui/FrmMultiDocSrch.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -11,10 +11,10 @@
 #include "masters/ui/FrmPrdSelect.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesWindows.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

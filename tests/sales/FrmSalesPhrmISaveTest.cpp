@@ -173,6 +173,38 @@ TEST_P(FrmSalesPhrmISaveTest, RefusedCheckSavesNothingAndKeepsTheBill)
     EXPECT_EQ(QApplication::focusWidget(), w->TxtParty);
 }
 
+TEST_P(FrmSalesPhrmISaveTest, BillDateTypedIsSavedAsTypedAndADayThatDoesNotExistIsRefused)
+{
+    ASSERT_TRUE(st().gdtFrDate <= QDate(2027, 2, 28) && QDate(2027, 2, 28) <= st().gdtToDate);
+    auto w = newBill();
+    w->DTPDate->setFocus();
+    w->DTPDate->selectAll();
+    QTest::keyClicks(w->DTPDate, QStringLiteral("31/02/2027"));
+    QTest::keyClick(w->DTPDate, Qt::Key_Return);
+    const QStringList refused{QStringLiteral("There is no such date as 31/02/2027.")};
+    EXPECT_EQ(rec.texts(), refused);
+    EXPECT_EQ(QApplication::focusWidget(), w->DTPDate);
+    EXPECT_EQ(w->DTPDate->text(), QStringLiteral("31/02/2027"));
+    // Saving with the day still there says so again and saves nothing.
+    rec.clear();
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    EXPECT_FALSE(w->blnSaved);
+    EXPECT_EQ(rec.texts(), refused);
+    EXPECT_EQ(count(QStringLiteral("SP")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->DTPDate);
+
+    rec.clear();
+    w->DTPDate->selectAll();
+    QTest::keyClicks(w->DTPDate, QStringLiteral("28/2/27"));
+    QTest::keyClick(w->DTPDate, Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->DTPDate->text(), QStringLiteral("28/02/2027"));
+    EXPECT_NE(QApplication::focusWidget(), w->DTPDate);
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    EXPECT_TRUE(w->blnSaved) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocDate FROM SP")), QStringList{QStringLiteral("docdate=2027-02-28")});
+}
+
 TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
 {
     set().exec(

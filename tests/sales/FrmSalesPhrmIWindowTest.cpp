@@ -16,6 +16,7 @@
 #include "sales/SalesEWayBill.h"
 #include "printing/layouts/TextLayouts.h"
 #include "printing/ReportRequest.h"
+#include "core/ui/DateField.h"
 
 #include <QDialog>
 #include <QDir>
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>

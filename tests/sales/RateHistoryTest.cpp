@@ -8,9 +8,9 @@
 #include "sales/ui/frmChngRate.h"
 #include "sales/ui/frmSearchRate.h"
 #include "SalesFixture.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>

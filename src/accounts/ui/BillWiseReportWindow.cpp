@@ -8,13 +8,13 @@
 #include "printing/ui/OutputDialog.h"
 #include "printing/ui/ReportOutputChoice.h"
 #include "printing/ui/ReportPreview.h"
+#include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -132,9 +132,9 @@ BillWiseReportWindow::~BillWiseReportWindow()
     }
 }
 
-QDateEdit* BillWiseReportWindow::addDate(const QString& name, const QString& label)
+DateField* BillWiseReportWindow::addDate(const QString& name, const QString& label)
 {
-    auto* date = named<QDateEdit>(this, name);
+    auto* date = named<DateField>(this, name);
     date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     date->setCalendarPopup(true);
     auto* row = new QFormLayout;

@@ -15,7 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,7 +42,7 @@ public:
 
     QLineEdit* txtActCode = nullptr;
     QComboBox* cmbActName = nullptr;
-    QDateEdit* DTPToDt = nullptr;
+    DateField* DTPToDt = nullptr;
     QGroupBox* frDest = nullptr;
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;
@@ -73,7 +73,7 @@ protected:
     QVBoxLayout* body() const { return m_body; }
     // Adds "As on Date" (today, kept inside the open year) under the picker.
     // A date box under its label, shown as dd-MMM-yyyy.
-    QDateEdit* addDate(const QString& name, const QString& label);
+    DateField* addDate(const QString& name, const QString& label);
     void addAsOnDate();
     // The name list: ids and names; nothing chosen.
     void fillList(const QList<QPair<long long, QString>>& entries);

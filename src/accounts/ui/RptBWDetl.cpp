@@ -3,8 +3,8 @@
 #include "accounts/BillWiseAgeing.h"
 #include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
+#include "core/ui/DateField.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QVBoxLayout>
 

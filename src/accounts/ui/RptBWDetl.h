@@ -12,5 +12,5 @@ public:
 
     void cmdOk_Click() override;
 
-    QDateEdit* DTPFrDt = nullptr;
+    DateField* DTPFrDt = nullptr;
 };

@@ -7,10 +7,10 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/ReportPreview.h"
+#include "core/ui/DateField.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,7 +35,7 @@ RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent) : QWidget(parent), CR(st),
         ReportPreview::install();
 
     LblDate = named<QLabel>(this, QStringLiteral("LblDate"), QStringLiteral("Sundry Debitors As On Date"));
-    DTPDate = named<QDateEdit>(this, QStringLiteral("DTPDate"));
+    DTPDate = named<DateField>(this, QStringLiteral("DTPDate"));
     DTPDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     DTPDate->setCalendarPopup(true);
     LblDate->setBuddy(DTPDate);
@@ -90,7 +90,7 @@ RptRmndLtr::RptRmndLtr(AppState& st, QWidget* parent) : QWidget(parent), CR(st),
         PrgBar->hide();
     });
 
-    connect(DTPDate, &QDateEdit::dateChanged, this, [this] { CmdShow->setEnabled(true); });
+    connect(DTPDate, &DateField::dateChanged, this, [this] { CmdShow->setEnabled(true); });
     connect(CmdShow, &QPushButton::clicked, this, &RptRmndLtr::CmdShow_Click);
     connect(CmdPreVw, &QPushButton::clicked, this, &RptRmndLtr::CmdPreVw_Click);
     connect(CmdPrint, &QPushButton::clicked, this, &RptRmndLtr::CmdPrint_Click);

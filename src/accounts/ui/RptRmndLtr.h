@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -32,7 +32,7 @@ public:
     long long runId() const { return m_runId; }
 
     QLabel* LblDate = nullptr;
-    QDateEdit* DTPDate = nullptr;
+    DateField* DTPDate = nullptr;
     QPushButton* CmdShow = nullptr;
     QTreeWidget* LVWAct = nullptr;
     QComboBox* CboPpr = nullptr;

@@ -7,11 +7,12 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,8 +102,7 @@ void VoucherGrid::build()
     if (roleCol(Role::DrawnBank) >= 0)
         cmbDrwnBank = makeList("cmbDrwnBank");
     if (roleCol(Role::ChqDate) >= 0) {
-        dtpChkDate = new QDateEdit(Fg->viewport());
-        dtpChkDate->setObjectName(QStringLiteral("dtpChkDate"));
+        dtpChkDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("dtpChkDate"));
         dtpChkDate->setDisplayFormat(VoucherLines::kDateFormat);
         dtpChkDate->setCalendarPopup(true);
         dtpChkDate->setDate(QDate::currentDate());
@@ -383,7 +383,8 @@ bool VoucherGrid::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == dtpChkDate) {
             if (key == kEnter) {
-                dtpChkDate_Enter();
+                if (dtpChkDate->acceptInput())
+                    dtpChkDate_Enter();
                 return true;
             }
             return false;

@@ -18,7 +18,7 @@
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -145,7 +145,7 @@ private:
     QComboBox* cmbAct = nullptr;
     QComboBox* cmbUnderAct = nullptr;
     QComboBox* cmbDrwnBank = nullptr;
-    QDateEdit* dtpChkDate = nullptr;
+    DateField* dtpChkDate = nullptr;
     QList<QComboBox*> m_lists;
     QList<QWidget*> m_freeExits;
 

@@ -4,9 +4,9 @@
 
 #include "core/LibFun01.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -75,9 +75,8 @@ void VoucherGrid::FGSDate(int key)
     if (key == kBackspace && cell.isEmpty())
         return;
     hideEditors(dtpChkDate);
-    if (key == kSpace && m_lines[row].chqDate.isValid())
-        dtpChkDate->setDate(m_lines[row].chqDate);
     GridEditor::placeOver(Fg, dtpChkDate, Fg->currentIndex());
+    GridEditor::seedText(dtpChkDate, key, cell, false);
 }
 
 void VoucherGrid::txtGrid_Enter()

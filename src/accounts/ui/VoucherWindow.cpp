@@ -11,11 +11,11 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -249,6 +249,7 @@ void VoucherWindow::build()
     bar->addStretch(1);
     for (int i = 0; i < int(cmdVchr.size()); ++i) {
         cmdVchr[i] = WindowBuild::button(this, captions[i], QStringLiteral("cmdVchr_%1").arg(i));
+        cmdVchr[i]->setProperty("dropsEntry", i == VF::CmdCancel || i == VF::CmdClose);
         bar->addWidget(cmdVchr[i]);
         connect(cmdVchr[i], &QPushButton::clicked, this, [this, i] { cmdVchr_Click(i); });
     }
@@ -268,7 +269,7 @@ void VoucherWindow::build()
 
     // Every field passes through the window's key and focus handling.
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<DateField*>(w)) {
             if (m_gridHost && m_gridHost->isAncestorOf(w))
                 continue;
             w->installEventFilter(this);
@@ -613,6 +614,8 @@ bool VoucherWindow::validateField(QObject* field)
     if (field == txtDocNo[1])
         return TxtDocNo_Validate(1);
     if (field == dtpDate) {
+        if (!dtpDate->acceptInput())
+            return false;
         ValidateDate();
         return true;
     }
@@ -640,8 +643,6 @@ bool VoucherWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     QObject* field = watched;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-        field = le->parentWidget();
-    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QDateEdit*>(le->parentWidget()))
         field = le->parentWidget();
     if (type == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);

@@ -15,7 +15,7 @@
 
 struct OpenRequest;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -70,14 +70,14 @@ public:
     std::array<QLineEdit*, 2> txtDocNo{};
     QPushButton* cmdUp = nullptr;
     QPushButton* cmdDown = nullptr;
-    QDateEdit* dtpDate = nullptr;
+    DateField* dtpDate = nullptr;
     QComboBox* CboCost = nullptr;
     QLineEdit* txtActCode = nullptr;
     QComboBox* cmbActName = nullptr;
     QComboBox* cmbCrDr = nullptr;
     QLineEdit* txtAmt = nullptr;
     QLineEdit* txtChqNo = nullptr;
-    QDateEdit* dtpCheque = nullptr;
+    DateField* dtpCheque = nullptr;
     QLineEdit* txtBnkCode = nullptr;
     QComboBox* cmbBnkName = nullptr;
     QComboBox* cboBnkList = nullptr;

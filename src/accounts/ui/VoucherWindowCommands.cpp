@@ -10,9 +10,9 @@
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
 #include "printing/mdlTextPrint.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -547,6 +547,8 @@ void VoucherWindow::focusField(const QString& field, int row)
 bool VoucherWindow::SaveVoucher()
 {
     state.saved = false;
+    if (!DateField::allAccepted(this))
+        return false;
     m_busy = true;
     ValidateDate();
     // Cheque details belong to a bank account alone.

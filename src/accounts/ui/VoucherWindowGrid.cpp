@@ -1,9 +1,9 @@
 // The voucher frame's line grid: the kinds with lines hold one VoucherGrid.
 #include "accounts/ui/VoucherGrid.h"
 #include "accounts/ui/VoucherWindow.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>

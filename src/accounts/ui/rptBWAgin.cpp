@@ -5,9 +5,9 @@
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
+#include "core/ui/DateField.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

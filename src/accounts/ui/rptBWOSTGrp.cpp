@@ -5,9 +5,9 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/WindowBuild.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@ public:
     void UpdateItemGroups();
     bool ProsRpt();
 
-    QDateEdit* DTPFrDt = nullptr;
+    DateField* DTPFrDt = nullptr;
     QGroupBox* frSide = nullptr;
     QRadioButton* optRec = nullptr;
     QRadioButton* optPay = nullptr;

@@ -1,6 +1,7 @@
 #include "core/ui/DocWindow.h"
 
 #include "core/LibFun01.h"
+#include "core/ui/DateField.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/LibProc01.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -242,7 +242,7 @@ void DocWindow::makeGrid(QAbstractItemModel* model)
     Fg->verticalHeader()->hide();
     txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
     CboUnit1 = named<QComboBox>(Fg->viewport(), QStringLiteral("CboUnit1"));
-    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
+    DTPFgDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("DTPFgDate"));
     cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
     KeyFilter::setEscapeStays(Fg);
 }
@@ -308,7 +308,8 @@ bool DocWindow::gridEvent(QObject* watched, QEvent* event)
         if (type == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                DTPFgDate_Enter();
+                if (DTPFgDate->acceptInput())
+                    DTPFgDate_Enter();
                 return true;
             }
         } else if (type == QEvent::FocusOut && !editorKeyed() && DTPFgDate->isVisible()) {

@@ -16,7 +16,7 @@ class QAbstractItemModel;
 class QModelIndex;
 class QCloseEvent;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -61,7 +61,7 @@ public:
     // --- controls the window creates and lays out
     QLineEdit* TxtDocPrefix = nullptr;
     QLineEdit* TxtDocNo = nullptr;
-    QDateEdit* DTPDate = nullptr;
+    DateField* DTPDate = nullptr;
     QPushButton* cmdUp = nullptr;
     QPushButton* cmdDown = nullptr;
     QPushButton* CmdNew = nullptr;
@@ -77,7 +77,7 @@ public:
     QTableView* Fg = nullptr;
     QLineEdit* txtGrid = nullptr;
     QComboBox* CboUnit1 = nullptr;
-    QDateEdit* DTPFgDate = nullptr;
+    DateField* DTPFgDate = nullptr;
     QComboBox* cboTaxType = nullptr;
 
     // Grid text of a cell (row from 0, the first line) and the column layout.

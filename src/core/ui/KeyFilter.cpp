@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -193,10 +192,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::FocusIn) {
         auto* fe = static_cast<QFocusEvent*>(event);
-        // A date box keeps its own section selection, so typed digits fill
-        // the day, month and year in turn.
-        if (auto* le = qobject_cast<QLineEdit*>(watched);
-            le && fe->reason() != Qt::PopupFocusReason && !qobject_cast<QDateTimeEdit*>(le->parentWidget()))
+        if (auto* le = qobject_cast<QLineEdit*>(watched); le && fe->reason() != Qt::PopupFocusReason)
             QTimer::singleShot(0, le, &QLineEdit::selectAll);
         return false;
     }

@@ -1,4 +1,6 @@
 #include "core/ui/LXUtil01Ui.h"
+
+#include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 
 #include "core/LXUtil01.h"
@@ -8,7 +10,6 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -51,7 +52,7 @@ void SetDefaultDates(const AppState& st, QWidget* window, const QDate& today)
     if (!window)
         return;
     const QDate d = DefaultDate(st, today);
-    for (QDateEdit* dtp : window->findChildren<QDateEdit*>())
+    for (DateField* dtp : window->findChildren<DateField*>())
         dtp->setDate(d);
 }
 

@@ -1,12 +1,16 @@
 #include "core/ui/LeaveChecks.h"
 
+#include "core/ui/DateField.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 
 void LeaveChecks::abandonFor(std::initializer_list<QWidget*> buttons)
 {
-    for (QWidget* b : buttons)
+    for (QWidget* b : buttons) {
         m_abandon.append(b);
+        b->setProperty("dropsEntry", true);
+    }
 }
 
 void LeaveChecks::focusOut(QObject* field, QEvent* event, const QWidget* window, bool& busy) const
@@ -22,7 +26,9 @@ void LeaveChecks::focusOut(QObject* field, QEvent* event, const QWidget* window,
     if (it == m_checks.constEnd())
         return;
     busy = true;
-    const bool ok = (*it)();
+    // A date is read before the window's check uses it.
+    auto* date = qobject_cast<DateField*>(field);
+    const bool ok = (!date || date->acceptInput()) && (*it)();
     if (!ok)
         static_cast<QWidget*>(field)->setFocus(Qt::OtherFocusReason);
     busy = false;

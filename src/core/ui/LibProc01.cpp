@@ -1,5 +1,7 @@
 #include "core/ui/LibProc01.h"
 
+#include "core/ui/DateField.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -71,6 +73,9 @@ void untick(QAbstractButton* b)
 void clearInputs(const QList<QWidget*>& controls)
 {
     for (QWidget* w : controls) {
+        // A date field keeps its date, as the date pickers did.
+        if (qobject_cast<DateField*>(w))
+            continue;
         if (auto* le = qobject_cast<QLineEdit*>(w))
             le->clear();
         else if (auto* te = qobject_cast<QTextEdit*>(w))

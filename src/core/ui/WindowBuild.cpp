@@ -1,7 +1,8 @@
 #include "core/ui/WindowBuild.h"
 
+#include "core/ui/DateField.h"
+
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -12,11 +13,19 @@
 
 namespace WindowBuild {
 
-QDateEdit* dateField(QWidget* parent, const QString& name)
+DateField* dateField(QWidget* parent, const QString& name)
 {
-    auto* d = named<QDateEdit>(parent, name);
+    auto* d = named<DateField>(parent, name);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
+    return d;
+}
+
+DateField* gridDateField(QWidget* parent, const QString& name)
+{
+    auto* d = named<DateField>(parent, name);
+    d->setAllowEmpty(true);
+    d->setCheckOnLeave(false);
     return d;
 }
 
@@ -86,6 +95,7 @@ OkCancel okCancelBox(QDialog* dialog)
                      box->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)};
     b.ok->setObjectName(QStringLiteral("cmdOk"));
     b.cancel->setObjectName(QStringLiteral("cmdCancel"));
+    b.cancel->setProperty("dropsEntry", true);
     b.ok->setDefault(true);
     if (dialog->layout())
         dialog->layout()->addWidget(box);

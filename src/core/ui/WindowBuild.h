@@ -14,7 +14,7 @@ class QLabel;
 class QPushButton;
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 
 namespace WindowBuild {
 
@@ -28,7 +28,10 @@ W* named(QWidget* parent, const QString& name, Args&&... args)
 }
 
 // A date field of the window, dd/MM/yyyy with its calendar.
-QDateEdit* dateField(QWidget* parent, const QString& name);
+DateField* dateField(QWidget* parent, const QString& name);
+// The date editor laid over a grid's cells: it may be emptied (the cell is
+// cleared), and only Enter confirms it.
+DateField* gridDateField(QWidget* parent, const QString& name);
 
 // A list field; editable ones take typed text without adding it to the list.
 QComboBox* listField(QWidget* parent, const QString& name, bool editable);

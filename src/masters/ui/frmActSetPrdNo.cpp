@@ -6,9 +6,9 @@
 #include "core/ui/ListDropDown.h"
 #include "masters/ui/MastersUi.h"
 #include "masters/ui/frmSrchActSet.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,7 @@ frmActSetPrdNo::frmActSetPrdNo(AppState& st, QWidget* parent) : QWidget(parent),
 
     cboDocId = new QComboBox(this);
     cboDocId->setObjectName(QStringLiteral("cboDocId"));
-    DTPDate = new QDateEdit(this);
+    DTPDate = new DateField(this);
     DTPDate->setObjectName(QStringLiteral("DTPDate"));
     DTPDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPDate->setCalendarPopup(true);

@@ -12,7 +12,7 @@
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QPushButton;
 class frmSrchActSet;
@@ -23,7 +23,7 @@ public:
     explicit frmActSetPrdNo(AppState& st, QWidget* parent = nullptr);
 
     QComboBox* cboDocId = nullptr;
-    QDateEdit* DTPDate = nullptr;
+    DateField* DTPDate = nullptr;
     // One account list per component, in PostingDefs::Components() order
     // (cboVAT ... cmbAdv); item 0 is "None".
     std::array<QComboBox*, PostingDefs::ComponentCount> lists{};

@@ -10,9 +10,9 @@
 #include "masters/ui/MastersUi.h"
 #include "masters/ui/frmSelectPrd.h"
 #include "stock/mdlPhrmTmp.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,7 +51,7 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     txtPrdName->setObjectName(QStringLiteral("txtPrdName"));
     cboUnit = new QComboBox(this);
     cboUnit->setObjectName(QStringLiteral("cboUnit"));
-    DTPDate = new QDateEdit(this);
+    DTPDate = new DateField(this);
     DTPDate->setObjectName(QStringLiteral("DTPDate"));
     DTPDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DTPDate->setCalendarPopup(true);

@@ -12,7 +12,7 @@
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -27,7 +27,7 @@ public:
 
     QLineEdit* txtPrdName = nullptr;
     QComboBox* cboUnit = nullptr;
-    QDateEdit* DTPDate = nullptr;
+    DateField* DTPDate = nullptr;
     QRadioButton* optGeneral = nullptr;
     QRadioButton* optParty = nullptr;
     QComboBox* cboParty = nullptr;

@@ -3,8 +3,8 @@
 #include "core/ui/ErrorBox.h"
 #include "masters/DocSearch.h"
 #include "masters/ui/MastersUi.h"
+#include "core/ui/DateField.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,11 +29,11 @@ frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, QWidget* parent)
     : DocSearchDialog(st, parent, QStringLiteral("frmSrchPhrmDoc"), QStringLiteral("Search for Voucher"),
                       phrmDocColumns(), false, true)
 {
-    DTPFrDt = new QDateEdit(this);
+    DTPFrDt = new DateField(this);
     DTPFrDt->setObjectName(QStringLiteral("DTPFrDt"));
-    DTPToDt = new QDateEdit(this);
+    DTPToDt = new DateField(this);
     DTPToDt->setObjectName(QStringLiteral("DTPToDt"));
-    for (QDateEdit* d : {DTPFrDt, DTPToDt}) {
+    for (DateField* d : {DTPFrDt, DTPToDt}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
@@ -62,8 +62,8 @@ frmSrchPhrmDoc::frmSrchPhrmDoc(AppState& st, QWidget* parent)
     // The whole open year at first, so a document is found whatever its date.
     DTPFrDt->setDate(st.gdtFrDate.isValid() ? st.gdtFrDate : QDate::currentDate());
     DTPToDt->setDate(st.gdtToDate.isValid() ? st.gdtToDate : QDate::currentDate());
-    connect(DTPFrDt, &QDateEdit::dateChanged, this, [this] { PopList(false, false); });
-    connect(DTPToDt, &QDateEdit::dateChanged, this, [this] { PopList(false, false); });
+    connect(DTPFrDt, &DateField::dateChanged, this, [this] { PopList(false, false); });
+    connect(DTPToDt, &DateField::dateChanged, this, [this] { PopList(false, false); });
     connect(cmdShowAll, &QPushButton::clicked, this, [this] { PopList(true, true); });
 }
 

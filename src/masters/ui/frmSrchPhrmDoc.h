@@ -5,15 +5,15 @@
 
 #include "masters/ui/DocSearchDialog.h"
 
-class QDateEdit;
+class DateField;
 
 class frmSrchPhrmDoc : public DocSearchDialog {
     Q_OBJECT
 public:
     explicit frmSrchPhrmDoc(AppState& st, QWidget* parent = nullptr);
 
-    QDateEdit* DTPFrDt = nullptr;
-    QDateEdit* DTPToDt = nullptr;
+    DateField* DTPFrDt = nullptr;
+    DateField* DTPToDt = nullptr;
     QPushButton* cmdShowAll = nullptr;
 
     // Lists the documents between the dates, or all of them; tells when there are none.

@@ -13,12 +13,12 @@
 #include "core/ui/WindowRegistry.h"
 #include "masters/ui/mdlAddNew.h"
 #include "stock/mdlPhrmTmp.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -344,7 +344,7 @@ void FrmPurPhrmI::build()
     connect(cmdUp, &QPushButton::clicked, this, &FrmPurPhrmI::cmdUp_Click);
     connect(cmdDown, &QPushButton::clicked, this, &FrmPurPhrmI::cmdDown_Click);
     connect(CmdClose, &QPushButton::clicked, this, &FrmPurPhrmI::CmdClose_Click);
-    connect(DTPDate, &QDateEdit::dateChanged, this, [this] { ApplyTaxCaptions(); });
+    connect(DTPDate, &DateField::dateChanged, this, [this] { ApplyTaxCaptions(); });
     wireDueDate(false);
 }
 

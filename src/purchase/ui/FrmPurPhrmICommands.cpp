@@ -11,11 +11,11 @@
 #include "purchase/PurchaseImport.h"
 #include "purchase/ui/FrmPurPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DateField.h"
 
 #include <QProgressDialog>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +205,8 @@ void FrmPurPhrmI::SavePurDoc()
     // A value still open in the cell editor is dropped.
     if (txtGrid->isVisible())
         txtGrid->setVisible(false);
+    if (!DateField::allAccepted(this))
+        return;
     PurchaseSave::Input in = saveInput();
     PurchaseSave::Result r;
     if (!SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered,

@@ -14,11 +14,11 @@
 #include "purchase/PurLineFill.h"
 #include "purchase/PurLineValidators.h"
 #include "sales/ui/ProductDialogs.h"
+#include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -352,11 +352,7 @@ void FrmPurPhrmI::FGSDate(int key)
     if (key == kBackspaceKey && cell.isEmpty())
         return;
     placeEditor(DTPFgDate);
-    if (key == kSpaceKey) {
-        const QDate d = QLocale::c().toDate(cell, kDateFormat);
-        if (d.isValid())
-            DTPFgDate->setDate(d);
-    }
+    GridEditor::seedText(DTPFgDate, key, cell, false);
 }
 
 void FrmPurPhrmI::PopUnit(long long prdId)

@@ -12,12 +12,12 @@
 #include "printing/ReportFormulas.h"
 #include "printing/ReportRequest.h"
 #include "sales/BatchLines.h"
+#include "core/ui/DateField.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -147,7 +147,7 @@ FrmActGrpDIsc::FrmActGrpDIsc(AppState& st, QWidget* parent) : QWidget(parent), m
                                  {QStringLiteral("AgdId"), QStringLiteral("ActGrpName"), QStringLiteral("Date")}, {0});
     lvwDoc->setColumnWidth(1, 260);
     cmbAcGroup = named<QComboBox>(this, QStringLiteral("cmbAcGroup"));
-    DtpDate = named<QDateEdit>(this, QStringLiteral("DtpDate"));
+    DtpDate = named<DateField>(this, QStringLiteral("DtpDate"));
     DtpDate->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DtpDate->setCalendarPopup(true);
     DtpDate->setDate(QDate::currentDate());

@@ -14,7 +14,7 @@
 #include <optional>
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -49,7 +49,7 @@ public:
 
     QTreeWidget* lvwDoc = nullptr;
     QComboBox* cmbAcGroup = nullptr;
-    QDateEdit* DtpDate = nullptr;
+    DateField* DtpDate = nullptr;
     QTableView* Fg = nullptr;
     QPushButton* cmdNew = nullptr;
     QPushButton* CmdEdit = nullptr;

@@ -7,11 +7,11 @@
 #include "core/ui/WindowBuild.h"
 #include "sales/ui/ProductDialogs.h"
 #include "sales/ui/FrmSrchPhrRFS.h"
+#include "core/ui/DateField.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -147,7 +147,7 @@ FrmPhRFS::FrmPhRFS(AppState& st, const ReturnCall& call, QWidget* parent) : QDia
     cboTaxType = named<QComboBox>(Fg->viewport(), QStringLiteral("cboTaxType"));
     cboTaxType->setEditable(true);
     cboTaxType->setInsertPolicy(QComboBox::NoInsert);
-    DTPFgDate = named<QDateEdit>(Fg->viewport(), QStringLiteral("DTPFgDate"));
+    DTPFgDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("DTPFgDate"));
     DTPFgDate->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
     DTPFgDate->setDate(QDate::currentDate());
 
@@ -551,7 +551,7 @@ bool FrmPhRFS::Fg_KeyPress(const QString& key, int keyCode)
     else if (kind == rd::EditList)
         FGPrdName(keyCode, key);
     else if (kind == rd::EditDate)
-        FGSDate(keyCode);
+        FGSDate(keyCode, key);
     return true;
 }
 
@@ -609,7 +609,7 @@ void FrmPhRFS::FGPrdName(int keyCode, const QString& key)
     }
 }
 
-void FrmPhRFS::FGSDate(int keyCode)
+void FrmPhRFS::FGSDate(int keyCode, const QString& key)
 {
     m_commit = false;
     const int row = currentRow();
@@ -618,11 +618,10 @@ void FrmPhRFS::FGSDate(int keyCode)
     if (keyCode == Qt::Key_Backspace && cell.isEmpty())
         return;
     placeEditor(DTPFgDate, row, col);
-    if (keyCode == Qt::Key_Space && !cell.isEmpty()) {
-        const QDate d = QDate::fromString(cell, QStringLiteral("dd/MMM/yyyy"));
-        if (d.isValid())
-            DTPFgDate->setDate(d);
-    }
+    const int typed = keyCode == Qt::Key_Backspace ? GridEditor::kBackspaceKey
+                      : key.isEmpty()              ? GridEditor::kNoKey
+                                                   : key.at(0).unicode();
+    GridEditor::seedText(DTPFgDate, typed, cell, false);
 }
 
 void FrmPhRFS::FillUnitList(long long prdId)
@@ -786,7 +785,7 @@ void FrmPhRFS::DTPFgDate_Enter()
     const int row = m_editRow;
     const int col = m_editCol;
     rows[row].setDate(col, DTPFgDate->date());
-    if (col == rd::ColExpiry)
+    if (col == rd::ColExpiry && DTPFgDate->date().isValid())
         rows[row].setDate(rd::ColMfg, DTPFgDate->date());
     refresh();
     backToGrid();
@@ -886,7 +885,8 @@ bool FrmPhRFS::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == DTPFgDate && rfsIsEnter(ke)) {
-            DTPFgDate_Enter();
+            if (DTPFgDate->acceptInput())
+                DTPFgDate_Enter();
             return true;
         }
     }

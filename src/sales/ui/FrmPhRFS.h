@@ -10,7 +10,7 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -104,7 +104,7 @@ public:
     QLineEdit* txtGrid = nullptr;
     QComboBox* CboUnit1 = nullptr;
     QComboBox* cboTaxType = nullptr;
-    QDateEdit* DTPFgDate = nullptr;
+    DateField* DTPFgDate = nullptr;
     QLabel* LblTotAmt = nullptr;
     QLabel* LblNet = nullptr;
     QPushButton* cmdShow = nullptr;
@@ -125,7 +125,7 @@ private:
     void Fg_Delete();
     void FGPrdCode(int keyCode, const QString& key, int kind);
     void FGPrdName(int keyCode, const QString& key);
-    void FGSDate(int keyCode);
+    void FGSDate(int keyCode, const QString& key);
     void ShowProduct(int keyCode, const QString& key);
     void txtGrid_Enter();
     void CboUnit1_Enter();

@@ -14,12 +14,12 @@
 #include "core/ui/WindowRegistry.h"
 #include "core/ComputerSettings.h"
 #include "masters/ui/mdlAddNew.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -412,7 +412,7 @@ void FrmSalesPhrmI::build()
     buildFooter();
     connect(optCash, &QRadioButton::clicked, this, [this] { RefillParties(true); });
     connect(optCredit, &QRadioButton::clicked, this, [this] { RefillParties(false); });
-    connect(DTPDate, &QDateEdit::dateChanged, this, [this] { ApplyTaxCaptions(); });
+    connect(DTPDate, &DateField::dateChanged, this, [this] { ApplyTaxCaptions(); });
     wireDueDate(true);
 }
 

@@ -32,7 +32,7 @@ struct Result;
 }  // namespace SalesSave
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -244,11 +244,11 @@ public:
     QLabel* LblOrdNo = nullptr;
     QLineEdit* txtOrderNo = nullptr;
     QLabel* LblOrdDt = nullptr;
-    QDateEdit* DTPOrderDate = nullptr;
+    DateField* DTPOrderDate = nullptr;
     QLabel* LblDispNo = nullptr;
     QLineEdit* txtDispDocNo = nullptr;
     QLabel* LblDispDt = nullptr;
-    QDateEdit* DTPDispDocDate = nullptr;
+    DateField* DTPDispDocDate = nullptr;
     QLabel* LblDispThru = nullptr;
     QLineEdit* TxtDispTrue = nullptr;
     QLabel* LblDest = nullptr;
@@ -261,7 +261,7 @@ public:
     QLineEdit* TxtPatName = nullptr;
     QLineEdit* TxtDrName = nullptr;
     QLabel* LblDCDt = nullptr;
-    QDateEdit* DTPDCDate = nullptr;
+    DateField* DTPDCDate = nullptr;
     QPushButton* CmdDC = nullptr;
     QComboBox* cmbTrptMode = nullptr;
     QLineEdit* TextVehNO = nullptr;

@@ -5,9 +5,9 @@
 #include "core/ui/LibProc01.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 

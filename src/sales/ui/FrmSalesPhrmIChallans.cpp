@@ -6,10 +6,10 @@
 #include "sales/SalesFooter.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DateField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -16,10 +16,10 @@
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
 #include "sales/ui/SalesWindows.h"
+#include "core/ui/DateField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFont>
 #include <QLabel>
@@ -174,7 +174,7 @@ void FrmSalesPhrmI::SaveSalesDoc()
     blnSaved = false;
     if (!txtGrid->isHidden())
         txtGrid->setVisible(false);
-    if (!ValidateSalesDoc())
+    if (!DateField::allAccepted(this) || !ValidateSalesDoc())
         return;
     CalNet();
     SalesSave::Input in = saveInput();

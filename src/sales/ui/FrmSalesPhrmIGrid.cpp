@@ -10,6 +10,7 @@
 #include "sales/ui/SalesUiSteps.h"
 
 #include "core/KVChkRgt.h"
+#include "core/LXDate.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "masters/ProductData.h"
@@ -20,10 +21,10 @@
 #include "sales/SalesFooter.h"
 #include "sales/ui/frmPhrmQtyI.h"
 #include "stock/LibStk01.h"
+#include "core/ui/DateField.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -433,11 +434,7 @@ void FrmSalesPhrmI::FGSDate(int key)
         return;
     DTPFgDate->setDisplayFormat(kDateFormat);
     placeEditor(DTPFgDate);
-    if (key == kSpace && !cell.isEmpty()) {
-        const QDate d = QDate::fromString(cell, kDateFormat);
-        if (d.isValid())
-            DTPFgDate->setDate(d);
-    }
+    GridEditor::seedText(DTPFgDate, key, cell, false);
 }
 
 void FrmSalesPhrmI::DTPFgDate_Enter()
@@ -532,7 +529,7 @@ void FrmSalesPhrmI::storeCell(int row, int col, const QString& text)
     case ColBatch: cell = text; break;
     case ColMfgDate:
     case ColExpiry: {
-        const QDate d = QDate::fromString(text, kDateFormat);
+        const QDate d = LXDate::ReadDate(text).date;
         cell = d.isValid() ? QVariant(d) : QVariant(text);
         // A batch's expiry is its manufacturing date too until one is given.
         if (col == ColExpiry && d.isValid())

@@ -4,9 +4,9 @@
 #include "sales/BillLineImport.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QLineEdit>
 

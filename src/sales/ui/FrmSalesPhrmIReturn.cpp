@@ -6,9 +6,9 @@
 #include "sales/ui/SalesUiSteps.h"
 #include "sales/ui/FrmPhRFS.h"
 #include "sales/ui/FrmSalesPhrmI.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

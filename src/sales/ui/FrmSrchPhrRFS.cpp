@@ -6,8 +6,8 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "sales/ReturnDoc.h"
+#include "core/ui/DateField.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,9 +26,9 @@ FrmSrchPhrRFS::FrmSrchPhrRFS(AppState& st, QWidget* parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("FrmSrchPhrRFS"));
     setWindowTitle(QStringLiteral("Search for Record"));
-    DTPFrDt = named<QDateEdit>(this, QStringLiteral("DTPFrDt"));
-    DTPToDate = named<QDateEdit>(this, QStringLiteral("DTPToDate"));
-    for (QDateEdit* d : {DTPFrDt, DTPToDate}) {
+    DTPFrDt = named<DateField>(this, QStringLiteral("DTPFrDt"));
+    DTPToDate = named<DateField>(this, QStringLiteral("DTPToDate"));
+    for (DateField* d : {DTPFrDt, DTPToDate}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setDate(LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, QDate::currentDate()));
     }

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-class QDateEdit;
+class DateField;
 class QPushButton;
 class QTreeWidget;
 
@@ -22,8 +22,8 @@ public:
     void PickItem(int index);
 
     QTreeWidget* lvwDoc = nullptr;
-    QDateEdit* DTPFrDt = nullptr;
-    QDateEdit* DTPToDate = nullptr;
+    DateField* DTPFrDt = nullptr;
+    DateField* DTPToDate = nullptr;
     QPushButton* cmdShow = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;

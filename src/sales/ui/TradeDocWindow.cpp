@@ -1,12 +1,12 @@
 #include "sales/ui/TradeDocWindow.h"
 
 #include "core/LibFun01.h"
+#include "core/ui/DateField.h"
 #include "masters/ui/frmSrchPhrmDoc.h"
 #include "masters/ui/mdlAddNew.h"
 #include "sales/SalesDoc.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -165,14 +165,14 @@ void TradeDocWindow::wireDueDate(bool typedOnly)
 {
     if (typedOnly) {
         connect(TxtDueDays, &QLineEdit::textEdited, this, [this] { dueDateFromDays(); });
-        connect(DTPDueDate, &QDateEdit::userDateChanged, this, [this] {
+        connect(DTPDueDate, &DateField::userDateChanged, this, [this] {
             if (!m_busy && DTPDueDate->hasFocus())
                 dueDaysFromDate();
         });
         return;
     }
     connect(TxtDueDays, &QLineEdit::textChanged, this, [this] { dueDateFromDays(); });
-    connect(DTPDueDate, &QDateEdit::dateChanged, this, [this] { dueDaysFromDate(); });
+    connect(DTPDueDate, &DateField::dateChanged, this, [this] { dueDaysFromDate(); });
 }
 
 void TradeDocWindow::dueDateFromDays()

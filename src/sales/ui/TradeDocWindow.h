@@ -34,7 +34,7 @@ public:
     QLabel* LblDueDay = nullptr;
     QLineEdit* TxtDueDays = nullptr;
     QLabel* LblDueDt = nullptr;
-    QDateEdit* DTPDueDate = nullptr;
+    DateField* DTPDueDate = nullptr;
 
 protected:
     // The leave checks of the number bar, the party, the godown, the cost

@@ -8,9 +8,9 @@
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "sales/RateHistory.h"
+#include "core/ui/DateField.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ frmChngRate::frmChngRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     using WindowBuild::named;
     setObjectName(QStringLiteral("frmChngRate"));
     setWindowTitle(QStringLiteral("Change Rate"));
-    DTPEffDt = named<QDateEdit>(this, QStringLiteral("DTPEffDt"));
+    DTPEffDt = named<DateField>(this, QStringLiteral("DTPEffDt"));
     DTPEffDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     DTPEffDt->setCalendarPopup(true);
     DTPEffDt->setDate(mdlDate::GetRptToDate(st, QDate::currentDate()));

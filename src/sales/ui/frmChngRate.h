@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -19,7 +19,7 @@ public:
 
     void cmdReplace_Click();
 
-    QDateEdit* DTPEffDt = nullptr;
+    DateField* DTPEffDt = nullptr;
     QComboBox* cmbTaxType = nullptr;
     QLineEdit* txtTaxOPer = nullptr;
     QLineEdit* txtTaxNPer = nullptr;

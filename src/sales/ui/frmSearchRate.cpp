@@ -6,8 +6,8 @@
 #include "masters/ui/MastersUi.h"
 #include "masters/ui/frmPrdRate.h"
 #include "sales/RateHistory.h"
+#include "core/ui/DateField.h"
 
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
