@@ -52,15 +52,24 @@ TEST(ReadDate, TypedFormsGiveTheirDayOrSayWhyNot)
 {
     using T = LXDate::TypedDate;
     const std::tuple<const char*, T::Status, QDate> cases[] = {
-        {"01/06/2026", T::Date, QDate(2026, 6, 1)},   {"01/Jun/2026", T::Date, QDate(2026, 6, 1)},
-        {"1/6/26", T::Date, QDate(2026, 6, 1)},       {"01-JUN-2026", T::Date, QDate(2026, 6, 1)},
-        {" 1.6.2026 ", T::Date, QDate(2026, 6, 1)},   {"01062026", T::Date, QDate(2026, 6, 1)},
-        {"010626", T::Date, QDate(2026, 6, 1)},       {"15/8/95", T::Date, QDate(1995, 8, 15)},
-        {"29/02/2028", T::Date, QDate(2028, 2, 29)},  {"31/02/2027", T::NoSuchDay, QDate()},
-        {"29/02/2027", T::NoSuchDay, QDate()},        {"01/13/2026", T::NoSuchDay, QDate()},
-        {"", T::Empty, QDate()},                      {"  ", T::Empty, QDate()},
-        {"abc", T::Unreadable, QDate()},              {"01/Juni/2026", T::Unreadable, QDate()},
-        {"1/6", T::Unreadable, QDate()},              {"1/6/2026/1", T::Unreadable, QDate()},
+        {"01/06/2026", T::Date, QDate(2026, 6, 1)},
+        {"01/Jun/2026", T::Date, QDate(2026, 6, 1)},
+        {"1/6/26", T::Date, QDate(2026, 6, 1)},
+        {"01-JUN-2026", T::Date, QDate(2026, 6, 1)},
+        {" 1.6.2026 ", T::Date, QDate(2026, 6, 1)},
+        {"01062026", T::Date, QDate(2026, 6, 1)},
+        {"010626", T::Date, QDate(2026, 6, 1)},
+        {"15/8/95", T::Date, QDate(1995, 8, 15)},
+        {"29/02/2028", T::Date, QDate(2028, 2, 29)},
+        {"31/02/2027", T::NoSuchDay, QDate()},
+        {"29/02/2027", T::NoSuchDay, QDate()},
+        {"01/13/2026", T::NoSuchDay, QDate()},
+        {"", T::Empty, QDate()},
+        {"  ", T::Empty, QDate()},
+        {"abc", T::Unreadable, QDate()},
+        {"01/Juni/2026", T::Unreadable, QDate()},
+        {"1/6", T::Unreadable, QDate()},
+        {"1/6/2026/1", T::Unreadable, QDate()},
         {"0106202", T::Unreadable, QDate()},
     };
     for (const auto& [text, status, date] : cases) {

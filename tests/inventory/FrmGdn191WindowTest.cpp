@@ -12,7 +12,7 @@
 #include "support/WindowKeys.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "core/ui/DateField.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include "printing/PrintingTestSupport.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "core/ui/DateField.h"
 #include <QFile>
 #include <QLabel>
 #include <QPointer>

@@ -215,8 +215,8 @@ void DateField::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     const Qt::FocusReason reason = event->reason();
     const bool checked = std::exchange(m_leaveChecked, false);
-    if (checked || !m_checkOnLeave || m_refusing || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-        !isVisible() || !window()->isVisible())
+    if (checked || !m_checkOnLeave || m_refusing || reason == Qt::PopupFocusReason ||
+        reason == Qt::ActiveWindowFocusReason || !isVisible() || !window()->isVisible())
         return;
     QWidget* to = QApplication::focusWidget();
     // Leaving for a button that drops the entry.

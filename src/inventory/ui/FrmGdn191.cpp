@@ -16,7 +16,7 @@
 #include "stock/mdlPhrmTmp.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "core/ui/DateField.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

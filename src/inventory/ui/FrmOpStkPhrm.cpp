@@ -1,5 +1,8 @@
 #include "inventory/ui/FrmOpStkPhrm.h"
 
+#include "core/ui/DateField.h"
+#include "core/ui/WindowBuild.h"
+
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
@@ -21,7 +24,6 @@
 #include <QScrollBar>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -156,8 +158,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     cboTaxType->setInsertPolicy(QComboBox::NoInsert);
     for (const TaxType& t : TaxTypes())
         cboTaxType->addItem(t.name, t.code);
-    DTPFgDate = new QDateEdit(Fg->viewport());
-    DTPFgDate->setObjectName(QStringLiteral("DTPFgDate"));
+    DTPFgDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("DTPFgDate"));
     DTPFgDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (QWidget* ed : {static_cast<QWidget*>(txtGrid), static_cast<QWidget*>(CboUnit1),
                         static_cast<QWidget*>(cboTaxType), static_cast<QWidget*>(DTPFgDate)}) {
@@ -645,8 +646,11 @@ bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
         return commitUnit(), true;
     if ((watched == cboTaxType || watched == cboTaxType->lineEdit()) && enter)
         return commitTaxType(), true;
-    if (watched == DTPFgDate && enter)
-        return commitDate(), true;
+    if (watched == DTPFgDate && enter) {
+        if (DTPFgDate->acceptInput())
+            commitDate();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

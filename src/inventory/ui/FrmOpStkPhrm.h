@@ -17,7 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -63,7 +63,7 @@ public:
     QLineEdit* txtGrid = nullptr;
     QComboBox* CboUnit1 = nullptr;
     QComboBox* cboTaxType = nullptr;
-    QDateEdit* DTPFgDate = nullptr;
+    DateField* DTPFgDate = nullptr;
     QLineEdit* TxtFrom = nullptr;
     QLineEdit* TxtTo = nullptr;
     QPushButton* cmdExcel = nullptr;

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "core/ui/DateField.h"
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>

@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -33,8 +33,8 @@ public:
     // The choices as the list reads them.
     GdnTransferReport::Choice choice() const;
 
-    QDateEdit* dtpFrDt = nullptr;
-    QDateEdit* dtpToDt = nullptr;
+    DateField* dtpFrDt = nullptr;
+    DateField* dtpToDt = nullptr;
     QRadioButton* OptAll = nullptr;
     QRadioButton* optSel = nullptr;
     QComboBox* cmbFrGdn = nullptr;
