@@ -172,8 +172,7 @@ TEST_P(ScreenFitTest, EveryMainMenuWindowFitsTheScreenAndShowsItsCaptionsWhole)
         QCoreApplication::processEvents();
         rec.clear();
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
-                                  << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_BOTH_BACKENDS(ScreenFitTest);
