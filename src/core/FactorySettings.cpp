@@ -23,8 +23,9 @@ void seedTextFormats(Connection& set, Connection& datSet, int newId)
                        {f.docId, f.code}, kStep)
                 .toInt();
         const int formListId =
-            datSet.value(QStringLiteral("SELECT FormListId FROM FormList WHERE DocId = ? ORDER BY FormListId"),
-                         {f.docId}, kStep)
+            datSet
+                .value(QStringLiteral("SELECT FormListId FROM FormList WHERE DocId = ? ORDER BY FormListId"), {f.docId},
+                       kStep)
                 .toInt();
         set.execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, "
                                    "FormListId, RptHdng) VALUES (?, ?, 2, ?, ?, ?, ?, '')"),
