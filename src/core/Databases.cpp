@@ -1,5 +1,7 @@
 #include "core/Databases.h"
 
+#include "core/FactorySettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -163,6 +165,9 @@ void openCompany(AppState& st, int newId, int oldId)
     st.gstrSecDb = usersDb(newId);
     st.gstrYearDb = yearFile;
     st.gstrWhereCo = QStringLiteral("NewId = %1 And OldId = %2 And SttsId = '1'").arg(newId).arg(oldId);
+    // A company made before the factory settings existed gets them on first use.
+    if (st.gcnDatSet)
+        FactorySettings::Seed(*st.gcnSet, *st.gcnFrmt, *st.gcnDatSet, newId, oldId);
 }
 
 QDate financialYearStart(const QDate& d) { return QDate(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1); }
@@ -192,6 +197,11 @@ int createCompany(AppState& st, const QString& name, const QDate& frDate, const 
     ctx.toDate = toDate;
     for (const QString& f : {masterDb(newId), settingsDb(newId), formatDb(newId), usersDb(newId), yearDb(newId, oldId)})
         openUpdated(st, f, ctx, true)->close();
+    if (st.gcnDatSet) {
+        ConnectionPtr set = openExisting(st, settingsDb(newId));
+        ConnectionPtr frmt = openExisting(st, formatDb(newId));
+        FactorySettings::Seed(*set, *frmt, *st.gcnDatSet, newId, oldId);
+    }
     return newId;
 }
 

@@ -45,10 +45,22 @@ void SetBuiltInReports(std::function<bool(const QString& fileName)> known);
 // (shown); gstrPrnFldr then keeps the value it had.
 bool GetPrintFolder(AppState& st, int newId);
 // The company's text printer: PrintSet.PrintName as stored when, trimmed and
-// in capitals, it is LPT1 to LPT15, USB001 to USB020 or the name of an
-// installed printer; "LPT1" in every other case. Never empty.
+// in capitals, it is LPT1 to LPT15, USB001 to USB020, the name of an
+// installed printer or a full file path; "LPT1" in every other case. Never
+// empty.
 QString GetPrinterPort(AppState& st, int newId);
 QString GetPrinterPort(AppState& st, int newId, const QStringList& installedPrinters);
+// True when a text printer setting names a file (a full path) rather than a
+// port or a printer.
+bool IsPrintFilePath(const QString& printName);
+// The company's PrintSet row as stored ("" without a row).
+struct PrintSet {
+    QString printName;
+    QString folder;
+};
+PrintSet ReadPrintSet(Connection& set, int newId);
+// Writes the company's row in one transaction, adding it when missing.
+void SavePrintSet(Connection& set, int newId, const PrintSet& value);
 // Where the installed printers' names come from (the program installs a
 // lister of the system's printers; none lists no printer).
 void SetPrinterLister(std::function<QStringList()> lister);

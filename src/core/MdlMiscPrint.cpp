@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace MdlMisc {
@@ -99,7 +100,42 @@ QString GetPrinterPort(AppState& st, int newId, const QStringList& installedPrin
     for (const QString& p : installedPrinters)
         if (p.trimmed().toUpper() == key)
             return stored;
+    if (IsPrintFilePath(stored))
+        return stored.trimmed();
     return kDefault;
+}
+
+bool IsPrintFilePath(const QString& printName)
+{
+    const QString t = printName.trimmed();
+    // "C:\Bills\bill.txt" is a full path on any platform the shops use.
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    return !t.isEmpty() &&
+           (QDir::isAbsolutePath(t) || drive.match(t).hasMatch() || t.startsWith(QStringLiteral("\\\\")));
+}
+
+PrintSet ReadPrintSet(Connection& set, int newId)
+{
+    PrintSet out;
+    QSqlQuery q = set.exec(QStringLiteral("Select PrintName, LocFldr from PrintSet where NewId = ?"), {newId},
+                           QStringLiteral("Text printer"));
+    if (q.next()) {
+        out.printName = q.value(0).toString().trimmed();
+        out.folder = q.value(1).toString().trimmed();
+    }
+    return out;
+}
+
+void SavePrintSet(Connection& set, int newId, const PrintSet& value)
+{
+    const QString step = QStringLiteral("Text printer");
+    Transaction tr(set);
+    const int n = set.execute(QStringLiteral("Update PrintSet set PrintName = ?, LocFldr = ? where NewId = ?"),
+                              {value.printName.trimmed(), value.folder.trimmed(), newId}, step);
+    if (n == 0)
+        set.execute(QStringLiteral("Insert into PrintSet (NewId, PrintName, LocFldr) values (?, ?, ?)"),
+                    {newId, value.printName.trimmed(), value.folder.trimmed()}, step);
+    tr.commit();
 }
 
 }  // namespace MdlMisc

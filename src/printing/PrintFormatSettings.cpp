@@ -2,6 +2,8 @@
 
 #include "core/Connection.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace PrintFormatSettings {
@@ -186,6 +188,30 @@ const QList<MarginDocument>& MarginDocuments()
         {QStringLiteral("Sales bill pharma Retail"), 210},
     };
     return docs;
+}
+
+QList<MarginDocument> MarginDocuments(Connection& cnFrmt, Connection& datSet)
+{
+    QList<MarginDocument> out = MarginDocuments();
+    QSet<int> listed;
+    for (const MarginDocument& d : out)
+        listed.insert(d.docId);
+    QHash<int, QString> names;
+    QSqlQuery n =
+        datSet.exec(QStringLiteral("Select DocId, DocName from DocIdDef"), {}, QStringLiteral("Print margins"));
+    while (n.next())
+        names.insert(n.value(0).toInt(), n.value(1).toString().trimmed());
+    QSqlQuery q =
+        cnFrmt.exec(QStringLiteral("Select DocId from Frmt1 order by DocId"), {}, QStringLiteral("Print margins"));
+    while (q.next()) {
+        const int docId = q.value(0).toInt();
+        if (listed.contains(docId))
+            continue;
+        listed.insert(docId);
+        const QString name = names.value(docId);
+        out << MarginDocument{name.isEmpty() ? QString::number(docId) : name, docId};
+    }
+    return out;
 }
 
 Margins ReadMargins(Connection& cnFrmt, int docId)

@@ -71,6 +71,9 @@ struct MarginDocument {
 };
 // The documents whose margins are set, in the order offered.
 const QList<MarginDocument>& MarginDocuments();
+// The documents above, then every other kind that has margins, named as the
+// document kinds name it (DocIdDef of datSet).
+QList<MarginDocument> MarginDocuments(Connection& cnFrmt, Connection& datSet);
 
 struct Margins {
     bool found = false;

@@ -1,6 +1,10 @@
 #include "printing/TextPrintFile.h"
 
+#include "core/MdlMisc.h"
 #include "core/Msg.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 #include <QProcess>
@@ -93,6 +97,13 @@ QString devicePath(const QString& port) { return deviceMap()(port); }
 
 bool Copy(const QString& fileName, const QString& port)
 {
+    if (MdlMisc::IsPrintFilePath(port)) {
+        const QString target = QFileInfo(port.trimmed()).absoluteFilePath();
+        if (QFileInfo(fileName).absoluteFilePath() != target && !copyTo(fileName, target))
+            return false;
+        Msg::info(QStringLiteral("Printed to the file ") + QDir::toNativeSeparators(target));
+        return true;
+    }
     const QString device = devicePath(port);
     return device.isEmpty()
                ? runner()(QStringLiteral("lp"), {QStringLiteral("-d"), port.trimmed(), QStringLiteral("-o"),

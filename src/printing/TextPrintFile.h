@@ -1,5 +1,6 @@
 // Hands a finished text print file to the company's text printer: a port
-// (LPT1.., USB001..) goes to its device, any other name is a printer queue
+// (LPT1.., USB001..) goes to its device, a full file path gets a copy of the
+// file (and the user is told where it is), any other name is a printer queue
 // that gets the file as raw text.
 #pragma once
 

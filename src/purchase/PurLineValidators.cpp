@@ -1,5 +1,7 @@
 #include "purchase/PurLineValidators.h"
 
+#include "core/NumberRange.h"
+
 #include "core/DbError.h"
 #include "core/LXDate.h"
 #include "core/LibFun01.h"
@@ -442,6 +444,35 @@ bool Handles(int col)
     case ColRetailRate: return true;
     default: return col >= ColRate && col <= ColCessVal && col != ColActualRate && col != ColTaxType;
     }
+}
+
+QString RangeMessage(int col, const QString& text)
+{
+    using NumberRange::Kind;
+    const double v = LibFun01::Val(text);
+    Kind kind = Kind::None;
+    switch (col) {
+    case ColQty:
+    case ColFreeQty: kind = Kind::Quantity; break;
+    case ColMrp: kind = v < 0 ? Kind::None : Kind::Rate; break;
+    case ColRate:
+    case ColStockistRate:
+    case ColRetailRate: kind = Kind::Rate; break;
+    case ColAmount:
+    case ColDiscVal:
+    case ColDisc2Val:
+    case ColTaxVal:
+    case ColSgstVal:
+    case ColIgstVal:
+    case ColCessVal: kind = Kind::Amount; break;
+    case ColDiscRate:
+    case ColDisc2Rate:
+    case ColTaxRate:
+    case ColSgstRate:
+    case ColIgstRate: kind = Kind::Percent; break;
+    default: break;
+    }
+    return text.trimmed().isEmpty() ? QString() : NumberRange::Message(kind, v);
 }
 
 Result Validate(Context& c, QList<PurLine>& lines, int row, int col, const QString& text)

@@ -31,6 +31,11 @@ Result Validate(Context& c, QList<PurchaseDoc::PurLine>& lines, int row, int col
 // True for the columns Validate handles.
 bool Handles(int col);
 
+// The box for a number typed into the column outside its sane range (see
+// NumberRange); an empty text when it is in range or the column holds none.
+// A negative MRP stays allowed.
+QString RangeMessage(int col, const QString& text);
+
 // The units of the line's product for the unit list (PopUnit): first,
 // second and third unit, those that are set. Throws DbError.
 QList<TradeDoc::Item> UnitList(AppState& st, long long prdId);

@@ -1,4 +1,6 @@
 #include "sales/LineValidators.h"
+
+#include "core/NumberRange.h"
 #include "sales/SalesFooter.h"
 
 #include "core/DbError.h"
@@ -564,6 +566,33 @@ QVariant finalValue(const Run& x, int col, const QString& text)
 }  // namespace
 
 bool Handles(int col) { return col >= 0 && col < ColCount && col != ColSr && !elsewhere(col); }
+
+QString RangeMessage(int col, const QString& text)
+{
+    using NumberRange::Kind;
+    Kind kind = Kind::None;
+    switch (col) {
+    case ColQty:
+    case ColFreeQty: kind = Kind::Quantity; break;
+    case ColRate:
+    case ColMrp: kind = Kind::Rate; break;
+    case ColAmount:
+    case ColDiscVal:
+    case ColDisc2Val:
+    case ColTaxVal:
+    case ColSgstVal:
+    case ColIgstVal:
+    case ColCessVal:
+    case ColAddOnFG: kind = Kind::Amount; break;
+    case ColDiscRate:
+    case ColDisc2Rate:
+    case ColTaxRate:
+    case ColSgstRate:
+    case ColIgstRate: kind = Kind::Percent; break;
+    default: break;
+    }
+    return text.trimmed().isEmpty() ? QString() : NumberRange::Message(kind, LibFun01::Val(text));
+}
 
 Result Validate(Context& c, QList<SalesLine>& lines, int row, int col, const QString& text)
 {

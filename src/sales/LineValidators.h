@@ -81,6 +81,10 @@ Result Validate(Context& c, QList<SalesDoc::SalesLine>& lines, int row, int col,
 // True for the columns whose text Validate handles.
 bool Handles(int col);
 
+// The box for a number typed into the column outside its sane range (see
+// NumberRange); an empty text when it is in range or the column holds none.
+QString RangeMessage(int col, const QString& text);
+
 // Texts of the validators' boxes.
 inline const QString MsgBelowPurRate = QStringLiteral("You are selling rate is less than purchase rate Rs. ");
 inline const QString TitleControl = QStringLiteral("Control message");

@@ -10,6 +10,8 @@ class EntryFormsTest : public CompanyTest {};
 
 TEST_P(EntryFormsTest, OptionStringIsAddedThenChangedPerCompanyAndYear)
 {
+    // Without the rows the company starts with.
+    st().gcnSet->execute(QStringLiteral("DELETE FROM FormDef"));
     QList<EntryForms::FormRow> rows = EntryForms::FormRows(st());
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows[0].formName, QStringLiteral("FrmSalesPhrmI"));

@@ -169,10 +169,20 @@ TEST_P(SharedLookupsTest, PrintSettingsOfTheCompany)
         const char* stored;
         const char* expected;
     };
-    const Case cases[] = {
-        {"LPT2", "LPT2"},     {" lpt15 ", " lpt15 "}, {"LPT16", "LPT1"}, {"USB001", "USB001"},
-        {"usb020", "usb020"}, {"USB021", "LPT1"},     {"USB1", "LPT1"},  {"epson lx-300", "epson lx-300"},
-        {"Canon", "LPT1"},    {"  ", "LPT1"}};
+    const Case cases[] = {{"LPT2", "LPT2"},
+                          {" lpt15 ", " lpt15 "},
+                          {"LPT16", "LPT1"},
+                          {"USB001", "USB001"},
+                          {"usb020", "usb020"},
+                          {"USB021", "LPT1"},
+                          {"USB1", "LPT1"},
+                          {"epson lx-300", "epson lx-300"},
+                          {"Canon", "LPT1"},
+                          {"  ", "LPT1"},
+                          // A full file path is a text printer too; a bare file name is not.
+                          {" /home/shop/bill.txt ", "/home/shop/bill.txt"},
+                          {"C:\\Bills\\bill.txt", "C:\\Bills\\bill.txt"},
+                          {"bill.txt", "LPT1"}};
     for (const Case& c : cases) {
         set.execute(QStringLiteral("UPDATE PrintSet SET PrintName = ? WHERE NewId = ?"),
                     {QString::fromLatin1(c.stored), n});

@@ -1,4 +1,5 @@
 #include "core/EntryForms.h"
+#include "core/MdlMisc.h"
 #include "core/Options.h"
 #include "core/ui/FlagPanel.h"
 #include "core/ui/frmCompPref.h"
@@ -35,7 +36,17 @@ TEST_P(SettingsWindowsTest, CompanyPreferencesSaveTheirFlags)
     EXPECT_EQ(o.ProtectSalRate, 1);
     EXPECT_EQ(o.CompType, 3);
 
+    // The text printer: a file path is kept as typed, with the print folder.
+    w.cboTextPrinter->setCurrentText(QStringLiteral("/srv/bills/bill.txt"));
+    w.txtPrintFolder->setText(QStringLiteral("/srv/prints"));
+    ASSERT_TRUE(w.cmdSave_Click());
+    const MdlMisc::PrintSet p = MdlMisc::ReadPrintSet(*st().gcnSet, st().gintNewId);
+    EXPECT_EQ(p.printName, QStringLiteral("/srv/bills/bill.txt"));
+    EXPECT_EQ(p.folder, QStringLiteral("/srv/prints"));
+    EXPECT_EQ(MdlMisc::GetPrinterPort(st(), st().gintNewId, {}), QStringLiteral("/srv/bills/bill.txt"));
+
     frmCompPref again(st());
+    EXPECT_EQ(again.cboTextPrinter->currentText(), QStringLiteral("/srv/bills/bill.txt"));
     EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("cboRoundCode"))->currentData().toString(),
               QStringLiteral("5"));
     EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("chkProtectSalRate"))->isChecked());
@@ -55,9 +66,9 @@ TEST_P(SettingsWindowsTest, EntryFormSettingsWriteTheFormStringAndTheRoute)
     EXPECT_EQ(
         Options::ReadFormOptions(*st().gcnSet, QStringLiteral("FrmDCPhrm"), st().gintNewId, st().gintOldId).TaxPos, 2);
     EXPECT_EQ(EntryForms::RoutedForm(st(), QStringLiteral("mnuDC1")), QStringLiteral("frmDCDG"));
-    // Forms only looked at get no row.
+    // Forms only looked at keep the string the company started with.
     EXPECT_EQ(Options::ReadFormString(*st().gcnSet, QStringLiteral("FrmSalesPhrmI"), st().gintNewId, st().gintOldId),
-              QString());
+              QStringLiteral("01021200000000000000"));
 }
 
 TEST_P(SettingsWindowsTest, CustomisationTogglesRequiredAndSaysSaved)

@@ -66,6 +66,9 @@ protected:
         PrintingWindowTest::SetUp();
         if (IsSkipped())
             return;
+        // These tests set the print settings they need; the factory ones go.
+        set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
+        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         AppState& s = st();
         s.installFolder = env->dir.path();  // the report files of the company
         s.gstrCompName = QStringLiteral("Test Pharma");

@@ -32,6 +32,9 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped())
             return;
+        // These tests set the print settings they need; the factory ones go.
+        st().gcnSet->execute(QStringLiteral("DELETE FROM PrnFrmt"));
+        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         KeyFilter::install();
         st().gstrCompName = QStringLiteral("Test Pharma");
         st().gstrCompAdd1 = QStringLiteral("12 Main Road");

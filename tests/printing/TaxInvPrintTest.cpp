@@ -50,6 +50,9 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_TRUE(printFolder.isValid());
+        // These tests set the print settings they need; the factory ones go.
+        set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
+        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         ASSERT_TRUE(devices.isValid());
         AppState& s = st();
         s.gstrCompName = QStringLiteral("Shree Medico Distributors");

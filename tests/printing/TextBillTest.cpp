@@ -42,6 +42,9 @@ protected:
             return;
         ASSERT_TRUE(printFolder.isValid());
         ASSERT_TRUE(devices.isValid());
+        // These tests set the print settings they need; the factory ones go.
+        set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
+        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         AppState& s = st();
         s.gstrCompName = QStringLiteral("Sai Medical Agencies");
         s.gstrCompAdd1 = QStringLiteral("14 Station Road");

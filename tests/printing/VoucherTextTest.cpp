@@ -490,6 +490,9 @@ protected:
         VoucherTextTest::SetUp();
         if (IsSkipped())
             return;
+        // These tests set the print settings they need; the factory ones go.
+        st().gcnSet->execute(QStringLiteral("DELETE FROM PrnFrmt"));
+        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         printer.install(st());
     }
     QString path(const QString& name) const { return printer.path(name); }

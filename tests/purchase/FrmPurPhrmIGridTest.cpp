@@ -604,4 +604,44 @@ TEST_P(FrmPurPhrmIGridTest, KeystrokeOnALargeGridRecomputesQuickly)
 
 }  // namespace
 
+TEST_P(FrmPurPhrmIGridTest, NumbersOutOfRangeAreRefusedWhereTheyAreTypedWithASayingWhy)
+{
+    struct Case {
+        int col;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {ColQty, "12345678901234567890", "Quantity cannot be more than 9999999."},
+        {ColQty, "-3", "Quantity cannot be negative."},
+        {ColFreeQty, "10000000", "Quantity cannot be more than 9999999."},
+        {ColRate, "-5", "Rate cannot be negative."},
+        {ColRate, "123456789", "Rate cannot be more than 99999999."},
+        {ColMrp, "100000000", "Rate cannot be more than 99999999."},
+        {ColDiscRate, "101", "Percentage cannot be more than 100."},
+        {ColDiscVal, "-1", "Amount cannot be negative."},
+        {ColDisc2Rate, "250", "Percentage cannot be more than 100."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto w = newPurchase();
+        goTo(*w, 0, ColCode);
+        typeCell(*w, QStringLiteral("PCM"));
+        goTo(*w, 0, ColQty);
+        typeCell(*w, QStringLiteral("2"));
+        goTo(*w, 0, ColRate);
+        typeCell(*w, QStringLiteral("10"));
+        rec.clear();
+        const QString before = w->cellText(0, c.col);
+        goTo(*w, 0, c.col);
+        typeCell(*w, QString::fromLatin1(c.text));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+        EXPECT_TRUE(w->txtGrid->isVisible());
+        EXPECT_EQ(w->cellText(0, c.col), before);
+        w->Fg->setFocus();
+        rec.clear();
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(FrmPurPhrmIGridTest);

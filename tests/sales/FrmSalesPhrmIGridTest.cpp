@@ -4,6 +4,7 @@
 // line that is left, the removal of a line and the product colours.
 #include "SalesFixture.h"
 #include "support/WindowKeys.h"
+#include "core/LibFun01.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
@@ -646,5 +647,107 @@ TEST_P(FrmSalesPhrmIGridTest, FirstLetterOnTheNameStartsTheSearch)
 }
 
 }  // namespace
+
+TEST_P(FrmSalesPhrmIGridTest, NumbersOutOfRangeAreRefusedWhereTheyAreTypedWithASayingWhy)
+{
+    struct Case {
+        int col;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {ColQty, "12345678901234567890", "Quantity cannot be more than 9999999."},
+        {ColFreeQty, "10000000", "Quantity cannot be more than 9999999."},
+        {ColRate, "-5", "Rate cannot be negative."},
+        {ColRate, "123456789", "Rate cannot be more than 99999999."},
+        {ColAmount, "99999999999", "Amount cannot be more than 9999999999."},
+        {ColDiscRate, "150", "Percentage cannot be more than 100."},
+        {ColDiscVal, "-2", "Amount cannot be negative."},
+        {ColMrp, "-20", "Rate cannot be negative."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto w = newBill();
+        lines(*w, 1);
+        const QString before = w->cellText(0, c.col);
+        at(*w, 0, c.col);
+        press(QString::fromLatin1(c.text));
+        press(Qt::Key_Return);
+        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+        EXPECT_TRUE(w->txtGrid->isVisible());
+        EXPECT_EQ(w->cellText(0, c.col), before);
+        rec.clear();
+    }
+}
+
+TEST_P(FrmSalesPhrmIGridTest, FooterAmountsOutOfRangeAreRefusedKeyByKey)
+{
+    auto w = newBill();
+    lines(*w, 1);
+    const struct {
+        QLineEdit* field;
+        const char* before;
+        const char* message;
+    } cases[] = {{w->txtDiscRate, "15", "Percentage cannot be more than 100."},
+                 {w->TxtFrieghtValue, "1234567890", "Amount cannot be more than 9999999999."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.field->setFocus();
+        c.field->setText(QString::fromLatin1(c.before));
+        c.field->setCursorPosition(c.field->text().size());
+        rec.clear();
+        press(QStringLiteral("0"));
+        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.before));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+    }
+}
+
+TEST_P(FrmSalesPhrmIGridTest, FooterOfATwoLineBillShowsTheHandWorkedFiguresUnderTheirCaptions)
+{
+    // Tax in the lines, on the rate.
+    setFormString(options({{4, '2'}, {6, '2'}}));
+    auto w = newBill();
+    lines(*w, 2);
+    struct Cells {
+        double qty, rate, mrp, discRate, discVal;
+    } const cells[] = {{10, 20, 30, 5, 10}, {2, 50, 60, 0, 0}};
+    for (int r = 0; r < 2; ++r) {
+        SalesLine& l = w->state.lines[r];
+        l.cell[ColQty] = cells[r].qty;
+        l.cell[ColRate] = cells[r].rate;
+        l.cell[ColActualRate] = cells[r].rate;
+        l.cell[ColAmount] = cells[r].qty * cells[r].rate;
+        l.cell[ColMrp] = cells[r].mrp;
+        l.cell[ColDiscRate] = cells[r].discRate;
+        l.cell[ColDiscVal] = cells[r].discVal;
+        l.cell[ColTaxRate] = 6.0;
+        l.cell[ColSgstRate] = 6.0;
+    }
+    w->CalNet();
+    // Line 1: 10 x 20 = 200 less 10 is 190, CGST and SGST 11.40 each: 212.80.
+    // Line 2: 2 x 50 = 100, CGST and SGST 6.00 each: 112.00.
+    // MRP value: 10 x 30 - 10 + 11.40 and 2 x 60 + 6.00. Tax: the four taxes.
+    const struct {
+        const char* caption;
+        QLabel* label;
+        const char* value;
+    } expected[] = {
+        {"Total", w->LblGross, "324.80"},  {"MRP Value", w->LblTotMRP, "427.40"}, {"Qty", w->lblQty, "12"},
+        {"Discount-1", w->lblDisc1, "10"}, {"Tax", w->lblTax, "34.80"},           {"Net", w->LblNet, "324.80"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.caption);
+        EXPECT_EQ(LibFun01::Val(e.label->text()), LibFun01::Val(QString::fromLatin1(e.value)));
+        QLabel* caption = nullptr;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy() == e.label)
+                caption = l;
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), QString::fromLatin1(e.caption));
+    }
+}
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalesPhrmIGridTest);

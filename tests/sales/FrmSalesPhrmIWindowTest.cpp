@@ -1291,6 +1291,7 @@ TEST_P(FrmSalesPhrmIWindowTest, PrintHandsTheShownBillToThePrintDialogByPrintMod
     Bill b;
     b.act1Id = rama;
     const long long spId = addBill(b);
+    set().exec(QStringLiteral("DELETE FROM PrnFrmt"));
     set().exec(
         QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
         {st().gintNewId});

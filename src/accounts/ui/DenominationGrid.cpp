@@ -1,5 +1,7 @@
 #include "accounts/ui/DenominationGrid.h"
 
+#include "core/ui/WindowBuild.h"
+
 #include "core/RowsModel.h"
 #include "core/ui/GridEditor.h"
 
@@ -56,6 +58,7 @@ DenominationGrid::DenominationGrid(QWidget* parent) : QWidget(parent)
     m_model->viewRows(&m_state.rows);
     Fg->setModel(m_model);
     Fg->horizontalHeader()->setStretchLastSection(true);
+    WindowBuild::widenToHeadings(Fg);
     // The current cell stands out whether or not the grid has the focus.
     QPalette pal = Fg->palette();
     for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {

@@ -1,5 +1,7 @@
 #include "accounts/ui/VoucherGrid.h"
 
+#include "core/ui/WindowBuild.h"
+
 #include "core/ui/KeyFilter.h"
 
 #include "core/LibFun01.h"
@@ -132,6 +134,7 @@ void VoucherGrid::build()
         else
             Fg->setColumnWidth(c, vgWidthOf(m_layout.columns[c].role) * ch + 8);
     }
+    WindowBuild::widenToHeadings(Fg);
     connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &VoucherGrid::Fg_EnterCell);
 
     auto* root = new QVBoxLayout(this);

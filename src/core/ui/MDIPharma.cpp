@@ -104,7 +104,7 @@ MDIPharma::MDIPharma(AppState& st, QWidget* parent) : QMainWindow(parent), m_st(
     m_st.gfrmMain = this;
     applyRights();
     refreshStatus();
-    resize(1200, 780);
+    resize(1200, 700);  // fits a 1366 x 768 screen with its task bar
 }
 
 void MDIPharma::buildMenus()

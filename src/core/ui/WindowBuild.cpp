@@ -9,7 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 
 namespace WindowBuild {
 
@@ -71,6 +74,23 @@ QLabel* captionFor(QWidget* field, const QString& text)
     l->setBuddy(field);
     new FollowVisibility(field, l);
     return l;
+}
+
+void widenToHeadings(QTableView* view)
+{
+    QHeaderView* h = view->horizontalHeader();
+    if (!view->model())
+        return;
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 4;
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c) || h->sectionSize(c) <= 1)
+            continue;
+        int need = 0;
+        for (const QString& line : view->model()->headerData(c, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            need = qMax(need, h->fontMetrics().horizontalAdvance(line) + margin);
+        if (h->sectionSize(c) < need)
+            h->resizeSection(c, need);
+    }
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QTableView;
+
 #include <initializer_list>
 
 class QDialog;
@@ -45,6 +47,10 @@ QLabel* captionFor(QWidget* field, const QString& text);
 
 // The buttons at the right of a row, in order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+
+// Widens every shown column of the view that is narrower than its heading,
+// so that no heading is cut.
+void widenToHeadings(QTableView* view);
 
 struct OkCancel {
     QPushButton* ok;

@@ -1,6 +1,7 @@
 #include "core/ui/frmCompPref.h"
 
 #include "core/ui/ErrorBox.h"
+#include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/Preferences.h"
 #include "core/ui/FlagPanel.h"
@@ -9,7 +10,10 @@
 #include "core/ui/WindowRegistry.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +24,22 @@ frmCompPref::frmCompPref(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     auto* lay = new QVBoxLayout(this);
     flags = new FlagPanel(Preferences::CompanyFlags(), 2, this);
     lay->addWidget(flags, 1);
+    auto* printer = new QGroupBox(QStringLiteral("Text printer"), this);
+    auto* printerForm = new QFormLayout(printer);
+    cboTextPrinter = new QComboBox(printer);
+    cboTextPrinter->setObjectName(QStringLiteral("cboTextPrinter"));
+    cboTextPrinter->setEditable(true);
+    QStringList choices;
+    for (int i = 1; i <= 3; ++i)
+        choices << QStringLiteral("LPT%1").arg(i);
+    choices << QStringLiteral("USB001") << MdlMisc::InstalledPrinters();
+    cboTextPrinter->addItems(choices);
+    cboTextPrinter->setToolTip(QStringLiteral("A port (LPT1, USB001), an installed printer, or a full file path"));
+    txtPrintFolder = new QLineEdit(printer);
+    txtPrintFolder->setObjectName(QStringLiteral("txtPrintFolder"));
+    printerForm->addRow(QStringLiteral("Port, printer or file :"), cboTextPrinter);
+    printerForm->addRow(QStringLiteral("Folder of the print files :"), txtPrintFolder);
+    lay->addWidget(printer);
     auto* buttons = new QHBoxLayout;
     cmdCharityschme = new QPushButton(QStringLiteral("Charity Scheme"), this);
     cmdCharityschme->setObjectName(QStringLiteral("cmdCharityschme"));
@@ -50,6 +70,9 @@ void frmCompPref::LoadPreferences()
     ErrorBox::guard(QStringLiteral("Company Preferences"), [&] {
         const Preferences::CompanyStrings s = Preferences::LoadCompany(*m_st.gcnSys, m_st.gintNewId);
         flags->load({{1, s.res1}, {2, s.res2}, {3, s.res3}});
+        const MdlMisc::PrintSet p = MdlMisc::ReadPrintSet(*m_st.gcnSet, m_st.gintNewId);
+        cboTextPrinter->setCurrentText(p.printName.isEmpty() ? QStringLiteral("LPT1") : p.printName);
+        txtPrintFolder->setText(p.folder);
     });
     updateCharity();
 }
@@ -64,6 +87,8 @@ bool frmCompPref::cmdSave_Click()
     if (!ErrorBox::guard(QStringLiteral("Save preferences"), [&] {
             const Preferences::CompanyStrings now = Preferences::LoadCompany(*m_st.gcnSys, m_st.gintNewId);
             Preferences::SaveCompany(*m_st.gcnSys, m_st.gintNewId, Preferences::ApplyCompany(now, flags->values()));
+            MdlMisc::SavePrintSet(*m_st.gcnSet, m_st.gintNewId,
+                                  {cboTextPrinter->currentText(), txtPrintFolder->text()});
         })) {
         return false;
     }

@@ -1,5 +1,5 @@
 // Company preferences: the options of the open company kept in the option
-// strings NewRes1, NewRes2 and NewRes3.
+// strings NewRes1, NewRes2 and NewRes3, and its text printer (PrintSet).
 #pragma once
 
 #include "core/AppState.h"
@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class FlagPanel;
+class QComboBox;
+class QLineEdit;
 class QPushButton;
 
 class frmCompPref : public QWidget {
@@ -15,6 +17,9 @@ public:
     explicit frmCompPref(AppState& st, QWidget* parent = nullptr);
 
     FlagPanel* flags = nullptr;
+    // The text printer: a port, a printer queue or a full file path.
+    QComboBox* cboTextPrinter = nullptr;
+    QLineEdit* txtPrintFolder = nullptr;
     QPushButton* cmdCharityschme = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;

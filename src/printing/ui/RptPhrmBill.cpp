@@ -7,6 +7,7 @@
 #include "printing/ui/ReportPreview.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,7 +51,13 @@ RptPhrmBill::RptPhrmBill(AppState& st, QWidget* parent) : QDialog(parent), Cr(st
     auto* root = new QVBoxLayout(this);
     root->addWidget(frame(this, QStringLiteral("Print formats"), {opt1, opt2, opt3, opt4, opt5}));
     root->addWidget(fraOutPut);
-    root->addWidget(frame(this, QStringLiteral("Print Mode"), {optTextMode, optWinMode}));
+    QGroupBox* mode = frame(this, QStringLiteral("Print Mode"), {optTextMode, optWinMode});
+    lblTextPrinter = named<QLabel>(this, QStringLiteral("lblTextPrinter"));
+    lblTextPrinter->setWordWrap(true);
+    lblTextPrinter->setText(QStringLiteral("Text printer: %1 (Utilities > Company Preferences > Text printer)")
+                                .arg(MdlMisc::GetPrinterPort(st, st.gintNewId)));
+    mode->layout()->addWidget(lblTextPrinter);
+    root->addWidget(mode);
     root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
     opt1->setChecked(true);
     // Bills go to the text printer unless the user asks for the report.

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -44,6 +45,8 @@ public:
     QLineEdit* txtFileName = nullptr;
     QRadioButton* optTextMode = nullptr;
     QRadioButton* optWinMode = nullptr;
+    // Where the text mode prints, and the setting that chooses it.
+    QLabel* lblTextPrinter = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
     ReportRequest Cr;

@@ -24,7 +24,11 @@ frmPrnFrmt::frmPrnFrmt(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     cmbDocName = named<QComboBox>(this, QStringLiteral("cmbDocName"));
-    for (const PrintFormatSettings::MarginDocument& d : PrintFormatSettings::MarginDocuments())
+    QList<PrintFormatSettings::MarginDocument> docs = PrintFormatSettings::MarginDocuments();
+    if (m_st.gcnFrmt && m_st.gcnDatSet)
+        ErrorBox::guard(kMarginLabel,
+                        [&] { docs = PrintFormatSettings::MarginDocuments(*m_st.gcnFrmt, *m_st.gcnDatSet); });
+    for (const PrintFormatSettings::MarginDocument& d : docs)
         cmbDocName->addItem(d.caption, d.docId);
     cmbDocName->setCurrentIndex(-1);
     txtFrmtName = named<QLineEdit>(this, QStringLiteral("txtFrmtName"));

@@ -7,6 +7,7 @@
 #include "core/DbError.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/NumberRange.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/ListDropDown.h"
@@ -443,6 +444,10 @@ bool FrmPurPhrmI::ValidCol(int col, const QString& text)
     const int row = gridRow();
     if (row < 0 || row >= state.lines.size())
         return false;
+    if (const QString range = PurLineValidators::RangeMessage(col, text); !range.isEmpty()) {
+        Msg::validation(range, NumberRange::kTitle);
+        return false;
+    }
     PurLineContext::Context c = lineContext();
     PurLineContext::Result r;
     if (col == ColCode) {

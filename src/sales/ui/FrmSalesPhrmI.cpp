@@ -311,10 +311,12 @@ void FrmSalesPhrmI::build()
                 {nullptr, TxtAOVal},
                 {"Less Other", TxtLORate},
                 {nullptr, TxtLOVal}});
-    footRow(1, {{"Gross", LblGross},
+    footRow(1, {{"Total", LblGross},
                 {nullptr, LblFGT},
                 {nullptr, LblTotFG},
-                {"Total MRP", LblTotMRP},
+                // Quantity x MRP less the discounts plus the first tax: the
+                // base of a footer tax on MRP, not a total of MRPs.
+                {"MRP Value", LblTotMRP},
                 {"Round", LblRound},
                 {"Net", LblNet},
                 {"Net Amount", LblRndNet},
@@ -334,9 +336,14 @@ void FrmSalesPhrmI::build()
                 {"Narration", txtRmk}});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(picExpiring, 1);
-    for (QPushButton* b : {cmdUp, cmdDown, CmdNew, CmdEdit, CmdSave, CmdsavePrint, CmdDelete, cmdPrint, CmdSearch,
-                           cmdSalRtrn, cmdSalesRtnRpt, cmdImport, cmdJSON, cmdExport, CmdCancel, cmdClose})
-        buttons->addWidget(b);
+    // Two rows, so that the window and every caption fit a 1366 x 768 screen.
+    auto* commands = new QGridLayout;
+    const QList<QPushButton*> commandButtons{cmdUp,    CmdNew,    CmdEdit,   CmdSave,    CmdsavePrint,   CmdDelete,
+                                             cmdPrint, CmdSearch, cmdDown,   cmdSalRtrn, cmdSalesRtnRpt, cmdImport,
+                                             cmdJSON,  cmdExport, CmdCancel, cmdClose};
+    for (int i = 0; i < commandButtons.size(); ++i)
+        commands->addWidget(commandButtons[i], i / 8, i % 8);
+    buttons->addLayout(commands);
     auto* root = new QVBoxLayout(this);
     root->addLayout(head);
     root->addWidget(fremDoctor);

@@ -13,6 +13,7 @@
 #include "core/LXDate.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/NumberRange.h"
 #include "masters/ProductData.h"
 #include "masters/ProductLists.h"
 #include "sales/BatchLines.h"
@@ -459,6 +460,10 @@ bool FrmSalesPhrmI::CommitCell(int row, int col, const QString& text)
 {
     if (row < 0 || row >= state.lines.size() || col <= ColSr || col >= ColCount)
         return false;
+    if (const QString range = LineValidators::RangeMessage(col, text); !range.isEmpty()) {
+        Msg::validation(range, NumberRange::kTitle);
+        return false;
+    }
     bool accepted = false;
     const bool ran = SalesUi::step(QStringLiteral("Validating "), [&] {
         switch (col) {

@@ -1,0 +1,180 @@
+// Every window of the main menu on a 1366 x 768 screen: the window fits the
+// screen and every caption (labels, buttons, frames, grid headings) is shown
+// whole at the size the window opens with.
+#include "support/TestSupport.h"
+#include "accounts/ui/AccountsWindows.h"
+#include "core/MenuTree.h"
+#include "core/ui/CoreWindows.h"
+#include "core/ui/WindowRegistry.h"
+#include "masters/ui/MastersWindows.h"
+#include "printing/ui/PrintingWindows.h"
+#include "purchase/ui/PurchaseWindows.h"
+#include "sales/ui/SalesWindows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <QPointer>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kScreenWidth = 1366;
+constexpr int kScreenHeight = 768;
+
+// The caption as it is shown: "&&" is one '&', a single '&' marks the key.
+QString shown(const QString& caption)
+{
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                out += caption[++i];
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+bool showing(const QWidget* w, const QWidget* top)
+{
+    for (const QWidget* p = w; p && p != top; p = p->parentWidget())
+        if (p->isHidden())
+            return false;
+    return true;
+}
+
+// Captions of w that are cut, each as "<object> \"<text>\" needs N, has M".
+QStringList cutCaptions(QWidget* top)
+{
+    QStringList out;
+    auto report = [&](const QWidget* w, const QString& text, int need, int have) {
+        if (need > have)
+            out << QStringLiteral("%1 \"%2\" needs %3, has %4").arg(w->objectName(), text).arg(need).arg(have);
+    };
+    for (QLabel* l : top->findChildren<QLabel*>()) {
+        if (!showing(l, top) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText ||
+            Qt::mightBeRichText(l->text()) || l->width() == 0)
+            continue;
+        const QString t = shown(l->text());
+        for (const QString& line : t.split(QLatin1Char('\n')))
+            report(l, line, l->fontMetrics().horizontalAdvance(line),
+                   l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent()));
+    }
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+        if (!showing(b, top) || b->text().isEmpty() || b->width() == 0)
+            continue;
+        const QString t = shown(b->text());
+        int pad = 0;
+        if (qobject_cast<QPushButton*>(b))
+            pad = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                  2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        else if (qobject_cast<QCheckBox*>(b))
+            pad = b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                  b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        else if (qobject_cast<QRadioButton*>(b))
+            pad = b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) +
+                  b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+        report(b, t, b->fontMetrics().horizontalAdvance(t) + pad, b->width());
+    }
+    for (QGroupBox* g : top->findChildren<QGroupBox*>()) {
+        if (!showing(g, top) || g->title().isEmpty() || g->width() == 0)
+            continue;
+        const QString t = shown(g->title());
+        report(g, t, g->fontMetrics().horizontalAdvance(t), g->width());
+    }
+    for (QAbstractItemView* v : top->findChildren<QAbstractItemView*>()) {
+        if (!showing(v, top) || !v->model())
+            continue;
+        QHeaderView* h = nullptr;
+        if (auto* tv = qobject_cast<QTableView*>(v))
+            h = tv->horizontalHeader();
+        else if (auto* trv = qobject_cast<QTreeView*>(v))
+            h = trv->header();
+        if (!h || h->isHidden())
+            continue;
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c) || h->sectionSize(c) <= 1)
+                continue;
+            const QString t = v->model()->headerData(c, Qt::Horizontal).toString();
+            if (t.isEmpty())
+                continue;
+            for (const QString& line : t.split(QLatin1Char('\n')))
+                report(v, QStringLiteral("column %1: %2").arg(c).arg(line),
+                       h->fontMetrics().horizontalAdvance(line) + margin, h->sectionSize(c));
+        }
+    }
+    return out;
+}
+
+class ScreenFitTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CoreWindows::registerAll();
+        PrintingWindows::registerAll();
+        MastersWindows::registerAll();
+        AccountsWindows::registerAll();
+        SalesWindows::registerAll();
+        PurchaseWindows::registerAll();
+    }
+};
+
+TEST_P(ScreenFitTest, EveryMainMenuWindowFitsTheScreenAndShowsItsCaptionsWhole)
+{
+    QStringList faults;
+    QSet<QString> seen;
+    for (const MenuTree::Item& item : MenuTree::items()) {
+        if (item.kind != MenuTree::Kind::Window || !WindowRegistry::itemAvailable(item, st().backEnd()))
+            continue;
+        const QString name = WindowRegistry::windowOf(item, st().backEnd());
+        const QString key = name + QLatin1Char('/') + QString::number(item.docId);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        OpenRequest req{item.name, item.docId, item.title, item.args};
+        if (item.gintDocId >= 0)
+            st().gintDocId = item.gintDocId;
+        QPointer<QWidget> w(WindowRegistry::create(name, st(), req));
+        if (!w)
+            continue;
+        w->show();
+        QCoreApplication::processEvents();
+        if (!w)
+            continue;
+        const QString where = QStringLiteral("%1 (%2)").arg(name, item.name);
+        if (w->width() > kScreenWidth || w->height() > kScreenHeight)
+            faults << QStringLiteral("%1 opens at %2 x %3").arg(where).arg(w->width()).arg(w->height());
+        const QSize least = w->minimumSizeHint();
+        if (least.width() > kScreenWidth || least.height() > kScreenHeight)
+            faults << QStringLiteral("%1 needs at least %2 x %3").arg(where).arg(least.width()).arg(least.height());
+        for (const QString& cut : cutCaptions(w.data()))
+            faults << where + QStringLiteral(": ") + cut;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete w.data();
+        QCoreApplication::processEvents();
+        rec.clear();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_BOTH_BACKENDS(ScreenFitTest);
+
+}  // namespace

@@ -1,0 +1,114 @@
+// A new company's first bill prints with the factory text format, margins and
+// tax options, without a visit to a settings window; a text printer that
+// names a file gets the bill there and the user is told where it is.
+#include "SalesSaveFixture.h"
+#include "core/Databases.h"
+#include "core/MdlMisc.h"
+#include "printing/BillPrint.h"
+#include "printing/PrintFormatSettings.h"
+#include "printing/layouts/TextLayouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FirstPrintTest : public SalesSaveFixture {
+protected:
+    void SetUp() override
+    {
+        SalesSaveFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(folder.isValid());
+        TextLayouts::RegisterAll();
+    }
+
+    void reopen() { Databases::openCompany(st(), st().gintNewId, st().gintOldId); }
+
+    QTemporaryDir folder;
+};
+
+TEST_P(FirstPrintTest, TheFirstBillPrintsToAFileInTheFactoryLayout)
+{
+    SalesSave::Input in = bill({LineSpec{}});
+    const SalesSave::Result r = SalesSave::SaveSalesDoc(st(), in);
+    ASSERT_TRUE(r.saved());
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("bills/first.txt"));
+    ASSERT_TRUE(QDir().mkpath(QDir(folder.path()).filePath(QStringLiteral("bills"))));
+    MdlMisc::SavePrintSet(set(), st().gintNewId, {target, folder.path()});
+    rec.clear();
+
+    st().gintDocId = 93;
+    st().glngSpId = r.spId;
+    BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), BillPrint::TextCode(st(), 93));
+
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QString::fromLatin1(f.readAll()), golden(QStringLiteral("sales/FirstBillFactoryLayout.txt")));
+    ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Printed to the file ") + QDir::toNativeSeparators(target));
+}
+
+TEST_P(FirstPrintTest, TheSalesWindowsTaxOptionsAreSetForANewCompany)
+{
+    const QString ext1 =
+        set()
+            .value(QStringLiteral("SELECT Ext1 FROM FormDef WHERE FormName = 'FrmSalesPhrmI' AND NewId = ? AND "
+                                  "OldId = ?"),
+                   {st().gintNewId, st().gintOldId})
+            .toString();
+    EXPECT_EQ(ext1.mid(3, 1), QStringLiteral("2"));  // tax in the lines
+    EXPECT_EQ(ext1.mid(5, 1), QStringLiteral("2"));  // tax on the rate
+}
+
+TEST_P(FirstPrintTest, AnOlderCompanyGetsTheMissingSettingsAtItsNextOpeningAndKeepsItsOwn)
+{
+    st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1 WHERE DocId <> 93"));
+    PrintFormatSettings::SaveMargins(*st().gcnFrmt, 93, QStringLiteral("Mine"), 3, 4);
+    set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
+    set().execute(QStringLiteral("DELETE FROM FormDef"));
+    set().execute(QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, FrmtListId, "
+                                 "FormListId) VALUES (7, ?, 2, 93, '13', 18, 1)"),
+                  {st().gintNewId});
+
+    reopen();
+
+    const PrintFormatSettings::Margins own = PrintFormatSettings::ReadMargins(*st().gcnFrmt, 93);
+    EXPECT_EQ(own.frmtName, QStringLiteral("Mine"));
+    EXPECT_EQ(own.top, 3);
+    EXPECT_EQ(own.bottom, 4);
+    const PrintFormatSettings::Margins added = PrintFormatSettings::ReadMargins(*st().gcnFrmt, 92);
+    EXPECT_TRUE(added.found);
+    EXPECT_EQ(added.top, 1);
+    EXPECT_EQ(added.bottom, 1);
+    EXPECT_EQ(BillPrint::TextCode(st(), 93), QStringLiteral("13"));
+    EXPECT_EQ(BillPrint::TextCode(st(), 210), QStringLiteral("2"));
+    EXPECT_EQ(BillPrint::TextCode(st(), 67), QStringLiteral("8"));
+    EXPECT_TRUE(set().exists(QStringLiteral("SELECT 1 FROM FormDef WHERE FormName = 'FrmPurPhrmI'")));
+    reopen();
+    EXPECT_EQ(set().value(QStringLiteral("SELECT count(*) FROM PrnFrmt WHERE DocId = 93")).toInt(), 1);
+    EXPECT_EQ(st().gcnFrmt->value(QStringLiteral("SELECT count(*) FROM Frmt1 WHERE DocId = 92")).toInt(), 1);
+}
+
+TEST_P(FirstPrintTest, TheMarginsListNamesEveryKindThatHasMargins)
+{
+    const QList<PrintFormatSettings::MarginDocument> docs =
+        PrintFormatSettings::MarginDocuments(*st().gcnFrmt, datSet());
+    QHash<int, QString> byKind;
+    for (const PrintFormatSettings::MarginDocument& d : docs)
+        byKind.insert(d.docId, d.caption);
+    EXPECT_EQ(byKind.value(93), QStringLiteral("Sales Invoice Pharma"));
+    EXPECT_EQ(byKind.value(92), QStringLiteral("Purchase - Pharma"));
+    EXPECT_EQ(byKind.value(97), QStringLiteral("Purchase Return - Pharma"));
+    QSqlQuery q = st().gcnFrmt->exec(QStringLiteral("SELECT DocId FROM Frmt1"));
+    while (q.next())
+        EXPECT_TRUE(byKind.contains(q.value(0).toInt())) << q.value(0).toInt();
+}
+
+INSTANTIATE_BOTH_BACKENDS(FirstPrintTest);
+
+}  // namespace
