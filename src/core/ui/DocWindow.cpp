@@ -75,7 +75,7 @@ void DocWindow::browse(bool up)
 
 void DocWindow::closeAsked()
 {
-    if (!DocSteps::askYesNo(QStringLiteral("Are uou sure to exit?")))
+    if (!KeyFilter::askExit())
         return;
     m_closing = true;
     close();
@@ -83,7 +83,7 @@ void DocWindow::closeAsked()
 
 void DocWindow::closeEvent(QCloseEvent* e)
 {
-    if (m_texts.askOnClose && !m_closing && !DocSteps::askYesNo(QStringLiteral("Are uou sure to exit?"))) {
+    if (!m_closing && !(m_texts.askOnClose ? KeyFilter::askExit() : KeyFilter::mayClose(this))) {
         e->ignore();
         return;
     }
