@@ -30,16 +30,7 @@ protected:
         area.resize(1200, 800);
         area.show();
         auto* w = open("mnuPurch1").release();
-        QMdiSubWindow* sub = DocSubWindow::add(&area, w);
-        w->show();
-        area.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
-        DocSubWindow::bringForward(sub);
-        rec.answers.push_back(Msg::Yes);
-        w->CmdNew->click();
-        WindowKeys::closePopups(*w);
-        rec.answers.clear();
-        rec.clear();
+        newDocIn(area, w);
         QApplication::setActiveWindow(&area);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
         w->DTPDate->setFocus();
