@@ -428,6 +428,32 @@ TEST_P(VoucherWindowEntryTest, APaymentTakesItsPayingAccountFromTheFirstLine)
     EXPECT_FALSE(yr().exists(QStringLiteral("SELECT 1 FROM CommEnt WHERE CommEntId = 5")));
 }
 
+TEST_P(VoucherWindowEntryTest, F6SavesAReceiptAndClosingAsksOnlyAboutTypedWork)
+{
+    auto w = open("frmRecVchrWP");
+    startNew(*w, QStringLiteral("R"), QStringLiteral("1"));
+    typeTab(w->txtActCode, QStringLiteral("SBI"));
+    cell(*w, 0, 1, QStringLiteral("RENT"));
+    cell(*w, 0, 4, QStringLiteral("10"));
+    // Typed work: the title bar's close asks, and No keeps it.
+    rec.clear();
+    rec.answers.push_back(Msg::No);
+    w->close();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are uou sure to exit?")});
+    EXPECT_TRUE(w->isVisible());
+
+    rec.clear();
+    w->txtRmk->setFocus();
+    QTest::keyClick(w->txtRmk, Qt::Key_F6);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Voucher Saved.")});
+    EXPECT_GT(lastVoucher(Voucher::KindReceipt), 0);
+    // Saved: nothing is left to lose.
+    rec.clear();
+    w->close();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->isVisible());
+}
+
 INSTANTIATE_BOTH_BACKENDS(VoucherWindowEntryTest);
 
 }  // namespace voucher_window_entry

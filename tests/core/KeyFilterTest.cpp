@@ -1,11 +1,13 @@
 #include "core/ui/KeyFilter.h"
 #include "core/ui/DateField.h"
+#include "core/ui/FocusStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -256,5 +258,74 @@ TEST(KeyFilter, ADateBoxTakesTypedDigitsAndBackspace)
         EXPECT_EQ(dtp->date(), QDate(2027, 8, 15)) << (popup ? "with calendar" : "plain");
         QTest::keyClick(typed, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), f.edits[2]);
+    }
+}
+
+TEST(KeyFilter, FunctionKeysPressTheWindowsCommandByItsName)
+{
+    Form f;
+    auto* other = new QPushButton(QStringLiteral("Go"), &f);
+    KeyFilter::setCommand(other, QStringLiteral("cmdNew"));
+    f.layout()->addWidget(other);
+    KeyFilter::keepKey(f.edits[3], Qt::Key_F6);
+    int saves = 0, news = 0;
+    QObject::connect(f.cmdSave, &QPushButton::clicked, [&] { ++saves; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++news; });
+    activate(&f);
+    f.edits[0]->setFocus();
+    QTest::keyClick(f.edits[0], Qt::Key_F6);
+    QTest::keyClick(f.edits[0], Qt::Key_F8);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(news, 1);
+    // Off: nothing; kept by the field: left to it.
+    f.cmdSave->setEnabled(false);
+    QTest::keyClick(f.edits[0], Qt::Key_F6);
+    f.cmdSave->setEnabled(true);
+    f.edits[3]->setFocus();
+    QTest::keyClick(f.edits[3], Qt::Key_F6);
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(KeyFilter, TypedWorkLastsWhileSaveStaysOn)
+{
+    Form f;
+    activate(&f);
+    EXPECT_FALSE(KeyFilter::typedWork(&f));
+    f.edits[0]->setFocus();
+    QTest::keyClick(f.edits[0], Qt::Key_Return);  // moving is not typing
+    EXPECT_FALSE(KeyFilter::typedWork(&f));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_TRUE(KeyFilter::typedWork(&f));
+    // Saved or dropped (Save off), then a new entry (Save on): nothing typed yet.
+    f.cmdSave->setEnabled(false);
+    EXPECT_FALSE(KeyFilter::typedWork(&f));
+    f.cmdSave->setEnabled(true);
+    EXPECT_FALSE(KeyFilter::typedWork(&f));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_TRUE(KeyFilter::typedWork(&f));
+}
+
+TEST(FocusStyle, ListsAndListBoxesShowTheFocus)
+{
+    FocusStyle::install();
+    Form f;
+    auto* list = new QComboBox(&f);
+    list->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+    auto* view = new QListWidget(&f);
+    view->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+    f.layout()->addWidget(list);
+    f.layout()->addWidget(view);
+    activate(&f);
+    const auto framed = [](QWidget* w) {
+        const QImage img = w->grab().toImage();
+        return img.pixelColor(img.width() / 2, 0) == FocusStyle::focusColour();
+    };
+    for (QWidget* w : {static_cast<QWidget*>(list), static_cast<QWidget*>(view)}) {
+        f.edits[0]->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(framed(w)) << w->metaObject()->className();
+        w->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(framed(w)) << w->metaObject()->className();
     }
 }

@@ -7,6 +7,7 @@
 #include "masters/ui/ListEditor.h"
 #include "MastersTexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -269,6 +270,46 @@ TEST_P(FrmProductMasterTest, TheCompanysCustomisationOfKindZeroApplies)
     EXPECT_EQ(lblPrd2->text(), QStringLiteral("Brand"));
     EXPECT_FALSE(lblPrd2->isHidden());
     EXPECT_FALSE(win->TxtName->isHidden());
+}
+
+TEST_P(FrmProductMasterTest, ClosingAsksOnlyWhenANewProductWasTyped)
+{
+    QTest::keyClick(win.get(), Qt::Key_F8);
+    ASSERT_TRUE(win->txtPrdCode->hasFocus());
+    QTest::keyClicks(win->txtPrdCode, QStringLiteral("CR5"));
+    rec.answers.push_back(Msg::No);
+    win->close();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are uou sure to exit?")});
+    EXPECT_TRUE(win->isVisible());
+
+    // Cancelled, nothing is left to lose.
+    rec.clear();
+    QTest::keyClick(win.get(), Qt::Key_F7);
+    ASSERT_EQ(win->mode(), FrmProductMaster::Mode::Browse);
+    win->close();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(win->isVisible());
+}
+
+TEST_P(FrmProductMasterTest, TheGroupFieldsAreReachedByKeys)
+{
+    QTest::keyClick(win.get(), Qt::Key_G, Qt::AltModifier);
+    ASSERT_EQ(win->tabMst->currentIndex(), 1);
+    QWidget* page = win->tabMst->currentWidget();
+    const auto name = [](const QWidget* w) { return w ? w->objectName() : QStringLiteral("(none)"); };
+    QStringList reached;
+    for (int i = 0; i < 25; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (f && page->isAncestorOf(f))
+            reached << name(f);
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    for (const char* field : {"lstGrpMn", "txtGrpMnName", "txtGrpMnCode", "txtGrpMnRmk", "lstGrp", "txtGrpName",
+                              "txtGrpCode", "txtGrpRmk", "cboGrpParent"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(field)))
+            << field << ": " << reached.join(QLatin1Char(' ')).toStdString();
+    // In the order of the tab: the main groups before the sub groups.
+    EXPECT_LT(reached.indexOf(QStringLiteral("txtGrpMnName")), reached.indexOf(QStringLiteral("txtGrpName")));
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmProductMasterTest);

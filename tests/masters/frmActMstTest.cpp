@@ -361,4 +361,30 @@ TEST_P(frmActMstTest, TheGroupTypeCustomerTypeAndStateListsDropDownWhenReached)
     EXPECT_FALSE(win->cmbArea->view()->isVisible());
 }
 
+TEST_P(frmActMstTest, ClosingAsksOnlyWhenANewAccountWasTyped)
+{
+    // Nothing typed in a new account: the window closes at once.
+    QTest::keyClick(win.get(), Qt::Key_F8);
+    win->close();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(win->isVisible());
+
+    openWindow();
+    QTest::keyClick(win.get(), Qt::Key_F8);
+    QTest::keyClicks(focus(), QStringLiteral("apollo"));
+    rec.answers.push_back(Msg::No);
+    win->close();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are uou sure to exit?"));
+    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::Yes);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->txtActName->text(), QStringLiteral("APOLLO"));
+
+    rec.clear();
+    rec.answers.push_back(Msg::Yes);
+    QTest::mouseClick(win->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are uou sure to exit?")});
+    EXPECT_FALSE(win->isVisible());
+}
+
 INSTANTIATE_BOTH_BACKENDS(frmActMstTest);

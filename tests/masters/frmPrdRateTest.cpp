@@ -106,4 +106,15 @@ TEST_P(frmPrdRateTest, SearchShowsTheRowThePickerChose)
     EXPECT_TRUE(win->optGeneral->isChecked());
 }
 
+TEST_P(frmPrdRateTest, F6SavesAsTheSaveButtonDoes)
+{
+    win->SetProduct(prd);
+    win->optParty->setChecked(true);
+    win->txtSalRate->setText(QStringLiteral("10"));
+    win->txtSalRate->setFocus();
+    QTest::keyClick(win->txtSalRate, Qt::Key_F6);
+    EXPECT_EQ(rec.texts(), QStringList{Shown::ProductRates::MsgNoParty});
+    EXPECT_TRUE(win->cboParty->hasFocus());
+}
+
 INSTANTIATE_BOTH_BACKENDS(frmPrdRateTest);

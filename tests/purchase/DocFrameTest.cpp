@@ -44,17 +44,7 @@ protected:
             w = openWindow("mnuSalesW1").release();
         else
             w = open("mnuPurch1").release();
-        EXPECT_NE(w, nullptr);
-        QMdiSubWindow* sub = DocSubWindow::add(&area, w);
-        w->show();
-        area.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
-        DocSubWindow::bringForward(sub);
-        rec.answers.push_back(Msg::Yes);
-        w->CmdNew->click();
-        WindowKeys::closePopups(*w);
-        rec.answers.clear();
-        rec.clear();
+        newDocIn(area, w);
         return w;
     }
     std::unique_ptr<DocWindow> openKind(const char* kind, const char* menuName)

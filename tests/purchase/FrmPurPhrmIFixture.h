@@ -8,6 +8,7 @@
 #include "core/AppStart.h"
 #include "core/EntryForms.h"
 #include "core/KVChkRgt.h"
+#include "core/ui/DocSubWindow.h"
 #include "core/ui/KeyFilter.h"
 #include "purchase/PurchaseDoc.h"
 #include "purchase/ui/FrmPurPhrmI.h"
@@ -15,6 +16,8 @@
 #include "sales/SalesFixture.h"
 #include "support/WindowKeys.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSqlQuery>
 
 class PurFixture : public SalesFixture {
@@ -365,6 +368,23 @@ protected:
 
     // The window as the menu item opens it, shown and active.
     std::unique_ptr<FrmPurPhrmI> open(const char* menuName) { return PurWindowDriver::open(st(), menuName); }
+
+    // The window in a frame of the area, active, on a new document (the
+    // area owns it).
+    void newDocIn(QMdiArea& area, DocWindow* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QMdiSubWindow* sub = DocSubWindow::add(&area, w);
+        w->show();
+        area.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
+        DocSubWindow::bringForward(sub);
+        rec.answers.push_back(Msg::Yes);
+        w->CmdNew->click();
+        WindowKeys::closePopups(*w);
+        rec.answers.clear();
+        rec.clear();
+    }
 
     // A purchase window on a new document.
     std::unique_ptr<FrmPurPhrmI> newPurchase()

@@ -7,6 +7,7 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/FocusStyle.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
@@ -83,9 +84,7 @@ void VoucherGrid::build()
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Fg->setTabKeyNavigation(false);
     Fg->verticalHeader()->hide();
-    Fg->setStyleSheet(QStringLiteral("QTableView:focus { selection-background-color: rgb(192, 255, 255); "
-                                     "selection-color: black; } QTableView { selection-background-color: white; "
-                                     "selection-color: black; }"));
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
 
     txtGrid = new QLineEdit(Fg->viewport());
     txtGrid->setObjectName(QStringLiteral("txtGrid"));

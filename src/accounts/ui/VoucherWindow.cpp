@@ -6,6 +6,7 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/KeyFilter.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
 #include "core/ui/ListDropDown.h"
@@ -225,6 +226,7 @@ void VoucherWindow::build()
     foot->addWidget(label(QStringLiteral("Narration :")));
     foot->addWidget(txtRmk, 3);
     if (m_kind.narrationList) {
+        KeyFilter::keepKey(txtRmk, Qt::Key_F5);  // the narration list
         cmbRmk = list("cmbRmk", false);
         foot->addWidget(cmbRmk, 2);
     }
@@ -245,11 +247,15 @@ void VoucherWindow::build()
     }
 
     const QStringList captions = VF::CommandCaptions(m_kind);
+    // The commands the function keys press, in the order of the bar.
+    const char* const commands[] = {"cmdNew",       "cmdEdit", "cmdDelete", "cmdSearch", "cmdPrint",
+                                    "cmdSavePrint", "cmdSave", "cmdCancel", "cmdClose"};
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
     for (int i = 0; i < int(cmdVchr.size()); ++i) {
         cmdVchr[i] = WindowBuild::button(this, captions[i], QStringLiteral("cmdVchr_%1").arg(i));
         cmdVchr[i]->setProperty("dropsEntry", i == VF::CmdCancel || i == VF::CmdClose);
+        KeyFilter::setCommand(cmdVchr[i], QString::fromLatin1(commands[i]));
         bar->addWidget(cmdVchr[i]);
         connect(cmdVchr[i], &QPushButton::clicked, this, [this, i] { cmdVchr_Click(i); });
     }
@@ -689,6 +695,10 @@ bool VoucherWindow::eventFilter(QObject* watched, QEvent* event)
 
 void VoucherWindow::closeEvent(QCloseEvent* e)
 {
+    if (!m_closeAnswered && !KeyFilter::mayClose(this)) {
+        e->ignore();
+        return;
+    }
     state.browse.close();
     e->accept();
 }

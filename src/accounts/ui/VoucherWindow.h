@@ -162,4 +162,5 @@ private:
     QWidget* m_gridHost = nullptr;
     QVBoxLayout* m_kindArea = nullptr;  // room for a kind's widget (kinds without the line grid)
     bool m_busy = false;                // a command is moving the focus or filling fields itself
+    bool m_closeAnswered = false;       // Close asked its own question
 };

@@ -326,8 +326,11 @@ void VoucherWindow::cmdVchr_Click(int index)
         txtDocNo[0]->setFocus();
         break;
     case VF::CmdClose:
-        if (Msg::show({QString(), VF::MsgQuit, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) == Msg::Yes)
+        if (Msg::show({QString(), VF::MsgQuit, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) == Msg::Yes) {
+            m_closeAnswered = true;
             close();
+            m_closeAnswered = false;
+        }
         break;
     default: break;
     }

@@ -84,7 +84,7 @@ void DocWindow::browse(bool up)
 
 void DocWindow::closeAsked()
 {
-    if (!DocSteps::askYesNo(QStringLiteral("Are uou sure to exit?")))
+    if (!KeyFilter::askExit())
         return;
     m_closing = true;
     close();
@@ -92,7 +92,7 @@ void DocWindow::closeAsked()
 
 void DocWindow::closeEvent(QCloseEvent* e)
 {
-    if (m_texts.askOnClose && !m_closing && !DocSteps::askYesNo(QStringLiteral("Are uou sure to exit?"))) {
+    if (!m_closing && !(m_texts.askOnClose ? KeyFilter::askExit() : KeyFilter::mayClose(this))) {
         e->ignore();
         return;
     }

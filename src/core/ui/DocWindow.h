@@ -38,7 +38,7 @@ public:
         QString addNewTitle = QStringLiteral("Question");
         bool wrapUp = true;             // up from the last of the series opens on the first
         bool numberWithoutDoc = false;  // a refused new number stays when no document is shown
-        bool askOnClose = false;        // the title bar's close asks as Close does
+        bool askOnClose = false;        // the title bar's close asks as Close does, typed or not
     };
 
     DocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "core/ui/KeyFilter.h"
 
+#include "core/ui/DocSteps.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -78,13 +80,16 @@ static bool escapeStays(const QWidget* w)
     return false;
 }
 
+void KeyFilter::setEnterPasses(QWidget* control) { control->setProperty("enterPasses", true); }
+
 // The next control of the window in tab order after w; null when none.
 static QWidget* nextControl(QWidget* w)
 {
     QWidget* win = w->window();
     QWidget* next = w->nextInFocusChain();
     while (next && next != w &&
-           (w->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
+           (w->isAncestorOf(next) || !next->isEnabled() || !next->isVisible() ||
+            !(next->focusPolicy() & Qt::TabFocus) || next->property("enterPasses").toBool()))
         next = next->nextInFocusChain();
     return next && next != w && win->isAncestorOf(next) ? next : nullptr;
 }
@@ -107,6 +112,102 @@ static QWidget* documentWindowOf(QWidget* w)
 }
 
 static bool usable(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+// The window a widget's keys and work belong to: the document window it sits
+// in inside the main window, else its own window.
+static QWidget* entryWindow(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return sub->widget();
+        if (p->isWindow())
+            return p;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The buttons each function key of the conventions presses, by their names.
+struct KeyCommand {
+    int key;
+    QLatin1String names[2];
+};
+const KeyCommand kKeyCommands[] = {
+    {Qt::Key_F2, {QLatin1String("cmdEdit"), {}}},   {Qt::Key_F3, {QLatin1String("cmdDelete"), QLatin1String("cmdDel")}},
+    {Qt::Key_F5, {QLatin1String("cmdPrint"), {}}},  {Qt::Key_F6, {QLatin1String("cmdSave"), {}}},
+    {Qt::Key_F7, {QLatin1String("cmdCancel"), {}}}, {Qt::Key_F8, {QLatin1String("cmdNew"), {}}},
+    {Qt::Key_F9, {QLatin1String("cmdSearch"), {}}}, {Qt::Key_F12, {QLatin1String("cmdSavePrint"), {}}},
+};
+
+const char* const kTypedWork = "typedWork";
+
+}  // namespace
+
+static bool standsFor(const QAbstractButton* b, int key)
+{
+    const QVariant given = b->property("command");
+    const QString name = given.isValid() ? given.toString() : b->objectName();
+    for (const KeyCommand& c : kKeyCommands)
+        if (c.key == key)
+            for (const QLatin1String& n : c.names)
+                if (!n.isEmpty() && name.compare(n, Qt::CaseInsensitive) == 0)
+                    return true;
+    return false;
+}
+
+static int depthIn(const QWidget* w, const QWidget* window)
+{
+    int depth = 0;
+    for (; w && w != window; w = w->parentWidget())
+        ++depth;
+    return depth;
+}
+
+// The window's own button of the key's command (not one of a window it
+// holds); of several, the one nearest the window (its command bar, not a
+// panel's).
+static QAbstractButton* commandButton(QWidget* window, int key)
+{
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (standsFor(b, key) && entryWindow(b) == window && (!found || depthIn(b, window) < depthIn(found, window)))
+            found = b;
+    return found;
+}
+
+static bool keptKey(const QWidget* w, int key) { return w->property("keptKeys").toList().contains(QVariant(key)); }
+
+// A key that changes what a field holds.
+static bool typingKey(const QKeyEvent* ke)
+{
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete)
+        return true;
+    return !ke->text().isEmpty() && ke->text().at(0).isPrint();
+}
+
+void KeyFilter::setCommand(QAbstractButton* button, const QString& command) { button->setProperty("command", command); }
+
+void KeyFilter::keepKey(QWidget* control, int key)
+{
+    QVariantList keys = control->property("keptKeys").toList();
+    keys.append(key);
+    control->setProperty("keptKeys", keys);
+}
+
+bool KeyFilter::typedWork(const QWidget* window)
+{
+    if (!window->property(kTypedWork).toBool())
+        return false;
+    const QAbstractButton* save = commandButton(const_cast<QWidget*>(window), Qt::Key_F6);
+    return save && save->isEnabled();
+}
+
+bool KeyFilter::askExit() { return DocSteps::askYesNo(QStringLiteral("Are uou sure to exit?")); }
+
+bool KeyFilter::mayClose(QWidget* window) { return !typedWork(window) || askExit(); }
 
 // What an Alt-letter does in a window: the letter after "&" in a caption
 // presses that button, hands the focus to that label's field or shows that
@@ -200,6 +301,13 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         returnFromDialog(qobject_cast<QWidget*>(watched));
         return false;
     }
+    // Save enabled or disabled: the window's work begins or ends.
+    if (event->type() == QEvent::EnabledChange) {
+        if (auto* b = qobject_cast<QAbstractButton*>(watched); b && standsFor(b, Qt::Key_F6))
+            if (QWidget* win = entryWindow(b); win && commandButton(win, Qt::Key_F6) == b)
+                win->setProperty(kTypedWork, false);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
@@ -217,6 +325,18 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = ke->key();
+    if (typingKey(ke) && !qobject_cast<QAbstractButton*>(w))
+        if (QWidget* win = entryWindow(w))
+            win->setProperty(kTypedWork, true);
+    if (((key >= Qt::Key_F2 && key <= Qt::Key_F9) || key == Qt::Key_F12) &&
+        (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !keptKey(w, key)) {
+        if (QWidget* win = entryWindow(w))
+            if (QAbstractButton* b = commandButton(win, key)) {
+                if (usable(b))
+                    b->click();
+                return true;
+            }
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
         if (taggedNoEnter(w))
             return false;

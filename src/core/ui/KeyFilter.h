@@ -2,9 +2,12 @@
 // a control tagged "NOENTER"), Esc closes the window, entering a text field
 // selects its text. Installed once on the application. The function keys
 // (F2 edit, F3 delete, F5 print, F6 save, F7 cancel, F8 new, F9 search, F12
-// save, print and new) press the button a window binds to them. In the main
-// window an Alt-letter of the document window in front (a button, a label's
-// field, a tab) wins over the menu bar's.
+// save, print and new) press the window's button of that command (named
+// after it, or given it with setCommand) when it is visible and enabled. In
+// the main window an Alt-letter of the document window in front (a button, a
+// label's field, a tab) wins over the menu bar's. Keys typed into a window's
+// fields while its Save is enabled are its unsaved work, which closing asks
+// about.
 #pragma once
 
 #include <QKeySequence>
@@ -31,6 +34,24 @@ public:
     // editors and their dropped lists): a line grid gives Esc its own meaning
     // instead of closing the window.
     static void setEscapeStays(QWidget* control, bool on = true);
+    // Enter walking the fields passes over the control (a command among the
+    // fields); Tab still reaches it, and Enter on it presses it.
+    static void setEnterPasses(QWidget* control);
+
+    // The command of a conventions' function key the button stands for
+    // ("cmdSave", "cmdNew", ...), where its name does not say it.
+    static void setCommand(QAbstractButton* button, const QString& command);
+    // The control keeps this function key for itself.
+    static void keepKey(QWidget* control, int key);
+
+    // Whether keys were typed into the window's fields since its Save was
+    // last enabled or disabled, and Save is enabled: work a close would drop.
+    static bool typedWork(const QWidget* window);
+    // A window about to close: true when it may. With typed work it asks
+    // "Are uou sure to exit?" first.
+    static bool mayClose(QWidget* window);
+    // The question of closing a window: true for Yes.
+    static bool askExit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

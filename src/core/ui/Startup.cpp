@@ -1,6 +1,7 @@
 #include "core/ui/Startup.h"
 
 #include "core/AppStart.h"
+#include "core/ui/FocusStyle.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/MDIPharma.h"
 #include "core/ui/MessageBoxHandler.h"
@@ -58,6 +59,7 @@ int run(QApplication& app)
 {
     MessageBoxHandler::install();
     KeyFilter::install();
+    FocusStyle::install();
     AppState st;
     const bool serverGiven = configure(st, app.arguments());
     if (!AppStart::MainLoad(st, serverGiven))

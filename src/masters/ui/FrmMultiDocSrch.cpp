@@ -27,7 +27,19 @@ FrmMultiDocSrch::FrmMultiDocSrch(AppState& st, QWidget* parent)
 void FrmMultiDocSrch::showEvent(QShowEvent* e)
 {
     DocSearchDialog::showEvent(e);
+    if (!m_filled)
+        PopList();
+    m_filled = false;
+}
+
+bool FrmMultiDocSrch::execIfAny()
+{
     PopList();
+    if (lvwDoc->topLevelItemCount() == 0)
+        return false;
+    m_filled = true;
+    exec();
+    return true;
 }
 
 void FrmMultiDocSrch::PopList()

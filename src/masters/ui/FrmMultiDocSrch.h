@@ -14,9 +14,15 @@ public:
     QDate SalDate;
 
     void PopList();
+    // Filled and shown modally; with no document to offer only the message
+    // is shown and the dialog does not open (false).
+    bool execIfAny();
     void cmdOk_Click() override;
     void cmdCancel_Click() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_filled = false;  // filled before it was shown
 };

@@ -1,5 +1,6 @@
 #include "masters/ui/FrmProductMaster.h"
 
+#include "core/ui/KeyFilter.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
@@ -17,6 +18,7 @@
 #include "stock/LibStk01.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColor>
 #include <QColorDialog>
 #include <QComboBox>
@@ -94,6 +96,8 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
                                        this);
     lvwFind = MastersUi::makeProductView(left, QStringLiteral("lvwFind"), m_findModel);
     lvwFind->setColumnWidth(0, 220);
+    // Tab leaves the matches for the tree and the tabs rather than walking its cells.
+    lvwFind->setTabKeyNavigation(false);
     tvwPrd = new QTreeWidget(left);
     tvwPrd->setObjectName(QStringLiteral("tvwPrd"));
     tvwPrd->setHeaderHidden(true);
@@ -966,6 +970,12 @@ void FrmProductMaster::cmdUnitCnv_Click()
 {
     if (m_prdId > 0 && openUnitCnv)
         openUnitCnv(m_prdId);
+}
+
+void FrmProductMaster::closeEvent(QCloseEvent* e)
+{
+    if (!KeyFilter::mayClose(this))
+        e->ignore();
 }
 
 void FrmProductMaster::showEvent(QShowEvent* e)

@@ -4,6 +4,7 @@
 #include "core/KVChkRgt.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
+#include "core/ui/KeyFilter.h"
 #include "core/ui/ListDropDown.h"
 #include "masters/AccountData.h"
 #include "masters/AccountInUse.h"
@@ -12,6 +13,7 @@
 #include "stock/LXUtilCW.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -311,6 +313,13 @@ void frmActMst::setFieldsEnabled(bool on)
 }
 
 void frmActMst::chooseByData(QComboBox* c, const QVariant& code) { c->setCurrentIndex(c->findData(code)); }
+
+// Esc and the title bar's close ask before typing is dropped.
+void frmActMst::closeEvent(QCloseEvent* e)
+{
+    if (!KeyFilter::mayClose(this))
+        e->ignore();
+}
 
 void frmActMst::ResetAccountForm()
 {

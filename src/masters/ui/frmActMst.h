@@ -95,6 +95,9 @@ public:
     void cmdSearch_Click();
     void cmdCancel_Click();
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     QList<QLineEdit*> detailBoxes() const;
     QList<QWidget*> fields() const;

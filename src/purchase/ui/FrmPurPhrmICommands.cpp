@@ -68,7 +68,7 @@ void FrmPurPhrmI::wireCommands()
         FrmMultiDocSrch dlg(m_st, this);
         dlg.lngPrtyId = partyId;
         dlg.SalDate = upTo;
-        dlg.exec();
+        dlg.execIfAny();
     };
     connect(CmdSave, &QPushButton::clicked, this, &FrmPurPhrmI::CmdSave_Click);
     connect(CmdsavePrint, &QPushButton::clicked, this, &FrmPurPhrmI::CmdsavePrint_Click);

@@ -6,6 +6,7 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/FocusStyle.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/LXUtil01Ui.h"
 #include "core/ui/LibProc01.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -190,16 +192,7 @@ void FrmSalesPhrmI::build()
     m_grid = new EntryGridModel<SalesLine>(
         m_columns, [](const SalesLine& l, int c) { return CellText(l, c); }, ColCode, ColName, this);
     makeGrid(m_grid);
-    {
-        // The current cell is drawn in the grid's cursor colour, whether or
-        // not the grid has the focus.
-        QPalette pal = Fg->palette();
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-            pal.setColor(g, QPalette::Highlight, QColor(192, 255, 255));
-            pal.setColor(g, QPalette::HighlightedText, Qt::black);
-        }
-        Fg->setPalette(pal);
-    }
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     watchGrid();
 
     txtDiscRate = edit("txtDiscRate");
@@ -387,6 +380,20 @@ void FrmSalesPhrmI::build()
                                                       CboArea->lineEdit(),
                                                       CboSalName->lineEdit()})
         o->installEventFilter(this);
+
+    // Page Down in the header goes straight to the lines; Enter walks the
+    // fields and passes over the challan read-in.
+    m_headerFields = {DTPDate,         optCash,        optCredit,       TxtParty,       CmbParty,    CboGdn,
+                      cboCost,         CboArea,        TxtSalCode,      CboSalName,     TxtDueDays,  DTPDueDate,
+                      txtOrderNo,      DTPOrderDate,   txtDispDocNo,    DTPDispDocDate, TxtDispTrue, txtDestination,
+                      TxtTermDelevary, TxtDcNo,        DTPDCDate,       CmdDC,          cmbTrptMode, TextVehNO,
+                      txtKM,           CmbFrieghtType, TxtFrieghtValue, ChkUpStk};
+    for (QWidget* f : m_headerFields) {
+        f->installEventFilter(this);
+        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
+    KeyFilter::setEnterPasses(CmdDC);
 
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F12), CmdsavePrint);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F2), CmdEdit);
@@ -742,14 +749,22 @@ void FrmSalesPhrmI::Form_Activate()
                 CboPatName->setFocus();
         }
     }
+    focusFreeLine();
+}
+
+bool FrmSalesPhrmI::focusFreeLine()
+{
     int free = -1;
     for (int i = 0; i < state.lines.size() && free < 0; ++i)
         if (!state.lines[i].isProduct())
             free = i;
     if (free < 0 || !Fg->isEnabled())
-        return;
+        return false;
     Fg->setFocus();
     Fg->setCurrentIndex(m_grid->index(free, ColName));
+    // The line is seen from its first columns, the code and the name.
+    Fg->horizontalScrollBar()->setValue(0);
+    return true;
 }
 
 // --- helpers
@@ -1183,6 +1198,13 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
     if (gridEvent(watched, event))
         return true;
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_PageDown) {
+        QObject* f = watched;
+        if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+            f = le->parentWidget();
+        if (m_headerFields.contains(static_cast<QWidget*>(f)) && focusFreeLine())
+            return true;
+    }
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && (m_footer.contains(le) || le == TxtFrieghtValue)) {
         if (type == QEvent::KeyPress)
             return footerKey(le, static_cast<QKeyEvent*>(event));

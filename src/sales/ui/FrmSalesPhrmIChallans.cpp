@@ -39,8 +39,14 @@ void FrmSalesPhrmI::CmdDC_Click()
         FrmMultiDocSrch dlg(m_st, this);
         dlg.lngPrtyId = partyId;
         dlg.SalDate = DTPDate->date();
-        dlg.exec();
+        const bool offered = dlg.execIfAny();
         m_st.gintDocId = docId;
+        if (!offered) {
+            // Nothing to read in: on to the next field, not back to the button.
+            if (CmdDC->hasFocus())
+                focusNextChild();
+            return;
+        }
         chosen = m_st.glngSelDocIds.mid(1);
     }
     if (chosen.isEmpty())
