@@ -9,7 +9,7 @@
 #include "sales/ui/FrmSalesPhrmI.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include "core/ui/DateField.h"
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
