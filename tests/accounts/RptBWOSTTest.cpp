@@ -216,6 +216,22 @@ TEST_P(RptBWOSTTest, PendingBillsToAFileAndTheRunOnClose)
     EXPECT_EQ(workRows(), 1);
 }
 
+TEST_P(RptBWOSTTest, WithoutARateTheHeadingNamesNoInterest)
+{
+    rptBWOST w(st());
+    show(w);
+    typeCode(w, QStringLiteral("RM"));
+    w.DTPToDt->setDate(d(7, 1));
+    toFile(w, QStringLiteral("norate.txt"));
+    w.cmdOk->click();
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(w.Cr.formulas().value(9), QStringLiteral("Interest = 'Int @ %'"));
+    const QString text = written(QStringLiteral("norate.txt"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bill Wise Outstanding of RAMA MEDICALS"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Int @"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Interest @"))) << text.toStdString();
+}
+
 TEST_P(RptBWOSTTest, LetterAndAdjustedBills)
 {
     rptBWOST w(st());

@@ -69,10 +69,12 @@ protected:
 
 TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
 {
+    // Without the purchase window's entry-form settings (a company has them
+    // from the start) the load says where to set the tax.
+    set().execute(QStringLiteral("DELETE FROM FormDef WHERE upper(trim(FormName)) = 'FRMPURPHRMI'"));
     auto w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Inter Cost Center Transfer"));
-    // No entry-form settings: the load says where to set the tax.
     ASSERT_FALSE(rec.boxes.empty());
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("You had not defined where you want tax")));
     rec.clear();

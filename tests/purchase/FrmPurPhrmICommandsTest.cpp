@@ -432,6 +432,8 @@ TEST_P(FrmPurPhrmICommandsTest, APurchaseIsSeenAtOnceByTheStockAndBySalesAfterIt
 
 TEST_P(FrmPurPhrmICommandsTest, SaveAndPrintPrintsTheSavedDocumentToAFile)
 {
+    // The company's factory formats give way to the one under test.
+    set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
     set().execute(
         QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName, RptHdng) VALUES (1, ?, "
                        "1, 92, 'RptPhrmSalesBill.rpt', 'Purchase Voucher')"),

@@ -207,6 +207,8 @@ TEST_P(FrmSalesPhrmISaveTest, BillDateTypedIsSavedAsTypedAndADayThatDoesNotExist
 
 TEST_P(FrmSalesPhrmISaveTest, SaveAndPrintPrintsTheSavedBill)
 {
+    // The company's factory formats give way to the one under test.
+    set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
     set().exec(
         QStringLiteral("INSERT INTO PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) VALUES (1, ?, 2, 93, '2')"),
         {st().gintNewId});

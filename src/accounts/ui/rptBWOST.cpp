@@ -124,7 +124,13 @@ void rptBWOST::setFormulas()
     Cr.setFormula(7, QStringLiteral("AccountName='") + cmbActName->currentText() + QLatin1Char('\''));
     setOnDate();
     if (!optPendLet->isChecked()) {
-        Cr.setFormula(9, QStringLiteral("Interest = 'Int @ ") + txtIntRate->text().trimmed() + QStringLiteral("%'"));
+        const QString rate = txtIntRate->text().trimmed();
+        Cr.setFormula(9, QStringLiteral("Interest = 'Int @ ") + rate + QStringLiteral("%'"));
+        // The heading names the rate only when one was given.
+        Cr.setFormula(
+            14, QStringLiteral("InterestNote='") +
+                    (rate.isEmpty() ? QString() : QStringLiteral("Interest @ ") + rate + QStringLiteral("% a year")) +
+                    QLatin1Char('\''));
         return;
     }
     BillWiseReports::Address a;
