@@ -123,8 +123,10 @@ void RunTextCode(AppState& st, const CodeTable& table, const QString& code)
                             QStringLiteral("Validation message"));
             return;
         }
-        if (TextLayouts::Run(st, it->module, it->arg))
-            return;
+        if (!TextLayouts::Run(st, it->module, it->arg))
+            Msg::info(
+                QStringLiteral("The text layout %1 of this printing format is not available yet.").arg(it->module));
+        return;
     }
     Msg::info(kInvalidCode);
 }

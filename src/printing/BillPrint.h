@@ -45,9 +45,9 @@ const CodeTable& SalesBillCodes();  // challans and other standard documents
 
 // The company's text layout code for the document kind ("" without a row).
 QString TextCode(AppState& st, int docId);
-// Runs the code's layout. An unknown code, or one whose layout is not in the
-// program, says "Either selected printing format is not valid OR format not
-// selected.".
+// Runs the code's layout. An unknown code says "Either selected printing
+// format is not valid OR format not selected."; a known code whose layout is
+// not in the program names that layout.
 void RunTextCode(AppState& st, const CodeTable& table, const QString& code);
 
 struct Customer {

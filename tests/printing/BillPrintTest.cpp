@@ -200,8 +200,8 @@ TEST_P(BillPrintTest, PrinterInTextModeRunsTheLayoutOfTheCompanysCode)
     const Case cases[] = {
         {"2", QStringLiteral("mdlBill8X6 0 5"), {}},
         {"16", QStringLiteral("mdlRavoltMedGen 16 5"), {}},
-        {"21", {}, {}},       // prints nothing and says nothing
-        {"4", {}, invalid},   // its layout is not in the program
+        {"21", {}, {}},  // prints nothing and says nothing
+        {"4", {}, QStringLiteral("The text layout mdlOrlint8X6 of this printing format is not available yet.")},
         {"2 ", {}, invalid},  // compared as exact text
         {"99", {}, invalid},
         {nullptr, {}, invalid},
@@ -591,7 +591,11 @@ TEST_P(BillPrintTest, StandardDialogsTextCodes)
         {"RptSales", 7, "4", QStringLiteral("RptSales.PrintRetlBill 0 5"), {}},
         {"RptSales", 7, "25", QStringLiteral("MdlYarbelTrd8X6 0 5"), {}},
         {"RptSales", 7, "33", {}, invalid},
-        {"RptSales", 7, "7", {}, invalid},  // not in the program
+        {"RptSales",
+         7,
+         "7",
+         {},
+         QStringLiteral("The text layout MdlPrint5X6 of this printing format is not available yet.")},
         {"RptSalesBill", 10, "33", QStringLiteral("MdlSal8X6Fenwy 33 5"), {}},
         {"RptSalesBill", 10, "14", QStringLiteral("MdlPrint8X6 0 5"), {}},
         {"RptSalesBill", 10, "2", {}, notHere},

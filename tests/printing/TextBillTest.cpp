@@ -1,6 +1,7 @@
 // Text bill layouts: the print files of each document kind against golden
 // files, the page accounting, the refusals and the copy to the printer.
 #include "printing/layouts/TextBillEngine.h"
+#include "printing/BillPrint.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,7 +32,16 @@ const QString kLongName = QStringLiteral("Amoxycillin And Potassium Clavulanate 
 
 QString fileOf(const QString& module)
 {
-    return module == QLatin1String("mdlBill8X6") ? QStringLiteral("Bill8X6.txt") : QStringLiteral("pur.txt");
+    static const QHash<QString, QString> files = {
+        {QStringLiteral("mdlBill8X6"), QStringLiteral("Bill8X6.txt")},
+        {QStringLiteral("mdlBillPrintDb"), QStringLiteral("pur.txt")},
+        {QStringLiteral("mdlCntr8X6Ph"), QStringLiteral("Cntr8X6.txt")},
+        {QStringLiteral("MdlCalverra"), QStringLiteral("Calverra.txt")},
+        {QStringLiteral("mdlOrlint8X6"), QStringLiteral("Orlint.txt")},
+        {QStringLiteral("mdSendra8X6"), QStringLiteral("Sendra.txt")},
+        {QStringLiteral("mdlRavoltMedCash"), QStringLiteral("RavoltMedCash.txt")},
+    };
+    return files.value(module);
 }
 
 class TextBillTest : public CompanyTest {
@@ -88,8 +99,26 @@ protected:
         mst().execute(det, {kCashAct, QStringLiteral("Counter"), QString(), QStringLiteral("Nashik"), QString()});
         mst().execute(det, {kCreditAct, QStringLiteral("Shop 3, Main Road"), QStringLiteral("Panchavati"),
                             QStringLiteral("Nashik"), QStringLiteral("422003")});
-        TestProduct(st()).id(kShortPrd).name(QStringLiteral("Paracetamol 500 mg Tablets")).insert();
-        TestProduct(st()).id(kLongPrd).name(kLongName).insert();
+        // The part lists: name, strength, form, maker, pack.
+        const QStringList shortParts = {QStringLiteral("Paracetamol"), QStringLiteral("500 mg"),
+                                        QStringLiteral("Tablets"), QStringLiteral("Cipla Ltd"),
+                                        QStringLiteral("10 Tab")};
+        const QStringList longParts = {
+            QStringLiteral("Amoxycillin And Potassium Clavulanate"), QStringLiteral("Dispersible Tablets IP 228.5 mg"),
+            QStringLiteral("Strip Of Ten Tablets Pack"), QStringLiteral("Glenmark Pharma"), QStringLiteral("Strip")};
+        for (int part = 1; part <= 5; ++part) {
+            const QString insert =
+                QStringLiteral("INSERT INTO PrdMst%1 (PrdId%1, NewId, PrdName%1) VALUES (?, ?, ?)").arg(part);
+            mst().execute(insert, {9300 + part, st().gintNewId, shortParts[part - 1]});
+            mst().execute(insert, {9310 + part, st().gintNewId, longParts[part - 1]});
+        }
+        auto withParts = [](TestProduct p, int base) {
+            for (int part = 1; part <= 5; ++part)
+                p.set(QStringLiteral("PrdId%1").arg(part), base + part);
+            return p;
+        };
+        withParts(TestProduct(st()).id(kShortPrd).name(QStringLiteral("Paracetamol 500 mg Tablets")), 9300).insert();
+        withParts(TestProduct(st()).id(kLongPrd).name(kLongName), 9310).insert();
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
                       {91, QStringLiteral("Strip of ten"), QStringLiteral("STRIP")});
     }
@@ -133,7 +162,16 @@ protected:
             .set(QStringLiteral("LessOthVal"), 5.75)
             .set(QStringLiteral("RoundUp"), 0.2)
             .set(QStringLiteral("CostId"), 0)
+            .set(QStringLiteral("VehNo"), QStringLiteral("Dr. S. K. Joshi"))
+            .set(QStringLiteral("TPTName"), QStringLiteral("Ramesh Patil"))
             .insert();
+        // A cash sale has no patient record.
+        yr().execute(QStringLiteral("DELETE FROM PatInfo WHERE SPId = ?"), {kSpId});
+        if (actId != kCashAct)
+            yr().execute(QStringLiteral("INSERT INTO PatInfo (PatInfoId, SPId, PatName, PatAdd1, PatCity, DrName) "
+                                        "VALUES (?, ?, ?, ?, ?, ?)"),
+                         {kSpId, kSpId, QStringLiteral("Ramesh Patil"), QStringLiteral("12 Gangapur Road"),
+                          QStringLiteral("Nashik"), QStringLiteral("Dr. S. K. Joshi")});
     }
 
     // Lines 1..count; the line `longAt` (0 none) sells the product with the long name.
@@ -141,10 +179,11 @@ protected:
     {
         for (int i = 1; i <= count; ++i)
             yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, "
-                                        "MRPRate, Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo) "
-                                        "VALUES (?, ?, ?, ?, 91, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                        "MRPRate, Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo, ExRate) "
+                                        "VALUES (?, ?, ?, ?, 91, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {kSpId * 1000 + i, kSpId, i, i == longAt ? kLongPrd : kShortPrd, i * 2, i % 2, 10.5 + i, 18.75,
-                          0.5 * i, 0.25, 1.1, QStringLiteral("BT%1").arg(4400 + i), QStringLiteral("11/2028")});
+                          0.5 * i, 0.25, 1.1, QStringLiteral("BT%1").arg(4400 + i), QStringLiteral("11/2028"),
+                          i % 2 ? 12.5 : 5.0});
     }
 
     void print(const QString& module, int docId)
@@ -207,6 +246,41 @@ const std::vector<GoldenCase>& TextBillGolden::cases()
         {"PurGoodsReceived", "mdlBillPrintDb", 9, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
         {"PurChallan", "mdlBillPrintDb", 10, kCreditAct, 2, 1, 0, 0, "Door delivery at the godown"},
         {"PurSalesReturn", "mdlBillPrintDb", 11, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        // Counter-sale layout: the doctor and patient, body = 36 - margins - 22.
+        {"Cntr8X6CashOneLine", "mdlCntr8X6Ph", 93, kCashAct, 1, 0, 0, 0, "Door delivery"},
+        {"Cntr8X6PageBreaks", "mdlCntr8X6Ph", 93, kCreditAct, 10, 3, 2, 1, "Door delivery"},
+        {"Cntr8X6Retail", "mdlCntr8X6Ph", 210, kNoAddressAct, 3, 2, 0, 0, "Door delivery"},
+        {"Cntr8X6PurchaseReturn", "mdlCntr8X6Ph", 12, kCreditAct, 2, 1, 1, 1, "Door delivery"},
+        {"Cntr8X6Purchase", "mdlCntr8X6Ph", 8, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"Cntr8X6GoodsReceived", "mdlCntr8X6Ph", 9, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"Cntr8X6Challan", "mdlCntr8X6Ph", 10, kNoAddressAct, 2, 0, 0, 0, "Door delivery at the godown"},
+        {"Cntr8X6SalesReturnPages", "mdlCntr8X6Ph", 11, kCreditAct, 16, 2, 1, 0, "Door delivery"},
+        // Calverra layout: part lists and tax rate, body = 36 - margins - 23.
+        {"CalverraCashOneLine", "MdlCalverra", 93, kCashAct, 1, 0, 0, 0, "Door delivery"},
+        {"CalverraPageBreaks", "MdlCalverra", 93, kCreditAct, 10, 3, 2, 1, "Door delivery"},
+        {"CalverraNoAddress", "MdlCalverra", 93, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"CalverraPurchaseReturn", "MdlCalverra", 12, kCreditAct, 2, 1, 1, 1, "Door delivery"},
+        {"CalverraPurchase", "MdlCalverra", 8, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"CalverraGoodsReceived", "MdlCalverra", 9, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"CalverraChallan", "MdlCalverra", 10, kNoAddressAct, 2, 0, 0, 0, "Door delivery at the godown"},
+        {"CalverraSalesReturnPages", "MdlCalverra", 11, kCreditAct, 16, 2, 1, 1, "Door delivery"},
+        // Orlint layout: the cash or credit term, body = 36 - margins - 23.
+        {"OrlintCashOneLine", "mdlOrlint8X6", 93, kCashAct, 1, 0, 0, 0, "Door delivery"},
+        {"OrlintPageBreaks", "mdlOrlint8X6", 210, kCreditAct, 10, 3, 2, 1, "Door delivery"},
+        {"OrlintNoAddress", "mdlOrlint8X6", 93, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"OrlintPurchaseReturn", "mdlOrlint8X6", 12, kCreditAct, 2, 1, 1, 1, "Door delivery"},
+        {"OrlintPurchase", "mdlOrlint8X6", 8, kNoAddressAct, 2, 0, 0, 0, "Door delivery"},
+        {"OrlintGoodsReceived", "mdlOrlint8X6", 9, kCreditAct, 2, 0, 0, 0, "Door delivery"},
+        {"OrlintChallan", "mdlOrlint8X6", 10, kNoAddressAct, 2, 0, 0, 0, "Door delivery at the godown"},
+        {"OrlintSalesReturnPages", "mdlOrlint8X6", 11, kCreditAct, 16, 2, 0, 1, "Door delivery"},
+        // Sendra layout: its own page accounting, a first body of 23 - margins.
+        {"SendraCashOneLine", "mdSendra8X6", 93, kCashAct, 1, 0, 0, 0, "Door delivery"},
+        {"SendraPageBreaks", "mdSendra8X6", 93, kCreditAct, 24, 3, 2, 2, "Door delivery"},
+        {"SendraBreakInFooter", "mdSendra8X6", 93, kNoAddressAct, 14, 0, 0, 0, "Door delivery"},
+        {"SendraPurchaseReturn", "mdSendra8X6", 12, kCreditAct, 2, 1, 1, 1, "Door delivery"},
+        // Cash memo: 45 columns, no pages; the credit party's bill has a patient.
+        {"RavoltMedCashMemo", "mdlRavoltMedCash", 93, kCreditAct, 3, 2, 0, 0, "Door delivery"},
+        {"RavoltMedCashNoPatient", "mdlRavoltMedCash", 210, kCashAct, 1, 0, 3, 2, "Door delivery"},
     };
     return c;
 }
@@ -217,6 +291,7 @@ TEST_P(TextBillGolden, EachKindPrintsItsGoldenFileAndSendsItToTheDefaultPort)
         SCOPED_TRACE(c.name);
         yr().execute(QStringLiteral("DELETE FROM SPDet"));
         yr().execute(QStringLiteral("DELETE FROM SP"));
+        yr().execute(QStringLiteral("DELETE FROM PatInfo"));
         QDir(devices.path()).removeRecursively();
         QDir().mkpath(devices.path());
         ports.clear();
@@ -226,7 +301,10 @@ TEST_P(TextBillGolden, EachKindPrintsItsGoldenFileAndSendsItToTheDefaultPort)
         addDocument(c.docId, c.actId, QString::fromLatin1(c.terms));
         addLines(c.lines, c.longAt);
         print(module, c.docId);
-        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        // The cash memo says where it prints.
+        EXPECT_EQ(rec.texts(), module == QLatin1String("mdlRavoltMedCash")
+                                   ? QStringList{QStringLiteral("Now printing on LPT1")}
+                                   : QStringList());
         const QByteArray written = bytesOf(path(module));
         const QString name = QStringLiteral("printing/TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt");
         // KV_WRITE_GOLDEN=<folder> writes the files there for review.
@@ -311,7 +389,9 @@ TEST_P(TextBillPrint, AKindTheLayoutDoesNotPrintSendsAnEmptyFile)
         const char* module;
         int docId;
     };
-    for (const Case& c : {Case{"mdlBill8X6", 95}, Case{"mdlBillPrintDb", 77}, Case{"mdlBillPrintDb", 92}}) {
+    for (const Case& c :
+         {Case{"mdlBill8X6", 95}, Case{"mdlBillPrintDb", 77}, Case{"mdlBillPrintDb", 92}, Case{"mdlCntr8X6Ph", 95},
+          Case{"MdlCalverra", 210}, Case{"mdlOrlint8X6", 97}, Case{"mdSendra8X6", 9}}) {
         const QString module = QString::fromLatin1(c.module);
         SCOPED_TRACE(module.toStdString() + " " + std::to_string(c.docId));
         yr().execute(QStringLiteral("DELETE FROM SPDet"));
@@ -427,11 +507,14 @@ TEST_P(TextBillPrint, OlderKindsBreakOnlyWhenTheyArePageBreakKinds)
             continue;
         }
         ASSERT_GT(pageNo, 0);
+        // The first page counts the lines its own header took: 17 of header,
+        // 5 of body and 14 of break make the 36 of the form.
+        EXPECT_EQ(pageNo, 35);
         EXPECT_TRUE(lines[pageNo - 12].contains(QStringLiteral(" C/F ")));
         EXPECT_EQ(lines[pageNo + 1], QString(80, QLatin1Char('-')));
         EXPECT_EQ(lines[pageNo + 2], QStringLiteral("\x0e\x0f  Sai Medical Agencies"));
         EXPECT_TRUE(lines[pageNo + 13].contains(QStringLiteral(" B/F ")));
-        EXPECT_TRUE(lines[pageNo + 14].startsWith(QStringLiteral("\x0f 37  ")));
+        EXPECT_TRUE(lines[pageNo + 14].startsWith(QStringLiteral("\x0f 6   ")));
     }
 }
 
@@ -480,6 +563,138 @@ TEST_P(TextBillPrint, ATwoHundredLineBillIsWrittenQuickly)
         EXPECT_LT(t.elapsed(), 3000);
         EXPECT_TRUE(rec.boxes.empty());
         EXPECT_EQ(bytesOf(path(module)).count("Paracetamol"), 199);
+    }
+}
+
+TEST_P(TextBillPrint, TheDialogsCodesPrintTheirLayouts)
+{
+    struct Case {
+        const char* code;
+        const char* module;
+    };
+    for (const Case& c : {Case{"3", "mdlCntr8X6Ph"}, Case{"7", "MdlCalverra"}, Case{"4", "mdlOrlint8X6"},
+                          Case{"28", "mdSendra8X6"}, Case{"10", "mdlRavoltMedCash"}}) {
+        SCOPED_TRACE(c.code);
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        setMargins(93, 0, 0);
+        addDocument(93, kCashAct);
+        addLines(2);
+        st().gintDocId = 93;
+        st().glngSpId = kSpId;
+        rec.clear();
+        const QString file = path(QString::fromLatin1(c.module));
+        QFile::remove(file);
+        BillPrint::RunTextCode(st(), BillPrint::PhrmBillCodes(), QString::fromLatin1(c.code));
+        EXPECT_TRUE(bytesOf(file).contains("Paracetamol")) << bytesOf(file).toStdString();
+        for (const QString& text : rec.texts())
+            EXPECT_EQ(text, QStringLiteral("Now printing on LPT1"));
+    }
+}
+
+TEST_P(TextBillPrint, TheDoubleWidthNameIsCentredByItsPrintedWidth)
+{
+    // Counter bill: 1.2 columns a character on 78; cash memo: 6/5 on 45.
+    struct Case {
+        const char* module;
+        int nameLength;
+        int blanks;
+    };
+    for (const Case& c :
+         {Case{"mdlCntr8X6Ph", 20, 27}, Case{"mdlCntr8X6Ph", 63, 1}, Case{"mdlCntr8X6Ph", 64, 0},
+          Case{"mdlRavoltMedCash", 20, 10}, Case{"mdlRavoltMedCash", 36, 1}, Case{"mdlRavoltMedCash", 37, 0}}) {
+        const QString module = QString::fromLatin1(c.module);
+        SCOPED_TRACE(module.toStdString() + " " + std::to_string(c.nameLength));
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        st().gstrCompName = QString(c.nameLength, QLatin1Char('M'));
+        printBill(module, 93, 1);
+        const QString expected = QStringLiteral("\x12") + QString(c.blanks, QLatin1Char(' ')) +
+                                 QStringLiteral("\x0e\x0f") + st().gstrCompName + QStringLiteral("\x12");
+        EXPECT_TRUE(linesOf(bytesOf(path(module))).contains(expected));
+    }
+}
+
+TEST_P(TextBillPrint, TheTaxTotalIsNamedByTheTaxKind)
+{
+    struct Case {
+        const char* module;
+        const char* sTaxType;
+        const char* caption;
+    };
+    for (const Case& c :
+         {Case{"MdlCalverra", "1", "Total VAT "}, Case{"MdlCalverra", "3", "CST "}, Case{"MdlCalverra", "", "VAT "},
+          Case{"mdlOrlint8X6", "1", "VAT "}, Case{"mdlOrlint8X6", "2", "LST "}, Case{"mdlOrlint8X6", "4", "RST "},
+          Case{"mdlOrlint8X6", "9", "VAT "}}) {
+        const QString module = QString::fromLatin1(c.module);
+        SCOPED_TRACE(module.toStdString() + " " + c.sTaxType);
+        yr().execute(QStringLiteral("DELETE FROM SPDet"));
+        yr().execute(QStringLiteral("DELETE FROM SP"));
+        printBill(module, 93, 1);
+        yr().execute(QStringLiteral("UPDATE SP SET STaxType = ? WHERE SPId = ?"),
+                     {QString::fromLatin1(c.sTaxType), kSpId});
+        print(module, 93);
+        const QStringList lines = linesOf(bytesOf(path(module)));
+        ASSERT_EQ(lines.size(), 36);
+        EXPECT_TRUE(lines[25].startsWith(QStringLiteral("\x12 Discount  : ")));
+        EXPECT_EQ(lines[25].mid(26, 12), L(QString::fromLatin1(c.caption), 10) + QStringLiteral(": "))
+            << lines[25].toStdString();
+    }
+}
+
+TEST_P(TextBillPrint, FittingACompanyFieldLeavesItWhole)
+{
+    const QString add2 = QStringLiteral("Opposite Old Municipal Corporation Hall");  // 39 characters
+    st().gstrCompAdd2 = add2;
+    printBill(QStringLiteral("mdlOrlint8X6"), 93, 1);
+    print(QStringLiteral("mdlOrlint8X6"), 93);
+    EXPECT_EQ(st().gstrCompAdd2, add2);
+    EXPECT_TRUE(linesOf(bytesOf(path(QStringLiteral("mdlOrlint8X6"))))
+                    .contains(QStringLiteral(" Opposite Old Municipal Corporati  Name: Shree Ganesh Medical") +
+                              QString(19, QLatin1Char(' '))));
+}
+
+TEST_P(TextBillPrint, ACashMemoLineWithoutAProductShowsItsQuantityAndUnitOnly)
+{
+    setMargins(93, 0, 0);
+    addDocument(93, kCreditAct);
+    addLines(3, 1);
+    yr().execute(QStringLiteral("UPDATE SPDet SET PrdId = 9999, Qty = 1000 WHERE SrNo = 2"));
+    print(QStringLiteral("mdlRavoltMedCash"), 93);
+    const QStringList lines = linesOf(bytesOf(path(QStringLiteral("mdlRavoltMedCash"))));
+    const qsizetype at = lines.indexOf(QStringLiteral("\x0f  1000STRI") + QString(41, QLatin1Char(' ')) +
+                                       QStringLiteral("BT4402    Nov 28 12500.85"));
+    ASSERT_GT(at, 0) << lines.join(QLatin1Char('\n')).toStdString();
+    // The long name of the line before continues above it; none follows it.
+    EXPECT_EQ(lines[at - 1],
+              QString(11, QLatin1Char(' ')) + QStringLiteral(" Pack-Strip") + QString(19, QLatin1Char(' ')));
+    EXPECT_TRUE(lines[at + 1].startsWith(QStringLiteral("\x0f  6 STRIP   Paracetamol")));
+}
+
+TEST_P(TextBillPrint, SendraGroupsLinesByChallanAndAddsTheLinkedReturn)
+{
+    setMargins(93, 0, 0);
+    addDocument(93, kCreditAct);
+    addLines(4, 2);
+    const QString challan = QStringLiteral("UPDATE SPDet SET LnkDocNo = ?, DCDateNew = ? WHERE SPId = ? AND SrNo = ?");
+    yr().execute(challan, {QStringLiteral(" "), QVariant(), kSpId, 1});  // billed directly
+    yr().execute(challan, {QStringLiteral("7 "), QDate(2026, 11, 3), kSpId, 2});
+    yr().execute(challan, {QStringLiteral("7 "), QDate(2026, 11, 3), kSpId, 3});
+    yr().execute(challan, {QStringLiteral("9 "), QDate(2026, 11, 9), kSpId, 4});
+    // The return taken in the bill: one line of the long product.
+    constexpr long long kReturn = 502;
+    yr().execute(QStringLiteral("UPDATE SP SET LinkId = ? WHERE SPId = ?"), {kReturn, kSpId});
+    yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, MRPRate, "
+                                "Disc1Val, Disc3Val, ExPUnit, RgEntNo, RgPgNo, ExRate) "
+                                "VALUES (?, ?, 1, ?, 91, 3, 0, 12, 18.75, 0, 0, 0.6, 'BT4402', '11/2028', 5)"),
+                 {kReturn * 1000 + 1, kReturn, kLongPrd});
+    print(QStringLiteral("mdSendra8X6"), 93);
+    EXPECT_EQ(QString::fromLatin1(bytesOf(path(QStringLiteral("mdSendra8X6")))),
+              golden(QStringLiteral("printing/TextBillSendraChallansAndReturn.txt")));
+    if (const QString out = qEnvironmentVariable("KV_WRITE_GOLDEN"); !out.isEmpty()) {
+        QFile g(QDir(out).filePath(QStringLiteral("TextBillSendraChallansAndReturn.txt")));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytesOf(path(QStringLiteral("mdSendra8X6"))));
     }
 }
 

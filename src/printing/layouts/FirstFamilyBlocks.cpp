@@ -3,6 +3,7 @@
 #include "core/BillAmount.h"
 #include "core/Connection.h"
 #include "core/LibFun01.h"
+#include "core/MdlMisc.h"
 
 #include <QSqlQuery>
 
@@ -104,6 +105,18 @@ void FirstFamily::writeTitle(int blanks, const QString& title)
     WriteLine(companyLine());
 }
 
+void FirstFamily::writeSalesTitle()
+{
+    if (docId() == 93 || docId() == 210) {
+        if (MdlMisc::IsAccountOfGroupType(*m_st.gcnMst, docId64("Act1Id"), QStringLiteral("'CASH'")))
+            WriteLine(Spaces(30) + kDoubleWidth + QStringLiteral("CASH TAX INVOICE"));
+        else
+            WriteLine(Spaces(28) + kDoubleWidth + QStringLiteral("CREDIT TAX INVOICE"));
+    } else if (docId() == 12) {
+        WriteLine(Spaces(25) + kDoubleWidth + QStringLiteral("PURCHASE RETURN"));
+    }
+}
+
 void FirstFamily::writeColumnCaptions(bool challan)
 {
     WriteLine(Rule());
@@ -117,6 +130,21 @@ void FirstFamily::writeSignature()
               L(QStringLiteral("Subject to ") + m_st.gstrCompCity + QStringLiteral(" Jurisdiction"), 45) +
               R(QStringLiteral("Authorised Signatory  "), 35));
     WriteLine(kNormal + QStringLiteral("  ") + R(m_st.gstrCompName + QStringLiteral("  "), 80));
+}
+
+void FirstFamily::writeWordsAndLicences()
+{
+    WriteLine(QStringLiteral("  Amount Chargable (In Words) : ") + L(strAmtWords.left(45), 47));
+    WriteLine(QStringLiteral("  ") + L(strAmtWords.mid(45, 76), 76));
+    WriteLine(kNormal + QStringLiteral("  ") + kCondensed + QStringLiteral("LST No. : ") + m_st.gstrSSTNo +
+              QStringLiteral(" ,  SST No. : ") + m_st.gstrCSTNo);
+    WriteLine(kNormal + QStringLiteral("  ") + kCondensed +
+              L(QStringLiteral("Drug License No. : ") + m_st.gstrExRegNo, 45) + kNormal + QStringLiteral("  ") +
+              R(m_st.gstrCompName + QStringLiteral("  "), 50));
+    WriteLine(kNormal + QStringLiteral("  ") +
+              L(QStringLiteral("Subject to ") + m_st.gstrCompCity + QStringLiteral(" Jurisdiction"), 45) +
+              QStringLiteral(" ") + R(QStringLiteral("Authorised Signatory  "), 32));
+    WriteLine(Rule());
 }
 
 void FirstFamily::writeOpening(int blanks, const QString& title)

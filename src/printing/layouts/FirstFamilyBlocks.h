@@ -60,8 +60,14 @@ protected:
     // The empty line, the title after `blanks` blanks, a rule and the company.
     void writeTitle(int blanks, const QString& title);
     void writeColumnCaptions(bool challan);
+    // The double-width title of a sales page: a cash or credit tax invoice,
+    // a purchase return; none for other kinds.
+    void writeSalesTitle();
     // Jurisdiction and signatory, then the company name, at normal pitch.
     void writeSignature();
+    // The invoice footer's close: the words on two lines, the sales-tax
+    // numbers, the drug licence with the company, the jurisdiction, a rule.
+    void writeWordsAndLicences();
 
     // The net and its words: the printed lines' amounts and the bill's
     // stored footer, as the bill's amount is made up.

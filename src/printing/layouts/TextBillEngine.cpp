@@ -97,6 +97,7 @@ void Engine::Printing()
     dispatch();
     m_file.flush();
     strPrnPort = MdlMisc::GetPrinterPort(m_st, m_st.gintNewId);
+    beforeCopy(strPrnPort);
     if (!TextPrintFile::Copy(m_file.fileName(), strPrnPort.isEmpty() ? QStringLiteral("LPT1") : strPrnPort))
         Msg::show({kMessageTitle, QStringLiteral("Invalid Printer Name."), Msg::Icon::Critical});
     m_file.close();
@@ -155,29 +156,46 @@ void Engine::dispatch()
         PrintRFooter();
         return;
     }
+    if (!m_p.olderKinds)
+        return;
+    const int before = m_written;
     switch (docId()) {
     case 8:
         PrintRHeadP();
+        countHeaderLines(m_written - before);
         PrintDetails();
         PrintRFooter();
         break;
     case 9:
         PrintRheadG();
+        countHeaderLines(m_written - before);
         PrintDetails();
         PrintRFooterGD();
         break;
     case 10:
         PrintRHeadD();
+        countHeaderLines(m_written - before);
         PrintDetails();
         PrintRFooterGD();
         break;
     case 11:
         PrintRHeadSR();
+        countHeaderLines(m_written - before);
         PrintDetails();
         PrintRFooter();
         break;
     default: break;  // a kind the layout does not print leaves the file empty
     }
+}
+
+void Engine::countHeaderLines(int written)
+{
+    if (!m_p.readsMargins)
+        return;
+    // The goods-received and challan footer is 15 lines; the others close a
+    // page as the page break does.
+    const int closing = (docId() == 9 || docId() == 10) ? 15 : 4 + m_p.breakBlankLines;
+    intFixedLines = written + closing + m_bottom;
 }
 
 QString Engine::carryLine(const QString& caption) const { return caption; }
@@ -186,6 +204,7 @@ void Engine::WriteLine(const QString& line)
 {
     if (m_file.isOpen())
         m_file.write((line + QStringLiteral("\r\n")).toLatin1());
+    ++m_written;
 }
 
 void Engine::isPageBreak(bool more)
@@ -207,7 +226,10 @@ void Engine::PageBVreakS1()
     for (int i = 0; i < m_bottom; ++i)
         WriteLine(m_p.bottomMarginLine);
     ++intPageNo;
+    const int before = m_written;
     PrintRHeadS();
+    if (!isSalesKind())
+        intFixedLines = (m_written - before) + 4 + m_p.breakBlankLines + m_bottom;
     WriteLine(carryLine(QStringLiteral(" B/F ")));
     intLineNo = 1;
 }
@@ -218,12 +240,34 @@ void Engine::fillBody()
         WriteLine();
 }
 
-QList<QSqlRecord> Engine::readLines(const QString& label)
+void Engine::writeBody(const QList<QSqlRecord>& rows, int indent,
+                       const std::function<QString(const QSqlRecord&)>& writeItem)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString text = writeItem(rows[i]);
+        const bool more = i + 1 < rows.size();
+        ++intLineNo;
+        isPageBreak(more);
+        for (QString rest = text.mid(40); !rest.isEmpty(); rest = rest.mid(38)) {
+            WriteLine(LibFun01::Spaces(indent) + L(rest.left(38), 38));
+            ++intLineNo;
+            isPageBreak(more);
+        }
+    }
+    fillBody();
+}
+
+QList<QSqlRecord> Engine::readLines(const QString& label, const QString& order)
+{
+    return readLinesOf(docId64("SpId"), label, order);
+}
+
+QList<QSqlRecord> Engine::readLinesOf(long long spId, const QString& label, const QString& order)
 {
     QList<QSqlRecord> rows;
     Trap(label, [&] {
-        QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SpDet where SpId = ? Order by SrNo"),
-                                         {docId64("SpId")}, label.trimmed());
+        QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SpDet where SpId = ? Order by ") + order, {spId},
+                                         label.trimmed());
         while (q.next())
             rows.append(q.record());
     });

@@ -31,6 +31,7 @@ struct Params {
     QString fileName;          // in the print folder, e.g. "Bill8X6.txt"
     bool readsMargins = true;  // false: no Frmt1 row is read, no pages are made
     QList<int> salesKinds;     // printed with PrintRHeadS, PrintDetails, PrintRFooter
+    bool olderKinds = true;    // prints kinds 8 to 11 with their own headers
     int headFootLines = 0;     // counted as fixed lines for the sales kinds
     QList<int> pageBreakKinds;
     int breakBlankLines = 0;
@@ -78,6 +79,8 @@ protected:
     virtual void PrintRFooterGD() {}
     // The C/F or B/F line with the running totals.
     virtual QString carryLine(const QString& caption) const;
+    // Runs just before the file goes to the printer `port`.
+    virtual void beforeCopy(const QString& port) { Q_UNUSED(port); }
 
     void WriteLine(const QString& line = {});
     // Page-full test after a body line; `more` tells whether an item follows.
@@ -85,9 +88,16 @@ protected:
     void PageBVreakS1();
     // Empty lines until the body of the page is full.
     void fillBody();
+    // Each row's item line (the writer gives the line's product text), then
+    // the rest of that text from its 41st character in pieces of 38 after
+    // `indent` blanks, every line counted into the page; then the fill.
+    void writeBody(const QList<QSqlRecord>& rows, int indent,
+                   const std::function<QString(const QSqlRecord&)>& writeItem);
     // The SPDet rows of the document in line order (a failure is shown under
-    // the label and gives none).
-    QList<QSqlRecord> readLines(const QString& label);
+    // the label and gives none); `order` names the sort columns.
+    QList<QSqlRecord> readLines(const QString& label, const QString& order = QStringLiteral("SrNo"));
+    // The rows of document `spId`, as readLines.
+    QList<QSqlRecord> readLinesOf(long long spId, const QString& label, const QString& order);
     // PrdMst.PrdName of the line's product ("" without a master row).
     QString productName(const QSqlRecord& line) const;
     int docId() const { return m_st.gintDocId; }
@@ -118,8 +128,12 @@ private:
     bool readDocument();
     bool openFile();
     void dispatch();
+    // A kind printed with the headers of the older kinds counts the lines
+    // its header really took, so that its pages keep their length too.
+    void countHeaderLines(int written);
 
     QFile m_file;
+    int m_written = 0;  // lines written so far
 };
 
 // Fields of a record, Null giving "" or 0.

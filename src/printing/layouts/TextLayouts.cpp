@@ -1,9 +1,14 @@
 #include "printing/layouts/TextLayouts.h"
 
 #include "printing/VoucherText.h"
+#include "printing/layouts/MdlCalverra.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
+#include "printing/layouts/mdlCntr8X6Ph.h"
+#include "printing/layouts/mdlOrlint8X6.h"
+#include "printing/layouts/mdlRavoltMedCash.h"
+#include "printing/layouts/mdSendra8X6.h"
 
 #include <QHash>
 
@@ -39,6 +44,11 @@ void RegisterAll()
     done = true;
     // Each layout adds itself here, one line each.
     Add(QStringLiteral("mdlBill8X6"), [](AppState& st, int) { mdlBill8X6::Printing(st); });
+    Add(QStringLiteral("mdlCntr8X6Ph"), [](AppState& st, int) { mdlCntr8X6Ph::Printing(st); });
+    Add(QStringLiteral("MdlCalverra"), [](AppState& st, int) { MdlCalverra::Printing(st); });
+    Add(QStringLiteral("mdlOrlint8X6"), [](AppState& st, int) { mdlOrlint8X6::Printing(st); });
+    Add(QStringLiteral("mdSendra8X6"), [](AppState& st, int) { mdSendra8X6::Printing(st); });
+    Add(QStringLiteral("mdlRavoltMedCash"), [](AppState& st, int) { mdlRavoltMedCash::Printing(st); });
     Add(QStringLiteral("mdlBillPrintDb"), [](AppState& st, int) { mdlBillPrintDb::Printing(st); });
     Add(QStringLiteral("mdlPrintTaxInv"), [](AppState& st, int code) { mdlPrintTaxInv::Printing(st, code); });
     Add(QStringLiteral("MdlLotPrint8X6"), [](AppState& st, int) { MdlLotPrint8X6::PrintVoucher(st); });

@@ -2,8 +2,8 @@
 
 #include "core/BillAmount.h"
 #include "core/LibFun01.h"
-#include "core/MdlMisc.h"
 #include "printing/layouts/FirstFamilyBlocks.h"
+#include "printing/layouts/PharmacyFields.h"
 
 namespace mdlBill8X6 {
 
@@ -12,14 +12,6 @@ namespace {
 using namespace TextBill;
 using LibFun01::FormatAmount;
 using LibFun01::Spaces;
-
-const QString kCertificate = QStringLiteral("I /We hereby certify that my/our registration certificate under "
-                                            "the Maharashtra Value Added Tax Act 2005 is in force on the date "
-                                            "on which the sale of goods specified in this Tax Invoice made by me/us "
-                                            "and that the transaction of sale covered by this tax invoice has been "
-                                            "effected by me/us and it shall be accounted for in the turnover of sales "
-                                            "while filling of return and the due tax. If any, payable on the sale has "
-                                            "been paid or shall be paid.");
 
 Params params()
 {
@@ -71,14 +63,7 @@ void Bill8X6::PrintRHeadS()
     const Party p = readParty(label);
     for (int i = 0; i < m_top; ++i)
         WriteLine();
-    if (docId() == 93 || docId() == 210) {
-        if (MdlMisc::IsAccountOfGroupType(*m_st.gcnMst, docId64("Act1Id"), QStringLiteral("'CASH'")))
-            WriteLine(Spaces(30) + kDoubleWidth + QStringLiteral("CASH TAX INVOICE"));
-        else
-            WriteLine(Spaces(28) + kDoubleWidth + QStringLiteral("CREDIT TAX INVOICE"));
-    } else if (docId() == 12) {
-        WriteLine(Spaces(25) + kDoubleWidth + QStringLiteral("PURCHASE RETURN"));
-    }
+    writeSalesTitle();
     WriteLine(Rule());
     WriteLine(companyLine());
     WriteLine(kNormal + pair(m_st.gstrCompAdd1, QStringLiteral("DocNo"), docText("DocPref") + docText("DocNo")));
@@ -131,18 +116,7 @@ void Bill8X6::PrintDetails()
     dblTotQty = 0;
     dblTotFree = 0;
     dblTotAmt = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QString name = writeItem(rows[i]);
-        const bool more = i + 1 < rows.size();
-        ++intLineNo;
-        isPageBreak(more);
-        for (QString rest = name.mid(40); !rest.isEmpty(); rest = rest.mid(38)) {
-            WriteLine(Spaces(7) + L(rest.left(38), 38));
-            ++intLineNo;
-            isPageBreak(more);
-        }
-    }
-    fillBody();
+    writeBody(rows, 7, [this](const QSqlRecord& r) { return writeItem(r); });
 }
 
 QString Bill8X6::carryLine(const QString& caption) const
@@ -156,9 +130,9 @@ void Bill8X6::PrintRFooter()
     const QString caption = taxCaption(docText("STaxType"));
     computeNet();
     WriteLine(kNormal + Rule());
-    WriteLine(kCondensed + L(QStringLiteral("  ") + kCertificate.left(75), 77) + R(QStringLiteral("  Total : "), 10) +
-              R(FormatAmount(dblTotQty), 8) + QStringLiteral(" ") + R(FormatAmount(dblTotFree), 8) +
-              R(QStringLiteral("Gross : "), 14) + R(FormatAmount(dblTotAmt), 15));
+    WriteLine(kCondensed + L(QStringLiteral("  ") + kVatCertificate.left(75), 77) +
+              R(QStringLiteral("  Total : "), 10) + R(FormatAmount(dblTotQty), 8) + QStringLiteral(" ") +
+              R(FormatAmount(dblTotFree), 8) + R(QStringLiteral("Gross : "), 14) + R(FormatAmount(dblTotAmt), 15));
     const QList<std::pair<QString, double>> amounts = {
         {QStringLiteral("  Discount "), docAmount("DiscVal")},
         {caption, docAmount("STaxVal")},
@@ -167,20 +141,10 @@ void Bill8X6::PrintRFooter()
         {QStringLiteral("  Net Amount"), dblNetAmt},
     };
     for (qsizetype i = 0; i < amounts.size(); ++i)
-        WriteLine(kCondensed + QStringLiteral("  ") + L(kCertificate.mid(75 * (i + 1), 75), 80) + QStringLiteral(" ") +
-                  kNormal + L(amounts[i].first, 13) + R(FormatAmount(amounts[i].second), 17));
+        WriteLine(kCondensed + QStringLiteral("  ") + L(kVatCertificate.mid(75 * (i + 1), 75), 80) +
+                  QStringLiteral(" ") + kNormal + L(amounts[i].first, 13) + R(FormatAmount(amounts[i].second), 17));
     WriteLine(kNormal + Rule());
-    WriteLine(QStringLiteral("  Amount Chargable (In Words) : ") + L(strAmtWords.left(45), 47));
-    WriteLine(QStringLiteral("  ") + L(strAmtWords.mid(45, 76), 76));
-    WriteLine(kNormal + QStringLiteral("  ") + kCondensed + QStringLiteral("LST No. : ") + m_st.gstrSSTNo +
-              QStringLiteral(" ,  SST No. : ") + m_st.gstrCSTNo);
-    WriteLine(kNormal + QStringLiteral("  ") + kCondensed +
-              L(QStringLiteral("Drug License No. : ") + m_st.gstrExRegNo, 45) + kNormal + QStringLiteral("  ") +
-              R(m_st.gstrCompName + QStringLiteral("  "), 50));
-    WriteLine(kNormal + QStringLiteral("  ") +
-              L(QStringLiteral("Subject to ") + m_st.gstrCompCity + QStringLiteral(" Jurisdiction"), 45) +
-              QStringLiteral(" ") + R(QStringLiteral("Authorised Signatory  "), 32));
-    WriteLine(Rule());
+    writeWordsAndLicences();
     for (int i = 0; i < m_bottom; ++i)
         WriteLine();
 }
