@@ -28,6 +28,12 @@ QString ColumnHeaderB()
            R(QStringLiteral("Amount"), 10);
 }
 
+FirstFamilyLabels PrintLabels()
+{
+    return {QStringLiteral("Print RHeadSR "), QStringLiteral("Print RHeadG "), QStringLiteral("Print RHeadD "),
+            QStringLiteral("Print RHeadP "), QStringLiteral("Print RFootGD ")};
+}
+
 FirstFamily::FirstFamily(AppState& st, Params params, FirstFamilyLabels labels)
     : Engine(st, std::move(params)), m_labels(std::move(labels))
 {

@@ -19,6 +19,9 @@ struct FirstFamilyLabels {
     QString rFootGD;
 };
 
+// The labels that most layouts give these blocks.
+FirstFamilyLabels PrintLabels();
+
 class FirstFamily : public Engine {
 protected:
     FirstFamily(AppState& st, Params params, FirstFamilyLabels labels);

@@ -11,17 +11,14 @@ namespace {
 using namespace TextBill;
 using LibFun01::FormatAmount;
 
-
 Params calverraParams()
 {
-    Params p;
-    p.fileName = QStringLiteral("Calverra.txt");
-    p.salesKinds = {93, 12};
-    p.headFootLines = 23;
-    p.pageBreakKinds = {93, 11};
-    p.breakBlankLines = 8;
-    p.bottomMarginLine = kNormal;
-    return p;
+    return {.fileName = QStringLiteral("Calverra.txt"),
+            .salesKinds = {93, 12},
+            .headFootLines = 23,
+            .pageBreakKinds = {93, 11},
+            .breakBlankLines = 8,
+            .bottomMarginLine = kNormal};
 }
 
 class Calverra : public PartsLayout {
@@ -43,15 +40,13 @@ protected:
 
 void Calverra::PrintRHeadS()
 {
-    const QString label = QStringLiteral("(PrintRHeadS) ");
-    const QStringList party = partyLines(label);
-    const QString name = readParty(label).name;
-    for (int i = 0; i < m_top; ++i)
-        WriteLine();
+    QString name;
+    const QStringList party = openHeader(QStringLiteral("(PrintRHeadS) "), name);
     const QString b = QStringLiteral(" ");
     const QDate docDate = toDate(m_doc.value(QStringLiteral("DocDate")));
-    const QString due =
-        docDate.isValid() ? DateText(docDate.addDays(static_cast<qint64>(LibFun01::Val(docText("DueDays"))))) : QString();
+    const QString due = docDate.isValid()
+                            ? DateText(docDate.addDays(static_cast<qint64>(LibFun01::Val(docText("DueDays")))))
+                            : QString();
     WriteLine(Rule());
     WriteLine(kDoubleWidth + kCondensed + b + L(m_st.gstrCompName, 45) + L(QStringLiteral("TAX INVOICE"), 12));
     WriteLine(kNormal + b + L(m_st.gstrCompAdd1, 32) + QStringLiteral("  ") +
@@ -61,13 +56,11 @@ void Calverra::PrintRHeadS()
               L(QStringLiteral("Due Dt:") + due, 17));
     for (const QString& line : party)
         WriteLine(line);
-    WriteLine(kNormal + Rule());
-    WriteLine(kCondensed + b + L(QStringLiteral("Sr No"), 5) + b + L(QStringLiteral("MFR BY"), 6) + b +
-              L(QStringLiteral("Medicine Name"), 40) + b + L(QStringLiteral("Unit"), 5) + b +
-              L(QStringLiteral("Batch No"), 12) + b + L(QStringLiteral("Exp.Date"), 9) + b +
-              R(QStringLiteral("MRP Rate"), 9) + b + R(QStringLiteral("Qty"), 6) + b + R(QStringLiteral("Free"), 6) + b +
-              R(QStringLiteral("Rate"), 8) + b + R(QStringLiteral("Tax"), 6) + b + R(QStringLiteral("Amount"), 10));
-    WriteLine(kNormal + Rule());
+    writeCaptions({QStringLiteral("Sr No"), QStringLiteral("MFR BY"), QStringLiteral("Medicine Name"),
+                   QStringLiteral("Unit"), QStringLiteral("Batch No"), QStringLiteral("Exp.Date"),
+                   QStringLiteral("MRP Rate"), QStringLiteral("Qty"), QStringLiteral("Free"), QStringLiteral("Rate"),
+                   QStringLiteral("Tax"), QStringLiteral("Amount")},
+                  {5, 6, 40, 5, 12, 9, 9, 6, 6, 8, 6, 10}, 6);
 }
 
 QString Calverra::itemLine(const QSqlRecord& r, const ProductParts& parts, const QString& unit, double amount)
@@ -83,25 +76,10 @@ QString Calverra::itemLine(const QSqlRecord& r, const ProductParts& parts, const
 
 void Calverra::PrintRFooter()
 {
-    const QString type = docText("STaxType");
-    const QString caption = type == QLatin1String("1")   ? QStringLiteral("Total VAT ")
-                            : type == QLatin1String("2") ? QStringLiteral("LST ")
-                            : type == QLatin1String("3") ? QStringLiteral("CST ")
-                            : type == QLatin1String("4") ? QStringLiteral("RST ")
-                                                         : QStringLiteral("VAT ");
     dblTotTax += docAmount("STaxVal") + docAmount("TOTVal");
     dblTotDisc += docAmount("DiscVal");
-    computeNet();
-    const QString b = QStringLiteral(" ");
-    WriteLine(kNormal + Rule());
-    WriteLine(kNormal + b + L(QStringLiteral("Discount"), 10) + QStringLiteral(": ") +
-              R(FormatAmount(dblTotDisc), 10) + QStringLiteral("  ") + L(caption, 10) + QStringLiteral(": ") +
-              R(FormatAmount(dblTotTax), 10) + b + kCondensed + R(QStringLiteral("  Item :  "), 10) + totals(8));
-    WriteLine(kNormal + b + L(QStringLiteral("Add Other : "), 12) + R(FormatAmount(docAmount("AddOthVal")), 10) +
-              QStringLiteral("  ") + L(QStringLiteral("Less Other: "), 12) +
-              R(FormatAmount(docAmount("LessOthVal")), 10) + QStringLiteral("  ") +
-              L(QStringLiteral("Net Amount: "), 12) + R(FormatAmount(dblNetAmt), 10));
-    writeClose();
+    writeFooter(dblTotDisc, taxCaption(QStringLiteral("Total VAT ")), dblTotTax, R(QStringLiteral("  Item :  "), 10), 8,
+                QStringLiteral("Add Other : "));
 }
 
 }  // namespace

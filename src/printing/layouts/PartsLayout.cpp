@@ -33,15 +33,54 @@ QString PartsLayout::carryLine(const QString& caption) const
            R(FormatAmount(dblTotFree), 6) + Spaces(17) + R(FormatAmount(dblTotAmt), 10);
 }
 
-QStringList PartsLayout::partyLines(const QString& label) const
+QStringList PartsLayout::openHeader(const QString& label, QString& name)
 {
-    return PartyNumberLines(m_st, ReadPartyNumbers(*m_st.gcnMst, docId64("Act1Id"), label), docText("DispThrough"));
+    const QStringList party =
+        PartyNumberLines(m_st, ReadPartyNumbers(*m_st.gcnMst, docId64("Act1Id"), label), docText("DispThrough"));
+    name = readParty(label).name;
+    for (int i = 0; i < m_top; ++i)
+        WriteLine();
+    return party;
 }
 
-QString PartsLayout::totals(int qtyWidth) const
+void PartsLayout::writeCaptions(const QStringList& captions, const QList<int>& widths, int firstRight)
 {
-    return R(FormatAmount(dblTotQty), qtyWidth) + QStringLiteral(" ") + R(FormatAmount(dblTotFree), 6) + Spaces(17) +
-           R(FormatAmount(dblTotAmt), 10);
+    QString line = kCondensed;
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        line += QStringLiteral(" ") + (i < firstRight ? L(captions[i], widths[i]) : R(captions[i], widths[i]));
+    WriteLine(kNormal + Rule());
+    WriteLine(line);
+    WriteLine(kNormal + Rule());
+}
+
+QString PartsLayout::taxCaption(const QString& vat) const
+{
+    const QString type = docText("STaxType");
+    if (type == QLatin1String("1"))
+        return vat;
+    if (type == QLatin1String("2"))
+        return QStringLiteral("LST ");
+    if (type == QLatin1String("3"))
+        return QStringLiteral("CST ");
+    if (type == QLatin1String("4"))
+        return QStringLiteral("RST ");
+    return QStringLiteral("VAT ");
+}
+
+void PartsLayout::writeFooter(double discount, const QString& tax, double taxAmount, const QString& totalsLead,
+                              int qtyWidth, const QString& addCaption)
+{
+    computeNet();
+    const QString b = QStringLiteral(" ");
+    WriteLine(kNormal + Rule());
+    WriteLine(kNormal + b + L(QStringLiteral("Discount"), 10) + QStringLiteral(": ") + R(FormatAmount(discount), 10) +
+              QStringLiteral("  ") + L(tax, 10) + QStringLiteral(": ") + R(FormatAmount(taxAmount), 10) + b +
+              kCondensed + totalsLead + R(FormatAmount(dblTotQty), qtyWidth) + b + R(FormatAmount(dblTotFree), 6) +
+              Spaces(17) + R(FormatAmount(dblTotAmt), 10));
+    WriteLine(kNormal + b + L(addCaption, 12) + R(FormatAmount(docAmount("AddOthVal")), 10) + QStringLiteral("  ") +
+              L(QStringLiteral("Less Other: "), 12) + R(FormatAmount(docAmount("LessOthVal")), 10) +
+              QStringLiteral("  ") + L(QStringLiteral("Net Amount: "), 12) + R(FormatAmount(dblNetAmt), 10));
+    writeClose();
 }
 
 void PartsLayout::writeClose()

@@ -21,11 +21,19 @@ protected:
     // The item line of a row with its product's parts and unit.
     virtual QString itemLine(const QSqlRecord& r, const ProductParts& parts, const QString& unit, double amount) = 0;
 
-    // The party's number lines and the tax numbers beside the company.
-    QStringList partyLines(const QString& label) const;
-    // The totals line's end: quantity, free quantity and amount in condensed
-    // columns under the item line's.
-    QString totals(int qtyWidth) const;
+    // Reads the party (its name into `name`), writes the top margin and
+    // gives the party's number lines beside the company's.
+    QStringList openHeader(const QString& label, QString& name);
+    // The rule, the condensed column captions (left-aligned up to `firstRight`,
+    // then right-aligned, a blank between them) and the rule that close a header.
+    void writeCaptions(const QStringList& captions, const QList<int>& widths, int firstRight);
+    // The tax caption by the bill's tax kind; `vat` for "1".
+    QString taxCaption(const QString& vat) const;
+    // The footer: the rule, the discount and tax beside the totals (after
+    // `totalsLead` in condensed print), the other amounts and the net, then
+    // the close.
+    void writeFooter(double discount, const QString& tax, double taxAmount, const QString& totalsLead, int qtyWidth,
+                     const QString& addCaption);
     // From the rule under the amounts: the words, the jurisdiction and the
     // certificate, then the bottom margin.
     void writeClose();

@@ -8,28 +8,28 @@
 
 namespace TextBill {
 
-const QString kVatCertificate = QStringLiteral(
-    "I /We hereby certify that my/our registration certificate under "
-    "the Maharashtra Value Added Tax Act 2005 is in force on the date "
-    "on which the sale of goods specified in this Tax Invoice made by me/us "
-    "and that the transaction of sale covered by this tax invoice has been "
-    "effected by me/us and it shall be accounted for in the turnover of sales "
-    "while filling of return and the due tax. If any, payable on the sale has "
-    "been paid or shall be paid.");
+const QString kVatCertificate =
+    QStringLiteral("I /We hereby certify that my/our registration certificate under "
+                   "the Maharashtra Value Added Tax Act 2005 is in force on the date "
+                   "on which the sale of goods specified in this Tax Invoice made by me/us "
+                   "and that the transaction of sale covered by this tax invoice has been "
+                   "effected by me/us and it shall be accounted for in the turnover of sales "
+                   "while filling of return and the due tax. If any, payable on the sale has "
+                   "been paid or shall be paid.");
 
 QString ProductParts::text123() const { return name1 + QLatin1Char('-') + name2 + QLatin1Char('-') + name3; }
 
 ProductParts ReadProductParts(Connection& mst, const QSqlRecord& line)
 {
     ProductParts p;
-    QSqlQuery q = mst.exec(
-        QStringLiteral("Select PrdMst1.PrdName1, PrdMst2.PrdName2, PrdMst3.PrdName3, PrdMst4.PrdName4, "
-                       "PrdMst5.PrdName5 from PrdMst left join PrdMst1 on PrdMst1.PrdId1 = PrdMst.PrdId1 "
-                       "left join PrdMst2 on PrdMst2.PrdId2 = PrdMst.PrdId2 "
-                       "left join PrdMst3 on PrdMst3.PrdId3 = PrdMst.PrdId3 "
-                       "left join PrdMst4 on PrdMst4.PrdId4 = PrdMst.PrdId4 "
-                       "left join PrdMst5 on PrdMst5.PrdId5 = PrdMst.PrdId5 where PrdMst.PrdId = ?"),
-        {line.value(QStringLiteral("PrdId"))}, QStringLiteral("Product"));
+    QSqlQuery q =
+        mst.exec(QStringLiteral("Select PrdMst1.PrdName1, PrdMst2.PrdName2, PrdMst3.PrdName3, PrdMst4.PrdName4, "
+                                "PrdMst5.PrdName5 from PrdMst left join PrdMst1 on PrdMst1.PrdId1 = PrdMst.PrdId1 "
+                                "left join PrdMst2 on PrdMst2.PrdId2 = PrdMst.PrdId2 "
+                                "left join PrdMst3 on PrdMst3.PrdId3 = PrdMst.PrdId3 "
+                                "left join PrdMst4 on PrdMst4.PrdId4 = PrdMst.PrdId4 "
+                                "left join PrdMst5 on PrdMst5.PrdId5 = PrdMst.PrdId5 where PrdMst.PrdId = ?"),
+                 {line.value(QStringLiteral("PrdId"))}, QStringLiteral("Product"));
     if (!q.next())
         return p;
     p.found = true;

@@ -28,14 +28,14 @@ inline const QString kBillDeleted = QStringLiteral("Bill is deleted by somebody.
 
 // What a layout gives the engine.
 struct Params {
-    QString fileName;          // in the print folder, e.g. "Bill8X6.txt"
+    QString fileName{};        // in the print folder, e.g. "Bill8X6.txt"
     bool readsMargins = true;  // false: no Frmt1 row is read, no pages are made
-    QList<int> salesKinds;     // printed with PrintRHeadS, PrintDetails, PrintRFooter
+    QList<int> salesKinds{};   // printed with PrintRHeadS, PrintDetails, PrintRFooter
     bool olderKinds = true;    // prints kinds 8 to 11 with their own headers
     int headFootLines = 0;     // counted as fixed lines for the sales kinds
-    QList<int> pageBreakKinds;
+    QList<int> pageBreakKinds{};
     int breakBlankLines = 0;
-    QString bottomMarginLine;  // text of each bottom-margin line of a page break
+    QString bottomMarginLine{};  // text of each bottom-margin line of a page break
 };
 
 // Field fitting of the line tables: the text cut to width and padded.

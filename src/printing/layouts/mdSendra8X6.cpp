@@ -17,9 +17,9 @@ using BillPrint::SignedText;
 using LibFun01::FormatAmount;
 using LibFun01::Spaces;
 
-const QString kCertificate = QStringLiteral(
-    "I /We hereby certify that my/our registration certificate under "
-    "B.S.T Act 1959 is in force on the date on which the sale of goods specified in this Tax Invoice .");
+const QString kCertificate =
+    QStringLiteral("I /We hereby certify that my/our registration certificate under "
+                   "B.S.T Act 1959 is in force on the date on which the sale of goods specified in this Tax Invoice .");
 
 // The amount column: the Part's 15 columns would take the caption line to
 // 139 condensed columns, past the 8-inch line; an amount never needs more
@@ -28,13 +28,11 @@ constexpr int kAmountWidth = 13;
 
 Params params()
 {
-    Params p;
-    p.fileName = QStringLiteral("Sendra.txt");
-    p.salesKinds = {93, 12};
-    p.olderKinds = false;
-    p.headFootLines = 13;
-    p.bottomMarginLine = kNormal;
-    return p;
+    return {.fileName = QStringLiteral("Sendra.txt"),
+            .salesKinds = {93, 12},
+            .olderKinds = false,
+            .headFootLines = 13,
+            .bottomMarginLine = kNormal};
 }
 
 QString dashDate(const QVariant& v)
@@ -141,8 +139,9 @@ void Sendra::PrintRHeadS()
     ++m_pageNo;
     intLineNo = 0;
     const QDate docDate = toDate(m_doc.value(QStringLiteral("DocDate")));
-    const QString due =
-        docDate.isValid() ? dashDate(docDate.addDays(static_cast<qint64>(LibFun01::Val(docText("DueDays"))))) : QString();
+    const QString due = docDate.isValid()
+                            ? dashDate(docDate.addDays(static_cast<qint64>(LibFun01::Val(docText("DueDays")))))
+                            : QString();
     const QString b = QStringLiteral(" ");
     WriteLine(kDoubleWidth + kCondensed + b + m_st.gstrCompName);
     WriteLine(kNormal + b + L(m_st.gstrCompAdd1, 32) + QStringLiteral("  ") +
@@ -171,12 +170,11 @@ double Sendra::writeItem(const QSqlRecord& r)
     const ProductParts parts = ReadProductParts(*m_st.gcnMst, r);
     const QString text = parts.found ? parts.text123() : QString();
     const double amount = BillAmount::LineAmount(r);
-    bodyLine(kCondensed + b + L(parts.name4.left(3), 3) + b + L(text.left(40), 40) + b + L(parts.name2.left(5), 5) +
-             b + L(Text(r, "RgEntNo"), 10) + b + L(ExpiryText(Text(r, "RgPgNo"), QStringLiteral("MM/yyyy")), 12) +
+    bodyLine(kCondensed + b + L(parts.name4.left(3), 3) + b + L(text.left(40), 40) + b + L(parts.name2.left(5), 5) + b +
+             L(Text(r, "RgEntNo"), 10) + b + L(ExpiryText(Text(r, "RgPgNo"), QStringLiteral("MM/yyyy")), 12) +
              R(FormatAmount(Number(r, "MrpRate")), 10) + b + R(FormatAmount(Number(r, "Qty")), 8) + b +
              R(FormatAmount(Number(r, "Qty1")), 8) + b + R(FormatAmount(Number(r, "Rate")), 12) + b +
-             R(PlainNumber(Number(r, "ExRate")) + QStringLiteral("%"), 5) + b +
-             R(FormatAmount(amount), kAmountWidth));
+             R(PlainNumber(Number(r, "ExRate")) + QStringLiteral("%"), 5) + b + R(FormatAmount(amount), kAmountWidth));
     for (QString rest = text.mid(40); !rest.isEmpty(); rest = rest.mid(38))
         bodyLine(Spaces(16) + L(rest.left(38), 38));
     return amount;
@@ -223,7 +221,8 @@ void Sendra::PrintRFooter()
     const QString words = AmountInWords(net);
     const QString b = QStringLiteral(" ");
     footerLine(kNormal + Rule());
-    footerLine(kNormal + L(QStringLiteral("TAX%"), 10) + L(QStringLiteral("Basic"), 10) + L(QStringLiteral("TaxAmt"), 10));
+    footerLine(kNormal + L(QStringLiteral("TAX%"), 10) + L(QStringLiteral("Basic"), 10) +
+               L(QStringLiteral("TaxAmt"), 10));
     footerLine(kNormal + Rule(30));
     footerLine(kNormal + L(QStringLiteral("5%"), 10) + L(FormatAmount(m_slab5.basic), 10) +
                L(FormatAmount(m_slab5.tax), 10));

@@ -24,12 +24,6 @@ Params params()
     return p;
 }
 
-FirstFamilyLabels labels()
-{
-    return {QStringLiteral("Print RHeadSR "), QStringLiteral("Print RHeadG "), QStringLiteral("Print RHeadD "),
-            QStringLiteral("Print RHeadP "), QStringLiteral("Print RFootGD ")};
-}
-
 QString taxCaption(const QString& sTaxType)
 {
     if (sTaxType == QLatin1String("2"))
@@ -43,7 +37,7 @@ QString taxCaption(const QString& sTaxType)
 
 class Bill8X6 : public FirstFamily {
 public:
-    explicit Bill8X6(AppState& st) : FirstFamily(st, params(), labels()) {}
+    explicit Bill8X6(AppState& st) : FirstFamily(st, params(), PrintLabels()) {}
 
 protected:
     void PrintRHeadS() override;

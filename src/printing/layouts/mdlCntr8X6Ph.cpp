@@ -18,26 +18,18 @@ using LibFun01::Spaces;
 
 Params params()
 {
-    Params p;
-    p.fileName = QStringLiteral("Cntr8X6.txt");
-    p.salesKinds = {93, 210, 12};
-    p.headFootLines = 22;
-    p.pageBreakKinds = {93, 210, 11};
-    p.breakBlankLines = 8;
-    return p;
-}
-
-FirstFamilyLabels labels()
-{
-    return {QStringLiteral("Print RHeadSR "), QStringLiteral("Print RHeadG "), QStringLiteral("Print RHeadD "),
-            QStringLiteral("Print RHeadP "), QStringLiteral("Print RFootGD ")};
+    return {.fileName = QStringLiteral("Cntr8X6.txt"),
+            .salesKinds = {93, 210, 12},
+            .headFootLines = 22,
+            .pageBreakKinds = {93, 210, 11},
+            .breakBlankLines = 8};
 }
 
 QString centre78(const QString& text) { return mdlTextPrint::KvSpcmnge(78, text, mdlTextPrint::kCentre); }
 
 class Cntr8X6 : public FirstFamily {
 public:
-    explicit Cntr8X6(AppState& st) : FirstFamily(st, params(), labels()) {}
+    explicit Cntr8X6(AppState& st) : FirstFamily(st, params(), PrintLabels()) {}
 
 protected:
     void PrintRHeadS() override;

@@ -11,17 +11,14 @@ namespace {
 using namespace TextBill;
 using LibFun01::FormatAmount;
 
-
 Params orlintParams()
 {
-    Params p;
-    p.fileName = QStringLiteral("Orlint.txt");
-    p.salesKinds = {93, 210, 12};
-    p.headFootLines = 23;
-    p.pageBreakKinds = {93, 210, 11};
-    p.breakBlankLines = 8;
-    p.bottomMarginLine = kNormal;
-    return p;
+    return {.fileName = QStringLiteral("Orlint.txt"),
+            .salesKinds = {93, 210, 12},
+            .headFootLines = 23,
+            .pageBreakKinds = {93, 210, 11},
+            .breakBlankLines = 8,
+            .bottomMarginLine = kNormal};
 }
 
 class Orlint : public PartsLayout {
@@ -43,11 +40,8 @@ protected:
 
 void Orlint::PrintRHeadS()
 {
-    const QString label = QStringLiteral("Print RHeadS ");
-    const QStringList party = partyLines(label);
-    const QString name = readParty(label).name;
-    for (int i = 0; i < m_top; ++i)
-        WriteLine();
+    QString name;
+    const QStringList party = openHeader(QStringLiteral("Print RHeadS "), name);
     QString payTerm;
     if (docId() == 93 || docId() == 210)
         payTerm = MdlMisc::IsAccountOfGroupType(*m_st.gcnMst, docId64("Act1Id"), QStringLiteral("'CASH'"))
@@ -62,13 +56,11 @@ void Orlint::PrintRHeadS()
     WriteLine(b + L(m_st.gstrCompAdd2, 32) + QStringLiteral("  ") + L(QStringLiteral("Name: ") + name, 45));
     for (const QString& line : party)
         WriteLine(line);
-    WriteLine(kNormal + Rule());
-    WriteLine(kCondensed + b + L(QStringLiteral("Sr No"), 5) + b + L(QStringLiteral("MFR BY"), 6) + b +
-              L(QStringLiteral("Medicine Name"), 40) + b + L(QStringLiteral("Unit"), 5) + b +
-              L(QStringLiteral("Batch No"), 12) + b + L(QStringLiteral("Exp.Date"), 8) + b +
-              R(QStringLiteral("MRP Rate"), 8) + b + R(QStringLiteral("Qty"), 6) + b + R(QStringLiteral("Fr Qty"), 6) +
-              b + R(QStringLiteral("Rate"), 8) + b + R(QStringLiteral("Tax Rt"), 6) + b + R(QStringLiteral("Amount"), 10));
-    WriteLine(kNormal + Rule());
+    writeCaptions({QStringLiteral("Sr No"), QStringLiteral("MFR BY"), QStringLiteral("Medicine Name"),
+                   QStringLiteral("Unit"), QStringLiteral("Batch No"), QStringLiteral("Exp.Date"),
+                   QStringLiteral("MRP Rate"), QStringLiteral("Qty"), QStringLiteral("Fr Qty"), QStringLiteral("Rate"),
+                   QStringLiteral("Tax Rt"), QStringLiteral("Amount")},
+                  {5, 6, 40, 5, 12, 8, 8, 6, 6, 8, 6, 10}, 6);
 }
 
 QString Orlint::itemLine(const QSqlRecord& r, const ProductParts& parts, const QString& unit, double amount)
@@ -84,23 +76,9 @@ QString Orlint::itemLine(const QSqlRecord& r, const ProductParts& parts, const Q
 
 void Orlint::PrintRFooter()
 {
-    const QString type = docText("STaxType");
-    const QString caption = type == QLatin1String("2")   ? QStringLiteral("LST ")
-                            : type == QLatin1String("3") ? QStringLiteral("CST ")
-                            : type == QLatin1String("4") ? QStringLiteral("RST ")
-                                                         : QStringLiteral("VAT ");
-    computeNet();
-    const QString b = QStringLiteral(" ");
-    WriteLine(kNormal + Rule());
-    WriteLine(kNormal + b + L(QStringLiteral("Discount"), 10) + QStringLiteral(": ") +
-              R(FormatAmount(docAmount("DiscVal")), 10) + QStringLiteral("  ") + L(caption, 10) + QStringLiteral(": ") +
-              R(FormatAmount(docAmount("TOTVal") + docAmount("STaxVal")), 10) + b + kCondensed +
-              R(QStringLiteral("  Total:  "), 8) + totals(6));
-    WriteLine(kNormal + b + L(QStringLiteral("Add Other: "), 12) + R(FormatAmount(docAmount("AddOthVal")), 10) +
-              QStringLiteral("  ") + L(QStringLiteral("Less Other: "), 12) +
-              R(FormatAmount(docAmount("LessOthVal")), 10) + QStringLiteral("  ") +
-              L(QStringLiteral("Net Amount: "), 12) + R(FormatAmount(dblNetAmt), 10));
-    writeClose();
+    // The fitting cuts the caption to "  Total:".
+    writeFooter(docAmount("DiscVal"), taxCaption(QStringLiteral("VAT ")), docAmount("TOTVal") + docAmount("STaxVal"),
+                R(QStringLiteral("  Total:  "), 8), 6, QStringLiteral("Add Other: "));
 }
 
 }  // namespace

@@ -21,11 +21,7 @@ using LibFun01::Spaces;
 
 Params params()
 {
-    Params p;
-    p.fileName = QStringLiteral("RavoltMedCash.txt");
-    p.salesKinds = {93, 210, 12};
-    p.olderKinds = false;
-    return p;
+    return {.fileName = QStringLiteral("RavoltMedCash.txt"), .salesKinds = {93, 210, 12}, .olderKinds = false};
 }
 
 QString C(const QString& text, int width) { return mdlTextPrint::KvSpcmnge(width, text, mdlTextPrint::kCentre); }
@@ -57,10 +53,10 @@ void RavoltMedCash::PrintCompHead()
     WriteLine(kNormal + Spaces(indent) + kDoubleWidth + kCondensed + m_st.gstrCompName + kNormal);
     WriteLine(C(QStringLiteral("(Chemist & Drugist)"), 45));
     WriteLine(kCondensed + C(m_st.gstrCompAdd1 + QStringLiteral(" ") + m_st.gstrCompAdd2, 70));
-    WriteLine(kCondensed + C(m_st.gstrCompCity + QStringLiteral("-") + m_st.gstrCompPin + QStringLiteral(", ") +
-                                 QStringLiteral(". Phone: ") + m_st.gstrCompPhone + QStringLiteral(", ") +
-                                 m_st.gstrCompExtra2,
-                             70));
+    WriteLine(kCondensed +
+              C(m_st.gstrCompCity + QStringLiteral("-") + m_st.gstrCompPin + QStringLiteral(", ") +
+                    QStringLiteral(". Phone: ") + m_st.gstrCompPhone + QStringLiteral(", ") + m_st.gstrCompExtra2,
+                70));
     WriteLine(kNormal + Rule(45));
 }
 
@@ -143,8 +139,8 @@ void RavoltMedCash::PrintRFooter()
 void RavoltMedCash::beforeCopy(const QString& port)
 {
     if (!port.isEmpty())
-        Msg::show({QStringLiteral("Information message"), QStringLiteral("Now printing on ") + port,
-                   Msg::Icon::Information});
+        Msg::show(
+            {QStringLiteral("Information message"), QStringLiteral("Now printing on ") + port, Msg::Icon::Information});
 }
 
 }  // namespace
