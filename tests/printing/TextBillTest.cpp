@@ -547,7 +547,9 @@ TEST_P(TextBillPrint, AFailedReadOfTheLinesIsShownAndThePrintGoesOn)
 
 TEST_P(TextBillPrint, ATwoHundredLineBillIsWrittenQuickly)
 {
-    for (const QString& module : {QStringLiteral("mdlBill8X6"), QStringLiteral("mdlBillPrintDb")}) {
+    for (const QString& module :
+         {QStringLiteral("mdlBill8X6"), QStringLiteral("mdlBillPrintDb"), QStringLiteral("mdlCntr8X6Ph"),
+          QStringLiteral("MdlCalverra"), QStringLiteral("mdlOrlint8X6"), QStringLiteral("mdSendra8X6")}) {
         SCOPED_TRACE(module.toStdString());
         yr().execute(QStringLiteral("DELETE FROM SPDet"));
         yr().execute(QStringLiteral("DELETE FROM SP"));
