@@ -700,6 +700,31 @@ TEST_P(TextBillPrint, SendraGroupsLinesByChallanAndAddsTheLinkedReturn)
     }
 }
 
+TEST_P(TextBillPrint, NullFieldsPrintEmpty)
+{
+    setMargins(93, 0, 0);
+    addDocument(93, kCreditAct);
+    addLines(1);
+    yr().execute(QStringLiteral("UPDATE SP SET VehNo = NULL, TPTName = NULL, DocPref = NULL, DueDays = NULL"));
+    yr().execute(QStringLiteral("UPDATE SPDet SET RgEntNo = NULL, RgPgNo = NULL, ExRate = NULL"));
+    print(QStringLiteral("mdlCntr8X6Ph"), 93);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    const QStringList counter = linesOf(bytesOf(path(QStringLiteral("mdlCntr8X6Ph"))));
+    ASSERT_EQ(counter.size(), 36);
+    EXPECT_EQ(counter[5], QStringLiteral("\x12  ") + L(QStringLiteral("Dr. Name    : "), 50) + QStringLiteral("  ") +
+                              L(QStringLiteral("DocNo: 1207"), 25));
+    EXPECT_EQ(counter[6], QStringLiteral("\x12  ") + L(QStringLiteral("Patient Name: "), 50) + QStringLiteral("  ") +
+                              L(QStringLiteral("Dated: 14/11/2026"), 25));
+    EXPECT_EQ(counter[10].mid(53, 23), QString(23, QLatin1Char(' ')));  // batch and expiry
+    EXPECT_EQ(counter[10].mid(110, 8), QStringLiteral("  0.00 %"));
+    // No credit days: the due date is the bill's own.
+    print(QStringLiteral("MdlCalverra"), 93);
+    const QStringList calverra = linesOf(bytesOf(path(QStringLiteral("MdlCalverra"))));
+    ASSERT_GT(calverra.size(), 3);
+    EXPECT_TRUE(calverra[3].endsWith(L(QStringLiteral("Due Dt:14/11/2026"), 17))) << calverra[3].toStdString();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_BOTH_BACKENDS(TextBillPrint);
 
 }  // namespace
