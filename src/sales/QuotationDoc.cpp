@@ -108,13 +108,13 @@ private:
             *d = today;
         h.issTime = QStringLiteral("00:00");
         h.remvTime = QStringLiteral("00:00");
-        for (TR::Col<QString>* t : {&h.dueDays, &h.dcNo, &h.poNo, &h.dispThrough, &h.dispDocNo, &h.destination,
-                                    &h.termsDelevary, &h.sTaxType, &h.vehNo, &h.lrNo, &h.freightType, &h.tptName,
-                                    &h.spExt})
+        for (TR::Col<QString>* t :
+             {&h.dueDays, &h.dcNo, &h.poNo, &h.dispThrough, &h.dispDocNo, &h.destination, &h.termsDelevary, &h.sTaxType,
+              &h.vehNo, &h.lrNo, &h.freightType, &h.tptName, &h.spExt})
             *t = QString();
-        for (TR::Col<double>* z : {&h.discRate, &h.discVal, &h.sTaxRate, &h.sTaxVal, &h.surRate, &h.surVal, &h.totRate,
-                                   &h.totVal, &h.addOthRate, &h.addOthVal, &h.lessOthRate, &h.lessOthVal, &h.amtRct,
-                                   &h.roundUp, &h.freightVal})
+        for (TR::Col<double>* z :
+             {&h.discRate, &h.discVal, &h.sTaxRate, &h.sTaxVal, &h.surRate, &h.surVal, &h.totRate, &h.totVal,
+              &h.addOthRate, &h.addOthVal, &h.lessOthRate, &h.lessOthVal, &h.amtRct, &h.roundUp, &h.freightVal})
             *z = 0.0;
         h.file1Id = 0;
         h.linkId = 0;
@@ -173,8 +173,8 @@ private:
                                        &d.mrpRate, &d.qty1, &d.qty2, &d.qty3, &d.qty4})
                 *z = 0.0;
             d.pGdnId = 0;
-            for (TR::Col<QString>* t : {&d.rgEntNo, &d.rgPgNo, &d.prdExt3, &d.prdExt4, &d.prdExt5, &d.retlCode,
-                                        &d.spDetExt})
+            for (TR::Col<QString>* t :
+                 {&d.rgEntNo, &d.rgPgNo, &d.prdExt3, &d.prdExt4, &d.prdExt5, &d.retlCode, &d.spDetExt})
                 *t = QString();
             m_lines.add(TR::RowOf(d));
         }
@@ -209,8 +209,8 @@ QList<TradeDoc::Item> Products(AppState& st)
 
 QList<TradeDoc::Item> Terms(AppState& st)
 {
-    return items(st.gcnMst->exec(QStringLiteral("SELECT TermId, TermName FROM TermMst ORDER BY TermName"), {},
-                                 kListStep));
+    return items(
+        st.gcnMst->exec(QStringLiteral("SELECT TermId, TermName FROM TermMst ORDER BY TermName"), {}, kListStep));
 }
 
 long long ProductByCode(AppState& st, const QString& code)

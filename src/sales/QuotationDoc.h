@@ -84,12 +84,12 @@ double Net(const QList<Line>& lines);
 
 // A quotation as the window holds it.
 struct Quotation {
-    long long spId = 0;    // the quotation edited or shown; 0 for a new one
-    bool newDoc = true;    // the save adds a quotation
-    QString docPref;       // as typed
-    QString docNo;         // the number box
+    long long spId = 0;  // the quotation edited or shown; 0 for a new one
+    bool newDoc = true;  // the save adds a quotation
+    QString docPref;     // as typed
+    QString docNo;       // the number box
     QDate docDate;
-    QString billNo;        // the party's reference
+    QString billNo;  // the party's reference
     QDate billDate;
     long long partyId = 0;
     QString partyCode, partyName;  // as shown

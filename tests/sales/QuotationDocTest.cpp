@@ -114,15 +114,16 @@ TEST_P(QuotationDocTest, ANewQuotationIsSavedWithItsLinesInTheFirstUnitAndItsTer
                                     "docrmk=Valid for a month upstk=1 gdnid=0 smanid=0 discval=0 isstime=00:00 "
                                     "file1id=0")
                          .arg(rama));
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate FROM SPDet WHERE "
-                                        "SPId = ? ORDER BY SPDetId"),
+    EXPECT_EQ(rows(yr(),
+                   QStringLiteral("SELECT SrNo, PrdId, Qty, UnitId, Rate, BasQty, BasRate FROM SPDet WHERE "
+                                  "SPId = ? ORDER BY SPDetId"),
                    {r.spId}),
               QStringList({QStringLiteral("srno=1 prdid=101 qty=10 unitid=2 rate=12.5 basqty=10 basrate=12.5"),
                            QStringLiteral("srno=2 prdid=101 qty=2 unitid=1 rate=90 basqty=20 basrate=9")}));
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT TermId, TermVal FROM SPTerm WHERE SPId = ? ORDER BY SPTermId"),
-                   {r.spId}),
-              QStringList({QStringLiteral("termid=1 termval=Within 3 days"),
-                           QStringLiteral("termid=2 termval=15 days credit")}));
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT TermId, TermVal FROM SPTerm WHERE SPId = ? ORDER BY SPTermId"), {r.spId}),
+        QStringList(
+            {QStringLiteral("termid=1 termval=Within 3 days"), QStringLiteral("termid=2 termval=15 days credit")}));
     // Nothing moves stock or posts.
     EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet WHERE SPId = ?", r.spId), 0);
     EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM File1")).toLongLong(), 0);
@@ -211,7 +212,8 @@ TEST_P(QuotationDocTest, ASaveThatFailsHalfWayLeavesNothingAndSaysSo)
         Quotation q = quotation();
         const Result r = Save(st(), q, [at](Probe p) {
             if (p == at)
-                throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("1"), QStringLiteral("disk full"));
+                throw DbError(DbError::Kind::Other, QStringLiteral("Saving"), QStringLiteral("1"),
+                              QStringLiteral("disk full"));
         });
         EXPECT_EQ(r.status, Status::Failed);
         EXPECT_EQ(rec.boxes.size(), 1u);
@@ -230,7 +232,10 @@ TEST_P(QuotationDocTest, ADeleteRemovesOnlyThatQuotationAndAFailureRemovesNothin
     ASSERT_TRUE(Save(st(), b).saved());
 
     EXPECT_THROW(Delete(st(), a.spId,
-                        [] { throw DbError(DbError::Kind::Other, QStringLiteral("Deleting"), QStringLiteral("1"), QStringLiteral("x")); }),
+                        [] {
+                            throw DbError(DbError::Kind::Other, QStringLiteral("Deleting"), QStringLiteral("1"),
+                                          QStringLiteral("x"));
+                        }),
                  DbError);
     EXPECT_EQ(count("SELECT count(*) FROM SP WHERE SPId = ?", a.spId), 1);
     EXPECT_EQ(count("SELECT count(*) FROM SPDet WHERE SPId = ?", a.spId), 2);

@@ -34,9 +34,9 @@ protected:
     {
         mst().execute(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateType, RateDate, "
                                      "ActId, PurRate, SalRate, MRP, RateA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                      {mst().nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId")), st().gintNewId,
-                       prdId, unitId, actId > 0 ? QStringLiteral("2") : QStringLiteral("1"), QDate(2026, 4, 1), actId,
-                       purRate, salRate});
+                      {mst().nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId")), st().gintNewId, prdId,
+                       unitId, actId > 0 ? QStringLiteral("2") : QStringLiteral("1"), QDate(2026, 4, 1), actId, purRate,
+                       salRate});
     }
 
     static QuotationDoc::Line qline(long long prdId, double qty, long long unitId, double rate)

@@ -36,8 +36,8 @@ protected:
         set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
         set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
                       {s.gintNewId, QString(), printFolder.path()});
-        previousMap = TextPrintFile::setDeviceMap(
-            [this](const QString& port) { return QDir(devices.path()).filePath(port); });
+        previousMap =
+            TextPrintFile::setDeviceMap([this](const QString& port) { return QDir(devices.path()).filePath(port); });
         TextLayouts::RegisterAll();
         Quotation q = quotation();
         const Result r = Save(st(), q);
@@ -97,7 +97,7 @@ TEST_P(QuotationPrintTest, ALayoutNotInTheProgramIsNamed)
         TextLayouts::Add(QStringLiteral("MdlPrint6X6"), kept);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The layout \"Text Mode (6 X 6)\" is not available in this program "
-                                                 "yet. Choose another print mode."));
+                                                "yet. Choose another print mode."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
     EXPECT_EQ(printed(), QByteArray("no file"));
 }

@@ -62,7 +62,10 @@ protected:
         WindowKeys::typeKeys(text);
         WindowKeys::press(Qt::Key_Return);
     }
-    static QString shown(QTableView* grid, int row, int col) { return grid->model()->index(row, col).data().toString(); }
+    static QString shown(QTableView* grid, int row, int col)
+    {
+        return grid->model()->index(row, col).data().toString();
+    }
     QString boxes() const { return rec.texts().join(QLatin1Char('|')); }
 };
 
@@ -152,9 +155,10 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
 
     pressAlt(w.get(), Qt::Key_S);
     EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
-    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT DocId, DocPref, DocNo, Act1Id, BillNo, DocRmk FROM SP")),
-              QStringList{QStringLiteral("docid=77 docpref=Q docno=1 act1id=%1 billno=ENQ-7 docrmk=Valid for a month")
-                              .arg(rama)});
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT DocId, DocPref, DocNo, Act1Id, BillNo, DocRmk FROM SP")),
+        QStringList{
+            QStringLiteral("docid=77 docpref=Q docno=1 act1id=%1 billno=ENQ-7 docrmk=Valid for a month").arg(rama)});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, PrdId, Qty, Rate FROM SPDet ORDER BY SrNo")),
               QStringList({QStringLiteral("srno=1 prdid=101 qty=3 rate=33.33"),
                            QStringLiteral("srno=2 prdid=102 qty=1 rate=40")}));
@@ -237,6 +241,62 @@ TEST_P(frmQuotationWindowTest, SavingRefusesAQuotationWithoutLinesAndCloseAsksFi
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are you sure to Quit?"));
     EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_P(frmQuotationWindowTest, TheArrowsWalkTheSeriesAndSaveAndPrintSavesTheShownQuotationAgain)
+{
+    QuotationDoc::Quotation first = quotation();
+    ASSERT_TRUE(QuotationDoc::Save(st(), first).saved());
+    QuotationDoc::Quotation second = quotation();
+    second.docNo = QStringLiteral("2");
+    second.lines = {qline(102, 5, 2, 40)};
+    ASSERT_TRUE(QuotationDoc::Save(st(), second).saved());
+    rec.clear();
+    auto w = open();
+    ASSERT_TRUE(w);
+    // Idle: the prefix of the latest quotation.
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("Q"));
+    int printed = 0;
+    w->printDialog = [&] { ++printed; };
+
+    w->TxtDocPrefix->setFocus();
+    WindowKeys::press(Qt::Key_PageUp);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("305.00"));
+    EXPECT_TRUE(w->CmdsavePrint->isEnabled());
+    w->cmdUp_Click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(w->state.terms.size(), 3);
+    w->cmdUp_Click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Last Bill of the series")});
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    rec.clear();
+
+    // Save & Print on a quotation reached by the arrows saves it again as it stands.
+    pressAlt(w.get(), Qt::Key_A);
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(st().glngSpId, second.spId);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocNo FROM SP ORDER BY SPId")),
+              QStringList({QStringLiteral("spid=%1 docno=1").arg(first.spId),
+                           QStringLiteral("spid=%1 docno=2").arg(second.spId)}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId, Qty FROM SPDet WHERE SPId = ?"), {second.spId}),
+              QStringList{QStringLiteral("prdid=102 qty=5")});
+    EXPECT_FALSE(w->CmdSave->isEnabled());
+
+    // The search shows the quotation picked; a search without a pick keeps it.
+    w->searchDoc = [&] { return first.spId; };
+    w->CmdSearch_Click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    w->searchDoc = [] { return 0LL; };
+    w->CmdSearch_Click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    pressAlt(w.get(), Qt::Key_C);
+    EXPECT_EQ(w->state.lngTrnId, 0);
+    EXPECT_FALSE(w->CmdEdit->isEnabled());
+    EXPECT_EQ(w->LblNet->text(), QString());
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmQuotationWindowTest);

@@ -50,19 +50,23 @@ QList<EntryGridModel<Line>::Column> lineColumns()
     using C = EntryGridModel<Line>::Column;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     auto has = [](const Line& l) { return l.prdId > 0; };
-    return {C(QStringLiteral("Sr."), [](const Line&, int row) { return QString::number(row + 1); }),
-            C(QStringLiteral("Prod.Code"), [](const Line& l, int) { return l.code; }),
-            C(QStringLiteral("Product Name") + QString(40, QLatin1Char(' ')), [](const Line& l, int) { return l.name; }),
-            C(QStringLiteral("Qty      "),
-              [has](const Line& l, int) { return has(l) ? QString::number(l.qty, 'g', 12) : QString(); }, {}, right),
-            C(QStringLiteral("Unit      "), [](const Line& l, int) { return l.unit; }),
-            C(QStringLiteral("Rate              "),
-              [has](const Line& l, int) { return has(l) ? amountText(l.rate) : QString(); }, {}, right),
-            C(QStringLiteral("Amount              "),
-              [has](const Line& l, int) { return has(l) ? amountText(l.amount) : QString(); }, {}, right),
-            C(QStringLiteral("   "), [](const Line& l, int) { return l.prdId > 0 ? QString::number(l.prdId) : QString(); }),
-            C(QStringLiteral("   "),
-              [](const Line& l, int) { return l.unitId > 0 ? QString::number(l.unitId) : QString(); })};
+    return {
+        C(QStringLiteral("Sr."), [](const Line&, int row) { return QString::number(row + 1); }),
+        C(QStringLiteral("Prod.Code"), [](const Line& l, int) { return l.code; }),
+        C(QStringLiteral("Product Name") + QString(40, QLatin1Char(' ')), [](const Line& l, int) { return l.name; }),
+        C(
+            QStringLiteral("Qty      "),
+            [has](const Line& l, int) { return has(l) ? QString::number(l.qty, 'g', 12) : QString(); }, {}, right),
+        C(QStringLiteral("Unit      "), [](const Line& l, int) { return l.unit; }),
+        C(
+            QStringLiteral("Rate              "),
+            [has](const Line& l, int) { return has(l) ? amountText(l.rate) : QString(); }, {}, right),
+        C(
+            QStringLiteral("Amount              "),
+            [has](const Line& l, int) { return has(l) ? amountText(l.amount) : QString(); }, {}, right),
+        C(QStringLiteral("   "), [](const Line& l, int) { return l.prdId > 0 ? QString::number(l.prdId) : QString(); }),
+        C(QStringLiteral("   "),
+          [](const Line& l, int) { return l.unitId > 0 ? QString::number(l.unitId) : QString(); })};
 }
 
 QList<RowsModel<Term>::Column> termColumns()
@@ -212,18 +216,16 @@ void frmQuotation::build()
         {CmdNew, CmdEdit, CmdDelete, CmdSearch, CmdPrint, CmdSave, CmdsavePrint, CmdCancel, CmdClose}));
     resize(783, 470);
 
-    const QList<QWidget*> order{cmdUp,    cmdDown,   TxtDocPrefix, TxtDocNo, DTPDate,      TxtBillNo,
-                                DTPBillDate, TxtParty, CmbParty,   Fg,       fgTerm,       txtRmk,
-                                CmdNew,   CmdEdit,   CmdDelete,    CmdSearch, CmdPrint,    CmdSave,
-                                CmdsavePrint, CmdCancel, CmdClose};
+    const QList<QWidget*> order{cmdUp,     cmdDown,   TxtDocPrefix, TxtDocNo, DTPDate,      TxtBillNo, DTPBillDate,
+                                TxtParty,  CmbParty,  Fg,           fgTerm,   txtRmk,       CmdNew,    CmdEdit,
+                                CmdDelete, CmdSearch, CmdPrint,     CmdSave,  CmdsavePrint, CmdCancel, CmdClose};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     ListDropDown::install(CmbParty);
-    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty,
-                                                      CmbParty->lineEdit(), cmbPrd, cmbPrd->lineEdit(),
-                                                      CboUnit1->lineEdit(), fgTerm, cmbTerm, cmbTerm->lineEdit(),
-                                                      txtValue})
+    for (QObject* o : std::initializer_list<QObject*>{
+             TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty, CmbParty->lineEdit(), cmbPrd, cmbPrd->lineEdit(),
+             CboUnit1->lineEdit(), fgTerm, cmbTerm, cmbTerm->lineEdit(), txtValue})
         o->installEventFilter(this);
     watchGrid();
     connect(fgTerm->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -241,9 +243,7 @@ void frmQuotation::build()
     m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
     m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
     m_leave.add(DTPDate, [this] {
-        const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
-        if (d != DTPDate->date())
-            DTPDate->setDate(d);
+        keepDateInYear();
         return true;
     });
 
@@ -321,8 +321,8 @@ void frmQuotation::setDefaults()
     for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdSearch,
                                                       CmdCancel, CmdClose})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType, cmbTerm,
-                                                      txtValue})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType, cmbTerm, txtValue})
         w->hide();
     LXUtil01::SetDefaultDates(m_st, this);
     state.intLeftRow = 0;
@@ -379,23 +379,7 @@ void frmQuotation::beforeSearch()
         putNumberBack(QStringLiteral("Search Click "));
 }
 
-void frmQuotation::enterNew()
-{
-    state.browse.close();
-    const QString prefix = TxtDocPrefix->text();
-    const QString no = QString::number(static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
-    LibProc01::EnableCtrls(this);
-    clearDoc();
-    setDefaults();
-    TxtDocPrefix->setText(prefix);
-    TxtDocNo->setText(no);
-    state.lookedNo = no;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdEdit,
-                                                      CmdDelete, CmdSearch, CmdPrint})
-        w->setEnabled(false);
-    DTPDate->setFocus();
-    state.blnNewDoc = true;
-}
+void frmQuotation::enterNew() { openNew(); }
 
 // --- commands
 
@@ -615,8 +599,7 @@ void frmQuotation::Fg_KeyDown()
 {
     const int row = gridRow();
     const int col = gridCol();
-    if (!editing() || (col != ColCode && col != ColName) || row >= state.lines.size() ||
-        state.lines[row].prdId <= 0)
+    if (!editing() || (col != ColCode && col != ColName) || row >= state.lines.size() || state.lines[row].prdId <= 0)
         return;
     if (Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
                    Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
