@@ -142,6 +142,22 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
     EXPECT_EQ(shown(w->Fg, 1, Q::ColCode), QStringLiteral("AMX"));
     EXPECT_EQ(shown(w->Fg, 1, Q::ColAmount), QStringLiteral("40.00"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("140.00"));
+    // A name typed and left without Enter: unknown keeps the list, emptied drops the line.
+    cell(*w, w->Fg, 1, Q::ColName);
+    WindowKeys::typeKeys(QStringLiteral("X"));
+    ASSERT_TRUE(w->cmbPrd->isVisible());
+    w->TxtBillNo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("The following product not found in master.\nX")});
+    EXPECT_TRUE(w->cmbPrd->hasFocus());
+    rec.clear();
+    w->cmbPrd->setEditText(QStringLiteral("AMOXYCILLIN 250"));
+    w->TxtBillNo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_FALSE(w->cmbPrd->isVisible());
+    EXPECT_EQ(shown(w->Fg, 1, Q::ColName), QStringLiteral("AMOXYCILLIN 250"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("140.00"));
 
     // A term and its value.
     cell(*w, w->fgTerm, 0, Q::TermName);

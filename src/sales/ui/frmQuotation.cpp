@@ -33,8 +33,6 @@ using WindowBuild::named;
 
 namespace {
 
-const QString kTitleValidation = QStringLiteral("Validation message");
-
 DocWindow::Texts quotationTexts()
 {
     DocWindow::Texts t;
@@ -241,6 +239,7 @@ void frmQuotation::build()
 
     addNumberChecks();
     m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
+    m_leave.add(cmbPrd, [this] { return productLeft(); });
     m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
     m_leave.add(DTPDate, [this] {
         keepDateInYear();
@@ -292,7 +291,7 @@ bool frmQuotation::CheckLineRow(int row)
 {
     if (row < 0 || row >= state.lines.size() || state.lines[row].prdId <= 0 || state.lines[row].amount > 0)
         return true;
-    DocSteps::info(MsgZeroAmount, kTitleValidation);
+    DocSteps::info(MsgZeroAmount, TitleValidation);
     return false;
 }
 
@@ -300,7 +299,7 @@ bool frmQuotation::CheckTermRow(int row)
 {
     if (row < 0 || row >= state.terms.size() || state.terms[row].termId <= 0 || !state.terms[row].value.isEmpty())
         return true;
-    DocSteps::info(MsgBlankValue, kTitleValidation);
+    DocSteps::info(MsgBlankValue, TitleValidation);
     return false;
 }
 
@@ -562,7 +561,7 @@ void frmQuotation::Fg_KeyPress(int key)
     if (col >= ColPrdId)
         return;
     if (col >= ColQty && state.lines[row].prdId <= 0) {
-        DocSteps::info(QStringLiteral("Please select the product first."), kTitleValidation);
+        DocSteps::info(QStringLiteral("Please select the product first."), TitleValidation);
         Fg->setFocus();
         return;
     }
@@ -686,7 +685,7 @@ bool frmQuotation::commitCell(int col, const QString& text)
         if (!step(QStringLiteral("Validating "), [&] { prdId = ProductByCode(m_st, text); }))
             return false;
         if (prdId <= 0) {
-            DocSteps::info(MsgNoProductCode, kTitleValidation);
+            DocSteps::info(MsgNoProductCode, TitleValidation);
             return false;
         }
         fillLine(row, prdId, QString(), text);
@@ -733,6 +732,38 @@ bool frmQuotation::productEnter()
     hideEditor(cmbPrd);
     fillLine(row, prdId, text, QString());
     moveTo(row, ColQty);
+    return true;
+}
+
+// The name list left without Enter: an emptied name drops the line, a known
+// name fills it, and any other keeps the focus in the list.
+bool frmQuotation::productLeft()
+{
+    const int row = gridRow();
+    const QString text = cmbPrd->currentText();
+    if (row >= state.lines.size()) {
+        cmbPrd->hide();
+        return true;
+    }
+    if (text.trimmed().isEmpty()) {
+        state.lines[row].prdId = 0;
+        state.lines[row].name.clear();
+        cmbPrd->hide();
+        if (row < state.lines.size() - 1)
+            removeLine(row);
+        else
+            m_grid->rowsChanged(row);
+        return true;
+    }
+    long long prdId = 0;
+    if (!step(QStringLiteral("Validating "), [&] { prdId = ProductByName(m_st, text); }))
+        return false;
+    if (prdId <= 0) {
+        DocSteps::info(ProductNotFoundText(text), TitleInformative);
+        return false;
+    }
+    cmbPrd->hide();
+    fillLine(row, prdId, text, QString());
     return true;
 }
 
@@ -787,7 +818,7 @@ bool frmQuotation::termKey(int key)
     if (col == TermId || col == TermSr || key == GridEditor::kNoKey)
         return key != GridEditor::kNoKey;
     if (col == TermValue && state.terms[row].termId <= 0) {
-        DocSteps::info(QStringLiteral("Please select the term first."), kTitleValidation);
+        DocSteps::info(QStringLiteral("Please select the term first."), TitleValidation);
         fgTerm->setFocus();
         fgTerm->setCurrentIndex(m_terms->index(row, TermName));
         return true;
@@ -885,6 +916,9 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
                 GridEditor::close(list == cmbTerm ? fgTerm : Fg, list);
                 return true;
             }
+        } else if (type == QEvent::FocusOut && list == cmbPrd && watched == cmbPrd && cmbPrd->isVisible() &&
+                   !state.blnCellCommitted && !m_busy) {
+            m_leave.focusOut(cmbPrd, event, this, m_busy);
         } else if (type == QEvent::FocusOut && watched == list->lineEdit() && list->isVisible() &&
                    !state.blnCellCommitted) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

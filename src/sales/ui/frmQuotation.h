@@ -99,6 +99,7 @@ private:
     bool commitCell(int col, const QString& text);
     void openList(QComboBox* list, QTableView* grid, int key, const QString& cell, long long id);
     bool productEnter();
+    bool productLeft();
     bool unitEnter();
     bool termEnter();
     void valueEnter();
