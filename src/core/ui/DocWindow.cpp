@@ -126,6 +126,33 @@ void DocWindow::openForEdit(std::initializer_list<QWidget*> off, std::initialize
     putNumberBack(label);
 }
 
+void DocWindow::openNew(std::initializer_list<QWidget*> off)
+{
+    m_frame.browse.close();
+    const QString prefix = TxtDocPrefix->text();
+    const QString no = QString::number(numberIn(TxtDocNo));
+    LibProc01::EnableCtrls(this);
+    clearDoc();
+    setDefaults();
+    TxtDocPrefix->setText(prefix);
+    TxtDocNo->setText(no);
+    m_frame.lookedNo = no;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdEdit,
+                                                      CmdDelete, CmdSearch, CmdPrint})
+        w->setEnabled(false);
+    for (QWidget* w : off)
+        w->setEnabled(false);
+    DTPDate->setFocus();
+    m_frame.blnNewDoc = true;
+}
+
+void DocWindow::keepDateInYear()
+{
+    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
+    if (d != DTPDate->date())
+        DTPDate->setDate(d);
+}
+
 void DocWindow::refreshBrowse(const QString& prefix, const QString& label, bool keepPos)
 {
     if (!m_frame.browse.open)

@@ -163,6 +163,13 @@ protected:
     // number bar, the series buttons, the commands and the kind's own
     // (off); the editors given hidden; the number put back as stored.
     void openForEdit(std::initializer_list<QWidget*> off, std::initializer_list<QWidget*> hidden, const QString& label);
+    // A new document begun under the prefix and number typed: the window
+    // emptied with every field enabled but the number bar, the series
+    // buttons, the commands that need a document shown and the kind's own
+    // (off); the focus on the date.
+    void openNew(std::initializer_list<QWidget*> off = {});
+    // The date brought inside the financial year, with the year check's message.
+    void keepDateInYear();
     // The number and prefix of the document shown put back in their boxes.
     void putNumberBack(const QString& label);
     // The browse set read again (after a delete) for the prefix.

@@ -252,9 +252,7 @@ void FrmGdn191::build()
     m_leave.add(CboToGdn, [this] { return ValidateToGdn(); });
     m_leave.add(CboToCost, [this] { return ValidateToCost(); });
     m_leave.add(DTPDate, [this] {
-        const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
-        if (d != DTPDate->date())
-            DTPDate->setDate(d);
+        keepDateInYear();
         return true;
     });
 
@@ -394,23 +392,7 @@ void FrmGdn191::beforeSearch()
         putNumberBack(QStringLiteral("Search Click "));
 }
 
-void FrmGdn191::enterNew()
-{
-    state.browse.close();
-    const QString prefix = TxtDocPrefix->text();
-    const QString no = QString::number(static_cast<long long>(LibFun01::Val(TxtDocNo->text())));
-    LibProc01::EnableCtrls(this);
-    clearDoc();
-    setDefaults();
-    TxtDocPrefix->setText(prefix);
-    TxtDocNo->setText(no);
-    state.lookedNo = no;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdUp, cmdDown, TxtDocPrefix, TxtDocNo, CmdNew, CmdEdit,
-                                                      CmdDelete, CmdSearch, CmdPrint})
-        w->setEnabled(false);
-    DTPDate->setFocus();
-    state.blnNewDoc = true;
-}
+void FrmGdn191::enterNew() { openNew(); }
 
 // --- commands
 

@@ -138,7 +138,15 @@ bool StdBillPrint::printText()
         const QRadioButton* options[] = {optTextMode, OptText66, OptText86};
         for (int i = 0; i < 3; ++i)
             if (options[i]->isChecked()) {
-                BillPrint::RunTextCode(m_st, quotCodes(), QString::number(i + 1));
+                const QString code = QString::number(i + 1);
+                // A layout not in the program yet is named, so the user can choose another.
+                if (!TextLayouts::Has(quotCodes().value(code).module))
+                    Msg::validation(QStringLiteral("The layout \"%1\" is not available in this program yet. "
+                                                   "Choose another print mode.")
+                                        .arg(options[i]->text()),
+                                    QStringLiteral("Validation message"));
+                else
+                    BillPrint::RunTextCode(m_st, quotCodes(), code);
                 return true;
             }
         return false;

@@ -6,6 +6,7 @@
 #include "sales/ui/FrmCharityScheme.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
+#include "sales/ui/frmQuotation.h"
 #include "sales/ui/frmSearchRate.h"
 
 namespace SalesWindows {
@@ -23,6 +24,7 @@ void registerAll()
     WindowRegistry::add<FrmActGrpDIsc>(QStringLiteral("FrmActGrpDIsc"));
     WindowRegistry::add<frmChngRate>(QStringLiteral("frmChngRate"));
     WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
+    WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 

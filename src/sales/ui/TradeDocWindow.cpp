@@ -152,10 +152,8 @@ bool TradeDocWindow::ValidateCost()
 
 void TradeDocWindow::ValidateDate()
 {
-    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date());
-    if (d != DTPDate->date())
-        DTPDate->setDate(d);
-    dateChecked(d);
+    keepDateInYear();
+    dateChecked(DTPDate->date());
     dueDateFromDays();
 }
 

@@ -1,0 +1,105 @@
+// A saved quotation printed through its print dialog: on the printer in the
+// standard text layout, and the layouts of the retail family, which the
+// program does not have yet, named when chosen.
+#include "QuotationFixture.h"
+
+#include "printing/TextPrintFile.h"
+#include "printing/layouts/TextLayouts.h"
+#include "printing/ui/StdBillPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace QuotationDoc;
+
+class QuotationPrintTest : public QuotationFixture {
+protected:
+    void SetUp() override
+    {
+        QuotationFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(printFolder.isValid());
+        ASSERT_TRUE(devices.isValid());
+        AppState& s = st();
+        s.gstrCompName = QStringLiteral("Sai Medical Agencies");
+        s.gstrCompAdd1 = QStringLiteral("14 Station Road");
+        s.gstrCompAdd2 = QStringLiteral("Near Bus Stand");
+        s.gstrCompCity = QStringLiteral("Nashik");
+        s.gstrCompPin = QStringLiteral("422001");
+        s.gstrCompPhone = QStringLiteral("0253-2575757");
+        s.gstrCompExtra2 = QString();
+        s.gstrSSTNo = QStringLiteral("27150000123V");
+        s.gstrCSTNo = QStringLiteral("27150000123C");
+        set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
+        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
+                      {s.gintNewId, QString(), printFolder.path()});
+        previousMap =
+            TextPrintFile::setDeviceMap([this](const QString& port) { return QDir(devices.path()).filePath(port); });
+        TextLayouts::RegisterAll();
+        Quotation q = quotation();
+        const Result r = Save(st(), q);
+        ASSERT_TRUE(r.saved());
+        spId = r.spId;
+        rec.clear();
+    }
+    void TearDown() override
+    {
+        TextPrintFile::setDeviceMap(previousMap);
+        QuotationFixture::TearDown();
+    }
+
+    // The dialog as the window opens it, on the printer in the mode given.
+    void printWith(const char* mode)
+    {
+        st().gintDocId = 77;
+        st().glngSpId = spId;
+        RptQuotBill dlg(st());
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Quotation Report"));
+        dlg.optPrinter->setChecked(true);
+        auto* option = dlg.findChild<QRadioButton*>(QString::fromLatin1(mode));
+        ASSERT_NE(option, nullptr);
+        option->setChecked(true);
+        dlg.cmdOk_Click();
+    }
+
+    QByteArray printed() const
+    {
+        QFile f(QDir(printFolder.path()).filePath(QStringLiteral("pur.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
+    }
+
+    long long spId = 0;
+    QTemporaryDir printFolder;
+    QTemporaryDir devices;
+    TextPrintFile::DeviceMap previousMap;
+};
+
+TEST_P(QuotationPrintTest, TheStandardTextLayoutWritesItsFileAndSendsItToThePrinter)
+{
+    // The standard layout has blocks for bills and the older document kinds
+    // only: a quotation gets its print file, empty, on the printer.
+    printWith("optTextMode");
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(printed(), QByteArray());
+    QFile port(QDir(devices.path()).filePath(QStringLiteral("LPT1")));
+    EXPECT_TRUE(port.exists());
+    EXPECT_EQ(port.size(), 0);
+}
+
+TEST_P(QuotationPrintTest, ALayoutNotInTheProgramIsNamed)
+{
+    const TextLayouts::Entry kept = TextLayouts::Remove(QStringLiteral("MdlPrint6X6"));
+    printWith("OptText66");
+    if (kept)
+        TextLayouts::Add(QStringLiteral("MdlPrint6X6"), kept);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("The layout \"Text Mode (6 X 6)\" is not available in this program "
+                                                "yet. Choose another print mode."));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+    EXPECT_EQ(printed(), QByteArray("no file"));
+}
+
+INSTANTIATE_BOTH_BACKENDS(QuotationPrintTest);

@@ -1,0 +1,320 @@
+// The quotation window driven with keys: opened from its menu, a new
+// quotation typed in with its party, lines and a term, saved, found again by
+// number, printed, edited and deleted.
+#include "QuotationFixture.h"
+
+#include "core/KVChkRgt.h"
+#include "core/MenuTree.h"
+#include "core/ui/DateField.h"
+#include "core/ui/WindowRegistry.h"
+#include "sales/ui/SalesWindows.h"
+#include "sales/ui/frmQuotation.h"
+#include "support/WindowKeys.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using Q = frmQuotation;
+
+class frmQuotationWindowTest : public QuotationFixture {
+protected:
+    std::unique_ptr<frmQuotation> open()
+    {
+        WindowRegistry::clear();
+        SalesWindows::registerAll();
+        const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuQtn1"));
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return nullptr;
+        EXPECT_EQ(item->caption, QStringLiteral("&Quotation Entry"));
+        OpenRequest req;
+        req.menuName = item->name;
+        req.docId = 77;
+        auto* w = qobject_cast<frmQuotation*>(WindowRegistry::create(item->window, st(), req));
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return nullptr;
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return std::unique_ptr<frmQuotation>(w);
+    }
+    static void type(QWidget& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
+    static void cell(QWidget& w, QTableView* grid, int row, int col)
+    {
+        if (!w.isActiveWindow()) {
+            w.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, col));
+        QCoreApplication::processEvents();
+    }
+    static void enter(const QString& text)
+    {
+        WindowKeys::typeKeys(text);
+        WindowKeys::press(Qt::Key_Return);
+    }
+    static QString shown(QTableView* grid, int row, int col)
+    {
+        return grid->model()->index(row, col).data().toString();
+    }
+    QString boxes() const { return rec.texts().join(QLatin1Char('|')); }
+};
+
+TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
+{
+    auto w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Quotation"));
+    EXPECT_EQ(w->intLocalDocId, 77);
+    EXPECT_FALSE(w->CmdSave->isEnabled());
+    EXPECT_FALSE(w->Fg->isEnabled());
+
+    // A free number asks, and Yes starts the quotation.
+    type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    rec.answers = {Msg::Yes};
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Do you want to add new Quotation?")});
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Question"));
+    EXPECT_TRUE(w->CmdSave->isEnabled());
+    EXPECT_FALSE(w->TxtDocNo->isEnabled());
+    rec.clear();
+    w->DTPDate->setDate(QDate(2026, 5, 12));
+    type(*w, w->TxtBillNo, QStringLiteral("ENQ-7"));
+
+    // A party of another group is refused by name; Rama is taken by code.
+    type(*w, w->CmbParty, QStringLiteral("Sales Account"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("There is no party with this name.")});
+    rec.clear();
+    w->CmbParty->setEditText(QString());
+    type(*w, w->TxtParty, QStringLiteral("rama"));
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(w->CmbParty->currentText(), QStringLiteral("RAMA MEDICALS"));
+    EXPECT_EQ(w->state.ids.partyId, rama);
+
+    // A key on the quantity before a product is refused.
+    cell(*w, w->Fg, 0, Q::ColQty);
+    WindowKeys::typeKeys(QStringLiteral("5"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the product first.")});
+    rec.clear();
+
+    // Paracetamol by its code: the party's sales rate by the strip.
+    cell(*w, w->Fg, 0, Q::ColCode);
+    enter(QStringLiteral("XYZ"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("There is no product with this code!")});
+    WindowKeys::press(Qt::Key_Escape);
+    rec.clear();
+    cell(*w, w->Fg, 0, Q::ColCode);
+    enter(QStringLiteral("pcm"));
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColName), QStringLiteral("PARACETAMOL 500"));
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColUnit), QStringLiteral("Stp"));
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColRate), QStringLiteral("11.75"));
+    EXPECT_EQ(w->Fg->model()->rowCount(), 2);
+    EXPECT_EQ(shown(w->Fg, 1, Q::ColSr), QStringLiteral("2"));
+    // Three strips, then an amount of 100: the rate goes to two decimals.
+    cell(*w, w->Fg, 0, Q::ColQty);
+    enter(QStringLiteral("0"));  // refused without a word: the editor stays
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_TRUE(w->txtGrid->isVisible());
+    w->txtGrid->clear();
+    enter(QStringLiteral("3"));
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColAmount), QStringLiteral("35.25"));
+    cell(*w, w->Fg, 0, Q::ColAmount);
+    enter(QStringLiteral("100"));
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColRate), QStringLiteral("33.33"));
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColAmount), QStringLiteral("100.00"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), Q::ColCode);
+
+    // Amoxycillin by name, then in cartons: the purchase rate of that unit.
+    cell(*w, w->Fg, 1, Q::ColName);
+    enter(QStringLiteral("amoxycillin 250"));
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(shown(w->Fg, 1, Q::ColCode), QStringLiteral("AMX"));
+    EXPECT_EQ(shown(w->Fg, 1, Q::ColAmount), QStringLiteral("40.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("140.00"));
+    // A name typed and left without Enter: unknown keeps the list, emptied drops the line.
+    cell(*w, w->Fg, 1, Q::ColName);
+    WindowKeys::typeKeys(QStringLiteral("X"));
+    ASSERT_TRUE(w->cmbPrd->isVisible());
+    w->TxtBillNo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("The following product not found in master.\nX")});
+    EXPECT_TRUE(w->cmbPrd->hasFocus());
+    rec.clear();
+    w->cmbPrd->setEditText(QStringLiteral("AMOXYCILLIN 250"));
+    w->TxtBillNo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_FALSE(w->cmbPrd->isVisible());
+    EXPECT_EQ(shown(w->Fg, 1, Q::ColName), QStringLiteral("AMOXYCILLIN 250"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("140.00"));
+
+    // A term and its value.
+    cell(*w, w->fgTerm, 0, Q::TermName);
+    enter(QStringLiteral("delivery"));
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(w->fgTerm->currentIndex().column(), Q::TermValue);
+    enter(QStringLiteral("Within 3 days"));
+    EXPECT_EQ(shown(w->fgTerm, 0, Q::TermValue), QStringLiteral("Within 3 days"));
+    EXPECT_EQ(w->fgTerm->model()->rowCount(), 2);
+    w->txtRmk->setPlainText(QStringLiteral("Valid for a month"));
+
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("SELECT DocId, DocPref, DocNo, Act1Id, BillNo, DocRmk FROM SP")),
+        QStringList{
+            QStringLiteral("docid=77 docpref=Q docno=1 act1id=%1 billno=ENQ-7 docrmk=Valid for a month").arg(rama)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SrNo, PrdId, Qty, Rate FROM SPDet ORDER BY SrNo")),
+              QStringList({QStringLiteral("srno=1 prdid=101 qty=3 rate=33.33"),
+                           QStringLiteral("srno=2 prdid=102 qty=1 rate=40")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT TermId, TermVal FROM SPTerm")),
+              QStringList{QStringLiteral("termid=1 termval=Within 3 days")});
+    EXPECT_FALSE(w->CmdSave->isEnabled());
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("Q"));
+    EXPECT_EQ(w->TxtDocNo->text(), QString());
+
+    // Found again by its number, and printed.
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    EXPECT_EQ(w->TxtParty->text(), QStringLiteral("RAMA"));
+    EXPECT_EQ(shown(w->Fg, 1, Q::ColName), QStringLiteral("AMOXYCILLIN 250"));
+    EXPECT_EQ(shown(w->fgTerm, 0, Q::TermName), QStringLiteral("Delivery"));
+    // Shown, a line's amount is its rate times its quantity: 3 x 33.33.
+    EXPECT_EQ(shown(w->Fg, 0, Q::ColAmount), QStringLiteral("99.99"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("139.99"));
+    const long long spId = w->state.lngTrnId;
+    int printed = 0;
+    w->printDialog = [&] {
+        ++printed;
+        EXPECT_EQ(st().gintDocId, 77);
+        EXPECT_EQ(st().glngSpId, spId);
+    };
+    pressAlt(w.get(), Qt::Key_P);
+    EXPECT_EQ(printed, 1);
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+
+    // Edited with the password: the second line goes.
+    KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+    const auto previous =
+        KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+    pressAlt(w.get(), Qt::Key_E);
+    EXPECT_TRUE(w->CmdSave->isEnabled());
+    cell(*w, w->Fg, 1, Q::ColCode);
+    rec.answers = {Msg::Yes};
+    WindowKeys::press(Qt::Key_Delete);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the product?")});
+    rec.clear();
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("99.99"));
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocNo FROM SP")),
+              QStringList{QStringLiteral("spid=%1 docno=1").arg(spId)});
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId FROM SPDet")), QStringList{QStringLiteral("prdid=101")});
+
+    // Deleted after the password and the question.
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    rec.answers = {Msg::Yes};
+    pressAlt(w.get(), Qt::Key_D);
+    KVChkRgt::SetEditPasswordPrompt(previous);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the bill?")});
+    for (const char* table : {"SP", "SPDet", "SPTerm"})
+        EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong(), 0)
+            << table;
+    EXPECT_FALSE(w->CmdDelete->isEnabled());
+}
+
+TEST_P(frmQuotationWindowTest, SavingRefusesAQuotationWithoutLinesAndCloseAsksFirst)
+{
+    auto w = open();
+    ASSERT_TRUE(w);
+    type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
+    rec.answers = {Msg::Yes};
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    rec.clear();
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the party.")});
+    rec.clear();
+    type(*w, w->TxtParty, QStringLiteral("RAMA"));
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select at least one product.")});
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM SP")).toLongLong(), 0);
+    rec.clear();
+    rec.answers = {Msg::No};
+    w->CmdClose_Click();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are you sure to Quit?"));
+    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_P(frmQuotationWindowTest, TheArrowsWalkTheSeriesAndSaveAndPrintSavesTheShownQuotationAgain)
+{
+    QuotationDoc::Quotation first = quotation();
+    ASSERT_TRUE(QuotationDoc::Save(st(), first).saved());
+    QuotationDoc::Quotation second = quotation();
+    second.docNo = QStringLiteral("2");
+    second.lines = {qline(102, 5, 2, 40)};
+    ASSERT_TRUE(QuotationDoc::Save(st(), second).saved());
+    rec.clear();
+    auto w = open();
+    ASSERT_TRUE(w);
+    // Idle: the prefix of the latest quotation.
+    EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("Q"));
+    int printed = 0;
+    w->printDialog = [&] { ++printed; };
+
+    w->TxtDocPrefix->setFocus();
+    WindowKeys::press(Qt::Key_PageUp);
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("305.00"));
+    EXPECT_TRUE(w->CmdsavePrint->isEnabled());
+    w->cmdUp_Click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(w->state.terms.size(), 3);
+    w->cmdUp_Click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Last Bill of the series")});
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
+    rec.clear();
+
+    // Save & Print on a quotation reached by the arrows saves it again as it stands.
+    pressAlt(w.get(), Qt::Key_A);
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(st().glngSpId, second.spId);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocNo FROM SP ORDER BY SPId")),
+              QStringList({QStringLiteral("spid=%1 docno=1").arg(first.spId),
+                           QStringLiteral("spid=%1 docno=2").arg(second.spId)}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId, Qty FROM SPDet WHERE SPId = ?"), {second.spId}),
+              QStringList{QStringLiteral("prdid=102 qty=5")});
+    EXPECT_FALSE(w->CmdSave->isEnabled());
+
+    // The search shows the quotation picked; a search without a pick keeps it.
+    w->searchDoc = [&] { return first.spId; };
+    w->CmdSearch_Click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    w->searchDoc = [] { return 0LL; };
+    w->CmdSearch_Click();
+    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->CmdEdit->isEnabled());
+    pressAlt(w.get(), Qt::Key_C);
+    EXPECT_EQ(w->state.lngTrnId, 0);
+    EXPECT_FALSE(w->CmdEdit->isEnabled());
+    EXPECT_EQ(w->LblNet->text(), QString());
+}
+
+INSTANTIATE_BOTH_BACKENDS(frmQuotationWindowTest);
+
+}  // namespace
