@@ -92,7 +92,9 @@ void BM_OpeningStockFirstPage(benchmark::State& state)
 }
 
 // Argument 1: 0 saves the lines as new entry (matched by product and
-// batch), 1 as a shown selection rewriting its rows.
+// batch), 1 as a shown selection rewriting its rows, 2 as new entry of
+// batches not stored yet (every row, batch and movement added; each run
+// adds 5,000 of each).
 void BM_OpeningStockSave(benchmark::State& state)
 {
     Year* y = year(int(state.range(0)));
@@ -110,7 +112,15 @@ void BM_OpeningStockSave(benchmark::State& state)
         in.shown = true;
         in.shownIds = QSet<long long>(sel.ids.begin(), sel.ids.end());
     }
+    static int run = 0;
     for (auto _ : state) {
+        if (state.range(1) == 2) {
+            state.PauseTiming();
+            ++run;
+            for (int i = 0; i < in.lines.size(); ++i)
+                in.lines[i].batchNo = QStringLiteral("N%1-%2").arg(run).arg(y->lines[i].prdId);
+            state.ResumeTiming();
+        }
         OpeningStockSave::SaveOpeningStock(y->st, in);
         benchmark::ClobberMemory();
     }
@@ -122,7 +132,9 @@ BENCHMARK(OpeningStockBench::BM_OpeningStockFirstPage)->Arg(0)->Arg(1)->Unit(ben
 BENCHMARK(OpeningStockBench::BM_OpeningStockSave)
     ->Args({0, 0})
     ->Args({0, 1})
+    ->Args({0, 2})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Args({1, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -132,6 +132,18 @@ public:
         return QAbstractTableModel::headerData(section, o, role);
     }
 
+    // A caption given after the columns were made (a company's own name for
+    // a column).
+    bool setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role = Qt::EditRole) override
+    {
+        if (o != Qt::Horizontal || section < 0 || section >= m_columns.size() ||
+            (role != Qt::EditRole && role != Qt::DisplayRole))
+            return false;
+        m_columns[section].caption = value.toString();
+        Q_EMIT headerDataChanged(o, section, section);
+        return true;
+    }
+
     Qt::ItemFlags flags(const QModelIndex& idx) const override
     {
         if (!idx.isValid())

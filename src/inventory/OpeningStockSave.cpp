@@ -18,12 +18,30 @@ namespace {
 const QString kStep = QStringLiteral("Saving");
 constexpr int kChunk = 500;
 
-// Runs f on the ids in chunks that every back end binds.
+// Runs f on the ids in chunks that the embedded file binds; the server
+// takes them all at once as one bound array (see idsIn).
 template <class F>
-void inChunks(const QList<long long>& ids, F&& f)
+void inChunks(const Connection& cn, const QList<long long>& ids, F&& f)
 {
-    for (qsizetype from = 0; from < ids.size(); from += kChunk)
-        f(ids.mid(from, kChunk));
+    const qsizetype chunk = cn.isServer() ? std::max<qsizetype>(ids.size(), 1) : kChunk;
+    for (qsizetype from = 0; from < ids.size(); from += chunk)
+        f(ids.mid(from, chunk));
+}
+
+// `column IN (ids)`: on the server one array value, so that a statement
+// of thousands of ids is bound, parsed and planned once.
+void idsIn(const Connection& cn, SqlText::Where& w, const QString& column, const QList<long long>& ids)
+{
+    if (!cn.isServer()) {
+        w.addIn(column, ids);
+        return;
+    }
+    QStringList items;
+    items.reserve(ids.size());
+    for (long long id : ids)
+        items << QString::number(id);
+    w.add(column + QStringLiteral(" = ANY(CAST(? AS bigint[]))"),
+          QString(QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}')));
 }
 
 QString batchKey(long long prdId, const QString& batchNo) { return DocRows::BatchKey(prdId, batchNo); }
@@ -41,9 +59,10 @@ Stored readStored(AppState& st, const QList<long long>& prdIds)
 {
     Stored s;
     Connection& yr = *st.gcnYear;
-    inChunks(prdIds, [&](const QList<long long>& ids) {
+    inChunks(yr, prdIds, [&](const QList<long long>& ids) {
         SqlText::Where w;
-        w.add(QStringLiteral("NewId = ?"), st.gintNewId).addIn(QStringLiteral("PrdId"), ids);
+        w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+        idsIn(yr, w, QStringLiteral("PrdId"), ids);
         QSqlQuery u =
             st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst") + w.sql(), w.params, kStep);
         while (u.next())
@@ -65,9 +84,10 @@ Stored readStored(AppState& st, const QList<long long>& prdIds)
             }
             batchIds << b.value(0).toLongLong();
         }
-        inChunks(batchIds, [&](const QList<long long>& bids) {
+        inChunks(yr, batchIds, [&](const QList<long long>& bids) {
             SqlText::Where m;
-            m.add(QStringLiteral("DocId = 99")).addIn(QStringLiteral("PrdEntId"), bids);
+            m.add(QStringLiteral("DocId = 99"));
+            idsIn(yr, m, QStringLiteral("PrdEntId"), bids);
             QSqlQuery q = yr.exec(QStringLiteral("Select PrdEntDetId, PrdEntId from PrdEntDet") + m.sql() +
                                       QStringLiteral(" order by PrdEntDetId"),
                                   m.params, kStep);
@@ -127,74 +147,160 @@ void wholeRow(DocRows::Row& r, const Line& l)
     r.set("Qty1", l.freeQty);
 }
 
-// Rewrites of rows by their key, on the server many rows to a statement: a
-// godown of thousands of lines costs a few round trips. Rows with the
-// same columns go together; a row named twice sends what waits first.
-class RowUpdates {
+// Rows written many to a statement on the server: each column's values go
+// as one bound array that the statement unnests, so a godown of thousands
+// of lines costs a statement or two per table. The embedded file writes
+// each row at once: it has no round trip to save, and binds many values
+// slowly.
+class BulkRows {
 public:
-    RowUpdates(Connection& cn, QString table, QString key) : m_cn(cn), m_table(std::move(table)), m_key(std::move(key))
+    BulkRows(Connection& cn, QString table, QString key) : m_cn(cn), m_table(std::move(table)), m_key(std::move(key)) {}
+    // The row of the key takes the row's columns.
+    void update(long long id, const DocRows::Row& r)
     {
-    }
-    void add(long long id, const DocRows::Row& r)
-    {
-        // The embedded file has no round trip to save, and binds many values slowly.
         if (!m_cn.isServer()) {
             r.update(m_cn, m_table, m_key, id, kStep);
             return;
         }
-        if (m_ids.contains(id) || (!m_rows.isEmpty() && r.cols != m_cols))
-            flush();
-        m_cols = r.cols;
-        m_ids.insert(id);
-        m_rows.append({id, r.vals});
-        if (m_rows.size() >= kRows)
-            flush();
+        // A row named twice sends what waits first.
+        if (m_updIds.contains(id) || (!m_upd.isEmpty() && r.cols != m_updCols))
+            flushUpdates();
+        m_updCols = r.cols;
+        m_updIds.insert(id);
+        m_upd.append(QVariantList{id} + r.vals);
+        if (m_upd.size() >= kRows)
+            flushUpdates();
+    }
+    // A new row, its key among its columns.
+    void insert(const DocRows::Row& r)
+    {
+        if (!m_cn.isServer()) {
+            r.insert(m_cn, m_table, kStep);
+            return;
+        }
+        if (!m_ins.isEmpty() && r.cols != m_insCols)
+            flushInserts();
+        m_insCols = r.cols;
+        m_ins.append(r.vals);
+        if (m_ins.size() >= kRows)
+            flushInserts();
     }
     void flush()
     {
-        if (m_rows.isEmpty())
-            return;
-        QStringList names{QStringLiteral("k")}, sets, marks;
-        for (int i = 0; i < m_cols.size(); ++i) {
-            names << QStringLiteral("c%1").arg(i);
-            sets << QStringLiteral("%1 = v.c%2").arg(m_cols[i]).arg(i);
-        }
-        QStringList casts{QStringLiteral("CAST(? AS bigint)")};
-        for (const QVariant& v : m_rows.first().second)
-            casts << QStringLiteral("CAST(? AS %1)").arg(sqlType(v));
-        const QString tuple = QLatin1Char('(') + casts.join(QStringLiteral(", ")) + QLatin1Char(')');
-        QVariantList params;
-        for (const auto& [id, vals] : m_rows) {
-            marks << tuple;
-            params << id;
-            for (const QVariant& v : vals)
-                params << m_cn.bindable(v);
-        }
-        m_cn.execute(QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = v.k")
-                         .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), m_table,
-                              sets.join(QStringLiteral(", ")), m_key),
-                     params, kStep);
-        m_rows.clear();
-        m_ids.clear();
+        flushInserts();
+        flushUpdates();
     }
 
 private:
-    static constexpr int kRows = 100;
-    static QString sqlType(const QVariant& v)
+    static constexpr int kRows = 20000;
+
+    // The columns of the rows as bound arrays, with their casts.
+    void arrays(const QList<QVariantList>& rows, QStringList& casts, QVariantList& params) const
     {
-        switch (v.typeId()) {
-        case QMetaType::Double: return QStringLiteral("double precision");
-        case QMetaType::QString: return QStringLiteral("varchar");
-        case QMetaType::QDate: return QStringLiteral("date");
-        default: return QStringLiteral("bigint");
+        const qsizetype n = rows.first().size();
+        for (qsizetype c = 0; c < n; ++c) {
+            int type = QMetaType::UnknownType;
+            for (const QVariantList& r : rows)
+                if (r[c].isValid() && !r[c].isNull()) {
+                    type = r[c].typeId();
+                    break;
+                }
+            QString lit;
+            lit.reserve(rows.size() * 8 + 2);
+            lit += QLatin1Char('{');
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                if (i > 0)
+                    lit += QLatin1Char(',');
+                lit += element(rows[i][c], type);
+            }
+            lit += QLatin1Char('}');
+            casts << QStringLiteral("CAST(? AS %1[])").arg(sqlType(type));
+            params << lit;
         }
     }
+    static QString sqlType(int type)
+    {
+        switch (type) {
+        case QMetaType::Double:
+        case QMetaType::Float: return QStringLiteral("double precision");
+        case QMetaType::QDate: return QStringLiteral("date");
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool: return QStringLiteral("bigint");
+        default: return QStringLiteral("text");
+        }
+    }
+    static QString element(const QVariant& v, int type)
+    {
+        if (!v.isValid() || v.isNull())
+            return QStringLiteral("NULL");
+        switch (type) {
+        case QMetaType::Double:
+        case QMetaType::Float: return QString::number(v.toDouble(), 'g', 17);
+        case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: return QString::number(v.toLongLong());
+        case QMetaType::QDate: {
+            const QDate d = v.toDate();
+            return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("NULL");
+        }
+        default: {
+            const QString t = v.toString();
+            if (t.isNull())
+                return QStringLiteral("NULL");
+            QString e = t;
+            e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+            return QLatin1Char('"') + e + QLatin1Char('"');
+        }
+        }
+    }
+    void flushUpdates()
+    {
+        if (m_upd.isEmpty())
+            return;
+        QStringList names{QStringLiteral("k")}, sets, casts, olds, news;
+        for (int i = 0; i < m_updCols.size(); ++i) {
+            names << QStringLiteral("c%1").arg(i);
+            sets << QStringLiteral("%1 = v.c%2").arg(m_updCols[i]).arg(i);
+            olds << m_table + QLatin1Char('.') + m_updCols[i];
+            news << QStringLiteral("v.c%1").arg(i);
+        }
+        QVariantList params;
+        arrays(m_upd, casts, params);
+        // A row that already holds its values is left alone: rewriting a
+        // shown godown mostly writes what stands.
+        m_cn.execute(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS v(%4) WHERE %1.%5 = v.k AND (%6) IS "
+                                    "DISTINCT FROM (%7)")
+                         .arg(m_table, sets.join(QStringLiteral(", ")), casts.join(QStringLiteral(", ")),
+                              names.join(QStringLiteral(", ")), m_key, olds.join(QStringLiteral(", ")),
+                              news.join(QStringLiteral(", "))),
+                     params, kStep);
+        m_upd.clear();
+        m_updIds.clear();
+    }
+    void flushInserts()
+    {
+        if (m_ins.isEmpty())
+            return;
+        QStringList casts;
+        QVariantList params;
+        arrays(m_ins, casts, params);
+        m_cn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
+                         .arg(m_table, m_insCols.join(QStringLiteral(", ")), casts.join(QStringLiteral(", "))),
+                     params, kStep);
+        m_ins.clear();
+    }
+
     Connection& m_cn;
     QString m_table;
     QString m_key;
-    QStringList m_cols;
-    QSet<long long> m_ids;
-    QList<std::pair<long long, QVariantList>> m_rows;
+    QStringList m_updCols, m_insCols;
+    QSet<long long> m_updIds;
+    QList<QVariantList> m_upd, m_ins;
 };
 }  // namespace
 
@@ -245,15 +351,22 @@ void SaveOpeningStock(AppState& st, const Input& in)
     Stored stored = readStored(st, prdIds);
     QSet<long long> stillThere;  // rows of the shown selection that stand yet
     if (in.shown)
-        inChunks(QList<long long>(in.shownIds.begin(), in.shownIds.end()), [&](const QList<long long>& ids) {
+        inChunks(yr, QList<long long>(in.shownIds.begin(), in.shownIds.end()), [&](const QList<long long>& ids) {
             SqlText::Where w;
-            w.addIn(QStringLiteral("OpStkId"), ids);
+            idsIn(yr, w, QStringLiteral("OpStkId"), ids);
             QSqlQuery q = yr.exec(QStringLiteral("Select OpStkId from OpStk") + w.sql(), w.params, kStep);
             while (q.next())
                 stillThere.insert(q.value(0).toLongLong());
         });
-    RowUpdates opStkUpdates(yr, QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
-    RowUpdates moveUpdates(yr, QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+    BulkRows opStkRows(yr, QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
+    BulkRows batchRows(yr, QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+    BulkRows moveRows(yr, QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+    // The batch and movement rows without their keys, for a rewrite.
+    const auto unkeyed = [](DocRows::Row row) {
+        row.cols.removeFirst();
+        row.vals.removeFirst();
+        return row;
+    };
     for (int i = 0; i < in.lines.size(); ++i) {
         const Line& l = in.lines[i];
         const int srNo = i + 1;
@@ -270,7 +383,7 @@ void SaveOpeningStock(AppState& st, const Input& in)
         bool written = false;
         if (in.shown && l.opStkId > 0 && in.shownIds.contains(l.opStkId) && stillThere.contains(l.opStkId)) {
             wholeRow(cols, l);
-            opStkUpdates.add(l.opStkId, cols);
+            opStkRows.update(l.opStkId, cols);
             opStkId = l.opStkId;
             written = true;
         }
@@ -286,13 +399,15 @@ void SaveOpeningStock(AppState& st, const Input& in)
                 // The row of this product and batch, wherever it stood, moves
                 // here; it keeps its tax type and free quantity.
                 opStkId = ids.first();
-                opStkUpdates.add(opStkId, cols);
+                opStkRows.update(opStkId, cols);
             } else {
                 opStkId = keys.take(QStringLiteral("OpStk"), QStringLiteral("OpStkId"));
                 wholeRow(cols, l);
-                DocRows::Row key1;
-                key1.set("OpStkId", opStkId);
-                DocRows::InsertKeyed(yr, QStringLiteral("OpStk"), key1, cols);
+                DocRows::Row row;
+                row.set("OpStkId", opStkId);
+                row.cols += cols.cols;
+                row.vals += cols.vals;
+                opStkRows.insert(row);
                 ids = {opStkId};
                 written = true;
             }
@@ -332,13 +447,13 @@ void SaveOpeningStock(AppState& st, const Input& in)
             // A batch that stands as the line has it is left alone.
             if (stored.batchText.value(prdEntId) != std::pair{*b.rgEntNo, *b.rgPgNo}) {
                 b.prdEntId = prdEntId;
-                TradeRecords::Update(yr, QStringLiteral("PrdEnt"), b, kStep);
+                batchRows.update(prdEntId, unkeyed(TradeRecords::RowOf(b)));
                 stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
             }
         } else {
             prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
             b.prdEntId = prdEntId;
-            TradeRecords::Insert(yr, QStringLiteral("PrdEnt"), b, kStep);
+            batchRows.insert(TradeRecords::RowOf(b));
             stored.batch.insert(key, prdEntId);
             stored.batchText.insert(prdEntId, {*b.rgEntNo, *b.rgPgNo});
         }
@@ -380,19 +495,17 @@ void SaveOpeningStock(AppState& st, const Input& in)
             m.spDetId.reset();
             m.sf1Id.reset();
             m.sf2Id.reset();
-            DocRows::Row row = TradeRecords::RowOf(m);
-            row.cols.removeFirst();
-            row.vals.removeFirst();
-            moveUpdates.add(moveId, row);
+            moveRows.update(moveId, unkeyed(TradeRecords::RowOf(m)));
         } else {
             m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-            TradeRecords::Insert(yr, QStringLiteral("PrdEntDet"), m, kStep);
+            moveRows.insert(TradeRecords::RowOf(m));
             stored.opening.insert(prdEntId, *m.prdEntDetId);
         }
     }
 
-    opStkUpdates.flush();
-    moveUpdates.flush();
+    opStkRows.flush();
+    batchRows.flush();
+    moveRows.flush();
     yr.execute(QStringLiteral("update OpStk set CostId = 1 where CostId = 0"), {}, kStep);
     const double value = OpeningStockValue(st);
 
@@ -428,9 +541,10 @@ int CheckNDel(AppState& st)
     QList<long long> ids;
     while (q.next())
         ids << q.value(0).toLongLong();
-    inChunks(ids, [&](const QList<long long>& chunk) {
+    inChunks(yr, ids, [&](const QList<long long>& chunk) {
         SqlText::Where w;
-        w.add(QStringLiteral("DocId = 99")).addIn(QStringLiteral("PrdEntId"), chunk);
+        w.add(QStringLiteral("DocId = 99"));
+        idsIn(yr, w, QStringLiteral("PrdEntId"), chunk);
         yr.execute(QStringLiteral("Delete from PrdEntDet") + w.sql(), w.params, QStringLiteral("(CheckNDel) "));
     });
     t.commit();

@@ -7,7 +7,10 @@
 #include "support/StockFixture.h"
 #include "support/WindowKeys.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +79,24 @@ protected:
     QString cell(int row, int col) const { return w->Fg->model()->index(row, col).data().toString(); }
     QString code(long long prdId) { return QStringLiteral("C%1").arg(prdId); }
     int count(const QString& sql, const QVariantList& params = {}) { return yr().value(sql, params).toInt(); }
+    QString header(int col) const { return w->Fg->model()->headerData(col, Qt::Horizontal).toString(); }
+    // Stored opening stock of the main godown and cost centre, one line per product.
+    void saveLines(const QList<long long>& prdIds)
+    {
+        OpeningStockSave::Input in;
+        in.gdnId = 1;
+        in.costId = 1;
+        for (long long id : prdIds) {
+            OpStkLines::Line l;
+            l.prdId = id;
+            l.unitId = STRIP;
+            l.batchNo = QStringLiteral("B%1").arg(in.lines.size());
+            l.qty = 1;
+            l.rate = 2;
+            in.lines << l;
+        }
+        OpeningStockSave::SaveOpeningStock(st(), in);
+    }
 };
 
 TEST_P(FrmOpStkPhrmWindowTest, LinesTypedByKeysAreSavedThenShownEditedAndSavedAgain)
@@ -328,6 +349,234 @@ TEST_P(FrmOpStkPhrmWindowTest, TheMenuOpensTheWindowOfTheBackEnd)
     EXPECT_FALSE(win->Fg->isColumnHidden(ColTaxVal));
     EXPECT_TRUE(win->Fg->isColumnHidden(ColPrdId));
     EXPECT_EQ(win->cmbSubGrp->isVisibleTo(win), !server);
+}
+
+// Position 10 of the company's first option string: a stockist does not see
+// the stockist rate, a retail shop neither that nor the retailer rate.
+TEST_P(FrmOpStkPhrmWindowTest, TheCompanyTypeHidesTheRatesItDoesNotUse)
+{
+    struct Case {
+        const char* options;
+        bool stockistHidden, retailerHidden;
+    } cases[] = {{"0000000003", true, true},
+                 {"0000000002", true, false},
+                 {"0000000001", false, false},
+                 {"", false, false},
+                 {"00000", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        env->st.gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                                {QString::fromLatin1(c.options), newId});
+        open();
+        EXPECT_EQ(w->Fg->isColumnHidden(ColRate1), c.stockistHidden);
+        EXPECT_EQ(w->Fg->isColumnHidden(ColRate2), c.retailerHidden);
+        EXPECT_FALSE(w->Fg->isColumnHidden(ColRate));
+        EXPECT_FALSE(w->Fg->isColumnHidden(ColMrp));
+        // Enter walks past what is hidden.
+        at(0, ColRate);
+        WindowKeys::press(Qt::Key_Return);
+        EXPECT_EQ(w->Fg->currentIndex().column(), c.retailerHidden   ? int(ColMrp)
+                                                  : c.stockistHidden ? int(ColRate2)
+                                                                     : int(ColRate1));
+    }
+}
+
+// The company's customisation of the window: a grid column not required is
+// hidden whatever the company type, one with a caption is renamed, and other
+// rows show or hide controls and rename their labels.
+TEST_P(FrmOpStkPhrmWindowTest, TheCompanyCustomisationHidesAndRenames)
+{
+    env->st.gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                            {QStringLiteral("0000000001"), newId});
+    set().execute(QStringLiteral("DELETE FROM FormDef2 WHERE FormDef1Id = 6"));
+    open();
+    EXPECT_EQ(header(ColMrp), "MRP");
+    EXPECT_FALSE(w->Fg->isColumnHidden(ColRate1));
+    set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
+                                 "CtrlLblname, CtrlCaption, Required) VALUES (1, 6, 'FG', 'FG', '9', ' ', "
+                                 "'Stockist Rate', 0), (2, 6, 'FG', 'FG', '11', ' ', 'M.R.P.', 1), (3, 6, 'TB', "
+                                 "'TxtFrom', 'TxtTo', 'LblPrty', 'From', 0), (4, 6, 'LB', 'lblTot', ' ', 'lblTot', "
+                                 "'Quantity :', 1)"));
+    // Another kind's rows do not reach this window.
+    set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
+                                 "CtrlLblname, CtrlCaption, Required) VALUES (5, 4, 'FG', 'FG', '8', ' ', 'Cost', 1)"));
+    open();
+    EXPECT_TRUE(w->Fg->isColumnHidden(ColRate1));
+    EXPECT_EQ(header(ColMrp), "M.R.P.");
+    EXPECT_EQ(header(ColRate), "Rate");
+    EXPECT_FALSE(w->TxtFrom->isVisible());
+    EXPECT_FALSE(w->TxtTo->isVisible());
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("LblPrty"))->isVisible());
+    EXPECT_EQ(w->lblTot->text(), "Quantity :");
+    EXPECT_TRUE(w->lblTot->isVisible());
+}
+
+// The cell entered is pale cyan while the grid has the focus; a cell left,
+// and the grid without the focus, show white.
+TEST_P(FrmOpStkPhrmWindowTest, TheCurrentCellIsPaleCyan)
+{
+    at(0, ColCode);
+    const QColor cyan(192, 255, 255);
+    EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight), cyan);
+    EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, ColCode)));
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->currentIndex()));
+    EXPECT_FALSE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, ColCode)));
+    w->CboGdn->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight),
+              w->Fg->palette().color(QPalette::Active, QPalette::Base));
+    WindowKeys::closePopups(*w);
+}
+
+// The boxes drop their lists when the keyboard reaches them, and so do the
+// unit and tax-type lists over a cell; Enter takes what was typed or moved to.
+TEST_P(FrmOpStkPhrmWindowTest, ListsDropDownWhenTheKeyboardReachesThem)
+{
+    for (QComboBox* box : {w->cboCost, w->CboGdn, w->cmbMnGrp, w->cmbSubGrp, w->CboSrchPrd}) {
+        if (!box->isVisibleTo(w.get()))
+            continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        WindowKeys::closePopups(*w);
+        w->Fg->setFocus();
+        QCoreApplication::processEvents();
+        box->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }));
+    }
+    WindowKeys::closePopups(*w);
+
+    enter(0, ColCode, code(pcm));
+    at(0, ColUnit);
+    WindowKeys::typeKeys(QStringLiteral("bo"));
+    ASSERT_TRUE(w->CboUnit1->view()->isVisible());
+    EXPECT_EQ(w->CboUnit1->currentText().toUpper(), "BO");
+    WindowKeys::typeKeys(QStringLiteral("x"));
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_FALSE(w->CboUnit1->isVisible());
+    EXPECT_EQ(cell(0, ColUnit), "BOX");
+    EXPECT_EQ(w->lines()[0].unitId, BOX);
+
+    at(0, ColTaxType);
+    WindowKeys::press(Qt::Key_Space);
+    ASSERT_TRUE(w->cboTaxType->view()->isVisible());
+    const QModelIndex shown = w->cboTaxType->view()->currentIndex();
+    const int next = std::min(int(TaxTypes().size()) - 1, shown.isValid() ? shown.row() + 1 : 0);
+    WindowKeys::press(Qt::Key_Down);
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_FALSE(w->cboTaxType->isVisible());
+    EXPECT_EQ(cell(0, ColTaxType), TaxTypes()[next].name);
+    EXPECT_EQ(w->lines()[0].taxType, TaxTypes()[next].code);
+}
+
+// The bar counts the rows the paging loads after S&how, from 0 at each
+// search, never past the selection's rows; it shows only while searching.
+TEST_P(FrmOpStkPhrmWindowTest, TheProgressBarCountsTheRowsPagedIn)
+{
+    // An empty selection: a maximum of 1.
+    w->CmdShow_Click();
+    EXPECT_EQ(w->PrgBar1->maximum(), 1);
+    EXPECT_EQ(w->lines().size(), 0);
+
+    const long long last = product(QStringLiteral("ZINC TABS"));
+    QList<long long> ids(44, pcm);
+    ids << last;
+    saveLines(ids);
+    w->CmdShow_Click();
+    ASSERT_EQ(w->lines().size(), 20);
+    EXPECT_EQ(w->PrgBar1->maximum(), 45);
+    EXPECT_EQ(w->PrgBar1->value(), 0);
+    EXPECT_FALSE(w->PrgBar1->isVisible());
+    w->PopulateFlex();
+    ASSERT_EQ(w->lines().size(), 40);
+    EXPECT_EQ(w->PrgBar1->value(), 20);
+    w->CboSrchPrd->setEditText(QStringLiteral("ZINC TABS"));
+    w->CmdSearch->click();
+    EXPECT_EQ(w->Fg->currentIndex().row(), 44);
+    EXPECT_EQ(w->PrgBar1->value(), 5);  // from 0: the last five rows
+    EXPECT_FALSE(w->PrgBar1->isVisible());
+}
+
+// The embedded form's search box offers ten names at a time: the next ten
+// when its list is scrolled to the end, and ten from the first name that
+// starts with what is typed. The server form offers every product.
+TEST_P(FrmOpStkPhrmWindowTest, TheSearchBoxPagesItsNames)
+{
+    for (int i = 1; i <= 24; ++i)
+        product(QStringLiteral("MED %1").arg(i, 2, 10, QLatin1Char('0')));
+    open();
+    QComboBox* box = w->CboSrchPrd;
+    if (GetParam() == BackEnd::Server) {
+        EXPECT_EQ(box->count(), 26);
+        EXPECT_EQ(box->itemText(25), "PARACIP 500");
+        return;
+    }
+    ASSERT_EQ(box->count(), 10);
+    EXPECT_EQ(box->itemText(0), "AMOXY 250");
+    EXPECT_EQ(box->itemText(9), "MED 09");
+    box->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }));
+    QScrollBar* bar = box->view()->verticalScrollBar();
+    for (int want : {20, 26, 26}) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->count(), want);
+    }
+    EXPECT_EQ(box->itemText(25), "PARACIP 500");
+    box->hidePopup();
+
+    box->setFocus();
+    QCoreApplication::processEvents();
+    WindowKeys::closePopups(*w);
+    WindowKeys::typeKeys(QStringLiteral("med 1"));
+    ASSERT_EQ(box->count(), 10);
+    EXPECT_EQ(box->itemText(0), "MED 10");
+    EXPECT_EQ(box->itemText(9), "MED 19");
+    EXPECT_EQ(box->currentText(), "med 1");
+    // An apostrophe is dropped; the filtered list scrolls on from where it stopped.
+    WindowKeys::typeKeys(QStringLiteral("'"));
+    EXPECT_EQ(box->currentText(), "med 1");
+    box->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }));
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(box->count(), 16);
+    EXPECT_EQ(box->itemText(15), "PARACIP 500");
+    box->hidePopup();
+    box->setFocus();
+    QCoreApplication::processEvents();
+
+    QLineEdit* le = box->lineEdit();
+    le->setCursorPosition(3);
+    WindowKeys::press(Qt::Key_Delete);  // the blank after the caret
+    EXPECT_EQ(box->currentText(), "med1");
+    EXPECT_EQ(le->cursorPosition(), 3);
+    WindowKeys::press(Qt::Key_Backspace);
+    EXPECT_EQ(box->currentText(), "me1");
+    EXPECT_EQ(le->cursorPosition(), 2);
+    le->setCursorPosition(0);
+    WindowKeys::press(Qt::Key_Backspace);
+    EXPECT_EQ(box->currentText(), "me1");
+    EXPECT_EQ(le->cursorPosition(), 0);
+    le->selectAll();
+    WindowKeys::press(Qt::Key_Backspace);
+    EXPECT_EQ(box->currentText(), "");
+    // Empty: the full list from its top again.
+    ASSERT_EQ(box->count(), 10);
+    EXPECT_EQ(box->itemText(0), "AMOXY 250");
+    WindowKeys::typeKeys(QStringLiteral("par"));
+    EXPECT_EQ(box->itemText(0), "PARACIP 500");
+    EXPECT_EQ(box->count(), 1);
+
+    // Leaving the box with a name that is no product's says so and stays.
+    rec.clear();
+    WindowKeys::press(Qt::Key_Tab);
+    EXPECT_EQ(rec.texts(), QStringList{"Product Name not found."});
+    EXPECT_TRUE(box->hasFocus() || box->lineEdit()->hasFocus());
+    le->setText(QStringLiteral(" paracip 500 "));
+    rec.clear();
+    WindowKeys::press(Qt::Key_Tab);
+    EXPECT_TRUE(rec.texts().isEmpty());
+    EXPECT_EQ(w->searchProductId(), pcm);
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmOpStkPhrmWindowTest);

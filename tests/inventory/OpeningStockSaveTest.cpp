@@ -257,6 +257,63 @@ TEST_P(OpeningStockSaveTest, SelectionsPageByTwentyAndKeepTheirWorkRowsApart)
     EXPECT_EQ(OpeningStockLoad::OpenSelection(st(), GDN, COST, 0).ids.size(), 22);
 }
 
+// Whatever a batch number or expiry holds is stored as typed, through every
+// way a save writes (new rows, their batches and movements, and rows
+// rewritten); a save of what stands changes nothing, one of a changed line
+// changes that line alone.
+TEST_P(OpeningStockSaveTest, TextsAreStoredAsTypedAndASaveOfWhatStandsChangesNothing)
+{
+    const long long pcm = product(QStringLiteral("PARACIP 500"));
+    const long long amx = product(QStringLiteral("AMOXY 250"));
+    const QStringList batches{QStringLiteral("B\\1,\"{x}\""), QStringLiteral("O'NEIL NULL"), QStringLiteral("b-1")};
+    QList<OpLine> lines{line(pcm, batches[0], 3, STRIP, 2.5, QStringLiteral("a,\"b\"\\")),
+                        line(pcm, batches[1], 4, BOX, 0.1, QStringLiteral("31/Dec/2027")),
+                        line(amx, batches[2], 1e-3, STRIP, 1.0 / 3)};
+    OpeningStockSave::SaveOpeningStock(st(), input(lines));
+    const auto stored = [&] {
+        QStringList out;
+        QSqlQuery q = yr().exec("SELECT o.PrdExt1, o.PrdExt2, o.Qty, o.Rate, o.SrNo, e.RgEntNo, e.RgPgNo, d.PrdQty, "
+                                "d.PrdRate, d.SPId FROM OpStk o, PrdEnt e, PrdEntDet d WHERE e.PrdId = o.PrdId AND "
+                                "upper(trim(e.RgEntNo)) = upper(trim(o.PrdExt1)) AND d.PrdEntId = e.PrdEntId AND "
+                                "d.DocId = 99 ORDER BY o.SrNo");
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 10; ++i)
+                row << q.value(i).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QStringList first = stored();
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_TRUE(first[0].startsWith(QStringLiteral("B\\1,\"{x}\"|a,\"b\"\\|3|2.5|1|B\\1,\"{x}\"||3|2.5|")))
+        << first[0].toStdString();
+    EXPECT_TRUE(first[1].startsWith(QStringLiteral("O'NEIL NULL|31/Dec/2027|4|0.1|2|O'NEIL NULL|31/Dec/2027|4|0.1|")))
+        << first[1].toStdString();
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Rate FROM OpStk WHERE PrdId = ?", {amx}).toDouble(), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdId = ?", {amx}).toDouble(), 1e-3);
+
+    // Saved again as new entry: each line finds its row, batch and movement.
+    OpeningStockSave::SaveOpeningStock(st(), input(lines));
+    EXPECT_EQ(stored(), first);
+    EXPECT_EQ(count("SELECT count(*) FROM OpStk"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM PrdEntDet"), 3);
+
+    // A changed line, and the lines in another order.
+    lines[1].qty = 7;
+    std::swap(lines[0], lines[2]);
+    OpeningStockSave::SaveOpeningStock(st(), input(lines));
+    EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdExt1 = ?", {batches[1]}).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT d.PrdQty FROM PrdEntDet d, PrdEnt e WHERE d.PrdEntId = e.PrdEntId AND "
+                                "e.RgEntNo = ?",
+                                {batches[1]})
+                         .toDouble(),
+                     7);
+    EXPECT_EQ(count("SELECT SrNo FROM OpStk WHERE PrdId = ?", {amx}), 1);
+    EXPECT_EQ(count("SELECT SrNo FROM OpStk WHERE PrdExt1 = ?", {batches[0]}), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM OpStk"), 3);
+}
+
 INSTANTIATE_BOTH_BACKENDS(OpeningStockSaveTest);
 
 }  // namespace

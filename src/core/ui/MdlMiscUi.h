@@ -3,6 +3,7 @@
 
 #include "core/PubRec.h"
 
+class QComboBox;
 class QListWidget;
 
 namespace MdlMisc {
@@ -11,5 +12,6 @@ namespace MdlMisc {
 // and leaves pos on the row after the last one added (count() when the list
 // ran out).
 void PopPrdCombo(QListWidget* lst, const RecordList& rs, int& pos);
+void PopPrdCombo(QComboBox* cbo, const RecordList& rs, int& pos);
 
 }  // namespace MdlMisc

@@ -6,12 +6,17 @@
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/MdlMisc.h"
 #include "core/Options.h"
+#include "core/PubRec.h"
 #include "core/SavePolicy.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/GridEditor.h"
+#include "core/ui/FocusStyle.h"
+#include "core/ui/LXUtil01Ui.h"
 #include "core/ui/ListDropDown.h"
+#include "core/ui/MdlMiscUi.h"
 #include "inventory/OpStkLineFill.h"
 #include "inventory/OpeningStockImport.h"
 #include "masters/ProductLists.h"
@@ -23,6 +28,7 @@
 #include <QDialog>
 #include <QScrollBar>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -113,6 +119,10 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     cmbSubGrp = combo("cmbSubGrp");
     CmdShow = button(this, "CmdShow", "S&how");
     CboSrchPrd = combo("CboSrchPrd");
+    // Fewer rows than a page of names, so that the list scrolls to its next page.
+    CboSrchPrd->setMaxVisibleItems(8);
+    if (!m_server)
+        CboSrchPrd->setCompleter(nullptr);  // the box fills its list itself as names are typed
     CmdSearch = button(this, "CmdSearch", "Sea&rch");
     CmdSearch->setEnabled(false);
 
@@ -123,6 +133,9 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Fg->setSelectionMode(QAbstractItemView::SingleSelection);
     Fg->setTabKeyNavigation(false);
+    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The cell being entered is pale cyan; a cell left, or the grid without the focus, white.
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     Fg->verticalHeader()->hide();
     QList<RowsModel<Line>::Column> cols;
     for (int c = 0; c < ColCount; ++c) {
@@ -179,6 +192,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     chkUpTax = new QCheckBox(QStringLiteral("Update Tax in Master"), this);
     chkUpTax->setObjectName(QStringLiteral("chkUpTax"));
     lblTot = new QLabel(QStringLiteral("Total Qty :"), this);
+    lblTot->setObjectName(QStringLiteral("lblTot"));
     lblTotQty = new QLabel(this);
     lblTotQty->setObjectName(QStringLiteral("lblTotQty"));
     LblTotAmt = new QLabel(this);
@@ -192,6 +206,8 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     CmdPrint = button(this, "CmdPrint", "&Print");
     CmdClose = button(this, "CmdClose", "X  C&lose");
     cmdCheckNDel = button(this, "cmdCheckNDel", "Check and Correct");
+    for (QComboBox* c : {cboCost, CboGdn, cmbMnGrp, cmbSubGrp, CboSrchPrd})
+        ListDropDown::install(c);
     if (m_server) {
         for (QWidget* w :
              {static_cast<QWidget*>(cmbMnGrp), static_cast<QWidget*>(cmbSubGrp), static_cast<QWidget*>(chkUpRate),
@@ -199,24 +215,29 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
             w->setVisible(false);
     }
 
+    const auto label = [this](const char* name, const char* caption) {
+        auto* l = new QLabel(QString::fromLatin1(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
     auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Cost"), this), 0, 0);
+    head->addWidget(label("lblCost", "Cost"), 0, 0);
     head->addWidget(cboCost, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Godown"), this), 0, 2);
+    head->addWidget(label("lblGdn", "Godown"), 0, 2);
     head->addWidget(CboGdn, 0, 3);
     if (!m_server) {
-        head->addWidget(new QLabel(QStringLiteral("Main Group"), this), 1, 0);
+        head->addWidget(label("Label2", "Main Group"), 1, 0);
         head->addWidget(cmbMnGrp, 1, 1);
-        head->addWidget(new QLabel(QStringLiteral("Sub Group"), this), 1, 2);
+        head->addWidget(label("Label3", "Sub Group"), 1, 2);
         head->addWidget(cmbSubGrp, 1, 3);
     }
     head->addWidget(CmdShow, 1, 4);
     head->addWidget(CboSrchPrd, 0, 5);
     head->addWidget(CmdSearch, 0, 6);
     auto* excel = new QHBoxLayout;
-    excel->addWidget(new QLabel(QStringLiteral("Record From"), this));
+    excel->addWidget(label("LblPrty", "Record From"));
     excel->addWidget(TxtFrom);
-    excel->addWidget(new QLabel(QStringLiteral("To"), this));
+    excel->addWidget(label("Label1", "To"));
     excel->addWidget(TxtTo);
     excel->addWidget(cmdExcel);
     excel->addWidget(chkUpRate);
@@ -240,6 +261,12 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     connect(CmdSearch, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdSearch_Click);
     connect(CboSrchPrd, &QComboBox::editTextChanged, this,
             [this](const QString& t) { CmdSearch->setEnabled(!t.trimmed().isEmpty()); });
+    CboSrchPrd->installEventFilter(this);
+    CboSrchPrd->lineEdit()->installEventFilter(this);
+    connect(CboSrchPrd->view()->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int v) {
+        if (!m_server && v >= CboSrchPrd->view()->verticalScrollBar()->maximum())
+            srchMore();
+    });
     connect(CmdCancel, &QPushButton::clicked, this, &FrmOpStkPhrm::CmdCancel_Click);
     connect(CmdSave, &QPushButton::clicked, this, [this] { SaveOpeningStock(); });
     connect(cmdExcel, &QPushButton::clicked, this, &FrmOpStkPhrm::cmdExcel_Click);
@@ -266,8 +293,20 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
         return ProductDialogs::Add(m_st, this, parts, name);
     };
 
+    // Products, units and accounts added since the company was opened are offered.
+    if (!m_server)
+        ErrorBox::guard(QStringLiteral("Loading "), [&] {
+            if (!m_st.grsPrdList)
+                PubRec::OpenPubRec(m_st);
+            else
+                for (const auto& list :
+                     {m_st.grsPrdList, m_st.grsPrdList2, m_st.grsPrdList3, m_st.grsUnit, m_st.grsParty})
+                    if (list && list->isOpen())
+                        list->requery();
+        });
     ErrorBox::guard(QStringLiteral("Populating "), [&] { PopulateCombos(); });
     ResetOpStkWindow();
+    ErrorBox::guard(QStringLiteral("Loading "), [&] { LXUtil01::ApplyFormCustomisation(m_st, this, 99); });
     CmdSave->setEnabled(true);
     CmdEdit->setEnabled(false);
     m_viewOnly = true;
@@ -291,6 +330,118 @@ void FrmOpStkPhrm::PopulateCombos()
         cmbMnGrp->addItem(g.name, g.id);
     cmbMnGrp->setCurrentIndex(0);
     PopulateSubGroups(0);
+    CboSrchPrd->clear();
+    m_srchMode = SrchFull;
+    m_srchPos[SrchFull] = m_srchPos[SrchFiltered] = -1;
+    if (m_server) {
+        QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select upper(PrdName), PrdId from PrdMst where NewId = ? "
+                                                       "Order by upper(PrdName)"),
+                                        {m_st.gintNewId}, QStringLiteral("Populating "));
+        while (q.next())
+            CboSrchPrd->addItem(q.value(0).toString(), q.value(1));
+    } else if (m_st.grsPrdList) {
+        int pos = 0;
+        MdlMisc::PopPrdCombo(CboSrchPrd, *m_st.grsPrdList, pos);
+        m_srchPos[SrchFull] = pos < m_st.grsPrdList->count() ? pos : -1;
+    }
+    CboSrchPrd->setCurrentIndex(-1);
+    CboSrchPrd->setEditText(QString());
+}
+
+bool FrmOpStkPhrm::srchKey(QKeyEvent* ke)
+{
+    QLineEdit* le = CboSrchPrd->lineEdit();
+    QString text = le->text();
+    int caret = le->cursorPosition();
+    const bool selected = le->hasSelectedText();
+    const int selStart = selected ? le->selectionStart() : caret;
+    const int selLen = selected ? int(le->selectedText().size()) : 0;
+    if (ke->key() == Qt::Key_Delete) {
+        if (selected)
+            text.remove(selStart, selLen), caret = selStart;
+        else if (caret < text.size())
+            text.remove(caret, 1);
+    } else if (ke->key() == Qt::Key_Backspace) {
+        if (selected)
+            text.remove(selStart, selLen), caret = selStart;
+        else if (caret > 0)
+            text.remove(--caret, 1);
+    } else if (!ke->text().isEmpty() && ke->text()[0].isPrint() &&
+               !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        text.replace(selStart, selLen, ke->text());
+        caret = selStart + int(ke->text().size());
+    } else {
+        return false;
+    }
+    m_srchMode = SrchFiltered;
+    ErrorBox::guard(QStringLiteral("Key Press "), [&] { srchRebuild(text, caret); });
+    return true;
+}
+
+void FrmOpStkPhrm::srchRebuild(const QString& text, int caret)
+{
+    CboSrchPrd->clear();
+    if (text.isEmpty())
+        m_srchMode = SrchFull;
+    const std::shared_ptr<RecordList>& rs = m_srchMode == SrchFull ? m_st.grsPrdList : m_st.grsPrdList3;
+    if (rs) {
+        int pos = 0;
+        if (!text.isEmpty())
+            MdlMisc::SrchPrdName(text, *rs, pos);
+        MdlMisc::PopPrdCombo(CboSrchPrd, *rs, pos);
+        m_srchPos[m_srchMode] = pos < rs->count() ? pos : -1;
+    }
+    CboSrchPrd->setCurrentIndex(-1);
+    CboSrchPrd->lineEdit()->setText(text);
+    CboSrchPrd->lineEdit()->setCursorPosition(caret);
+}
+
+void FrmOpStkPhrm::srchMore()
+{
+    const std::shared_ptr<RecordList>& rs = m_srchMode == SrchFull ? m_st.grsPrdList : m_st.grsPrdList3;
+    int& pos = m_srchPos[m_srchMode];
+    if (!rs || pos < 0 || rs->count() == 0)
+        return;
+    QLineEdit* le = CboSrchPrd->lineEdit();
+    const QString text = le->text();
+    const int caret = le->cursorPosition();
+    MdlMisc::PopPrdCombo(CboSrchPrd, *rs, pos);
+    pos = pos < rs->count() ? pos : -1;
+    if (le->text() != text) {
+        le->setText(text);
+        le->setCursorPosition(caret);
+    }
+}
+
+bool FrmOpStkPhrm::ValidateSrchPrd()
+{
+    m_srchName = CboSrchPrd->currentText();
+    m_srchPrdId = 0;
+    const QString name = m_srchName.trimmed();
+    if (name.isEmpty()) {
+        CmdSearch->setEnabled(false);
+        return true;
+    }
+    ErrorBox::guard(QStringLiteral("Validating "), [&] {
+        m_srchPrdId =
+            m_st.gcnMst
+                ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? And upper(trim(PrdName)) = ? "
+                                       "order by PrdId"),
+                        {m_st.gintNewId, name.toUpper()}, QStringLiteral("Validating "))
+                .toLongLong();
+    });
+    if (m_srchPrdId <= 0) {
+        Msg::info(QStringLiteral("Product Name not found."), QStringLiteral("message"));
+        CboSrchPrd->setFocus();
+        return false;
+    }
+    CmdSearch->setEnabled(true);
+    return true;
+}
+
+void FrmOpStkPhrm::advanceProgress(int rows)
+{
+    PrgBar1->setValue(std::min(PrgBar1->maximum(), PrgBar1->value() + rows));
 }
 
 void FrmOpStkPhrm::PopulateSubGroups(long long mainGroupId)
@@ -416,8 +567,8 @@ void FrmOpStkPhrm::PopulateFlex()
         m_lines.removeLast();
         m_lines += page;
         m_lines << Line();
+        advanceProgress(int(page.size()));
     });
-    PrgBar1->setValue(std::min(PrgBar1->maximum(), m_sel.next));
     refresh();
 }
 
@@ -435,23 +586,14 @@ bool FrmOpStkPhrm::FindProductRow(long long prdId, int first, int last)
 
 void FrmOpStkPhrm::CmdSearch_Click()
 {
-    const QString name = CboSrchPrd->currentText().trimmed();
-    if (name.isEmpty())
+    // A name typed and not yet left is checked as leaving the box would.
+    if (CboSrchPrd->currentText() != m_srchName && !ValidateSrchPrd())
         return;
-    long long prdId = 0;
-    ErrorBox::guard(QStringLiteral("Searching "), [&] {
-        prdId = m_st.gcnMst
-                    ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? And upper(trim(PrdName)) = ? "
-                                           "order by PrdId"),
-                            {m_st.gintNewId, name.toUpper()}, QStringLiteral("Searching "))
-                    .toLongLong();
-    });
-    if (prdId <= 0) {
-        Msg::info(QStringLiteral("Product Name not found."), QStringLiteral("message"));
-        CboSrchPrd->setFocus();
+    const long long prdId = m_srchPrdId;
+    if (prdId <= 0)
         return;
-    }
     PrgBar1->setVisible(true);
+    PrgBar1->setValue(0);
     // Onward from the next row, through the pages not loaded yet, then from the top.
     const int from = curRow();
     int last = int(m_lines.size()) - 1;
@@ -617,6 +759,20 @@ void FrmOpStkPhrm::closeEditors()
 
 bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && watched == CboSrchPrd) {
+        // Leaving the search box checks its name; the box's own list and
+        // another window do not leave it.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason && CboSrchPrd->currentText() != m_srchName)
+            ValidateSrchPrd();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride && (watched == CboUnit1->view() || watched == cboTaxType->view()) &&
+        isEnter(static_cast<QKeyEvent*>(event))) {
+        // The list would take Enter here, before its key press.
+        event->accept();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* ke = static_cast<QKeyEvent*>(event);
@@ -624,7 +780,31 @@ bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
         return gridKey(ke);
     if (ke->text() == QLatin1String("'"))
         return true;
+    if (watched == CboSrchPrd || watched == CboSrchPrd->lineEdit())
+        return !m_server && srchKey(ke);
     const bool enter = isEnter(ke);
+    for (QComboBox* list : {CboUnit1, cboTaxType})
+        if (watched == list->view()) {
+            // In the dropped list Enter takes the entry moved to with the
+            // arrows, else the text typed; typing goes into the text.
+            if (enter) {
+                if (list == cboTaxType || list->property("navigated").toBool())
+                    ListDropDown::takeDroppedEntry(list);
+                list->hidePopup();
+                if (list == CboUnit1)
+                    commitUnit();
+                else
+                    commitTaxType();
+                return true;
+            }
+            if (ListDropDown::isNavigationKey(ke->key()))
+                list->setProperty("navigated", true);
+            else if (ListDropDown::typeIntoList(list, ke)) {
+                list->setProperty("navigated", false);
+                return true;
+            }
+            return false;
+        }
     if (ke->key() == Qt::Key_Escape) {
         GridEditor::close(Fg, static_cast<QWidget*>(watched == CboUnit1->lineEdit()     ? CboUnit1
                                                     : watched == cboTaxType->lineEdit() ? cboTaxType
@@ -710,11 +890,14 @@ void FrmOpStkPhrm::openEditor(int key)
         GridEditor::placeOver(Fg, CboUnit1, cell);
         if (key != GridEditor::kSpaceKey)
             CboUnit1->setEditText(key == GridEditor::kBackspaceKey ? text.chopped(1) : QString(QChar(key)));
+        CboUnit1->setProperty("navigated", false);
+        dropList(CboUnit1);
         return;
     }
     if (col == ColTaxType) {
         cboTaxType->setCurrentIndex(cboTaxType->findData(l->taxType));
         GridEditor::placeOver(Fg, cboTaxType, cell);
+        dropList(cboTaxType);
         return;
     }
     if (col == ColExpiry) {
@@ -725,6 +908,15 @@ void FrmOpStkPhrm::openEditor(int key)
     }
     GridEditor::placeOver(Fg, txtGrid, cell);
     GridEditor::seedText(txtGrid, key, text, Columns()[col].kind == Kind::Number);
+}
+
+void FrmOpStkPhrm::dropList(QComboBox* list)
+{
+    list->showPopup();
+    // Ahead of the list's own Enter, which would take the highlighted entry
+    // over the text typed.
+    list->view()->removeEventFilter(this);
+    list->view()->installEventFilter(this);
 }
 
 bool FrmOpStkPhrm::allowChange(const Line& l, long long unitId, double qty)

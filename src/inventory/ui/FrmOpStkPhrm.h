@@ -46,6 +46,10 @@ public:
     void CmdSearch_Click();
     void TotalQty();
     void TotalAmount();
+    // The search box's product, found when the box is left; false (and said
+    // so) when its name is no product's.
+    bool ValidateSrchPrd();
+    long long searchProductId() const { return m_srchPrdId; }
 
     // Opens the product picker over the current line (tests replace it).
     std::function<void(FrmOpStkPhrm&)> pickProduct;
@@ -95,6 +99,7 @@ private:
     bool gridKey(QKeyEvent* ke);
     void moveNext();
     void openEditor(int key);
+    void dropList(QComboBox* list);
     bool commitText();
     bool commitUnit();
     bool commitTaxType();
@@ -112,6 +117,14 @@ private:
     int curCol() const;
     OpStkLines::Line* current();
     void ensureEntryLine();
+    // Product lists of the search box: the full list, or the one that
+    // follows typed text; each remembers where its next ten names start
+    // (-1: none left).
+    enum SrchMode { SrchFull = 0, SrchFiltered = 1 };
+    bool srchKey(QKeyEvent* ke);
+    void srchRebuild(const QString& text, int caret);
+    void srchMore();
+    void advanceProgress(int rows);
 
     AppState& m_st;
     bool m_server = false;
@@ -125,4 +138,8 @@ private:
     long long m_lastCostId = 0;
     int m_editRow = -1;
     int m_editCol = -1;
+    SrchMode m_srchMode = SrchFull;
+    int m_srchPos[2] = {-1, -1};
+    long long m_srchPrdId = 0;
+    QString m_srchName;  // the text m_srchPrdId was found for
 };
