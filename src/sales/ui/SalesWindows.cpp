@@ -4,6 +4,7 @@
 #include "masters/ui/frmPrdRate.h"
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/FrmCharityScheme.h"
+#include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
 #include "sales/ui/frmSearchRate.h"
@@ -23,6 +24,7 @@ void registerAll()
     WindowRegistry::add<FrmActGrpDIsc>(QStringLiteral("FrmActGrpDIsc"));
     WindowRegistry::add<frmChngRate>(QStringLiteral("frmChngRate"));
     WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
+    WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 
