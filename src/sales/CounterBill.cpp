@@ -95,7 +95,8 @@ public:
         probe(Input::Probe::Numbered);
         header();
         r.sf1Id = TR::WriteStockHeader(
-            yr, keys, TR::StockHeaderOf(st, kDocId, in.date, kCntCashAccount, kCntGodown, kCntCostCentre), kNoPrefix, r.docNo);
+            yr, keys, TR::StockHeaderOf(st, kDocId, in.date, kCntCashAccount, kCntGodown, kCntCostCentre), kNoPrefix,
+            r.docNo);
         lines(keys);
         probe(Input::Probe::LinesWritten);
         if (patInfoId > 0)
@@ -117,8 +118,8 @@ public:
             Transaction undo(yr);
             TradeDoc::DeleteWritten(yr, r.spId, links, true);
             if (patInfoId > 0)
-                yr.execute(QStringLiteral("Update PatInfo set SPId = 0, BillAmt = 0 where PatInfoId = ?"),
-                           {patInfoId}, kCntStep);
+                yr.execute(QStringLiteral("Update PatInfo set SPId = 0, BillAmt = 0 where PatInfoId = ?"), {patInfoId},
+                           kCntStep);
             undo.commit();
             throw;
         }
@@ -236,8 +237,7 @@ private:
                 v.mrpRate = l.mrpRate;
                 v.ext = QStringLiteral("");
                 const long long moveId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-                batches.add(TR::RowOf(
-                    TR::BatchMoveOf(st, stamp, moveId, l.prdEntId, TR::Value(d.spDetId), sf2Id, v)));
+                batches.add(TR::RowOf(TR::BatchMoveOf(st, stamp, moveId, l.prdEntId, TR::Value(d.spDetId), sf2Id, v)));
             }
         }
         details.flush();
@@ -273,7 +273,8 @@ private:
         line.amt = net;
         line.chqDate = today;
         const long long file2Id = Voucher::InsertLine(yr, r.file1Id, line, today);
-        yr.execute(QStringLiteral("Update File2 set ACostId = ? where File2Id = ?"), {kCntCostCentre, file2Id}, kCntStep);
+        yr.execute(QStringLiteral("Update File2 set ACostId = ? where File2Id = ?"), {kCntCostCentre, file2Id},
+                   kCntStep);
     }
 
     AppState& st;
@@ -323,11 +324,10 @@ std::optional<Refusal> Validate(AppState& st, const Input& in)
             if (j != i && in.lines[j].batchControl() && in.lines[j].prdEntId == l.prdEntId)
                 return Refusal{cntInfo(QStringLiteral("Product with same Batch no & Expiry date."), tVal), i};
         const long long first = units.value(l.prdId);
-        const double need =
-            first > 0 && l.unitId > 0 && l.unitId != first
-                ? LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, static_cast<int>(l.unitId), static_cast<int>(first),
-                                       l.qty)
-                : l.qty;
+        const double need = first > 0 && l.unitId > 0 && l.unitId != first
+                                ? LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, static_cast<int>(l.unitId),
+                                                       static_cast<int>(first), l.qty)
+                                : l.qty;
         if (balances.value(l.prdEntId).balance() < need)
             return Refusal{{QStringLiteral("Message"), QStringLiteral("Product Quantity is more than balance quantity"),
                             Msg::Icon::Critical, Msg::Ok, Msg::Ok},
@@ -350,12 +350,9 @@ Result Finalise(AppState& st, const Input& in)
     const SavePolicy::Boxes boxes{[](const DbError& e) { return SaveFailureBox(kCntStep, e); },
                                   [](const DbError& e) { return SaveFailureBox(kCntStep, e); }};
     switch (SavePolicy::Run(save, boxes)) {
-    case SavePolicy::Outcome::Busy:
-        return {Status::Busy};
-    case SavePolicy::Outcome::Failed:
-        return {Status::Failed};
-    case SavePolicy::Outcome::Done:
-        break;
+    case SavePolicy::Outcome::Busy: return {Status::Busy};
+    case SavePolicy::Outcome::Failed: return {Status::Failed};
+    case SavePolicy::Outcome::Done: break;
     }
     if (r.status == Status::Taken) {
         Msg::show(cntInfo(TakenText(in.custNo), TitleMessage));

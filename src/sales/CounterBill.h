@@ -21,9 +21,9 @@ namespace CounterBill {
 inline constexpr int kDocId = 93;
 
 struct Input {
-    QDate date;               // the counter date, inside the year
-    long long salCntId = 0;   // the slip
-    long long custNo = 0;     // its customer number, for the messages
+    QDate date;                       // the counter date, inside the year
+    long long salCntId = 0;           // the slip
+    long long custNo = 0;             // its customer number, for the messages
     QList<CounterSlips::Line> lines;  // in grid order; SrNo is the running number
     CounterSlips::Footer footer;
     QString narration;

@@ -19,11 +19,11 @@ struct cntLayout {
 const QHash<QString, cntLayout>& cntLayouts()
 {
     static const QHash<QString, cntLayout> t{
-        {QStringLiteral("1"), {"mdlBillPrintDb", 0}},   {QStringLiteral("2"), {"mdlBill8X6", 0}},
-        {QStringLiteral("3"), {"mdlCntr8X6Ph", 0}},     {QStringLiteral("4"), {"mdlOrlint8X6", 0}},
-        {QStringLiteral("5"), {"mdlTovrin8X6", 0}},     {QStringLiteral("6"), {"mdlTovrin5X6", 0}},
-        {QStringLiteral("7"), {"MdlCalverra", 0}},      {QStringLiteral("8"), {"mdlRavoltMedGen", 8}},
-        {QStringLiteral("9"), {"mdlRavoltMedDC", 9}},   {QStringLiteral("10"), {"mdlRavoltMedCash", 0}},
+        {QStringLiteral("1"), {"mdlBillPrintDb", 0}}, {QStringLiteral("2"), {"mdlBill8X6", 0}},
+        {QStringLiteral("3"), {"mdlCntr8X6Ph", 0}},   {QStringLiteral("4"), {"mdlOrlint8X6", 0}},
+        {QStringLiteral("5"), {"mdlTovrin8X6", 0}},   {QStringLiteral("6"), {"mdlTovrin5X6", 0}},
+        {QStringLiteral("7"), {"MdlCalverra", 0}},    {QStringLiteral("8"), {"mdlRavoltMedGen", 8}},
+        {QStringLiteral("9"), {"mdlRavoltMedDC", 9}}, {QStringLiteral("10"), {"mdlRavoltMedCash", 0}},
     };
     return t;
 }

@@ -26,10 +26,11 @@ const QString kCntLineCols = QStringLiteral(
 
 QList<Line> cntReadLines(Connection& wk, const QString& where, const QVariantList& params, const QString& order)
 {
-    QSqlQuery q = wk.exec(QStringLiteral("Select ") + kCntLineCols +
-                              QStringLiteral(" from SalCnt s inner join SalCntDet d on d.SalCntId = s.SalCntId where ") +
-                              where + QStringLiteral(" and d.PrdId > 0 order by ") + order,
-                          params, kCntLines);
+    QSqlQuery q =
+        wk.exec(QStringLiteral("Select ") + kCntLineCols +
+                    QStringLiteral(" from SalCnt s inner join SalCntDet d on d.SalCntId = s.SalCntId where ") + where +
+                    QStringLiteral(" and d.PrdId > 0 order by ") + order,
+                params, kCntLines);
     QList<Line> out;
     while (q.next()) {
         Line l;
@@ -64,8 +65,7 @@ QList<Line> cntReadLines(Connection& wk, const QString& where, const QVariantLis
 
 long long cntFirstUnit(AppState& st, long long prdId)
 {
-    return st.gcnMst
-        ->value(QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {prdId}, kCntLines)
+    return st.gcnMst->value(QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"), {prdId}, kCntLines)
         .toLongLong();
 }
 
@@ -97,8 +97,9 @@ MadeSlip MakeSlip(AppState& st, const QDate& date, const Patient& p, long long s
     // order, so two counters never wait on each other crosswise.
     Transaction twk(wk);
     wk.lockForWrite(kCntSaving);
-    wk.execute(QStringLiteral("Delete from SalCntDet where SalCntId in (Select SalCntId from SalCnt where DocDate <> ?)"),
-               {date}, kCntSaving);
+    wk.execute(
+        QStringLiteral("Delete from SalCntDet where SalCntId in (Select SalCntId from SalCnt where DocDate <> ?)"),
+        {date}, kCntSaving);
     wk.execute(QStringLiteral("Delete from SalCnt where DocDate <> ?"), {date}, kCntSaving);
 
     Transaction tyr(yr);
@@ -119,7 +120,8 @@ MadeSlip MakeSlip(AppState& st, const QDate& date, const Patient& p, long long s
 
     made.salCntId = wk.nextKey(QStringLiteral("SalCnt"), QStringLiteral("SalCntId"), kCntSaving);
     made.dayNo =
-        wk.value(QStringLiteral("Select max(DayNo) from SalCnt where DocDate = ?"), {date}, kCntSaving).toLongLong() + 1;
+        wk.value(QStringLiteral("Select max(DayNo) from SalCnt where DocDate = ?"), {date}, kCntSaving).toLongLong() +
+        1;
     made.custNo = CustomerNo(wk, date);
     wk.execute(SqlText::insert(QStringLiteral("SalCnt"),
                                {QStringLiteral("SalCntId"), QStringLiteral("DayNo"), QStringLiteral("SrNo"),
@@ -148,8 +150,8 @@ std::optional<Slip> OpenSlip(Connection& wk, const QDate& date, long long custNo
                           {Open, date, custNo}, QStringLiteral("(Finding customer) "));
     if (!q.next())
         return std::nullopt;
-    return Slip{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                q.value(4).toLongLong(), q.value(5).toLongLong()};
+    return Slip{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                q.value(3).toString(),   q.value(4).toLongLong(), q.value(5).toLongLong()};
 }
 
 QList<OpenItem> OpenSlips(Connection& wk, const QDate& date)
@@ -170,7 +172,7 @@ QList<OpenItem> OpenSlips(Connection& wk, const QDate& date)
 double DayBilledTotal(Connection& wk, const QDate& date)
 {
     return cntNum(wk.value(QStringLiteral("Select sum(BillAmt) from SalCnt where Billed = ? and DocDate = ?"),
-                        {Billed, date}, QStringLiteral("(Todays total) ")));
+                           {Billed, date}, QStringLiteral("(Todays total) ")));
 }
 
 void SaveLine(AppState& st, Line& l)
@@ -190,21 +192,19 @@ void SaveLine(AppState& st, Line& l)
     }
     Transaction tr(wk);
     wk.lockForWrite(kCntLines);
-    const QStringList cols{QStringLiteral("SalCntId"), QStringLiteral("PrdId"),     QStringLiteral("BatchNo"),
-                           QStringLiteral("ExpDate"),  QStringLiteral("BarCode"),   QStringLiteral("Qty"),
-                           QStringLiteral("Qty1"),     QStringLiteral("Qty2"),      QStringLiteral("totQty"),
-                           QStringLiteral("UnitId"),   QStringLiteral("Rate"),      QStringLiteral("MrpRate"),
-                           QStringLiteral("BasMRP"),   QStringLiteral("BasQty"),    QStringLiteral("BasRate"),
-                           QStringLiteral("Disc1Rate"), QStringLiteral("Disc1Val"), QStringLiteral("TaxType"),
-                           QStringLiteral("TaxRate"),  QStringLiteral("TaxVal"),    QStringLiteral("PrdEntId"),
-                           QStringLiteral("NoCtrl")};
-    const QVariantList vals{l.salCntId, l.prdId,      l.batchNo,   l.expDate,   QStringLiteral(""), l.qty,    l.qty1,
-                            0,          l.totQty,     l.unitId,    l.rate,      l.mrpRate, l.basMrp, l.basQty,
-                            l.basRate,  l.disc1Rate,  l.disc1Val,  l.taxType,   l.taxRate, l.taxVal, l.prdEntId,
+    const QStringList cols{
+        QStringLiteral("SalCntId"), QStringLiteral("PrdId"),   QStringLiteral("BatchNo"), QStringLiteral("ExpDate"),
+        QStringLiteral("BarCode"),  QStringLiteral("Qty"),     QStringLiteral("Qty1"),    QStringLiteral("Qty2"),
+        QStringLiteral("totQty"),   QStringLiteral("UnitId"),  QStringLiteral("Rate"),    QStringLiteral("MrpRate"),
+        QStringLiteral("BasMRP"),   QStringLiteral("BasQty"),  QStringLiteral("BasRate"), QStringLiteral("Disc1Rate"),
+        QStringLiteral("Disc1Val"), QStringLiteral("TaxType"), QStringLiteral("TaxRate"), QStringLiteral("TaxVal"),
+        QStringLiteral("PrdEntId"), QStringLiteral("NoCtrl")};
+    const QVariantList vals{l.salCntId, l.prdId,     l.batchNo,  l.expDate, QStringLiteral(""), l.qty,    l.qty1,
+                            0,          l.totQty,    l.unitId,   l.rate,    l.mrpRate,          l.basMrp, l.basQty,
+                            l.basRate,  l.disc1Rate, l.disc1Val, l.taxType, l.taxRate,          l.taxVal, l.prdEntId,
                             l.noCtrl};
-    const bool stored =
-        l.salCntDetId > 0 && wk.exists(QStringLiteral("Select 1 from SalCntDet where SalCntDetId = ?"),
-                                       {l.salCntDetId}, kCntLines);
+    const bool stored = l.salCntDetId > 0 && wk.exists(QStringLiteral("Select 1 from SalCntDet where SalCntDetId = ?"),
+                                                       {l.salCntDetId}, kCntLines);
     if (stored) {
         wk.execute(SqlText::update(QStringLiteral("SalCntDet"), cols, QStringLiteral("SalCntDetId")),
                    vals + QVariantList{l.salCntDetId}, kCntLines);
@@ -232,7 +232,7 @@ void DeleteLine(Connection& wk, long long salCntDetId)
 QList<Line> DayLines(Connection& wk, const QDate& date)
 {
     return cntReadLines(wk, QStringLiteral("s.Billed = ? and s.DocDate = ?"), {Open, date},
-                     QStringLiteral("s.SrNo, d.SalCntDetId"));
+                        QStringLiteral("s.SrNo, d.SalCntDetId"));
 }
 
 QList<Line> SlipLines(Connection& wk, long long salCntId)
@@ -356,19 +356,16 @@ Batches BatchesFor(AppState& st, long long prdId, const QDate& date, long long e
 
 bool TaxOnRate(AppState& st)
 {
-    const QString ext1 = st.gcnSet
-                             ->value(QStringLiteral("Select Ext1 from FormDef where upper(trim(FormName)) = ? and "
-                                                    "NewId = ? and OldId = ?"),
-                                     {QStringLiteral("FRMSALCOUNTER"), st.gintNewId, st.gintOldId},
-                                     QStringLiteral("(Form options) "))
-                             .toString();
+    const QString ext1 =
+        st.gcnSet
+            ->value(QStringLiteral("Select Ext1 from FormDef where upper(trim(FormName)) = ? and "
+                                   "NewId = ? and OldId = ?"),
+                    {QStringLiteral("FRMSALCOUNTER"), st.gintNewId, st.gintOldId}, QStringLiteral("(Form options) "))
+            .toString();
     return ext1.mid(5, 1) == QLatin1String("2");
 }
 
-double TaxBase(const LineFigures& f, bool taxOnRate)
-{
-    return taxOnRate ? f.qty * f.rate - f.discVal : f.qty * f.mrp;
-}
+double TaxBase(const LineFigures& f, bool taxOnRate) { return taxOnRate ? f.qty * f.rate - f.discVal : f.qty * f.mrp; }
 
 void Recompute(LineFigures& f, bool taxOnRate)
 {
@@ -393,23 +390,17 @@ void ApplyFooter(Footer& f, double gross, int changed)
             f.discRate = pct(f.discVal, gross);
         others();
         break;
-    case 2:
-        f.taxVal = cntMoney(base() * f.taxRate / 100);
-        break;
+    case 2: f.taxVal = cntMoney(base() * f.taxRate / 100); break;
     case 3:
         if (gross > 0)
             f.taxRate = pct(f.taxVal, base());
         break;
-    case 4:
-        f.aoVal = cntMoney(base() * f.aoRate / 100);
-        break;
+    case 4: f.aoVal = cntMoney(base() * f.aoRate / 100); break;
     case 5:
         if (gross > 0)
             f.aoRate = pct(f.aoVal, base());
         break;
-    case 6:
-        f.loVal = cntMoney(base() * f.loRate / 100);
-        break;
+    case 6: f.loVal = cntMoney(base() * f.loRate / 100); break;
     case 7:
         if (gross > 0)
             f.loRate = pct(f.loVal, base());

@@ -102,7 +102,8 @@ void FrmPatInfo::save()
     }
     const CounterSlips::Patient p{CboPatName->currentText(), CboDrName->currentText(), TxtAdd1->text(),
                                   TxtAdd2->text(),           TxtAdd3->text(),          TxtCity->text()};
-    if (!ErrorBox::guardStep(QStringLiteral("Saving "), [&] { made = CounterSlips::MakeSlip(m_st, m_date, p, m_shownNo); }))
+    if (!ErrorBox::guardStep(QStringLiteral("Saving "),
+                             [&] { made = CounterSlips::MakeSlip(m_st, m_date, p, m_shownNo); }))
         return;
     LblSrNo->setText(QString::number(made.custNo));
     blnAddNew = true;

@@ -64,8 +64,8 @@ QString cntTaxName(int code)
 
 bool cntNumberColumn(int col)
 {
-    return col == FrmSalCounter::ColCustNo || (col >= FrmSalCounter::ColQty && col <= FrmSalCounter::ColTaxVal &&
-                                               col != FrmSalCounter::ColTaxType);
+    return col == FrmSalCounter::ColCustNo ||
+           (col >= FrmSalCounter::ColQty && col <= FrmSalCounter::ColTaxVal && col != FrmSalCounter::ColTaxType);
 }
 
 }  // namespace
@@ -143,12 +143,12 @@ void FrmSalCounter::build()
             }
         };
     };
-    const QStringList heads{QStringLiteral("Sr."),        QStringLiteral("CustNo"),      QStringLiteral("Prod.Code"),
+    const QStringList heads{QStringLiteral("Sr."),          QStringLiteral("CustNo"),    QStringLiteral("Prod.Code"),
                             QStringLiteral("Product Name"), m_st.gstrCapBatch.trimmed(), m_st.gstrCapExpiry.trimmed(),
-                            QStringLiteral("Unit"),       QStringLiteral("Qty"),         QStringLiteral("Free Qty"),
-                            QStringLiteral("Rate"),       QStringLiteral("Amount"),      QStringLiteral("Disc Rate"),
-                            QStringLiteral("Disc value"), QStringLiteral("TaxType"),     QStringLiteral("STax Rate"),
-                            QStringLiteral("STax value"), QStringLiteral("Tot Amount")};
+                            QStringLiteral("Unit"),         QStringLiteral("Qty"),       QStringLiteral("Free Qty"),
+                            QStringLiteral("Rate"),         QStringLiteral("Amount"),    QStringLiteral("Disc Rate"),
+                            QStringLiteral("Disc value"),   QStringLiteral("TaxType"),   QStringLiteral("STax Rate"),
+                            QStringLiteral("STax value"),   QStringLiteral("Tot Amount")};
     QList<M::Column> cols;
     for (int c = 0; c < ColCount; ++c) {
         const QString head = c < heads.size() ? heads[c] : (c == ColMrp ? QStringLiteral("MRP") : QString());
@@ -346,7 +346,8 @@ void FrmSalCounter::CmdStart_Click()
 void FrmSalCounter::loadDay()
 {
     QList<CounterSlips::Line> stored;
-    if (ErrorBox::guard(QStringLiteral("Loading"), [&] { stored = CounterSlips::DayLines(*m_st.gcnDatWk, counterDate()); }))
+    if (ErrorBox::guard(QStringLiteral("Loading"),
+                        [&] { stored = CounterSlips::DayLines(*m_st.gcnDatWk, counterDate()); }))
         LoadSlipLines(stored);
 }
 
@@ -369,9 +370,10 @@ void FrmSalCounter::LoadSlipLines(const QList<CounterSlips::Line>& stored)
             QVariantList params;
             for (long long id : prdIds)
                 params << id;
-            QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName from PrdMst where PrdId in (%1)")
-                                                .arg(SqlText::placeholders(prdIds.size())),
-                                            params, QStringLiteral("Loading"));
+            QSqlQuery q =
+                m_st.gcnMst->exec(QStringLiteral("Select PrdId, PrdCode, PrdName from PrdMst where PrdId in (%1)")
+                                      .arg(SqlText::placeholders(prdIds.size())),
+                                  params, QStringLiteral("Loading"));
             while (q.next())
                 products.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
             QSqlQuery u = m_st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst"), {},
@@ -379,10 +381,10 @@ void FrmSalCounter::LoadSlipLines(const QList<CounterSlips::Line>& stored)
             while (u.next())
                 units.insert(u.value(0).toLongLong(), u.value(1).toString());
         }
-        const auto balances =
-            batchIds.isEmpty() ? QHash<long long, StockMath::BatchBalance>{}
-                               : mdlPhrmTmp::BatchBalances(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, batchIds,
-                                                           m_st.gdtToDate, 1, m_st.gintLocId, QStringLiteral("CL"));
+        const auto balances = batchIds.isEmpty()
+                                  ? QHash<long long, StockMath::BatchBalance>{}
+                                  : mdlPhrmTmp::BatchBalances(*m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, batchIds,
+                                                              m_st.gdtToDate, 1, m_st.gintLocId, QStringLiteral("CL"));
         const auto onSlips = CounterSlips::OnOpenSlips(*m_st.gcnDatWk, batchIds, 0);
         for (const auto& l : stored) {
             GridLine g;
@@ -435,10 +437,9 @@ CounterSlips::Footer FrmSalCounter::footer() const
 
 void FrmSalCounter::showFooter(const CounterSlips::Footer& f)
 {
-    const QList<std::pair<QLineEdit*, double>> boxes{{TxtDiscRate, f.discRate}, {TxtDiscVal, f.discVal},
-                                                     {TxtSTaxRate, f.taxRate},  {TxtSTaxVal, f.taxVal},
-                                                     {TxtAORate, f.aoRate},     {TxtAOVal, f.aoVal},
-                                                     {TxtLORate, f.loRate},     {TxtLOVal, f.loVal}};
+    const QList<std::pair<QLineEdit*, double>> boxes{
+        {TxtDiscRate, f.discRate}, {TxtDiscVal, f.discVal}, {TxtSTaxRate, f.taxRate}, {TxtSTaxVal, f.taxVal},
+        {TxtAORate, f.aoRate},     {TxtAOVal, f.aoVal},     {TxtLORate, f.loRate},    {TxtLOVal, f.loVal}};
     for (int i = 0; i < boxes.size(); ++i)
         if (i != m_changed || !boxes[i].first->hasFocus())
             boxes[i].first->setText(cntAmount(boxes[i].second));
@@ -664,7 +665,7 @@ void FrmSalCounter::recompute(GridLine& g)
     CounterSlips::Recompute(f, m_taxOnRate);
     l.disc1Val = f.discVal;
     l.taxVal = f.taxVal;
-    m_model->setRows(m_lines);
+    refreshGrid();
     CalcBillTotals();
     RecalcSlipAmounts();
 }
@@ -757,7 +758,8 @@ void FrmSalCounter::gridKey(int key)
     const int c = col();
     const GridLine& g = m_lines[row()];
     const CounterSlips::Line& l = g.line;
-    const bool editable = (c >= ColCustNo && c <= ColTaxVal) && !(l.batchControl() && (c == ColBatch || c == ColExpiry));
+    const bool editable =
+        (c >= ColCustNo && c <= ColTaxVal) && !(l.batchControl() && (c == ColBatch || c == ColExpiry));
     if (!editable)
         return;
     if (c >= ColCode && l.salCntId <= 0) {
@@ -845,7 +847,7 @@ void FrmSalCounter::confirmText()
         return;
     txtGrid->clear();
     GridEditor::close(Fg, txtGrid);
-    m_model->setRows(m_lines);
+    refreshGrid();
     moveTo(row(), c == ColCode ? int(ColUnit) : qMin(c + 1, int(ColTotal)));
 }
 
@@ -867,8 +869,7 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
         return inFirst > g.avail;
     };
     switch (c) {
-    case ColCustNo:
-        return FindCustomerSlip();
+    case ColCustNo: return FindCustomerSlip();
     case ColCode: {
         if (text.trimmed().isEmpty()) {
             g.code.clear();
@@ -894,12 +895,8 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
         placeProduct(prdId, true);
         return true;
     }
-    case ColBatch:
-        l.batchNo = text;
-        return true;
-    case ColExpiry:
-        l.expDate = text;
-        return true;
+    case ColBatch: l.batchNo = text; return true;
+    case ColExpiry: l.expDate = text; return true;
     case ColQty:
         if (v <= 0)
             return false;
@@ -928,24 +925,19 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
             return false;
         l.rate = cntMoney(v / l.qty);
         break;
-    case ColDiscRate:
-        l.disc1Rate = v;
-        break;
+    case ColDiscRate: l.disc1Rate = v; break;
     case ColDiscVal: {
         const double amt = cntMoney(l.amount());
         l.disc1Rate = amt != 0 ? cntMoney(v * 100 / amt) : 0;
         break;
     }
-    case ColTaxRate:
-        l.taxRate = v;
-        break;
+    case ColTaxRate: l.taxRate = v; break;
     case ColTaxVal: {
         CounterSlips::LineFigures f{l.qty, l.rate, l.mrpRate, l.disc1Rate, l.disc1Val, l.taxType, 0, v, 0, 0};
         l.taxRate = cntMoney(mdlPhrmTmp::CalTaxAmt(CounterSlips::TaxBase(f, m_taxOnRate), 0, v, l.taxType));
         break;
     }
-    default:
-        return true;
+    default: return true;
     }
     recompute(g);
     return true;
@@ -962,7 +954,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
             g.name.clear();
             l.prdId = 0;
             GridEditor::close(Fg, cmbPrd);
-            m_model->setRows(m_lines);
+            refreshGrid();
             return;
         }
         long long prdId = 0;
@@ -973,8 +965,9 @@ void FrmSalCounter::confirmList(QComboBox* list)
                         .toLongLong();
         });
         if (prdId < 1) {
-            cntInfo(QStringLiteral("The following product not found in master.") + QLatin1Char('\n') + list->currentText(),
-                 kCntTitleInformative);
+            cntInfo(QStringLiteral("The following product not found in master.") + QLatin1Char('\n') +
+                        list->currentText(),
+                    kCntTitleInformative);
             return;
         }
         GridEditor::close(Fg, cmbPrd);
@@ -988,7 +981,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
             l.unitId = 0;
             g.unitName.clear();
             GridEditor::close(Fg, CboUnit1);
-            m_model->setRows(m_lines);
+            refreshGrid();
             return;
         }
         int found = -1;
@@ -997,7 +990,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
                 found = i;
         if (found < 0) {
             cntInfo(QStringLiteral("The following Unit not found in master.") + QLatin1Char('\n') + list->currentText(),
-                 kCntTitleInformative);
+                    kCntTitleInformative);
             return;
         }
         GridEditor::close(Fg, CboUnit1);
@@ -1020,7 +1013,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
     if (text.isEmpty()) {
         l.taxType = 0;
         GridEditor::close(Fg, cboTaxType);
-        m_model->setRows(m_lines);
+        refreshGrid();
         return;
     }
     if (cboTaxType->currentIndex() < 0)
@@ -1052,7 +1045,7 @@ void FrmSalCounter::placeProduct(long long prdId, bool byCode)
         l.noCtrl = q.value(4).toString().trimmed();
         l.qty = l.batchControl() ? 0 : 1;
         l.rate = cntMoney(mdlRptFun::GetPrdRate(*m_st.gcnMst, counterDate(), prdId, int(l.unitId), 1, 1,
-                                             mdlRptFun::SalesRate, m_st.gintNewId));
+                                                mdlRptFun::SalesRate, m_st.gintNewId));
     });
     recompute(g);
     if (!m_lines.last().empty())

@@ -28,9 +28,34 @@ public:
 
     // Grid columns, numbered as the counter's grid numbers them.
     enum Col {
-        ColSr = 0, ColCustNo, ColCode, ColName, ColBatch, ColExpiry, ColUnit, ColQty, ColFree, ColRate, ColAmount,
-        ColDiscRate, ColDiscVal, ColTaxType, ColTaxRate, ColTaxVal, ColTotal, ColPrdId, ColAvail, ColUnitId,
-        ColNoCtrl, ColBatchRate, ColPrdEntId, ColMrp, ColTaxCode, ColBasMrp, ColSalCntId, ColSalCntDetId,
+        ColSr = 0,
+        ColCustNo,
+        ColCode,
+        ColName,
+        ColBatch,
+        ColExpiry,
+        ColUnit,
+        ColQty,
+        ColFree,
+        ColRate,
+        ColAmount,
+        ColDiscRate,
+        ColDiscVal,
+        ColTaxType,
+        ColTaxRate,
+        ColTaxVal,
+        ColTotal,
+        ColPrdId,
+        ColAvail,
+        ColUnitId,
+        ColNoCtrl,
+        ColBatchRate,
+        ColPrdEntId,
+        ColMrp,
+        ColTaxCode,
+        ColBasMrp,
+        ColSalCntId,
+        ColSalCntDetId,
         ColCount
     };
     // A grid row: the stored line and what is shown beside it.

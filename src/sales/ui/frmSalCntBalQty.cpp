@@ -18,7 +18,8 @@ frmSalCntBalQty::frmSalCntBalQty(const CounterSlips::Batches& batches, QWidget* 
 {
     setObjectName(QStringLiteral("frmSalCntBalQty"));
     setWindowTitle(QStringLiteral("Quantity of Selected Product"));
-    lblPrdName = named<QLabel>(this, QStringLiteral("lblPrdName"), QStringLiteral("Product Name :  ") + batches.prdName);
+    lblPrdName =
+        named<QLabel>(this, QStringLiteral("lblPrdName"), QStringLiteral("Product Name :  ") + batches.prdName);
     lblUnit = named<QLabel>(this, QStringLiteral("lblUnit"), QStringLiteral("Unit :  ") + batches.unitName);
     lvwClrQty = named<QTreeWidget>(this, QStringLiteral("lvwClrQty"));
     lvwClrQty->setRootIsDecorated(false);
