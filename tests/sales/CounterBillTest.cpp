@@ -74,8 +74,9 @@ TEST_P(CounterBillTest, ADayOfSlipsFromTwoCountersIsBilledWithItsStockAndCashVou
     EXPECT_EQ(st().glngSpId, first.spId);
 
     // 120 + 52.50 gross, less 17.25 discount.
-    EXPECT_EQ(rows(yr(), QStringLiteral("Select DocId, DocPref, DocNo, Act1Id, Act2Id, GdnId, CostId, DiscVal, "
-                                        "case when File1Id > 0 then 1 else 0 end, TPTName, VehNo, UpStk from SP order by SPId")),
+    EXPECT_EQ(rows(yr(), QStringLiteral(
+                             "Select DocId, DocPref, DocNo, Act1Id, Act2Id, GdnId, CostId, DiscVal, "
+                             "case when File1Id > 0 then 1 else 0 end, TPTName, VehNo, UpStk from SP order by SPId")),
               (QStringList{QStringLiteral("93||1|1|2|1|1|17.25|1|ASHA|DR RAO|1"),
                            QStringLiteral("93||2|1|2|1|1|0|1|ASHA|DR RAO|1")}));
     EXPECT_EQ(rows(yr(), QStringLiteral("Select SPId, SrNo, PrdId, Qty, Qty1, UnitId, BasQty, ExPUnit, PrdExt5 from "
@@ -89,11 +90,11 @@ TEST_P(CounterBillTest, ADayOfSlipsFromTwoCountersIsBilledWithItsStockAndCashVou
     EXPECT_DOUBLE_EQ(batchBalance(b1), 90);
     EXPECT_DOUBLE_EQ(batchBalance(b2), 30);
 
-    EXPECT_EQ(rows(yr(), QStringLiteral("Select h.DocId, h.DocNo, h.GrpId, h.ActId, h.ActEffect, h.DocAmt, l.GrpId, "
-                                        "l.ActId, l.ActEffect, l.Amt from File1 h inner join File2 l on l.File1Id = "
-                                        "h.File1Id order by h.File1Id")),
-              (QStringList{QStringLiteral("93|1|2|1|1|155.25|6|2|2|155.25"),
-                           QStringLiteral("93|2|2|1|1|150|6|2|2|150")}));
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("Select h.DocId, h.DocNo, h.GrpId, h.ActId, h.ActEffect, h.DocAmt, l.GrpId, "
+                                  "l.ActId, l.ActEffect, l.Amt from File1 h inner join File2 l on l.File1Id = "
+                                  "h.File1Id order by h.File1Id")),
+        (QStringList{QStringLiteral("93|1|2|1|1|155.25|6|2|2|155.25"), QStringLiteral("93|2|2|1|1|150|6|2|2|150")}));
     EXPECT_EQ(rows(yr(), QStringLiteral("Select MdlFrTrnId, EngnId from MdlsDefM order by MdlDefMId")),
               (QStringList{QStringLiteral("%1|1").arg(first.spId), QStringLiteral("%1|2").arg(first.spId),
                            QStringLiteral("%1|1").arg(second.spId), QStringLiteral("%1|2").arg(second.spId)}));

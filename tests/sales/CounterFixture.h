@@ -13,8 +13,8 @@
 class CounterFixture : public StockTest {
 protected:
     QDate day{2026, 6, 15};
-    long long prd = 0;     // batch product, base unit STRIP
-    long long loose = 0;   // product without batch control
+    long long prd = 0;    // batch product, base unit STRIP
+    long long loose = 0;  // product without batch control
     long long b1 = 0, b2 = 0;
 
     void SetUp() override
@@ -81,9 +81,10 @@ protected:
 
     double batchBalance(long long prdEntId)
     {
-        return yr().value(QStringLiteral("Select sum(case when DocId in (99, 92) then BasQty else -BasQty end) from "
-                                         "PrdEntDet where PrdEntId = ?"),
-                          {prdEntId})
+        return yr()
+            .value(QStringLiteral("Select sum(case when DocId in (99, 92) then BasQty else -BasQty end) from "
+                                  "PrdEntDet where PrdEntId = ?"),
+                   {prdEntId})
             .toDouble();
     }
     long long count(Connection& cn, const QString& table)

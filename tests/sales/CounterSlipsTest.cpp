@@ -43,9 +43,9 @@ TEST_P(CounterSlipsTest, CustomerNumbersTakeTheLowestFreeAndDayNumbersKeepCounti
 
 TEST_P(CounterSlipsTest, ThePatientSaveWritesThePatientAndTheSlipTogether)
 {
-    const MadeSlip s = CounterSlips::MakeSlip(st(), day, {QStringLiteral(" Walk In "), QStringLiteral("DR RAO "), QString(),
-                                            QString(), QString(), QString()},
-                                7);
+    const MadeSlip s = CounterSlips::MakeSlip(
+        st(), day, {QStringLiteral(" Walk In "), QStringLiteral("DR RAO "), QString(), QString(), QString(), QString()},
+        7);
     QSqlQuery p = yr().exec(QStringLiteral("Select SPId, CustNo, PatName, DrName, PatAdd1, PatCity, CustName, MedDate "
                                            "from PatInfo where PatInfoId = ?"),
                             {s.patInfoId});
