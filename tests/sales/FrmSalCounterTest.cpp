@@ -53,10 +53,7 @@ protected:
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    QString cell(FrmSalCounter& w, int row, int col)
-    {
-        return w.Fg->model()->index(row, col).data().toString();
-    }
+    QString cell(FrmSalCounter& w, int row, int col) { return w.Fg->model()->index(row, col).data().toString(); }
     QString code(long long prdId) { return QStringLiteral("C%1").arg(prdId); }
 };
 
