@@ -3,7 +3,9 @@
 // checks before a bill is written.
 #include "CounterFixture.h"
 #include "core/DbError.h"
+#include "printing/layouts/TextLayouts.h"
 #include "sales/CounterBill.h"
+#include "sales/CounterPrint.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -221,6 +223,41 @@ TEST_P(CounterBillTest, TheChecksRefuseBeforeAnythingIsWritten)
     in.lines[0].qty1 = 5;
     in.lines[1].qty = 1000;
     EXPECT_FALSE(CounterBill::Validate(st(), in).has_value());
+}
+
+// The bill prints through the layout of the company's code; a code whose
+// layout the program lacks names it, and no code at all says so.
+TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
+{
+    TextLayouts::RegisterAll();
+    QStringList ran;
+    const TextLayouts::Entry real = TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
+    ASSERT_TRUE(real);
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"),
+                     [&](AppState& s, int) { ran << QStringLiteral("%1 %2").arg(s.gintDocId).arg(s.glngSpId); });
+    const auto setCode = [&](const QVariant& code) {
+        set().execute(QStringLiteral("Delete from PrnFrmt where NewId = ? and DocId = 93 and OldId = 2"),
+                      {st().gintNewId});
+        if (code.isValid())
+            set().execute(QStringLiteral("Insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
+                                         "(900, ?, 2, 93, ?)"),
+                          {st().gintNewId, code});
+    };
+    st().glngSpId = 41;
+    setCode(QStringLiteral("2"));
+    EXPECT_TRUE(CounterPrint::Print(st()));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("93 41")});
+    EXPECT_TRUE(rec.boxes.empty());
+
+    setCode(QStringLiteral("3"));
+    EXPECT_FALSE(CounterPrint::Print(st()));
+    setCode(QVariant());
+    EXPECT_FALSE(CounterPrint::Print(st()));
+    EXPECT_EQ(rec.texts(),
+              (QStringList{QStringLiteral("The text layout mdlCntr8X6Ph of print format 3 is not available in this "
+                                          "program yet; the bill is saved but not printed."),
+                           QStringLiteral("Either selected printing format is not valid OR format not selected.")}));
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"), real);
 }
 
 INSTANTIATE_BOTH_BACKENDS(CounterBillTest);
