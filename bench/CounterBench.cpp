@@ -51,8 +51,8 @@ void BM_CounterSlipLine(benchmark::State& state)
     YearData::OnYear(state, [&](YearData::Year& y) {
         StopOnBox stop(state);
         const SyntheticData::Bill sample = YearData::SampleBill(y, 1, kDay);
-        const CounterSlips::MadeSlip slip =
-            CounterSlips::MakeSlip(y.st, kDay, {QStringLiteral("BENCH"), QStringLiteral("DR BENCH"), {}, {}, {}, {}}, 0);
+        const CounterSlips::MadeSlip slip = CounterSlips::MakeSlip(
+            y.st, kDay, {QStringLiteral("BENCH"), QStringLiteral("DR BENCH"), {}, {}, {}, {}}, 0);
         CounterSlips::Line l = lineOf(sample.lines.first(), slip.salCntId);
         for (auto _ : state) {
             l.salCntDetId = 0;  // each time a new line
@@ -75,8 +75,8 @@ void BM_FinaliseCounterDay(benchmark::State& state)
             state.PauseTiming();
             QList<CounterBill::Input> day;
             for (int s = 0; s < kSlips; ++s) {
-                const CounterSlips::MadeSlip slip =
-                    CounterSlips::MakeSlip(y.st, kDay, {QStringLiteral("BENCH"), QStringLiteral("DR BENCH"), {}, {}, {}, {}}, 0);
+                const CounterSlips::MadeSlip slip = CounterSlips::MakeSlip(
+                    y.st, kDay, {QStringLiteral("BENCH"), QStringLiteral("DR BENCH"), {}, {}, {}, {}}, 0);
                 CounterBill::Input in;
                 in.date = kDay;
                 in.salCntId = slip.salCntId;

@@ -17,9 +17,6 @@
 
 namespace {
 
-using WindowKeys::press;
-using WindowKeys::typeKeys;
-
 class FrmSalCounterTest : public CounterFixture {
 protected:
     void SetUp() override
@@ -79,12 +76,12 @@ TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
     w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
     QTest::keyClicks(w->Fg, QStringLiteral("1"));
     ASSERT_TRUE(w->txtGrid->isVisible());
-    press(Qt::Key_Return);
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColCode);
     // Typed in lower case with blanks around it.
     QTest::keyClick(w->Fg, Qt::Key_Space);
-    typeKeys(code(loose).toLower() + QStringLiteral(" "));
-    press(Qt::Key_Return);
+    QTest::keyClicks(w->txtGrid, code(loose).toLower() + QStringLiteral(" "));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColUnit);
     EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColName), QStringLiteral("COTTON ROLL"));
     EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColQty), QStringLiteral("1"));
@@ -97,7 +94,7 @@ TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
     EXPECT_EQ(CounterSlips::DayLines(datWk(), day).size(), 1);
     w->Fg->setCurrentIndex(w->Fg->model()->index(1, FrmSalCounter::ColCustNo));
     QTest::keyClicks(w->Fg, QStringLiteral("1"));
-    press(Qt::Key_Return);
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     ModalScript dialogs;
     dialogs.next(QStringLiteral("frmSalCntBalQty"), [](QDialog& d) {
         auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lvwClrQty"));
@@ -106,8 +103,8 @@ TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("CmdOk")), Qt::LeftButton);
     });
     QTest::keyClicks(w->Fg, code(prd).left(1));
-    typeKeys(code(prd).mid(1));
-    press(Qt::Key_Return);
+    QTest::keyClicks(w->txtGrid, code(prd).mid(1));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColBatch), QStringLiteral("A1"));
@@ -117,11 +114,11 @@ TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
     EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColQty);
     // More than the batch holds is refused.
     QTest::keyClicks(w->Fg, QStringLiteral("1"));
-    typeKeys(QStringLiteral("01"));
-    press(Qt::Key_Return);
+    QTest::keyClicks(w->txtGrid, QStringLiteral("01"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("This is more than balance quantity!")});
     w->txtGrid->setText(QStringLiteral("5"));
-    press(Qt::Key_Return);
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColTotal), QStringLiteral("60.00"));
     EXPECT_EQ(w->LblGross->text(), QStringLiteral("85.00"));
     EXPECT_EQ(w->LVWCust->topLevelItem(0)->text(3), QStringLiteral("85.00"));
@@ -154,22 +151,22 @@ TEST_P(FrmSalCounterTest, ALineWithoutAmountIsNotLeftAndDeleteAsksFirst)
     w->Fg->setFocus();
     w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
     QTest::keyClicks(w->Fg, QStringLiteral("1"));
-    press(Qt::Key_Return);
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     QTest::keyClicks(w->Fg, QStringLiteral("C"));
-    typeKeys(code(loose).mid(1));
-    press(Qt::Key_Return);
+    QTest::keyClicks(w->txtGrid, code(loose).mid(1));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     // The rate made 0: the line may not be left.
     w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColRate));
     QTest::keyClick(w->Fg, Qt::Key_Space);
     w->txtGrid->setText(QStringLiteral("0"));
-    press(Qt::Key_Return);
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColRate), QStringLiteral("25.00"));  // refused without a word
     EXPECT_TRUE(rec.boxes.empty());
-    press(Qt::Key_Escape);
+    QTest::keyClick(w->txtGrid, Qt::Key_Escape);
     w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColDiscRate));
     QTest::keyClick(w->Fg, Qt::Key_Space);
     w->txtGrid->setText(QStringLiteral("100"));
-    press(Qt::Key_Return);
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
     EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("0.00"));
     QTest::keyClick(w->Fg, Qt::Key_Down);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Amount should not be less than or zero.")});
