@@ -1,6 +1,7 @@
 // The sales window's Save (F6) and Save & Print (F12) on a new wholesale bill.
 #include "SalesSaveFixture.h"
 #include "core/MenuTree.h"
+#include "core/ui/DateField.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
 #include "printing/layouts/TextLayouts.h"

@@ -4,6 +4,7 @@
 #include "masters/ui/frmPrdRate.h"
 #include "sales/ui/FrmActGrpDIsc.h"
 #include "sales/ui/FrmCharityScheme.h"
+#include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/frmChngRate.h"
 #include "sales/ui/frmQuotation.h"
@@ -25,6 +26,7 @@ void registerAll()
     WindowRegistry::add<frmChngRate>(QStringLiteral("frmChngRate"));
     WindowRegistry::add<FrmCharityScheme>(QStringLiteral("FrmCharityScheme"));
     WindowRegistry::add<frmQuotation>(QStringLiteral("frmQuotation"));
+    WindowRegistry::add<FrmSalCounter>(QStringLiteral("FrmSalCounter"));
     frmPrdRate::searchRate = &frmSearchRate::Pick;
 }
 

@@ -1,0 +1,367 @@
+#include "sales/CounterBill.h"
+
+#include "accounts/VoucherRecords.h"
+#include "core/DbError.h"
+#include "core/DocNo.h"
+#include "core/LibFun01.h"
+#include "core/SavePolicy.h"
+#include "core/SqlText.h"
+#include "printing/mdlTextPrint.h"
+#include "stock/LibStk01.h"
+#include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
+#include "trade/RowBatch.h"
+#include "trade/TradeDoc.h"
+#include "trade/TradeRecords.h"
+
+#include <QSqlQuery>
+
+namespace CounterBill {
+namespace {
+
+namespace TR = TradeRecords;
+const QString kCntStep = QStringLiteral("(Finalising bill) ");
+constexpr long long kCntCashGroup = 2, kCntCashAccount = 1;
+constexpr long long kCntSalesGroup = 6, kCntSalesAccount = 2;
+// The counter series has no prefix: an empty text, never Null.
+const QString kNoPrefix = QStringLiteral("");
+constexpr long long kCntGodown = 1, kCntCostCentre = 1;
+
+double cntMoney(double v) { return LibFun01::RoundAmount(v, 2); }
+
+Msg::Box cntInfo(const QString& text, const QString& title)
+{
+    return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+}
+
+// The first unit of each product of the lines, in one read.
+QHash<long long, long long> cntFirstUnits(AppState& st, const QList<CounterSlips::Line>& lines)
+{
+    QList<long long> ids;
+    for (const auto& l : lines)
+        if (!ids.contains(l.prdId))
+            ids << l.prdId;
+    QHash<long long, long long> out;
+    if (ids.isEmpty())
+        return out;
+    QVariantList params;
+    for (long long id : ids)
+        params << id;
+    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)")
+                                      .arg(SqlText::placeholders(ids.size())),
+                                  params, kCntStep);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    return out;
+}
+
+struct cntBase {
+    double qty = 0, rate = 0;
+};
+cntBase cntBaseOf(AppState& st, const CounterSlips::Line& l, long long firstUnit)
+{
+    if (firstUnit <= 0 || l.unitId <= 0 || l.unitId == firstUnit)
+        return {l.qty + l.qty1, l.rate};
+    const int fr = static_cast<int>(l.unitId), to = static_cast<int>(firstUnit);
+    return {LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, fr, to, l.qty + l.qty1),
+            LibStk01::ReadConvertRate(st, st.gintNewId, l.prdId, fr, to, 1, l.rate, 2)};
+}
+
+class cntWriter {
+public:
+    cntWriter(AppState& st, const Input& in, Result& r) : st(st), in(in), r(r), yr(*st.gcnYear), wk(*st.gcnDatWk) {}
+
+    void run()
+    {
+        const double net = in.net();
+        // The slip first: once this counter holds it, no other can bill it.
+        Transaction twk(wk);
+        wk.lockForWrite(kCntStep);
+        if (wk.execute(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and Billed = ?"),
+                       {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep) == 0) {
+            r.status = Status::Taken;
+            return;
+        }
+        probe(Input::Probe::SlipTaken);
+        const long long patInfoId =
+            wk.value(QStringLiteral("Select PatInfoId from SalCnt where SalCntId = ?"), {in.salCntId}, kCntStep)
+                .toLongLong();
+
+        Transaction tyr(yr);
+        yr.lockForWrite(kCntStep);
+        DocRows::SaveKeys keys(yr, kCntStep);
+        r.spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
+        r.docNo = DocNo::NextDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, kNoPrefix, kDocId});
+        probe(Input::Probe::Numbered);
+        header();
+        r.sf1Id = TR::WriteStockHeader(
+            yr, keys, TR::StockHeaderOf(st, kDocId, in.date, kCntCashAccount, kCntGodown, kCntCostCentre), kNoPrefix,
+            r.docNo);
+        lines(keys);
+        probe(Input::Probe::LinesWritten);
+        if (patInfoId > 0)
+            yr.execute(QStringLiteral("Update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?"),
+                       {r.spId, net, patInfoId}, kCntStep);
+        voucher(net);
+        TradeDoc::Links links;
+        links.file1Id = r.file1Id;
+        links.sf1Id = r.sf1Id;
+        TradeDoc::WriteLink(st, yr, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id});
+        TradeDoc::WriteLink(st, yr, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id});
+        probe(Input::Probe::BeforeCommit);
+        tyr.commit();
+        try {
+            twk.commit();
+        } catch (const DbError&) {
+            // The bill is committed but the slip is not marked: take the bill
+            // back, so the slip stays open and no bill stands without it.
+            Transaction undo(yr);
+            TradeDoc::DeleteWritten(yr, r.spId, links, true);
+            if (patInfoId > 0)
+                yr.execute(QStringLiteral("Update PatInfo set SPId = 0, BillAmt = 0 where PatInfoId = ?"), {patInfoId},
+                           kCntStep);
+            undo.commit();
+            throw;
+        }
+        r.status = Status::Saved;
+    }
+
+private:
+    void probe(Input::Probe p) const
+    {
+        if (in.probe)
+            in.probe(p);
+    }
+
+    void header()
+    {
+        const QDate today = QDate::currentDate();
+        const CounterSlips::Footer& f = in.footer;
+        TR::Header h = TR::HeaderOf(st);
+        h.spId = r.spId;
+        h.docPref = kNoPrefix;
+        h.docNo = r.docNo;
+        h.sManId = 0;
+        h.gdnId = kCntGodown;
+        h.costId = kCntCostCentre;
+        h.docId = kDocId;
+        h.docDate = in.date;
+        h.grp1Id = kCntCashGroup;
+        h.act1Id = kCntCashAccount;
+        h.grp2Id = kCntSalesGroup;
+        h.act2Id = kCntSalesAccount;
+        h.cntId = 1;
+        for (auto* c : {&h.dueDays, &h.dcNo, &h.poNo, &h.dispThrough, &h.dispDocNo, &h.destination, &h.termsDelevary,
+                        &h.billNo, &h.lrNo, &h.freightType, &h.spExt})
+            *c = QStringLiteral("");
+        for (auto* d : {&h.dcDate, &h.poDate, &h.dispDocDate, &h.billDate, &h.issDate, &h.remvDate, &h.lrDate})
+            *d = today;
+        h.discRate = f.discRate;
+        h.discVal = f.discVal;
+        h.sTaxRate = f.taxRate;
+        h.sTaxVal = f.taxVal;
+        h.addOthRate = f.aoRate;
+        h.addOthVal = f.aoVal;
+        h.lessOthRate = f.loRate;
+        h.lessOthVal = f.loVal;
+        for (auto* d : {&h.surRate, &h.surVal, &h.totRate, &h.totVal, &h.amtRct, &h.roundUp, &h.freightVal})
+            *d = 0.0;
+        h.sTaxType = QStringLiteral("0");
+        h.linkId = 0;
+        h.dcgrn = 0;
+        h.issTime = QString::number(in.drActId);
+        h.remvTime = QStringLiteral("00:00");
+        h.docRmk = SqlText::notNull(in.narration);
+        h.file1Id = 0;
+        h.vehNo = SqlText::notNull(in.drName.left(20));
+        h.tptName = SqlText::notNull(in.patName.left(50));
+        h.upStk = QStringLiteral("1");
+        h.sttsId = QStringLiteral("1");
+        TR::Insert(yr, QStringLiteral("SP"), h, kCntStep);
+    }
+
+    void lines(DocRows::SaveKeys& keys)
+    {
+        const auto units = cntFirstUnits(st, in.lines);
+        RowBatch details(yr, QStringLiteral("SPDet"), kCntStep), stock(yr, QStringLiteral("SF2"), kCntStep),
+            batches(yr, QStringLiteral("PrdEntDet"), kCntStep);
+        TR::MoveStamp stamp{r.spId, r.sf1Id, kDocId, in.date, kNoPrefix, r.docNo, kCntGodown, kCntCostCentre};
+        for (const CounterSlips::Line& l : in.lines) {
+            const cntBase base = cntBaseOf(st, l, units.value(l.prdId));
+            TR::Line d;
+            d.spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+            d.spId = r.spId;
+            d.srNo = static_cast<int>(l.srNo);
+            d.prdId = l.prdId;
+            d.qty = l.qty;
+            d.unitId = l.unitId;
+            d.rate = l.rate;
+            d.disc1Rate = l.disc1Rate;
+            d.disc1Val = l.disc1Val;
+            d.disc2Rate = 0.0;
+            d.disc2Val = 0.0;
+            d.exRate = l.taxRate;
+            d.exPUnit = l.taxVal;
+            d.rgEntNo = SqlText::notNull(l.batchNo);
+            d.rgPgNo = SqlText::notNull(l.expDate);
+            d.prdExt3 = QStringLiteral("");
+            d.prdExt4 = QStringLiteral("");
+            d.prdExt5 = QString::number(l.taxType);
+            d.mrpRate = l.mrpRate;
+            d.retlCode = QStringLiteral("");
+            d.qty1 = l.qty1;
+            d.qty2 = 0.0;
+            d.qty3 = 0.0;
+            d.qty4 = 0.0;
+            d.spDetExt = QStringLiteral("");
+            d.basQty = cntMoney(base.qty);
+            d.basRate = cntMoney(base.rate);
+            d.pGdnId = kCntGodown;
+            details.add(TR::RowOf(d));
+
+            const long long sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+            TR::StockLine s = TR::StockLineOf(d, sf2Id, r.sf1Id);
+            s.qty = l.qty + l.qty1;
+            s.sf2Ext = QStringLiteral("");
+            stock.add(TR::RowOf(s));
+
+            if (l.batchControl()) {
+                TR::MoveValues v;
+                v.prdQty = l.qty + l.qty1;
+                v.prdRate = l.rate;
+                v.unitId = l.unitId;
+                v.basQty = base.qty;
+                v.basRate = base.rate;
+                v.rate1 = 0.0;
+                v.rate2 = 0.0;
+                v.mrpRate = l.mrpRate;
+                v.ext = QStringLiteral("");
+                const long long moveId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+                batches.add(TR::RowOf(TR::BatchMoveOf(st, stamp, moveId, l.prdEntId, TR::Value(d.spDetId), sf2Id, v)));
+            }
+        }
+        details.flush();
+        stock.flush();
+        batches.flush();
+    }
+
+    void voucher(double net)
+    {
+        const QDate today = QDate::currentDate();
+        Voucher::Header h;
+        h.file1Id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"), kCntStep);
+        h.docId = kDocId;
+        h.docNo = r.docNo;
+        h.newId = st.gintNewId;
+        h.oldId = st.gintOldId;
+        h.locId = st.gintLocId;
+        h.userId = st.gintUserId;
+        h.docDate = in.date;
+        h.grpId = kCntCashGroup;
+        h.actId = kCntCashAccount;
+        h.actEffect = Voucher::Debit;
+        h.docAmt = net;
+        h.chqDate = today;
+        h.costId = kCntCostCentre;
+        Voucher::InsertHeader(yr, h, false);
+        r.file1Id = h.file1Id;
+        yr.execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {r.file1Id, r.spId}, kCntStep);
+        Voucher::Line line;
+        line.grpId = kCntSalesGroup;
+        line.actId = kCntSalesAccount;
+        line.actEffect = Voucher::Credit;
+        line.amt = net;
+        line.chqDate = today;
+        const long long file2Id = Voucher::InsertLine(yr, r.file1Id, line, today);
+        yr.execute(QStringLiteral("Update File2 set ACostId = ? where File2Id = ?"), {kCntCostCentre, file2Id},
+                   kCntStep);
+    }
+
+    AppState& st;
+    const Input& in;
+    Result& r;
+    Connection& yr;
+    Connection& wk;
+};
+
+}  // namespace
+
+double Input::gross() const
+{
+    double g = 0;
+    for (const auto& l : lines)
+        g += cntMoney(l.total());
+    return cntMoney(g);
+}
+
+QString TakenText(long long custNo)
+{
+    return QStringLiteral("Customer No. %1 has already been billed at another counter.").arg(custNo);
+}
+
+std::optional<Refusal> Validate(AppState& st, const Input& in)
+{
+    const QString tVal = QStringLiteral("Validation Message");
+    const QString tval = QStringLiteral("Validation message");
+    if (in.lines.isEmpty())
+        return Refusal{cntInfo(QStringLiteral("Please select at least one product."), tval)};
+    QList<long long> batchIds;
+    for (const auto& l : in.lines)
+        if (l.batchControl())
+            batchIds << l.prdEntId;
+    const auto balances = batchIds.isEmpty()
+                              ? QHash<long long, StockMath::BatchBalance>{}
+                              : mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, batchIds,
+                                                          st.gdtToDate, kCntGodown, st.gintLocId, QStringLiteral("CL"));
+    const auto units = cntFirstUnits(st, in.lines);
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const CounterSlips::Line& l = in.lines[i];
+        if (cntMoney(l.total()) <= 0)
+            return Refusal{cntInfo(QStringLiteral("Total Amount can not be zero."), tVal), i};
+        if (!l.batchControl())
+            continue;
+        for (int j = 0; j < in.lines.size(); ++j)
+            if (j != i && in.lines[j].batchControl() && in.lines[j].prdEntId == l.prdEntId)
+                return Refusal{cntInfo(QStringLiteral("Product with same Batch no & Expiry date."), tVal), i};
+        const long long first = units.value(l.prdId);
+        const double need = first > 0 && l.unitId > 0 && l.unitId != first
+                                ? LibStk01::ReadCnvQty(st, st.gintNewId, l.prdId, static_cast<int>(l.unitId),
+                                                       static_cast<int>(first), l.qty)
+                                : l.qty;
+        if (balances.value(l.prdEntId).balance() < need)
+            return Refusal{{QStringLiteral("Message"), QStringLiteral("Product Quantity is more than balance quantity"),
+                            Msg::Icon::Critical, Msg::Ok, Msg::Ok},
+                           i};
+    }
+    if (in.gross() <= 0)
+        return Refusal{cntInfo(QStringLiteral("The gross value of voucher is zero."), tval)};
+    if (in.net() <= 0)
+        return Refusal{cntInfo(QStringLiteral("The net value is zero."), tval)};
+    return std::nullopt;
+}
+
+Result Finalise(AppState& st, const Input& in)
+{
+    Result r;
+    const auto save = [&] {
+        r = {};
+        cntWriter(st, in, r).run();
+    };
+    const SavePolicy::Boxes boxes{[](const DbError& e) { return SaveFailureBox(kCntStep, e); },
+                                  [](const DbError& e) { return SaveFailureBox(kCntStep, e); }};
+    switch (SavePolicy::Run(save, boxes)) {
+    case SavePolicy::Outcome::Busy: return {Status::Busy};
+    case SavePolicy::Outcome::Failed: return {Status::Failed};
+    case SavePolicy::Outcome::Done: break;
+    }
+    if (r.status == Status::Taken) {
+        Msg::show(cntInfo(TakenText(in.custNo), TitleMessage));
+        return r;
+    }
+    st.glngSpId = r.spId;
+    st.gstrAmtWords = mdlTextPrint::KvToWords(in.net(), mdlTextPrint::kIndianWords);
+    st.gdtDocDate = in.date;
+    return r;
+}
+
+}  // namespace CounterBill

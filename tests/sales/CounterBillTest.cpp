@@ -1,0 +1,265 @@
+// Counter slips made into cash bills: the rows of the bill, its stock,
+// batches and cash voucher; two counters at once; a failure part way; the
+// checks before a bill is written.
+#include "CounterFixture.h"
+#include "core/DbError.h"
+#include "printing/layouts/TextLayouts.h"
+#include "sales/CounterBill.h"
+#include "sales/CounterPrint.h"
+
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+
+using CounterBill::Input;
+
+class CounterBillTest : public CounterFixture {
+protected:
+    // The bill input of a slip as the counter shows it in billing mode.
+    Input input(AppState& s, long long salCntId, const CounterSlips::Footer& footer = {})
+    {
+        Input in;
+        in.date = day;
+        in.salCntId = salCntId;
+        in.lines = CounterSlips::SlipLines(*s.gcnDatWk, salCntId);
+        for (int i = 0; i < in.lines.size(); ++i)
+            in.lines[i].srNo = i + 1;
+        in.footer = footer;
+        in.patName = QStringLiteral("ASHA");
+        in.drName = QStringLiteral("DR RAO");
+        return in;
+    }
+    QString billed(long long salCntId)
+    {
+        return datWk().value(QStringLiteral("Select Billed from SalCnt where SalCntId = ?"), {salCntId}).toString();
+    }
+    QStringList rows(Connection& cn, const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = cn.exec(sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+// Two counters fill the slips of a day; one customer's lines come from both.
+TEST_P(CounterBillTest, ADayOfSlipsFromTwoCountersIsBilledWithItsStockAndCashVoucher)
+{
+    auto other = otherStation();
+    const auto asha = slip(st(), QStringLiteral("ASHA"));
+    const auto ravi = slip(*other, QStringLiteral("RAVI"));
+    CounterSlips::Line a1 = batchLine(asha.salCntId, b1, 10);
+    CounterSlips::SaveLine(st(), a1);
+    CounterSlips::Line a2 = looseLine(asha.salCntId, 2, 25);
+    a2.taxType = 1;
+    a2.taxRate = 5;
+    a2.taxVal = 2.5;
+    CounterSlips::SaveLine(*other, a2);  // the other counter adds to ASHA's slip
+    CounterSlips::Line r1 = batchLine(ravi.salCntId, b2, 1, 150);
+    r1.unitId = BOX;  // one box of ten strips
+    r1.qty1 = 1;
+    CounterSlips::SaveLine(*other, r1);
+
+    const CounterBill::Result first =
+        CounterBill::Finalise(st(), input(st(), asha.salCntId, {.discRate = 10, .discVal = 17.25}));
+    ASSERT_TRUE(first.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    const CounterBill::Result second = CounterBill::Finalise(*other, input(*other, ravi.salCntId));
+    ASSERT_TRUE(second.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(first.docNo, 1);
+    EXPECT_EQ(second.docNo, 2);
+    EXPECT_EQ(st().glngSpId, first.spId);
+
+    // 120 + 52.50 gross, less 17.25 discount.
+    EXPECT_EQ(rows(yr(), QStringLiteral(
+                             "Select DocId, DocPref, DocNo, Act1Id, Act2Id, GdnId, CostId, DiscVal, "
+                             "case when File1Id > 0 then 1 else 0 end, TPTName, VehNo, UpStk from SP order by SPId")),
+              (QStringList{QStringLiteral("93||1|1|2|1|1|17.25|1|ASHA|DR RAO|1"),
+                           QStringLiteral("93||2|1|2|1|1|0|1|ASHA|DR RAO|1")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("Select SPId, SrNo, PrdId, Qty, Qty1, UnitId, BasQty, ExPUnit, PrdExt5 from "
+                                        "SPDet order by SPDetId")),
+              (QStringList{QStringLiteral("%1|1|%2|10|0|%3|10|0|0").arg(first.spId).arg(prd).arg(STRIP),
+                           QStringLiteral("%1|2|%2|2|0|%3|2|2.5|1").arg(first.spId).arg(loose).arg(STRIP),
+                           QStringLiteral("%1|1|%2|1|1|%3|20|0|0").arg(second.spId).arg(prd).arg(BOX)}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("Select f.Qty, f.BasQty from SF2 f order by SF2Id")),
+              (QStringList{QStringLiteral("10|10"), QStringLiteral("2|2"), QStringLiteral("2|20")}));
+    EXPECT_EQ(count(yr(), QStringLiteral("PrdEntDet where DocId = 93")), 2);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 90);
+    EXPECT_DOUBLE_EQ(batchBalance(b2), 30);
+
+    EXPECT_EQ(
+        rows(yr(), QStringLiteral("Select h.DocId, h.DocNo, h.GrpId, h.ActId, h.ActEffect, h.DocAmt, l.GrpId, "
+                                  "l.ActId, l.ActEffect, l.Amt from File1 h inner join File2 l on l.File1Id = "
+                                  "h.File1Id order by h.File1Id")),
+        (QStringList{QStringLiteral("93|1|2|1|1|155.25|6|2|2|155.25"), QStringLiteral("93|2|2|1|1|150|6|2|2|150")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("Select MdlFrTrnId, EngnId from MdlsDefM order by MdlDefMId")),
+              (QStringList{QStringLiteral("%1|1").arg(first.spId), QStringLiteral("%1|2").arg(first.spId),
+                           QStringLiteral("%1|1").arg(second.spId), QStringLiteral("%1|2").arg(second.spId)}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("Select SPId, BillAmt from PatInfo order by PatInfoId")),
+              (QStringList{QStringLiteral("%1|155.25").arg(first.spId), QStringLiteral("%1|150").arg(second.spId)}));
+    EXPECT_EQ(billed(asha.salCntId), QStringLiteral("1"));
+    EXPECT_EQ(billed(ravi.salCntId), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(CounterSlips::DayBilledTotal(datWk(), day), 305.25);
+    EXPECT_TRUE(CounterSlips::OpenSlips(*other->gcnDatWk, day).isEmpty());
+}
+
+// The second counter to bill a slip finds it billed and writes nothing.
+TEST_P(CounterBillTest, ASlipIsBilledOnceWhenTwoCountersFinaliseIt)
+{
+    auto other = otherStation();
+    const auto s = slip(st());
+    CounterSlips::Line l = batchLine(s.salCntId, b1, 4);
+    CounterSlips::SaveLine(st(), l);
+    const Input mine = input(st(), s.salCntId);
+    Input theirs = input(*other, s.salCntId);
+    theirs.custNo = 1;
+    ASSERT_TRUE(CounterBill::Finalise(st(), mine).saved());
+    const CounterBill::Result late = CounterBill::Finalise(*other, theirs);
+    EXPECT_EQ(late.status, CounterBill::Status::Taken);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Customer No. 1 has already been billed at another counter.")});
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 1);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 96);
+}
+
+// A bill saved elsewhere while this counter holds its slip: the number is
+// read under the year's lock, after it, so the two never share one.
+TEST_P(CounterBillTest, ANumberTakenMeanwhileGivesTheNext)
+{
+    auto other = otherStation();
+    const auto s = slip(st());
+    CounterSlips::Line l = looseLine(s.salCntId, 1, 10);
+    CounterSlips::SaveLine(st(), l);
+    Input in = input(st(), s.salCntId);
+    in.probe = [&](Input::Probe p) {
+        if (p == Input::Probe::SlipTaken)
+            TestBill(*other->gcnYear)
+                .id(500)
+                .newId(st().gintNewId)
+                .oldId(st().gintOldId)
+                .docId(93)
+                .pref(QStringLiteral(""))
+                .no(1)
+                .insertInto(*other->gcnYear);
+    };
+    const CounterBill::Result r = CounterBill::Finalise(st(), in);
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(r.docNo, 2);
+    EXPECT_EQ(r.spId, 501);
+}
+
+// A failure anywhere before the commit leaves the slip open and no bill.
+TEST_P(CounterBillTest, AFailurePartWayLeavesTheSlipOpenAndNoBill)
+{
+    for (const Input::Probe at : {Input::Probe::SlipTaken, Input::Probe::LinesWritten, Input::Probe::BeforeCommit}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        rec.clear();
+        const auto s = slip(st());
+        CounterSlips::Line l = batchLine(s.salCntId, b1, 5);
+        CounterSlips::SaveLine(st(), l);
+        Input in = input(st(), s.salCntId);
+        in.probe = [at](Input::Probe p) {
+            if (p == at)
+                throw DbError(DbError::Kind::Other, QStringLiteral("(Finalising bill) "), QStringLiteral("13"),
+                              QStringLiteral("disk full"));
+        };
+        const CounterBill::Result r = CounterBill::Finalise(st(), in);
+        EXPECT_EQ(r.status, CounterBill::Status::Failed);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_TRUE(rec.boxes[0].text.contains(QStringLiteral("disk full"))) << rec.boxes[0].text.toStdString();
+        EXPECT_EQ(billed(s.salCntId), QStringLiteral("2"));
+        for (const char* table : {"SP", "SPDet", "SF1", "SF2", "File1", "File2", "MdlsDefM"})
+            EXPECT_EQ(count(yr(), QString::fromLatin1(table)), 0) << table;
+        EXPECT_EQ(count(yr(), QStringLiteral("PrdEntDet where DocId = 93")), 0);
+        EXPECT_EQ(yr().value(QStringLiteral("Select max(SPId) from PatInfo")).toLongLong(), 0);
+    }
+    EXPECT_EQ(CounterSlips::OpenSlips(datWk(), day).size(), 3);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(Input&)> change;
+    QString title;
+    QString text;
+    int line;
+};
+
+TEST_P(CounterBillTest, TheChecksRefuseBeforeAnythingIsWritten)
+{
+    const auto s = slip(st());
+    CounterSlips::Line l1 = batchLine(s.salCntId, b1, 10);
+    CounterSlips::SaveLine(st(), l1);
+    CounterSlips::Line l2 = looseLine(s.salCntId, 1, 10);
+    CounterSlips::SaveLine(st(), l2);
+    const RefusalCase cases[] = {
+        {"no lines", [](Input& in) { in.lines.clear(); }, QStringLiteral("Validation message"),
+         QStringLiteral("Please select at least one product."), -1},
+        {"zero total", [](Input& in) { in.lines[1].rate = 0; }, QStringLiteral("Validation Message"),
+         QStringLiteral("Total Amount can not be zero."), 1},
+        {"same batch", [](Input& in) { in.lines[1] = in.lines[0]; }, QStringLiteral("Validation Message"),
+         QStringLiteral("Product with same Batch no & Expiry date."), 0},
+        {"over balance", [](Input& in) { in.lines[0].qty = 101; }, QStringLiteral("Message"),
+         QStringLiteral("Product Quantity is more than balance quantity"), 0},
+        {"net zero", [](Input& in) { in.footer = {.discRate = 100, .discVal = 130}; },
+         QStringLiteral("Validation message"), QStringLiteral("The net value is zero."), -1},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in = input(st(), s.salCntId);
+        c.change(in);
+        const auto refusal = CounterBill::Validate(st(), in);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->box.title, c.title);
+        EXPECT_EQ(refusal->box.text, c.text);
+        EXPECT_EQ(refusal->line, c.line);
+    }
+    // Free quantity is not counted against the balance; a loose product never is.
+    Input in = input(st(), s.salCntId);
+    in.lines[0].qty = 100;
+    in.lines[0].qty1 = 5;
+    in.lines[1].qty = 1000;
+    EXPECT_FALSE(CounterBill::Validate(st(), in).has_value());
+}
+
+// The bill prints through the layout of the company's code; a code whose
+// layout the program lacks names it, and no code at all says so.
+TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
+{
+    TextLayouts::RegisterAll();
+    QStringList ran;
+    const TextLayouts::Entry real = TextLayouts::Remove(QStringLiteral("mdlBill8X6"));
+    ASSERT_TRUE(real);
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"),
+                     [&](AppState& s, int) { ran << QStringLiteral("%1 %2").arg(s.gintDocId).arg(s.glngSpId); });
+    const auto setCode = [&](const QVariant& code) {
+        set().execute(QStringLiteral("Delete from PrnFrmt where NewId = ? and DocId = 93 and OldId = 2"),
+                      {st().gintNewId});
+        if (code.isValid())
+            set().execute(QStringLiteral("Insert into PrnFrmt (PrnFrmtId, NewId, OldId, DocId, FrmtName) values "
+                                         "(900, ?, 2, 93, ?)"),
+                          {st().gintNewId, code});
+    };
+    st().glngSpId = 41;
+    setCode(QStringLiteral("2"));
+    EXPECT_TRUE(CounterPrint::Print(st()));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("93 41")});
+    EXPECT_TRUE(rec.boxes.empty());
+
+    setCode(QStringLiteral("3"));
+    EXPECT_FALSE(CounterPrint::Print(st()));
+    setCode(QVariant());
+    EXPECT_FALSE(CounterPrint::Print(st()));
+    EXPECT_EQ(rec.texts(),
+              (QStringList{QStringLiteral("The text layout mdlCntr8X6Ph of print format 3 is not available in this "
+                                          "program yet; the bill is saved but not printed."),
+                           QStringLiteral("Either selected printing format is not valid OR format not selected.")}));
+    TextLayouts::Add(QStringLiteral("mdlBill8X6"), real);
+}
+
+INSTANTIATE_BOTH_BACKENDS(CounterBillTest);
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The counter window driven by keys: a customer started with F3, a slip of
+// two lines entered by code (one through the batch pop-up), stored as the
+// cursor leaves each line, and finalised into a bill.
+#include "CounterFixture.h"
+#include "sales/ui/FrmPatInfo.h"
+#include "sales/ui/FrmSalCounter.h"
+#include "support/WindowKeys.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrmSalCounterTest : public CounterFixture {
+protected:
+    void SetUp() override
+    {
+        CounterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        st().gdtDocDate = day;
+        rate(loose, Rate{.date = d(2026, 4, 1), .unitId = STRIP, .salRate = 25});
+    }
+    std::unique_ptr<FrmSalCounter> open()
+    {
+        auto w = std::make_unique<FrmSalCounter>(st());
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+    void start(FrmSalCounter& w)
+    {
+        QTest::mouseClick(w.CmdStart, Qt::LeftButton);
+        ModalScript dialogs;
+        dialogs.next(QStringLiteral("FrmPatInfo"), [](QDialog& d) {
+            auto& p = static_cast<FrmPatInfo&>(d);
+            EXPECT_EQ(p.LblSrNo->text(), QStringLiteral("1"));
+            EXPECT_EQ(p.CboPatName->currentText(), QStringLiteral("Walk In"));
+            p.CboDrName->setEditText(QStringLiteral("DR RAO"));
+            QTest::mouseClick(p.cmdSave, Qt::LeftButton);
+        });
+        QTest::keyClick(w.Fg, Qt::Key_F3);
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    QString cell(FrmSalCounter& w, int row, int col) { return w.Fg->model()->index(row, col).data().toString(); }
+    QString code(long long prdId) { return QStringLiteral("C%1").arg(prdId); }
+};
+
+TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
+{
+    auto w = open();
+    // Before Start the grid takes no keys.
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    start(*w);
+    ASSERT_EQ(w->LVWCust->topLevelItemCount(), 1);
+    EXPECT_EQ(w->LVWCust->topLevelItem(0)->text(1), QStringLiteral("1"));
+    EXPECT_EQ(w->LVWCust->topLevelItem(0)->text(2), QStringLiteral("Walk In"));
+
+    // A line not bound to a customer takes no product.
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColName));
+    QTest::keyClicks(w->Fg, QStringLiteral("P"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Enter Customer No.")});
+    rec.clear();
+
+    // Line 1: the customer, then a product without batches by its code.
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    ASSERT_TRUE(w->txtGrid->isVisible());
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColCode);
+    // Typed in lower case with blanks around it.
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    QTest::keyClicks(w->txtGrid, code(loose).toLower() + QStringLiteral(" "));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColUnit);
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColName), QStringLiteral("COTTON ROLL"));
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColQty), QStringLiteral("1"));
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColRate), QStringLiteral("25.00"));
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("25.00"));
+
+    // Line 2: a batch product; the pop-up offers its batches and OK takes
+    // the first with its whole quantity; the quantity is then lowered.
+    QTest::keyClick(w->Fg, Qt::Key_Down);
+    EXPECT_EQ(CounterSlips::DayLines(datWk(), day).size(), 1);
+    w->Fg->setCurrentIndex(w->Fg->model()->index(1, FrmSalCounter::ColCustNo));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    ModalScript dialogs;
+    dialogs.next(QStringLiteral("frmSalCntBalQty"), [](QDialog& d) {
+        auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lvwClrQty"));
+        EXPECT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("100.00"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("CmdOk")), Qt::LeftButton);
+    });
+    QTest::keyClicks(w->Fg, code(prd).left(1));
+    QTest::keyClicks(w->txtGrid, code(prd).mid(1));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColBatch), QStringLiteral("A1"));
+    EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColQty), QStringLiteral("100"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColUnit);
+    QTest::keyClick(w->Fg, Qt::Key_Return);
+    EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColQty);
+    // More than the batch holds is refused.
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    QTest::keyClicks(w->txtGrid, QStringLiteral("01"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("This is more than balance quantity!")});
+    w->txtGrid->setText(QStringLiteral("5"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColTotal), QStringLiteral("60.00"));
+    EXPECT_EQ(w->LblGross->text(), QStringLiteral("85.00"));
+    EXPECT_EQ(w->LVWCust->topLevelItem(0)->text(3), QStringLiteral("85.00"));
+    QTest::keyClick(w->Fg, Qt::Key_Up);
+    const QList<CounterSlips::Line> stored = CounterSlips::DayLines(datWk(), day);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_DOUBLE_EQ(stored[1].qty, 5);
+    EXPECT_EQ(stored[1].prdEntId, b1);
+
+    // Billing: the customer's slip is shown and saved as a cash bill.
+    rec.clear();
+    WindowKeys::type(*w, w->TxtCustNo, QStringLiteral("1"));
+    QTest::mouseClick(w->CmdFinBil, Qt::LeftButton);
+    ASSERT_TRUE(w->billing());
+    EXPECT_EQ(w->LblDrName->text(), QStringLiteral("DR RAO"));
+    QTest::mouseClick(w->CmdSave, Qt::LeftButton);
+    EXPECT_TRUE(w->finalised()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->billing());
+    EXPECT_EQ(yr().value(QStringLiteral("Select DocAmt from File1")).toDouble(), 85);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 95);
+    EXPECT_EQ(w->LVWCust->topLevelItemCount(), 0);
+    EXPECT_EQ(w->LblToDayAmt->text(), QStringLiteral("85"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(FrmSalCounterTest, ALineWithoutAmountIsNotLeftAndDeleteAsksFirst)
+{
+    auto w = open();
+    start(*w);
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    QTest::keyClicks(w->Fg, QStringLiteral("C"));
+    QTest::keyClicks(w->txtGrid, code(loose).mid(1));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    // The rate made 0: the line may not be left.
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColRate));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    w->txtGrid->setText(QStringLiteral("0"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColRate), QStringLiteral("25.00"));  // refused without a word
+    EXPECT_TRUE(rec.boxes.empty());
+    QTest::keyClick(w->txtGrid, Qt::Key_Escape);
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColDiscRate));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    w->txtGrid->setText(QStringLiteral("100"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("0.00"));
+    QTest::keyClick(w->Fg, Qt::Key_Down);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Amount should not be less than or zero.")});
+    EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+    EXPECT_TRUE(CounterSlips::DayLines(datWk(), day).isEmpty());
+    rec.clear();
+
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColName));
+    rec.answers.push_back(Msg::No);
+    QTest::keyClick(w->Fg, Qt::Key_Delete);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the product?")});
+    EXPECT_EQ(w->lines().size(), 2);
+    rec.answers.push_back(Msg::Yes);
+    QTest::keyClick(w->Fg, Qt::Key_Delete);
+    EXPECT_EQ(w->lines().size(), 1);
+    EXPECT_TRUE(CounterSlips::DayLines(datWk(), day).isEmpty());
+}
+
+TEST_P(FrmSalCounterTest, ThePatientDialogRefusesAnEmptyDoctorAndCancelMakesNothing)
+{
+    FrmPatInfo dlg(st(), day);
+    dlg.CboDrName->setEditText(QString());
+    QTest::mouseClick(dlg.cmdSave, Qt::LeftButton);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Massage"));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Enter Doctor Name."));
+    dlg.CboPatName->setEditText(QStringLiteral("  "));
+    QTest::mouseClick(dlg.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(rec.boxes.back().text, QStringLiteral("Enter Patient Name."));
+    QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(dlg.blnAddNew);
+    EXPECT_EQ(count(datWk(), QStringLiteral("SalCnt")), 0);
+    EXPECT_EQ(count(yr(), QStringLiteral("PatInfo")), 0);
+}
+
+INSTANTIATE_BOTH_BACKENDS(FrmSalCounterTest);
+
+}  // namespace
