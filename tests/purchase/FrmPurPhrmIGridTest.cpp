@@ -1,7 +1,8 @@
 // The purchase window's line grid and footer driven with keys: lines typed
 // by code and through the product picker, refused cells and keys with their
-// messages, the check of a line that is left, line deletion, the unit and
-// tax-type lists, the footer boxes, the rate calculator and the totals.
+// messages, the check of a line that is left, the unit and tax-type lists,
+// the footer boxes, the rate calculator and the totals (the range checks and
+// Delete are tested with the sales window's in TradeGridTest).
 #include "FrmPurPhrmIFixture.h"
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
@@ -347,48 +348,6 @@ TEST_P(FrmPurPhrmIGridTest, LeavingALineChecksItsQuantityAndMrp)
     EXPECT_EQ(row(*w), 1);
 }
 
-TEST_P(FrmPurPhrmIGridTest, DeleteKeyRemovesALineAndTheRestMoveUp)
-{
-    auto w = newPurchase();
-    goTo(*w, 0, ColCode);
-    typeLine(*w, QStringLiteral("PCM"), QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("20"));
-    goTo(*w, 1, ColCode);
-    typeLine(*w, QStringLiteral("AMX"), QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("40"));
-    goTo(*w, 2, ColCode);
-    typeLine(*w, QStringLiteral("PCM"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("20"));
-    EXPECT_EQ(w->LblGross->text(), QStringLiteral("165.00"));
-    rec.clear();
-
-    // Delete elsewhere than on the code or name, or on the entry row: nothing.
-    goTo(*w, 1, ColHsn);
-    QTest::keyClick(w->Fg, Qt::Key_Delete);
-    goTo(*w, 3, ColCode);
-    QTest::keyClick(w->Fg, Qt::Key_Delete);
-    EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_EQ(w->lineCount(), 4);
-
-    // No keeps the line.
-    rec.answers.push_back(Msg::No);
-    goTo(*w, 1, ColName);
-    QTest::keyClick(w->Fg, Qt::Key_Delete);
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the AMOXYCILLIN 250")});
-    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
-    EXPECT_EQ(w->lineCount(), 4);
-
-    rec.answers.push_back(Msg::Yes);
-    QTest::keyClick(w->Fg, Qt::Key_Delete);
-    EXPECT_EQ(w->lineCount(), 3);
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(w->cellText(r, ColSr), QString::number(r + 1));
-    EXPECT_EQ(w->cellText(1, ColCode), QStringLiteral("PCM"));
-    EXPECT_EQ(w->cellText(1, ColAmount), QStringLiteral("5.00"));
-    EXPECT_EQ(w->cellText(2, ColCode), QString());
-    EXPECT_EQ(w->state.lngDelDetIds, QList<long long>{0});
-    EXPECT_EQ(w->LblGross->text(), QStringLiteral("105.00"));
-    EXPECT_EQ(w->lblQty->text(), QStringLiteral("11"));
-    EXPECT_EQ(QApplication::focusWidget(), w->Fg);
-}
-
 TEST_P(FrmPurPhrmIGridTest, UnitAndTaxTypeComeFromTheirLists)
 {
     mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (7, 'Box', 'Box')"));
@@ -603,45 +562,5 @@ TEST_P(FrmPurPhrmIGridTest, KeystrokeOnALargeGridRecomputesQuickly)
 }
 
 }  // namespace
-
-TEST_P(FrmPurPhrmIGridTest, NumbersOutOfRangeAreRefusedWhereTheyAreTypedWithASayingWhy)
-{
-    struct Case {
-        int col;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {ColQty, "12345678901234567890", "Quantity cannot be more than 9999999."},
-        {ColQty, "-3", "Quantity cannot be negative."},
-        {ColFreeQty, "10000000", "Quantity cannot be more than 9999999."},
-        {ColRate, "-5", "Rate cannot be negative."},
-        {ColRate, "123456789", "Rate cannot be more than 99999999."},
-        {ColMrp, "100000000", "Rate cannot be more than 99999999."},
-        {ColDiscRate, "101", "Percentage cannot be more than 100."},
-        {ColDiscVal, "-1", "Amount cannot be negative."},
-        {ColDisc2Rate, "250", "Percentage cannot be more than 100."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        auto w = newPurchase();
-        goTo(*w, 0, ColCode);
-        typeCell(*w, QStringLiteral("PCM"));
-        goTo(*w, 0, ColQty);
-        typeCell(*w, QStringLiteral("2"));
-        goTo(*w, 0, ColRate);
-        typeCell(*w, QStringLiteral("10"));
-        rec.clear();
-        const QString before = w->cellText(0, c.col);
-        goTo(*w, 0, c.col);
-        typeCell(*w, QString::fromLatin1(c.text));
-        ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
-        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
-        EXPECT_TRUE(w->txtGrid->isVisible());
-        EXPECT_EQ(w->cellText(0, c.col), before);
-        w->Fg->setFocus();
-        rec.clear();
-    }
-}
 
 INSTANTIATE_BOTH_BACKENDS(FrmPurPhrmIGridTest);
