@@ -366,16 +366,16 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyTypeHidesTheRatesItDoesNotUse)
         env->st.gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
                                 {QString::fromLatin1(c.options), newId});
         open();
-        EXPECT_EQ(w->Fg->isColumnHidden(ColRate1), c.stockistHidden);
-        EXPECT_EQ(w->Fg->isColumnHidden(ColRate2), c.retailerHidden);
-        EXPECT_FALSE(w->Fg->isColumnHidden(ColRate));
-        EXPECT_FALSE(w->Fg->isColumnHidden(ColMrp));
+        EXPECT_EQ(w->Fg->isColumnHidden(OpStkLines::ColRate1), c.stockistHidden);
+        EXPECT_EQ(w->Fg->isColumnHidden(OpStkLines::ColRate2), c.retailerHidden);
+        EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColRate));
+        EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColMrp));
         // Enter walks past what is hidden.
-        at(0, ColRate);
+        at(0, OpStkLines::ColRate);
         WindowKeys::press(Qt::Key_Return);
-        EXPECT_EQ(w->Fg->currentIndex().column(), c.retailerHidden   ? int(ColMrp)
-                                                  : c.stockistHidden ? int(ColRate2)
-                                                                     : int(ColRate1));
+        EXPECT_EQ(w->Fg->currentIndex().column(), c.retailerHidden   ? int(OpStkLines::ColMrp)
+                                                  : c.stockistHidden ? int(OpStkLines::ColRate2)
+                                                                     : int(OpStkLines::ColRate1));
     }
 }
 
@@ -388,8 +388,8 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyCustomisationHidesAndRenames)
                             {QStringLiteral("0000000001"), newId});
     set().execute(QStringLiteral("DELETE FROM FormDef2 WHERE FormDef1Id = 6"));
     open();
-    EXPECT_EQ(header(ColMrp), "MRP");
-    EXPECT_FALSE(w->Fg->isColumnHidden(ColRate1));
+    EXPECT_EQ(header(OpStkLines::ColMrp), "MRP");
+    EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColRate1));
     set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
                                  "CtrlLblname, CtrlCaption, Required) VALUES (1, 6, 'FG', 'FG', '9', ' ', "
                                  "'Stockist Rate', 0), (2, 6, 'FG', 'FG', '11', ' ', 'M.R.P.', 1), (3, 6, 'TB', "
@@ -399,9 +399,9 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyCustomisationHidesAndRenames)
     set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
                                  "CtrlLblname, CtrlCaption, Required) VALUES (5, 4, 'FG', 'FG', '8', ' ', 'Cost', 1)"));
     open();
-    EXPECT_TRUE(w->Fg->isColumnHidden(ColRate1));
-    EXPECT_EQ(header(ColMrp), "M.R.P.");
-    EXPECT_EQ(header(ColRate), "Rate");
+    EXPECT_TRUE(w->Fg->isColumnHidden(OpStkLines::ColRate1));
+    EXPECT_EQ(header(OpStkLines::ColMrp), "M.R.P.");
+    EXPECT_EQ(header(OpStkLines::ColRate), "Rate");
     EXPECT_FALSE(w->TxtFrom->isVisible());
     EXPECT_FALSE(w->TxtTo->isVisible());
     EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("LblPrty"))->isVisible());
@@ -413,13 +413,13 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyCustomisationHidesAndRenames)
 // and the grid without the focus, show white.
 TEST_P(FrmOpStkPhrmWindowTest, TheCurrentCellIsPaleCyan)
 {
-    at(0, ColCode);
+    at(0, OpStkLines::ColCode);
     const QColor cyan(192, 255, 255);
     EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight), cyan);
-    EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, ColCode)));
+    EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, OpStkLines::ColCode)));
     WindowKeys::press(Qt::Key_Return);
     EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->currentIndex()));
-    EXPECT_FALSE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, ColCode)));
+    EXPECT_FALSE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, OpStkLines::ColCode)));
     w->CboGdn->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight),
@@ -443,18 +443,18 @@ TEST_P(FrmOpStkPhrmWindowTest, ListsDropDownWhenTheKeyboardReachesThem)
     }
     WindowKeys::closePopups(*w);
 
-    enter(0, ColCode, code(pcm));
-    at(0, ColUnit);
+    enter(0, OpStkLines::ColCode, code(pcm));
+    at(0, OpStkLines::ColUnit);
     WindowKeys::typeKeys(QStringLiteral("bo"));
     ASSERT_TRUE(w->CboUnit1->view()->isVisible());
     EXPECT_EQ(w->CboUnit1->currentText().toUpper(), "BO");
     WindowKeys::typeKeys(QStringLiteral("x"));
     WindowKeys::press(Qt::Key_Return);
     EXPECT_FALSE(w->CboUnit1->isVisible());
-    EXPECT_EQ(cell(0, ColUnit), "BOX");
+    EXPECT_EQ(cell(0, OpStkLines::ColUnit), "BOX");
     EXPECT_EQ(w->lines()[0].unitId, BOX);
 
-    at(0, ColTaxType);
+    at(0, OpStkLines::ColTaxType);
     WindowKeys::press(Qt::Key_Space);
     ASSERT_TRUE(w->cboTaxType->view()->isVisible());
     const QModelIndex shown = w->cboTaxType->view()->currentIndex();
@@ -462,7 +462,7 @@ TEST_P(FrmOpStkPhrmWindowTest, ListsDropDownWhenTheKeyboardReachesThem)
     WindowKeys::press(Qt::Key_Down);
     WindowKeys::press(Qt::Key_Return);
     EXPECT_FALSE(w->cboTaxType->isVisible());
-    EXPECT_EQ(cell(0, ColTaxType), TaxTypes()[next].name);
+    EXPECT_EQ(cell(0, OpStkLines::ColTaxType), TaxTypes()[next].name);
     EXPECT_EQ(w->lines()[0].taxType, TaxTypes()[next].code);
 }
 

@@ -149,10 +149,22 @@ TEST_P(TradeGridTest, DeleteAsksAndTheLowerLinesMoveUpNumberedAgain)
         const char* grossAfter;
     };
     const Case cases[] = {
-        {"sales", SD::ColSr, SD::ColCode, SD::ColName, -1, "Are you sure to delete the product?",
-         {"P1", "P3", "P4", ""}, "30.00"},
-        {"purchase", PD::ColSr, PD::ColCode, PD::ColName, PD::ColHsn, "Are you sure to delete the AMOXYCILLIN 250",
-         {"PCM", "PCM", ""}, "105.00"},
+        {"sales",
+         SD::ColSr,
+         SD::ColCode,
+         SD::ColName,
+         -1,
+         "Are you sure to delete the product?",
+         {"P1", "P3", "P4", ""},
+         "30.00"},
+        {"purchase",
+         PD::ColSr,
+         PD::ColCode,
+         PD::ColName,
+         PD::ColHsn,
+         "Are you sure to delete the AMOXYCILLIN 250",
+         {"PCM", "PCM", ""},
+         "105.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
