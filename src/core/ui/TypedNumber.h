@@ -18,4 +18,7 @@ QString textAfter(const QLineEdit* box, const QString& typed);
 // the range of its kind; the caller then drops the key.
 bool refuse(const QLineEdit* box, const QString& typed, NumberRange::Kind kind);
 
+// Every key typed into the box from now on is judged by refuse.
+void guard(QLineEdit* box, NumberRange::Kind kind);
+
 }  // namespace TypedNumber
