@@ -176,6 +176,40 @@ void StockRates(AppState& st, Cells& c, const QDate& date)
     c[ColRetailRate] = rate(LibFun01::Val(q.value(2)));
 }
 
+void ChooseUnit(AppState& st, Cells& c, long long unitId, const QString& unitName, const QDate& docDate,
+                const Options& o)
+{
+    const long long prdId = Id(c, ColPrdId);
+    int from = static_cast<int>(Num(c, ColUnitId));
+    if (from <= 0)
+        from = static_cast<int>(LibFun01::Val(st.gcnMst->value(
+            QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prdId}, QStringLiteral("Key Press"))));
+    const int to = static_cast<int>(unitId);
+    c[ColUnit] = unitName;
+    c[ColUnitId] = unitId;
+    if (from != to && from > 0 && to > 0) {
+        auto qty = [&](int col) { return LibStk01::GetCnvQty(st, st.gintNewId, prdId, from, to, Num(c, col)); };
+        auto rate = [&](int col) {
+            return LibFun01::FormatAmount(LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, Num(c, col), 0))
+                .toDouble();
+        };
+        c[ColQty] = qty(ColQty);
+        c[ColBatchBal] = qty(ColBatchBal);
+        c[ColRate] = rate(ColRate);
+        c[ColMrp] = rate(ColMrp);
+    }
+    // A unit chosen counts the line's tax in its total.
+    LineAmounts(c, {2, o.taxOnWhat});
+    StockRates(st, c, docDate);
+}
+
+void ChooseTaxType(Cells& c, int code, const QString& text, const Options& o)
+{
+    c[ColTaxTypeCode] = code > 0 ? QVariant(code) : QVariant();
+    c[ColTaxType] = text;
+    LineAmounts(c, o);
+}
+
 long long FindIssue(AppState& st, const QString& prefix, long long docNo)
 {
     return st.gcnYear
