@@ -25,6 +25,32 @@ protected:
         Databases::openCompany(*s, st().gintNewId, st().gintOldId);
         return s;
     }
+
+    // A saver started and killed after a few of its saves, at a random point
+    // of the next one; its output. A saver that did not run fails the test.
+    QByteArray cutSaver(std::mt19937& random, const QString& tag, const QStringList& more = {})
+    {
+        auto p = saver(1000, tag, more);
+        p->start();
+        if (!p->waitForStarted()) {
+            ADD_FAILURE() << "the saver did not start";
+            return {};
+        }
+        const int first = static_cast<int>(random() % 4);
+        QByteArray out;
+        while (out.count("saved ") < first && p->state() == QProcess::Running)
+            if (p->waitForReadyRead(30000))
+                out += p->readAllStandardOutput();
+        if (p->state() != QProcess::Running) {
+            ADD_FAILURE() << "the saver ended before the cut: " << out.toStdString();
+            return out;
+        }
+        // The moment of the cut itself, not a wait for anything.
+        QThread::usleep(random() % 8000);
+        p->kill();
+        EXPECT_TRUE(p->waitForFinished(30000));
+        return out + p->readAllStandardOutput();
+    }
 };
 
 TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
@@ -35,21 +61,8 @@ TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
     int cutsInsideTheRun = 0;
     for (int cut = 0; cut < cuts; ++cut) {
         SCOPED_TRACE("cut " + std::to_string(cut));
-        auto p = saver(1000, QStringLiteral("c%1").arg(cut));
-        p->start();
-        ASSERT_TRUE(p->waitForStarted());
-        // The cut comes after a few bills, at a random point of a save.
-        const int billsFirst = static_cast<int>(random() % 4);
-        QByteArray out;
-        while (out.count("saved ") < billsFirst && p->state() == QProcess::Running)
-            if (p->waitForReadyRead(30000))
-                out += p->readAllStandardOutput();
-        ASSERT_EQ(p->state(), QProcess::Running) << out.toStdString();
-        // The moment of the cut itself, not a wait for anything.
-        QThread::usleep(random() % 8000);
-        p->kill();
-        ASSERT_TRUE(p->waitForFinished(30000));
-        out += p->readAllStandardOutput();
+        const QByteArray out = cutSaver(random, QStringLiteral("c%1").arg(cut));
+        ASSERT_FALSE(HasFailure());
         if (!out.contains("done "))
             ++cutsInsideTheRun;
         collect(out, saved);
@@ -129,19 +142,8 @@ TEST_P(PowerCutTest, AKilledTransferSaveLeavesBothDocumentsOrNeither)
     int cutsInsideTheRun = 0;
     for (int cut = 0; cut < cuts; ++cut) {
         SCOPED_TRACE("cut " + std::to_string(cut));
-        auto p = saver(1000, QStringLiteral("t%1").arg(cut), {QStringLiteral("--transfers")});
-        p->start();
-        ASSERT_TRUE(p->waitForStarted());
-        const int first = static_cast<int>(random() % 4);
-        QByteArray out;
-        while (out.count("saved ") < first && p->state() == QProcess::Running)
-            if (p->waitForReadyRead(30000))
-                out += p->readAllStandardOutput();
-        ASSERT_EQ(p->state(), QProcess::Running) << out.toStdString();
-        QThread::usleep(random() % 8000);
-        p->kill();
-        ASSERT_TRUE(p->waitForFinished(30000));
-        out += p->readAllStandardOutput();
+        const QByteArray out = cutSaver(random, QStringLiteral("t%1").arg(cut), {QStringLiteral("--transfers")});
+        ASSERT_FALSE(HasFailure());
         if (!out.contains("done "))
             ++cutsInsideTheRun;
         QHash<QString, Saved> saved;
