@@ -340,6 +340,21 @@ TEST_P(TransferSaveTest, AFailedCheckReadStopsTheSaveWithOneBox)
     EXPECT_EQ(count(QStringLiteral("SP")), 0);
 }
 
+// A transfer saved in cartons shows its batch's balance in cartons, so the
+// window checks a typed quantity in the line's own unit.
+TEST_P(TransferSaveTest, ABatchBalanceIsShownInTheLinesUnit)
+{
+    TransferSave::Input in = transfer({{101, "B1", 1, 3, 150}});
+    const TransferSave::Result r = saveXfer(in);
+    ASSERT_TRUE(r.saved());
+    const Loaded d = Load(st(), r.issueId);
+    ASSERT_EQ(d.lines.size(), 1);
+    EXPECT_EQ(Id(d.lines[0], ColUnitId), 1);
+    EXPECT_DOUBLE_EQ(Num(d.lines[0], ColQty), 3);
+    // The hundred strips of B1, the transfer's own thirty counted back, are ten cartons.
+    EXPECT_DOUBLE_EQ(Num(d.lines[0], ColBatchBal), 10);
+}
+
 // A line moved to another unit carries the same goods: quantity, batch
 // balance, rate and MRP converted, its tax counted in the total even with
 // the tax in the footer; the stock rates are read again (no purchase: 0).
