@@ -259,6 +259,20 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
     EXPECT_EQ(shown(*w, 0, ColBatch), QStringLiteral("x9"));
     EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("4.50"));
     EXPECT_EQ(shown(*w, 0, ColRetailRate), QStringLiteral("5.25"));
+    // Emptied in its editor the expiry goes, the cursor stays, and the stock
+    // rates follow; typed again they come back.
+    cell(*w, 0, ColExpiry);
+    QTest::keyClicks(w->Fg, QStringLiteral(" "));
+    ASSERT_TRUE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(w->DTPFgDate->text(), QStringLiteral("15/Aug/2027"));
+    w->DTPFgDate->clear();
+    QTest::keyClick(w->DTPFgDate, Qt::Key_Return);
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(shown(*w, 0, ColExpiry), QString());
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColExpiry));
+    EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("0.00"));
+    enter(QStringLiteral("15/08/2027"));
+    EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("4.50"));
 
     // Tax of 10% on the MRP; a new MRP takes the tax and the total with it.
     cell(*w, 0, ColMrp);
