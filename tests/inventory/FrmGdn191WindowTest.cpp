@@ -322,9 +322,7 @@ TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
     cell(*w, 0, ColTaxType);
     QTest::keyClicks(w->Fg, QStringLiteral(" "));
     ASSERT_TRUE(w->cboTaxType->isVisible());
-    WindowKeys::closePopups(*w);
-    w->cboTaxType->setCurrentIndex(w->cboTaxType->findText(QStringLiteral("VATI")));
-    QTest::keyClick(w->cboTaxType, Qt::Key_Return);
+    WindowKeys::pickInList(*w, w->cboTaxType, QStringLiteral("VATI"));
     EXPECT_FALSE(w->cboTaxType->isVisible());
     EXPECT_EQ(shown(*w, 0, ColTaxType), QStringLiteral("VATI"));
     EXPECT_EQ(Id(w->state.lines[0], ColTaxTypeCode), 6);
