@@ -374,8 +374,7 @@ TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        XferSpec spec;
-        Cells c = xline(1, spec);
+        Cells c = xline(1, {});
         c[ColUnitId] = k.fromUnit;
         c[ColBatchBal] = 100.0;
         c[ColTaxRate] = 5.0;
