@@ -229,8 +229,8 @@ private:
         row.costId = side.costId;
         row.docId = docId;
         row.docDate = h.docDate;
-        row.grp1Id = 0;
-        row.act1Id = 0;
+        row.grp1Id = side.accountId > 0 ? TradeDoc::PartyGroup(st, side.accountId, kStep) : 0;
+        row.act1Id = side.accountId;
         row.grp2Id = issue ? 6 : 7;
         row.act2Id = issue ? 2 : 3;
         row.cntId = 0;
@@ -266,7 +266,7 @@ private:
             if (links.sf1Id > 0)
                 yr.execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {links.sf1Id}, kStep);
         }
-        TR::StockHeader s = TR::StockHeaderOf(st, docId, h.docDate, 0, side.gdnId, side.costId);
+        TR::StockHeader s = TR::StockHeaderOf(st, docId, h.docDate, side.accountId, side.gdnId, side.costId);
         s.sf1Id = links.sf1Id;
         links.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, r.docNo);
         for (const Cells& c : in.lines)

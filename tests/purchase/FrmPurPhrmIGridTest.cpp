@@ -394,9 +394,7 @@ TEST_P(FrmPurPhrmIGridTest, UnitAndTaxTypeComeFromTheirLists)
     goTo(*w, 0, ColTaxType);
     QTest::keyClicks(w->Fg, QStringLiteral(" "));
     ASSERT_TRUE(w->cboTaxType->isVisible());
-    WindowKeys::closePopups(*w);
-    w->cboTaxType->setCurrentIndex(w->cboTaxType->findText(QStringLiteral("VATI")));
-    QTest::keyClick(w->cboTaxType, Qt::Key_Return);
+    WindowKeys::pickInList(*w, w->cboTaxType, QStringLiteral("VATI"));
     EXPECT_FALSE(w->cboTaxType->isVisible());
     EXPECT_EQ(w->cellText(0, ColTaxType), QStringLiteral("VATI"));
     EXPECT_EQ(w->cellText(0, ColActualRate), QStringLiteral("100.00"));

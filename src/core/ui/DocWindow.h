@@ -145,6 +145,19 @@ protected:
     virtual void gridCellEntered() {}
     // The events of the list editors (unit and tax type).
     virtual bool listEditorEvent(QObject* /*watched*/, QEvent* /*event*/) { return false; }
+    // The list editors' keys, for a kind whose listEditorEvent hands them
+    // here: no apostrophe; Enter takes the entry moved to in the dropped list
+    // (always in the tax types), else the typed text, and runs
+    // listEditor_Enter; a key typed in the dropped unit list goes into its
+    // text. The unit list closes when it loses the focus, the tax-type list
+    // only through its Enter.
+    bool listEditorKeys(QObject* watched, QEvent* event);
+    virtual void listEditor_Enter(QComboBox* /*list*/) {}
+    // The list editors' typed text and dropped views reach the window too.
+    void watchListEditors();
+    // The date editor opened over the current cell for a key, seeded from
+    // the cell; nothing for Backspace on an empty cell.
+    void openDateEditor(int key);
 
     // A failed step shows label + number and description under the kind's
     // title and the window goes on.

@@ -257,7 +257,7 @@ private:
     bool footerEvent(QObject* watched, QEvent* event);
     void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
-    void listEditor_Enter(QComboBox* list);
+    void listEditor_Enter(QComboBox* list) override;
     void applyResult(const PurLineContext::Result& r, int row);
     void refreshGrid();
     void showUnitConversion(int row);

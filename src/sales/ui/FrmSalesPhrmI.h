@@ -393,7 +393,7 @@ private:
     void gridFocusIn() override;
     bool gridCellSkipped(const QModelIndex& current, const QModelIndex& previous) override;
     bool listEditorEvent(QObject* watched, QEvent* event) override;
-    void listEditor_Enter(QComboBox* editor);
+    void listEditor_Enter(QComboBox* editor) override;
     void refuseKey();
     void moveRight();
     void moveDownHome();
