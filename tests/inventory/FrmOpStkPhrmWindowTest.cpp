@@ -458,12 +458,12 @@ TEST_P(FrmOpStkPhrmWindowTest, ListsDropDownWhenTheKeyboardReachesThem)
     WindowKeys::press(Qt::Key_Space);
     ASSERT_TRUE(w->cboTaxType->view()->isVisible());
     const QModelIndex shown = w->cboTaxType->view()->currentIndex();
-    const int next = std::min(int(TaxTypes().size()) - 1, shown.isValid() ? shown.row() + 1 : 0);
+    const int next = std::min(int(OpStkLines::TaxTypes().size()) - 1, shown.isValid() ? shown.row() + 1 : 0);
     WindowKeys::press(Qt::Key_Down);
     WindowKeys::press(Qt::Key_Return);
     EXPECT_FALSE(w->cboTaxType->isVisible());
-    EXPECT_EQ(cell(0, OpStkLines::ColTaxType), TaxTypes()[next].name);
-    EXPECT_EQ(w->lines()[0].taxType, TaxTypes()[next].code);
+    EXPECT_EQ(cell(0, OpStkLines::ColTaxType), OpStkLines::TaxTypes()[next].name);
+    EXPECT_EQ(w->lines()[0].taxType, OpStkLines::TaxTypes()[next].code);
 }
 
 // The bar counts the rows the paging loads after S&how, from 0 at each
