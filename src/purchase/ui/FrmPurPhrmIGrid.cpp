@@ -9,6 +9,7 @@
 #include "core/Msg.h"
 #include "core/NumberRange.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/FocusStyle.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/ListDropDown.h"
 #include "masters/ui/FrmUnitCnv.h"
@@ -61,11 +62,8 @@ QString grnLineText(const PurLine& l, const QString& what)
 void FrmPurPhrmI::buildGrid()
 {
     m_gridKind.enterCellFocusesGrid = true;
-    // The current cell is light cyan.
-    QPalette p = Fg->palette();
-    p.setColor(QPalette::Highlight, QColor(192, 255, 255));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    Fg->setPalette(p);
+    // The current cell is light cyan while the grid or its editor has the focus.
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     DTPFgDate->setDisplayFormat(kDateFormat);
     for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, DTPFgDate, CboUnit1, CboUnit1->lineEdit(),
                                                       CboUnit1->view(), cboTaxType, cboTaxType->view()})
