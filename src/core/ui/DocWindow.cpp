@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QTableView>
 
@@ -281,6 +282,37 @@ void DocWindow::watchGrid()
     for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, CboUnit1, DTPFgDate, cboTaxType})
         o->installEventFilter(this);
     connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &DocWindow::Fg_EnterCell);
+}
+
+void DocWindow::pageDownToLines(const QList<QWidget*>& fields)
+{
+    m_pageDownFields = fields;
+    for (QWidget* f : fields) {
+        f->installEventFilter(this);
+        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
+}
+
+bool DocWindow::headerPageDown(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_PageDown)
+        return false;
+    QObject* f = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        f = le->parentWidget();
+    return m_pageDownFields.contains(static_cast<QWidget*>(f)) && focusFreeLine();
+}
+
+bool DocWindow::focusFreeLine()
+{
+    const int free = firstFreeLine();
+    if (free < 0 || !Fg->isEnabled())
+        return false;
+    Fg->setFocus();
+    Fg->setCurrentIndex(Fg->model()->index(free, m_gridNameCol));
+    Fg->horizontalScrollBar()->setValue(0);
+    return true;
 }
 
 bool DocWindow::gridEvent(QObject* watched, QEvent* event)

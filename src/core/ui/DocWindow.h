@@ -123,6 +123,7 @@ protected:
         bool enterCellFocusesGrid = false;
     };
     GridKind m_gridKind;
+    QList<QWidget*> m_pageDownFields;
 
     // The kind's grid hooks.
     virtual void Fg_KeyPress(int /*key*/) {}
@@ -158,6 +159,17 @@ protected:
     // The date editor opened over the current cell for a key, seeded from
     // the cell; nothing for Backspace on an empty cell.
     void openDateEditor(int key);
+
+    // Page Down in one of these header fields goes to the grid's first free
+    // line (headerPageDown, from the window's event filter).
+    void pageDownToLines(const QList<QWidget*>& fields);
+    bool headerPageDown(QObject* watched, QEvent* event);
+    // The focus on the grid's first free line at the name column, the line
+    // seen from its first columns; false when there is none or the grid is off.
+    bool focusFreeLine();
+    // The first line without a product; -1 when none.
+    virtual int firstFreeLine() const { return -1; }
+    int m_gridNameCol = 2;
 
     // A failed step shows label + number and description under the kind's
     // title and the window goes on.

@@ -150,6 +150,7 @@ protected:
 private:
     void build();
     void setTabs();
+    int firstFreeLine() const override;
     void Form_Load();
     void SetKindFields();
     void showDoc(const PurchaseDoc::LoadedDoc& d);

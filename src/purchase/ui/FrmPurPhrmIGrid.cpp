@@ -9,6 +9,7 @@
 #include "core/Msg.h"
 #include "core/NumberRange.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/FocusStyle.h"
 #include "core/ui/GridEditor.h"
 #include "masters/ui/FrmUnitCnv.h"
 #include "purchase/PurLineFill.h"
@@ -58,11 +59,8 @@ QString grnLineText(const PurLine& l, const QString& what)
 void FrmPurPhrmI::buildGrid()
 {
     m_gridKind.enterCellFocusesGrid = true;
-    // The current cell is light cyan.
-    QPalette p = Fg->palette();
-    p.setColor(QPalette::Highlight, QColor(192, 255, 255));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    Fg->setPalette(p);
+    // The current cell is light cyan while the grid or its editor has the focus.
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     DTPFgDate->setDisplayFormat(kDateFormat);
     watchGrid();
     watchListEditors();
