@@ -101,7 +101,7 @@ void FrmSalCounter::build()
                               QStringLiteral("Amount"), QStringLiteral("PatId")});
     LVWCust->setColumnHidden(0, true);
     LVWCust->setColumnHidden(4, true);
-    LVWCust->setColumnWidth(1, 40);
+    LVWCust->setColumnWidth(1, 50);
     LVWCust->setColumnWidth(2, 100);
     LVWCust->setColumnWidth(3, 1);
 

@@ -137,7 +137,6 @@ void frmQuotation::build()
     m_gridKind.enterCellFocusesGrid = true;
     Fg->setColumnHidden(ColPrdId, true);
     Fg->setColumnHidden(ColUnitId, true);
-    Fg->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
     CboUnit1->setEditable(true);
@@ -163,6 +162,8 @@ void frmQuotation::build()
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cmbPrd, cmbTerm, txtValue})
         w->hide();
+    WindowBuild::widenToHeadings(Fg);
+    WindowBuild::widenToHeadings(fgTerm);
 
     txtRmk = named<QPlainTextEdit>(this, QStringLiteral("txtRmk"));
     txtRmk->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
