@@ -150,8 +150,8 @@ void FrmGdn191::build()
     auto button = [this](const QString& caption, const char* name) {
         return WindowBuild::button(this, caption, QString::fromLatin1(name));
     };
-    cmdUp = button(QStringLiteral("p"), "cmdUp");
-    cmdDown = button(QStringLiteral("q"), "cmdDown");
+    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
+    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
     TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
     TxtDocPrefix->setMaxLength(20);
     TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
