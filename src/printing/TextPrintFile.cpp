@@ -59,7 +59,11 @@ bool copyTo(const QString& fileName, const QString& device)
 {
     QFile in(fileName);
     QFile out(device);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    // A printer that is not there must not become a plain file under /dev.
+    const QIODevice::OpenMode mode = device.startsWith(QLatin1String("/dev/"))
+                                         ? QIODevice::WriteOnly | QIODevice::ExistingOnly
+                                         : QIODevice::OpenMode(QIODevice::WriteOnly);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(mode))
         return false;
     const QByteArray data = in.readAll();
     return out.write(data) == data.size() && out.flush();

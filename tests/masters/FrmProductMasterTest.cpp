@@ -1,5 +1,5 @@
 // The product master window, driven by keys: finding, entering, changing and
-// removing a product, the tree and "Product &Tax".
+// removing a product, the tree and "Product Tax".
 #include "MastersFixture.h"
 #include "masters/ProductData.h"
 #include "masters/ProductListModel.h"

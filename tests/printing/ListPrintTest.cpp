@@ -231,6 +231,19 @@ TEST_P(ListPrintOutput, AMissingDeviceSaysThePrinterIsNotReady)
     EXPECT_EQ(printed(), mdlKVWLvwPrnt::TextReport(st(), salesList()));
 }
 
+TEST_P(ListPrintOutput, APrinterPortWithoutItsDeviceIsNotReportedAsPrinted)
+{
+    set().execute(QStringLiteral("UPDATE PrintSet SET PrintName = ? WHERE NewId = ?"),
+                  {QStringLiteral("LPT9"), st().gintNewId});
+    const QString device = QStringLiteral("/dev/lp8");
+    if (QFile::exists(device))
+        GTEST_SKIP() << "this machine has a printer at " << device.toStdString();
+    mdlKVWLvwPrnt::Printing(st(), salesList(), 0, 0);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please check your default printer is ready.")});
+    EXPECT_FALSE(QFile::exists(device));
+    QFile::remove(device);
+}
+
 TEST_P(ListPrintOutput, NoCopyOrAnotherModeSendsNothing)
 {
     mdlKVWLvwPrnt::Printing(st(), salesList(), 0, 1);

@@ -82,6 +82,15 @@ TEST_P(FrmPurPhrmIWindowTest, EachKindOpensWithItsCaptionFieldsAndDefaults)
         EXPECT_TRUE(w->optCredit->isChecked());
         EXPECT_FALSE(w->optCash->isChecked());
         EXPECT_EQ(w->lblUnitconv->text(), QStringLiteral("No Conversion"));
+        // The footer's MRP total stands on the row of its caption.
+        QLabel* mrpCaption = nullptr;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("MRP Value"))
+                mrpCaption = l;
+        ASSERT_NE(mrpCaption, nullptr);
+        const QRect mrpBox = w->LblTotMRP->geometry();
+        EXPECT_TRUE(mrpBox.top() <= mrpCaption->geometry().center().y() &&
+                    mrpCaption->geometry().center().y() <= mrpBox.bottom());
         EXPECT_EQ(w->CboGdn->currentText(), QStringLiteral("Back Store"));  // the first by name
         EXPECT_EQ(w->state.ids.gdnId, 2);
         EXPECT_EQ(w->state.intGdnId, 2);

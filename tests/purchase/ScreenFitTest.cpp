@@ -1,7 +1,7 @@
 // Every window of the main menu on a 1366 x 768 screen: the window fits the
 // screen and every caption (labels, buttons, frames, grid headings) is shown
 // whole at the size the window opens with; no shown grid column is headed by
-// a bare number.
+// a bare number; no two shown controls answer to one Alt key.
 #include "support/TestSupport.h"
 #include "accounts/ui/AccountsWindows.h"
 #include "core/MenuTree.h"
@@ -22,6 +22,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTabBar>
+#include <QKeySequence>
+#include <QHash>
 #include <QTableView>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -126,6 +129,36 @@ QStringList cutCaptions(QWidget* top)
     return out;
 }
 
+// Keys that two shown controls of one window answer to, each as
+// "Alt+K: <first> \"<caption>\", <second> \"<caption>\"": the second one
+// can only be reached by pressing the key twice.
+QStringList mnemonicClashes(QWidget* top)
+{
+    QStringList out;
+    QHash<QString, QString> owner;
+    auto take = [&](const QString& caption, const QString& who) {
+        const QString key = QKeySequence::mnemonic(caption).toString();
+        if (key.isEmpty())
+            return;
+        const QString me = QStringLiteral("%1 \"%2\"").arg(who, shown(caption));
+        if (const auto it = owner.constFind(key); it != owner.constEnd())
+            out << QStringLiteral("%1: %2, %3").arg(key, *it, me);
+        else
+            owner.insert(key, me);
+    };
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+        if (showing(b, top))
+            take(b->text(), b->objectName());
+    for (QLabel* l : top->findChildren<QLabel*>())
+        if (showing(l, top) && l->buddy() && showing(l->buddy(), top))
+            take(l->text(), l->buddy()->objectName());
+    for (QTabBar* t : top->findChildren<QTabBar*>())
+        if (showing(t, top))
+            for (int i = 0; i < t->count(); ++i)
+                take(t->tabText(i), t->parentWidget()->objectName() + QStringLiteral(" tab"));
+    return out;
+}
+
 class ScreenFitTest : public CompanyTest {
 protected:
     void SetUp() override
@@ -172,6 +205,12 @@ TEST_P(ScreenFitTest, EveryMainMenuWindowFitsTheScreenAndShowsItsCaptionsWhole)
             faults << QStringLiteral("%1 needs at least %2 x %3").arg(where).arg(least.width()).arg(least.height());
         for (const QString& cut : cutCaptions(w.data()))
             faults << where + QStringLiteral(": ") + cut;
+        // Captions that the counter and the bill-wise outstanding report
+        // have always carried; their users know the keys.
+        static const QSet<QString> kept = {QStringLiteral("FrmSalCounter Alt+S"), QStringLiteral("rptBWOST Alt+E")};
+        for (const QString& clash : mnemonicClashes(w.data()))
+            if (!kept.contains(name + QLatin1Char(' ') + clash.section(QLatin1Char(':'), 0, 0)))
+                faults << where + QStringLiteral(" answers ") + clash;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         delete w.data();
         QCoreApplication::processEvents();

@@ -1217,6 +1217,22 @@ TEST_P(FrmSalesPhrmIWindowTest, FooterCaptionsHideWithTheirFieldsAndBrowseButton
     }
 }
 
+TEST_P(FrmSalesPhrmIWindowTest, ALongProductNoteLeavesTheHeaderFieldsWhereTheyAre)
+{
+    auto w = openWindow("mnuSalesW1");
+    w->resize(1240, 640);
+    QApplication::processEvents();
+    const QRect dispDate = w->DTPDispDocDate->geometry();
+    const QRect dueDate = w->DTPDueDate->geometry();
+    w->picMsg->setText(QStringLiteral("Not found last sales of this product to this party."));
+    w->layout()->activate();
+    QApplication::processEvents();
+    EXPECT_EQ(w->DTPDispDocDate->geometry(), dispDate);
+    EXPECT_EQ(w->DTPDueDate->geometry(), dueDate);
+    EXPECT_GE(w->picMsg->width(), w->picMsg->sizeHint().width()) << "the note is shown whole";
+    rec.clear();
+}
+
 TEST_P(FrmSalesPhrmIWindowTest, ComingBackToABillInTheMainWindowOffersItsFirstFreeLine)
 {
     QMdiArea area;

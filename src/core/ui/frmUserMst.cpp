@@ -40,9 +40,9 @@ frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     txtConfirm = new QLineEdit(frame);
     txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
     txtConfirm->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("User &Name :"), txtUserName);
-    form->addRow(QStringLiteral("&Password :"), txtPassword);
-    form->addRow(QStringLiteral("&Confirm Password :"), txtConfirm);
+    form->addRow(QStringLiteral("&User Name :"), txtUserName);
+    form->addRow(QStringLiteral("P&assword :"), txtPassword);
+    form->addRow(QStringLiteral("Con&firm Password :"), txtConfirm);
     auto* note = new QLabel(QStringLiteral("Leave the password empty to keep a user's present password."), frame);
     note->setEnabled(false);
     note->setWordWrap(true);

@@ -102,7 +102,7 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
     tvwPrd->setObjectName(QStringLiteral("tvwPrd"));
     tvwPrd->setHeaderHidden(true);
     tvwPrd->setUniformRowHeights(true);
-    auto* lblFind = new QLabel(QStringLiteral("&Find"), left);
+    auto* lblFind = new QLabel(QStringLiteral("Find"), left);
     lblFind->setBuddy(txtFind);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -116,19 +116,19 @@ FrmProductMaster::FrmProductMaster(AppState& st, QWidget* parent) : QWidget(pare
     // --- right: the pages
     tabMst = new QTabWidget(this);
     tabMst->setObjectName(QStringLiteral("tabMst"));
-    tabMst->addTab(buildProductPage(), QStringLiteral("&Product"));
+    tabMst->addTab(buildProductPage(), QStringLiteral("Product"));
     tabMst->addTab(buildGroupsPage(), QStringLiteral("&Groups"));
     tabMst->addTab(buildPartsPage(), QStringLiteral("P&arts"));
     tabMst->addTab(buildUnitsPage(), QStringLiteral("&Units"));
-    tabMst->addTab(buildSettingsPage(), QStringLiteral("Sett&ings"));
+    tabMst->addTab(buildSettingsPage(), QStringLiteral("Settings"));
 
     cmdNew = button(this, QStringLiteral("&New"), QStringLiteral("cmdNew"));
     cmdEdit = button(this, QStringLiteral("&Edit"), QStringLiteral("cmdEdit"));
     cmdSave = button(this, QStringLiteral("&Save"), QStringLiteral("cmdSave"));
     cmdDelete = button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
-    cmdCancel = button(this, QStringLiteral("Ca&ncel"), QStringLiteral("cmdCancel"));
+    cmdCancel = button(this, QStringLiteral("Cance&l"), QStringLiteral("cmdCancel"));
     cmdRate = button(this, QStringLiteral("&Rates"), QStringLiteral("cmdRate"));
-    cmdTax = button(this, QStringLiteral("Product &Tax"), QStringLiteral("cmdTax"));
+    cmdTax = button(this, QStringLiteral("Product Ta&x"), QStringLiteral("cmdTax"));
     cmdClose = button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdNew, cmdEdit, cmdSave, cmdDelete, cmdCancel, cmdRate, cmdTax})
@@ -246,7 +246,7 @@ QWidget* FrmProductMaster::buildProductPage()
     cboPrdType->addItem(QStringLiteral("2 - Finished goods"), QStringLiteral("2"));
     cboPrdType->addItem(QStringLiteral("3 - Trading goods"), QStringLiteral("3"));
     cboPrdType->addItem(QStringLiteral("4 - Not carried to next year"), QStringLiteral("4"));
-    chkPrdNoCtrl = new QCheckBox(QStringLiteral("&Batch-wise stock"), page);
+    chkPrdNoCtrl = new QCheckBox(QStringLiteral("Batch-&wise stock"), page);
     chkPrdNoCtrl->setObjectName(QStringLiteral("chkPrdNoCtrl"));
     cboPrdExt2 = new QComboBox(page);
     cboPrdExt2->setObjectName(QStringLiteral("cboPrdExt2"));
@@ -297,8 +297,8 @@ QWidget* FrmProductMaster::buildProductPage()
     kindForm->addRow(QString(), chkPrdNoCtrl);
     kindForm->addRow(label(QStringLiteral("Mar&k"), cboPrdExt2), cboPrdExt2);
     kindForm->addRow(label(QStringLiteral("&HSN Code"), txtPrdIdMark), txtPrdIdMark);
-    kindForm->addRow(label(QStringLiteral("Chapter &Head"), txtPrdChaptHead), txtPrdChaptHead);
-    kindForm->addRow(label(QStringLiteral("Tariff C&lass"), txtPrdTerifCls), txtPrdTerifCls);
+    kindForm->addRow(label(QStringLiteral("Chapter Head"), txtPrdChaptHead), txtPrdChaptHead);
+    kindForm->addRow(label(QStringLiteral("&Tariff Class"), txtPrdTerifCls), txtPrdTerifCls);
 
     auto* units = new QGroupBox(QStringLiteral("Units and stock levels"), page);
     auto* unitGrid = new QGridLayout(units);
@@ -578,8 +578,8 @@ void FrmProductMaster::loadLists()
     ErrorBox::guard(QStringLiteral("Product Master"), [&] {
         Connection& cn = *m_st.gcnMst;
         const std::array<QString, 3> caps = ProductSettings::Captions(cn, m_st.gintNewId);
-        const QStringList defaults = {QStringLiteral("Part &1"), QStringLiteral("Part &2"), QStringLiteral("Part &3"),
-                                      QStringLiteral("Manu&facturer"), QStringLiteral("Part &5")};
+        const QStringList defaults = {QStringLiteral("Part 1"), QStringLiteral("Part 2"), QStringLiteral("Part 3"),
+                                      QStringLiteral("Manu&facturer"), QStringLiteral("Part 5")};
         for (int i = 0; i < 5; ++i) {
             const QString cap = i < 3 ? caps[size_t(i)] : QString();
             lblPrd[size_t(i)]->setText(cap.isEmpty() ? defaults[i] : cap);

@@ -33,7 +33,7 @@ class FrmProductMaster : public QWidget {
 public:
     explicit FrmProductMaster(AppState& st, QWidget* parent = nullptr);
 
-    // The product of the tree node "Product &Tax" was pressed on.
+    // The product of the tree node "Product Tax" was pressed on.
     long long intId = 0;
     // Set by the quick add: the tree is read again when the window next shows.
     inline static bool blnAddOk = false;

@@ -308,7 +308,7 @@ void FrmPurPhrmI::build()
     footRow(Label1 = label("Label1", QStringLiteral("Add on Free Goods")), TxtFGRate, TxtFGVal);
     footRow(new QLabel(QStringLiteral("Round Amount"), this), nullptr, LblRound);
     footRow(new QLabel(QStringLiteral("Net"), this), LblNet, LblRndNet);
-    foot->addWidget(LblTotMRP, fr, 2);
+    footRow(new QLabel(QStringLiteral("MRP Value"), this), nullptr, LblTotMRP);
     auto* under = new QHBoxLayout;
     under->addLayout(left, 1);
     under->addLayout(foot);

@@ -271,7 +271,11 @@ void FrmSalesPhrmI::build()
     row({LblDispThru, TxtDispTrue, LblDest, txtDestination, LblTerm, TxtTermDelevary, LblDcNo, TxtDcNo, LblDCDt,
          DTPDCDate, CmdDC});
     row({cmbTrptMode, TextVehNO, txtKM, LblFrType, CmbFrieghtType, LblFrVal, TxtFrieghtValue, ChkUpStk});
-    row({lblRateSys, LblCardHolder, lblMsg, lblDoctor, lblPatient, LblDrName, LblPatName, picMsg});
+    row({lblRateSys, LblCardHolder, lblMsg, lblDoctor, lblPatient, LblDrName, LblPatName});
+    // A long note runs across the rest of the row without widening the
+    // header's columns.
+    picMsg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    head->addWidget(picMsg, r - 1, 7, 1, -1);
     auto* doc = new QHBoxLayout(fremDoctor);
     for (QWidget* w : std::initializer_list<QWidget*>{lblPatCaption, CboPatName, lblDrCaption, CboDrName, Label4,
                                                       cmbAdd1, Label2, cmbCity})
