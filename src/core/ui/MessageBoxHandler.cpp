@@ -4,6 +4,7 @@
 #include "core/ui/TitleWidth.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -14,7 +15,9 @@ void install()
 {
     Msg::setHandler([](const Msg::Box& b) {
         QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(b.title);
+        // An untitled box shows the program's name; the width must allow for it.
+        const QString title = b.title.isEmpty() ? QGuiApplication::applicationDisplayName() : b.title;
+        box.setWindowTitle(title);
         box.setText(b.text);
         switch (b.icon) {
         case Msg::Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -40,8 +43,8 @@ void install()
         }
         // The box sizes itself to its text; a short text must not cut the title.
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addItem(new QSpacerItem(TitleWidth::needed(&box, b.title), 0, QSizePolicy::Fixed), grid->rowCount(),
-                          0, 1, grid->columnCount());
+            grid->addItem(new QSpacerItem(TitleWidth::needed(&box, title), 0, QSizePolicy::Fixed), grid->rowCount(), 0,
+                          1, grid->columnCount());
         const int r = box.exec();
         for (const Map& m : map)
             if (r == m.qt)
