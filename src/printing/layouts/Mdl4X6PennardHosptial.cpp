@@ -57,7 +57,7 @@ public:
         job.write(nameLine.insert(1, kCondensed));
         job.write(kCondensed + C(kWidth, st.gstrCompAdd1 + sp + st.gstrCompAdd2));
         job.write(kCondensed + C(kWidth, CompanyAddressLine(st, true)));
-        // The time gets the columns it needs: 15 and 12 in place of 16 and 11.
+        // The time gets the 12 columns that "Time : hh:mm" needs.
         job.write(kCondensed + L(10, QStringLiteral("Patient : ")) + L(48, nameField.left(48) + sp) +
                   L(15, QStringLiteral("Sale Bill ")) + L(12, QStringLiteral("Time : ") + now.toString("hh:mm")));
         // The name field runs on where the first line ends.

@@ -378,6 +378,28 @@ void TaxInvoice::amountsInWords(Job& job, const QString& words, const QString& s
     job.write(kCondensed + dashes(100) + sp + L(15, QStringLiteral("Net Amount")) + sp + R(20, Amt(net)));
 }
 
+void TaxInvoice::narrationAndCases(Job& job, const QString& casesCode)
+{
+    const QSqlRecord& h = job.head();
+    job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
+              L(125, OneLine(text(h, "DocRmk"))));
+    job.write(kCondensedOff + dashes(80));
+    job.write(casesCode + L(20, QStringLiteral("No. of Ceses.")) + QLatin1Char(' ') + L(20, text(h, "Destination")));
+}
+
+QString TaxInvoice::productTotals() const
+{
+    const QString sp = QStringLiteral(" ");
+    return kCondensed + L(20, QStringLiteral("Total No. of Products.")) + sp + L(20, Amt(m_lineNo)) + sp +
+           L(30, QStringLiteral("Total Qty + Free Qty :")) + sp + L(26, Amt(m_totalQty)) + sp;
+}
+
+void TaxInvoice::preparedBy(Job& job, const QString& lead, int width)
+{
+    job.write(kCondensed + lead + L(width, QStringLiteral("Checked by: ")) + QLatin1Char(' ') +
+              L(width, QStringLiteral("Prep by: ") + UserName(job)));
+}
+
 void TaxInvoice::certificate(Job& job, const QString& tail1, const QString& tail2, const QString& tail3)
 {
     job.write(kCondensed +
@@ -453,7 +475,6 @@ void TaxInvoice::footer(Job& job)
     // from the whole document, not from the lines printed so far.
     const double previous = closing - netAmount(h, m_documentAmountWithTax);
     const QString words = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
-    const QString user = UserName(job);
     const QString sp = QStringLiteral(" ");
 
     job.write(kCondensed + C(70, QStringLiteral("Account Summery")));
@@ -463,13 +484,8 @@ void TaxInvoice::footer(Job& job)
     job.write(kCondensed + L(20, QStringLiteral("Total Balance: ")) + R(15, Amt(closing) + QStringLiteral("  ")) +
               L(20, QStringLiteral("Last Payment Date: ")) + R(15, paid.date));
     job.write(kCondensed);
-    job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
-              L(125, OneLine(text(h, "DocRmk"))));
-    job.write(kCondensedOff + dashes(80));
-    job.write(kCondensed + L(20, QStringLiteral("No. of Ceses.")) + sp + L(20, text(h, "Destination")));
-    job.write(kCondensed + L(20, QStringLiteral("Total No. of Products.")) + sp + L(20, Amt(m_lineNo)) + sp +
-              L(30, QStringLiteral("Total Qty + Free Qty :")) + sp + L(26, Amt(m_totalQty)) + sp +
-              R(37, Amt(m_amountWithTax)));
+    narrationAndCases(job);
+    job.write(productTotals() + R(37, Amt(m_amountWithTax)));
     job.write(kCondensedOff + dashes(80));
     amountsInWords(job, words, QStringLiteral("Frieght"), num(h, "AddOthVal"), net);
     certificate(job);
@@ -482,8 +498,7 @@ void TaxInvoice::footer(Job& job)
     job.write(kCondensedOff + L(27, st.gstrROAdd1) + sp + L(25, st.gstrROAdd2));
     job.write(kCondensed + dashes(100));
     terms(job);
-    job.write(kCondensed + Spaces(100) + L(20, QStringLiteral("Checked by: ")) + sp +
-              L(20, QStringLiteral("Prep by: ") + user));
+    preparedBy(job, Spaces(100), 20);
     creditLine(job);
     job.bottomMarginLines();
 }

@@ -124,6 +124,12 @@ protected:
     // The footer pieces the family shares.
     void amountsInWords(TaxInvJob::Job& job, const QString& words, const QString& secondCaption, double secondAmount,
                         double net);
+    // Narration, rule and the number of cases (their line in `casesCode`).
+    void narrationAndCases(TaxInvJob::Job& job, const QString& casesCode = TaxInvJob::kCondensed);
+    // The count of products and the quantity with free quantity so far.
+    QString productTotals() const;
+    // "Checked by: " and "Prep by: " with the user, in fields of `width` after `lead`.
+    void preparedBy(TaxInvJob::Job& job, const QString& lead, int width);
     // The seller's certificate in five lines; the first three may carry more.
     void certificate(TaxInvJob::Job& job, const QString& tail1 = {}, const QString& tail2 = {},
                      const QString& tail3 = TaxInvJob::kCondensedOff);

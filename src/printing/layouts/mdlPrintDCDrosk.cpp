@@ -48,15 +48,9 @@ protected:
 public:
     void footer(Job& job) override
     {
-        const QSqlRecord& h = job.head();
-        const QString user = UserName(job);
         const QString sp = QStringLiteral(" ");
 
-        job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
-                  L(125, OneLine(h.value(QStringLiteral("DocRmk")).toString())));
-        job.write(kCondensedOff + Dashes(80));
-        job.write(kCondensedOff + L(20, QStringLiteral("No. of Ceses.")) + sp +
-                  L(20, h.value(QStringLiteral("Destination")).toString()));
+        narrationAndCases(job, kCondensedOff);
         job.write(kCondensedOff + L(26, QStringLiteral("Total Products : ") + Amt(m_lineNo)) + sp +
                   L(25, QStringLiteral("Total Qty : ") + Amt(m_totalQty - m_totalFree)) + sp +
                   L(26, QStringLiteral("Total Free Qty : ") + Amt(m_totalFree)));
@@ -68,26 +62,20 @@ public:
         job.write(kCondensed + Spaces(101) + sp + C(30, QStringLiteral("Authorised Signatory")));
         job.write(kCondensedOff);
         job.write(kCondensedOff);
-        // 66 blanks, not 70, so the line ends within the 137 columns.
-        job.write(kCondensed + Spaces(10) + L(20, QStringLiteral("Receiver Sing: ")) + Spaces(66) +
-                  L(20, QStringLiteral("Checked by: ")) + sp + L(20, QStringLiteral("Prep by: ") + user));
+        // 66 blanks, so the line ends within the 137 condensed columns.
+        preparedBy(job, Spaces(10) + L(20, QStringLiteral("Receiver Sing: ")) + Spaces(66), 20);
         creditLine(job);
         job.bottomMarginLines();
     }
 };
 
-const TaxInvJob::Frame& frame()
-{
-    static const TaxInvJob::Frame f{QStringLiteral("DCDrosk.txt"), 13, 17, 72};
-    return f;
-}
-
 }  // namespace
 
 void Printing(AppState& st)
 {
+    static const TaxInvJob::Frame frame{QStringLiteral("DCDrosk.txt"), 13, 17, 72};
     Layout layout;
-    TaxInvJob::Print(st, frame(), layout);
+    TaxInvJob::Print(st, frame, layout);
 }
 
 }  // namespace mdlPrintDCDrosk

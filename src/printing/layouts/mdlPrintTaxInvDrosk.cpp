@@ -36,19 +36,13 @@ public:
         const auto value = [&h](const char* column) { return Val(h.value(QLatin1String(column))); };
         const double net = m_lineAmounts - m_lineDiscount + m_taxTotal + BillAmount::Footer(h);
         const QString words = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
-        const QString user = UserName(job);
         const QString sp = QStringLiteral(" ");
         const auto amount = [&](const QString& caption, double v) { return sp + L(15, caption) + sp + R(20, Amt(v)); };
         const double lessOther = value("DiscVal") + value("LessOthVal");
         const double addOther = value("AddOthVal");
 
-        job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
-                  L(125, OneLine(h.value(QStringLiteral("DocRmk")).toString())));
-        job.write(kCondensedOff + Dashes(80));
-        job.write(kCondensed + L(20, QStringLiteral("No. of Ceses.")) + sp +
-                  L(20, h.value(QStringLiteral("Destination")).toString()));
-        job.write(kCondensed + L(20, QStringLiteral("Total No. of Products.")) + sp + L(20, Amt(m_lineNo)) + sp +
-                  L(30, QStringLiteral("Total Qty + Free Qty :")) + sp + L(26, Amt(m_totalQty)) + sp);
+        narrationAndCases(job);
+        job.write(productTotals());
         job.write(kCondensedOff + Dashes(80));
         job.write(kCondensed + L(100, words.left(100)) + amount(QStringLiteral("Total Amount"), m_lineAmounts));
         const QString discount = m_lineDiscount > 0 ? amount(QStringLiteral("Discount"), m_lineDiscount) : QString();
@@ -64,26 +58,20 @@ public:
         sellerNumbers(job);
         job.write(kCondensed + Dashes(100));
         terms(job);
-        // 96 blanks, not 100, so the line ends within the 137 columns.
-        job.write(kCondensed + Spaces(96) + L(20, QStringLiteral("Checked by: ")) + sp +
-                  L(20, QStringLiteral("Prep by: ") + user));
+        // 96 blanks, so the line ends within the 137 condensed columns.
+        preparedBy(job, Spaces(96), 20);
         creditLine(job);
         job.bottomMarginLines();
     }
 };
 
-const TaxInvJob::Frame& frame()
-{
-    static const TaxInvJob::Frame f{QStringLiteral("TaxInvDrosk.txt"), 13, 27, 72};
-    return f;
-}
-
 }  // namespace
 
 void Printing(AppState& st)
 {
+    static const TaxInvJob::Frame frame{QStringLiteral("TaxInvDrosk.txt"), 13, 27, 72};
     Layout layout;
-    TaxInvJob::Print(st, frame(), layout);
+    TaxInvJob::Print(st, frame, layout);
 }
 
 }  // namespace mdlPrintTaxInvDrosk

@@ -32,17 +32,9 @@ public:
         const QSqlRecord& h = job.head();
         const double net = netAmount(h, m_amountWithTax);
         const QString words = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
-        const QString user = UserName(job);
-        const QString sp = QStringLiteral(" ");
 
-        job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
-                  L(125, OneLine(h.value(QStringLiteral("DocRmk")).toString())));
-        job.write(kCondensedOff + Dashes(80));
-        job.write(kCondensed + L(20, QStringLiteral("No. of Ceses.")) + sp +
-                  L(20, h.value(QStringLiteral("Destination")).toString()));
-        job.write(kCondensed + L(20, QStringLiteral("Total No. of Products.")) + sp + L(20, Amt(m_lineNo)) + sp +
-                  L(30, QStringLiteral("Total Qty + Free Qty :")) + sp + L(26, Amt(m_totalQty)) + sp +
-                  R(37, Amt(m_amountWithTax)));
+        narrationAndCases(job);
+        job.write(productTotals() + R(37, Amt(m_amountWithTax)));
         job.write(kCondensedOff + Dashes(80));
         amountsInWords(job, words, QStringLiteral("Frieght/Octroi"),
                        LibFun01::Val(h.value(QStringLiteral("AddOthVal"))), net);
@@ -51,25 +43,19 @@ public:
         sellerNumbers(job);
         job.write(kCondensedOff + Dashes(65));
         terms(job);
-        job.write(kCondensed + Spaces(90) + L(18, QStringLiteral("Checked by: ")) + sp +
-                  L(18, QStringLiteral("Prep by: ") + user));
+        preparedBy(job, Spaces(90), 18);
         creditLine(job);
         job.bottomMarginLines();
     }
 };
 
-const TaxInvJob::Frame& frame()
-{
-    static const TaxInvJob::Frame f{QStringLiteral("TaxInvNew.txt"), 13, 27, 72};
-    return f;
-}
-
 }  // namespace
 
 void Printing(AppState& st, int /*code*/)
 {
+    static const TaxInvJob::Frame frame{QStringLiteral("TaxInvNew.txt"), 13, 27, 72};
     Layout layout;
-    TaxInvJob::Print(st, frame(), layout);
+    TaxInvJob::Print(st, frame, layout);
 }
 
 }  // namespace mdlPrintTaxInvNew
