@@ -252,6 +252,46 @@ TEST_P(TaxInvFamily, TheCashMemoRoundsItsNetToTheEvenRupee)
     }
 }
 
+TEST_P(TaxInvFamily, NullFieldsPrintEmpty)
+{
+    margins(kRetail, 0, 0);
+    insert(oneLine(1, kRetail));
+    yr().execute(QStringLiteral("UPDATE SP SET DocPref = NULL, PONo = NULL, PODate = NULL, LRNo = NULL, LRDate = NULL, "
+                                "DcNo = NULL, DcDate = NULL, DispThrough = NULL, Destination = NULL, DocRmk = NULL, "
+                                "TermsDelevary = NULL, DueDays = NULL, UserId = NULL"));
+    yr().execute(QStringLiteral("UPDATE SPDet SET RgEntNo = NULL, RgPgNo = NULL, Qty1 = NULL, PrdExt5 = NULL"));
+    for (const Module& m : {kTaxInvNew, kDrosk, kDCDrosk, kHalduneSal, kHalduneDC, kPennard}) {
+        SCOPED_TRACE(m.name);
+        rec.clear();
+        run(m.name, m.code, kRetail, 1);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(printedLines(m).size(), m.pageLength);
+    }
+    const QString blank14(14, QLatin1Char(' ')), blank10(10, QLatin1Char(' '));
+    EXPECT_EQ(printedLines(kHalduneSal)[7], QStringLiteral("\x0f") + QStringLiteral("College Road") +
+                                                QString(18, QLatin1Char(' ')) + QStringLiteral(" DC No.   : ") +
+                                                blank14 + QStringLiteral(" DC Date  : ") + blank10);
+    // Batch, expiry and free quantity of the challan's line.
+    const QString line = printedLines(kDCDrosk)[13];
+    EXPECT_EQ(line.mid(42, 19), QString(19, QLatin1Char(' '))) << line.toStdString();
+    EXPECT_EQ(line.mid(71), QString(9, QLatin1Char(' '))) << line.toStdString();
+}
+
+TEST_P(TaxInvFamily, TheCashMemoNameFieldRunsOnWithoutRepeating)
+{
+    margins(kWholesale, 0, 0);
+    insert(oneLine(1, kWholesale));
+    patient(1, QStringLiteral("Ramesh"), QStringLiteral("Dr. Kulkarni"));
+    run(kPennard.name, kPennard.code, kWholesale, 1);
+    const QStringList lines = printedLines(kPennard);
+    ASSERT_EQ(lines.size(), 24);
+    EXPECT_EQ((lines[3].mid(11, 48) + lines[4].mid(11, 48)).trimmed(),
+              QStringLiteral("RameshShop 3, Ganesh PlazaCollege RoadNashik - 422005"));
+    // The file lies in the program's folder only.
+    EXPECT_FALSE(QFile::exists(printFile(QLatin1String(kPennard.file))));
+    EXPECT_EQ(read(device()), read(fileOf(kPennard)));
+}
+
 TEST_P(TaxInvFamily, ThePharmacyDialogsCodesReachEveryLayout)
 {
     margins(kWholesale, 0, 0);
