@@ -277,6 +277,20 @@ TEST_P(TaxInvFamily, NullFieldsPrintEmpty)
     EXPECT_EQ(line.mid(71), QString(9, QLatin1Char(' '))) << line.toStdString();
 }
 
+TEST_P(TaxInvFamily, TheChallanCutsALongQuantityButAddsItWhole)
+{
+    margins(kWholesale, 0, 0);
+    Bill b = oneLine(1, kWholesale);
+    b.lines[0].qty = 12345;
+    insert(b);
+    run(kDCDrosk.name, kDCDrosk.code, kWholesale, 1);
+    const QStringList lines = printedLines(kDCDrosk);
+    ASSERT_EQ(lines.size(), 72);
+    EXPECT_EQ(lines[13].mid(61, 5), QStringLiteral(" 1234")) << lines[13].toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("\x12Total Products : 1.00      Total Qty : 12345.00      "
+                                              "Total Free Qty : 2.00     ")));
+}
+
 TEST_P(TaxInvFamily, TheCashMemoNameFieldRunsOnWithoutRepeating)
 {
     margins(kWholesale, 0, 0);
