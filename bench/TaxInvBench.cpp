@@ -1,11 +1,13 @@
 // The 72-line tax invoice of a 200-line bill: margins and rows read, names
 // looked up, eight pages written with their footers (balance and last
 // payment at each) and the file handed to a port; it should take under 50 ms.
+// The family's other layouts print the same bill.
 #include "SyntheticData.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "core/Msg.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
+#include "printing/layouts/TextLayouts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,27 +69,60 @@ void makeBill(AppState& st, int lines)
 
 }  // namespace taxinv_bench
 
-static void BM_TaxInvoice200Lines(benchmark::State& state)
-{
+namespace taxinv_bench {
+
+// A company with the bill, margins, print folder and port, for one run.
+struct Company {
+    explicit Company(int lines)
+    {
+        SyntheticData::MakeCompany(st, dir.path());
+        makeBill(st, lines);
+        PrintFormatSettings::SaveMargins(*st.gcnFrmt, 93, QStringLiteral("TaxInv"), 2, 1);
+        st.gcnSet->execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, 'LPT1', ?)"),
+                           {st.gintNewId, QDir(dir.path()).filePath(QStringLiteral("prn"))});
+        previousMap = TextPrintFile::setDeviceMap([this](const QString&) { return port; });
+        previousHandler = Msg::setHandler([](const Msg::Box&) { return Msg::Ok; });
+        st.gintDocId = 93;
+        st.glngSpId = kSpId;
+    }
+    ~Company()
+    {
+        Msg::setHandler(previousHandler);
+        TextPrintFile::setDeviceMap(previousMap);
+        st.closeAll();
+    }
+    double bytes() const { return double(QFileInfo(port).size()); }
+
     QTemporaryDir dir;
     AppState st;
-    SyntheticData::MakeCompany(st, dir.path());
-    const int lines = int(state.range(0));
-    taxinv_bench::makeBill(st, lines);
-    PrintFormatSettings::SaveMargins(*st.gcnFrmt, 93, QStringLiteral("TaxInv"), 2, 1);
-    const QString folder = QDir(dir.path()).filePath(QStringLiteral("prn"));
-    st.gcnSet->execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, 'LPT1', ?)"),
-                       {st.gintNewId, folder});
     const QString port = QDir(dir.path()).filePath(QStringLiteral("lp0"));
-    const auto previousMap = TextPrintFile::setDeviceMap([&](const QString&) { return port; });
-    const auto previousHandler = Msg::setHandler([](const Msg::Box&) { return Msg::Ok; });
-    st.gintDocId = 93;
-    st.glngSpId = taxinv_bench::kSpId;
+    TextPrintFile::DeviceMap previousMap;
+    Msg::Handler previousHandler;
+};
+
+}  // namespace taxinv_bench
+
+static void BM_TaxInvoice200Lines(benchmark::State& state)
+{
+    taxinv_bench::Company company(int(state.range(0)));
     for (auto _ : state)
-        mdlPrintTaxInv::Printing(st, 13);
-    state.counters["bytes"] = double(QFileInfo(port).size());
-    Msg::setHandler(previousHandler);
-    TextPrintFile::setDeviceMap(previousMap);
-    st.closeAll();
+        mdlPrintTaxInv::Printing(company.st, 13);
+    state.counters["bytes"] = company.bytes();
 }
 BENCHMARK(BM_TaxInvoice200Lines)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The family's other layouts on the same 200-line bill, by print-format code.
+static void BM_TaxInvFamily200Lines(benchmark::State& state)
+{
+    static const std::pair<const char*, int> kLayouts[] = {{"mdlPrintTaxInvNew", 14}, {"mdlPrintTaxInvDrosk", 19},
+                                                           {"mdlPrintDCDrosk", 20},   {"HalduneSal", 22},
+                                                           {"HalduneDC", 23},         {"Mdl4X6PennardHosptial", 15}};
+    const auto& [module, code] = kLayouts[state.range(0)];
+    taxinv_bench::Company company(200);
+    TextLayouts::RegisterAll();
+    for (auto _ : state)
+        TextLayouts::Run(company.st, QLatin1String(module), code);
+    state.SetLabel(module);
+    state.counters["bytes"] = company.bytes();
+}
+BENCHMARK(BM_TaxInvFamily200Lines)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);

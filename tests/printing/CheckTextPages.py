@@ -2,7 +2,8 @@
 """Checks the golden files of the text layouts against their page geometry.
 
 Every golden file that a line of src/printing/layouts/TextLayoutPages.list
-names is split into pages at its page-number lines; no page may be longer
+names is split into pages at its page-number lines (or, for a layout marked
+"whole", which writes every page to its full length, must hold whole pages); no page may be longer
 than the layout's page length and no line wider than its width, measured as
 the printer measures it: Chr(15) turns condensed print on until a Chr(18)
 (across line ends), Chr(14) prints the rest of its line double width, the
@@ -26,7 +27,7 @@ def geometry(root):
         for line in f:
             line = line.split("#", 1)[0].split()
             if line:
-                rows.append((line[0], int(line[1]), int(line[2])))
+                rows.append((line[0], int(line[1]), int(line[2]), line[3] if len(line) > 3 else ""))
     return rows
 
 
@@ -67,7 +68,7 @@ def pages(lines):
     return chunks
 
 
-def check(path, page_lines, width):
+def check(path, page_lines, width, mode=""):
     problems = []
     with open(path, "rb") as f:
         data = f.read()
@@ -78,7 +79,10 @@ def check(path, page_lines, width):
     for n, w in enumerate(widths(lines), 1):
         if w > width * 12:
             problems.append("line %d is %.2f columns wide, more than %d" % (n, w / 12, width))
-    if page_lines:
+    if page_lines and mode == "whole":
+        if len(lines) % page_lines:
+            problems.append("%d lines are not whole pages of %d" % (len(lines), page_lines))
+    elif page_lines:
         chunks = pages(lines)
         for n, size in enumerate(chunks[:-1], 1):
             if size > page_lines:
@@ -100,7 +104,7 @@ def main():
                 failures.append("%s: no line of TextLayoutPages.list names it" % path)
             continue
         checked += 1
-        for problem in check(path, matched[0][1], matched[0][2]):
+        for problem in check(path, *matched[0][1:]):
             failures.append("%s: %s" % (path, problem))
     for f in failures:
         print(f)

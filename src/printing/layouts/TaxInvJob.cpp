@@ -82,9 +82,8 @@ QString Print(AppState& st, const Frame& frame, Layout& layout)
     QList<QSqlRecord> rows;
     try {
         margins = PrintFormatSettings::ReadMargins(*st.gcnFrmt, st.gintDocId);
-        if (!margins.found)
-            Msg::show({QStringLiteral("Validation Mesasge"),
-                       QStringLiteral("You have not define Print format for this document."), Msg::Icon::Information});
+        if (!margins.found && !frame.noMargins.isEmpty())
+            Msg::show({QStringLiteral("Validation Mesasge"), frame.noMargins, Msg::Icon::Information});
         QSqlQuery q =
             st.gcnYear->exec(QStringLiteral("SELECT SP.*, SPDet.* FROM SP INNER JOIN SPDet ON SP.SPId = "
                                             "SPDet.SPId WHERE SP.SPId = ? ORDER BY SPDet.SrNo, SPDet.SPDetId"),
@@ -99,9 +98,9 @@ QString Print(AppState& st, const Frame& frame, Layout& layout)
         Msg::show({QStringLiteral("Message"), QStringLiteral("Bill is deleted by somebody."), Msg::Icon::Warning});
         return {};
     }
-    if (!MdlMisc::GetPrintFolder(st, st.gintNewId))
+    if (!frame.programFolder && !MdlMisc::GetPrintFolder(st, st.gintNewId))
         return {};
-    const QString path = QDir(st.gstrPrnFldr).filePath(frame.fileName);
+    const QString path = QDir(frame.programFolder ? st.dataFolder : st.gstrPrnFldr).filePath(frame.fileName);
     if (QFile::exists(path))
         QFile::remove(path);
     QFile file(path);

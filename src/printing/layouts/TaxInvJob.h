@@ -27,6 +27,9 @@ struct Frame {
     int footerLines = 0;  // lines of the footer besides the bottom margin
     int pageLength = 72;
     bool announcePort = false;  // "Now printing on <port>" before the copy
+    // Said when the kind has no margins ("" says nothing); the print goes on with none.
+    QString noMargins = QStringLiteral("You have not define Print format for this document.");
+    bool programFolder = false;  // the file lies in the program's folder, not the print folder
 };
 
 class Job;

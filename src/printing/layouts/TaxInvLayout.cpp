@@ -18,18 +18,24 @@ using TaxInvJob::kCondensed;
 using TaxInvJob::kCondensedOff;
 using TaxInvJob::kDoubleWidth;
 
-namespace {
-
 QString L(int width, const QString& text) { return mdlTextPrint::KvSpcmnge(width, text, mdlTextPrint::kLeft); }
 QString R(int width, const QString& text) { return mdlTextPrint::KvSpcmnge(width, text, mdlTextPrint::kRight); }
 QString C(int width, const QString& text) { return mdlTextPrint::KvSpcmnge(width, text, mdlTextPrint::kCentre); }
-QString dashes(int n) { return RepeatText(QStringLiteral("-"), n); }
+QString Dashes(int n) { return RepeatText(QStringLiteral("-"), n); }
+
+QString OneLine(const QString& remark)
+{
+    QString t = mdlTextPrint::KvRemSpc(remark);
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+namespace {
+
+QString dashes(int n) { return Dashes(n); }
 QString text(const QSqlRecord& r, const char* column) { return r.value(QLatin1String(column)).toString(); }
 double num(const QSqlRecord& r, const char* column) { return Val(r.value(QLatin1String(column))); }
-
-const QString kHeadLabel = QStringLiteral("(Printing head) ");
-const QString kDetailLabel = QStringLiteral("(Printing Details) ");
-const QString kFooterLabel = QStringLiteral("(Printing Footer) ");
 
 // The receipt vouchers the last payment is taken from.
 const QString kReceiptDocId = QStringLiteral("67");
@@ -55,25 +61,19 @@ LastPayment lastPayment(Job& job, long long actId, const QDate& upTo)
     return p;
 }
 
-// A remark of several lines would add lines to the page.
-QString oneLine(const QString& remark)
-{
-    QString t = mdlTextPrint::KvRemSpc(remark);
-    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return t;
-}
-
 }  // namespace
 
-QList<TaxKind> TaxKinds()
+QList<TaxKind> TaxKinds(bool withVat5)
 {
-    return {{QStringLiteral("VAT 0%"), QStringLiteral("1"), 0},
-            {QStringLiteral("VAT 4%"), QStringLiteral("1"), 4},
-            {QStringLiteral("VAT 12.5%"), QStringLiteral("1"), 12.5},
-            {QStringLiteral("CST"), QStringLiteral("2"), 0, true},
-            {QStringLiteral("S.Tax"), QStringLiteral("9"), 0, true},
-            {QStringLiteral("Oth. Tax"), QString(), 0, true, true}};
+    QList<TaxKind> kinds{{QStringLiteral("VAT 0%"), QStringLiteral("1"), 0},
+                         {QStringLiteral("VAT 4%"), QStringLiteral("1"), 4},
+                         {QStringLiteral("VAT 12.5%"), QStringLiteral("1"), 12.5},
+                         {QStringLiteral("CST"), QStringLiteral("2"), 0, true},
+                         {QStringLiteral("S.Tax"), QStringLiteral("9"), 0, true},
+                         {QStringLiteral("Oth. Tax"), QString(), 0, true, true}};
+    if (withVat5)
+        kinds.insert(2, {QStringLiteral("VAT 5%"), QStringLiteral("1"), 5});
+    return kinds;
 }
 
 QList<DocLine> DocLines(const QList<QSqlRecord>& rows)
@@ -85,7 +85,7 @@ QList<DocLine> DocLines(const QList<QSqlRecord>& rows)
     const auto at = [&r](const char* column) { return r.indexOf(QLatin1String(column)); };
     const int prd = at("PrdId"), unit = at("UnitId"), qty = at("Qty"), free = at("Qty1"), rate = at("Rate"),
               discRate = at("Disc1Rate"), taxRate = at("ExRate"), batch = at("RgEntNo"), expiry = at("RgPgNo"),
-              taxClass = at("PrdExt5");
+              taxClass = at("PrdExt5"), mrp = at("MRPRate");
     lines.reserve(rows.size());
     for (const QSqlRecord& row : rows) {
         DocLine l;
@@ -96,6 +96,8 @@ QList<DocLine> DocLines(const QList<QSqlRecord>& rows)
         l.rate = Val(row.value(rate));
         l.discRate = Val(row.value(discRate));
         l.taxRate = Val(row.value(taxRate));
+        l.mrp = Val(row.value(mrp));
+        l.gross = Val(l.qty) * l.rate;
         l.taxable = BillAmount::LineTaxable(row);
         l.taxVal = BillAmount::LineTax(row);
         l.batch = row.value(batch).toString();
@@ -108,106 +110,77 @@ QList<DocLine> DocLines(const QList<QSqlRecord>& rows)
 
 QString Amt(double value) { return LibFun01::FormatAmount(value, 0); }
 
-TaxInvoice::TaxInvoice(ClosingBalance closingBalance)
-    : m_closingBalance(std::move(closingBalance)), m_taxKinds(TaxKinds())
+QString Party::cityLine() const { return found ? city + QStringLiteral(" - ") + pin : QString(); }
+
+QString Party::placeLine() const { return found ? add3 + QLatin1Char(' ') + cityLine() : QString(); }
+
+Party ReadParty(Job& job, const QString& label)
 {
+    Party p;
+    TaxInvJob::Guarded(label, [&] {
+        QSqlQuery q =
+            job.st.gcnMst->exec(QStringLiteral("SELECT ActMst.ActName, ActDet.MAdd1, ActDet.MAdd2, ActDet.MAdd3, "
+                                               "ActDet.MCity, ActDet.MPin FROM ActMst, ActDet WHERE ActMst.ActId = "
+                                               "ActDet.ActId AND ActMst.ActId = ?"),
+                                {qint64(num(job.head(), "CNTId"))}, QStringLiteral("Party"));
+        if (!q.next())
+            return;
+        p.found = true;
+        p.name = q.value(0).toString();
+        p.add1 = q.value(1).toString();
+        p.add2 = q.value(2).toString();
+        p.add3 = q.value(3).toString();
+        p.city = q.value(4).toString();
+        p.pin = q.value(5).toString();
+    });
+    return p;
 }
 
-const TaxInvJob::Frame& TaxInvoice::Frame()
-{
-    static const TaxInvJob::Frame f{QStringLiteral("TaxInv.txt"), 13, 32, 72, true};
-    return f;
-}
-
-QString TaxInvoice::companyNameLine(const AppState& st) const
+QString CompanyNameLine(const AppState& st, int lineWidth)
 {
     const double half = (40 - int(st.gstrCompName.size())) / 2.0;
     const int blanks = std::max(0, int(std::nearbyint(half)));  // an exact half goes to the even number
-    return kDoubleWidth + Spaces(blanks) + st.gstrCompName;
+    const QString name = lineWidth > 0 ? st.gstrCompName.left(lineWidth - blanks) : st.gstrCompName;
+    return kDoubleWidth + Spaces(blanks) + name;
 }
 
-QString TaxInvoice::companyAddressLine(const AppState& st) const
+QString CompanyAddressLine(const AppState& st, bool withExtras)
 {
     QString line = st.gstrCompCity;
     if (!st.gstrCompPin.isEmpty())
         line += QStringLiteral(" Pin - ") + st.gstrCompPin;
     if (!st.gstrCompState.isEmpty())
         line += QStringLiteral(", ") + st.gstrCompState;
+    if (withExtras && !st.gstrCompExtra1.isEmpty())
+        line += QStringLiteral(", ") + st.gstrCompExtra1;
     if (!st.gstrCompPhone.isEmpty())
         line += QStringLiteral(". Phone: ") + st.gstrCompPhone;
+    if (withExtras && !st.gstrCompExtra2.isEmpty())
+        line += (st.gstrCompPhone.isEmpty() ? QStringLiteral(". Phone: ") : QStringLiteral(", ")) + st.gstrCompExtra2;
     return line;
 }
 
-TaxInvoice::Party TaxInvoice::readParty(Job& job) const
+QString UserName(Job& job)
 {
-    Party p;
-    TaxInvJob::Guarded(kHeadLabel, [&] {
-        QSqlQuery q = job.st.gcnMst->exec(
-            QStringLiteral("SELECT ActMst.ActName, ActDet.MAdd1, ActDet.MAdd2, ActDet.MCity, ActDet.MPin FROM ActMst, "
-                           "ActDet WHERE ActMst.ActId = ActDet.ActId AND ActMst.ActId = ?"),
-            {qint64(num(job.head(), "CNTId"))}, QStringLiteral("Party"));
-        if (!q.next())
-            return;
-        p.name = q.value(0).toString();
-        p.add1 = q.value(1).toString();
-        p.add2 = q.value(2).toString();
-        p.city = q.value(3).toString() + QStringLiteral(" - ") + q.value(4).toString();
-    });
-    return p;
+    const QVariant id = job.head().value(QStringLiteral("UserId"));
+    if (qint64(Val(id)) == -1)
+        return QStringLiteral("Super User");
+    return LibFun01::GetScalar(*job.st.gcnSec, QStringLiteral("select UserName from UserMst where UserId = ?"),
+                               {qint64(Val(id))})
+        .toString();
 }
 
-void TaxInvoice::header(Job& job)
+Names ReadNames(Job& job, const QList<DocLine>& lines)
 {
-    const AppState& st = job.st;
-    const QSqlRecord& h = job.head();
-    const Party party = readParty(job);
-    const QDate docDate = toDate(h.value(QStringLiteral("DocDate")));
-    const QString dueDate = docDate.isValid()
-                                ? docDate.addDays(qint64(num(h, "DueDays"))).toString(QStringLiteral("dd-MM-yyyy"))
-                                : QString();
-    const QString sep = QStringLiteral(" : ");
-    const QString sp = QStringLiteral(" ");
-
-    job.topMarginLines();
-    job.write(companyNameLine(st));
-    job.write(kCondensedOff + C(80, st.gstrCompAdd1 + sp + st.gstrCompAdd2));
-    job.write(kCondensedOff + C(80, companyAddressLine(st)));
-    job.write(kCondensed + kDoubleWidth + C(75, QStringLiteral("TAX INVOICE")));
-    job.write(kCondensedOff + dashes(80));
-    job.write(kCondensed + L(70, QStringLiteral("To,")) + sp + L(11, QStringLiteral("Inv. No.")) + sep +
-              L(24, text(h, "DocPref") + TaxInvJob::NumberText(h.value(QStringLiteral("DocNo")))) + sp +
-              L(11, QStringLiteral("Date")) + sep + L(24, TaxInvJob::DateText(h.value(QStringLiteral("DocDate")))));
-    job.write(kCondensed + L(70, QStringLiteral("M/s ") + party.name) + sp + L(11, QStringLiteral("Transport")) + sep +
-              L(24, text(h, "DispThrough")) + sp + L(11, QStringLiteral("Due Date")) + sep + L(24, dueDate));
-    job.write(kCondensed + L(70, party.add1) + sp + L(11, QStringLiteral("L.R No.")) + sep + L(24, text(h, "LRNo")) +
-              sp + L(11, QStringLiteral("Date")) + sep + L(24, TaxInvJob::DateText(h.value(QStringLiteral("LRDate")))));
-    job.write(kCondensed + L(70, party.add2) + sp + L(11, QStringLiteral("Your Ref ")) + sep + L(24, text(h, "PONo")) +
-              sp + L(11, QStringLiteral("Ref Date")) + sep +
-              L(24, TaxInvJob::DateText(h.value(QStringLiteral("PODate")))));
-    job.write(kCondensed + L(70, party.city) + sp + L(20, QStringLiteral("Terms of Dilivery")) + sep +
-              L(50, text(h, "TermsDelevary")));
-    job.write(kCondensedOff + dashes(80));
-    job.write(kCondensed + L(5, QStringLiteral("SrNo.")) + sp + L(20, QStringLiteral("Description")) + sp +
-              L(13, QStringLiteral("MFG. CO.")) + sp + L(13, QStringLiteral("PackSize")) + sp +
-              L(10, QStringLiteral("Batch No")) + sp + R(10, QStringLiteral("Exp. Dt")) + sp +
-              R(7, QStringLiteral("Qty")) + sp + L(5, QStringLiteral("Unit")) + sp + R(8, QStringLiteral("Free Qty")) +
-              sp + R(10, QStringLiteral("Rate")) + sp + R(6, QStringLiteral("Disc %")) + sp +
-              R(5, QStringLiteral("Tax %")) + sp + R(12, QStringLiteral("Amount")));
-    job.write(kCondensedOff + dashes(80));
-}
-
-void TaxInvoice::readNames(Job& job)
-{
+    Names names;
     QList<qint64> products, units;
-    for (const DocLine& l : m_docLines) {
-        const qint64 prd = l.prdId;
-        const qint64 unit = l.unitId;
-        if (!products.contains(prd))
-            products.append(prd);
-        if (!units.contains(unit))
-            units.append(unit);
+    for (const DocLine& l : lines) {
+        if (!products.contains(l.prdId))
+            products.append(l.prdId);
+        if (!units.contains(l.unitId))
+            units.append(l.unitId);
     }
-    // A bill's products in a few reads instead of three per line.
+    // A bill's products in a few reads instead of several per line.
     constexpr int kChunk = 400;
     const auto inList = [](const QList<qint64>& ids, int from, QVariantList& params) {
         QStringList marks;
@@ -222,16 +195,18 @@ void TaxInvoice::readNames(Job& job)
         for (int from = 0; from < products.size(); from += kChunk) {
             QVariantList params;
             const QString in = inList(products, from, params);
-            QSqlQuery q = mst.exec(
-                QStringLiteral("SELECT PrdMst.PrdId, PrdMst1.PrdName1, PrdMst2.PrdName2, PrdMst4.PrdName4 FROM PrdMst "
-                               "LEFT JOIN PrdMst1 ON PrdMst1.PrdId1 = PrdMst.PrdId1 "
-                               "LEFT JOIN PrdMst2 ON PrdMst2.PrdId2 = PrdMst.PrdId2 "
-                               "LEFT JOIN PrdMst4 ON PrdMst4.PrdId4 = PrdMst.PrdId4 WHERE PrdMst.PrdId IN ") +
-                    in,
-                params, QStringLiteral("Product names"));
+            QSqlQuery q =
+                mst.exec(QStringLiteral("SELECT PrdMst.PrdId, PrdMst1.PrdName1, PrdMst2.PrdName2, PrdMst3.PrdName3, "
+                                        "PrdMst4.PrdName4 FROM PrdMst "
+                                        "LEFT JOIN PrdMst1 ON PrdMst1.PrdId1 = PrdMst.PrdId1 "
+                                        "LEFT JOIN PrdMst2 ON PrdMst2.PrdId2 = PrdMst.PrdId2 "
+                                        "LEFT JOIN PrdMst3 ON PrdMst3.PrdId3 = PrdMst.PrdId3 "
+                                        "LEFT JOIN PrdMst4 ON PrdMst4.PrdId4 = PrdMst.PrdId4 WHERE PrdMst.PrdId IN ") +
+                             in,
+                         params, QStringLiteral("Product names"));
             while (q.next())
-                m_products.insert(q.value(0).toLongLong(),
-                                  {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+                names.products.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString(),
+                                                                q.value(3).toString(), q.value(4).toString()});
         }
         for (int from = 0; from < units.size(); from += kChunk) {
             QVariantList params;
@@ -239,61 +214,123 @@ void TaxInvoice::readNames(Job& job)
             QSqlQuery q = mst.exec(QStringLiteral("SELECT UnitId, UnitName FROM UnitMst WHERE UnitId IN ") + in, params,
                                    QStringLiteral("Unit names"));
             while (q.next())
-                m_units.insert(q.value(0).toLongLong(), q.value(1).toString());
+                names.units.insert(q.value(0).toLongLong(), q.value(1).toString());
         }
     });
+    return names;
+}
+
+TaxInvoice::TaxInvoice(ClosingBalance closingBalance) : m_closingBalance(std::move(closingBalance)) {}
+
+const TaxInvJob::Frame& TaxInvoice::Frame()
+{
+    static const TaxInvJob::Frame f{QStringLiteral("TaxInv.txt"), 13, 32, 72, true};
+    return f;
+}
+
+void TaxInvoice::companyHead(Job& job)
+{
+    const AppState& st = job.st;
+    job.topMarginLines();
+    job.write(CompanyNameLine(st, m_style.nameWidth));
+    job.write(kCondensedOff + C(80, st.gstrCompAdd1 + QLatin1Char(' ') + st.gstrCompAdd2));
+    job.write(kCondensedOff + C(80, CompanyAddressLine(st)));
+    job.write(kCondensed + kDoubleWidth + C(75, m_style.title));
+    job.write(kCondensedOff + dashes(80));
+}
+
+QString TaxInvoice::columnHeadings() const
+{
+    const QString sp = QStringLiteral(" ");
+    return kCondensed + L(5, QStringLiteral("SrNo.")) + sp + L(20, QStringLiteral("Description")) + sp +
+           L(13, QStringLiteral("MFG. CO.")) + sp + L(13, QStringLiteral("PackSize")) + sp +
+           L(10, QStringLiteral("Batch No")) + sp + R(10, QStringLiteral("Exp. Dt")) + sp +
+           R(7, QStringLiteral("Qty")) + sp + L(5, QStringLiteral("Unit")) + sp + R(8, QStringLiteral("Free Qty")) +
+           sp + R(10, QStringLiteral("Rate")) + sp + R(6, QStringLiteral("Disc %")) + sp +
+           R(5, QStringLiteral("Tax %")) + sp + R(12, QStringLiteral("Amount"));
+}
+
+void TaxInvoice::header(Job& job)
+{
+    const QSqlRecord& h = job.head();
+    const Party party = ReadParty(job, kHeadLabel);
+    const QDate docDate = toDate(h.value(QStringLiteral("DocDate")));
+    const QString dueDate = docDate.isValid()
+                                ? docDate.addDays(qint64(num(h, "DueDays"))).toString(QStringLiteral("dd-MM-yyyy"))
+                                : QString();
+    const QString sep = QStringLiteral(" : ");
+    const QString sp = QStringLiteral(" ");
+    const HeaderStyle& s = m_style;
+    const auto ref = [&](const QString& caption, const QString& value) {
+        return sp + L(s.caption, caption) + sep + L(s.value, value);
+    };
+
+    companyHead(job);
+    job.write(kCondensed + L(s.block, QStringLiteral("To,")) +
+              ref(s.numberCaption, text(h, "DocPref") + TaxInvJob::NumberText(h.value(QStringLiteral("DocNo")))) +
+              ref(QStringLiteral("Date"), TaxInvJob::DateText(h.value(QStringLiteral("DocDate")))));
+    job.write(kCondensed + L(s.block, QStringLiteral("M/s ") + party.name) +
+              ref(QStringLiteral("Transport"), text(h, "DispThrough")) +
+              (s.dueDate ? ref(QStringLiteral("Due Date"), dueDate) : QString()));
+    job.write(kCondensed + L(s.block, party.add1) + ref(QStringLiteral("L.R No."), text(h, "LRNo")) +
+              ref(QStringLiteral("Date"), TaxInvJob::DateText(h.value(QStringLiteral("LRDate")))));
+    job.write(kCondensed + L(s.block, party.add2) + ref(QStringLiteral("Your Ref "), text(h, "PONo")) +
+              ref(QStringLiteral("Ref Date"), TaxInvJob::DateText(h.value(QStringLiteral("PODate")))));
+    job.write(kCondensed + L(s.block, s.placeWithAdd3 ? party.placeLine() : party.cityLine()) + sp +
+              L(20, QStringLiteral("Terms of Dilivery")) + sep + L(s.terms, text(h, "TermsDelevary")));
+    job.write(kCondensedOff + dashes(80));
+    job.write(columnHeadings());
+    job.write(kCondensedOff + dashes(80));
 }
 
 QString TaxInvoice::detailLine(const DocLine& line) const
 {
-    const ProductNames names = m_products.value(line.prdId);
-    const QString& description = names.description;
-    const QString& pack = names.pack;
-    const QString& maker = names.maker;
-    const QString unit = m_units.value(line.unitId);
+    const Names::Product names = m_names.products.value(line.prdId);
+    const QString unit = m_names.units.value(line.unitId);
     const QString sp = QStringLiteral(" ");
-    return kCondensed + L(5, QString::number(m_lineNo)) + sp + L(20, description) + sp + L(13, maker) + sp +
-           L(13, pack) + sp + L(10, line.batch) + sp + R(10, TaxInvJob::DateTextOf(line.expiry)) + sp +
+    return kCondensed + L(5, QString::number(m_lineNo)) + sp + L(20, names.part1) + sp + L(13, names.part4) + sp +
+           L(13, names.part2) + sp + L(10, line.batch) + sp + R(10, TaxInvJob::DateTextOf(line.expiry)) + sp +
            R(7, TaxInvJob::NumberText(line.qty)) + sp + L(5, unit) + sp + R(8, TaxInvJob::NumberText(line.free)) + sp +
            R(10, Amt(line.rate)) + sp + R(6, Amt(line.discRate)) + sp + R(5, Amt(line.taxRate)) + sp +
-           R(12, Amt(line.amount()));
+           R(12, Amt(lineAmount(line)));
 }
+
+QStringList TaxInvoice::detailLines(const DocLine& line) const { return {detailLine(line)}; }
 
 void TaxInvoice::addToTaxKind(const DocLine& line)
 {
-    const QString& taxClass = line.taxClass;
     const double rate = line.taxRate;
     const double tax = line.taxVal;
-    const double lineAmount = line.amount();
     for (TaxKind& k : m_taxKinds) {
         const bool meets =
-            k.anyTaxedLine ? tax > 0 : taxClass == k.taxClass && (k.anyRate || std::abs(rate - k.rate) < 1e-9);
+            k.anyTaxedLine ? tax > 0 : line.taxClass == k.taxClass && (k.anyRate || std::abs(rate - k.rate) < 1e-9);
         if (meets) {
-            k.base += lineAmount;
+            k.base += lineAmount(line);
             k.tax += tax;
             return;
         }
     }
 }
 
-void TaxInvoice::taxSummary(Job& job, int indent)
+void TaxInvoice::taxSummary(Job& job)
 {
     const bool anyTax = std::any_of(m_taxKinds.cbegin(), m_taxKinds.cend(), [](const TaxKind& k) { return k.tax > 0; });
     if (!anyTax)
         return;
-    const QString lead = kCondensed + Spaces(indent);
+    const QString lead = kCondensed + Spaces(m_summaryIndent);
     const QString sp = QStringLiteral(" ");
+    const int w = m_summaryWidth;
     const auto put = [&](const QString& line) {
         job.write(lead + line);
         job.lineWritten();
     };
-    put(dashes(47));
-    put(L(15, QStringLiteral("Tax")) + sp + R(15, QStringLiteral("Basic")) + sp + R(15, QStringLiteral("Tax Amt")));
-    put(dashes(47));
+    put(dashes(3 * w + 2));
+    put(L(w, QStringLiteral("Tax")) + sp + R(w, QStringLiteral("Basic")) + sp + R(w, QStringLiteral("Tax Amt")));
+    put(dashes(3 * w + 2));
     for (const TaxKind& k : m_taxKinds) {
         const bool zeroRated = &k == &m_taxKinds.first();
         if (zeroRated ? k.base > 0 : k.tax > 0)
-            put(L(15, k.caption) + sp + R(15, Amt(k.base)) + sp + R(15, Amt(k.tax)));
+            put(L(w, k.caption) + sp + R(w, Amt(k.base)) + sp + R(w, Amt(k.tax)));
     }
 }
 
@@ -301,19 +338,26 @@ void TaxInvoice::lines(Job& job)
 {
     m_docLines = DocLines(job.rows);
     for (const DocLine& l : m_docLines)
-        m_documentAmountWithTax += l.amount() + l.taxVal;
-    readNames(job);
+        m_documentAmountWithTax += lineAmount(l) + l.taxVal;
+    m_names = ReadNames(job, m_docLines);
     for (const DocLine& l : m_docLines) {
         TaxInvJob::Guarded(kDetailLabel, [&] {
-            m_amountWithTax += l.amount() + l.taxVal;
+            m_amountWithTax += lineAmount(l) + l.taxVal;
+            m_lineAmounts += lineAmount(l);
+            m_lineDiscount += l.gross - l.taxable;
+            m_taxTotal += l.taxVal;
             ++m_lineNo;
             m_totalQty += Val(l.qty) + Val(l.free);
-            job.write(detailLine(l));
-            job.lineWritten();
+            m_totalFree += Val(l.free);
+            m_freeValue += Val(l.free) * l.rate;
+            for (const QString& line : detailLines(l)) {
+                job.write(line);
+                job.lineWritten();
+            }
             addToTaxKind(l);
         });
     }
-    taxSummary(job, 90);
+    taxSummary(job);
     job.fillPage();
 }
 
@@ -322,14 +366,96 @@ double TaxInvoice::netAmount(const QSqlRecord& head, double amountWithTax) const
     return amountWithTax + BillAmount::Footer(head);
 }
 
-QString TaxInvoice::userName(Job& job) const
+void TaxInvoice::amountsInWords(Job& job, const QString& words, const QString& secondCaption, double secondAmount,
+                                double net)
 {
-    const QVariant id = job.head().value(QStringLiteral("UserId"));
-    if (qint64(Val(id)) == -1)
-        return QStringLiteral("Super User");
-    return LibFun01::GetScalar(*job.st.gcnSec, QStringLiteral("select UserName from UserMst where UserId = ?"),
-                               {qint64(Val(id))})
-        .toString();
+    const QSqlRecord& h = job.head();
+    const QString sp = QStringLiteral(" ");
+    job.write(kCondensed + L(100, words.left(100)) + sp + L(15, QStringLiteral("Discount")) + sp +
+              R(20, Amt(num(h, "DiscVal"))));
+    job.write(kCondensed + (words.size() <= 100 ? Spaces(101) : L(100, words.mid(100, 99)) + sp) +
+              L(15, secondCaption) + sp + R(20, Amt(secondAmount)));
+    job.write(kCondensed + dashes(100) + sp + L(15, QStringLiteral("Net Amount")) + sp + R(20, Amt(net)));
+}
+
+void TaxInvoice::narrationAndCases(Job& job, const QString& casesCode)
+{
+    const QSqlRecord& h = job.head();
+    job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
+              L(125, OneLine(text(h, "DocRmk"))));
+    job.write(kCondensedOff + dashes(80));
+    job.write(casesCode + L(20, QStringLiteral("No. of Ceses.")) + QLatin1Char(' ') + L(20, text(h, "Destination")));
+}
+
+QString TaxInvoice::productTotals() const
+{
+    const QString sp = QStringLiteral(" ");
+    return kCondensed + L(20, QStringLiteral("Total No. of Products.")) + sp + L(20, Amt(m_lineNo)) + sp +
+           L(30, QStringLiteral("Total Qty + Free Qty :")) + sp + L(26, Amt(m_totalQty)) + sp;
+}
+
+void TaxInvoice::preparedBy(Job& job, const QString& lead, int width)
+{
+    job.write(kCondensed + lead + L(width, QStringLiteral("Checked by: ")) + QLatin1Char(' ') +
+              L(width, QStringLiteral("Prep by: ") + UserName(job)));
+}
+
+void TaxInvoice::certificate(Job& job, const QString& tail1, const QString& tail2, const QString& tail3)
+{
+    job.write(kCondensed +
+              L(100, QStringLiteral("I/We herby certify that my/our registration certificte under the Maharashtra "
+                                    "Value Added Tax Act ")) +
+              tail1);
+    job.write(kCondensed +
+              L(100, QStringLiteral("2005 is in force on the date on which the sale of goods specified in this Tax "
+                                    "Invoice made by me/us")) +
+              tail2);
+    job.write(kCondensed +
+              L(100, QStringLiteral("and that the transaction of sale covered by this tax invoice has beed effected by "
+                                    "me/us and it ")) +
+              tail3);
+    job.write(kCondensed + L(100, QStringLiteral("shall be accounted for in the turnover of sales while filling of "
+                                                 "return and the due tax. If any,")));
+    job.write(kCondensed + L(100, QStringLiteral("payable on the sale has been paid or shall be paid.")));
+}
+
+void TaxInvoice::sellerNumbers(Job& job)
+{
+    const AppState& st = job.st;
+    const QString sep = QStringLiteral(" : ");
+    const QString forName = QStringLiteral("For ") + st.gstrCompName;
+    constexpr int kForWidth = 30;
+    job.write(kCondensedOff + L(7, QStringLiteral("VAT TIN ")) + sep + L(13, st.gstrSSTNo) + QLatin1Char(' ') +
+              L(7, QStringLiteral("CST TIN ")) + sep + L(13, st.gstrCSTNo) + sep + L(kForWidth, forName));
+    const QString licence = QStringLiteral("FDA LIC NO : ") + st.gstrECCNo;
+    const qsizetype shown = kForWidth - 4;
+    job.write(kCondensedOff + (st.gstrCompName.size() > shown
+                                   ? L(45, licence) + QLatin1Char(' ') + L(kForWidth, st.gstrCompName.mid(shown))
+                                   : L(50, licence)));
+    job.write(kCondensedOff + L(27, st.gstrROAdd1) + QLatin1Char(' ') + L(25, st.gstrROAdd2));
+}
+
+void TaxInvoice::terms(Job& job)
+{
+    const QString sp = QStringLiteral(" ");
+    job.write(kCondensed +
+              L(75, QStringLiteral("Goods Once Sold will not be taken back of exchanged. Our responsibility")));
+    job.write(kCondensed +
+              L(75, QStringLiteral("ceases, after goods have left our premises. Any claim arising out of this")));
+    job.write(kCondensed + L(75, QStringLiteral("bill is to be adjested in ") + job.st.gstrCompCity +
+                                     QStringLiteral(". Interest @24% per annum charged on")));
+    job.write(kCondensed +
+              L(75, QStringLiteral("all accounts unpaid 30 days after delivery. Breakage if any must be")) + sp +
+              Spaces(25) + sp + C(30, QStringLiteral("Authorised Signatory")));
+    job.write(kCondensed +
+              L(75, QStringLiteral("intimated to us within 8 days time in respect of goods if insured by us.")) + sp);
+    job.write(kCondensed);
+}
+
+void TaxInvoice::creditLine(Job& job)
+{
+    job.write(kCondensed + dashes(137));
+    job.write(kCondensed + L(50, kCreditLine));
 }
 
 void TaxInvoice::footer(Job& job)
@@ -349,7 +475,6 @@ void TaxInvoice::footer(Job& job)
     // from the whole document, not from the lines printed so far.
     const double previous = closing - netAmount(h, m_documentAmountWithTax);
     const QString words = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
-    const QString user = userName(job);
     const QString sp = QStringLiteral(" ");
 
     job.write(kCondensed + C(70, QStringLiteral("Account Summery")));
@@ -359,31 +484,11 @@ void TaxInvoice::footer(Job& job)
     job.write(kCondensed + L(20, QStringLiteral("Total Balance: ")) + R(15, Amt(closing) + QStringLiteral("  ")) +
               L(20, QStringLiteral("Last Payment Date: ")) + R(15, paid.date));
     job.write(kCondensed);
-    job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
-              L(125, oneLine(text(h, "DocRmk"))));
+    narrationAndCases(job);
+    job.write(productTotals() + R(37, Amt(m_amountWithTax)));
     job.write(kCondensedOff + dashes(80));
-    job.write(kCondensed + L(20, QStringLiteral("No. of Ceses.")) + sp + L(20, text(h, "Destination")));
-    job.write(kCondensed + L(20, QStringLiteral("Total No. of Products.")) + sp + L(20, Amt(m_lineNo)) + sp +
-              L(30, QStringLiteral("Total Qty + Free Qty :")) + sp + L(26, Amt(m_totalQty)) + sp +
-              R(37, Amt(m_amountWithTax)));
-    job.write(kCondensedOff + dashes(80));
-    job.write(kCondensed + L(100, words.left(100)) + sp + L(15, QStringLiteral("Discount")) + sp +
-              R(20, Amt(num(h, "DiscVal"))));
-    job.write(kCondensed + (words.size() <= 100 ? Spaces(101) : L(100, words.mid(100, 99)) + sp) +
-              L(15, QStringLiteral("Frieght")) + sp + R(20, Amt(num(h, "AddOthVal"))));
-    job.write(kCondensed + dashes(100) + sp + L(15, QStringLiteral("Net Amount")) + sp + R(20, Amt(net)));
-    job.write(kCondensed +
-              L(100, QStringLiteral("I/We herby certify that my/our registration certificte under the Maharashtra "
-                                    "Value Added Tax Act ")));
-    job.write(kCondensed + L(100, QStringLiteral("2005 is in force on the date on which the sale of goods specified "
-                                                 "in this Tax Invoice made by me/us")));
-    job.write(kCondensed +
-              L(100, QStringLiteral("and that the transaction of sale covered by this tax invoice has beed effected by "
-                                    "me/us and it ")) +
-              kCondensedOff);
-    job.write(kCondensed + L(100, QStringLiteral("shall be accounted for in the turnover of sales while filling of "
-                                                 "return and the due tax. If any,")));
-    job.write(kCondensed + L(100, QStringLiteral("payable on the sale has been paid or shall be paid.")));
+    amountsInWords(job, words, QStringLiteral("Frieght"), num(h, "AddOthVal"), net);
+    certificate(job);
     job.write(kCondensed + dashes(137));
     job.write(kCondensedOff + L(10, QStringLiteral("VAT TIN ")) + QStringLiteral(" : ") + L(14, st.gstrSSTNo) + sp +
               L(8, QStringLiteral("CST TIN ")) + QStringLiteral(" : ") + L(14, st.gstrCSTNo) + QStringLiteral(" : ") +
@@ -392,22 +497,9 @@ void TaxInvoice::footer(Job& job)
               (st.gstrCompName.size() >= 51 ? sp + L(30, st.gstrCompName.mid(30)) : QString()));
     job.write(kCondensedOff + L(27, st.gstrROAdd1) + sp + L(25, st.gstrROAdd2));
     job.write(kCondensed + dashes(100));
-    job.write(kCondensed +
-              L(75, QStringLiteral("Goods Once Sold will not be taken back of exchanged. Our responsibility")));
-    job.write(kCondensed +
-              L(75, QStringLiteral("ceases, after goods have left our premises. Any claim arising out of this")));
-    job.write(kCondensed + L(75, QStringLiteral("bill is to be adjested in ") + st.gstrCompCity +
-                                     QStringLiteral(". Interest @24% per annum charged on")));
-    job.write(kCondensed +
-              L(75, QStringLiteral("all accounts unpaid 30 days after delivery. Breakage if any must be")) + sp +
-              Spaces(25) + sp + C(30, QStringLiteral("Authorised Signatory")));
-    job.write(kCondensed +
-              L(75, QStringLiteral("intimated to us within 8 days time in respect of goods if insured by us.")) + sp);
-    job.write(kCondensed);
-    job.write(kCondensed + Spaces(100) + L(20, QStringLiteral("Checked by: ")) + sp +
-              L(20, QStringLiteral("Prep by: ") + user));
-    job.write(kCondensed + dashes(137));
-    job.write(kCondensed + L(50, kCreditLine));
+    terms(job);
+    preparedBy(job, Spaces(100), 20);
+    creditLine(job);
     job.bottomMarginLines();
 }
 

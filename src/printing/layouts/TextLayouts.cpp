@@ -1,12 +1,17 @@
 #include "printing/layouts/TextLayouts.h"
 
 #include "printing/VoucherText.h"
+#include "printing/layouts/Haldune.h"
+#include "printing/layouts/Mdl4X6PennardHosptial.h"
 #include "printing/layouts/MdlCalverra.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
 #include "printing/layouts/mdlCntr8X6Ph.h"
 #include "printing/layouts/mdlOrlint8X6.h"
+#include "printing/layouts/mdlPrintDCDrosk.h"
+#include "printing/layouts/mdlPrintTaxInvDrosk.h"
+#include "printing/layouts/mdlPrintTaxInvNew.h"
 #include "printing/layouts/mdlRavoltMedCash.h"
 #include "printing/layouts/mdSendra8X6.h"
 
@@ -51,6 +56,13 @@ void RegisterAll()
     Add(QStringLiteral("mdlRavoltMedCash"), [](AppState& st, int) { mdlRavoltMedCash::Printing(st); });
     Add(QStringLiteral("mdlBillPrintDb"), [](AppState& st, int) { mdlBillPrintDb::Printing(st); });
     Add(QStringLiteral("mdlPrintTaxInv"), [](AppState& st, int code) { mdlPrintTaxInv::Printing(st, code); });
+    Add(QStringLiteral("mdlPrintTaxInvNew"), [](AppState& st, int code) { mdlPrintTaxInvNew::Printing(st, code); });
+    Add(QStringLiteral("mdlPrintTaxInvDrosk"), [](AppState& st, int) { mdlPrintTaxInvDrosk::Printing(st); });
+    Add(QStringLiteral("mdlPrintDCDrosk"), [](AppState& st, int) { mdlPrintDCDrosk::Printing(st); });
+    Add(QStringLiteral("HalduneSal"), [](AppState& st, int) { HalduneSal::Printing(st); });
+    Add(QStringLiteral("HalduneDC"), [](AppState& st, int) { HalduneDC::Printing(st); });
+    Add(QStringLiteral("Mdl4X6PennardHosptial"),
+        [](AppState& st, int code) { Mdl4X6PennardHosptial::Printing(st, code, 0); });
     Add(QStringLiteral("MdlLotPrint8X6"), [](AppState& st, int) { MdlLotPrint8X6::PrintVoucher(st); });
     Add(QStringLiteral("MdlLotPrint5X6"), [](AppState& st, int) { MdlLotPrint5X6::PrintVoucher(st); });
 }

@@ -1,0 +1,14 @@
+// The condensed tax invoice's delivery challan (text print-format code 20,
+// "DCDrosk.txt"): goods and quantities in normal print, no rates or taxes,
+// and a footer with the quantity totals and the signature lines.
+#pragma once
+
+#include "core/AppState.h"
+
+namespace mdlPrintDCDrosk {
+
+// Prints the document AppState::glngSpId of kind gintDocId and sends it to
+// the company's text printer.
+void Printing(AppState& st);
+
+}  // namespace mdlPrintDCDrosk

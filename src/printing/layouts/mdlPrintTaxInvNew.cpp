@@ -1,0 +1,61 @@
+#include "printing/layouts/mdlPrintTaxInvNew.h"
+
+#include "core/LibFun01.h"
+#include "printing/layouts/TaxInvLayout.h"
+#include "printing/mdlTextPrint.h"
+
+namespace mdlPrintTaxInvNew {
+namespace {
+
+using namespace TaxInvLayout;
+using LibFun01::Spaces;
+using TaxInvJob::Job;
+using TaxInvJob::kCondensed;
+using TaxInvJob::kCondensedOff;
+
+class Layout : public TaxInvoice {
+public:
+    Layout()
+    {
+        m_style.block = 60;
+        m_style.caption = 9;
+        m_style.value = 21;
+        m_style.terms = 40;
+        m_style.placeWithAdd3 = true;
+        m_style.nameWidth = 40;
+        m_summaryIndent = 89;
+        m_taxKinds = TaxKinds(true);
+    }
+
+    void footer(Job& job) override
+    {
+        const QSqlRecord& h = job.head();
+        const double net = netAmount(h, m_amountWithTax);
+        const QString words = mdlTextPrint::KvToWords(net, mdlTextPrint::kIndianWords) + QStringLiteral(" Only");
+
+        narrationAndCases(job);
+        job.write(productTotals() + R(37, Amt(m_amountWithTax)));
+        job.write(kCondensedOff + Dashes(80));
+        amountsInWords(job, words, QStringLiteral("Frieght/Octroi"),
+                       LibFun01::Val(h.value(QStringLiteral("AddOthVal"))), net);
+        certificate(job);
+        job.write(kCondensedOff + Dashes(80));
+        sellerNumbers(job);
+        job.write(kCondensedOff + Dashes(65));
+        terms(job);
+        preparedBy(job, Spaces(90), 18);
+        creditLine(job);
+        job.bottomMarginLines();
+    }
+};
+
+}  // namespace
+
+void Printing(AppState& st, int /*code*/)
+{
+    static const TaxInvJob::Frame frame{QStringLiteral("TaxInvNew.txt"), 13, 27, 72};
+    Layout layout;
+    TaxInvJob::Print(st, frame, layout);
+}
+
+}  // namespace mdlPrintTaxInvNew
