@@ -300,9 +300,8 @@ long long WriteTrialBalanceRun(Connection& datWk, long long lastRunId, const QLi
     Transaction t(datWk);
     datWk.lockForWrite(kStep);
     datWk.execute(QStringLiteral("DELETE FROM TBStd WHERE TBStdId = ?"), {lastRunId}, kStep);
-    const long long runId = static_cast<long long>(num(datWk.value(QStringLiteral("SELECT MAX(TBStdId) FROM TBStd"),
-                                                                   {}, kStep))) +
-                            1;
+    const long long runId =
+        static_cast<long long>(num(datWk.value(QStringLiteral("SELECT MAX(TBStdId) FROM TBStd"), {}, kStep))) + 1;
     constexpr int kBatch = 100;
     for (qsizetype from = 0; from < rows.size(); from += kBatch) {
         const qsizetype n = std::min<qsizetype>(kBatch, rows.size() - from);
@@ -330,9 +329,9 @@ void DeleteTrialBalanceRun(Connection& datWk, long long runId)
 
 QList<TBRow> ReadTrialBalanceRun(Connection& datWk, long long runId, const QString& orderBy)
 {
-    QSqlQuery q = datWk.exec(
-        QStringLiteral("SELECT SrNo, ActId, ActGrpId, Amt FROM TBStd WHERE TBStdId = ? ORDER BY ") + orderBy, {runId},
-        kStep);
+    QSqlQuery q =
+        datWk.exec(QStringLiteral("SELECT SrNo, ActId, ActGrpId, Amt FROM TBStd WHERE TBStdId = ? ORDER BY ") + orderBy,
+                   {runId}, kStep);
     QList<TBRow> out;
     while (q.next())
         out.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), num(q.value(3))});
@@ -354,8 +353,8 @@ void SaveStockValues(Connection& set, int newId, int oldId, const StockValues& v
 {
     Transaction t(set);
     set.lockForWrite(kStep);
-    const QVariant id = set.value(QStringLiteral("SELECT StkSetId FROM StkSet WHERE NewId = ? AND OldId = ?"),
-                                  {newId, oldId}, kStep);
+    const QVariant id =
+        set.value(QStringLiteral("SELECT StkSetId FROM StkSet WHERE NewId = ? AND OldId = ?"), {newId, oldId}, kStep);
     long long setId = 0;
     if (id.isValid() && !id.isNull()) {
         setId = id.toLongLong();
@@ -368,8 +367,7 @@ void SaveStockValues(Connection& set, int newId, int oldId, const StockValues& v
     set.execute(QStringLiteral("UPDATE StkSet SET OpStkVal = ?, ClStkVal = ? WHERE StkSetId = ?"),
                 {values.opening, values.closing, setId}, kStep);
     if (profit)
-        set.execute(QStringLiteral("UPDATE StkSet SET Prof = ? WHERE StkSetId = ?"), {round2(*profit), setId},
-                    kStep);
+        set.execute(QStringLiteral("UPDATE StkSet SET Prof = ? WHERE StkSetId = ?"), {round2(*profit), setId}, kStep);
     t.commit();
 }
 
@@ -427,12 +425,12 @@ BalanceSheet BalanceSheetRows(AppState& st, const BalanceSheetAsk& ask)
 
     QHash<long long, double> shares;
     {
-        QSqlQuery q = ask.costId < 1
-                          ? st.gcnMst->exec(QStringLiteral("SELECT ActId, SUM(CapShare) FROM ActExt GROUP BY ActId"),
-                                            {}, kStep)
-                          : st.gcnMst->exec(QStringLiteral("SELECT ActId, SUM(CapShare) FROM ActExt WHERE CostId = ? "
-                                                           "GROUP BY ActId"),
-                                            {ask.costId}, kStep);
+        QSqlQuery q =
+            ask.costId < 1
+                ? st.gcnMst->exec(QStringLiteral("SELECT ActId, SUM(CapShare) FROM ActExt GROUP BY ActId"), {}, kStep)
+                : st.gcnMst->exec(QStringLiteral("SELECT ActId, SUM(CapShare) FROM ActExt WHERE CostId = ? "
+                                                 "GROUP BY ActId"),
+                                  {ask.costId}, kStep);
         while (q.next())
             shares.insert(q.value(0).toLongLong(), static_cast<float>(num(q.value(1))));
     }

@@ -28,8 +28,7 @@ QString blanks(int n) { return LibFun01::Spaces(n); }
 class PageText {
 public:
     PageText(const Pages& pages, std::function<QStringList()> nextHead)
-        : m_length(pages.length), m_first(pages.firstPage), m_on(pages.firstPage <= 1),
-          m_nextHead(std::move(nextHead))
+        : m_length(pages.length), m_first(pages.firstPage), m_on(pages.firstPage <= 1), m_nextHead(std::move(nextHead))
     {
     }
     // The first page's heading.
@@ -134,23 +133,21 @@ struct Frame {
     QString columns;
 };
 
-QString statement(const AppState& st, const QList<PLRow>& rows, const Frame& f, bool balanceSheet,
-                  const Pages& pages)
+QString statement(const AppState& st, const QList<PLRow>& rows, const Frame& f, bool balanceSheet, const Pages& pages)
 {
     if (rows.isEmpty())
         return QString();
     PageText out(pages, [&] {
-        return QStringList{k18,         companyLine(st), QString(),   f.title, k18 + dashes(80),
-                           f.columns,   dashes(80)};
+        return QStringList{k18, companyLine(st), QString(), f.title, k18 + dashes(80), f.columns, dashes(80)};
     });
     out.head({QString(), companyLine(st), addressLine(st), cityLine(st), QString(), f.title, k18 + dashes(80),
               f.columns, dashes(80)});
     const QString lead = k15 + QStringLiteral("  ");
     auto side = [&](int n, const QString& part, double val, long long actId) {
         const QString caption = (actId > 0 ? QStringLiteral("   ") : QString()) + part;
-        const QString amt = part.trimmed().isEmpty() ? blanks(15)
-                                                     : KvSpcmnge(15, EntryAmount(balanceSheet, n, val),
-                                                                 mdlTextPrint::kRight);
+        const QString amt = part.trimmed().isEmpty()
+                                ? blanks(15)
+                                : KvSpcmnge(15, EntryAmount(balanceSheet, n, val), mdlTextPrint::kRight);
         return KvSpcmnge(50, caption, mdlTextPrint::kLeft) + amt;
     };
     auto figure = [](double v) { return KvSpcmnge(15, QStringLiteral("   ") + amount(v), mdlTextPrint::kRight); };
@@ -230,8 +227,8 @@ QString TrialBalance(AppState& st, const QList<FinalAccounts::TBRow>& rows, cons
         QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst"));
         while (q.next())
             groupNames.insert(q.value(0).toLongLong(), q.value(1).toString());
-        QSqlQuery a = st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ?"),
-                                      {st.gintNewId});
+        QSqlQuery a =
+            st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ?"), {st.gintNewId});
         while (a.next())
             names.insert(a.value(0).toLongLong(), a.value(1).toString());
     }
@@ -239,8 +236,9 @@ QString TrialBalance(AppState& st, const QList<FinalAccounts::TBRow>& rows, cons
     const QString columns =
         tbColumns(QStringLiteral("Particulars"), QStringLiteral("Debit Balance"), QStringLiteral("Credit Balance"));
     PageText out(pages, [&] {
-        return QStringList{QString(),        nameLine, QString(), QStringLiteral("  Trial Balance As On Date :") + date(asOn),
-                           k18 + dashes(80), columns,  dashes(80)};
+        return QStringList{
+            QString(),        nameLine, QString(), QStringLiteral("  Trial Balance As On Date :") + date(asOn),
+            k18 + dashes(80), columns,  dashes(80)};
     });
     out.head({QString(), nameLine, addressLine(st), cityLine(st), QString(),
               k14 + k15 + QStringLiteral("  Trial Balance As on Date :") + date(asOn), k18 + dashes(80), columns,
@@ -283,14 +281,13 @@ QString TrialBalance(AppState& st, const QList<FinalAccounts::TBRow>& rows, cons
     return out.text();
 }
 
-QString ProfitLoss(const AppState& st, const QList<PLRow>& rows, const QDate& from, const QDate& to,
-                   const Pages& pages)
+QString ProfitLoss(const AppState& st, const QList<PLRow>& rows, const QDate& from, const QDate& to, const Pages& pages)
 {
-    return statement(st, rows,
-                     {k14 + k15 + QStringLiteral("  Profit & Loss Amount   From ") + date(from) + QStringLiteral("  To ") +
-                          date(to),
-                      statementColumns(QStringLiteral("Particulars"), QStringLiteral("Particulars"))},
-                     false, pages);
+    return statement(
+        st, rows,
+        {k14 + k15 + QStringLiteral("  Profit & Loss Amount   From ") + date(from) + QStringLiteral("  To ") + date(to),
+         statementColumns(QStringLiteral("Particulars"), QStringLiteral("Particulars"))},
+        false, pages);
 }
 
 QString BalanceSheet(const AppState& st, const QList<PLRow>& rows, const QDate& asOn, const Pages& pages)

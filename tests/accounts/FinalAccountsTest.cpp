@@ -4,6 +4,7 @@
 // the balance sheet balances.
 #include "accounts/FinalAccountsFixture.h"
 #include "accounts/FinalAccountsText.h"
+#include "printing/ReportRequest.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -62,10 +63,10 @@ TEST_P(FinalAccountsTest, TrialBalanceOfTheHandYear)
     }
     // Zero balances (Patti, the group 8 reserves, the duties, the profit and
     // loss account) have no row but use up their numbers.
-    EXPECT_EQ(got, (QStringList{"0:40:1:-60000", "1:41:1:-40000", "2:1:2:36800", "3:42:4:30500", "4:43:5:-20000",
-                                "5:49:6:700", "6:2:6:-40000", "8:3:7:30000", "9:48:8:1500", "13:14:19:25000",
-                                "14:13:19:-500", "17:47:31:42800", "18:44:32:-12000", "19:45:33:6000",
-                                "20:46:34:-800"}));
+    EXPECT_EQ(got,
+              (QStringList{"0:40:1:-60000", "1:41:1:-40000", "2:1:2:36800", "3:42:4:30500", "4:43:5:-20000",
+                           "5:49:6:700", "6:2:6:-40000", "8:3:7:30000", "9:48:8:1500", "13:14:19:25000",
+                           "14:13:19:-500", "17:47:31:42800", "18:44:32:-12000", "19:45:33:6000", "20:46:34:-800"}));
     EXPECT_DOUBLE_EQ(debit, 173300);
     EXPECT_DOUBLE_EQ(credit, 173300);
 
@@ -114,8 +115,8 @@ TEST_P(FinalAccountsTest, ProfitAndLossOfTheHandYear)
     // The run keeps the rows and the difference carried into section 2.
     const long long run = WriteStatementRun(datWk(), 0, rows);
     EXPECT_EQ(rowTexts(ReadStatementRun(datWk(), run)), rowTexts(rows));
-    QSqlQuery q = datWk().exec(QStringLiteral("SELECT Sec, PreDiff FROM PLStdDiff WHERE PLStdId = ? ORDER BY Sec"),
-                               {run});
+    QSqlQuery q =
+        datWk().exec(QStringLiteral("SELECT Sec, PreDiff FROM PLStdDiff WHERE PLStdId = ? ORDER BY Sec"), {run});
     QStringList diffs;
     while (q.next())
         diffs << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
@@ -152,17 +153,15 @@ TEST_P(FinalAccountsTest, BalanceSheetOfTheHandYearBalances)
     const BalanceSheet bs = BalanceSheetRows(st(), {yearEnd, 0, false, stock});
     EXPECT_DOUBLE_EQ(bs.profit, 17600);
     EXPECT_TRUE(bs.hasCapital);
-    EXPECT_EQ(rowTexts(bs.rows),
-              (QStringList{"1|1|Capital Account|117600|1|0|Cash-in-Hand|36800|2|0",
-                           "2|1|Anil Capital 's Capital|70560|1|40|Sundry Debtors|30500|4|0",
-                           "3|1|Balance = 60000.00 Cr|0|1|40|Bank Accounts|42800|31|0",
-                           "4|1|Add profit 60% = 10560|0|1|40| |0|0|0",
-                           "5|1|Bina Capital 's Capital|47040|1|41| |0|0|0",
-                           "6|1|Balance = 40000.00 Cr|0|1|41| |0|0|0",
-                           "7|1|Add profit 40% = 7040|0|1|41| |0|0|0",
-                           "8|1|Sundry Creditors|20000|5|0| |0|0|0",
-                           "9|1| |0|0|0|Closing stock value.|28000|0|0",
-                           "10|1|Opening Balance Difference |500|0|0| |0|0|0"}));
+    EXPECT_EQ(
+        rowTexts(bs.rows),
+        (QStringList{"1|1|Capital Account|117600|1|0|Cash-in-Hand|36800|2|0",
+                     "2|1|Anil Capital 's Capital|70560|1|40|Sundry Debtors|30500|4|0",
+                     "3|1|Balance = 60000.00 Cr|0|1|40|Bank Accounts|42800|31|0",
+                     "4|1|Add profit 60% = 10560|0|1|40| |0|0|0", "5|1|Bina Capital 's Capital|47040|1|41| |0|0|0",
+                     "6|1|Balance = 40000.00 Cr|0|1|41| |0|0|0", "7|1|Add profit 40% = 7040|0|1|41| |0|0|0",
+                     "8|1|Sundry Creditors|20000|5|0| |0|0|0", "9|1| |0|0|0|Closing stock value.|28000|0|0",
+                     "10|1|Opening Balance Difference |500|0|0| |0|0|0"}));
     const SectionSums s = sums(bs.rows);
     EXPECT_DOUBLE_EQ(s.side1, 138100);
     EXPECT_DOUBLE_EQ(s.side2, 138100);
@@ -176,7 +175,8 @@ TEST_P(FinalAccountsTest, BalanceSheetLossAndDebitCapital)
     const BalanceSheet loss = BalanceSheetRows(st(), {yearEnd, 0, false, {25000, 0}});
     EXPECT_DOUBLE_EQ(loss.profit, -10400);
     EXPECT_EQ(rowText(loss.rows.at(3)), QStringLiteral("4|1|Deduct loss 60% =-6240|0|1|40| |0|0|0"));
-    EXPECT_EQ(rowText(loss.rows.at(1)), QStringLiteral("2|1|Anil Capital 's Capital|53760|1|40|Sundry Debtors|30500|4|0"));
+    EXPECT_EQ(rowText(loss.rows.at(1)),
+              QStringLiteral("2|1|Anil Capital 's Capital|53760|1|40|Sundry Debtors|30500|4|0"));
     const SectionSums s = sums(loss.rows);
     EXPECT_DOUBLE_EQ(s.side1, s.side2);
 
@@ -199,8 +199,9 @@ TEST_P(FinalAccountsTest, StockValuesAreKeptPerCompanyYear)
     const StockValues v = LoadStockValues(set(), st().gintNewId, st().gintOldId);
     EXPECT_DOUBLE_EQ(v.opening, 25000);
     EXPECT_DOUBLE_EQ(v.closing, 28000);
-    EXPECT_DOUBLE_EQ(set().value(QStringLiteral("SELECT Prof FROM StkSet WHERE NewId = ? AND OldId = ?"),
-                                 {st().gintNewId, st().gintOldId})
+    EXPECT_DOUBLE_EQ(set()
+                         .value(QStringLiteral("SELECT Prof FROM StkSet WHERE NewId = ? AND OldId = ?"),
+                                {st().gintNewId, st().gintOldId})
                          .toDouble(),
                      17600);
     EXPECT_EQ(set().value(QStringLiteral("SELECT COUNT(*) FROM StkSet")).toInt(), 1);
@@ -256,8 +257,9 @@ TEST_P(FinalAccountsTest, TextPrintsMatchTheirGoldenFiles)
 TEST_P(FinalAccountsTest, TextPrintPagesAndSelectedPages)
 {
     handYear();
-    const QList<TBRow> rows = ReadTrialBalanceRun(
-        datWk(), WriteTrialBalanceRun(datWk(), 0, TrialBalanceRows(st(), yearEnd, 0)), QStringLiteral("ActGrpId, ActId"));
+    const QList<TBRow> rows =
+        ReadTrialBalanceRun(datWk(), WriteTrialBalanceRun(datWk(), 0, TrialBalanceRows(st(), yearEnd, 0)),
+                            QStringLiteral("ActGrpId, ActId"));
     // 20 lines a page: the first page has 9 heading lines, later pages 7.
     const QString all = FinalAccountsText::TrialBalance(st(), rows, yearEnd, {20, 1});
     const QString fromTwo = FinalAccountsText::TrialBalance(st(), rows, yearEnd, {20, 2});
@@ -275,8 +277,8 @@ TEST_P(FinalAccountsTest, TextPrintPagesAndSelectedPages)
 TEST_P(FinalAccountsTest, GeneratedYearsAgreeAndBalance)
 {
     QRandomGenerator rnd(39);
-    const QList<long long> acts{kCash,  kSales,     kPurchase, kAnil,   kBina,    kDebtor, kCreditor,
-                                kExport, kRent,     kInterest, kBank,   kFreight, kCounter, 25};
+    const QList<long long> acts{kCash,   kSales, kPurchase, kAnil, kBina,    kDebtor,  kCreditor,
+                                kExport, kRent,  kInterest, kBank, kFreight, kCounter, 25};
     for (int year = 0; year < 3; ++year) {
         yr().execute(QStringLiteral("DELETE FROM File1"));
         yr().execute(QStringLiteral("DELETE FROM File2"));
@@ -309,6 +311,45 @@ TEST_P(FinalAccountsTest, GeneratedYearsAgreeAndBalance)
                  {{}, {}, [&](double n, const SectionSums&) { net = n; }});
             EXPECT_DOUBLE_EQ(net, bs.profit);
         }
+    }
+}
+
+// The window-mode prints: each report file reads its run through the
+// selection the windows hand it.
+TEST_P(FinalAccountsTest, ReportFilesReadTheirRuns)
+{
+    handYear();
+    const long long tbRun = WriteTrialBalanceRun(datWk(), 0, TrialBalanceRows(st(), yearEnd, 0));
+    WriteTrialBalanceRun(datWk(), 0, {{0, kCash, 2, 999.99}});  // another run stays out
+    const long long plRun =
+        WriteStatementRun(datWk(), 0, ProfitLossRows(st(), {st().gdtFrDate, yearEnd, 0, false, stock}));
+    const long long bsRun = WriteStatementRun(datWk(), 0, BalanceSheetRows(st(), {yearEnd, 0, false, stock}).rows);
+    struct Case {
+        const char* file;
+        QString selection;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"\\RptTotBal.rpt",
+         QStringLiteral("{TBStd.TBStdId} = %1").arg(tbRun),
+         {"Anil Capital", "-60000.00", "0.00", "Trial Balance As on Date : 31/03/2027"}},
+        {"\\RptPNL.rpt",
+         QStringLiteral("{PLStd.PLStdId} = %1 And {PLStd.PLStdId} = {PLStdDiff.PLStdId}").arg(plRun),
+         {"Opening stock", "Export Sales", "22800.00"}},
+        {"\\RptBS.rpt",
+         QStringLiteral("{PLStd.PLStdId} = %1 And {PLStd.PLStdId} = {PLStdDiff.PLStdId}").arg(bsRun),
+         {"Capital Account", "117600.00", "Closing stock value."}},
+    };
+    for (const Case& c : cases) {
+        ReportRequest r(st());
+        r.setReportFileName(QString::fromLatin1(c.file));
+        r.setSelectionFormula(c.selection);
+        r.setFormula(0, QStringLiteral("CompName = 'Shree Medicals'"));
+        r.setFormula(3, QStringLiteral("OnDate = '31/03/2027'"));
+        const QString text = r.build()->text();
+        for (const QString& shown : c.shown)
+            EXPECT_TRUE(text.contains(shown)) << c.file << " " << shown.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("999.99"))) << c.file;
     }
 }
 

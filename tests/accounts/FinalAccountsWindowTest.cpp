@@ -48,15 +48,16 @@ TEST_P(FinalAccountsWindowTest, TrialBalanceScreenListsGroupsTotalsAndTheGrandTo
     EXPECT_EQ(w.screen->windowTitle(), QStringLiteral("Trial Balance of  - All cost centres"));
     const QStringList rows = listed(w.screen->lvwTotBal, 4);
     // The first group, a group in credit, and the end.
-    EXPECT_EQ(rows.mid(0, 5), (QStringList{"Capital Account|||G1", "Anil Capital||60000.00Cr|A40",
-                                           "Bina Capital||40000.00Cr|A41", "Total(Capital Account)||100000.00Cr|G1",
-                                           "|||"}));
+    EXPECT_EQ(rows.mid(0, 5),
+              (QStringList{"Capital Account|||G1", "Anil Capital||60000.00Cr|A40", "Bina Capital||40000.00Cr|A41",
+                           "Total(Capital Account)||100000.00Cr|G1", "|||"}));
     EXPECT_TRUE(rows.contains(QStringLiteral("Total(Sales Accounts)||39300.00Cr|G6")));
     EXPECT_EQ(rows.last(), QStringLiteral("Total Amount :|173300.00Dr|173300.00Cr|"));
     // The window keeps its run; the next Ok replaces it.
     w.cmdOk_Click();
     EXPECT_EQ(datWk().value(QStringLiteral("SELECT COUNT(*) FROM TBStd")).toInt(), 15);
-    EXPECT_EQ(datWk().value(QStringLiteral("SELECT COUNT(*) FROM TBStd WHERE TBStdId = ?"), {w.lngTBWrkId}).toInt(), 15);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT COUNT(*) FROM TBStd WHERE TBStdId = ?"), {w.lngTBWrkId}).toInt(),
+              15);
     w.screen->close();
 }
 
@@ -99,13 +100,13 @@ TEST_P(FinalAccountsWindowTest, ProfitAndLossScreenAddsGrossAndNet)
     auto* screen = qobject_cast<FrmPNL*>(w.screen.data());
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->lblHdng->text(), QStringLiteral("  Profit & Loss Amount As On 01-04-2026 for All cost centres"));
-    EXPECT_EQ(listed(screen->LvwPNL, 8),
-              (QStringList{"Opening stock|25000.00 Dr|Sales Accounts|39300.00 Cr|0|0|6|0",
-                           "Purchase Accounts|30000.00 Dr|Export Sales|12000.00 Cr|7|0|32|0",
-                           "Direct Expenses|1500.00 Dr|Closing stock|28000.00 Cr|8|0|0|0",
-                           "Gross Profit|22800.00||||||", "|79300.00||79300.00||||", "|||||||",
-                           "||Gross Profit|22800.00||||", "Indirect Expenses|6000.00 Dr|Other Income|800.00 Cr|33|0|34|0",
-                           "Net Profit|17600.00||||||", "|23600.00||23600.00||||"}))
+    EXPECT_EQ(listed(screen->LvwPNL, 8), (QStringList{"Opening stock|25000.00 Dr|Sales Accounts|39300.00 Cr|0|0|6|0",
+                                                      "Purchase Accounts|30000.00 Dr|Export Sales|12000.00 Cr|7|0|32|0",
+                                                      "Direct Expenses|1500.00 Dr|Closing stock|28000.00 Cr|8|0|0|0",
+                                                      "Gross Profit|22800.00||||||", "|79300.00||79300.00||||",
+                                                      "|||||||", "||Gross Profit|22800.00||||",
+                                                      "Indirect Expenses|6000.00 Dr|Other Income|800.00 Cr|33|0|34|0",
+                                                      "Net Profit|17600.00||||||", "|23600.00||23600.00||||"}))
         << listed(screen->LvwPNL, 8).join(QLatin1Char('\n')).toStdString();
     const long long run = w.lngPLStdId;
     w.close();
@@ -127,8 +128,9 @@ TEST_P(FinalAccountsWindowTest, BalanceSheetScreenBalancesAndKeepsTheProfit)
     EXPECT_EQ(rows.first(), QStringLiteral("Capital Account|117600.00 Cr|Cash-in-Hand|36800.00 Dr"));
     EXPECT_EQ(rows.at(2), QStringLiteral("Balance = 60000.00 Cr||Bank Accounts|42800.00 Dr"));
     EXPECT_EQ(rows.last(), QStringLiteral("|138100.00||138100.00"));
-    EXPECT_DOUBLE_EQ(set().value(QStringLiteral("SELECT Prof FROM StkSet WHERE NewId = ? AND OldId = ?"),
-                                 {st().gintNewId, st().gintOldId})
+    EXPECT_DOUBLE_EQ(set()
+                         .value(QStringLiteral("SELECT Prof FROM StkSet WHERE NewId = ? AND OldId = ?"),
+                                {st().gintNewId, st().gintOldId})
                          .toDouble(),
                      17600);
     screen->close();

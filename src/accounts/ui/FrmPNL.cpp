@@ -46,10 +46,10 @@ FrmPNL::FrmPNL(AppState& st, long long runId, const QString& heading, bool balan
     LvwPNL = named<QTreeWidget>(this, QStringLiteral("LvwPNL"));
     LvwPNL->setRootIsDecorated(false);
     LvwPNL->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LvwPNL->setHeaderLabels({balanceSheet ? QStringLiteral("Liabilities") : QStringLiteral("Particulars"),
-                             QStringLiteral("Amount"), balanceSheet ? QStringLiteral("Assets") : QStringLiteral("Particulars"),
-                             QStringLiteral("Amount"), QStringLiteral("GrpId1"), QStringLiteral("ActId1"),
-                             QStringLiteral("GrpId2"), QStringLiteral("ActId2")});
+    LvwPNL->setHeaderLabels(
+        {balanceSheet ? QStringLiteral("Liabilities") : QStringLiteral("Particulars"), QStringLiteral("Amount"),
+         balanceSheet ? QStringLiteral("Assets") : QStringLiteral("Particulars"), QStringLiteral("Amount"),
+         QStringLiteral("GrpId1"), QStringLiteral("ActId1"), QStringLiteral("GrpId2"), QStringLiteral("ActId2")});
     LvwPNL->setColumnWidth(PlPart1, 267);
     LvwPNL->setColumnWidth(PlVal1, 100);
     LvwPNL->setColumnWidth(PlPart2, 267);

@@ -90,17 +90,17 @@ FinalAccounts::StockValues FinalStatementWindow::stockValues() const
 
 void FinalStatementWindow::closeEvent(QCloseEvent* e)
 {
-    if (lngPLStdId != 0 &&
-        ErrorBox::guardStep(QStringLiteral("(Form Unload) "),
-                            [&] { FinalAccounts::DeleteStatementRun(*m_st.gcnDatWk, lngPLStdId); }))
+    if (lngPLStdId != 0 && ErrorBox::guardStep(QStringLiteral("(Form Unload) "),
+                                               [&] { FinalAccounts::DeleteStatementRun(*m_st.gcnDatWk, lngPLStdId); }))
         lngPLStdId = 0;
     QWidget::closeEvent(e);
 }
 
 bool FinalStatementWindow::writeRun(const QList<FinalAccounts::PLRow>& rows)
 {
-    return ErrorBox::guardStep(QStringLiteral("(Printing) "),
-                               [&] { lngPLStdId = FinalAccounts::WriteStatementRun(*m_st.gcnDatWk, lngPLStdId, rows); });
+    return ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
+        lngPLStdId = FinalAccounts::WriteStatementRun(*m_st.gcnDatWk, lngPLStdId, rows);
+    });
 }
 
 double FinalStatementWindow::stockValue(const QDate& date, int unitKind, const QString& kind)
@@ -146,11 +146,10 @@ void FinalStatementWindow::print(const QString& textFile, const QString& text, c
         Cr.setReportFileName(QStringLiteral("\\") + reportFile + QStringLiteral("SQL.rpt"));
     }
     Cr.setDestination(ReportRequest::Destination::Window);
-    QList<QString> all{QStringLiteral("CompName = '") + m_st.gstrCompName + QLatin1Char('\''),
-                       QStringLiteral("Address = '") + m_st.gstrCompAdd1 + QLatin1Char(' ') + m_st.gstrCompAdd2 +
-                           QLatin1Char('\''),
-                       QStringLiteral("City = '") + m_st.gstrCompCity + QStringLiteral(" - ") + m_st.gstrCompPin +
-                           QLatin1Char('\'')};
+    QList<QString> all{
+        QStringLiteral("CompName = '") + m_st.gstrCompName + QLatin1Char('\''),
+        QStringLiteral("Address = '") + m_st.gstrCompAdd1 + QLatin1Char(' ') + m_st.gstrCompAdd2 + QLatin1Char('\''),
+        QStringLiteral("City = '") + m_st.gstrCompCity + QStringLiteral(" - ") + m_st.gstrCompPin + QLatin1Char('\'')};
     all += formulas;
     for (int i = 0; i < all.size(); ++i)
         Cr.setFormula(i, all.at(i));
@@ -248,10 +247,10 @@ RptBS::RptBS(AppState& st, QWidget* parent)
     connect(DTPFrDt, &DateField::editingFinished, this,
             [this] { DTPFrDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPFrDt->date())); });
     ErrorBox::guardStep(QStringLiteral("(Form Load) "), [&] {
-        TxtClStk->setText(LibFun01::FormatAmount(
-            FinalAccounts::LoadStockValues(*st.gcnSet, st.gintNewId, st.gintOldId).closing));
-        TxtOpStk->setText(QString::number(FinalAccounts::CarriedOpeningStock(*st.gcnYear, st.gintNewId, st.gintOldId),
-                                          'g', 15));
+        TxtClStk->setText(
+            LibFun01::FormatAmount(FinalAccounts::LoadStockValues(*st.gcnSet, st.gintNewId, st.gintOldId).closing));
+        TxtOpStk->setText(
+            QString::number(FinalAccounts::CarriedOpeningStock(*st.gcnYear, st.gintNewId, st.gintOldId), 'g', 15));
     });
     connect(cmdCal, &QPushButton::clicked, this, &RptBS::calculateStock);
     connect(CmdOk, &QPushButton::clicked, this, &RptBS::cmdOk_Click);

@@ -55,8 +55,7 @@ protected:
     bool writeRun(const QList<FinalAccounts::PLRow>& rows);
     // The text print to its file and port, or the report file, by the
     // chosen destination; the screen is the caller's.
-    void print(const QString& textFile, const QString& text, const QString& reportFile,
-               const QList<QString>& formulas);
+    void print(const QString& textFile, const QString& text, const QString& reportFile, const QList<QString>& formulas);
     // The stock value of the date as "C&alculate Stock Values" takes it.
     double stockValue(const QDate& date, int unitKind, const QString& kind);
 

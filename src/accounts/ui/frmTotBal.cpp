@@ -45,8 +45,8 @@ frmTotBal::frmTotBal(AppState& st, long long runId, long long costId, const QStr
     lvwTotBal->setRootIsDecorated(false);
     lvwTotBal->setAllColumnsShowFocus(true);
     lvwTotBal->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwTotBal->setHeaderLabels(
-        {QStringLiteral("Particulars"), QStringLiteral("Debit Amt"), QStringLiteral("Credit Amt"), QStringLiteral("ActId")});
+    lvwTotBal->setHeaderLabels({QStringLiteral("Particulars"), QStringLiteral("Debit Amt"),
+                                QStringLiteral("Credit Amt"), QStringLiteral("ActId")});
     lvwTotBal->setColumnWidth(TbName, 400);
     lvwTotBal->setColumnWidth(TbDebit, 133);
     lvwTotBal->setColumnWidth(TbCredit, 133);
@@ -71,8 +71,8 @@ void frmTotBal::PopTotBal()
         QSqlQuery g = m_st.gcnMst->exec(QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst"));
         while (g.next())
             groups.insert(g.value(0).toLongLong(), g.value(1).toString());
-        QSqlQuery a = m_st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ?"),
-                                        {m_st.gintNewId});
+        QSqlQuery a =
+            m_st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ?"), {m_st.gintNewId});
         while (a.next())
             names.insert(a.value(0).toLongLong(), a.value(1).toString());
 
@@ -111,9 +111,8 @@ void frmTotBal::PopTotBal()
                 account(rows.at(i), QString(10, QLatin1Char(' ')));
                 net += std::llround(rows.at(i).amt * 100);
             }
-            QTreeWidgetItem* total =
-                add(QString(10, QLatin1Char(' ')) + QStringLiteral("Total(") + groups.value(grpId) + QLatin1Char(')'),
-                    key);
+            QTreeWidgetItem* total = add(
+                QString(10, QLatin1Char(' ')) + QStringLiteral("Total(") + groups.value(grpId) + QLatin1Char(')'), key);
             if (net != 0)
                 setTbAmount(total, net / 100.0);
             boldTbRow(total);
