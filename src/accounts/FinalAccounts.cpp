@@ -271,6 +271,36 @@ private:
 
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
+// In the caller's transaction, under the work database's write lock: deletes
+// the rows of lastRunId from the tables and takes the highest id of the
+// first table plus one.
+long long newRun(Connection& datWk, const QStringList& tables, const QString& idColumn, long long lastRunId)
+{
+    datWk.lockForWrite(kStep);
+    for (const QString& table : tables)
+        datWk.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, idColumn), {lastRunId}, kStep);
+    const QVariant v = datWk.value(QStringLiteral("SELECT MAX(%1) FROM %2").arg(idColumn, tables.first()), {}, kStep);
+    return static_cast<long long>(num(v)) + 1;
+}
+
+// Inserts count rows in statements of a few dozen rows each (a few round
+// trips on the server); rowValues appends the values of one row.
+void insertRows(Connection& datWk, const QString& head, const QString& marks, qsizetype count,
+                const std::function<void(qsizetype, QVariantList&)>& rowValues)
+{
+    constexpr int kBatch = 50;
+    for (qsizetype from = 0; from < count; from += kBatch) {
+        const qsizetype n = std::min<qsizetype>(kBatch, count - from);
+        QStringList values;
+        QVariantList params;
+        for (qsizetype i = from; i < from + n; ++i) {
+            values << marks;
+            rowValues(i, params);
+        }
+        datWk.execute(head + values.join(QStringLiteral(", ")), params, kStep);
+    }
+}
+
 }  // namespace
 
 // --- trial balance
@@ -298,24 +328,12 @@ QList<TBRow> TrialBalanceRows(AppState& st, const QDate& asOn, long long costId)
 long long WriteTrialBalanceRun(Connection& datWk, long long lastRunId, const QList<TBRow>& rows)
 {
     Transaction t(datWk);
-    datWk.lockForWrite(kStep);
-    datWk.execute(QStringLiteral("DELETE FROM TBStd WHERE TBStdId = ?"), {lastRunId}, kStep);
-    const long long runId =
-        static_cast<long long>(num(datWk.value(QStringLiteral("SELECT MAX(TBStdId) FROM TBStd"), {}, kStep))) + 1;
-    constexpr int kBatch = 100;
-    for (qsizetype from = 0; from < rows.size(); from += kBatch) {
-        const qsizetype n = std::min<qsizetype>(kBatch, rows.size() - from);
-        QStringList marks;
-        QVariantList params;
-        for (qsizetype i = from; i < from + n; ++i) {
-            const TBRow& r = rows.at(i);
-            marks << QStringLiteral("(?, ?, ?, ?, ?)");
-            params << runId << r.srNo << r.actId << r.grpId << r.amt;
-        }
-        datWk.execute(QStringLiteral("INSERT INTO TBStd (TBStdId, SrNo, ActId, ActGrpId, Amt) VALUES ") +
-                          marks.join(QStringLiteral(", ")),
-                      params, kStep);
-    }
+    const long long runId = newRun(datWk, {QStringLiteral("TBStd")}, QStringLiteral("TBStdId"), lastRunId);
+    insertRows(datWk, QStringLiteral("INSERT INTO TBStd (TBStdId, SrNo, ActId, ActGrpId, Amt) VALUES "),
+               QStringLiteral("(?, ?, ?, ?, ?)"), rows.size(), [&](qsizetype i, QVariantList& params) {
+                   const TBRow& r = rows.at(i);
+                   params << runId << r.srNo << r.actId << r.grpId << r.amt;
+               });
     t.commit();
     return runId;
 }
@@ -335,6 +353,19 @@ QList<TBRow> ReadTrialBalanceRun(Connection& datWk, long long runId, const QStri
     QList<TBRow> out;
     while (q.next())
         out.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), num(q.value(3))});
+    return out;
+}
+
+Names AccountNames(AppState& st)
+{
+    Names out;
+    QSqlQuery g = st.gcnMst->exec(QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst"), {}, kStep);
+    while (g.next())
+        out.groups.insert(g.value(0).toLongLong(), g.value(1).toString());
+    QSqlQuery a =
+        st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ?"), {st.gintNewId}, kStep);
+    while (a.next())
+        out.accounts.insert(a.value(0).toLongLong(), a.value(1).toString());
     return out;
 }
 
@@ -511,27 +542,17 @@ BalanceSheet BalanceSheetRows(AppState& st, const BalanceSheetAsk& ask)
 long long WriteStatementRun(Connection& datWk, long long lastRunId, const QList<PLRow>& rows)
 {
     Transaction t(datWk);
-    datWk.lockForWrite(kStep);
-    datWk.execute(QStringLiteral("DELETE FROM PLStd WHERE PLStdId = ?"), {lastRunId}, kStep);
-    datWk.execute(QStringLiteral("DELETE FROM PLStdDiff WHERE PLStdId = ?"), {lastRunId}, kStep);
     const long long runId =
-        static_cast<long long>(num(datWk.value(QStringLiteral("SELECT MAX(PLStdId) FROM PLStd"), {}, kStep))) + 1;
-    constexpr int kBatch = 50;
-    for (qsizetype from = 0; from < rows.size(); from += kBatch) {
-        const qsizetype n = std::min<qsizetype>(kBatch, rows.size() - from);
-        QStringList marks;
-        QVariantList params;
-        for (qsizetype i = from; i < from + n; ++i) {
-            const PLRow& r = rows.at(i);
-            marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')");
-            params << runId << r.srNo << r.sec << r.part1 << r.val1 << r.grpId1 << r.actId1 << r.part2 << r.val2
-                   << r.grpId2 << r.actId2;
-        }
-        datWk.execute(QStringLiteral("INSERT INTO PLStd (PLStdId, SrNo, Sec, Part1, val1, GrpId1, ActId1, Part2, "
-                                     "val2, GrpId2, ActId2, Ext) VALUES ") +
-                          marks.join(QStringLiteral(", ")),
-                      params, kStep);
-    }
+        newRun(datWk, {QStringLiteral("PLStd"), QStringLiteral("PLStdDiff")}, QStringLiteral("PLStdId"), lastRunId);
+    insertRows(datWk,
+               QStringLiteral("INSERT INTO PLStd (PLStdId, SrNo, Sec, Part1, val1, GrpId1, ActId1, Part2, val2, "
+                              "GrpId2, ActId2, Ext) VALUES "),
+               QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"), rows.size(),
+               [&](qsizetype i, QVariantList& params) {
+                   const PLRow& r = rows.at(i);
+                   params << runId << r.srNo << r.sec << r.part1 << r.val1 << r.grpId1 << r.actId1 << r.part2 << r.val2
+                          << r.grpId2 << r.actId2;
+               });
     // The difference carried into each section from the one before.
     QMap<int, SectionSums> sums;
     for (const PLRow& r : rows) {

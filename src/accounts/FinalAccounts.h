@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,13 @@ long long WriteTrialBalanceRun(Connection& datWk, long long lastRunId, const QLi
 void DeleteTrialBalanceRun(Connection& datWk, long long runId);
 // The run's rows in the order given (e.g. "ActGrpId, SrNo").
 QList<TBRow> ReadTrialBalanceRun(Connection& datWk, long long runId, const QString& orderBy);
+
+// The names of every group and account, for the lists and prints of a run.
+struct Names {
+    QHash<long long, QString> groups;
+    QHash<long long, QString> accounts;
+};
+Names AccountNames(AppState& st);
 
 // --- stock values (StkSet of the settings database)
 

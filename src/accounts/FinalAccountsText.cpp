@@ -221,17 +221,7 @@ QString TrialBalance(AppState& st, const QList<FinalAccounts::TBRow>& rows, cons
 {
     if (rows.isEmpty())
         return QString();
-    QHash<long long, QString> groupNames;
-    QHash<long long, QString> names;
-    {
-        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst"));
-        while (q.next())
-            groupNames.insert(q.value(0).toLongLong(), q.value(1).toString());
-        QSqlQuery a =
-            st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ?"), {st.gintNewId});
-        while (a.next())
-            names.insert(a.value(0).toLongLong(), a.value(1).toString());
-    }
+    const FinalAccounts::Names names = FinalAccounts::AccountNames(st);
     const QString nameLine = blanks(40 - static_cast<int>(st.gstrCompName.size())) + k14 + st.gstrCompName;
     const QString columns =
         tbColumns(QStringLiteral("Particulars"), QStringLiteral("Debit Balance"), QStringLiteral("Credit Balance"));
@@ -264,13 +254,13 @@ QString TrialBalance(AppState& st, const QList<FinalAccounts::TBRow>& rows, cons
             first = false;
             grpId = r.grpId;
             group = 0;
-            out.line(QStringLiteral(" ") + KvSpcmnge(77, groupNames.value(r.grpId), mdlTextPrint::kLeft));
+            out.line(QStringLiteral(" ") + KvSpcmnge(77, names.groups.value(r.grpId), mdlTextPrint::kLeft));
         }
         const qint64 v = std::llround(r.amt * 10000.0);
         group += v;
         (v >= 0 ? debit : credit) += v >= 0 ? v : -v;
         const auto [dr, cr] = tbCells(r.amt);
-        out.line(tbColumns(names.value(r.actId).left(45), dr, cr));
+        out.line(tbColumns(names.accounts.value(r.actId).left(45), dr, cr));
     }
     closeGroup();
     out.line(k18 + dashes(80));

@@ -92,21 +92,16 @@ FinalAccountsText::Pages FinalAccountsOutput::pages() const
     return p;
 }
 
-bool FinalAccountsOutput::pageNumberGiven()
+bool FinalAccountsOutput::ready()
 {
-    if (chSelPg->isChecked() && txtPgNo->text().trimmed().isEmpty()) {
-        Msg::show({QString(), QStringLiteral("Enter Page No."), Msg::Icon::Information, Msg::Ok, Msg::Ok});
-        txtPgNo->setFocus();
-        return false;
-    }
-    return true;
-}
-
-bool FinalAccountsOutput::fileNameGiven()
-{
-    if (txtFileName->text().trimmed().isEmpty()) {
+    if (optFile->isChecked() && txtFileName->text().trimmed().isEmpty()) {
         Msg::info(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
         txtFileName->setFocus();
+        return false;
+    }
+    if (optPrinter->isChecked() && chSelPg->isChecked() && txtPgNo->text().trimmed().isEmpty()) {
+        Msg::show({QString(), QStringLiteral("Enter Page No."), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        txtPgNo->setFocus();
         return false;
     }
     return true;

@@ -36,12 +36,10 @@ public:
 
     // 69 lines for "12 inch", 65 for "A4 Size"; the first page to write.
     FinalAccountsText::Pages pages() const;
-    // "Selected Pages" ticked without a page number: "Enter Page No." and
-    // false.
-    bool pageNumberGiven();
-    // The File destination without a name: "Please enter correct file name."
-    // and false.
-    bool fileNameGiven();
+    // False after "Please enter correct file name." for the File
+    // destination without a name, or after "Enter Page No." for the printer
+    // with "Selected Pages" ticked and no page number.
+    bool ready();
 
     // Writes the text print into the file and, for the printer, sends it to
     // the port when one is given (a failed copy leaves the file where it

@@ -199,9 +199,7 @@ void RptPNL::cmdOk_Click()
         DTPFrDt->setFocus();
         return;
     }
-    if (output->optFile->isChecked() && !output->fileNameGiven())
-        return;
-    if (output->optPrinter->isChecked() && !output->pageNumberGiven())
+    if (!output->ready())
         return;
     const FinalAccounts::StockValues stock = stockValues();
     QList<FinalAccounts::PLRow> rows;
@@ -268,9 +266,7 @@ void RptBS::cmdOk_Click()
         DTPFrDt->setFocus();
         return;
     }
-    if (output->optFile->isChecked() && !output->fileNameGiven())
-        return;
-    if (output->optPrinter->isChecked() && !output->pageNumberGiven())
+    if (!output->ready())
         return;
     const FinalAccounts::StockValues stock = stockValues();
     FinalAccounts::BalanceSheet bs;

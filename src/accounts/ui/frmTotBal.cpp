@@ -66,15 +66,9 @@ void frmTotBal::PopTotBal()
 {
     lvwTotBal->clear();
     ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
-        QHash<long long, QString> groups;
-        QHash<long long, QString> names;
-        QSqlQuery g = m_st.gcnMst->exec(QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst"));
-        while (g.next())
-            groups.insert(g.value(0).toLongLong(), g.value(1).toString());
-        QSqlQuery a =
-            m_st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ?"), {m_st.gintNewId});
-        while (a.next())
-            names.insert(a.value(0).toLongLong(), a.value(1).toString());
+        const FinalAccounts::Names n = FinalAccounts::AccountNames(m_st);
+        const QHash<long long, QString>& groups = n.groups;
+        const QHash<long long, QString>& names = n.accounts;
 
         const QList<FinalAccounts::TBRow> rows =
             FinalAccounts::ReadTrialBalanceRun(*m_st.gcnDatWk, m_runId, QStringLiteral("ActGrpId, SrNo"));

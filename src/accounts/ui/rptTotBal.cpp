@@ -84,9 +84,7 @@ QString rptTotBal::PrintTotBal() const
 
 void rptTotBal::cmdOk_Click()
 {
-    if (output->optFile->isChecked() && !output->fileNameGiven())
-        return;
-    if (output->optPrinter->isChecked() && !output->pageNumberGiven())
+    if (!output->ready())
         return;
     if (!PopTBStd())
         return;
