@@ -314,6 +314,19 @@ TEST_P(FinalAccountsTest, GeneratedYearsAgreeAndBalance)
     }
 }
 
+// A failing write keeps nothing of the run and leaves no transaction open.
+TEST_P(FinalAccountsTest, AFailedRunLeavesNothingOpen)
+{
+    handYear();
+    const QList<PLRow> rows = ProfitLossRows(st(), {st().gdtFrDate, yearEnd, 0, false, stock});
+    const long long run = WriteStatementRun(datWk(), 0, rows);
+    datWk().execRaw(QStringLiteral("DROP TABLE PLStdDiff"));
+    EXPECT_THROW(WriteStatementRun(datWk(), run, rows), DbError);
+    EXPECT_EQ(datWk().transactionDepth(), 0);
+    // The earlier run is still whole: its deletion was rolled back.
+    EXPECT_EQ(ReadStatementRun(datWk(), run).size(), rows.size());
+}
+
 // The window-mode prints: each report file reads its run through the
 // selection the windows hand it.
 TEST_P(FinalAccountsTest, ReportFilesReadTheirRuns)
