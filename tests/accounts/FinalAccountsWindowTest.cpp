@@ -136,6 +136,30 @@ TEST_P(FinalAccountsWindowTest, BalanceSheetScreenBalancesAndKeepsTheProfit)
     screen->close();
 }
 
+// The checks of Ok stop before anything is built or saved.
+TEST_P(FinalAccountsWindowTest, OkChecksTheDatesAndTheOutput)
+{
+    handYear();
+    RptPNL w(st());
+    w.TxtClStk->setText(QStringLiteral("500"));
+    w.DTPFrDt->setDate(QDate(2026, 9, 1));
+    w.DTPToDt->setDate(QDate(2026, 8, 31));
+    w.cmdOk_Click();
+    w.DTPFrDt->setDate(QDate(2026, 4, 1));
+    w.output->optPrinter->setChecked(true);
+    w.output->chSelPg->setChecked(true);
+    w.cmdOk_Click();
+    EXPECT_EQ(rec.texts(), (QStringList{"From Date can not be greater than To Date", "Enter Page No."}));
+    EXPECT_EQ(w.lngPLStdId, 0);
+    EXPECT_DOUBLE_EQ(FinalAccounts::LoadStockValues(set(), st().gintNewId, st().gintOldId).closing, 0);
+    EXPECT_FALSE(w.output->txtPgNo->text().size());
+    // Unticking empties and disables the page box.
+    w.output->txtPgNo->setText(QStringLiteral("2"));
+    w.output->chSelPg->setChecked(false);
+    EXPECT_TRUE(w.output->txtPgNo->text().isEmpty());
+    EXPECT_FALSE(w.output->txtPgNo->isEnabled());
+}
+
 INSTANTIATE_BOTH_BACKENDS(FinalAccountsWindowTest);
 
 }  // namespace FinalAccountsWindowTests
