@@ -7,6 +7,7 @@
 #include "accounts/ui/FrmReNumVchr.h"
 #include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptOpBal.h"
+#include "accounts/ui/RptPNL.h"
 #include "accounts/ui/RptRmndLtr.h"
 #include "accounts/ui/frmSearchVchr.h"
 #include "accounts/ui/frmSearchVchrWP.h"
@@ -14,6 +15,7 @@
 #include "accounts/ui/rptBWAgin.h"
 #include "accounts/ui/rptBWOST.h"
 #include "accounts/ui/rptBWOSTGrp.h"
+#include "accounts/ui/rptTotBal.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace AccountsWindows {
@@ -34,6 +36,9 @@ void registerAll()
     VoucherWindow::registerAll();
     WindowRegistry::add<frmCashDep>(QStringLiteral("frmCashDep"));
     WindowRegistry::add<frmCashWi>(QStringLiteral("frmCashWi"));
+    WindowRegistry::add<rptTotBal>(QStringLiteral("rptTotBal"));
+    WindowRegistry::add<RptPNL>(QStringLiteral("RptPNL"));
+    WindowRegistry::add<RptBS>(QStringLiteral("RptBS"));
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
 }
 

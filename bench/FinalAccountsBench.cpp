@@ -1,0 +1,87 @@
+// The final accounts over the synthetic year of 300,000 vouchers (2,000
+// parties; KV_BENCH_VOUCHERS sets the number) on the embedded back end: the
+// trial balance built into its work table, the profit and loss account and
+// the balance sheet, each with its run written.
+#include "SyntheticData.h"
+#include "VoucherData.h"
+#include "accounts/FinalAccounts.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct FinalYear {
+    QTemporaryDir dir;
+    AppState st;
+};
+
+std::unique_ptr<FinalYear>& keptFinalYear()
+{
+    static std::unique_ptr<FinalYear> y;
+    return y;
+}
+
+void dropFinalYear() { keptFinalYear().reset(); }
+
+FinalYear& finalYear()
+{
+    std::unique_ptr<FinalYear>& y = keptFinalYear();
+    if (!y) {
+        y = std::make_unique<FinalYear>();
+        qAddPostRoutine(dropFinalYear);
+        SyntheticData::MakeCompany(y->st, y->dir.path());
+        VoucherData::Recipe recipe;
+        if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
+            recipe.vouchers = vouchers;
+        VoucherData::Generate(y->st, recipe);
+        y->st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    return *y;
+}
+
+}  // namespace
+
+// The trial balance of all cost centres at the year's end, into TBStd.
+static void BM_TrialBalanceRun(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    long long run = 0;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const QList<FinalAccounts::TBRow> tb = FinalAccounts::TrialBalanceRows(st, st.gdtToDate, 0);
+        run = FinalAccounts::WriteTrialBalanceRun(*st.gcnDatWk, run, tb);
+        rows = tb.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_TrialBalanceRun)->Unit(benchmark::kMillisecond);
+
+// The profit and loss account of the whole year with detail, into PLStd.
+static void BM_ProfitLossRun(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    long long run = 0;
+    for (auto _ : state) {
+        const QList<FinalAccounts::PLRow> rows =
+            FinalAccounts::ProfitLossRows(st, {st.gdtFrDate, st.gdtToDate, 0, true, {1000, 2000}});
+        run = FinalAccounts::WriteStatementRun(*st.gcnDatWk, run, rows);
+    }
+}
+BENCHMARK(BM_ProfitLossRun)->Unit(benchmark::kMillisecond);
+
+// The balance sheet at the year's end with detail, into PLStd.
+static void BM_BalanceSheetRun(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    long long run = 0;
+    for (auto _ : state) {
+        const FinalAccounts::BalanceSheet bs =
+            FinalAccounts::BalanceSheetRows(st, {st.gdtToDate, 0, true, {1000, 2000}});
+        run = FinalAccounts::WriteStatementRun(*st.gcnDatWk, run, bs.rows);
+    }
+}
+BENCHMARK(BM_BalanceSheetRun)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,124 @@
+#include "accounts/ui/FinalAccountsOutput.h"
+
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/WindowBuild.h"
+#include "masters/ui/MastersUi.h"
+#include "printing/TextPrintFile.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+FinalAccountsOutput::FinalAccountsOutput(QWidget* parent, const QString& printerCaption) : QWidget(parent)
+{
+    frDest = named<QGroupBox>(this, QStringLiteral("frDest"), QStringLiteral("Destination"));
+    optScreen = named<QRadioButton>(frDest, QStringLiteral("optScreen"), QStringLiteral("&Screen"));
+    optPrinter = named<QRadioButton>(frDest, QStringLiteral("optPrinter"), printerCaption);
+    optFile = named<QRadioButton>(frDest, QStringLiteral("optFile"), QStringLiteral("&File"));
+    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
+    auto* dest = new QVBoxLayout(frDest);
+    dest->addWidget(optScreen);
+    dest->addWidget(optPrinter);
+    dest->addWidget(optFile);
+
+    frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+    optTextMode = named<QRadioButton>(frPrMode, QStringLiteral("optTextMode"), QStringLiteral("Text Mode"));
+    optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
+    frSetting = named<QGroupBox>(frPrMode, QStringLiteral("frSetting"), QStringLiteral("Setting"));
+    OptA4 = named<QRadioButton>(frSetting, QStringLiteral("OptA4"), QStringLiteral("A4 Size"));
+    Opt12 = named<QRadioButton>(frSetting, QStringLiteral("Opt12"), QStringLiteral("12 inch"));
+    chSelPg = named<QCheckBox>(frSetting, QStringLiteral("chSelPg"), QStringLiteral("Selected Pages"));
+    txtPgNo = named<QLineEdit>(frSetting, QStringLiteral("txtPgNo"));
+    txtPgNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtPgNo));
+    auto* setting = new QGridLayout(frSetting);
+    setting->addWidget(OptA4, 0, 0);
+    setting->addWidget(Opt12, 0, 1);
+    setting->addWidget(chSelPg, 1, 0);
+    setting->addWidget(WindowBuild::captionFor(txtPgNo, QStringLiteral("From Page No. ")), 2, 0);
+    setting->addWidget(txtPgNo, 2, 1);
+    auto* mode = new QVBoxLayout(frPrMode);
+    mode->addWidget(optTextMode);
+    mode->addWidget(optWinMode);
+    mode->addWidget(frSetting);
+
+    auto* file = new QHBoxLayout;
+    file->addWidget(WindowBuild::captionFor(txtFileName, QStringLiteral("File Name")));
+    file->addWidget(txtFileName);
+    auto* top = new QHBoxLayout;
+    top->addWidget(frDest);
+    top->addWidget(frPrMode);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addLayout(top);
+    root->addLayout(file);
+
+    optScreen->setChecked(true);
+    optTextMode->setChecked(true);
+    OptA4->setChecked(true);
+    for (QRadioButton* b : {optScreen, optPrinter, optFile, optTextMode, optWinMode})
+        connect(b, &QRadioButton::toggled, this, &FinalAccountsOutput::switchControls);
+    connect(chSelPg, &QCheckBox::toggled, this, [this](bool on) {
+        txtPgNo->setEnabled(on);
+        if (!on)
+            txtPgNo->clear();
+    });
+    txtPgNo->setEnabled(false);
+    switchControls();
+}
+
+void FinalAccountsOutput::switchControls()
+{
+    const bool printer = optPrinter->isChecked();
+    txtFileName->setEnabled(optFile->isChecked());
+    frPrMode->setEnabled(printer);
+    frSetting->setEnabled(printer && optTextMode->isChecked());
+}
+
+FinalAccountsText::Pages FinalAccountsOutput::pages() const
+{
+    FinalAccountsText::Pages p;
+    p.length = Opt12->isChecked() ? 69 : 65;
+    // The page box only counts on the printer; a file gets every page.
+    p.firstPage = optPrinter->isChecked() && chSelPg->isChecked() ? std::max(1, txtPgNo->text().toInt()) : 1;
+    return p;
+}
+
+bool FinalAccountsOutput::ready()
+{
+    if (optFile->isChecked() && txtFileName->text().trimmed().isEmpty()) {
+        Msg::info(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
+        txtFileName->setFocus();
+        return false;
+    }
+    if (optPrinter->isChecked() && chSelPg->isChecked() && txtPgNo->text().trimmed().isEmpty()) {
+        Msg::show({QString(), QStringLiteral("Enter Page No."), Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        txtPgNo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool FinalAccountsOutput::writeText(const QString& path, const QString& text, const QString& port)
+{
+    if (!TextPrintFile::Write(path, text.toLatin1(), QStringLiteral("(Printing) ")))
+        return false;
+    // A failed copy leaves the file in its folder.
+    if (!port.isEmpty())
+        TextPrintFile::Copy(path, port);
+    return true;
+}
+
+namespace FinalAccountsUi {
+
+void showScreen(AppState& st, QWidget* w) { MastersUi::showWindow(st, w); }
+
+}  // namespace FinalAccountsUi

@@ -1,0 +1,56 @@
+// What the final-accounts report windows share: the "Destination", "Print
+// Mode" and "Setting" frames with their switching, the page settings of the
+// text prints, the cost-centre list and the hand-over of a text print to its
+// file or the printer.
+#pragma once
+
+#include "accounts/FinalAccountsText.h"
+#include "core/AppState.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+class FinalAccountsOutput : public QWidget {
+    Q_OBJECT
+public:
+    // printerCaption: "&Printer" or "&Print / Preview".
+    FinalAccountsOutput(QWidget* parent, const QString& printerCaption);
+
+    QGroupBox* frDest = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QGroupBox* frPrMode = nullptr;
+    QRadioButton* optTextMode = nullptr;
+    QRadioButton* optWinMode = nullptr;
+    QGroupBox* frSetting = nullptr;
+    QRadioButton* OptA4 = nullptr;
+    QRadioButton* Opt12 = nullptr;
+    QCheckBox* chSelPg = nullptr;
+    QLineEdit* txtPgNo = nullptr;
+
+    // 69 lines for "12 inch", 65 for "A4 Size"; the first page to write.
+    FinalAccountsText::Pages pages() const;
+    // False after "Please enter correct file name." for the File
+    // destination without a name, or after "Enter Page No." for the printer
+    // with "Selected Pages" ticked and no page number.
+    bool ready();
+
+    // Writes the text print into the file and, for the printer, sends it to
+    // the port when one is given (a failed copy leaves the file where it
+    // is). False when the file could not be written (shown).
+    static bool writeText(const QString& path, const QString& text, const QString& port);
+
+private:
+    void switchControls();
+};
+
+namespace FinalAccountsUi {
+// Puts the window into the main window's document area, or shows it.
+void showScreen(AppState& st, QWidget* w);
+}  // namespace FinalAccountsUi

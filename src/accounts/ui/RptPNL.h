@@ -1,0 +1,90 @@
+// The profit and loss window (RptPNL) and the balance sheet window (RptBS):
+// the period or date, the cost centre, the opening and closing stock values
+// (typed or worked out from the stock), detail, and the destination: the
+// screens FrmPNL and FrmBS, the text prints "PNL.txt" and "BS.txt", the
+// report preview or a text file.
+#pragma once
+
+#include "accounts/FinalAccounts.h"
+#include "printing/ReportRequest.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DateField;
+class FinalAccountsOutput;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+// What both windows share: the cost centre, the stock boxes and their
+// calculation, detail, the output and the run of PLStd.
+class FinalStatementWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~FinalStatementWindow() override;
+
+    void cmdCal_Click();
+    // The stock values as the boxes hold them.
+    FinalAccounts::StockValues stockValues() const;
+
+    long long lngPLStdId = 0;
+
+    QComboBox* cboCost = nullptr;
+    QLineEdit* TxtOpStk = nullptr;
+    QLineEdit* TxtClStk = nullptr;
+    QPushButton* cmdCal = nullptr;
+    QCheckBox* chkDet = nullptr;
+    FinalAccountsOutput* output = nullptr;
+    QLabel* picMsg = nullptr;
+    QProgressBar* pg = nullptr;
+    QPushButton* CmdOk = nullptr;
+    QPushButton* CmdClose = nullptr;
+    ReportRequest Cr;
+
+protected:
+    FinalStatementWindow(AppState& st, const QString& name, const QString& printerCaption, QWidget* parent);
+    // Lays the window out with its date fields first.
+    void layOut(const QList<QPair<QString, QWidget*>>& dates);
+    void closeEvent(QCloseEvent* e) override;
+    // Writes the rows as the window's new run; false after a failure (shown).
+    bool writeRun(const QList<FinalAccounts::PLRow>& rows);
+    // The text print to its file and port, or the report file, by the
+    // chosen destination; the screen is the caller's.
+    void print(const QString& textFile, const QString& text, const QString& reportFile, const QList<QString>& formulas);
+    // The stock value of the date as "C&alculate Stock Values" takes it.
+    double stockValue(const QDate& date, int unitKind, const QString& kind);
+
+    AppState& m_st;
+    QVBoxLayout* m_root = nullptr;
+};
+
+class RptPNL : public FinalStatementWindow {
+    Q_OBJECT
+public:
+    explicit RptPNL(AppState& st, QWidget* parent = nullptr);
+
+    void cmdOk_Click();
+    void calculateStock();
+
+    DateField* DTPFrDt = nullptr;
+    DateField* DTPToDt = nullptr;
+    QPointer<QWidget> screen;
+};
+
+class RptBS : public FinalStatementWindow {
+    Q_OBJECT
+public:
+    explicit RptBS(AppState& st, QWidget* parent = nullptr);
+
+    void cmdOk_Click();
+    void calculateStock();
+
+    DateField* DTPFrDt = nullptr;
+    QLineEdit* txtHidPNL = nullptr;
+    QPointer<QWidget> screen;
+};

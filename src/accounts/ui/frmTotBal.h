@@ -1,0 +1,26 @@
+// The trial balance screen: one run of TBStd as a list of groups with their
+// accounts and totals, the accounts without a group, and the grand total.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QWidget>
+
+class QPushButton;
+class QTreeWidget;
+
+class frmTotBal : public QWidget {
+    Q_OBJECT
+public:
+    frmTotBal(AppState& st, long long runId, long long costId, const QString& caption, QWidget* parent = nullptr);
+
+    void PopTotBal();
+
+    long long intCostIdTB = 0;
+    QTreeWidget* lvwTotBal = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+private:
+    AppState& m_st;
+    long long m_runId;
+};

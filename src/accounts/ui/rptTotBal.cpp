@@ -1,0 +1,127 @@
+#include "accounts/ui/rptTotBal.h"
+
+#include "accounts/FinalAccounts.h"
+#include "accounts/FinalAccountsText.h"
+#include "accounts/ui/FinalAccountsOutput.h"
+#include "accounts/ui/frmTotBal.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/LibProc04Ui.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/ui/ReportPreview.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+rptTotBal::rptTotBal(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
+{
+    setObjectName(QStringLiteral("rptTotBal"));
+    setWindowTitle(QStringLiteral("`"));
+    if (!ReportRequest::hasPresenter())
+        ReportPreview::install();
+    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
+    DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
+    ListDropDown::install(cboCost);
+    output = new FinalAccountsOutput(this, QStringLiteral("&Printer"));
+    pg = named<QProgressBar>(this, QStringLiteral("pg"));
+    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("As On Date"), DTPFrDt);
+    fields->addRow(QStringLiteral("Cost Centre"), cboCost);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(fields);
+    root->addWidget(output);
+    root->addWidget(pg);
+    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    resize(404, 340);
+
+    DTPFrDt->setDate(QDate::currentDate());
+    LibProc04::PopCostCombo(cboCost, *st.gcnMst);
+    cboCost->setCurrentIndex(0);
+    pg->hide();
+    connect(DTPFrDt, &DateField::editingFinished, this,
+            [this] { DTPFrDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPFrDt->date())); });
+    connect(cmdOk, &QPushButton::clicked, this, &rptTotBal::cmdOk_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool rptTotBal::PopTBStd()
+{
+    pg->show();
+    const bool ok = ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
+        const QList<FinalAccounts::TBRow> rows =
+            FinalAccounts::TrialBalanceRows(m_st, DTPFrDt->date(), cboCost->currentData().toLongLong());
+        lngTBWrkId = FinalAccounts::WriteTrialBalanceRun(*m_st.gcnDatWk, lngTBWrkId, rows);
+    });
+    pg->hide();
+    return ok;
+}
+
+QString rptTotBal::PrintTotBal() const
+{
+    QString text;
+    ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
+        text = FinalAccountsText::TrialBalance(
+            m_st, FinalAccounts::ReadTrialBalanceRun(*m_st.gcnDatWk, lngTBWrkId, QStringLiteral("ActGrpId, ActId")),
+            DTPFrDt->date(), output->pages());
+    });
+    return text;
+}
+
+void rptTotBal::cmdOk_Click()
+{
+    if (!output->ready())
+        return;
+    if (!PopTBStd())
+        return;
+    const QString program = m_st.dataFolder;
+    if (output->optScreen->isChecked()) {
+        const QString caption = QStringLiteral("Trial Balance of  - ") + cboCost->currentText();
+        if (screen)
+            screen->close();
+        screen = new frmTotBal(m_st, lngTBWrkId, cboCost->currentData().toLongLong(), caption);
+        FinalAccountsUi::showScreen(m_st, screen);
+    } else if (output->optFile->isChecked()) {
+        FinalAccountsOutput::writeText(QDir(program).filePath(output->txtFileName->text().trimmed()), PrintTotBal(),
+                                       QString());
+    } else if (output->optTextMode->isChecked()) {
+        FinalAccountsOutput::writeText(QDir(program).filePath(QStringLiteral("TotBal.txt")), PrintTotBal(),
+                                       QStringLiteral("LPT1"));
+    } else {
+        Cr.reset();
+        Cr.SetReportWindow();
+        Cr.setSelectionFormula(QStringLiteral("{TBStd.TBStdId} = ") + QString::number(lngTBWrkId));
+        Cr.setDestination(ReportRequest::Destination::Window);
+        if (m_st.backEnd() == BackEnd::Files) {
+            Cr.setReportFileName(QStringLiteral("\\RptTotBal.rpt"));
+            Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+            Cr.setDataFile(0, m_st.gstrDatWkDb);
+            Cr.setDataFile(1, m_st.gstrMstDb);
+            Cr.setDataFile(2, m_st.gstrMstDb);
+        } else {
+            Cr.setReportFileName(QStringLiteral("\\RptTotBalSQL.rpt"));
+        }
+        Cr.setFormula(0, QStringLiteral("CompName = '") + m_st.gstrCompName + QLatin1Char('\''));
+        Cr.setFormula(1, QStringLiteral("Address = '") + m_st.gstrCompAdd1 + QLatin1Char(' ') + m_st.gstrCompAdd2 +
+                             QLatin1Char('\''));
+        Cr.setFormula(2, QStringLiteral("City = '") + m_st.gstrCompCity + QStringLiteral(" - ") + m_st.gstrCompPin +
+                             QLatin1Char('\''));
+        Cr.setFormula(3, QStringLiteral("OnDate = '") + DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
+                             QLatin1Char('\''));
+        Cr.runAndReport();
+    }
+}

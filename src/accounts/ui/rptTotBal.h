@@ -1,0 +1,43 @@
+// The trial balance window: the balances of every account as on a date for
+// one cost centre or all of them, to the screen (frmTotBal), the text
+// printer ("TotBal.txt"), the report preview or a text file.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportRequest.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DateField;
+class FinalAccountsOutput;
+class QComboBox;
+class QProgressBar;
+class QPushButton;
+class frmTotBal;
+
+class rptTotBal : public QWidget {
+    Q_OBJECT
+public:
+    explicit rptTotBal(AppState& st, QWidget* parent = nullptr);
+
+    // Builds the run of the chosen date and cost centre into TBStd.
+    bool PopTBStd();
+    // The text print of the run.
+    QString PrintTotBal() const;
+    void cmdOk_Click();
+
+    long long lngTBWrkId = 0;
+
+    DateField* DTPFrDt = nullptr;
+    QComboBox* cboCost = nullptr;
+    FinalAccountsOutput* output = nullptr;
+    QProgressBar* pg = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
+    QPointer<frmTotBal> screen;
+
+private:
+    AppState& m_st;
+};
