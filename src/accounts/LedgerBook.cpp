@@ -165,7 +165,7 @@ long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Prog
 
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows)
 {
-    constexpr int kBatch = 40;
+    constexpr int kBatch = 400;
     constexpr int kColumns = 20;
     const QString head = QStringLiteral(
         "Insert into ActLedg (ActLedgId, PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, "
@@ -206,9 +206,10 @@ void DeleteRun(Connection& datWk, long long runId)
 QList<Row> ReadRun(Connection& datWk, long long runId)
 {
     QSqlQuery q = datWk.exec(
-        QStringLiteral("Select PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, ChNo, ChBank, "
-                       "DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt from ActLedg where ActLedgId = ? "
-                       "order by ActLedgId, RowNo"),
+        QStringLiteral(
+            "Select PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, ChNo, ChBank, "
+            "DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt from ActLedg where ActLedgId = ? "
+            "order by ActLedgId, RowNo"),
         {runId}, kLedgerStep);
     QList<Row> rows;
     while (q.next()) {

@@ -106,8 +106,9 @@ TEST_P(LedgerBookTest, ARunReplacesTheWindowsLastAndLeavesOthersAlone)
     EXPECT_EQ(LedgerBook::ReadRun(datWk(), theirs).size(), 5);
     EXPECT_EQ(LedgerBook::ReadRun(datWk(), mine).size(), 7);
     // Row numbers keep the order of writing across the table.
-    EXPECT_GT(datWk().value(QStringLiteral("Select min(RowNo) from ActLedg where ActLedgId = ?"), {mine}).toLongLong(),
-              datWk().value(QStringLiteral("Select max(RowNo) from ActLedg where ActLedgId = ?"), {theirs}).toLongLong());
+    EXPECT_GT(
+        datWk().value(QStringLiteral("Select min(RowNo) from ActLedg where ActLedgId = ?"), {mine}).toLongLong(),
+        datWk().value(QStringLiteral("Select max(RowNo) from ActLedg where ActLedgId = ?"), {theirs}).toLongLong());
     LedgerBook::DeleteRun(datWk(), mine);
     EXPECT_TRUE(LedgerBook::ReadRun(datWk(), mine).isEmpty());
     EXPECT_EQ(LedgerBook::ReadRun(datWk(), theirs).size(), 5);

@@ -30,7 +30,8 @@ protected:
         OpBalTestData::addCost(st(), 2, QStringLiteral("GODOWN"));
         OpBalTestData::addOpBal(st(), 1, 1, kRama, 1000);
         OpBalTestData::addOpBal(st(), 2, 2, kRama, -300);
-        header(1, 67, QStringLiteral("R"), 1, QDate(2026, 4, 5), 1, kCash, "1", 1000, QStringLiteral("Receipt of April"));
+        header(1, 67, QStringLiteral("R"), 1, QDate(2026, 4, 5), 1, kCash, "1", 1000,
+               QStringLiteral("Receipt of April"));
         line(1, 1, kRama, "2", 600, QString(), QStringLiteral("123456"), kBank);
         line(2, 1, kSita, "2", 400);
         header(2, 69, QStringLiteral("J"), 2, QDate(2026, 4, 20), 2, kRent, "1", 250, QString());
@@ -47,15 +48,16 @@ protected:
                 long long actId, const char* effect, double amt, const QString& rmk,
                 const QString& stts = QStringLiteral("1"))
     {
-        yr().execute(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, "
-                                    "ActId, ActEffect, DocAmt, CostId, DocRmk, ChqNo, DrawnBank) VALUES (?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?, ?, ?, ?, '', 0)"),
-                     {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, stts, date, actId,
-                      QString::fromLatin1(effect), amt, costId, rmk});
+        yr().execute(
+            QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, "
+                           "ActId, ActEffect, DocAmt, CostId, DocRmk, ChqNo, DrawnBank) VALUES (?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, '', 0)"),
+            {id, QString::number(docId), pref, no, st().gintNewId, st().gintOldId, stts, date, actId,
+             QString::fromLatin1(effect), amt, costId, rmk});
     }
 
-    void line(long long id, long long file1Id, long long actId, const char* effect, double amt,
-              const QString& rmk = {}, const QString& chq = {}, long long bank = 0)
+    void line(long long id, long long file1Id, long long actId, const char* effect, double amt, const QString& rmk = {},
+              const QString& chq = {}, long long bank = 0)
     {
         yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt, DocRmk, ChqNo, "
                                     "DrawnBank, ACostId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),

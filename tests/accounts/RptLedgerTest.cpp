@@ -40,11 +40,12 @@ protected:
         st().gstrCompPhone = QStringLiteral("020-1234");
         st().gstrCompExtra1.clear();
         st().gstrCompExtra2.clear();
-        m_previous = ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
-            presented = r.reportFileName() + QLatin1Char('|') + r.selectionFormula() + QLatin1Char('|') +
-                        r.formulas().value(6);
-            shownDoc = doc;
-        });
+        m_previous =
+            ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
+                presented = r.reportFileName() + QLatin1Char('|') + r.selectionFormula() + QLatin1Char('|') +
+                            r.formulas().value(6);
+                shownDoc = doc;
+            });
     }
 
     void TearDown() override
@@ -130,24 +131,23 @@ TEST_P(RptLedgerTest, ScreenShowsTheLinesTotalsAndOpensVouchers)
     ASSERT_TRUE(w->screen);
     frmLedger& s = *w->screen;
     EXPECT_EQ(s.lblHdng->text(), QStringLiteral("  Ledger of RAMA MEDICALS  From : 01-04-2026  To : 31-03-2027. "
-                                                 "Cost Centre: All cost centres"));
-    EXPECT_EQ(lines(s.lvwLedger),
-              (QStringList{
-                  "01/04/2026|||Opening Balance| |700.00| | |0|0",
-                  "05/04/2026|R1|RCPT|Cash Account| | |600.00|100.00Dr|1|67",
-                  " | | |Receipt of April| | | | | | ",
-                  " | | |STATE BANK  Ch.No. 123456| | | | | | ",
-                  "20/04/2026|J2|JV|(As per following detail)| | |250.00|150.00Cr|2|69",
-                  "|||RENT|100Cr| | | |2|69",
-                  " | | |first part| | | | | | ",
-                  "|||RENT|150Cr| | | |2|69",
-                  " | | |second part| | | | | | ",
-                  "01/05/2026|P3|PMNT|Cash Account| |300.00| |150.00Dr|3|68",
-                  "10/05/2026|J6|JV|| |50.00| |200.00Dr|6|69",
-                  " | | |Interest| | | | | | ",
-                  " | | | |Period Total|350|850| | | ",
-                  " | | | |Grand Total|1050|850| | | ",
-              }));
+                                                "Cost Centre: All cost centres"));
+    EXPECT_EQ(lines(s.lvwLedger), (QStringList{
+                                      "01/04/2026|||Opening Balance| |700.00| | |0|0",
+                                      "05/04/2026|R1|RCPT|Cash Account| | |600.00|100.00Dr|1|67",
+                                      " | | |Receipt of April| | | | | | ",
+                                      " | | |STATE BANK  Ch.No. 123456| | | | | | ",
+                                      "20/04/2026|J2|JV|(As per following detail)| | |250.00|150.00Cr|2|69",
+                                      "|||RENT|100Cr| | | |2|69",
+                                      " | | |first part| | | | | | ",
+                                      "|||RENT|150Cr| | | |2|69",
+                                      " | | |second part| | | | | | ",
+                                      "01/05/2026|P3|PMNT|Cash Account| |300.00| |150.00Dr|3|68",
+                                      "10/05/2026|J6|JV|| |50.00| |200.00Dr|6|69",
+                                      " | | |Interest| | | | | | ",
+                                      " | | | |Period Total|350|850| | | ",
+                                      " | | | |Grand Total|1050|850| | | ",
+                                  }));
     EXPECT_EQ(s.lvwLedger->topLevelItem(4)->foreground(frmLedger::ColBalance).color(), QColor(Qt::red));
 
     // A voucher line opens its voucher; the opening and total lines nothing.

@@ -1,5 +1,6 @@
 #include "accounts/ui/RptLedger.h"
 
+#include "accounts/CashBook.h"
 #include "accounts/LedgerText.h"
 #include "accounts/ui/frmLedger.h"
 #include "core/LibFun01.h"
@@ -29,8 +30,12 @@
 using WindowBuild::named;
 
 RptLedger::RptLedger(AppState& st, QWidget* parent)
-    : BillWiseReportWindow(st, parent, QStringLiteral("RptLedger"), QStringLiteral("Ledger"),
-                           QStringLiteral("Account"))
+    : RptLedger(st, parent, QStringLiteral("RptLedger"), QStringLiteral("Ledger"), false)
+{
+}
+
+RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, bool cashOnly)
+    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_cashOnly(cashOnly)
 {
     cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
     auto* cost = new QFormLayout;
@@ -49,8 +54,11 @@ RptLedger::RptLedger(AppState& st, QWidget* parent)
 
     QList<QPair<long long, QString>> accounts;
     ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
-        for (const BillWiseRun::Account& a : BillWiseRun::Accounts(*m_st.gcnMst, m_st.gintNewId))
-            accounts.append({a.actId, a.name});
+        if (m_cashOnly)
+            accounts = CashBook::CashAccounts(*m_st.gcnMst, m_st.gintNewId);
+        else
+            for (const BillWiseRun::Account& a : BillWiseRun::Accounts(*m_st.gcnMst, m_st.gintNewId))
+                accounts.append({a.actId, a.name});
     });
     fillList(accounts);
     LibProc04::PopCostCombo(cboCost, *m_st.gcnMst);
@@ -72,11 +80,15 @@ RptLedger::~RptLedger()
 
 long long RptLedger::findByCode(const QString& code)
 {
+    if (m_cashOnly)
+        return CashBook::FindCashAccount(*m_st.gcnMst, m_st.gintNewId, QStringLiteral("ActUsrCode1"), code);
     return BillWiseRun::FindAccountByCode(*m_st.gcnMst, m_st.gintNewId, code);
 }
 
 long long RptLedger::findByName(const QString& name)
 {
+    if (m_cashOnly)
+        return CashBook::FindCashAccount(*m_st.gcnMst, m_st.gintNewId, QStringLiteral("ActName"), name);
     return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name);
 }
 
@@ -84,13 +96,20 @@ QString RptLedger::codeOf(long long id) { return BillWiseRun::AccountCode(*m_st.
 
 QString RptLedger::nameOf(long long id) { return BillWiseRun::AccountName(*m_st.gcnMst, id); }
 
-QString RptLedger::accountName() const { return cmbActName->currentText(); }
+QString RptLedger::accountName() const
+{
+    // The name as the master holds it, whatever case it was typed in.
+    QString name = cmbActName->currentText();
+    ErrorBox::guardStep(QStringLiteral("(Printing) "),
+                        [&] { name = BillWiseRun::AccountName(*m_st.gcnMst, chosenId()); });
+    return name;
+}
 
 bool RptLedger::ValidateInput()
 {
     if (chosenId() == 0) {
-        Msg::show({QStringLiteral("Message"), QStringLiteral("Please select account."), Msg::Icon::Information,
-                   Msg::Ok, Msg::Ok});
+        Msg::show({QStringLiteral("Message"), QStringLiteral("Please select account."), Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
         cmbActName->setFocus();
         return false;
     }
@@ -119,22 +138,25 @@ bool RptLedger::ProsLedg()
     ask.to = DTPToDt->date();
     ask.costId = cboCost->currentIndex() >= 0 ? cboCost->currentData().toLongLong() : 0;
     return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
-        lngActLedgId = LedgerBook::ProsLedg(m_st, ask, lngActLedgId, [this](int done, int total) {
-            progress(done, total);
-        });
+        lngActLedgId =
+            LedgerBook::ProsLedg(m_st, ask, lngActLedgId, [this](int done, int total) { progress(done, total); });
         m_runLeft = true;
     });
+}
+
+bool RptLedger::readRun(QList<LedgerBook::Row>& rows) const
+{
+    return ErrorBox::guardStep(QStringLiteral("(Printing) "),
+                               [&] { rows = LedgerBook::ReadRun(*m_st.gcnDatWk, lngActLedgId); });
 }
 
 QString RptLedger::PrintText(int firstPage) const
 {
     QList<LedgerBook::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("(Printing) "),
-                             [&] { rows = LedgerBook::ReadRun(*m_st.gcnDatWk, lngActLedgId); }))
+    if (!readRun(rows))
         return QString();
-    return LedgerText::Print(m_st, rows, {QStringLiteral("  Ledger of ") + accountName(), DTPFrDt->date(),
-                                          DTPToDt->date()},
-                             firstPage);
+    return LedgerText::Print(
+        m_st, rows, {QStringLiteral("  Ledger of ") + accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage);
 }
 
 void RptLedger::cmdOk_Click()
@@ -162,8 +184,8 @@ void RptLedger::cmdOk_Click()
             firstPage = static_cast<int>(LibFun01::Val(txtPgNo->text()));
         }
         if (optTextMode->isChecked())
-            LedgerText::WriteAndSend(QDir(m_st.dataFolder).filePath(QStringLiteral("Ledger.txt")),
-                                     PrintText(firstPage), QStringLiteral("LPT1"), QStringLiteral("(Printing) "));
+            LedgerText::WriteAndSend(QDir(m_st.dataFolder).filePath(textFileName()), PrintText(firstPage),
+                                     QStringLiteral("LPT1"), QStringLiteral("(Printing) "));
         else
             reportFile();
         return;
@@ -183,8 +205,7 @@ void RptLedger::showScreen()
     m_st.gintDocId = 1;
     const QString heading = QStringLiteral("  Ledger of ") + accountName() + QStringLiteral("  From : ") +
                             DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("  To : ") +
-                            DTPToDt->date().toString(QStringLiteral("dd-MM-yyyy")) +
-                            QStringLiteral(". Cost Centre: ") +
+                            DTPToDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(". Cost Centre: ") +
                             (cboCost->currentText().isEmpty() ? LibProc04::AllCostCentres : cboCost->currentText());
     QString address;
     ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
@@ -233,8 +254,8 @@ void RptLedger::reportFile()
 
 void RptLedger::closeEvent(QCloseEvent* e)
 {
-    if (m_runLeft && ErrorBox::guardStep(QStringLiteral("(Closing) "),
-                                         [&] { LedgerBook::DeleteRun(*m_st.gcnDatWk, lngActLedgId); }))
+    if (m_runLeft &&
+        ErrorBox::guardStep(QStringLiteral("(Closing) "), [&] { LedgerBook::DeleteRun(*m_st.gcnDatWk, lngActLedgId); }))
         m_runLeft = false;
     BillWiseReportWindow::closeEvent(e);
 }

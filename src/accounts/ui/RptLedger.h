@@ -24,7 +24,7 @@ public:
     // new run; false after the error box.
     bool ProsLedg();
     // The text print of the run from the first page, as written to a file.
-    QString PrintText(int firstPage) const;
+    virtual QString PrintText(int firstPage) const;
 
     long long lngActLedgId = 0;
 
@@ -36,6 +36,17 @@ public:
     QPointer<frmLedger> screen;
 
 protected:
+    // A window of the same frame: with cashOnly, only accounts of cash groups.
+    RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, bool cashOnly);
+    // The screen of the run, the text print's file for the printer, and the
+    // print of "&Window Mode".
+    virtual void showScreen();
+    virtual QString textFileName() const { return QStringLiteral("Ledger.txt"); }
+    virtual void reportFile();
+    QString accountName() const;
+    // Reads the run; false after the error box.
+    bool readRun(QList<LedgerBook::Row>& rows) const;
+
     long long findByCode(const QString& code) override;
     long long findByName(const QString& name) override;
     QString codeOf(long long id) override;
@@ -43,8 +54,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void showScreen();
-    void reportFile();
-    QString accountName() const;
+    bool m_cashOnly = false;
     bool m_runLeft = false;
 };

@@ -36,8 +36,20 @@ public:
     QPushButton* cmdClose = nullptr;
 
     // Columns of the list.
-    enum Column { ColDate, ColDocNo, ColType, ColParticulars, ColInner, ColDebit, ColCredit, ColBalance, ColTrnId,
-                  ColDocId, ColMdlId, ColumnCount };
+    enum Column {
+        ColDate,
+        ColDocNo,
+        ColType,
+        ColParticulars,
+        ColInner,
+        ColDebit,
+        ColCredit,
+        ColBalance,
+        ColTrnId,
+        ColDocId,
+        ColMdlId,
+        ColumnCount
+    };
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
