@@ -14,7 +14,10 @@ const QChar kWide(14);
 const QChar kCond(15);
 const QChar kCondOff(18);
 
-QString cashFit(int width, const QString& text, int alignment) { return mdlTextPrint::KvSpcmnge(width, text, alignment); }
+QString cashFit(int width, const QString& text, int alignment)
+{
+    return mdlTextPrint::KvSpcmnge(width, text, alignment);
+}
 
 QString number(double v, bool fixedDecimals)
 {
@@ -80,12 +83,12 @@ QList<QPair<long long, QString>> CashAccounts(Connection& mst, int newId)
 
 long long FindCashAccount(Connection& mst, int newId, const QString& column, const QString& text)
 {
-    const QVariant v = mst.value(QStringLiteral("Select ActId from ActMst, ActGrpMst where ActMst.NewId = ? And "
-                                                "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActGrpType = 'CASH' And "
-                                                "upper(trim(%1)) = ? order by ActId")
-                                     .arg(column == QLatin1String("ActName") ? QStringLiteral("ActName")
-                                                                             : QStringLiteral("ActUsrCode1")),
-                                 {newId, text.trimmed().toUpper()}, kCashStep);
+    const QVariant v = mst.value(
+        QStringLiteral("Select ActId from ActMst, ActGrpMst where ActMst.NewId = ? And "
+                       "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActGrpType = 'CASH' And "
+                       "upper(trim(%1)) = ? order by ActId")
+            .arg(column == QLatin1String("ActName") ? QStringLiteral("ActName") : QStringLiteral("ActUsrCode1")),
+        {newId, text.trimmed().toUpper()}, kCashStep);
     return qRound64(LibFun01::Val(v));
 }
 
@@ -129,10 +132,10 @@ QString Print(const AppState& st, const QList<LedgerBook::Row>& rows, const Head
         case Entry::Opening: balanceLine(e, QStringLiteral("Opening Balance B/F")); break;
         case Entry::Row: {
             const LedgerBook::Row& r = rows.at(e.row);
-            const QString inner =
-                r.InnerCol == 0 ? QString()
-                                : LibFun01::FormatAmount(std::abs(r.InnerCol)) +
-                                      (r.InnerCol < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")) + QLatin1Char(' ');
+            const QString inner = r.InnerCol == 0 ? QString()
+                                                  : LibFun01::FormatAmount(std::abs(r.InnerCol)) +
+                                                        (r.InnerCol < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr")) +
+                                                        QLatin1Char(' ');
             line(kCond + QLatin1Char(' ') +
                  cashFit(8, r.DocDate.isValid() ? r.DocDate.toString(QStringLiteral("dd/MM/yy")) : QString(), 0) +
                  cashFit(9, QLatin1Char(' ') + r.DocNo, 0) + cashFit(5, r.DocType, 0) + kCondOff +

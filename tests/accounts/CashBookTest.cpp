@@ -28,15 +28,7 @@ protected:
         // 200.00 from the cash into the bank: cash credited on the line.
         header(7, 62, QStringLiteral("CD"), 7, QDate(2026, 5, 20), 1, kBank, "1", 200, QString());
         line(7, 7, kCash, "2", 200);
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gstrCompAdd1 = QStringLiteral("12, Station Road");
-        st().gstrCompAdd2 = QStringLiteral("Camp");
-        st().gstrCompCity = QStringLiteral("Pune");
-        st().gstrCompPin = QStringLiteral("411001");
-        st().gstrCompState = QStringLiteral("Maharashtra");
-        st().gstrCompPhone = QStringLiteral("020-1234");
-        st().gstrCompExtra1.clear();
-        st().gstrCompExtra2.clear();
+        setCompanyHeading();
     }
 
     std::unique_ptr<RptLedgerCash> window()

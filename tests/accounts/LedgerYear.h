@@ -64,6 +64,20 @@ protected:
                      {id, file1Id, actId, QString::fromLatin1(effect), amt, rmk, chq, bank});
     }
 
+    // The company's name and address lines as the prints' golden files show them.
+    void setCompanyHeading()
+    {
+        st().gstrCompName = QStringLiteral("Test Pharma");
+        st().gstrCompAdd1 = QStringLiteral("12, Station Road");
+        st().gstrCompAdd2 = QStringLiteral("Camp");
+        st().gstrCompCity = QStringLiteral("Pune");
+        st().gstrCompPin = QStringLiteral("411001");
+        st().gstrCompState = QStringLiteral("Maharashtra");
+        st().gstrCompPhone = QStringLiteral("020-1234");
+        st().gstrCompExtra1.clear();
+        st().gstrCompExtra2.clear();
+    }
+
     QDate yearStart() const { return QDate(2026, 4, 1); }
     QDate yearEnd() const { return QDate(2027, 3, 31); }
 };

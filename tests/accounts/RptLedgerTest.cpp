@@ -31,15 +31,7 @@ protected:
         LedgerYearTest::SetUp();
         if (IsSkipped())
             return;
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gstrCompAdd1 = QStringLiteral("12, Station Road");
-        st().gstrCompAdd2 = QStringLiteral("Camp");
-        st().gstrCompCity = QStringLiteral("Pune");
-        st().gstrCompPin = QStringLiteral("411001");
-        st().gstrCompState = QStringLiteral("Maharashtra");
-        st().gstrCompPhone = QStringLiteral("020-1234");
-        st().gstrCompExtra1.clear();
-        st().gstrCompExtra2.clear();
+        setCompanyHeading();
         m_previous =
             ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
                 presented = r.reportFileName() + QLatin1Char('|') + r.selectionFormula() + QLatin1Char('|') +

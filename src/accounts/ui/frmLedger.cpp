@@ -1,9 +1,9 @@
 #include "accounts/ui/frmLedger.h"
 
 #include "accounts/LedgerBook.h"
+#include "accounts/ui/LedgerListView.h"
 #include "core/LibFun01.h"
 #include "core/ui/ErrorBox.h"
-#include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/mdlTextPrint.h"
 #include "printing/ui/LvwPrint.h"
@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,9 +20,6 @@
 using WindowBuild::named;
 
 namespace {
-
-// Widths in twips, at 15 to the pixel.
-constexpr int kLedgerWidths[] = {1100, 900, 750, 2500, 1300, 1400, 1400, 1600, 0, 0, 0};
 
 QString amountCell(double v) { return v == 0 ? QStringLiteral(" ") : LibFun01::FormatAmount(v); }
 
@@ -38,21 +34,12 @@ frmLedger::frmLedger(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
     lblHdng2 = named<QLabel>(this, QStringLiteral("lblHdng2"));
     lvwLedger = named<QTreeWidget>(this, QStringLiteral("lvwLedger"));
-    lvwLedger->setRootIsDecorated(false);
-    lvwLedger->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwLedger->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwLedger->setColumnCount(ColumnCount);
-    lvwLedger->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Doc No"), QStringLiteral("Type"),
-                                QStringLiteral("Particulars"), QStringLiteral("Inner Col"), QStringLiteral("Debit Amt"),
-                                QStringLiteral("Credit Amt"), QStringLiteral("Balance Amt"), QStringLiteral("TrnId"),
-                                QStringLiteral("DocId"), QStringLiteral("MdlId")});
-    for (int c = 0; c < ColumnCount; ++c) {
-        lvwLedger->setColumnWidth(c, kLedgerWidths[c] / 15);
-        if (kLedgerWidths[c] == 0)
-            lvwLedger->setColumnHidden(c, true);
-        if (c >= ColInner && c <= ColBalance)
-            lvwLedger->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    LedgerListView::setUp(lvwLedger,
+                          {QStringLiteral("Date"), QStringLiteral("Doc No"), QStringLiteral("Type"),
+                           QStringLiteral("Particulars"), QStringLiteral("Inner Col"), QStringLiteral("Debit Amt"),
+                           QStringLiteral("Credit Amt"), QStringLiteral("Balance Amt"), QStringLiteral("TrnId"),
+                           QStringLiteral("DocId"), QStringLiteral("MdlId")},
+                          {1100, 900, 750, 2500, 1300, 1400, 1400, 1600, 0, 0, 0}, ColInner, ColBalance);
     optText = named<QRadioButton>(this, QStringLiteral("optText"), QStringLiteral("Text Mode"));
     optWin = named<QRadioButton>(this, QStringLiteral("optWin"), QStringLiteral("Graphics Mode"));
     cmdPrint = named<QPushButton>(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
@@ -70,8 +57,7 @@ frmLedger::frmLedger(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     root->addLayout(buttons);
     resize(792, 480);
 
-    connect(lvwLedger, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwLedger_Click(item); });
-    lvwLedger->installEventFilter(this);
+    LedgerListView::connectDrillDown(m_st, lvwLedger, ColTrnId);
     connect(cmdPrint, &QPushButton::clicked, this, &frmLedger::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -144,14 +130,7 @@ void frmLedger::Form_Load(long long runId, const QString& heading, const QString
     totalLine(QStringLiteral("Grand Total"), grandDr, grandCr);
 }
 
-void frmLedger::lvwLedger_Click(QTreeWidgetItem* item)
-{
-    if (!item)
-        return;
-    const long long file1Id = qRound64(LibFun01::Val(item->text(ColTrnId)));
-    if (file1Id > 0)
-        LibProc02::ShowDoc(m_st, file1Id, *m_st.gcnYear);
-}
+void frmLedger::lvwLedger_Click(QTreeWidgetItem* item) { LedgerListView::drillDown(m_st, item, ColTrnId); }
 
 void frmLedger::cmdPrint_Click()
 {
@@ -162,16 +141,4 @@ void frmLedger::cmdPrint_Click()
     }
     const LvwReport report = LvwPrint::FromTree(lvwLedger, lvwLedger->property("Tag").toString());
     mdlKVWLvwPrnt::Printing(m_st, report, optText->isChecked() ? 0 : 1, 0);
-}
-
-bool frmLedger::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lvwLedger && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            lvwLedger_Click(lvwLedger->currentItem());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -51,9 +51,6 @@ public:
         ColumnCount
     };
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     AppState& m_st;
 };

@@ -1,12 +1,12 @@
 #include "accounts/ui/frmLedgerCash.h"
 
+#include "accounts/ui/LedgerListView.h"
+
 #include "core/LibFun01.h"
-#include "core/ui/LibProc02Ui.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/mdlTextPrint.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,8 +15,6 @@
 using WindowBuild::named;
 
 namespace {
-
-constexpr int kCashWidths[] = {1100, 900, 750, 4300, 1300, 1300, 1300, 0, 0, 0};
 
 QString cashNumber(double v) { return QString::number(LibFun01::RoundAmount(v, 2), 'g', 15); }
 
@@ -28,20 +26,12 @@ frmLedgerCash::frmLedgerCash(AppState& st, QWidget* parent) : QWidget(parent), m
     setWindowTitle(QStringLiteral("Cash Ledger"));
     lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
     lvwLedger = named<QTreeWidget>(this, QStringLiteral("lvwLedger"));
-    lvwLedger->setRootIsDecorated(false);
-    lvwLedger->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwLedger->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwLedger->setColumnCount(ColumnCount);
-    lvwLedger->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("DocNo"), QStringLiteral("Type"),
-                                QStringLiteral("Particulars"), QStringLiteral("InnerCol"), QStringLiteral("DebitAmt"),
-                                QStringLiteral("Credit Amt"), QStringLiteral("TrnId"), QStringLiteral("DocId"),
-                                QStringLiteral("MdlId")});
-    for (int c = 0; c < ColumnCount; ++c) {
-        lvwLedger->setColumnWidth(c, kCashWidths[c] / 15);
-        lvwLedger->setColumnHidden(c, kCashWidths[c] == 0);
-        if (c >= ColInner && c <= ColCredit)
-            lvwLedger->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    LedgerListView::setUp(lvwLedger,
+                          {QStringLiteral("Date"), QStringLiteral("DocNo"), QStringLiteral("Type"),
+                           QStringLiteral("Particulars"), QStringLiteral("InnerCol"), QStringLiteral("DebitAmt"),
+                           QStringLiteral("Credit Amt"), QStringLiteral("TrnId"), QStringLiteral("DocId"),
+                           QStringLiteral("MdlId")},
+                          {1100, 900, 750, 4300, 1300, 1300, 1300, 0, 0, 0}, ColInner, ColCredit);
     cmdClose = named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -51,8 +41,7 @@ frmLedgerCash::frmLedgerCash(AppState& st, QWidget* parent) : QWidget(parent), m
     root->addWidget(lvwLedger, 1);
     root->addLayout(buttons);
     resize(792, 480);
-    connect(lvwLedger, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvwLedger_Click(item); });
-    lvwLedger->installEventFilter(this);
+    LedgerListView::connectDrillDown(m_st, lvwLedger, ColTrnId);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -127,23 +116,4 @@ void frmLedgerCash::PopListView(const QList<LedgerBook::Row>& rows, CashBook::Br
     bold(total, {ColInner, ColDebit, ColCredit});
 }
 
-void frmLedgerCash::lvwLedger_Click(QTreeWidgetItem* item)
-{
-    if (!item)
-        return;
-    const long long file1Id = qRound64(LibFun01::Val(item->text(ColTrnId)));
-    if (file1Id > 0)
-        LibProc02::ShowDoc(m_st, file1Id, *m_st.gcnYear);
-}
-
-bool frmLedgerCash::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lvwLedger && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            lvwLedger_Click(lvwLedger->currentItem());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
+void frmLedgerCash::lvwLedger_Click(QTreeWidgetItem* item) { LedgerListView::drillDown(m_st, item, ColTrnId); }

@@ -26,11 +26,19 @@ public:
     QTreeWidget* lvwLedger = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    enum Column { ColDate, ColDocNo, ColType, ColParticulars, ColInner, ColDebit, ColCredit, ColTrnId, ColDocId,
-                  ColMdlId, ColumnCount };
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    enum Column {
+        ColDate,
+        ColDocNo,
+        ColType,
+        ColParticulars,
+        ColInner,
+        ColDebit,
+        ColCredit,
+        ColTrnId,
+        ColDocId,
+        ColMdlId,
+        ColumnCount
+    };
 
 private:
     AppState& m_st;
