@@ -165,7 +165,7 @@ long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Prog
 
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows)
 {
-    constexpr int kBatch = 400;
+    constexpr int kBatch = 40;
     constexpr int kColumns = 20;
     const QString head = QStringLiteral(
         "Insert into ActLedg (ActLedgId, PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, "
