@@ -14,9 +14,7 @@ namespace {
 // Enter on the list opens the current line's voucher.
 class EnterOpens : public QObject {
 public:
-    EnterOpens(AppState& st, QTreeWidget* list, int column) : QObject(list), m_st(st), m_list(list), m_column(column)
-    {
-    }
+    EnterOpens(AppState& st, QTreeWidget* list, int column) : QObject(list), m_st(st), m_list(list), m_column(column) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -39,8 +37,7 @@ private:
 
 }  // namespace
 
-void setUp(QTreeWidget* list, const QStringList& headings, const QList<int>& widthsInTwips, int rightFrom,
-           int rightTo)
+void setUp(QTreeWidget* list, const QStringList& headings, const QList<int>& widthsInTwips, int rightFrom, int rightTo)
 {
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);

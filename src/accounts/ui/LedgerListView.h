@@ -16,8 +16,7 @@ namespace LedgerListView {
 
 // Report view, one line selectable, no editing; a width of 0 hides its
 // column; columns rightFrom to rightTo are right-aligned.
-void setUp(QTreeWidget* list, const QStringList& headings, const QList<int>& widthsInTwips, int rightFrom,
-           int rightTo);
+void setUp(QTreeWidget* list, const QStringList& headings, const QList<int>& widthsInTwips, int rightFrom, int rightTo);
 
 // Opens the voucher or document whose File1Id the line holds in the column;
 // nothing for a line without one. A click or Enter on the list does it.
