@@ -6,6 +6,7 @@
 // opening the company on that year.
 #include "SyntheticData.h"
 #include "VoucherData.h"
+#include "accounts/LedgerBook.h"
 #include "accounts/VoucherSave.h"
 #include "core/ActBal.h"
 #include "core/AppStart.h"
@@ -86,6 +87,26 @@ static void BM_BalanceOfTheSalesAccount(benchmark::State& state)
         benchmark::DoNotOptimize(balance(st, 2, st.gdtToDate, 0));
 }
 BENCHMARK(BM_BalanceOfTheSalesAccount)->Unit(benchmark::kMillisecond);
+
+// A ledger over the whole year built into a run of the work table and read
+// back as the screen reads it: a party (0) and the cash account (1), which
+// has a header or a line in a large share of the vouchers.
+static void BM_LedgerOfTheYear(benchmark::State& state)
+{
+    AppState& st = year().st;
+    const long long actId = state.range(0) == 0 ? VoucherData::kFirstParty : 1;
+    long long run = 0;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const LedgerBook::Ask ask{actId, st.gdtFrDate, st.gdtToDate, 0};
+        run = LedgerBook::ProsLedg(st, ask, run);
+        rows = LedgerBook::ReadRun(*st.gcnDatWk, run).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    LedgerBook::DeleteRun(*st.gcnDatWk, run);
+}
+BENCHMARK(BM_LedgerOfTheYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.

@@ -178,4 +178,58 @@ double PeriodTotal(Connection& yr, long long actId, const PeriodAsk& ask, const 
     return yr.value(sql, params, kBalanceStep).toDouble();
 }
 
+QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books)
+{
+    const HeaderTest vch = headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
+    const QString cols = QStringLiteral(
+        "SELECT h.File1Id, h.DocId, h.DocPref, h.DocNo, h.DocDate, h.ActId, h.ActEffect, h.DocAmt, h.DocRmk, "
+        "h.ChqNo, h.DrawnBank, l.File2Id, l.ActId, l.ActEffect, l.Amt, l.DocRmk, l.ChqNo, l.DrawnBank");
+    // The two halves meet no voucher twice: the second leaves out the
+    // headers of the account. Each reads its own index.
+    const QString sql = cols +
+                        QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE h.ActId = ?") +
+                        vch.sql + QStringLiteral(" UNION ALL ") + cols +
+                        QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId = ? "
+                                       "AND h.ActId <> ?") +
+                        vch.sql + QStringLiteral(" ORDER BY 5, 1, 12");
+    QVariantList params{actId};
+    params += vch.params;
+    params << actId << actId;
+    params += vch.params;
+    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
+    const auto sign = [](const QString& effect, double amount) {
+        return effect == QLatin1String("1") ? amount : effect == QLatin1String("2") ? -amount : 0.0;
+    };
+    QList<Posting> out;
+    long long lastVoucher = 0;
+    while (q.next()) {
+        Posting p;
+        p.file1Id = q.value(0).toLongLong();
+        p.docId = q.value(1).toInt();
+        p.docPref = q.value(2).toString();
+        p.docNo = q.value(3).toLongLong();
+        p.docDate = toDate(q.value(4));
+        p.headerAct = q.value(5).toLongLong();
+        p.headerEffect = q.value(6).toString();
+        p.docAmt = q.value(7).toDouble();
+        p.rmk1 = q.value(8).toString();
+        p.chq1 = q.value(9).toString();
+        p.drawnBank1 = q.value(10).toLongLong();
+        p.hasLine = !q.value(11).isNull();
+        p.lineAct = q.value(12).toLongLong();
+        p.lineEffect = q.value(13).toString();
+        p.amt = q.value(14).toDouble();
+        p.rmk2 = q.value(15).toString();
+        p.chq2 = q.value(16).toString();
+        p.drawnBank2 = q.value(17).toLongLong();
+        if (p.headerAct == actId && p.file1Id != lastVoucher)
+            p.own += sign(p.headerEffect, p.docAmt);
+        if (p.hasLine && p.lineAct == actId)
+            p.own += sign(p.lineEffect, p.amt);
+        lastVoucher = p.file1Id;
+        out.append(p);
+    }
+    return out;
+}
+
 }  // namespace ActBal

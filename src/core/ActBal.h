@@ -74,4 +74,36 @@ struct PeriodAsk {
 // not rounded. Throws DbError.
 double PeriodTotal(Connection& yr, long long actId, const PeriodAsk& ask, const Books& books);
 
+// One row of an account's postings: a voucher line with its header, or a
+// header without lines (hasLine false, the line fields empty).
+struct Posting {
+    long long file1Id = 0;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    long long headerAct = 0;
+    QString headerEffect;
+    double docAmt = 0;
+    QString rmk1, chq1;
+    long long drawnBank1 = 0;
+    bool hasLine = false;
+    long long lineAct = 0;
+    QString lineEffect;
+    double amt = 0;
+    QString rmk2, chq2;
+    long long drawnBank2 = 0;
+    // What the row moves the account by, debits positive: the header amount
+    // when the header names the account (on the voucher's first row only),
+    // plus the line amount when the line names it. Summed over the rows of a
+    // period and added to the balance before the period, it gives the
+    // balance through the period's last day.
+    double own = 0;
+};
+// The postings of the account from the from date to the to date, both
+// included, for the same vouchers Balance counts: every row of a voucher
+// whose header names the account, and the lines naming it of the other
+// vouchers; by date, voucher and line. One query. Throws DbError.
+QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books);
+
 }  // namespace ActBal

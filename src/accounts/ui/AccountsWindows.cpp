@@ -6,8 +6,12 @@
 #include "accounts/ui/frmCashWi.h"
 #include "accounts/ui/FrmReNumVchr.h"
 #include "accounts/ui/RptBWDetl.h"
+#include "accounts/ui/RptLedger.h"
+#include "accounts/ui/RptLedgerCash.h"
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptPNL.h"
+#include "accounts/ui/frmLedger.h"
+#include "accounts/ui/frmLedgerCash.h"
 #include "accounts/ui/RptRmndLtr.h"
 #include "accounts/ui/frmSearchVchr.h"
 #include "accounts/ui/frmSearchVchrWP.h"
@@ -25,6 +29,10 @@ void registerAll()
     WindowRegistry::add<FrmBilAdjAct>(QStringLiteral("FrmBilAdjAct"));
     WindowRegistry::add<FrmOpenBal>(QStringLiteral("FrmOpenBal"));
     WindowRegistry::add<RptOpBal>(QStringLiteral("RptOpBal"));
+    WindowRegistry::add<RptLedger>(QStringLiteral("RptLedger"));
+    WindowRegistry::add<frmLedger>(QStringLiteral("frmLedger"));
+    WindowRegistry::add<RptLedgerCash>(QStringLiteral("RptLedgerCash"));
+    WindowRegistry::add<frmLedgerCash>(QStringLiteral("frmLedgerCash"));
     WindowRegistry::add<rptBWOST>(QStringLiteral("rptBWOST"));
     WindowRegistry::add<rptBWOSTGrp>(QStringLiteral("rptBWOSTGrp"));
     WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));

@@ -1,0 +1,240 @@
+#include "accounts/LedgerBook.h"
+
+#include "core/FurModTemp.h"
+#include "core/LibActBal02.h"
+#include "core/LibFun01.h"
+
+#include <QSqlQuery>
+
+namespace LedgerBook {
+
+namespace {
+
+const QString kLedgerStep = QStringLiteral("Ledger");
+constexpr int kVoucherModule = 14;
+
+// Only the voucher kinds keep a cheque number on their lines; the lines of a
+// trade document's voucher hold their posting kind there.
+bool linesHoldCheques(int docId)
+{
+    return docId == 15 || docId == 16 || (docId >= 62 && docId <= 71) || (docId >= 136 && docId <= 139);
+}
+
+QString nameOf(const QHash<long long, QString>& names, long long actId)
+{
+    return actId > 0 ? names.value(actId).left(100) : QString();
+}
+
+QString bankOf(const QHash<long long, QString>& names, long long actId)
+{
+    return actId > 0 ? names.value(actId).left(50) : QString();
+}
+
+// The voucher's fields every voucher row and group header carries.
+Row voucherRow(const ActBal::Posting& p)
+{
+    Row r;
+    r.DocDate = p.docDate;
+    r.DocNo = (p.docPref + QString::number(p.docNo).trimmed()).left(20);
+    r.DocType = FurModTemp::DocTypeCode(p.docId).left(10);
+    r.DocIND = QStringLiteral(" ");
+    r.TrnId = p.file1Id;
+    r.DocId = p.docId;
+    r.MdlId = kVoucherModule;
+    r.DocPref = p.docPref;
+    r.DocNoRpt = p.docNo;
+    return r;
+}
+
+// The account's own amount on the side it falls.
+void putAmount(Row& r, double own, double& balance)
+{
+    own = LibFun01::RoundAmount(own, 2);
+    r.DrAmt = own > 0 ? own : 0;
+    r.CrAmt = own < 0 ? -own : 0;
+    balance = LibFun01::RoundAmount(balance + own, 2);
+    r.BalAmt = balance;
+}
+
+}  // namespace
+
+QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& postings,
+                const QHash<long long, QString>& names)
+{
+    QList<Row> rows;
+    Row open;
+    open.DocDate = ask.from;
+    open.DocIND = QStringLiteral("0");
+    open.Particulars = QStringLiteral("Opening Balance");
+    open.DrAmt = opening >= 0 ? opening : 0;
+    open.CrAmt = opening < 0 ? -opening : 0;
+    open.DocPref = QString();
+    open.DocNoRpt = 0;
+    rows.append(open);
+
+    double balance = opening;
+    for (qsizetype i = 0; i < postings.size();) {
+        qsizetype end = i + 1;
+        while (end < postings.size() && postings.at(end).file1Id == postings.at(i).file1Id)
+            ++end;
+        const ActBal::Posting& first = postings.at(i);
+        const bool headerIsAccount = first.headerAct == ask.actId;
+        const bool lineCheques = linesHoldCheques(first.docId);
+        double own = 0;
+        for (qsizetype k = i; k < end; ++k)
+            own += postings.at(k).own;
+
+        Row r = voucherRow(first);
+        if (end - i == 1) {
+            r.Particulars = nameOf(names, headerIsAccount ? first.lineAct : first.headerAct);
+            const QString rmk1 = first.rmk1.trimmed();
+            r.Narration = (rmk1.isEmpty() ? first.rmk2.trimmed() : rmk1).left(255);
+            const QString chq2 = lineCheques ? first.chq2 : QString();
+            r.ChNo = (first.chq1.isEmpty() ? chq2 : first.chq1).left(20);
+            r.ChBank = first.drawnBank1 > 0 ? bankOf(names, first.drawnBank1)
+                                            : (lineCheques ? bankOf(names, first.drawnBank2) : QString());
+            putAmount(r, own, balance);
+            rows.append(r);
+            i = end;
+            continue;
+        }
+
+        r.Particulars = QStringLiteral("(As per following detail)");
+        r.Narration = first.rmk1.trimmed().left(255);
+        r.ChNo = first.chq1.left(20);
+        r.ChBank = bankOf(names, first.drawnBank1);
+        putAmount(r, own, balance);
+        rows.append(r);
+        for (qsizetype k = i; k < end; ++k) {
+            const ActBal::Posting& p = postings.at(k);
+            Row in;
+            in.DocIND = k == i ? QStringLiteral(" ") : QStringLiteral("1");
+            // Under the account's own header a line is told as its other
+            // side; a line naming the account is told as the header's.
+            in.Particulars = nameOf(names, headerIsAccount ? p.lineAct : p.headerAct);
+            in.Narration = p.rmk2.trimmed().left(255);
+            if (lineCheques) {
+                in.ChNo = p.chq2.left(20);
+                in.ChBank = bankOf(names, p.drawnBank2);
+            }
+            const bool debit = p.lineEffect == QLatin1String("1");
+            const bool credit = p.lineEffect == QLatin1String("2");
+            const double amt = debit || credit ? p.amt : 0;
+            in.InnerCol = headerIsAccount ? (debit ? -amt : amt) : (debit ? amt : -amt);
+            in.TrnId = p.file1Id;
+            in.DocId = p.docId;
+            in.MdlId = kVoucherModule;
+            if (k > i) {
+                in.DocPref = p.docPref;
+                in.DocNoRpt = p.docNo;
+            }
+            rows.append(in);
+        }
+        i = end;
+    }
+    return rows;
+}
+
+QHash<long long, QString> AccountNames(Connection& mst, int newId)
+{
+    QHash<long long, QString> names;
+    QSqlQuery q = mst.exec(QStringLiteral("Select ActId, ActName from ActMst where NewId = ?"), {newId}, kLedgerStep);
+    while (q.next())
+        names.insert(q.value(0).toLongLong(), q.value(1).toString());
+    return names;
+}
+
+long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress)
+{
+    ActBal::Books books;
+    books.newId = st.gintNewId;
+    books.oldId = st.gintOldId;
+    books.sttsId = st.gstrSttsId;
+    books.costId = ask.costId;
+    const double opening = LibActBal02::LXActBal(ask.actId, ask.from, QStringLiteral("OP"), *st.gcnYear, *st.gcnMst,
+                                                 st.gintNewId, st.gintOldId, st.gstrSttsId, ask.costId);
+    const QList<ActBal::Posting> postings = ActBal::Postings(*st.gcnYear, ask.actId, ask.from, ask.to, books);
+    const QList<Row> rows = Rows(ask, opening, postings, AccountNames(*st.gcnMst, st.gintNewId));
+    if (progress)
+        progress(0, static_cast<int>(rows.size()));
+    const long long runId = WriteRun(*st.gcnDatWk, lastRunId, rows);
+    if (progress)
+        progress(static_cast<int>(rows.size()), static_cast<int>(rows.size()));
+    return runId;
+}
+
+long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows)
+{
+    constexpr int kBatch = 40;
+    constexpr int kColumns = 20;
+    const QString head = QStringLiteral(
+        "Insert into ActLedg (ActLedgId, PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, "
+        "ChNo, ChBank, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt, RowNo) values ");
+    const QString marks = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Transaction t(datWk);
+    datWk.lockForWrite(kLedgerStep);
+    if (lastRunId > 0)
+        datWk.execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {lastRunId}, kLedgerStep);
+    const long long runId = datWk.nextKey(QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), kLedgerStep);
+    long long rowNo = datWk.nextKey(QStringLiteral("ActLedg"), QStringLiteral("RowNo"), kLedgerStep);
+    for (qsizetype from = 0; from < rows.size(); from += kBatch) {
+        const qsizetype n = std::min<qsizetype>(kBatch, rows.size() - from);
+        QStringList values;
+        QVariantList params;
+        params.reserve(n * kColumns);
+        for (qsizetype i = from; i < from + n; ++i) {
+            const Row& r = rows.at(i);
+            values << marks;
+            params << runId << r.PageNo << datWk.bindable(r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant())
+                   << r.DocNo << r.DocType << r.DocIND << r.Particulars << r.InnerCol << r.Narration << r.ChNo
+                   << r.ChBank << r.DrAmt << r.CrAmt << r.BalAmt << r.TrnId << r.DocId << r.MdlId << r.DocPref
+                   << r.DocNoRpt << rowNo++;
+        }
+        datWk.execute(head + values.join(QLatin1Char(',')), params, kLedgerStep);
+    }
+    t.commit();
+    return runId;
+}
+
+void DeleteRun(Connection& datWk, long long runId)
+{
+    Transaction t(datWk);
+    datWk.execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {runId}, kLedgerStep);
+    t.commit();
+}
+
+QList<Row> ReadRun(Connection& datWk, long long runId)
+{
+    QSqlQuery q = datWk.exec(
+        QStringLiteral(
+            "Select PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, ChNo, ChBank, "
+            "DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt from ActLedg where ActLedgId = ? "
+            "order by ActLedgId, RowNo"),
+        {runId}, kLedgerStep);
+    QList<Row> rows;
+    while (q.next()) {
+        Row r;
+        r.PageNo = q.value(0).toInt();
+        r.DocDate = toDate(q.value(1));
+        r.DocNo = q.value(2).toString();
+        r.DocType = q.value(3).toString();
+        r.DocIND = q.value(4).toString();
+        r.Particulars = q.value(5).toString();
+        r.InnerCol = q.value(6).toDouble();
+        r.Narration = q.value(7).toString();
+        r.ChNo = q.value(8).toString();
+        r.ChBank = q.value(9).toString();
+        r.DrAmt = q.value(10).toDouble();
+        r.CrAmt = q.value(11).toDouble();
+        r.BalAmt = q.value(12).toDouble();
+        r.TrnId = q.value(13).toLongLong();
+        r.DocId = q.value(14).toInt();
+        r.MdlId = q.value(15).toInt();
+        r.DocPref = q.value(16);
+        r.DocNoRpt = q.value(17);
+        rows.append(r);
+    }
+    return rows;
+}
+
+}  // namespace LedgerBook

@@ -1,0 +1,76 @@
+// The ledger of one account over a period as rows of the work table ActLedg:
+// the opening row from the balance engine's balance before the period, then
+// one row per voucher (or a header with one inner row per line), the running
+// balance moved by the account's own postings. The ledger window, its screen,
+// its text print and its report files all read these rows.
+#pragma once
+
+#include "core/ActBal.h"
+#include "core/AppState.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace LedgerBook {
+
+// One ActLedg row (the run id and row number are given when it is written).
+struct Row {
+    int PageNo = 1;
+    QDate DocDate;  // null on inner rows
+    QString DocNo;
+    QString DocType;
+    QString DocIND;
+    QString Particulars;
+    double InnerCol = 0;
+    QString Narration;
+    QString ChNo;
+    QString ChBank;
+    double DrAmt = 0;
+    double CrAmt = 0;
+    double BalAmt = 0;
+    long long TrnId = 0;
+    int DocId = 0;
+    int MdlId = 0;
+    QVariant DocPref;   // null on a group's first inner row
+    QVariant DocNoRpt;  // likewise
+};
+
+struct Ask {
+    long long actId = 0;
+    QDate from;
+    QDate to;
+    long long costId = 0;  // 0: every cost centre
+};
+
+// The rows of a ledger: the opening row, then the postings (in the order
+// the engine gives them) voucher by voucher. Names are the accounts' names
+// by id. Pure: no database.
+QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& postings,
+                const QHash<long long, QString>& names);
+
+// Every account name of the company, by id (gcnMst). Throws DbError.
+QHash<long long, QString> AccountNames(Connection& mst, int newId);
+
+using Progress = std::function<void(int done, int total)>;
+
+// Builds the ledger and writes it as a new run, in one transaction that
+// first deletes the rows of lastRunId; gives the new run id. The run id and
+// row numbers are taken under the work database's write lock, so two
+// workstations never share a run. Throws DbError; a failed run writes
+// nothing.
+long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress = {});
+
+// Writes rows as a new run (after deleting lastRunId's); gives its id.
+long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows);
+
+// Deletes the rows of a run in one transaction. Throws DbError.
+void DeleteRun(Connection& datWk, long long runId);
+
+// The rows of a run in the order written. Throws DbError.
+QList<Row> ReadRun(Connection& datWk, long long runId);
+
+}  // namespace LedgerBook

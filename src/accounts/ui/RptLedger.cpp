@@ -1,0 +1,261 @@
+#include "accounts/ui/RptLedger.h"
+
+#include "accounts/CashBook.h"
+#include "accounts/LedgerText.h"
+#include "accounts/ui/frmLedger.h"
+#include "core/LibFun01.h"
+#include "core/LibProc04.h"
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/LibProc04Ui.h"
+#include "core/ui/MDIPharma.h"
+#include "core/ui/WindowBuild.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+RptLedger::RptLedger(AppState& st, QWidget* parent)
+    : RptLedger(st, parent, QStringLiteral("RptLedger"), QStringLiteral("Ledger"), false)
+{
+}
+
+RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, bool cashOnly)
+    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_cashOnly(cashOnly)
+{
+    cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
+    auto* cost = new QFormLayout;
+    cost->addRow(QStringLiteral("Cost Centre"), cboCost);
+    body()->addLayout(cost);
+    DTPFrDt = addDate(QStringLiteral("DTPFrDt"), QStringLiteral("From Date"));
+    DTPToDt = addDate(QStringLiteral("DTPToDt"), QStringLiteral("To Date"));
+    optPrinter->setText(QStringLiteral("&Print Preview"));
+    chkDlyBal = named<QCheckBox>(frPrMode, QStringLiteral("chkDlyBal"), QStringLiteral("Only Daily Balances"));
+    frPrMode->layout()->addWidget(chkDlyBal);
+    lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"));
+    layout()->addWidget(lblRpt);
+    pg->hide();
+    resize(401, 349);
+    move(167, 67);
+
+    QList<QPair<long long, QString>> accounts;
+    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
+        if (m_cashOnly)
+            accounts = CashBook::CashAccounts(*m_st.gcnMst, m_st.gintNewId);
+        else
+            for (const BillWiseRun::Account& a : BillWiseRun::Accounts(*m_st.gcnMst, m_st.gintNewId))
+                accounts.append({a.actId, a.name});
+    });
+    fillList(accounts);
+    LibProc04::PopCostCombo(cboCost, *m_st.gcnMst);
+    DTPFrDt->setDate(m_st.gdtFrDate);
+    DTPToDt->setDate(mdlDate::GetRptToDate(m_st, QDate::currentDate()));
+}
+
+RptLedger::~RptLedger()
+{
+    // Closed without a close event (the program ends): the run goes all the same.
+    if (m_runLeft) {
+        try {
+            LedgerBook::DeleteRun(*m_st.gcnDatWk, lngActLedgId);
+        } catch (const DbError&) {
+            // Only left over: no other run reads these rows.
+        }
+    }
+}
+
+long long RptLedger::findByCode(const QString& code)
+{
+    if (m_cashOnly)
+        return CashBook::FindCashAccount(*m_st.gcnMst, m_st.gintNewId, QStringLiteral("ActUsrCode1"), code);
+    return BillWiseRun::FindAccountByCode(*m_st.gcnMst, m_st.gintNewId, code);
+}
+
+long long RptLedger::findByName(const QString& name)
+{
+    if (m_cashOnly)
+        return CashBook::FindCashAccount(*m_st.gcnMst, m_st.gintNewId, QStringLiteral("ActName"), name);
+    return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name);
+}
+
+QString RptLedger::codeOf(long long id) { return BillWiseRun::AccountCode(*m_st.gcnMst, id); }
+
+QString RptLedger::nameOf(long long id) { return BillWiseRun::AccountName(*m_st.gcnMst, id); }
+
+QString RptLedger::accountName() const
+{
+    // The name as the master holds it, whatever case it was typed in.
+    QString name = cmbActName->currentText();
+    ErrorBox::guardStep(QStringLiteral("(Printing) "),
+                        [&] { name = BillWiseRun::AccountName(*m_st.gcnMst, chosenId()); });
+    return name;
+}
+
+bool RptLedger::ValidateInput()
+{
+    if (chosenId() == 0) {
+        Msg::show({QStringLiteral("Message"), QStringLiteral("Please select account."), Msg::Icon::Information, Msg::Ok,
+                   Msg::Ok});
+        cmbActName->setFocus();
+        return false;
+    }
+    if (!mdlDate::ValidFinDate(m_st, DTPFrDt->date())) {
+        DTPFrDt->setFocus();
+        return false;
+    }
+    if (!mdlDate::ValidFinDate(m_st, DTPToDt->date())) {
+        DTPToDt->setFocus();
+        return false;
+    }
+    if (DTPFrDt->date() > DTPToDt->date()) {
+        Msg::show({QCoreApplication::applicationName(), QStringLiteral("ToDate Should be Greater than From Date"),
+                   Msg::Icon::None, Msg::Ok, Msg::Ok});
+        DTPFrDt->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool RptLedger::ProsLedg()
+{
+    LedgerBook::Ask ask;
+    ask.actId = chosenId();
+    ask.from = DTPFrDt->date();
+    ask.to = DTPToDt->date();
+    ask.costId = cboCost->currentIndex() >= 0 ? cboCost->currentData().toLongLong() : 0;
+    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
+        lngActLedgId =
+            LedgerBook::ProsLedg(m_st, ask, lngActLedgId, [this](int done, int total) { progress(done, total); });
+        m_runLeft = true;
+    });
+}
+
+bool RptLedger::readRun(QList<LedgerBook::Row>& rows) const
+{
+    return ErrorBox::guardStep(QStringLiteral("(Printing) "),
+                               [&] { rows = LedgerBook::ReadRun(*m_st.gcnDatWk, lngActLedgId); });
+}
+
+QString RptLedger::PrintText(int firstPage) const
+{
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return QString();
+    return LedgerText::Print(
+        m_st, rows, {QStringLiteral("  Ledger of ") + accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage);
+}
+
+void RptLedger::cmdOk_Click()
+{
+    if (!ValidateInput())
+        return;
+    pg->show();
+    const bool built = ProsLedg();
+    pg->hide();
+    if (!built)
+        return;
+    if (optScreen->isChecked()) {
+        showScreen();
+        return;
+    }
+    if (optPrinter->isChecked()) {
+        int firstPage = 1;
+        if (chSelPg->isChecked()) {
+            if (txtPgNo->text().trimmed().isEmpty()) {
+                Msg::show({QCoreApplication::applicationName(), QStringLiteral("Enter Page No."),
+                           Msg::Icon::Information, Msg::Ok, Msg::Ok});
+                txtPgNo->setFocus();
+                return;
+            }
+            firstPage = static_cast<int>(LibFun01::Val(txtPgNo->text()));
+        }
+        if (optTextMode->isChecked())
+            LedgerText::WriteAndSend(QDir(m_st.dataFolder).filePath(textFileName()), PrintText(firstPage),
+                                     QStringLiteral("LPT1"), QStringLiteral("(Printing) "));
+        else
+            reportFile();
+        return;
+    }
+    const QString path = LedgerText::FileInFolder(m_st.dataFolder, txtFileName->text());
+    if (path.isEmpty()) {
+        Msg::show({QStringLiteral("Validation message"), QStringLiteral("Please enter correct file name."),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+        txtFileName->setFocus();
+        return;
+    }
+    LedgerText::WriteAndSend(path, PrintText(1), QString(), QStringLiteral("(Printing) "));
+}
+
+void RptLedger::showScreen()
+{
+    m_st.gintDocId = 1;
+    const QString heading = QStringLiteral("  Ledger of ") + accountName() + QStringLiteral("  From : ") +
+                            DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("  To : ") +
+                            DTPToDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(". Cost Centre: ") +
+                            (cboCost->currentText().isEmpty() ? LibProc04::AllCostCentres : cboCost->currentText());
+    QString address;
+    ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
+        QSqlQuery q = m_st.gcnMst->exec(
+            QStringLiteral("Select MAdd1, MAdd2, MCity, MPhoneO from ActDet where ActId = ?"), {chosenId()});
+        if (q.next() && !q.value(0).isNull() && !q.value(1).isNull() && !q.value(2).isNull() && !q.value(3).isNull())
+            address = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') +
+                      q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString();
+    });
+    address += QStringLiteral("  ");
+    if (!screen) {
+        if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain))
+            screen = qobject_cast<frmLedger*>(main->showWindow(QStringLiteral("frmLedger")));
+        if (!screen) {
+            screen = new frmLedger(m_st);
+            screen->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
+    screen->Form_Load(lngActLedgId, heading, address, heading + QLatin1Char(' ') + address + QLatin1Char('~'));
+    screen->show();
+    screen->raise();
+}
+
+void RptLedger::reportFile()
+{
+    Cr.reset();
+    Cr.SetReportWindow();
+    Cr.setDestination(ReportRequest::Destination::Window);
+    const QString fmt = QStringLiteral("dd-MMM-yyyy");
+    const QList<QPair<const char*, QString>> values{
+        {"CompName = '", m_st.gstrCompName},
+        {"CompAdd1 = '", m_st.gstrCompAdd1},
+        {"CompAdd2 = '", m_st.gstrCompAdd2},
+        {"CompCity = '", m_st.gstrCompCity},
+        {"CompPin = '", m_st.gstrCompPin},
+        {"CompPhone = '", m_st.gstrCompPhone + QLatin1Char(',') + m_st.gstrCompExtra2},
+        {"RptTitle = '", QStringLiteral("Ledger of ") + accountName() + QStringLiteral(" from ") +
+                             DTPFrDt->date().toString(fmt) + QStringLiteral(" to ") + DTPToDt->date().toString(fmt)}};
+    for (int i = 0; i < values.size(); ++i)
+        Cr.setFormula(i, QString::fromLatin1(values[i].first) + values[i].second + QLatin1Char('\''));
+    Cr.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = ") + QString::number(lngActLedgId));
+    const QString name = chkDlyBal->isChecked() ? QStringLiteral("rptLedgDlyBal") : QStringLiteral("rptLedger");
+    lblRpt->setText(QDir(m_st.installFolder).filePath(name + QStringLiteral(".rpt")));
+    runReport(name);
+}
+
+void RptLedger::closeEvent(QCloseEvent* e)
+{
+    if (m_runLeft &&
+        ErrorBox::guardStep(QStringLiteral("(Closing) "), [&] { LedgerBook::DeleteRun(*m_st.gcnDatWk, lngActLedgId); }))
+        m_runLeft = false;
+    BillWiseReportWindow::closeEvent(e);
+}

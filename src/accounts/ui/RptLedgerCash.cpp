@@ -1,0 +1,82 @@
+#include "accounts/ui/RptLedgerCash.h"
+
+#include "accounts/ui/frmLedgerCash.h"
+#include "core/ui/DateField.h"
+#include "core/ui/MDIPharma.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/ui/LvwPrint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+RptLedgerCash::RptLedgerCash(AppState& st, QWidget* parent)
+    : RptLedger(st, parent, QStringLiteral("RptLedgerCash"), QStringLiteral("Cash Ledger"), true)
+{
+    frBal = named<QGroupBox>(this, QStringLiteral("frBal"), QStringLiteral("Balances"));
+    optBal0 = named<QRadioButton>(frBal, QStringLiteral("optBal0"), QStringLiteral("&Daily"));
+    optBal1 = named<QRadioButton>(frBal, QStringLiteral("optBal1"), QStringLiteral("&Monthly"));
+    auto* bal = new QHBoxLayout(frBal);
+    bal->addWidget(optBal0);
+    bal->addWidget(optBal1);
+    body()->addWidget(frBal);
+    // A reading needs a break choice: without one every row would break.
+    optBal0->setChecked(true);
+    chkDlyBal->hide();
+    optPrinter->setText(QStringLiteral("&Printer"));
+}
+
+CashBook::Breaks RptLedgerCash::breaks() const
+{
+    return optBal1->isChecked() ? CashBook::Breaks::Monthly : CashBook::Breaks::Daily;
+}
+
+QString RptLedgerCash::PrintText(int firstPage) const
+{
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return QString();
+    return CashBook::Print(m_st, rows, {accountName(), DTPFrDt->date(), DTPToDt->date(), breaks()}, firstPage);
+}
+
+QString RptLedgerCash::heading() const
+{
+    return QStringLiteral("  Ledger of ") + accountName() + QStringLiteral("  From : ") +
+           DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  To : ") +
+           DTPToDt->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ");
+}
+
+void RptLedgerCash::showScreen()
+{
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return;
+    if (!cashScreen) {
+        if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain))
+            cashScreen = qobject_cast<frmLedgerCash*>(main->showWindow(QStringLiteral("frmLedgerCash")));
+        if (!cashScreen) {
+            cashScreen = new frmLedgerCash(m_st);
+            cashScreen->setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
+    cashScreen->PopListView(rows, breaks(), heading());
+    cashScreen->show();
+    cashScreen->raise();
+}
+
+void RptLedgerCash::reportFile()
+{
+    // Window mode draws the lines of the screen on the system printer.
+    QList<LedgerBook::Row> rows;
+    if (!readRun(rows))
+        return;
+    frmLedgerCash lines(m_st);
+    lines.PopListView(rows, breaks(), heading());
+    mdlKVWLvwPrnt::Printing(m_st, LvwPrint::FromTree(lines.lvwLedger, heading() + QLatin1Char('~')), 1, 0);
+}

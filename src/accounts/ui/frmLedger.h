@@ -1,0 +1,56 @@
+// "Ledger": one ledger run shown as a list, with the narration and cheque
+// lines and the period and grand totals; a click or Enter on a line opens
+// its voucher or document; the list prints as text or on the system printer.
+// The ledger window and the bank book show it after a build.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmLedger : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLedger(AppState& st, QWidget* parent = nullptr);
+
+    // Fills the list from the run with the opener's headings and the heading
+    // line of the list print (empty texts leave the headings as they are).
+    void Form_Load(long long runId, const QString& heading = {}, const QString& heading2 = {},
+                   const QString& printTag = {});
+    // Opens the voucher or document of the line; nothing for a line without one.
+    void lvwLedger_Click(QTreeWidgetItem* item);
+    void cmdPrint_Click();
+
+    QLabel* lblHdng = nullptr;
+    QLabel* lblHdng2 = nullptr;
+    QTreeWidget* lvwLedger = nullptr;
+    QRadioButton* optText = nullptr;
+    QRadioButton* optWin = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // Columns of the list.
+    enum Column {
+        ColDate,
+        ColDocNo,
+        ColType,
+        ColParticulars,
+        ColInner,
+        ColDebit,
+        ColCredit,
+        ColBalance,
+        ColTrnId,
+        ColDocId,
+        ColMdlId,
+        ColumnCount
+    };
+
+private:
+    AppState& m_st;
+};

@@ -1,0 +1,45 @@
+// "Cash Ledger": a cash book run as a list with the balances carried between
+// days or months, each voucher's narration and cheque, the closing balance
+// and the period's totals; a click or Enter on a line opens its voucher.
+#pragma once
+
+#include "accounts/CashBook.h"
+#include "core/AppState.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmLedgerCash : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmLedgerCash(AppState& st, QWidget* parent = nullptr);
+
+    // Fills the list from the rows of a run under the heading.
+    void PopListView(const QList<LedgerBook::Row>& rows, CashBook::Breaks breaks, const QString& heading);
+    void lvwLedger_Click(QTreeWidgetItem* item);
+
+    QLabel* lblHdng = nullptr;
+    QTreeWidget* lvwLedger = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    enum Column {
+        ColDate,
+        ColDocNo,
+        ColType,
+        ColParticulars,
+        ColInner,
+        ColDebit,
+        ColCredit,
+        ColTrnId,
+        ColDocId,
+        ColMdlId,
+        ColumnCount
+    };
+
+private:
+    AppState& m_st;
+};

@@ -1,0 +1,152 @@
+// The cash book over the hand-worked year of LedgerYear.h with a cash
+// deposit added on 20 May: the breaks by day and by month with the balances
+// carried, the screen's lines and totals, the text print against its golden
+// file, and the window's cash-only accounts.
+#include "accounts/CashBook.h"
+#include "accounts/LedgerYear.h"
+#include "accounts/ui/RptLedgerCash.h"
+#include "accounts/ui/frmLedgerCash.h"
+#include "core/ui/DateField.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+namespace {
+
+class CashBookTest : public LedgerYearTest {
+protected:
+    void SetUp() override
+    {
+        LedgerYearTest::SetUp();
+        if (IsSkipped())
+            return;
+        // 200.00 from the cash into the bank: cash credited on the line.
+        header(7, 62, QStringLiteral("CD"), 7, QDate(2026, 5, 20), 1, kBank, "1", 200, QString());
+        line(7, 7, kCash, "2", 200);
+        setCompanyHeading();
+    }
+
+    std::unique_ptr<RptLedgerCash> window()
+    {
+        auto w = std::make_unique<RptLedgerCash>(st());
+        w->cmbActName->setEditText(QStringLiteral("cash account"));
+        EXPECT_TRUE(w->cmbActName_Validate());
+        w->DTPFrDt->setDate(yearStart());
+        w->DTPToDt->setDate(yearEnd());
+        return w;
+    }
+
+    static QString kinds(const QList<CashBook::Entry>& entries)
+    {
+        QString out;
+        for (const CashBook::Entry& e : entries)
+            out += QStringLiteral("RCSO").at(e.kind);
+        return out;
+    }
+};
+
+TEST_P(CashBookTest, BreaksByDayAndByMonthCarryTheBalance)
+{
+    const QList<LedgerBook::Row> rows =
+        LedgerBook::ReadRun(datWk(), LedgerBook::ProsLedg(st(), {kCash, yearStart(), yearEnd(), 0}, 0));
+    ASSERT_EQ(rows.size(), 6);  // opening, receipt head and two lines, payment, deposit
+    const QList<CashBook::Entry> daily = CashBook::Read(rows, CashBook::Breaks::Daily);
+    EXPECT_EQ(kinds(daily), QStringLiteral("RRRRCSORCSORC"));
+    const QList<CashBook::Entry> monthly = CashBook::Read(rows, CashBook::Breaks::Monthly);
+    EXPECT_EQ(kinds(monthly), QStringLiteral("RRRRCSORRC"));
+    // A debit balance of 1000 closes in the credit column and opens in the debit.
+    EXPECT_EQ(monthly.at(4).balance, 1000);
+    EXPECT_EQ(CashBook::Cells(monthly.at(4), true).credit, QStringLiteral("1000.00 Cr"));
+    EXPECT_EQ(CashBook::Cells(monthly.at(6), true).debit, QStringLiteral("1000.00Dr"));
+    EXPECT_EQ(CashBook::Cells(monthly.at(6), false).debit, QStringLiteral("1000 Dr"));
+    EXPECT_EQ(monthly.last().balance, 500);
+
+    // A period without vouchers closes at its opening balance.
+    const QList<LedgerBook::Row> quiet =
+        LedgerBook::ReadRun(datWk(), LedgerBook::ProsLedg(st(), {kCash, QDate(2026, 6, 1), yearEnd(), 0}, 0));
+    const QList<CashBook::Entry> q = CashBook::Read(quiet, CashBook::Breaks::Daily);
+    EXPECT_EQ(kinds(q), QStringLiteral("RC"));
+    EXPECT_EQ(CashBook::Cells(q.last(), true).credit, QStringLiteral("500.00 Cr"));
+}
+
+TEST_P(CashBookTest, WindowOffersCashAccountsAndTheScreenShowsTheBook)
+{
+    std::unique_ptr<RptLedgerCash> w = window();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Cash Ledger"));
+    EXPECT_EQ(w->optPrinter->text(), QStringLiteral("&Printer"));
+    EXPECT_TRUE(w->optBal0->isChecked());
+    EXPECT_EQ(w->cmbActName->findText(QStringLiteral("RAMA MEDICALS")), -1);
+    w->txtActCode->setText(QStringLiteral("RAMA"));
+    EXPECT_FALSE(w->txtActCode_Validate());
+    EXPECT_EQ(rec.texts(), QStringList{"There is no Account with this code!"});
+
+    w->optBal1->click();
+    w->cmdOk_Click();
+    ASSERT_TRUE(w->cashScreen);
+    const QTreeWidget* list = w->cashScreen->lvwLedger;
+    QStringList shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c <= frmLedgerCash::ColCredit; ++c)
+            cells << list->topLevelItem(i)->text(c);
+        shown << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(shown, (QStringList{
+                         "01/04/2026|||Opening Balance| | | ",
+                         "05/04/2026|R1|RCPT|(As per following detail)| |1000| ",
+                         " | | |Receipt of April| | | ",
+                         "|||RAMA MEDICALS|600Dr| | ",
+                         " | | |STATE BANK  Ch.No. 123456| | | ",
+                         "|||SITA STORES|400Dr| | ",
+                         " | | |Closing Balance C/F| | |1000 Cr",
+                         " | | | | | | ",
+                         " | | |Opening Balance B/F| |1000 Dr| ",
+                         "01/05/2026|P3|PMNT|RAMA MEDICALS| | |300",
+                         "20/05/2026|CD7|CSDP|STATE BANK| | |200",
+                         " | | |Closing Balance C/F| | |500 Cr",
+                         " | | | |Period Total|1000|500",
+                     }));
+    EXPECT_EQ(w->cashScreen->lblHdng->text(),
+              QStringLiteral("  Ledger of Cash Account  From : 01/04/2026  To : 31/03/2027  "));
+    w->cashScreen->close();
+}
+
+TEST_P(CashBookTest, TextFileMatchesItsGoldenFile)
+{
+    std::unique_ptr<RptLedgerCash> w = window();
+    w->optFile->click();
+    w->txtFileName->setText(QStringLiteral("cash.txt"));
+    w->cmdOk_Click();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    QFile f(QDir(st().dataFolder).filePath(QStringLiteral("cash.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(text, golden(QStringLiteral("accounts/CashLedger.txt")));
+    // A second reader: the closing balance carried at the end is the debit
+    // total with the opening less the credit total.
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString& l : lines)
+        l.remove(QRegularExpression(QStringLiteral("[\\x0e\\x0f\\x12]")));
+    static const QRegularExpression closing(QStringLiteral("Closing Balance C/F +(\\S+) Cr$"));
+    static const QRegularExpression grand(QStringLiteral("Grand Total: +(\\S+) +(\\S+)$"));
+    double last = 0, dr = 0, cr = 0;
+    for (const QString& l : lines) {
+        if (const auto m = closing.match(l); m.hasMatch())
+            last = m.captured(1).toDouble();
+        if (const auto m = grand.match(l); m.hasMatch()) {
+            dr = m.captured(1).toDouble();
+            cr = m.captured(2).toDouble();
+        }
+    }
+    EXPECT_DOUBLE_EQ(last, dr - cr);
+    EXPECT_DOUBLE_EQ(last, 500);
+}
+
+INSTANTIATE_BOTH_BACKENDS(CashBookTest);
+
+}  // namespace

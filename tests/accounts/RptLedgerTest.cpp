@@ -1,0 +1,266 @@
+// The ledger window, its screen and its text print over the hand-worked year
+// of LedgerYear.h: the checks and messages before a run, the screen's lines
+// and totals, the drill-down, the text file against its golden file and a
+// reader of its columns, the report file and the run deleted on close.
+#include "accounts/LedgerText.h"
+#include "accounts/LedgerYear.h"
+#include "accounts/ReportFiles.h"
+#include "accounts/ui/RptLedger.h"
+#include "accounts/ui/frmLedger.h"
+#include "core/ui/DateField.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/ReportRequest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+namespace {
+
+class RptLedgerTest : public LedgerYearTest {
+protected:
+    void SetUp() override
+    {
+        LedgerYearTest::SetUp();
+        if (IsSkipped())
+            return;
+        setCompanyHeading();
+        m_previous =
+            ReportRequest::setPresenter([this](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
+                presented = r.reportFileName() + QLatin1Char('|') + r.selectionFormula() + QLatin1Char('|') +
+                            r.formulas().value(6);
+                shownDoc = doc;
+            });
+    }
+
+    void TearDown() override
+    {
+        ReportRequest::setPresenter(m_previous);
+        LedgerYearTest::TearDown();
+    }
+
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const Msg::Box& b : rec.boxes)
+            out << b.title;
+        return out;
+    }
+
+    // The window with RAMA chosen by its code over the whole year.
+    std::unique_ptr<RptLedger> window(const QString& code = QStringLiteral(" rama "))
+    {
+        auto w = std::make_unique<RptLedger>(st());
+        w->txtActCode->setText(code);
+        EXPECT_TRUE(w->txtActCode_Validate());
+        w->DTPFrDt->setDate(yearStart());
+        w->DTPToDt->setDate(yearEnd());
+        return w;
+    }
+
+    QStringList lines(const QTreeWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < frmLedger::ColMdlId; ++c)
+                cells << list->topLevelItem(i)->text(c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    long long runRows(long long runId)
+    {
+        return datWk().value(QStringLiteral("Select count(*) from ActLedg where ActLedgId = ?"), {runId}).toLongLong();
+    }
+
+    QString presented;
+    std::shared_ptr<const ReportDocument> shownDoc;
+    ReportRequest::Presenter m_previous;
+};
+
+TEST_P(RptLedgerTest, ChecksBeforeARun)
+{
+    RptLedger w(st());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Ledger"));
+    EXPECT_EQ(w.optPrinter->text(), QStringLiteral("&Print Preview"));
+    EXPECT_EQ(w.DTPFrDt->date(), yearStart());
+    EXPECT_EQ(w.cboCost->itemText(0), QStringLiteral("All cost centres"));
+    EXPECT_EQ(w.cboCost->count(), 3);
+
+    w.cmdOk_Click();
+    EXPECT_EQ(rec.texts(), QStringList{"Please select account."});
+    EXPECT_EQ(titles(), QStringList{"Message"});
+
+    std::unique_ptr<RptLedger> chosen = window();
+    EXPECT_EQ(chosen->cmbActName->currentText(), QStringLiteral("RAMA MEDICALS"));
+    chosen->DTPFrDt->setDate(QDate(2026, 5, 2));
+    chosen->DTPToDt->setDate(QDate(2026, 5, 1));
+    rec.clear();
+    chosen->cmdOk_Click();
+    EXPECT_EQ(rec.texts(), QStringList{"ToDate Should be Greater than From Date"});
+    EXPECT_EQ(chosen->lngActLedgId, 0);
+
+    // Clearing the name clears the account.
+    chosen->cmbActName->setEditText(QString());
+    EXPECT_TRUE(chosen->cmbActName_Validate());
+    EXPECT_TRUE(chosen->txtActCode->text().isEmpty());
+    EXPECT_EQ(chosen->chosenId(), 0);
+}
+
+TEST_P(RptLedgerTest, ScreenShowsTheLinesTotalsAndOpensVouchers)
+{
+    std::unique_ptr<RptLedger> w = window();
+    w->cmdOk_Click();
+    ASSERT_TRUE(w->screen);
+    frmLedger& s = *w->screen;
+    EXPECT_EQ(s.lblHdng->text(), QStringLiteral("  Ledger of RAMA MEDICALS  From : 01-04-2026  To : 31-03-2027. "
+                                                "Cost Centre: All cost centres"));
+    EXPECT_EQ(lines(s.lvwLedger), (QStringList{
+                                      "01/04/2026|||Opening Balance| |700.00| | |0|0",
+                                      "05/04/2026|R1|RCPT|Cash Account| | |600.00|100.00Dr|1|67",
+                                      " | | |Receipt of April| | | | | | ",
+                                      " | | |STATE BANK  Ch.No. 123456| | | | | | ",
+                                      "20/04/2026|J2|JV|(As per following detail)| | |250.00|150.00Cr|2|69",
+                                      "|||RENT|100Cr| | | |2|69",
+                                      " | | |first part| | | | | | ",
+                                      "|||RENT|150Cr| | | |2|69",
+                                      " | | |second part| | | | | | ",
+                                      "01/05/2026|P3|PMNT|Cash Account| |300.00| |150.00Dr|3|68",
+                                      "10/05/2026|J6|JV|| |50.00| |200.00Dr|6|69",
+                                      " | | |Interest| | | | | | ",
+                                      " | | | |Period Total|350|850| | | ",
+                                      " | | | |Grand Total|1050|850| | | ",
+                                  }));
+    EXPECT_EQ(s.lvwLedger->topLevelItem(4)->foreground(frmLedger::ColBalance).color(), QColor(Qt::red));
+
+    // A voucher line opens its voucher; the opening and total lines nothing.
+    WindowRegistry::clear();
+    long long opened = -1;
+    WindowRegistry::add(QStringLiteral("frmRecVchrWP"), [&opened](AppState& a, const OpenRequest&) -> QWidget* {
+        opened = a.glngOpenSpId;
+        return new QWidget;
+    });
+    s.lvwLedger_Click(s.lvwLedger->topLevelItem(13));
+    s.lvwLedger_Click(s.lvwLedger->topLevelItem(0));
+    EXPECT_EQ(opened, -1);
+    s.lvwLedger_Click(s.lvwLedger->topLevelItem(1));
+    EXPECT_EQ(opened, 1);
+    WindowRegistry::clear();
+
+    // Another account replaces the lines and the heading.
+    w->txtActCode->setText(QStringLiteral("SITA"));
+    ASSERT_TRUE(w->txtActCode_Validate());
+    w->cmdOk_Click();
+    // Opening, the receipt and its narration, the two totals.
+    EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 5);
+    EXPECT_TRUE(s.lblHdng->text().startsWith(QStringLiteral("  Ledger of SITA STORES")));
+    s.close();
+}
+
+TEST_P(RptLedgerTest, TextFileMatchesItsGoldenFileAndItsColumnsAddUp)
+{
+    std::unique_ptr<RptLedger> w = window();
+    w->optFile->click();
+    w->txtFileName->setText(QStringLiteral("rama.txt"));
+    w->cmdOk_Click();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    QFile f(QDir(st().dataFolder).filePath(QStringLiteral("rama.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(QString::fromLatin1(bytes), golden(QStringLiteral("accounts/Ledger.txt")));
+
+    // A second reader: control characters dropped, the detail lines' debit
+    // and credit columns (as the layout places them) add up to the totals.
+    QStringList text = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    for (QString& l : text)
+        l.remove(QRegularExpression(QStringLiteral("[\\x0e\\x0f\\x12]")));
+    const auto number = [](const QString& s) { return s.trimmed().isEmpty() ? 0.0 : s.trimmed().toDouble(); };
+    double dr = 0, cr = 0;
+    int detail = 0;
+    for (const QString& l : text) {
+        static const QRegularExpression dated(QStringLiteral("^ \\d\\d/\\d\\d/\\d\\d "));
+        if (!dated.match(l).hasMatch() || l.contains(QStringLiteral("Opening Balance")))
+            continue;
+        ++detail;
+        dr += number(l.mid(61, 12));
+        cr += number(l.mid(74, 12));
+    }
+    EXPECT_EQ(detail, 4);
+    static const QRegularExpression period(QStringLiteral("^ +Period Total: +(\\S+) +(\\S+)$"));
+    QRegularExpressionMatch total;
+    for (const QString& l : text)
+        if (const QRegularExpressionMatch m = period.match(l); m.hasMatch())
+            total = m;
+    ASSERT_TRUE(total.hasMatch()) << text.join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(total.captured(1).toDouble(), dr);
+    EXPECT_DOUBLE_EQ(total.captured(2).toDouble(), cr);
+    EXPECT_DOUBLE_EQ(dr, 350);
+    EXPECT_DOUBLE_EQ(cr, 850);
+}
+
+TEST_P(RptLedgerTest, FileNamesStayInsideTheFolderAndPagesAreAskedFor)
+{
+    std::unique_ptr<RptLedger> w = window();
+    w->optFile->click();
+    for (const QString& name : {QString(), QStringLiteral("../out.txt"), QStringLiteral("/tmp/out.txt")}) {
+        rec.clear();
+        w->txtFileName->setText(name);
+        w->cmdOk_Click();
+        EXPECT_EQ(rec.texts(), QStringList{"Please enter correct file name."}) << name.toStdString();
+        EXPECT_EQ(titles(), QStringList{"Validation message"});
+    }
+    EXPECT_FALSE(QFile::exists(QDir(st().dataFolder).filePath(QStringLiteral("../out.txt"))));
+    EXPECT_GT(runRows(w->lngActLedgId), 0);  // the build has run
+
+    w->optPrinter->click();
+    w->chSelPg->setChecked(true);
+    rec.clear();
+    w->cmdOk_Click();
+    EXPECT_EQ(rec.texts(), QStringList{"Enter Page No."});
+    // From page 2 of a one-page ledger the print is empty.
+    w->txtPgNo->setText(QStringLiteral("2"));
+    EXPECT_TRUE(w->PrintText(2).isEmpty());
+}
+
+TEST_P(RptLedgerTest, WindowModeRunsTheReportFileOfTheRun)
+{
+    std::unique_ptr<RptLedger> w = window();
+    w->optPrinter->click();
+    w->optWinMode->click();
+    w->cmdOk_Click();
+    EXPECT_EQ(presented, QStringLiteral("\\rptLedger.rpt|{ActLedg.ActLedgId} = %1|RptTitle = 'Ledger of RAMA "
+                                        "MEDICALS from 01-Apr-2026 to 31-Mar-2027'")
+                             .arg(w->lngActLedgId));
+    ASSERT_TRUE(shownDoc);
+    w->chkDlyBal->setChecked(true);
+    w->cmdOk_Click();
+    EXPECT_TRUE(presented.startsWith(QStringLiteral("\\rptLedgDlyBal.rpt|"))) << presented.toStdString();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(RptLedgerTest, ClosingDeletesTheRun)
+{
+    std::unique_ptr<RptLedger> w = window();
+    w->optFile->click();
+    w->txtFileName->setText(QStringLiteral("a.txt"));
+    w->cmdOk_Click();
+    w->cmdOk_Click();
+    // The second run replaced the first.
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 7);
+    EXPECT_EQ(runRows(w->lngActLedgId), 7);
+    w->close();
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 0);
+}
+
+INSTANTIATE_BOTH_BACKENDS(RptLedgerTest);
+
+}  // namespace
