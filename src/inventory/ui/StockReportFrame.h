@@ -1,0 +1,100 @@
+// What the stock report windows share: the filter controls and their checks
+// (dates clamped into the year, product by code or name, godown all or one,
+// report unit), the destination, the progress bar, the report request and
+// the window's run of its work table, which Ok replaces and closing deletes.
+// Each window builds the controls it has and adds its own.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportRequest.h"
+#include "stock/StockReportRun.h"
+
+#include <QWidget>
+
+class DateField;
+class QBoxLayout;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class StockReportFrame : public QWidget {
+    Q_OBJECT
+public:
+    ~StockReportFrame() override;
+
+    long long runId() const { return m_runId; }
+    // The ids the product and godown boxes found (0: none, all godowns).
+    long long prdId() const { return m_prdId; }
+    int gdnId() const { return m_gdnId; }
+
+    bool txtPrdId_Validate();
+    bool cboProduct_Validate();
+    bool CboGdn_Validate();
+    // Sets a date left outside the year to its first or last day, saying so.
+    void clampDate(DateField* field);
+
+    // The checks of Ok shared by the ledger windows: product (when the window
+    // has one), godown, dates. False after the message.
+    bool Validating();
+
+    DateField* dtpStartDate = nullptr;
+    DateField* dtpEndDate = nullptr;
+    QLineEdit* txtPrdId = nullptr;
+    QComboBox* cboProduct = nullptr;
+    QRadioButton* OptGdn0 = nullptr;  // "All"
+    QRadioButton* OptGdn1 = nullptr;  // "Selected"
+    QComboBox* CboGdn = nullptr;
+    QComboBox* CboUnit = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QProgressBar* PrgBar = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    ReportRequest cr;
+
+protected:
+    StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                     const StockReportRun::Table& table);
+
+    // Control builders; each adds its frame or row to the layout.
+    void addDates(QBoxLayout* into);
+    void addProduct(QBoxLayout* into);
+    QGroupBox* godownFrame(const QString& allName = QStringLiteral("OptGdn0"),
+                           const QString& selName = QStringLiteral("OptGdn1"));
+    void addUnit(QBoxLayout* into);
+    QGroupBox* destinationFrame(const QStringList& captions = {});
+    void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
+                    const QString& cancelCaption = QStringLiteral("&Cancel"));
+
+    // The godown part of a heading: "  For Godown : " and its name, or
+    // "  For All Godowns".
+    QString godownHeading() const;
+    // " + '...'" form of the same, as the formulas extend the date text.
+    QString godownFormula() const;
+
+    // Formulas 1 to 5: the company's name, address lines, city and PIN.
+    void setCompanyFormulas();
+    // A text inside a formula's quotes.
+    static QString quoted(QString text);
+
+    // Replaces the window's run by one of these rows; false after the box.
+    bool replaceRun(const QString& label, const QList<QVariantList>& rows);
+    void deleteRun(const QString& label);
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    AppState& m_st;
+
+private:
+    void refuse(const QString& text, QWidget* focus, const QString& title = QStringLiteral("Validation Message"));
+
+    const StockReportRun::Table& m_table;
+    long long m_runId = 0;
+    long long m_prdId = 0;
+    int m_gdnId = 0;
+    bool m_validating = false;
+};
