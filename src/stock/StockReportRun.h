@@ -19,6 +19,7 @@ struct Table {
     QString runColumn;    // "SLId"
     QString rowColumn;    // a row id unique over the table ("TempId"); empty: none
     QStringList columns;  // the columns each row gives, in order
+    bool inYear = false;  // kept in the year database, not the work database
 };
 
 // Replaces run lastRunId by a new run of the rows; returns its id (the

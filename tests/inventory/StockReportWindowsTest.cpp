@@ -4,12 +4,14 @@
 #include "core/ui/DateField.h"
 #include "core/ui/KeyFilter.h"
 #include "inventory/ui/RptMedExp.h"
+#include "inventory/ui/RptPhrmStk.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
 #include "printing/ReportRequest.h"
 
 #include "support/StockReportFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
@@ -203,6 +205,40 @@ TEST_P(StockReportWindowsTest, ExpiryAgeingChecksItsLimitsThenShowsTheBatches)
     const long long run = w.runId();
     w.close();
     EXPECT_EQ(rowsOf(QStringLiteral("TmpMedExp"), QStringLiteral("MedExpId"), run), 0);
+}
+
+TEST_P(StockReportWindowsTest, BatchSummaryChecksItsChoicesThenShowsTheBatches)
+{
+    RptPhrmStk w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Product Wise Stock Report"));
+    EXPECT_EQ(w.cboGodown->currentText(), QStringLiteral("All Godowns"));
+    EXPECT_FALSE(w.DTPFrDt->isVisible());
+
+    w.DTPDate->setDate(d(2026, 6, 30));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Enter Batch No.      of the Product.")});
+    rec.clear();
+    w.DTPDate->setDate(QDate());
+
+    // A godown typed that names none is refused rather than read as all.
+    w.cboGodown->setEditText(QStringLiteral("Backyard"));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Godown name not found in the master.")});
+    EXPECT_FALSE(shown);
+    rec.clear();
+    w.cboGodown->setEditText(QStringLiteral("all godowns"));
+
+    w.optDetail->setChecked(true);
+    EXPECT_TRUE(w.DTPFrDt->isVisible());
+    w.DTPFrDt->setDate(d(2026, 5, 31));
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptPhrmStkDet.txt")));
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {w.runId()}).toInt(), 2);
+    const long long run = w.runId();
+    w.close();
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {run}).toInt(), 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(StockReportWindowsTest);

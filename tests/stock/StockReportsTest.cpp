@@ -1,5 +1,6 @@
 // The stock ledger and the stock valuation over a small year worked out by
 // hand (support/StockReportFixture.h), and the runs of their work tables.
+#include "stock/BatchStockSummary.h"
 #include "stock/ExpiryAgeing.h"
 #include "stock/StockLedger.h"
 #include "stock/StockReportRun.h"
@@ -302,6 +303,75 @@ TEST_P(StockReportsTest, ExpiryAgeingColumnsAndLimits)
     EXPECT_EQ(ExpiryAgeing::CheckAgeingMonths(3, 6, 6).first,
               QStringLiteral("Third aging month should be more than second."));
     EXPECT_TRUE(ExpiryAgeing::CheckAgeingMonths(0, 1, 2).first.isEmpty());
+}
+
+TEST_P(StockReportsTest, BatchSummaryOfTheTwoBatches)
+{
+    using R = BatchStockSummary::Row;
+    auto build = [&](BatchStockSummary::Choice c) {
+        if (!c.frDate.isValid())
+            c.frDate = st().gdtFrDate;
+        if (!c.asOnDate.isValid())
+            c.asOnDate = d(2026, 5, 31);
+        return BatchStockSummary::Build(st(), c);
+    };
+    auto expectRow = [](const R& r, long long batch, double op, double rct, double isu, double bal) {
+        EXPECT_EQ(r.prdEntId, batch);
+        EXPECT_DOUBLE_EQ(r.opening, op);
+        EXPECT_DOUBLE_EQ(r.received, rct);
+        EXPECT_DOUBLE_EQ(r.issued, isu);
+        EXPECT_DOUBLE_EQ(r.balance, bal);
+    };
+    const QList<R> year = build({});
+    ASSERT_EQ(year.size(), 2);
+    expectRow(year[0], batch1, 20, 15, 5, 30);
+    expectRow(year[1], batch2, 0, 32, 22, 10);
+    EXPECT_DOUBLE_EQ(year[0].purRate, 7);
+    EXPECT_DOUBLE_EQ(year[0].mrpRate, 11);
+    EXPECT_DOUBLE_EQ(year[1].purRate, 60);
+    EXPECT_DOUBLE_EQ(year[1].mrpRate, 95);
+    EXPECT_DOUBLE_EQ(year[1].salRate, 80);
+    EXPECT_EQ(year[1].taxType, QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(year[1].taxRate, 12);
+
+    // From 16 Apr the opening carries the movements before it.
+    const QList<R> mid = build({.frDate = d(2026, 4, 16)});
+    ASSERT_EQ(mid.size(), 2);
+    expectRow(mid[1], batch2, 18, 2, 10, 10);
+
+    // Godown 2 holds only PB1's transfer; PB2's zero shows when asked for.
+    const QList<R> gdn2 = build({.gdnId = 2});
+    ASSERT_EQ(gdn2.size(), 1);
+    expectRow(gdn2[0], batch1, 0, 5, 0, 5);
+    EXPECT_EQ(build({.gdnId = 2, .zeroStock = true}).size(), 2);
+
+    // One batch number, typed loosely, with and without its expiry; boxes.
+    const QList<R> pb2 = build({.batchNo = QStringLiteral(" pb2 "), .expiry = d(2026, 6, 30), .unitChoice = 1});
+    ASSERT_EQ(pb2.size(), 1);
+    expectRow(pb2[0], batch2, 0, 3.2, 2.2, 1);
+    EXPECT_TRUE(build({.batchNo = QStringLiteral("PB2"), .expiry = d(2026, 7, 31)}).isEmpty());
+    EXPECT_EQ(build({.prdId = zinco}).size(), 0);
+
+    const QString heading = BatchStockSummary::Heading(
+        {.frDate = d(2026, 4, 1), .asOnDate = d(2026, 5, 31), .gdnId = 2, .gdnName = QStringLiteral("Shop")},
+        QStringLiteral("Base Unit"));
+    EXPECT_EQ(
+        heading,
+        QStringLiteral("Batch Number Wise Stock Summary of Godown Shop From 01-Apr-2026 to 31-May-2026 for Base Unit"));
+}
+
+TEST_P(StockReportsTest, BatchSummaryRunsOfTwoWorkstationsStayApart)
+{
+    const BatchStockSummary::Choice c{.frDate = st().gdtFrDate, .asOnDate = d(2026, 5, 31)};
+    const QList<QVariantList> rows = BatchStockSummary::Rows(c, BatchStockSummary::Build(st(), c));
+    const StockReportRun::Table& t = BatchStockSummary::Table();
+    const long long mine = StockReportRun::Replace(yr(), t, 0, rows);
+    const long long theirs = StockReportRun::Replace(yr(), t, 0, rows);
+    StockReportRun::Replace(yr(), t, mine, rows);
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {theirs}).toInt(), 2);
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {mine}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT sum(StkVal) FROM TempTbl WHERE RunId = ?", {theirs}).toDouble(),
+                     30 * 7 + 10 * 6);
 }
 
 INSTANTIATE_BOTH_BACKENDS(StockReportsTest);

@@ -12,8 +12,9 @@
 //   20 May purchase   +10 (at 7 a strip, tax 12%)               balance 40
 // Batches of PARACIP 500: PB1 (expiry Mar 2028) holds the opening 20, the
 // transfer and the 20 May purchase (7 a strip): 30 at the end of May; PB2
-// (expiry Jun 2026) holds the 10 Apr purchase (6 a strip), both sales and
-// the return: 10.
+// (expiry Jun 2026) holds the 10 Apr purchase (60 a box, MRP 95), both sales
+// (the last at 80 a box) and the return: 10. The 20 May purchase line is
+// taxed: type 1, 12%.
 // ZINCO: opening 4 strips at 3. Master rates of PARACIP 500 from 1 Apr, in
 // strips: purchase 5.5, sales 9.
 #pragma once
@@ -52,18 +53,19 @@ protected:
         entry(192, d(2026, 4, 25), 0, STRIP, 5, 5, 0, 0, 2, QStringLiteral("T"));
         entry(93, d(2026, 5, 5), kChemist, BOX, 1, 10, 80, 8, 1, QStringLiteral("S"));
         entry(92, d(2026, 5, 20), kSupplier, STRIP, 10, 10, 7, 7, 1, QStringLiteral("P"), 0, 12);
+        yr().exec("UPDATE SPDet SET PrdExt5 = '1VAT', ExRate = 12 WHERE SPDetId = (SELECT max(SPDetId) FROM SPDet)");
         // A line of kind 147 of YEAST TAB, which moves no stock here.
         const long long sp = doc(147, d(2026, 4, 2));
         line(sp, {.prdId = yeast, .unitId = STRIP, .qty = 1, .rate = 4, .basRate = 4});
 
         move(batch1, 99, d(2026, 4, 1), 20);
-        move(batch2, 92, d(2026, 4, 10), 30, {.basRate = 6});
-        move(batch2, 93, d(2026, 4, 15), 12, {.basRate = 8});
-        move(batch2, 96, d(2026, 4, 20), 2, {.basRate = 8});
+        move(batch2, 92, d(2026, 4, 10), 30, {.prdRate = 60, .mrp = 95, .basRate = 6});
+        move(batch2, 93, d(2026, 4, 15), 12, {.prdRate = 8, .basRate = 8});
+        move(batch2, 96, d(2026, 4, 20), 2, {.prdRate = 8, .basRate = 8});
         move(batch1, 191, d(2026, 4, 25), 5);
         move(batch1, 192, d(2026, 4, 25), 5, {.gdnId = 2});
-        move(batch2, 93, d(2026, 5, 5), 10, {.basRate = 8});
-        move(batch1, 92, d(2026, 5, 20), 10, {.basRate = 7});
+        move(batch2, 93, d(2026, 5, 5), 10, {.prdRate = 80, .basRate = 8});
+        move(batch1, 92, d(2026, 5, 20), 10, {.prdRate = 7, .mrp = 11, .basRate = 7});
 
         rate(paracip, {.date = d(2026, 4, 1), .unitId = STRIP, .purRate = 5.5, .salRate = 9});
     }

@@ -5,6 +5,7 @@
 #include "inventory/ui/FrmOpStkPhrm.h"
 #include "inventory/ui/RptGdnTransfer.h"
 #include "inventory/ui/RptMedExp.h"
+#include "inventory/ui/RptPhrmStk.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
 
@@ -17,6 +18,7 @@ void registerAll()
     WindowRegistry::add<RptStockLedger>(QStringLiteral("RptStockLedger"));
     WindowRegistry::add<RptStkVal>(QStringLiteral("RptStkVal"));
     WindowRegistry::add<RptMedExp>(QStringLiteral("RptMedExp"));
+    WindowRegistry::add<RptPhrmStk>(QStringLiteral("RptPhrmStk"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));

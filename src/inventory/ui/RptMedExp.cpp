@@ -126,23 +126,8 @@ void RptMedExp::cmdOk_Click()
     PrgBar->hide();
     if (!built)
         return;
-    cr.reset();
-    cr.SetReportWindow();
-    cr.setSelectionFormula(StockReportRun::Selection(ExpiryAgeing::Table(), runId()));
-    cr.setWindowState(ReportRequest::Maximised);
-    if (optScreen->isChecked()) {
-        cr.setDestination(ReportRequest::Destination::Window);
-    } else if (optPrinter->isChecked()) {
-        cr.setDestination(ReportRequest::Destination::Printer);
-    } else {
-        if (txtFileName->text().trimmed().isEmpty()) {
-            Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
-            txtFileName->setFocus();
-            return;
-        }
-        cr.setDestination(ReportRequest::Destination::File);
-        cr.setPrintFileName(txtFileName->text().trimmed());
-    }
+    if (!startRequest(txtFileName))
+        return;
     const ExpiryAgeing::Choice c = choice();
     const bool expired = c.kind == ExpiryAgeing::Kind::Expired;
     setCompanyFormulas();

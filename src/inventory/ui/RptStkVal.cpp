@@ -35,29 +35,14 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     dateRow->addRow(QStringLiteral("Stock Value As On Date :"), dtpDate);
     root->addLayout(dateRow);
 
-    auto* grp = new QGroupBox(QStringLiteral("Product Group"), this);
-    OptPrd0 = named<QRadioButton>(grp, QStringLiteral("OptPrd0"), QStringLiteral("All"));
-    OptPrd1 = named<QRadioButton>(grp, QStringLiteral("OptPrd1"), QStringLiteral("Selected"));
-    cmbPrdGrp = WindowBuild::listField(this, QStringLiteral("cmbPrdGrp"), true);
-    ListDropDown::install(cmbPrdGrp);
-    cmbPrdGrp->installEventFilter(this);
-    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
-        for (const auto& [id, name] : StockValuation::SubGroups(m_st))
-            cmbPrdGrp->addItem(name, id);
-    });
-    cmbPrdGrp->setEditText(QString());
-    auto* grpRow = new QHBoxLayout(grp);
-    grpRow->addWidget(OptPrd0);
-    grpRow->addWidget(OptPrd1);
-    grpRow->addWidget(cmbPrdGrp, 1);
-    OptPrd0->setChecked(true);
-    cmbPrdGrp->setEnabled(false);
-    connect(OptPrd0, &QRadioButton::toggled, this, [this](bool all) {
-        cmbPrdGrp->setEnabled(!all);
-        if (all)
-            m_prdGrpId = 0;
-    });
-    root->addWidget(grp);
+    QList<QPair<long long, QString>> groups;
+    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { groups = StockValuation::SubGroups(m_st); });
+    const ChoiceFrame grp = choiceFrame(QStringLiteral("Product Group"), QStringLiteral("OptPrd0"),
+                                        QStringLiteral("OptPrd1"), QStringLiteral("cmbPrdGrp"), groups, &m_prdGrpId);
+    OptPrd0 = grp.all;
+    OptPrd1 = grp.sel;
+    cmbPrdGrp = grp.list;
+    root->addWidget(grp.frame);
     root->addWidget(godownFrame());
     addUnit(root);
 
@@ -170,23 +155,8 @@ void RptStkVal::cmdOk_Click()
         PrgBar->hide();
         return;
     }
-    cr.reset();
-    cr.SetReportWindow();
-    cr.setWindowState(ReportRequest::Maximised);
-    cr.setSelectionFormula(StockReportRun::Selection(StockValuation::Table(), runId()));
-    if (optScreen->isChecked()) {
-        cr.setDestination(ReportRequest::Destination::Window);
-    } else if (optPrinter->isChecked()) {
-        cr.setDestination(ReportRequest::Destination::Printer);
-    } else {
-        if (txtFileName->text().trimmed().isEmpty()) {
-            Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
-            txtFileName->setFocus();
-            return;
-        }
-        cr.setDestination(ReportRequest::Destination::File);
-        cr.setPrintFileName(txtFileName->text().trimmed());
-    }
+    if (!startRequest(txtFileName))
+        return;
     setCompanyFormulas();
     cr.setFormula(6, QStringLiteral("RptHdng= 'Stock Valuation Report As On Date ") +
                          d.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\'') + godownFormula());

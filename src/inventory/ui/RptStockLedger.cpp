@@ -48,8 +48,6 @@ bool RptStockLedger::InsertStockRecords(long long prdId)
 
 void RptStockLedger::cmdOk_Click()
 {
-    cr.reset();
-    cr.SetReportWindow();
     if (!Validating())
         return;
     PrgBar->show();
@@ -57,7 +55,7 @@ void RptStockLedger::cmdOk_Click()
         PrgBar->hide();
         return;
     }
-    cr.setSelectionFormula(StockReportRun::Selection(StockLedger::Table(), runId()));
+    startRequest(nullptr);
     // The server's twin prints the same ledger; "File" writes it on either back end.
     const bool server = m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3;
     cr.setReportFileName(server ? QStringLiteral("\\RptStkLdgrSQL.rpt") : QStringLiteral("\\RptStkLdgr.rpt"));
@@ -66,21 +64,15 @@ void RptStockLedger::cmdOk_Click()
         cr.setDataFile(0, m_st.gstrDatWkDb);
     }
     if (optFile->isChecked()) {
-        cr.setDestination(ReportRequest::Destination::File);
         cr.setPrintFileType(17);
         cr.setPrintFileName(QStringLiteral("\\StkLdgr.doc"));
     }
-    cr.setWindowState(ReportRequest::Maximised);
     const QString dates = QStringLiteral("DateValues = 'From date : ") +
                           dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
                           QStringLiteral("    To Date : ") + dtpEndDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
                           QLatin1Char('\'');
     cr.setFormula(0, dates + godownFormula());
     setCompanyFormulas();
-    if (optScreen->isChecked())
-        cr.setDestination(ReportRequest::Destination::Window);
-    else if (optPrinter->isChecked())
-        cr.setDestination(ReportRequest::Destination::Printer);
     cr.runAndReport();
     PrgBar->hide();
 }

@@ -74,31 +74,47 @@ void StockReportFrame::addProduct(QBoxLayout* into)
     into->addLayout(form);
 }
 
+StockReportFrame::ChoiceFrame StockReportFrame::choiceFrame(const QString& caption, const QString& allName,
+                                                            const QString& selName, const QString& listName,
+                                                            const QList<QPair<long long, QString>>& items,
+                                                            long long* id)
+{
+    auto* frame = new QGroupBox(caption, this);
+    auto* all = named<QRadioButton>(frame, allName, QStringLiteral("All"));
+    auto* sel = named<QRadioButton>(frame, selName, QStringLiteral("Selected"));
+    QComboBox* list = WindowBuild::listField(this, listName, true);
+    ListDropDown::install(list);
+    list->installEventFilter(this);
+    for (const auto& [itemId, name] : items)
+        list->addItem(name, itemId);
+    list->setEditText(QString());
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(all);
+    row->addWidget(sel);
+    row->addWidget(list, 1);
+    all->setChecked(true);
+    list->setEnabled(false);
+    connect(all, &QRadioButton::toggled, this, [list, id](bool on) {
+        list->setEnabled(!on);
+        if (on)
+            *id = 0;
+    });
+    return {frame, all, sel, list};
+}
+
 QGroupBox* StockReportFrame::godownFrame(const QString& allName, const QString& selName)
 {
-    auto* frame = new QGroupBox(QStringLiteral("Godown"), this);
-    OptGdn0 = named<QRadioButton>(frame, allName, QStringLiteral("All"));
-    OptGdn1 = named<QRadioButton>(frame, selName, QStringLiteral("Selected"));
-    CboGdn = WindowBuild::listField(this, QStringLiteral("CboGdn"), true);
-    ListDropDown::install(CboGdn);
-    CboGdn->installEventFilter(this);
+    QList<QPair<long long, QString>> godowns;
     ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
         for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st))
-            CboGdn->addItem(g.name, g.id);
+            godowns.append({g.id, g.name});
     });
-    CboGdn->setEditText(QString());
-    auto* row = new QHBoxLayout(frame);
-    row->addWidget(OptGdn0);
-    row->addWidget(OptGdn1);
-    row->addWidget(CboGdn, 1);
-    OptGdn0->setChecked(true);
-    CboGdn->setEnabled(false);
-    connect(OptGdn0, &QRadioButton::toggled, this, [this](bool all) {
-        CboGdn->setEnabled(!all);
-        if (all)
-            m_gdnId = 0;
-    });
-    return frame;
+    const ChoiceFrame f =
+        choiceFrame(QStringLiteral("Godown"), allName, selName, QStringLiteral("CboGdn"), godowns, &m_gdnId);
+    OptGdn0 = f.all;
+    OptGdn1 = f.sel;
+    CboGdn = f.list;
+    return f.frame;
 }
 
 void StockReportFrame::addUnit(QBoxLayout* into)
@@ -206,7 +222,7 @@ bool StockReportFrame::CboGdn_Validate()
     }
     long long id = 0;
     ErrorBox::guardStep(QStringLiteral("(Gdn Validating) "), [&] { id = GdnTransferReport::GodownByName(m_st, name); });
-    m_gdnId = int(id);
+    m_gdnId = id;
     if (id == 0) {
         refuse(QStringLiteral("Godown name not found in the master."), CboGdn);
         return false;
@@ -270,6 +286,28 @@ QString StockReportFrame::godownFormula() const
     return QStringLiteral(" + '") + quoted(godownHeading()) + QLatin1Char('\'');
 }
 
+bool StockReportFrame::startRequest(QLineEdit* fileName)
+{
+    if (optFile->isChecked() && fileName && fileName->text().trimmed().isEmpty()) {
+        Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
+        fileName->setFocus();
+        return false;
+    }
+    cr.reset();
+    cr.SetReportWindow();
+    cr.setWindowState(ReportRequest::Maximised);
+    cr.setSelectionFormula(StockReportRun::Selection(m_table, m_runId));
+    if (optScreen->isChecked())
+        cr.setDestination(ReportRequest::Destination::Window);
+    else if (optPrinter->isChecked())
+        cr.setDestination(ReportRequest::Destination::Printer);
+    else
+        cr.setDestination(ReportRequest::Destination::File);
+    if (optFile->isChecked() && fileName)
+        cr.setPrintFileName(fileName->text().trimmed());
+    return true;
+}
+
 QString StockReportFrame::quoted(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }
 
 void StockReportFrame::setCompanyFormulas()
@@ -286,13 +324,14 @@ void StockReportFrame::setCompanyFormulas()
 
 bool StockReportFrame::replaceRun(const QString& label, const QList<QVariantList>& rows)
 {
-    return ErrorBox::guardStep(label,
-                               [&] { m_runId = StockReportRun::Replace(*m_st.gcnDatWk, m_table, m_runId, rows); });
+    return ErrorBox::guardStep(label, [&] { m_runId = StockReportRun::Replace(workDb(), m_table, m_runId, rows); });
 }
+
+Connection& StockReportFrame::workDb() const { return m_table.inYear ? *m_st.gcnYear : *m_st.gcnDatWk; }
 
 void StockReportFrame::deleteRun(const QString& label)
 {
-    if (m_runId != 0 && ErrorBox::guardStep(label, [&] { StockReportRun::Delete(*m_st.gcnDatWk, m_table, m_runId); }))
+    if (m_runId != 0 && ErrorBox::guardStep(label, [&] { StockReportRun::Delete(workDb(), m_table, m_runId); }))
         m_runId = 0;
 }
 

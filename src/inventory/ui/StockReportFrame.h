@@ -28,7 +28,7 @@ public:
     long long runId() const { return m_runId; }
     // The ids the product and godown boxes found (0: none, all godowns).
     long long prdId() const { return m_prdId; }
-    int gdnId() const { return m_gdnId; }
+    int gdnId() const { return int(m_gdnId); }
 
     bool txtPrdId_Validate();
     bool cboProduct_Validate();
@@ -65,6 +65,16 @@ protected:
     void addProduct(QBoxLayout* into);
     QGroupBox* godownFrame(const QString& allName = QStringLiteral("OptGdn0"),
                            const QString& selName = QStringLiteral("OptGdn1"));
+    // An "All" / "Selected" frame with its list of named ids: "All" disables
+    // the list and sets *id to 0.
+    struct ChoiceFrame {
+        QGroupBox* frame;
+        QRadioButton* all;
+        QRadioButton* sel;
+        QComboBox* list;
+    };
+    ChoiceFrame choiceFrame(const QString& caption, const QString& allName, const QString& selName,
+                            const QString& listName, const QList<QPair<long long, QString>>& items, long long* id);
     void addUnit(QBoxLayout* into);
     QGroupBox* destinationFrame(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
@@ -76,6 +86,11 @@ protected:
     // " + '...'" form of the same, as the formulas extend the date text.
     QString godownFormula() const;
 
+    // A fresh report request on the window's run, maximised, to the chosen
+    // destination. "File" writes to the name typed in fileName (when the
+    // window has that box; else the caller names the file) and refuses an
+    // empty one: false after the message.
+    bool startRequest(QLineEdit* fileName);
     // Formulas 1 to 5: the company's name, address lines, city and PIN.
     void setCompanyFormulas();
     // A text inside a formula's quotes.
@@ -84,6 +99,7 @@ protected:
     // Replaces the window's run by one of these rows; false after the box.
     bool replaceRun(const QString& label, const QList<QVariantList>& rows);
     void deleteRun(const QString& label);
+    Connection& workDb() const;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -95,6 +111,6 @@ private:
     const StockReportRun::Table& m_table;
     long long m_runId = 0;
     long long m_prdId = 0;
-    int m_gdnId = 0;
+    long long m_gdnId = 0;
     bool m_validating = false;
 };
