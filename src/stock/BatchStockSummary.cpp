@@ -66,7 +66,8 @@ QHash<long long, Tax> productTaxes(Connection& yr, const AppState& st)
                        "AND SP.OldId = ? AND SP.DocId = 92) Lines WHERE Nth = 1"),
         {st.gintNewId, st.gintOldId}, kStep);
     while (q.next())
-        out.insert(q.value(0).toLongLong(), {LibFun01::Val(SqlText::text(q.value(1)).left(1)), StockSql::num(q.value(2))});
+        out.insert(q.value(0).toLongLong(),
+                   {LibFun01::Val(SqlText::text(q.value(1)).left(1)), StockSql::num(q.value(2))});
     QSqlQuery o = yr.exec(QStringLiteral("SELECT PrdId, TaxType, TaxRate FROM OpStk WHERE NewId = ? AND OldId = ? AND "
                                          "DocId = 99 ORDER BY PrdId, OpStkId"),
                           {st.gintNewId, st.gintOldId}, kStep);
@@ -112,8 +113,8 @@ QList<Row> Build(const AppState& st, const Choice& c)
         return {};
 
     // Before the from date and up to the as-on date; the difference is the period.
-    const auto before = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, c.prdId, c.frDate, c.gdnId, 0,
-                                                  QStringLiteral("OP"));
+    const auto before =
+        mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, c.prdId, c.frDate, c.gdnId, 0, QStringLiteral("OP"));
     const auto upTo = mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, c.prdId, c.asOnDate, c.gdnId, 0,
                                                 QStringLiteral("CL"));
     const QHash<long long, Rates> rates = batchRates(yr, st, c.asOnDate);

@@ -128,11 +128,13 @@ TEST_P(StockReportWindowsTest, LedgerOfOneGodownToTheDocumentFile)
     enter(w.CboGdn, QStringLiteral("  shop counter "));
     EXPECT_TRUE(rec.texts().isEmpty());
     w.optFile->setChecked(true);
+    w.dtpEndDate->setDate(d(2027, 3, 31));
     w.cmdOk->click();
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     QFile f(QDir(st().dataFolder).filePath(QStringLiteral("StkLdgr.doc")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString rtf = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(today(rtf), golden(QStringLiteral("inventory/StkLdgr.doc")));
     EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("From date : 01/04/2026")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("For Godown : Shop Counter")));

@@ -33,8 +33,9 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
         for (const GroupRates::Named& p : GroupRates::Products(*m_st.gcnMst, m_st.gintNewId))
             products.append({p.id, p.name});
     });
-    const ChoiceFrame prd = choiceFrame(QStringLiteral("Product"), QStringLiteral("OptAll"),
-                                        QStringLiteral("OptSelected"), QStringLiteral("CmbSelected"), products, &m_prdId);
+    const ChoiceFrame prd =
+        choiceFrame(QStringLiteral("Product"), QStringLiteral("OptAll"), QStringLiteral("OptSelected"),
+                    QStringLiteral("CmbSelected"), products, &m_prdId);
     OptAll = prd.all;
     OptSelected = prd.sel;
     CmbSelected = prd.list;
@@ -117,8 +118,8 @@ bool RptPhrmStk::CmbSelected_Validate()
                         [&] { m_prdId = GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); });
     if (m_prdId > 0)
         return true;
-    Msg::show({QStringLiteral("validation Message"), QStringLiteral("Product Name does not found"),
-               Msg::Icon::Information});
+    Msg::show(
+        {QStringLiteral("validation Message"), QStringLiteral("Product Name does not found"), Msg::Icon::Information});
     CmbSelected->setFocus();
     return false;
 }
@@ -193,14 +194,14 @@ void RptPhrmStk::cmdOk_Click()
     PrgBar->hide();
     if (!built || !startRequest(txtFileName))
         return;
-    const QString file = optDetail->isChecked() ? QStringLiteral("\\RptPhrmStkDet")
+    const QString file = optDetail->isChecked()  ? QStringLiteral("\\RptPhrmStkDet")
                          : OptValue->isChecked() ? QStringLiteral("\\RptPhrmStkVal")
                                                  : QStringLiteral("\\RptPhrmStk");
     const bool server = m_st.gintSqlType == 2;
     cr.setReportFileName(file + (server ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
     setCompanyFormulas();
-    cr.setFormula(6, QStringLiteral("FrDate= '") + quoted(BatchStockSummary::Heading(choice(), CboUnit->currentText())) +
-                         QLatin1Char('\''));
+    cr.setFormula(6, QStringLiteral("FrDate= '") +
+                         quoted(BatchStockSummary::Heading(choice(), CboUnit->currentText())) + QLatin1Char('\''));
     if (!server) {
         cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
         cr.setDataFile(0, m_st.gstrMstDb);
