@@ -238,6 +238,16 @@ TEST_P(StockReportWindowsTest, BatchSummaryChecksItsChoicesThenShowsTheBatches)
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptPhrmStkDet.txt")));
     EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {w.runId()}).toInt(), 2);
+
+    // The short layout with value: PB1 30 x 7 and PB2 10 x 6 a strip.
+    w.optShort->setChecked(true);
+    w.OptValue->setChecked(true);
+    shown.reset();
+    w.cmdOk->click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->name, QStringLiteral("RptPhrmStkVal"));
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("      210.00"))) << shown->text().toStdString();
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("      270.00"))) << shown->text().toStdString();
     const long long run = w.runId();
     w.close();
     EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {run}).toInt(), 0);

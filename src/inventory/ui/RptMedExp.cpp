@@ -139,16 +139,7 @@ void RptMedExp::cmdOk_Click()
     cr.setFormula(10, expired ? QStringLiteral("RptType = '2'") : QStringLiteral("RptType = '1'"));
     cr.setFormula(11, expired ? QStringLiteral("RptHdng = 'Medicine Expired Report'")
                               : QStringLiteral("RptHdng = 'Medicine Expiry Report'"));
-    const bool server = m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3;
-    if (server) {
-        cr.setReportFileName(QStringLiteral("\\RptMedExpSQL.rpt"));
-    } else {
-        cr.setReportFileName(QStringLiteral("\\RptMedExp.rpt"));
-        cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-        cr.setDataFile(0, m_st.gstrDatWkDb);
-        cr.setDataFile(1, m_st.gstrYearDb);
-        cr.setDataFile(2, m_st.gstrMstDb);
-        cr.setDataFile(3, m_st.gstrMstDb);
-    }
+    setReportFile(QStringLiteral("RptMedExp"), m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3,
+                  {m_st.gstrDatWkDb, m_st.gstrYearDb, m_st.gstrMstDb, m_st.gstrMstDb});
     cr.runAndReport();
 }

@@ -194,21 +194,13 @@ void RptPhrmStk::cmdOk_Click()
     PrgBar->hide();
     if (!built || !startRequest(txtFileName))
         return;
-    const QString file = optDetail->isChecked()  ? QStringLiteral("\\RptPhrmStkDet")
-                         : OptValue->isChecked() ? QStringLiteral("\\RptPhrmStkVal")
-                                                 : QStringLiteral("\\RptPhrmStk");
-    const bool server = m_st.gintSqlType == 2;
-    cr.setReportFileName(file + (server ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
+    const QString file = optDetail->isChecked()  ? QStringLiteral("RptPhrmStkDet")
+                         : OptValue->isChecked() ? QStringLiteral("RptPhrmStkVal")
+                                                 : QStringLiteral("RptPhrmStk");
+    setReportFile(file, m_st.gintSqlType == 2,
+                  {m_st.gstrMstDb, m_st.gstrYearDb, m_st.gstrYearDb, m_st.gstrMstDb, m_st.gstrMstDb});
     setCompanyFormulas();
     cr.setFormula(6, QStringLiteral("FrDate= '") +
                          quoted(BatchStockSummary::Heading(choice(), CboUnit->currentText())) + QLatin1Char('\''));
-    if (!server) {
-        cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-        cr.setDataFile(0, m_st.gstrMstDb);
-        cr.setDataFile(1, m_st.gstrYearDb);
-        cr.setDataFile(2, m_st.gstrYearDb);
-        cr.setDataFile(3, m_st.gstrMstDb);
-        cr.setDataFile(4, m_st.gstrMstDb);
-    }
     cr.runAndReport();
 }

@@ -160,15 +160,8 @@ void RptStkVal::cmdOk_Click()
     setCompanyFormulas();
     cr.setFormula(6, QStringLiteral("RptHdng= 'Stock Valuation Report As On Date ") +
                          d.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\'') + godownFormula());
-    if (m_st.gintSqlType == 1) {
-        cr.setReportFileName(QStringLiteral("\\RptStkVal.rpt"));
-        cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-        cr.setDataFile(0, m_st.gstrMstDb);
-        cr.setDataFile(1, m_st.gstrMstDb);
-        cr.setDataFile(2, m_st.gstrDatWkDb);
-    } else {
-        cr.setReportFileName(QStringLiteral("\\RptStkValSQL.rpt"));
-    }
+    setReportFile(QStringLiteral("RptStkVal"), m_st.gintSqlType != 1,
+                  {m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrDatWkDb});
     cr.runAndReport();
     PrgBar->hide();
     PrgBar->setMaximum(1);

@@ -57,12 +57,7 @@ void RptStockLedger::cmdOk_Click()
     }
     startRequest(nullptr);
     // The server's twin prints the same ledger; "File" writes it on either back end.
-    const bool server = m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3;
-    cr.setReportFileName(server ? QStringLiteral("\\RptStkLdgrSQL.rpt") : QStringLiteral("\\RptStkLdgr.rpt"));
-    if (!server) {
-        cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-        cr.setDataFile(0, m_st.gstrDatWkDb);
-    }
+    setReportFile(QStringLiteral("RptStkLdgr"), m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3, {m_st.gstrDatWkDb});
     if (optFile->isChecked()) {
         cr.setPrintFileType(17);
         cr.setPrintFileName(QStringLiteral("\\StkLdgr.doc"));

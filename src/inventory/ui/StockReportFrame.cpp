@@ -308,6 +308,16 @@ bool StockReportFrame::startRequest(QLineEdit* fileName)
     return true;
 }
 
+void StockReportFrame::setReportFile(const QString& name, bool server, const QStringList& dataFiles)
+{
+    cr.setReportFileName(QLatin1Char('\\') + name + (server ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
+    if (server)
+        return;
+    cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+    for (int i = 0; i < dataFiles.size(); ++i)
+        cr.setDataFile(i, dataFiles.at(i));
+}
+
 QString StockReportFrame::quoted(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }
 
 void StockReportFrame::setCompanyFormulas()

@@ -91,6 +91,9 @@ protected:
     // window has that box; else the caller names the file) and refuses an
     // empty one: false after the message.
     bool startRequest(QLineEdit* fileName);
+    // The report file "\\<name>.rpt", or its twin "\\<name>SQL.rpt" on the
+    // server; the embedded back end also gets the password and the data files.
+    void setReportFile(const QString& name, bool server, const QStringList& dataFiles);
     // Formulas 1 to 5: the company's name, address lines, city and PIN.
     void setCompanyFormulas();
     // A text inside a formula's quotes.
