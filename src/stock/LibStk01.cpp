@@ -282,13 +282,8 @@ namespace {
 double convertRateOrThrow(Connection* cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
                           double rate, int decimals)
 {
-    if (frUnitId == toUnitId)
-        return LibFun01::RoundAmount(rate, decimals);
     StockQuery::Converter conv(cnMst, newId, prdId);
-    const double f = conv.convertOrThrow(frUnitId, toUnitId, qty);
-    if (f == 0)
-        return rate;
-    return LibFun01::RoundAmount(rate / f, decimals);
+    return ConvertRate(conv, frUnitId, toUnitId, qty, rate, decimals);
 }
 
 double convertRate(Connection* cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
@@ -306,6 +301,16 @@ double convertRate(Connection* cnMst, int newId, long long prdId, int frUnitId, 
 }
 
 }  // namespace
+
+double ConvertRate(StockQuery::Converter& conv, int frUnitId, int toUnitId, double qty, double rate, int decimals)
+{
+    if (frUnitId == toUnitId)
+        return LibFun01::RoundAmount(rate, decimals);
+    const double f = conv.convertOrThrow(frUnitId, toUnitId, qty);
+    if (f == 0)
+        return rate;
+    return LibFun01::RoundAmount(rate / f, decimals);
+}
 
 double ConvertRate(Connection& cnMst, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
                    int decimals)

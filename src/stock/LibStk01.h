@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "stock/StockQuery.h"
 
 #include <QDate>
 #include <QHash>
@@ -80,6 +81,9 @@ double ConvertRate(Connection& cnMst, int newId, long long prdId, int frUnitId, 
                    int decimals);
 double ConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty, double rate,
                    int decimals);
+// As ConvertRate through a converter the caller keeps for the product (a
+// report over many products loads every conversion once). Throws DbError.
+double ConvertRate(StockQuery::Converter& conv, int frUnitId, int toUnitId, double qty, double rate, int decimals);
 // As ConvertRate, for a save: a failed read throws DbError.
 double ReadConvertRate(const AppState& st, int newId, long long prdId, int frUnitId, int toUnitId, double qty,
                        double rate, int decimals);

@@ -4,6 +4,10 @@
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/FrmOpStkPhrm.h"
 #include "inventory/ui/RptGdnTransfer.h"
+#include "inventory/ui/RptMedExp.h"
+#include "inventory/ui/RptPhrmStk.h"
+#include "inventory/ui/RptStkVal.h"
+#include "inventory/ui/RptStockLedger.h"
 
 namespace InventoryWindows {
 
@@ -11,6 +15,10 @@ void registerAll()
 {
     WindowRegistry::add<FrmGdn191>(QStringLiteral("FrmGdn191"));
     WindowRegistry::add<RptGdnTransfer>(QStringLiteral("RptGdnTransfer"));
+    WindowRegistry::add<RptStockLedger>(QStringLiteral("RptStockLedger"));
+    WindowRegistry::add<RptStkVal>(QStringLiteral("RptStkVal"));
+    WindowRegistry::add<RptMedExp>(QStringLiteral("RptMedExp"));
+    WindowRegistry::add<RptPhrmStk>(QStringLiteral("RptPhrmStk"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));

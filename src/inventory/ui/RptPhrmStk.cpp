@@ -1,0 +1,206 @@
+#include "inventory/ui/RptPhrmStk.h"
+
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "inventory/GdnTransferReport.h"
+#include "sales/GroupRates.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
+    : StockReportFrame(st, parent, QStringLiteral("RptPhrmStk"), QStringLiteral("Product Wise Stock Report"),
+                       BatchStockSummary::Table())
+{
+    auto* root = new QVBoxLayout(this);
+    QList<QPair<long long, QString>> products;
+    ErrorBox::guardStep(QStringLiteral("(ComboDist) "), [&] {
+        for (const GroupRates::Named& p : GroupRates::Products(*m_st.gcnMst, m_st.gintNewId))
+            products.append({p.id, p.name});
+    });
+    const ChoiceFrame prd =
+        choiceFrame(QStringLiteral("Product"), QStringLiteral("OptAll"), QStringLiteral("OptSelected"),
+                    QStringLiteral("CmbSelected"), products, &m_prdId);
+    OptAll = prd.all;
+    OptSelected = prd.sel;
+    CmbSelected = prd.list;
+    root->addWidget(prd.frame);
+
+    txtSrNo = named<QLineEdit>(this, QStringLiteral("txtSrNo"));
+    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
+    DTPDate->setAllowEmpty(true);
+    DTPDate->setDate(QDate());
+    DtpFrom = WindowBuild::dateField(this, QStringLiteral("DtpFrom"));
+    DtpFrom->setDate(m_st.gdtFrDate);
+    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
+    DTPFrDt->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
+    connect(DTPFrDt, &QLineEdit::editingFinished, this, [this] { clampDate(DTPFrDt); });
+    cboGodown = WindowBuild::listField(this, QStringLiteral("CboGdn"), true);
+    ListDropDown::install(cboGodown);
+    cboGodown->addItem(QStringLiteral("All Godowns"), 0);
+    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
+        for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st))
+            cboGodown->addItem(g.name, g.id);
+    });
+    cboGodown->setCurrentIndex(0);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Bacth No"), txtSrNo);
+    form->addRow(QStringLiteral("Expiry Date"), DTPDate);
+    form->addRow(QStringLiteral("From Date"), DtpFrom);
+    form->addRow(QStringLiteral("Stock As On Date"), DTPFrDt);
+    lblAsOn = qobject_cast<QLabel*>(form->labelForField(DTPFrDt));
+    form->addRow(QStringLiteral("Godown"), cboGodown);
+    root->addLayout(form);
+    addUnit(root);
+    ChZeroStk = named<QCheckBox>(this, QStringLiteral("ChZeroStk"), QStringLiteral("Show Product with &zero stock"));
+    root->addWidget(ChZeroStk);
+
+    auto* opts = new QGroupBox(QStringLiteral("Report Options"), this);
+    auto* optRow = new QHBoxLayout(opts);
+    optShort = named<QRadioButton>(opts, QStringLiteral("optShort"), QStringLiteral("Sho&rt"));
+    optDetail = named<QRadioButton>(opts, QStringLiteral("optDetail"), QStringLiteral("&Detail"));
+    auto* valueBox = new QWidget(opts);
+    auto* valueRow = new QHBoxLayout(valueBox);
+    OptWValue = named<QRadioButton>(valueBox, QStringLiteral("OptWValue"), QStringLiteral("&Without Value"));
+    OptValue = named<QRadioButton>(valueBox, QStringLiteral("OptValue"), QStringLiteral("With &Value"));
+    valueRow->addWidget(OptWValue);
+    valueRow->addWidget(OptValue);
+    optRow->addWidget(optShort);
+    optRow->addWidget(optDetail);
+    optRow->addWidget(valueBox);
+    optShort->setChecked(true);
+    OptWValue->setChecked(true);
+    root->addWidget(opts);
+    auto showAsOn = [this] {
+        DTPFrDt->setVisible(optDetail->isChecked());
+        if (lblAsOn)
+            lblAsOn->setVisible(optDetail->isChecked());
+    };
+    connect(optDetail, &QRadioButton::toggled, this, showAsOn);
+    showAsOn();
+
+    root->addWidget(destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
+    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
+    auto* fileRow = new QFormLayout;
+    fileRow->addRow(QStringLiteral("File Name"), txtFileName);
+    root->addLayout(fileRow);
+    txtFileName->setEnabled(false);
+    connect(optFile, &QRadioButton::toggled, txtFileName, &QWidget::setEnabled);
+    addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdClose = cmdCancel;
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    resize(468, 560);
+}
+
+bool RptPhrmStk::CmbSelected_Validate()
+{
+    const QString name = CmbSelected->currentText();
+    if (name.trimmed().isEmpty()) {
+        m_prdId = 0;
+        return true;
+    }
+    ErrorBox::guardStep(QStringLiteral("(Validating) "),
+                        [&] { m_prdId = GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); });
+    if (m_prdId > 0)
+        return true;
+    Msg::show(
+        {QStringLiteral("validation Message"), QStringLiteral("Product Name does not found"), Msg::Icon::Information});
+    CmbSelected->setFocus();
+    return false;
+}
+
+bool RptPhrmStk::ValidateGodown()
+{
+    const QString text = cboGodown->currentText().trimmed();
+    for (int i = 0; i < cboGodown->count(); ++i) {
+        if (cboGodown->itemText(i).trimmed().compare(text, Qt::CaseInsensitive) == 0) {
+            cboGodown->setCurrentIndex(i);
+            m_gdnId = cboGodown->itemData(i).toInt();
+            return true;
+        }
+    }
+    // A typed name that is no godown would otherwise report every godown.
+    Msg::validation(QStringLiteral("Godown name not found in the master."));
+    cboGodown->setFocus();
+    return false;
+}
+
+bool RptPhrmStk::Validating()
+{
+    if (!mdlDate::IsValidDate(m_st, DTPFrDt->date())) {
+        DTPFrDt->setFocus();
+        return false;
+    }
+    if (OptSelected->isChecked() && !CmbSelected_Validate())
+        return false;
+    if (OptSelected->isChecked() && m_prdId == 0) {
+        Msg::validation(QStringLiteral("Please select the product name."));
+        CmbSelected->setFocus();
+        return false;
+    }
+    if (txtSrNo->text().trimmed().isEmpty() && DTPDate->date().isValid()) {
+        Msg::validation(QStringLiteral("Enter ") + m_st.gstrCapBatch + QStringLiteral(" of the Product."));
+        txtSrNo->setFocus();
+        return false;
+    }
+    return ValidateGodown();
+}
+
+BatchStockSummary::Choice RptPhrmStk::choice() const
+{
+    return {.prdId = OptSelected->isChecked() ? m_prdId : 0,
+            .batchNo = txtSrNo->text(),
+            .expiry = DTPDate->date(),
+            .frDate = DtpFrom->date(),
+            .asOnDate = DTPFrDt->date(),
+            .gdnId = m_gdnId,
+            .gdnName = cboGodown->currentText(),
+            .unitChoice = CboUnit->currentIndex(),
+            .zeroStock = ChZeroStk->isChecked()};
+}
+
+bool RptPhrmStk::Processing()
+{
+    const BatchStockSummary::Choice c = choice();
+    QList<BatchStockSummary::Row> rows;
+    if (!ErrorBox::guardStep(QStringLiteral("(Processing)  "), [&] { rows = BatchStockSummary::Build(m_st, c); }))
+        return false;
+    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
+    PrgBar->setValue(int(rows.size()));
+    return replaceRun(QStringLiteral("(Processing)  "), BatchStockSummary::Rows(c, rows));
+}
+
+void RptPhrmStk::cmdOk_Click()
+{
+    if (!Validating())
+        return;
+    PrgBar->show();
+    const bool built = Processing();
+    PrgBar->hide();
+    if (!built || !startRequest(txtFileName))
+        return;
+    const QString file = optDetail->isChecked()  ? QStringLiteral("RptPhrmStkDet")
+                         : OptValue->isChecked() ? QStringLiteral("RptPhrmStkVal")
+                                                 : QStringLiteral("RptPhrmStk");
+    setReportFile(file, m_st.gintSqlType == 2,
+                  {m_st.gstrMstDb, m_st.gstrYearDb, m_st.gstrYearDb, m_st.gstrMstDb, m_st.gstrMstDb});
+    setCompanyFormulas();
+    cr.setFormula(6, QStringLiteral("FrDate= '") +
+                         quoted(BatchStockSummary::Heading(choice(), CboUnit->currentText())) + QLatin1Char('\''));
+    cr.runAndReport();
+}

@@ -1,0 +1,372 @@
+#include "inventory/ui/StockReportFrame.h"
+
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "inventory/GdnTransferReport.h"
+#include "printing/ui/ReportPreview.h"
+#include "sales/GroupRates.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+StockReportFrame::StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                                   const StockReportRun::Table& table)
+    : QWidget(parent), cr(st), m_st(st), m_table(table)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    if (!ReportRequest::hasPresenter())
+        ReportPreview::install();
+    PrgBar = named<QProgressBar>(this, QStringLiteral("PrgBar1"));
+    PrgBar->hide();
+}
+
+StockReportFrame::~StockReportFrame() = default;
+
+void StockReportFrame::addDates(QBoxLayout* into)
+{
+    dtpStartDate = WindowBuild::dateField(this, QStringLiteral("dtpStartDate"));
+    dtpEndDate = WindowBuild::dateField(this, QStringLiteral("dtpEndDate"));
+    dtpStartDate->setDate(m_st.gdtFrDate);
+    dtpEndDate->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Start Date :"), dtpStartDate);
+    form->addRow(QStringLiteral("End Date :"), dtpEndDate);
+    into->addLayout(form);
+    for (DateField* d : {dtpStartDate, dtpEndDate})
+        connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
+}
+
+void StockReportFrame::addProduct(QBoxLayout* into)
+{
+    txtPrdId = named<QLineEdit>(this, QStringLiteral("txtPrdId"));
+    cboProduct = WindowBuild::listField(this, QStringLiteral("cboProduct"), true);
+    ListDropDown::install(cboProduct);
+    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
+        for (const GroupRates::Named& p : GroupRates::Products(*m_st.gcnMst, m_st.gintNewId))
+            cboProduct->addItem(p.name, p.id);
+    });
+    cboProduct->setEditText(QString());
+    txtPrdId->installEventFilter(this);
+    cboProduct->installEventFilter(this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Product Code :"), txtPrdId);
+    form->addRow(QStringLiteral("Product Name:"), cboProduct);
+    into->addLayout(form);
+}
+
+StockReportFrame::ChoiceFrame StockReportFrame::choiceFrame(const QString& caption, const QString& allName,
+                                                            const QString& selName, const QString& listName,
+                                                            const QList<QPair<long long, QString>>& items,
+                                                            long long* id)
+{
+    auto* frame = new QGroupBox(caption, this);
+    auto* all = named<QRadioButton>(frame, allName, QStringLiteral("All"));
+    auto* sel = named<QRadioButton>(frame, selName, QStringLiteral("Selected"));
+    QComboBox* list = WindowBuild::listField(this, listName, true);
+    ListDropDown::install(list);
+    list->installEventFilter(this);
+    for (const auto& [itemId, name] : items)
+        list->addItem(name, itemId);
+    list->setEditText(QString());
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(all);
+    row->addWidget(sel);
+    row->addWidget(list, 1);
+    all->setChecked(true);
+    list->setEnabled(false);
+    connect(all, &QRadioButton::toggled, this, [list, id](bool on) {
+        list->setEnabled(!on);
+        if (on)
+            *id = 0;
+    });
+    return {frame, all, sel, list};
+}
+
+QGroupBox* StockReportFrame::godownFrame(const QString& allName, const QString& selName)
+{
+    QList<QPair<long long, QString>> godowns;
+    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
+        for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st))
+            godowns.append({g.id, g.name});
+    });
+    const ChoiceFrame f =
+        choiceFrame(QStringLiteral("Godown"), allName, selName, QStringLiteral("CboGdn"), godowns, &m_gdnId);
+    OptGdn0 = f.all;
+    OptGdn1 = f.sel;
+    CboGdn = f.list;
+    return f.frame;
+}
+
+void StockReportFrame::addUnit(QBoxLayout* into)
+{
+    CboUnit = WindowBuild::listField(this, QStringLiteral("CboUnit"), false);
+    CboUnit->addItems({QStringLiteral("Base Unit"), QStringLiteral("Second Unit"), QStringLiteral("Third Unit")});
+    CboUnit->setCurrentIndex(0);
+    ListDropDown::install(CboUnit);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Unit :"), CboUnit);
+    into->addLayout(form);
+}
+
+QGroupBox* StockReportFrame::destinationFrame(const QStringList& captions)
+{
+    const QStringList c = captions.isEmpty()
+                              ? QStringList{QStringLiteral("Screen"), QStringLiteral("Printer"), QStringLiteral("File")}
+                              : captions;
+    auto* frame = new QGroupBox(QStringLiteral("Destination"), this);
+    optScreen = named<QRadioButton>(frame, QStringLiteral("optScreen"), c.value(0));
+    optPrinter = named<QRadioButton>(frame, QStringLiteral("optPrinter"), c.value(1));
+    optFile = named<QRadioButton>(frame, QStringLiteral("optFile"), c.value(2));
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(optScreen);
+    row->addWidget(optPrinter);
+    row->addWidget(optFile);
+    optScreen->setChecked(true);
+    return frame;
+}
+
+void StockReportFrame::addButtons(QBoxLayout* into, const QString& cancelName, const QString& cancelCaption)
+{
+    into->addWidget(PrgBar);
+    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdCancel = WindowBuild::button(this, cancelCaption, cancelName);
+    into->addLayout(WindowBuild::buttonRow({cmdOk, cmdCancel}));
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void StockReportFrame::clampDate(DateField* field)
+{
+    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, field->date());
+    if (d != field->date())
+        field->setDate(d);
+}
+
+void StockReportFrame::refuse(const QString& text, QWidget* focus, const QString& title)
+{
+    m_validating = true;
+    Msg::show({title, text, Msg::Icon::Information});
+    if (focus)
+        focus->setFocus();
+    m_validating = false;
+}
+
+bool StockReportFrame::txtPrdId_Validate()
+{
+    const QString code = txtPrdId->text();
+    if (code.trimmed().isEmpty())
+        return true;
+    long long id = 0;
+    ErrorBox::guardStep(QStringLiteral("(Validating) "),
+                        [&] { id = GroupRates::ProductByCode(*m_st.gcnMst, m_st.gintNewId, code); });
+    if (id == 0) {
+        cboProduct->setEditText(QString());
+        m_prdId = 0;
+        refuse(QStringLiteral("Product Not found"), txtPrdId);
+        return false;
+    }
+    m_prdId = id;
+    ErrorBox::guardStep(QStringLiteral("(Validating) "),
+                        [&] { cboProduct->setEditText(GroupRates::ProductName(*m_st.gcnMst, id)); });
+    return true;
+}
+
+bool StockReportFrame::cboProduct_Validate()
+{
+    const QString name = cboProduct->currentText();
+    if (name.trimmed().isEmpty()) {
+        txtPrdId->clear();
+        m_prdId = 0;
+        return true;
+    }
+    long long id = 0;
+    ErrorBox::guardStep(QStringLiteral("(Validating) "),
+                        [&] { id = GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); });
+    if (id == 0) {
+        txtPrdId->clear();
+        m_prdId = 0;
+        refuse(QStringLiteral("Product not found."), cboProduct);
+        return false;
+    }
+    m_prdId = id;
+    ErrorBox::guardStep(QStringLiteral("(Validating) "),
+                        [&] { txtPrdId->setText(GroupRates::ProductCode(*m_st.gcnMst, id)); });
+    return true;
+}
+
+bool StockReportFrame::CboGdn_Validate()
+{
+    const QString name = CboGdn->currentText();
+    if (name.trimmed().isEmpty()) {
+        m_gdnId = 0;
+        return true;
+    }
+    long long id = 0;
+    ErrorBox::guardStep(QStringLiteral("(Gdn Validating) "), [&] { id = GdnTransferReport::GodownByName(m_st, name); });
+    m_gdnId = id;
+    if (id == 0) {
+        refuse(QStringLiteral("Godown name not found in the master."), CboGdn);
+        return false;
+    }
+    // The box shows the master's name, which the headings print.
+    const int i = CboGdn->findData(id);
+    if (i >= 0)
+        CboGdn->setCurrentIndex(i);
+    return true;
+}
+
+bool StockReportFrame::Validating()
+{
+    // A box confirmed from the keyboard without leaving it counts too.
+    if (txtPrdId && txtPrdId->hasFocus() && !txtPrdId_Validate())
+        return false;
+    if (cboProduct && cboProduct->isAncestorOf(QApplication::focusWidget()) && !cboProduct_Validate())
+        return false;
+    if (CboGdn && CboGdn->isEnabled() && !CboGdn_Validate())
+        return false;
+    if (cboProduct && cboProduct->currentText().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Please select a product for Ledger"), cboProduct, QStringLiteral("Message.."));
+        return false;
+    }
+    if (OptGdn1 && OptGdn1->isChecked() && m_gdnId == 0) {
+        refuse(QStringLiteral("Please select Godown"), CboGdn, QStringLiteral("Message.."));
+        return false;
+    }
+    if (dtpStartDate) {
+        const QDate fr = dtpStartDate->date();
+        const QDate to = dtpEndDate->date();
+        if (fr < m_st.gdtFrDate || fr > m_st.gdtToDate) {
+            refuse(QStringLiteral("Out of financial year."), dtpStartDate);
+            return false;
+        }
+        if (to > m_st.gdtToDate) {
+            refuse(QStringLiteral("Out of financial year."), dtpEndDate);
+            return false;
+        }
+        if (to < m_st.gdtFrDate) {
+            refuse(QStringLiteral("Out of financial year."), dtpStartDate);
+            return false;
+        }
+        if (fr > to) {
+            refuse(QStringLiteral("Start Date should not be greater than end date"), nullptr,
+                   QStringLiteral("Billing.."));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString StockReportFrame::godownHeading() const
+{
+    return m_gdnId > 0 ? QStringLiteral("  For Godown : ") + CboGdn->currentText()
+                       : QStringLiteral("  For All Godowns");
+}
+
+QString StockReportFrame::godownFormula() const
+{
+    return QStringLiteral(" + '") + quoted(godownHeading()) + QLatin1Char('\'');
+}
+
+bool StockReportFrame::startRequest(QLineEdit* fileName)
+{
+    if (optFile->isChecked() && fileName && fileName->text().trimmed().isEmpty()) {
+        Msg::validation(QStringLiteral("Please enter correct file name."), QStringLiteral("Validation message"));
+        fileName->setFocus();
+        return false;
+    }
+    cr.reset();
+    cr.SetReportWindow();
+    cr.setWindowState(ReportRequest::Maximised);
+    cr.setSelectionFormula(StockReportRun::Selection(m_table, m_runId));
+    if (optScreen->isChecked())
+        cr.setDestination(ReportRequest::Destination::Window);
+    else if (optPrinter->isChecked())
+        cr.setDestination(ReportRequest::Destination::Printer);
+    else
+        cr.setDestination(ReportRequest::Destination::File);
+    if (optFile->isChecked() && fileName)
+        cr.setPrintFileName(fileName->text().trimmed());
+    return true;
+}
+
+void StockReportFrame::setReportFile(const QString& name, bool server, const QStringList& dataFiles)
+{
+    cr.setReportFileName(QLatin1Char('\\') + name + (server ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt")));
+    if (server)
+        return;
+    cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+    for (int i = 0; i < dataFiles.size(); ++i)
+        cr.setDataFile(i, dataFiles.at(i));
+}
+
+QString StockReportFrame::quoted(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }
+
+void StockReportFrame::setCompanyFormulas()
+{
+    const QList<std::pair<const char*, QString>> company{{"CompName", m_st.gstrCompName},
+                                                         {"CompAdd1", m_st.gstrCompAdd1},
+                                                         {"CompAdd2", m_st.gstrCompAdd2},
+                                                         {"CompCity", m_st.gstrCompCity},
+                                                         {"CompPin", m_st.gstrCompPin}};
+    for (int i = 0; i < company.size(); ++i)
+        cr.setFormula(i + 1, QString::fromLatin1(company[i].first) + QStringLiteral("= '") + quoted(company[i].second) +
+                                 QLatin1Char('\''));
+}
+
+bool StockReportFrame::replaceRun(const QString& label, const QList<QVariantList>& rows)
+{
+    return ErrorBox::guardStep(label, [&] { m_runId = StockReportRun::Replace(workDb(), m_table, m_runId, rows); });
+}
+
+Connection& StockReportFrame::workDb() const { return m_table.inYear ? *m_st.gcnYear : *m_st.gcnDatWk; }
+
+void StockReportFrame::deleteRun(const QString& label)
+{
+    if (m_runId != 0 && ErrorBox::guardStep(label, [&] { StockReportRun::Delete(workDb(), m_table, m_runId); }))
+        m_runId = 0;
+}
+
+void StockReportFrame::closeEvent(QCloseEvent* e)
+{
+    deleteRun(QStringLiteral("(Form Unload) "));
+    QWidget::closeEvent(e);
+}
+
+bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == CboGdn &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
+        return true;
+    if (event->type() == QEvent::FocusOut && !m_validating &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        auto later = [](QWidget* w) { QTimer::singleShot(0, w, [w] { w->setFocus(); }); };
+        if (watched == txtPrdId && !txtPrdId_Validate())
+            later(txtPrdId);
+        else if (watched == cboProduct &&
+                 !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cboProduct}) && !cboProduct_Validate())
+            later(cboProduct);
+        else if (watched == CboGdn && CboGdn->isEnabled() &&
+                 !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {CboGdn}) && !CboGdn_Validate())
+            later(CboGdn);
+    }
+    return QWidget::eventFilter(watched, event);
+}

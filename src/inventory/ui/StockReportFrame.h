@@ -1,0 +1,119 @@
+// What the stock report windows share: the filter controls and their checks
+// (dates clamped into the year, product by code or name, godown all or one,
+// report unit), the destination, the progress bar, the report request and
+// the window's run of its work table, which Ok replaces and closing deletes.
+// Each window builds the controls it has and adds its own.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportRequest.h"
+#include "stock/StockReportRun.h"
+
+#include <QWidget>
+
+class DateField;
+class QBoxLayout;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class StockReportFrame : public QWidget {
+    Q_OBJECT
+public:
+    ~StockReportFrame() override;
+
+    long long runId() const { return m_runId; }
+    // The ids the product and godown boxes found (0: none, all godowns).
+    long long prdId() const { return m_prdId; }
+    int gdnId() const { return int(m_gdnId); }
+
+    bool txtPrdId_Validate();
+    bool cboProduct_Validate();
+    bool CboGdn_Validate();
+    // Sets a date left outside the year to its first or last day, saying so.
+    void clampDate(DateField* field);
+
+    // The checks of Ok shared by the ledger windows: product (when the window
+    // has one), godown, dates. False after the message.
+    bool Validating();
+
+    DateField* dtpStartDate = nullptr;
+    DateField* dtpEndDate = nullptr;
+    QLineEdit* txtPrdId = nullptr;
+    QComboBox* cboProduct = nullptr;
+    QRadioButton* OptGdn0 = nullptr;  // "All"
+    QRadioButton* OptGdn1 = nullptr;  // "Selected"
+    QComboBox* CboGdn = nullptr;
+    QComboBox* CboUnit = nullptr;
+    QRadioButton* optScreen = nullptr;
+    QRadioButton* optPrinter = nullptr;
+    QRadioButton* optFile = nullptr;
+    QProgressBar* PrgBar = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    ReportRequest cr;
+
+protected:
+    StockReportFrame(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                     const StockReportRun::Table& table);
+
+    // Control builders; each adds its frame or row to the layout.
+    void addDates(QBoxLayout* into);
+    void addProduct(QBoxLayout* into);
+    QGroupBox* godownFrame(const QString& allName = QStringLiteral("OptGdn0"),
+                           const QString& selName = QStringLiteral("OptGdn1"));
+    // An "All" / "Selected" frame with its list of named ids: "All" disables
+    // the list and sets *id to 0.
+    struct ChoiceFrame {
+        QGroupBox* frame;
+        QRadioButton* all;
+        QRadioButton* sel;
+        QComboBox* list;
+    };
+    ChoiceFrame choiceFrame(const QString& caption, const QString& allName, const QString& selName,
+                            const QString& listName, const QList<QPair<long long, QString>>& items, long long* id);
+    void addUnit(QBoxLayout* into);
+    QGroupBox* destinationFrame(const QStringList& captions = {});
+    void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
+                    const QString& cancelCaption = QStringLiteral("&Cancel"));
+
+    // The godown part of a heading: "  For Godown : " and its name, or
+    // "  For All Godowns".
+    QString godownHeading() const;
+    // " + '...'" form of the same, as the formulas extend the date text.
+    QString godownFormula() const;
+
+    // A fresh report request on the window's run, maximised, to the chosen
+    // destination. "File" writes to the name typed in fileName (when the
+    // window has that box; else the caller names the file) and refuses an
+    // empty one: false after the message.
+    bool startRequest(QLineEdit* fileName);
+    // The report file "\\<name>.rpt", or its twin "\\<name>SQL.rpt" on the
+    // server; the embedded back end also gets the password and the data files.
+    void setReportFile(const QString& name, bool server, const QStringList& dataFiles);
+    // Formulas 1 to 5: the company's name, address lines, city and PIN.
+    void setCompanyFormulas();
+    // A text inside a formula's quotes.
+    static QString quoted(QString text);
+
+    // Replaces the window's run by one of these rows; false after the box.
+    bool replaceRun(const QString& label, const QList<QVariantList>& rows);
+    void deleteRun(const QString& label);
+    Connection& workDb() const;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    AppState& m_st;
+
+private:
+    void refuse(const QString& text, QWidget* focus, const QString& title = QStringLiteral("Validation Message"));
+
+    const StockReportRun::Table& m_table;
+    long long m_runId = 0;
+    long long m_prdId = 0;
+    long long m_gdnId = 0;
+    bool m_validating = false;
+};

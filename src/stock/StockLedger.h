@@ -1,0 +1,65 @@
+// The stock ledger of one product between two dates: an opening line, then
+// each stock-journal line with its document, party, receipt or issue, rate
+// and running balance, in the unit chosen for the product. Read in one query
+// over the journal with the party names and conversions read once for the
+// run; written as a run of the work table StkLdgr.
+#pragma once
+
+#include "core/AppState.h"
+#include "stock/StockReportRun.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace StockLedger {
+
+// The report unit of a product for a unit choice (0 "Base Unit", 1 "Second
+// Unit", 2 "Third Unit"): 0 for the base unit, else the product's second or
+// third unit, 0 when it has none.
+int ReportUnit(int unitChoice, int second, int third);
+
+struct Choice {
+    long long prdId = 0;
+    QDate frDate;
+    QDate toDate;
+    int gdnId = 0;  // 0: every godown
+    int unitChoice = 0;
+};
+
+struct Line {
+    QDate docDate;
+    QString docNo;
+    QString docType;
+    QString partyName;
+    double opQty = 0;
+    // Null on a line whose kind neither receives nor issues stock.
+    QVariant clStk;
+    QVariant rctQty;
+    QVariant isuQty;
+    double rate = 0;
+};
+
+struct Ledger {
+    long long prdId = 0;
+    QString prdName;
+    int unitId = 0;
+    double opQty = 0;
+    QList<Line> lines;  // the opening line first, when the opening is not 0
+};
+
+// The rate of the product's first opening-stock row (kinds 84, 85, 98, 99)
+// in the unit: BasRate for unit 0, else its Rate converted and rounded to
+// two decimals; 0 without a row. Throws DbError.
+double OpStkRate(const AppState& st, long long prdId, int unitId);
+
+// Reads the ledger. A product that is not in the master gives no lines.
+// Throws DbError.
+Ledger Build(const AppState& st, const Choice& c);
+
+// StkLdgr and the rows of a ledger in its column order.
+const StockReportRun::Table& Table();
+QList<QVariantList> Rows(const Ledger& ledger);
+
+}  // namespace StockLedger

@@ -1,0 +1,36 @@
+// The run of a stock report's work table: the rows of one build, under a run
+// id that no other window or workstation holds. Deleting the window's last
+// run, taking the id and writing the rows happen in one transaction that
+// holds the work database's write lock, so two workstations never take the
+// same id nor mix their rows, and a failed build leaves nothing behind.
+#pragma once
+
+#include "core/Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace StockReportRun {
+
+struct Table {
+    QString name;         // "StkLdgr"
+    QString runColumn;    // "SLId"
+    QString rowColumn;    // a row id unique over the table ("TempId"); empty: none
+    QStringList columns;  // the columns each row gives, in order
+    bool inYear = false;  // kept in the year database, not the work database
+};
+
+// Replaces run lastRunId by a new run of the rows; returns its id (the
+// highest of the table plus one). Row ids, where the table has them, follow
+// the highest of the table in the order of the rows. Throws DbError.
+long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows);
+
+// Deletes the rows of runId in one transaction. Throws DbError.
+void Delete(Connection& datWk, const Table& table, long long runId);
+
+// "{Table.Run} = id", the selection formula of a run.
+QString Selection(const Table& table, long long runId);
+
+}  // namespace StockReportRun

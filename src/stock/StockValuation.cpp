@@ -1,0 +1,306 @@
+#include "stock/StockValuation.h"
+
+#include "core/LibFun01.h"
+#include "core/SqlText.h"
+#include "stock/LibStk01.h"
+#include "stock/StockMath.h"
+#include "stock/StockQuery.h"
+#include "stock/StockSql.h"
+#include "stock/UnitGraph.h"
+
+#include <QSqlQuery>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+using SqlText::Where;
+
+namespace StockValuation {
+
+namespace {
+
+const QString kStep = QStringLiteral("PopTempTbl");
+
+struct Product {
+    long long prdId = 0;
+    long long prdGrpId = 0;
+    int base = 0;
+    int unitId = 0;  // the report unit
+};
+
+QList<Product> products(const AppState& st, const Choice& c)
+{
+    Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.addIfPositive(QStringLiteral("PrdGrpId"), c.prdGrpId);
+    QSqlQuery q = StockSql::masters(st).exec(
+        QStringLiteral("SELECT PrdId, PrdGrpId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") + w.sql() +
+            QStringLiteral(" ORDER BY PrdName, PrdId"),
+        w.params, kStep);
+    QList<Product> out;
+    while (q.next()) {
+        const int second = q.value(3).toInt();
+        const int third = q.value(4).toInt();
+        const int u = c.unitChoice == 1 ? second : c.unitChoice == 2 ? third : 0;
+        out.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), u > 0 ? u : 0});
+    }
+    return out;
+}
+
+// Conversions of every product, read once and only when a rate needs one.
+class Conversions {
+public:
+    Conversions(const AppState& st, const QHash<long long, Product>& products) : m_st(st), m_products(products) {}
+
+    StockQuery::Converter converter(long long prdId)
+    {
+        if (!m_graphs)
+            m_graphs = UnitGraphs::loadAll(StockSql::masters(m_st), m_st.gintNewId);
+        StockQuery::Converter conv(nullptr, m_st.gintNewId, prdId);
+        auto g = m_graphs->find(prdId);
+        conv.setGraph(g == m_graphs->end() ? UnitGraph() : g->second);
+        conv.setBaseUnit(m_products.value(prdId).base);
+        return conv;
+    }
+
+private:
+    const AppState& m_st;
+    const QHash<long long, Product>& m_products;
+    std::optional<std::unordered_map<long long, UnitGraph>> m_graphs;
+};
+
+struct LineRate {
+    double rate = 0;
+    double basRate = 0;
+    int unitId = 0;
+    double disc1 = 0, disc = 0, tax = 0, addOth = 0, lessOth = 0;
+};
+
+// Per product the first line of the kinds up to the date in the order given:
+// the latest ("DESC") or, for the landing rate, the earliest line.
+QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const QList<int>& kinds, bool latest)
+{
+    Where w;
+    w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
+    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(c.date));
+    w.addIn(QStringLiteral("SP.DocId"), kinds);
+    w.addIfPositive(QStringLiteral("SP.LocId"), st.gintLocId);
+    w.addIfPositive(QStringLiteral("SPDet.PGdnId"), c.gdnId);
+    const QString order = latest ? QStringLiteral("SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC")
+                                 : QStringLiteral("SP.DocDate ASC, SP.SPId DESC, SPDet.SPDetId DESC");
+    QSqlQuery q = StockSql::year(st).exec(
+        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId, Disc1Rate, DiscRate, STaxRate, AddOthRate, LessOthRate "
+                       "FROM (SELECT SPDet.PrdId, SPDet.Rate, SPDet.BasRate, SPDet.UnitId, SPDet.Disc1Rate, "
+                       "SP.DiscRate, SPDet.STaxRate, SPDet.AddOthRate, SPDet.LessOthRate, row_number() OVER "
+                       "(PARTITION BY SPDet.PrdId ORDER BY ") +
+            order + QStringLiteral(") AS Nth FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
+            QStringLiteral(") Lines WHERE Nth = 1"),
+        w.params, kStep);
+    QHash<long long, LineRate> out;
+    while (q.next())
+        out.insert(q.value(0).toLongLong(),
+                   {StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt(), StockSql::num(q.value(4)),
+                    StockSql::num(q.value(5)), StockSql::num(q.value(6)), StockSql::num(q.value(7)),
+                    StockSql::num(q.value(8))});
+    return out;
+}
+
+// The product's first opening-stock row, as the opening-stock rate reads it.
+QHash<long long, LineRate> openingRows(const AppState& st)
+{
+    QSqlQuery q = StockSql::year(st).exec(
+        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId FROM OpStk WHERE DocId IN (84, 85, 98, 99) AND NewId = ? "
+                       "AND OldId = ? ORDER BY PrdId, OpStkId"),
+        {st.gintNewId, st.gintOldId}, kStep);
+    QHash<long long, LineRate> out;
+    while (q.next()) {
+        const long long prdId = q.value(0).toLongLong();
+        if (!out.contains(prdId))
+            out.insert(prdId, {StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt()});
+    }
+    return out;
+}
+
+struct MasterRow {
+    double rate = 0;
+    int unitId = 0;
+};
+
+// The latest general rate row up to the date: the latest in the product's
+// report unit when there is one, else the latest of any unit.
+QHash<long long, MasterRow> masterRows(const AppState& st, const Choice& c, const QHash<long long, Product>& products,
+                                       bool purchase)
+{
+    Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("trim(RateType) = ?"), QStringLiteral("1"));
+    w.add(QStringLiteral("RateDate < ?"), StockSql::dayAfter(c.date));
+    w.conds << QStringLiteral("(PrtyWRate.DefType IS NULL OR trim(PrtyWRate.DefType) NOT IN (?, ?))");
+    w.params << QStringLiteral("2") << QStringLiteral("3");
+    QSqlQuery q =
+        StockSql::masters(st).exec(QStringLiteral("SELECT PrdId, %1, UnitId FROM PrtyWRate")
+                                           .arg(purchase ? QStringLiteral("PurRate") : QStringLiteral("SalRate")) +
+                                       w.sql() + QStringLiteral(" ORDER BY PrdId, RateDate, PrtyWRateId"),
+                                   w.params, kStep);
+    QHash<long long, MasterRow> inUnit;
+    QHash<long long, MasterRow> any;
+    while (q.next()) {
+        const long long prdId = q.value(0).toLongLong();
+        const MasterRow r{StockSql::num(q.value(1)), q.value(2).toInt()};
+        any.insert(prdId, r);
+        if (r.unitId == products.value(prdId).unitId)
+            inUnit.insert(prdId, r);
+    }
+    for (auto it = inUnit.cbegin(); it != inUnit.cend(); ++it)
+        any.insert(it.key(), it.value());
+    return any;
+}
+
+}  // namespace
+
+const QList<int>& PurchaseKinds()
+{
+    static const QList<int> k{1, 6, 8, 13, 86, 92, 107, 109, 111, 113, 115, 117, 119, 121, 123, 134, 150, 151, 170};
+    return k;
+}
+
+const QList<int>& SalesKinds()
+{
+    static const QList<int> k{2,   5,   7,   14,  87,  93,  108, 110, 112, 114, 116,
+                              118, 120, 122, 124, 135, 141, 146, 148, 161, 165};
+    return k;
+}
+
+QList<QPair<long long, QString>> SubGroups(const AppState& st)
+{
+    QSqlQuery q = StockSql::masters(st).exec(
+        QStringLiteral("SELECT PrdGrpId, PrdGrpName FROM PrdGrpMst WHERE NewId = ? ORDER BY PrdGrpName"),
+        {st.gintNewId}, QStringLiteral("Populating"));
+    QList<QPair<long long, QString>> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), SqlText::text(q.value(1))});
+    return out;
+}
+
+long long SubGroupByName(const AppState& st, const QString& name)
+{
+    return StockSql::masters(st)
+        .value(QStringLiteral("SELECT PrdGrpId FROM PrdGrpMst WHERE NewId = ? AND upper(trim(PrdGrpName)) = ? "
+                              "ORDER BY PrdGrpId"),
+               {st.gintNewId, name.trimmed().toUpper()}, QStringLiteral("PrdGrp Validating"))
+        .toLongLong();
+}
+
+QHash<long long, double> Rates(const AppState& st, const Choice& c)
+{
+    QHash<long long, Product> byId;
+    for (const Product& p : products(st, c))
+        byId.insert(p.prdId, p);
+    Conversions conversions(st, byId);
+
+    // A line's rate in the report unit, as the current-rate look-up gives it.
+    auto lineRate = [&](long long prdId, const LineRate& l) {
+        const int u = byId.value(prdId).unitId;
+        if (l.unitId == u)
+            return l.rate;
+        if (u == 0)
+            return l.basRate;
+        StockQuery::Converter conv = conversions.converter(prdId);
+        return LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
+    };
+    auto landingRate = [&](long long prdId, const LineRate& l) {
+        const int u = byId.value(prdId).unitId;
+        double rate = l.rate;
+        if (l.unitId != u) {
+            StockQuery::Converter conv = conversions.converter(prdId);
+            rate = u == 0 ? l.basRate : LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
+        }
+        return StockMath::landingRate(rate, l.disc1, l.disc, l.tax, l.addOth, l.lessOth);
+    };
+    auto openingRate = [&](long long prdId, const LineRate& l) {
+        const int u = byId.value(prdId).unitId;
+        if (u == 0)
+            return l.basRate;
+        StockQuery::Converter conv = conversions.converter(prdId);
+        return LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
+    };
+    auto masterRate = [&](long long prdId, const MasterRow& r) {
+        const int u = byId.value(prdId).unitId;
+        if (u <= 0)
+            return r.rate;
+        StockQuery::Converter conv = conversions.converter(prdId);
+        const double f = conv.convertOrThrow(r.unitId, u, 1);
+        return f == 0 ? r.rate : r.rate / f;
+    };
+
+    using RateOf = std::function<double(long long)>;
+    auto source = [&](const auto& rows, auto rateOf) -> RateOf {
+        return [rows, rateOf](long long prdId) {
+            auto it = rows.find(prdId);
+            return it == rows.end() ? 0.0 : rateOf(prdId, it.value());
+        };
+    };
+
+    QList<RateOf> chain;
+    const bool purchase =
+        c.basis == Basis::LastPurchase || c.basis == Basis::MasterPurchase || c.basis == Basis::LastRevisedPurchase;
+    switch (c.basis) {
+    case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
+    case Basis::LastSales: chain << source(firstLines(st, c, SalesKinds(), true), lineRate); break;
+    case Basis::MasterPurchase: chain << source(masterRows(st, c, byId, true), masterRate); break;
+    case Basis::MasterSales: chain << source(masterRows(st, c, byId, false), masterRate); break;
+    case Basis::LastRevisedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), false), landingRate); break;
+    }
+    if (purchase) {
+        chain << source(openingRows(st), openingRate);
+        chain << source(firstLines(st, c, {147}, true), lineRate);
+    }
+
+    QHash<long long, double> out;
+    for (const Product& p : std::as_const(byId)) {
+        for (const RateOf& rateOf : chain) {
+            const double r = rateOf(p.prdId);
+            if (r != 0) {
+                out.insert(p.prdId, r);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QList<Row> Build(const AppState& st, const Choice& c)
+{
+    const QList<Product> list = products(st, c);
+    const QHash<long long, double> qty =
+        LibStk01::StockPositions(st, c.date, c.date, StockSql::year(st), QStringLiteral("CL"), st.gintNewId,
+                                 st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
+    const QHash<long long, double> rates = Rates(st, c);
+    QList<Row> rows;
+    rows.reserve(list.size());
+    for (const Product& p : list)
+        rows.append({p.prdGrpId, p.prdId, qty.value(p.prdId), rates.value(p.prdId)});
+    return rows;
+}
+
+const StockReportRun::Table& Table()
+{
+    static const StockReportRun::Table t{QStringLiteral("TempTbl1"),
+                                         QStringLiteral("TempTbl1Id"),
+                                         QStringLiteral("SrNo"),
+                                         {QStringLiteral("PrdGrpId"), QStringLiteral("PrdId"), QStringLiteral("BalQty"),
+                                          QStringLiteral("Rate"), QStringLiteral("totQty"), QStringLiteral("StkVal")}};
+    return t;
+}
+
+QList<QVariantList> Rows(const QList<Row>& rows)
+{
+    QList<QVariantList> out;
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.append({r.prdGrpId, r.prdId, r.balQty, r.rate, 0.0, LibFun01::RoundAmount(r.balQty * r.rate, 2)});
+    return out;
+}
+
+}  // namespace StockValuation

@@ -1,0 +1,57 @@
+// Stock valuation as on a date: every product of the company (or of one sub
+// group) with its closing quantity and a rate by one of five bases, in the
+// unit chosen for it. The quantities come from one pass over the journal and
+// each rate source from one query over all products, so the run costs the
+// same few queries whatever the number of products; it is written as a run
+// of the work table TempTbl1.
+#pragma once
+
+#include "core/AppState.h"
+#include "stock/StockReportRun.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+
+namespace StockValuation {
+
+enum class Basis { LastPurchase = 0, LastSales, MasterPurchase, MasterSales, LastRevisedPurchase };
+
+struct Choice {
+    QDate date;
+    long long prdGrpId = 0;  // 0: every product
+    int gdnId = 0;           // 0: every godown
+    int unitChoice = 0;      // 0 base, 1 second, 2 third unit
+    Basis basis = Basis::LastPurchase;
+};
+
+struct Row {
+    long long prdGrpId = 0;
+    long long prdId = 0;
+    double balQty = 0;
+    double rate = 0;
+};
+
+// The purchase kinds of the purchase bases and the sales kinds of the sales
+// basis (the retail bill 210 is not among them).
+const QList<int>& PurchaseKinds();
+const QList<int>& SalesKinds();
+
+// The company's product sub groups by name, and one by its name (trimmed,
+// any case; 0 when none). Throw DbError.
+QList<QPair<long long, QString>> SubGroups(const AppState& st);
+long long SubGroupByName(const AppState& st, const QString& name);
+
+// One row per product in name order. Throws DbError.
+QList<Row> Build(const AppState& st, const Choice& c);
+
+// The rate of every product that has one by a basis, in the product's unit
+// of the unit choice; products without a rate are absent. Throws DbError.
+QHash<long long, double> Rates(const AppState& st, const Choice& c);
+
+// TempTbl1 and its rows, in the order of the products, each with its value
+// (quantity times rate, to the paisa) for the report to total.
+const StockReportRun::Table& Table();
+QList<QVariantList> Rows(const QList<Row>& rows);
+
+}  // namespace StockValuation

@@ -1,0 +1,258 @@
+// The stock ledger and stock valuation windows driven as the user does: the
+// checks and their messages, the report each run shows (compared with golden
+// files), the ledger's document file and the run a window leaves behind.
+#include "core/ui/DateField.h"
+#include "core/ui/KeyFilter.h"
+#include "inventory/ui/RptMedExp.h"
+#include "inventory/ui/RptPhrmStk.h"
+#include "inventory/ui/RptStkVal.h"
+#include "inventory/ui/RptStockLedger.h"
+#include "printing/ReportRequest.h"
+
+#include "support/StockReportFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class StockReportWindowsTest : public StockReportTest {
+protected:
+    void SetUp() override
+    {
+        StockReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        KeyFilter::install();
+        st().gstrCompName = QStringLiteral("Test Pharma");
+        st().gstrCompCity = QStringLiteral("Pune");
+        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')", {newId});
+        previous = ReportRequest::setPresenter(
+            [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    }
+    void TearDown() override
+    {
+        ReportRequest::setPresenter(std::move(previous));
+        StockReportTest::TearDown();
+    }
+
+    template <class W>
+    void show(W& w)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        rec.clear();
+    }
+    static void enter(QWidget* box, const QString& text)
+    {
+        box->setFocus();
+        if (auto* c = qobject_cast<QComboBox*>(box))
+            c->setEditText(text);
+        else
+            static_cast<QLineEdit*>(box)->setText(text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    static QString today(QString text)
+    {
+        return text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
+    }
+    int rowsOf(const QString& table, const QString& run, long long id)
+    {
+        return datWk().value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, run), {id}).toInt();
+    }
+
+    MessageRecorder rec;
+    std::shared_ptr<const ReportDocument> shown;
+    ReportRequest::Presenter previous;
+};
+
+TEST_P(StockReportWindowsTest, LedgerAsksForAProductThenShowsItsLedger)
+{
+    RptStockLedger w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Stock Ledger Report"));
+    EXPECT_EQ(w.dtpStartDate->date(), d(2026, 4, 1));
+    EXPECT_TRUE(w.OptGdn0->isChecked());
+    EXPECT_FALSE(w.CboGdn->isEnabled());
+    EXPECT_EQ(w.CboUnit->currentText(), QStringLiteral("Base Unit"));
+
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select a product for Ledger")});
+    EXPECT_FALSE(shown);
+
+    rec.clear();
+    enter(w.txtPrdId, QStringLiteral("NOSUCH"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Product Not found")});
+    rec.clear();
+    enter(w.txtPrdId, QStringLiteral(" c%1 ").arg(paracip));
+    EXPECT_EQ(w.cboProduct->currentText(), QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(w.prdId(), paracip);
+    w.dtpEndDate->setDate(d(2027, 3, 31));
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkLdgr.txt")));
+    EXPECT_EQ(rowsOf(QStringLiteral("StkLdgr"), QStringLiteral("SLId"), w.runId()), 8);
+
+    // A second Ok replaces the run; closing deletes it.
+    const long long first = w.runId();
+    w.cmdOk->click();
+    EXPECT_GT(w.runId(), first);
+    EXPECT_EQ(rowsOf(QStringLiteral("StkLdgr"), QStringLiteral("SLId"), first), 0);
+    const long long last = w.runId();
+    w.close();
+    EXPECT_EQ(rowsOf(QStringLiteral("StkLdgr"), QStringLiteral("SLId"), last), 0);
+}
+
+TEST_P(StockReportWindowsTest, LedgerOfOneGodownToTheDocumentFile)
+{
+    RptStockLedger w(st());
+    show(w);
+    enter(w.cboProduct, QStringLiteral("paracip 500"));
+    EXPECT_EQ(w.txtPrdId->text(), QStringLiteral("C%1").arg(paracip));
+    w.OptGdn1->setChecked(true);
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select Godown")});
+    rec.clear();
+    enter(w.CboGdn, QStringLiteral("Nowhere"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Godown name not found in the master.")});
+    rec.clear();
+    enter(w.CboGdn, QStringLiteral("  shop counter "));
+    EXPECT_TRUE(rec.texts().isEmpty());
+    w.optFile->setChecked(true);
+    w.dtpEndDate->setDate(d(2027, 3, 31));
+    w.cmdOk->click();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    QFile f(QDir(st().dataFolder).filePath(QStringLiteral("StkLdgr.doc")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(today(rtf), golden(QStringLiteral("inventory/StkLdgr.doc")));
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("From date : 01/04/2026")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("For Godown : Shop Counter")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("TRIn")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("CITY CHEMIST")));
+}
+
+TEST_P(StockReportWindowsTest, ValuationChecksThenShowsTheValuesOfTheDate)
+{
+    RptStkVal w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Stock Valuation Report"));
+    EXPECT_TRUE(w.OptVal.at(0)->isChecked());
+    EXPECT_EQ(w.OptVal.at(4)->text(), QStringLiteral("Last Revised Purchase Rate"));
+
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    if (tomorrow <= st().gdtToDate && tomorrow >= st().gdtFrDate) {
+        w.dtpDate->setDate(tomorrow);
+        w.cmdOk->click();
+        EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("As on Date is greater than currrent date")});
+        rec.clear();
+    }
+
+    w.OptPrd1->setChecked(true);
+    enter(w.cmbPrdGrp, QStringLiteral("CAPSULES"));
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Product Group Name not found.")});
+    rec.clear();
+    enter(w.cmbPrdGrp, QStringLiteral("tablets"));
+    w.dtpDate->setDate(d(2026, 5, 31));
+    w.optFile->setChecked(true);
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
+    EXPECT_FALSE(shown);
+    rec.clear();
+
+    w.OptPrd0->setChecked(true);
+    w.optScreen->setChecked(true);
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkVal.txt")));
+    const long long run = w.runId();
+    w.close();
+    EXPECT_EQ(rowsOf(QStringLiteral("TempTbl1"), QStringLiteral("TempTbl1Id"), run), 0);
+}
+
+TEST_P(StockReportWindowsTest, ExpiryAgeingChecksItsLimitsThenShowsTheBatches)
+{
+    RptMedExp w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Medicine Expiry Report"));
+    EXPECT_TRUE(w.OptExpry->isChecked());
+    EXPECT_EQ(w.LblCnd.at(1)->text(), QStringLiteral("> && <="));
+    w.OptExpd->setChecked(true);
+    EXPECT_EQ(w.LblCnd.at(1)->text(), QStringLiteral("< && >="));
+    w.OptExpry->setChecked(true);
+
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Enter aging month conditions properly.")});
+    EXPECT_TRUE(w.txtAge1->hasFocus());
+    rec.clear();
+    QTest::keyClicks(w.txtAge1, QStringLiteral("1x"));
+    EXPECT_EQ(w.txtAge1->text(), QStringLiteral("1"));
+    w.txtAge2->setText(QStringLiteral("3"));
+    w.txtAge3->setText(QStringLiteral("6"));
+    w.DTPDate->setDate(d(2026, 5, 31));
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptMedExp.txt")));
+    EXPECT_EQ(rowsOf(QStringLiteral("TmpMedExp"), QStringLiteral("MedExpId"), w.runId()), 2);
+    const long long run = w.runId();
+    w.close();
+    EXPECT_EQ(rowsOf(QStringLiteral("TmpMedExp"), QStringLiteral("MedExpId"), run), 0);
+}
+
+TEST_P(StockReportWindowsTest, BatchSummaryChecksItsChoicesThenShowsTheBatches)
+{
+    RptPhrmStk w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Product Wise Stock Report"));
+    EXPECT_EQ(w.cboGodown->currentText(), QStringLiteral("All Godowns"));
+    EXPECT_FALSE(w.DTPFrDt->isVisible());
+
+    w.DTPDate->setDate(d(2026, 6, 30));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Enter Batch No.      of the Product.")});
+    rec.clear();
+    w.DTPDate->setDate(QDate());
+
+    // A godown typed that names none is refused rather than read as all.
+    w.cboGodown->setEditText(QStringLiteral("Backyard"));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Godown name not found in the master.")});
+    EXPECT_FALSE(shown);
+    rec.clear();
+    w.cboGodown->setEditText(QStringLiteral("all godowns"));
+
+    w.optDetail->setChecked(true);
+    EXPECT_TRUE(w.DTPFrDt->isVisible());
+    w.DTPFrDt->setDate(d(2026, 5, 31));
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptPhrmStkDet.txt")));
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {w.runId()}).toInt(), 2);
+
+    // The short layout with value: PB1 30 x 7 and PB2 10 x 6 a strip.
+    w.optShort->setChecked(true);
+    w.OptValue->setChecked(true);
+    shown.reset();
+    w.cmdOk->click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->name, QStringLiteral("RptPhrmStkVal"));
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("      210.00"))) << shown->text().toStdString();
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("      270.00"))) << shown->text().toStdString();
+    const long long run = w.runId();
+    w.close();
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {run}).toInt(), 0);
+}
+
+INSTANTIATE_BOTH_BACKENDS(StockReportWindowsTest);
+
+}  // namespace

@@ -1,0 +1,379 @@
+// The stock ledger and the stock valuation over a small year worked out by
+// hand (support/StockReportFixture.h), and the runs of their work tables.
+#include "stock/BatchStockSummary.h"
+#include "stock/ExpiryAgeing.h"
+#include "stock/StockLedger.h"
+#include "stock/StockReportRun.h"
+#include "stock/StockValuation.h"
+
+#include "support/StockReportFixture.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+struct Expected {
+    QString docType;
+    QString party;
+    double rct;
+    double isu;
+    double bal;
+    double rate;
+};
+
+class StockReportsTest : public StockReportTest {
+protected:
+    StockLedger::Ledger ledger(const QDate& fr, const QDate& to, int gdn = 0, int unitChoice = 0)
+    {
+        return StockLedger::Build(
+            st(), {.prdId = paracip, .frDate = fr, .toDate = to, .gdnId = gdn, .unitChoice = unitChoice});
+    }
+
+    static void expectLines(const StockLedger::Ledger& led, const QList<Expected>& want)
+    {
+        ASSERT_EQ(led.lines.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            const StockLedger::Line& l = led.lines.at(i);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(l.docType, want[i].docType);
+            EXPECT_EQ(l.partyName, want[i].party);
+            EXPECT_DOUBLE_EQ(l.rctQty.toDouble(), want[i].rct);
+            EXPECT_DOUBLE_EQ(l.isuQty.toDouble(), want[i].isu);
+            EXPECT_DOUBLE_EQ(l.clStk.toDouble(), want[i].bal);
+            EXPECT_DOUBLE_EQ(l.rate, want[i].rate);
+        }
+    }
+
+    QList<StockValuation::Row> value(StockValuation::Basis basis, const QDate& date, int gdn = 0, long long grp = 0,
+                                     int unitChoice = 0)
+    {
+        return StockValuation::Build(
+            st(), {.date = date, .prdGrpId = grp, .gdnId = gdn, .unitChoice = unitChoice, .basis = basis});
+    }
+};
+
+TEST_P(StockReportsTest, LedgerOfTheYearInStrips)
+{
+    const StockLedger::Ledger led = ledger(d(2026, 4, 1), d(2027, 3, 31));
+    EXPECT_EQ(led.prdName, QStringLiteral("PARACIP 500"));
+    EXPECT_DOUBLE_EQ(led.opQty, 20);
+    expectLines(led, {{"OPST", "Opening Stock", 0, 0, 20, 5},
+                      {"PURC", "MEDI SUPPLIERS", 30, 0, 50, 6},
+                      {"SALE", "CITY CHEMIST", 0, 12, 38, 8},
+                      {"SLRT", "CITY CHEMIST", 2, 0, 40, 8},
+                      {"TROut", "", 0, 5, 35, 0},
+                      {"TRIn", "", 5, 0, 40, 0},
+                      {"SALE", "CITY CHEMIST", 0, 10, 30, 8},
+                      {"PURC", "MEDI SUPPLIERS", 10, 0, 40, 7}});
+    EXPECT_EQ(led.lines.at(0).docDate, d(2026, 4, 1));
+    EXPECT_EQ(led.lines.at(0).docNo, QString());
+    EXPECT_EQ(led.lines.at(1).docNo.left(2), QStringLiteral("P "));
+    for (const StockLedger::Line& l : led.lines)
+        EXPECT_DOUBLE_EQ(l.opQty, 20);
+}
+
+TEST_P(StockReportsTest, LedgerInBoxesConvertsQuantitiesAndRates)
+{
+    const StockLedger::Ledger led = ledger(d(2026, 4, 1), d(2027, 3, 31), 0, 1);
+    EXPECT_EQ(led.unitId, BOX);
+    expectLines(led, {{"OPST", "Opening Stock", 0, 0, 2, 50},
+                      {"PURC", "MEDI SUPPLIERS", 3, 0, 5, 60},
+                      {"SALE", "CITY CHEMIST", 0, 1.2, 3.8, 80},
+                      {"SLRT", "CITY CHEMIST", 0.2, 0, 4, 80},
+                      {"TROut", "", 0, 0.5, 3.5, 0},
+                      {"TRIn", "", 0.5, 0, 4, 0},
+                      {"SALE", "CITY CHEMIST", 0, 1, 3, 80},
+                      {"PURC", "MEDI SUPPLIERS", 1, 0, 4, 70}});
+}
+
+TEST_P(StockReportsTest, LedgerFromAMidYearDateAndOfOneGodown)
+{
+    const StockLedger::Ledger from = ledger(d(2026, 4, 16), d(2026, 4, 30));
+    EXPECT_DOUBLE_EQ(from.opQty, 38);
+    expectLines(from, {{"OPST", "Opening Stock", 0, 0, 38, 5},
+                       {"SLRT", "CITY CHEMIST", 2, 0, 40, 8},
+                       {"TROut", "", 0, 5, 35, 0},
+                       {"TRIn", "", 5, 0, 40, 0}});
+
+    // Godown 2 holds no opening stock: no opening line.
+    const StockLedger::Ledger gdn2 = ledger(d(2026, 4, 1), d(2027, 3, 31), 2);
+    EXPECT_DOUBLE_EQ(gdn2.opQty, 0);
+    expectLines(gdn2, {{"TRIn", "", 5, 0, 5, 0}});
+}
+
+TEST_P(StockReportsTest, LedgerLineOfAKindThatMovesNothingKeepsTheBalance)
+{
+    // A purchase order (kind 284) is in the journal but neither receives nor issues.
+    const long long sf1 = journal(284, d(2026, 4, 12), paracip, STRIP, 100, 100);
+    yr().exec("UPDATE SF1 SET PartyId = ? WHERE SF1Id = ?", {kSupplier, sf1});
+    const StockLedger::Ledger led = ledger(d(2026, 4, 1), d(2026, 4, 15));
+    ASSERT_EQ(led.lines.size(), 4);
+    const StockLedger::Line& order = led.lines.at(2);
+    EXPECT_EQ(order.partyName, QStringLiteral("MEDI SUPPLIERS"));
+    EXPECT_FALSE(order.clStk.isValid());
+    EXPECT_FALSE(order.rctQty.isValid());
+    EXPECT_DOUBLE_EQ(led.lines.at(3).clStk.toDouble(), 38);
+}
+
+TEST_P(StockReportsTest, LedgerOfAnUnknownProductIsEmpty)
+{
+    const StockLedger::Ledger led =
+        StockLedger::Build(st(), {.prdId = 999, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)});
+    EXPECT_TRUE(led.lines.isEmpty());
+}
+
+TEST_P(StockReportsTest, LedgerRunReplacesTheWindowsPreviousRunOnly)
+{
+    const StockReportRun::Table& t = StockLedger::Table();
+    const QList<QVariantList> rows = StockLedger::Rows(ledger(d(2026, 4, 1), d(2027, 3, 31)));
+    const long long other = StockReportRun::Replace(datWk(), t, 0, rows);  // another workstation's run
+    const long long first = StockReportRun::Replace(datWk(), t, 0, rows);
+    EXPECT_NE(first, other);
+    const long long second = StockReportRun::Replace(datWk(), t, first, rows);
+    EXPECT_GT(second, first);
+    auto count = [&](long long run) {
+        return datWk().value("SELECT count(*) FROM StkLdgr WHERE SLId = ?", {run}).toInt();
+    };
+    EXPECT_EQ(count(first), 0);
+    EXPECT_EQ(count(second), 8);
+    EXPECT_EQ(count(other), 8);
+    // Row ids follow the lines and stay unique over the table.
+    QSqlQuery q = datWk().exec("SELECT DocType, ClStk FROM StkLdgr WHERE SLId = ? ORDER BY TempId", {second});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("OPST"));
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 20);
+    EXPECT_EQ(datWk().value("SELECT count(DISTINCT TempId) FROM StkLdgr").toInt(), 16);
+    StockReportRun::Delete(datWk(), t, second);
+    EXPECT_EQ(count(second), 0);
+    EXPECT_EQ(count(other), 8);
+}
+
+TEST_P(StockReportsTest, OpeningStockRate)
+{
+    EXPECT_DOUBLE_EQ(StockLedger::OpStkRate(st(), paracip, 0), 5);
+    EXPECT_DOUBLE_EQ(StockLedger::OpStkRate(st(), paracip, BOX), 50);
+    EXPECT_DOUBLE_EQ(StockLedger::OpStkRate(st(), paracip, CARTON), 250);
+    EXPECT_DOUBLE_EQ(StockLedger::OpStkRate(st(), yeast, 0), 0);
+}
+
+struct ValCase {
+    const char* name;
+    StockValuation::Basis basis;
+    int gdn;
+    double paracip, yeast, zinco;  // rates, products in name order
+};
+
+TEST_P(StockReportsTest, ValuationRatesByBasis)
+{
+    using B = StockValuation::Basis;
+    const ValCase cases[] = {
+        {"last purchase", B::LastPurchase, 0, 7, 4, 3},
+        {"last sales", B::LastSales, 0, 8, 0, 0},
+        {"master purchase", B::MasterPurchase, 0, 5.5, 4, 3},
+        {"master sales", B::MasterSales, 0, 9, 0, 0},
+        {"landing rate of the earliest purchase", B::LastRevisedPurchase, 0, 5.4, 4, 3},
+        // Godown 2 has no purchase line: the opening-stock rate, which knows
+        // no godown; the line of kind 147 lies in godown 1.
+        {"last purchase, godown 2", B::LastPurchase, 2, 5, 0, 3},
+    };
+    for (const ValCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<StockValuation::Row> rows = value(c.basis, d(2026, 5, 31), c.gdn);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[0].prdId, paracip);
+        EXPECT_EQ(rows[1].prdId, yeast);
+        EXPECT_EQ(rows[2].prdId, zinco);
+        EXPECT_DOUBLE_EQ(rows[0].rate, c.paracip);
+        EXPECT_DOUBLE_EQ(rows[1].rate, c.yeast);
+        EXPECT_DOUBLE_EQ(rows[2].rate, c.zinco);
+        EXPECT_DOUBLE_EQ(rows[0].balQty, c.gdn == 2 ? 5 : 40);
+        EXPECT_DOUBLE_EQ(rows[1].balQty, 0);
+        EXPECT_DOUBLE_EQ(rows[2].balQty, c.gdn == 2 ? 0 : 4);
+    }
+}
+
+TEST_P(StockReportsTest, ValuationOfOneGroupInBoxesAndOnAnEarlierDate)
+{
+    using B = StockValuation::Basis;
+    const std::pair<B, double> cases[] = {{B::LastPurchase, 70},
+                                          {B::LastSales, 80},
+                                          {B::MasterPurchase, 55},
+                                          {B::MasterSales, 90},
+                                          {B::LastRevisedPurchase, 54}};
+    for (const auto& [basis, rate] : cases) {
+        SCOPED_TRACE(int(basis));
+        const QList<StockValuation::Row> rows = value(basis, d(2026, 5, 31), 0, 1, 1);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].prdGrpId, 1);
+        EXPECT_DOUBLE_EQ(rows[0].balQty, 4);
+        EXPECT_DOUBLE_EQ(rows[0].rate, rate);
+    }
+    // On 15 Apr the sale of that day counts, and it is the latest sales rate.
+    const QList<StockValuation::Row> early = value(B::LastSales, d(2026, 4, 15), 0, 1);
+    ASSERT_EQ(early.size(), 1);
+    EXPECT_DOUBLE_EQ(early[0].balQty, 38);
+    EXPECT_DOUBLE_EQ(early[0].rate, 8);
+}
+
+TEST_P(StockReportsTest, ValuationRunCarriesTheValues)
+{
+    const QList<StockValuation::Row> rows = value(StockValuation::Basis::LastPurchase, d(2026, 5, 31));
+    const long long run = StockReportRun::Replace(datWk(), StockValuation::Table(), 0, StockValuation::Rows(rows));
+    QSqlQuery q = datWk().exec("SELECT PrdId, StkVal, totQty FROM TempTbl1 WHERE TempTbl1Id = ? ORDER BY SrNo", {run});
+    QList<std::pair<long long, double>> got;
+    while (q.next()) {
+        got.append({q.value(0).toLongLong(), q.value(1).toDouble()});
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 0);
+    }
+    const QList<std::pair<long long, double>> want{{paracip, 280}, {yeast, 0}, {zinco, 12}};
+    EXPECT_EQ(got, want);
+}
+
+TEST_P(StockReportsTest, SubGroupsByName)
+{
+    EXPECT_EQ(StockValuation::SubGroupByName(st(), QStringLiteral("  syrups ")), 2);
+    EXPECT_EQ(StockValuation::SubGroupByName(st(), QStringLiteral("CAPSULES")), 0);
+    const auto groups = StockValuation::SubGroups(st());
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].second, QStringLiteral("SYRUPS"));
+}
+
+TEST_P(StockReportsTest, ExpiryAgeingOfTheBatches)
+{
+    using K = ExpiryAgeing::Kind;
+    // End of May: PB1 (Mar 2028) 30 from the 20 May purchase at 7; PB2
+    // (Jun 2026) 10 from the 10 Apr purchase at 6.
+    const QList<ExpiryAgeing::Row> expiring =
+        ExpiryAgeing::Build(st(), {.date = d(2026, 5, 31), .kind = K::Expiring, .a1 = 1, .a2 = 3, .a3 = 6});
+    ASSERT_EQ(expiring.size(), 2);
+    EXPECT_EQ(expiring[0].prdEntId, batch1);
+    EXPECT_DOUBLE_EQ(expiring[0].stock, 30);
+    EXPECT_DOUBLE_EQ(expiring[0].purRate, 7);
+    EXPECT_EQ(expiring[0].column, 4);
+    EXPECT_EQ(expiring[1].prdEntId, batch2);
+    EXPECT_DOUBLE_EQ(expiring[1].stock, 10);
+    EXPECT_DOUBLE_EQ(expiring[1].purRate, 6);
+    EXPECT_EQ(expiring[1].column, 1);
+
+    // Before the 20 May purchase PB1 has no purchase rate (its opening is none).
+    const QList<ExpiryAgeing::Row> early =
+        ExpiryAgeing::Build(st(), {.date = d(2026, 5, 10), .kind = K::Expiring, .a1 = 0, .a2 = 1, .a3 = 2});
+    ASSERT_EQ(early.size(), 2);
+    EXPECT_DOUBLE_EQ(early[0].stock, 20);
+    EXPECT_DOUBLE_EQ(early[0].purRate, 0);
+    EXPECT_EQ(early[1].column, 2);  // June is one month past May, and A1 is 0
+
+    // At the end of July PB2 has expired; PB1 has not.
+    const QList<ExpiryAgeing::Row> expired =
+        ExpiryAgeing::Build(st(), {.date = d(2026, 7, 31), .kind = K::Expired, .a1 = 1, .a2 = 3, .a3 = 6});
+    ASSERT_EQ(expired.size(), 1);
+    EXPECT_EQ(expired[0].prdEntId, batch2);
+    EXPECT_EQ(expired[0].column, 1);
+
+    // The rows carry the stock in their column only.
+    const QList<QVariantList> rows = ExpiryAgeing::Rows(expiring);
+    EXPECT_EQ(rows[1].mid(5, 4), (QVariantList{10.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(rows[0].mid(5, 4), (QVariantList{0.0, 0.0, 0.0, 30.0}));
+}
+
+TEST_P(StockReportsTest, ExpiryAgeingColumnsAndLimits)
+{
+    using K = ExpiryAgeing::Kind;
+    struct Case {
+        QDate expiry;
+        K kind;
+        int column;
+    };
+    const ExpiryAgeing::Choice on{.date = d(2027, 1, 31), .a1 = 1, .a2 = 3, .a3 = 6};
+    const Case cases[] = {
+        {d(2027, 1, 1), K::Expiring, 1},  {d(2027, 1, 1), K::Expired, 1},  // the date's month is in both
+        {d(2027, 2, 28), K::Expiring, 1}, {d(2027, 3, 1), K::Expiring, 2}, {d(2027, 4, 30), K::Expiring, 2},
+        {d(2027, 7, 1), K::Expiring, 3},  {d(2027, 8, 1), K::Expiring, 4}, {d(2026, 12, 31), K::Expiring, 0},
+        {d(2026, 12, 1), K::Expired, 1},  {d(2026, 11, 1), K::Expired, 2}, {d(2026, 7, 1), K::Expired, 3},
+        {d(2026, 6, 30), K::Expired, 4},  {d(2027, 2, 1), K::Expired, 0},
+    };
+    for (const Case& c : cases) {
+        ExpiryAgeing::Choice ch = on;
+        ch.kind = c.kind;
+        EXPECT_EQ(ExpiryAgeing::Column(c.expiry, ch), c.column) << c.expiry.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(ExpiryAgeing::CheckAgeingMonths(0, 0, 0).first, QStringLiteral("Enter aging month conditions properly."));
+    EXPECT_EQ(ExpiryAgeing::CheckAgeingMonths(3, 3, 6).first,
+              QStringLiteral("Second aging month should be more than first."));
+    EXPECT_EQ(ExpiryAgeing::CheckAgeingMonths(3, 6, 6).first,
+              QStringLiteral("Third aging month should be more than second."));
+    EXPECT_TRUE(ExpiryAgeing::CheckAgeingMonths(0, 1, 2).first.isEmpty());
+}
+
+TEST_P(StockReportsTest, BatchSummaryOfTheTwoBatches)
+{
+    using R = BatchStockSummary::Row;
+    auto build = [&](BatchStockSummary::Choice c) {
+        if (!c.frDate.isValid())
+            c.frDate = st().gdtFrDate;
+        if (!c.asOnDate.isValid())
+            c.asOnDate = d(2026, 5, 31);
+        return BatchStockSummary::Build(st(), c);
+    };
+    auto expectRow = [](const R& r, long long batch, double op, double rct, double isu, double bal) {
+        EXPECT_EQ(r.prdEntId, batch);
+        EXPECT_DOUBLE_EQ(r.opening, op);
+        EXPECT_DOUBLE_EQ(r.received, rct);
+        EXPECT_DOUBLE_EQ(r.issued, isu);
+        EXPECT_DOUBLE_EQ(r.balance, bal);
+    };
+    const QList<R> year = build({});
+    ASSERT_EQ(year.size(), 2);
+    expectRow(year[0], batch1, 20, 15, 5, 30);
+    expectRow(year[1], batch2, 0, 32, 22, 10);
+    EXPECT_DOUBLE_EQ(year[0].purRate, 7);
+    EXPECT_DOUBLE_EQ(year[0].mrpRate, 11);
+    EXPECT_DOUBLE_EQ(year[1].purRate, 60);
+    EXPECT_DOUBLE_EQ(year[1].mrpRate, 95);
+    EXPECT_DOUBLE_EQ(year[1].salRate, 80);
+    EXPECT_EQ(year[1].taxType, QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(year[1].taxRate, 12);
+
+    // From 16 Apr the opening carries the movements before it.
+    const QList<R> mid = build({.frDate = d(2026, 4, 16)});
+    ASSERT_EQ(mid.size(), 2);
+    expectRow(mid[1], batch2, 18, 2, 10, 10);
+
+    // Godown 2 holds only PB1's transfer; PB2's zero shows when asked for.
+    const QList<R> gdn2 = build({.gdnId = 2});
+    ASSERT_EQ(gdn2.size(), 1);
+    expectRow(gdn2[0], batch1, 0, 5, 0, 5);
+    EXPECT_EQ(build({.gdnId = 2, .zeroStock = true}).size(), 2);
+
+    // One batch number, typed loosely, with and without its expiry; boxes.
+    const QList<R> pb2 = build({.batchNo = QStringLiteral(" pb2 "), .expiry = d(2026, 6, 30), .unitChoice = 1});
+    ASSERT_EQ(pb2.size(), 1);
+    expectRow(pb2[0], batch2, 0, 3.2, 2.2, 1);
+    EXPECT_TRUE(build({.batchNo = QStringLiteral("PB2"), .expiry = d(2026, 7, 31)}).isEmpty());
+    EXPECT_EQ(build({.prdId = zinco}).size(), 0);
+
+    const QString heading = BatchStockSummary::Heading(
+        {.frDate = d(2026, 4, 1), .asOnDate = d(2026, 5, 31), .gdnId = 2, .gdnName = QStringLiteral("Shop")},
+        QStringLiteral("Base Unit"));
+    EXPECT_EQ(
+        heading,
+        QStringLiteral("Batch Number Wise Stock Summary of Godown Shop From 01-Apr-2026 to 31-May-2026 for Base Unit"));
+}
+
+TEST_P(StockReportsTest, BatchSummaryRunsOfTwoWorkstationsStayApart)
+{
+    const BatchStockSummary::Choice c{.frDate = st().gdtFrDate, .asOnDate = d(2026, 5, 31)};
+    const QList<QVariantList> rows = BatchStockSummary::Rows(c, BatchStockSummary::Build(st(), c));
+    const StockReportRun::Table& t = BatchStockSummary::Table();
+    const long long mine = StockReportRun::Replace(yr(), t, 0, rows);
+    const long long theirs = StockReportRun::Replace(yr(), t, 0, rows);
+    StockReportRun::Replace(yr(), t, mine, rows);
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {theirs}).toInt(), 2);
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {mine}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(yr().value("SELECT sum(StkVal) FROM TempTbl WHERE RunId = ?", {theirs}).toDouble(),
+                     30 * 7 + 10 * 6);
+}
+
+INSTANTIATE_BOTH_BACKENDS(StockReportsTest);
+
+}  // namespace
