@@ -35,6 +35,7 @@ struct Params {
     QList<int> pageBreakKinds;
     int breakBlankLines = 0;
     QString bottomMarginLine;  // text of each bottom-margin line of a page break
+    int breakRuleWidth = 80;   // the rules around the C/F line
 };
 
 // Field fitting of the line tables: the text cut to width and padded.
@@ -78,6 +79,8 @@ protected:
     virtual void PrintRFooterGD() {}
     // The C/F or B/F line with the running totals.
     virtual QString carryLine(const QString& caption) const;
+    // Header, body and footer of the document's kind.
+    virtual void dispatch();
 
     void WriteLine(const QString& line = {});
     // Page-full test after a body line; `more` tells whether an item follows.
@@ -117,7 +120,6 @@ private:
     bool readMargins();
     bool readDocument();
     bool openFile();
-    void dispatch();
 
     QFile m_file;
 };
