@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -726,5 +727,235 @@ TEST_P(TextBillPrint, NullFieldsPrintEmpty)
 }
 
 INSTANTIATE_BOTH_BACKENDS(TextBillPrint);
+
+// The second family: Tovrin, Ravolt, Vesmor and Quenlo.
+struct SecondCase {
+    const char* name;
+    const char* module;
+    int code;
+    int docId;
+    long long actId;
+    int lines;
+    int longAt;
+    int top;
+    int bottom;
+    bool challans;  // lines 2 and 3 billed from one challan, 4 from another
+};
+
+const QHash<QString, QString>& secondFiles()
+{
+    static const QHash<QString, QString> files = {
+        {QStringLiteral("mdlTovrin8X6"), QStringLiteral("Tovrin8X6.txt")},
+        {QStringLiteral("mdlTovrin5X6"), QStringLiteral("Tovrin5X6.txt")},
+        {QStringLiteral("mdlRavoltMedGen"), QStringLiteral("RavoltMedGen.txt")},
+        {QStringLiteral("mdlVesmorMeical"), QStringLiteral("VesmorMedical.txt")},
+        {QStringLiteral("mdlQuenlo"), QStringLiteral("Quenlo.txt")},
+    };
+    return files;
+}
+
+class SecondFamilyTest : public TextBillTest {
+protected:
+    void SetUp() override
+    {
+        TextBillTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The credit party owes from last year; the others owe nothing.
+        yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) "
+                                    "VALUES (?, ?, ?, 0, '1', ?, ?)"),
+                     {1, st().gintNewId, st().gintOldId, kCreditAct, 1520.5});
+        mst().execute(QStringLiteral("UPDATE ActDet SET MAdd3 = ?, BSTNo = ?, CSTNo = ?, ExRegNo = ? WHERE ActId = ?"),
+                      {QStringLiteral("Opp. Temple"), QStringLiteral("27150099887V"), QStringLiteral("27150099887C"),
+                       QStringLiteral("NSK/21B/777"), kCreditAct});
+        st().gstrLBTNo = QStringLiteral("LBT-4411");
+    }
+
+    QString outPath(const QString& module) const
+    {
+        return QDir(printFolder.path()).filePath(secondFiles().value(module));
+    }
+
+    void clearBills()
+    {
+        for (const char* table : {"SPDet", "SP", "PatInfo"})
+            yr().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    }
+
+    void linkChallans()
+    {
+        for (const auto& [id, no, day] : {std::tuple{601, 31, 3}, {602, 44, 9}})
+            TestBill(st())
+                .id(id)
+                .sttsId(QStringLiteral("1"))
+                .docId(95)
+                .pref(QStringLiteral("DC/"))
+                .no(no)
+                .date(QDate(2026, 11, day))
+                .act1Id(kCreditAct)
+                .insert();
+        const QString link = QStringLiteral("UPDATE SPDet SET LnkTrnId = ?, LnkDocNo = ? WHERE SPId = ? AND SrNo = ?");
+        yr().execute(QStringLiteral("UPDATE SPDet SET LnkTrnId = 0, LnkDocNo = ' ' WHERE SPId = ?"), {kSpId});
+        yr().execute(link, {602, QStringLiteral("DC/44 "), kSpId, 2});
+        yr().execute(link, {602, QStringLiteral("DC/44 "), kSpId, 3});
+        yr().execute(link, {601, QStringLiteral("DC/31 "), kSpId, 4});
+    }
+
+    QByteArray printCase(const SecondCase& c)
+    {
+        clearBills();
+        setMargins(c.docId, c.top, c.bottom);
+        addDocument(c.docId, c.actId);
+        addLines(c.lines, c.longAt);
+        if (c.challans)
+            linkChallans();
+        st().gintDocId = c.docId;
+        st().glngSpId = kSpId;
+        EXPECT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(c.module), c.code));
+        return bytesOf(outPath(QString::fromLatin1(c.module)));
+    }
+
+    static QStringList linesOf(const QByteArray& file)
+    {
+        QStringList l = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
+        l.removeLast();
+        return l;
+    }
+
+    static const std::vector<SecondCase>& cases();
+};
+
+const std::vector<SecondCase>& SecondFamilyTest::cases()
+{
+    // Sales kinds break into pages of 36 lines: body = 36 - margins - 20
+    // (Tovrin), 22 (Ravolt, Vesmor) or 21 (Quenlo).
+    static const std::vector<SecondCase> c = {
+        {"Tovrin8X6PageBreaks", "mdlTovrin8X6", 0, 93, kCreditAct, 16, 3, 2, 1, false},
+        {"Tovrin8X6CashOneLine", "mdlTovrin8X6", 0, 93, kCashAct, 1, 0, 0, 0, false},
+        {"Tovrin8X6Retail", "mdlTovrin8X6", 0, 210, kNoAddressAct, 2, 1, 0, 0, false},
+        {"Tovrin8X6PurchaseReturn", "mdlTovrin8X6", 0, 12, kCreditAct, 2, 1, 1, 1, false},
+        {"Tovrin8X6Purchase", "mdlTovrin8X6", 0, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"Tovrin8X6GoodsReceived", "mdlTovrin8X6", 0, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"Tovrin8X6Challan", "mdlTovrin8X6", 0, 10, kNoAddressAct, 2, 1, 0, 0, false},
+        {"Tovrin8X6SalesReturn", "mdlTovrin8X6", 0, 11, kCreditAct, 2, 0, 1, 0, false},
+        {"Tovrin5X6PageBreaks", "mdlTovrin5X6", 0, 93, kCreditAct, 16, 3, 2, 1, false},
+        {"Tovrin5X6CashOneLine", "mdlTovrin5X6", 0, 210, kCashAct, 1, 1, 0, 0, false},
+        {"Tovrin5X6PurchaseReturn", "mdlTovrin5X6", 0, 12, kNoAddressAct, 2, 0, 0, 0, false},
+        {"Tovrin5X6Purchase", "mdlTovrin5X6", 0, 8, kCreditAct, 2, 0, 0, 0, false},
+        {"Tovrin5X6GoodsReceived", "mdlTovrin5X6", 0, 9, kNoAddressAct, 2, 0, 0, 0, false},
+        {"Tovrin5X6Challan", "mdlTovrin5X6", 0, 10, kCreditAct, 2, 0, 0, 0, false},
+        {"Tovrin5X6SalesReturn", "mdlTovrin5X6", 0, 11, kCreditAct, 2, 0, 0, 0, false},
+        {"RavoltMedGenPageBreaks", "mdlRavoltMedGen", 8, 93, kCreditAct, 12, 3, 2, 1, true},
+        {"RavoltMedGenCashWords", "mdlRavoltMedGen", 16, 93, kCashAct, 2, 1, 0, 0, false},
+        {"RavoltMedGenTwoDecimals", "mdlRavoltMedGen", 25, 210, kNoAddressAct, 3, 0, 0, 0, true},
+        {"RavoltMedGenPurchaseReturn", "mdlRavoltMedGen", 8, 12, kCreditAct, 2, 1, 1, 1, false},
+        {"RavoltMedGenPurchase", "mdlRavoltMedGen", 25, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"RavoltMedGenGoodsReceived", "mdlRavoltMedGen", 8, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"RavoltMedGenChallan", "mdlRavoltMedGen", 8, 10, kNoAddressAct, 2, 1, 0, 0, false},
+        {"RavoltMedGenSalesReturn", "mdlRavoltMedGen", 12, 11, kCreditAct, 2, 0, 1, 0, false},
+        {"VesmorMedicalPageBreaks", "mdlVesmorMeical", 0, 93, kCreditAct, 12, 3, 2, 1, true},
+        {"VesmorMedicalCash", "mdlVesmorMeical", 0, 93, kCashAct, 2, 1, 0, 0, false},
+        {"VesmorMedicalNoAddress", "mdlVesmorMeical", 0, 210, kNoAddressAct, 3, 0, 0, 0, true},
+        {"VesmorMedicalPurchaseReturn", "mdlVesmorMeical", 0, 12, kCreditAct, 2, 1, 1, 1, false},
+        {"VesmorMedicalPurchase", "mdlVesmorMeical", 0, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"VesmorMedicalGoodsReceived", "mdlVesmorMeical", 0, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"VesmorMedicalChallan", "mdlVesmorMeical", 0, 10, kNoAddressAct, 2, 1, 0, 0, false},
+        {"VesmorMedicalSalesReturn", "mdlVesmorMeical", 0, 11, kCreditAct, 2, 0, 1, 0, false},
+        {"QuenloPageBreaks", "mdlQuenlo", 18, 93, kCreditAct, 12, 3, 2, 1, true},
+        {"QuenloCashPackPart", "mdlQuenlo", 24, 93, kCashAct, 2, 1, 0, 0, false},
+        {"QuenloNoAddress", "mdlQuenlo", 18, 210, kNoAddressAct, 3, 0, 0, 0, true},
+        {"QuenloPurchaseReturn", "mdlQuenlo", 18, 12, kCreditAct, 2, 1, 1, 1, false},
+        {"QuenloPurchase", "mdlQuenlo", 24, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"QuenloGoodsReceived", "mdlQuenlo", 18, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"QuenloChallan", "mdlQuenlo", 18, 10, kNoAddressAct, 2, 1, 0, 0, false},
+        {"QuenloSalesReturn", "mdlQuenlo", 18, 11, kCreditAct, 2, 0, 1, 0, false},
+    };
+    return c;
+}
+
+TEST_P(SecondFamilyTest, EachLayoutAndKindPrintsItsGoldenFile)
+{
+    for (const SecondCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        ports.clear();
+        const QByteArray written = printCase(c);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        const QString file = QStringLiteral("TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt");
+        if (const QString out = qEnvironmentVariable("KV_WRITE_GOLDEN"); !out.isEmpty()) {
+            QFile g(QDir(out).filePath(file));
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(written);
+        }
+        EXPECT_EQ(QString::fromLatin1(written), golden(QStringLiteral("printing/") + file));
+        EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
+    }
+}
+
+TEST_P(SecondFamilyTest, RavoltCodesTwelveAndEightPrintAlike)
+{
+    const SecondCase eight{"", "mdlRavoltMedGen", 8, 93, kCreditAct, 12, 3, 2, 1, true};
+    SecondCase twelve = eight;
+    twelve.code = 12;
+    const QByteArray first = printCase(eight);
+    EXPECT_TRUE(first.contains(" Total bal: 1520.50 Dr")) << first.toStdString();
+    EXPECT_EQ(printCase(twelve), first);
+}
+
+TEST_P(SecondFamilyTest, NullFieldsPrintEmptyAndTheCopyIsStillSent)
+{
+    // Tovrin: the doctor's account, a quantity and a batch left Null.
+    for (const char* module : {"mdlTovrin8X6", "mdlTovrin5X6", "mdlRavoltMedGen", "mdlVesmorMeical", "mdlQuenlo"}) {
+        SCOPED_TRACE(module);
+        rec.clear();
+        ports.clear();
+        clearBills();
+        setMargins(93, 0, 0);
+        addDocument(93, kCreditAct);
+        addLines(2);
+        yr().execute(QStringLiteral("UPDATE SP SET IssTime = NULL, TPTName = NULL, STaxType = NULL"));
+        yr().execute(QStringLiteral("UPDATE SPDet SET Qty = NULL, RgEntNo = NULL, Disc3Val = NULL WHERE SrNo = 1"));
+        st().gintDocId = 93;
+        st().glngSpId = kSpId;
+        ASSERT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(module), 18));
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        const QStringList lines = linesOf(bytesOf(outPath(QString::fromLatin1(module))));
+        EXPECT_EQ(lines.size(), 36);
+        EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
+    }
+}
+
+TEST_P(SecondFamilyTest, SalesPagesAreThirtySixLinesAndFieldsStandUnderTheirCaptions)
+{
+    // A second reader of the printed pages: page lengths by the page-number
+    // lines, and the quantity and amount of each item line under the captions.
+    for (const SecondCase& c : cases()) {
+        if (c.docId != 93 || c.lines < 10)
+            continue;
+        SCOPED_TRACE(c.name);
+        const QStringList lines = linesOf(printCase(c));
+        qsizetype pageStart = 0;
+        int pages = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QStringLiteral("Page No "))) {
+                EXPECT_EQ(i + 1 + c.bottom - pageStart, 36) << "page " << pages + 1;
+                pageStart = i + 1 + c.bottom;
+                ++pages;
+            }
+        EXPECT_GE(pages, 1);
+        const QString module = QString::fromLatin1(c.module);
+        if (module.startsWith(QLatin1String("mdlTovrin")))
+            continue;
+        const qsizetype caption = lines.indexOf(QRegularExpression(QStringLiteral("^\x0f Sr No .*")));
+        ASSERT_GT(caption, 0);
+        const qsizetype amountEnd = lines[caption].indexOf(QStringLiteral("Amount")) + 6;
+        for (const QString& line : lines)
+            if (line.startsWith(QStringLiteral("\x0f ")) && line.size() == 133 &&
+                !line.contains(QStringLiteral("/F")) && !line.contains(QStringLiteral("Amount")))
+                EXPECT_TRUE(line.at(amountEnd - 3) == QLatin1Char('.')) << line.toStdString();
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(SecondFamilyTest);
 
 }  // namespace

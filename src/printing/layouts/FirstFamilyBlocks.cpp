@@ -47,10 +47,11 @@ QString FirstFamily::footerTotalLine() const
            R(FormatAmount(dblTotAmt), 14);
 }
 
-FirstFamily::Party FirstFamily::readParty(const QString& label) const
+FirstFamily::Party FirstFamily::readParty(const QString& label) const { return readParty(label, docId64("Act1Id")); }
+
+FirstFamily::Party FirstFamily::readParty(const QString& label, long long actId) const
 {
     Party p;
-    const long long actId = docId64("Act1Id");
     Trap(label, [&] {
         QSqlQuery q =
             m_st.gcnMst->exec(QStringLiteral("Select * from ActDet where ActId = ?"), {actId}, label.trimmed());
@@ -59,8 +60,12 @@ FirstFamily::Party FirstFamily::readParty(const QString& label) const
             p.hasDet = true;
             p.add1 = Text(r, "MAdd1");
             p.add2 = Text(r, "MAdd2");
+            p.add3 = Text(r, "MAdd3");
             p.city = Text(r, "MCity");
             p.pin = Text(r, "MPin");
+            p.bstNo = Text(r, "BSTNo");
+            p.cstNo = Text(r, "CSTNo");
+            p.exRegNo = Text(r, "ExRegNo");
         }
     });
     p.name = LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId})

@@ -42,9 +42,11 @@ protected:
     struct Party {
         QString name;
         bool hasDet = false;  // an ActDet row was read
-        QString add1, add2, city, pin;
+        QString add1, add2, add3, city, pin;
+        QString bstNo, cstNo, exRegNo;
     };
     Party readParty(const QString& label) const;
+    Party readParty(const QString& label, long long actId) const;
     // " " + MAdd1, " " + MAdd2, " " + MCity + " - " + MPin.
     static QStringList addressLines(const Party& p);
 

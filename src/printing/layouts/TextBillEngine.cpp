@@ -216,9 +216,9 @@ void Engine::isPageBreak(bool more)
 
 void Engine::PageBVreakS1()
 {
-    WriteLine(kNormal + Rule());
+    WriteLine(kNormal + Rule(m_p.breakRuleWidth));
     WriteLine(carryLine(QStringLiteral(" C/F ")));
-    WriteLine(kNormal + Rule());
+    WriteLine(kNormal + Rule(m_p.breakRuleWidth));
     for (int i = 0; i < m_p.breakBlankLines; ++i)
         WriteLine();
     WriteLine(kCondensed + LibFun01::Spaces(45) + QStringLiteral("Page No ") + R(QString::number(intPageNo), 57) +

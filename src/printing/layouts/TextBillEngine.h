@@ -36,6 +36,7 @@ struct Params {
     QList<int> pageBreakKinds{};
     int breakBlankLines = 0;
     QString bottomMarginLine{};  // text of each bottom-margin line of a page break
+    int breakRuleWidth = 80;     // the rules around the C/F line
 };
 
 // Field fitting of the line tables: the text cut to width and padded.
@@ -81,6 +82,8 @@ protected:
     virtual QString carryLine(const QString& caption) const;
     // Runs just before the file goes to the printer `port`.
     virtual void beforeCopy(const QString& port) { Q_UNUSED(port); }
+    // Header, body and footer of the document's kind.
+    virtual void dispatch();
 
     void WriteLine(const QString& line = {});
     // Page-full test after a body line; `more` tells whether an item follows.
@@ -127,7 +130,6 @@ private:
     bool readMargins();
     bool readDocument();
     bool openFile();
-    void dispatch();
     // A kind printed with the headers of the older kinds counts the lines
     // its header really took, so that its pages keep their length too.
     void countHeaderLines(int written);

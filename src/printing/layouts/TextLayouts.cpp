@@ -5,10 +5,15 @@
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
+#include "printing/layouts/mdSendra8X6.h"
 #include "printing/layouts/mdlCntr8X6Ph.h"
 #include "printing/layouts/mdlOrlint8X6.h"
+#include "printing/layouts/mdlQuenlo.h"
 #include "printing/layouts/mdlRavoltMedCash.h"
-#include "printing/layouts/mdSendra8X6.h"
+#include "printing/layouts/mdlRavoltMedGen.h"
+#include "printing/layouts/mdlTovrin5X6.h"
+#include "printing/layouts/mdlTovrin8X6.h"
+#include "printing/layouts/mdlVesmorMeical.h"
 
 #include <QHash>
 
@@ -53,6 +58,11 @@ void RegisterAll()
     Add(QStringLiteral("mdlPrintTaxInv"), [](AppState& st, int code) { mdlPrintTaxInv::Printing(st, code); });
     Add(QStringLiteral("MdlLotPrint8X6"), [](AppState& st, int) { MdlLotPrint8X6::PrintVoucher(st); });
     Add(QStringLiteral("MdlLotPrint5X6"), [](AppState& st, int) { MdlLotPrint5X6::PrintVoucher(st); });
+    Add(QStringLiteral("mdlTovrin8X6"), [](AppState& st, int) { mdlTovrin8X6::Printing(st); });
+    Add(QStringLiteral("mdlTovrin5X6"), [](AppState& st, int) { mdlTovrin5X6::Printing(st); });
+    Add(QStringLiteral("mdlRavoltMedGen"), [](AppState& st, int code) { mdlRavoltMedGen::Printing(st, code); });
+    Add(QStringLiteral("mdlVesmorMeical"), [](AppState& st, int) { mdlVesmorMeical::Printing(st); });
+    Add(QStringLiteral("mdlQuenlo"), [](AppState& st, int code) { mdlQuenlo::Printing(st, code); });
 }
 
 }  // namespace TextLayouts
