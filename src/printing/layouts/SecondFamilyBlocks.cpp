@@ -6,7 +6,6 @@
 #include "core/LibActBal02.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
-#include "printing/layouts/TaxInvJob.h"
 
 #include <QSqlQuery>
 
@@ -19,29 +18,11 @@ using LibFun01::Spaces;
 
 namespace {
 
-const QString kCertificate = QStringLiteral("I /We hereby certify that my/our registration certificate under "
-                                            "the Maharashtra Value Added Tax Act 2005 is in force on the date "
-                                            "on which the sale of goods specified in this Tax Invoice made by me/us "
-                                            "and that the transaction of sale covered by this tax invoice has been "
-                                            "effected by me/us and it shall be accounted for in the turnover of sales "
-                                            "while filling of return and the due tax. If any, payable on the sale has "
-                                            "been paid or shall be paid.");
 const QString kCredit = QStringLiteral("(Korvane Pharma Trade by Korvane Software, Ph. 0253-2570011, 98220 11011)");
 
 }  // namespace
 
-QString VatCertificate(bool withCredit) { return withCredit ? kCertificate + kCredit : kCertificate; }
-
-QString ExpiryText(const QString& stored, const QString& pattern)
-{
-    const QString t = stored.trimmed();
-    for (const QString& f : {QStringLiteral("MM/yyyy"), QStringLiteral("MM-yyyy")}) {
-        const QDate d = QDate::fromString(t, f);
-        if (d.isValid())
-            return d.toString(pattern);
-    }
-    return TaxInvJob::DateTextOf(stored, pattern);
-}
+QString VatCertificate(bool withCredit) { return withCredit ? kVatCertificate + kCredit : kVatCertificate; }
 
 QString StoredNumber(const QSqlRecord& r, const char* column)
 {
@@ -126,24 +107,14 @@ SecondFamily::Product SecondFamily::product(const QSqlRecord& line)
     const long long prdId = line.value(QStringLiteral("PrdId")).toLongLong();
     if (const auto it = m_products.constFind(prdId); it != m_products.constEnd())
         return *it;
+    const ProductParts parts = ReadProductParts(*m_st.gcnMst, line);
     Product p;
-    QSqlQuery q = m_st.gcnMst->exec(
-        QStringLiteral("Select PrdMst1.PrdName1, PrdMst2.PrdName2, PrdMst3.PrdName3, PrdMst4.PrdName4, "
-                       "PrdMst5.PrdName5 from PrdMst "
-                       "left join PrdMst1 on PrdMst1.PrdId1 = PrdMst.PrdId1 "
-                       "left join PrdMst2 on PrdMst2.PrdId2 = PrdMst.PrdId2 "
-                       "left join PrdMst3 on PrdMst3.PrdId3 = PrdMst.PrdId3 "
-                       "left join PrdMst4 on PrdMst4.PrdId4 = PrdMst.PrdId4 "
-                       "left join PrdMst5 on PrdMst5.PrdId5 = PrdMst.PrdId5 where PrdMst.PrdId = ?"),
-        {prdId}, QStringLiteral("Product"));
-    if (q.next()) {
-        p.found = true;
-        p.part1 = q.value(0).toString();
-        p.part2 = q.value(1).toString();
-        p.part3 = q.value(2).toString();
-        p.part4 = q.value(3).toString();
-        p.part5 = q.value(4).toString();
-    }
+    p.found = parts.found;
+    p.part1 = parts.name1;
+    p.part2 = parts.name2;
+    p.part3 = parts.name3;
+    p.part4 = parts.name4;
+    p.part5 = parts.name5;
     m_products.insert(prdId, p);
     return p;
 }
@@ -153,9 +124,7 @@ QString SecondFamily::unitName(const QSqlRecord& line)
     const long long unitId = line.value(QStringLiteral("UnitId")).toLongLong();
     if (const auto it = m_units.constFind(unitId); it != m_units.constEnd())
         return *it;
-    const QString name =
-        LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select UnitSName from UnitMst where UnitId = ?"), {unitId})
-            .toString();
+    const QString name = UnitShortName(*m_st.gcnMst, line);
     m_units.insert(unitId, name);
     return name;
 }

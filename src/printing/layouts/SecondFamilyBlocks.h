@@ -6,6 +6,7 @@
 #pragma once
 
 #include "printing/layouts/FirstFamilyBlocks.h"
+#include "printing/layouts/PharmacyFields.h"
 
 #include <QHash>
 #include <QList>
@@ -16,9 +17,6 @@ namespace TextBill {
 // The VAT certificate printed under the invoices, without or with the
 // program's credit after it.
 QString VatCertificate(bool withCredit);
-// An expiry kept as text ("11/2028", "2028-11-30") in the date pattern; text
-// that reads as no date prints as it stands.
-QString ExpiryText(const QString& stored, const QString& pattern);
 // A number column as stored, without fixed decimals ("" for Null).
 QString StoredNumber(const QSqlRecord& r, const char* column);
 // The whole part of a quantity, rounded down.
