@@ -443,17 +443,9 @@ Result Save(AppState& st, Input& in)
         return r;
     }
     const SavePolicy::Boxes boxes{[&](const DbError&) { return concurrentBox(in.docId); }, otherBox};
-    switch (SavePolicy::Run([&] { r = Write(st, in); }, boxes)) {
-    case SavePolicy::Outcome::Busy:
-        r = Result{};
-        r.status = Status::Busy;
+    if (!SavePolicy::RunFor(
+            r, [&] { r = Write(st, in); }, boxes))
         return r;
-    case SavePolicy::Outcome::Failed:
-        r = Result{};
-        r.status = Status::Failed;
-        return r;
-    case SavePolicy::Outcome::Done: break;
-    }
     if (r.saved()) {
         // The withdrawal prints nothing after its save.
         if (in.docId != KindCashWithdrawal) {

@@ -38,4 +38,20 @@ struct Boxes {
 Outcome Run(const std::function<void()>& save, const Boxes& boxes,
             const std::function<void(const DbError&)>& onClash = {});
 
+// Run over a save that fills a result with a status: true when it went
+// through; else the result is marked Busy or Failed and keeps what the
+// last attempt left in it (the number it tried, the checks it read).
+template <class Result>
+bool RunFor(Result& r, const std::function<void()>& save, const Boxes& boxes,
+            const std::function<void(const DbError&)>& onClash = {})
+{
+    using Status = decltype(r.status);
+    switch (Run(save, boxes, onClash)) {
+    case Outcome::Done: return true;
+    case Outcome::Busy: r.status = Status::Busy; return false;
+    case Outcome::Failed: r.status = Status::Failed; return false;
+    }
+    return false;
+}
+
 }  // namespace SavePolicy

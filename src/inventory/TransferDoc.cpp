@@ -176,6 +176,40 @@ void StockRates(AppState& st, Cells& c, const QDate& date)
     c[ColRetailRate] = rate(LibFun01::Val(q.value(2)));
 }
 
+void ChooseUnit(AppState& st, Cells& c, long long unitId, const QString& unitName, const QDate& docDate,
+                const Options& o)
+{
+    const long long prdId = Id(c, ColPrdId);
+    int from = static_cast<int>(Num(c, ColUnitId));
+    if (from <= 0)
+        from = static_cast<int>(LibFun01::Val(st.gcnMst->value(
+            QStringLiteral("SELECT PrdUnit1Id FROM PrdMst WHERE PrdId = ?"), {prdId}, QStringLiteral("Key Press"))));
+    const int to = static_cast<int>(unitId);
+    c[ColUnit] = unitName;
+    c[ColUnitId] = unitId;
+    if (from != to && from > 0 && to > 0) {
+        auto qty = [&](int col) { return LibStk01::GetCnvQty(st, st.gintNewId, prdId, from, to, Num(c, col)); };
+        auto rate = [&](int col) {
+            return LibFun01::FormatAmount(LibStk01::ConvertRate(st, st.gintNewId, prdId, from, to, 1, Num(c, col), 0))
+                .toDouble();
+        };
+        c[ColQty] = qty(ColQty);
+        c[ColBatchBal] = qty(ColBatchBal);
+        c[ColRate] = rate(ColRate);
+        c[ColMrp] = rate(ColMrp);
+    }
+    // A unit chosen counts the line's tax in its total.
+    LineAmounts(c, {2, o.taxOnWhat});
+    StockRates(st, c, docDate);
+}
+
+void ChooseTaxType(Cells& c, int code, const QString& text, const Options& o)
+{
+    c[ColTaxTypeCode] = code > 0 ? QVariant(code) : QVariant();
+    c[ColTaxType] = text;
+    LineAmounts(c, o);
+}
+
 long long FindIssue(AppState& st, const QString& prefix, long long docNo)
 {
     return st.gcnYear
@@ -225,17 +259,20 @@ Loaded Load(AppState& st, long long issueId)
     }
     struct Product {
         QString code, name, noCtrl;
+        int firstUnit = 0;
     };
     QHash<long long, Product> products;
     {
         const QVariantList ids = idList(prdIds);
-        QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName, PrdNoCtrl FROM PrdMst WHERE "
-                                                     "PrdId IN (%1)")
-                                          .arg(SqlText::placeholders(ids.size())),
-                                      ids, kStep);
+        QSqlQuery q =
+            st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdCode, PrdName, PrdNoCtrl, PrdUnit1Id FROM PrdMst "
+                                           "WHERE PrdId IN (%1)")
+                                .arg(SqlText::placeholders(ids.size())),
+                            ids, kStep);
         while (q.next())
-            products.insert(q.value(0).toLongLong(), {SqlText::text(q.value(1)), SqlText::text(q.value(2)),
-                                                      SqlText::text(q.value(3)).trimmed()});
+            products.insert(q.value(0).toLongLong(),
+                            {SqlText::text(q.value(1)), SqlText::text(q.value(2)), SqlText::text(q.value(3)).trimmed(),
+                             static_cast<int>(LibFun01::Val(q.value(4)))});
     }
     QHash<long long, QString> units;
     {
@@ -311,10 +348,16 @@ Loaded Load(AppState& st, long long issueId)
                               {issueId, st.gintNewId, st.gintOldId}, kStep);
         while (q.next())
             own.insert(q.value(0).toLongLong(), LibFun01::Val(q.value(1)));
+        // Counted in the product's first unit; the line checks its quantity in its own.
         for (Cells& c : d.lines) {
             const long long id = Id(c, ColPrdEntId);
-            if (id > 0)
-                c[ColBatchBal] = bal.value(id).balance() + own.value(id);
+            if (id <= 0)
+                continue;
+            const long long prdId = Id(c, ColPrdId);
+            const int unit = static_cast<int>(Num(c, ColUnitId));
+            const int first = products.value(prdId).firstUnit;
+            const double base = bal.value(id).balance() + own.value(id);
+            c[ColBatchBal] = unit == first ? base : LibStk01::ReadCnvQty(st, st.gintNewId, prdId, first, unit, base);
         }
     }
     d.net = LibFun01::FormatAmount(Net(d.lines)).toDouble();

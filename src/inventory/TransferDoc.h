@@ -100,10 +100,20 @@ void FillProduct(AppState& st, Cells& c, long long prdId, const Fill& f);
 // latest purchase up to the date, in the line's unit; 0 without one.
 void StockRates(AppState& st, Cells& c, const QDate& date);
 
+// The line in another unit of its product: the same goods, so quantity,
+// rate and MRP are converted from the line's unit (its product's first unit
+// when it has none), the figures follow with the tax in the total, and the
+// stock rates are read again for the new unit.
+void ChooseUnit(AppState& st, Cells& c, long long unitId, const QString& unitName, const QDate& docDate,
+                const Options& o);
+// The line's tax type (code 0 and no text: none) and the figures that follow.
+void ChooseTaxType(Cells& c, int code, const QString& text, const Options& o);
+
 // The godown and cost centre of one side.
 struct Side {
     long long gdnId = 0;
     long long costId = 0;
+    long long accountId = 0;  // the side's account: none, since its picker stays hidden
 };
 
 // A saved transfer.

@@ -9,6 +9,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
+#include "trade/DocWriter.h"
 #include "trade/RowBatch.h"
 #include "trade/TradeRecords.h"
 
@@ -30,19 +31,11 @@ double money(double v) { return LibFun01::FormatAmount(v).toDouble(); }
 
 QHash<long long, int> baseUnits(AppState& st, const QList<Cells>& lines, const QString& step)
 {
-    QHash<long long, int> out;
     QVariantList ids;
     for (const Cells& c : lines)
         if (!ids.contains(Id(c, ColPrdId)))
             ids << Id(c, ColPrdId);
-    if (ids.isEmpty())
-        return out;
-    QSqlQuery q = st.gcnMst->exec(QStringLiteral("SELECT PrdId, PrdUnit1Id FROM PrdMst WHERE PrdId IN (%1)")
-                                      .arg(SqlText::placeholders(ids.size())),
-                                  ids, step);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), static_cast<int>(LibFun01::Val(q.value(1))));
-    return out;
+    return DocRows::BaseUnits(*st.gcnMst, ids, step);
 }
 
 // A line's quantity and rate in the product's first unit.
@@ -171,14 +164,9 @@ QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<Cel
     return out;
 }
 
-class Writer {
+class Writer : DocWriter<Input, Result> {
 public:
-    Writer(AppState& st, const Input& in, Result& r)
-        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, kStep), r(r),
-          m_details(yr, QStringLiteral("SPDet"), kStep), m_stock(yr, QStringLiteral("SF2"), kStep),
-          m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
-    {
-    }
+    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep) {}
 
     void run()
     {
@@ -220,12 +208,6 @@ public:
     }
 
 private:
-    void probe(Probe p) const
-    {
-        if (in.probe)
-            in.probe(p);
-    }
-
     // The number shown when neither series holds it, else the next of both.
     long long freeNumber(long long shown)
     {
@@ -247,8 +229,8 @@ private:
         row.costId = side.costId;
         row.docId = docId;
         row.docDate = h.docDate;
-        row.grp1Id = 0;
-        row.act1Id = 0;
+        row.grp1Id = side.accountId > 0 ? TradeDoc::PartyGroup(st, side.accountId, kStep) : 0;
+        row.act1Id = side.accountId;
         row.grp2Id = issue ? 6 : 7;
         row.act2Id = issue ? 2 : 3;
         row.cntId = 0;
@@ -284,14 +266,12 @@ private:
             if (links.sf1Id > 0)
                 yr.execute(QStringLiteral("DELETE FROM SF2 WHERE SF1Id = ?"), {links.sf1Id}, kStep);
         }
-        TR::StockHeader s = TR::StockHeaderOf(st, docId, h.docDate, 0, side.gdnId, side.costId);
+        TR::StockHeader s = TR::StockHeaderOf(st, docId, h.docDate, side.accountId, side.gdnId, side.costId);
         s.sf1Id = links.sf1Id;
         links.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, r.docNo);
         for (const Cells& c : in.lines)
             line(c, docId, spId, side, links.sf1Id);
-        m_details.flush();
-        m_stock.flush();
-        m_batches.flush();
+        flushRows();
         TradeDoc::WriteLink(st, yr, links.stkLinkId, {spId, h.docDate, h.docDate, 2, links.sf1Id});
         return true;
     }
@@ -346,16 +326,6 @@ private:
              Num(c, ColRetailRate), Num(c, ColMrp), QString()});
         m_batches.add(TR::RowOf(b));
     }
-
-    AppState& st;
-    const Input& in;
-    const Header& h;
-    Connection& yr;
-    DocRows::SaveKeys keys;
-    Result& r;
-    RowBatch m_details, m_stock, m_batches;
-    QHash<long long, int> m_baseUnit;
-    QHash<QString, long long> m_batch;
 };
 
 }  // namespace
@@ -420,11 +390,8 @@ Result Save(AppState& st, Input& in)
     };
     const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
     const SavePolicy::Boxes boxes{box, box};
-    switch (SavePolicy::Run(save, boxes)) {
-    case SavePolicy::Outcome::Busy: w.status = Status::Busy; return w;
-    case SavePolicy::Outcome::Failed: w.status = Status::Failed; return w;
-    case SavePolicy::Outcome::Done: break;
-    }
+    if (!SavePolicy::RunFor(w, save, boxes))
+        return w;
     if (w.status == Status::Deleted) {
         Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         st.gdtDocDate = h.docDate;

@@ -12,6 +12,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
+#include "trade/DocWriter.h"
 #include "trade/RowBatch.h"
 #include "trade/TradeRecords.h"
 
@@ -50,44 +51,24 @@ double baseQty(AppState& st, const PD::PurLine& l, int baseUnit)
     return LibStk01::GetCnvQty(st, st.gintNewId, l.prdId(), unitId, baseUnit, qty);
 }
 
-QHash<long long, int> baseUnits(AppState& st, const QList<PD::PurLine>& lines)
+QVariantList productIds(const QList<PD::PurLine>& lines, bool batchesOnly)
 {
-    QHash<long long, int> out;
     QVariantList ids;
     for (const PD::PurLine& l : lines)
-        if (!ids.contains(l.prdId()))
+        if ((!batchesOnly || isBatchLine(l)) && !ids.contains(l.prdId()))
             ids << l.prdId();
-    if (ids.isEmpty())
-        return out;
-    QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)")
-                                      .arg(SqlText::placeholders(ids.size())),
-                                  ids, kStep);
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), static_cast<int>(num(q.value(1))));
-    return out;
+    return ids;
+}
+
+QHash<long long, int> baseUnits(AppState& st, const QList<PD::PurLine>& lines)
+{
+    return DocRows::BaseUnits(*st.gcnMst, productIds(lines, false), kStep);
 }
 
 // Batch ids of the products' batch numbers (the first of a number, whatever its expiry).
 QHash<QString, long long> batchIds(AppState& st, Connection& yr, const QList<PD::PurLine>& lines)
 {
-    QHash<QString, long long> out;
-    QVariantList ids;
-    for (const PD::PurLine& l : lines)
-        if (isBatchLine(l) && !ids.contains(l.prdId()))
-            ids << l.prdId();
-    if (ids.isEmpty())
-        return out;
-    QSqlQuery b =
-        yr.exec(QStringLiteral(
-                    "Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in (%1) order by PrdEntId")
-                    .arg(SqlText::placeholders(ids.size())),
-                QVariantList{st.gintNewId} + ids, kStep);
-    while (b.next()) {
-        const QString k = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
-        if (!out.contains(k))
-            out.insert(k, b.value(0).toLongLong());
-    }
-    return out;
+    return DocRows::FirstBatches(yr, st.gintNewId, productIds(lines, true), kStep);
 }
 
 // A saved line as stored: what its rewrite keeps.
@@ -96,14 +77,9 @@ struct StoredLine {
     QString prdExt5;
 };
 
-class Writer {
+class Writer : DocWriter<Input, Result> {
 public:
-    Writer(AppState& st, const Input& in, Result& r)
-        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, kStep), r(r),
-          m_details(yr, QStringLiteral("SPDet"), kStep), m_stock(yr, QStringLiteral("SF2"), kStep),
-          m_batches(yr, QStringLiteral("PrdEntDet"), kStep)
-    {
-    }
+    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep) {}
 
     void run()
     {
@@ -137,9 +113,7 @@ public:
         lookUp();
         for (const PD::PurLine& line : in.lines)
             writeLine(line);
-        m_details.flush();
-        m_stock.flush();
-        m_batches.flush();
+        flushRows();
         probe(Probe::LinesWritten);
         if (hasVoucher(h.docId)) {
             r.links.file1Id = PurchasePost::Post(st, in, r.spId, docNo(), r.links.file1Id);
@@ -154,11 +128,6 @@ public:
     }
 
 private:
-    void probe(Probe p) const
-    {
-        if (in.probe)
-            in.probe(p);
-    }
     long long docNo() const { return static_cast<long long>(num(r.docNo)); }
 
     bool header()
@@ -421,17 +390,8 @@ private:
         TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
     }
 
-    AppState& st;
-    const Input& in;
-    const Header& h;
-    Connection& yr;
-    DocRows::SaveKeys keys;
-    Result& r;
-    RowBatch m_details, m_stock, m_batches;
     RetailCodes::Settings m_codes;
     long long m_serial = 0;
-    QHash<long long, int> m_baseUnit;
-    QHash<QString, long long> m_batch;
     QHash<long long, StoredLine> m_stored;
 };
 
@@ -639,11 +599,8 @@ Result SavePurDoc(AppState& st, Input& in)
     };
     const SavePolicy::Boxes boxes{[&](const DbError& e) { return concurrentBox(e, w.spId); },
                                   [](const DbError& e) { return SaveFailureBox(kStep, e); }};
-    switch (SavePolicy::Run(save, boxes)) {
-    case SavePolicy::Outcome::Busy: w.status = Status::Busy; return w;
-    case SavePolicy::Outcome::Failed: w.status = Status::Failed; return w;
-    case SavePolicy::Outcome::Done: break;
-    }
+    if (!SavePolicy::RunFor(w, save, boxes))
+        return w;
     if (w.status == Status::Deleted) {
         Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         st.gdtDocDate = h.docDate;

@@ -182,7 +182,7 @@ QList<GridColumn> GridColumns(const AppState& st)
         {"2", 2, false, KindReadOnly, true, false},
         {"3", 2, false, KindReadOnly, true, false},
         {"4", 1, false, KindReadOnly, true, false},
-        {"5", 1, false, KindReadOnly, false, false},
+        {"DC Date", 9, false, KindReadOnly, false, false},
         {"6", 1, false, KindReadOnly, true, false},
         {"BasUnitId", 9, false, KindReadOnly, true, false},
         {"Edited", 6, false, KindReadOnly, true, false},

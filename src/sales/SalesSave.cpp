@@ -13,6 +13,7 @@
 #include "stock/LibStk01.h"
 #include "stock/mdlPhrmTmp.h"
 #include "trade/DocRows.h"
+#include "trade/DocWriter.h"
 #include "trade/RowBatch.h"
 #include "trade/TradeRecords.h"
 
@@ -34,13 +35,9 @@ double num(const QVariant& v) { return LibFun01::Val(v); }
 double money(double v, int decimals = 2) { return LibFun01::RoundAmount(v, decimals); }
 bool hasVoucher(int docId) { return docId != KindChallan; }
 
-class Writer {
+class Writer : DocWriter<Input, Result> {
 public:
-    Writer(AppState& st, const Input& in, Result& r)
-        : st(st), in(in), h(in.header), yr(*st.gcnYear), keys(yr, kStep), m_details(yr, QStringLiteral("SPDet"), kStep),
-          m_stock(yr, QStringLiteral("SF2"), kStep), m_batches(yr, QStringLiteral("PrdEntDet"), kStep), r(r)
-    {
-    }
+    Writer(AppState& st, const Input& in, Result& r) : DocWriter(st, in, r, kStep) {}
 
     void run()
     {
@@ -69,9 +66,7 @@ public:
         lookUp();
         for (const SalesLine& line : in.lines)
             writeLine(line);
-        m_details.flush();
-        m_stock.flush();
-        m_batches.flush();
+        flushRows();
         probe(Probe::LinesWritten);
         if (hasVoucher(h.docId)) {
             voucher();
@@ -88,11 +83,6 @@ public:
     }
 
 private:
-    void probe(Probe p) const
-    {
-        if (in.probe)
-            in.probe(p);
-    }
     long long docNo() const { return static_cast<long long>(num(r.docNo)); }
     QDate today() const { return QDate::currentDate(); }
 
@@ -190,21 +180,8 @@ private:
                 prdIds << line.prdId();
         if (prdIds.isEmpty())
             return;
-        QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)")
-                                          .arg(SqlText::placeholders(prdIds.size())),
-                                      prdIds, kStep);
-        while (q.next())
-            m_baseUnit.insert(q.value(0).toLongLong(), static_cast<int>(num(q.value(1))));
-        // The first batch of a number, whatever its expiry.
-        QSqlQuery b = yr.exec(QStringLiteral("Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in "
-                                             "(%1) order by PrdEntId")
-                                  .arg(SqlText::placeholders(prdIds.size())),
-                              QVariantList{st.gintNewId} + prdIds, kStep);
-        while (b.next()) {
-            const QString k = DocRows::BatchKey(b.value(1).toLongLong(), b.value(2).toString());
-            if (!m_batch.contains(k))
-                m_batch.insert(k, b.value(0).toLongLong());
-        }
+        m_baseUnit = DocRows::BaseUnits(*st.gcnMst, prdIds, kStep);
+        m_batch = DocRows::FirstBatches(yr, st.gintNewId, prdIds, kStep);
     }
 
     void writeLine(SalesLine line)
@@ -369,16 +346,6 @@ private:
     {
         TradeDoc::WriteLink(st, yr, linkId, {r.spId, h.docDate, h.docDate, engine, engineId});
     }
-
-    AppState& st;
-    const Input& in;
-    const Header& h;
-    Connection& yr;
-    DocRows::SaveKeys keys;
-    RowBatch m_details, m_stock, m_batches;
-    Result& r;
-    QHash<long long, int> m_baseUnit;
-    QHash<QString, long long> m_batch;
 };
 
 // The rates of the bill in the dated history, on the masters connection.
@@ -459,17 +426,8 @@ Result SaveSalesDoc(AppState& st, Input& in)
         Msg::show({TitlePrimaryKey, QStringLiteral("(Primary key constraint) ") + e.description(),
                    Msg::Icon::Information, Msg::Ok, Msg::Ok});
     };
-    switch (SavePolicy::Run(save, boxes, clashed)) {
-    case SavePolicy::Outcome::Busy:
-        r = {};
-        r.status = Status::Busy;
+    if (!SavePolicy::RunFor(r, save, boxes, clashed))
         return r;
-    case SavePolicy::Outcome::Failed:
-        r = {};
-        r.status = Status::Failed;
-        return r;
-    case SavePolicy::Outcome::Done: break;
-    }
     if (r.status == Status::Deleted) {
         Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
         st.gdtDocDate = h.docDate;

@@ -1,6 +1,9 @@
 #include "trade/DocRows.h"
 
+#include "core/LibFun01.h"
 #include "core/SqlText.h"
+
+#include <QSqlQuery>
 
 namespace DocRows {
 
@@ -61,6 +64,37 @@ long long SaveKeys::take(const QString& table, const QString& key)
     if (it == m_next.end())
         it = m_next.insert(table, m_cn.nextKey(table, key, m_step));
     return it.value()++;
+}
+
+QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step)
+{
+    QHash<long long, int> out;
+    if (prdIds.isEmpty())
+        return out;
+    QSqlQuery q = mst.exec(QStringLiteral("Select PrdId, PrdUnit1Id from PrdMst where PrdId in (%1)")
+                               .arg(SqlText::placeholders(prdIds.size())),
+                           prdIds, step);
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), static_cast<int>(LibFun01::Val(q.value(1))));
+    return out;
+}
+
+QHash<QString, long long> FirstBatches(Connection& yr, long long newId, const QVariantList& prdIds, const QString& step)
+{
+    QHash<QString, long long> out;
+    if (prdIds.isEmpty())
+        return out;
+    QSqlQuery b =
+        yr.exec(QStringLiteral(
+                    "Select PrdEntId, PrdId, RgEntNo from PrdEnt where NewId = ? and PrdId in (%1) order by PrdEntId")
+                    .arg(SqlText::placeholders(prdIds.size())),
+                QVariantList{newId} + prdIds, step);
+    while (b.next()) {
+        const QString k = BatchKey(b.value(1).toLongLong(), SqlText::text(b.value(2)));
+        if (!out.contains(k))
+            out.insert(k, b.value(0).toLongLong());
+    }
+    return out;
 }
 
 }  // namespace DocRows

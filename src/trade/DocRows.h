@@ -37,6 +37,13 @@ QString ExpiryText(const QVariant& v);
 // A product's batch number as the register finds it: trimmed, without regard to case.
 QString BatchKey(long long prdId, const QString& batchNo);
 
+// Each product's first unit (PrdUnit1Id), read at once.
+QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step);
+// The first batch of each batch number of the products, whatever its
+// expiry, by BatchKey.
+QHash<QString, long long> FirstBatches(Connection& yr, long long newId, const QVariantList& prdIds,
+                                       const QString& step);
+
 // Keys of one transaction: the highest plus one, read once per table and
 // counted on, so a clash with another workstation still fails on insert.
 class SaveKeys {

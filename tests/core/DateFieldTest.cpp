@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -151,4 +152,24 @@ TEST(DateField, LeavingByMouseChecksAndUpDownStepTheDay)
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_FALSE(f.date->date().isValid());
     EXPECT_EQ(QApplication::focusWidget(), f.txtAfter);
+}
+
+TEST(DateField, ASqueezedLayoutStillShowsTheWholeDateAndTheCalendarButton)
+{
+    for (const char* format : {"dd/MM/yyyy", "dd/MMM/yyyy"}) {
+        SCOPED_TRACE(format);
+        QWidget host;
+        auto* row = new QHBoxLayout(&host);
+        auto* date = new DateField(&host);
+        date->setDisplayFormat(QString::fromLatin1(format));
+        date->setCalendarPopup(true);
+        date->setDate(QDate(2026, 12, 16));
+        row->addWidget(date);
+        row->addWidget(new QLineEdit(&host), 1);
+        host.resize(40, 30);
+        host.show();
+        QCoreApplication::processEvents();
+        const int icon = date->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, date);
+        EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(date->text()) + icon + 8) << date->width();
+    }
 }

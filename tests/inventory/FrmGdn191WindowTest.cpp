@@ -10,6 +10,7 @@
 #include "printing/mdlTextPrint.h"
 #include "sales/ui/frmPhrmQtyNew.h"
 #include "support/WindowKeys.h"
+#include "trade/LineEntry.h"
 
 #include <QComboBox>
 #include "core/ui/DateField.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QSqlQuery>
 #include <QTreeWidget>
 
 using namespace TransferDoc;
@@ -209,6 +211,188 @@ TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)
     EXPECT_DOUBLE_EQ(batchIn(b1, 1), 90);
     EXPECT_DOUBLE_EQ(batchIn(b1, 2), 10);
     EXPECT_FALSE(w->CmdSave->isEnabled());
+}
+
+// A line of amoxycillin (no batch control; strips, and boxes of ten) typed
+// with its expiry, batch, tax, MRP, unit and tax type, each through the
+// editor its column opens, with tax on the MRP in the line.
+TEST_P(FrmGdn191WindowTest, TheExpiryUnitAndTaxTypeEditorsAndTheMrpWriteTheLine)
+{
+    set().execute(QStringLiteral("UPDATE FormDef SET Ext1 = '000201' WHERE upper(trim(FormName)) = 'FRMPURPHRMI'"));
+    mst().execute(QStringLiteral("UPDATE PrdMst SET PrdUnit1Id2 = 3, PrdUnit1Id3 = 0 WHERE PrdId = 102"));
+    // The latest purchase of batch X9 gives the stockist and retail rates per strip.
+    yr().execute(QStringLiteral("INSERT INTO SP (SPId, NewId, OldId, DocId, DocPref, DocNo, DocDate) VALUES (900, ?, "
+                                "?, 92, 'PU', 1, ?)"),
+                 {st().gintNewId, st().gintOldId, QDate(2026, 5, 1)});
+    yr().execute(
+        QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, PrdId, RgEntNo, RgPgNo, UnitId, Disc2Rate, Disc2Val) "
+                       "VALUES (900, 900, 102, 'X9', '15/Aug/2027', 2, 4.5, 5.25)"));
+    auto w = open();
+    ASSERT_TRUE(w);
+    rec.answers = {Msg::Yes};
+    type(*w, w->TxtDocPrefix, QStringLiteral("GT"));
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    w->DTPDate->setDate(QDate(2026, 5, 10));
+    type(*w, w->CboFrCost, QStringLiteral("Main Cost Centre"));
+    type(*w, w->CboFrGdn, QStringLiteral("Main Godown"));
+    type(*w, w->CboToGdn, QStringLiteral("Back Store"));
+    type(*w, w->CboToCost, QStringLiteral("Annexe"));
+    rec.clear();
+
+    cell(*w, 0, ColCode);
+    enter(QStringLiteral("AMX"));
+    cell(*w, 0, ColQty);
+    enter(QStringLiteral("20"));
+    cell(*w, 0, ColRate);
+    enter(QStringLiteral("5"));
+    EXPECT_EQ(shown(*w, 0, ColAmount), QStringLiteral("100.00"));
+
+    // The expiry through the date editor; the stock rates follow the batch typed after it.
+    cell(*w, 0, ColExpiry);
+    enter(QStringLiteral("15/08/2027"));
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(shown(*w, 0, ColExpiry), QStringLiteral("15/Aug/2027"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColUnit));
+    EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("0.00"));
+    cell(*w, 0, ColBatch);
+    enter(QStringLiteral("x9"));
+    EXPECT_EQ(shown(*w, 0, ColBatch), QStringLiteral("x9"));
+    EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("4.50"));
+    EXPECT_EQ(shown(*w, 0, ColRetailRate), QStringLiteral("5.25"));
+    // Emptied in its editor the expiry goes, the cursor stays, and the stock
+    // rates follow; typed again they come back.
+    cell(*w, 0, ColExpiry);
+    QTest::keyClicks(w->Fg, QStringLiteral(" "));
+    ASSERT_TRUE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(w->DTPFgDate->text(), QStringLiteral("15/Aug/2027"));
+    w->DTPFgDate->clear();
+    QTest::keyClick(w->DTPFgDate, Qt::Key_Return);
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(shown(*w, 0, ColExpiry), QString());
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColExpiry));
+    EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("0.00"));
+    enter(QStringLiteral("15/08/2027"));
+    EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("4.50"));
+
+    // Tax of 10% on the MRP; a new MRP takes the tax and the total with it.
+    cell(*w, 0, ColMrp);
+    enter(QStringLiteral("3"));
+    cell(*w, 0, ColTaxRate);
+    enter(QStringLiteral("10"));
+    EXPECT_EQ(shown(*w, 0, ColTaxVal), QStringLiteral("6.00"));
+    cell(*w, 0, ColMrp);
+    enter(QStringLiteral("4"));
+    EXPECT_EQ(shown(*w, 0, ColMrp), QStringLiteral("4.00"));
+    EXPECT_EQ(shown(*w, 0, ColTaxVal), QStringLiteral("8.00"));
+    EXPECT_EQ(shown(*w, 0, ColTotAmount), QStringLiteral("108.00"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("108.00"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+
+    // The unit list offers the product's units; one it lacks keeps the list open.
+    cell(*w, 0, ColUnit);
+    QTest::keyClicks(w->Fg, QStringLiteral("k"));
+    ASSERT_TRUE(w->CboUnit1->isVisible());
+    ASSERT_EQ(w->CboUnit1->count(), 2);
+    EXPECT_EQ(w->CboUnit1->itemText(0), QStringLiteral("Stp"));
+    EXPECT_EQ(w->CboUnit1->itemText(1), QStringLiteral("Box"));
+    WindowKeys::closePopups(*w);
+    w->CboUnit1->setEditText(QStringLiteral("kg"));
+    QTest::keyClick(w->CboUnit1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("The following Unit not found in master.\r\nkg")});
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Informative message"));
+    EXPECT_TRUE(w->CboUnit1->isVisible());
+    rec.clear();
+    // Boxes: the same goods in boxes of ten, the stock rates read again per box.
+    w->CboUnit1->setEditText(QStringLiteral("BOX "));
+    QTest::keyClick(w->CboUnit1->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->CboUnit1->isVisible());
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColQty));
+    EXPECT_EQ(shown(*w, 0, ColUnit), QStringLiteral("Box"));
+    EXPECT_EQ(Id(w->state.lines[0], ColUnitId), 3);
+    EXPECT_EQ(shown(*w, 0, ColQty), QStringLiteral("2"));
+    EXPECT_EQ(shown(*w, 0, ColRate), QStringLiteral("50.00"));
+    EXPECT_EQ(shown(*w, 0, ColMrp), QStringLiteral("40.00"));
+    EXPECT_EQ(shown(*w, 0, ColAmount), QStringLiteral("100.00"));
+    EXPECT_EQ(shown(*w, 0, ColTaxVal), QStringLiteral("8.00"));
+    EXPECT_EQ(shown(*w, 0, ColStockistRate), QStringLiteral("45.00"));
+    EXPECT_EQ(shown(*w, 0, ColRetailRate), QStringLiteral("52.50"));
+
+    // VATI: the tax is inside the MRP value of 80.
+    cell(*w, 0, ColTaxType);
+    QTest::keyClicks(w->Fg, QStringLiteral(" "));
+    ASSERT_TRUE(w->cboTaxType->isVisible());
+    WindowKeys::pickInList(*w, w->cboTaxType, QStringLiteral("VATI"));
+    EXPECT_FALSE(w->cboTaxType->isVisible());
+    EXPECT_EQ(shown(*w, 0, ColTaxType), QStringLiteral("VATI"));
+    EXPECT_EQ(Id(w->state.lines[0], ColTaxTypeCode), 6);
+    EXPECT_EQ(shown(*w, 0, ColTaxVal), QStringLiteral("7.27"));
+    EXPECT_EQ(w->LblNet->text(), QStringLiteral("107.27"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), int(ColTaxRate));
+    // The list opens on the line's own tax type.
+    cell(*w, 0, ColTaxType);
+    QTest::keyClicks(w->Fg, QStringLiteral(" "));
+    EXPECT_EQ(w->cboTaxType->currentText(), QStringLiteral("VATI"));
+    WindowKeys::closePopups(*w);
+    WindowKeys::press(Qt::Key_Escape);
+
+    // Saved as typed, naming no account on either side.
+    pressAlt(w.get(), Qt::Key_S);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    QSqlQuery q = yr().exec(QStringLiteral("SELECT d.UnitId, d.Qty, d.Rate, d.MrpRate, d.ExPUnit, d.RgEntNo, d.RgPgNo, "
+                                           "d.Disc2Rate, s.Act1Id, s.Grp1Id FROM SP s, SPDet d WHERE s.SPId = d.SPId "
+                                           "AND s.DocId IN (191, 192) ORDER BY s.DocId"));
+    for (int doc = 0; doc < 2; ++doc) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 3);
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2);
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 50);
+        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 40);
+        EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 7.27);
+        EXPECT_EQ(q.value(5).toString(), QStringLiteral("x9"));
+        EXPECT_EQ(q.value(6).toString(), QStringLiteral("15/Aug/2027"));
+        EXPECT_DOUBLE_EQ(q.value(7).toDouble(), 45);
+        EXPECT_EQ(q.value(8).toLongLong(), 0);
+        EXPECT_EQ(q.value(9).toLongLong(), 0);
+    }
+    EXPECT_FALSE(q.next());
+}
+
+// Each side's account picker is there, hidden in every state, and empty.
+TEST_P(FrmGdn191WindowTest, TheAccountPickersOfBothSidesStayHiddenAndEmpty)
+{
+    TransferSave::Input in = transfer({{}});
+    ASSERT_TRUE(saveXfer(in).saved());
+    auto w = open();
+    ASSERT_TRUE(w);
+    auto hidden = [&](const char* when) {
+        for (const char* name : {"TxtFrParty", "CmbFrParty", "LblFrPrty", "TxtToParty", "CmbToParty", "LblToPrty"}) {
+            auto* c = w->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_TRUE(c->isHidden()) << name << " " << when;
+        }
+        EXPECT_EQ(w->LblFrPrty->text(), QStringLiteral("Cost Center Account :"));
+        EXPECT_EQ(w->LblToPrty->text(), QStringLiteral("Cost Center Account :"));
+        EXPECT_EQ(w->TxtFrParty->parentWidget(), w->FrFrom);
+        EXPECT_EQ(w->CmbToParty->parentWidget(), w->FrTo);
+        EXPECT_EQ(w->state.frActId, 0);
+        EXPECT_EQ(w->state.toActId, 0);
+    };
+    hidden("at load");
+    type(*w, w->TxtDocPrefix, QStringLiteral("GT"));
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    hidden("showing a transfer");
+    KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
+    const auto previous =
+        KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
+    pressAlt(w.get(), Qt::Key_E);
+    KVChkRgt::SetEditPasswordPrompt(previous);
+    ASSERT_TRUE(w->CmdSave->isEnabled());
+    hidden("editing");
+    pressAlt(w.get(), Qt::Key_C);
+    rec.answers = {Msg::Yes};
+    pressAlt(w.get(), Qt::Key_N);
+    hidden("entering a new one");
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmGdn191WindowTest);

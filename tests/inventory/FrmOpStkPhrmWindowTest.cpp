@@ -18,8 +18,6 @@
 #include <QTableView>
 #include <QTest>
 
-using namespace OpStkLines;
-
 namespace {
 
 class FrmOpStkPhrmWindowTest : public StockTest {
@@ -102,26 +100,26 @@ protected:
 TEST_P(FrmOpStkPhrmWindowTest, LinesTypedByKeysAreSavedThenShownEditedAndSavedAgain)
 {
     EXPECT_EQ(w->windowTitle(), "Opening Stock");
-    enter(0, ColCode, code(pcm).toLower());
-    EXPECT_EQ(cell(0, ColName), "PARACIP 500");
-    EXPECT_EQ(cell(0, ColUnit), "STRIP");
-    EXPECT_EQ(cell(0, ColRate), "2.50");
-    EXPECT_EQ(cell(0, ColQty), "1.00");
-    EXPECT_EQ(cell(0, ColTaxRate), "12.00");
+    enter(0, OpStkLines::ColCode, code(pcm).toLower());
+    EXPECT_EQ(cell(0, OpStkLines::ColName), "PARACIP 500");
+    EXPECT_EQ(cell(0, OpStkLines::ColUnit), "STRIP");
+    EXPECT_EQ(cell(0, OpStkLines::ColRate), "2.50");
+    EXPECT_EQ(cell(0, OpStkLines::ColQty), "1.00");
+    EXPECT_EQ(cell(0, OpStkLines::ColTaxRate), "12.00");
     EXPECT_EQ(w->Fg->model()->rowCount(), 2);  // a new entry line
-    enter(0, ColBatch, QStringLiteral("b1"));
-    enter(0, ColQty, QStringLiteral("12"));
-    EXPECT_EQ(cell(0, ColValue), "33.60");  // 12 x 2.50 + 12%
-    enter(1, ColCode, code(amx));
-    enter(1, ColBatch, QStringLiteral("A7"));
-    enter(1, ColQty, QStringLiteral("3"));
-    enter(1, ColRate, QStringLiteral("10"));
+    enter(0, OpStkLines::ColBatch, QStringLiteral("b1"));
+    enter(0, OpStkLines::ColQty, QStringLiteral("12"));
+    EXPECT_EQ(cell(0, OpStkLines::ColValue), "33.60");  // 12 x 2.50 + 12%
+    enter(1, OpStkLines::ColCode, code(amx));
+    enter(1, OpStkLines::ColBatch, QStringLiteral("A7"));
+    enter(1, OpStkLines::ColQty, QStringLiteral("3"));
+    enter(1, OpStkLines::ColRate, QStringLiteral("10"));
     EXPECT_EQ(w->lblTotQty->text(), "15.00");
     EXPECT_EQ(w->LblTotAmt->text(), "63.60");
 
     // A letter never reaches a number cell.
-    enter(1, ColRate1, QStringLiteral("x4"));
-    EXPECT_EQ(cell(1, ColRate1), "4.00");
+    enter(1, OpStkLines::ColRate1, QStringLiteral("x4"));
+    EXPECT_EQ(cell(1, OpStkLines::ColRate1), "4.00");
 
     ASSERT_TRUE(w->SaveOpeningStock());
     EXPECT_TRUE(rec.texts().contains("Records Saved."));
@@ -138,12 +136,12 @@ TEST_P(FrmOpStkPhrmWindowTest, LinesTypedByKeysAreSavedThenShownEditedAndSavedAg
     ASSERT_EQ(w->lines().size(), 2);
     EXPECT_EQ(w->lblTotQty->text(), "15.00");
     // Read-only until Edit.
-    enter(0, ColQty, QStringLiteral("5"));
-    EXPECT_EQ(cell(0, ColQty), "12.00");
+    enter(0, OpStkLines::ColQty, QStringLiteral("5"));
+    EXPECT_EQ(cell(0, OpStkLines::ColQty), "12.00");
     w->CmdEdit_Click();
     EXPECT_FALSE(w->blnViewOnly());
-    enter(0, ColQty, QStringLiteral("5"));
-    EXPECT_EQ(cell(0, ColQty), "5.00");
+    enter(0, OpStkLines::ColQty, QStringLiteral("5"));
+    EXPECT_EQ(cell(0, OpStkLines::ColQty), "5.00");
     ASSERT_TRUE(w->SaveOpeningStock());
     EXPECT_EQ(count("SELECT count(*) FROM OpStk"), 2);
     EXPECT_DOUBLE_EQ(yr().value("SELECT Qty FROM OpStk WHERE PrdId = ?", {pcm}).toDouble(), 5);
@@ -154,28 +152,28 @@ TEST_P(FrmOpStkPhrmWindowTest, LinesTypedByKeysAreSavedThenShownEditedAndSavedAg
 // Delete takes a shown line out of what is saved and out of the totals.
 TEST_P(FrmOpStkPhrmWindowTest, DeleteRemovesAShownLineFromTheSaveAndTheTotals)
 {
-    enter(0, ColCode, code(pcm));
-    enter(0, ColBatch, QStringLiteral("B1"));
-    enter(1, ColCode, code(amx));
-    enter(1, ColBatch, QStringLiteral("A7"));
-    enter(1, ColQty, QStringLiteral("4"));
+    enter(0, OpStkLines::ColCode, code(pcm));
+    enter(0, OpStkLines::ColBatch, QStringLiteral("B1"));
+    enter(1, OpStkLines::ColCode, code(amx));
+    enter(1, OpStkLines::ColBatch, QStringLiteral("A7"));
+    enter(1, OpStkLines::ColQty, QStringLiteral("4"));
     ASSERT_TRUE(w->SaveOpeningStock());
     pickHeader();
     w->CmdShow_Click();
     w->CmdEdit_Click();
     rec.clear();
     rec.answers.push_back(Msg::No);
-    at(1, ColName);
+    at(1, OpStkLines::ColName);
     WindowKeys::press(Qt::Key_Delete);
     EXPECT_EQ(w->lines().size(), 2);
     rec.answers.push_back(Msg::Yes);
-    at(1, ColName);
+    at(1, OpStkLines::ColName);
     WindowKeys::press(Qt::Key_Delete);
     EXPECT_EQ(rec.texts().count("Are you sure to delete the product?"), 2);
     ASSERT_EQ(w->lines().size(), 1);
     EXPECT_EQ(w->lblTotQty->text(), "1.00");
     // Delete in another column does nothing.
-    at(0, ColBatch);
+    at(0, OpStkLines::ColBatch);
     WindowKeys::press(Qt::Key_Delete);
     EXPECT_EQ(w->lines().size(), 1);
     ASSERT_TRUE(w->SaveOpeningStock());
@@ -186,7 +184,7 @@ TEST_P(FrmOpStkPhrmWindowTest, DeleteRemovesAShownLineFromTheSaveAndTheTotals)
 
 TEST_P(FrmOpStkPhrmWindowTest, TheWorkbookFillsTheGridAndABadOneLeavesItAsItWas)
 {
-    enter(0, ColCode, code(pcm));
+    enter(0, OpStkLines::ColCode, code(pcm));
     rec.clear();
     w->TxtFrom->setText(QStringLiteral("2"));
     w->TxtTo->setText(QStringLiteral("4"));
@@ -219,8 +217,8 @@ TEST_P(FrmOpStkPhrmWindowTest, TheWorkbookFillsTheGridAndABadOneLeavesItAsItWas)
 // A save that fails says so, keeps nothing and leaves the grid to save again.
 TEST_P(FrmOpStkPhrmWindowTest, AFailedSaveSaysSoAndKeepsTheGrid)
 {
-    enter(0, ColCode, code(pcm));
-    enter(0, ColBatch, QStringLiteral("B1"));
+    enter(0, OpStkLines::ColCode, code(pcm));
+    enter(0, OpStkLines::ColBatch, QStringLiteral("B1"));
     yr().execRaw(QStringLiteral("ALTER TABLE PrdEntDet RENAME TO PrdEntDetAway"));
     rec.clear();
     EXPECT_FALSE(w->SaveOpeningStock());
@@ -243,8 +241,8 @@ TEST_P(FrmOpStkPhrmWindowTest, ShowPagesAndSearchFindsAProductInAPageNotLoaded)
 {
     const long long last = product(QStringLiteral("ZINC TABS"));
     for (int i = 0; i < 21; ++i) {
-        enter(i, ColCode, code(i == 20 ? last : pcm));
-        enter(i, ColBatch, QStringLiteral("B%1").arg(i));
+        enter(i, OpStkLines::ColCode, code(i == 20 ? last : pcm));
+        enter(i, OpStkLines::ColBatch, QStringLiteral("B%1").arg(i));
     }
     rec.clear();
     ASSERT_TRUE(w->SaveOpeningStock()) << rec.texts().join('|').toStdString();
@@ -273,9 +271,9 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyMayRefuseAProductOnTwoLines)
         env->st.gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
                                 {QStringLiteral("000000%1000").arg(QLatin1String(flag)), newId});
         w->CmdCancel_Click();
-        enter(0, ColCode, code(pcm));
+        enter(0, OpStkLines::ColCode, code(pcm));
         rec.clear();
-        enter(1, ColCode, code(pcm));
+        enter(1, OpStkLines::ColCode, code(pcm));
         if (QLatin1String(flag) == QLatin1String("1")) {
             EXPECT_EQ(rec.texts(), QStringList{"This product is already selected!"});
             EXPECT_EQ(w->lines().size(), 1);
@@ -303,17 +301,17 @@ TEST_P(FrmOpStkPhrmWindowTest, ANameNotInTheMasterIsAddedOnTheSpot)
         return c;
     };
     rec.answers.push_back(Msg::Yes);
-    at(0, ColName);
+    at(0, OpStkLines::ColName);
     WindowKeys::typeKeys(QStringLiteral("z"));
     EXPECT_EQ(rec.texts(), QStringList{"The following product not found in master.\r\nZINC-TAB-10\r\n\r\nDo you "
                                        "want to add in master?"});
     EXPECT_EQ(parts, (QStringList{"ZINC", "TAB", "10"}));
     ASSERT_EQ(w->lines().size(), 1);
-    EXPECT_EQ(cell(0, ColName), "ZINC-TAB-10");
-    EXPECT_EQ(cell(0, ColQty), "1.00");
+    EXPECT_EQ(cell(0, OpStkLines::ColName), "ZINC-TAB-10");
+    EXPECT_EQ(cell(0, OpStkLines::ColQty), "1.00");
     // No in the question leaves the line as it was.
     rec.answers.push_back(Msg::No);
-    at(1, ColName);
+    at(1, OpStkLines::ColName);
     WindowKeys::typeKeys(QStringLiteral("z"));
     EXPECT_EQ(w->lines().size(), 1);
 }
@@ -344,10 +342,10 @@ TEST_P(FrmOpStkPhrmWindowTest, TheMenuOpensTheWindowOfTheBackEnd)
     const bool server = GetParam() == BackEnd::Server;
     EXPECT_EQ(win->serverForm(), server);
     EXPECT_EQ(win->objectName(), server ? "FrmOpStkPhrmSQL" : "FrmOpStkPhrm");
-    for (int col : {int(ColFree), int(ColSgstRate), int(ColCessVal)})
+    for (int col : {int(OpStkLines::ColFree), int(OpStkLines::ColSgstRate), int(OpStkLines::ColCessVal)})
         EXPECT_EQ(win->Fg->isColumnHidden(col), server) << col;
-    EXPECT_FALSE(win->Fg->isColumnHidden(ColTaxVal));
-    EXPECT_TRUE(win->Fg->isColumnHidden(ColPrdId));
+    EXPECT_FALSE(win->Fg->isColumnHidden(OpStkLines::ColTaxVal));
+    EXPECT_TRUE(win->Fg->isColumnHidden(OpStkLines::ColPrdId));
     EXPECT_EQ(win->cmbSubGrp->isVisibleTo(win), !server);
 }
 
@@ -368,16 +366,16 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyTypeHidesTheRatesItDoesNotUse)
         env->st.gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
                                 {QString::fromLatin1(c.options), newId});
         open();
-        EXPECT_EQ(w->Fg->isColumnHidden(ColRate1), c.stockistHidden);
-        EXPECT_EQ(w->Fg->isColumnHidden(ColRate2), c.retailerHidden);
-        EXPECT_FALSE(w->Fg->isColumnHidden(ColRate));
-        EXPECT_FALSE(w->Fg->isColumnHidden(ColMrp));
+        EXPECT_EQ(w->Fg->isColumnHidden(OpStkLines::ColRate1), c.stockistHidden);
+        EXPECT_EQ(w->Fg->isColumnHidden(OpStkLines::ColRate2), c.retailerHidden);
+        EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColRate));
+        EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColMrp));
         // Enter walks past what is hidden.
-        at(0, ColRate);
+        at(0, OpStkLines::ColRate);
         WindowKeys::press(Qt::Key_Return);
-        EXPECT_EQ(w->Fg->currentIndex().column(), c.retailerHidden   ? int(ColMrp)
-                                                  : c.stockistHidden ? int(ColRate2)
-                                                                     : int(ColRate1));
+        EXPECT_EQ(w->Fg->currentIndex().column(), c.retailerHidden   ? int(OpStkLines::ColMrp)
+                                                  : c.stockistHidden ? int(OpStkLines::ColRate2)
+                                                                     : int(OpStkLines::ColRate1));
     }
 }
 
@@ -390,8 +388,8 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyCustomisationHidesAndRenames)
                             {QStringLiteral("0000000001"), newId});
     set().execute(QStringLiteral("DELETE FROM FormDef2 WHERE FormDef1Id = 6"));
     open();
-    EXPECT_EQ(header(ColMrp), "MRP");
-    EXPECT_FALSE(w->Fg->isColumnHidden(ColRate1));
+    EXPECT_EQ(header(OpStkLines::ColMrp), "MRP");
+    EXPECT_FALSE(w->Fg->isColumnHidden(OpStkLines::ColRate1));
     set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
                                  "CtrlLblname, CtrlCaption, Required) VALUES (1, 6, 'FG', 'FG', '9', ' ', "
                                  "'Stockist Rate', 0), (2, 6, 'FG', 'FG', '11', ' ', 'M.R.P.', 1), (3, 6, 'TB', "
@@ -401,9 +399,9 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyCustomisationHidesAndRenames)
     set().execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlName, CtrlName2, "
                                  "CtrlLblname, CtrlCaption, Required) VALUES (5, 4, 'FG', 'FG', '8', ' ', 'Cost', 1)"));
     open();
-    EXPECT_TRUE(w->Fg->isColumnHidden(ColRate1));
-    EXPECT_EQ(header(ColMrp), "M.R.P.");
-    EXPECT_EQ(header(ColRate), "Rate");
+    EXPECT_TRUE(w->Fg->isColumnHidden(OpStkLines::ColRate1));
+    EXPECT_EQ(header(OpStkLines::ColMrp), "M.R.P.");
+    EXPECT_EQ(header(OpStkLines::ColRate), "Rate");
     EXPECT_FALSE(w->TxtFrom->isVisible());
     EXPECT_FALSE(w->TxtTo->isVisible());
     EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("LblPrty"))->isVisible());
@@ -415,13 +413,13 @@ TEST_P(FrmOpStkPhrmWindowTest, TheCompanyCustomisationHidesAndRenames)
 // and the grid without the focus, show white.
 TEST_P(FrmOpStkPhrmWindowTest, TheCurrentCellIsPaleCyan)
 {
-    at(0, ColCode);
+    at(0, OpStkLines::ColCode);
     const QColor cyan(192, 255, 255);
     EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight), cyan);
-    EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, ColCode)));
+    EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, OpStkLines::ColCode)));
     WindowKeys::press(Qt::Key_Return);
     EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->currentIndex()));
-    EXPECT_FALSE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, ColCode)));
+    EXPECT_FALSE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, OpStkLines::ColCode)));
     w->CboGdn->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight),
@@ -445,27 +443,27 @@ TEST_P(FrmOpStkPhrmWindowTest, ListsDropDownWhenTheKeyboardReachesThem)
     }
     WindowKeys::closePopups(*w);
 
-    enter(0, ColCode, code(pcm));
-    at(0, ColUnit);
+    enter(0, OpStkLines::ColCode, code(pcm));
+    at(0, OpStkLines::ColUnit);
     WindowKeys::typeKeys(QStringLiteral("bo"));
     ASSERT_TRUE(w->CboUnit1->view()->isVisible());
     EXPECT_EQ(w->CboUnit1->currentText().toUpper(), "BO");
     WindowKeys::typeKeys(QStringLiteral("x"));
     WindowKeys::press(Qt::Key_Return);
     EXPECT_FALSE(w->CboUnit1->isVisible());
-    EXPECT_EQ(cell(0, ColUnit), "BOX");
+    EXPECT_EQ(cell(0, OpStkLines::ColUnit), "BOX");
     EXPECT_EQ(w->lines()[0].unitId, BOX);
 
-    at(0, ColTaxType);
+    at(0, OpStkLines::ColTaxType);
     WindowKeys::press(Qt::Key_Space);
     ASSERT_TRUE(w->cboTaxType->view()->isVisible());
     const QModelIndex shown = w->cboTaxType->view()->currentIndex();
-    const int next = std::min(int(TaxTypes().size()) - 1, shown.isValid() ? shown.row() + 1 : 0);
+    const int next = std::min(int(OpStkLines::TaxTypes().size()) - 1, shown.isValid() ? shown.row() + 1 : 0);
     WindowKeys::press(Qt::Key_Down);
     WindowKeys::press(Qt::Key_Return);
     EXPECT_FALSE(w->cboTaxType->isVisible());
-    EXPECT_EQ(cell(0, ColTaxType), TaxTypes()[next].name);
-    EXPECT_EQ(w->lines()[0].taxType, TaxTypes()[next].code);
+    EXPECT_EQ(cell(0, OpStkLines::ColTaxType), OpStkLines::TaxTypes()[next].name);
+    EXPECT_EQ(w->lines()[0].taxType, OpStkLines::TaxTypes()[next].code);
 }
 
 // The bar counts the rows the paging loads after S&how, from 0 at each

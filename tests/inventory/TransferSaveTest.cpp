@@ -340,4 +340,70 @@ TEST_P(TransferSaveTest, AFailedCheckReadStopsTheSaveWithOneBox)
     EXPECT_EQ(count(QStringLiteral("SP")), 0);
 }
 
+// A transfer saved in cartons shows its batch's balance in cartons, so the
+// window checks a typed quantity in the line's own unit.
+TEST_P(TransferSaveTest, ABatchBalanceIsShownInTheLinesUnit)
+{
+    TransferSave::Input in = transfer({{101, "B1", 1, 3, 150}});
+    const TransferSave::Result r = saveXfer(in);
+    ASSERT_TRUE(r.saved());
+    const Loaded d = Load(st(), r.issueId);
+    ASSERT_EQ(d.lines.size(), 1);
+    EXPECT_EQ(Id(d.lines[0], ColUnitId), 1);
+    EXPECT_DOUBLE_EQ(Num(d.lines[0], ColQty), 3);
+    // The hundred strips of B1, the transfer's own thirty counted back, are ten cartons.
+    EXPECT_DOUBLE_EQ(Num(d.lines[0], ColBatchBal), 10);
+}
+
+// A line moved to another unit carries the same goods: quantity, batch
+// balance, rate and MRP converted, its tax counted in the total even with
+// the tax in the footer; the stock rates are read again (no purchase: 0).
+TEST_P(TransferSaveTest, AnotherUnitConvertsTheLineAndCountsItsTax)
+{
+    struct Case {
+        const char* name;
+        QVariant fromUnit;  // the line's unit before
+        int toUnit;
+        double qty, balance, rate, mrp, amount, tax, total;
+    };
+    // A carton (unit 1) holds ten strips (unit 2); tax 5% on the rate.
+    const Case cases[] = {
+        {"strips to cartons", 2, 1, 3, 10, 150, 300, 450, 22.5, 472.5},
+        {"the same unit again", 2, 2, 30, 100, 15, 30, 450, 22.5, 472.5},
+        {"a line without a unit is in the first", QVariant(), 1, 3, 10, 150, 300, 450, 22.5, 472.5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Cells c = xline(1, {});
+        c[ColUnitId] = k.fromUnit;
+        c[ColBatchBal] = 100.0;
+        c[ColTaxRate] = 5.0;
+        c[ColStockistRate] = 14.5;
+        ChooseUnit(st(), c, k.toUnit, QStringLiteral("Ctn"), QDate(2026, 5, 10), {1, 2});
+        EXPECT_EQ(c[ColUnit].toString(), QStringLiteral("Ctn"));
+        EXPECT_EQ(Id(c, ColUnitId), k.toUnit);
+        EXPECT_DOUBLE_EQ(Num(c, ColQty), k.qty);
+        EXPECT_DOUBLE_EQ(Num(c, ColBatchBal), k.balance);
+        EXPECT_DOUBLE_EQ(Num(c, ColRate), k.rate);
+        EXPECT_DOUBLE_EQ(Num(c, ColMrp), k.mrp);
+        EXPECT_DOUBLE_EQ(Num(c, ColAmount), k.amount);
+        EXPECT_DOUBLE_EQ(Num(c, ColTaxVal), k.tax);
+        EXPECT_DOUBLE_EQ(Num(c, ColTotAmount), k.total);
+        EXPECT_DOUBLE_EQ(Num(c, ColStockistRate), 0);
+    }
+
+    // A tax type chosen with the tax in the footer leaves the total without it; none clears it.
+    Cells c = xline(1, {});
+    c[ColTaxRate] = 5.0;
+    ChooseTaxType(c, 6, QStringLiteral("VATI"), {1, 2});
+    EXPECT_EQ(Id(c, ColTaxTypeCode), 6);
+    EXPECT_EQ(c[ColTaxType].toString(), QStringLiteral("VATI"));
+    EXPECT_DOUBLE_EQ(Num(c, ColTaxVal), 21.43);
+    EXPECT_DOUBLE_EQ(Num(c, ColTotAmount), 450);
+    ChooseTaxType(c, 0, QString(), {2, 2});
+    EXPECT_EQ(Id(c, ColTaxTypeCode), 0);
+    EXPECT_DOUBLE_EQ(Num(c, ColTaxVal), 22.5);
+    EXPECT_DOUBLE_EQ(Num(c, ColTotAmount), 472.5);
+}
+
 INSTANTIATE_BOTH_BACKENDS(TransferSaveTest);

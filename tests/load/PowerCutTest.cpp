@@ -4,6 +4,7 @@
 // there in part, and the numbers stay without gaps.
 #include "LoadFixture.h"
 
+#include <QSet>
 #include <QThread>
 #include <random>
 
@@ -24,6 +25,32 @@ protected:
         Databases::openCompany(*s, st().gintNewId, st().gintOldId);
         return s;
     }
+
+    // A saver started and killed after a few of its saves, at a random point
+    // of the next one; its output. A saver that did not run fails the test.
+    QByteArray cutSaver(std::mt19937& random, const QString& tag, const QStringList& more = {})
+    {
+        auto p = saver(1000, tag, more);
+        p->start();
+        if (!p->waitForStarted()) {
+            ADD_FAILURE() << "the saver did not start";
+            return {};
+        }
+        const int first = static_cast<int>(random() % 4);
+        QByteArray out;
+        while (out.count("saved ") < first && p->state() == QProcess::Running)
+            if (p->waitForReadyRead(30000))
+                out += p->readAllStandardOutput();
+        if (p->state() != QProcess::Running) {
+            ADD_FAILURE() << "the saver ended before the cut: " << out.toStdString();
+            return out;
+        }
+        // The moment of the cut itself, not a wait for anything.
+        QThread::usleep(random() % 8000);
+        p->kill();
+        EXPECT_TRUE(p->waitForFinished(30000));
+        return out + p->readAllStandardOutput();
+    }
 };
 
 TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
@@ -34,21 +61,8 @@ TEST_P(PowerCutTest, AKilledSaveLeavesWholeBillsOnly)
     int cutsInsideTheRun = 0;
     for (int cut = 0; cut < cuts; ++cut) {
         SCOPED_TRACE("cut " + std::to_string(cut));
-        auto p = saver(1000, QStringLiteral("c%1").arg(cut));
-        p->start();
-        ASSERT_TRUE(p->waitForStarted());
-        // The cut comes after a few bills, at a random point of a save.
-        const int billsFirst = static_cast<int>(random() % 4);
-        QByteArray out;
-        while (out.count("saved ") < billsFirst && p->state() == QProcess::Running)
-            if (p->waitForReadyRead(30000))
-                out += p->readAllStandardOutput();
-        ASSERT_EQ(p->state(), QProcess::Running) << out.toStdString();
-        // The moment of the cut itself, not a wait for anything.
-        QThread::usleep(random() % 8000);
-        p->kill();
-        ASSERT_TRUE(p->waitForFinished(30000));
-        out += p->readAllStandardOutput();
+        const QByteArray out = cutSaver(random, QStringLiteral("c%1").arg(cut));
+        ASSERT_FALSE(HasFailure());
         if (!out.contains("done "))
             ++cutsInsideTheRun;
         collect(out, saved);
@@ -108,6 +122,78 @@ TEST_P(PowerCutTest, AKillBeforeTheBillWiseDialogLeavesTheBillOpen)
     q.finish();
     EXPECT_EQ(BooksCheck::Faults(*s), QStringList{});
     s->closeCompany();
+}
+
+// A transfer saver killed at a random moment, 20 times over: after each cut
+// every transfer is whole, its issue (191) and its receipt (192) under one
+// prefix and number, each with its lines, stock journal, batch movement and
+// stock link, or neither of them is there; every transfer reported saved is.
+TEST_P(PowerCutTest, AKilledTransferSaveLeavesBothDocumentsOrNeither)
+{
+    mst().execute(QStringLiteral("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'BACK', "
+                                 "'Back Store')"),
+                  {st().gintNewId});
+    mst().execute(QStringLiteral("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (2, ?, 1, "
+                                 "'ANX', 'Annexe')"),
+                  {st().gintNewId});
+    constexpr int cuts = 20;
+    std::mt19937 random(20261216);
+    QSet<long long> reported;
+    int cutsInsideTheRun = 0;
+    for (int cut = 0; cut < cuts; ++cut) {
+        SCOPED_TRACE("cut " + std::to_string(cut));
+        const QByteArray out = cutSaver(random, QStringLiteral("t%1").arg(cut), {QStringLiteral("--transfers")});
+        ASSERT_FALSE(HasFailure());
+        if (!out.contains("done "))
+            ++cutsInsideTheRun;
+        QHash<QString, Saved> saved;
+        collect(out, saved);
+        for (const Saved& s : saved)
+            reported << s.no.toLongLong();
+
+        std::unique_ptr<AppState> s;
+        try {
+            s = reopen();
+        } catch (const DbError& e) {
+            FAIL() << "the company does not open after the cut: " << e.what();
+        }
+        Connection& yr = *s->gcnYear;
+        // Each number: one issue and one receipt, or nothing.
+        QHash<long long, QSet<int>> kinds;
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT DocNo, DocId, SPId FROM SP"));
+        while (q.next()) {
+            const long long no = q.value(0).toLongLong();
+            const int kind = q.value(1).toInt();
+            EXPECT_FALSE(kinds[no].contains(kind)) << "number " << no << " twice as " << kind;
+            kinds[no] << kind;
+        }
+        q.finish();
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+            EXPECT_EQ(it.value(), (QSet<int>{191, 192})) << "transfer " << it.key() << " is there in part";
+        for (long long no : reported)
+            EXPECT_TRUE(kinds.contains(no)) << "transfer " << no << " was reported saved and is gone";
+        // And each document whole: two lines, a stock journal of two rows, a
+        // batch movement and a stock link.
+        const long long docs = yr.value(QStringLiteral("SELECT count(*) FROM SP")).toLongLong();
+        EXPECT_EQ(docs, 2 * kinds.size());
+        auto count = [&](const QString& sql) { return yr.value(sql).toLongLong(); };
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SPDet")), 2 * docs);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF1 WHERE DocId IN (191, 192)")), docs);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SF2, SF1 WHERE SF2.SF1Id = SF1.SF1Id AND SF1.DocId IN "
+                                       "(191, 192)")),
+                  2 * docs);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PrdEntDet WHERE DocId IN (191, 192)")), docs);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MdlsDefM, SP WHERE MdlsDefM.MdlId = 20 AND "
+                                       "MdlsDefM.EngnId = 2 AND MdlsDefM.MdlFrTrnId = SP.SPId")),
+                  docs);
+        // What left the Main godown arrived in the Back Store.
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 191 AND GdnId = 1")) +
+                      count(QStringLiteral("SELECT count(*) FROM SP WHERE DocId = 192 AND GdnId = 2")),
+                  docs);
+        s->closeCompany();
+    }
+    EXPECT_EQ(cutsInsideTheRun, cuts);
+    EXPECT_GT(reported.size(), 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(PowerCutTest);

@@ -6,10 +6,14 @@
 // then "done saved=<n> busy=<n> clashes=<n> failed=<n>" (clashes: saves that
 // met another workstation's key or number). Exits 0 when every bill was saved.
 // With --hold the saver stops after its first bill's commit, where the
-// window would show the bill-wise dialog, until it is killed.
+// window would show the bill-wise dialog, until it is killed. With
+// --transfers it saves transfers from godown 1 to godown 2 instead (issue
+// and receipt), printing the issue's line:
+//     saved <issue SPId> 191 <prefix> <number> <tag>
 #include "LoadCompany.h"
 #include "core/Databases.h"
 #include "core/Msg.h"
+#include "inventory/TransferSave.h"
 #include "sales/SalesDoc.h"
 #include "sales/SalesSave.h"
 
@@ -76,6 +80,35 @@ SalesSave::Input bill(long long partyId, int i, const QString& tag)
     return in;
 }
 
+// A transfer of one strip of the batch and two of the plain product.
+TransferSave::Input transfer()
+{
+    using namespace TransferDoc;
+    TransferSave::Input in;
+    TransferSave::Header& h = in.header;
+    h.docPref = QStringLiteral("GT");
+    h.docNo = QStringLiteral("1");
+    h.docDate = QDate(2026, 5, 10);
+    h.from = {1, 1};
+    h.to = {2, 2};
+    for (long long prdId : {LoadCompany::kBatched, LoadCompany::kPlain}) {
+        const bool batched = prdId == LoadCompany::kBatched;
+        Cells c = EmptyLine(int(in.lines.size()) + 1);
+        c[ColPrdId] = prdId;
+        c[ColBatch] = batched ? LoadCompany::kBatch : QString();
+        c[ColExpiry] = batched ? QStringLiteral("31/Mar/2028") : QString();
+        c[ColQty] = batched ? 1.0 : 2.0;
+        c[ColRate] = 15.0;
+        c[ColMrp] = 30.0;
+        c[ColUnitId] = LoadCompany::kStrip;
+        c[ColPrdNoCtrl] = batched ? QStringLiteral("1") : QStringLiteral("0");
+        c[ColPrdEntId] = batched ? 1 : 0;
+        LineAmounts(c, {2, 2});
+        in.lines << c;
+    }
+    return in;
+}
+
 // The databases a save reads and writes, opened as they stand. The
 // program's open path also checks each one's structure, a round of catalogue
 // reads per database that made a restart on the server take seconds; the
@@ -90,6 +123,9 @@ void openForSaving(AppState& st, int newId, int oldId)
     st.gcnYear = Databases::openExisting(st, Databases::yearDb(newId, oldId));
     st.gintNewId = newId;
     st.gintOldId = oldId;
+    // The transfer's checks keep its date inside the year.
+    st.gdtFrDate = Databases::financialYearStart(QDate(2026, 5, 10));
+    st.gdtToDate = st.gdtFrDate.addYears(1).addDays(-1);
 }
 
 }  // namespace
@@ -101,6 +137,7 @@ int main(int argc, char** argv)
     for (const char* o : {"data", "new", "old", "party", "bills", "tag", "host", "port", "user", "prefix"})
         p.addOption(QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("hold")));
+    p.addOption(QCommandLineOption(QStringLiteral("transfers")));
     p.process(app);
 
     // Boxes go to the error output; each is answered with its default. A
@@ -142,6 +179,22 @@ int main(int argc, char** argv)
     constexpr int kTries = 200;
     for (int i = 0; i < bills; ++i) {
         const QString billTag = QStringLiteral("%1-%2").arg(tag).arg(i);
+        if (p.isSet(QStringLiteral("transfers"))) {
+            TransferSave::Input in = transfer();
+            const TransferSave::Result r = TransferSave::Save(st, in);
+            if (!r.saved()) {
+                say(QStringLiteral("lost ") + billTag);
+                break;
+            }
+            ++saved;
+            say(QStringLiteral("saved %1 %2 %3 %4 %5")
+                    .arg(r.issueId)
+                    .arg(TransferDoc::KindIssue)
+                    .arg(in.header.docPref)
+                    .arg(r.docNo)
+                    .arg(billTag));
+            continue;
+        }
         SalesSave::Input in = bill(partyId, i, billTag);
         bool done = false;
         for (int attempt = 0; attempt < kTries && !done; ++attempt) {

@@ -2,11 +2,16 @@
 #include "MastersFixture.h"
 #include "masters/ProductRates.h"
 #include "masters/ui/frmPrdRate.h"
+#include "masters/ui/MastersUi.h"
 #include "MastersTexts.h"
 #include "core/ui/DateField.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -115,6 +120,72 @@ TEST_P(frmPrdRateTest, F6SavesAsTheSaveButtonDoes)
     QTest::keyClick(win->txtSalRate, Qt::Key_F6);
     EXPECT_EQ(rec.texts(), QStringList{Shown::ProductRates::MsgNoParty});
     EXPECT_TRUE(win->cboParty->hasFocus());
+}
+
+TEST_P(frmPrdRateTest, PercentagesAndRatesOutOfRangeAreRefusedKeyByKey)
+{
+    win->SetProduct(prd);
+    const struct {
+        QLineEdit* box;
+        const char* before;
+        const char* key;
+        const char* message;  // empty: the key is taken
+    } cases[] = {
+        {win->txtTaxRate, "66", "6", "Percentage cannot be more than 100."},
+        {win->txtTaxRate, "10", "0", ""},
+        {win->txtSGSTRate, "10", "1", "Percentage cannot be more than 100."},
+        {win->txtIGSTRate, "12", "5", "Percentage cannot be more than 100."},
+        {win->txtCESSRate, "99.", "5", ""},
+        {win->txtDiscRate, "100", "5", "Percentage cannot be more than 100."},
+        {win->txtSalRate, "99999999", "9", "Rate cannot be more than 99999999."},
+        {win->txtMRP, "9999999", "9", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + c.key);
+        c.box->setFocus();
+        c.box->setText(QString::fromLatin1(c.before));
+        c.box->setCursorPosition(int(c.box->text().size()));
+        rec.clear();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.key));
+        if (*c.message) {
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
+            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.before));
+        } else {
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.before) + QString::fromLatin1(c.key));
+            EXPECT_TRUE(rec.boxes.empty());
+        }
+    }
+}
+
+TEST_P(frmPrdRateTest, OpenedBesideAnotherWindowItStaysInsideTheDocumentAreaWithTheProductNameWhole)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1366, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    st().gfrmMain = &main;
+    const auto noMain = qScopeGuard([this] { st().gfrmMain = nullptr; });
+    auto* other = new QWidget;
+    other->resize(1000, 620);
+    MastersUi::showWindow(st(), other);
+    auto* rates = new frmPrdRate(st());
+    rates->SetProduct(prd);
+    MastersUi::showWindow(st(), rates);
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* s : area->subWindowList())
+        if (s->widget() == rates)
+            sub = s;
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
+        << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x" << sub->height();
+    EXPECT_GE(rates->width(), 700);
+    // The product's name spans the row, past the unit and the date beneath it.
+    EXPECT_GT(rates->txtPrdName->width(), rates->cboUnit->width() + rates->DTPDate->width());
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmPrdRateTest);

@@ -184,27 +184,57 @@ TEST_P(EntryKeysTest, ANewBillOpensOnTheGridsFirstColumns)
     EXPECT_TRUE(w->Fg->viewport()->rect().contains(code.center()));
 }
 
-TEST_P(EntryKeysTest, TheGridShowsItsCursorOnlyWithTheFocus)
+// The grid's cursor is painted while the grid has the focus, and not while
+// a field off the grid has it.
+void ExpectCursorOnlyWithFocus(QTableView* grid, QWidget* other)
 {
-    auto w = newSale();
-    w->Fg->setFocus();
-    w->Fg->setCurrentIndex(w->Fg->model()->index(0, SalesDoc::ColCode));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, SalesDoc::ColCode));
     QCoreApplication::processEvents();
-    const QRect cell = w->Fg->visualRect(w->Fg->currentIndex());
-    const QPoint corner = cell.topLeft() + QPoint(3, 3);
+    const QPoint corner = grid->visualRect(grid->currentIndex()).topLeft() + QPoint(3, 3);
     // The cursor's colour, not the grid's white (drawn slightly blended).
     const auto cursorShown = [&] {
-        const QColor c = w->Fg->viewport()->grab().toImage().pixelColor(corner);
+        const QColor c = grid->viewport()->grab().toImage().pixelColor(corner);
         return c.red() < 224 && c.green() > 240 && c.blue() > 240;
     };
     EXPECT_TRUE(cursorShown());
-    w->txtDiscRate->setEnabled(true);
-    w->txtDiscRate->setFocus();
+    other->setEnabled(true);
+    other->setFocus();
     QCoreApplication::processEvents();
     EXPECT_FALSE(cursorShown());
-    w->Fg->setFocus();
+    grid->setFocus();
     QCoreApplication::processEvents();
     EXPECT_TRUE(cursorShown());
+}
+
+TEST_P(EntryKeysTest, TheGridShowsItsCursorOnlyWithTheFocus)
+{
+    {
+        auto w = newSale();
+        ExpectCursorOnlyWithFocus(w->Fg, w->txtDiscRate);
+    }
+    QMdiArea area;
+    QPointer<FrmPurPhrmI> w = newPurchaseIn(area);
+    ASSERT_TRUE(w);
+    ExpectCursorOnlyWithFocus(w->Fg, w->TxtDiscRate);
+}
+
+TEST_P(EntryKeysTest, PageDownInThePurchaseHeaderGoesToTheFirstFreeLine)
+{
+    QMdiArea area;
+    QPointer<FrmPurPhrmI> w = newPurchaseIn(area);
+    ASSERT_TRUE(w);
+    w->Fg->horizontalScrollBar()->setValue(w->Fg->horizontalScrollBar()->maximum());
+    for (QWidget* f : std::initializer_list<QWidget*>{w->TxtBillNo, w->CmbParty->lineEdit()}) {
+        w->DTPDate->setFocus();
+        f->setFocus();
+        QCoreApplication::processEvents();
+        WindowKeys::press(Qt::Key_PageDown);
+        EXPECT_EQ(QApplication::focusWidget(), w->Fg);
+        EXPECT_EQ(w->Fg->currentIndex().row(), 0);
+        EXPECT_EQ(w->Fg->currentIndex().column(), 2);
+        EXPECT_EQ(w->Fg->horizontalScrollBar()->value(), 0);
+    }
 }
 
 }  // namespace

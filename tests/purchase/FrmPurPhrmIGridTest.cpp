@@ -1,7 +1,8 @@
 // The purchase window's line grid and footer driven with keys: lines typed
 // by code and through the product picker, refused cells and keys with their
-// messages, the check of a line that is left, line deletion, the unit and
-// tax-type lists, the footer boxes, the rate calculator and the totals.
+// messages, the check of a line that is left, the unit and tax-type lists,
+// the footer boxes, the rate calculator and the totals (the range checks and
+// Delete are tested with the sales window's in TradeGridTest).
 #include "FrmPurPhrmIFixture.h"
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
@@ -347,48 +348,6 @@ TEST_P(FrmPurPhrmIGridTest, LeavingALineChecksItsQuantityAndMrp)
     EXPECT_EQ(row(*w), 1);
 }
 
-TEST_P(FrmPurPhrmIGridTest, DeleteKeyRemovesALineAndTheRestMoveUp)
-{
-    auto w = newPurchase();
-    goTo(*w, 0, ColCode);
-    typeLine(*w, QStringLiteral("PCM"), QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("20"));
-    goTo(*w, 1, ColCode);
-    typeLine(*w, QStringLiteral("AMX"), QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("40"));
-    goTo(*w, 2, ColCode);
-    typeLine(*w, QStringLiteral("PCM"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("20"));
-    EXPECT_EQ(w->LblGross->text(), QStringLiteral("165.00"));
-    rec.clear();
-
-    // Delete elsewhere than on the code or name, or on the entry row: nothing.
-    goTo(*w, 1, ColHsn);
-    QTest::keyClick(w->Fg, Qt::Key_Delete);
-    goTo(*w, 3, ColCode);
-    QTest::keyClick(w->Fg, Qt::Key_Delete);
-    EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_EQ(w->lineCount(), 4);
-
-    // No keeps the line.
-    rec.answers.push_back(Msg::No);
-    goTo(*w, 1, ColName);
-    QTest::keyClick(w->Fg, Qt::Key_Delete);
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the AMOXYCILLIN 250")});
-    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
-    EXPECT_EQ(w->lineCount(), 4);
-
-    rec.answers.push_back(Msg::Yes);
-    QTest::keyClick(w->Fg, Qt::Key_Delete);
-    EXPECT_EQ(w->lineCount(), 3);
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(w->cellText(r, ColSr), QString::number(r + 1));
-    EXPECT_EQ(w->cellText(1, ColCode), QStringLiteral("PCM"));
-    EXPECT_EQ(w->cellText(1, ColAmount), QStringLiteral("5.00"));
-    EXPECT_EQ(w->cellText(2, ColCode), QString());
-    EXPECT_EQ(w->state.lngDelDetIds, QList<long long>{0});
-    EXPECT_EQ(w->LblGross->text(), QStringLiteral("105.00"));
-    EXPECT_EQ(w->lblQty->text(), QStringLiteral("11"));
-    EXPECT_EQ(QApplication::focusWidget(), w->Fg);
-}
-
 TEST_P(FrmPurPhrmIGridTest, UnitAndTaxTypeComeFromTheirLists)
 {
     mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (7, 'Box', 'Box')"));
@@ -435,9 +394,7 @@ TEST_P(FrmPurPhrmIGridTest, UnitAndTaxTypeComeFromTheirLists)
     goTo(*w, 0, ColTaxType);
     QTest::keyClicks(w->Fg, QStringLiteral(" "));
     ASSERT_TRUE(w->cboTaxType->isVisible());
-    WindowKeys::closePopups(*w);
-    w->cboTaxType->setCurrentIndex(w->cboTaxType->findText(QStringLiteral("VATI")));
-    QTest::keyClick(w->cboTaxType, Qt::Key_Return);
+    WindowKeys::pickInList(*w, w->cboTaxType, QStringLiteral("VATI"));
     EXPECT_FALSE(w->cboTaxType->isVisible());
     EXPECT_EQ(w->cellText(0, ColTaxType), QStringLiteral("VATI"));
     EXPECT_EQ(w->cellText(0, ColActualRate), QStringLiteral("100.00"));
@@ -506,6 +463,57 @@ TEST_P(FrmPurPhrmIGridTest, FooterBoxesDeriveTheirPairsAndTheNetIsRounded)
     EXPECT_EQ(w->TxtAOVal->text(), QStringLiteral("19.76"));  // 1.04% of 1900
     EXPECT_EQ(w->TxtLOVal->text(), QStringLiteral("19.00"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+}
+
+TEST_P(FrmPurPhrmIGridTest, FooterNumbersOutOfRangeAreRefusedKeyByKey)
+{
+    auto w = newPurchase();
+    goTo(*w, 0, ColCode);
+    typeLine(*w, QStringLiteral("PCM"), QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("150"));
+    rec.clear();
+    const struct {
+        QLineEdit* box;
+        const char* before;
+        const char* key;
+        const char* message;  // empty: the key is taken
+    } cases[] = {
+        {w->TxtDiscRate, "15", "0", "Percentage cannot be more than 100."},
+        {w->TxtDiscRate, "10", "0", ""},
+        {w->TxtSTaxRate, "99.", "9", ""},
+        {w->TxtAORate, "200", ".", "Percentage cannot be more than 100."},
+        {w->TxtLORate, "1000", "5", "Percentage cannot be more than 100."},
+        {w->TxtFGRate, "50", "1", "Percentage cannot be more than 100."},
+        {w->TxtDiscVal, "1234567890", "1", "Amount cannot be more than 9999999999."},
+        {w->TxtSTaxVal, "999999999", "9", ""},
+        {w->TxtAOVal, "9999999999", "0", "Amount cannot be more than 9999999999."},
+        {w->TxtFGVal, "10000000000", "5", "Amount cannot be more than 9999999999."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + c.key);
+        c.box->setFocus();
+        c.box->setText(QString::fromLatin1(c.before));
+        c.box->setCursorPosition(int(c.box->text().size()));
+        rec.clear();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.key));
+        if (*c.message) {
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.before));
+            ASSERT_EQ(rec.boxes.size(), 1u);
+            EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
+            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+            EXPECT_TRUE(c.box->hasFocus());
+        } else {
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.before) + QString::fromLatin1(c.key));
+            EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
+        }
+    }
+    // A selection the key replaces is judged by what it leaves.
+    w->TxtDiscRate->setFocus();
+    w->TxtDiscRate->setText(QStringLiteral("95"));
+    w->TxtDiscRate->selectAll();
+    rec.clear();
+    QTest::keyClicks(w->TxtDiscRate, QStringLiteral("5"));
+    EXPECT_EQ(w->TxtDiscRate->text(), QStringLiteral("5"));
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_P(FrmPurPhrmIGridTest, RateCalculatorFillsStockistOrRetailRates)
@@ -603,45 +611,5 @@ TEST_P(FrmPurPhrmIGridTest, KeystrokeOnALargeGridRecomputesQuickly)
 }
 
 }  // namespace
-
-TEST_P(FrmPurPhrmIGridTest, NumbersOutOfRangeAreRefusedWhereTheyAreTypedWithASayingWhy)
-{
-    struct Case {
-        int col;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {ColQty, "12345678901234567890", "Quantity cannot be more than 9999999."},
-        {ColQty, "-3", "Quantity cannot be negative."},
-        {ColFreeQty, "10000000", "Quantity cannot be more than 9999999."},
-        {ColRate, "-5", "Rate cannot be negative."},
-        {ColRate, "123456789", "Rate cannot be more than 99999999."},
-        {ColMrp, "100000000", "Rate cannot be more than 99999999."},
-        {ColDiscRate, "101", "Percentage cannot be more than 100."},
-        {ColDiscVal, "-1", "Amount cannot be negative."},
-        {ColDisc2Rate, "250", "Percentage cannot be more than 100."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        auto w = newPurchase();
-        goTo(*w, 0, ColCode);
-        typeCell(*w, QStringLiteral("PCM"));
-        goTo(*w, 0, ColQty);
-        typeCell(*w, QStringLiteral("2"));
-        goTo(*w, 0, ColRate);
-        typeCell(*w, QStringLiteral("10"));
-        rec.clear();
-        const QString before = w->cellText(0, c.col);
-        goTo(*w, 0, c.col);
-        typeCell(*w, QString::fromLatin1(c.text));
-        ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
-        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
-        EXPECT_TRUE(w->txtGrid->isVisible());
-        EXPECT_EQ(w->cellText(0, c.col), before);
-        w->Fg->setFocus();
-        rec.clear();
-    }
-}
 
 INSTANTIATE_BOTH_BACKENDS(FrmPurPhrmIGridTest);

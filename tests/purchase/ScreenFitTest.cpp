@@ -1,6 +1,7 @@
 // Every window of the main menu on a 1366 x 768 screen: the window fits the
 // screen and every caption (labels, buttons, frames, grid headings) is shown
-// whole at the size the window opens with.
+// whole at the size the window opens with; no shown grid column is headed by
+// a bare number.
 #include "support/TestSupport.h"
 #include "accounts/ui/AccountsWindows.h"
 #include "core/MenuTree.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
 #include <QTreeView>
@@ -116,6 +118,9 @@ QStringList cutCaptions(QWidget* top)
             for (const QString& line : t.split(QLatin1Char('\n')))
                 report(v, QStringLiteral("column %1: %2").arg(c).arg(line),
                        h->fontMetrics().horizontalAdvance(line) + margin, h->sectionSize(c));
+            // A heading of digits alone is a column number, not a caption.
+            if (static const QRegularExpression digits(QStringLiteral("^\\s*\\d+\\s*$")); digits.match(t).hasMatch())
+                out << QStringLiteral("%1 column %2 is headed \"%3\"").arg(v->objectName()).arg(c).arg(t.trimmed());
         }
     }
     return out;

@@ -249,12 +249,12 @@ TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
     EXPECT_EQ(ran, QStringList{QStringLiteral("93 41")});
     EXPECT_TRUE(rec.boxes.empty());
 
-    setCode(QStringLiteral("3"));
+    setCode(QStringLiteral("9"));
     EXPECT_FALSE(CounterPrint::Print(st()));
     setCode(QVariant());
     EXPECT_FALSE(CounterPrint::Print(st()));
     EXPECT_EQ(rec.texts(),
-              (QStringList{QStringLiteral("The text layout mdlCntr8X6Ph of print format 3 is not available in this "
+              (QStringList{QStringLiteral("The text layout mdlRavoltMedDC of print format 9 is not available in this "
                                           "program yet; the bill is saved but not printed."),
                            QStringLiteral("Either selected printing format is not valid OR format not selected.")}));
     TextLayouts::Add(QStringLiteral("mdlBill8X6"), real);

@@ -1,7 +1,8 @@
 // The sales window's line grid driven with keys: a product typed by code
 // with its batch pop-up and a quantity spread over the batches, the key
 // rules with their messages, the editors laid over a cell, the check of a
-// line that is left, the removal of a line and the product colours.
+// line that is left and the product colours (the range checks and Delete
+// are tested with the purchase window's in TradeGridTest).
 #include "SalesFixture.h"
 #include "support/WindowKeys.h"
 #include "core/LibFun01.h"
@@ -128,27 +129,6 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), key);
         QCoreApplication::processEvents();
     }
-    // Product lines put straight into the grid, an entry row after them.
-    static void lines(FrmSalesPhrmI& w, int count, double qty = 2)
-    {
-        QList<SalesLine> ls;
-        for (int i = 0; i < count; ++i) {
-            SalesLine l = EmptyLine(i + 1);
-            l.cell[ColPrdId] = 101 + i % 2;
-            l.cell[ColCode] = QStringLiteral("P%1").arg(i + 1);
-            l.cell[ColName] = QStringLiteral("PRODUCT %1").arg(i + 1);
-            l.cell[ColPrdNoCtrl] = QStringLiteral("0");
-            l.cell[ColQty] = qty;
-            l.cell[ColRate] = 5.0;
-            l.cell[ColActualRate] = 5.0;
-            l.cell[ColAmount] = qty * 5;
-            l.cell[ColTotQty] = 100.0;
-            ls << l;
-        }
-        ls << EmptyLine(count + 1);
-        w.state.lines = ls;
-        w.CalNet();
-    }
     QStringList column(const FrmSalesPhrmI& w, int col) const
     {
         QStringList out;
@@ -265,18 +245,18 @@ TEST_P(FrmSalesPhrmIGridTest, KeysRefusedByTheDocumentsRulesSayWhy)
          "Validation message"},
         {"line from a challan", "mnuSalesW1",
          [](FrmSalesPhrmI& w) {
-             lines(w, 1);
+             putLines(w, 1);
              w.state.lines[0].cell[ColDcId] = 7;
              w.state.lines[0].cell[ColDcNo] = QStringLiteral("DC-9");
          },
          0, ColQty, challan, "Information Message"},
         {"no godown", "mnuSalesW1", [](FrmSalesPhrmI& w) { w.state.ids.gdnId = 0; }, 0, ColCode,
          "Please select Godown.", "Message"},
-        {"tax-reverse discount", "mnuSalesR1", [](FrmSalesPhrmI& w) { lines(w, 1); }, 0, ColDisc2Rate,
+        {"tax-reverse discount", "mnuSalesR1", [](FrmSalesPhrmI& w) { putLines(w, 1); }, 0, ColDisc2Rate,
          "This is Tax reverse calculated discount. You can not change it.", "Informative message..."},
         {"discount as large as the amount", "mnuSalesW1",
          [](FrmSalesPhrmI& w) {
-             lines(w, 1);
+             putLines(w, 1);
              w.state.lines[0].cell[ColDiscVal] = 10.0;
          },
          0, ColSgstRate, "Discount can not be greater or same as Amount.", "Validation Message"},
@@ -307,7 +287,7 @@ TEST_P(FrmSalesPhrmIGridTest, KeysRefusedByTheDocumentsRulesSayWhy)
 TEST_P(FrmSalesPhrmIGridTest, TextEditorTakesNumbersOnlyAndEnterStoresOrClears)
 {
     auto w = newBill();
-    lines(*w, 1);
+    putLines(*w, 1);
     at(*w, 0, ColDiscRate);
     press(QStringLiteral("1a2"));
     EXPECT_EQ(w->txtGrid->text(), QStringLiteral("12"));
@@ -346,7 +326,7 @@ TEST_P(FrmSalesPhrmIGridTest, TextEditorTakesNumbersOnlyAndEnterStoresOrClears)
 TEST_P(FrmSalesPhrmIGridTest, ExpiryDateIsTheManufacturingDateToo)
 {
     auto w = newBill();
-    lines(*w, 1);
+    putLines(*w, 1);
     at(*w, 0, ColExpiry);
     press(QStringLiteral("3"));
     ASSERT_TRUE(w->DTPFgDate->isVisible());
@@ -364,7 +344,7 @@ TEST_P(FrmSalesPhrmIGridTest, ExpiryDateIsTheManufacturingDateToo)
 TEST_P(FrmSalesPhrmIGridTest, ALineWithoutQuantityCannotBeLeft)
 {
     auto w = newBill();
-    lines(*w, 2, 0);
+    putLines(*w, 2, 0);
     at(*w, 0, ColQty);
     rec.clear();
     press(Qt::Key_Down);
@@ -388,7 +368,7 @@ TEST_P(FrmSalesPhrmIGridTest, ALineWithoutQuantityCannotBeLeft)
 TEST_P(FrmSalesPhrmIGridTest, EnterWalksTheLineAndLeavesTheGridFromAnEmptyName)
 {
     auto w = newBill();
-    lines(*w, 1);
+    putLines(*w, 1);
     int last = ColCount - 1;
     while (w->columnWidth(last) == 0)
         --last;
@@ -407,44 +387,6 @@ TEST_P(FrmSalesPhrmIGridTest, EnterWalksTheLineAndLeavesTheGridFromAnEmptyName)
     press(Qt::Key_Return);
     EXPECT_FALSE(w->Fg->hasFocus());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-}
-
-TEST_P(FrmSalesPhrmIGridTest, DeleteAsksAndMovesTheLowerLinesUp)
-{
-    auto w = newBill();
-    lines(*w, 4);
-    at(*w, 1, ColName);
-    rec.answers.push_back(Msg::No);
-    press(Qt::Key_Delete);
-    ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are you sure to delete the product?"));
-    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
-    EXPECT_EQ(w->state.lines.size(), 5);
-    rec.answers.push_back(Msg::Yes);
-    press(Qt::Key_Delete);
-    EXPECT_EQ(column(*w, ColCode), QStringList({"P1", "P3", "P4", ""}));
-    EXPECT_EQ(column(*w, ColSr), QStringList({"1", "2", "3", "4"}));
-    EXPECT_EQ(w->LblGross->text(), QStringLiteral("30.00"));
-    // The last line leaves its row as the entry row.
-    at(*w, 2, ColCode);
-    rec.answers.push_back(Msg::Yes);
-    press(Qt::Key_Delete);
-    EXPECT_EQ(column(*w, ColCode), QStringList({"P1", "P3", ""}));
-    EXPECT_EQ(column(*w, ColSr), QStringList({"1", "2", "3"}));
-    // Nothing to delete on the entry row.
-    rec.clear();
-    at(*w, 2, ColCode);
-    press(Qt::Key_Delete);
-    EXPECT_TRUE(rec.boxes.empty());
-    // A code emptied in its editor gives the line up too.
-    at(*w, 0, ColCode);
-    press(Qt::Key_Backspace);
-    EXPECT_EQ(w->txtGrid->text(), QStringLiteral("P"));
-    press(Qt::Key_Backspace);
-    press(Qt::Key_Return);
-    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(column(*w, ColCode), QStringList({"P3", ""}));
-    EXPECT_EQ(w->LblGross->text(), QStringLiteral("10.00"));
 }
 
 TEST_P(FrmSalesPhrmIGridTest, ABrowsedBillTakesNoKeys)
@@ -487,7 +429,7 @@ TEST_P(FrmSalesPhrmIGridTest, ProductCodeAndNameTakeTheProductsColour)
         auto w = newBill();
         mst().execute(QStringLiteral("UPDATE PrdMst SET PrdExt2 = ? WHERE PrdId = 101"), {QString::fromLatin1(c.ext2)});
         w->settings.strPrdColor = QString::fromLatin1(c.setting);
-        lines(*w, 1);
+        putLines(*w, 1);
         w->PrdSetColor(0, 101);
         for (int col : {ColCode, ColName})
             EXPECT_EQ(w->Fg->model()->index(0, col).data(Qt::ForegroundRole).value<QColor>(), c.colour);
@@ -648,43 +590,10 @@ TEST_P(FrmSalesPhrmIGridTest, FirstLetterOnTheNameStartsTheSearch)
 
 }  // namespace
 
-TEST_P(FrmSalesPhrmIGridTest, NumbersOutOfRangeAreRefusedWhereTheyAreTypedWithASayingWhy)
-{
-    struct Case {
-        int col;
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {ColQty, "12345678901234567890", "Quantity cannot be more than 9999999."},
-        {ColFreeQty, "10000000", "Quantity cannot be more than 9999999."},
-        {ColRate, "-5", "Rate cannot be negative."},
-        {ColRate, "123456789", "Rate cannot be more than 99999999."},
-        {ColAmount, "99999999999", "Amount cannot be more than 9999999999."},
-        {ColDiscRate, "150", "Percentage cannot be more than 100."},
-        {ColDiscVal, "-2", "Amount cannot be negative."},
-        {ColMrp, "-20", "Rate cannot be negative."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        auto w = newBill();
-        lines(*w, 1);
-        const QString before = w->cellText(0, c.col);
-        at(*w, 0, c.col);
-        press(QString::fromLatin1(c.text));
-        press(Qt::Key_Return);
-        ASSERT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
-        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
-        EXPECT_TRUE(w->txtGrid->isVisible());
-        EXPECT_EQ(w->cellText(0, c.col), before);
-        rec.clear();
-    }
-}
-
 TEST_P(FrmSalesPhrmIGridTest, FooterAmountsOutOfRangeAreRefusedKeyByKey)
 {
     auto w = newBill();
-    lines(*w, 1);
+    putLines(*w, 1);
     const struct {
         QLineEdit* field;
         const char* before;
@@ -710,7 +619,7 @@ TEST_P(FrmSalesPhrmIGridTest, FooterOfATwoLineBillShowsTheHandWorkedFiguresUnder
     // Tax in the lines, on the rate.
     setFormString(options({{4, '2'}, {6, '2'}}));
     auto w = newBill();
-    lines(*w, 2);
+    putLines(*w, 2);
     struct Cells {
         double qty, rate, mrp, discRate, discVal;
     } const cells[] = {{10, 20, 30, 5, 10}, {2, 50, 60, 0, 0}};

@@ -163,6 +163,7 @@ TEST_P(FrmSalesPhrmIWindowTest, EachKindOpensWithItsCaptionSettingsAndDefaults)
         EXPECT_EQ(w->columnWidth(ColFreeQty) == 0, c.retail);
         EXPECT_EQ(w->columnWidth(ColDcNo) == 0, c.retail);
         EXPECT_EQ(w->columnWidth(ColDcDate) > 0, true);
+        EXPECT_EQ(w->columnHeader(ColDcDate), QStringLiteral("DC Date  "));
         EXPECT_EQ(w->columnWidth(ColPrdId), 0);
         EXPECT_EQ(w->columnWidth(ColTaxRate), 0);  // tax in the footer
         EXPECT_EQ(w->columnHeader(ColAddOnFG), QStringLiteral("Add other"));

@@ -214,5 +214,28 @@ protected:
         return s;
     }
 
+    // Lines of products P1, P2, ... (ids 101 and 102 in turn) at 5.00 put
+    // straight into the sales window's grid, an entry row after them.
+    static void putLines(FrmSalesPhrmI& w, int count, double qty = 2)
+    {
+        QList<SalesDoc::SalesLine> ls;
+        for (int i = 0; i < count; ++i) {
+            SalesDoc::SalesLine l = SalesDoc::EmptyLine(i + 1);
+            l.cell[SalesDoc::ColPrdId] = 101 + i % 2;
+            l.cell[SalesDoc::ColCode] = QStringLiteral("P%1").arg(i + 1);
+            l.cell[SalesDoc::ColName] = QStringLiteral("PRODUCT %1").arg(i + 1);
+            l.cell[SalesDoc::ColPrdNoCtrl] = QStringLiteral("0");
+            l.cell[SalesDoc::ColQty] = qty;
+            l.cell[SalesDoc::ColRate] = 5.0;
+            l.cell[SalesDoc::ColActualRate] = 5.0;
+            l.cell[SalesDoc::ColAmount] = qty * 5;
+            l.cell[SalesDoc::ColTotQty] = 100.0;
+            ls << l;
+        }
+        ls << SalesDoc::EmptyLine(count + 1);
+        w.state.lines = ls;
+        w.CalNet();
+    }
+
     long long rama = 0, shop = 0, bank = 0, salesman = 0;
 };

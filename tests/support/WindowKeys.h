@@ -43,6 +43,15 @@ inline void closePopups(QWidget& w)
             cb->hidePopup();
 }
 
+// In a grid's list editor that stands open: the entry of that text picked
+// in its closed list, then Enter.
+inline void pickInList(QWidget& w, QComboBox* list, const QString& text)
+{
+    closePopups(w);
+    list->setCurrentIndex(list->findText(text));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
 // Types into a line box or a list's text (replacing what stood there) and
 // leaves it with Tab; the window is made active first.
 inline void type(QWidget& w, QWidget* field, const QString& text)

@@ -49,6 +49,23 @@ QDate DateField::bounded(const QDate& d) const { return qBound(m_min, d, m_max);
 
 void DateField::display(const QDate& d) { setText(d.toString(m_format)); }
 
+QSize DateField::minimumSizeHint() const
+{
+    int text = 0;
+    for (int month = 1; month <= 12; ++month)
+        text = qMax(text, fontMetrics().horizontalAdvance(QDate(2028, month, 28).toString(m_format)));
+    const QMargins margins = textMargins();
+    // The line edit's own inner margin is 2 pixels a side; its action icons
+    // take their size and a spacing of as much again on either side.
+    int need = text + margins.left() + margins.right() + 2 * 2 +
+               2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    if (m_calendarAction)
+        need += style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this) + 2 * 6;
+    QSize least = QLineEdit::minimumSizeHint();
+    least.setWidth(qMax(least.width(), need));
+    return least;
+}
+
 void DateField::take(const QDate& d, bool byUser)
 {
     if (d == m_date)

@@ -54,6 +54,10 @@ public:
     // The calendar under the field; its choice is taken as typed.
     void showCalendar();
 
+    // Wide enough for any date in the display format, with the calendar's
+    // button: a layout never cuts the date shown.
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void dateChanged(const QDate& date);
     // Only for a date the user typed, stepped or picked.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QStyle>
 #include <QTimer>
 
 DocSubWindow* DocSubWindow::add(QMdiArea* area, QWidget* w)
@@ -12,6 +13,23 @@ DocSubWindow* DocSubWindow::add(QMdiArea* area, QWidget* w)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     w->installEventFilter(sub);
     area->addSubWindow(sub);
+    return sub;
+}
+
+DocSubWindow* DocSubWindow::open(QMdiArea* area, QWidget* w)
+{
+    const QSize want = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).expandedTo(w->minimumSizeHint());
+    DocSubWindow* sub = add(area, w);
+    const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    sub->resize((want + QSize(2 * frame, title + 2 * frame)).boundedTo(area->viewport()->size()));
+    const int step = title + frame;
+    const int n = static_cast<int>(area->subWindowList().size() - 1) % 8;
+    QPoint at(n * step, n * step);
+    if (at.x() + sub->width() > area->viewport()->width() || at.y() + sub->height() > area->viewport()->height())
+        at = QPoint(0, 0);
+    sub->move(at);
+    bringForward(sub);
     return sub;
 }
 

@@ -13,6 +13,10 @@ class DocSubWindow : public QMdiSubWindow {
 public:
     // Puts the window into the area in a frame that is deleted when it closes.
     static DocSubWindow* add(QMdiArea* area, QWidget* w);
+    // Puts the window into the area at its own size (or the size it prefers),
+    // kept inside the area, a step down and right of the last one as cascading
+    // does, and brings it forward.
+    static DocSubWindow* open(QMdiArea* area, QWidget* w);
     // Shows the frame as the active one, with the focus on the window's chosen
     // field (the one it gave the focus to) or else its first field.
     static void bringForward(QMdiSubWindow* sub);

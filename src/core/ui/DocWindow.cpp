@@ -5,8 +5,10 @@
 #include "core/ui/GridEditor.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/LibProc01.h"
+#include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QTableView>
 
@@ -281,6 +284,37 @@ void DocWindow::watchGrid()
     connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &DocWindow::Fg_EnterCell);
 }
 
+void DocWindow::pageDownToLines(const QList<QWidget*>& fields)
+{
+    m_pageDownFields = fields;
+    for (QWidget* f : fields) {
+        f->installEventFilter(this);
+        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
+}
+
+bool DocWindow::headerPageDown(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_PageDown)
+        return false;
+    QObject* f = watched;
+    if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
+        f = le->parentWidget();
+    return m_pageDownFields.contains(static_cast<QWidget*>(f)) && focusFreeLine();
+}
+
+bool DocWindow::focusFreeLine()
+{
+    const int free = firstFreeLine();
+    if (free < 0 || !Fg->isEnabled())
+        return false;
+    Fg->setFocus();
+    Fg->setCurrentIndex(Fg->model()->index(free, m_gridNameCol));
+    Fg->horizontalScrollBar()->setValue(0);
+    return true;
+}
+
 bool DocWindow::gridEvent(QObject* watched, QEvent* event)
 {
     if (!Fg)
@@ -406,6 +440,61 @@ void DocWindow::openTextEditor(int key, bool numbers)
         return;
     placeEditor(txtGrid);
     GridEditor::seedText(txtGrid, key, cell, numbers);
+}
+
+void DocWindow::openDateEditor(int key)
+{
+    const QString cell = cellText(gridRow(), gridCol());
+    if (key == GridEditor::kBackspaceKey && cell.isEmpty())
+        return;
+    placeEditor(DTPFgDate);
+    GridEditor::seedText(DTPFgDate, key, cell, false);
+}
+
+void DocWindow::watchListEditors()
+{
+    for (QObject* o : std::initializer_list<QObject*>{CboUnit1->lineEdit(), CboUnit1->view(), cboTaxType->view()})
+        if (o)
+            o->installEventFilter(this);
+}
+
+bool DocWindow::listEditorKeys(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    QComboBox* list = nullptr;
+    for (QComboBox* c : {CboUnit1, cboTaxType})
+        if (watched == c || (c->lineEdit() && watched == c->lineEdit()) || watched == c->view())
+            list = c;
+    if (!list)
+        return false;
+    if (type == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->text() == QLatin1String("'"))
+            return true;
+        const char* navigated = "navigated";
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (watched == list->view() && (list == cboTaxType || list->property(navigated).toBool()))
+                ListDropDown::takeDroppedEntry(list);
+            list->hidePopup();
+            listEditor_Enter(list);
+            return true;
+        }
+        if (watched == list->view()) {
+            if (ListDropDown::isNavigationKey(ke->key()))
+                list->setProperty(navigated, true);
+            else if (ListDropDown::typeIntoList(list, ke)) {
+                list->setProperty(navigated, false);
+                return true;
+            }
+        }
+    } else if (type == QEvent::FocusOut && list == CboUnit1 && watched != list->view() && list->isVisible()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* now = QApplication::focusWidget();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !ListDropDown::focusInDroppedList(now, {CboUnit1}) && now != CboUnit1 && now != CboUnit1->lineEdit())
+            CboUnit1->hide();
+    }
+    return false;
 }
 
 void DocWindow::placeEditor(QWidget* editor)

@@ -123,6 +123,7 @@ protected:
         bool enterCellFocusesGrid = false;
     };
     GridKind m_gridKind;
+    QList<QWidget*> m_pageDownFields;
 
     // The kind's grid hooks.
     virtual void Fg_KeyPress(int /*key*/) {}
@@ -145,6 +146,30 @@ protected:
     virtual void gridCellEntered() {}
     // The events of the list editors (unit and tax type).
     virtual bool listEditorEvent(QObject* /*watched*/, QEvent* /*event*/) { return false; }
+    // The list editors' keys, for a kind whose listEditorEvent hands them
+    // here: no apostrophe; Enter takes the entry moved to in the dropped list
+    // (always in the tax types), else the typed text, and runs
+    // listEditor_Enter; a key typed in the dropped unit list goes into its
+    // text. The unit list closes when it loses the focus, the tax-type list
+    // only through its Enter.
+    bool listEditorKeys(QObject* watched, QEvent* event);
+    virtual void listEditor_Enter(QComboBox* /*list*/) {}
+    // The list editors' typed text and dropped views reach the window too.
+    void watchListEditors();
+    // The date editor opened over the current cell for a key, seeded from
+    // the cell; nothing for Backspace on an empty cell.
+    void openDateEditor(int key);
+
+    // Page Down in one of these header fields goes to the grid's first free
+    // line (headerPageDown, from the window's event filter).
+    void pageDownToLines(const QList<QWidget*>& fields);
+    bool headerPageDown(QObject* watched, QEvent* event);
+    // The focus on the grid's first free line at the name column, the line
+    // seen from its first columns; false when there is none or the grid is off.
+    bool focusFreeLine();
+    // The first line without a product; -1 when none.
+    virtual int firstFreeLine() const { return -1; }
+    int m_gridNameCol = 2;
 
     // A failed step shows label + number and description under the kind's
     // title and the window goes on.

@@ -324,22 +324,9 @@ QWidget* MDIPharma::place(QWidget* w, const QString& key, bool single)
         delete dlg;
         return nullptr;
     }
-    // The window's own size (or its preferred one), inside the document area.
-    const QSize want = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).expandedTo(w->minimumSizeHint());
-    QMdiSubWindow* sub = DocSubWindow::add(m_mdi, w);
-    const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-    sub->resize((want + QSize(2 * frame, title + 2 * frame)).boundedTo(m_mdi->viewport()->size()));
-    // Each new window a step down and right of the last, as cascading does.
-    const int step = title + frame;
-    const int n = static_cast<int>(m_mdi->subWindowList().size() - 1) % 8;
-    QPoint at(n * step, n * step);
-    if (at.x() + sub->width() > m_mdi->viewport()->width() || at.y() + sub->height() > m_mdi->viewport()->height())
-        at = QPoint(0, 0);
-    sub->move(at);
     if (single)
         m_single.insert(key, w);
-    DocSubWindow::bringForward(sub);
+    DocSubWindow::open(m_mdi, w);
     return w;
 }
 

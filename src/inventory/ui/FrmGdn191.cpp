@@ -12,6 +12,7 @@
 #include "printing/mdlTextPrint.h"
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/SalesDoc.h"
+#include "trade/LineEntry.h"
 #include "sales/ui/frmPhrmQtyNew.h"
 #include "stock/mdlPhrmTmp.h"
 
@@ -149,8 +150,8 @@ void FrmGdn191::build()
     auto button = [this](const QString& caption, const char* name) {
         return WindowBuild::button(this, caption, QString::fromLatin1(name));
     };
-    cmdUp = button(QStringLiteral("p"), "cmdUp");
-    cmdDown = button(QStringLiteral("q"), "cmdDown");
+    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
+    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
     TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
     TxtDocPrefix->setMaxLength(20);
     TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
@@ -171,6 +172,20 @@ void FrmGdn191::build()
     };
     side(FrFrom, CboFrCost, QStringLiteral("Cost"), CboFrGdn, QStringLiteral("Godown"));
     side(FrTo, CboToGdn, QStringLiteral("Godown"), CboToCost, QStringLiteral("Cost"));
+    auto picker = [](QGroupBox* box, const QString& prefix, const QString& labelName, QLineEdit*& code,
+                     QComboBox*& name, QLabel*& label) {
+        label = named<QLabel>(box, labelName, QStringLiteral("Cost Center Account :"));
+        code = named<QLineEdit>(box, QStringLiteral("Txt") + prefix + QStringLiteral("Party"));
+        name = WindowBuild::listField(box, QStringLiteral("Cmb") + prefix + QStringLiteral("Party"), true);
+        auto* g = static_cast<QGridLayout*>(box->layout());
+        g->addWidget(label, 2, 0);
+        g->addWidget(code, 2, 1);
+        g->addWidget(name, 3, 1);
+        for (QWidget* w : std::initializer_list<QWidget*>{label, code, name})
+            w->hide();
+    };
+    picker(FrFrom, QStringLiteral("Fr"), QStringLiteral("LblFrPrty"), TxtFrParty, CmbFrParty, LblFrPrty);
+    picker(FrTo, QStringLiteral("To"), QStringLiteral("LblToPrty"), TxtToParty, CmbToParty, LblToPrty);
 
     m_grid = new EntryGridModel<Cells>(gridColumns(m_st), ColCode, ColName, this);
     makeGrid(m_grid);
@@ -182,6 +197,8 @@ void FrmGdn191::build()
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
     cmbPrd->hide();
+    CboUnit1->setEditable(true);
+    CboUnit1->setInsertPolicy(QComboBox::NoInsert);
     for (QWidget* w : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, DTPFgDate, cboTaxType, Fg})
         w->setProperty("tag", QStringLiteral("NOENTER"));
     for (const TaxType& t : TaxTypes())
@@ -245,6 +262,7 @@ void FrmGdn191::build()
              CboFrGdn->lineEdit(), CboToGdn->lineEdit(), CboToCost->lineEdit(), cmbPrd, cmbPrd->lineEdit()})
         o->installEventFilter(this);
     watchGrid();
+    watchListEditors();
 
     addNumberChecks();
     m_leave.add(CboFrCost, [this] { return ValidateFrCost(); });
@@ -334,6 +352,10 @@ void FrmGdn191::setDefaults()
     state.frGdnId = CboFrGdn->count() > 0 ? CboFrGdn->itemData(0).toLongLong() : 0;
     state.toGdnId = CboToGdn->count() > 0 ? CboToGdn->itemData(0).toLongLong() : 0;
     state.intLinesGdnId = state.frGdnId;
+    state.frActId = 0;
+    state.toActId = 0;
+    CmbFrParty->setEditText(QString());
+    CmbToParty->setEditText(QString());
     state.blnNewDoc = false;
     step(QStringLiteral("SetDefault "), [&] { TxtDocPrefix->setText(SalesDoc::DefaultPrefix(m_st, KindIssue)); });
 }
@@ -476,8 +498,8 @@ bool FrmGdn191::SaveTransfer()
     h.docPref = TxtDocPrefix->text();
     h.docNo = TxtDocNo->text();
     h.docDate = DTPDate->date();
-    h.from = {state.frGdnId, state.frCostId};
-    h.to = {state.toGdnId, state.toCostId};
+    h.from = {state.frGdnId, state.frCostId, state.frActId};
+    h.to = {state.toGdnId, state.toCostId, state.toActId};
     in.lines = state.lines.mid(0, state.lines.size() - 1);
     const TransferSave::Result r = TransferSave::Save(m_st, in);
     DTPDate->setDate(h.docDate);
@@ -592,8 +614,7 @@ void FrmGdn191::Fg_KeyPress(int key)
     }
     if ((col == ColBatch || col == ColExpiry) && IsBatchLine(line))
         return;
-    // The unit and tax-type lists and the expiry's date editor are not offered here.
-    if (m_columnKind[col] == KindNone || col == ColUnit || col == ColTaxType || col == ColExpiry)
+    if (m_columnKind[col] == KindNone)
         return;
     if (state.frGdnId <= 0) {
         Msg::show({QStringLiteral("Message"), TransferSave::MsgNoGodown, Msg::Icon::Information, Msg::Ok, Msg::Ok});
@@ -626,10 +647,115 @@ void FrmGdn191::Fg_KeyPress(int key)
                                                                : QString());
         return;
     }
+    if (col == ColUnit || col == ColTaxType) {
+        openList(col == ColUnit ? CboUnit1 : cboTaxType, key);
+        return;
+    }
+    if (m_columnKind[col] == KindDate) {
+        openDateEditor(key);
+        return;
+    }
     if (m_columnKind[col] == KindText || m_columnKind[col] == KindNumber) {
         placeEditor(txtGrid);
         GridEditor::seedText(txtGrid, key, cell, m_columnKind[col] == KindNumber);
     }
+}
+
+void FrmGdn191::openList(QComboBox* list, int key)
+{
+    const int row = gridRow();
+    const Cells& line = state.lines[row];
+    if (list == CboUnit1) {
+        CboUnit1->clear();
+        step(QStringLiteral("Populating "), [&] {
+            for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, Id(line, ColPrdId)))
+                CboUnit1->addItem(u.name, u.id);
+        });
+    }
+    // The line's own unit or tax type is the one chosen as the list opens.
+    const long long id = Id(line, list == CboUnit1 ? ColUnitId : ColTaxTypeCode);
+    list->setCurrentIndex(id > 0 ? list->findData(id) : -1);
+    placeEditor(list);
+    if (list == CboUnit1) {
+        const QString cell = DocWindow::cellText(row, ColUnit);
+        if (key == GridEditor::kSpaceKey)
+            CboUnit1->setEditText(cell);
+        else if (key == GridEditor::kBackspaceKey)
+            CboUnit1->setEditText(cell.chopped(1));
+        else if (key != GridEditor::kNoKey)
+            CboUnit1->setEditText(QString(QChar(key)));
+        CboUnit1->setProperty("navigated", false);
+    }
+    list->showPopup();
+}
+
+bool FrmGdn191::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
+
+void FrmGdn191::listEditor_Enter(QComboBox* list)
+{
+    state.blnGridCommit = true;
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return;
+    Cells& c = state.lines[row];
+    const QString text = list->currentText();
+    if (text.trimmed().isEmpty()) {
+        for (int col : list == CboUnit1 ? std::initializer_list<int>{ColUnitId, ColUnit}
+                                        : std::initializer_list<int>{ColTaxTypeCode, ColTaxType})
+            c[col] = QVariant();
+        m_grid->rowsChanged(row);
+        hideEditor(list);
+        return;
+    }
+    if (list == CboUnit1) {
+        QList<TradeDoc::Item> units;
+        for (int i = 0; i < CboUnit1->count(); ++i)
+            units << TradeDoc::Item{CboUnit1->itemData(i).toLongLong(), CboUnit1->itemText(i)};
+        const int at = LineEntry::FindEntry(units, text);
+        if (at < 0) {
+            Msg::show({LineEntry::TitleUnitNotFound, LineEntry::UnitNotFoundText(text), Msg::Icon::Information, Msg::Ok,
+                       Msg::Ok});
+            CboUnit1->setFocus();
+            return;
+        }
+        step(QStringLiteral("Key Press "),
+             [&] { ChooseUnit(m_st, c, units[at].id, units[at].name, DTPDate->date(), options); });
+    } else {
+        const int at = cboTaxType->findText(text);
+        if (at < 0)
+            return;
+        ChooseTaxType(c, cboTaxType->itemData(at).toInt(), cboTaxType->itemText(at), options);
+    }
+    m_grid->rowsChanged(row);
+    Calculating();
+    hideEditor(list);
+    moveRight();
+}
+
+void FrmGdn191::DTPFgDate_Enter()
+{
+    const int row = gridRow();
+    if (row >= state.lines.size())
+        return;
+    const QDate d = DTPFgDate->date();
+    if (d.isValid()) {
+        state.blnGridCommit = true;
+        state.lines[row][ColExpiry] = d.toString(QStringLiteral("dd/MMM/yyyy"));
+    } else {
+        state.lines[row][ColExpiry] = QVariant();
+    }
+    batchTyped(row);
+    hideEditor(DTPFgDate);
+    if (d.isValid())
+        moveRight();
+}
+
+void FrmGdn191::batchTyped(int row)
+{
+    Cells& c = state.lines[row];
+    if (!IsBatchLine(c) && Id(c, ColPrdId) > 0)
+        step(QStringLiteral("GetStkRate "), [&] { StockRates(m_st, c, DTPDate->date()); });
+    m_grid->rowsChanged(row);
 }
 
 void FrmGdn191::Fg_KeyDown()
@@ -750,9 +876,10 @@ void FrmGdn191::txtGrid_Enter()
         return;
     if (col != ColCode && row < state.lines.size()) {
         Cells& c = state.lines[row];
-        if (col == ColBatch)
+        if (col == ColBatch) {
             c[col] = text;
-        else if (col != ColQty && col != ColRate && col != ColAmount && col != ColTaxRate && col != ColTaxVal)
+            batchTyped(row);
+        } else if (col != ColQty && col != ColRate && col != ColAmount && col != ColTaxRate && col != ColTaxVal)
             c[col] = LibFun01::Val(text);
         m_grid->rowsChanged(row);
     }
@@ -811,6 +938,12 @@ bool FrmGdn191::validCell(int col, const QString& text)
         c[ColRate] = Num(c, ColQty) == 0 ? 0.0 : LibFun01::FormatAmount(x / Num(c, ColQty)).toDouble();
         break;
     case ColTaxRate: c[ColTaxRate] = x; break;
+    case ColMrp:
+        // The tax on the MRP follows it.
+        if (x < 0)
+            return false;
+        c[ColMrp] = x;
+        break;
     case ColTaxVal: c[ColTaxVal] = x; break;
     default: return true;
     }

@@ -16,6 +16,7 @@ struct OpenRequest;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 
 class FrmGdn191 : public TradeDocWindow {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
         TransferDoc::Loaded shown;        // the transfer shown, its ids and sides
         long long intLinesGdnId = 0;      // the From godown the lines were entered for
         long long frGdnId = 0, frCostId = 0, toGdnId = 0, toCostId = 0;
+        long long frActId = 0, toActId = 0;  // the sides' accounts, never picked: their pickers stay hidden
         bool blnGridCommit = false;
         double net = 0;
     };
@@ -64,6 +66,13 @@ public:
     QComboBox* CboToGdn = nullptr;
     QComboBox* CboToCost = nullptr;
     QComboBox* cmbPrd = nullptr;
+    // The account picker of each side: hidden, so a transfer names no account.
+    QLineEdit* TxtFrParty = nullptr;
+    QComboBox* CmbFrParty = nullptr;
+    QLabel* LblFrPrty = nullptr;
+    QLineEdit* TxtToParty = nullptr;
+    QComboBox* CmbToParty = nullptr;
+    QLabel* LblToPrty = nullptr;
     QLabel* LblTot = nullptr;
     QLabel* LblNet = nullptr;
 
@@ -84,6 +93,9 @@ protected:
     void Fg_KeyPress(int key) override;
     void Fg_KeyDown() override;
     void txtGrid_Enter() override;
+    void DTPFgDate_Enter() override;
+    bool listEditorEvent(QObject* watched, QEvent* event) override;
+    void listEditor_Enter(QComboBox* list) override;
     bool numberColumn(int col) const override;
     bool editorKeyed() const override { return state.blnGridCommit; }
     void gridFocusIn() override;
@@ -102,6 +114,9 @@ private:
     void fillLine(int row, long long prdId, long long rateGdnId, bool lookUpTax);
     bool validCell(int col, const QString& text);
     void productByName();
+    void openList(QComboBox* list, int key);
+    // The stock rates of a line without batch control follow its typed batch and expiry.
+    void batchTyped(int row);
     void removeLine(int row);
     void gridMessage(const QString& text, const QString& title, Msg::Icon icon);
     bool listCheck(QComboBox* cbo, long long& kept, bool godown);

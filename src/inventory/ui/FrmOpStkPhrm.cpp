@@ -42,8 +42,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using namespace OpStkLines;
-
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
@@ -57,39 +55,39 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption)
 QString amount(double v) { return LibFun01::FormatAmount(v); }
 
 // A rate or figure cell: empty on a line without a product.
-QString figure(const Line& l, double v) { return l.hasProduct() ? amount(v) : QString(); }
+QString figure(const OpStkLines::Line& l, double v) { return l.hasProduct() ? amount(v) : QString(); }
 
-QString cellText(const Line& l, int col, int row)
+QString cellText(const OpStkLines::Line& l, int col, int row)
 {
     switch (col) {
-    case ColSr: return QString::number(row + 1);
-    case ColCode: return l.prdCode;
-    case ColName: return l.prdName;
-    case ColBatch: return l.batchNo;
-    case ColExpiry: return l.expiry;
-    case ColQty: return figure(l, l.qty);
-    case ColFree: return figure(l, l.freeQty);
-    case ColUnit: return l.unitName;
-    case ColRate: return figure(l, l.rate);
-    case ColRate1: return figure(l, l.rate1);
-    case ColRate2: return figure(l, l.rate2);
-    case ColMrp: return figure(l, l.mrp);
-    case ColTaxType: return l.taxTypeName;
-    case ColTaxRate: return figure(l, l.taxRate);
-    case ColTaxVal: return figure(l, l.taxVal);
-    case ColSgstRate: return figure(l, l.sgstRate);
-    case ColSgstVal: return figure(l, l.sgstVal);
-    case ColIgstRate: return figure(l, l.igstRate);
-    case ColIgstVal: return figure(l, l.igstVal);
-    case ColCessRate: return figure(l, l.cessRate);
-    case ColCessVal: return figure(l, l.cessVal);
-    case ColValue: return figure(l, l.value);
-    case ColPrdId: return l.prdId > 0 ? QString::number(l.prdId) : QString();
-    case ColUnitId: return QString::number(l.unitId);
-    case ColLocator: return QString::number(l.opStkId);
-    case ColPrdEntId: return QString::number(l.prdEntId);
-    case ColTaxCode: return QString::number(l.taxType);
-    case ColPrdEntDetId: return QString::number(l.prdEntDetId);
+    case OpStkLines::ColSr: return QString::number(row + 1);
+    case OpStkLines::ColCode: return l.prdCode;
+    case OpStkLines::ColName: return l.prdName;
+    case OpStkLines::ColBatch: return l.batchNo;
+    case OpStkLines::ColExpiry: return l.expiry;
+    case OpStkLines::ColQty: return figure(l, l.qty);
+    case OpStkLines::ColFree: return figure(l, l.freeQty);
+    case OpStkLines::ColUnit: return l.unitName;
+    case OpStkLines::ColRate: return figure(l, l.rate);
+    case OpStkLines::ColRate1: return figure(l, l.rate1);
+    case OpStkLines::ColRate2: return figure(l, l.rate2);
+    case OpStkLines::ColMrp: return figure(l, l.mrp);
+    case OpStkLines::ColTaxType: return l.taxTypeName;
+    case OpStkLines::ColTaxRate: return figure(l, l.taxRate);
+    case OpStkLines::ColTaxVal: return figure(l, l.taxVal);
+    case OpStkLines::ColSgstRate: return figure(l, l.sgstRate);
+    case OpStkLines::ColSgstVal: return figure(l, l.sgstVal);
+    case OpStkLines::ColIgstRate: return figure(l, l.igstRate);
+    case OpStkLines::ColIgstVal: return figure(l, l.igstVal);
+    case OpStkLines::ColCessRate: return figure(l, l.cessRate);
+    case OpStkLines::ColCessVal: return figure(l, l.cessVal);
+    case OpStkLines::ColValue: return figure(l, l.value);
+    case OpStkLines::ColPrdId: return l.prdId > 0 ? QString::number(l.prdId) : QString();
+    case OpStkLines::ColUnitId: return QString::number(l.unitId);
+    case OpStkLines::ColLocator: return QString::number(l.opStkId);
+    case OpStkLines::ColPrdEntId: return QString::number(l.prdEntId);
+    case OpStkLines::ColTaxCode: return QString::number(l.taxType);
+    case OpStkLines::ColPrdEntDetId: return QString::number(l.prdEntDetId);
     default: return {};
     }
 }
@@ -137,24 +135,25 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     // The cell being entered is pale cyan; a cell left, or the grid without the focus, white.
     FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     Fg->verticalHeader()->hide();
-    QList<RowsModel<Line>::Column> cols;
-    for (int c = 0; c < ColCount; ++c) {
-        const Column& k = Columns()[c];
+    QList<RowsModel<OpStkLines::Line>::Column> cols;
+    for (int c = 0; c < OpStkLines::ColCount; ++c) {
+        const OpStkLines::Column& k = OpStkLines::Columns()[c];
         cols.append({k.caption,
-                     [c](const Line& l, int row) { return cellText(l, c, row); },
+                     [c](const OpStkLines::Line& l, int row) { return cellText(l, c, row); },
                      {},
                      k.right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
     }
-    m_grid = new RowsModel<Line>(cols, {}, this);
-    m_lines = {Line()};
+    m_grid = new RowsModel<OpStkLines::Line>(cols, {}, this);
+    m_lines = {OpStkLines::Line()};
     m_grid->viewRows(&m_lines);
     Fg->setModel(m_grid);
     const int cw = Fg->fontMetrics().horizontalAdvance(QLatin1Char('x'));
     const int compType = Options::ReadCompanyOptions(*st.gcnSys, st.gintNewId).CompType;
-    for (int c = 0; c < ColCount; ++c) {
-        const bool hidden = Columns()[c].width == 0 || (m_server && ServerHides(c)) ||
-                            (c == ColRate1 && (compType == 2 || compType == 3)) || (c == ColRate2 && compType == 3);
-        Fg->setColumnWidth(c, hidden ? 0 : std::min(Columns()[c].width, 30) * cw);
+    for (int c = 0; c < OpStkLines::ColCount; ++c) {
+        const bool hidden = OpStkLines::Columns()[c].width == 0 || (m_server && OpStkLines::ServerHides(c)) ||
+                            (c == OpStkLines::ColRate1 && (compType == 2 || compType == 3)) ||
+                            (c == OpStkLines::ColRate2 && compType == 3);
+        Fg->setColumnWidth(c, hidden ? 0 : std::min(OpStkLines::Columns()[c].width, 30) * cw);
         Fg->setColumnHidden(c, hidden);
     }
     Fg->installEventFilter(this);
@@ -169,7 +168,7 @@ FrmOpStkPhrm::FrmOpStkPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     cboTaxType->setObjectName(QStringLiteral("cboTaxType"));
     cboTaxType->setEditable(true);
     cboTaxType->setInsertPolicy(QComboBox::NoInsert);
-    for (const TaxType& t : TaxTypes())
+    for (const OpStkLines::TaxType& t : OpStkLines::TaxTypes())
         cboTaxType->addItem(t.name, t.code);
     DTPFgDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("DTPFgDate"));
     DTPFgDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -513,7 +512,7 @@ void FrmOpStkPhrm::refresh() { m_grid->viewRows(&m_lines); }
 void FrmOpStkPhrm::ensureEntryLine()
 {
     if (m_lines.isEmpty() || m_lines.last().hasProduct())
-        m_lines << Line();
+        m_lines << OpStkLines::Line();
 }
 
 void FrmOpStkPhrm::TotalQty() { lblTotQty->setText(amount(OpStkLines::TotalQty(m_lines))); }
@@ -539,10 +538,10 @@ void FrmOpStkPhrm::CmdShow_Click()
     const long long sub = m_server ? 0 : cmbSubGrp->currentData().toLongLong();
     const bool ok = ErrorBox::guard(QStringLiteral("Displaying "), [&] {
         OpeningStockLoad::Selection sel = OpeningStockLoad::OpenSelection(m_st, boxId(CboGdn), boxId(cboCost), sub);
-        QList<Line> page = OpeningStockLoad::NextPage(m_st, sel);
+        QList<OpStkLines::Line> page = OpeningStockLoad::NextPage(m_st, sel);
         m_sel = std::move(sel);
         m_lines = page;
-        m_lines << Line();
+        m_lines << OpStkLines::Line();
     });
     if (!ok)
         return;
@@ -563,10 +562,10 @@ void FrmOpStkPhrm::PopulateFlex()
     if (!m_shown || m_sel.exhausted())
         return;
     ErrorBox::guard(QStringLiteral("Populating Flex "), [&] {
-        const QList<Line> page = OpeningStockLoad::NextPage(m_st, m_sel);
+        const QList<OpStkLines::Line> page = OpeningStockLoad::NextPage(m_st, m_sel);
         m_lines.removeLast();
         m_lines += page;
-        m_lines << Line();
+        m_lines << OpStkLines::Line();
         advanceProgress(int(page.size()));
     });
     refresh();
@@ -576,7 +575,7 @@ bool FrmOpStkPhrm::FindProductRow(long long prdId, int first, int last)
 {
     for (int r = std::max(0, first); r <= last && r < m_lines.size(); ++r)
         if (m_lines[r].prdId == prdId) {
-            Fg->setCurrentIndex(m_grid->index(r, std::max(curCol(), int(ColCode))));
+            Fg->setCurrentIndex(m_grid->index(r, std::max(curCol(), int(OpStkLines::ColCode))));
             Fg->scrollTo(Fg->currentIndex());
             Fg->setFocus();
             return true;
@@ -628,7 +627,7 @@ void FrmOpStkPhrm::CmdCancel_Click()
         b->setProperty("id", QVariant());
         b->setEnabled(true);
     }
-    m_lines = {Line()};
+    m_lines = {OpStkLines::Line()};
     refresh();
     LblTotAmt->clear();
     lblTotQty->clear();
@@ -650,7 +649,7 @@ bool FrmOpStkPhrm::SaveOpeningStock()
     }
     in.shown = m_shown;
     in.shownIds = QSet<long long>(m_sel.ids.begin(), m_sel.ids.end());
-    for (const Line& l : lines())
+    for (const OpStkLines::Line& l : lines())
         if (l.hasProduct())
             in.lines << l;
     in.removed = m_removed;
@@ -687,7 +686,7 @@ void FrmOpStkPhrm::cmdExcel_Click()
         return;
     }
     m_lines = r.lines;
-    m_lines << Line();
+    m_lines << OpStkLines::Line();
     m_removed.clear();
     refresh();
     CmdEdit->setEnabled(false);
@@ -728,9 +727,12 @@ void FrmOpStkPhrm::closeEvent(QCloseEvent* e)
 }
 
 int FrmOpStkPhrm::curRow() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
-int FrmOpStkPhrm::curCol() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : ColCode; }
+int FrmOpStkPhrm::curCol() const
+{
+    return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : OpStkLines::ColCode;
+}
 
-Line* FrmOpStkPhrm::current()
+OpStkLines::Line* FrmOpStkPhrm::current()
 {
     const int r = curRow();
     return r >= 0 && r < m_lines.size() ? &m_lines[r] : nullptr;
@@ -740,10 +742,10 @@ void FrmOpStkPhrm::moveNext()
 {
     int row = curRow();
     int col = curCol() + 1;
-    while (col < ColCount && Fg->isColumnHidden(col))
+    while (col < OpStkLines::ColCount && Fg->isColumnHidden(col))
         ++col;
-    if (col >= ColCount || col > ColValue) {
-        col = ColCode;
+    if (col >= OpStkLines::ColCount || col > OpStkLines::ColValue) {
+        col = OpStkLines::ColCode;
         row = std::min(row + 1, int(m_lines.size()) - 1);
     }
     Fg->setCurrentIndex(m_grid->index(row, col));
@@ -814,8 +816,8 @@ bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtGrid) {
         if (enter)
             return commitText(), true;
-        const Kind kind = Columns()[m_editCol].kind;
-        if (kind == Kind::Number && !ke->text().isEmpty() && ke->key() != Qt::Key_Backspace) {
+        const OpStkLines::Kind kind = OpStkLines::Columns()[m_editCol].kind;
+        if (kind == OpStkLines::Kind::Number && !ke->text().isEmpty() && ke->key() != Qt::Key_Backspace) {
             const QChar c = ke->text()[0];
             if (c.unicode() < 46 || c.unicode() > 57)
                 return true;
@@ -841,7 +843,8 @@ bool FrmOpStkPhrm::gridKey(QKeyEvent* ke)
         return true;
     }
     if (ke->key() == Qt::Key_Delete) {
-        if (!readOnly() && (curCol() == ColCode || curCol() == ColName) && current() && current()->hasProduct())
+        if (!readOnly() && (curCol() == OpStkLines::ColCode || curCol() == OpStkLines::ColName) && current() &&
+            current()->hasProduct())
             deleteLine(curRow());
         return true;
     }
@@ -856,18 +859,18 @@ bool FrmOpStkPhrm::gridKey(QKeyEvent* ke)
 
 void FrmOpStkPhrm::openEditor(int key)
 {
-    Line* l = current();
+    OpStkLines::Line* l = current();
     const int col = curCol();
-    if (!l || Columns()[col].kind == Kind::NoTyping || col == ColSr)
+    if (!l || OpStkLines::Columns()[col].kind == OpStkLines::Kind::NoTyping || col == OpStkLines::ColSr)
         return;
-    if (l->stored() && col >= ColCode && col <= ColExpiry && !allowChange(*l, l->unitId, 0)) {
+    if (l->stored() && col >= OpStkLines::ColCode && col <= OpStkLines::ColExpiry && !allowChange(*l, l->unitId, 0)) {
         Msg::show({QStringLiteral("KvPharma"),
                    QStringLiteral("Can't Delete/Change. Some Transactions are using this entry."), Msg::Icon::Critical,
                    Msg::Ok, Msg::Ok});
         Fg->setFocus();
         return;
     }
-    if (col >= ColBatch && !l->hasProduct()) {
+    if (col >= OpStkLines::ColBatch && !l->hasProduct()) {
         Msg::validation(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
         Fg->setFocus();
         return;
@@ -878,11 +881,11 @@ void FrmOpStkPhrm::openEditor(int key)
     m_editCol = col;
     const QModelIndex cell = m_grid->index(m_editRow, col);
     const QString text = cellText(*l, col, m_editRow);
-    if (col == ColName) {
+    if (col == OpStkLines::ColName) {
         SelectPrdFromList();
         return;
     }
-    if (col == ColUnit) {
+    if (col == OpStkLines::ColUnit) {
         CboUnit1->clear();
         for (const auto& [id, name] : OpStkLineFill::Units(m_st, l->prdId))
             CboUnit1->addItem(name, id);
@@ -894,20 +897,20 @@ void FrmOpStkPhrm::openEditor(int key)
         dropList(CboUnit1);
         return;
     }
-    if (col == ColTaxType) {
+    if (col == OpStkLines::ColTaxType) {
         cboTaxType->setCurrentIndex(cboTaxType->findData(l->taxType));
         GridEditor::placeOver(Fg, cboTaxType, cell);
         dropList(cboTaxType);
         return;
     }
-    if (col == ColExpiry) {
+    if (col == OpStkLines::ColExpiry) {
         if (key == GridEditor::kSpaceKey && !text.isEmpty())
             DTPFgDate->setDate(QDate::fromString(text, QStringLiteral("dd/MMM/yyyy")));
         GridEditor::placeOver(Fg, DTPFgDate, cell);
         return;
     }
     GridEditor::placeOver(Fg, txtGrid, cell);
-    GridEditor::seedText(txtGrid, key, text, Columns()[col].kind == Kind::Number);
+    GridEditor::seedText(txtGrid, key, text, OpStkLines::Columns()[col].kind == OpStkLines::Kind::Number);
 }
 
 void FrmOpStkPhrm::dropList(QComboBox* list)
@@ -919,7 +922,7 @@ void FrmOpStkPhrm::dropList(QComboBox* list)
     list->view()->installEventFilter(this);
 }
 
-bool FrmOpStkPhrm::allowChange(const Line& l, long long unitId, double qty)
+bool FrmOpStkPhrm::allowChange(const OpStkLines::Line& l, long long unitId, double qty)
 {
     return mdlPhrmTmp::AllowEditDel(m_st, *m_st.gcnYear, m_st.gintNewId, m_st.gintOldId, m_st.gdtFrDate,
                                     int(boxId(CboGdn)), m_st.gintLocId, int(unitId), l.prdId, l.prdEntId, QString(), 99,
@@ -932,7 +935,7 @@ void FrmOpStkPhrm::SelectPrdFromList()
     strselPrdName.clear();
     strSelPrdCode.clear();
     pickProduct(*this);
-    Line* l = current();
+    OpStkLines::Line* l = current();
     if (!l)
         return;
     if (lngSelPrdId == 0) {
@@ -967,7 +970,7 @@ void FrmOpStkPhrm::SelectPrdFromList()
 
 bool FrmOpStkPhrm::ValidPrdCode(const QString& text)
 {
-    Line* l = &m_lines[m_editRow];
+    OpStkLines::Line* l = &m_lines[m_editRow];
     if (text.trimmed().isEmpty()) {
         if (l->hasProduct() && l->opStkId > 0)
             m_removed << OpeningStockSave::Removed{l->opStkId, l->prdEntDetId};
@@ -1002,15 +1005,15 @@ bool FrmOpStkPhrm::commitText()
         return false;
     const QString text = txtGrid->text();
     const double t = leadingNumber(text);
-    Line& l = m_lines[m_editRow];
+    OpStkLines::Line& l = m_lines[m_editRow];
     bool ok = true;
     switch (m_editCol) {
-    case ColCode: ok = ValidPrdCode(text); break;
-    case ColBatch:
+    case OpStkLines::ColCode: ok = ValidPrdCode(text); break;
+    case OpStkLines::ColBatch:
         if (!text.isEmpty())
             l.batchNo = text;
         break;
-    case ColQty:
+    case OpStkLines::ColQty:
         if (l.stored() && !allowChange(l, l.unitId, t)) {
             Msg::info(QStringLiteral("New Quantity results in  negative stock."), QStringLiteral("Message"));
             return false;
@@ -1019,61 +1022,61 @@ bool FrmOpStkPhrm::commitText()
         l.taxVal = OpStkLines::TaxOf(l);
         OpStkLines::CalTax(l);
         break;
-    case ColFree:
+    case OpStkLines::ColFree:
         if (!text.isEmpty())
             l.freeQty = LibFun01::RoundAmount(t, 2);
         break;
-    case ColRate:
+    case OpStkLines::ColRate:
         l.rate = LibFun01::RoundAmount(t, 2);
         l.taxVal = OpStkLines::TaxOf(l);
         OpStkLines::CalTax(l);
         break;
-    case ColRate1:
+    case OpStkLines::ColRate1:
         if (!text.isEmpty())
             l.rate1 = LibFun01::RoundAmount(t, 2);
         break;
-    case ColRate2:
+    case OpStkLines::ColRate2:
         if (!text.isEmpty())
             l.rate2 = LibFun01::RoundAmount(t, 2);
         break;
-    case ColMrp:
+    case OpStkLines::ColMrp:
         if (!text.isEmpty())
             l.mrp = LibFun01::RoundAmount(t, 2);
         break;
-    case ColTaxRate:
+    case OpStkLines::ColTaxRate:
         l.taxRate = t;
         l.taxVal = LibFun01::RoundAmount(OpStkLines::TaxOf(l), 2);
         OpStkLines::CalTax(l);
         break;
-    case ColTaxVal:
+    case OpStkLines::ColTaxVal:
         l.taxVal = t;
         if (l.qty * l.rate != 0)
             l.taxRate = LibFun01::RoundAmount(t * 100 / (l.qty * l.rate), 2);
         l.value = OpStkLines::FullValue(l);
         break;
-    case ColSgstRate:
+    case OpStkLines::ColSgstRate:
         l.sgstRate = t;
         OpStkLines::CalTax(l);
         break;
-    case ColIgstRate:
+    case OpStkLines::ColIgstRate:
         l.igstRate = t;
         OpStkLines::CalTax(l);
         break;
-    case ColCessRate:
+    case OpStkLines::ColCessRate:
         l.cessRate = t;
         OpStkLines::CalTax(l);
         break;
-    case ColSgstVal:
+    case OpStkLines::ColSgstVal:
         l.sgstRate = 0;
         l.sgstVal = t;
         l.value = OpStkLines::FullValue(l);
         break;
-    case ColIgstVal:
+    case OpStkLines::ColIgstVal:
         l.igstRate = 0;
         l.igstVal = t;
         l.value = OpStkLines::FullValue(l);
         break;
-    case ColCessVal:
+    case OpStkLines::ColCessVal:
         l.cessRate = 0;
         l.cessVal = t;
         l.value = OpStkLines::FullValue(l);
@@ -1098,7 +1101,7 @@ void FrmOpStkPhrm::cellWritten(QWidget* editor, bool moveOn)
 
 bool FrmOpStkPhrm::commitUnit()
 {
-    Line& l = m_lines[m_editRow];
+    OpStkLines::Line& l = m_lines[m_editRow];
     const QString text = CboUnit1->currentText().trimmed();
     if (text.isEmpty()) {
         l.unitId = 0;
@@ -1134,7 +1137,7 @@ bool FrmOpStkPhrm::commitUnit()
 
 bool FrmOpStkPhrm::commitTaxType()
 {
-    Line& l = m_lines[m_editRow];
+    OpStkLines::Line& l = m_lines[m_editRow];
     const QString text = cboTaxType->currentText().trimmed();
     if (text.isEmpty()) {
         l.taxType = 0;
@@ -1154,7 +1157,7 @@ bool FrmOpStkPhrm::commitTaxType()
 
 void FrmOpStkPhrm::commitDate()
 {
-    Line& l = m_lines[m_editRow];
+    OpStkLines::Line& l = m_lines[m_editRow];
     const QDate d = DTPFgDate->date();
     l.expiry = d.isValid() ? d.toString(QStringLiteral("dd/MMM/yyyy")) : QString();
     cellWritten(DTPFgDate, true);
@@ -1162,7 +1165,7 @@ void FrmOpStkPhrm::commitDate()
 
 void FrmOpStkPhrm::deleteLine(int row)
 {
-    Line& l = m_lines[row];
+    OpStkLines::Line& l = m_lines[row];
     if (l.stored() && !allowChange(l, l.unitId, 0)) {
         Msg::show({QStringLiteral("KvPharma"), QStringLiteral("Can't Delete. Some Transactions are using this entry."),
                    Msg::Icon::Critical, Msg::Ok, Msg::Ok});
@@ -1182,6 +1185,6 @@ void FrmOpStkPhrm::deleteLine(int row)
     refresh();
     TotalQty();
     TotalAmount();
-    Fg->setCurrentIndex(m_grid->index(std::min(row, int(m_lines.size()) - 1), ColCode));
+    Fg->setCurrentIndex(m_grid->index(std::min(row, int(m_lines.size()) - 1), OpStkLines::ColCode));
     Fg->setFocus();
 }

@@ -61,7 +61,7 @@ void showWindow(AppState& st, QWidget* w)
             return;
         }
     }
-    DocSubWindow::bringForward(DocSubWindow::add(mdi, w));
+    DocSubWindow::open(mdi, w);
 }
 
 void requeryProductLists(AppState& st)

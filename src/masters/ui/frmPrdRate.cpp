@@ -2,6 +2,7 @@
 
 #include "core/ui/WindowBuild.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/TypedNumber.h"
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/PubRec.h"
@@ -26,7 +27,8 @@
 
 namespace {
 
-QLineEdit* rateBox(QWidget* parent, const QString& name)
+// A rate or percentage box: digits and one full stop, in the kind's range.
+QLineEdit* rateBox(QWidget* parent, const QString& name, NumberRange::Kind kind)
 {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
@@ -35,6 +37,7 @@ QLineEdit* rateBox(QWidget* parent, const QString& name)
     v->setLocale(QLocale::c());
     b->setValidator(v);
     b->setAlignment(Qt::AlignRight);
+    TypedNumber::guard(b, kind);
     return b;
 }
 
@@ -64,20 +67,21 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     cboParty = new QComboBox(this);
     cboParty->setObjectName(QStringLiteral("cboParty"));
     cboParty->setEnabled(false);
-    txtPurRate = rateBox(this, QStringLiteral("txtPurRate"));
-    txtSalRate = rateBox(this, QStringLiteral("txtSalRate"));
-    txtMRP = rateBox(this, QStringLiteral("txtMRP"));
-    txtRateA = rateBox(this, QStringLiteral("txtRateA"));
-    txtDiscRate = rateBox(this, QStringLiteral("txtDiscRate"));
+    using NumberRange::Kind;
+    txtPurRate = rateBox(this, QStringLiteral("txtPurRate"), Kind::Rate);
+    txtSalRate = rateBox(this, QStringLiteral("txtSalRate"), Kind::Rate);
+    txtMRP = rateBox(this, QStringLiteral("txtMRP"), Kind::Rate);
+    txtRateA = rateBox(this, QStringLiteral("txtRateA"), Kind::Rate);
+    txtDiscRate = rateBox(this, QStringLiteral("txtDiscRate"), Kind::Percent);
     cboTaxType = new QComboBox(this);
     cboTaxType->setObjectName(QStringLiteral("cboTaxType"));
     cboTaxType->addItem(QString(), 0);
     for (int t = 1; t <= 6; ++t)
         cboTaxType->addItem(mdlPhrmTmp::TaxTypeName(t), t);
-    txtTaxRate = rateBox(this, QStringLiteral("txtTaxRate"));
-    txtSGSTRate = rateBox(this, QStringLiteral("txtSGSTRate"));
-    txtIGSTRate = rateBox(this, QStringLiteral("txtIGSTRate"));
-    txtCESSRate = rateBox(this, QStringLiteral("txtCESSRate"));
+    txtTaxRate = rateBox(this, QStringLiteral("txtTaxRate"), Kind::Percent);
+    txtSGSTRate = rateBox(this, QStringLiteral("txtSGSTRate"), Kind::Percent);
+    txtIGSTRate = rateBox(this, QStringLiteral("txtIGSTRate"), Kind::Percent);
+    txtCESSRate = rateBox(this, QStringLiteral("txtCESSRate"), Kind::Percent);
     lvwRate = MastersUi::makeList(this, QStringLiteral("lvwRate"),
                                   {QStringLiteral("Date"), QStringLiteral("Unit"), QStringLiteral("Kind"),
                                    QStringLiteral("Party"), QStringLiteral("Pur. Rate"), QStringLiteral("Sale Rate"),
@@ -97,7 +101,9 @@ frmPrdRate::frmPrdRate(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
         grid->addWidget(l, row, col * 2);
         grid->addWidget(w, row, col * 2 + 1);
     };
-    add(QStringLiteral("Pr&oduct"), txtPrdName, 0);
+    auto* prdCaption = new QLabel(QStringLiteral("Pr&oduct"), this);
+    prdCaption->setBuddy(txtPrdName);
+    grid->addWidget(prdCaption, row, 0);
     grid->addWidget(txtPrdName, row, 1, 1, 3);
     ++row;
     add(QStringLiteral("&Unit"), cboUnit, 0);

@@ -360,6 +360,15 @@ void FrmPurPhrmI::setTabs()
         CmdGRN,      CmdImport,   cmdChange,    optStkRate, optRetRate, chkTax,      txtCalRate,   cmdCalculate};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    pageDownToLines(QList<QWidget*>(order.begin() + order.indexOf(DTPDate), order.begin() + order.indexOf(Fg)));
+}
+
+int FrmPurPhrmI::firstFreeLine() const
+{
+    for (int i = 0; i < int(state.lines.size()); ++i)
+        if (!state.lines[i].isProduct())
+            return i;
+    return -1;
 }
 
 // --- load
@@ -920,7 +929,7 @@ void FrmPurPhrmI::setLeaveChecks()
 
 bool FrmPurPhrmI::eventFilter(QObject* watched, QEvent* event)
 {
-    if (gridEvent(watched, event) || footerEvent(watched, event))
+    if (gridEvent(watched, event) || footerEvent(watched, event) || headerPageDown(watched, event))
         return true;
     const QEvent::Type type = event->type();
     QObject* field = watched;

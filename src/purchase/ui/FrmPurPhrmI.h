@@ -150,6 +150,7 @@ protected:
 private:
     void build();
     void setTabs();
+    int firstFreeLine() const override;
     void Form_Load();
     void SetKindFields();
     void showDoc(const PurchaseDoc::LoadedDoc& d);
@@ -257,7 +258,7 @@ private:
     bool footerEvent(QObject* watched, QEvent* event);
     void txtGrid_Enter() override;
     void DTPFgDate_Enter() override;
-    void listEditor_Enter(QComboBox* list);
+    void listEditor_Enter(QComboBox* list) override;
     void applyResult(const PurLineContext::Result& r, int row);
     void refreshGrid();
     void showUnitConversion(int row);

@@ -7,6 +7,7 @@
 #include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/ui/GridEditor.h"
+#include "core/ui/TypedNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +71,12 @@ bool FrmPurPhrmI::footerEvent(QObject* watched, QEvent* event)
         const int key = GridEditor::typedKey(ke);
         if (key == GridEditor::kNoKey)
             return false;  // moving keys are no typed characters
-        return !footerEdit.keyPress(code, key, settings.TaxPos, footerTaxType());
+        if (!footerEdit.keyPress(code, key, settings.TaxPos, footerTaxType()))
+            return true;
+        // Even codes are the rates, odd ones the values.
+        const NumberRange::Kind kind = code % 2 == 0 ? NumberRange::Kind::Percent : NumberRange::Kind::Amount;
+        return key != GridEditor::kBackspaceKey && key != GridEditor::kEnterKey &&
+               TypedNumber::refuse(b, ke->text(), kind);
     }
     if (type == QEvent::FocusOut && !m_busy) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

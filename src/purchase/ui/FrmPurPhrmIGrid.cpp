@@ -9,8 +9,8 @@
 #include "core/Msg.h"
 #include "core/NumberRange.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/FocusStyle.h"
 #include "core/ui/GridEditor.h"
-#include "core/ui/ListDropDown.h"
 #include "masters/ui/FrmUnitCnv.h"
 #include "purchase/PurLineFill.h"
 #include "purchase/PurLineValidators.h"
@@ -41,8 +41,6 @@ const QString kDateFormat = QStringLiteral("dd/MMM/yyyy");
 const QString kTitleValidation = QStringLiteral("Validation message");
 const QString kTitleValidationCaps = QStringLiteral("Validation Message");
 
-bool enterKey(const QKeyEvent* ke) { return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter; }
-
 Msg::Box box(const QString& title, const QString& text, Msg::Icon icon = Msg::Icon::Information)
 {
     return {title, text, icon, Msg::Ok, Msg::Ok};
@@ -61,16 +59,11 @@ QString grnLineText(const PurLine& l, const QString& what)
 void FrmPurPhrmI::buildGrid()
 {
     m_gridKind.enterCellFocusesGrid = true;
-    // The current cell is light cyan.
-    QPalette p = Fg->palette();
-    p.setColor(QPalette::Highlight, QColor(192, 255, 255));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    Fg->setPalette(p);
+    // The current cell is light cyan while the grid or its editor has the focus.
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
     DTPFgDate->setDisplayFormat(kDateFormat);
-    for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, DTPFgDate, CboUnit1, CboUnit1->lineEdit(),
-                                                      CboUnit1->view(), cboTaxType, cboTaxType->view()})
-        o->installEventFilter(this);
     watchGrid();
+    watchListEditors();
     connect(cmdChange, &QPushButton::clicked, this, &FrmPurPhrmI::cmdChange_Click);
     productDialogs = ProductDialogs::Make(m_st, this, {});
     unitConversion = [this](long long prdId) {
@@ -116,48 +109,7 @@ void FrmPurPhrmI::gridFocusIn()
         setGridCell(0, ColCode);
 }
 
-bool FrmPurPhrmI::listEditorEvent(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    QComboBox* list = nullptr;
-    for (QComboBox* c : {CboUnit1, cboTaxType})
-        if (watched == c || watched == c->lineEdit() || watched == c->view())
-            list = c;
-    if (!list)
-        return false;
-    if (type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->text() == QLatin1String("'"))
-            return true;
-        // In the dropped unit list the entry moved to with the arrows is
-        // taken, else the text typed; the tax types are only picked.
-        const char* navigated = "navigated";
-        if (enterKey(ke)) {
-            if (watched == list->view() && (list == cboTaxType || list->property(navigated).toBool()))
-                ListDropDown::takeDroppedEntry(list);
-            list->hidePopup();
-            listEditor_Enter(list);
-            return true;
-        }
-        if (watched == list->view()) {
-            if (ListDropDown::isNavigationKey(ke->key()))
-                list->setProperty(navigated, true);
-            else if (ListDropDown::typeIntoList(list, ke)) {
-                list->setProperty(navigated, false);
-                return true;
-            }
-        }
-    } else if (type == QEvent::FocusOut && list == CboUnit1 && watched != list->view() && list->isVisible()) {
-        // The unit list closes when it loses the focus; the tax-type list
-        // only through its Enter.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        QWidget* now = QApplication::focusWidget();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !ListDropDown::focusInDroppedList(now, {CboUnit1}) && now != CboUnit1 && now != CboUnit1->lineEdit())
-            CboUnit1->hide();
-    }
-    return false;
-}
+bool FrmPurPhrmI::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }
 
 void FrmPurPhrmI::showUnitConversion(int row)
 {
@@ -349,11 +301,7 @@ void FrmPurPhrmI::FGPrdName(int key)
 void FrmPurPhrmI::FGSDate(int key)
 {
     state.blnEnterKey = false;
-    const QString cell = cellText(gridRow(), gridCol());
-    if (key == kBackspaceKey && cell.isEmpty())
-        return;
-    placeEditor(DTPFgDate);
-    GridEditor::seedText(DTPFgDate, key, cell, false);
+    openDateEditor(key);
 }
 
 void FrmPurPhrmI::PopUnit(long long prdId)

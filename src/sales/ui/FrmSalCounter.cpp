@@ -101,7 +101,7 @@ void FrmSalCounter::build()
                               QStringLiteral("Amount"), QStringLiteral("PatId")});
     LVWCust->setColumnHidden(0, true);
     LVWCust->setColumnHidden(4, true);
-    LVWCust->setColumnWidth(1, 40);
+    LVWCust->setColumnWidth(1, 50);
     LVWCust->setColumnWidth(2, 100);
     LVWCust->setColumnWidth(3, 1);
 
@@ -269,7 +269,7 @@ void FrmSalCounter::build()
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(false); });
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdSave_Click(true); });
     connect(CmdCancel, &QPushButton::clicked, this, &FrmSalCounter::CmdCancel_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(CmdClose, &QPushButton::clicked, this, &FrmSalCounter::CmdClose_Click);
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, this, &FrmSalCounter::newCustomer);
@@ -574,13 +574,29 @@ void FrmSalCounter::CmdCancel_Click()
     CmdPrint->setEnabled(false);
 }
 
+static bool askExit()
+{
+    return Msg::show({QString(), QStringLiteral("Are you sure to exit?"), Msg::Icon::Question, Msg::Yes | Msg::No,
+                      Msg::Yes}) == Msg::Yes;
+}
+
+// Asked before closing, so that the window's frame in the document area
+// closes with it (a question inside closeEvent would leave the frame behind).
+void FrmSalCounter::CmdClose_Click()
+{
+    if (!askExit())
+        return;
+    m_closing = true;
+    close();
+}
+
 void FrmSalCounter::closeEvent(QCloseEvent* event)
 {
-    if (Msg::show({QString(), QStringLiteral("Are you sure to exit?"), Msg::Icon::Question, Msg::Yes | Msg::No,
-                   Msg::Yes}) != Msg::Yes) {
+    if (!m_closing && !askExit()) {
         event->ignore();
         return;
     }
+    m_closing = false;
     Timer1->stop();
     event->accept();
 }

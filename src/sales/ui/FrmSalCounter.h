@@ -121,6 +121,7 @@ private:
     void CmdFinBil_Click();
     void CmdSave_Click(bool print);
     void CmdCancel_Click();
+    void CmdClose_Click();
     void newCustomer();
     void loadDay();
     void LoadSlipLines(const QList<CounterSlips::Line>& stored);
@@ -147,6 +148,7 @@ private:
     SalesTicker::Strip m_strip;
     bool m_started = false;
     bool m_billing = false;
+    bool m_closing = false;  // asked already
     bool m_finalised = false;
     bool m_moving = false;
     bool m_taxOnRate = false;

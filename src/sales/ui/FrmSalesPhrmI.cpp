@@ -383,16 +383,11 @@ void FrmSalesPhrmI::build()
 
     // Page Down in the header goes straight to the lines; Enter walks the
     // fields and passes over the challan read-in.
-    m_headerFields = {DTPDate,         optCash,        optCredit,       TxtParty,       CmbParty,    CboGdn,
-                      cboCost,         CboArea,        TxtSalCode,      CboSalName,     TxtDueDays,  DTPDueDate,
-                      txtOrderNo,      DTPOrderDate,   txtDispDocNo,    DTPDispDocDate, TxtDispTrue, txtDestination,
-                      TxtTermDelevary, TxtDcNo,        DTPDCDate,       CmdDC,          cmbTrptMode, TextVehNO,
-                      txtKM,           CmbFrieghtType, TxtFrieghtValue, ChkUpStk};
-    for (QWidget* f : m_headerFields) {
-        f->installEventFilter(this);
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit())
-            c->lineEdit()->installEventFilter(this);
-    }
+    pageDownToLines({DTPDate,         optCash,        optCredit,       TxtParty,       CmbParty,    CboGdn,
+                     cboCost,         CboArea,        TxtSalCode,      CboSalName,     TxtDueDays,  DTPDueDate,
+                     txtOrderNo,      DTPOrderDate,   txtDispDocNo,    DTPDispDocDate, TxtDispTrue, txtDestination,
+                     TxtTermDelevary, TxtDcNo,        DTPDCDate,       CmdDC,          cmbTrptMode, TextVehNO,
+                     txtKM,           CmbFrieghtType, TxtFrieghtValue, ChkUpStk});
     KeyFilter::setEnterPasses(CmdDC);
 
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F12), CmdsavePrint);
@@ -752,19 +747,12 @@ void FrmSalesPhrmI::Form_Activate()
     focusFreeLine();
 }
 
-bool FrmSalesPhrmI::focusFreeLine()
+int FrmSalesPhrmI::firstFreeLine() const
 {
-    int free = -1;
-    for (int i = 0; i < state.lines.size() && free < 0; ++i)
+    for (int i = 0; i < state.lines.size(); ++i)
         if (!state.lines[i].isProduct())
-            free = i;
-    if (free < 0 || !Fg->isEnabled())
-        return false;
-    Fg->setFocus();
-    Fg->setCurrentIndex(m_grid->index(free, ColName));
-    // The line is seen from its first columns, the code and the name.
-    Fg->horizontalScrollBar()->setValue(0);
-    return true;
+            return i;
+    return -1;
 }
 
 // --- helpers
@@ -1198,13 +1186,8 @@ bool FrmSalesPhrmI::eventFilter(QObject* watched, QEvent* event)
     if (gridEvent(watched, event))
         return true;
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_PageDown) {
-        QObject* f = watched;
-        if (auto* le = qobject_cast<QLineEdit*>(watched); le && qobject_cast<QComboBox*>(le->parentWidget()))
-            f = le->parentWidget();
-        if (m_headerFields.contains(static_cast<QWidget*>(f)) && focusFreeLine())
-            return true;
-    }
+    if (headerPageDown(watched, event))
+        return true;
     if (auto* le = qobject_cast<QLineEdit*>(watched); le && (m_footer.contains(le) || le == TxtFrieghtValue)) {
         if (type == QEvent::KeyPress)
             return footerKey(le, static_cast<QKeyEvent*>(event));

@@ -343,8 +343,7 @@ private:
     void build();
     void Form_Load();
     void Form_Activate();
-    // The grid takes the focus on its first free line; false when it cannot.
-    bool focusFreeLine();
+    int firstFreeLine() const override;
     void showDoc(long long spId, int kindFilter);
     void enableDocCommands();
     void setNewState();
@@ -393,7 +392,7 @@ private:
     void gridFocusIn() override;
     bool gridCellSkipped(const QModelIndex& current, const QModelIndex& previous) override;
     bool listEditorEvent(QObject* watched, QEvent* event) override;
-    void listEditor_Enter(QComboBox* editor);
+    void listEditor_Enter(QComboBox* editor) override;
     void refuseKey();
     void moveRight();
     void moveDownHome();
@@ -409,7 +408,6 @@ private:
     EntryGridModel<SalesDoc::SalesLine>* m_grid = nullptr;
     QList<SalesDoc::GridColumn> m_columns;
     int m_charWidth = 8;
-    QList<QWidget*> m_headerFields;      // the header's fields, Page Down leaves for the grid
     QList<QLineEdit*> m_footer;          // the ten rate and value fields by code
     std::array<double, 10> m_lastFtr{};  // their values as last taken in
     bool m_inCalNet = false;

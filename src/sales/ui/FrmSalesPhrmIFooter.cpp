@@ -3,8 +3,8 @@
 // against their batches' stock.
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
-#include "core/Msg.h"
 #include "core/NumberRange.h"
+#include "core/ui/TypedNumber.h"
 #include "sales/BatchLines.h"
 #include "sales/BillTotals.h"
 #include "sales/SalesFooter.h"
@@ -84,18 +84,11 @@ bool FrmSalesPhrmI::footerKey(QLineEdit* field, QKeyEvent* ke)
         const char16_t c = text[0].unicode();
         if (c < 46 || c > 57)
             return true;
-        QString next = field->text();
-        if (field->hasSelectedText())
-            next.replace(field->selectionStart(), field->selectedText().size(), text);
-        else
-            next.insert(field->cursorPosition(), text);
         // Even codes are the rates, odd ones and the freight the values.
         const NumberRange::Kind kind =
             code >= 0 && code % 2 == 0 ? NumberRange::Kind::Percent : NumberRange::Kind::Amount;
-        if (const QString range = NumberRange::Message(kind, LibFun01::Val(next)); !range.isEmpty()) {
-            Msg::validation(range, NumberRange::kTitle);
+        if (TypedNumber::refuse(field, text, kind))
             return true;
-        }
     }
     const SalesFooter::Totals& t = state.totals;
     const bool noGross = shownZero(t.gross);

@@ -119,8 +119,8 @@ void frmQuotation::build()
     auto button = [this](const QString& caption, const char* name) {
         return WindowBuild::button(this, caption, QString::fromLatin1(name));
     };
-    cmdUp = button(QStringLiteral("p"), "cmdUp");
-    cmdDown = button(QStringLiteral("q"), "cmdDown");
+    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
+    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
     TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
     TxtDocPrefix->setMaxLength(20);
     TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
@@ -137,7 +137,6 @@ void frmQuotation::build()
     m_gridKind.enterCellFocusesGrid = true;
     Fg->setColumnHidden(ColPrdId, true);
     Fg->setColumnHidden(ColUnitId, true);
-    Fg->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     cmbPrd = named<QComboBox>(Fg->viewport(), QStringLiteral("cmbPrd"));
     cmbPrd->setEditable(true);
     CboUnit1->setEditable(true);
@@ -163,6 +162,8 @@ void frmQuotation::build()
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cmbPrd, cmbTerm, txtValue})
         w->hide();
+    WindowBuild::widenToHeadings(Fg);
+    WindowBuild::widenToHeadings(fgTerm);
 
     txtRmk = named<QPlainTextEdit>(this, QStringLiteral("txtRmk"));
     txtRmk->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
