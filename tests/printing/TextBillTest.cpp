@@ -956,6 +956,75 @@ TEST_P(SecondFamilyTest, SalesPagesAreThirtySixLinesAndFieldsStandUnderTheirCapt
     }
 }
 
+// Every kind a member prints keeps its pages to 36 lines: a long document
+// breaks with its totals carried, and a goods-received note or challan
+// continues under its own title, not the invoice's.
+TEST_P(SecondFamilyTest, EveryKindBreaksIntoPagesOfThirtySixLines)
+{
+    for (const char* module : {"mdlTovrin8X6", "mdlTovrin5X6", "mdlRavoltMedGen", "mdlVesmorMeical", "mdlQuenlo"})
+        for (const int kind : {8, 9, 10, 11, 12}) {
+            SCOPED_TRACE(std::string(module) + " kind " + std::to_string(kind));
+            rec.clear();
+            const QStringList lines = linesOf(printCase({"", module, 18, kind, kCreditAct, 14, 3, 1, 1, true}));
+            EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+            qsizetype pageStart = 0;
+            QStringList carried;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (lines[i].contains(QStringLiteral("Page No "))) {
+                    EXPECT_EQ(i + 2 - pageStart, 36) << "page ending at line " << i + 1;
+                    pageStart = i + 2;
+                }
+                // The quantity carried, the first figure after C/F or B/F.
+                const auto m = QRegularExpression(QStringLiteral(" [BC]/F +(\\S+)")).match(lines[i]);
+                if (m.hasMatch())
+                    carried << m.captured(1);
+            }
+            EXPECT_GE(pageStart, 36) << "no page break";
+            EXPECT_LE(lines.size() - pageStart, 36);
+            ASSERT_EQ(carried.size() % 2, 0);
+            for (qsizetype i = 0; i < carried.size(); i += 2)
+                EXPECT_EQ(carried[i + 1], carried[i]);
+            const QString title = kind == 9    ? QStringLiteral("GOODS RECEIVED NOTE")
+                                  : kind == 10 ? QStringLiteral("DELIVERY CHALLAN")
+                                  : kind == 8  ? QStringLiteral("PURCHASE VOUCHER")
+                                               : QString();
+            if (!title.isEmpty()) {
+                const QString joined = lines.join(QLatin1Char('\n'));
+                EXPECT_EQ(joined.count(title), joined.count(QStringLiteral("Page No ")) + 1);
+                EXPECT_FALSE(joined.contains(QStringLiteral("TAX INVOICE")));
+            }
+        }
+}
+
+// The double-width heading of the Ravolt and Vesmor invoices stays within
+// 80 columns (68 double-width condensed characters), whatever the name.
+TEST_P(SecondFamilyTest, TheInvoiceHeadingFitsTheForm)
+{
+    struct Case {
+        const char* module;
+        int nameLength;
+        const char* expected;
+    };
+    const QString b = QStringLiteral(" ");
+    for (const Case& c : {Case{"mdlVesmorMeical", 20, "gap 22"}, Case{"mdlRavoltMedGen", 20, "gap 6"},
+                          Case{"mdlVesmorMeical", 60, "cut"}, Case{"mdlRavoltMedGen", 60, "cut"}}) {
+        SCOPED_TRACE(std::string(c.module) + " " + std::to_string(c.nameLength));
+        st().gstrCompName = QString(c.nameLength, QLatin1Char('N'));
+        const QStringList lines = linesOf(printCase({"", c.module, 8, 93, kCreditAct, 1, 0, 0, 0, false}));
+        ASSERT_FALSE(lines.isEmpty());
+        const QString title = QStringLiteral("TAX INVOICE (CREDIT MEMO)");
+        const QString expected = QString::fromLatin1(c.expected);
+        if (expected == QLatin1String("gap 22"))
+            EXPECT_EQ(lines[0],
+                      QStringLiteral("\x0e\x0f ") + st().gstrCompName + QString(22, QLatin1Char(' ')) + title);
+        else if (expected == QLatin1String("gap 6"))
+            EXPECT_EQ(lines[0], QStringLiteral("\x0e\x0f ") + st().gstrCompName + QString(6, QLatin1Char(' ')) + title);
+        else
+            EXPECT_EQ(lines[0], QStringLiteral("\x0e\x0f ") + QString(41, QLatin1Char('N')) + b + title);
+        EXPECT_EQ(lines[0].size() - 2, 68 - (expected == QLatin1String("gap 6") ? 16 : 0));
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(SecondFamilyTest);
 
 }  // namespace

@@ -31,6 +31,9 @@ protected:
     void PrintRHeadD() override;
     void PrintRHeadP() override;
     void PrintRFooterGD() override;
+    // A continued page of a purchase, goods-received note or challan: the
+    // title, the company and the column captions.
+    void continuedHeader() override;
 
     // The column caption line that closes a header between two rules; the
     // challan header takes the condensed one.
@@ -84,8 +87,8 @@ protected:
     QString strAmtWords;
 
 private:
-    // Lines 1 to 7 of the sales-return layout with another title.
-    void writeOpening(int blanks, const QString& title);
+    // Lines 1 to 7 of the sales-return layout with the title of `kind`.
+    void writeOpening(int kind);
     // "Consignee", the party and its address, then the column captions.
     void writeConsignee(const Party& p);
     FirstFamilyLabels m_labels;

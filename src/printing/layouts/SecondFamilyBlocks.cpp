@@ -43,6 +43,18 @@ QString TaxWord(const QString& sTaxType)
     return QStringLiteral("VAT ");
 }
 
+Params SecondFamilyParams(const QString& fileName, int headFootLines, int breakBlankLines)
+{
+    Params p;
+    p.fileName = fileName;
+    p.salesKinds = {93, 210, 12};
+    p.headFootLines = headFootLines;
+    p.pageBreakKinds = {93, 210, 12, 8, 9, 10, 11};
+    p.breakBlankLines = breakBlankLines;
+    p.bottomMarginLine = kNormal;
+    return p;
+}
+
 TaxSlabs::TaxSlabs(QList<double> rates, QStringList captions)
     : m_rates(std::move(rates)), m_captions(std::move(captions))
 {
@@ -171,6 +183,16 @@ QString SecondFamily::dueDate(const QString& pattern) const
 
 QString SecondFamily::docNoText() const { return docText("DocPref") + docText("DocNo"); }
 
+QString SecondFamily::titleLine(int gap, const QString& title) const
+{
+    // A double-width condensed character takes 14/12 of a column: 68 of
+    // them fill the 80 columns.
+    const int room = 68 - 1 - int(title.size());
+    const QString name = m_st.gstrCompName.left(room - 1);
+    return kDoubleWidth + kCondensed + QLatin1Char(' ') + name + Spaces(qBound(1, room - int(name.size()), gap)) +
+           title;
+}
+
 double SecondFamily::partyBalance(long long actId) const
 {
     double balance = 0;
@@ -235,12 +257,17 @@ void GroupedInvoice::PrintDetails()
     m_slabs.clear();
     m_lastChallan = -1;
     const QList<QSqlRecord> rows = readLinesByChallan(m_label);
+    for (const QSqlRecord& r : rows)
+        m_slabs.add(r);
+    const QStringList summary = m_style.slabSummary ? m_slabs.summary() : QStringList();
     for (qsizetype i = 0; i < rows.size(); ++i)
-        writeRow(rows[i], int(i + 1), i + 1 < rows.size());
-    for (const QString& line : m_style.slabSummary ? m_slabs.summary() : QStringList()) {
-        WriteLine(line);
+        writeRow(rows[i], int(i + 1), i + 1 < rows.size() || !summary.isEmpty());
+    if (!summary.isEmpty())
+        breakBefore(int(summary.size()));
+    for (qsizetype i = 0; i < summary.size(); ++i) {
+        WriteLine(summary[i]);
         ++intLineNo;
-        isPageBreak(false);
+        isPageBreak(i + 1 < summary.size());
     }
     fillBody();
 }
@@ -288,13 +315,13 @@ void GroupedInvoice::writeRow(const QSqlRecord& r, int serial, bool more)
               R(FormatAmount(Number(r, "MrpRate")), 9) + b + R(quantity, 6) + b + R(freeQty, 6) + b +
               R(FormatAmount(Number(r, "Rate")), 8) + b + R(StoredNumber(r, "ExRate") + QStringLiteral("%"), 6) + b +
               R(FormatAmount(amount), 10));
-    m_slabs.add(r);
     ++intLineNo;
-    isPageBreak(more);
-    for (QString rest = text.mid(40); !rest.isEmpty(); rest = rest.mid(38)) {
+    QString rest = text.mid(40);
+    isPageBreak(more || !rest.isEmpty());
+    for (; !rest.isEmpty(); rest = rest.mid(38)) {
         WriteLine(Spaces(16) + L(rest.left(38), 38));
         ++intLineNo;
-        isPageBreak(more);
+        isPageBreak(more || rest.size() > 38);
     }
 }
 

@@ -24,6 +24,11 @@ QString WholePart(double value);
 // "VAT ", "LST ", "CST " or "RST " by the bill's tax kind.
 QString TaxWord(const QString& sTaxType);
 
+// The engine settings the members share: their sales kinds, the bottom
+// margin's byte and page breaks in every kind they print, so that no page
+// runs past its length.
+Params SecondFamilyParams(const QString& fileName, int headFootLines, int breakBlankLines);
+
 // Sums of the item lines by tax rate: a slab per listed rate, compared
 // exactly, and a last slab for every other rate.
 class TaxSlabs {
@@ -71,6 +76,10 @@ protected:
     long long billParty() const;
     QString dueDate(const QString& pattern) const;
     QString docNoText() const;  // DocPref followed by DocNo
+    // The double-width heading of an 80-column invoice: the company name,
+    // `gap` blanks and the title; the gap narrows (and then the name is cut)
+    // so that the line stays on the form.
+    QString titleLine(int gap, const QString& title) const;
     // The account's closing balance on the bill date, to two decimals.
     double partyBalance(long long actId) const;
 
@@ -126,6 +135,7 @@ protected:
     double dblTotTax = 0;
 
 private:
+    // `more`: body lines follow the row's own.
     void writeRow(const QSqlRecord& r, int serial, bool more);
     Style m_style;
 };

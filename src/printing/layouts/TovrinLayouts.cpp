@@ -15,14 +15,9 @@ const QString kLabel = QStringLiteral("(Printing) ");
 
 Params params(bool narrow)
 {
-    Params p;
-    p.fileName = narrow ? QStringLiteral("Tovrin5X6.txt") : QStringLiteral("Tovrin8X6.txt");
-    p.salesKinds = {93, 210, 12};
-    p.headFootLines = 20;
-    p.pageBreakKinds = {93, 210, 11};
-    p.breakBlankLines = 5;
-    p.bottomMarginLine = kNormal;
+    Params p = SecondFamilyParams(narrow ? QStringLiteral("Tovrin5X6.txt") : QStringLiteral("Tovrin8X6.txt"), 20, 5);
     p.breakRuleWidth = narrow ? 50 : 80;
+    p.pageNoBlanks = narrow ? 16 : 45;  // the narrow page number ends at 81 condensed columns
     return p;
 }
 
@@ -35,6 +30,33 @@ protected:
     void PrintDetails() override;
     void PrintRFooter() override;
     QString carryLine(const QString& caption) const override;
+    // On the narrow form the older kinds' 80-column blocks print condensed,
+    // over this layout's own column captions.
+    void PrintRHeadSR() override
+    {
+        olderBlock([this] { SecondFamily::PrintRHeadSR(); });
+    }
+    void PrintRheadG() override
+    {
+        olderBlock([this] { SecondFamily::PrintRheadG(); });
+    }
+    void PrintRHeadD() override
+    {
+        olderBlock([this] { SecondFamily::PrintRHeadD(); });
+    }
+    void PrintRHeadP() override
+    {
+        olderBlock([this] { SecondFamily::PrintRHeadP(); });
+    }
+    void PrintRFooterGD() override
+    {
+        olderBlock([this] { SecondFamily::PrintRFooterGD(); });
+    }
+    QString columnCaptions(bool challan) const override;
+    void continuedHeader() override
+    {
+        olderBlock([this] { SecondFamily::continuedHeader(); });
+    }
 
 private:
     QString rule() const { return Rule(m_narrow ? 50 : 80); }
@@ -42,6 +64,14 @@ private:
     QString lead() const { return m_narrow ? kCondensed + QStringLiteral("  ") : QStringLiteral(" "); }
     QString columns(const QStringList& values) const;
     void writeItem(const QSqlRecord& r, bool more);
+    void olderBlock(const std::function<void()>& block)
+    {
+        if (m_narrow)
+            writeCondensed(block);
+        else
+            block();
+    }
+    QString captions() const;
 
     bool m_narrow;
 };
@@ -92,12 +122,22 @@ void Tovrin::PrintRHeadS()
                   carrier);
     }
     WriteLine(kNormal + rule());
-    WriteLine(kCondensed + QStringLiteral("  ") +
-              columns({m_narrow ? L(QStringLiteral("SrNo"), 4) : L(QStringLiteral("Sr No"), 5),
-                       QStringLiteral("MFR BY"), QStringLiteral("Medicine Name"), QStringLiteral("Unit"),
-                       QStringLiteral("Batch No"), m_narrow ? QStringLiteral("Exp.Dt") : QStringLiteral("Exp.Date"),
-                       QStringLiteral("Qty"), QStringLiteral("Rate"), QStringLiteral("Amount")}));
+    WriteLine(captions());
     WriteLine(kNormal + rule());
+}
+
+QString Tovrin::captions() const
+{
+    return kCondensed + QStringLiteral("  ") +
+           columns({m_narrow ? L(QStringLiteral("SrNo"), 4) : L(QStringLiteral("Sr No"), 5), QStringLiteral("MFR BY"),
+                    QStringLiteral("Medicine Name"), QStringLiteral("Unit"), QStringLiteral("Batch No"),
+                    m_narrow ? QStringLiteral("Exp.Dt") : QStringLiteral("Exp.Date"), QStringLiteral("Qty"),
+                    QStringLiteral("Rate"), QStringLiteral("Amount")});
+}
+
+QString Tovrin::columnCaptions(bool challan) const
+{
+    return m_narrow ? captions() : SecondFamily::columnCaptions(challan);
 }
 
 void Tovrin::writeItem(const QSqlRecord& r, bool more)
@@ -120,13 +160,14 @@ void Tovrin::writeItem(const QSqlRecord& r, bool more)
                        ExpiryText(Text(r, "RgPgNo"), QStringLiteral("MM/yyyy")), FormatAmount(qty),
                        FormatAmount(Number(r, "Rate")), FormatAmount(amount)}));
     ++intLineNo;
-    isPageBreak(more);
     const int piece = m_narrow ? 18 : 48;
-    for (QString rest = text.mid(nameWidth); !rest.isEmpty(); rest = rest.mid(piece)) {
+    QString rest = text.mid(nameWidth);
+    isPageBreak(more || !rest.isEmpty());
+    for (; !rest.isEmpty(); rest = rest.mid(piece)) {
         WriteLine(m_narrow ? lead() + Spaces(14) + L(rest.left(piece), piece)
                            : Spaces(18) + L(rest.left(piece), piece));
         ++intLineNo;
-        isPageBreak(more);
+        isPageBreak(more || rest.size() > piece);
     }
 }
 
@@ -143,6 +184,14 @@ void Tovrin::PrintDetails()
 
 QString Tovrin::carryLine(const QString& caption) const
 {
+    // The narrow form's carry lines stand under its own Qty and Amount.
+    if (m_narrow) {
+        const QString lead = kCondensed + QStringLiteral("  ");
+        if (caption.contains(QLatin1String("B/F")))
+            return lead + R(caption, 49) + R(FormatAmount(dblTotQty), 5) + QLatin1Char(' ') +
+                   R(FormatAmount(dblTotFree), 5) + Spaces(10) + R(FormatAmount(dblTotAmt), 9);
+        return lead + R(caption, 55) + R(FormatAmount(dblTotQty), 5) + Spaces(10) + R(FormatAmount(dblTotAmt), 9);
+    }
     if (caption.contains(QLatin1String("B/F")))
         return carryTotals(caption);
     return kCondensed + R(QStringLiteral(" C/F   "), 100) + R(FormatAmount(dblTotQty), 8) + Spaces(12) +

@@ -16,18 +16,6 @@ using LibFun01::Spaces;
 
 enum Slab { Zero, Four, Five, TwelveAndHalf, Other };
 
-Params params()
-{
-    Params p;
-    p.fileName = QStringLiteral("Quenlo.txt");
-    p.salesKinds = {93, 210, 12};
-    p.headFootLines = 21;
-    p.pageBreakKinds = {93, 210, 11};
-    p.breakBlankLines = 8;
-    p.bottomMarginLine = kNormal;
-    return p;
-}
-
 TaxSlabs slabs()
 {
     return TaxSlabs({0, 4, 5, 12.5}, {QStringLiteral("0%"), QStringLiteral("4%"), QStringLiteral("5%"),
@@ -36,7 +24,11 @@ TaxSlabs slabs()
 
 class Quenlo : public GroupedInvoice {
 public:
-    Quenlo(AppState& st, int code) : GroupedInvoice(st, params(), slabs(), {.slabSummary = false}), m_code(code) {}
+    Quenlo(AppState& st, int code)
+        : GroupedInvoice(st, SecondFamilyParams(QStringLiteral("Quenlo.txt"), 21, 8), slabs(), {.slabSummary = false}),
+          m_code(code)
+    {
+    }
 
 protected:
     void PrintRHeadS() override;

@@ -10,18 +10,6 @@ namespace {
 using namespace TextBill;
 using LibFun01::Spaces;
 
-Params params()
-{
-    Params p;
-    p.fileName = QStringLiteral("RavoltMedGen.txt");
-    p.salesKinds = {93, 210, 12};
-    p.headFootLines = 22;
-    p.pageBreakKinds = {93, 210, 11};
-    p.breakBlankLines = 8;
-    p.bottomMarginLine = kNormal;
-    return p;
-}
-
 TaxSlabs slabs()
 {
     return TaxSlabs({0, 4, 5, 5.5, 6, 12.5, 13.5},
@@ -33,7 +21,9 @@ TaxSlabs slabs()
 class RavoltMedGen : public GroupedInvoice {
 public:
     RavoltMedGen(AppState& st, int code)
-        : GroupedInvoice(st, params(), slabs(), {.totalsBeforeHeading = false, .roundedAmounts = true}), m_code(code)
+        : GroupedInvoice(st, SecondFamilyParams(QStringLiteral("RavoltMedGen.txt"), 22, 8), slabs(),
+                         {.totalsBeforeHeading = false, .roundedAmounts = true}),
+          m_code(code)
     {
     }
 
@@ -54,8 +44,8 @@ void RavoltMedGen::PrintRHeadS()
     const QString b = QStringLiteral(" ");
     for (int i = 0; i < m_top; ++i)
         WriteLine();
-    WriteLine(kDoubleWidth + kCondensed + b + m_st.gstrCompName + Spaces(6) + QStringLiteral("TAX INVOICE (") +
-              (cash ? QStringLiteral("CASH") : QStringLiteral("CREDIT")) + QStringLiteral(" MEMO)"));
+    WriteLine(titleLine(6, QStringLiteral("TAX INVOICE (") +
+                               (cash ? QStringLiteral("CASH") : QStringLiteral("CREDIT")) + QStringLiteral(" MEMO)")));
     WriteLine(kNormal + b + L(m_st.gstrCompAdd1.left(32), 32) + QStringLiteral("  ") +
               L(QStringLiteral("Inv. No:") + docNoText(), 20) + b +
               L(QStringLiteral("Date:") + docDate("DocDate"), 20));

@@ -10,18 +10,6 @@ namespace {
 using namespace TextBill;
 using LibFun01::Spaces;
 
-Params params()
-{
-    Params p;
-    p.fileName = QStringLiteral("VesmorMedical.txt");
-    p.salesKinds = {93, 210, 12};
-    p.headFootLines = 22;
-    p.pageBreakKinds = {93, 210, 11};
-    p.breakBlankLines = 8;
-    p.bottomMarginLine = kNormal;
-    return p;
-}
-
 TaxSlabs slabs()
 {
     return TaxSlabs({0, 4, 12.5}, {QStringLiteral("   0%"), QStringLiteral("   4%"), QStringLiteral("12.5%"),
@@ -30,7 +18,10 @@ TaxSlabs slabs()
 
 class Vesmor : public GroupedInvoice {
 public:
-    explicit Vesmor(AppState& st) : GroupedInvoice(st, params(), slabs(), {}) {}
+    explicit Vesmor(AppState& st)
+        : GroupedInvoice(st, SecondFamilyParams(QStringLiteral("VesmorMedical.txt"), 22, 8), slabs(), {})
+    {
+    }
 
 protected:
     void PrintRHeadS() override;
@@ -44,8 +35,8 @@ void Vesmor::PrintRHeadS()
     const QString b = QStringLiteral(" ");
     for (int i = 0; i < m_top; ++i)
         WriteLine();
-    WriteLine(kDoubleWidth + kCondensed + b + m_st.gstrCompName + Spaces(25) + QStringLiteral("TAX INVOICE (") +
-              (cash ? QStringLiteral("CASH") : QStringLiteral("CREDIT")) + QStringLiteral(" MEMO)"));
+    WriteLine(titleLine(25, QStringLiteral("TAX INVOICE (") +
+                                (cash ? QStringLiteral("CASH") : QStringLiteral("CREDIT")) + QStringLiteral(" MEMO)")));
     WriteLine(kNormal + b + L(m_st.gstrCompAdd1.left(32), 32) + QStringLiteral("  ") +
               L(QStringLiteral("Inv. No:") + docNoText(), 18) + b + L(QStringLiteral("To:") + p.name, 22));
     if (!p.hasDet) {
