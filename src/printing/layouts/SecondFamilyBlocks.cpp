@@ -107,8 +107,8 @@ SecondFamily::SecondFamily(AppState& st, Params params, const QString& label)
 
 QString SecondFamily::Product::text(const QString& separator, bool withPart5, bool always) const
 {
-    QString t = part1;
-    for (const QString* p : {&part2, &part3, withPart5 ? &part5 : nullptr})
+    QString t = name1;
+    for (const QString* p : {&name2, &name3, withPart5 ? &name5 : nullptr})
         if (p && (always || !p->isEmpty()))
             t += separator + *p;
     return t;
@@ -119,14 +119,8 @@ SecondFamily::Product SecondFamily::product(const QSqlRecord& line)
     const long long prdId = line.value(QStringLiteral("PrdId")).toLongLong();
     if (const auto it = m_products.constFind(prdId); it != m_products.constEnd())
         return *it;
-    const ProductParts parts = ReadProductParts(*m_st.gcnMst, line);
     Product p;
-    p.found = parts.found;
-    p.part1 = parts.name1;
-    p.part2 = parts.name2;
-    p.part3 = parts.name3;
-    p.part4 = parts.name4;
-    p.part5 = parts.name5;
+    static_cast<ProductParts&>(p) = ReadProductParts(*m_st.gcnMst, line);
     m_products.insert(prdId, p);
     return p;
 }
@@ -307,7 +301,7 @@ void GroupedInvoice::writeRow(const QSqlRecord& r, int serial, bool more)
     const QString quantity = wholeQuantities() ? WholePart(qty) : FormatAmount(qty);
     const QString freeQty = wholeQuantities() ? WholePart(free) : FormatAmount(free);
     const QString batch = Text(r, "RgEntNo").left(10);
-    const QString middle = p.found ? L(p.part4.left(6), 6) + b + L(text.left(40), 40) + b +
+    const QString middle = p.found ? L(p.name4.left(6), 6) + b + L(text.left(40), 40) + b +
                                          L(packText(p, unit).left(5), 5) + QStringLiteral("  ") + L(batch, 11)
                                    : Spaces(6) + b + Spaces(40) + b + L(unit.left(5), 5) + b + L(batch, 12);
     WriteLine(kCondensed + b + R(QString::number(serial) + b, 5) + b + middle + b +
@@ -333,6 +327,25 @@ void GroupedInvoice::writeCompanyLines(const QString& licence)
     WriteLine(b + kCondensed + L(m_st.gstrSSTNo + b + m_st.gstrCSTNo, 58));
     WriteLine(kNormal + b + kCondensed + L(licence, 58) + b + Spaces(30) +
               L(QStringLiteral("DEL/TRP.: ") + docText("DispThrough"), 30));
+}
+
+FirstFamily::Party GroupedInvoice::writeMemoHeading(int gap)
+{
+    const bool cash = isCashBill();
+    const Party p = readParty(m_label, cash ? docId64("CNTId") : docId64("Act1Id"));
+    for (int i = 0; i < m_top; ++i)
+        WriteLine();
+    WriteLine(titleLine(gap, QStringLiteral("TAX INVOICE (") +
+                                 (cash ? QStringLiteral("CASH") : QStringLiteral("CREDIT")) +
+                                 QStringLiteral(" MEMO)")));
+    return p;
+}
+
+void GroupedInvoice::writeInvoiceCaptions()
+{
+    WriteLine(kNormal + Rule());
+    WriteLine(captionLine(QStringLiteral("   Tax")));
+    WriteLine(kNormal + Rule());
 }
 
 void GroupedInvoice::writeInvoiceFooter(Words words, bool withCredit)

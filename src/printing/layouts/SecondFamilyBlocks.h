@@ -56,9 +56,7 @@ protected:
     // `label` opens the boxes of failures the family blocks show.
     SecondFamily(AppState& st, Params params, const QString& label);
 
-    struct Product {
-        bool found = false;
-        QString part1, part2, part3, part4, part5;
+    struct Product : ProductParts {
         // Parts 1, 2, 3 (and 5) joined; `always` keeps the separator of an
         // empty part.
         QString text(const QString& separator, bool withPart5, bool always) const;
@@ -128,6 +126,11 @@ protected:
     // City, phone, tax numbers and licence of the company, for a party
     // without an address row.
     void writeCompanyLines(const QString& licence);
+    // The top margin and the memo's heading with `gap` blanks before its
+    // title; gives the bill's party (the customer of a cash bill).
+    Party writeMemoHeading(int gap);
+    // The invoice's column captions between two rules.
+    void writeInvoiceCaptions();
     void writeInvoiceFooter(Words words, bool withCredit);
 
     TaxSlabs m_slabs;

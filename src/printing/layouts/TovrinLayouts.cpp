@@ -155,7 +155,7 @@ void Tovrin::writeItem(const QSqlRecord& r, bool more)
     const int nameWidth = m_narrow ? 20 : 50;
     const int unitWidth = m_narrow ? 4 : (p.found ? 6 : 5);
     WriteLine(kCondensed + QStringLiteral("  ") +
-              columns({R(Text(r, "SrNo") + QStringLiteral(" "), m_narrow ? 4 : 5), p.part4.left(m_narrow ? 6 : 7),
+              columns({R(Text(r, "SrNo") + QStringLiteral(" "), m_narrow ? 4 : 5), p.name4.left(m_narrow ? 6 : 7),
                        text.left(nameWidth), unit.left(unitWidth), Text(r, "RgEntNo").left(m_narrow ? 8 : 10),
                        ExpiryText(Text(r, "RgPgNo"), QStringLiteral("MM/yyyy")), FormatAmount(qty),
                        FormatAmount(Number(r, "Rate")), FormatAmount(amount)}));

@@ -33,7 +33,7 @@ public:
 protected:
     void PrintRHeadS() override;
     void PrintRFooter() override;
-    QString packText(const Product& p, const QString& unit) const override { return m_code == 18 ? unit : p.part2; }
+    QString packText(const Product& p, const QString& unit) const override { return m_code == 18 ? unit : p.name2; }
 
 private:
     // The slab's figures beside the footer's amounts, or blanks without any.

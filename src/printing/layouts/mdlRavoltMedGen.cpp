@@ -39,13 +39,8 @@ private:
 
 void RavoltMedGen::PrintRHeadS()
 {
-    const bool cash = isCashBill();
-    const Party p = readParty(m_label, cash ? docId64("CNTId") : docId64("Act1Id"));
+    const Party p = writeMemoHeading(6);
     const QString b = QStringLiteral(" ");
-    for (int i = 0; i < m_top; ++i)
-        WriteLine();
-    WriteLine(titleLine(6, QStringLiteral("TAX INVOICE (") +
-                               (cash ? QStringLiteral("CASH") : QStringLiteral("CREDIT")) + QStringLiteral(" MEMO)")));
     WriteLine(kNormal + b + L(m_st.gstrCompAdd1.left(32), 32) + QStringLiteral("  ") +
               L(QStringLiteral("Inv. No:") + docNoText(), 20) + b +
               L(QStringLiteral("Date:") + docDate("DocDate"), 20));
@@ -66,9 +61,7 @@ void RavoltMedGen::PrintRHeadS()
         WriteLine(kNormal + b + kCondensed + L(licence, 58) + b + L(QStringLiteral("DL No.: ") + p.exRegNo, 30) +
                   L(QStringLiteral("DEL/TRP.: ") + docText("DispThrough"), 30));
     }
-    WriteLine(kNormal + Rule());
-    WriteLine(captionLine(QStringLiteral("   Tax")));
-    WriteLine(kNormal + Rule());
+    writeInvoiceCaptions();
 }
 
 void RavoltMedGen::PrintRFooter()

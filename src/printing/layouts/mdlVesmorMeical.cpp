@@ -30,13 +30,8 @@ protected:
 
 void Vesmor::PrintRHeadS()
 {
-    const bool cash = isCashBill();
-    const Party p = readParty(m_label, cash ? docId64("CNTId") : docId64("Act1Id"));
+    const Party p = writeMemoHeading(25);
     const QString b = QStringLiteral(" ");
-    for (int i = 0; i < m_top; ++i)
-        WriteLine();
-    WriteLine(titleLine(25, QStringLiteral("TAX INVOICE (") +
-                                (cash ? QStringLiteral("CASH") : QStringLiteral("CREDIT")) + QStringLiteral(" MEMO)")));
     WriteLine(kNormal + b + L(m_st.gstrCompAdd1.left(32), 32) + QStringLiteral("  ") +
               L(QStringLiteral("Inv. No:") + docNoText(), 18) + b + L(QStringLiteral("To:") + p.name, 22));
     if (!p.hasDet) {
@@ -55,9 +50,7 @@ void Vesmor::PrintRHeadS()
         WriteLine(b + kCondensed + L(QStringLiteral("DL No.: ") + m_st.gstrExRegNo, 64) + b + Spaces(28) +
                   L(QStringLiteral("DEL/TRP.: ") + docText("DispThrough"), 44));
     }
-    WriteLine(kNormal + Rule());
-    WriteLine(captionLine(QStringLiteral("   Tax")));
-    WriteLine(kNormal + Rule());
+    writeInvoiceCaptions();
 }
 
 }  // namespace
