@@ -41,6 +41,7 @@ QString fileOf(const QString& module)
         {QStringLiteral("mdlOrlint8X6"), QStringLiteral("Orlint.txt")},
         {QStringLiteral("mdSendra8X6"), QStringLiteral("Sendra.txt")},
         {QStringLiteral("mdlRavoltMedCash"), QStringLiteral("RavoltMedCash.txt")},
+        {QStringLiteral("mdlRavoltMedDC"), QStringLiteral("RavoltMedDC.txt")},
     };
     return files.value(module);
 }
@@ -575,8 +576,9 @@ TEST_P(TextBillPrint, TheDialogsCodesPrintTheirLayouts)
         const char* code;
         const char* module;
     };
-    for (const Case& c : {Case{"3", "mdlCntr8X6Ph"}, Case{"7", "MdlCalverra"}, Case{"4", "mdlOrlint8X6"},
-                          Case{"28", "mdSendra8X6"}, Case{"10", "mdlRavoltMedCash"}}) {
+    for (const Case& c :
+         {Case{"3", "mdlCntr8X6Ph"}, Case{"7", "MdlCalverra"}, Case{"4", "mdlOrlint8X6"}, Case{"28", "mdSendra8X6"},
+          Case{"10", "mdlRavoltMedCash"}, Case{"9", "mdlRavoltMedDC"}, Case{"11", "mdlRavoltMedDC"}}) {
         SCOPED_TRACE(c.code);
         yr().execute(QStringLiteral("DELETE FROM SPDet"));
         yr().execute(QStringLiteral("DELETE FROM SP"));
@@ -750,6 +752,7 @@ const QHash<QString, QString>& secondFiles()
         {QStringLiteral("mdlRavoltMedGen"), QStringLiteral("RavoltMedGen.txt")},
         {QStringLiteral("mdlVesmorMeical"), QStringLiteral("VesmorMedical.txt")},
         {QStringLiteral("mdlQuenlo"), QStringLiteral("Quenlo.txt")},
+        {QStringLiteral("mdlRavoltMedDC"), QStringLiteral("RavoltMedDC.txt")},
     };
     return files;
 }
@@ -869,6 +872,13 @@ const std::vector<SecondCase>& SecondFamilyTest::cases()
         {"QuenloGoodsReceived", "mdlQuenlo", 18, 9, kCreditAct, 2, 0, 0, 0, false},
         {"QuenloChallan", "mdlQuenlo", 18, 10, kNoAddressAct, 2, 1, 0, 0, false},
         {"QuenloSalesReturn", "mdlQuenlo", 18, 11, kCreditAct, 2, 0, 1, 0, false},
+        {"RavoltMedDCChallan", "mdlRavoltMedDC", 9, 95, kCreditAct, 3, 1, 0, 0, false},
+        {"RavoltMedDCChallanPreprinted", "mdlRavoltMedDC", 11, 95, kNoAddressAct, 2, 0, 0, 0, false},
+        {"RavoltMedDCCash", "mdlRavoltMedDC", 9, 93, kCashAct, 2, 1, 0, 0, false},
+        {"RavoltMedDCPurchaseReturn", "mdlRavoltMedDC", 9, 12, kCreditAct, 2, 0, 0, 0, false},
+        {"RavoltMedDCPurchase", "mdlRavoltMedDC", 9, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"RavoltMedDCGoodsReceived", "mdlRavoltMedDC", 11, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"RavoltMedDCSalesReturn", "mdlRavoltMedDC", 11, 11, kCreditAct, 2, 0, 0, 0, false},
     };
     return c;
 }
@@ -994,6 +1004,28 @@ TEST_P(SecondFamilyTest, EveryKindBreaksIntoPagesOfThirtySixLines)
                 EXPECT_FALSE(joined.contains(QStringLiteral("TAX INVOICE")));
             }
         }
+}
+
+// The challan's rate is the line amount over its quantity: a line of free
+// goods alone leaves the rate blank and the print goes on.
+TEST_P(SecondFamilyTest, TheChallanLeavesTheRateOfAFreeLineBlank)
+{
+    clearBills();
+    addDocument(95, kCreditAct);
+    addLines(2);
+    yr().execute(QStringLiteral("UPDATE SPDet SET Qty = 0, Qty1 = 5 WHERE SrNo = 1"));
+    st().gintDocId = 95;
+    st().glngSpId = kSpId;
+    ASSERT_TRUE(TextLayouts::Run(st(), QStringLiteral("mdlRavoltMedDC"), 9));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    QStringList items;
+    for (const QString& line : linesOf(bytesOf(outPath(QStringLiteral("mdlRavoltMedDC")))))
+        if (line.contains(QStringLiteral("  |  ")) && !line.contains(QStringLiteral("Sr.")))
+            items << line;
+    ASSERT_EQ(items.size(), 2);
+    // Customer copy: Qty., Fr., M.R.P, Rate and Amount, each after a blank.
+    EXPECT_EQ(items[0].mid(94, 29), QStringLiteral("   0   5  18.75          0.60"));
+    EXPECT_EQ(items[1].mid(94, 29), QStringLiteral("   4   0  18.75  12.53  50.10"));
 }
 
 // The double-width heading of the Ravolt and Vesmor invoices stays within

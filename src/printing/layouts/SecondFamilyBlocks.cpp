@@ -32,6 +32,12 @@ QString StoredNumber(const QSqlRecord& r, const char* column)
 
 QString WholePart(double value) { return QString::number(std::floor(value) + 0.0, 'f', 0); }
 
+double GrossLineAmount(const QSqlRecord& line)
+{
+    return Number(line, "Qty") * Number(line, "Rate") - Number(line, "Disc1Val") - Number(line, "Disc2Val") +
+           Number(line, "ExPUnit");
+}
+
 QString TaxWord(const QString& sTaxType)
 {
     if (sTaxType == QLatin1String("2"))

@@ -21,6 +21,8 @@ QString VatCertificate(bool withCredit);
 QString StoredNumber(const QSqlRecord& r, const char* column);
 // The whole part of a quantity, rounded down.
 QString WholePart(double value);
+// Qty x Rate less the first two discounts, with the line's tax.
+double GrossLineAmount(const QSqlRecord& line);
 // "VAT ", "LST ", "CST " or "RST " by the bill's tax kind.
 QString TaxWord(const QString& sTaxType);
 

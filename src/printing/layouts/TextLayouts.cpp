@@ -10,6 +10,7 @@
 #include "printing/layouts/mdlOrlint8X6.h"
 #include "printing/layouts/mdlQuenlo.h"
 #include "printing/layouts/mdlRavoltMedCash.h"
+#include "printing/layouts/mdlRavoltMedDC.h"
 #include "printing/layouts/mdlRavoltMedGen.h"
 #include "printing/layouts/mdlTovrin5X6.h"
 #include "printing/layouts/mdlTovrin8X6.h"
@@ -62,6 +63,7 @@ void RegisterAll()
     Add(QStringLiteral("mdlTovrin5X6"), [](AppState& st, int) { mdlTovrin5X6::Printing(st); });
     Add(QStringLiteral("mdlRavoltMedGen"), [](AppState& st, int code) { mdlRavoltMedGen::Printing(st, code); });
     Add(QStringLiteral("mdlVesmorMeical"), [](AppState& st, int) { mdlVesmorMeical::Printing(st); });
+    Add(QStringLiteral("mdlRavoltMedDC"), [](AppState& st, int code) { mdlRavoltMedDC::Printing(st, code); });
     Add(QStringLiteral("mdlQuenlo"), [](AppState& st, int code) { mdlQuenlo::Printing(st, code); });
 }
 

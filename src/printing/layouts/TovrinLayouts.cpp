@@ -144,8 +144,7 @@ void Tovrin::writeItem(const QSqlRecord& r, bool more)
 {
     const QString unit = unitName(r);
     const double qty = Number(r, "Qty");
-    const double amount =
-        qty * Number(r, "Rate") - Number(r, "Disc1Val") - Number(r, "Disc2Val") + Number(r, "ExPUnit");
+    const double amount = GrossLineAmount(r);
     dblTotQty += qty;
     dblTotFree += Number(r, "Qty1");
     dblTotAmt += amount;
