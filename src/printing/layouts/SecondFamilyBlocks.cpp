@@ -32,12 +32,6 @@ QString StoredNumber(const QSqlRecord& r, const char* column)
 
 QString WholePart(double value) { return QString::number(std::floor(value) + 0.0, 'f', 0); }
 
-double GrossLineAmount(const QSqlRecord& line)
-{
-    return Number(line, "Qty") * Number(line, "Rate") - Number(line, "Disc1Val") - Number(line, "Disc2Val") +
-           Number(line, "ExPUnit");
-}
-
 QString TaxWord(const QString& sTaxType)
 {
     if (sTaxType == QLatin1String("2"))
@@ -240,6 +234,16 @@ void SecondFamily::writeBottomMargin()
 {
     for (int i = 0; i < m_bottom; ++i)
         WriteLine(kNormal);
+}
+
+double SecondFamily::addGrossLine(const QSqlRecord& line)
+{
+    const double amount = Number(line, "Qty") * Number(line, "Rate") - Number(line, "Disc1Val") -
+                          Number(line, "Disc2Val") + Number(line, "ExPUnit");
+    dblTotQty += Number(line, "Qty");
+    dblTotFree += Number(line, "Qty1");
+    dblTotAmt += amount;
+    return amount;
 }
 
 GroupedInvoice::GroupedInvoice(AppState& st, Params params, TaxSlabs slabs, Style style)

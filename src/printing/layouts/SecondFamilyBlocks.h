@@ -21,8 +21,6 @@ QString VatCertificate(bool withCredit);
 QString StoredNumber(const QSqlRecord& r, const char* column);
 // The whole part of a quantity, rounded down.
 QString WholePart(double value);
-// Qty x Rate less the first two discounts, with the line's tax.
-double GrossLineAmount(const QSqlRecord& line);
 // "VAT ", "LST ", "CST " or "RST " by the bill's tax kind.
 QString TaxWord(const QString& sTaxType);
 
@@ -92,6 +90,9 @@ protected:
     // The four certificate lines.
     void writeCertificate(bool withCredit);
     void writeBottomMargin();
+    // Adds the line to the quantity, free and amount totals; gives its
+    // amount: Qty x Rate less the first two discounts, with its tax.
+    double addGrossLine(const QSqlRecord& line);
 
     QString m_label;
     double dblTotFree = 0;

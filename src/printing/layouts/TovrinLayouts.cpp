@@ -144,10 +144,7 @@ void Tovrin::writeItem(const QSqlRecord& r, bool more)
 {
     const QString unit = unitName(r);
     const double qty = Number(r, "Qty");
-    const double amount = GrossLineAmount(r);
-    dblTotQty += qty;
-    dblTotFree += Number(r, "Qty1");
-    dblTotAmt += amount;
+    const double amount = addGrossLine(r);
     Product p;
     Trap(kLabel, [&] { p = product(r); });
     const QString text = p.found ? p.text(QStringLiteral("-"), false, true) : QString();

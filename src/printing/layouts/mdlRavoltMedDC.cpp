@@ -73,12 +73,13 @@ void RavoltMedDC::challanHeader(int code)
         WriteLine(kNormal + QStringLiteral("  ") + L(m_st.gstrCompName.left(25), 25) + Spaces(3) +
                   m_st.gstrCompName.left(50));
         const QString address = m_st.gstrCompAdd1 + QStringLiteral(", ") + m_st.gstrCompCity;
-        WriteLine(c + L(address, 40) + Spaces(5) +
-                  L(address + QStringLiteral("-") + m_st.gstrCompPin + QStringLiteral(" Ph.") + m_st.gstrCompPhone, 80));
+        WriteLine(
+            c + L(address, 40) + Spaces(5) +
+            L(address + QStringLiteral("-") + m_st.gstrCompPin + QStringLiteral(" Ph.") + m_st.gstrCompPhone, 80));
     }
     const QString to = QStringLiteral("To: ") + p.name;
-    WriteLine(c + L(to, 23) + QStringLiteral(" No: ") + L(no, 12) + Spaces(5) + L(to, 60) + QStringLiteral("  DC No: ") +
-              L(no, 11));
+    WriteLine(c + L(to, 23) + QStringLiteral(" No: ") + L(no, 12) + Spaces(5) + L(to, 60) +
+              QStringLiteral("  DC No: ") + L(no, 11));
     WriteLine(c + L(p.hasDet ? p.add1 : QString(), 23) + QStringLiteral(" Dt: ") + L(date, 12) + Spaces(5) +
               L(p.hasDet ? p.add1 : QString(), 60) + QStringLiteral("  DC Dt: ") + L(date, 11));
     if (p.hasDet) {
@@ -111,10 +112,7 @@ void RavoltMedDC::writeItem(const QSqlRecord& r)
     const QString b = QStringLiteral(" ");
     const QString unit = unitName(r);
     const double qty = Number(r, "Qty");
-    const double amount = GrossLineAmount(r);
-    dblTotQty += qty;
-    dblTotFree += Number(r, "Qty1");
-    dblTotAmt += amount;
+    const double amount = addGrossLine(r);
     const Product p = product(r);
     const QString text = p.found ? p.text(QStringLiteral("-"), true, false) : QString();
     const QString batch = Text(r, "RgEntNo").left(8);
@@ -125,8 +123,8 @@ void RavoltMedDC::writeItem(const QSqlRecord& r)
     WriteLine(kCondensed + QStringLiteral("  ") + L(text, 15) + b + L(batch, 8) + b + R(quantity, 4) + b + R(free, 3) +
               b + R(StoredNumber(r, "MrpRate"), 6) + QStringLiteral("  |  ") + L(StoredNumber(r, "SrNo"), 3) + b +
               L(p.name4.left(4), 4) + b + L(text, 15) + b + L(unit.left(5), 5) + b + L(batch, 8) + b +
-              L(ExpiryText(Text(r, "RgPgNo"), QStringLiteral("MM/yy")), 5) + b + R(quantity, 4) + b + R(free, 3) +
-              b + R(FormatAmount(Number(r, "MrpRate")).left(6), 6) + b + R(rate, 6) + b +
+              L(ExpiryText(Text(r, "RgPgNo"), QStringLiteral("MM/yy")), 5) + b + R(quantity, 4) + b + R(free, 3) + b +
+              R(FormatAmount(Number(r, "MrpRate")).left(6), 6) + b + R(rate, 6) + b +
               R(FormatAmount(amount).left(6), 6) + b + R(StoredNumber(r, "ExRate"), 4));
     for (QString rest = text.mid(15); !rest.isEmpty(); rest = rest.mid(15))
         WriteLine(kCondensed + QStringLiteral("  ") + L(rest.left(15), 15) + Spaces(39) + L(rest.left(15), 15));
@@ -139,8 +137,8 @@ void RavoltMedDC::challanFooter(int code)
     const QString net = R(FormatAmount(dblNetAmt), 35);
     WriteLine(copiesRule());
     if (code == 9) {
-        const QString sign = L(QStringLiteral("Received By"), 15) +
-                             R((QStringLiteral("For ") + m_st.gstrCompName).left(25), 25);
+        const QString sign =
+            L(QStringLiteral("Received By"), 15) + R((QStringLiteral("For ") + m_st.gstrCompName).left(25), 25);
         WriteLine(c + sign + Spaces(5) + sign + net);
     } else {
         WriteLine(kCondensed + Spaces(87) + net);
