@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ QString fileOf(const QString& module)
         {QStringLiteral("mdlOrlint8X6"), QStringLiteral("Orlint.txt")},
         {QStringLiteral("mdSendra8X6"), QStringLiteral("Sendra.txt")},
         {QStringLiteral("mdlRavoltMedCash"), QStringLiteral("RavoltMedCash.txt")},
+        {QStringLiteral("mdlRavoltMedDC"), QStringLiteral("RavoltMedDC.txt")},
     };
     return files.value(module);
 }
@@ -574,8 +576,9 @@ TEST_P(TextBillPrint, TheDialogsCodesPrintTheirLayouts)
         const char* code;
         const char* module;
     };
-    for (const Case& c : {Case{"3", "mdlCntr8X6Ph"}, Case{"7", "MdlCalverra"}, Case{"4", "mdlOrlint8X6"},
-                          Case{"28", "mdSendra8X6"}, Case{"10", "mdlRavoltMedCash"}}) {
+    for (const Case& c :
+         {Case{"3", "mdlCntr8X6Ph"}, Case{"7", "MdlCalverra"}, Case{"4", "mdlOrlint8X6"}, Case{"28", "mdSendra8X6"},
+          Case{"10", "mdlRavoltMedCash"}, Case{"9", "mdlRavoltMedDC"}, Case{"11", "mdlRavoltMedDC"}}) {
         SCOPED_TRACE(c.code);
         yr().execute(QStringLiteral("DELETE FROM SPDet"));
         yr().execute(QStringLiteral("DELETE FROM SP"));
@@ -726,5 +729,334 @@ TEST_P(TextBillPrint, NullFieldsPrintEmpty)
 }
 
 INSTANTIATE_BOTH_BACKENDS(TextBillPrint);
+
+// The second family: Tovrin, Ravolt, Vesmor and Quenlo.
+struct SecondCase {
+    const char* name;
+    const char* module;
+    int code;
+    int docId;
+    long long actId;
+    int lines;
+    int longAt;
+    int top;
+    int bottom;
+    bool challans;  // lines 2 and 3 billed from one challan, 4 from another
+};
+
+const QHash<QString, QString>& secondFiles()
+{
+    static const QHash<QString, QString> files = {
+        {QStringLiteral("mdlTovrin8X6"), QStringLiteral("Tovrin8X6.txt")},
+        {QStringLiteral("mdlTovrin5X6"), QStringLiteral("Tovrin5X6.txt")},
+        {QStringLiteral("mdlRavoltMedGen"), QStringLiteral("RavoltMedGen.txt")},
+        {QStringLiteral("mdlVesmorMeical"), QStringLiteral("VesmorMedical.txt")},
+        {QStringLiteral("mdlQuenlo"), QStringLiteral("Quenlo.txt")},
+        {QStringLiteral("mdlRavoltMedDC"), QStringLiteral("RavoltMedDC.txt")},
+    };
+    return files;
+}
+
+class SecondFamilyTest : public TextBillTest {
+protected:
+    void SetUp() override
+    {
+        TextBillTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The credit party owes from last year; the others owe nothing.
+        yr().execute(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) "
+                                    "VALUES (?, ?, ?, 0, '1', ?, ?)"),
+                     {1, st().gintNewId, st().gintOldId, kCreditAct, 1520.5});
+        mst().execute(QStringLiteral("UPDATE ActDet SET MAdd3 = ?, BSTNo = ?, CSTNo = ?, ExRegNo = ? WHERE ActId = ?"),
+                      {QStringLiteral("Opp. Temple"), QStringLiteral("27150099887V"), QStringLiteral("27150099887C"),
+                       QStringLiteral("NSK/21B/777"), kCreditAct});
+        st().gstrLBTNo = QStringLiteral("LBT-4411");
+    }
+
+    QString outPath(const QString& module) const
+    {
+        return QDir(printFolder.path()).filePath(secondFiles().value(module));
+    }
+
+    void clearBills()
+    {
+        for (const char* table : {"SPDet", "SP", "PatInfo"})
+            yr().execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    }
+
+    void linkChallans()
+    {
+        for (const auto& [id, no, day] : {std::tuple{601, 31, 3}, {602, 44, 9}})
+            TestBill(st())
+                .id(id)
+                .sttsId(QStringLiteral("1"))
+                .docId(95)
+                .pref(QStringLiteral("DC/"))
+                .no(no)
+                .date(QDate(2026, 11, day))
+                .act1Id(kCreditAct)
+                .insert();
+        const QString link = QStringLiteral("UPDATE SPDet SET LnkTrnId = ?, LnkDocNo = ? WHERE SPId = ? AND SrNo = ?");
+        yr().execute(QStringLiteral("UPDATE SPDet SET LnkTrnId = 0, LnkDocNo = ' ' WHERE SPId = ?"), {kSpId});
+        yr().execute(link, {602, QStringLiteral("DC/44 "), kSpId, 2});
+        yr().execute(link, {602, QStringLiteral("DC/44 "), kSpId, 3});
+        yr().execute(link, {601, QStringLiteral("DC/31 "), kSpId, 4});
+    }
+
+    QByteArray printCase(const SecondCase& c)
+    {
+        clearBills();
+        setMargins(c.docId, c.top, c.bottom);
+        addDocument(c.docId, c.actId);
+        addLines(c.lines, c.longAt);
+        if (c.challans)
+            linkChallans();
+        st().gintDocId = c.docId;
+        st().glngSpId = kSpId;
+        EXPECT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(c.module), c.code));
+        return bytesOf(outPath(QString::fromLatin1(c.module)));
+    }
+
+    static QStringList linesOf(const QByteArray& file)
+    {
+        QStringList l = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
+        l.removeLast();
+        return l;
+    }
+
+    static const std::vector<SecondCase>& cases();
+};
+
+const std::vector<SecondCase>& SecondFamilyTest::cases()
+{
+    // Sales kinds break into pages of 36 lines: body = 36 - margins - 20
+    // (Tovrin), 22 (Ravolt, Vesmor) or 21 (Quenlo).
+    static const std::vector<SecondCase> c = {
+        {"Tovrin8X6PageBreaks", "mdlTovrin8X6", 0, 93, kCreditAct, 16, 3, 2, 1, false},
+        {"Tovrin8X6CashOneLine", "mdlTovrin8X6", 0, 93, kCashAct, 1, 0, 0, 0, false},
+        {"Tovrin8X6Retail", "mdlTovrin8X6", 0, 210, kNoAddressAct, 2, 1, 0, 0, false},
+        {"Tovrin8X6PurchaseReturn", "mdlTovrin8X6", 0, 12, kCreditAct, 2, 1, 1, 1, false},
+        {"Tovrin8X6Purchase", "mdlTovrin8X6", 0, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"Tovrin8X6GoodsReceived", "mdlTovrin8X6", 0, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"Tovrin8X6Challan", "mdlTovrin8X6", 0, 10, kNoAddressAct, 2, 1, 0, 0, false},
+        {"Tovrin8X6SalesReturn", "mdlTovrin8X6", 0, 11, kCreditAct, 2, 0, 1, 0, false},
+        {"Tovrin5X6PageBreaks", "mdlTovrin5X6", 0, 93, kCreditAct, 16, 3, 2, 1, false},
+        {"Tovrin5X6CashOneLine", "mdlTovrin5X6", 0, 210, kCashAct, 1, 1, 0, 0, false},
+        {"Tovrin5X6PurchaseReturn", "mdlTovrin5X6", 0, 12, kNoAddressAct, 2, 0, 0, 0, false},
+        {"Tovrin5X6Purchase", "mdlTovrin5X6", 0, 8, kCreditAct, 2, 0, 0, 0, false},
+        {"Tovrin5X6GoodsReceived", "mdlTovrin5X6", 0, 9, kNoAddressAct, 2, 0, 0, 0, false},
+        {"Tovrin5X6Challan", "mdlTovrin5X6", 0, 10, kCreditAct, 2, 0, 0, 0, false},
+        {"Tovrin5X6SalesReturn", "mdlTovrin5X6", 0, 11, kCreditAct, 2, 0, 0, 0, false},
+        {"RavoltMedGenPageBreaks", "mdlRavoltMedGen", 8, 93, kCreditAct, 12, 3, 2, 1, true},
+        {"RavoltMedGenCashWords", "mdlRavoltMedGen", 16, 93, kCashAct, 2, 1, 0, 0, false},
+        {"RavoltMedGenTwoDecimals", "mdlRavoltMedGen", 25, 210, kNoAddressAct, 3, 0, 0, 0, true},
+        {"RavoltMedGenPurchaseReturn", "mdlRavoltMedGen", 8, 12, kCreditAct, 2, 1, 1, 1, false},
+        {"RavoltMedGenPurchase", "mdlRavoltMedGen", 25, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"RavoltMedGenGoodsReceived", "mdlRavoltMedGen", 8, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"RavoltMedGenChallan", "mdlRavoltMedGen", 8, 10, kNoAddressAct, 2, 1, 0, 0, false},
+        {"RavoltMedGenSalesReturn", "mdlRavoltMedGen", 12, 11, kCreditAct, 2, 0, 1, 0, false},
+        {"VesmorMedicalPageBreaks", "mdlVesmorMeical", 0, 93, kCreditAct, 12, 3, 2, 1, true},
+        {"VesmorMedicalCash", "mdlVesmorMeical", 0, 93, kCashAct, 2, 1, 0, 0, false},
+        {"VesmorMedicalNoAddress", "mdlVesmorMeical", 0, 210, kNoAddressAct, 3, 0, 0, 0, true},
+        {"VesmorMedicalPurchaseReturn", "mdlVesmorMeical", 0, 12, kCreditAct, 2, 1, 1, 1, false},
+        {"VesmorMedicalPurchase", "mdlVesmorMeical", 0, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"VesmorMedicalGoodsReceived", "mdlVesmorMeical", 0, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"VesmorMedicalChallan", "mdlVesmorMeical", 0, 10, kNoAddressAct, 2, 1, 0, 0, false},
+        {"VesmorMedicalSalesReturn", "mdlVesmorMeical", 0, 11, kCreditAct, 2, 0, 1, 0, false},
+        {"QuenloPageBreaks", "mdlQuenlo", 18, 93, kCreditAct, 12, 3, 2, 1, true},
+        {"QuenloCashPackPart", "mdlQuenlo", 24, 93, kCashAct, 2, 1, 0, 0, false},
+        {"QuenloNoAddress", "mdlQuenlo", 18, 210, kNoAddressAct, 3, 0, 0, 0, true},
+        {"QuenloPurchaseReturn", "mdlQuenlo", 18, 12, kCreditAct, 2, 1, 1, 1, false},
+        {"QuenloPurchase", "mdlQuenlo", 24, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"QuenloGoodsReceived", "mdlQuenlo", 18, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"QuenloChallan", "mdlQuenlo", 18, 10, kNoAddressAct, 2, 1, 0, 0, false},
+        {"QuenloSalesReturn", "mdlQuenlo", 18, 11, kCreditAct, 2, 0, 1, 0, false},
+        {"RavoltMedDCChallan", "mdlRavoltMedDC", 9, 95, kCreditAct, 3, 1, 0, 0, false},
+        {"RavoltMedDCChallanPreprinted", "mdlRavoltMedDC", 11, 95, kNoAddressAct, 2, 0, 0, 0, false},
+        {"RavoltMedDCCash", "mdlRavoltMedDC", 9, 93, kCashAct, 2, 1, 0, 0, false},
+        {"RavoltMedDCPurchaseReturn", "mdlRavoltMedDC", 9, 12, kCreditAct, 2, 0, 0, 0, false},
+        {"RavoltMedDCPurchase", "mdlRavoltMedDC", 9, 8, kNoAddressAct, 2, 0, 0, 0, false},
+        {"RavoltMedDCGoodsReceived", "mdlRavoltMedDC", 11, 9, kCreditAct, 2, 0, 0, 0, false},
+        {"RavoltMedDCSalesReturn", "mdlRavoltMedDC", 11, 11, kCreditAct, 2, 0, 0, 0, false},
+    };
+    return c;
+}
+
+TEST_P(SecondFamilyTest, EachLayoutAndKindPrintsItsGoldenFile)
+{
+    for (const SecondCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        ports.clear();
+        const QByteArray written = printCase(c);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        const QString file = QStringLiteral("TextBill") + QString::fromLatin1(c.name) + QStringLiteral(".txt");
+        if (const QString out = qEnvironmentVariable("KV_WRITE_GOLDEN"); !out.isEmpty()) {
+            QFile g(QDir(out).filePath(file));
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(written);
+        }
+        EXPECT_EQ(QString::fromLatin1(written), golden(QStringLiteral("printing/") + file));
+        EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
+    }
+}
+
+TEST_P(SecondFamilyTest, RavoltCodesTwelveAndEightPrintAlike)
+{
+    const SecondCase eight{"", "mdlRavoltMedGen", 8, 93, kCreditAct, 12, 3, 2, 1, true};
+    SecondCase twelve = eight;
+    twelve.code = 12;
+    const QByteArray first = printCase(eight);
+    EXPECT_TRUE(first.contains(" Total bal: 1520.50 Dr")) << first.toStdString();
+    EXPECT_EQ(printCase(twelve), first);
+}
+
+TEST_P(SecondFamilyTest, NullFieldsPrintEmptyAndTheCopyIsStillSent)
+{
+    // Tovrin: the doctor's account, a quantity and a batch left Null.
+    for (const char* module : {"mdlTovrin8X6", "mdlTovrin5X6", "mdlRavoltMedGen", "mdlVesmorMeical", "mdlQuenlo"}) {
+        SCOPED_TRACE(module);
+        rec.clear();
+        ports.clear();
+        clearBills();
+        setMargins(93, 0, 0);
+        addDocument(93, kCreditAct);
+        addLines(2);
+        yr().execute(QStringLiteral("UPDATE SP SET IssTime = NULL, TPTName = NULL, STaxType = NULL"));
+        yr().execute(QStringLiteral("UPDATE SPDet SET Qty = NULL, RgEntNo = NULL, Disc3Val = NULL WHERE SrNo = 1"));
+        st().gintDocId = 93;
+        st().glngSpId = kSpId;
+        ASSERT_TRUE(TextLayouts::Run(st(), QString::fromLatin1(module), 18));
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+        const QStringList lines = linesOf(bytesOf(outPath(QString::fromLatin1(module))));
+        EXPECT_EQ(lines.size(), 36);
+        EXPECT_EQ(ports, QStringList{QStringLiteral("LPT1")});
+    }
+}
+
+TEST_P(SecondFamilyTest, SalesPagesAreThirtySixLinesAndFieldsStandUnderTheirCaptions)
+{
+    // A second reader of the printed pages: page lengths by the page-number
+    // lines, and the quantity and amount of each item line under the captions.
+    for (const SecondCase& c : cases()) {
+        if (c.docId != 93 || c.lines < 10)
+            continue;
+        SCOPED_TRACE(c.name);
+        const QStringList lines = linesOf(printCase(c));
+        qsizetype pageStart = 0;
+        int pages = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QStringLiteral("Page No "))) {
+                EXPECT_EQ(i + 1 + c.bottom - pageStart, 36) << "page " << pages + 1;
+                pageStart = i + 1 + c.bottom;
+                ++pages;
+            }
+        EXPECT_GE(pages, 1);
+        const QString module = QString::fromLatin1(c.module);
+        if (module.startsWith(QLatin1String("mdlTovrin")))
+            continue;
+        const qsizetype caption = lines.indexOf(QRegularExpression(QStringLiteral("^\x0f Sr No .*")));
+        ASSERT_GT(caption, 0);
+        const qsizetype amountEnd = lines[caption].indexOf(QStringLiteral("Amount")) + 6;
+        for (const QString& line : lines)
+            if (line.startsWith(QStringLiteral("\x0f ")) && line.size() == 133 &&
+                !line.contains(QStringLiteral("/F")) && !line.contains(QStringLiteral("Amount")))
+                EXPECT_TRUE(line.at(amountEnd - 3) == QLatin1Char('.')) << line.toStdString();
+    }
+}
+
+// Every kind a member prints keeps its pages to 36 lines: a long document
+// breaks with its totals carried, and a goods-received note or challan
+// continues under its own title, not the invoice's.
+TEST_P(SecondFamilyTest, EveryKindBreaksIntoPagesOfThirtySixLines)
+{
+    for (const char* module : {"mdlTovrin8X6", "mdlTovrin5X6", "mdlRavoltMedGen", "mdlVesmorMeical", "mdlQuenlo"})
+        for (const int kind : {8, 9, 10, 11, 12}) {
+            SCOPED_TRACE(std::string(module) + " kind " + std::to_string(kind));
+            rec.clear();
+            const QStringList lines = linesOf(printCase({"", module, 18, kind, kCreditAct, 14, 3, 1, 1, true}));
+            EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+            qsizetype pageStart = 0;
+            QStringList carried;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (lines[i].contains(QStringLiteral("Page No "))) {
+                    EXPECT_EQ(i + 2 - pageStart, 36) << "page ending at line " << i + 1;
+                    pageStart = i + 2;
+                }
+                // The quantity carried, the first figure after C/F or B/F.
+                const auto m = QRegularExpression(QStringLiteral(" [BC]/F +(\\S+)")).match(lines[i]);
+                if (m.hasMatch())
+                    carried << m.captured(1);
+            }
+            EXPECT_GE(pageStart, 36) << "no page break";
+            EXPECT_LE(lines.size() - pageStart, 36);
+            ASSERT_EQ(carried.size() % 2, 0);
+            for (qsizetype i = 0; i < carried.size(); i += 2)
+                EXPECT_EQ(carried[i + 1], carried[i]);
+            const QString title = kind == 9    ? QStringLiteral("GOODS RECEIVED NOTE")
+                                  : kind == 10 ? QStringLiteral("DELIVERY CHALLAN")
+                                  : kind == 8  ? QStringLiteral("PURCHASE VOUCHER")
+                                               : QString();
+            if (!title.isEmpty()) {
+                const QString joined = lines.join(QLatin1Char('\n'));
+                EXPECT_EQ(joined.count(title), joined.count(QStringLiteral("Page No ")) + 1);
+                EXPECT_FALSE(joined.contains(QStringLiteral("TAX INVOICE")));
+            }
+        }
+}
+
+// The challan's rate is the line amount over its quantity: a line of free
+// goods alone leaves the rate blank and the print goes on.
+TEST_P(SecondFamilyTest, TheChallanLeavesTheRateOfAFreeLineBlank)
+{
+    clearBills();
+    addDocument(95, kCreditAct);
+    addLines(2);
+    yr().execute(QStringLiteral("UPDATE SPDet SET Qty = 0, Qty1 = 5 WHERE SrNo = 1"));
+    st().gintDocId = 95;
+    st().glngSpId = kSpId;
+    ASSERT_TRUE(TextLayouts::Run(st(), QStringLiteral("mdlRavoltMedDC"), 9));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    QStringList items;
+    for (const QString& line : linesOf(bytesOf(outPath(QStringLiteral("mdlRavoltMedDC")))))
+        if (line.contains(QStringLiteral("  |  ")) && !line.contains(QStringLiteral("Sr.")))
+            items << line;
+    ASSERT_EQ(items.size(), 2);
+    // Customer copy: Qty., Fr., M.R.P, Rate and Amount, each after a blank.
+    EXPECT_EQ(items[0].mid(94, 29), QStringLiteral("   0   5  18.75          0.60"));
+    EXPECT_EQ(items[1].mid(94, 29), QStringLiteral("   4   0  18.75  12.53  50.10"));
+}
+
+// The double-width heading of the Ravolt and Vesmor invoices stays within
+// 80 columns (68 double-width condensed characters), whatever the name.
+TEST_P(SecondFamilyTest, TheInvoiceHeadingFitsTheForm)
+{
+    struct Case {
+        const char* module;
+        int nameLength;
+        const char* expected;
+    };
+    const QString b = QStringLiteral(" ");
+    for (const Case& c : {Case{"mdlVesmorMeical", 20, "gap 22"}, Case{"mdlRavoltMedGen", 20, "gap 6"},
+                          Case{"mdlVesmorMeical", 60, "cut"}, Case{"mdlRavoltMedGen", 60, "cut"}}) {
+        SCOPED_TRACE(std::string(c.module) + " " + std::to_string(c.nameLength));
+        st().gstrCompName = QString(c.nameLength, QLatin1Char('N'));
+        const QStringList lines = linesOf(printCase({"", c.module, 8, 93, kCreditAct, 1, 0, 0, 0, false}));
+        ASSERT_FALSE(lines.isEmpty());
+        const QString title = QStringLiteral("TAX INVOICE (CREDIT MEMO)");
+        const QString expected = QString::fromLatin1(c.expected);
+        if (expected == QLatin1String("gap 22"))
+            EXPECT_EQ(lines[0],
+                      QStringLiteral("\x0e\x0f ") + st().gstrCompName + QString(22, QLatin1Char(' ')) + title);
+        else if (expected == QLatin1String("gap 6"))
+            EXPECT_EQ(lines[0], QStringLiteral("\x0e\x0f ") + st().gstrCompName + QString(6, QLatin1Char(' ')) + title);
+        else
+            EXPECT_EQ(lines[0], QStringLiteral("\x0e\x0f ") + QString(41, QLatin1Char('N')) + b + title);
+        EXPECT_EQ(lines[0].size() - 2, 68 - (expected == QLatin1String("gap 6") ? 16 : 0));
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(SecondFamilyTest);
 
 }  // namespace

@@ -249,14 +249,20 @@ TEST_P(CounterBillTest, TheBillPrintsThroughTheLayoutOfItsFormatCode)
     EXPECT_EQ(ran, QStringList{QStringLiteral("93 41")});
     EXPECT_TRUE(rec.boxes.empty());
 
-    setCode(QStringLiteral("9"));
+    // Every code of the counter has its layout now: one taken out of the
+    // program stands for a missing one.
+    const TextLayouts::Entry cashMemo = TextLayouts::Remove(QStringLiteral("mdlRavoltMedCash"));
+    ASSERT_TRUE(cashMemo);
+    setCode(QStringLiteral("10"));
     EXPECT_FALSE(CounterPrint::Print(st()));
+    TextLayouts::Add(QStringLiteral("mdlRavoltMedCash"), cashMemo);
     setCode(QVariant());
     EXPECT_FALSE(CounterPrint::Print(st()));
-    EXPECT_EQ(rec.texts(),
-              (QStringList{QStringLiteral("The text layout mdlRavoltMedDC of print format 9 is not available in this "
-                                          "program yet; the bill is saved but not printed."),
-                           QStringLiteral("Either selected printing format is not valid OR format not selected.")}));
+    EXPECT_EQ(
+        rec.texts(),
+        (QStringList{QStringLiteral("The text layout mdlRavoltMedCash of print format 10 is not available in this "
+                                    "program yet; the bill is saved but not printed."),
+                     QStringLiteral("Either selected printing format is not valid OR format not selected.")}));
     TextLayouts::Add(QStringLiteral("mdlBill8X6"), real);
 }
 

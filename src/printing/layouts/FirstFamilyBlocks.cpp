@@ -12,6 +12,21 @@ namespace TextBill {
 using LibFun01::FormatAmount;
 using LibFun01::Spaces;
 
+namespace {
+
+// The double-width title of an older kind and the blanks before it.
+std::pair<int, QString> titleOf(int kind)
+{
+    switch (kind) {
+    case 8: return {25, QStringLiteral("PURCHASE VOUCHER")};
+    case 9: return {23, QStringLiteral("GOODS RECEIVED NOTE")};
+    case 10: return {25, QStringLiteral("DELIVERY CHALLAN")};
+    default: return {25, QStringLiteral("SALES RETURN")};
+    }
+}
+
+}  // namespace
+
 QString ColumnHeaderA()
 {
     return R(QStringLiteral(" Sr "), 5) + L(QStringLiteral("Particulars"), 40) + R(QStringLiteral("Qty"), 4) +
@@ -47,10 +62,11 @@ QString FirstFamily::footerTotalLine() const
            R(FormatAmount(dblTotAmt), 14);
 }
 
-FirstFamily::Party FirstFamily::readParty(const QString& label) const
+FirstFamily::Party FirstFamily::readParty(const QString& label) const { return readParty(label, docId64("Act1Id")); }
+
+FirstFamily::Party FirstFamily::readParty(const QString& label, long long actId) const
 {
     Party p;
-    const long long actId = docId64("Act1Id");
     Trap(label, [&] {
         QSqlQuery q =
             m_st.gcnMst->exec(QStringLiteral("Select * from ActDet where ActId = ?"), {actId}, label.trimmed());
@@ -59,8 +75,12 @@ FirstFamily::Party FirstFamily::readParty(const QString& label) const
             p.hasDet = true;
             p.add1 = Text(r, "MAdd1");
             p.add2 = Text(r, "MAdd2");
+            p.add3 = Text(r, "MAdd3");
             p.city = Text(r, "MCity");
             p.pin = Text(r, "MPin");
+            p.bstNo = Text(r, "BSTNo");
+            p.cstNo = Text(r, "CSTNo");
+            p.exRegNo = Text(r, "ExRegNo");
         }
     });
     p.name = LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select ActName from ActMst where ActId = ?"), {actId})
@@ -153,8 +173,9 @@ void FirstFamily::writeWordsAndLicences()
     WriteLine(Rule());
 }
 
-void FirstFamily::writeOpening(int blanks, const QString& title)
+void FirstFamily::writeOpening(int kind)
 {
+    const auto [blanks, title] = titleOf(kind);
     writeTitle(blanks, title);
     WriteLine(kNormal + pair(m_st.gstrCompAdd1, QStringLiteral("DocNo"), docNumber()));
     WriteLine(pair(m_st.gstrCompAdd2, QStringLiteral("Dated"), docDate("DocDate")));
@@ -173,7 +194,7 @@ void FirstFamily::writeConsignee(const Party& p)
 void FirstFamily::PrintRHeadSR()
 {
     const Party p = readParty(m_labels.rHeadSR);
-    writeOpening(25, QStringLiteral("SALES RETURN"));
+    writeOpening(11);
     WriteLine(pair(cityText(), QStringLiteral("Terms Of Payment"), docText("DueDays")));
     WriteLine(left(phoneText()));
     WriteLine(Rule(40));
@@ -183,7 +204,7 @@ void FirstFamily::PrintRHeadSR()
 void FirstFamily::PrintRheadG()
 {
     const Party p = readParty(m_labels.rHeadG);
-    writeOpening(23, QStringLiteral("GOODS RECEIVED NOTE"));
+    writeOpening(9);
     WriteLine(pair(cityText(), QStringLiteral("Terms Of Payment"), docText("DueDays")));
     WriteLine(pair(phoneText(), QStringLiteral("Order No"), docText("PONo")));
     WriteLine(rulePair(QStringLiteral("Dated"), docDateIf("PODate", "PONo")));
@@ -193,7 +214,7 @@ void FirstFamily::PrintRheadG()
 void FirstFamily::PrintRHeadD()
 {
     const Party p = readParty(m_labels.rHeadD);
-    writeOpening(25, QStringLiteral("DELIVERY CHALLAN"));
+    writeOpening(10);
     WriteLine(pair(cityText(), QStringLiteral("Terms Of Payment"), docText("DueDays")));
     WriteLine(pair(phoneText(), QStringLiteral("Buyer's Order No"), docText("PONo")));
     WriteLine(rulePair(QStringLiteral("Dated"), docDateIf("PODate", "PONo")));
@@ -218,7 +239,7 @@ void FirstFamily::PrintRHeadD()
 void FirstFamily::PrintRHeadP()
 {
     const Party p = readParty(m_labels.rHeadP);
-    writeOpening(25, QStringLiteral("PURCHASE VOUCHER"));
+    writeOpening(8);
     WriteLine(pair(cityText(), QStringLiteral("GRN No & Date"),
                    docText("DcNo") + QLatin1Char(' ') + docDateIf("DcDate", "DcNo")));
     WriteLine(pair(phoneText(), QStringLiteral("Terms Of Payment"), docText("DueDays")));
@@ -235,6 +256,18 @@ void FirstFamily::PrintRHeadP()
         WriteLine(blankPair(QStringLiteral("Dated"), billDate, QStringLiteral("  ")));
     }
     writeColumnCaptions(false);
+}
+
+void FirstFamily::continuedHeader()
+{
+    if (docId() < 8 || docId() > 10) {
+        Engine::continuedHeader();
+        return;
+    }
+    // The party and the terms stand on the first page.
+    const auto [blanks, title] = titleOf(docId());
+    writeTitle(blanks, title);
+    writeColumnCaptions(docId() == 10);
 }
 
 void FirstFamily::computeNet()

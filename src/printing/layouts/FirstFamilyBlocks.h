@@ -31,6 +31,9 @@ protected:
     void PrintRHeadD() override;
     void PrintRHeadP() override;
     void PrintRFooterGD() override;
+    // A continued page of a purchase, goods-received note or challan: the
+    // title, the company and the column captions.
+    void continuedHeader() override;
 
     // The column caption line that closes a header between two rules; the
     // challan header takes the condensed one.
@@ -42,9 +45,11 @@ protected:
     struct Party {
         QString name;
         bool hasDet = false;  // an ActDet row was read
-        QString add1, add2, city, pin;
+        QString add1, add2, add3, city, pin;
+        QString bstNo, cstNo, exRegNo;
     };
     Party readParty(const QString& label) const;
+    Party readParty(const QString& label, long long actId) const;
     // " " + MAdd1, " " + MAdd2, " " + MCity + " - " + MPin.
     static QStringList addressLines(const Party& p);
 
@@ -82,8 +87,8 @@ protected:
     QString strAmtWords;
 
 private:
-    // Lines 1 to 7 of the sales-return layout with another title.
-    void writeOpening(int blanks, const QString& title);
+    // Lines 1 to 7 of the sales-return layout with the title of `kind`.
+    void writeOpening(int kind);
     // "Consignee", the party and its address, then the column captions.
     void writeConsignee(const Party& p);
     FirstFamilyLabels m_labels;

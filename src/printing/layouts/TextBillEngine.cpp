@@ -159,52 +159,61 @@ void Engine::dispatch()
     if (!m_p.olderKinds)
         return;
     const int before = m_written;
+    if (!olderKindHeader())
+        return;  // a kind the layout does not print leaves the file empty
+    countHeaderLines(m_written - before);
+    PrintDetails();
+    if (docId() == 9 || docId() == 10)
+        PrintRFooterGD();
+    else
+        PrintRFooter();
+}
+
+bool Engine::olderKindHeader()
+{
     switch (docId()) {
-    case 8:
-        PrintRHeadP();
-        countHeaderLines(m_written - before);
-        PrintDetails();
-        PrintRFooter();
-        break;
-    case 9:
-        PrintRheadG();
-        countHeaderLines(m_written - before);
-        PrintDetails();
-        PrintRFooterGD();
-        break;
-    case 10:
-        PrintRHeadD();
-        countHeaderLines(m_written - before);
-        PrintDetails();
-        PrintRFooterGD();
-        break;
-    case 11:
-        PrintRHeadSR();
-        countHeaderLines(m_written - before);
-        PrintDetails();
-        PrintRFooter();
-        break;
-    default: break;  // a kind the layout does not print leaves the file empty
+    case 8: PrintRHeadP(); return true;
+    case 9: PrintRheadG(); return true;
+    case 10: PrintRHeadD(); return true;
+    case 11: PrintRHeadSR(); return true;
+    default: return false;
     }
+}
+
+int Engine::closingLines() const
+{
+    // The goods-received and challan footer is 15 lines; the others close a
+    // page as the page break does.
+    const int pageBreak = 4 + m_p.breakBlankLines;
+    return (docId() == 9 || docId() == 10) ? qMax(15, pageBreak) : pageBreak;
 }
 
 void Engine::countHeaderLines(int written)
 {
-    if (!m_p.readsMargins)
-        return;
-    // The goods-received and challan footer is 15 lines; the others close a
-    // page as the page break does.
-    const int closing = (docId() == 9 || docId() == 10) ? 15 : 4 + m_p.breakBlankLines;
-    intFixedLines = written + closing + m_bottom;
+    if (m_p.readsMargins)
+        intFixedLines = written + closingLines() + m_bottom;
 }
 
 QString Engine::carryLine(const QString& caption) const { return caption; }
 
 void Engine::WriteLine(const QString& line)
 {
+    QString text = line;
+    if (m_condensedLines) {
+        text.remove(kNormal);
+        if (!text.isEmpty() && !text.startsWith(kCondensed))
+            text.prepend(kCondensed);
+    }
     if (m_file.isOpen())
-        m_file.write((line + QStringLiteral("\r\n")).toLatin1());
+        m_file.write((text + QStringLiteral("\r\n")).toLatin1());
     ++m_written;
+}
+
+void Engine::writeCondensed(const std::function<void()>& block)
+{
+    m_condensedLines = true;
+    block();
+    m_condensedLines = false;
 }
 
 void Engine::isPageBreak(bool more)
@@ -216,22 +225,37 @@ void Engine::isPageBreak(bool more)
 
 void Engine::PageBVreakS1()
 {
-    WriteLine(kNormal + Rule());
+    WriteLine(kNormal + Rule(m_p.breakRuleWidth));
     WriteLine(carryLine(QStringLiteral(" C/F ")));
-    WriteLine(kNormal + Rule());
-    for (int i = 0; i < m_p.breakBlankLines; ++i)
+    WriteLine(kNormal + Rule(m_p.breakRuleWidth));
+    // A page that a longer footer closes gets as many lines from its break,
+    // so every page keeps its length on continuous stationery.
+    const int blanks = isSalesKind() ? m_p.breakBlankLines : closingLines() - 4;
+    for (int i = 0; i < blanks; ++i)
         WriteLine();
-    WriteLine(kCondensed + LibFun01::Spaces(45) + QStringLiteral("Page No ") + R(QString::number(intPageNo), 57) +
-              kNormal);
+    WriteLine(kCondensed + LibFun01::Spaces(m_p.pageNoBlanks) + QStringLiteral("Page No ") +
+              R(QString::number(intPageNo), 57) + kNormal);
     for (int i = 0; i < m_bottom; ++i)
         WriteLine(m_p.bottomMarginLine);
     ++intPageNo;
     const int before = m_written;
-    PrintRHeadS();
+    // The sales header continues the sales kinds and the sales return.
+    if (isSalesKind() || docId() == 11)
+        PrintRHeadS();
+    else
+        continuedHeader();
     if (!isSalesKind())
-        intFixedLines = (m_written - before) + 4 + m_p.breakBlankLines + m_bottom;
+        intFixedLines = (m_written - before) + closingLines() + m_bottom;
     WriteLine(carryLine(QStringLiteral(" B/F ")));
     intLineNo = 1;
+}
+
+void Engine::breakBefore(int lines)
+{
+    if (intLineNo <= 1 || intLineNo + lines <= intPageLines - intFixedLines || !m_p.pageBreakKinds.contains(docId()))
+        return;
+    fillBody();
+    PageBVreakS1();
 }
 
 void Engine::fillBody()

@@ -36,6 +36,8 @@ struct Params {
     QList<int> pageBreakKinds{};
     int breakBlankLines = 0;
     QString bottomMarginLine{};  // text of each bottom-margin line of a page break
+    int breakRuleWidth = 80;     // the rules around the C/F line
+    int pageNoBlanks = 45;       // condensed blanks before the page number's field
 };
 
 // Field fitting of the line tables: the text cut to width and padded.
@@ -77,15 +79,26 @@ protected:
     virtual void PrintRHeadD() {}
     virtual void PrintRHeadSR() {}
     virtual void PrintRFooterGD() {}
+    // The header of a continued page of a kind that the sales header does
+    // not continue.
+    virtual void continuedHeader() { olderKindHeader(); }
     // The C/F or B/F line with the running totals.
     virtual QString carryLine(const QString& caption) const;
     // Runs just before the file goes to the printer `port`.
     virtual void beforeCopy(const QString& port) { Q_UNUSED(port); }
+    // Header, body and footer of the document's kind.
+    virtual void dispatch();
 
     void WriteLine(const QString& line = {});
+    // Runs a block of 80-column lines so that each prints condensed, which
+    // keeps them on a narrower form.
+    void writeCondensed(const std::function<void()>& block);
     // Page-full test after a body line; `more` tells whether an item follows.
     void isPageBreak(bool more);
     void PageBVreakS1();
+    // Takes the page break before a block of `lines` body lines that the
+    // page can no longer hold (unless the page holds nothing but its B/F).
+    void breakBefore(int lines);
     // Empty lines until the body of the page is full.
     void fillBody();
     // Each row's item line (the writer gives the line's product text), then
@@ -127,13 +140,17 @@ private:
     bool readMargins();
     bool readDocument();
     bool openFile();
-    void dispatch();
     // A kind printed with the headers of the older kinds counts the lines
     // its header really took, so that its pages keep their length too.
     void countHeaderLines(int written);
+    // The header of an older kind; false for a kind that has none.
+    bool olderKindHeader();
+    // Lines that close a page of an older kind: its footer or the break.
+    int closingLines() const;
 
     QFile m_file;
     int m_written = 0;  // lines written so far
+    bool m_condensedLines = false;
 };
 
 // Fields of a record, Null giving "" or 0.

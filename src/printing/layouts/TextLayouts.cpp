@@ -7,13 +7,19 @@
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
+#include "printing/layouts/mdSendra8X6.h"
 #include "printing/layouts/mdlCntr8X6Ph.h"
 #include "printing/layouts/mdlOrlint8X6.h"
 #include "printing/layouts/mdlPrintDCDrosk.h"
 #include "printing/layouts/mdlPrintTaxInvDrosk.h"
 #include "printing/layouts/mdlPrintTaxInvNew.h"
+#include "printing/layouts/mdlQuenlo.h"
 #include "printing/layouts/mdlRavoltMedCash.h"
-#include "printing/layouts/mdSendra8X6.h"
+#include "printing/layouts/mdlRavoltMedDC.h"
+#include "printing/layouts/mdlRavoltMedGen.h"
+#include "printing/layouts/mdlTovrin5X6.h"
+#include "printing/layouts/mdlTovrin8X6.h"
+#include "printing/layouts/mdlVesmorMeical.h"
 
 #include <QHash>
 
@@ -65,6 +71,12 @@ void RegisterAll()
         [](AppState& st, int code) { Mdl4X6PennardHosptial::Printing(st, code, 0); });
     Add(QStringLiteral("MdlLotPrint8X6"), [](AppState& st, int) { MdlLotPrint8X6::PrintVoucher(st); });
     Add(QStringLiteral("MdlLotPrint5X6"), [](AppState& st, int) { MdlLotPrint5X6::PrintVoucher(st); });
+    Add(QStringLiteral("mdlTovrin8X6"), [](AppState& st, int) { mdlTovrin8X6::Printing(st); });
+    Add(QStringLiteral("mdlTovrin5X6"), [](AppState& st, int) { mdlTovrin5X6::Printing(st); });
+    Add(QStringLiteral("mdlRavoltMedGen"), [](AppState& st, int code) { mdlRavoltMedGen::Printing(st, code); });
+    Add(QStringLiteral("mdlVesmorMeical"), [](AppState& st, int) { mdlVesmorMeical::Printing(st); });
+    Add(QStringLiteral("mdlRavoltMedDC"), [](AppState& st, int code) { mdlRavoltMedDC::Printing(st, code); });
+    Add(QStringLiteral("mdlQuenlo"), [](AppState& st, int code) { mdlQuenlo::Printing(st, code); });
 }
 
 }  // namespace TextLayouts

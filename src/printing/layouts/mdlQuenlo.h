@@ -1,0 +1,13 @@
+// Quenlo tax-invoice layout of text print-format codes 18 and 24
+// ("Quenlo.txt"): the Vesmor item list without its summary, the 5 and 12.5
+// per cent slabs beside the footer's amounts and the ledger balance; code 18
+// shows the unit in the Pack column, 24 the product's second name part.
+#pragma once
+
+#include "core/AppState.h"
+
+namespace mdlQuenlo {
+
+void Printing(AppState& st, int code);
+
+}  // namespace mdlQuenlo
