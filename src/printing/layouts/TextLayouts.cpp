@@ -2,6 +2,12 @@
 
 #include "printing/VoucherText.h"
 #include "printing/layouts/MdlCalverra.h"
+#include "printing/layouts/MdlPrint5X6.h"
+#include "printing/layouts/MdlPrint6X6.h"
+#include "printing/layouts/MdlPrint8X6.h"
+#include "printing/layouts/MdlPrint8X6Disc.h"
+#include "printing/layouts/MdlRetlNuvik.h"
+#include "printing/layouts/MdlSal8X6Fenwy.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
@@ -53,6 +59,13 @@ void RegisterAll()
     Add(QStringLiteral("mdlPrintTaxInv"), [](AppState& st, int code) { mdlPrintTaxInv::Printing(st, code); });
     Add(QStringLiteral("MdlLotPrint8X6"), [](AppState& st, int) { MdlLotPrint8X6::PrintVoucher(st); });
     Add(QStringLiteral("MdlLotPrint5X6"), [](AppState& st, int) { MdlLotPrint5X6::PrintVoucher(st); });
+    Add(QStringLiteral("MdlPrint8X6"), [](AppState& st, int) { MdlPrint8X6::Printing(st); });
+    Add(QStringLiteral("MdlPrint8X6Disc"), [](AppState& st, int) { MdlPrint8X6Disc::Printing(st); });
+    Add(QStringLiteral("MdlPrint6X6"), [](AppState& st, int) { MdlPrint6X6::Printing(st); });
+    Add(QStringLiteral("MdlPrint5X6"), [](AppState& st, int) { MdlPrint5X6::Printing(st); });
+    Add(QStringLiteral("MdlRetlNuvik"), [](AppState& st, int) { MdlRetlNuvik::Printing(st); });
+    Add(QStringLiteral("MdlSal8X6Fenwy"),
+        [](AppState& st, int code) { MdlSal8X6Fenwy::Printing(st, QString::number(code)); });
 }
 
 }  // namespace TextLayouts
