@@ -42,6 +42,8 @@ QString fileOf(const QString& module)
         return QStringLiteral("Bill6X6.txt");
     if (module == QLatin1String("MdlPrint5X6"))
         return QStringLiteral("BillPlimo.txt");
+    if (module == QLatin1String("MdlPelko8X6") || module == QLatin1String("MdlYarbelTrd8X6"))
+        return QStringLiteral("Dunmo8X6.txt");
     if (module == QLatin1String("MdlRetlNuvik"))
         return QStringLiteral("RetlNuvik8X6.txt");
     return {};
@@ -60,6 +62,7 @@ struct Doc {
     double discVal = 0;
     int grp1Id = 0;
     bool captions = false;  // the company's footer captions and message for the kind
+    const char* taxType = "1";
 };
 
 class RetailBillTest : public CompanyTest {
@@ -139,7 +142,11 @@ protected:
         yr().execute(QStringLiteral("DELETE FROM SP"));
         set().execute(QStringLiteral("DELETE FROM CapSet"));
         mst().execute(QStringLiteral("DELETE FROM MsgMst"));
+        set().execute(QStringLiteral("DELETE FROM RptHead"));
         if (d.captions) {
+            set().execute(QStringLiteral("INSERT INTO RptHead (NewId, DocId, Line1, Line2) VALUES (?, 7, ?, ?)"),
+                          {st().gintNewId, QStringLiteral("Subject to Satara Jurisdiction"),
+                           QStringLiteral("Goods checked and received")});
             set().execute(QStringLiteral("INSERT INTO CapSet (CapSetId, NewId, DocId, FldCap1, FldCap2, FldCap3, "
                                          "FldCap4) VALUES (1, ?, 7, ?, ?, ?, ?)"),
                           {st().gintNewId, QStringLiteral("Disc"), QStringLiteral("VAT 5%"), QStringLiteral("Packing"),
@@ -175,12 +182,14 @@ protected:
             .set(QStringLiteral("RoundUp"), 0.25)
             .set(QStringLiteral("FreightType"), QStringLiteral("1"))
             .set(QStringLiteral("FreightVal"), 45)
+            .set(QStringLiteral("STaxType"), QString::fromLatin1(d.taxType))
+            .set(QStringLiteral("STaxRate"), 12.5)
             .insert();
         for (int i = 1; i <= d.lines; ++i)
-            yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Rate, "
-                                        "MRPRate, Disc1Rate, Disc1Val) VALUES (?, ?, ?, ?, 95, ?, ?, ?, ?, ?, ?)"),
-                         {kSpId * 1000 + i, kSpId, i, i == d.longAt ? kLongPrd : kShortPrd, i + 0.5, i % 2, 20 + i,
-                          25 + i, i % 3 ? 5.0 : 0.0, i % 3 ? (i + 0.5) * (20 + i) * 0.05 : 0.0});
+            yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Qty2, Rate, "
+                                        "MRPRate, Disc1Rate, Disc1Val) VALUES (?, ?, ?, ?, 95, ?, ?, ?, ?, ?, ?, ?)"),
+                         {kSpId * 1000 + i, kSpId, i, i == d.longAt ? kLongPrd : kShortPrd, i + 0.5, i % 2, i * 0.25,
+                          20 + i, 25 + i, i % 3 ? 5.0 : 0.0, i % 3 ? (i + 0.5) * (20 + i) * 0.05 : 0.0});
     }
 
     // Prints the document through the layout table; the bytes of the print file.
@@ -260,6 +269,14 @@ TEST_P(RetailBillTest, EachLayoutAndKindPrintsItsGoldenFile)
         {"Print5X6CardReturn", "MdlPrint5X6", {11, kCardAct, kCardAct, 1, 0, 1, 2, 0, 3}, 0},
         {"Print5X6Pages", "MdlPrint5X6", {7, kPartyAct, kPartyAct, 25, 21, 1, 1, 10, 0, true}, 0},
         {"Print5X6BreakAfterName", "MdlPrint5X6", {7, kCustomerAct, kCustomerAct, 19, 19, 0, 0}, 0},
+        // Tax invoices on 8x6: Pelko's with litres (header 12, footer 15), Yarbel's (12 and 13); a
+        // return's first page has the 8x6 bill's header.
+        {"PelkoTaxInvoice", "MdlPelko8X6", {7, kPartyAct, kPartyAct, 2, 2, 0, 0, 0, 0, true}, 36},
+        {"PelkoTaxInvoicePages", "MdlPelko8X6", {7, kPartyAct, kCustomerAct, 16, 5, 1, 1, 10}, 36},
+        {"PelkoSalesReturnPages", "MdlPelko8X6", {11, kPartyAct, kPartyAct, 18, 0, 0, 0}, 36},
+        {"PelkoChallan", "MdlPelko8X6", {10, kPartyAct, kPartyAct, 3, 2, 0, 0}, 36},
+        {"YarbelTaxInvoicePages", "MdlYarbelTrd8X6", {7, kPartyAct, kPartyAct, 16, 3, 0, 1, 0, 0, true}, 36},
+        {"YarbelSalesReturnPages", "MdlYarbelTrd8X6", {11, kPartyAct, kPartyAct, 20, 0, 1, 0}, 36},
         // The counter customer's bill with its counterfoil: body = 36 - margins - 17.
         {"NuvikBill", "MdlRetlNuvik", {7, kCashAct, kCounterCustomer, 3, 2, 0, 0}, 36},
         {"NuvikPagesDiscount", "MdlRetlNuvik", {7, kCashAct, kCounterCustomer, 24, 5, 1, 1, 10}, 36},
@@ -304,6 +321,21 @@ TEST_P(RetailBillTest, TheCustomersDiscountBillPrintsChallansAsTheDiscountBill)
     }
 }
 
+TEST_P(RetailBillTest, ATaxTypeWithoutALabelPrintsNoneAndNothingOfTheBillBefore)
+{
+    for (const char* module : {"MdlPelko8X6", "MdlYarbelTrd8X6"}) {
+        SCOPED_TRACE(module);
+        Doc d{7, kPartyAct, kPartyAct, 2, 0, 0, 0};
+        EXPECT_TRUE(print(QString::fromLatin1(module), d).contains("VAT 12.5 %"));
+        d.taxType = "5";
+        const QByteArray written = print(QString::fromLatin1(module), d);
+        EXPECT_FALSE(written.contains("VAT"));
+        // The tax amount and the added amount stand under an empty label.
+        EXPECT_TRUE(written.contains(QByteArray(" ") + QByteArray(14, ' ') + "       12.50") ||
+                    written.contains(QByteArray(" ") + QByteArray(11, ' ') + ":           12.50"));
+    }
+}
+
 TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
 {
     // The page fills on the first line of the last item while its name goes
@@ -320,6 +352,8 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
         {"MdlPrint6X6", {7, kPartyAct, kPartyAct, 17, 17, 0, 0}},
         {"MdlPrint6X6", {77, kPartyAct, kPartyAct, 20, 20, 0, 0}},
         {"MdlRetlNuvik", {7, kCashAct, kCounterCustomer, 19, 19, 0, 0}},
+        {"MdlPelko8X6", {7, kPartyAct, kPartyAct, 9, 9, 0, 0}},
+        {"MdlYarbelTrd8X6", {7, kPartyAct, kPartyAct, 11, 11, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
@@ -336,7 +370,8 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
 
 TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
 {
-    for (const char* module : {"MdlPrint8X6", "MdlPrint8X6Disc", "MdlPrint6X6", "MdlPrint5X6", "MdlRetlNuvik"}) {
+    for (const char* module : {"MdlPrint8X6", "MdlPrint8X6Disc", "MdlPrint6X6", "MdlPrint5X6", "MdlRetlNuvik",
+                               "MdlPelko8X6", "MdlYarbelTrd8X6"}) {
         SCOPED_TRACE(module);
         addDocument({});
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
@@ -365,7 +400,7 @@ TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
 
 TEST_P(RetailBillTest, AKindTheLayoutDoesNotPrintSendsAnEmptyFile)
 {
-    for (const char* module : {"MdlPrint8X6", "MdlPrint8X6Disc", "MdlPrint6X6"}) {
+    for (const char* module : {"MdlPrint8X6", "MdlPrint8X6Disc", "MdlPrint6X6", "MdlPelko8X6", "MdlYarbelTrd8X6"}) {
         SCOPED_TRACE(module);
         Doc d;
         d.docId = 12;
@@ -408,6 +443,8 @@ TEST_P(RetailBillTest, TheSalesDialogCodesPrintTheirLayouts)
         {BillPrint::SalesBillCodes(), "5", 10, "MdlPrint6X6"},
         {BillPrint::SalesCodes(), "7", 7, "MdlPrint5X6"},
         {BillPrint::SalesCodes(), "17", 7, "MdlRetlNuvik"},
+        {BillPrint::SalesCodes(), "20", 7, "MdlPelko8X6"},
+        {BillPrint::SalesCodes(), "25", 7, "MdlYarbelTrd8X6"},
         {BillPrint::SalesBillCodes(), "33", 10, "MdlSal8X6Fenwy"},
     };
     for (const Case& c : cases) {

@@ -6,52 +6,31 @@
 
 namespace MdlPrint8X6 {
 
-namespace {
-
 using namespace RetailBill;
 using LibFun01::Spaces;
 using TextBill::Rule;
+
+namespace {
 
 const QString c14 = TextBill::kDoubleWidth;
 const QString c15 = TextBill::kCondensed;
 const QString c18 = TextBill::kNormal;
 
-class Print8X6 : public Job {
-public:
-    explicit Print8X6(AppState& st) : Job(st, QStringLiteral("Bill8X6.txt")) {}
+}  // namespace
 
-protected:
-    void print() override;
+Bill8X6::Bill8X6(AppState& st, const QString& fileName) : Job(st, fileName) {}
 
-private:
-    int kind() const { return m_st.gintDocId; }
-    bool isChallan() const { return kind() == 10 || kind() == 171; }
-    bool isSalesFooter() const { return kind() == 7 || kind() == 11; }
+QString Bill8X6::challanTitle() const { return Spaces(23) + c14 + QStringLiteral("DELIVERY CHALLAN") + c18; }
 
-    void startTotals();
-    QString docNoLine(const QString& caption) const;
-    QString challanTitle() const { return Spaces(23) + c14 + QStringLiteral("DELIVERY CHALLAN") + c18; }
-
-    void salesHeader();
-    void generalHeader();
-    void challanHeader();
-    void pageBreak();
-    void salesFooter();
-    void otherFooter();
-
-    QString m_title;
-    QString m_party;
-};
-
-void Print8X6::print()
+void Bill8X6::print()
 {
     switch (kind()) {
     case 7:
-        m_fixed += 19;
+        m_fixed += fixedLines(true);
         salesHeader();
         break;
     case 11:
-        m_fixed += 19;
+        m_fixed += fixedLines(true);
         m_title = QStringLiteral("SALES RETURN");
         generalHeader();
         break;
@@ -69,14 +48,14 @@ void Print8X6::print()
     default: return;  // an empty file still goes to the printer
     }
     writeItems(
-        35, [this](const Item& item) { return itemLine(item); }, Spaces(5), [this] { pageBreak(); });
+        nameWidth(), [this](const Item& item) { return itemText(item); }, Spaces(5), [this] { pageBreak(); });
     if (isSalesFooter())
         salesFooter();
     else
         otherFooter();
 }
 
-void Print8X6::startTotals()
+void Bill8X6::startTotals()
 {
     m_runQty = 0;
     m_runAmt = 0;
@@ -85,12 +64,12 @@ void Print8X6::startTotals()
                  docAmount("SurVal") + docAmount("RoundUp") - docAmount("DiscVal");
 }
 
-QString Print8X6::docNoLine(const QString& caption) const
+QString Bill8X6::docNoLine(const QString& caption) const
 {
     return caption + L(docNumber(), 20) + Spaces(20) + QStringLiteral("Date: ") + docDate();
 }
 
-void Print8X6::salesHeader()
+void Bill8X6::salesHeader()
 {
     startPage();
     m_title = memoTitle();
@@ -106,7 +85,7 @@ void Print8X6::salesHeader()
     WriteLine(c18 + Rule());
 }
 
-void Print8X6::generalHeader()
+void Bill8X6::generalHeader()
 {
     startPage();
     m_party = accountName(m_doc.value(QStringLiteral("Act1Id")));
@@ -121,7 +100,7 @@ void Print8X6::generalHeader()
     WriteLine(c18 + Rule());
 }
 
-void Print8X6::challanHeader()
+void Bill8X6::challanHeader()
 {
     startPage();
     m_party = accountName(m_doc.value(QStringLiteral("Act1Id")));
@@ -134,8 +113,12 @@ void Print8X6::challanHeader()
     WriteLine(c18 + Rule());
 }
 
-void Print8X6::pageBreak()
+QString Bill8X6::itemText(const Item& item) { return itemLine(item); }
+
+void Bill8X6::pageBreak()
 {
+    if (isSalesFooter() && salesPageBreak())
+        return;
     WriteLine(c18 + Rule());
     WriteLine(carryLine(QStringLiteral(" C/F ")));
     WriteLine(Rule());
@@ -170,7 +153,7 @@ void Print8X6::pageBreak()
     m_bodyLines = 1;
 }
 
-void Print8X6::salesFooter()
+void Bill8X6::salesFooter()
 {
     const QString inWords = words(m_netTotal);
     WriteLine(c18 + Rule());
@@ -198,7 +181,7 @@ void Print8X6::salesFooter()
     blankLines(m_bottom);
 }
 
-void Print8X6::otherFooter()
+void Bill8X6::otherFooter()
 {
     const QString inWords = words(m_netTotal);
     WriteLine(c18 + Rule());
@@ -214,11 +197,9 @@ void Print8X6::otherFooter()
     blankLines(m_bottom);
 }
 
-}  // namespace
-
 void Printing(AppState& st)
 {
-    Print8X6 layout(st);
+    Bill8X6 layout(st);
     layout.Printing();
 }
 

@@ -75,8 +75,9 @@ void Nuvik::header()
     startPage();
     const QVariant cntId = m_doc.value(QStringLiteral("CNTId"));
     if (m_st.gcnCnt) {
-        QSqlQuery q = m_st.gcnCnt->exec(QStringLiteral("Select FName, MName, LName, CNTCode from CNTMst where CNTId = ?"),
-                                        {cntId}, QStringLiteral("Printing"));
+        QSqlQuery q =
+            m_st.gcnCnt->exec(QStringLiteral("Select FName, MName, LName, CNTCode from CNTMst where CNTId = ?"),
+                              {cntId}, QStringLiteral("Printing"));
         if (q.next()) {
             m_customer = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') +
                          q.value(2).toString();
@@ -146,8 +147,7 @@ void Nuvik::footer()
         WriteLine(c15 + Spaces(5) + L(inWords.mid(65, 77), 77) + Spaces(18) + counterfoil(A(m_netTotal)));
     auto charge = [this](const QString& lead, const char* caption, const char* column) {
         const double v = docAmount(column);
-        WriteLine(lead + Spaces(67) +
-                  (v > 0 ? R(QString::fromLatin1(caption), 15) + R(A(v), 18) : QString()));
+        WriteLine(lead + Spaces(67) + (v > 0 ? R(QString::fromLatin1(caption), 15) + R(A(v), 18) : QString()));
     };
     charge(c15, "STax : ", "STaxVal");
     charge(QString(), "Add Other : ", "AddOthVal");

@@ -2,12 +2,14 @@
 
 #include "printing/VoucherText.h"
 #include "printing/layouts/MdlCalverra.h"
+#include "printing/layouts/MdlPelko8X6.h"
 #include "printing/layouts/MdlPrint5X6.h"
 #include "printing/layouts/MdlPrint6X6.h"
 #include "printing/layouts/MdlPrint8X6.h"
 #include "printing/layouts/MdlPrint8X6Disc.h"
 #include "printing/layouts/MdlRetlNuvik.h"
 #include "printing/layouts/MdlSal8X6Fenwy.h"
+#include "printing/layouts/MdlYarbelTrd8X6.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
@@ -63,6 +65,8 @@ void RegisterAll()
     Add(QStringLiteral("MdlPrint8X6Disc"), [](AppState& st, int) { MdlPrint8X6Disc::Printing(st); });
     Add(QStringLiteral("MdlPrint6X6"), [](AppState& st, int) { MdlPrint6X6::Printing(st); });
     Add(QStringLiteral("MdlPrint5X6"), [](AppState& st, int) { MdlPrint5X6::Printing(st); });
+    Add(QStringLiteral("MdlPelko8X6"), [](AppState& st, int) { MdlPelko8X6::Printing(st); });
+    Add(QStringLiteral("MdlYarbelTrd8X6"), [](AppState& st, int) { MdlYarbelTrd8X6::Printing(st); });
     Add(QStringLiteral("MdlRetlNuvik"), [](AppState& st, int) { MdlRetlNuvik::Printing(st); });
     Add(QStringLiteral("MdlSal8X6Fenwy"),
         [](AppState& st, int code) { MdlSal8X6Fenwy::Printing(st, QString::number(code)); });

@@ -1,0 +1,68 @@
+#include "printing/layouts/MdlYarbelTrd8X6.h"
+
+#include "core/LibFun01.h"
+#include "printing/layouts/MdlPelko8X6.h"
+#include "printing/layouts/TextBillEngine.h"
+
+namespace MdlYarbelTrd8X6 {
+
+namespace {
+
+using namespace RetailBill;
+using LibFun01::Spaces;
+using TextBill::Rule;
+
+const QString c15 = TextBill::kCondensed;
+const QString c18 = TextBill::kNormal;
+
+const QString kCertificate =
+    QStringLiteral("I/ We here by Certify that my/our Registration Certificate under the Maharashtra Value Added Tax "
+                   "Act. 2005 is in force on the date of Issue of this bill. ");
+
+class Yarbel : public MdlPelko8X6::TaxInvoice8X6 {
+public:
+    explicit Yarbel(AppState& st) : TaxInvoice8X6(st) {}
+
+protected:
+    int footerLines() const override { return 13; }
+    int breakBlankLines() const override { return 9; }
+    int nameWidth() const override { return 35; }
+    QString itemText(const Item& item) override { return itemLine(item); }
+    QString taxHeads() const override { return heads(QStringLiteral("UNIT")); }
+    void salesFooter() override;
+};
+
+void Yarbel::salesFooter()
+{
+    const QString b = QStringLiteral(" ");
+    const QString inWords = words(m_netTotal);
+    WriteLine(c18 + Rule());
+    WriteLine(c18 + QStringLiteral("  ") + c15 + L(kCertificate.left(77), 77) + QStringLiteral("  ") + c18 +
+              QStringLiteral(" Total      : ") + R(A(m_runAmt), 15));
+    WriteLine(c18 + QStringLiteral("  ") + c15 + L(kCertificate.mid(77, 75), 76) + QStringLiteral("   ") + c18 + b +
+              L(taxLabel(), 11) + QStringLiteral(": ") + R(A(docAmount("STaxVal")), 15));
+    WriteLine(c18 + QStringLiteral("  ") + c15 + L(m_st.gstrCSTNo, 37) + QStringLiteral("   ") + L(m_st.gstrSSTNo, 37) +
+              QStringLiteral("  ") + c18 + b + L(extraCaption(), 11) + QStringLiteral(": ") +
+              R(A(docAmount("AddOthVal")), 15));
+    WriteLine(c18 + Spaces(49) + QStringLiteral("Grand Total: ") + R(A(m_netTotal), 15));
+    WriteLine(c18 + Rule());
+    WriteLine(c18 + QStringLiteral("  Rs. In Words : ") + c15 + wordsHead(inWords, 100));
+    WriteLine(c18 + R(QStringLiteral("For ") + m_st.gstrCompName, 75));
+    WriteLine();
+    WriteLine(c18 + Spaces(27) + L(headLine("Line1"), 25));
+    WriteLine(c18 + QStringLiteral("  ") + QStringLiteral("Customer's Sign") + Spaces(10) + QStringLiteral("E. & O.E") +
+              Spaces(25) + QStringLiteral("Authorised Signatory"));
+    WriteLine(c18 + Rule());
+    WriteLine(c15 + MdlPelko8X6::kSecondCreditLine + (m_pageNo > 1 ? pageNoText(57) : QString()) + c18);
+    blankLines(m_bottom);
+}
+
+}  // namespace
+
+void Printing(AppState& st)
+{
+    Yarbel layout(st);
+    layout.Printing();
+}
+
+}  // namespace MdlYarbelTrd8X6
