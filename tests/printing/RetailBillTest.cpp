@@ -42,7 +42,8 @@ QString fileOf(const QString& module)
         return QStringLiteral("Bill6X6.txt");
     if (module == QLatin1String("MdlPrint5X6"))
         return QStringLiteral("BillPlimo.txt");
-    if (module == QLatin1String("MdlPelko8X6") || module == QLatin1String("MdlYarbelTrd8X6"))
+    if (module == QLatin1String("MdlPelko8X6") || module == QLatin1String("MdlYarbelTrd8X6") ||
+        module == QLatin1String("MdlDunmo8X6"))
         return QStringLiteral("Dunmo8X6.txt");
     if (module == QLatin1String("MdlRetlNuvik"))
         return QStringLiteral("RetlNuvik8X6.txt");
@@ -186,10 +187,12 @@ protected:
             .set(QStringLiteral("STaxRate"), 12.5)
             .insert();
         for (int i = 1; i <= d.lines; ++i)
-            yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Qty2, Rate, "
-                                        "MRPRate, Disc1Rate, Disc1Val) VALUES (?, ?, ?, ?, 95, ?, ?, ?, ?, ?, ?, ?)"),
+            yr().execute(QStringLiteral(
+                             "INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Qty2, Rate, "
+                             "MRPRate, Disc1Rate, Disc1Val, ExumRate) VALUES (?, ?, ?, ?, 95, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {kSpId * 1000 + i, kSpId, i, i == d.longAt ? kLongPrd : kShortPrd, i + 0.5, i % 2, i * 0.25,
-                          20 + i, 25 + i, i % 3 ? 5.0 : 0.0, i % 3 ? (i + 0.5) * (20 + i) * 0.05 : 0.0});
+                          20 + i, 25 + i, i % 3 ? 5.0 : 0.0, i % 3 ? (i + 0.5) * (20 + i) * 0.05 : 0.0,
+                          i % 4 ? 0.0 : 5.0});
     }
 
     // Prints the document through the layout table; the bytes of the print file.
@@ -277,6 +280,10 @@ TEST_P(RetailBillTest, EachLayoutAndKindPrintsItsGoldenFile)
         {"PelkoChallan", "MdlPelko8X6", {10, kPartyAct, kPartyAct, 3, 2, 0, 0}, 36},
         {"YarbelTaxInvoicePages", "MdlYarbelTrd8X6", {7, kPartyAct, kPartyAct, 16, 3, 0, 1, 0, 0, true}, 36},
         {"YarbelSalesReturnPages", "MdlYarbelTrd8X6", {11, kPartyAct, kPartyAct, 20, 0, 1, 0}, 36},
+        // Dunmo's: Yarbel's blocks and an exempt rate below every fourth item.
+        {"DunmoTaxInvoicePages", "MdlDunmo8X6", {7, kPartyAct, kCustomerAct, 14, 7, 0, 0, 0, 0, true}, 36},
+        {"DunmoSalesReturnPages", "MdlDunmo8X6", {11, kPartyAct, kPartyAct, 12, 2, 1, 1}, 36},
+        {"DunmoQuotation", "MdlDunmo8X6", {77, kPartyAct, kPartyAct, 5, 4, 0, 0}, 36},
         // The counter customer's bill with its counterfoil: body = 36 - margins - 17.
         {"NuvikBill", "MdlRetlNuvik", {7, kCashAct, kCounterCustomer, 3, 2, 0, 0}, 36},
         {"NuvikPagesDiscount", "MdlRetlNuvik", {7, kCashAct, kCounterCustomer, 24, 5, 1, 1, 10}, 36},
@@ -323,7 +330,7 @@ TEST_P(RetailBillTest, TheCustomersDiscountBillPrintsChallansAsTheDiscountBill)
 
 TEST_P(RetailBillTest, ATaxTypeWithoutALabelPrintsNoneAndNothingOfTheBillBefore)
 {
-    for (const char* module : {"MdlPelko8X6", "MdlYarbelTrd8X6"}) {
+    for (const char* module : {"MdlPelko8X6", "MdlYarbelTrd8X6", "MdlDunmo8X6"}) {
         SCOPED_TRACE(module);
         Doc d{7, kPartyAct, kPartyAct, 2, 0, 0, 0};
         EXPECT_TRUE(print(QString::fromLatin1(module), d).contains("VAT 12.5 %"));
@@ -354,6 +361,7 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
         {"MdlRetlNuvik", {7, kCashAct, kCounterCustomer, 19, 19, 0, 0}},
         {"MdlPelko8X6", {7, kPartyAct, kPartyAct, 9, 9, 0, 0}},
         {"MdlYarbelTrd8X6", {7, kPartyAct, kPartyAct, 11, 11, 0, 0}},
+        {"MdlDunmo8X6", {7, kPartyAct, kPartyAct, 11, 11, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
@@ -371,7 +379,7 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
 TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
 {
     for (const char* module : {"MdlPrint8X6", "MdlPrint8X6Disc", "MdlPrint6X6", "MdlPrint5X6", "MdlRetlNuvik",
-                               "MdlPelko8X6", "MdlYarbelTrd8X6"}) {
+                               "MdlPelko8X6", "MdlYarbelTrd8X6", "MdlDunmo8X6"}) {
         SCOPED_TRACE(module);
         addDocument({});
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
@@ -445,6 +453,7 @@ TEST_P(RetailBillTest, TheSalesDialogCodesPrintTheirLayouts)
         {BillPrint::SalesCodes(), "17", 7, "MdlRetlNuvik"},
         {BillPrint::SalesCodes(), "20", 7, "MdlPelko8X6"},
         {BillPrint::SalesCodes(), "25", 7, "MdlYarbelTrd8X6"},
+        {BillPrint::SalesCodes(), "19", 7, "MdlDunmo8X6"},
         {BillPrint::SalesBillCodes(), "33", 10, "MdlSal8X6Fenwy"},
     };
     for (const Case& c : cases) {

@@ -18,14 +18,13 @@ const QString c14 = TextBill::kDoubleWidth;
 const QString c15 = TextBill::kCondensed;
 const QString c18 = TextBill::kNormal;
 
-const QString kCertificate = QStringLiteral(
-    "I /We hereby certify that my/our registration  certificate under"
-    "the Maharashtra Value Added  Tax Act 2005 is in force on the date "
-    "on which the sale of goods specified in this Tax Invoice made by me/us"
-    "and that the transaction of sale covered by this tax invoice has beed "
-    "effected by me/us and it shall be accounted for in the turnover of sales "
-    "while filling of return and the due tax. If any, payable on the sale has "
-    "been paid or shall be paid.");
+const QString kCertificate = QStringLiteral("I /We hereby certify that my/our registration  certificate under"
+                                            "the Maharashtra Value Added  Tax Act 2005 is in force on the date "
+                                            "on which the sale of goods specified in this Tax Invoice made by me/us"
+                                            "and that the transaction of sale covered by this tax invoice has beed "
+                                            "effected by me/us and it shall be accounted for in the turnover of sales "
+                                            "while filling of return and the due tax. If any, payable on the sale has "
+                                            "been paid or shall be paid.");
 
 // The quantity and litre totals as plain numbers in a field of `width`.
 QString plainField(double value, int width) { return TextBill::PlainNumber(value).left(width).leftJustified(width); }
@@ -70,19 +69,19 @@ void TaxInvoice8X6::taxHeader()
     const bool found = buyer.next();
     auto field = [&](const QString& text) { return found ? QStringLiteral("  ") + L(text, 32) : Spaces(34); };
     const QString dash = QStringLiteral("dd-MM-yyyy");
-    WriteLine(field(buyer.value(0).toString()) + QStringLiteral(" Date    : ") + docDate(dash) +
-              QStringLiteral("   ") + QStringLiteral(" D.C.Date: ") +
+    WriteLine(field(buyer.value(0).toString()) + QStringLiteral(" Date    : ") + docDate(dash) + QStringLiteral("   ") +
+              QStringLiteral(" D.C.Date: ") +
               (doc("DcNo").isEmpty() ? QString() : Date(m_doc.value(QStringLiteral("DcDate")), dash)));
     const QDate date = toDate(m_doc.value(QStringLiteral("DocDate")));
     WriteLine(field(buyer.value(1).toString()) + QStringLiteral(" Due Date: ") +
               Date(date.addDays(int(docAmount("DueDays"))), dash) + QStringLiteral("   ") +
               QStringLiteral(" Truck No: ") + L(doc("DispThrough"), 10));
     if (found)
-        WriteLine(QStringLiteral("  ") +
-                  L(QStringLiteral("CST:") + buyer.value(2).toString() + QStringLiteral(" BST:") +
-                        buyer.value(3).toString(),
-                    32) +
-                  Spaces(21) + QStringLiteral("   ") + QStringLiteral(" Destination: ") + L(doc("Destination"), 10));
+        WriteLine(
+            QStringLiteral("  ") +
+            L(QStringLiteral("CST:") + buyer.value(2).toString() + QStringLiteral(" BST:") + buyer.value(3).toString(),
+              32) +
+            Spaces(21) + QStringLiteral("   ") + QStringLiteral(" Destination: ") + L(doc("Destination"), 10));
     else
         WriteLine(Spaces(55) + QStringLiteral("   ") + QStringLiteral(" Destinatn: ") + L(doc("Destination"), 10));
     WriteLine(Rule());
@@ -102,8 +101,8 @@ QString TaxInvoice8X6::itemText(const Item& item)
 {
     const QString b = QStringLiteral(" ");
     return b + R(QString::number(m_serial), 3) + b + L(item.name.left(30), 30) + b + R(A(item.qty), 6) + b +
-           L(unitName(item.row.value(QStringLiteral("UnitId"))), 4) + b +
-           R(A(TextBill::Number(item.row, "Qty2")), 7) + b + R(A(item.rate), 8) + b + R(A(item.qty * item.rate), 12);
+           L(unitName(item.row.value(QStringLiteral("UnitId"))), 4) + b + R(A(TextBill::Number(item.row, "Qty2")), 7) +
+           b + R(A(item.rate), 8) + b + R(A(item.qty * item.rate), 12);
 }
 
 void TaxInvoice8X6::count(const Item& item)
@@ -152,10 +151,10 @@ QString TaxInvoice8X6::extraCaption() const
 
 QString TaxInvoice8X6::headLine(const char* column) const
 {
-    return LibFun01::GetScalar(*m_st.gcnSet,
-                               QStringLiteral("Select %1 from RptHead where NewId = ? and DocId = 7")
-                                   .arg(QLatin1String(column)),
-                               {m_st.gintNewId})
+    return LibFun01::GetScalar(
+               *m_st.gcnSet,
+               QStringLiteral("Select %1 from RptHead where NewId = ? and DocId = 7").arg(QLatin1String(column)),
+               {m_st.gintNewId})
         .toString();
 }
 

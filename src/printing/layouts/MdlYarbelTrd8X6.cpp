@@ -6,11 +6,11 @@
 
 namespace MdlYarbelTrd8X6 {
 
-namespace {
-
 using namespace RetailBill;
 using LibFun01::Spaces;
 using TextBill::Rule;
+
+namespace {
 
 const QString c15 = TextBill::kCondensed;
 const QString c18 = TextBill::kNormal;
@@ -19,20 +19,15 @@ const QString kCertificate =
     QStringLiteral("I/ We here by Certify that my/our Registration Certificate under the Maharashtra Value Added Tax "
                    "Act. 2005 is in force on the date of Issue of this bill. ");
 
-class Yarbel : public MdlPelko8X6::TaxInvoice8X6 {
-public:
-    explicit Yarbel(AppState& st) : TaxInvoice8X6(st) {}
+}  // namespace
 
-protected:
-    int footerLines() const override { return 13; }
-    int breakBlankLines() const override { return 9; }
-    int nameWidth() const override { return 35; }
-    QString itemText(const Item& item) override { return itemLine(item); }
-    QString taxHeads() const override { return heads(QStringLiteral("UNIT")); }
-    void salesFooter() override;
-};
+YarbelBill::YarbelBill(AppState& st) : TaxInvoice8X6(st) {}
 
-void Yarbel::salesFooter()
+QString YarbelBill::itemText(const Item& item) { return itemLine(item); }
+
+QString YarbelBill::taxHeads() const { return heads(QStringLiteral("UNIT")); }
+
+void YarbelBill::salesFooter()
 {
     const QString b = QStringLiteral(" ");
     const QString inWords = words(m_netTotal);
@@ -57,11 +52,9 @@ void Yarbel::salesFooter()
     blankLines(m_bottom);
 }
 
-}  // namespace
-
 void Printing(AppState& st)
 {
-    Yarbel layout(st);
+    YarbelBill layout(st);
     layout.Printing();
 }
 

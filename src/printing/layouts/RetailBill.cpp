@@ -145,13 +145,17 @@ void Job::writeItems(int width, const std::function<QString(const Item&)>& itemL
         const bool more = i + 1 < items.size();
         count(item);
         WriteLine(itemLine(item));
-        m_pending = item.name.mid(firstWidth > 0 ? firstWidth : width);
-        bodyLine(more || !m_pending.isEmpty());
-        while (!m_pending.isEmpty()) {
-            const QString piece = m_pending.left(width);
-            m_pending = m_pending.mid(width);
-            WriteLine(prefix + L(piece, width));
-            bodyLine(more || !m_pending.isEmpty());
+        // The rest of the name and the item's own extra line.
+        QStringList rest;
+        for (QString pending = item.name.mid(firstWidth > 0 ? firstWidth : width); !pending.isEmpty();
+             pending = pending.mid(width))
+            rest << prefix + L(pending.left(width), width);
+        if (const QString extra = extraLine(item); !extra.isEmpty())
+            rest << extra;
+        bodyLine(more || !rest.isEmpty());
+        for (qsizetype r = 0; r < rest.size(); ++r) {
+            WriteLine(rest[r]);
+            bodyLine(more || r + 1 < rest.size());
         }
         ++m_serial;
     }

@@ -71,6 +71,12 @@ protected:
                     const std::function<void()>& pageBreak, int firstWidth = 0);
     // Empty lines up to the end of the body.
     virtual void fillBody();
+    // A line the layout prints below an item's name ("" for none).
+    virtual QString extraLine(const Item& item)
+    {
+        Q_UNUSED(item);
+        return {};
+    }
     // Opens the next page after a carried-forward block: bottom margin,
     // page number, top margin.
     void nextPage();

@@ -2,6 +2,7 @@
 
 #include "printing/VoucherText.h"
 #include "printing/layouts/MdlCalverra.h"
+#include "printing/layouts/MdlDunmo8X6.h"
 #include "printing/layouts/MdlPelko8X6.h"
 #include "printing/layouts/MdlPrint5X6.h"
 #include "printing/layouts/MdlPrint6X6.h"
@@ -66,6 +67,7 @@ void RegisterAll()
     Add(QStringLiteral("MdlPrint6X6"), [](AppState& st, int) { MdlPrint6X6::Printing(st); });
     Add(QStringLiteral("MdlPrint5X6"), [](AppState& st, int) { MdlPrint5X6::Printing(st); });
     Add(QStringLiteral("MdlPelko8X6"), [](AppState& st, int) { MdlPelko8X6::Printing(st); });
+    Add(QStringLiteral("MdlDunmo8X6"), [](AppState& st, int) { MdlDunmo8X6::Printing(st); });
     Add(QStringLiteral("MdlYarbelTrd8X6"), [](AppState& st, int) { MdlYarbelTrd8X6::Printing(st); });
     Add(QStringLiteral("MdlRetlNuvik"), [](AppState& st, int) { MdlRetlNuvik::Printing(st); });
     Add(QStringLiteral("MdlSal8X6Fenwy"),
