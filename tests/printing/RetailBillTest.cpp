@@ -27,6 +27,7 @@ constexpr long long kShortPrd = 9601;
 constexpr long long kLongPrd = 9602;
 constexpr long long kSpId = 701;
 constexpr long long kCounterCustomer = 77;
+constexpr long long kShortCounterCustomer = 78;
 
 // 95 characters: three lines of 35, three of 43, four of 30.
 const QString kLongName = QStringLiteral("Multipurpose Stainless Steel Kitchen Storage Container With Airtight "
@@ -45,6 +46,8 @@ QString fileOf(const QString& module)
     if (module == QLatin1String("MdlPelko8X6") || module == QLatin1String("MdlYarbelTrd8X6") ||
         module == QLatin1String("MdlDunmo8X6"))
         return QStringLiteral("Dunmo8X6.txt");
+    if (module == QLatin1String("MdlRetl5X6"))
+        return QStringLiteral("Retl5X6.txt");
     if (module == QLatin1String("MdlRetlNuvik"))
         return QStringLiteral("RetlNuvik8X6.txt");
     return {};
@@ -123,6 +126,11 @@ protected:
             QStringLiteral("INSERT INTO CntMst (CNTId, CNTCode, FName, MName, LName) VALUES (?, ?, ?, ?, ?)"),
             {kCounterCustomer, QStringLiteral("C-0077"), QStringLiteral("Ramchandra"), QStringLiteral("Vishwanath"),
              QStringLiteral("Kulkarni Deshpande Patil Saheb")});
+        st().gcnCnt->execute(QStringLiteral("DELETE FROM CntMst WHERE CNTId = ?"), {kShortCounterCustomer});
+        st().gcnCnt->execute(
+            QStringLiteral("INSERT INTO CntMst (CNTId, CNTCode, FName, MName, LName) VALUES (?, ?, ?, ?, ?)"),
+            {kShortCounterCustomer, QStringLiteral("C-0078"), QStringLiteral("Asha"), QString(),
+             QStringLiteral("Pawar")});
         TestProduct(st()).id(kShortPrd).name(QStringLiteral("Tea Powder 500 g")).insert();
         TestProduct(st()).id(kLongPrd).name(kLongName).insert();
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
@@ -168,6 +176,7 @@ protected:
             .cntId(d.cntId)
             .dueDays(QStringLiteral("15"))
             .set(QStringLiteral("Grp1Id"), d.grp1Id)
+            .set(QStringLiteral("SManId"), kCustomerAct)
             .set(QStringLiteral("DcNo"), QStringLiteral("DC-31"))
             .set(QStringLiteral("DcDate"), QDate(2026, 12, 1))
             .set(QStringLiteral("PONo"), QStringLiteral("PO-9"))
@@ -284,6 +293,10 @@ TEST_P(RetailBillTest, EachLayoutAndKindPrintsItsGoldenFile)
         {"DunmoTaxInvoicePages", "MdlDunmo8X6", {7, kPartyAct, kCustomerAct, 14, 7, 0, 0, 0, 0, true}, 36},
         {"DunmoSalesReturnPages", "MdlDunmo8X6", {11, kPartyAct, kPartyAct, 12, 2, 1, 1}, 36},
         {"DunmoQuotation", "MdlDunmo8X6", {77, kPartyAct, kPartyAct, 5, 4, 0, 0}, 36},
+        // The cloth shop's memo: body = 36 - margins - 23; card memo by the bank group.
+        {"Retl5X6Cash", "MdlRetl5X6", {7, kCashAct, kShortCounterCustomer, 2, 0, 0, 0, 0, 9401, true}, 36},
+        {"Retl5X6CardPages", "MdlRetl5X6", {7, kCardAct, kShortCounterCustomer, 14, 11, 1, 0, 10, 9402}, 36},
+        {"Retl5X6CreditNoLines", "MdlRetl5X6", {7, kPartyAct, 0, 0, 0, 0, 0, 0, 9403}, 36},
         // The counter customer's bill with its counterfoil: body = 36 - margins - 17.
         {"NuvikBill", "MdlRetlNuvik", {7, kCashAct, kCounterCustomer, 3, 2, 0, 0}, 36},
         {"NuvikPagesDiscount", "MdlRetlNuvik", {7, kCashAct, kCounterCustomer, 24, 5, 1, 1, 10}, 36},
@@ -362,6 +375,7 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
         {"MdlPelko8X6", {7, kPartyAct, kPartyAct, 9, 9, 0, 0}},
         {"MdlYarbelTrd8X6", {7, kPartyAct, kPartyAct, 11, 11, 0, 0}},
         {"MdlDunmo8X6", {7, kPartyAct, kPartyAct, 11, 11, 0, 0}},
+        {"MdlRetl5X6", {7, kCashAct, kCounterCustomer, 13, 13, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
@@ -379,7 +393,7 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
 TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
 {
     for (const char* module : {"MdlPrint8X6", "MdlPrint8X6Disc", "MdlPrint6X6", "MdlPrint5X6", "MdlRetlNuvik",
-                               "MdlPelko8X6", "MdlYarbelTrd8X6", "MdlDunmo8X6"}) {
+                               "MdlPelko8X6", "MdlYarbelTrd8X6", "MdlDunmo8X6", "MdlRetl5X6"}) {
         SCOPED_TRACE(module);
         addDocument({});
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
@@ -454,6 +468,7 @@ TEST_P(RetailBillTest, TheSalesDialogCodesPrintTheirLayouts)
         {BillPrint::SalesCodes(), "20", 7, "MdlPelko8X6"},
         {BillPrint::SalesCodes(), "25", 7, "MdlYarbelTrd8X6"},
         {BillPrint::SalesCodes(), "19", 7, "MdlDunmo8X6"},
+        {BillPrint::SalesCodes(), "10", 7, "MdlRetl5X6"},
         {BillPrint::SalesBillCodes(), "33", 10, "MdlSal8X6Fenwy"},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "printing/layouts/MdlPrint6X6.h"
 #include "printing/layouts/MdlPrint8X6.h"
 #include "printing/layouts/MdlPrint8X6Disc.h"
+#include "printing/layouts/MdlRetl5X6.h"
 #include "printing/layouts/MdlRetlNuvik.h"
 #include "printing/layouts/MdlSal8X6Fenwy.h"
 #include "printing/layouts/MdlYarbelTrd8X6.h"
@@ -69,6 +70,7 @@ void RegisterAll()
     Add(QStringLiteral("MdlPelko8X6"), [](AppState& st, int) { MdlPelko8X6::Printing(st); });
     Add(QStringLiteral("MdlDunmo8X6"), [](AppState& st, int) { MdlDunmo8X6::Printing(st); });
     Add(QStringLiteral("MdlYarbelTrd8X6"), [](AppState& st, int) { MdlYarbelTrd8X6::Printing(st); });
+    Add(QStringLiteral("MdlRetl5X6"), [](AppState& st, int) { MdlRetl5X6::Printing(st); });
     Add(QStringLiteral("MdlRetlNuvik"), [](AppState& st, int) { MdlRetlNuvik::Printing(st); });
     Add(QStringLiteral("MdlSal8X6Fenwy"),
         [](AppState& st, int code) { MdlSal8X6Fenwy::Printing(st, QString::number(code)); });
