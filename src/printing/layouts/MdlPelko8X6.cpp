@@ -14,10 +14,6 @@ using TextBill::Rule;
 
 namespace {
 
-const QString c14 = TextBill::kDoubleWidth;
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
 const QString kCertificate = QStringLiteral("I /We hereby certify that my/our registration  certificate under"
                                             "the Maharashtra Value Added  Tax Act 2005 is in force on the date "
                                             "on which the sale of goods specified in this Tax Invoice made by me/us"

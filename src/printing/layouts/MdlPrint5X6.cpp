@@ -14,11 +14,6 @@ namespace {
 using namespace RetailBill;
 using LibFun01::Spaces;
 
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
-QString rule() { return TextBill::Rule(50); }
-
 class Print5X6 : public Job {
 public:
     explicit Print5X6(AppState& st) : Job(st, QStringLiteral("BillPlimo.txt")) {}
@@ -90,9 +85,9 @@ void Print5X6::header()
                  docAmount("LessOthVal") + docAmount("SurVal") + docAmount("RoundUp");
     WriteLine(billNoLine());
     WriteLine(dateLine());
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
     WriteLine(heads());
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
 }
 
 void Print5X6::continuation(const QString& text)
@@ -150,9 +145,9 @@ void Print5X6::pageBreak()
     WriteLine(billNoLine());
     WriteLine(dateLine());
     WriteLine();
-    WriteLine(rule());
+    WriteLine(Rule50());
     WriteLine(heads());
-    WriteLine(rule());
+    WriteLine(Rule50());
     WriteLine(c18 + R(QStringLiteral(" B/F "), 20) + R(A(m_runQty), 7) + R(A(m_runAmt), 21));
     m_bodyLines = 1;
 }
@@ -160,7 +155,7 @@ void Print5X6::pageBreak()
 void Print5X6::footer()
 {
     const QString inWords = words(m_netTotal);
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
     WriteLine(R(A(m_runQty), 25) +
               (m_discTotal > 0 ? R(QStringLiteral("Discount: ") + A(m_discTotal), 25) : QString()));
     WriteLine(QStringLiteral("  ") + L(QStringLiteral("Amount In Words"), 15) +

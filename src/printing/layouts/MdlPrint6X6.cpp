@@ -11,12 +11,6 @@ namespace {
 using namespace RetailBill;
 using LibFun01::Spaces;
 
-const QString c14 = TextBill::kDoubleWidth;
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
-QString rule() { return TextBill::Rule(50); }
-
 class Print6X6 : public Job {
 public:
     explicit Print6X6(AppState& st) : Job(st, QStringLiteral("Bill6X6.txt")) {}
@@ -91,9 +85,9 @@ void Print6X6::header()
         WriteLine(numberLine(QStringLiteral("  No.:")));
         WriteLine(QStringLiteral("  Customer/Party : ") + m_party);
     }
-    WriteLine(rule());
+    WriteLine(Rule50());
     WriteLine(heads());
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
 }
 
 QString Print6X6::heads() const
@@ -130,9 +124,9 @@ QString Print6X6::totals() const
 
 void Print6X6::pageBreak()
 {
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
     WriteLine(carry(QStringLiteral(" C/F ")));
-    WriteLine(rule());
+    WriteLine(Rule50());
     WriteLine(pageNoText(48));
     blankLines(isSalesFooter() ? 7 : (isChallan() ? 5 : 4));
     nextPage();
@@ -147,9 +141,9 @@ void Print6X6::pageBreak()
         WriteLine(numberLine(QStringLiteral("  Doc No.:")));
         WriteLine(QStringLiteral("  Customer : ") + m_party);
     }
-    WriteLine(rule());
+    WriteLine(Rule50());
     WriteLine(heads());
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
     WriteLine(carry(QStringLiteral(" B/F ")));
     m_bodyLines = 1;
 }
@@ -161,9 +155,9 @@ void Print6X6::footer()
     const QString lead = isSalesFooter() ? c18 : QString();
     const QString place = L(QStringLiteral("Dest : ") + doc("Destination"), 38) + QStringLiteral("  ") +
                           L(QStringLiteral("Disp Thru :  ") + doc("DispThrough"), 38);
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
     WriteLine(totals());
-    WriteLine(rule());
+    WriteLine(Rule50());
     WriteLine(QStringLiteral("  Amount In Words : ") + (m_pageNo > 1 ? pageNoText(27) : QString()));
     WriteLine(lead + QStringLiteral("  ") + c15 + wordsHead(inWords, 80));
     WriteLine(lead + QStringLiteral("  ") + c15 + inWords.mid(80, 80));
@@ -180,11 +174,11 @@ void Print6X6::footer()
         WriteLine(c18 + QStringLiteral("  ") + c15 + L(m_st.gstrSSTNo, 30));
         WriteLine(c18 + QStringLiteral("  ") + c15 + L(m_st.gstrCSTNo, 30) + c18 + QStringLiteral(" ") +
                   R(QStringLiteral("For ") + m_st.gstrCompName, 30));
-        WriteLine(c18 + rule());
+        WriteLine(c18 + Rule50());
     } else {
         if (isChallan())
             WriteLine(QStringLiteral("  ") + c15 + place);
-        WriteLine(c18 + rule());
+        WriteLine(c18 + Rule50());
         WriteLine(c15 + kCreditLine + c18);
     }
     blankLines(m_bottom);

@@ -10,14 +10,6 @@ using namespace RetailBill;
 using LibFun01::Spaces;
 using TextBill::Rule;
 
-namespace {
-
-const QString c14 = TextBill::kDoubleWidth;
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
-}  // namespace
-
 Bill8X6::Bill8X6(AppState& st, const QString& fileName) : Job(st, fileName) {}
 
 QString Bill8X6::challanTitle() const { return Spaces(23) + c14 + QStringLiteral("DELIVERY CHALLAN") + c18; }

@@ -10,13 +10,6 @@ using namespace RetailBill;
 using LibFun01::Spaces;
 using TextBill::Rule;
 
-namespace {
-
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
-}  // namespace
-
 DiscBill::DiscBill(AppState& st) : Job(st, QStringLiteral("BillDisc8X6.txt")) {}
 
 bool DiscBill::isSales() const { return m_st.gintDocId == 7; }

@@ -14,11 +14,6 @@ namespace {
 using namespace RetailBill;
 using LibFun01::Spaces;
 
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
-QString rule() { return TextBill::Rule(50); }
-
 class Retl5X6 : public Job {
 public:
     explicit Retl5X6(AppState& st) : Job(st, QStringLiteral("Retl5X6.txt")) {}
@@ -82,11 +77,11 @@ void Retl5X6::header(bool firstPage)
     WriteLine(lead + QStringLiteral("Bill No.:") + L(docNumber(), 10) + C(m_title, 11) + QStringLiteral(" Date: ") +
               docDate());
     WriteLine(lead + QStringLiteral("Customer : ") + m_customer);
-    WriteLine(rule());
+    WriteLine(Rule50());
     const QString b = QStringLiteral(" ");
     WriteLine(c18 + QStringLiteral(" Sr ") + L(QStringLiteral("PARTICULARS"), 25) + b + R(QStringLiteral("QTY"), 4) +
               b + R(QStringLiteral("RATE"), 6) + b + R(QStringLiteral("AMOUNT"), 7));
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
 }
 
 QString Retl5X6::item(const Item& it) const
@@ -100,9 +95,9 @@ QString Retl5X6::carry(const QString& caption) const { return R(caption, 27) + R
 
 void Retl5X6::pageBreak()
 {
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
     WriteLine(carry(QStringLiteral(" C/F ")));
-    WriteLine(rule());
+    WriteLine(Rule50());
     WriteLine(pageNoText(48));
     blankLines(11);
     nextPage();
@@ -116,9 +111,9 @@ void Retl5X6::footer()
     const QString inWords = words(m_netTotal);
     const QString discount =
         m_discTotal > 0 ? QStringLiteral("Discount: ") + A(m_discTotal) + QStringLiteral(" ") : QString();
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
     WriteLine(R(discount + QStringLiteral(" Total: "), 27) + R(A(m_runQty), 7) + R(A(m_netTotal), 15));
-    WriteLine(rule());
+    WriteLine(Rule50());
     WriteLine(QStringLiteral("  ") + c15 + wordsHead(inWords, 80));
     WriteLine(QStringLiteral("  ") + c15 + inWords.mid(80, 80));
     QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select Msg from MsgMst where DocId = ? And NewId = ?"),
@@ -135,7 +130,7 @@ void Retl5X6::footer()
     WriteLine(c15 + QStringLiteral("  ") + L(m_st.gstrSSTNo, 25) + QStringLiteral(" ") + L(m_st.gstrCSTNo, 25) +
               QStringLiteral("     ") + QStringLiteral("Authorised Signature"));
     WriteLine(c18 + QStringLiteral("  Salesman Name : ") + m_salesman);
-    WriteLine(c18 + rule());
+    WriteLine(c18 + Rule50());
     WriteLine(c15 + kCreditLine + (m_pageNo > 1 ? pageNoText(27) : QString()) + c18);
     blankLines(m_bottom);
 }

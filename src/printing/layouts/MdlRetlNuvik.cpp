@@ -14,10 +14,6 @@ namespace {
 using namespace RetailBill;
 using LibFun01::Spaces;
 
-const QString c14 = TextBill::kDoubleWidth;
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
 class Nuvik : public Job {
 public:
     explicit Nuvik(AppState& st) : Job(st, QStringLiteral("RetlNuvik8X6.txt")) { m_marginLine = c18; }
@@ -37,6 +33,8 @@ private:
     // The counterfoil of a bill line, by the body line count before it.
     QString counterfoilAt(int count) const;
     void header();
+    // The customer, date, code and number at the form's indent, and three empty lines.
+    void customerBlock();
     QString item(const Item& it);
     QString carry(const QString& caption) const;
     void pageBreak();
@@ -84,6 +82,16 @@ void Nuvik::header()
             m_code = q.value(3).toString();
         }
     }
+    customerBlock();
+    m_runQty = 0;
+    m_runAmt = 0;
+    m_discTotal = docAmount("DiscVal");
+    m_netTotal = -docAmount("DiscVal") + docAmount("STaxVal") + docAmount("AddOthVal") - docAmount("LessOthVal") +
+                 docAmount("TOTVal") + docAmount("SurVal") + docAmount("RoundUp");
+}
+
+void Nuvik::customerBlock()
+{
     const QString lead = Spaces(10);
     for (int part = 0; part < 3; ++part)
         WriteLine(lead + L(m_customer.mid(17 * part, 17), 17));
@@ -91,11 +99,6 @@ void Nuvik::header()
     WriteLine(lead + m_code);
     WriteLine(lead + docNumber());
     blankLines(3);
-    m_runQty = 0;
-    m_runAmt = 0;
-    m_discTotal = docAmount("DiscVal");
-    m_netTotal = -docAmount("DiscVal") + docAmount("STaxVal") + docAmount("AddOthVal") - docAmount("LessOthVal") +
-                 docAmount("TOTVal") + docAmount("SurVal") + docAmount("RoundUp");
 }
 
 QString Nuvik::item(const Item& it)
@@ -123,13 +126,7 @@ void Nuvik::pageBreak()
     blankLines(5);
     WriteLine(c15 + pageNoText(98));
     nextPage();
-    const QString lead = Spaces(10);
-    for (int part = 0; part < 3; ++part)
-        WriteLine(lead + L(m_customer.mid(17 * part, 17), 17));
-    WriteLine(lead + docDate(QStringLiteral("dd-MM-yyyy")));
-    WriteLine(lead + m_code);
-    WriteLine(lead + docNumber());
-    blankLines(3);
+    customerBlock();
     WriteLine(carry(QStringLiteral("B/F ")));
     m_bodyLines = 1;
 }

@@ -12,9 +12,6 @@ using namespace RetailBill;
 using LibFun01::Spaces;
 using TextBill::Rule;
 
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
 const QString kCreditLine54 = QStringLiteral("  KvTrade billing software by Korvane - www.korvane.in");
 const QString kCreditLine66 = QStringLiteral("  KvTrade billing software, Korvane  Ph.: 020-2567890, 020-2567891");
 

@@ -12,9 +12,6 @@ using TextBill::Rule;
 
 namespace {
 
-const QString c15 = TextBill::kCondensed;
-const QString c18 = TextBill::kNormal;
-
 const QString kCertificate =
     QStringLiteral("I/ We here by Certify that my/our Registration Certificate under the Maharashtra Value Added Tax "
                    "Act. 2005 is in force on the date of Issue of this bill. ");

@@ -38,6 +38,8 @@ QString C(const QString& text, int width) { return mdlTextPrint::KvSpcmnge(width
 
 QString A(double value) { return LibFun01::FormatAmount(value); }
 
+QString Rule50() { return TextBill::Rule(50); }
+
 QString Date(const QVariant& value, const QString& format)
 {
     const QDate d = toDate(value);

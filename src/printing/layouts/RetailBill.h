@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "printing/layouts/TextBillEngine.h"
 
 #include <functional>
 
@@ -16,6 +17,13 @@
 namespace RetailBill {
 
 inline constexpr int kPageLines = 36;
+
+// The printer's control bytes by their codes: double width, condensed on, off.
+inline const QString c14 = TextBill::kDoubleWidth;
+inline const QString c15 = TextBill::kCondensed;
+inline const QString c18 = TextBill::kNormal;
+// The rule of the 50-column bills.
+QString Rule50();
 
 // The maker's credit line of the footers (45 characters).
 extern const QString kCreditLine;
