@@ -1,8 +1,9 @@
 // A saved quotation printed through its print dialog: on the printer in the
-// standard text layout, and the layouts of the retail family, which the
-// program does not have yet, named when chosen.
+// standard text layout and in the retail 8x6 and 6x6 layouts; a layout the
+// program does not have is named when chosen.
 #include "QuotationFixture.h"
 
+#include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 #include "printing/ui/StdBillPrint.h"
@@ -65,9 +66,9 @@ protected:
         dlg.cmdOk_Click();
     }
 
-    QByteArray printed() const
+    QByteArray printed(const QString& file = QStringLiteral("pur.txt")) const
     {
-        QFile f(QDir(printFolder.path()).filePath(QStringLiteral("pur.txt")));
+        QFile f(QDir(printFolder.path()).filePath(file));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
     }
 
@@ -100,6 +101,26 @@ TEST_P(QuotationPrintTest, ALayoutNotInTheProgramIsNamed)
                                                 "yet. Choose another print mode."));
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
     EXPECT_EQ(printed(), QByteArray("no file"));
+}
+
+TEST_P(QuotationPrintTest, TheRetailTextModesPrintTheQuotationOnWholePages)
+{
+    PrintFormatSettings::SaveMargins(*st().gcnFrmt, 77, QStringLiteral("Text"), 1, 1);
+    const QString number = yr().value(QStringLiteral("Select DocPref from SP where SPId = ?"), {spId}).toString() +
+                           yr().value(QStringLiteral("Select DocNo from SP where SPId = ?"), {spId}).toString();
+    for (const auto& [mode, file] : {std::pair{"OptText86", "Bill8X6.txt"}, {"OptText66", "Bill6X6.txt"}}) {
+        SCOPED_TRACE(mode);
+        rec.clear();
+        printWith(mode);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        const QByteArray text = printed(QString::fromLatin1(file));
+        EXPECT_TRUE(text.contains("QUOTATION"));
+        EXPECT_TRUE(text.contains(number.toLatin1())) << number.toStdString();
+        EXPECT_EQ(text.count("\r\n"), 36);
+        QFile port(QDir(devices.path()).filePath(QStringLiteral("LPT1")));
+        ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+        EXPECT_EQ(port.readAll(), text);
+    }
 }
 
 INSTANTIATE_BOTH_BACKENDS(QuotationPrintTest);

@@ -4,6 +4,16 @@
 #include "printing/layouts/Haldune.h"
 #include "printing/layouts/Mdl4X6PennardHosptial.h"
 #include "printing/layouts/MdlCalverra.h"
+#include "printing/layouts/MdlDunmo8X6.h"
+#include "printing/layouts/MdlPelko8X6.h"
+#include "printing/layouts/MdlPrint5X6.h"
+#include "printing/layouts/MdlPrint6X6.h"
+#include "printing/layouts/MdlPrint8X6.h"
+#include "printing/layouts/MdlPrint8X6Disc.h"
+#include "printing/layouts/MdlRetl5X6.h"
+#include "printing/layouts/MdlRetlNuvik.h"
+#include "printing/layouts/MdlSal8X6Fenwy.h"
+#include "printing/layouts/MdlYarbelTrd8X6.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
 #include "printing/layouts/mdlBillPrintDb.h"
@@ -77,6 +87,17 @@ void RegisterAll()
     Add(QStringLiteral("mdlVesmorMeical"), [](AppState& st, int) { mdlVesmorMeical::Printing(st); });
     Add(QStringLiteral("mdlRavoltMedDC"), [](AppState& st, int code) { mdlRavoltMedDC::Printing(st, code); });
     Add(QStringLiteral("mdlQuenlo"), [](AppState& st, int code) { mdlQuenlo::Printing(st, code); });
+    Add(QStringLiteral("MdlPrint8X6"), [](AppState& st, int) { MdlPrint8X6::Printing(st); });
+    Add(QStringLiteral("MdlPrint8X6Disc"), [](AppState& st, int) { MdlPrint8X6Disc::Printing(st); });
+    Add(QStringLiteral("MdlPrint6X6"), [](AppState& st, int) { MdlPrint6X6::Printing(st); });
+    Add(QStringLiteral("MdlPrint5X6"), [](AppState& st, int) { MdlPrint5X6::Printing(st); });
+    Add(QStringLiteral("MdlPelko8X6"), [](AppState& st, int) { MdlPelko8X6::Printing(st); });
+    Add(QStringLiteral("MdlDunmo8X6"), [](AppState& st, int) { MdlDunmo8X6::Printing(st); });
+    Add(QStringLiteral("MdlYarbelTrd8X6"), [](AppState& st, int) { MdlYarbelTrd8X6::Printing(st); });
+    Add(QStringLiteral("MdlRetl5X6"), [](AppState& st, int) { MdlRetl5X6::Printing(st); });
+    Add(QStringLiteral("MdlRetlNuvik"), [](AppState& st, int) { MdlRetlNuvik::Printing(st); });
+    Add(QStringLiteral("MdlSal8X6Fenwy"),
+        [](AppState& st, int code) { MdlSal8X6Fenwy::Printing(st, QString::number(code)); });
 }
 
 }  // namespace TextLayouts

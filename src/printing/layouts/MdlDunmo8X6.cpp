@@ -1,0 +1,30 @@
+#include "printing/layouts/MdlDunmo8X6.h"
+
+#include "printing/layouts/MdlYarbelTrd8X6.h"
+#include "printing/layouts/TextBillEngine.h"
+
+namespace MdlDunmo8X6 {
+
+namespace {
+
+class Dunmo : public MdlYarbelTrd8X6::YarbelBill {
+public:
+    explicit Dunmo(AppState& st) : YarbelBill(st) {}
+
+protected:
+    QString extraLine(const RetailBill::Item& item) override
+    {
+        const double exempt = TextBill::Number(item.row, "ExumRate");
+        return exempt > 0 ? QStringLiteral("     Exempt rate: ") + RetailBill::A(exempt) : QString();
+    }
+};
+
+}  // namespace
+
+void Printing(AppState& st)
+{
+    Dunmo layout(st);
+    layout.Printing();
+}
+
+}  // namespace MdlDunmo8X6

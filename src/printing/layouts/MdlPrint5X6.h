@@ -1,0 +1,14 @@
+// The small retail bill in 50 columns (text print-format code 7): who paid,
+// the items with MRP and rate, the company's message and a greeting. Every
+// document kind prints the same way.
+#pragma once
+
+#include "core/AppState.h"
+
+namespace MdlPrint5X6 {
+
+// Prints the document glngSpId into "BillPlimo.txt" of the print folder and
+// sends it to the company's text printer.
+void Printing(AppState& st);
+
+}  // namespace MdlPrint5X6
