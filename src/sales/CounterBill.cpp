@@ -77,20 +77,41 @@ public:
         // The slip first: once this counter holds it, no other can bill it.
         Transaction twk(wk);
         wk.lockForWrite(kCntStep);
-        if (wk.execute(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and Billed = ?"),
-                       {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep) == 0) {
+        QSqlQuery taken = wk.exec(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and "
+                                                 "Billed = ? returning PatInfoId"),
+                                  {CounterSlips::Billed, net, in.salCntId, CounterSlips::Open}, kCntStep);
+        if (!taken.next()) {
             r.status = Status::Taken;
             return;
         }
+        const long long patInfoId = taken.value(0).toLongLong();
+        taken.finish();
         probe(Input::Probe::SlipTaken);
-        const long long patInfoId =
-            wk.value(QStringLiteral("Select PatInfoId from SalCnt where SalCntId = ?"), {in.salCntId}, kCntStep)
-                .toLongLong();
 
         Transaction tyr(yr);
         yr.lockForWrite(kCntStep);
+        if (const QVariant billed = patInfoId > 0 ? billedBefore(patInfoId) : QVariant(); billed.isValid()) {
+            // The bill stood but the slip's mark did not (a power cut
+            // between the two commits): mark it again with that bill's net
+            // and write no second bill.
+            tyr.rollback();
+            wk.execute(QStringLiteral("Update SalCnt set BillAmt = ? where SalCntId = ?"), {billed, in.salCntId},
+                       kCntStep);
+            twk.commit();
+            r.status = Status::Taken;
+            return;
+        }
         DocRows::SaveKeys keys(yr, kCntStep);
+        keys.readAll({{QStringLiteral("SP"), QStringLiteral("SPId")},
+                      {QStringLiteral("SF1"), QStringLiteral("SF1Id")},
+                      {QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
+                      {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                      {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")},
+                      {QStringLiteral("File1"), QStringLiteral("File1Id")},
+                      {QStringLiteral("File2"), QStringLiteral("File2Id")},
+                      {QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")}});
         r.spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
+        r.file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
         r.docNo = DocNo::NextDocNo(yr, {DocNo::DocTable::SP, st.gintNewId, st.gintOldId, kNoPrefix, kDocId});
         probe(Input::Probe::Numbered);
         header();
@@ -102,12 +123,12 @@ public:
         if (patInfoId > 0)
             yr.execute(QStringLiteral("Update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?"),
                        {r.spId, net, patInfoId}, kCntStep);
-        voucher(net);
+        voucher(keys, net);
         TradeDoc::Links links;
         links.file1Id = r.file1Id;
         links.sf1Id = r.sf1Id;
-        TradeDoc::WriteLink(st, yr, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id});
-        TradeDoc::WriteLink(st, yr, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id});
+        TradeDoc::WriteLink(st, yr, links.vchLinkId, {r.spId, in.date, in.date, 1, r.file1Id}, &keys);
+        TradeDoc::WriteLink(st, yr, links.stkLinkId, {r.spId, in.date, in.date, 2, r.sf1Id}, &keys);
         probe(Input::Probe::BeforeCommit);
         tyr.commit();
         try {
@@ -131,6 +152,15 @@ private:
     {
         if (in.probe)
             in.probe(p);
+    }
+
+    // The net of the bill that the slip's patient row already names, when
+    // that bill stands; nothing otherwise.
+    QVariant billedBefore(long long patInfoId)
+    {
+        return yr.value(QStringLiteral("Select coalesce(p.BillAmt, 0) from PatInfo p join SP s on s.SPId = p.SPId "
+                                       "where p.PatInfoId = ? and p.SPId > 0"),
+                        {patInfoId}, kCntStep);
     }
 
     void header()
@@ -172,7 +202,7 @@ private:
         h.issTime = QString::number(in.drActId);
         h.remvTime = QStringLiteral("00:00");
         h.docRmk = SqlText::notNull(in.narration);
-        h.file1Id = 0;
+        h.file1Id = r.file1Id;
         h.vehNo = SqlText::notNull(in.drName.left(20));
         h.tptName = SqlText::notNull(in.patName.left(50));
         h.upStk = QStringLiteral("1");
@@ -245,11 +275,11 @@ private:
         batches.flush();
     }
 
-    void voucher(double net)
+    void voucher(DocRows::SaveKeys& keys, double net)
     {
         const QDate today = QDate::currentDate();
         Voucher::Header h;
-        h.file1Id = yr.nextKey(QStringLiteral("File1"), QStringLiteral("File1Id"), kCntStep);
+        h.file1Id = r.file1Id;
         h.docId = kDocId;
         h.docNo = r.docNo;
         h.newId = st.gintNewId;
@@ -264,17 +294,22 @@ private:
         h.chqDate = today;
         h.costId = kCntCostCentre;
         Voucher::InsertHeader(yr, h, false);
-        r.file1Id = h.file1Id;
-        yr.execute(QStringLiteral("Update SP set File1Id = ? where SPId = ?"), {r.file1Id, r.spId}, kCntStep);
-        Voucher::Line line;
-        line.grpId = kCntSalesGroup;
-        line.actId = kCntSalesAccount;
-        line.actEffect = Voucher::Credit;
-        line.amt = net;
-        line.chqDate = today;
-        const long long file2Id = Voucher::InsertLine(yr, r.file1Id, line, today);
-        yr.execute(QStringLiteral("Update File2 set ACostId = ? where File2Id = ?"), {kCntCostCentre, file2Id},
-                   kCntStep);
+        // The sales line carries the cost centre, which the voucher's own
+        // lines do not.
+        DocRows::Row line;
+        line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
+        line.set("File1Id", r.file1Id);
+        line.set("GrpId", kCntSalesGroup);
+        line.set("ActId", kCntSalesAccount);
+        line.set("ActEffect", Voucher::Credit);
+        line.set("Amt", net);
+        line.set("ChqNo", QStringLiteral(""));
+        line.set("ChqDate", today);
+        line.set("DrawnBank", 0);
+        line.set("DocRmk", QStringLiteral(""));
+        line.set("File2Ext", QStringLiteral(""));
+        line.set("ACostId", kCntCostCentre);
+        line.insert(yr, QStringLiteral("File2"), kCntStep);
     }
 
     AppState& st;

@@ -66,6 +66,18 @@ long long SaveKeys::take(const QString& table, const QString& key)
     return it.value()++;
 }
 
+void SaveKeys::readAll(const QList<QPair<QString, QString>>& tableKeys)
+{
+    QStringList reads;
+    for (const auto& [table, key] : tableKeys)
+        reads << QStringLiteral("(SELECT max(%1) FROM %2)").arg(key, table);
+    QSqlQuery q = m_cn.exec(QStringLiteral("SELECT ") + reads.join(QStringLiteral(", ")), {}, m_step);
+    if (!q.next())
+        throw DbError(DbError::Kind::Other, m_step, QString(), QStringLiteral("No highest keys were read."));
+    for (int i = 0; i < tableKeys.size(); ++i)
+        m_next.insert(tableKeys[i].first, q.value(i).toLongLong() + 1);
+}
+
 QHash<long long, int> BaseUnits(Connection& mst, const QVariantList& prdIds, const QString& step)
 {
     QHash<long long, int> out;

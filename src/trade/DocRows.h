@@ -50,6 +50,9 @@ class SaveKeys {
 public:
     SaveKeys(Connection& cn, QString step) : m_cn(cn), m_step(std::move(step)) {}
     long long take(const QString& table, const QString& key);
+    // The highest keys of these tables (table, key column) read in one
+    // statement, for a save that takes from each.
+    void readAll(const QList<QPair<QString, QString>>& tableKeys);
 
 private:
     Connection& m_cn;

@@ -119,7 +119,7 @@ Links LinksOf(AppState& st, long long spId)
     return l;
 }
 
-void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l)
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, DocRows::SaveKeys* keys)
 {
     DocRows::Row row;
     row.set("MdlId", kTradeLink);
@@ -135,7 +135,8 @@ void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l
     row.set("EngnToTrnId", l.engineId);
     if (linkId > 0 && row.update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
         return;
-    linkId = yr.nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), kSaveStep);
+    linkId = keys ? keys->take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"))
+                  : yr.nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), kSaveStep);
     DocRows::Row key;
     key.set("MdlDefMId", linkId);
     DocRows::InsertKeyed(yr, QStringLiteral("MdlsDefM"), key, row);

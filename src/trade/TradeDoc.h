@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/Connection.h"
+#include "trade/DocRows.h"
 
 #include <QDate>
 #include <QList>
@@ -61,14 +62,15 @@ struct Links {
 Links LinksOf(AppState& st, long long spId);
 
 // The voucher or stock link row of a document: updated in place when linkId
-// names one, else added under the next id, which linkId then holds.
+// names one, else added under the next id (taken from keys when given),
+// which linkId then holds.
 struct LinkRow {
     long long spId = 0;
     QDate frDate, toDate;
     int engine = 2;
     long long engineId = 0;
 };
-void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l);
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, DocRows::SaveKeys* keys = nullptr);
 
 // Deletes the rows a document's save wrote: its lines and header (withLines),
 // its batch movements, stock journal, voucher and both link rows. An id of 0

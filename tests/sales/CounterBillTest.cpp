@@ -126,6 +126,28 @@ TEST_P(CounterBillTest, ASlipIsBilledOnceWhenTwoCountersFinaliseIt)
     EXPECT_DOUBLE_EQ(batchBalance(b1), 96);
 }
 
+// A power cut took back a slip's billed mark after its bill stood: the
+// patient row names the bill, so the slip is marked again, not billed twice.
+TEST_P(CounterBillTest, ASlipWhoseBilledMarkWasLostIsNotBilledAgain)
+{
+    const auto s = slip(st());
+    CounterSlips::Line l = batchLine(s.salCntId, b1, 4, 25);
+    CounterSlips::SaveLine(st(), l);
+    Input in = input(st(), s.salCntId);
+    in.custNo = 1;
+    ASSERT_TRUE(CounterBill::Finalise(st(), in).saved());
+    datWk().execute(QStringLiteral("Update SalCnt set Billed = '2', BillAmt = 0 where SalCntId = ?"), {s.salCntId});
+
+    const CounterBill::Result again = CounterBill::Finalise(st(), in);
+    EXPECT_EQ(again.status, CounterBill::Status::Taken);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Customer No. 1 has already been billed at another counter.")});
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 1);
+    EXPECT_EQ(count(yr(), QStringLiteral("File1")), 1);
+    EXPECT_DOUBLE_EQ(batchBalance(b1), 96);
+    EXPECT_EQ(billed(s.salCntId), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(CounterSlips::DayBilledTotal(datWk(), day), 100);
+}
+
 // A bill saved elsewhere while this counter holds its slip: the number is
 // read under the year's lock, after it, so the two never share one.
 TEST_P(CounterBillTest, ANumberTakenMeanwhileGivesTheNext)

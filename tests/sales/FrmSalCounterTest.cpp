@@ -54,6 +54,27 @@ protected:
     QString code(long long prdId) { return QStringLiteral("C%1").arg(prdId); }
 };
 
+// The cell entered is pale cyan while the grid has the focus; the cell left
+// and the grid without the focus show none. A row is as high as the product
+// list that covers its cell.
+TEST_P(FrmSalCounterTest, TheCurrentCellIsPaleCyanAndARowFitsTheProductList)
+{
+    auto w = open();
+    start(*w);
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight), QColor(192, 255, 255));
+    QTest::keyClick(w->Fg, Qt::Key_Return);
+    EXPECT_TRUE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, FrmSalCounter::ColCode)));
+    EXPECT_FALSE(w->Fg->selectionModel()->isSelected(w->Fg->model()->index(0, FrmSalCounter::ColCustNo)));
+    w->txtRmk->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight),
+              w->Fg->palette().color(QPalette::Active, QPalette::Base));
+    EXPECT_EQ(w->Fg->rowHeight(0), w->cmbPrd->sizeHint().height());
+}
+
 TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
 {
     auto w = open();

@@ -235,6 +235,26 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
     EXPECT_FALSE(w->CmdDelete->isEnabled());
 }
 
+// The current cell of the grid with the focus is pale cyan, the other grid
+// shows none; a row is as high as the list editor that covers its cell.
+TEST_P(frmQuotationWindowTest, TheCurrentCellIsPaleCyanAndRowsFitTheirLists)
+{
+    auto w = open();
+    ASSERT_TRUE(w);
+    type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
+    rec.answers = {Msg::Yes};
+    type(*w, w->TxtDocNo, QStringLiteral("1"));
+    const QColor cyan(192, 255, 255);
+    cell(*w, w->Fg, 0, Q::ColCode);
+    EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight), cyan);
+    cell(*w, w->fgTerm, 0, Q::TermName);
+    EXPECT_EQ(w->fgTerm->palette().color(QPalette::Active, QPalette::Highlight), cyan);
+    EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight),
+              w->Fg->palette().color(QPalette::Active, QPalette::Base));
+    EXPECT_EQ(w->Fg->rowHeight(0), w->cmbPrd->sizeHint().height());
+    EXPECT_EQ(w->fgTerm->rowHeight(0), w->cmbTerm->sizeHint().height());
+}
+
 TEST_P(frmQuotationWindowTest, SavingRefusesAQuotationWithoutLinesAndCloseAsksFirst)
 {
     auto w = open();

@@ -5,6 +5,7 @@
 #include "core/SqlText.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/FocusStyle.h"
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/GridEditor.h"
 #include "core/ui/WindowBuild.h"
@@ -179,6 +180,8 @@ void FrmSalCounter::build()
     }
     for (QComboBox* c : {cmbPrd, CboUnit1})
         c->lineEdit()->installEventFilter(this);
+    Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
 
     LblGross = named<QLabel>(this, QStringLiteral("LblGross"));
     LblNet = named<QLabel>(this, QStringLiteral("LblNet"));

@@ -2,6 +2,7 @@
 
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
+#include "core/ui/FocusStyle.h"
 #include "core/ui/DateField.h"
 #include "core/ui/DocSteps.h"
 #include "core/ui/GridEditor.h"
@@ -162,6 +163,12 @@ void frmQuotation::build()
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cmbPrd, cmbTerm, txtValue})
         w->hide();
+    // A list editor covers its cell exactly; the current cell shows while
+    // its grid has the focus.
+    Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
+    fgTerm->verticalHeader()->setDefaultSectionSize(cmbTerm->sizeHint().height());
+    FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
+    FocusStyle::cursorOnlyWithFocus(fgTerm, QColor(192, 255, 255));
     WindowBuild::widenToHeadings(Fg);
     WindowBuild::widenToHeadings(fgTerm);
 
