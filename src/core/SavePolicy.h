@@ -54,4 +54,35 @@ bool RunFor(Result& r, const std::function<void()>& save, const Boxes& boxes,
     return false;
 }
 
+// A document's save after its check: refused when the check failed, else
+// write fills a fresh result carrying the check, under RunFor; a document
+// another workstation deleted meanwhile is said with deletedMsg. True when
+// the document was saved; r holds the result either way.
+template <class Result, class Check>
+bool RunChecked(Result& r, const Check& check, const std::function<void(Result&)>& write, const Boxes& boxes,
+                const QString& deletedMsg)
+{
+    using Status = decltype(r.status);
+    const auto fresh = [&] {
+        r = {};
+        r.check = check;
+    };
+    fresh();
+    if (!check.ok) {
+        r.status = Status::Refused;
+        return false;
+    }
+    const auto save = [&] {
+        fresh();
+        write(r);
+    };
+    if (!RunFor(r, save, boxes))
+        return false;
+    if (r.status == Status::Deleted) {
+        Msg::show({QString(), deletedMsg, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    return true;
+}
+
 }  // namespace SavePolicy

@@ -375,26 +375,14 @@ Result Write(AppState& st, const Input& in)
 Result Save(AppState& st, Input& in)
 {
     Header& h = in.header;
-    Result r;
-    r.check = CheckTransfer(st, in);
-    h.docDate = r.check.docDate;
-    if (!r.check.ok) {
-        r.status = Status::Refused;
-        return r;
-    }
+    const CheckResult check = CheckTransfer(st, in);
+    h.docDate = check.docDate;
     Result w;
-    const auto save = [&] {
-        w = {};
-        w.check = r.check;
-        Writer(st, in, w).run();
-    };
     const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
-    const SavePolicy::Boxes boxes{box, box};
-    if (!SavePolicy::RunFor(w, save, boxes))
-        return w;
-    if (w.status == Status::Deleted) {
-        Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
-        st.gdtDocDate = h.docDate;
+    if (!SavePolicy::RunChecked<Result>(
+            w, check, [&](Result& r) { Writer(st, in, r).run(); }, {box, box}, MsgDeleted)) {
+        if (w.status == Status::Deleted)
+            st.gdtDocDate = h.docDate;
         return w;
     }
     if (w.renumbered)

@@ -178,26 +178,14 @@ private:
         row.tptName = QString();
         row.upStk = h.dontUpdateStock ? QStringLiteral("2") : QStringLiteral("1");
         row.dcgrn = h.grnId;
-        row.spId = r.spId;
-        if (!h.newDoc)
-            return TR::Update(yr, QStringLiteral("SP"), row);
-        row.docPref = h.docPref;
-        row.docNo = docNo();
-        TR::Insert(yr, QStringLiteral("SP"), row);
-        return true;
+        return writeHeader(row, h.newDoc, docNo());
     }
 
     void stockHeader()
     {
-        if (h.dontUpdateStock) {
-            if (r.links.sf1Id > 0)
-                yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, kStep);
+        writeStockHeader(kStep, docNo());
+        if (h.dontUpdateStock)
             r.links.sf1Id = 0;
-            return;
-        }
-        TR::StockHeader s = TR::StockHeaderOf(st, h.docId, h.docDate, h.partyId, h.gdnId, h.costId);
-        s.sf1Id = r.links.sf1Id;
-        r.links.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, docNo());
     }
 
     // The stock rows and batch movements of the earlier save go; the lines
@@ -584,26 +572,15 @@ Result Write(AppState& st, const Input& in)
 Result SavePurDoc(AppState& st, Input& in)
 {
     Header& h = in.header;
-    Result r;
-    r.check = ValidatePurDoc(st, in);
-    h.docDate = r.check.docDate;
-    if (!r.check.ok) {
-        r.status = Status::Refused;
-        return r;
-    }
+    const CheckResult check = ValidatePurDoc(st, in);
+    h.docDate = check.docDate;
     Result w;
-    const auto save = [&] {
-        w = {};
-        w.check = r.check;
-        Writer(st, in, w).run();
-    };
     const SavePolicy::Boxes boxes{[&](const DbError& e) { return concurrentBox(e, w.spId); },
                                   [](const DbError& e) { return SaveFailureBox(kStep, e); }};
-    if (!SavePolicy::RunFor(w, save, boxes))
-        return w;
-    if (w.status == Status::Deleted) {
-        Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
-        st.gdtDocDate = h.docDate;
+    if (!SavePolicy::RunChecked<Result>(
+            w, check, [&](Result& r) { Writer(st, in, r).run(); }, boxes, MsgDeleted)) {
+        if (w.status == Status::Deleted)
+            st.gdtDocDate = h.docDate;
         return w;
     }
     h.docNo = w.docNo;

@@ -256,18 +256,10 @@ private:
             stock.add(TR::RowOf(s));
 
             if (l.batchControl()) {
-                TR::MoveValues v;
-                v.prdQty = l.qty + l.qty1;
-                v.prdRate = l.rate;
-                v.unitId = l.unitId;
-                v.basQty = base.qty;
-                v.basRate = base.rate;
-                v.rate1 = 0.0;
-                v.rate2 = 0.0;
-                v.mrpRate = l.mrpRate;
-                v.ext = QStringLiteral("");
                 const long long moveId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-                batches.add(TR::RowOf(TR::BatchMoveOf(st, stamp, moveId, l.prdEntId, TR::Value(d.spDetId), sf2Id, v)));
+                batches.add(TR::RowOf(TR::BatchMoveOf(
+                    st, stamp, moveId, l.prdEntId, TR::Value(d.spDetId), sf2Id,
+                    {s.qty, d.rate, d.unitId, base.qty, base.rate, 0.0, 0.0, 0.0, d.mrpRate, QStringLiteral("")})));
             }
         }
         details.flush();

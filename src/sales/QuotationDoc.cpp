@@ -327,29 +327,13 @@ CheckResult Check(AppState& st, const Quotation& q)
 
 Result Save(AppState& st, Quotation& q, const std::function<void(Probe)>& probe)
 {
-    Result r;
-    r.check = Check(st, q);
-    q.docDate = r.check.docDate;
-    if (!r.check.ok) {
-        r.status = Status::Refused;
-        return r;
-    }
+    const CheckResult check = Check(st, q);
+    q.docDate = check.docDate;
     Result w;
-    const auto save = [&] {
-        w = {};
-        w.check = r.check;
-        Writer(st, q, w, probe).run();
-    };
     const auto box = [](const DbError& e) { return SaveFailureBox(kStep, e); };
-    switch (SavePolicy::Run(save, {box, box})) {
-    case SavePolicy::Outcome::Busy: w.status = Status::Busy; return w;
-    case SavePolicy::Outcome::Failed: w.status = Status::Failed; return w;
-    case SavePolicy::Outcome::Done: break;
-    }
-    if (w.status == Status::Deleted) {
-        Msg::show({QString(), MsgDeleted, Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+    if (!SavePolicy::RunChecked<Result>(
+            w, check, [&](Result& r) { Writer(st, q, r, probe).run(); }, {box, box}, MsgDeleted))
         return w;
-    }
     if (q.newDoc) {
         q.docNo = QString::number(w.docNo);
         q.spId = w.spId;

@@ -60,7 +60,7 @@ public:
             return;
         }
         probe(Probe::HeaderWritten);
-        stockHeader();
+        writeStockHeader(kStep, docNo());
         if (!h.addMode)
             cleanUp();
         lookUp();
@@ -140,25 +140,7 @@ private:
         row.distKm = h.distKm;
         row.vehNo1 = h.vehicleNo.trimmed().left(20);
         row.trptMode = h.transportMode;
-        row.spId = r.spId;
-        if (!h.addMode)
-            return TR::Update(yr, QStringLiteral("SP"), row);
-        row.docPref = h.docPref;
-        row.docNo = docNo();
-        TR::Insert(yr, QStringLiteral("SP"), row);
-        return true;
-    }
-
-    void stockHeader()
-    {
-        if (h.dontUpdateStock) {
-            if (r.links.sf1Id > 0)
-                yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, kStep);
-            return;
-        }
-        TR::StockHeader s = TR::StockHeaderOf(st, h.docId, h.docDate, h.partyId, h.gdnId, h.costId);
-        s.sf1Id = r.links.sf1Id;
-        r.links.sf1Id = TR::WriteStockHeader(yr, keys, s, h.docPref, docNo());
+        return writeHeader(row, h.addMode, docNo());
     }
 
     // The edited document's lines and movements go; its lines come back with new ids.

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "trade/DocRows.h"
 #include "trade/RowBatch.h"
+#include "trade/TradeRecords.h"
 
 #include <QHash>
 #include <type_traits>
@@ -29,6 +30,31 @@ protected:
     {
         if (in.probe)
             in.probe(s);
+    }
+    // The header row written: a new document's under its prefix and number,
+    // an edited one's over its row; false when another workstation deleted it.
+    bool writeHeader(TradeRecords::Header& row, bool newDoc, long long docNo)
+    {
+        row.spId = r.spId;
+        if (!newDoc)
+            return TradeRecords::Update(yr, QStringLiteral("SP"), row);
+        row.docPref = h.docPref;
+        row.docNo = docNo;
+        TradeRecords::Insert(yr, QStringLiteral("SP"), row);
+        return true;
+    }
+    // The stock journal's header of the document written, its id kept in the
+    // links; a document that moves no stock drops the one it had.
+    void writeStockHeader(const QString& step, long long docNo)
+    {
+        if (h.dontUpdateStock) {
+            if (r.links.sf1Id > 0)
+                yr.execute(QStringLiteral("Delete from SF1 where SF1Id = ?"), {r.links.sf1Id}, step);
+            return;
+        }
+        TradeRecords::StockHeader s = TradeRecords::StockHeaderOf(st, h.docId, h.docDate, h.partyId, h.gdnId, h.costId);
+        s.sf1Id = r.links.sf1Id;
+        r.links.sf1Id = TradeRecords::WriteStockHeader(yr, keys, s, h.docPref, docNo);
     }
     // The rows still gathered, written.
     void flushRows()

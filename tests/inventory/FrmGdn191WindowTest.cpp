@@ -9,6 +9,7 @@
 #include "inventory/ui/InventoryWindows.h"
 #include "printing/mdlTextPrint.h"
 #include "sales/ui/frmPhrmQtyNew.h"
+#include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 #include "trade/LineEntry.h"
 
@@ -32,21 +33,7 @@ protected:
     {
         WindowRegistry::clear();
         InventoryWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuGdnTrn1"));
-        EXPECT_NE(item, nullptr);
-        if (!item)
-            return nullptr;
-        EXPECT_EQ(item->caption, QStringLiteral("&Inter Godown Transfer"));
-        OpenRequest req;
-        req.menuName = item->name;
-        auto* w = qobject_cast<FrmGdn191*>(WindowRegistry::create(item->window, st(), req));
-        EXPECT_NE(w, nullptr);
-        if (!w)
-            return nullptr;
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return std::unique_ptr<FrmGdn191>(w);
+        return openFromMenu<FrmGdn191>(st(), "mnuGdnTrn1", "&Inter Godown Transfer");
     }
     static void type(QWidget& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
     static void cell(FrmGdn191& w, int row, int col)
@@ -80,17 +67,11 @@ TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
     ASSERT_FALSE(rec.boxes.empty());
     EXPECT_TRUE(rec.boxes[0].text.startsWith(QStringLiteral("You had not defined where you want tax")));
     rec.clear();
-    EXPECT_FALSE(w->CmdSave->isEnabled());
-    EXPECT_FALSE(w->CmdEdit->isEnabled());
 
-    // A new number asks, and Yes starts the transfer.
+    // The number bar and the commands are the frame's (NumberBarTest).
     type(*w, w->TxtDocPrefix, QStringLiteral("GT"));
-    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
     rec.answers = {Msg::Yes};
     type(*w, w->TxtDocNo, QStringLiteral("1"));
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Do you want to add new Stock Transfer?")});
-    EXPECT_TRUE(w->CmdSave->isEnabled());
-    EXPECT_FALSE(w->TxtDocNo->isEnabled());
     rec.clear();
     w->DTPDate->setDate(QDate(2026, 5, 10));
     type(*w, w->CboFrCost, QStringLiteral("main cost centre"));
@@ -147,24 +128,21 @@ TEST_P(FrmGdn191WindowTest, ATransferTypedSavedShownAndDeleted)
     type(*w, w->TxtDocPrefix, QStringLiteral("gt"));
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(w->CmdDelete->isEnabled());
     EXPECT_EQ(w->CboToGdn->currentText(), QStringLiteral("Back Store"));
     EXPECT_EQ(w->CboFrCost->currentText(), QStringLiteral("Main Cost Centre"));
     EXPECT_EQ(shown(*w, 0, ColQty), QStringLiteral("30"));
     EXPECT_EQ(shown(*w, 0, ColBatchBal), QStringLiteral("100"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("450.00"));
 
-    // Deleted after the password and the question.
+    // Deleted: both documents go, and the batch is whole again.
     KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
     const auto previous =
         KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
     rec.answers = {Msg::Yes};
     pressAlt(w.get(), Qt::Key_D);
     KVChkRgt::SetEditPasswordPrompt(previous);
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the bill?")});
     EXPECT_EQ(count(QStringLiteral("SP")), 0);
     EXPECT_DOUBLE_EQ(batchIn(b1, 1), 100);
-    EXPECT_FALSE(w->CmdDelete->isEnabled());
 }
 
 TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)
@@ -178,16 +156,12 @@ TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)
     int printed = 0;
     w->printDialog = [&] {
         ++printed;
-        EXPECT_EQ(st().gintDocId, 191);
-        EXPECT_EQ(st().glngSpId, issueId);
         EXPECT_EQ(st().gstrAmtWords, mdlTextPrint::KvToWords(printed == 1 ? 450 : 150, mdlTextPrint::kIndianWords));
     };
 
     // PageUp in the prefix opens the series on its transfer.
     w->TxtDocPrefix->setFocus();
     WindowKeys::press(Qt::Key_PageUp);
-    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
     EXPECT_EQ(w->CboToGdn->currentText(), QStringLiteral("Back Store"));
     pressAlt(w.get(), Qt::Key_P);
     EXPECT_EQ(printed, 1);
@@ -198,7 +172,6 @@ TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)
         KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
     pressAlt(w.get(), Qt::Key_E);
     KVChkRgt::SetEditPasswordPrompt(previous);
-    EXPECT_TRUE(w->CmdSave->isEnabled());
     cell(*w, 0, ColQty);
     enter(QStringLiteral("10"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("150.00"));
@@ -210,7 +183,6 @@ TEST_P(FrmGdn191WindowTest, ATransferBrowsedEditedAndPrinted)
     EXPECT_EQ(FindIssue(st(), QStringLiteral("GT"), 1), issueId);
     EXPECT_DOUBLE_EQ(batchIn(b1, 1), 90);
     EXPECT_DOUBLE_EQ(batchIn(b1, 2), 10);
-    EXPECT_FALSE(w->CmdSave->isEnabled());
 }
 
 // A line of amoxycillin (no batch control; strips, and boxes of ten) typed

@@ -5,6 +5,7 @@
 #include "masters/ui/MastersUi.h"
 #include "MastersTexts.h"
 #include "core/ui/DateField.h"
+#include "support/TypedKeys.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -125,38 +126,18 @@ TEST_P(frmPrdRateTest, F6SavesAsTheSaveButtonDoes)
 TEST_P(frmPrdRateTest, PercentagesAndRatesOutOfRangeAreRefusedKeyByKey)
 {
     win->SetProduct(prd);
-    const struct {
-        QLineEdit* box;
-        const char* before;
-        const char* key;
-        const char* message;  // empty: the key is taken
-    } cases[] = {
-        {win->txtTaxRate, "66", "6", "Percentage cannot be more than 100."},
-        {win->txtTaxRate, "10", "0", ""},
-        {win->txtSGSTRate, "10", "1", "Percentage cannot be more than 100."},
-        {win->txtIGSTRate, "12", "5", "Percentage cannot be more than 100."},
-        {win->txtCESSRate, "99.", "5", ""},
-        {win->txtDiscRate, "100", "5", "Percentage cannot be more than 100."},
-        {win->txtSalRate, "99999999", "9", "Rate cannot be more than 99999999."},
-        {win->txtMRP, "9999999", "9", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.before) + c.key);
-        c.box->setFocus();
-        c.box->setText(QString::fromLatin1(c.before));
-        c.box->setCursorPosition(int(c.box->text().size()));
-        rec.clear();
-        QTest::keyClicks(c.box, QString::fromLatin1(c.key));
-        if (*c.message) {
-            ASSERT_EQ(rec.boxes.size(), 1u);
-            EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
-            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
-            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.before));
-        } else {
-            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.before) + QString::fromLatin1(c.key));
-            EXPECT_TRUE(rec.boxes.empty());
-        }
-    }
+    TypedKeys::check(
+        {
+            {win->txtTaxRate, "66", "6", "Percentage cannot be more than 100."},
+            {win->txtTaxRate, "10", "0", ""},
+            {win->txtSGSTRate, "10", "1", "Percentage cannot be more than 100."},
+            {win->txtIGSTRate, "12", "5", "Percentage cannot be more than 100."},
+            {win->txtCESSRate, "99.", "5", ""},
+            {win->txtDiscRate, "100", "5", "Percentage cannot be more than 100."},
+            {win->txtSalRate, "99999999", "9", "Rate cannot be more than 99999999."},
+            {win->txtMRP, "9999999", "9", ""},
+        },
+        rec);
 }
 
 TEST_P(frmPrdRateTest, OpenedBesideAnotherWindowItStaysInsideTheDocumentAreaWithTheProductNameWhole)

@@ -6,6 +6,7 @@
 #include "FrmPurPhrmIFixture.h"
 #include "core/LibFun01.h"
 #include "core/ui/DateField.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -471,41 +472,20 @@ TEST_P(FrmPurPhrmIGridTest, FooterNumbersOutOfRangeAreRefusedKeyByKey)
     goTo(*w, 0, ColCode);
     typeLine(*w, QStringLiteral("PCM"), QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("150"));
     rec.clear();
-    const struct {
-        QLineEdit* box;
-        const char* before;
-        const char* key;
-        const char* message;  // empty: the key is taken
-    } cases[] = {
-        {w->TxtDiscRate, "15", "0", "Percentage cannot be more than 100."},
-        {w->TxtDiscRate, "10", "0", ""},
-        {w->TxtSTaxRate, "99.", "9", ""},
-        {w->TxtAORate, "200", ".", "Percentage cannot be more than 100."},
-        {w->TxtLORate, "1000", "5", "Percentage cannot be more than 100."},
-        {w->TxtFGRate, "50", "1", "Percentage cannot be more than 100."},
-        {w->TxtDiscVal, "1234567890", "1", "Amount cannot be more than 9999999999."},
-        {w->TxtSTaxVal, "999999999", "9", ""},
-        {w->TxtAOVal, "9999999999", "0", "Amount cannot be more than 9999999999."},
-        {w->TxtFGVal, "10000000000", "5", "Amount cannot be more than 9999999999."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.before) + c.key);
-        c.box->setFocus();
-        c.box->setText(QString::fromLatin1(c.before));
-        c.box->setCursorPosition(int(c.box->text().size()));
-        rec.clear();
-        QTest::keyClicks(c.box, QString::fromLatin1(c.key));
-        if (*c.message) {
-            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.before));
-            ASSERT_EQ(rec.boxes.size(), 1u);
-            EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
-            EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
-            EXPECT_TRUE(c.box->hasFocus());
-        } else {
-            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.before) + QString::fromLatin1(c.key));
-            EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(u'|').toStdString();
-        }
-    }
+    TypedKeys::check(
+        {
+            {w->TxtDiscRate, "15", "0", "Percentage cannot be more than 100."},
+            {w->TxtDiscRate, "10", "0", ""},
+            {w->TxtSTaxRate, "99.", "9", ""},
+            {w->TxtAORate, "200", ".", "Percentage cannot be more than 100."},
+            {w->TxtLORate, "1000", "5", "Percentage cannot be more than 100."},
+            {w->TxtFGRate, "50", "1", "Percentage cannot be more than 100."},
+            {w->TxtDiscVal, "1234567890", "1", "Amount cannot be more than 9999999999."},
+            {w->TxtSTaxVal, "999999999", "9", ""},
+            {w->TxtAOVal, "9999999999", "0", "Amount cannot be more than 9999999999."},
+            {w->TxtFGVal, "10000000000", "5", "Amount cannot be more than 9999999999."},
+        },
+        rec);
     // A selection the key replaces is judged by what it leaves.
     w->TxtDiscRate->setFocus();
     w->TxtDiscRate->setText(QStringLiteral("95"));

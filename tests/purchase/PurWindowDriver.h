@@ -7,6 +7,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "purchase/ui/FrmPurPhrmI.h"
 #include "purchase/ui/PurchaseWindows.h"
+#include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 
 #include <QAbstractItemView>
@@ -24,23 +25,7 @@ inline std::unique_ptr<FrmPurPhrmI> open(AppState& st, const char* menuName)
 {
     WindowRegistry::clear();
     PurchaseWindows::registerAll();
-    const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menuName));
-    EXPECT_NE(item, nullptr);
-    if (!item)
-        return nullptr;
-    OpenRequest req;
-    req.menuName = item->name;
-    req.docId = item->docId;
-    req.title = item->title;
-    req.args = item->args;
-    auto* w = qobject_cast<FrmPurPhrmI*>(WindowRegistry::create(item->window, st, req));
-    EXPECT_NE(w, nullptr);
-    if (!w)
-        return nullptr;
-    w->show();
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    return std::unique_ptr<FrmPurPhrmI>(w);
+    return openFromMenu<FrmPurPhrmI>(st, menuName);
 }
 
 // Lists that dropped down when they got the focus go up again.

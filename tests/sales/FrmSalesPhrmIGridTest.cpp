@@ -5,6 +5,7 @@
 // are tested with the purchase window's in TradeGridTest).
 #include "SalesFixture.h"
 #include "support/WindowKeys.h"
+#include "support/TypedKeys.h"
 #include "core/LibFun01.h"
 #include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
@@ -594,24 +595,9 @@ TEST_P(FrmSalesPhrmIGridTest, FooterAmountsOutOfRangeAreRefusedKeyByKey)
 {
     auto w = newBill();
     putLines(*w, 1);
-    const struct {
-        QLineEdit* field;
-        const char* before;
-        const char* message;
-    } cases[] = {{w->txtDiscRate, "15", "Percentage cannot be more than 100."},
-                 {w->TxtFrieghtValue, "1234567890", "Amount cannot be more than 9999999999."}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        c.field->setFocus();
-        c.field->setText(QString::fromLatin1(c.before));
-        c.field->setCursorPosition(c.field->text().size());
-        rec.clear();
-        press(QStringLiteral("0"));
-        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.before));
-        ASSERT_EQ(rec.boxes.size(), 1u);
-        EXPECT_EQ(rec.boxes[0].text, QString::fromLatin1(c.message));
-        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
-    }
+    TypedKeys::check({{w->txtDiscRate, "15", "0", "Percentage cannot be more than 100."},
+                      {w->TxtFrieghtValue, "1234567890", "0", "Amount cannot be more than 9999999999."}},
+                     rec);
 }
 
 TEST_P(FrmSalesPhrmIGridTest, FooterOfATwoLineBillShowsTheHandWorkedFiguresUnderTheirCaptions)

@@ -9,6 +9,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "sales/ui/SalesWindows.h"
 #include "sales/ui/frmQuotation.h"
+#include "support/MenuWindow.h"
 #include "support/WindowKeys.h"
 
 #include <QComboBox>
@@ -29,22 +30,7 @@ protected:
     {
         WindowRegistry::clear();
         SalesWindows::registerAll();
-        const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuQtn1"));
-        EXPECT_NE(item, nullptr);
-        if (!item)
-            return nullptr;
-        EXPECT_EQ(item->caption, QStringLiteral("&Quotation Entry"));
-        OpenRequest req;
-        req.menuName = item->name;
-        req.docId = 77;
-        auto* w = qobject_cast<frmQuotation*>(WindowRegistry::create(item->window, st(), req));
-        EXPECT_NE(w, nullptr);
-        if (!w)
-            return nullptr;
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return std::unique_ptr<frmQuotation>(w);
+        return openFromMenu<frmQuotation>(st(), "mnuQtn1", "&Quotation Entry");
     }
     static void type(QWidget& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
     static void cell(QWidget& w, QTableView* grid, int row, int col)
@@ -75,18 +61,11 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quotation"));
     EXPECT_EQ(w->intLocalDocId, 77);
-    EXPECT_FALSE(w->CmdSave->isEnabled());
-    EXPECT_FALSE(w->Fg->isEnabled());
 
-    // A free number asks, and Yes starts the quotation.
+    // The number bar and the commands are the frame's (NumberBarTest).
     type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
-    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
     rec.answers = {Msg::Yes};
     type(*w, w->TxtDocNo, QStringLiteral("1"));
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Do you want to add new Quotation?")});
-    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Question"));
-    EXPECT_TRUE(w->CmdSave->isEnabled());
-    EXPECT_FALSE(w->TxtDocNo->isEnabled());
     rec.clear();
     w->DTPDate->setDate(QDate(2026, 5, 12));
     type(*w, w->TxtBillNo, QStringLiteral("ENQ-7"));
@@ -184,10 +163,8 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
     EXPECT_EQ(w->TxtDocPrefix->text(), QStringLiteral("Q"));
     EXPECT_EQ(w->TxtDocNo->text(), QString());
 
-    // Found again by its number, and printed.
+    // Found again by its number.
     type(*w, w->TxtDocNo, QStringLiteral("1"));
-    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
-    EXPECT_TRUE(w->CmdEdit->isEnabled());
     EXPECT_EQ(w->TxtParty->text(), QStringLiteral("RAMA"));
     EXPECT_EQ(shown(w->Fg, 1, Q::ColName), QStringLiteral("AMOXYCILLIN 250"));
     EXPECT_EQ(shown(w->fgTerm, 0, Q::TermName), QStringLiteral("Delivery"));
@@ -195,22 +172,12 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
     EXPECT_EQ(shown(w->Fg, 0, Q::ColAmount), QStringLiteral("99.99"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("139.99"));
     const long long spId = w->state.lngTrnId;
-    int printed = 0;
-    w->printDialog = [&] {
-        ++printed;
-        EXPECT_EQ(st().gintDocId, 77);
-        EXPECT_EQ(st().glngSpId, spId);
-    };
-    pressAlt(w.get(), Qt::Key_P);
-    EXPECT_EQ(printed, 1);
-    EXPECT_TRUE(w->CmdEdit->isEnabled());
 
     // Edited with the password: the second line goes.
     KVChkRgt::SetEditPassword(st(), QStringLiteral("pass"));
     const auto previous =
         KVChkRgt::SetEditPasswordPrompt([]() -> std::optional<QString> { return QStringLiteral("pass"); });
     pressAlt(w.get(), Qt::Key_E);
-    EXPECT_TRUE(w->CmdSave->isEnabled());
     cell(*w, w->Fg, 1, Q::ColCode);
     rec.answers = {Msg::Yes};
     WindowKeys::press(Qt::Key_Delete);
@@ -223,16 +190,14 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
               QStringList{QStringLiteral("spid=%1 docno=1").arg(spId)});
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId FROM SPDet")), QStringList{QStringLiteral("prdid=101")});
 
-    // Deleted after the password and the question.
+    // Deleted: its lines and terms go with it.
     type(*w, w->TxtDocNo, QStringLiteral("1"));
     rec.answers = {Msg::Yes};
     pressAlt(w.get(), Qt::Key_D);
     KVChkRgt::SetEditPasswordPrompt(previous);
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Are you sure to delete the bill?")});
     for (const char* table : {"SP", "SPDet", "SPTerm"})
         EXPECT_EQ(yr().value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong(), 0)
             << table;
-    EXPECT_FALSE(w->CmdDelete->isEnabled());
 }
 
 // The current cell of the grid with the focus is pale cyan, the other grid
@@ -279,7 +244,7 @@ TEST_P(frmQuotationWindowTest, SavingRefusesAQuotationWithoutLinesAndCloseAsksFi
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_P(frmQuotationWindowTest, TheArrowsWalkTheSeriesAndSaveAndPrintSavesTheShownQuotationAgain)
+TEST_P(frmQuotationWindowTest, TheArrowsShowEachQuotationWholeAndSaveAndPrintSavesTheShownOneAgain)
 {
     QuotationDoc::Quotation first = quotation();
     ASSERT_TRUE(QuotationDoc::Save(st(), first).saved());
@@ -297,21 +262,15 @@ TEST_P(frmQuotationWindowTest, TheArrowsWalkTheSeriesAndSaveAndPrintSavesTheShow
 
     w->TxtDocPrefix->setFocus();
     WindowKeys::press(Qt::Key_PageUp);
-    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("1"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("305.00"));
     EXPECT_TRUE(w->CmdsavePrint->isEnabled());
     w->cmdUp_Click();
-    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
     EXPECT_EQ(w->LblNet->text(), QStringLiteral("200.00"));
     EXPECT_EQ(w->state.terms.size(), 3);
-    w->cmdUp_Click();
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Last Bill of the series")});
-    EXPECT_EQ(w->TxtDocNo->text(), QStringLiteral("2"));
     rec.clear();
 
     // Save & Print on a quotation reached by the arrows saves it again as it stands.
     pressAlt(w.get(), Qt::Key_A);
-    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(st().glngSpId, second.spId);
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT SPId, DocNo FROM SP ORDER BY SPId")),
@@ -319,7 +278,6 @@ TEST_P(frmQuotationWindowTest, TheArrowsWalkTheSeriesAndSaveAndPrintSavesTheShow
                            QStringLiteral("spid=%1 docno=2").arg(second.spId)}));
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT PrdId, Qty FROM SPDet WHERE SPId = ?"), {second.spId}),
               QStringList{QStringLiteral("prdid=102 qty=5")});
-    EXPECT_FALSE(w->CmdSave->isEnabled());
 
     // The search shows the quotation picked; a search without a pick keeps it.
     w->searchDoc = [&] { return first.spId; };

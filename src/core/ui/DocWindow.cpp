@@ -245,6 +245,52 @@ bool DocWindow::numberBarKey(QObject* field, QKeyEvent* ke, std::initializer_lis
     return ke->text() == QLatin1String("'") && field != DTPDate;
 }
 
+void DocWindow::makeBars(const Commands& c)
+{
+    using WindowBuild::named;
+    auto button = [this](const QString& caption, const char* name) {
+        return WindowBuild::button(this, caption, QString::fromLatin1(name));
+    };
+    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
+    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
+    TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
+    TxtDocPrefix->setMaxLength(20);
+    TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
+    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
+
+    CmdNew = button(QStringLiteral("&New"), "CmdNew");
+    CmdEdit = button(QStringLiteral("&Edit"), "CmdEdit");
+    CmdDelete = button(QStringLiteral("&Delete"), "CmdDelete");
+    CmdSearch = button(QStringLiteral("Sea&rch"), "CmdSearch");
+    CmdPrint = button(QStringLiteral("&Print"), "CmdPrint");
+    CmdSave = button(c.saveCaption, "CmdSave");
+    CmdsavePrint = button(QStringLiteral("S&ave&&Print"), "CmdsavePrint");
+    CmdCancel = button(QStringLiteral("&Cancel"), "CmdCancel");
+    CmdClose = button(c.closeCaption, "CmdClose");
+
+    addNumberChecks();
+    m_leave.add(DTPDate, [this] {
+        keepDateInYear();
+        return true;
+    });
+
+    connect(cmdUp, &QPushButton::clicked, this, &DocWindow::cmdUp_Click);
+    connect(cmdDown, &QPushButton::clicked, this, &DocWindow::cmdDown_Click);
+    connect(CmdNew, &QPushButton::clicked, this, &DocWindow::CmdNew_Click);
+    connect(CmdSearch, &QPushButton::clicked, this, &DocWindow::CmdSearch_Click);
+    const std::pair<QPushButton*, std::function<void()>> kinds[] = {
+        {CmdEdit, c.edit},
+        {CmdCancel, c.cancel},
+        {CmdDelete, c.remove},
+        {CmdPrint, c.print},
+        {CmdSave, c.save},
+        {CmdsavePrint, c.savePrint},
+        {CmdClose, c.close ? c.close : [this] { closeAsked(); }}};
+    for (const auto& [b, f] : kinds)
+        if (f)
+            connect(b, &QPushButton::clicked, this, f);
+}
+
 void DocWindow::addNumberChecks()
 {
     m_leave.abandonFor({CmdCancel, CmdClose});
@@ -351,9 +397,7 @@ bool DocWindow::gridEvent(QObject* watched, QEvent* event)
                 txtGrid_Enter();
                 return true;
             }
-            // Number columns take the full stop, the slash, the digits and Backspace.
-            if (numberColumn(gridCol()) && key != GridEditor::kNoKey && key != GridEditor::kBackspaceKey &&
-                !(key == '.' || key == '/' || (key >= '0' && key <= '9')))
+            if (numberColumn(gridCol()) && !GridEditor::numberKey(key))
                 return true;
         } else if (type == QEvent::FocusOut && !editorKeyed() && txtGrid->isVisible()) {
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)

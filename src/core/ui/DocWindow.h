@@ -206,6 +206,17 @@ protected:
     // The leave checks of the prefix and the number.
     void addNumberChecks();
 
+    // The number bar and the command bar, made once for a window on the
+    // frame: the series arrows, the prefix (20 characters), the number and
+    // the date, which stays in the financial year; the commands New to
+    // Close, the frame's own wired to it and the others to the kind's.
+    struct Commands {
+        QString saveCaption = QStringLiteral("&Save");
+        QString closeCaption = QStringLiteral("C&lose");
+        std::function<void()> edit, cancel, remove, print, save, savePrint, close;
+    };
+    void makeBars(const Commands& commands);
+
     // The reads of the kind's documents.
     virtual int docKind() const = 0;
     virtual QList<DocFrame::SeriesRow> readSeries(const QString& prefix) = 0;

@@ -47,6 +47,14 @@ inline constexpr int kApostropheKey = 39;
 inline constexpr int kNoKey = 0;
 int typedKey(const QKeyEvent* ke);
 
+// Whether a number box takes the key: the digits, the full stop, the slash,
+// Backspace, Enter and keys without a character.
+inline bool numberKey(int key)
+{
+    return key == kNoKey || key == kBackspaceKey || key == kEnterKey || key == '.' || key == '/' ||
+           (key >= '0' && key <= '9');
+}
+
 // A key press on the grid itself: Delete goes to onDelete, a key with a
 // character code to onKey; true when one of them took it. The moving keys
 // and Ctrl or Alt chords stay the grid's.

@@ -147,15 +147,16 @@ FrmGdn191::~FrmGdn191() = default;
 
 void FrmGdn191::build()
 {
-    auto button = [this](const QString& caption, const char* name) {
-        return WindowBuild::button(this, caption, QString::fromLatin1(name));
-    };
-    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
-    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
-    TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
-    TxtDocPrefix->setMaxLength(20);
-    TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
-    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
+    Commands commands;
+    commands.saveCaption = QStringLiteral(">>  &Save");
+    commands.closeCaption = QStringLiteral("X  C&lose");
+    commands.edit = [this] { CmdEdit_Click(); };
+    commands.cancel = [this] { CmdCancel_Click(); };
+    commands.remove = [this] { CmdDelete_Click(); };
+    commands.print = [this] { CmdPrint_Click(); };
+    commands.save = [this] { SaveTransfer(); };
+    commands.savePrint = [this] { CmdsavePrint_Click(); };
+    makeBars(commands);
     FrFrom = named<QGroupBox>(this, QStringLiteral("FrFrom"), QStringLiteral("From"));
     FrTo = named<QGroupBox>(this, QStringLiteral("FrTo"), QStringLiteral("To"));
     CboFrCost = WindowBuild::listField(FrFrom, QStringLiteral("CboFrCost"), true);
@@ -216,16 +217,6 @@ void FrmGdn191::build()
     LblNet->setMinimumWidth(100);
     LblNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    CmdSave = button(QStringLiteral(">>  &Save"), "CmdSave");
-    CmdsavePrint = button(QStringLiteral("S&ave&&Print"), "CmdsavePrint");
-    CmdNew = button(QStringLiteral("&New"), "CmdNew");
-    CmdEdit = button(QStringLiteral("&Edit"), "CmdEdit");
-    CmdDelete = button(QStringLiteral("&Delete"), "CmdDelete");
-    CmdSearch = button(QStringLiteral("Sea&rch"), "CmdSearch");
-    CmdPrint = button(QStringLiteral("&Print"), "CmdPrint");
-    CmdCancel = button(QStringLiteral("&Cancel"), "CmdCancel");
-    CmdClose = button(QStringLiteral("X  C&lose"), "CmdClose");
-
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Prefix"), this));
     head->addWidget(TxtDocPrefix);
@@ -264,27 +255,10 @@ void FrmGdn191::build()
     watchGrid();
     watchListEditors();
 
-    addNumberChecks();
     m_leave.add(CboFrCost, [this] { return ValidateFrCost(); });
     m_leave.add(CboFrGdn, [this] { return ValidateFrGdn(); });
     m_leave.add(CboToGdn, [this] { return ValidateToGdn(); });
     m_leave.add(CboToCost, [this] { return ValidateToCost(); });
-    m_leave.add(DTPDate, [this] {
-        keepDateInYear();
-        return true;
-    });
-
-    connect(cmdUp, &QPushButton::clicked, this, &FrmGdn191::cmdUp_Click);
-    connect(cmdDown, &QPushButton::clicked, this, &FrmGdn191::cmdDown_Click);
-    connect(CmdNew, &QPushButton::clicked, this, &FrmGdn191::CmdNew_Click);
-    connect(CmdEdit, &QPushButton::clicked, this, &FrmGdn191::CmdEdit_Click);
-    connect(CmdCancel, &QPushButton::clicked, this, &FrmGdn191::CmdCancel_Click);
-    connect(CmdDelete, &QPushButton::clicked, this, &FrmGdn191::CmdDelete_Click);
-    connect(CmdSearch, &QPushButton::clicked, this, &FrmGdn191::CmdSearch_Click);
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmGdn191::CmdPrint_Click);
-    connect(CmdSave, &QPushButton::clicked, this, [this] { SaveTransfer(); });
-    connect(CmdsavePrint, &QPushButton::clicked, this, &FrmGdn191::CmdsavePrint_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &FrmGdn191::closeAsked);
 }
 
 void FrmGdn191::populateLists()
@@ -418,12 +392,8 @@ void FrmGdn191::enterNew() { openNew(); }
 
 // --- commands
 
-void FrmGdn191::CmdNew_Click()
+void FrmGdn191::newClicked()
 {
-    m_busy = true;
-    ValidatePrefix();
-    m_busy = false;
-    ValidateDocNo();
     if (CmdSave->isEnabled())
         state.blnNewDoc = true;
 }

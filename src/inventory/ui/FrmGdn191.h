@@ -43,7 +43,6 @@ public:
     std::function<void()> printDialog;
 
     // Commands.
-    void CmdNew_Click();
     void CmdEdit_Click();
     void CmdCancel_Click();
     void CmdDelete_Click();
@@ -89,6 +88,7 @@ protected:
     bool showSearched(long long id) override;
     void enterNew() override;
     void beforeSearch() override;
+    void newClicked() override;
 
     void Fg_KeyPress(int key) override;
     void Fg_KeyDown() override;

@@ -741,8 +741,7 @@ bool FrmSalCounter::eventFilter(QObject* watched, QEvent* event)
             GridEditor::close(Fg, txtGrid);
             return true;
         }
-        if (cntNumberColumn(col()) && key > 0 && key != GridEditor::kBackspaceKey &&
-            !(QChar(key).isDigit() || key == '.' || key == '/'))
+        if (cntNumberColumn(col()) && !GridEditor::numberKey(key))
             return true;
         return false;
     }
@@ -766,8 +765,7 @@ bool FrmSalCounter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     for (QLineEdit* box : {TxtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal})
-        if (watched == box && key > 0 && key != GridEditor::kBackspaceKey && key != GridEditor::kEnterKey &&
-            !(QChar(key).isDigit() || key == '.' || key == '/'))
+        if (watched == box && !GridEditor::numberKey(key))
             return true;
     return QWidget::eventFilter(watched, event);
 }
@@ -841,15 +839,8 @@ void FrmSalCounter::openEditor(int c, int key)
         }
         return;
     }
-    if (cntNumberColumn(c) && key > 0 && key != GridEditor::kSpaceKey && key != GridEditor::kBackspaceKey &&
-        !(QChar(key).isDigit() || QStringLiteral("+,-./").contains(QChar(key))))
-        start.clear();
-    txtGrid->setText(start);
     GridEditor::openOver(Fg, txtGrid, {txtGrid, cmbPrd, CboUnit1, cboTaxType});
-    if (key == GridEditor::kSpaceKey)
-        txtGrid->selectAll();
-    else
-        txtGrid->setCursorPosition(int(start.size()));
+    GridEditor::seedText(txtGrid, key, cellText, cntNumberColumn(c));
 }
 
 void FrmSalCounter::confirmText()

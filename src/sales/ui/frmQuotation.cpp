@@ -117,15 +117,15 @@ frmQuotation::~frmQuotation() = default;
 
 void frmQuotation::build()
 {
-    auto button = [this](const QString& caption, const char* name) {
-        return WindowBuild::button(this, caption, QString::fromLatin1(name));
-    };
-    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
-    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
-    TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
-    TxtDocPrefix->setMaxLength(20);
-    TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
-    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
+    Commands commands;
+    commands.edit = [this] { CmdEdit_Click(); };
+    commands.cancel = [this] { CmdCancel_Click(); };
+    commands.remove = [this] { CmdDelete_Click(); };
+    commands.print = [this] { CmdPrint_Click(); };
+    commands.save = [this] { CmdSave_Click(); };
+    commands.savePrint = [this] { CmdsavePrint_Click(); };
+    commands.close = [this] { CmdClose_Click(); };
+    makeBars(commands);
     TxtBillNo = named<QLineEdit>(this, QStringLiteral("TxtBillNo"));
     TxtBillNo->setMaxLength(20);
     DTPBillDate = WindowBuild::dateField(this, QStringLiteral("DTPBillDate"));
@@ -182,16 +182,6 @@ void frmQuotation::build()
     LblNet->setMinimumWidth(110);
     LblNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    CmdNew = button(QStringLiteral("&New"), "CmdNew");
-    CmdEdit = button(QStringLiteral("&Edit"), "CmdEdit");
-    CmdDelete = button(QStringLiteral("&Delete"), "CmdDelete");
-    CmdSearch = button(QStringLiteral("Sea&rch"), "CmdSearch");
-    CmdPrint = button(QStringLiteral("&Print"), "CmdPrint");
-    CmdSave = button(QStringLiteral("&Save"), "CmdSave");
-    CmdsavePrint = button(QStringLiteral("S&ave&&Print"), "CmdsavePrint");
-    CmdCancel = button(QStringLiteral("&Cancel"), "CmdCancel");
-    CmdClose = button(QStringLiteral("C&lose"), "CmdClose");
-
     auto* head = new QGridLayout;
     head->addWidget(cmdUp, 0, 0);
     head->addWidget(cmdDown, 0, 1);
@@ -245,26 +235,9 @@ void frmQuotation::build()
                 fgTerm->setCurrentIndex(m_terms->index(before.row(), now.column()));
             });
 
-    addNumberChecks();
     m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
     m_leave.add(cmbPrd, [this] { return productLeft(); });
     m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
-    m_leave.add(DTPDate, [this] {
-        keepDateInYear();
-        return true;
-    });
-
-    connect(cmdUp, &QPushButton::clicked, this, &frmQuotation::cmdUp_Click);
-    connect(cmdDown, &QPushButton::clicked, this, &frmQuotation::cmdDown_Click);
-    connect(CmdNew, &QPushButton::clicked, this, &frmQuotation::CmdNew_Click);
-    connect(CmdEdit, &QPushButton::clicked, this, &frmQuotation::CmdEdit_Click);
-    connect(CmdDelete, &QPushButton::clicked, this, &frmQuotation::CmdDelete_Click);
-    connect(CmdSearch, &QPushButton::clicked, this, &frmQuotation::CmdSearch_Click);
-    connect(CmdPrint, &QPushButton::clicked, this, &frmQuotation::CmdPrint_Click);
-    connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(); });
-    connect(CmdsavePrint, &QPushButton::clicked, this, &frmQuotation::CmdsavePrint_Click);
-    connect(CmdCancel, &QPushButton::clicked, this, &frmQuotation::CmdCancel_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &frmQuotation::CmdClose_Click);
 }
 
 void frmQuotation::fillLists()
