@@ -7,6 +7,7 @@
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
 #include "support/TestRows.h"
+#include "support/PrintCapture.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -69,7 +70,7 @@ struct Doc {
     const char* taxType = "1";
 };
 
-class RetailBillTest : public CompanyTest {
+class RetailBillTest : public CompanyTest, protected PrintCapture {
 protected:
     void SetUp() override
     {
@@ -78,8 +79,6 @@ protected:
             return;
         ASSERT_TRUE(printFolder.isValid());
         ASSERT_TRUE(devices.isValid());
-        set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
-        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         AppState& s = st();
         s.gstrCompName = QStringLiteral("Laxmi Home Needs");
         s.gstrCompAdd1 = QStringLiteral("22 Main Bazar");
@@ -90,19 +89,14 @@ protected:
         s.gstrCompExtra2 = QStringLiteral("9822012345");
         s.gstrSSTNo = QStringLiteral("27480011223V");
         s.gstrCSTNo = QStringLiteral("27480011223C");
-        set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
-        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {s.gintNewId, QString(), printFolder.path()});
-        previousMap = TextPrintFile::setDeviceMap([this](const QString& port) {
-            ports.append(port);
-            return QDir(devices.path()).filePath(port);
-        });
+        // These tests set the print formats they need; the factory ones go.
+        capturePrints(s, set());
         masters();
         TextLayouts::RegisterAll();
     }
     void TearDown() override
     {
-        TextPrintFile::setDeviceMap(previousMap);
+        releasePrints();
         CompanyTest::TearDown();
     }
 
@@ -239,11 +233,6 @@ protected:
         }
         EXPECT_EQ(QString::fromLatin1(written), golden(QStringLiteral("printing/") + file));
     }
-
-    QTemporaryDir printFolder;
-    QTemporaryDir devices;
-    QStringList ports;
-    TextPrintFile::DeviceMap previousMap;
 };
 
 struct GoldenCase {

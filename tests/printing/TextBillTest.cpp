@@ -4,6 +4,7 @@
 #include "printing/BillPrint.h"
 #include "printing/TextPrintFile.h"
 #include "printing/layouts/TextLayouts.h"
+#include "support/PrintCapture.h"
 #include "support/TestSupport.h"
 #include "support/TestRows.h"
 
@@ -46,7 +47,7 @@ QString fileOf(const QString& module)
     return files.value(module);
 }
 
-class TextBillTest : public CompanyTest {
+class TextBillTest : public CompanyTest, protected PrintCapture {
 protected:
     void SetUp() override
     {
@@ -55,9 +56,6 @@ protected:
             return;
         ASSERT_TRUE(printFolder.isValid());
         ASSERT_TRUE(devices.isValid());
-        // These tests set the print settings they need; the factory ones go.
-        set().execute(QStringLiteral("DELETE FROM PrnFrmt"));
-        st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
         AppState& s = st();
         s.gstrCompName = QStringLiteral("Sai Medical Agencies");
         s.gstrCompAdd1 = QStringLiteral("14 Station Road");
@@ -69,19 +67,14 @@ protected:
         s.gstrSSTNo = QStringLiteral("27150000123V");
         s.gstrCSTNo = QStringLiteral("27150000123C");
         s.gstrExRegNo = QStringLiteral("NSK/20B/1234");
-        set().execute(QStringLiteral("DELETE FROM PrintSet WHERE NewId = ?"), {s.gintNewId});
-        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {s.gintNewId, QString(), printFolder.path()});
-        previousMap = TextPrintFile::setDeviceMap([this](const QString& port) {
-            ports.append(port);
-            return QDir(devices.path()).filePath(port);
-        });
+        // These tests set the print formats they need; the factory ones go.
+        capturePrints(s, set());
         addMasters();
         TextLayouts::RegisterAll();
     }
     void TearDown() override
     {
-        TextPrintFile::setDeviceMap(previousMap);
+        releasePrints();
         CompanyTest::TearDown();
     }
 
@@ -202,11 +195,6 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file");
     }
-
-    QTemporaryDir printFolder;
-    QTemporaryDir devices;
-    QStringList ports;
-    TextPrintFile::DeviceMap previousMap;
 };
 
 struct GoldenCase {
