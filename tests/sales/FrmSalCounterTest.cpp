@@ -4,6 +4,8 @@
 #include "CounterFixture.h"
 #include "sales/ui/FrmPatInfo.h"
 #include "sales/ui/FrmSalCounter.h"
+#include "sales/ui/frmSalCntBalQty.h"
+#include "core/ui/KeyFilter.h"
 #include "support/WindowKeys.h"
 
 #include <QComboBox>
@@ -224,5 +226,26 @@ TEST_P(FrmSalCounterTest, ThePatientDialogRefusesAnEmptyDoctorAndCancelMakesNoth
 }
 
 INSTANTIATE_BOTH_BACKENDS(FrmSalCounterTest);
+
+// With the window-wide Enter-moves-on rule, one Enter on the batch list takes
+// the highlighted batch; Esc takes none.
+TEST(CounterBatchPopup, OneEnterTakesTheHighlightedBatch)
+{
+    KeyFilter::install();
+    CounterSlips::Batches batches;
+    batches.prdName = QStringLiteral("PARACETAMOL 500");
+    batches.rows = {{1, QStringLiteral("A1"), QStringLiteral("01/Dec/2028"), 10, 4, 6, 6, 1, 6},
+                    {2, QStringLiteral("B2"), QStringLiteral("01/Jan/2029"), 5, 4, 6, 6, 1, 6}};
+    for (const auto& [key, batch] : {std::pair{Qt::Key_Return, "B2"}, {Qt::Key_Escape, ""}}) {
+        frmSalCntBalQty d(batches);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.lvwClrQty->setFocus();
+        QTest::keyClick(d.lvwClrQty, Qt::Key_Down);
+        QTest::keyClick(d.lvwClrQty, key);
+        EXPECT_FALSE(d.isVisible()) << "one key closes the pop-up";
+        EXPECT_EQ(d.chosen ? d.chosen->batchNo : QString(), QString::fromLatin1(batch));
+    }
+}
 
 }  // namespace

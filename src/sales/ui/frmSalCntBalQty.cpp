@@ -22,6 +22,8 @@ frmSalCntBalQty::frmSalCntBalQty(const CounterSlips::Batches& batches, QWidget* 
         named<QLabel>(this, QStringLiteral("lblPrdName"), QStringLiteral("Product Name :  ") + batches.prdName);
     lblUnit = named<QLabel>(this, QStringLiteral("lblUnit"), QStringLiteral("Unit :  ") + batches.unitName);
     lvwClrQty = named<QTreeWidget>(this, QStringLiteral("lvwClrQty"));
+    // Enter on the list takes the highlighted batch, as OK does.
+    lvwClrQty->setProperty("tag", QStringLiteral("NOENTER"));
     lvwClrQty->setRootIsDecorated(false);
     lvwClrQty->setHeaderLabels({QStringLiteral("Batch No"), QStringLiteral("Expiry Date"), QStringLiteral("Quantity"),
                                 QStringLiteral("Pur. Rate"), QStringLiteral("MRP"), QStringLiteral("Tax"),
