@@ -167,6 +167,31 @@ TEST_P(FrmSalCounterTest, ASlipEnteredByKeysIsStoredAndBilled)
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// Going from a typed line straight to "Customer No." to bill it stores the
+// line first, so the bill finds it.
+TEST_P(FrmSalCounterTest, TheLineIsStoredWhenTheGridGivesUpTheFocus)
+{
+    auto w = open();
+    start(*w);
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    QTest::keyClicks(w->Fg, code(loose).left(1));
+    QTest::keyClicks(w->txtGrid, code(loose).mid(1));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    ASSERT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("25.00"));
+    EXPECT_TRUE(CounterSlips::DayLines(datWk(), day).isEmpty());
+    QTest::mouseClick(w->TxtCustNo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CounterSlips::DayLines(datWk(), day).size(), 1);
+    QTest::keyClicks(w->TxtCustNo, QStringLiteral("1"));
+    QTest::mouseClick(w->CmdFinBil, Qt::LeftButton);
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("25.00"));
+    EXPECT_TRUE(w->CmdSave->isEnabled());
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(FrmSalCounterTest, ALineWithoutAmountIsNotLeftAndDeleteAsksFirst)
 {
     auto w = open();

@@ -19,6 +19,7 @@
 #include "trade/LineEntry.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -289,8 +290,26 @@ void FrmSalCounter::build()
                 }
                 m_leftRow = now.row();
             });
+    // The grid giving the focus to another control of the window stores the
+    // line it was on, as leaving its row does; a refusal keeps the grid.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        if (m_leavingGrid || !m_started || !from || !to || !isAncestorOf(to) || !inGrid(from) || inGrid(to))
+            return;
+        m_leavingGrid = true;
+        if (!CheckLineBeforeSave(row()))
+            Fg->setFocus();
+        m_leavingGrid = false;
+    });
     m_lines = {GridLine{}};
     refreshGrid();
+}
+
+bool FrmSalCounter::inGrid(const QWidget* w) const
+{
+    for (const QWidget* part : std::initializer_list<const QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cboTaxType})
+        if (w == part || part->isAncestorOf(w))
+            return true;
+    return false;
 }
 
 QDate FrmSalCounter::counterDate() const { return DTPDate->date(); }

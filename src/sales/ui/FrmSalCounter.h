@@ -108,6 +108,7 @@ public:
     void CalcBillTotals();
     void ResetBill();
     bool CheckLineBeforeSave(int row);
+    bool inGrid(const QWidget* w) const;  // the grid or one of its cell editors
     void BuildExpiryTicker();
     void FinaliseCounterBill();
 
@@ -154,6 +155,7 @@ private:
     bool m_taxOnRate = false;
     int m_changed = -1;
     int m_leftRow = 0;
+    bool m_leavingGrid = false;
     long long m_slipId = 0;
     long long m_drActId = 0;
 };
