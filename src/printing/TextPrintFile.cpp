@@ -59,10 +59,12 @@ bool copyTo(const QString& fileName, const QString& device)
 {
     QFile in(fileName);
     QFile out(device);
-    // A printer that is not there must not become a plain file under /dev.
-    const QIODevice::OpenMode mode = device.startsWith(QLatin1String("/dev/"))
-                                         ? QIODevice::WriteOnly | QIODevice::ExistingOnly
-                                         : QIODevice::OpenMode(QIODevice::WriteOnly);
+    // A printer port that is not there must not become a plain file among
+    // the device nodes.
+    const QString folder = QFileInfo(device).absolutePath();
+    const bool node = folder == QLatin1String("/dev") || folder == QLatin1String("/dev/usb");
+    const QIODevice::OpenMode mode =
+        node ? QIODevice::WriteOnly | QIODevice::ExistingOnly : QIODevice::OpenMode(QIODevice::WriteOnly);
     if (!in.open(QIODevice::ReadOnly) || !out.open(mode))
         return false;
     const QByteArray data = in.readAll();
