@@ -84,9 +84,9 @@ QString Brisel::unitOf(const Item& it) const
 {
     QString unit = unitName(it.row.value(QStringLiteral("UnitId")));
     if (unit.isEmpty() && m_withReturn)
-        unit = unitName(LibFun01::GetScalar(*m_st.gcnMst,
-                                            QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"),
-                                            {it.row.value(QStringLiteral("PrdId"))}));
+        unit =
+            unitName(LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdUnit1Id from PrdMst where PrdId = ?"),
+                                         {it.row.value(QStringLiteral("PrdId"))}));
     return unit;
 }
 
@@ -103,10 +103,7 @@ void Brisel::items(const QList<Item>& list)
         list, 32, [this](const Item& it) { return item(it); }, c15 + Spaces(7), [this] { pageBreak(); }, 30);
 }
 
-QString Brisel::carry(const QString& caption) const
-{
-    return c15 + Spaces(55) + L(caption, 15) + R(A(m_runAmt), 15);
-}
+QString Brisel::carry(const QString& caption) const { return c15 + Spaces(55) + L(caption, 15) + R(A(m_runAmt), 15); }
 
 void Brisel::pageBreak()
 {
@@ -122,13 +119,13 @@ void Brisel::pageBreak()
 void Brisel::returnBlock()
 {
     const long long returnId = qint64(LibFun01::Val(m_doc.value(QStringLiteral("LinkId"))));
-    QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SP where SPId = ?"), {returnId},
-                                     QStringLiteral("Printing"));
+    QSqlQuery q =
+        m_st.gcnYear->exec(QStringLiteral("Select * from SP where SPId = ?"), {returnId}, QStringLiteral("Printing"));
     if (returnId == 0 || !q.next())
         return;
     const auto charge = [&q](const char* column) { return TextBill::Number(q.record(), column); };
-    m_netTotal -= charge("STaxVal") + charge("AddOthVal") - charge("LessOthVal") + charge("TOTVal") +
-                  charge("SurVal") + charge("RoundUp") - charge("DiscVal");
+    m_netTotal -= charge("STaxVal") + charge("AddOthVal") - charge("LessOthVal") + charge("TOTVal") + charge("SurVal") +
+                  charge("RoundUp") - charge("DiscVal");
     const QList<Item> returned = readItems(returnId);
     if (m_bodyLines >= capacity() - 2) {
         blankLines(capacity() - m_bodyLines);
