@@ -32,6 +32,18 @@ protected:
         SalesWindows::registerAll();
         return openFromMenu<frmQuotation>(st(), "mnuQtn1", "&Quotation Entry");
     }
+    // The window on a new quotation Q 1.
+    std::unique_ptr<frmQuotation> openNew()
+    {
+        auto w = open();
+        if (!w)
+            return w;
+        type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
+        rec.answers = {Msg::Yes};
+        type(*w, w->TxtDocNo, QStringLiteral("1"));
+        rec.clear();
+        return w;
+    }
     static void type(QWidget& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
     static void cell(QWidget& w, QTableView* grid, int row, int col)
     {
@@ -204,11 +216,8 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
 // shows none; a row is as high as the list editor that covers its cell.
 TEST_P(frmQuotationWindowTest, TheCurrentCellIsPaleCyanAndRowsFitTheirLists)
 {
-    auto w = open();
+    auto w = openNew();
     ASSERT_TRUE(w);
-    type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
-    rec.answers = {Msg::Yes};
-    type(*w, w->TxtDocNo, QStringLiteral("1"));
     const QColor cyan(192, 255, 255);
     cell(*w, w->Fg, 0, Q::ColCode);
     EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight), cyan);
@@ -222,12 +231,8 @@ TEST_P(frmQuotationWindowTest, TheCurrentCellIsPaleCyanAndRowsFitTheirLists)
 
 TEST_P(frmQuotationWindowTest, SavingRefusesAQuotationWithoutLinesAndCloseAsksFirst)
 {
-    auto w = open();
+    auto w = openNew();
     ASSERT_TRUE(w);
-    type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
-    rec.answers = {Msg::Yes};
-    type(*w, w->TxtDocNo, QStringLiteral("1"));
-    rec.clear();
     pressAlt(w.get(), Qt::Key_S);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the party.")});
     rec.clear();
@@ -297,12 +302,8 @@ TEST_P(frmQuotationWindowTest, TheArrowsShowEachQuotationWholeAndSaveAndPrintSav
 // the arrows; leaving it without Enter checks the name typed.
 TEST_P(frmQuotationWindowTest, TheTermListDropsDownAndIsCheckedWhenLeft)
 {
-    auto w = open();
+    auto w = openNew();
     ASSERT_TRUE(w);
-    type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
-    rec.answers = {Msg::Yes};
-    type(*w, w->TxtDocNo, QStringLiteral("1"));
-    rec.clear();
 
     cell(*w, w->fgTerm, 0, Q::TermName);
     WindowKeys::press(Qt::Key_Space);
