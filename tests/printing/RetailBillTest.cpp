@@ -337,7 +337,11 @@ TEST_P(RetailBillTest, EachLayoutAndKindPrintsItsGoldenFile)
          "MdlTeskPrint",
          {7, kCashAct, kCustomerAct, 3, 2, 2, 1, 10, 0, false, "1", "Deliver at the back door\r\nAfter 5 pm"},
          36},
-        {"TeskPages", "MdlTeskPrint", {7, kPartyAct, kPartyAct, 32, 29, 0, 0, 0, 0, false, "1", "Paid by cheque"}, 36},
+        {"TeskPages",
+         "MdlTeskPrint",
+         {7, kPartyAct, kPartyAct, 32, 29, 0, 0, 0, 0, false, "1",
+          "Paid by cheque number 004512 drawn on the Satara District Central Co-operative Bank"},
+         36},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,7 +73,8 @@ void Tesk::pageBreak()
 // their place on the form and the page its 36 lines.
 void Tesk::footer()
 {
-    WriteLine(c15 + Spaces(5) + QStringLiteral("  Narration : ") + mdlTextPrint::KvRemSpc(doc("DocRmk")));
+    // Cut where the bill lines end: a longer narration would run past the form.
+    WriteLine(c15 + Spaces(5) + QStringLiteral("  Narration : ") + mdlTextPrint::KvRemSpc(doc("DocRmk")).left(83 - 19));
     const double disc = docAmount("DiscVal");
     if (disc > 0)
         WriteLine(c18 + Spaces(28) + QStringLiteral("Discount: ") + R(A(disc), 10));
