@@ -327,7 +327,7 @@ TEST_P(RetailBillTest, EachLayoutAndKindPrintsItsGoldenFile)
         {"FenwyCompactSales", "MdlSal8X6Fenwy", {7, kCashAct, kPartyAct, 3, 2, 0, 0, 0, 0, true}, 0, 48},
         {"FenwyCompactReturnPages", "MdlSal8X6Fenwy", {11, kPartyAct, kPartyAct, 14, 13, 2, 1}, 0, 48},
         // The customer's small bill: body = 36 - margins - 12, with a return 13.
-        {"BriselBill", "MdlPrintBrisel", {7, kCashAct, kCustomerAct, 3, 2, 2, 1, 10}, 36},
+        {"BriselBill", "MdlPrintBrisel", {7, kCashAct, kPartyAct, 3, 2, 2, 1, 10}, 36},
         {"BriselSalesReturnPages", "MdlPrintBrisel", {11, kCustomerAct, kCustomerAct, 24, 24, 0, 0}, 36},
         {"BriselReturnBill", "MdlBriselSNR", {7, kCashAct, kCustomerAct, 2, 0, 1, 1, 10, 0, false, "1", "", 3}, 36},
         // The sold lines leave two body lines: the return starts the next page.

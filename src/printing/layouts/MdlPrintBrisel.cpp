@@ -76,7 +76,8 @@ void Brisel::header()
     WriteLine(c18 + Spaces(43) + docNumber());
     WriteLine(c18 + Spaces(39) + docDate(QStringLiteral("dd-MM-yyyy")));
     blankLines(2);
-    WriteLine(c18 + Spaces(22) + m_party);
+    // Cut where the form ends, 50 columns.
+    WriteLine(c18 + Spaces(22) + m_party.left(28));
     blankLines(4);
 }
 
