@@ -4,6 +4,7 @@
 // the balance sheet, each with its run written.
 #include "SyntheticData.h"
 #include "VoucherData.h"
+#include "accounts/ActTally.h"
 #include "accounts/FinalAccounts.h"
 
 #include <QCoreApplication>
@@ -85,3 +86,36 @@ static void BM_BalanceSheetRun(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BalanceSheetRun)->Unit(benchmark::kMillisecond);
+
+// The drill-down of the bank account (the busiest) by month: twelve months
+// with their month-end balances.
+static void BM_DrillDownMonths(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ActTally::Months(st, VoucherData::kBank, 0));
+}
+BENCHMARK(BM_DrillDownMonths)->Unit(benchmark::kMillisecond);
+
+// The days of one month of the bank account and the voucher lines of a day.
+static void BM_DrillDownDayAndVouchers(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    const QDate day = st.gdtFrDate.addDays(200);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ActTally::Days(st, VoucherData::kBank, day.month(), day.year(), 0));
+        benchmark::DoNotOptimize(ActTally::Vouchers(st, VoucherData::kBank, day, 0));
+    }
+}
+BENCHMARK(BM_DrillDownDayAndVouchers)->Unit(benchmark::kMillisecond);
+
+// The accounts of the sundry debtors (1,000 parties) over the year.
+static void BM_DrillDownAccountsOfAGroup(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    qsizetype rows = 0;
+    for (auto _ : state)
+        rows = ActTally::Accounts(st, 4, 0).rows.size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_DrillDownAccountsOfAGroup)->Unit(benchmark::kMillisecond);
