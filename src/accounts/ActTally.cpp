@@ -36,9 +36,9 @@ QList<ActBal::Movement> yearDays(AppState& st, long long actId, long long costId
 AccountsLevel Accounts(AppState& st, long long grpId, long long costId)
 {
     AccountsLevel out;
-    out.groupName = LibFun01::GetScalar(*st.gcnMst, QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"),
-                                        {grpId})
-                        .toString();
+    out.groupName =
+        LibFun01::GetScalar(*st.gcnMst, QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"), {grpId})
+            .toString();
     QSqlQuery q = st.gcnMst->exec(
         QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE ActGrpId = ? AND NewId = ? ORDER BY ActName"),
         {grpId, st.gintNewId}, kStep);
@@ -108,7 +108,8 @@ QList<DayRow> Days(AppState& st, long long actId, int month, int year, long long
 
 QList<VoucherRow> Vouchers(AppState& st, long long actId, const QDate& day, long long costId)
 {
-    const QList<ActBal::Posting> lines = ActBal::Postings(*st.gcnYear, actId, day, day, FinalAccounts::YearBooks(st, costId));
+    const QList<ActBal::Posting> lines =
+        ActBal::Postings(*st.gcnYear, actId, day, day, FinalAccounts::YearBooks(st, costId));
     QHash<long long, QString> names;
     {
         QSqlQuery q =

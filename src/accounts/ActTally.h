@@ -22,8 +22,8 @@ struct AccountRow {
 };
 struct AccountsLevel {
     QString groupName;
-    int read = 0;              // accounts of the group
-    QList<AccountRow> rows;    // those with a debit, credit or balance, by name
+    int read = 0;            // accounts of the group
+    QList<AccountRow> rows;  // those with a debit, credit or balance, by name
 };
 // The accounts of the group for the cost centre (0 all). Throws DbError.
 AccountsLevel Accounts(AppState& st, long long grpId, long long costId);

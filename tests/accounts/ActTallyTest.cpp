@@ -121,7 +121,11 @@ TEST_P(ActTallyTest, DaysOfAMonthAndTheVoucherLinesOfADay)
     auto days = [&](int month, int year, long long cost) {
         QStringList out;
         for (const ActTally::DayRow& d : ActTally::Days(st(), kCash, month, year, cost))
-            out << QStringLiteral("%1 %2 %3 %4").arg(d.date.toString(Qt::ISODate)).arg(d.debit).arg(d.credit).arg(d.balance);
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(d.date.toString(Qt::ISODate))
+                       .arg(d.debit)
+                       .arg(d.credit)
+                       .arg(d.balance);
         return out;
     };
     EXPECT_EQ(days(4, 2026, 0), QStringList{"2026-04-01 20000 0 20000"});
@@ -177,8 +181,8 @@ TEST_P(ActTallyTest, TrialBalanceRowsOpenTheDrillDownAndEscStepsBack)
     EXPECT_EQ(w->lblGrp->text(), QStringLiteral("Capital Account"));
     EXPECT_FALSE(w->lwAct->isHidden());
     EXPECT_TRUE(w->lwYear->isHidden());
-    EXPECT_EQ(texts(w->lwAct, 5), (QStringList{"Anil Capital|0.00|60000.00|60000.00 Cr|40",
-                                               "Bina Capital|0.00|40000.00|40000.00 Cr|41"}));
+    EXPECT_EQ(texts(w->lwAct, 5),
+              (QStringList{"Anil Capital|0.00|60000.00|60000.00 Cr|40", "Bina Capital|0.00|40000.00|40000.00 Cr|41"}));
     EXPECT_EQ(w->picMsg->text(), QStringLiteral("Completed 2 A/c"));
 
     // Enter on an account: its months and the chart of their balances.
@@ -206,8 +210,7 @@ TEST_P(ActTallyTest, TrialBalanceRowsOpenTheDrillDownAndEscStepsBack)
     w->lwYear->setCurrentItem(w->lwYear->topLevelItem(6));  // October
     press(w->lwYear, Qt::Key_Return);
     EXPECT_EQ(w->lblMonth->text(), QStringLiteral("October"));
-    EXPECT_EQ(texts(w->lwMonth, 4),
-              (QStringList{"01-Oct-2026|0|6000|39300.00 Dr", "15-Oct-2026|0|1500|37800.00 Dr"}));
+    EXPECT_EQ(texts(w->lwMonth, 4), (QStringList{"01-Oct-2026|0|6000|39300.00 Dr", "15-Oct-2026|0|1500|37800.00 Dr"}));
     press(w->lwMonth, Qt::Key_Return);
     EXPECT_EQ(w->lblDay->text(), QStringLiteral("01-Oct-2026"));
     EXPECT_EQ(texts(w->lwDay, 6), QStringList{"01-Oct-2026|6|JV|Rent|0|6000"});
@@ -261,7 +264,7 @@ TEST_P(ActTallyTest, StatementLinesOfferTheirEntries)
     };
     // A result line carries no ids: no entry list.
     list->setCurrentItem(find(0, QStringLiteral("Gross Profit")) ? find(0, QStringLiteral("Gross Profit"))
-                                                                   : find(2, QStringLiteral("Gross Loss")));
+                                                                 : find(2, QStringLiteral("Gross Loss")));
     press(list, Qt::Key_Return);
     EXPECT_TRUE(screen->lstAct->isHidden());
     // The purchase line: the group on the left, the sales group on the right.

@@ -112,10 +112,8 @@ void BalanceChart::paintEvent(QPaintEvent*)
     p.drawRect(plot);
     p.drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
     p.setPen(palette().text().color());
-    p.drawText(QRect(0, int(yOf(hi)) - fm.height() / 2, left - 4, fm.height()), kRight,
-               LibFun01::FormatAmount(hi));
-    p.drawText(QRect(0, int(yOf(lo)) - fm.height() / 2, left - 4, fm.height()), kRight,
-               LibFun01::FormatAmount(lo));
+    p.drawText(QRect(0, int(yOf(hi)) - fm.height() / 2, left - 4, fm.height()), kRight, LibFun01::FormatAmount(hi));
+    p.drawText(QRect(0, int(yOf(lo)) - fm.height() / 2, left - 4, fm.height()), kRight, LibFun01::FormatAmount(lo));
     QPainterPath path;
     for (int i = 0; i < m_values.size(); ++i) {
         const QPointF pt(xOf(i), yOf(m_values.at(i)));
@@ -159,15 +157,26 @@ frmActTally::frmActTally(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     const QString cr = QStringLiteral("Cr Amt.");
     const QString bal = QStringLiteral("Balance");
     lwActGrp = list(this, QStringLiteral("lwActGrp"),
-                    {{QStringLiteral("Account Groups"), 2300}, {dr, 2000}, {cr, 2000}, {bal, 2500},
+                    {{QStringLiteral("Account Groups"), 2300},
+                     {dr, 2000},
+                     {cr, 2000},
+                     {bal, 2500},
                      {QStringLiteral("Account Group"), 0}},
                     {1, 2, 3});
     lwAct = list(this, QStringLiteral("lwAct"),
-                 {{QStringLiteral("Accounts"), 2300}, {dr, 2000}, {cr, 2000}, {bal, 2500},
-                  {QStringLiteral("ActId"), 0}, {QStringLiteral("GrpId"), 0}},
+                 {{QStringLiteral("Accounts"), 2300},
+                  {dr, 2000},
+                  {cr, 2000},
+                  {bal, 2500},
+                  {QStringLiteral("ActId"), 0},
+                  {QStringLiteral("GrpId"), 0}},
                  {1, 2, 3});
     lwYear = list(this, QStringLiteral("lwYear"),
-                  {{QStringLiteral("Months"), 2300}, {dr, 2000}, {cr, 2000}, {bal, 2500}, {QStringLiteral("Month"), 0},
+                  {{QStringLiteral("Months"), 2300},
+                   {dr, 2000},
+                   {cr, 2000},
+                   {bal, 2500},
+                   {QStringLiteral("Month"), 0},
                    {QStringLiteral("Year"), 0}},
                   {1, 2, 3});
     lwMonth = list(this, QStringLiteral("lwMonth"),
@@ -250,10 +259,9 @@ frmActTally* frmActTally::OpenAccount(AppState& st, long long costId, long long 
     w->txtAct[0]->setText(QStringLiteral("YER"));
     w->txtAct[1]->setText(QString::number(actId));
     ErrorBox::guardStep(QStringLiteral("(Drill down) "), [&] {
-        w->txtActGrp->setText(
-            QString::number(LibFun01::GetScalar(*st.gcnMst, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"),
-                                                {actId})
-                                .toLongLong()));
+        w->txtActGrp->setText(QString::number(
+            LibFun01::GetScalar(*st.gcnMst, QStringLiteral("SELECT ActGrpId FROM ActMst WHERE ActId = ?"), {actId})
+                .toLongLong()));
     });
     w->setCostCaption();
     w->DecideDisp();
@@ -315,8 +323,8 @@ void frmActTally::PopAccounts()
         pg->setRange(0, std::max(level.read, 1));
         for (const ActTally::AccountRow& r : level.rows)
             row(lwAct,
-                {r.name, LibFun01::FormatAmount(r.debit), LibFun01::FormatAmount(r.credit), LibFun03::DrCrText(r.balance),
-                 QString::number(r.actId), QString()},
+                {r.name, LibFun01::FormatAmount(r.debit), LibFun01::FormatAmount(r.credit),
+                 LibFun03::DrCrText(r.balance), QString::number(r.actId), QString()},
                 1, 3);
         pg->setValue(level.read);
         picMsg->setText(QStringLiteral("Completed ") + QString::number(level.read) + QStringLiteral(" A/c"));
