@@ -61,6 +61,26 @@ static void BM_TrialBalanceRun(benchmark::State& state)
 }
 BENCHMARK(BM_TrialBalanceRun)->Unit(benchmark::kMillisecond);
 
+// Its two halves: the rows (accounts and the engine's balances), and the
+// run written to the work database (one durable commit).
+static void BM_TrialBalanceRows(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FinalAccounts::TrialBalanceRows(st, st.gdtToDate, 0));
+}
+BENCHMARK(BM_TrialBalanceRows)->Unit(benchmark::kMillisecond);
+
+static void BM_TrialBalanceWrite(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    const QList<FinalAccounts::TBRow> tb = FinalAccounts::TrialBalanceRows(st, st.gdtToDate, 0);
+    long long run = 0;
+    for (auto _ : state)
+        run = FinalAccounts::WriteTrialBalanceRun(*st.gcnDatWk, run, tb);
+}
+BENCHMARK(BM_TrialBalanceWrite)->Unit(benchmark::kMillisecond);
+
 // The profit and loss account of the whole year with detail, into PLStd.
 static void BM_ProfitLossRun(benchmark::State& state)
 {

@@ -110,13 +110,7 @@ QList<VoucherRow> Vouchers(AppState& st, long long actId, const QDate& day, long
 {
     const QList<ActBal::Posting> lines =
         ActBal::Postings(*st.gcnYear, actId, day, day, FinalAccounts::YearBooks(st, costId));
-    QHash<long long, QString> names;
-    {
-        QSqlQuery q =
-            st.gcnMst->exec(QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ?"), {st.gintNewId}, kStep);
-        while (q.next())
-            names.insert(q.value(0).toLongLong(), q.value(1).toString());
-    }
+    const QHash<long long, QString> names = FinalAccounts::AccountNames(st).accounts;
     QList<VoucherRow> out;
     for (const ActBal::Posting& p : lines) {
         if (!p.hasLine)

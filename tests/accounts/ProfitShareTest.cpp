@@ -55,8 +55,9 @@ TEST_P(ProfitShareTest, PartnersCostCentresAndTheirSave)
 TEST_P(ProfitShareTest, TotalChecks)
 {
     EXPECT_EQ(ProfitShare::TotalCheck(100), QString());
-    EXPECT_EQ(ProfitShare::TotalCheck(90),
-              QStringLiteral("Total Share Should be equal to 100\rThis Given Share Value is '90\rWhich is Less then 100"));
+    EXPECT_EQ(
+        ProfitShare::TotalCheck(90),
+        QStringLiteral("Total Share Should be equal to 100\rThis Given Share Value is '90\rWhich is Less then 100"));
     EXPECT_EQ(ProfitShare::TotalCheck(112.5), QStringLiteral("Total Share Should be equal to 100\rThis Given Share "
                                                              "Value is '112.5\rWhich is More then 100"));
     EXPECT_EQ(ProfitShare::CostTotalCheck(60, 60), QString());

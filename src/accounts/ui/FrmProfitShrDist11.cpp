@@ -121,7 +121,8 @@ void FrmProfitShrDist11::ShowCostShare()
 {
     m_filling = true;
     QHash<long long, double> shares;
-    ErrorBox::guardStep(QStringLiteral("(Display share) "), [&] { shares = ProfitShare::CostShares(m_st, currentAct); });
+    ErrorBox::guardStep(QStringLiteral("(Display share) "),
+                        [&] { shares = ProfitShare::CostShares(m_st, currentAct); });
     for (int r = 0; r + 1 < FgCost->rowCount(); ++r) {
         const long long costId = FgCost->item(r, ColId)->text().toLongLong();
         FgCost->item(r, ColShare)->setText(LibFun01::FormatAmount(shares.value(costId)));
