@@ -91,7 +91,7 @@ void BalanceChart::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().base());
     const QFontMetrics fm = p.fontMetrics();
     const int left = fm.horizontalAdvance(QStringLiteral("-99999999.00")) + 8;
-    const QRect plot = rect().adjusted(left, fm.height() + 6, -12, -(fm.height() + 8));
+    const QRect plot = rect().adjusted(left, fm.height() + 6, -24, -(fm.height() + 8));
     p.drawText(QRect(0, 2, width(), fm.height()), Qt::AlignHCenter, title);
     if (m_values.isEmpty() || plot.width() < 10 || plot.height() < 10)
         return;
