@@ -2,6 +2,7 @@
 
 #include "accounts/ui/FrmBilAdjAct.h"
 #include "accounts/ui/FrmOpenBal.h"
+#include "accounts/ui/FrmProfitShrDist11.h"
 #include "accounts/ui/frmCashDep.h"
 #include "accounts/ui/frmCashWi.h"
 #include "accounts/ui/FrmReNumVchr.h"
@@ -47,6 +48,7 @@ void registerAll()
     WindowRegistry::add<rptTotBal>(QStringLiteral("rptTotBal"));
     WindowRegistry::add<RptPNL>(QStringLiteral("RptPNL"));
     WindowRegistry::add<RptBS>(QStringLiteral("RptBS"));
+    WindowRegistry::add<FrmProfitShrDist11>(QStringLiteral("FrmProfitShrDist11"));
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
 }
 
