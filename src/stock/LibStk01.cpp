@@ -200,6 +200,21 @@ QHash<long long, double> perProduct(const AppState& st, std::vector<StockQuery::
     return out;
 }
 
+// A pass over the journal of every product with the sums the unit kind and
+// the mode need.
+StockQuery::Journal allProducts(int newId, int oldId, int gdnId, int locId, int unitKind, int mode)
+{
+    StockQuery::Journal jq;
+    jq.newId = newId;
+    jq.oldId = oldId;
+    jq.gdnId = gdnId;
+    jq.locId = locId;
+    jq.bas = true;
+    jq.qty = unitKind == 1 || unitKind == 2;
+    jq.free = mode != 0;
+    return jq;
+}
+
 }  // namespace
 
 QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate, const QDate& toDate,
@@ -210,17 +225,10 @@ QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate,
     if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
         return {};
 
-    StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
+    StockQuery::Journal jq = allProducts(newId, oldId, gdnId, locId, unitKind, mode);
     stockKinds(st, jq.inward, jq.outward);
     jq.withAlwaysInward = true;
     jq.before = positionBound(k, frDate, toDate);
-    jq.bas = true;
-    jq.qty = unitKind == 1 || unitKind == 2;
-    jq.free = mode != 0;
 
     // One pass over the journal for every product (see StockQuery::journalSums).
     std::vector<StockQuery::UnitSums> rows = StockQuery::openingSums(cnYear, newId, oldId, 0, gdnId, locId);
@@ -244,17 +252,10 @@ QHash<long long, double> StockMovements(const AppState& st, const QDate& frDate,
 {
     if (kinds.isEmpty())
         return {};
-    StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
+    StockQuery::Journal jq = allProducts(newId, oldId, gdnId, locId, unitKind, mode);
     jq.inward = kinds;
     jq.from = frDate;
     jq.before = StockSql::dayAfter(toDate);
-    jq.bas = true;
-    jq.qty = unitKind == 1 || unitKind == 2;
-    jq.free = mode != 0;
     return perProduct(st, StockQuery::journalSums(cnYear, jq), newId, unitKind, mode, false);
 }
 
@@ -263,13 +264,8 @@ double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate
 {
     const QString label = QStringLiteral("P_ReclssType ");
     QList<int> ids;
-    if (kinds == QLatin1String("IN")) {
-        ids = StockSql::parseIds(st.gstrStkInDocIds);
-    } else if (kinds == QLatin1String("OUT")) {
-        ids = StockSql::parseIds(st.gstrStkOutDocIds);
-    } else if (!reported(label, [&] { ids = kindsOfTypes(st, typeCodes(kinds)); })) {
+    if (!reported(label, [&] { ids = MovementKinds(st, kinds); }))
         return 0;
-    }
     if (ids.isEmpty())
         return 0;
     const Quantity q = movement(st, cnYear, ids, frDate, toDate, prdId, newId, oldId, gdnId, locId, unitId, label);

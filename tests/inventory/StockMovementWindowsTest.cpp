@@ -12,6 +12,7 @@
 #include "printing/ReportRequest.h"
 
 #include "support/StockMovementFixture.h"
+#include "support/StockReportWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,46 +63,13 @@ QList<QStringList> readCsv(const QString& text)
     return rows;
 }
 
-class StockMovementWindowsTest : public StockMovementTest {
+class StockMovementWindowsTest : public StockReportWindowFixture<StockMovementTest> {
 protected:
-    void SetUp() override
-    {
-        StockMovementTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        KeyFilter::install();
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gstrCompCity = QStringLiteral("Pune");
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')", {newId});
-        previous = ReportRequest::setPresenter(
-            [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
-    }
-    void TearDown() override
-    {
-        ReportRequest::setPresenter(std::move(previous));
-        StockMovementTest::TearDown();
-    }
-    template <class W>
-    void show(W& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        rec.clear();
-    }
-    static QString today(QString text)
-    {
-        return text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
-    }
     QString dataFile(const QString& name)
     {
         QFile f(QDir(st().dataFolder).filePath(name));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
     }
-
-    MessageRecorder rec;
-    std::shared_ptr<const ReportDocument> shown;
-    ReportRequest::Presenter previous;
 };
 
 TEST_P(StockMovementWindowsTest, MovementListOfTheYearWithItsTotalsPrintAndCsv)
@@ -182,21 +150,19 @@ TEST_P(StockMovementWindowsTest, MovementListOfTheYearWithItsTotalsPrintAndCsv)
     const long long first = w.lngStkMntId();
     w.cmdOk->click();
     EXPECT_GT(w.lngStkMntId(), first);
-    EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMnt WHERE StkId = ?", {first}).toInt(), 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("StkMnt"), QStringLiteral("StkId"), first), 0);
     const long long last = w.lngStkMntId();
     if (w.list())
         w.list()->close();
     w.close();
-    EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMnt WHERE StkId = ?", {last}).toInt(), 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("StkMnt"), QStringLiteral("StkId"), last), 0);
 }
 
 TEST_P(StockMovementWindowsTest, ValuedReportToPreviewAndTextFile)
 {
     rptStkMntTree w(st());
     show(w);
-    w.cmbSource->setFocus();
-    w.cmbSource->setEditText(QStringLiteral("Nobody"));
-    QTest::keyClick(w.cmbSource, Qt::Key_Tab);
+    enter(w.cmbSource, QStringLiteral("Nobody"));
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Product Source not found.")});
     rec.clear();
     w.cmbSource->setEditText(QString());
@@ -218,9 +184,7 @@ TEST_P(StockMovementWindowsTest, ValuedReportToPreviewAndTextFile)
 
     w.optFile->setChecked(true);
     w.OptGdn1->setChecked(true);
-    w.CboGdn->setFocus();
-    w.CboGdn->setEditText(QStringLiteral("shop counter"));
-    QTest::keyClick(w.CboGdn, Qt::Key_Tab);
+    enter(w.CboGdn, QStringLiteral("shop counter"));
     w.cmdOk->click();
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(dataFile(QStringLiteral("StockMVRpt.txt"))), golden(QStringLiteral("inventory/StockMVRpt.txt")));
@@ -251,14 +215,14 @@ TEST_P(StockMovementWindowsTest, DateWiseMovementChecksThenPrintsTheTickedProduc
     w.cmdOk->click();
     ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/rptStkMntDtPrd.txt")));
-    EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMntDtPrd WHERE STDID = ?", {w.runId()}).toInt(), 7);
+    EXPECT_EQ(rowsOf(QStringLiteral("StkMntDtPrd"), QStringLiteral("STDID"), w.runId()), 7);
 
     w.optFile->setChecked(true);
     w.cmdOk->click();
     EXPECT_EQ(today(dataFile(QStringLiteral("StkLdgr.txt"))), golden(QStringLiteral("inventory/StkLdgr.txt")));
     const long long run = w.runId();
     w.close();
-    EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMntDtPrd WHERE STDID = ?", {run}).toInt(), 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("StkMntDtPrd"), QStringLiteral("STDID"), run), 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(StockMovementWindowsTest);
