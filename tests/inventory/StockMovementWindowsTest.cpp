@@ -3,8 +3,11 @@
 // its text print and CSV file, the report files and the text files.
 #include "core/ui/DateField.h"
 #include "core/ui/FrmTransOpt.h"
+#include "core/MenuTree.h"
 #include "core/ui/KeyFilter.h"
+#include "core/ui/WindowRegistry.h"
 #include "inventory/StockMovementList.h"
+#include "inventory/ui/InventoryWindows.h"
 #include "inventory/ui/LVWStkMnt.h"
 #include "inventory/ui/rptStkMntDtPrd.h"
 #include "inventory/ui/rptStkMntTree.h"
@@ -252,6 +255,18 @@ TEST(StockMovementList, SubGroupsOfOneNameUnderTwoMainGroupsAreTotalledApart)
                                 "Main group Total|0.00", "Grand Total|20.00"}));
     EXPECT_EQ(StockMovementList::Lines({}).size(), 1);
     EXPECT_EQ(StockMovementList::Lines({}).at(0).item.subItems.value(1), QStringLiteral("0.00"));
+}
+
+TEST(StockMovementMenu, TheStockReportsMenuOpensBothWindows)
+{
+    InventoryWindows::registerAll();
+    for (const auto& [menu, window] :
+         {std::pair{"mnuStkMnt2", "rptStkMntTree"}, {"mnuStkMntDtWise2", "rptStkMntDtPrd"}}) {
+        const MenuTree::Item* item = MenuTree::find(QString::fromLatin1(menu));
+        ASSERT_NE(item, nullptr) << menu;
+        EXPECT_EQ(item->window, QString::fromLatin1(window));
+        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(window)));
+    }
 }
 
 }  // namespace

@@ -159,6 +159,8 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     diaForm->addRow(chkGenStkRptForDia);
     diaForm->addRow(QStringLiteral("Main Godown"), cmbMGodown);
     diaForm->addRow(QStringLiteral("Lab Godown"), cmbLabGodown);
+    ListDropDown::install(cmbMGodown);
+    ListDropDown::install(cmbLabGodown);
     cmbMGodown->setEnabled(false);
     cmbLabGodown->setEnabled(false);
     right->addWidget(dia);
