@@ -8,6 +8,8 @@
 #include "inventory/ui/RptPhrmStk.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
+#include "inventory/ui/rptStkMntDtPrd.h"
+#include "inventory/ui/rptStkMntTree.h"
 
 namespace InventoryWindows {
 
@@ -19,6 +21,8 @@ void registerAll()
     WindowRegistry::add<RptStkVal>(QStringLiteral("RptStkVal"));
     WindowRegistry::add<RptMedExp>(QStringLiteral("RptMedExp"));
     WindowRegistry::add<RptPhrmStk>(QStringLiteral("RptPhrmStk"));
+    WindowRegistry::add<rptStkMntTree>(QStringLiteral("rptStkMntTree"));
+    WindowRegistry::add<rptStkMntDtPrd>(QStringLiteral("rptStkMntDtPrd"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));
