@@ -6,6 +6,9 @@
 #include "inventory/ui/RptGdnTransfer.h"
 #include "inventory/ui/RptMedExp.h"
 #include "inventory/ui/RptPhrmStk.h"
+#include "inventory/ui/RptPhrmStkLedg.h"
+#include "inventory/ui/RptStkLdgRate.h"
+#include "inventory/ui/RptStkLdgrTree.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
 
@@ -19,6 +22,9 @@ void registerAll()
     WindowRegistry::add<RptStkVal>(QStringLiteral("RptStkVal"));
     WindowRegistry::add<RptMedExp>(QStringLiteral("RptMedExp"));
     WindowRegistry::add<RptPhrmStk>(QStringLiteral("RptPhrmStk"));
+    WindowRegistry::add<RptStkLdgrTree>(QStringLiteral("RptStkLdgrTree"));
+    WindowRegistry::add<RptStkLdgRate>(QStringLiteral("RptStkLdgRate"));
+    WindowRegistry::add<RptPhrmStkLedg>(QStringLiteral("RptPhrmStkLedg"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));

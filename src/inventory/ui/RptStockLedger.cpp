@@ -62,11 +62,7 @@ void RptStockLedger::cmdOk_Click()
         cr.setPrintFileType(17);
         cr.setPrintFileName(QStringLiteral("\\StkLdgr.doc"));
     }
-    const QString dates = QStringLiteral("DateValues = 'From date : ") +
-                          dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
-                          QStringLiteral("    To Date : ") + dtpEndDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
-                          QLatin1Char('\'');
-    cr.setFormula(0, dates + godownFormula());
+    cr.setFormula(0, dateValuesFormula());
     setCompanyFormulas();
     cr.runAndReport();
     PrgBar->hide();

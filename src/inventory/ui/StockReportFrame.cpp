@@ -42,7 +42,7 @@ StockReportFrame::StockReportFrame(AppState& st, QWidget* parent, const QString&
 
 StockReportFrame::~StockReportFrame() = default;
 
-void StockReportFrame::addDates(QBoxLayout* into)
+void StockReportFrame::addDates(QBoxLayout* into, const QString& endCaption)
 {
     dtpStartDate = WindowBuild::dateField(this, QStringLiteral("dtpStartDate"));
     dtpEndDate = WindowBuild::dateField(this, QStringLiteral("dtpEndDate"));
@@ -50,7 +50,7 @@ void StockReportFrame::addDates(QBoxLayout* into)
     dtpEndDate->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Start Date :"), dtpStartDate);
-    form->addRow(QStringLiteral("End Date :"), dtpEndDate);
+    form->addRow(endCaption, dtpEndDate);
     into->addLayout(form);
     for (DateField* d : {dtpStartDate, dtpEndDate})
         connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
@@ -244,11 +244,11 @@ bool StockReportFrame::Validating()
     if (CboGdn && CboGdn->isEnabled() && !CboGdn_Validate())
         return false;
     if (cboProduct && cboProduct->currentText().trimmed().isEmpty()) {
-        refuse(QStringLiteral("Please select a product for Ledger"), cboProduct, QStringLiteral("Message.."));
+        refuse(QStringLiteral("Please select a product for Ledger"), cboProduct, productTitle);
         return false;
     }
     if (OptGdn1 && OptGdn1->isChecked() && m_gdnId == 0) {
-        refuse(QStringLiteral("Please select Godown"), CboGdn, QStringLiteral("Message.."));
+        refuse(QStringLiteral("Please select Godown"), CboGdn, godownTitle);
         return false;
     }
     if (dtpStartDate) {
@@ -284,6 +284,13 @@ QString StockReportFrame::godownHeading() const
 QString StockReportFrame::godownFormula() const
 {
     return QStringLiteral(" + '") + quoted(godownHeading()) + QLatin1Char('\'');
+}
+
+QString StockReportFrame::dateValuesFormula() const
+{
+    return QStringLiteral("DateValues = 'From date : ") + dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral("    To Date : ") + dtpEndDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
+           QLatin1Char('\'') + godownFormula();
 }
 
 bool StockReportFrame::startRequest(QLineEdit* fileName)
@@ -334,14 +341,23 @@ void StockReportFrame::setCompanyFormulas()
 
 bool StockReportFrame::replaceRun(const QString& label, const QList<QVariantList>& rows)
 {
-    return ErrorBox::guardStep(label, [&] { m_runId = StockReportRun::Replace(workDb(), m_table, m_runId, rows); });
+    return replaceRunWith(
+        label, [&](Connection& cn, long long last) { return StockReportRun::Replace(cn, m_table, last, rows); });
 }
+
+bool StockReportFrame::replaceRunWith(const QString& label,
+                                      const std::function<long long(Connection&, long long)>& replace)
+{
+    return ErrorBox::guardStep(label, [&] { m_runId = replace(workDb(), m_runId); });
+}
+
+void StockReportFrame::deleteRunRows(Connection& cn, long long runId) { StockReportRun::Delete(cn, m_table, runId); }
 
 Connection& StockReportFrame::workDb() const { return m_table.inYear ? *m_st.gcnYear : *m_st.gcnDatWk; }
 
 void StockReportFrame::deleteRun(const QString& label)
 {
-    if (m_runId != 0 && ErrorBox::guardStep(label, [&] { StockReportRun::Delete(workDb(), m_table, m_runId); }))
+    if (m_runId != 0 && ErrorBox::guardStep(label, [&] { deleteRunRows(workDb(), m_runId); }))
         m_runId = 0;
 }
 

@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class DateField;
 class QBoxLayout;
 class QComboBox;
@@ -61,7 +63,7 @@ protected:
                      const StockReportRun::Table& table);
 
     // Control builders; each adds its frame or row to the layout.
-    void addDates(QBoxLayout* into);
+    void addDates(QBoxLayout* into, const QString& endCaption = QStringLiteral("End Date :"));
     void addProduct(QBoxLayout* into);
     QGroupBox* godownFrame(const QString& allName = QStringLiteral("OptGdn0"),
                            const QString& selName = QStringLiteral("OptGdn1"));
@@ -85,6 +87,9 @@ protected:
     QString godownHeading() const;
     // " + '...'" form of the same, as the formulas extend the date text.
     QString godownFormula() const;
+    // Formula 0 of the ledgers: "DateValues = 'From date : ..." with the
+    // dates of the window and the godown part.
+    QString dateValuesFormula() const;
 
     // A fresh report request on the window's run, maximised, to the chosen
     // destination. "File" writes to the name typed in fileName (when the
@@ -101,12 +106,20 @@ protected:
 
     // Replaces the window's run by one of these rows; false after the box.
     bool replaceRun(const QString& label, const QList<QVariantList>& rows);
+    // The same through the window's own writing, given the last run's id and
+    // giving the new one.
+    bool replaceRunWith(const QString& label, const std::function<long long(Connection&, long long)>& replace);
     void deleteRun(const QString& label);
+    // Deletes the rows of a run; a window whose run spans more tables adds them.
+    virtual void deleteRunRows(Connection& cn, long long runId);
     Connection& workDb() const;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppState& m_st;
+    // The titles of "Please select Godown" and "Please select a product for Ledger".
+    QString godownTitle = QStringLiteral("Message..");
+    QString productTitle = QStringLiteral("Message..");
 
 private:
     void refuse(const QString& text, QWidget* focus, const QString& title = QStringLiteral("Validation Message"));
