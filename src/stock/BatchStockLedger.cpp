@@ -43,11 +43,10 @@ QList<Row> Build(const AppState& st, const Choice& c)
     const QSet<long long> chosen(ids.begin(), ids.end());
 
     const QHash<long long, StockMath::BatchBalance> openings =
-        ids.size() <= kIdList
-            ? mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, ids, c.frDate, 0, st.gintLocId,
-                                        QStringLiteral("OP"))
-            : mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, c.prdId, c.frDate, 0, st.gintLocId,
-                                        QStringLiteral("OP"));
+        ids.size() <= kIdList ? mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, ids, c.frDate, 0,
+                                                          st.gintLocId, QStringLiteral("OP"))
+                              : mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, c.prdId, c.frDate, 0,
+                                                          st.gintLocId, QStringLiteral("OP"));
 
     QList<int> kinds = mdlPhrmTmp::kBatchInward;
     kinds << mdlPhrmTmp::kBatchOutward;
@@ -91,17 +90,7 @@ QList<Row> Build(const AppState& st, const Choice& c)
     QSqlQuery g = mst.exec(QStringLiteral("SELECT GdnId, GdnName FROM GdnMst"), {}, kStep);
     while (g.next())
         godowns.insert(g.value(0).toLongLong(), SqlText::text(g.value(1)));
-    QHash<long long, QString> names;
-    if (!parties.isEmpty()) {
-        Where aw;
-        if (parties.size() <= kIdList)
-            aw.addIn(QStringLiteral("ActId"), QList<long long>(parties.begin(), parties.end()));
-        else
-            aw.add(QStringLiteral("NewId = ?"), st.gintNewId);
-        QSqlQuery a = mst.exec(QStringLiteral("SELECT ActId, ActName FROM ActMst") + aw.sql(), aw.params, kStep);
-        while (a.next())
-            names.insert(a.value(0).toLongLong(), SqlText::text(a.value(1)));
-    }
+    const QHash<long long, QString> names = StockSql::partyNames(st, parties);
 
     QList<Row> rows;
     for (const BatchStockSummary::Batch& b : batches) {
@@ -109,17 +98,16 @@ QList<Row> Build(const AppState& st, const Choice& c)
         const QList<Movement> mine = moves.value(b.id);
         if (!c.zeroStock && opening == 0 && mine.isEmpty())
             continue;
-        rows.append({b.id, st.gdtFrDate, 99, QString(), QStringLiteral("OPST"), QStringLiteral("Opening Stock"), 0,
-                     opening});
+        rows.append(
+            {b.id, st.gdtFrDate, 99, QString(), QStringLiteral("OPST"), QStringLiteral("Opening Stock"), 0, opening});
         double bal = opening;
         for (const Movement& m : mine) {
             const double qty = std::abs(m.basQty);
             const double reIs = mdlPhrmTmp::kBatchInward.contains(m.docId) ? qty : -qty;
             bal += reIs;
-            const QString particular =
-                m.docId == 191   ? QStringLiteral("Transfer out ") + godowns.value(m.gdnId)
-                : m.docId == 192 ? QStringLiteral("Transfer in ") + godowns.value(m.gdnId)
-                                 : names.value(m.partyId);
+            const QString particular = m.docId == 191   ? QStringLiteral("Transfer out ") + godowns.value(m.gdnId)
+                                       : m.docId == 192 ? QStringLiteral("Transfer in ") + godowns.value(m.gdnId)
+                                                        : names.value(m.partyId);
             rows.append({b.id, m.date, m.docId, m.docNo, FurModTemp::GetDocType(m.docId), particular, reIs, bal});
         }
     }
@@ -128,14 +116,13 @@ QList<Row> Build(const AppState& st, const Choice& c)
 
 const StockReportRun::Table& Table()
 {
-    static const StockReportRun::Table t{QStringLiteral("TempTblLedg"),
-                                         QStringLiteral("RunId"),
-                                         QStringLiteral("TempLedgId"),
-                                         {QStringLiteral("PrdEntId"), QStringLiteral("DocDate"), QStringLiteral("DocId"),
-                                          QStringLiteral("DocNo"), QStringLiteral("DocType"),
-                                          QStringLiteral("Particular"), QStringLiteral("ReIs"),
-                                          QStringLiteral("BalQty")},
-                                         true};
+    static const StockReportRun::Table t{
+        QStringLiteral("TempTblLedg"),
+        QStringLiteral("RunId"),
+        QStringLiteral("TempLedgId"),
+        {QStringLiteral("PrdEntId"), QStringLiteral("DocDate"), QStringLiteral("DocId"), QStringLiteral("DocNo"),
+         QStringLiteral("DocType"), QStringLiteral("Particular"), QStringLiteral("ReIs"), QStringLiteral("BalQty")},
+        true};
     return t;
 }
 

@@ -6,12 +6,8 @@
 #include "stock/StockQuery.h"
 #include "stock/StockSql.h"
 
-#include "stock/UnitGraph.h"
-
 #include <QSet>
 #include <QSqlQuery>
-#include <optional>
-#include <unordered_map>
 
 using SqlText::Where;
 
@@ -64,34 +60,6 @@ struct OpeningRow {
 struct FirstOpening {
     int docId = 0;
     int unitId = 0;
-};
-
-// Conversions of the run's products: one product's read on first need,
-// every product's read once when many need them.
-class Conversions {
-public:
-    Conversions(const AppState& st, const QHash<long long, Product>& products, bool many)
-        : m_st(st), m_products(products), m_many(many)
-    {
-    }
-    StockQuery::Converter converter(long long prdId)
-    {
-        if (!m_many)
-            return StockQuery::Converter(&StockSql::masters(m_st), m_st.gintNewId, prdId);
-        if (!m_graphs)
-            m_graphs = UnitGraphs::loadAll(StockSql::masters(m_st), m_st.gintNewId);
-        StockQuery::Converter conv(nullptr, m_st.gintNewId, prdId);
-        auto g = m_graphs->find(prdId);
-        conv.setGraph(g == m_graphs->end() ? UnitGraph() : g->second);
-        conv.setBaseUnit(m_products.value(prdId).base);
-        return conv;
-    }
-
-private:
-    const AppState& m_st;
-    const QHash<long long, Product>& m_products;
-    bool m_many;
-    std::optional<std::unordered_map<long long, UnitGraph>> m_graphs;
 };
 
 // The products' first opening-stock rows of the company and year (kinds 84,
@@ -255,17 +223,7 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
             parties.insert(raw.constLast().partyId);
     }
 
-    QHash<long long, QString> names;
-    if (!parties.isEmpty()) {
-        Where aw;
-        if (parties.size() <= kIdList)
-            aw.addIn(QStringLiteral("ActId"), QList<long long>(parties.begin(), parties.end()));
-        else
-            aw.add(QStringLiteral("NewId = ?"), st.gintNewId);
-        QSqlQuery a = mst.exec(QStringLiteral("SELECT ActId, ActName FROM ActMst") + aw.sql(), aw.params, kStep);
-        while (a.next())
-            names.insert(a.value(0).toLongLong(), SqlText::text(a.value(1)));
-    }
+    const QHash<long long, QString> names = StockSql::partyNames(st, parties);
     QHash<int, QString> unitNames;
     QSqlQuery un = mst.exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {}, kStep);
     while (un.next())
@@ -276,7 +234,7 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
         firstOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
     const QList<int> inward = StockSql::parseIds(st.gstrStkInDocIds);
     const QList<int> outward = StockSql::parseIds(st.gstrStkOutDocIds);
-    Conversions conversions(st, products, !one);
+    StockQuery::Conversions conversions(mst, st.gintNewId, [&](long long id) { return products.value(id).base; });
 
     QList<Ledger> out;
     qsizetype r = 0;
@@ -299,7 +257,8 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
         led.mainGroup = pr.mainGroup;
         led.unitName = unitNames.value(pr.unitId != 0 ? pr.unitId : pr.base);
         const int u = pr.unitId;
-        StockQuery::Converter conv = conversions.converter(id);
+        // One product reads its own conversions; many read every product's once.
+        StockQuery::Converter conv = one ? StockQuery::Converter(&mst, st.gintNewId, id) : conversions.converter(id);
         if (opQty != 0) {
             const FirstOpening first = firsts.value(id);
             Line open;

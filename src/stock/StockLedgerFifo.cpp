@@ -87,8 +87,7 @@ long long Replace(Connection& datWk, long long lastRunId, const StockLedger::Led
             StockReportRun::InsertRows(
                 cn, t.name, QStringList{t.runColumn} + t.columns, flat.size(),
                 [&](qsizetype i, QVariantList& params) {
-                    params << runId << firstRowId + flat.at(i).line << flat.at(i).layer.balQty
-                           << flat.at(i).layer.rate;
+                    params << runId << firstRowId + flat.at(i).line << flat.at(i).layer.balQty << flat.at(i).layer.rate;
                 },
                 t.name);
         });

@@ -13,9 +13,10 @@ namespace StockLedgerTree {
 QList<MainGroup> Groups(const AppState& st)
 {
     Connection& mst = StockSql::masters(st);
-    QSqlQuery m = mst.exec(
-        QStringLiteral("SELECT PrdGrpMnId, PrdGrpMnName FROM PrdGrpMn WHERE NewId = ? ORDER BY PrdGrpMnName, PrdGrpMnId"),
-        {st.gintNewId}, QStringLiteral("Populating"));
+    QSqlQuery m =
+        mst.exec(QStringLiteral(
+                     "SELECT PrdGrpMnId, PrdGrpMnName FROM PrdGrpMn WHERE NewId = ? ORDER BY PrdGrpMnName, PrdGrpMnId"),
+                 {st.gintNewId}, QStringLiteral("Populating"));
     QList<MainGroup> out;
     QHash<long long, qsizetype> at;
     while (m.next()) {
@@ -49,8 +50,7 @@ QList<long long> ProductsOf(const AppState& st, const QList<long long>& subGroup
     return out;
 }
 
-QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& c,
-                                 const QList<long long>& subGroupIds)
+QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds)
 {
     return StockLedger::BuildMany(st, c, ProductsOf(st, subGroupIds));
 }
@@ -64,12 +64,12 @@ QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QStri
 
 const QList<Column>& Columns()
 {
-    static const QList<Column> c{{QStringLiteral("Date"), 1100, 0},     {QStringLiteral("Doc No"), 1200, 0},
-                                 {QStringLiteral("Type"), 750, 0},      {QStringLiteral("Particulars"), 2500, 0},
-                                 {QStringLiteral("Rec Qty"), 1100, 1},  {QStringLiteral("Rec Rate"), 1100, 1},
-                                 {QStringLiteral("Isu Qty"), 1100, 1},  {QStringLiteral("Isu Rate"), 1100, 1},
-                                 {QStringLiteral("Bal Qty"), 1100, 1},  {QStringLiteral("TrnId"), 0, 0},
-                                 {QStringLiteral("DocId"), 0, 0},       {QStringLiteral("MdlId"), 0, 0}};
+    static const QList<Column> c{{QStringLiteral("Date"), 1100, 0},    {QStringLiteral("Doc No"), 1200, 0},
+                                 {QStringLiteral("Type"), 750, 0},     {QStringLiteral("Particulars"), 2500, 0},
+                                 {QStringLiteral("Rec Qty"), 1100, 1}, {QStringLiteral("Rec Rate"), 1100, 1},
+                                 {QStringLiteral("Isu Qty"), 1100, 1}, {QStringLiteral("Isu Rate"), 1100, 1},
+                                 {QStringLiteral("Bal Qty"), 1100, 1}, {QStringLiteral("TrnId"), 0, 0},
+                                 {QStringLiteral("DocId"), 0, 0},      {QStringLiteral("MdlId"), 0, 0}};
     return c;
 }
 
@@ -147,8 +147,7 @@ QList<ListRow> ListRows(Connection& datWk, long long runId)
             r.cells[RecQty] = QStringLiteral(" ") + l.unit;
             out.append(r);
         }
-        const double received =
-            l.docType.trimmed().toUpper() == QLatin1String("OPST") ? l.opQty : StockSql::num(l.rct);
+        const double received = l.docType.trimmed().toUpper() == QLatin1String("OPST") ? l.opQty : StockSql::num(l.rct);
         const double issued = StockSql::num(l.isu);
         // A line that moves nothing has no issue: its rate stands as an issue rate.
         const bool receipt = !l.isu.isNull() && issued == 0;

@@ -35,8 +35,7 @@ QList<long long> ProductsOf(const AppState& st, const QList<long long>& subGroup
 
 // The ledgers of the products of the sub groups (none for an empty list).
 // Throws DbError.
-QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& c,
-                                 const QList<long long>& subGroupIds);
+QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds);
 
 // " Stock Ledger  From : dd/MM/yyyy To : dd/MM/yyyy  " and the godown part.
 QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName);

@@ -15,7 +15,7 @@
 #include "printing/PrintingTestSupport.h"
 #include "printing/ReportRequest.h"
 
-#include "support/StockReportFixture.h"
+#include "inventory/StockReportWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,40 +31,19 @@
 
 namespace {
 
-class StockLedgerWindowsTest : public StockReportTest {
+class StockLedgerWindowsTest : public StockReportWindowTest {
 protected:
     void SetUp() override
     {
-        StockReportTest::SetUp();
+        StockReportWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        KeyFilter::install();
         setTestCompany(st());
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')", {newId});
         mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'PHARMA')", {newId});
         mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'GENERAL')", {newId});
         mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = PrdGrpId");
-        previous = ReportRequest::setPresenter(
-            [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
-    }
-    void TearDown() override
-    {
-        ReportRequest::setPresenter(std::move(previous));
-        StockReportTest::TearDown();
     }
 
-    template <class W>
-    void show(W& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        rec.clear();
-    }
-    static QString today(QString text)
-    {
-        return text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
-    }
     static void click(QTreeWidgetItem* node)
     {
         node->setCheckState(0, node->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -73,10 +52,6 @@ protected:
     {
         return cn.value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, run), {id}).toInt();
     }
-
-    MessageRecorder rec;
-    std::shared_ptr<const ReportDocument> shown;
-    ReportRequest::Presenter previous;
 };
 
 TEST_P(StockLedgerWindowsTest, TheTreeChecksSubGroupsThroughTheirMainGroup)
@@ -166,10 +141,9 @@ TEST_P(StockLedgerWindowsTest, TreeLedgerShowsItsListWhichPrintsAndExports)
         // Five heading lines, a gap, the columns, then the 22 rows.
         ASSERT_EQ(cells.size(), 7 + 22);
         EXPECT_EQ(cells[6].mid(0, 9), (QStringList{"DATE", "DOC NO", "TYPE", "PARTICULARS", "REC QTY", "REC RATE",
-                                                    "ISU QTY", "ISU RATE", "BAL QTY"}));
+                                                   "ISU QTY", "ISU RATE", "BAL QTY"}));
         EXPECT_EQ(cells[7 + 19].mid(3, 4), (QStringList{"PRODUCT TOTAL", "67.00", "", "27.00"}));
-        EXPECT_EQ(cells[7 + 12].mid(2, 7),
-                  (QStringList{"PURC", "MEDI SUPPLIERS", "30.00", "6.00", "", "", "50.00"}));
+        EXPECT_EQ(cells[7 + 12].mid(2, 7), (QStringList{"PURC", "MEDI SUPPLIERS", "30.00", "6.00", "", "", "50.00"}));
     }
     list->close();
 

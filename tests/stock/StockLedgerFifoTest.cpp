@@ -54,9 +54,7 @@ TEST(StockLedgerFifoLayers, TheQueueRules)
         {"an issue beyond every layer leaves the rest negative at its rate",
          {opening(10, 5), moving(4, 0, 6), moving(0, 15, 7)},
          {{-1, 7}}},
-        {"an issue meeting a negative layer issues that much more",
-         {opening(-5, 4), moving(0, 3, 6)},
-         {{-8, 6}}},
+        {"an issue meeting a negative layer issues that much more", {opening(-5, 4), moving(0, 3, 6)}, {{-8, 6}}},
         {"a receipt at a rate in the queue joins that layer in its place",
          {opening(10, 5), moving(4, 0, 6), moving(2, 0, 5)},
          {{12, 5}, {4, 6}}},
@@ -89,14 +87,14 @@ TEST_P(StockLedgerFifoTest, LayersAfterEachLineOfTheYear)
 {
     const QList<Layers> layers = StockLedgerFifo::Layers(year());
     const QList<Layers> want{
-        {{20, 5}},                              // opening 20 at 5
-        {{20, 5}, {30, 6}},                     // bought 30 at 6
-        {{8, 5}, {30, 6}},                      // sold 12: from the oldest
-        {{8, 5}, {30, 6}, {2, 8}},              // 2 back at 8
-        {{3, 5}, {30, 6}, {2, 8}},              // 5 out to the other godown
-        {{3, 5}, {30, 6}, {2, 8}, {5, 0}},      // and in again, at no rate
-        {{23, 6}, {2, 8}, {5, 0}},              // sold 10: 3 at 5, 7 at 6
-        {{23, 6}, {2, 8}, {5, 0}, {10, 7}},     // bought 10 at 7
+        {{20, 5}},                           // opening 20 at 5
+        {{20, 5}, {30, 6}},                  // bought 30 at 6
+        {{8, 5}, {30, 6}},                   // sold 12: from the oldest
+        {{8, 5}, {30, 6}, {2, 8}},           // 2 back at 8
+        {{3, 5}, {30, 6}, {2, 8}},           // 5 out to the other godown
+        {{3, 5}, {30, 6}, {2, 8}, {5, 0}},   // and in again, at no rate
+        {{23, 6}, {2, 8}, {5, 0}},           // sold 10: 3 at 5, 7 at 6
+        {{23, 6}, {2, 8}, {5, 0}, {10, 7}},  // bought 10 at 7
     };
     EXPECT_EQ(layers, want);
 
@@ -114,7 +112,8 @@ TEST_P(StockLedgerFifoTest, LayersAreWrittenUnderTheirLinesAndGoWithTheRun)
 {
     const long long first = StockLedgerFifo::Replace(datWk(), 0, year());
     auto count = [&](const char* table, long long run) {
-        return datWk().value(QStringLiteral("SELECT count(*) FROM %1 WHERE SLId = ?").arg(QLatin1String(table)), {run})
+        return datWk()
+            .value(QStringLiteral("SELECT count(*) FROM %1 WHERE SLId = ?").arg(QLatin1String(table)), {run})
             .toInt();
     };
     EXPECT_EQ(count("StkLdgr", first), 8);

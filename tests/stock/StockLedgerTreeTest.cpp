@@ -91,7 +91,8 @@ TEST_P(StockLedgerTreeTest, LedgersOfBothGroupsEachWithItsOwnOpening)
     EXPECT_EQ(para.subGroup, QStringLiteral("TABLETS"));
     EXPECT_EQ(para.mainGroup, QStringLiteral("PHARMA"));
     EXPECT_EQ(para.unitName, QStringLiteral("STRIP"));
-    expectSameLines(para, StockLedger::Build(st(), {.prdId = paracip, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}));
+    expectSameLines(para,
+                    StockLedger::Build(st(), {.prdId = paracip, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}));
     EXPECT_DOUBLE_EQ(para.lines.last().clStk.toDouble(), 40);
     // The opening line: kind and unit of the first opening-stock row.
     EXPECT_EQ(para.lines[0].trnId, -1);
@@ -158,12 +159,12 @@ TEST_P(StockLedgerTreeTest, TheRunCarriesGroupsKindsAndUnitsAndTheListTotalsThem
     EXPECT_EQ(q.value(7).toString(), QStringLiteral("STRIP"));
 
     const QList<StockLedgerTree::ListRow> list = StockLedgerTree::ListRows(datWk(), run);
-    const QList<RowKind> kinds{RowKind::MainGroup,    RowKind::SubGroup,      RowKind::Product,        RowKind::Line,
-                            RowKind::ProductTotal, RowKind::SubGroupTotal, RowKind::MainGroupTotal, RowKind::Blank,
-                            RowKind::MainGroup,    RowKind::SubGroup,      RowKind::Product,        RowKind::Line,
-                            RowKind::Line,         RowKind::Line,          RowKind::Line,           RowKind::Line,
-                            RowKind::Line,         RowKind::Line,          RowKind::Line,           RowKind::ProductTotal,
-                            RowKind::SubGroupTotal, RowKind::MainGroupTotal};
+    const QList<RowKind> kinds{
+        RowKind::MainGroup,     RowKind::SubGroup,       RowKind::Product, RowKind::Line,      RowKind::ProductTotal,
+        RowKind::SubGroupTotal, RowKind::MainGroupTotal, RowKind::Blank,   RowKind::MainGroup, RowKind::SubGroup,
+        RowKind::Product,       RowKind::Line,           RowKind::Line,    RowKind::Line,      RowKind::Line,
+        RowKind::Line,          RowKind::Line,           RowKind::Line,    RowKind::Line,      RowKind::ProductTotal,
+        RowKind::SubGroupTotal, RowKind::MainGroupTotal};
     ASSERT_EQ(list.size(), kinds.size());
     for (int i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(list[i].kind, kinds[i]) << i;
@@ -172,9 +173,9 @@ TEST_P(StockLedgerTreeTest, TheRunCarriesGroupsKindsAndUnitsAndTheListTotalsThem
     EXPECT_EQ(list[0].cells[3], QStringLiteral("GENERAL"));
     EXPECT_EQ(list[1].cells[3], QStringLiteral("  SYRUPS"));
     EXPECT_EQ(cells(list[2], {3, 4}), (QStringList{"    ZINCO", " STRIP"}));
-    EXPECT_EQ(cells(list[3], {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
-              (QStringList{"01/04/2026", "", "OPST", "Opening Stock", "4.00", "3.00", " ", " ", "4.00", "-1", "99",
-                           "0"}));
+    EXPECT_EQ(
+        cells(list[3], {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+        (QStringList{"01/04/2026", "", "OPST", "Opening Stock", "4.00", "3.00", " ", " ", "4.00", "-1", "99", "0"}));
     EXPECT_EQ(cells(list[4], {3, 4, 6}), (QStringList{"Product Total", "4.00", "0.00"}));
     EXPECT_EQ(cells(list[6], {3, 4, 6}), (QStringList{"Main Group Total", "4.00", "0.00"}));
     EXPECT_EQ(list[7].cells, QStringList(12, QStringLiteral(" ")));
@@ -206,8 +207,9 @@ TEST_P(StockLedgerTreeTest, ListOfALineThatMovesNothingAndOfSubGroupsOfOneNameUn
     EXPECT_EQ(list[5].cells[4], QStringLiteral("4.00"));
     EXPECT_EQ(list[9].kind, RowKind::SubGroup);
     EXPECT_EQ(list[9].cells[3], QStringLiteral("  TABLETS"));
-    const auto order = std::find_if(list.begin(), list.end(),
-                                    [](const StockLedgerTree::ListRow& r) { return r.cells[0] == QLatin1String("12/04/2026"); });
+    const auto order = std::find_if(list.begin(), list.end(), [](const StockLedgerTree::ListRow& r) {
+        return r.cells[0] == QLatin1String("12/04/2026");
+    });
     ASSERT_NE(order, list.end());
     EXPECT_EQ(cells(*order, {4, 5, 6, 7, 8}), (QStringList{" ", " ", " ", "4.00", ""}));
     EXPECT_EQ(list.last().kind, RowKind::MainGroupTotal);

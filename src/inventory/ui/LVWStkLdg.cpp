@@ -41,8 +41,8 @@ LVWStkLdg::LVWStkLdg(AppState& st, RptStkLdgrTree* rptFrm) : QWidget(rptFrm, Qt:
     lvwLedger->setHeaderLabels(captions);
     for (int c = 0; c < columns.size(); ++c) {
         lvwLedger->setColumnWidth(c, columns[c].width / 15);
-        lvwLedger->headerItem()->setTextAlignment(
-            c, (columns[c].alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        lvwLedger->headerItem()->setTextAlignment(c, (columns[c].alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) |
+                                                         Qt::AlignVCenter);
         lvwLedger->setColumnHidden(c, columns[c].width == 0);
     }
 
@@ -75,8 +75,8 @@ LVWStkLdg::LVWStkLdg(AppState& st, RptStkLdgrTree* rptFrm) : QWidget(rptFrm, Qt:
 void LVWStkLdg::FillList(RptStkLdgrTree* rptFrm)
 {
     lvwLedger->clear();
-    lblHdng->setText(StockLedgerTree::Heading(rptFrm->dtpStartDate->date(), rptFrm->dtpEndDate->date(),
-                                              rptFrm->gdnId(), rptFrm->CboGdn->currentText()));
+    lblHdng->setText(StockLedgerTree::Heading(rptFrm->dtpStartDate->date(), rptFrm->dtpEndDate->date(), rptFrm->gdnId(),
+                                              rptFrm->CboGdn->currentText()));
     QList<StockLedgerTree::ListRow> rows;
     ErrorBox::guardStep(QStringLiteral("(FillList) "),
                         [&] { rows = StockLedgerTree::ListRows(*m_st.gcnDatWk, rptFrm->lSLID()); });

@@ -20,8 +20,8 @@
 using WindowBuild::named;
 
 RptPhrmStkLedg::RptPhrmStkLedg(AppState& st, QWidget* parent)
-    : StockReportFrame(st, parent, QStringLiteral("RptPhrmStkLedg"),
-                       QStringLiteral("Product Wise Stock Ledger Report"), BatchStockLedger::Table())
+    : StockReportFrame(st, parent, QStringLiteral("RptPhrmStkLedg"), QStringLiteral("Product Wise Stock Ledger Report"),
+                       BatchStockLedger::Table())
 {
     auto* root = new QVBoxLayout(this);
     QList<QPair<long long, QString>> products;
@@ -29,8 +29,9 @@ RptPhrmStkLedg::RptPhrmStkLedg(AppState& st, QWidget* parent)
         for (const GroupRates::Named& p : GroupRates::Products(*m_st.gcnMst, m_st.gintNewId))
             products.append({p.id, p.name});
     });
-    const ChoiceFrame prd = choiceFrame(QStringLiteral("Product"), QStringLiteral("OptAll"),
-                                        QStringLiteral("OptSelected"), QStringLiteral("CmbSelected"), products, &m_prdId);
+    const ChoiceFrame prd =
+        choiceFrame(QStringLiteral("Product"), QStringLiteral("OptAll"), QStringLiteral("OptSelected"),
+                    QStringLiteral("CmbSelected"), products, &m_prdId);
     OptAll = prd.all;
     OptSelected = prd.sel;
     CmbSelected = prd.list;
@@ -68,22 +69,7 @@ RptPhrmStkLedg::RptPhrmStkLedg(AppState& st, QWidget* parent)
     resize(468, 334);
 }
 
-bool RptPhrmStkLedg::CmbSelected_Validate()
-{
-    const QString name = CmbSelected->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_prdId = 0;
-        return true;
-    }
-    ErrorBox::guardStep(QStringLiteral("(Validating) "),
-                        [&] { m_prdId = GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); });
-    if (m_prdId > 0)
-        return true;
-    Msg::show(
-        {QStringLiteral("validation Message"), QStringLiteral("Product Name does not found"), Msg::Icon::Information});
-    CmbSelected->setFocus();
-    return false;
-}
+bool RptPhrmStkLedg::CmbSelected_Validate() { return validateProductName(CmbSelected, &m_prdId); }
 
 bool RptPhrmStkLedg::Validating()
 {
@@ -99,19 +85,7 @@ bool RptPhrmStkLedg::Validating()
         Msg::show({QString(), QStringLiteral("To Date should not be smaller than from date"), Msg::Icon::None});
         return false;
     }
-    if (OptSelected->isChecked() && !CmbSelected_Validate())
-        return false;
-    if (OptSelected->isChecked() && m_prdId == 0) {
-        Msg::validation(QStringLiteral("Please select the product name."));
-        CmbSelected->setFocus();
-        return false;
-    }
-    if (txtSrNo->text().trimmed().isEmpty() && DTPDate->date().isValid()) {
-        Msg::validation(QStringLiteral("Enter ") + m_st.gstrCapBatch + QStringLiteral(" of the Product."));
-        txtSrNo->setFocus();
-        return false;
-    }
-    return true;
+    return batchChecks(OptSelected, CmbSelected, &m_prdId, txtSrNo, DTPDate);
 }
 
 BatchStockLedger::Choice RptPhrmStkLedg::choice() const

@@ -45,9 +45,8 @@ bool RptStkLdgRate::InsertStockRecord(long long prdId)
         return false;
     PrgBar->setMaximum(std::max<qsizetype>(1, led.lines.size()));
     PrgBar->setValue(int(led.lines.size()));
-    return replaceRunWith(QStringLiteral("(InsertStockRecord) "), [&](Connection& cn, long long last) {
-        return StockLedgerFifo::Replace(cn, last, led);
-    });
+    return replaceRunWith(QStringLiteral("(InsertStockRecord) "),
+                          [&](Connection& cn, long long last) { return StockLedgerFifo::Replace(cn, last, led); });
 }
 
 void RptStkLdgRate::cmdOk_Click()
@@ -60,16 +59,10 @@ void RptStkLdgRate::cmdOk_Click()
         return;
     }
     startRequest(nullptr);
-    cr.setSelectionFormula(QStringLiteral("{StkLdgr.SLId} = %1 And {StkLdgr.TempId} = {TempStkRate.TempId}").arg(runId()));
+    cr.setSelectionFormula(
+        QStringLiteral("{StkLdgr.SLId} = %1 And {StkLdgr.TempId} = {TempStkRate.TempId}").arg(runId()));
     setReportFile(QStringLiteral("RptStkLdgrRate"), m_st.gintSqlType >= 2, {m_st.gstrDatWkDb, m_st.gstrDatWkDb});
-    if (optFile->isChecked()) {
-        cr.setPrintFileType(17);
-        cr.setPrintFileName(QStringLiteral("\\StkLdgrRate.doc"));
-    }
-    cr.setFormula(0, dateValuesFormula());
-    setCompanyFormulas();
-    cr.runAndReport();
-    PrgBar->hide();
+    runLedgerReport(QStringLiteral("StkLdgrRate.doc"));
 }
 
 void RptStkLdgRate::deleteRunRows(Connection& cn, long long runId) { StockLedgerFifo::Delete(cn, runId); }

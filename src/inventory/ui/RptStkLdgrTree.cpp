@@ -24,7 +24,8 @@ RptStkLdgrTree::RptStkLdgrTree(AppState& st, QWidget* parent)
     addDates(filters);
     addUnit(filters);
     filters->addWidget(godownFrame());
-    filters->addWidget(destinationFrame({QStringLiteral("Screen"), QStringLiteral("Print Preview"), QStringLiteral("File")}));
+    filters->addWidget(
+        destinationFrame({QStringLiteral("Screen"), QStringLiteral("Print Preview"), QStringLiteral("File")}));
     filters->addStretch();
     auto* row = new QHBoxLayout;
     row->addWidget(tree, 1);
@@ -80,13 +81,6 @@ LVWStkLdg* RptStkLdgrTree::cmdOk_Click()
     cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
     setReportFile(QStringLiteral("RptStkLdgrTree"), m_st.gintSqlType == 2,
                   {m_st.gstrDatWkDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb});
-    if (optFile->isChecked()) {
-        cr.setPrintFileType(17);
-        cr.setPrintFileName(QStringLiteral("\\StkLdgr.doc"));
-    }
-    cr.setFormula(0, dateValuesFormula());
-    setCompanyFormulas();
-    cr.runAndReport();
-    PrgBar->hide();
+    runLedgerReport(QStringLiteral("StkLdgr.doc"));
     return nullptr;
 }

@@ -117,6 +117,41 @@ QGroupBox* StockReportFrame::godownFrame(const QString& allName, const QString& 
     return f.frame;
 }
 
+bool StockReportFrame::validateProductName(QComboBox* list, long long* id)
+{
+    const QString name = list->currentText();
+    if (name.trimmed().isEmpty()) {
+        *id = 0;
+        return true;
+    }
+    ErrorBox::guardStep(QStringLiteral("(Validating) "),
+                        [&] { *id = GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); });
+    if (*id > 0)
+        return true;
+    Msg::show(
+        {QStringLiteral("validation Message"), QStringLiteral("Product Name does not found"), Msg::Icon::Information});
+    list->setFocus();
+    return false;
+}
+
+bool StockReportFrame::batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo,
+                                   DateField* expiry)
+{
+    if (selected->isChecked() && !validateProductName(list, prdId))
+        return false;
+    if (selected->isChecked() && *prdId == 0) {
+        Msg::validation(QStringLiteral("Please select the product name."));
+        list->setFocus();
+        return false;
+    }
+    if (batchNo->text().trimmed().isEmpty() && expiry->date().isValid()) {
+        Msg::validation(QStringLiteral("Enter ") + m_st.gstrCapBatch + QStringLiteral(" of the Product."));
+        batchNo->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void StockReportFrame::addUnit(QBoxLayout* into)
 {
     CboUnit = WindowBuild::listField(this, QStringLiteral("CboUnit"), false);
@@ -323,6 +358,18 @@ void StockReportFrame::setReportFile(const QString& name, bool server, const QSt
     cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
     for (int i = 0; i < dataFiles.size(); ++i)
         cr.setDataFile(i, dataFiles.at(i));
+}
+
+void StockReportFrame::runLedgerReport(const QString& docFile)
+{
+    if (optFile->isChecked()) {
+        cr.setPrintFileType(17);
+        cr.setPrintFileName(QLatin1Char('\\') + docFile);
+    }
+    cr.setFormula(0, dateValuesFormula());
+    setCompanyFormulas();
+    cr.runAndReport();
+    PrgBar->hide();
 }
 
 QString StockReportFrame::quoted(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }

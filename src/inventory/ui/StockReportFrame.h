@@ -77,6 +77,13 @@ protected:
     };
     ChoiceFrame choiceFrame(const QString& caption, const QString& allName, const QString& selName,
                             const QString& listName, const QList<QPair<long long, QString>>& items, long long* id);
+    // The product named in the list of a product "All" / "Selected" frame:
+    // its id into *id (0 for an empty name); a name that is no product says
+    // so and keeps the focus there.
+    bool validateProductName(QComboBox* list, long long* id);
+    // The checks of the batch windows: a product when "Selected" is chosen, a
+    // batch number when an expiry is given.
+    bool batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo, DateField* expiry);
     void addUnit(QBoxLayout* into);
     QGroupBox* destinationFrame(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
@@ -99,6 +106,10 @@ protected:
     // The report file "\\<name>.rpt", or its twin "\\<name>SQL.rpt" on the
     // server; the embedded back end also gets the password and the data files.
     void setReportFile(const QString& name, bool server, const QStringList& dataFiles);
+    // The ledgers' end of a request: "File" writes the document file of that
+    // name in the program folder, formula 0 the dates and godown, formulas 1
+    // to 5 the company's; then the report runs and the progress bar hides.
+    void runLedgerReport(const QString& docFile);
     // Formulas 1 to 5: the company's name, address lines, city and PIN.
     void setCompanyFormulas();
     // A text inside a formula's quotes.
