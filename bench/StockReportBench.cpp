@@ -9,6 +9,7 @@
 #include "printing/ReportRequest.h"
 #include "stock/StockLedger.h"
 #include "stock/StockMovement.h"
+#include "stock/StockLedgerTree.h"
 #include "stock/StockReportRun.h"
 #include "stock/StockValuation.h"
 
@@ -51,6 +52,31 @@ BENCHMARK(BM_StockLedgerReport)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The stock ledger of every product (the 50 sub groups of the year) over the
+// whole year: the ledgers from one pass over the journal, the run written and
+// the list the ledger list window shows read back.
+void BM_StockLedgerTreeReport(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        QList<long long> groups;
+        for (long long g = 1; g <= 50; ++g)
+            groups << g;
+        long long run = 0;
+        qsizetype lines = 0, listed = 0;
+        for (auto _ : state) {
+            const QList<StockLedger::Ledger> ledgers =
+                StockLedgerTree::Build(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups);
+            const QList<QVariantList> rows = StockLedger::GroupedRows(ledgers);
+            run = StockReportRun::Replace(*y.st.gcnDatWk, StockLedger::GroupedTable(), run, rows);
+            listed = StockLedgerTree::ListRows(*y.st.gcnDatWk, run).size();
+            lines = rows.size();
+        }
+        state.counters["lines"] = double(lines);
+        state.counters["listed"] = double(listed);
+    });
+}
+BENCHMARK(BM_StockLedgerTreeReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Second argument: the basis (0 last purchase rate, 1 last sales rate).
 void BM_StockValuationReport(benchmark::State& state)

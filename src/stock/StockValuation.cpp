@@ -47,28 +47,6 @@ QList<Product> products(const AppState& st, const Choice& c)
     return out;
 }
 
-// Conversions of every product, read once and only when a rate needs one.
-class Conversions {
-public:
-    Conversions(const AppState& st, const QHash<long long, Product>& products) : m_st(st), m_products(products) {}
-
-    StockQuery::Converter converter(long long prdId)
-    {
-        if (!m_graphs)
-            m_graphs = UnitGraphs::loadAll(StockSql::masters(m_st), m_st.gintNewId);
-        StockQuery::Converter conv(nullptr, m_st.gintNewId, prdId);
-        auto g = m_graphs->find(prdId);
-        conv.setGraph(g == m_graphs->end() ? UnitGraph() : g->second);
-        conv.setBaseUnit(m_products.value(prdId).base);
-        return conv;
-    }
-
-private:
-    const AppState& m_st;
-    const QHash<long long, Product>& m_products;
-    std::optional<std::unordered_map<long long, UnitGraph>> m_graphs;
-};
-
 struct LineRate {
     double rate = 0;
     double basRate = 0;
@@ -197,7 +175,8 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     QHash<long long, Product> byId;
     for (const Product& p : products(st, c))
         byId.insert(p.prdId, p);
-    Conversions conversions(st, byId);
+    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId,
+                                        [&](long long prdId) { return byId.value(prdId).base; });
 
     // A line's rate in the report unit, as the current-rate look-up gives it.
     auto lineRate = [&](long long prdId, const LineRate& l) {

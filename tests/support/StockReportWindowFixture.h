@@ -6,6 +6,7 @@
 
 #include "core/ui/KeyFilter.h"
 #include "printing/ReportRequest.h"
+#include "support/StockReportFixture.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -66,3 +67,5 @@ protected:
     std::shared_ptr<const ReportDocument> shown;
     ReportRequest::Presenter previous;
 };
+
+using StockReportWindowTest = StockReportWindowFixture<StockReportTest>;

@@ -6,6 +6,9 @@
 #include "inventory/ui/RptGdnTransfer.h"
 #include "inventory/ui/RptMedExp.h"
 #include "inventory/ui/RptPhrmStk.h"
+#include "inventory/ui/RptPhrmStkLedg.h"
+#include "inventory/ui/RptStkLdgRate.h"
+#include "inventory/ui/RptStkLdgrTree.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
 #include "inventory/ui/rptStkMntDtPrd.h"
@@ -23,6 +26,9 @@ void registerAll()
     WindowRegistry::add<RptPhrmStk>(QStringLiteral("RptPhrmStk"));
     WindowRegistry::add<rptStkMntTree>(QStringLiteral("rptStkMntTree"));
     WindowRegistry::add<rptStkMntDtPrd>(QStringLiteral("rptStkMntDtPrd"));
+    WindowRegistry::add<RptStkLdgrTree>(QStringLiteral("RptStkLdgrTree"));
+    WindowRegistry::add<RptStkLdgRate>(QStringLiteral("RptStkLdgRate"));
+    WindowRegistry::add<RptPhrmStkLedg>(QStringLiteral("RptPhrmStkLedg"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));
