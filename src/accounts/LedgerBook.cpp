@@ -31,7 +31,7 @@ QString bankOf(const QHash<long long, QString>& names, long long actId)
 }
 
 // The voucher's fields every voucher row and group header carries.
-Row voucherRow(const ActBal::Posting& p)
+Row voucherRow(const ActBal::Posting& p, Book book)
 {
     Row r;
     r.DocDate = p.docDate;
@@ -41,8 +41,10 @@ Row voucherRow(const ActBal::Posting& p)
     r.TrnId = p.file1Id;
     r.DocId = p.docId;
     r.MdlId = kVoucherModule;
-    r.DocPref = p.docPref;
-    r.DocNoRpt = p.docNo;
+    if (book == Book::Ledger) {
+        r.DocPref = p.docPref;
+        r.DocNoRpt = p.docNo;
+    }
     return r;
 }
 
@@ -68,8 +70,11 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
     open.Particulars = QStringLiteral("Opening Balance");
     open.DrAmt = opening >= 0 ? opening : 0;
     open.CrAmt = opening < 0 ? -opening : 0;
-    open.DocPref = QString();
-    open.DocNoRpt = 0;
+    const bool bank = ask.book == Book::Bank;
+    if (!bank) {
+        open.DocPref = QString();
+        open.DocNoRpt = 0;
+    }
     rows.append(open);
 
     double balance = opening;
@@ -84,15 +89,15 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
         for (qsizetype k = i; k < end; ++k)
             own += postings.at(k).own;
 
-        Row r = voucherRow(first);
+        Row r = voucherRow(first, ask.book);
         if (end - i == 1) {
             r.Particulars = nameOf(names, headerIsAccount ? first.lineAct : first.headerAct);
             const QString rmk1 = first.rmk1.trimmed();
-            r.Narration = (rmk1.isEmpty() ? first.rmk2.trimmed() : rmk1).left(255);
-            const QString chq2 = lineCheques ? first.chq2 : QString();
+            r.Narration = (rmk1.isEmpty() && !bank ? first.rmk2.trimmed() : rmk1).left(255);
+            const QString chq2 = lineCheques && !bank ? first.chq2 : QString();
             r.ChNo = (first.chq1.isEmpty() ? chq2 : first.chq1).left(20);
             r.ChBank = first.drawnBank1 > 0 ? bankOf(names, first.drawnBank1)
-                                            : (lineCheques ? bankOf(names, first.drawnBank2) : QString());
+                                            : (lineCheques && !bank ? bankOf(names, first.drawnBank2) : QString());
             putAmount(r, own, balance);
             rows.append(r);
             i = end;
@@ -112,8 +117,10 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
             // Under the account's own header a line is told as its other
             // side; a line naming the account is told as the header's.
             in.Particulars = nameOf(names, headerIsAccount ? p.lineAct : p.headerAct);
-            in.Narration = p.rmk2.trimmed().left(255);
-            if (lineCheques) {
+            const bool told = !bank || k == i;
+            if (told)
+                in.Narration = p.rmk2.trimmed().left(255);
+            if (lineCheques && told) {
                 in.ChNo = p.chq2.left(20);
                 in.ChBank = bankOf(names, p.drawnBank2);
             }
@@ -124,7 +131,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
             in.TrnId = p.file1Id;
             in.DocId = p.docId;
             in.MdlId = kVoucherModule;
-            if (k > i) {
+            if (k > i && !bank) {
                 in.DocPref = p.docPref;
                 in.DocNoRpt = p.docNo;
             }
@@ -135,6 +142,8 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
     return rows;
 }
 
+QString PlainAmount(double value) { return QString::number(LibFun01::RoundAmount(value, 2), 'g', 15); }
+
 QHash<long long, QString> AccountNames(Connection& mst, int newId)
 {
     QHash<long long, QString> names;
@@ -142,6 +151,27 @@ QHash<long long, QString> AccountNames(Connection& mst, int newId)
     while (q.next())
         names.insert(q.value(0).toLongLong(), q.value(1).toString());
     return names;
+}
+
+QList<QPair<long long, QString>> AccountsOfType(Connection& mst, int newId, const QString& groupType)
+{
+    QSqlQuery q = mst.exec(QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
+                                          "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActGrpType = ? order by ActName"),
+                           {newId, groupType}, kLedgerStep);
+    QList<QPair<long long, QString>> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+long long FindAccountOfType(Connection& mst, int newId, const QString& groupType, Key key, const QString& text)
+{
+    const QVariant v = mst.value(QStringLiteral("Select ActId from ActMst, ActGrpMst where ActMst.NewId = ? And "
+                                                "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActGrpType = ? And "
+                                                "upper(trim(%1)) = ? order by ActId")
+                                     .arg(key == Key::Name ? QStringLiteral("ActName") : QStringLiteral("ActUsrCode1")),
+                                 {newId, groupType, text.trimmed().toUpper()}, kLedgerStep);
+    return qRound64(LibFun01::Val(v));
 }
 
 long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress)

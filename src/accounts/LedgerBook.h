@@ -39,11 +39,18 @@ struct Row {
     QVariant DocNoRpt;  // likewise
 };
 
+// Which book the rows are for. The bank book leaves the report's number
+// columns (DocPref, DocNoRpt) empty, tells a voucher row's narration and
+// cheque from its header alone, and gives the remark and cheque of a group
+// on its first inner row only.
+enum class Book { Ledger, Bank };
+
 struct Ask {
     long long actId = 0;
     QDate from;
     QDate to;
     long long costId = 0;  // 0: every cost centre
+    Book book = Book::Ledger;
 };
 
 // The rows of a ledger: the opening row, then the postings (in the order
@@ -52,8 +59,19 @@ struct Ask {
 QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& postings,
                 const QHash<long long, QString>& names);
 
+// An amount as the books show it plainly: rounded to two decimals, without
+// trailing zeros ("1500", "12.5").
+QString PlainAmount(double value);
+
 // Every account name of the company, by id (gcnMst). Throws DbError.
 QHash<long long, QString> AccountNames(Connection& mst, int newId);
+
+// The company's accounts whose group is of the type ("CASH", "BANK") by
+// name, and the one whose code (ActUsrCode1) or name is the text (trimmed,
+// any case; 0 when none). Throws DbError.
+QList<QPair<long long, QString>> AccountsOfType(Connection& mst, int newId, const QString& groupType);
+enum class Key { Code, Name };
+long long FindAccountOfType(Connection& mst, int newId, const QString& groupType, Key key, const QString& text);
 
 using Progress = std::function<void(int done, int total)>;
 
