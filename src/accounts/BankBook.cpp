@@ -16,7 +16,10 @@ QString fit(int width, const QString& text, int alignment) { return mdlTextPrint
 
 QString blankOrPlain(double v) { return v == 0 ? QString() : LedgerBook::PlainAmount(v); }
 
-Line one(int x, const QString& text, int size = 10, bool bold = false) { return Line{{Piece{x, text, size, bold}}, size}; }
+Line one(int x, const QString& text, int size = 10, bool bold = false)
+{
+    return Line{{Piece{x, text, size, bold}}, size};
+}
 
 Line rule() { return one(0, LibFun01::RepeatText(QStringLiteral("-"), 150)); }
 
@@ -64,18 +67,17 @@ QList<TwipsSheet::Sheet> WindowPrint(const AppState& st, const QList<LedgerBook:
         s.append(rule());
         double dr = 0, cr = 0, drOpen = 0, crOpen = 0;
         for (const LedgerBook::Row* r : pageRows) {
-            const QString balance =
-                r->BalAmt == 0 ? QString()
-                               : LedgerBook::PlainAmount(std::abs(r->BalAmt)) +
-                                     (r->BalAmt > 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
-            s.append(Line{{Piece{400, fit(10, r->DocDate.isValid() ? r->DocDate.toString(QStringLiteral("dd/MM/yy"))
-                                                                   : QString(),
-                                          0)},
-                           Piece{1300, fit(6, QLatin1Char(' ') + r->DocNo, 0)},
-                           Piece{1800, fit(6, QLatin1Char(' ') + r->DocType, 0)},
-                           Piece{2800, fit(40, r->Particulars, 0)}, Piece{5500, fit(15, blankOrPlain(r->InnerCol), 1)},
-                           Piece{6800, fit(15, blankOrPlain(r->DrAmt), 1)},
-                           Piece{8100, fit(15, blankOrPlain(r->CrAmt), 1)}, Piece{9400, fit(15, balance, 1)}}});
+            const QString balance = r->BalAmt == 0
+                                        ? QString()
+                                        : LedgerBook::PlainAmount(std::abs(r->BalAmt)) +
+                                              (r->BalAmt > 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+            s.append(Line{
+                {Piece{400,
+                       fit(10, r->DocDate.isValid() ? r->DocDate.toString(QStringLiteral("dd/MM/yy")) : QString(), 0)},
+                 Piece{1300, fit(6, QLatin1Char(' ') + r->DocNo, 0)},
+                 Piece{1800, fit(6, QLatin1Char(' ') + r->DocType, 0)}, Piece{2800, fit(40, r->Particulars, 0)},
+                 Piece{5500, fit(15, blankOrPlain(r->InnerCol), 1)}, Piece{6800, fit(15, blankOrPlain(r->DrAmt), 1)},
+                 Piece{8100, fit(15, blankOrPlain(r->CrAmt), 1)}, Piece{9400, fit(15, balance, 1)}}});
             if (!r->Narration.isEmpty())
                 s.append(one(2800, r->Narration, 8));
             if (!r->ChNo.isEmpty())

@@ -5,6 +5,7 @@
 #include "core/LibFun01.h"
 
 #include <QSqlQuery>
+#include <utility>
 
 namespace LedgerBook {
 
@@ -64,6 +65,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
                 const QHash<long long, QString>& names)
 {
     QList<Row> rows;
+    rows.reserve(postings.size() + 1);
     Row open;
     open.DocDate = ask.from;
     open.DocIND = QStringLiteral("0");
@@ -99,7 +101,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
             r.ChBank = first.drawnBank1 > 0 ? bankOf(names, first.drawnBank1)
                                             : (lineCheques && !bank ? bankOf(names, first.drawnBank2) : QString());
             putAmount(r, own, balance);
-            rows.append(r);
+            rows.append(std::move(r));
             i = end;
             continue;
         }
@@ -109,7 +111,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
         r.ChNo = first.chq1.left(20);
         r.ChBank = bankOf(names, first.drawnBank1);
         putAmount(r, own, balance);
-        rows.append(r);
+        rows.append(std::move(r));
         for (qsizetype k = i; k < end; ++k) {
             const ActBal::Posting& p = postings.at(k);
             Row in;
@@ -135,7 +137,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
                 in.DocPref = p.docPref;
                 in.DocNoRpt = p.docNo;
             }
-            rows.append(in);
+            rows.append(std::move(in));
         }
         i = end;
     }
@@ -233,14 +235,10 @@ void DeleteRun(Connection& datWk, long long runId)
     t.commit();
 }
 
-QList<Row> ReadRun(Connection& datWk, long long runId)
+namespace {
+
+QList<Row> readRows(QSqlQuery q)
 {
-    QSqlQuery q = datWk.exec(
-        QStringLiteral(
-            "Select PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, ChNo, ChBank, "
-            "DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt from ActLedg where ActLedgId = ? "
-            "order by ActLedgId, RowNo"),
-        {runId}, kLedgerStep);
     QList<Row> rows;
     while (q.next()) {
         Row r;
@@ -262,9 +260,27 @@ QList<Row> ReadRun(Connection& datWk, long long runId)
         r.MdlId = q.value(15).toInt();
         r.DocPref = q.value(16);
         r.DocNoRpt = q.value(17);
+        r.RowNo = q.value(18).toLongLong();
         rows.append(r);
     }
     return rows;
+}
+
+const QString kRunColumns = QStringLiteral(
+    "Select PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, ChNo, ChBank, DrAmt, CrAmt, "
+    "BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt, RowNo from ActLedg where ActLedgId = ? ");
+
+}  // namespace
+
+QList<Row> ReadRun(Connection& datWk, long long runId)
+{
+    return readRows(datWk.exec(kRunColumns + QStringLiteral("order by ActLedgId, RowNo"), {runId}, kLedgerStep));
+}
+
+QList<Row> ReadRunPart(Connection& datWk, long long runId, long long afterRowNo, int count)
+{
+    return readRows(datWk.exec(kRunColumns + QStringLiteral("and RowNo > ? order by ActLedgId, RowNo limit ?"),
+                               {runId, afterRowNo, count}, kLedgerStep));
 }
 
 }  // namespace LedgerBook

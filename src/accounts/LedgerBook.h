@@ -35,8 +35,9 @@ struct Row {
     long long TrnId = 0;
     int DocId = 0;
     int MdlId = 0;
-    QVariant DocPref;   // null on a group's first inner row
-    QVariant DocNoRpt;  // likewise
+    QVariant DocPref;     // null on a group's first inner row
+    QVariant DocNoRpt;    // likewise
+    long long RowNo = 0;  // as read back
 };
 
 // Which book the rows are for. The bank book leaves the report's number
@@ -90,5 +91,9 @@ void DeleteRun(Connection& datWk, long long runId);
 
 // The rows of a run in the order written. Throws DbError.
 QList<Row> ReadRun(Connection& datWk, long long runId);
+// At most count rows of a run written after the row numbered afterRowNo, in
+// the order written, so that a screen shows the first rows at once. Throws
+// DbError.
+QList<Row> ReadRunPart(Connection& datWk, long long runId, long long afterRowNo, int count);
 
 }  // namespace LedgerBook

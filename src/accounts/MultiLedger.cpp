@@ -36,20 +36,24 @@ int heightOf(const Line& l)
     return h;
 }
 
-Line one(int x, const QString& text, int size = 10, bool bold = false) { return Line{{Piece{x, text, size, bold}}, size}; }
+Line one(int x, const QString& text, int size = 10, bool bold = false)
+{
+    return Line{{Piece{x, text, size, bold}}, size};
+}
 
 QString sided(double v)
 {
-    return v == 0 ? QString() : LibFun01::FormatAmount(std::abs(v)) + (v < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr"));
+    return v == 0 ? QString()
+                  : LibFun01::FormatAmount(std::abs(v)) + (v < 0 ? QStringLiteral("Cr") : QStringLiteral("Dr"));
 }
 
 }  // namespace
 
 QList<QPair<long long, QString>> Groups(Connection& mst, int newId)
 {
-    return pairs(mst.exec(
-        QStringLiteral("Select ActGrpId, ActGrpName from ActGrpMst where NewId = ? Order by ActGrpName"), {newId},
-        kStep));
+    return pairs(
+        mst.exec(QStringLiteral("Select ActGrpId, ActGrpName from ActGrpMst where NewId = ? Order by ActGrpName"),
+                 {newId}, kStep));
 }
 
 QList<QPair<long long, QString>> Accounts(Connection& mst, int newId, long long groupId)
@@ -73,12 +77,14 @@ long long FindGroup(Connection& mst, int newId, LedgerBook::Key key, const QStri
 
 QString GroupCode(Connection& mst, long long groupId)
 {
-    return mst.value(QStringLiteral("select ActGrpCode from ActGrpMst where ActGrpId = ?"), {groupId}, kStep).toString();
+    return mst.value(QStringLiteral("select ActGrpCode from ActGrpMst where ActGrpId = ?"), {groupId}, kStep)
+        .toString();
 }
 
 QString GroupName(Connection& mst, long long groupId)
 {
-    return mst.value(QStringLiteral("select ActGrpName from ActGrpMst where ActGrpId = ?"), {groupId}, kStep).toString();
+    return mst.value(QStringLiteral("select ActGrpName from ActGrpMst where ActGrpId = ?"), {groupId}, kStep)
+        .toString();
 }
 
 QSet<long long> UsedAccounts(const AppState& st)
@@ -131,10 +137,10 @@ void GraphicsJob::addLedger(const QList<LedgerBook::Row>& rows, const QString& a
     double grandDr = 0, grandCr = 0;
     for (int page = firstPage; page <= lastPage; ++page) {
         const QList<const LedgerBook::Row*> pageRows = pages.value(page);
-        const Line period = one(0, QStringLiteral("       From: ") + from.toString(QStringLiteral("dd/MM/yyyy")) +
-                                       QStringLiteral("  To: ") + to.toString(QStringLiteral("dd/MM/yyyy")) +
-                                       LibFun01::Spaces(80) + QStringLiteral("Page ") +
-                                       QString::number(std::max<qsizetype>(1, m_sheets.size())));
+        const Line period =
+            one(0, QStringLiteral("       From: ") + from.toString(QStringLiteral("dd/MM/yyyy")) +
+                       QStringLiteral("  To: ") + to.toString(QStringLiteral("dd/MM/yyyy")) + LibFun01::Spaces(80) +
+                       QStringLiteral("Page ") + QString::number(std::max<qsizetype>(1, m_sheets.size())));
         if (m_sheets.size() <= 1) {
             put(Line{});
             put(one(0, fit(120, m_st.gstrCompName, mdlTextPrint::kCentre), 12, true));
@@ -154,10 +160,11 @@ void GraphicsJob::addLedger(const QList<LedgerBook::Row>& rows, const QString& a
         }
         putChecked(one(0, rule));
         putChecked(one(0,
-                       QStringLiteral("    ") + fit(6, QStringLiteral("Date"), 0) + fit(6, QStringLiteral("DocNo "), 0) +
-                           fit(8, QStringLiteral("DocType "), 0) + fit(35, QStringLiteral("Particulars"), 0) +
-                           fit(18, QStringLiteral("InnerCol"), 1) + fit(18, QStringLiteral("Dr Amt"), 1) +
-                           fit(18, QStringLiteral("Cr Amt"), 1) + fit(18, QStringLiteral("Bal Amt"), 1),
+                       QStringLiteral("    ") + fit(6, QStringLiteral("Date"), 0) +
+                           fit(6, QStringLiteral("DocNo "), 0) + fit(8, QStringLiteral("DocType "), 0) +
+                           fit(35, QStringLiteral("Particulars"), 0) + fit(18, QStringLiteral("InnerCol"), 1) +
+                           fit(18, QStringLiteral("Dr Amt"), 1) + fit(18, QStringLiteral("Cr Amt"), 1) +
+                           fit(18, QStringLiteral("Bal Amt"), 1),
                        10, true));
         putChecked(one(0, rule));
         double dr = 0, cr = 0, drOpen = 0, crOpen = 0;

@@ -36,8 +36,8 @@ class GraphicsJob {
 public:
     GraphicsJob(const AppState& st, int sheetHeightTwips);
 
-    void addLedger(const QList<LedgerBook::Row>& rows, const QString& accountName, const QDate& from,
-                   const QDate& to, int firstPage);
+    void addLedger(const QList<LedgerBook::Row>& rows, const QString& accountName, const QDate& from, const QDate& to,
+                   int firstPage);
     const QList<TwipsSheet::Sheet>& sheets() const { return m_sheets; }
 
 private:

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -48,7 +49,8 @@ protected:
         header(13, 62, QStringLiteral("D"), 13, QDate(2026, 4, 25), 1, kCash, "2", 1000, QStringLiteral("Deposit"));
         line(25, 13, kBank, "1", 600);
         line(26, 13, kBank, "1", 400);
-        header(14, 67, QStringLiteral("B"), 14, QDate(2026, 4, 26), 1, kBank, "1", 7777, QString(), QStringLiteral("0"));
+        header(14, 67, QStringLiteral("B"), 14, QDate(2026, 4, 26), 1, kBank, "1", 7777, QString(),
+               QStringLiteral("0"));
         line(27, 14, kRama, "2", 7777);
     }
 
@@ -107,7 +109,8 @@ TEST_P(BankBookTest, BankBookOfTheYear)
                   "20/04|J12|JV| |RENT|0|Rent April|||0|500|5600|12|-",
                   // Named on two lines under the cash header: the balance moves by
                   // the bank's own 1000.00 debit, not by the header's credit.
-                  QStringLiteral("25/04|D13|") + FurModTemp::DocTypeCode(62) + QStringLiteral("| |(As per following detail)|0|Deposit|||1000|0|6600|13|-"),
+                  QStringLiteral("25/04|D13|") + FurModTemp::DocTypeCode(62) +
+                      QStringLiteral("| |(As per following detail)|0|Deposit|||1000|0|6600|13|-"),
                   "||| |Cash Account|600||||0|0|0|13|-",
                   "|||1|Cash Account|400||||0|0|0|13|-",
               }));
@@ -176,8 +179,7 @@ TEST_P(BankBookTest, WindowOffersBankAccountsAndShowsTheBookOnTheLedgerScreen)
     rec.clear();
     b->cmdOk_Click();
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg where ActLedgId = ?"), {b->lngActLedgId}),
-              1);
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg where ActLedgId = ?"), {b->lngActLedgId}), 1);
 
     // Closing deletes the run.
     b->close();
@@ -255,6 +257,37 @@ TEST_P(BankBookTest, WindowModeDrawsTheRowsAndTotalsAtTheirPositions)
                     }));
     // A second print starts its sums afresh.
     EXPECT_EQ(printed[1], printed[0]);
+}
+
+TEST_P(BankBookTest, LedgerScreenShowsALongRunsFirstRowsAtOnceAndTheRestAfter)
+{
+    QList<LedgerBook::Row> rows;
+    for (int i = 0; i < 1000; ++i) {
+        LedgerBook::Row r;
+        r.DocDate = yearStart();
+        r.DocIND = QStringLiteral(" ");
+        r.Particulars = QStringLiteral("line %1").arg(i);
+        r.DrAmt = 1.25;
+        r.BalAmt = 1.25 * (i + 1);
+        r.TrnId = i + 1;
+        rows.append(r);
+    }
+    const long long run = LedgerBook::WriteRun(datWk(), 0, rows);
+    frmLedger s(st());
+    s.Form_Load(run);
+    EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 400);
+    EXPECT_EQ(s.lvwLedger->topLevelItem(399)->text(frmLedger::ColParticulars), QStringLiteral("line 399"));
+    for (int spin = 0; spin < 100 && s.lvwLedger->topLevelItemCount() < 1002; ++spin)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(s.lvwLedger->topLevelItemCount(), 1002);
+    EXPECT_EQ(s.lvwLedger->topLevelItem(999)->text(frmLedger::ColBalance), QStringLiteral("1250.00Dr"));
+    EXPECT_EQ(s.lvwLedger->topLevelItem(1001)->text(frmLedger::ColDebit), QStringLiteral("1250"));
+    // A new load replaces a load still under way.
+    s.Form_Load(run);
+    s.Form_Load(run);
+    for (int spin = 0; spin < 100; ++spin)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 1002);
 }
 
 INSTANTIATE_BOTH_BACKENDS(BankBookTest);

@@ -101,8 +101,9 @@ TEST_P(MultiLedgerTest, TextModeSendsOneLedgerPerAccountInNameOrder)
             << accounts[i].second.toStdString();
     }
     // RAMA's copy is the ledger window's print of RAMA.
-    const qsizetype rama = std::find_if(accounts.begin(), accounts.end(), [](const auto& a) { return a.first == kRama; }) -
-                           accounts.begin();
+    const qsizetype rama =
+        std::find_if(accounts.begin(), accounts.end(), [](const auto& a) { return a.first == kRama; }) -
+        accounts.begin();
     EXPECT_EQ(sent.value(rama).mid(5), golden(QStringLiteral("accounts/Ledger.txt")));
 }
 
@@ -164,7 +165,8 @@ TEST_P(MultiLedgerTest, GraphicsFileRunsTheLedgerReportPerAccountOfTheGroup)
     w->optWinModeFile->click();
     w->cmdOk_Click();
     ReportRequest::setPresenter(previous);
-    EXPECT_EQ(presented, QStringList{"\\rptLedger.rpt|RptTitle = 'Ledger of MR GUPTA from 01-Apr-2026 to 31-Mar-2027'"});
+    EXPECT_EQ(presented,
+              QStringList{"\\rptLedger.rpt|RptTitle = 'Ledger of MR GUPTA from 01-Apr-2026 to 31-Mar-2027'"});
     // The last account's rows stay until the window closes.
     EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from ActLedg")).toLongLong(), 1);
     w->close();

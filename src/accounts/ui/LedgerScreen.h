@@ -30,8 +30,8 @@ public:
 protected:
     // The columns from trnIdColumn on hold the voucher id, kind and module;
     // the amount columns up to lastAmountColumn are right-aligned.
-    LedgerScreen(AppState& st, QWidget* parent, const QString& name, const QString& title,
-                 const QStringList& headings, const QList<int>& widthsInTwips, int lastAmountColumn, int trnIdColumn);
+    LedgerScreen(AppState& st, QWidget* parent, const QString& name, const QString& title, const QStringList& headings,
+                 const QList<int>& widthsInTwips, int lastAmountColumn, int trnIdColumn);
 
     QVBoxLayout* root() const { return m_root; }
     QHBoxLayout* buttons() const { return m_buttons; }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -46,11 +47,21 @@ void frmLedger::Form_Load(long long runId, const QString& heading, const QString
     if (!printTag.isEmpty())
         lvwLedger->setProperty("Tag", printTag);
     lvwLedger->clear();
+    m_runId = runId;
+    m_lastRowNo = 0;
+    m_periodDr = m_periodCr = m_grandDr = m_grandCr = 0;
+    loadSlice(++m_load);
+}
+
+void frmLedger::loadSlice(int load)
+{
+    constexpr int kSlice = 400;
+    if (load != m_load)
+        return;
     QList<LedgerBook::Row> rows;
     if (!ErrorBox::guardStep(QStringLiteral("(Displaying) "),
-                             [&] { rows = LedgerBook::ReadRun(*m_st.gcnDatWk, runId); }))
+                             [&] { rows = LedgerBook::ReadRunPart(*m_st.gcnDatWk, m_runId, m_lastRowNo, kSlice); }))
         return;
-    double periodDr = 0, periodCr = 0, grandDr = 0, grandCr = 0;
     for (const LedgerBook::Row& r : rows) {
         QTreeWidgetItem* item = addRow(r, true);
         item->setText(ColBalance, r.BalAmt == 0 ? QStringLiteral(" ")
@@ -59,11 +70,16 @@ void frmLedger::Form_Load(long long runId, const QString& heading, const QString
         if (r.BalAmt < 0)
             item->setForeground(ColBalance, Qt::red);
         if (r.DocIND.trimmed() != QLatin1String("0")) {
-            periodDr += r.DrAmt;
-            periodCr += r.CrAmt;
+            m_periodDr += r.DrAmt;
+            m_periodCr += r.CrAmt;
         }
-        grandDr += r.DrAmt;
-        grandCr += r.CrAmt;
+        m_grandDr += r.DrAmt;
+        m_grandCr += r.CrAmt;
+        m_lastRowNo = r.RowNo;
+    }
+    if (rows.size() == kSlice) {
+        QTimer::singleShot(0, this, [this, load] { loadSlice(load); });
+        return;
     }
     const auto totalLine = [&](const QString& label, double dr, double cr) {
         QTreeWidgetItem* item = addLine();
@@ -72,8 +88,8 @@ void frmLedger::Form_Load(long long runId, const QString& heading, const QString
         item->setText(ColCredit, LedgerBook::PlainAmount(cr));
         bold(item, {ColInner, ColDebit, ColCredit});
     };
-    totalLine(QStringLiteral("Period Total"), periodDr, periodCr);
-    totalLine(QStringLiteral("Grand Total"), grandDr, grandCr);
+    totalLine(QStringLiteral("Period Total"), m_periodDr, m_periodCr);
+    totalLine(QStringLiteral("Grand Total"), m_grandDr, m_grandCr);
 }
 
 void frmLedger::cmdPrint_Click()

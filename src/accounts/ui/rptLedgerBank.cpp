@@ -24,5 +24,6 @@ void rptLedgerBank::reportFile(int firstPage)
     QList<LedgerBook::Row> rows;
     if (!readRun(rows))
         return;
-    TwipsSheetPrint::Print(BankBook::WindowPrint(m_st, rows, {accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage));
+    TwipsSheetPrint::Print(
+        BankBook::WindowPrint(m_st, rows, {accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage));
 }
