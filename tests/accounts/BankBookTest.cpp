@@ -54,19 +54,14 @@ protected:
         line(27, 14, kRama, "2", 7777);
     }
 
+    // The rows as shownRows tells them, and "-" when the report number
+    // columns are empty.
     static QStringList shown(const QList<LedgerBook::Row>& rows)
     {
-        QStringList out;
-        for (const LedgerBook::Row& r : rows)
-            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13|%14")
-                       .arg(r.DocDate.toString(QStringLiteral("dd/MM")), r.DocNo, r.DocType, r.DocIND, r.Particulars)
-                       .arg(r.InnerCol)
-                       .arg(r.Narration, r.ChNo, r.ChBank)
-                       .arg(r.DrAmt)
-                       .arg(r.CrAmt)
-                       .arg(r.BalAmt)
-                       .arg(r.TrnId)
-                       .arg(r.DocPref.isNull() && r.DocNoRpt.isNull() ? QStringLiteral("-") : QStringLiteral("set"));
+        QStringList out = shownRows(rows);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            out[i] +=
+                rows[i].DocPref.isNull() && rows[i].DocNoRpt.isNull() ? QStringLiteral("|-") : QStringLiteral("|set");
         return out;
     }
 
