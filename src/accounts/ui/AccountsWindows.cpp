@@ -9,6 +9,8 @@
 #include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptLedger.h"
 #include "accounts/ui/RptLedgerCash.h"
+#include "accounts/ui/RptLedgerMulti.h"
+#include "accounts/ui/rptLedgerBank.h"
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptPNL.h"
 #include "accounts/ui/frmLedger.h"
@@ -34,6 +36,8 @@ void registerAll()
     WindowRegistry::add<frmLedger>(QStringLiteral("frmLedger"));
     WindowRegistry::add<RptLedgerCash>(QStringLiteral("RptLedgerCash"));
     WindowRegistry::add<frmLedgerCash>(QStringLiteral("frmLedgerCash"));
+    WindowRegistry::add<rptLedgerBank>(QStringLiteral("rptLedgerBank"));
+    WindowRegistry::add<RptLedgerMulti>(QStringLiteral("RptLedgerMulti"));
     WindowRegistry::add<rptBWOST>(QStringLiteral("rptBWOST"));
     WindowRegistry::add<rptBWOSTGrp>(QStringLiteral("rptBWOSTGrp"));
     WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));
