@@ -35,7 +35,7 @@ struct Ask {
     long long headerAct = 0;    // 0: every cash and bank account
     bool lineSelected = false;  // a line account chosen (its id may be 0)
     long long lineAct = 0;
-    int depositList = 0;        // receipts: the cheque deposit list 1 to 3, 0 for none
+    int depositList = 0;  // receipts: the cheque deposit list 1 to 3, 0 for none
     int newId = 0;
     int oldId = 0;
     QString sttsId = QStringLiteral("1");

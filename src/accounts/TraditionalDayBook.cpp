@@ -48,8 +48,8 @@ QList<Row> Rows(AppState& st, const QDate& date, const Progress& progress)
 
     Connection& yr = *st.gcnYear;
     const QVariantList params{st.gintNewId, st.gintOldId, st.gstrSttsId, yr.bindable(date)};
-    const QString where = QStringLiteral(
-        " where File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and File1.DocDate = ?");
+    const QString where =
+        QStringLiteral(" where File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and File1.DocDate = ?");
     struct Posting {
         long long actId;
         QString effect;
@@ -70,10 +70,10 @@ QList<Row> Rows(AppState& st, const QDate& date, const Progress& progress)
         QStringLiteral("Select File1.ActId, File1.ActEffect, File1.DocAmt, File1.DocPref, File1.DocNo, File1.DocId "
                        "from File1") +
         where + QStringLiteral(" order by File1.DocPref, File1.DocNo, File1.File1Id"));
-    const QList<Posting> lines = read(
-        QStringLiteral("Select File2.ActId, File2.ActEffect, File2.Amt, File1.DocPref, File1.DocNo, File1.DocId "
-                       "from File2 join File1 on File2.File1Id = File1.File1Id") +
-        where + QStringLiteral(" order by File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id"));
+    const QList<Posting> lines =
+        read(QStringLiteral("Select File2.ActId, File2.ActEffect, File2.Amt, File1.DocPref, File1.DocNo, File1.DocId "
+                            "from File2 join File1 on File2.File1Id = File1.File1Id") +
+             where + QStringLiteral(" order by File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id"));
 
     QList<Row> stage2, stage3;
     auto take = [&](const QList<Posting>& postings, QList<Row>& rows, int stage) {

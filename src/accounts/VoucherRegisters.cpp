@@ -16,17 +16,34 @@ const QString kStep = QStringLiteral("Register");
 const QList<Member>& members()
 {
     static const QList<Member> all{
-        {Kind::Journal, QStringLiteral("frmJVRegRpt"), QStringLiteral("J V  Register "),
-         {QStringLiteral("64"), QStringLiteral("69")}, QStringLiteral("RptJVReg"), QStringLiteral("J  V  Register  "),
+        {Kind::Journal,
+         QStringLiteral("frmJVRegRpt"),
+         QStringLiteral("J V  Register "),
+         {QStringLiteral("64"), QStringLiteral("69")},
+         QStringLiteral("RptJVReg"),
+         QStringLiteral("J  V  Register  "),
          QStringLiteral("(Info Temp) ")},
-        {Kind::DebitNote, QStringLiteral("frmDebitNoteRegRpt"), QStringLiteral("Debit Note Register "),
-         {QStringLiteral("65"), QStringLiteral("70")}, QStringLiteral("RptDebitNoteReg"),
-         QStringLiteral("Debit Note Register  "), QStringLiteral("(InfoTemp) ")},
-        {Kind::CreditNote, QStringLiteral("frmCreditNoteRegRpt"), QStringLiteral("Credit Note Register "),
-         {QStringLiteral("66"), QStringLiteral("71")}, QStringLiteral("RptCreditNoteReg"),
-         QStringLiteral("Credit Note Register  "), QStringLiteral("(Info Temp) ")},
-        {Kind::DayBook, QStringLiteral("frmDayBookRpt"), QStringLiteral("Day Book"), {}, QStringLiteral("RptDayBook"),
-         QStringLiteral("Day Book  "), QStringLiteral("(Into Temp) ")},
+        {Kind::DebitNote,
+         QStringLiteral("frmDebitNoteRegRpt"),
+         QStringLiteral("Debit Note Register "),
+         {QStringLiteral("65"), QStringLiteral("70")},
+         QStringLiteral("RptDebitNoteReg"),
+         QStringLiteral("Debit Note Register  "),
+         QStringLiteral("(InfoTemp) ")},
+        {Kind::CreditNote,
+         QStringLiteral("frmCreditNoteRegRpt"),
+         QStringLiteral("Credit Note Register "),
+         {QStringLiteral("66"), QStringLiteral("71")},
+         QStringLiteral("RptCreditNoteReg"),
+         QStringLiteral("Credit Note Register  "),
+         QStringLiteral("(Info Temp) ")},
+        {Kind::DayBook,
+         QStringLiteral("frmDayBookRpt"),
+         QStringLiteral("Day Book"),
+         {},
+         QStringLiteral("RptDayBook"),
+         QStringLiteral("Day Book  "),
+         QStringLiteral("(Into Temp) ")},
     };
     return all;
 }
@@ -165,11 +182,10 @@ long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& row
     QList<QVariantList> values;
     values.reserve(rows.size());
     for (const Row& r : rows)
-        values.append({r.SrNo > 0 ? QVariant(r.SrNo) : QVariant(), r.File1Id,
-                       r.DocId > 0 ? QVariant(r.DocId) : QVariant(),
-                       r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant(),
-                       r.DocNo.isEmpty() ? QVariant() : QVariant(r.DocNo), r.Particuler, r.DocRmk, r.DrAmt, r.CrAmt,
-                       r.OpAmt});
+        values.append(
+            {r.SrNo > 0 ? QVariant(r.SrNo) : QVariant(), r.File1Id, r.DocId > 0 ? QVariant(r.DocId) : QVariant(),
+             r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant(), r.DocNo.isEmpty() ? QVariant() : QVariant(r.DocNo),
+             r.Particuler, r.DocRmk, r.DrAmt, r.CrAmt, r.OpAmt});
     return StockReportRun::Replace(datWk, RunTable(), lastRunId, values);
 }
 

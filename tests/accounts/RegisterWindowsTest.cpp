@@ -8,12 +8,15 @@
 #include "accounts/ui/VoucherRegisterWindow.h"
 #include "accounts/ui/rptDayBook.h"
 #include "core/ui/DateField.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/ui/ReportPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -38,7 +41,8 @@ protected:
     // The report file as the window names it: the server back end runs the "SQL" twin.
     QString rpt(const char* base) const
     {
-        return QStringLiteral("\\") + QLatin1String(base) + (server() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt"));
+        return QStringLiteral("\\") + QLatin1String(base) +
+               (server() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt"));
     }
     int runRows(const QString& table) { return datWk().value(QStringLiteral("Select count(*) from ") + table).toInt(); }
 };
@@ -61,6 +65,47 @@ TEST_P(RegisterWindowsTest, JournalRegisterToAFile)
     EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 4);
     w.close();
     EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 0);
+}
+
+TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
+{
+    std::shared_ptr<const ReportDocument> shown;
+    ReportWindowOptions options;
+    const ReportRequest::Presenter old =
+        ReportRequest::setPresenter([&](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
+            shown = std::move(doc);
+            options = r.windowOptions();
+        });
+    frmJVRegRpt w(st());
+    w.dtpfrom->setDate(yearStart());
+    w.dtpto->setDate(QDate(2026, 4, 30));
+    w.cmdOk_Click();
+    ReportRequest::setPresenter(old);
+    ASSERT_TRUE(shown);
+
+    WindowRegistry::clear();
+    long long opened = -1;
+    WindowRegistry::add(QStringLiteral("frmJVWP"), [&opened](AppState& a, const OpenRequest&) -> QWidget* {
+        opened = a.glngOpenSpId;
+        return new QWidget;
+    });
+    ReportPreview preview(shown, options);
+    preview.show();
+    preview.setZoom(1.0);
+    const QList<ReportLine>& lines = shown->pages.at(0).lines;
+    const double s = preview.picPage->logicalDpiX() / 72.0;
+    auto pointOf = [&](ReportLine::Kind kind) {
+        for (const ReportLine& l : lines)
+            if (l.kind == kind)
+                return QPoint(20, int((shown->margin + l.y + l.height / 2) * s));
+        return QPoint();
+    };
+    // The heading opens nothing; a line of J2 opens the journal J2.
+    QTest::mouseDClick(preview.picPage, Qt::LeftButton, {}, pointOf(ReportLine::Kind::ColumnHeader));
+    EXPECT_EQ(opened, -1);
+    QTest::mouseDClick(preview.picPage, Qt::LeftButton, {}, pointOf(ReportLine::Kind::Detail));
+    EXPECT_EQ(opened, 2);
+    WindowRegistry::clear();
 }
 
 TEST_P(RegisterWindowsTest, RegisterChecksAndMessages)

@@ -43,7 +43,9 @@ protected:
 
     int rowsOf(const QString& table, const QString& column, long long runId)
     {
-        return datWk().value(QStringLiteral("Select count(*) from %1 where %2 = ?").arg(table, column), {runId}).toInt();
+        return datWk()
+            .value(QStringLiteral("Select count(*) from %1 where %2 = ?").arg(table, column), {runId})
+            .toInt();
     }
 };
 
@@ -107,8 +109,9 @@ TEST_P(VoucherRegistersTest, DayBookPrefixFilterIgnoresCaseAndOuterBlanks)
     const QString typed = QStringLiteral("P ");
     const VoucherRegisters::Run run = fill(Kind::DayBook, busyDay(), busyDay(), 0, &typed);
     // The header's number loses the prefix's blanks; its line keeps them.
-    EXPECT_EQ(shown(VoucherRegisters::ReadRun(datWk(), run.runId)),
-              (QStringList{"1|12|68|10/05|p12|RENT|May rent|120|0|0", "1|12|68|10/05| p 12|Cash Account|May rent|0|120|0"}));
+    EXPECT_EQ(
+        shown(VoucherRegisters::ReadRun(datWk(), run.runId)),
+        (QStringList{"1|12|68|10/05|p12|RENT|May rent|120|0|0", "1|12|68|10/05| p 12|Cash Account|May rent|0|120|0"}));
     // An empty prefix takes only the vouchers without one.
     const QString none;
     EXPECT_EQ(fill(Kind::DayBook, busyDay(), busyDay(), run.runId, &none).runId, 0);

@@ -67,11 +67,11 @@ CashRegisterWindow::CashRegisterWindow(AppState& st, QWidget* parent, Kind kind)
                                     m.headerAll ? QStringLiteral("Cash / Bank Account") : QStringLiteral("Account "));
     auto* headerRows = new QVBoxLayout(header);
     if (m.headerAll) {
-        optall = named<QRadioButton>(header, incomeOrExpense ? QStringLiteral("OptAll") : QStringLiteral("optall"),
-                                     kAll);
-        optselected = named<QRadioButton>(
-            header, incomeOrExpense ? QStringLiteral("OptSelected") : QStringLiteral("optselected"),
-            QStringLiteral("Selected"));
+        optall =
+            named<QRadioButton>(header, incomeOrExpense ? QStringLiteral("OptAll") : QStringLiteral("optall"), kAll);
+        optselected =
+            named<QRadioButton>(header, incomeOrExpense ? QStringLiteral("OptSelected") : QStringLiteral("optselected"),
+                                QStringLiteral("Selected"));
         auto* opts = new QHBoxLayout;
         opts->addWidget(optall);
         opts->addWidget(optselected);
@@ -89,8 +89,8 @@ CashRegisterWindow::CashRegisterWindow(AppState& st, QWidget* parent, Kind kind)
         const QString p = kind == Kind::Receipt ? QStringLiteral("dr") : QStringLiteral("cr");
         auto* line = named<QGroupBox>(this, QStringLiteral("fraLine"), m.lineFrame);
         optlineall = named<QRadioButton>(line, QStringLiteral("opt") + p + QStringLiteral("all"), kAll);
-        optlineselected =
-            named<QRadioButton>(line, QStringLiteral("opt") + p + QStringLiteral("selected"), QStringLiteral("Selected"));
+        optlineselected = named<QRadioButton>(line, QStringLiteral("opt") + p + QStringLiteral("selected"),
+                                              QStringLiteral("Selected"));
         txtlineaccount = named<QLineEdit>(line, QStringLiteral("txt") + p + QStringLiteral("account"));
         cbolineaccount = WindowBuild::listField(line, QStringLiteral("cbo") + p + QStringLiteral("account"), true);
         auto* rows = new QVBoxLayout(line);
@@ -302,8 +302,6 @@ void CashRegisterWindow::cmdOk_Click()
 frmRcptRegRpt::frmRcptRegRpt(AppState& st, QWidget* parent) : CashRegisterWindow(st, parent, Kind::Receipt) {}
 frmPayRegRpt::frmPayRegRpt(AppState& st, QWidget* parent) : CashRegisterWindow(st, parent, Kind::Payment) {}
 frmCshDepRegRpt::frmCshDepRegRpt(AppState& st, QWidget* parent) : CashRegisterWindow(st, parent, Kind::Deposit) {}
-frmCshWthRegRpt::frmCshWthRegRpt(AppState& st, QWidget* parent) : CashRegisterWindow(st, parent, Kind::Withdrawal)
-{
-}
+frmCshWthRegRpt::frmCshWthRegRpt(AppState& st, QWidget* parent) : CashRegisterWindow(st, parent, Kind::Withdrawal) {}
 frmIncoRpt::frmIncoRpt(AppState& st, QWidget* parent) : CashRegisterWindow(st, parent, Kind::Income) {}
 frmExpeRpt::frmExpeRpt(AppState& st, QWidget* parent) : CashRegisterWindow(st, parent, Kind::Expense) {}

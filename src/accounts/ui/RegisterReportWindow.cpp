@@ -3,6 +3,8 @@
 #include "accounts/LedgerText.h"
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
+#include "core/ui/LibProc02Ui.h"
+#include "printing/ui/ReportPreview.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,8 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
 {
     setObjectName(name);
     setWindowTitle(title);
+    if (!ReportRequest::hasPresenter())
+        ReportPreview::install();
     auto* outer = new QVBoxLayout(this);
     auto* dates = new QFormLayout;
     dtpfrom = WindowBuild::dateField(this, captions.fromName);
@@ -85,6 +89,9 @@ bool RegisterReportWindow::prepareRequest()
     Cr.reset();
     Cr.SetReportWindow();
     Cr.setWindowState(ReportRequest::Maximised);
+    // A line of the preview opens its voucher or document, as the ledger's do.
+    AppState& st = m_st;
+    Cr.setDrill([&st](const QVariant& file1Id) { LibProc02::ShowDoc(st, file1Id.toLongLong(), *st.gcnYear); });
     if (optPrinter->isChecked()) {
         Cr.setDestination(ReportRequest::Destination::Printer);
     } else if (optFile->isChecked()) {

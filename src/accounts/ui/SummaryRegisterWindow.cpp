@@ -21,9 +21,9 @@ void information(const QString& text)
 }  // namespace
 
 SummaryRegisterWindow::SummaryRegisterWindow(AppState& st, QWidget* parent, Summary which)
-    : RegisterReportWindow(st, parent, income(which) ? QStringLiteral("frmIncoSummRpt") : QStringLiteral("frmExpeSummRpt"),
-                           income(which) ? QStringLiteral("Income Summary  ") : QStringLiteral("Expences Summary  "),
-                           {}),
+    : RegisterReportWindow(
+          st, parent, income(which) ? QStringLiteral("frmIncoSummRpt") : QStringLiteral("frmExpeSummRpt"),
+          income(which) ? QStringLiteral("Income Summary  ") : QStringLiteral("Expences Summary  "), {}),
       m_which(which)
 {
     dtpfrom->setDate(QDate::currentDate());

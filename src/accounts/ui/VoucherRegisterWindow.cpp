@@ -65,7 +65,8 @@ bool VoucherRegisterWindow::InfoTemp()
     ask.byPrefix = ChkPref && ChkPref->isChecked();
     ask.prefix = TxtPref ? TxtPref->text() : QString();
     VoucherRegisters::Run run;
-    if (!ErrorBox::guardStep(m.fillLabel, [&] { run = VoucherRegisters::Fill(m_st, ask, rowsWritten ? lngTempId : 0); }))
+    if (!ErrorBox::guardStep(m.fillLabel,
+                             [&] { run = VoucherRegisters::Fill(m_st, ask, rowsWritten ? lngTempId : 0); }))
         return false;
     rowsWritten = run.runId > 0;
     if (rowsWritten)
@@ -101,8 +102,7 @@ void VoucherRegisterWindow::cmdOk_Click()
 
 void VoucherRegisterWindow::deleteRun(const QString& label)
 {
-    if (rowsWritten &&
-        ErrorBox::guardStep(label, [&] { VoucherRegisters::DeleteRun(*m_st.gcnDatWk, lngTempId); }))
+    if (rowsWritten && ErrorBox::guardStep(label, [&] { VoucherRegisters::DeleteRun(*m_st.gcnDatWk, lngTempId); }))
         rowsWritten = false;
 }
 

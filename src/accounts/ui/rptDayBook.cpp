@@ -83,13 +83,14 @@ void rptDayBook::cmdOk_Click()
     if (!prepareRequest())
         return;
     Cr.setSelectionFormula(QStringLiteral("{DayBook.DBId} = ") + QString::number(lngDBId));
-    const QList<QPair<const char*, QString>> values{{"CompName= '", m_st.gstrCompName},
-                                                    {"CompAdd1= '", m_st.gstrCompAdd1},
-                                                    {"CompAdd2= '", m_st.gstrCompAdd2},
-                                                    {"CompCity= '", m_st.gstrCompCity},
-                                                    {"CompPin= '", m_st.gstrCompPin},
-                                                    {"CompPhone1= '", m_st.gstrCompPhone},
-                                                    {"DateRange = '", dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))}};
+    const QList<QPair<const char*, QString>> values{
+        {"CompName= '", m_st.gstrCompName},
+        {"CompAdd1= '", m_st.gstrCompAdd1},
+        {"CompAdd2= '", m_st.gstrCompAdd2},
+        {"CompCity= '", m_st.gstrCompCity},
+        {"CompPin= '", m_st.gstrCompPin},
+        {"CompPhone1= '", m_st.gstrCompPhone},
+        {"DateRange = '", dtpDate->date().toString(QStringLiteral("dd-MM-yyyy"))}};
     for (int i = 0; i < values.size(); ++i)
         Cr.setFormula(i + 1, QString::fromLatin1(values[i].first) + values[i].second + QLatin1Char('\''));
     runReport(serverBackEnd() ? QStringLiteral("RptDayBook2SQL.rpt") : QStringLiteral("RptDayBook2.rpt"),
@@ -98,9 +99,8 @@ void rptDayBook::cmdOk_Click()
 
 void rptDayBook::closeEvent(QCloseEvent* e)
 {
-    if (lngDBId > 0 &&
-        ErrorBox::guardStep(QStringLiteral("(Unloading) "),
-                            [&] { TraditionalDayBook::DeleteRun(*m_st.gcnDatWk, lngDBId); }))
+    if (lngDBId > 0 && ErrorBox::guardStep(QStringLiteral("(Unloading) "),
+                                           [&] { TraditionalDayBook::DeleteRun(*m_st.gcnDatWk, lngDBId); }))
         lngDBId = 0;
     RegisterReportWindow::closeEvent(e);
 }
