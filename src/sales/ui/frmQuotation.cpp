@@ -579,7 +579,7 @@ void frmQuotation::openList(QComboBox* list, QTableView* grid, int key, const QS
     // Every list drops down as it opens.
     if (list->isVisible() && list->count() > 0) {
         list->setProperty("navigated", false);
-        list->showPopup();
+        ListDropDown::drop(list);
     }
 }
 
