@@ -25,16 +25,36 @@ int ReportUnit(int unitChoice, int second, int third)
 
 double OpStkRate(const AppState& st, long long prdId, int unitId)
 {
-    QSqlQuery q = StockSql::year(st).exec(
-        QStringLiteral("SELECT Rate, BasRate, UnitId FROM OpStk WHERE DocId IN (84, 85, 98, 99) AND NewId = ? AND "
-                       "OldId = ? AND PrdId = ? ORDER BY OpStkId LIMIT 1"),
-        {st.gintNewId, st.gintOldId, prdId}, QStringLiteral("GetOpStkRate"));
-    if (!q.next())
-        return 0;
-    if (unitId == 0)
-        return StockSql::num(q.value(1));
-    StockQuery::Converter conv(&StockSql::masters(st), st.gintNewId, prdId);
-    return LibStk01::ConvertRate(conv, q.value(2).toInt(), unitId, 1, StockSql::num(q.value(0)), 0);
+    return OpStkRates(st, prdId, {{prdId, unitId}},
+                      [&](long long id) { return StockQuery::Converter(&StockSql::masters(st), st.gintNewId, id); })
+        .value(prdId);
+}
+
+QHash<long long, double> OpStkRates(const AppState& st, long long prdId, const QHash<long long, int>& units,
+                                    const std::function<StockQuery::Converter(long long)>& converterOf)
+{
+    Where w;
+    w.conds << QStringLiteral("DocId IN (84, 85, 98, 99)");
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
+    w.addIfPositive(QStringLiteral("PrdId"), prdId);
+    QSqlQuery q = StockSql::year(st).exec(QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId FROM OpStk") + w.sql() +
+                                              QStringLiteral(" ORDER BY PrdId, OpStkId"),
+                                          w.params, QStringLiteral("GetOpStkRate"));
+    QHash<long long, double> out;
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        if (out.contains(id))
+            continue;
+        const int u = units.value(id);
+        if (u == 0) {
+            out.insert(id, StockSql::num(q.value(2)));
+            continue;
+        }
+        StockQuery::Converter conv = converterOf(id);
+        out.insert(id, LibStk01::ConvertRate(conv, q.value(3).toInt(), u, 1, StockSql::num(q.value(1)), 0));
+    }
+    return out;
 }
 
 Ledger Build(const AppState& st, const Choice& c)
@@ -71,83 +91,117 @@ Ledger Build(const AppState& st, const Choice& c)
     w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
     QSqlQuery q = StockSql::year(st).exec(
-        QStringLiteral("SELECT SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, SF2.Rate, "
-                       "SF2.UnitId, SF2.BasQty, SF2.BasRate FROM SF1 INNER JOIN SF2 ON SF2.SF1Id = SF1.SF1Id") +
+        QStringLiteral(
+            "SELECT SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, SF2.Rate, "
+            "SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id = SF1.SF1Id") +
             w.sql() + QStringLiteral(" ORDER BY SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
         w.params, kStep);
-    struct Raw {
-        QDate date;
-        QString docNo;
-        long long partyId;
-        double qty;
-        int docId;
-        double rate;
-        int unitId;
-        double basQty;
-        double basRate;
-    };
-    QList<Raw> raw;
+    QList<Movement> moves;
     QSet<long long> parties;
     while (q.next()) {
-        raw.append({toDate(q.value(0)), SqlText::text(q.value(1)) + QLatin1Char(' ') + SqlText::text(q.value(2)),
-                    q.value(3).toLongLong(), StockSql::num(q.value(4)), q.value(5).toInt(), StockSql::num(q.value(6)),
-                    q.value(7).toInt(), StockSql::num(q.value(8)), StockSql::num(q.value(9))});
-        if (raw.constLast().partyId > 0)
-            parties.insert(raw.constLast().partyId);
+        Movement m;
+        m.prdId = c.prdId;
+        m.docDate = toDate(q.value(0));
+        m.docNo = SqlText::text(q.value(1)) + QLatin1Char(' ') + SqlText::text(q.value(2));
+        m.partyId = q.value(3).toLongLong();
+        m.qty = StockSql::num(q.value(4));
+        m.docId = q.value(5).toInt();
+        m.rate = StockSql::num(q.value(6));
+        m.unitId = q.value(7).toInt();
+        m.basQty = StockSql::num(q.value(8));
+        m.basRate = StockSql::num(q.value(9));
+        m.trnId = q.value(10).toLongLong();
+        moves.append(m);
+        if (m.partyId > 0)
+            parties.insert(m.partyId);
     }
+    const QHash<long long, QString> names = AccountNames(st, parties, kStep);
 
-    QHash<long long, QString> names;
-    if (!parties.isEmpty()) {
-        Where pw;
-        pw.addIn(QStringLiteral("ActId"), QList<long long>(parties.begin(), parties.end()));
-        QSqlQuery a = mst.exec(QStringLiteral("SELECT ActId, ActName FROM ActMst") + pw.sql(), pw.params, kStep);
-        while (a.next())
-            names.insert(a.value(0).toLongLong(), SqlText::text(a.value(1)));
-    }
-
-    if (led.opQty != 0) {
-        Line open;
-        open.docDate = c.frDate;
-        open.docType = QStringLiteral("OPST");
-        open.partyName = QStringLiteral("Opening Stock");
-        open.opQty = led.opQty;
-        open.clStk = led.opQty;
-        open.rctQty = 0.0;
-        open.isuQty = 0.0;
-        open.rate = OpStkRate(st, c.prdId, u);
-        led.lines.append(open);
-    }
-
-    const QList<int> inward = StockSql::parseIds(st.gstrStkInDocIds);
-    const QList<int> outward = StockSql::parseIds(st.gstrStkOutDocIds);
+    if (led.opQty != 0)
+        led.lines.append(OpeningLine(c.frDate, led.opQty, OpStkRate(st, c.prdId, u), QStringLiteral("Opening Stock")));
     StockQuery::Converter conv(&mst, st.gintNewId, c.prdId);
-    double bal = led.opQty;
-    for (const Raw& r : raw) {
+    led.lines += Running(moves, led.opQty, u, Directions::of(st), conv, [&](const Movement& m, const QString& docType) {
+        return PartyOf(docType, names.value(m.partyId));
+    });
+    return led;
+}
+
+Directions Directions::of(const AppState& st)
+{
+    const QList<int> in = StockSql::parseIds(st.gstrStkInDocIds);
+    const QList<int> out = StockSql::parseIds(st.gstrStkOutDocIds);
+    return {QSet<int>(in.begin(), in.end()), QSet<int>(out.begin(), out.end())};
+}
+
+QString PartyOf(const QString& docType, const QString& name)
+{
+    const QString code = docType.trimmed().toUpper();
+    return code == QLatin1String("EXSTK")   ? QStringLiteral("Excess of Stock")
+           : code == QLatin1String("SHSTK") ? QStringLiteral("Shortage of Stock")
+                                            : name;
+}
+
+Line OpeningLine(const QDate& frDate, double opQty, double rate, const QString& party)
+{
+    Line open;
+    open.docDate = frDate;
+    open.docType = QStringLiteral("OPST");
+    open.partyName = party;
+    open.opQty = opQty;
+    open.clStk = opQty;
+    open.rctQty = 0.0;
+    open.isuQty = 0.0;
+    open.rate = rate;
+    return open;
+}
+
+QList<Line> Running(const QList<Movement>& moves, double opQty, int unitId, const Directions& dir,
+                    StockQuery::Converter& conv,
+                    const std::function<QString(const Movement&, const QString& docType)>& party)
+{
+    QList<Line> lines;
+    lines.reserve(moves.size());
+    double bal = opQty;
+    for (const Movement& m : moves) {
         Line l;
-        l.docDate = r.date;
-        l.docNo = r.docNo;
-        l.docType = FurModTemp::GetDocType(r.docId);
-        const QString code = l.docType.trimmed().toUpper();
-        l.partyName = code == QLatin1String("EXSTK")   ? QStringLiteral("Excess of Stock")
-                      : code == QLatin1String("SHSTK") ? QStringLiteral("Shortage of Stock")
-                                                       : names.value(r.partyId);
-        l.opQty = led.opQty;
-        const double qty = u == 0 ? r.basQty : conv.convert(r.unitId, u, r.qty);
-        if (inward.contains(r.docId)) {
+        l.docDate = m.docDate;
+        l.docNo = m.docNo;
+        l.docType = FurModTemp::GetDocType(m.docId);
+        l.partyName = party(m, l.docType);
+        l.opQty = opQty;
+        l.docId = m.docId;
+        l.trnId = m.trnId;
+        l.docUnitId = m.unitId;
+        const double qty = unitId == 0 ? m.basQty : conv.convert(m.unitId, unitId, m.qty);
+        if (dir.inward.contains(m.docId)) {
             bal += qty;
             l.clStk = bal;
             l.rctQty = qty;
             l.isuQty = 0.0;
-        } else if (outward.contains(r.docId)) {
+        } else if (dir.outward.contains(m.docId)) {
             bal -= qty;
             l.clStk = bal;
             l.rctQty = 0.0;
             l.isuQty = qty;
         }
-        l.rate = u == 0 ? r.basRate : LibStk01::ConvertRate(conv, r.unitId, u, 1, r.rate, 0);
-        led.lines.append(l);
+        l.rate = unitId == 0 ? m.basRate : LibStk01::ConvertRate(conv, m.unitId, unitId, 1, m.rate, 0);
+        lines.append(l);
     }
-    return led;
+    return lines;
+}
+
+QHash<long long, QString> AccountNames(const AppState& st, const QSet<long long>& actIds, const QString& step)
+{
+    QHash<long long, QString> names;
+    if (actIds.isEmpty())
+        return names;
+    Where pw;
+    pw.addIn(QStringLiteral("ActId"), QList<long long>(actIds.begin(), actIds.end()));
+    QSqlQuery a =
+        StockSql::masters(st).exec(QStringLiteral("SELECT ActId, ActName FROM ActMst") + pw.sql(), pw.params, step);
+    while (a.next())
+        names.insert(a.value(0).toLongLong(), SqlText::text(a.value(1)));
+    return names;
 }
 
 const StockReportRun::Table& Table()
@@ -175,6 +229,32 @@ QList<QVariantList> Rows(const Ledger& ledger)
         rows.append({ledger.prdId, SqlText::notNull(ledger.prdName), l.docDate, SqlText::notNull(l.docNo),
                      l.docType.left(5), SqlText::notNull(l.partyName), l.opQty, quantity(l.clStk), quantity(l.rctQty),
                      quantity(l.isuQty), l.rate});
+    return rows;
+}
+
+const StockReportRun::Table& GroupedTable()
+{
+    static const StockReportRun::Table t{
+        QStringLiteral("StkLdgr"), QStringLiteral("SLId"), QStringLiteral("TempId"),
+        Table().columns + QStringList{QStringLiteral("PrdSubGrp"), QStringLiteral("PrdMnGrp"), QStringLiteral("TrnId"),
+                                      QStringLiteral("DocId"), QStringLiteral("MdlId"), QStringLiteral("DocUnitId"),
+                                      QStringLiteral("Unit")}};
+    return t;
+}
+
+QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers)
+{
+    QList<QVariantList> rows;
+    for (const Ledger& led : ledgers) {
+        Ledger upper = led;
+        upper.prdName = led.prdName.trimmed().toUpper();
+        const QList<QVariantList> plain = Rows(upper);
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            const Line& l = led.lines.at(i);
+            rows.append(plain.at(i) + QVariantList{led.subGroup.left(100), led.mainGroup.left(100), l.trnId, l.docId, 0,
+                                                   l.docUnitId, led.unitName.left(10)});
+        }
+    }
     return rows;
 }
 

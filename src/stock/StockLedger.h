@@ -6,9 +6,13 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "stock/StockQuery.h"
 #include "stock/StockReportRun.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -39,13 +43,59 @@ struct Line {
     QVariant rctQty;
     QVariant isuQty;
     double rate = 0;
+    long long trnId = -1;  // the journal header SF1Id; -1 on the opening line
+    int docId = 0;         // on the opening line the first opening-stock row's kind
+    int docUnitId = 0;     // the line's unit; on the opening line that row's unit
 };
+
+// A journal or document line of a ledger, as read.
+struct Movement {
+    long long prdId = 0;
+    QDate docDate;
+    QString docNo;
+    long long partyId = 0;
+    int docId = 0;
+    long long trnId = 0;
+    int unitId = 0;
+    double qty = 0;     // in the line's unit
+    double basQty = 0;  // in the base unit
+    double rate = 0;    // per unit of the line
+    double basRate = 0;
+};
+
+// The inward and outward document kinds of the application state.
+struct Directions {
+    QSet<int> inward;
+    QSet<int> outward;
+    static Directions of(const AppState& st);
+};
+
+// A line's party: "Excess of Stock" and "Shortage of Stock" for those kinds
+// of document, else the name.
+QString PartyOf(const QString& docType, const QString& name);
+
+// The opening line of a ledger on its from date.
+Line OpeningLine(const QDate& frDate, double opQty, double rate, const QString& party);
+
+// One product's movements after its opening balance, in the unit (0: the
+// base quantities and rates as read; else each line converted): receipts of
+// the inward kinds, issues of the outward kinds, the running balance; a line
+// of any other kind moves nothing. party names each line from its type code.
+QList<Line> Running(const QList<Movement>& moves, double opQty, int unitId, const Directions& dir,
+                    StockQuery::Converter& conv,
+                    const std::function<QString(const Movement&, const QString& docType)>& party);
+
+// ActName of the accounts, in one query. Throws DbError.
+QHash<long long, QString> AccountNames(const AppState& st, const QSet<long long>& actIds, const QString& step);
 
 struct Ledger {
     long long prdId = 0;
     QString prdName;
     int unitId = 0;
     double opQty = 0;
+    QString subGroup;  // the product's sub group and main group, trimmed and upper-cased
+    QString mainGroup;
+    QString unitName;   // the short name of the report unit (of the base unit for 0)
     QList<Line> lines;  // the opening line first, when the opening is not 0
 };
 
@@ -53,6 +103,11 @@ struct Ledger {
 // in the unit: BasRate for unit 0, else its Rate converted and rounded to
 // two decimals; 0 without a row. Throws DbError.
 double OpStkRate(const AppState& st, long long prdId, int unitId);
+// The same for many products at once (prdId 0: every product), each in its
+// unit of units; products without an opening row are absent. Throws DbError.
+// converterOf gives the converter of a product that needs one.
+QHash<long long, double> OpStkRates(const AppState& st, long long prdId, const QHash<long long, int>& units,
+                                    const std::function<StockQuery::Converter(long long)>& converterOf);
 
 // Reads the ledger. A product that is not in the master gives no lines.
 // Throws DbError.
@@ -61,5 +116,10 @@ Ledger Build(const AppState& st, const Choice& c);
 // StkLdgr and the rows of a ledger in its column order.
 const StockReportRun::Table& Table();
 QList<QVariantList> Rows(const Ledger& ledger);
+
+// Every column of StkLdgr, as the ledgers by product group fill it: names
+// upper-cased, groups, header ids, kinds, units.
+const StockReportRun::Table& GroupedTable();
+QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers);
 
 }  // namespace StockLedger

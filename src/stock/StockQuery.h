@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,19 @@ private:
     std::optional<int> m_base;
     QSet<std::pair<int, int>> m_reported;
     bool m_readFailed = false;
+};
+
+// The converters of many products, their conversions read in one query on
+// first need, for reports over many products.
+class Conversions {
+public:
+    Conversions(Connection& cnMst, int newId) : m_cn(cnMst), m_newId(newId) {}
+    Converter converter(long long prdId, int baseUnit);
+
+private:
+    Connection& m_cn;
+    int m_newId;
+    std::optional<std::unordered_map<long long, UnitGraph>> m_graphs;
 };
 
 // The sums as one quantity in the unit: unit 0 (or less) takes the base

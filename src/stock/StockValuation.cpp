@@ -10,8 +10,6 @@
 
 #include <QSqlQuery>
 #include <functional>
-#include <optional>
-#include <unordered_map>
 
 using SqlText::Where;
 
@@ -46,28 +44,6 @@ QList<Product> products(const AppState& st, const Choice& c)
     }
     return out;
 }
-
-// Conversions of every product, read once and only when a rate needs one.
-class Conversions {
-public:
-    Conversions(const AppState& st, const QHash<long long, Product>& products) : m_st(st), m_products(products) {}
-
-    StockQuery::Converter converter(long long prdId)
-    {
-        if (!m_graphs)
-            m_graphs = UnitGraphs::loadAll(StockSql::masters(m_st), m_st.gintNewId);
-        StockQuery::Converter conv(nullptr, m_st.gintNewId, prdId);
-        auto g = m_graphs->find(prdId);
-        conv.setGraph(g == m_graphs->end() ? UnitGraph() : g->second);
-        conv.setBaseUnit(m_products.value(prdId).base);
-        return conv;
-    }
-
-private:
-    const AppState& m_st;
-    const QHash<long long, Product>& m_products;
-    std::optional<std::unordered_map<long long, UnitGraph>> m_graphs;
-};
 
 struct LineRate {
     double rate = 0;
@@ -197,7 +173,7 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     QHash<long long, Product> byId;
     for (const Product& p : products(st, c))
         byId.insert(p.prdId, p);
-    Conversions conversions(st, byId);
+    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
 
     // A line's rate in the report unit, as the current-rate look-up gives it.
     auto lineRate = [&](long long prdId, const LineRate& l) {
@@ -206,14 +182,14 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
             return l.rate;
         if (u == 0)
             return l.basRate;
-        StockQuery::Converter conv = conversions.converter(prdId);
+        StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
         return LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
     };
     auto landingRate = [&](long long prdId, const LineRate& l) {
         const int u = byId.value(prdId).unitId;
         double rate = l.rate;
         if (l.unitId != u) {
-            StockQuery::Converter conv = conversions.converter(prdId);
+            StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
             rate = u == 0 ? l.basRate : LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
         }
         return StockMath::landingRate(rate, l.disc1, l.disc, l.tax, l.addOth, l.lessOth);
@@ -222,14 +198,14 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         const int u = byId.value(prdId).unitId;
         if (u == 0)
             return l.basRate;
-        StockQuery::Converter conv = conversions.converter(prdId);
+        StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
         return LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
     };
     auto masterRate = [&](long long prdId, const MasterRow& r) {
         const int u = byId.value(prdId).unitId;
         if (u <= 0)
             return r.rate;
-        StockQuery::Converter conv = conversions.converter(prdId);
+        StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
         const double f = conv.convertOrThrow(r.unitId, u, 1);
         return f == 0 ? r.rate : r.rate / f;
     };
