@@ -8,7 +8,6 @@
 #include "stock/PartyLedger.h"
 #include "stock/StockPosition.h"
 #include "stock/StockReportRun.h"
-#include "stock/StockValuation.h"
 
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -28,9 +27,12 @@ std::shared_ptr<const ReportDocument> firstPage(AppState& st, const QString& fil
 void BM_StockPositionReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
+        // Every sub group of the products (the year's products name groups
+        // the group master does not list).
         QList<long long> groups;
-        for (const auto& g : StockValuation::SubGroups(y.st))
-            groups << g.first;
+        QSqlQuery g = y.st.gcnMst->exec(QStringLiteral("SELECT DISTINCT PrdGrpId FROM PrdMst"));
+        while (g.next())
+            groups << g.value(0).toLongLong();
         long long run = 0;
         size_t rows = 0;
         for (auto _ : state) {
@@ -44,7 +46,12 @@ void BM_StockPositionReport(benchmark::State& state)
         state.counters["products"] = double(rows);
     });
 }
-BENCHMARK(BM_StockPositionReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StockPositionReport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_GodownStockReport(benchmark::State& state)
 {
@@ -63,14 +70,22 @@ void BM_GodownStockReport(benchmark::State& state)
         state.counters["rows"] = double(rows);
     });
 }
-BENCHMARK(BM_GodownStockReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GodownStockReport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
-// The party of the year's first bill, with every product of its documents.
+// The party with the most documents, with every product of them.
 void BM_PartyLedgerReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         const long long party =
-            y.st.gcnYear->value(QStringLiteral("SELECT PartyId FROM SF1 WHERE PartyId > 0 ORDER BY SF1Id")).toLongLong();
+            y.st.gcnYear
+                ->value(
+                    QStringLiteral("SELECT PartyId FROM SF1 WHERE PartyId > 0 GROUP BY PartyId ORDER BY count(*) DESC"))
+                .toLongLong();
         long long run = 0;
         size_t rows = 0;
         for (auto _ : state) {
@@ -85,6 +100,11 @@ void BM_PartyLedgerReport(benchmark::State& state)
         state.counters["lines"] = double(rows);
     });
 }
-BENCHMARK(BM_PartyLedgerReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PartyLedgerReport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
