@@ -15,10 +15,10 @@
 namespace ExpiryRange {
 
 struct Choice {
-    QDate date;         // stock and rates are taken on it; its month under onDate
+    QDate date;          // stock and rates are taken on it; its month under onDate
     bool onDate = true;  // false: the range below
-    QDate first;        // first month of the range; invalid: open
-    QDate last;         // last month of the range; invalid: open
+    QDate first;         // first month of the range; invalid: open
+    QDate last;          // last month of the range; invalid: open
 };
 
 // "Please enter date range." when a range has neither end; else empty.

@@ -121,9 +121,9 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
         t.unitName = unitNames.value(prd.unitId == 0 ? prd.base : prd.unitId);
         StockQuery::Converter conv = conversions.converter(prdId, prd.base);
         t.lines = StockLedger::Running(moves, 0, prd.unitId, dir, conv,
-                                              [&](const StockLedger::Movement& m, const QString& docType) {
-                                                  return StockLedger::PartyOf(docType, names.value(m.partyId));
-                                              });
+                                       [&](const StockLedger::Movement& m, const QString& docType) {
+                                           return StockLedger::PartyOf(docType, names.value(m.partyId));
+                                       });
         out.append(t);
     }
     std::stable_sort(out.begin(), out.end(), [](const StockLedger::Ledger& a, const StockLedger::Ledger& b) {

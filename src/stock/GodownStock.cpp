@@ -24,14 +24,6 @@ struct Sums {
     std::vector<StockQuery::UnitSums> issued;
 };
 
-void add(std::vector<StockQuery::UnitSums>& into, long long prdId, int unitId, double bas, double qty)
-{
-    auto it = std::find_if(into.begin(), into.end(), [&](const auto& u) { return u.unitId == unitId; });
-    if (it == into.end())
-        it = into.insert(into.end(), {prdId, unitId, 0, 0, 0});
-    it->bas += bas;
-    it->qty += qty;
-}
 }  // namespace
 
 QList<Row> Build(const AppState& st, const Choice& c)
@@ -41,8 +33,8 @@ QList<Row> Build(const AppState& st, const Choice& c)
     Where pw;
     pw.add(QStringLiteral("NewId = ?"), st.gintNewId);
     pw.addIfPositive(QStringLiteral("PrdGrpId"), c.prdGrpId);
-    QSqlQuery p = mst.exec(QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") +
-                               pw.sql() + QStringLiteral(" ORDER BY PrdName, PrdId"),
+    QSqlQuery p = mst.exec(QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") + pw.sql() +
+                               QStringLiteral(" ORDER BY PrdName, PrdId"),
                            pw.params, kStep);
     struct Product {
         long long prdId;
@@ -60,9 +52,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
     Where gw;
     gw.add(QStringLiteral("NewId = ?"), st.gintNewId);
     gw.addIfPositive(QStringLiteral("GdnId"), c.gdnId);
-    QSqlQuery g = mst.exec(QStringLiteral("SELECT GdnId FROM GdnMst") + gw.sql() +
-                               QStringLiteral(" ORDER BY GdnName, GdnId"),
-                           gw.params, kStep);
+    QSqlQuery g =
+        mst.exec(QStringLiteral("SELECT GdnId FROM GdnMst") + gw.sql() + QStringLiteral(" ORDER BY GdnName, GdnId"),
+                 gw.params, kStep);
     QList<int> godowns;
     while (g.next())
         godowns.append(g.value(0).toInt());
@@ -83,8 +75,8 @@ QList<Row> Build(const AppState& st, const Choice& c)
                               w.params, kStep);
         while (q.next()) {
             const long long prdId = q.value(0).toLongLong();
-            add(sums[{prdId, q.value(1).toInt()}].closing, prdId, q.value(2).toInt(), StockSql::num(q.value(3)),
-                StockSql::num(q.value(4)));
+            StockQuery::addTo(sums[{prdId, q.value(1).toInt()}].closing, prdId, q.value(2).toInt(),
+                              StockSql::num(q.value(3)), StockSql::num(q.value(4)));
         }
     }
     const StockLedger::Directions dir = StockLedger::Directions::of(st);
@@ -113,13 +105,13 @@ QList<Row> Build(const AppState& st, const Choice& c)
             const double qty = StockSql::num(q.value(6));
             Sums& s = sums[{prdId, q.value(1).toInt()}];
             if (docId == StockMath::kAlwaysInwardDocId || dir.inward.contains(docId)) {
-                add(s.closing, prdId, unitId, bas, qty);
+                StockQuery::addTo(s.closing, prdId, unitId, bas, qty);
                 if (inRange && dir.inward.contains(docId))
-                    add(s.received, prdId, unitId, bas, qty);
+                    StockQuery::addTo(s.received, prdId, unitId, bas, qty);
             } else if (dir.outward.contains(docId)) {
-                add(s.closing, prdId, unitId, -bas, -qty);
+                StockQuery::addTo(s.closing, prdId, unitId, -bas, -qty);
                 if (inRange)
-                    add(s.issued, prdId, unitId, bas, qty);
+                    StockQuery::addTo(s.issued, prdId, unitId, bas, qty);
             }
         }
     }

@@ -116,12 +116,8 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
             std::vector<StockQuery::UnitSums>& sums = opening[q.value(0).toLongLong()];
             if (sign == 0)
                 continue;
-            const int unitId = q.value(1).toInt();
-            auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& u) { return u.unitId == unitId; });
-            if (it == sums.end())
-                it = sums.insert(sums.end(), {q.value(0).toLongLong(), unitId, 0, 0, 0});
-            it->bas += sign * StockSql::num(q.value(3));
-            it->qty += sign * StockSql::num(q.value(4));
+            StockQuery::addTo(sums, q.value(0).toLongLong(), q.value(1).toInt(), sign * StockSql::num(q.value(3)),
+                              sign * StockSql::num(q.value(4)));
         }
     }
 
@@ -130,27 +126,8 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
         Where w = partyLines(st, c);
         w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
         w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
-        QSqlQuery q = yr.exec(
-            QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF2.Qty, SF1.DocId, SF2.Rate, "
-                           "SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id = "
-                           "SF1.SF1Id") +
-                w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
-            w.params, kStep);
-        while (q.next()) {
-            StockLedger::Movement m;
-            m.prdId = q.value(0).toLongLong();
-            m.docDate = toDate(q.value(1));
-            m.docNo = SqlText::text(q.value(2)) + QLatin1Char(' ') + SqlText::text(q.value(3));
-            m.partyId = c.partyId;
-            m.qty = StockSql::num(q.value(4));
-            m.docId = q.value(5).toInt();
-            m.rate = StockSql::num(q.value(6));
-            m.unitId = q.value(7).toInt();
-            m.basQty = StockSql::num(q.value(8));
-            m.basRate = StockSql::num(q.value(9));
-            m.trnId = q.value(10).toLongLong();
+        for (const StockLedger::Movement& m : StockLedger::JournalMovements(st, w, kStep))
             lines[m.prdId].append(m);
-        }
     }
     if (opening.empty() && lines.empty())
         return out;
@@ -166,8 +143,8 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
     while (p.next()) {
         const long long id = p.value(0).toLongLong();
         if (opening.count(id) || lines.count(id))
-            products.append({id, {SqlText::text(p.value(1)), p.value(2).toInt(), p.value(3).toInt(),
-                                  p.value(4).toInt()}});
+            products.append(
+                {id, {SqlText::text(p.value(1)), p.value(2).toInt(), p.value(3).toInt(), p.value(4).toInt()}});
     }
 
     StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
@@ -196,8 +173,9 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
         }
         auto l = lines.find(id);
         if (l != lines.end())
-            led.lines += StockLedger::Running(l->second, led.opQty, led.unitId, dir, conv,
-                                              [&](const StockLedger::Movement&, const QString&) { return c.partyName; });
+            led.lines +=
+                StockLedger::Running(l->second, led.opQty, led.unitId, dir, conv,
+                                     [&](const StockLedger::Movement&, const QString&) { return c.partyName; });
         if (!led.lines.isEmpty())
             out.append(led);
     }

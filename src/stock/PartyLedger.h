@@ -17,7 +17,7 @@ namespace PartyLedger {
 
 struct Choice {
     long long partyId = 0;
-    QString partyName;   // written on every row
+    QString partyName;    // written on every row
     long long prdId = 0;  // 0: every product of the party's documents
     QDate frDate;
     QDate toDate;

@@ -90,31 +90,11 @@ Ledger Build(const AppState& st, const Choice& c)
     w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
     w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
-    QSqlQuery q = StockSql::year(st).exec(
-        QStringLiteral(
-            "SELECT SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, SF2.Rate, "
-            "SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id = SF1.SF1Id") +
-            w.sql() + QStringLiteral(" ORDER BY SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
-        w.params, kStep);
-    QList<Movement> moves;
+    const QList<Movement> moves = JournalMovements(st, w, kStep);
     QSet<long long> parties;
-    while (q.next()) {
-        Movement m;
-        m.prdId = c.prdId;
-        m.docDate = toDate(q.value(0));
-        m.docNo = SqlText::text(q.value(1)) + QLatin1Char(' ') + SqlText::text(q.value(2));
-        m.partyId = q.value(3).toLongLong();
-        m.qty = StockSql::num(q.value(4));
-        m.docId = q.value(5).toInt();
-        m.rate = StockSql::num(q.value(6));
-        m.unitId = q.value(7).toInt();
-        m.basQty = StockSql::num(q.value(8));
-        m.basRate = StockSql::num(q.value(9));
-        m.trnId = q.value(10).toLongLong();
-        moves.append(m);
+    for (const Movement& m : moves)
         if (m.partyId > 0)
             parties.insert(m.partyId);
-    }
     const QHash<long long, QString> names = AccountNames(st, parties, kStep);
 
     if (led.opQty != 0)
@@ -124,6 +104,33 @@ Ledger Build(const AppState& st, const Choice& c)
         return PartyOf(docType, names.value(m.partyId));
     });
     return led;
+}
+
+QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
+{
+    QSqlQuery q = StockSql::year(st).exec(
+        QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
+                       "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id "
+                       "= SF1.SF1Id") +
+            w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
+        w.params, step);
+    QList<Movement> moves;
+    while (q.next()) {
+        Movement m;
+        m.prdId = q.value(0).toLongLong();
+        m.docDate = toDate(q.value(1));
+        m.docNo = SqlText::text(q.value(2)) + QLatin1Char(' ') + SqlText::text(q.value(3));
+        m.partyId = q.value(4).toLongLong();
+        m.qty = StockSql::num(q.value(5));
+        m.docId = q.value(6).toInt();
+        m.rate = StockSql::num(q.value(7));
+        m.unitId = q.value(8).toInt();
+        m.basQty = StockSql::num(q.value(9));
+        m.basRate = StockSql::num(q.value(10));
+        m.trnId = q.value(11).toLongLong();
+        moves.append(m);
+    }
+    return moves;
 }
 
 Directions Directions::of(const AppState& st)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/SqlText.h"
 #include "stock/StockQuery.h"
 #include "stock/StockReportRun.h"
 
@@ -62,6 +63,10 @@ struct Movement {
     double rate = 0;    // per unit of the line
     double basRate = 0;
 };
+
+// The journal lines (SF1 with SF2) meeting the conditions, in product, date
+// and document order. Throws DbError.
+QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step);
 
 // The inward and outward document kinds of the application state.
 struct Directions {

@@ -81,9 +81,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
         w.add(QStringLiteral("EXISTS (SELECT 1 FROM PrdSource WHERE PrdSource.PrdId = PrdMst.PrdId AND "
                              "PrdSource.ActId = ?)"),
               c.sourceId);
-    QSqlQuery p = StockSql::masters(st).exec(
-        QStringLiteral("SELECT PrdId FROM PrdMst") + w.sql() + QStringLiteral(" ORDER BY PrdName, PrdId"), w.params,
-        kStep);
+    QSqlQuery p = StockSql::masters(st).exec(QStringLiteral("SELECT PrdId FROM PrdMst") + w.sql() +
+                                                 QStringLiteral(" ORDER BY PrdName, PrdId"),
+                                             w.params, kStep);
     QList<long long> products;
     while (p.next())
         products.append(p.value(0).toLongLong());
@@ -131,9 +131,9 @@ const StockReportRun::Table& Table()
     static const StockReportRun::Table t{QStringLiteral("StkPos"),
                                          QStringLiteral("StkPosId"),
                                          QStringLiteral("SrNo"),
-                                         {QStringLiteral("PrdId"), QStringLiteral("BalStk"),
-                                          QStringLiteral("MinLevel"), QStringLiteral("MaxLevel"),
-                                          QStringLiteral("Dificit"), QStringLiteral("OverStk")}};
+                                         {QStringLiteral("PrdId"), QStringLiteral("BalStk"), QStringLiteral("MinLevel"),
+                                          QStringLiteral("MaxLevel"), QStringLiteral("Dificit"),
+                                          QStringLiteral("OverStk")}};
     return t;
 }
 

@@ -330,6 +330,15 @@ int Converter::baseUnit()
     return *m_base;
 }
 
+void addTo(std::vector<UnitSums>& sums, long long prdId, int unitId, double bas, double qty)
+{
+    auto it = std::find_if(sums.begin(), sums.end(), [&](const UnitSums& u) { return u.unitId == unitId; });
+    if (it == sums.end())
+        it = sums.insert(sums.end(), {prdId, unitId, 0, 0, 0});
+    it->bas += bas;
+    it->qty += qty;
+}
+
 Converter Conversions::converter(long long prdId, int baseUnit)
 {
     if (!m_graphs)

@@ -46,6 +46,9 @@ struct Journal {
     bool free = true;
 };
 
+// Adds quantities to the sums of their unit, making that row when missing.
+void addTo(std::vector<UnitSums>& sums, long long prdId, int unitId, double bas, double qty);
+
 // Journal lines (SF2 with their SF1 header) summed by product and unit.
 // One product: the lines by the covering index SF2 (PrdId, UnitId, SF1Id,
 // ...), each header by its key. Every product: one pass over SF2 in product

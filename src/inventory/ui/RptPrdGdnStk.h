@@ -6,14 +6,11 @@
 #include "inventory/ui/StockReportFrame.h"
 #include "stock/GodownStock.h"
 
-class QLineEdit;
-
 class RptPrdGdnStk : public StockReportFrame {
     Q_OBJECT
 public:
     explicit RptPrdGdnStk(AppState& st, QWidget* parent = nullptr);
 
-    bool cmbPrdGrp_Validate();
     bool Validating();
     GodownStock::Choice choice() const;
     bool PopStkMntGdn();
@@ -23,16 +20,5 @@ public:
     DateField* dtpToDt = nullptr;
     QRadioButton* OptPrdGr = nullptr;  // "Product Wise Godown Stock"
     QRadioButton* OptGdnGr = nullptr;  // "Godown Wise Product Stock"
-    QRadioButton* OptPrd0 = nullptr;
-    QRadioButton* OptPrd1 = nullptr;
-    QComboBox* cmbPrdGrp = nullptr;
-    QList<QRadioButton*> OptVal;
-    QLineEdit* txtFileName = nullptr;
     QPushButton* cmdClose = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    long long m_prdGrpId = 0;
 };
