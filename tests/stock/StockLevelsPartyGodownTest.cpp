@@ -111,7 +111,9 @@ TEST_P(StockLevelsPartyGodownTest, PositionAgainstLevels)
         {"equal to 40",
          {.date = may, .subGroups = both, .filter = F::Quantity, .compare = C::Equal, .qty = 40},
          {{paracip, 40, 12, 34, 0, 6}}},
-        {"greater than 40", {.date = may, .subGroups = both, .filter = F::Quantity, .compare = C::Greater, .qty = 40}, {}},
+        {"greater than 40",
+         {.date = may, .subGroups = both, .filter = F::Quantity, .compare = C::Greater, .qty = 40},
+         {}},
         {"no sub group", {.date = may}, {}},
     };
     for (const LevelCase& c : cases) {
@@ -150,8 +152,8 @@ TEST_P(StockLevelsPartyGodownTest, PositionRunAndProductSources)
 {
     const QList<StockPosition::Row> rows = StockPosition::Build(st(), {.date = d(2026, 5, 31), .subGroups = {1, 2}});
     const long long run = StockReportRun::Replace(datWk(), StockPosition::Table(), 0, StockPosition::Rows(rows));
-    QSqlQuery q = datWk().exec("SELECT PrdId, BalStk, Dificit, OverStk FROM StkPos WHERE StkPosId = ? ORDER BY PrdId",
-                               {run});
+    QSqlQuery q =
+        datWk().exec("SELECT PrdId, BalStk, Dificit, OverStk FROM StkPos WHERE StkPosId = ? ORDER BY PrdId", {run});
     QList<QVariantList> got;
     while (q.next())
         got.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
@@ -241,7 +243,7 @@ struct PartyLine {
 };
 
 void expectPartyLedger(const StockLedger::Ledger& led, long long prdId, double opening, const QString& party,
-                  const QList<PartyLine>& want)
+                       const QList<PartyLine>& want)
 {
     EXPECT_EQ(led.prdId, prdId);
     EXPECT_DOUBLE_EQ(led.opQty, opening);
@@ -262,35 +264,31 @@ void expectPartyLedger(const StockLedger::Ledger& led, long long prdId, double o
 TEST_P(StockLevelsPartyGodownTest, PartyLedgerOfACustomerFromMidApril)
 {
     const QString name = QStringLiteral("City Chemist");
-    const QList<StockLedger::Ledger> all = PartyLedger::Build(st(), {.partyId = kChemist,
-                                                                      .partyName = name,
-                                                                      .frDate = d(2026, 4, 16),
-                                                                      .toDate = d(2027, 3, 31)});
+    const QList<StockLedger::Ledger> all = PartyLedger::Build(
+        st(), {.partyId = kChemist, .partyName = name, .frDate = d(2026, 4, 16), .toDate = d(2027, 3, 31)});
     // The 15 Apr sale makes the opening -12; products in name order.
     ASSERT_EQ(all.size(), 2);
     expectPartyLedger(all[0], paracip, -12, name,
-                 {{"OPST", 0, 0, -12, 5}, {"SLRT", 2, 0, -10, 8}, {"SALE", 0, 10, -20, 8}});
+                      {{"OPST", 0, 0, -12, 5}, {"SLRT", 2, 0, -10, 8}, {"SALE", 0, 10, -20, 8}});
     EXPECT_EQ(all[0].lines[0].docNo, QString());
     EXPECT_EQ(all[0].lines[2].docNo.left(2), QStringLiteral("S "));
     expectPartyLedger(all[1], zinco, 0, name, {{"SALE", 0, 1, -1, 0}});
 
     // In boxes.
     const QList<StockLedger::Ledger> boxes = PartyLedger::Build(st(), {.partyId = kChemist,
-                                                                        .partyName = name,
-                                                                        .prdId = paracip,
-                                                                        .frDate = d(2026, 4, 16),
-                                                                        .toDate = d(2027, 3, 31),
-                                                                        .unitChoice = 1});
-    ASSERT_EQ(boxes.size(), 1);
-    expectPartyLedger(boxes[0], paracip, -1.2, name,
-                 {{"OPST", 0, 0, -1.2, 50}, {"SLRT", 0.2, 0, -1, 80}, {"SALE", 0, 1, -2, 80}});
-
-    // After every line: an opening row only, for the product chosen.
-    const QList<StockLedger::Ledger> late = PartyLedger::Build(st(), {.partyId = kChemist,
                                                                        .partyName = name,
                                                                        .prdId = paracip,
-                                                                       .frDate = d(2026, 6, 1),
-                                                                       .toDate = d(2026, 6, 30)});
+                                                                       .frDate = d(2026, 4, 16),
+                                                                       .toDate = d(2027, 3, 31),
+                                                                       .unitChoice = 1});
+    ASSERT_EQ(boxes.size(), 1);
+    expectPartyLedger(boxes[0], paracip, -1.2, name,
+                      {{"OPST", 0, 0, -1.2, 50}, {"SLRT", 0.2, 0, -1, 80}, {"SALE", 0, 1, -2, 80}});
+
+    // After every line: an opening row only, for the product chosen.
+    const QList<StockLedger::Ledger> late = PartyLedger::Build(
+        st(),
+        {.partyId = kChemist, .partyName = name, .prdId = paracip, .frDate = d(2026, 6, 1), .toDate = d(2026, 6, 30)});
     ASSERT_EQ(late.size(), 1);
     expectPartyLedger(late[0], paracip, -20, name, {{"OPST", 0, 0, -20, 5}});
 }
@@ -304,14 +302,13 @@ TEST_P(StockLevelsPartyGodownTest, PartyLedgerOfASupplierAndOfOneGodown)
     expectPartyLedger(year[0], paracip, 0, name, {{"PURC", 30, 0, 30, 6}, {"PURC", 10, 0, 40, 7}});
 
     // Godown 2 saw nothing of the supplier; a party with no lines gives nothing.
-    EXPECT_TRUE(PartyLedger::Build(st(), {.partyId = kSupplier,
-                                          .partyName = name,
-                                          .frDate = d(2026, 4, 1),
-                                          .toDate = d(2027, 3, 31),
-                                          .gdnId = 2})
-                    .isEmpty());
-    EXPECT_TRUE(PartyLedger::Build(st(), {.partyId = 103, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)})
-                    .isEmpty());
+    EXPECT_TRUE(
+        PartyLedger::Build(
+            st(),
+            {.partyId = kSupplier, .partyName = name, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31), .gdnId = 2})
+            .isEmpty());
+    EXPECT_TRUE(
+        PartyLedger::Build(st(), {.partyId = 103, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}).isEmpty());
 
     // The run: every row under the run id, the opening repeated.
     const long long run = StockReportRun::Replace(datWk(), StockLedger::Table(), 0, PartyLedger::Rows(year));
@@ -384,16 +381,17 @@ TEST_P(StockLevelsPartyGodownTest, FreeQuantityLedger)
                      {"PURC", "MEDI SUPPLIERS", 0.2, 0, 1, 70, STRIP}});
 
     // No opening: from 16 Apr the balance starts at 0 and may go below it.
-    const QList<StockLedger::Ledger> none = FreeQtyLedger::Build(
-        st(), {.subGroups = {1}, .frDate = d(2026, 4, 15), .toDate = d(2026, 4, 30)});
+    const QList<StockLedger::Ledger> none =
+        FreeQtyLedger::Build(st(), {.subGroups = {1}, .frDate = d(2026, 4, 15), .toDate = d(2026, 4, 30)});
     ASSERT_EQ(none.size(), 1);
     check(none[0], {{"SALE", "CITY CHEMIST", 0, 2, -2, 8, STRIP}});
-    EXPECT_TRUE(FreeQtyLedger::Build(st(), {.subGroups = {2}, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)})
-                    .isEmpty());
+    EXPECT_TRUE(
+        FreeQtyLedger::Build(st(), {.subGroups = {2}, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}).isEmpty());
     EXPECT_TRUE(FreeQtyLedger::Build(st(), {.frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}).isEmpty());
 
     // The run carries every column of the tree ledgers.
-    const long long run = StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(strips));
+    const long long run =
+        StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(strips));
     QSqlQuery q = datWk().exec("SELECT PrdMnGrp, PrdSubGrp, Unit, DocId, MdlId, DocNo FROM StkLdgr WHERE SLId = ? "
                                "ORDER BY TempId",
                                {run});
@@ -471,8 +469,8 @@ TEST_P(StockLevelsPartyGodownTest, GodownRunsOfTwoWindowsStayApart)
     EXPECT_EQ(count(theirs), 6);
     EXPECT_EQ(count(mine), 0);
     EXPECT_EQ(count(again), 6);
-    EXPECT_DOUBLE_EQ(
-        datWk().value("SELECT sum(ClStk * Rate) FROM StkMntGdn WHERE StkGdnId = ?", {again}).toDouble(), 40 * 6 + 4 * 3);
+    EXPECT_DOUBLE_EQ(datWk().value("SELECT sum(ClStk * Rate) FROM StkMntGdn WHERE StkGdnId = ?", {again}).toDouble(),
+                     40 * 6 + 4 * 3);
 }
 
 INSTANTIATE_BOTH_BACKENDS(StockLevelsPartyGodownTest);
