@@ -1,6 +1,7 @@
 #include "stock/FreeQtyLedger.h"
 
 #include "core/SqlText.h"
+#include "stock/StockLedgerTree.h"
 #include "stock/StockQuery.h"
 #include "stock/StockSql.h"
 
@@ -15,15 +16,6 @@ namespace FreeQtyLedger {
 
 namespace {
 const QString kStep = QStringLiteral("(InsertStockRecord) ");
-
-struct Product {
-    long long prdId = 0;
-    QString name;
-    QString subGrp;
-    QString mnGrp;
-    int base = 0;
-    int unitId = 0;
-};
 }  // namespace
 
 QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
@@ -31,26 +23,11 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
     QList<StockLedger::Ledger> out;
     if (c.subGroups.isEmpty())
         return out;
-    Connection& mst = StockSql::masters(st);
-    Where pw;
-    pw.add(QStringLiteral("PrdMst.NewId = ?"), st.gintNewId);
-    pw.addIn(QStringLiteral("PrdMst.PrdGrpId"), c.subGroups);
-    QSqlQuery p = mst.exec(
-        QStringLiteral("SELECT PrdMst.PrdId, PrdMst.PrdName, PrdGrpMst.PrdGrpName, PrdGrpMn.PrdGrpMnName, "
-                       "PrdMst.PrdUnit1Id, PrdMst.PrdUnit1Id2, PrdMst.PrdUnit1Id3 FROM PrdMst LEFT JOIN PrdGrpMst ON "
-                       "PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId LEFT JOIN PrdGrpMn ON PrdGrpMn.PrdGrpMnId = "
-                       "PrdGrpMst.PrdGrpMnId") +
-            pw.sql(),
-        pw.params, kStep);
-    QHash<long long, Product> products;
-    while (p.next()) {
-        Product prd{p.value(0).toLongLong(),
-                    SqlText::text(p.value(1)).trimmed().toUpper(),
-                    SqlText::text(p.value(2)).trimmed().toUpper(),
-                    SqlText::text(p.value(3)).trimmed().toUpper(),
-                    p.value(4).toInt(),
-                    StockLedger::ReportUnit(c.unitChoice, p.value(5).toInt(), p.value(6).toInt())};
-        products.insert(prd.prdId, prd);
+    QHash<long long, StockLedger::Ledger> products;
+    for (StockLedger::Ledger& head :
+         StockLedger::Heads(st, StockLedgerTree::ProductsOf(st, c.subGroups), c.unitChoice)) {
+        head.prdName = head.prdName.trimmed().toUpper();
+        products.insert(head.prdId, head);
     }
     if (products.isEmpty())
         return out;
@@ -71,7 +48,7 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
                        "SP.SPId") +
             w.sql() + QStringLiteral(" ORDER BY SPDet.PrdId, SP.DocDate, SP.SPId, SPDet.SPDetId"),
         w.params, kStep);
-    StockQuery::Conversions conversions(mst, st.gintNewId);
+    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
     std::map<long long, QList<StockLedger::Movement>> lines;
     QSet<long long> parties;
     while (q.next()) {
@@ -93,8 +70,8 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
         // The free quantity is kept in the line's unit; in base units it is
         // converted like the rate, so that lines of several units add up.
         if (prd->unitId == 0) {
-            StockQuery::Converter conv = conversions.converter(prdId, prd->base);
-            m.basQty = conv.convert(m.unitId, prd->base, m.qty);
+            StockQuery::Converter conv = conversions.converter(prdId, prd->baseUnit);
+            m.basQty = conv.convert(m.unitId, prd->baseUnit, m.qty);
         }
         lines[prdId].append(m);
         if (m.partyId > 0)
@@ -102,25 +79,13 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
     }
     if (lines.empty())
         return out;
-    const QHash<long long, QString> names = StockLedger::AccountNames(st, parties, kStep);
-
-    QHash<int, QString> unitNames;
-    QSqlQuery u = mst.exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {}, kStep);
-    while (u.next())
-        unitNames.insert(u.value(0).toInt(), SqlText::text(u.value(1)));
+    const QHash<long long, QString> names = StockSql::partyNames(st, parties);
 
     const StockLedger::Directions dir = StockLedger::Directions::of(st);
     for (const auto& [prdId, moves] : lines) {
-        const Product& prd = products[prdId];
-        StockLedger::Ledger t;
-        t.prdId = prdId;
-        t.prdName = prd.name;
-        t.unitId = prd.unitId;
-        t.subGroup = prd.subGrp;
-        t.mainGroup = prd.mnGrp;
-        t.unitName = unitNames.value(prd.unitId == 0 ? prd.base : prd.unitId);
-        StockQuery::Converter conv = conversions.converter(prdId, prd.base);
-        t.lines = StockLedger::Running(moves, 0, prd.unitId, dir, conv,
+        StockLedger::Ledger t = products.value(prdId);
+        StockQuery::Converter conv = conversions.converter(prdId, t.baseUnit);
+        t.lines = StockLedger::Running(moves, 0, t.unitId, dir, conv,
                                        [&](const StockLedger::Movement& m, const QString& docType) {
                                            return StockLedger::PartyOf(docType, names.value(m.partyId));
                                        });

@@ -30,13 +30,6 @@ Where partyLines(const AppState& st, const Choice& c)
     w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
     return w;
 }
-
-struct Product {
-    QString name;
-    int base = 0;
-    int second = 0;
-    int third = 0;
-};
 }  // namespace
 
 QList<QPair<long long, QString>> Parties(const AppState& st)
@@ -132,43 +125,35 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
     if (opening.empty() && lines.empty())
         return out;
 
-    Where pw;
-    pw.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    pw.addIfPositive(QStringLiteral("PrdId"), c.prdId);
-    QSqlQuery p = StockSql::masters(st).exec(
-        QStringLiteral("SELECT PrdId, PrdName, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") + pw.sql() +
-            QStringLiteral(" ORDER BY PrdName, PrdId"),
-        pw.params, kStep);
-    QList<std::pair<long long, Product>> products;
-    while (p.next()) {
-        const long long id = p.value(0).toLongLong();
-        if (opening.count(id) || lines.count(id))
-            products.append(
-                {id, {SqlText::text(p.value(1)), p.value(2).toInt(), p.value(3).toInt(), p.value(4).toInt()}});
-    }
+    QList<long long> ids;
+    for (const auto& o : opening)
+        ids << o.first;
+    for (const auto& l : lines)
+        if (!opening.count(l.first))
+            ids << l.first;
+    QList<StockLedger::Ledger> heads = StockLedger::Heads(st, ids, c.unitChoice);
+    std::stable_sort(heads.begin(), heads.end(),
+                     [](const StockLedger::Ledger& a, const StockLedger::Ledger& b) { return a.prdName < b.prdName; });
 
     StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
     QHash<long long, int> units;
     QHash<long long, int> bases;
-    for (const auto& [id, prd] : std::as_const(products)) {
-        units.insert(id, StockLedger::ReportUnit(c.unitChoice, prd.second, prd.third));
-        bases.insert(id, prd.base);
+    for (const StockLedger::Ledger& h : std::as_const(heads)) {
+        units.insert(h.prdId, h.unitId);
+        bases.insert(h.prdId, h.baseUnit);
     }
     auto converterOf = [&](long long id) { return conversions.converter(id, bases.value(id)); };
     std::optional<QHash<long long, double>> rates;
 
-    for (const auto& [id, prd] : std::as_const(products)) {
-        StockLedger::Ledger led;
-        led.prdId = id;
-        led.prdName = prd.name;
-        led.unitId = units.value(id);
+    for (StockLedger::Ledger led : std::as_const(heads)) {
+        const long long id = led.prdId;
         StockQuery::Converter conv = converterOf(id);
         auto o = opening.find(id);
         if (o != opening.end())
             led.opQty = StockQuery::inUnit(o->second, led.unitId, conv, false).total;
         if (led.opQty != 0) {
             if (!rates)
-                rates = StockLedger::OpStkRates(st, c.prdId, units, converterOf);
+                rates = StockLedger::OpStkRates(st, units, converterOf);
             led.lines.append(StockLedger::OpeningLine(c.frDate, led.opQty, rates->value(id), c.partyName));
         }
         auto l = lines.find(id);

@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <span>
 
 using SqlText::Where;
 
@@ -23,67 +24,199 @@ int ReportUnit(int unitChoice, int second, int third)
     return u > 0 ? u : 0;
 }
 
-double OpStkRate(const AppState& st, long long prdId, int unitId)
+namespace {
+
+// Beyond this many products a list of ids costs more than reading the
+// company's rows and keeping the wanted ones.
+constexpr qsizetype kIdList = 500;
+
+void addProducts(Where& w, const QString& column, const QList<long long>& prdIds, const QString& companyColumn,
+                 int newId)
 {
-    return OpStkRates(st, prdId, {{prdId, unitId}},
-                      [&](long long id) { return StockQuery::Converter(&StockSql::masters(st), st.gintNewId, id); })
-        .value(prdId);
+    if (prdIds.isEmpty())
+        return;  // every product
+    if (prdIds.size() == 1)
+        w.add(column + QStringLiteral(" = ?"), prdIds.constFirst());
+    else if (prdIds.size() <= kIdList)
+        w.addIn(column, prdIds);
+    else if (!companyColumn.isEmpty())
+        w.add(companyColumn + QStringLiteral(" = ?"), newId);
 }
 
-QHash<long long, double> OpStkRates(const AppState& st, long long prdId, const QHash<long long, int>& units,
-                                    const std::function<StockQuery::Converter(long long)>& converterOf)
+struct OpeningRow {
+    double rate = 0;
+    double basRate = 0;
+    int unitId = 0;
+    bool found = false;
+};
+
+struct FirstOpening {
+    int docId = 0;
+    int unitId = 0;
+};
+
+// The products' first opening-stock rows of the company and year (kinds 84,
+// 85, 98, 99), whose rate is the opening rate.
+QHash<long long, OpeningRow> openingRates(const AppState& st, const QList<long long>& prdIds)
 {
     Where w;
     w.conds << QStringLiteral("DocId IN (84, 85, 98, 99)");
     w.add(QStringLiteral("NewId = ?"), st.gintNewId);
     w.add(QStringLiteral("OldId = ?"), st.gintOldId);
-    w.addIfPositive(QStringLiteral("PrdId"), prdId);
+    addProducts(w, QStringLiteral("PrdId"), prdIds, QString(), 0);
     QSqlQuery q = StockSql::year(st).exec(QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId FROM OpStk") + w.sql() +
                                               QStringLiteral(" ORDER BY PrdId, OpStkId"),
                                           w.params, QStringLiteral("GetOpStkRate"));
-    QHash<long long, double> out;
+    QHash<long long, OpeningRow> out;
     while (q.next()) {
-        const long long id = q.value(0).toLongLong();
-        if (out.contains(id))
+        const long long prdId = q.value(0).toLongLong();
+        if (!out.contains(prdId))
+            out.insert(prdId, {StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt(), true});
+    }
+    return out;
+}
+
+double rateOf(const OpeningRow& r, int unitId, StockQuery::Converter& conv)
+{
+    if (!r.found)
+        return 0;
+    if (unitId == 0)
+        return r.basRate;
+    return LibStk01::ConvertRate(conv, r.unitId, unitId, 1, r.rate, 0);
+}
+
+// The kind and unit of each product's first opening-stock row of the company,
+// whatever its year.
+QHash<long long, FirstOpening> firstOpenings(const AppState& st, const QList<long long>& prdIds)
+{
+    Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    addProducts(w, QStringLiteral("PrdId"), prdIds, QString(), 0);
+    QSqlQuery q = StockSql::year(st).exec(QStringLiteral("SELECT PrdId, DocId, UnitId FROM OpStk") + w.sql() +
+                                              QStringLiteral(" ORDER BY PrdId, OpStkId"),
+                                          w.params, kStep);
+    QHash<long long, FirstOpening> out;
+    while (q.next()) {
+        const long long prdId = q.value(0).toLongLong();
+        if (!out.contains(prdId))
+            out.insert(prdId, {q.value(1).toInt(), q.value(2).toInt()});
+    }
+    return out;
+}
+
+}  // namespace
+
+double OpStkRate(const AppState& st, long long prdId, int unitId)
+{
+    StockQuery::Converter conv(&StockSql::masters(st), st.gintNewId, prdId);
+    return rateOf(openingRates(st, {prdId}).value(prdId), unitId, conv);
+}
+
+QHash<long long, double> OpStkRates(const AppState& st, const QHash<long long, int>& units,
+                                    const std::function<StockQuery::Converter(long long)>& converterOf)
+{
+    const QList<long long> ids = units.keys();
+    const QHash<long long, OpeningRow> rows = openingRates(st, ids.size() <= kIdList ? ids : QList<long long>{});
+    QHash<long long, double> out;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        auto u = units.constFind(it.key());
+        if (u == units.cend())
             continue;
-        const int u = units.value(id);
-        if (u == 0) {
-            out.insert(id, StockSql::num(q.value(2)));
+        if (u.value() == 0) {
+            out.insert(it.key(), it.value().basRate);
             continue;
         }
-        StockQuery::Converter conv = converterOf(id);
-        out.insert(id, LibStk01::ConvertRate(conv, q.value(3).toInt(), u, 1, StockSql::num(q.value(1)), 0));
+        StockQuery::Converter conv = converterOf(it.key());
+        out.insert(it.key(), rateOf(it.value(), u.value(), conv));
     }
     return out;
 }
 
 Ledger Build(const AppState& st, const Choice& c)
 {
+    QList<Ledger> many = BuildMany(st, c, {c.prdId});
+    if (!many.isEmpty())
+        return many.takeFirst();
     Ledger led;
     led.prdId = c.prdId;
-    Connection& mst = StockSql::masters(st);
-    QSqlQuery p = mst.exec(QStringLiteral("SELECT PrdName, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst WHERE PrdId = ?"),
-                           {c.prdId}, kStep);
-    if (!p.next())
-        return led;
-    led.prdName = SqlText::text(p.value(0));
-    led.unitId = ReportUnit(c.unitChoice, p.value(1).toInt(), p.value(2).toInt());
-    const int u = led.unitId;
+    return led;
+}
 
-    LibStk01::Position pos{.prdId = c.prdId,
-                           .kind = QStringLiteral("OP"),
-                           .frDate = c.frDate,
-                           .toDate = c.toDate,
-                           .newId = st.gintNewId,
-                           .oldId = st.gintOldId,
-                           .gdnId = c.gdnId,
-                           .locId = st.gintLocId,
-                           .unitId = u,
-                           .mode = 0};
-    led.opQty = LibStk01::GetPos(st, StockSql::year(st), pos);
+QList<Ledger> Heads(const AppState& st, const QList<long long>& prdIds, int unitChoice)
+{
+    if (prdIds.isEmpty())
+        return {};
+    const QSet<long long> wanted(prdIds.begin(), prdIds.end());
+    Connection& mst = StockSql::masters(st);
+    Where pw;
+    addProducts(pw, QStringLiteral("PrdMst.PrdId"), prdIds, QStringLiteral("PrdMst.NewId"), st.gintNewId);
+    QSqlQuery p =
+        mst.exec(QStringLiteral(
+                     "SELECT PrdMst.PrdId, PrdMst.PrdName, PrdMst.PrdUnit1Id, PrdMst.PrdUnit1Id2, PrdMst.PrdUnit1Id3, "
+                     "PrdGrpMst.PrdGrpName, PrdGrpMn.PrdGrpMnName FROM PrdMst LEFT JOIN PrdGrpMst ON "
+                     "PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId LEFT JOIN PrdGrpMn ON PrdGrpMn.PrdGrpMnId = "
+                     "PrdGrpMst.PrdGrpMnId") +
+                     pw.sql() + QStringLiteral(" ORDER BY PrdMst.PrdId"),
+                 pw.params, kStep);
+    QList<Ledger> out;
+    while (p.next()) {
+        const long long id = p.value(0).toLongLong();
+        if (!wanted.contains(id) || (!out.isEmpty() && out.constLast().prdId == id))
+            continue;
+        Ledger led;
+        led.prdId = id;
+        led.prdName = SqlText::text(p.value(1));
+        led.baseUnit = p.value(2).toInt();
+        led.unitId = ReportUnit(unitChoice, p.value(3).toInt(), p.value(4).toInt());
+        led.subGroup = SqlText::text(p.value(5)).trimmed().toUpper();
+        led.mainGroup = SqlText::text(p.value(6)).trimmed().toUpper();
+        out.append(led);
+    }
+    if (out.isEmpty())
+        return out;
+    QHash<int, QString> unitNames;
+    QSqlQuery un = mst.exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {}, kStep);
+    while (un.next())
+        unitNames.insert(un.value(0).toInt(), SqlText::text(un.value(1)));
+    for (Ledger& led : out)
+        led.unitName = unitNames.value(led.unitId != 0 ? led.unitId : led.baseUnit);
+    return out;
+}
+
+QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds)
+{
+    const QList<Ledger> heads = Heads(st, prdIds, c.unitChoice);
+    if (heads.isEmpty())
+        return {};
+    const bool one = prdIds.size() == 1;
+    Connection& mst = StockSql::masters(st);
+    QList<long long> order;
+    for (const Ledger& h : heads)
+        order << h.prdId;
+    const QSet<long long> known(order.begin(), order.end());
+
+    // Openings: one product by its own position query, many in one pass.
+    QHash<long long, double> openings;
+    if (one) {
+        const long long id = order.constFirst();
+        LibStk01::Position pos{.prdId = id,
+                               .kind = QStringLiteral("OP"),
+                               .frDate = c.frDate,
+                               .toDate = c.toDate,
+                               .newId = st.gintNewId,
+                               .oldId = st.gintOldId,
+                               .gdnId = c.gdnId,
+                               .locId = st.gintLocId,
+                               .unitId = heads.constFirst().unitId,
+                               .mode = 0};
+        openings.insert(id, LibStk01::GetPos(st, StockSql::year(st), pos));
+    } else {
+        openings = LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"),
+                                            st.gintNewId, st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
+    }
 
     Where w;
-    w.add(QStringLiteral("SF2.PrdId = ?"), c.prdId);
+    addProducts(w, QStringLiteral("SF2.PrdId"), prdIds, QString(), 0);
     w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
     w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
     w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
@@ -93,17 +226,48 @@ Ledger Build(const AppState& st, const Choice& c)
     const QList<Movement> moves = JournalMovements(st, w, kStep);
     QSet<long long> parties;
     for (const Movement& m : moves)
-        if (m.partyId > 0)
+        if (m.partyId > 0 && known.contains(m.prdId))
             parties.insert(m.partyId);
-    const QHash<long long, QString> names = AccountNames(st, parties, kStep);
 
-    if (led.opQty != 0)
-        led.lines.append(OpeningLine(c.frDate, led.opQty, OpStkRate(st, c.prdId, u), QStringLiteral("Opening Stock")));
-    StockQuery::Converter conv(&mst, st.gintNewId, c.prdId);
-    led.lines += Running(moves, led.opQty, u, Directions::of(st), conv, [&](const Movement& m, const QString& docType) {
-        return PartyOf(docType, names.value(m.partyId));
-    });
-    return led;
+    const QHash<long long, QString> names = StockSql::partyNames(st, parties);
+    const QHash<long long, OpeningRow> rates = openingRates(st, order.size() <= kIdList ? order : QList<long long>{});
+    const QHash<long long, FirstOpening> firsts =
+        firstOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
+    const Directions dir = Directions::of(st);
+    StockQuery::Conversions conversions(mst, st.gintNewId);
+    auto partyOf = [&](const Movement& m, const QString& docType) { return PartyOf(docType, names.value(m.partyId)); };
+
+    QList<Ledger> out;
+    qsizetype r = 0;
+    for (const Ledger& head : heads) {
+        const long long id = head.prdId;
+        while (r < moves.size() && moves.at(r).prdId < id)
+            ++r;
+        qsizetype end = r;
+        while (end < moves.size() && moves.at(end).prdId == id)
+            ++end;
+        const double opQty = openings.value(id);
+        if (!one && opQty == 0 && end == r)
+            continue;
+        Ledger led = head;
+        led.opQty = opQty;
+        // One product reads its own conversions; many read every product's once.
+        StockQuery::Converter conv =
+            one ? StockQuery::Converter(&mst, st.gintNewId, id) : conversions.converter(id, led.baseUnit);
+        if (opQty != 0) {
+            const FirstOpening first = firsts.value(id);
+            Line open = OpeningLine(c.frDate, opQty, rateOf(rates.value(id), led.unitId, conv),
+                                    QStringLiteral("Opening Stock"));
+            open.docId = first.docId;
+            open.docUnitId = first.unitId;
+            led.lines.append(open);
+        }
+        led.lines +=
+            Running(std::span<const Movement>(moves).subspan(r, end - r), opQty, led.unitId, dir, conv, partyOf);
+        r = end;
+        out.append(led);
+    }
+    return out;
 }
 
 QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
@@ -162,7 +326,7 @@ Line OpeningLine(const QDate& frDate, double opQty, double rate, const QString& 
     return open;
 }
 
-QList<Line> Running(const QList<Movement>& moves, double opQty, int unitId, const Directions& dir,
+QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, const Directions& dir,
                     StockQuery::Converter& conv,
                     const std::function<QString(const Movement&, const QString& docType)>& party)
 {
@@ -195,20 +359,6 @@ QList<Line> Running(const QList<Movement>& moves, double opQty, int unitId, cons
         lines.append(l);
     }
     return lines;
-}
-
-QHash<long long, QString> AccountNames(const AppState& st, const QSet<long long>& actIds, const QString& step)
-{
-    QHash<long long, QString> names;
-    if (actIds.isEmpty())
-        return names;
-    Where pw;
-    pw.addIn(QStringLiteral("ActId"), QList<long long>(actIds.begin(), actIds.end()));
-    QSqlQuery a =
-        StockSql::masters(st).exec(QStringLiteral("SELECT ActId, ActName FROM ActMst") + pw.sql(), pw.params, step);
-    while (a.next())
-        names.insert(a.value(0).toLongLong(), SqlText::text(a.value(1)));
-    return names;
 }
 
 const StockReportRun::Table& Table()

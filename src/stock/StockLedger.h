@@ -1,8 +1,9 @@
-// The stock ledger of one product between two dates: an opening line, then
-// each stock-journal line with its document, party, receipt or issue, rate
-// and running balance, in the unit chosen for the product. Read in one query
-// over the journal with the party names and conversions read once for the
-// run; written as a run of the work table StkLdgr.
+// The stock ledger of one product, or of many at once, between two dates: an
+// opening line, then each stock-journal line with its document, party,
+// receipt or issue, rate and running balance, in the unit chosen for the
+// product. Read in one query over the journal with the openings, party names
+// and conversions read once for the run; written as a run of the work table
+// StkLdgr.
 #pragma once
 
 #include "core/AppState.h"
@@ -12,11 +13,12 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSet>
-#include <functional>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <span>
 
 namespace StockLedger {
 
@@ -86,12 +88,9 @@ Line OpeningLine(const QDate& frDate, double opQty, double rate, const QString& 
 // base quantities and rates as read; else each line converted): receipts of
 // the inward kinds, issues of the outward kinds, the running balance; a line
 // of any other kind moves nothing. party names each line from its type code.
-QList<Line> Running(const QList<Movement>& moves, double opQty, int unitId, const Directions& dir,
+QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, const Directions& dir,
                     StockQuery::Converter& conv,
                     const std::function<QString(const Movement&, const QString& docType)>& party);
-
-// ActName of the accounts, in one query. Throws DbError.
-QHash<long long, QString> AccountNames(const AppState& st, const QSet<long long>& actIds, const QString& step);
 
 struct Ledger {
     long long prdId = 0;
@@ -100,23 +99,34 @@ struct Ledger {
     double opQty = 0;
     QString subGroup;  // the product's sub group and main group, trimmed and upper-cased
     QString mainGroup;
-    QString unitName;   // the short name of the report unit (of the base unit for 0)
+    QString unitName;  // the short name of the report unit (of the base unit for 0)
+    int baseUnit = 0;
     QList<Line> lines;  // the opening line first, when the opening is not 0
 };
+
+// The ledgers of the products without their lines, in product id order:
+// name, groups, report unit for the unit choice and its short name. Products
+// not in the company's master are absent. Throws DbError.
+QList<Ledger> Heads(const AppState& st, const QList<long long>& prdIds, int unitChoice);
 
 // The rate of the product's first opening-stock row (kinds 84, 85, 98, 99)
 // in the unit: BasRate for unit 0, else its Rate converted and rounded to
 // two decimals; 0 without a row. Throws DbError.
 double OpStkRate(const AppState& st, long long prdId, int unitId);
-// The same for many products at once (prdId 0: every product), each in its
-// unit of units; products without an opening row are absent. Throws DbError.
-// converterOf gives the converter of a product that needs one.
-QHash<long long, double> OpStkRates(const AppState& st, long long prdId, const QHash<long long, int>& units,
+// The same for the products of units at once, each in its unit there;
+// products without an opening row are absent. converterOf gives the converter
+// of a product that needs one. Throws DbError.
+QHash<long long, double> OpStkRates(const AppState& st, const QHash<long long, int>& units,
                                     const std::function<StockQuery::Converter(long long)>& converterOf);
 
 // Reads the ledger. A product that is not in the master gives no lines.
 // Throws DbError.
 Ledger Build(const AppState& st, const Choice& c);
+
+// The ledgers of the products (c.prdId is not read), in product id order,
+// from one pass over the journal. A product with neither an opening nor a
+// line in the range gives no ledger. Throws DbError.
+QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds);
 
 // StkLdgr and the rows of a ledger in its column order.
 const StockReportRun::Table& Table();

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>

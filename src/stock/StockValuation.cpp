@@ -218,19 +218,23 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         };
     };
 
+    QList<int> sales = SalesKinds();
+    if (c.retailSales)
+        sales << 210;
     QList<RateOf> chain;
     const bool purchase =
         c.basis == Basis::LastPurchase || c.basis == Basis::MasterPurchase || c.basis == Basis::LastRevisedPurchase;
     switch (c.basis) {
     case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
-    case Basis::LastSales: chain << source(firstLines(st, c, SalesKinds(), true), lineRate); break;
+    case Basis::LastSales: chain << source(firstLines(st, c, sales, true), lineRate); break;
     case Basis::MasterPurchase: chain << source(masterRows(st, c, byId, true), masterRate); break;
     case Basis::MasterSales: chain << source(masterRows(st, c, byId, false), masterRate); break;
     case Basis::LastRevisedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), false), landingRate); break;
     }
     if (purchase) {
         chain << source(openingRows(st), openingRate);
-        chain << source(firstLines(st, c, {147}, true), lineRate);
+        if (c.lineOf147)
+            chain << source(firstLines(st, c, {147}, true), lineRate);
     }
 
     QHash<long long, double> out;

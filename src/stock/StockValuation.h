@@ -23,6 +23,10 @@ struct Choice {
     int gdnId = 0;           // 0: every godown
     int unitChoice = 0;      // 0 base, 1 second, 2 third unit
     Basis basis = Basis::LastPurchase;
+    // The movement report's rates: its sales kinds take the retail bill too,
+    // and its purchase bases fall back on the opening stock only.
+    bool retailSales = false;
+    bool lineOf147 = true;
 };
 
 struct Row {

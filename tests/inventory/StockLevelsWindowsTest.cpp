@@ -3,13 +3,11 @@
 // report each run shows (compared with golden files) and the run a window
 // leaves behind.
 #include "core/ui/DateField.h"
-#include "core/ui/KeyFilter.h"
 #include "inventory/ui/RptMedExp1.h"
 #include "inventory/ui/RptPrdGdnStk.h"
 #include "inventory/ui/RptStkLdgParty.h"
-#include "printing/ReportRequest.h"
 
-#include "support/StockReportFixture.h"
+#include "support/StockReportWindowFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,60 +18,19 @@
 
 namespace {
 
-class StockLevelsWindowsTest : public StockReportTest {
+class StockLevelsWindowsTest : public StockReportWindowTest {
 protected:
     void SetUp() override
     {
-        StockReportTest::SetUp();
+        StockReportWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        KeyFilter::install();
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gstrCompCity = QStringLiteral("Pune");
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')", {newId});
         // Sundry debtors and creditors; the 10 Apr purchase of PB2 is the supplier's.
         mst().exec("UPDATE ActMst SET ActGrpId = 4, ActUsrCode1 = 'CC' WHERE ActId = ?", {kChemist});
         mst().exec("UPDATE ActMst SET ActGrpId = 5, ActUsrCode1 = 'MS' WHERE ActId = ?", {kSupplier});
         yr().exec("UPDATE SP SET Act1Id = ? WHERE DocId = 92", {kSupplier});
-        previous = ReportRequest::setPresenter(
-            [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
-    }
-    void TearDown() override
-    {
-        ReportRequest::setPresenter(std::move(previous));
-        StockReportTest::TearDown();
-    }
-
-    template <class W>
-    void show(W& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        rec.clear();
-    }
-    static void enter(QWidget* box, const QString& text)
-    {
-        box->setFocus();
-        if (auto* c = qobject_cast<QComboBox*>(box))
-            c->setEditText(text);
-        else
-            static_cast<QLineEdit*>(box)->setText(text);
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
-    static QString today(QString text)
-    {
-        return text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
-    }
-    int rowsOf(const QString& table, const QString& run, long long id)
-    {
-        return datWk().value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, run), {id}).toInt();
     }
     QString messages() const { return rec.texts().join(QLatin1Char('|')); }
-
-    MessageRecorder rec;
-    std::shared_ptr<const ReportDocument> shown;
-    ReportRequest::Presenter previous;
 };
 
 TEST_P(StockLevelsWindowsTest, ExpiryRangeAsksForARangeThenListsTheBatches)

@@ -9,8 +9,13 @@
 #include "inventory/ui/RptPhrmStk.h"
 #include "inventory/ui/RptPrdGdnStk.h"
 #include "inventory/ui/RptStkLdgParty.h"
+#include "inventory/ui/RptPhrmStkLedg.h"
+#include "inventory/ui/RptStkLdgRate.h"
+#include "inventory/ui/RptStkLdgrTree.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
+#include "inventory/ui/rptStkMntDtPrd.h"
+#include "inventory/ui/rptStkMntTree.h"
 
 namespace InventoryWindows {
 
@@ -25,6 +30,11 @@ void registerAll()
     WindowRegistry::add<RptMedExp1>(QStringLiteral("RptMedExp1"));
     WindowRegistry::add<RptStkLdgParty>(QStringLiteral("RptStkLdgParty"));
     WindowRegistry::add<RptPrdGdnStk>(QStringLiteral("RptPrdGdnStk"));
+    WindowRegistry::add<rptStkMntTree>(QStringLiteral("rptStkMntTree"));
+    WindowRegistry::add<rptStkMntDtPrd>(QStringLiteral("rptStkMntDtPrd"));
+    WindowRegistry::add<RptStkLdgrTree>(QStringLiteral("RptStkLdgrTree"));
+    WindowRegistry::add<RptStkLdgRate>(QStringLiteral("RptStkLdgRate"));
+    WindowRegistry::add<RptPhrmStkLedg>(QStringLiteral("RptPhrmStkLedg"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));
