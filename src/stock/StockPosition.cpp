@@ -43,21 +43,7 @@ QHash<long long, Levels> levels(const AppState& st, int gdnId)
 }
 }  // namespace
 
-bool Keep(const Choice& c, double balStk)
-{
-    switch (c.filter) {
-    case Filter::Zero: return balStk <= 0;
-    case Filter::NonZero: return balStk > 0;
-    case Filter::All: return true;
-    case Filter::Quantity:
-        switch (c.compare) {
-        case Compare::Equal: return balStk == c.qty;
-        case Compare::Less: return balStk < c.qty;
-        case Compare::Greater: return balStk > c.qty;
-        }
-    }
-    return false;
-}
+bool Keep(const Choice& c, double balStk) { return StockMath::PassesStock(c.filter, c.compare, c.qty, balStk); }
 
 Row Against(long long prdId, double balStk, double minLevel, double maxLevel)
 {
@@ -77,10 +63,7 @@ QList<Row> Build(const AppState& st, const Choice& c)
     Where w;
     w.add(QStringLiteral("NewId = ?"), st.gintNewId);
     w.addIn(QStringLiteral("PrdGrpId"), c.subGroups);
-    if (c.sourceId > 0)
-        w.add(QStringLiteral("EXISTS (SELECT 1 FROM PrdSource WHERE PrdSource.PrdId = PrdMst.PrdId AND "
-                             "PrdSource.ActId = ?)"),
-              c.sourceId);
+    StockSql::addSupplier(w, c.sourceId);
     QSqlQuery p = StockSql::masters(st).exec(QStringLiteral("SELECT PrdId FROM PrdMst") + w.sql() +
                                                  QStringLiteral(" ORDER BY PrdName, PrdId"),
                                              w.params, kStep);
@@ -102,28 +85,6 @@ QList<Row> Build(const AppState& st, const Choice& c)
         rows.append(Against(prdId, bal, l.min, l.max));
     }
     return rows;
-}
-
-QList<QPair<long long, QString>> Sources(const AppState& st)
-{
-    QSqlQuery q = StockSql::masters(st).exec(
-        QStringLiteral("SELECT DISTINCT ActMst.ActId, ActMst.ActName FROM PrdSource INNER JOIN ActMst ON "
-                       "ActMst.ActId = PrdSource.ActId WHERE ActMst.NewId = ? ORDER BY ActMst.ActName, ActMst.ActId"),
-        {st.gintNewId}, kStep);
-    QList<QPair<long long, QString>> out;
-    while (q.next())
-        out.append({q.value(0).toLongLong(), SqlText::text(q.value(1))});
-    return out;
-}
-
-long long SourceByName(const AppState& st, const QString& name)
-{
-    return StockSql::masters(st)
-        .value(QStringLiteral("SELECT ActMst.ActId FROM ActMst WHERE ActMst.NewId = ? AND upper(trim(ActMst.ActName)) "
-                              "= ? AND EXISTS (SELECT 1 FROM PrdSource WHERE PrdSource.ActId = ActMst.ActId) "
-                              "ORDER BY ActMst.ActId"),
-               {st.gintNewId, name.trimmed().toUpper()}, QStringLiteral("Validating "))
-        .toLongLong();
 }
 
 const StockReportRun::Table& Table()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "stock/StockMath.h"
 #include "stock/StockReportRun.h"
 
 #include <QDate>
@@ -17,8 +18,8 @@
 namespace StockPosition {
 
 // Which products a build keeps by their closing quantity.
-enum class Filter { Zero = 0, NonZero = 1, All = 2, Quantity = 3 };
-enum class Compare { Equal = 0, Less = 1, Greater = 2 };
+using Filter = StockMath::StockFilter;
+using StockMath::Compare;
 
 struct Choice {
     QDate date;
@@ -48,12 +49,6 @@ Row Against(long long prdId, double balStk, double minLevel, double maxLevel);
 
 // One row per product kept, in name order. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
-
-// The supplier accounts that appear in PrdSource, by name; and one by its
-// name (trimmed, any case): 0 when there is none or it supplies nothing.
-// Throw DbError.
-QList<QPair<long long, QString>> Sources(const AppState& st);
-long long SourceByName(const AppState& st, const QString& name);
 
 const StockReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);

@@ -14,6 +14,7 @@
 #include "stock/FreeQtyLedger.h"
 #include "stock/GodownStock.h"
 #include "stock/PartyLedger.h"
+#include "stock/StockMovement.h"
 #include "stock/StockPosition.h"
 #include "stock/StockReportRun.h"
 
@@ -160,11 +161,11 @@ TEST_P(StockLevelsPartyGodownTest, PositionRunAndProductSources)
     EXPECT_EQ(got, (QList<QVariantList>{{paracip, 40.0, 0.0, 6.0}, {zinco, 3.0, 2.0, 0.0}, {yeast, 0.0, 0.0, 0.0}}));
 
     mst().exec("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, ?, ?)", {paracip, kSupplier});
-    const auto sources = StockPosition::Sources(st());
+    const auto sources = StockMovement::Sources(st());
     ASSERT_EQ(sources.size(), 1);
     EXPECT_EQ(sources[0].second, QStringLiteral("MEDI SUPPLIERS"));
-    EXPECT_EQ(StockPosition::SourceByName(st(), QStringLiteral(" medi suppliers ")), kSupplier);
-    EXPECT_EQ(StockPosition::SourceByName(st(), QStringLiteral("CITY CHEMIST")), 0);  // supplies nothing
+    EXPECT_EQ(StockMovement::SourceByName(st(), QStringLiteral(" medi suppliers ")), kSupplier);
+    EXPECT_EQ(StockMovement::SourceByName(st(), QStringLiteral("CITY CHEMIST")), 0);  // supplies nothing
     const QList<StockPosition::Row> supplied =
         StockPosition::Build(st(), {.date = d(2026, 5, 31), .subGroups = {1, 2}, .sourceId = kSupplier});
     ASSERT_EQ(supplied.size(), 1);

@@ -90,12 +90,8 @@ bool RptMedExp1::Validating()
 
 bool RptMedExp1::Populating()
 {
-    QList<ExpiryRange::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { rows = ExpiryRange::Build(m_st, choice()); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("(Populating) "), ExpiryRange::Rows(rows));
+    return populateRun(QStringLiteral("(Populating) "),
+                       [&] { return ExpiryRange::Rows(ExpiryRange::Build(m_st, choice())); });
 }
 
 void RptMedExp1::cmdOk_Click()

@@ -96,12 +96,8 @@ GodownStock::Choice RptPrdGdnStk::choice() const
 
 bool RptPrdGdnStk::PopStkMntGdn()
 {
-    QList<GodownStock::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("Populating "), [&] { rows = GodownStock::Build(m_st, choice()); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("Populating "), GodownStock::Rows(rows));
+    return populateRun(QStringLiteral("Populating "),
+                       [&] { return GodownStock::Rows(GodownStock::Build(m_st, choice())); });
 }
 
 void RptPrdGdnStk::cmdOk_Click()

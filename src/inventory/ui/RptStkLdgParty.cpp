@@ -198,14 +198,8 @@ PartyLedger::Choice RptStkLdgParty::choice() const
 
 bool RptStkLdgParty::InsertStockRecord()
 {
-    QList<StockLedger::Ledger> ledgers;
-    if (!ErrorBox::guardStep(QStringLiteral("(InsertStockRecord) "),
-                             [&] { ledgers = PartyLedger::Build(m_st, choice()); }))
-        return false;
-    const QList<QVariantList> rows = PartyLedger::Rows(ledgers);
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("(InsertStockRecord) "), rows);
+    return populateRun(QStringLiteral("(InsertStockRecord) "),
+                       [&] { return PartyLedger::Rows(PartyLedger::Build(m_st, choice())); });
 }
 
 void RptStkLdgParty::cmdOk_Click()

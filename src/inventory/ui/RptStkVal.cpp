@@ -57,12 +57,8 @@ StockValuation::Choice RptStkVal::choice() const
 
 bool RptStkVal::PopTempTbl()
 {
-    QList<StockValuation::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("(PopTempTbl) "), [&] { rows = StockValuation::Build(m_st, choice()); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("(PopTempTbl) "), StockValuation::Rows(rows));
+    return populateRun(QStringLiteral("(PopTempTbl) "),
+                       [&] { return StockValuation::Rows(StockValuation::Build(m_st, choice())); });
 }
 
 void RptStkVal::cmdOk_Click()

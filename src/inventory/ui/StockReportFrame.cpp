@@ -457,6 +457,16 @@ bool StockReportFrame::replaceRun(const QString& label, const QList<QVariantList
         label, [&](Connection& cn, long long last) { return StockReportRun::Replace(cn, m_table, last, rows); });
 }
 
+bool StockReportFrame::populateRun(const QString& label, const std::function<QList<QVariantList>()>& build)
+{
+    QList<QVariantList> rows;
+    if (!ErrorBox::guardStep(label, [&] { rows = build(); }))
+        return false;
+    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
+    PrgBar->setValue(int(rows.size()));
+    return replaceRun(label, rows);
+}
+
 bool StockReportFrame::replaceRunWith(const QString& label,
                                       const std::function<long long(Connection&, long long)>& replace)
 {

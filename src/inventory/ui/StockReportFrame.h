@@ -134,6 +134,9 @@ protected:
 
     // Replaces the window's run by one of these rows; false after the box.
     bool replaceRun(const QString& label, const QList<QVariantList>& rows);
+    // Builds the rows under the error guard, shows their count on the
+    // progress bar and writes them as the window's run; false after an error.
+    bool populateRun(const QString& label, const std::function<QList<QVariantList>()>& build);
     // The same through the window's own writing, given the last run's id and
     // giving the new one.
     bool replaceRunWith(const QString& label, const std::function<long long(Connection&, long long)>& replace);
