@@ -7,6 +7,8 @@
 #include "SyntheticData.h"
 #include "VoucherData.h"
 #include "accounts/LedgerBook.h"
+#include "accounts/TraditionalDayBook.h"
+#include "accounts/VoucherRegisters.h"
 #include "accounts/VoucherSave.h"
 #include "core/ActBal.h"
 #include "core/AppStart.h"
@@ -185,3 +187,38 @@ static void BM_OpenCompanyYear(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenCompanyYear)->Unit(benchmark::kMillisecond);
+
+// The day book (every voucher of the period, header and lines, into a run of
+// the work table, read back as the report reads it) over a day (0), a month
+// (1) and the whole year (2).
+static void BM_DayBook(benchmark::State& state)
+{
+    AppState& st = year().st;
+    VoucherRegisters::Ask ask;
+    ask.kind = VoucherRegisters::Kind::DayBook;
+    ask.from = state.range(0) == 2 ? st.gdtFrDate : st.gdtFrDate.addDays(180);
+    ask.to = state.range(0) == 0 ? ask.from : state.range(0) == 1 ? ask.from.addMonths(1).addDays(-1) : st.gdtToDate;
+    long long run = 0;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        run = VoucherRegisters::Fill(st, ask, run).runId;
+        rows = VoucherRegisters::ReadRun(*st.gcnDatWk, run).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    VoucherRegisters::DeleteRun(*st.gcnDatWk, run);
+}
+BENCHMARK(BM_DayBook)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The traditional day book of a mid-year day: the cash balances, the sales
+// and purchase totals and every other posting of the day.
+static void BM_TraditionalDayBook(benchmark::State& state)
+{
+    AppState& st = year().st;
+    long long run = 0;
+    for (auto _ : state)
+        run = TraditionalDayBook::Fill(st, st.gdtFrDate.addDays(180), run);
+    state.counters["rows"] = static_cast<double>(TraditionalDayBook::ReadRun(*st.gcnDatWk, run).size());
+    TraditionalDayBook::DeleteRun(*st.gcnDatWk, run);
+}
+BENCHMARK(BM_TraditionalDayBook)->Unit(benchmark::kMillisecond);

@@ -294,6 +294,7 @@ private:
         QList<int> groupIndex;
         for (const ReportGroup& g : m_def.groups)
             groupIndex << m_index.value(key(g.field), -1);
+        const int drillIndex = m_def.drill.column.isEmpty() ? -1 : m_index.value(key(m_def.drill), -1);
         QList<int> colIndex;
         for (const ReportColumn& c : m_columns)
             colIndex << (c.serial ? -1 : m_index.value(key(c.field), -1));
@@ -355,6 +356,8 @@ private:
             ReportLine d;
             d.kind = ReportLine::Kind::Detail;
             d.height = m_h.normal;
+            if (drillIndex >= 0 && drillIndex < row.size())
+                d.drill = row[drillIndex];
             d.cells.reserve(m_columns.size());
             for (int c = 0; c < m_columns.size(); ++c) {
                 const ReportColumn& col = m_columns[c];
@@ -797,6 +800,8 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
                     want(f);
     for (const ReportLookup& l : def.lookups)
         want(l.source);
+    if (!def.drill.column.isEmpty())
+        want(def.drill);
     for (const ReportGroup& g : def.groups) {
         want(g.field);
         for (const SelectionFormula::Field& f : templateFields(g.header))

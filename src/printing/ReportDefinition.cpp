@@ -344,6 +344,10 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
                 }
                 def.order << ReportOrder{field(t, name, lineNo), false};
             }
+        } else if (keyword == QLatin1String("drill")) {
+            if (w.size() != 2)
+                fail(name, lineNo, QStringLiteral("write: drill Table.Column"));
+            def.drill = field(w[1].text, name, lineNo);
         } else if (keyword == QLatin1String("group")) {
             if (w.size() < 2)
                 fail(name, lineNo, QStringLiteral("'group' needs a field"));

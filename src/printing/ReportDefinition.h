@@ -83,6 +83,8 @@ struct ReportDefinition {
     QList<ReportOrder> order;
     QList<ReportGroup> groups;
     QList<ReportColumn> columns;
+    // The voucher (File1Id) a detail line opens on a double click; none when empty.
+    SelectionFormula::Field drill;
     QList<ReportBand> header;
     QList<ReportBand> footer;
     QString totalsLabel;                      // label of the grand totals line; empty: none

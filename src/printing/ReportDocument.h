@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 struct ReportLine {
     enum class Kind { Header, ColumnHeader, Rule, GroupHeader, Detail, GroupFooter, Totals, Footer, Blank };
@@ -19,6 +20,7 @@ struct ReportLine {
     bool large = false;
     double y = 0;       // top, points
     double height = 0;  // points
+    QVariant drill;     // Detail: the voucher a double click opens (the definition's drill)
 };
 
 struct ReportPage {

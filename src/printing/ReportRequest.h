@@ -23,6 +23,9 @@ struct ReportWindowOptions {
     bool showPrint = false;
     bool showExport = false;  // save as PDF
     bool showClose = true;
+    // Opens what a double-clicked detail line names (the definition's drill
+    // field); none: lines open nothing.
+    std::function<void(const QVariant&)> drill;
 };
 
 class ReportRequest {
@@ -39,6 +42,8 @@ public:
     // reset: all preview buttons shown, the window maximised.
     void SetReportWindow();
     void setWindowState(int state);
+    // What a double-clicked line of the preview opens (after the reset).
+    void setDrill(std::function<void(const QVariant&)> drill) { m_options.drill = std::move(drill); }
 
     void setDestination(Destination d) { m_destination = d; }
     void setDestination(int d);  // 0 window, 1 printer, 2 file

@@ -293,6 +293,29 @@ private:
         return negative ? -v : v;
     }
 
+    // trim({field}), left(x, n) with x a field or trim({field}).
+    Operand textOf()
+    {
+        const QString word = take().text;
+        expect(Tok::LParen, QStringLiteral("'(' after '%1'").arg(word));
+        Operand o;
+        if (word == QLatin1String("left") && peek().kind == Tok::Word && peek().text == QLatin1String("trim")) {
+            o = textOf();
+        } else {
+            if (peek().kind != Tok::Field)
+                fail(QStringLiteral("%1 needs a field but found %2").arg(word, describe(peek())));
+            o.kind = Operand::Kind::Text;
+            o.field = take().field;
+            o.trimmed = word == QLatin1String("trim");
+        }
+        if (word == QLatin1String("left")) {
+            expect(Tok::Comma, QStringLiteral("','"));
+            o.leftCount = int(wholeNumber(QStringLiteral("length")));
+        }
+        expect(Tok::RParen, QStringLiteral("')' to close %1").arg(word));
+        return o;
+    }
+
     Operand dateValue(bool withTime)
     {
         const int at = m_t.at(m_p - 1).pos;
@@ -368,6 +391,8 @@ private:
                 expect(Tok::RParen, QStringLiteral("')' to close val"));
                 return o;
             }
+            if (t.text == QLatin1String("trim") || t.text == QLatin1String("left"))
+                return textOf();
             fail(QStringLiteral("unknown word '%1'").arg(t.text));
         default: break;
         }
@@ -484,6 +509,8 @@ private:
     {
         if (o.kind == Operand::Kind::Val)
             return QStringLiteral("double");
+        if (o.kind == Operand::Kind::Text)
+            return QStringLiteral("text");
         if (o.kind != Operand::Kind::Field || !m_ctx.columnType || !m_ctx.table)
             return {};
         const QString table = m_ctx.table(o.field.table);
@@ -501,6 +528,14 @@ private:
                                       "'^\\s*[-+]{0,1}[0-9]*[.]{0,1}[0-9]+') as double precision), 0)")
                     .arg(c);
             return QStringLiteral("CAST(%1 AS REAL)").arg(c);
+        }
+        case Operand::Kind::Text: {
+            QString c = QStringLiteral("coalesce(%1, '')").arg(column(o.field));
+            if (o.trimmed)
+                c = QStringLiteral("trim(%1)").arg(c);
+            if (o.leftCount >= 0)
+                c = QStringLiteral("substr(%1, 1, %2)").arg(c).arg(o.leftCount);
+            return c;
         }
         case Operand::Kind::Param: {
             const QVariant v = m_ctx.param ? m_ctx.param(o.param) : QVariant();
@@ -522,7 +557,7 @@ void collect(const NodePtr& n, QList<Field>& out)
     if (!n)
         return;
     auto add = [&out](const Operand& o) {
-        if (o.kind == Operand::Kind::Field || o.kind == Operand::Kind::Val)
+        if (o.kind == Operand::Kind::Field || o.kind == Operand::Kind::Val || o.kind == Operand::Kind::Text)
             out << o.field;
     };
     switch (n->kind) {

@@ -5,7 +5,8 @@
 //
 // Accepted: fields {Table.Column}; numbers; texts in single or double quotes
 // (a doubled quote stands for itself); date(y,m,d) and datetime(y,m,d,h,n,s);
-// val({field}) (the leading number of a text); = <> < <= > >=; in [..];
+// val({field}) (the leading number of a text); trim({field}) and
+// left(text, n) of a field's text; = <> < <= > >=; in [..];
 // and, or, not; parentheses. Words are read without regard to case.
 #pragma once
 
@@ -27,11 +28,13 @@ struct Field {
 };
 
 struct Operand {
-    enum class Kind { Field, Value, Param, Val };
+    enum class Kind { Field, Value, Param, Val, Text };
     Kind kind = Kind::Value;
-    Field field;     // Field, Val
-    QVariant value;  // Value
-    QString param;   // Param ($Name, definitions only)
+    Field field;           // Field, Val, Text
+    bool trimmed = false;  // Text: trim({field})
+    int leftCount = -1;    // Text: its first characters only (-1: all)
+    QVariant value;        // Value
+    QString param;         // Param ($Name, definitions only)
 };
 
 struct Node;

@@ -116,8 +116,11 @@ TEST_P(ConnectionTest, NestedTransactionRollsBackOnlyItsOwnRows)
 TEST_P(ConnectionTest, ALazyTransactionLeavesTheNextOneDurable)
 {
     const bool files = GetParam() == BackEnd::Files;
+    if (!files)
+        cn->execRaw("SET synchronous_commit TO on");  // the test server runs with it off
     const auto level = [&] {
-        return files ? cn->value("PRAGMA synchronous").toString() : cn->value("SHOW synchronous_commit").toString();
+        return files ? cn->value("PRAGMA synchronous").toString()
+                     : cn->value("SELECT current_setting('synchronous_commit')").toString();
     };
     const QString full = level();
     {

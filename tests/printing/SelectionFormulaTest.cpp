@@ -97,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"({SP.A} = 1 or {SP.B} = 2) and {SP.C} = 3", "((SP.A = ? OR SP.B = ?) AND SP.C = ?)", {1LL, 2LL, 3LL}},
         Case{"{SP.SPId} = {SPDet.SPId}", "SP.SPId = SPDet.SPId", {}},
         Case{"val({Sp.RemvTime}) = 4", "CAST(SP.RemvTime AS REAL) = ?", {4LL}},
+        Case{"Left( Trim({File1.File1Ext}),1 ) = '2'",
+             "substr(trim(coalesce(File1.File1Ext, '')), 1, 1) = ?",
+             {QStringLiteral("2")}},
+        Case{"trim({SP.DocNo}) = 'A1'", "trim(coalesce(SP.DocNo, '')) = ?", {QStringLiteral("A1")}},
+        Case{"left({SP.DocNo}, 2) = 'A1'", "substr(coalesce(SP.DocNo, ''), 1, 2) = ?", {QStringLiteral("A1")}},
         Case{"NOT {SP.DocId} IN [1]", "(NOT SP.DocId IN (?))", {1LL}}));
 
 TEST(SelectionFormula, BlankFormulaRestrictsNothing)

@@ -64,6 +64,17 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         EXPECT_EQ(QApplication::focusWidget(), list);
     }
+    // The first line: customer 1, then the loose product by its code.
+    void looseLineByCode(FrmSalCounter& w)
+    {
+        w.Fg->setFocus();
+        w.Fg->setCurrentIndex(w.Fg->model()->index(0, FrmSalCounter::ColCustNo));
+        QTest::keyClicks(w.Fg, QStringLiteral("1"));
+        QTest::keyClick(w.txtGrid, Qt::Key_Return);
+        QTest::keyClicks(w.Fg, QStringLiteral("C"));
+        QTest::keyClicks(w.txtGrid, code(loose).mid(1));
+        QTest::keyClick(w.txtGrid, Qt::Key_Return);
+    }
     QString cell(FrmSalCounter& w, int row, int col) { return w.Fg->model()->index(row, col).data().toString(); }
     QString code(long long prdId) { return QStringLiteral("C%1").arg(prdId); }
 };
@@ -208,13 +219,7 @@ TEST_P(FrmSalCounterTest, ALineWithoutAmountIsNotLeftAndDeleteAsksFirst)
 {
     auto w = open();
     start(*w);
-    w->Fg->setFocus();
-    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
-    QTest::keyClicks(w->Fg, QStringLiteral("1"));
-    QTest::keyClick(w->txtGrid, Qt::Key_Return);
-    QTest::keyClicks(w->Fg, QStringLiteral("C"));
-    QTest::keyClicks(w->txtGrid, code(loose).mid(1));
-    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    looseLineByCode(*w);
     // The rate made 0: the line may not be left.
     w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColRate));
     QTest::keyClick(w->Fg, Qt::Key_Space);
@@ -319,13 +324,7 @@ TEST_P(FrmSalCounterTest, TheExpiryIsPickedAndEditorsLeftKeepTheCell)
 {
     auto w = open();
     start(*w);
-    w->Fg->setFocus();
-    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
-    QTest::keyClicks(w->Fg, QStringLiteral("1"));
-    QTest::keyClick(w->txtGrid, Qt::Key_Return);
-    QTest::keyClicks(w->Fg, QStringLiteral("C"));
-    QTest::keyClicks(w->txtGrid, code(loose).mid(1));
-    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    looseLineByCode(*w);
     w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColExpiry));
     QTest::keyClicks(w->Fg, QStringLiteral("1"));
     ASSERT_TRUE(w->DTPFgDate->isVisible());

@@ -137,6 +137,10 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
     cell(*w, w->Fg, 1, Q::ColName);
     WindowKeys::typeKeys(QStringLiteral("X"));
     ASSERT_TRUE(w->cmbPrd->isVisible());
+    EXPECT_TRUE(w->cmbPrd->view()->isVisible());  // dropped down as it opened
+    WindowKeys::closePopups(*w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->TxtBillNo->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("The following product not found in master.\nX")});

@@ -11,6 +11,10 @@
 #include "accounts/ui/RptLedgerCash.h"
 #include "accounts/ui/RptLedgerMulti.h"
 #include "accounts/ui/rptLedgerBank.h"
+#include "accounts/ui/CashRegisterWindow.h"
+#include "accounts/ui/SummaryRegisterWindow.h"
+#include "accounts/ui/VoucherRegisterWindow.h"
+#include "accounts/ui/rptDayBook.h"
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptPNL.h"
 #include "accounts/ui/frmLedger.h"
@@ -53,6 +57,19 @@ void registerAll()
     WindowRegistry::add<RptPNL>(QStringLiteral("RptPNL"));
     WindowRegistry::add<RptBS>(QStringLiteral("RptBS"));
     WindowRegistry::add<FrmProfitShrDist11>(QStringLiteral("FrmProfitShrDist11"));
+    WindowRegistry::add<frmJVRegRpt>(QStringLiteral("frmJVRegRpt"));
+    WindowRegistry::add<frmDebitNoteRegRpt>(QStringLiteral("frmDebitNoteRegRpt"));
+    WindowRegistry::add<frmCreditNoteRegRpt>(QStringLiteral("frmCreditNoteRegRpt"));
+    WindowRegistry::add<frmDayBookRpt>(QStringLiteral("frmDayBookRpt"));
+    WindowRegistry::add<rptDayBook>(QStringLiteral("rptDayBook"));
+    WindowRegistry::add<frmRcptRegRpt>(QStringLiteral("frmRcptRegRpt"));
+    WindowRegistry::add<frmPayRegRpt>(QStringLiteral("frmPayRegRpt"));
+    WindowRegistry::add<frmCshDepRegRpt>(QStringLiteral("frmCshDepRegRpt"));
+    WindowRegistry::add<frmCshWthRegRpt>(QStringLiteral("frmCshWthRegRpt"));
+    WindowRegistry::add<frmIncoRpt>(QStringLiteral("frmIncoRpt"));
+    WindowRegistry::add<frmExpeRpt>(QStringLiteral("frmExpeRpt"));
+    WindowRegistry::add<frmIncoSummRpt>(QStringLiteral("frmIncoSummRpt"));
+    WindowRegistry::add<frmExpeSummRpt>(QStringLiteral("frmExpeSummRpt"));
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace ListDropDown {
@@ -32,7 +33,7 @@ public:
                 QPointer<QComboBox> c = m_combo;
                 QTimer::singleShot(0, m_combo, [c] {
                     if (c && c->hasFocus() && c->count() > 0 && !(c->view() && c->view()->isVisible()))
-                        c->showPopup();
+                        drop(c);
                 });
             }
         } else if (event->type() == QEvent::KeyPress && m_view && watched == m_view && m_combo->lineEdit()) {
@@ -62,6 +63,15 @@ void install(QComboBox* combo)
         return;
     combo->setProperty("kvDropsDown", true);
     new Dropper(combo);
+}
+
+void drop(QComboBox* combo)
+{
+    QAbstractItemView* view = combo->view();
+    const int widest =
+        view->sizeHintForColumn(0) + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(qMax(widest, combo->width()));
+    combo->showPopup();
 }
 
 bool typeIntoList(QComboBox* combo, QKeyEvent* ke)

@@ -15,6 +15,10 @@ namespace ListDropDown {
 
 void install(QComboBox* combo);
 
+// Drops the list down, as wide as its longest entry (never narrower than
+// the list itself), so long names are read whole.
+void drop(QComboBox* combo);
+
 // For a grid's list editor whose list is dropped: a key typed in the dropped
 // view (a character, Backspace or Delete) goes into the list's text; true
 // when it did.

@@ -656,7 +656,7 @@ void FrmGdn191::openList(QComboBox* list, int key)
             CboUnit1->setEditText(QString(QChar(key)));
         CboUnit1->setProperty("navigated", false);
     }
-    list->showPopup();
+    ListDropDown::drop(list);
 }
 
 bool FrmGdn191::listEditorEvent(QObject* watched, QEvent* event) { return listEditorKeys(watched, event); }

@@ -908,7 +908,7 @@ void FrmOpStkPhrm::openEditor(int key)
 
 void FrmOpStkPhrm::dropList(QComboBox* list)
 {
-    list->showPopup();
+    ListDropDown::drop(list);
     // Ahead of the list's own Enter, which would take the highlighted entry
     // over the text typed.
     list->view()->removeEventFilter(this);

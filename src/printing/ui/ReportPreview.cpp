@@ -10,6 +10,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -70,9 +71,29 @@ void ReportPageView::paintEvent(QPaintEvent*)
     ReportOutput::paintPage(p, *m_doc, m_page);
 }
 
+int ReportPageView::lineAt(const QPoint& pos) const
+{
+    if (!m_doc || m_page < 0 || m_page >= m_doc->pageCount())
+        return -1;
+    const double s = m_zoom * pixelsPerPoint(this);
+    const double y = pos.y() / s - m_doc->margin;
+    const QList<ReportLine>& lines = m_doc->pages.at(m_page).lines;
+    for (int i = 0; i < lines.size(); ++i)
+        if (y >= lines.at(i).y && y < lines.at(i).y + lines.at(i).height)
+            return i;
+    return -1;
+}
+
+void ReportPageView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const int line = lineAt(e->pos());
+    if (line >= 0)
+        Q_EMIT lineDoubleClicked(line);
+}
+
 ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> doc, const ReportWindowOptions& options,
                              QWidget* parent)
-    : QWidget(parent, Qt::Window), m_doc(std::move(doc))
+    : QWidget(parent, Qt::Window), m_doc(std::move(doc)), m_drill(options.drill)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -117,6 +138,7 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> doc, const Re
 
     picPage = new ReportPageView;
     picPage->setObjectName(QStringLiteral("picPage"));
+    connect(picPage, &ReportPageView::lineDoubleClicked, this, &ReportPreview::drillLine);
     scrPage = new QScrollArea(this);
     scrPage->setObjectName(QStringLiteral("scrPage"));
     scrPage->setBackgroundRole(QPalette::Dark);
@@ -162,6 +184,15 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportDocument> doc, const Re
 
     resize(900, 700);
     refresh();
+}
+
+void ReportPreview::drillLine(int line)
+{
+    if (!m_drill || m_page >= m_doc->pageCount())
+        return;
+    const ReportLine& l = m_doc->pages.at(m_page).lines.at(line);
+    if (l.kind == ReportLine::Kind::Detail && !l.drill.isNull())
+        m_drill(l.drill);
 }
 
 void ReportPreview::install()

@@ -7,6 +7,7 @@
 #include "printing/ReportRequest.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -21,9 +22,15 @@ public:
     explicit ReportPageView(QWidget* parent = nullptr);
     void setPage(const ReportDocument* doc, int page, double zoom);
     QSize sizeHint() const override;
+    // The line of the page under a point of the view; -1 for none.
+    int lineAt(const QPoint& pos) const;
+
+Q_SIGNALS:
+    void lineDoubleClicked(int line);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     const ReportDocument* m_doc = nullptr;
@@ -71,8 +78,10 @@ private:
     void refresh();
     double effectiveZoom() const;
     void exportPdf();
+    void drillLine(int line);
 
     std::shared_ptr<const ReportDocument> m_doc;
+    std::function<void(const QVariant&)> m_drill;
     int m_page = 0;
     double m_zoom = 0;  // 0 page width, -1 whole page, else factor
     bool m_fitting = false;

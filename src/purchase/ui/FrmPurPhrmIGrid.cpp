@@ -11,6 +11,7 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/FocusStyle.h"
 #include "core/ui/GridEditor.h"
+#include "core/ui/ListDropDown.h"
 #include "masters/ui/FrmUnitCnv.h"
 #include "purchase/PurLineFill.h"
 #include "purchase/PurLineValidators.h"
@@ -288,13 +289,13 @@ void FrmPurPhrmI::FGPrdName(int key)
                               : key != kNoKey        ? QString(QChar(key))
                                                      : QString());
         CboUnit1->setProperty("navigated", false);
-        CboUnit1->showPopup();
+        ListDropDown::drop(CboUnit1);
         return;
     }
     if (col == ColTaxType) {
         // The list keeps its selection; the cell does not seed it.
         placeEditor(cboTaxType);
-        cboTaxType->showPopup();
+        ListDropDown::drop(cboTaxType);
     }
 }
 

@@ -911,7 +911,7 @@ void FrmSalCounter::openEditor(int c, int key)
         }
         list->setProperty("navigated", false);
         if (list->count() > 0)
-            list->showPopup();
+            ListDropDown::drop(list);
         return;
     }
     GridEditor::openOver(Fg, txtGrid, {txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate});

@@ -220,9 +220,10 @@ void frmQuotation::build()
         setTabOrder(order[i - 1], order[i]);
 
     ListDropDown::install(CmbParty);
-    for (QObject* o : std::initializer_list<QObject*>{
-             TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty, CmbParty->lineEdit(), cmbPrd, cmbPrd->lineEdit(),
-             CboUnit1->lineEdit(), fgTerm, cmbTerm, cmbTerm->lineEdit(), cmbTerm->view(), txtValue})
+    for (QObject* o : std::initializer_list<QObject*>{TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty,
+                                                      CmbParty->lineEdit(), cmbPrd, cmbPrd->lineEdit(),
+                                                      CboUnit1->lineEdit(), CboUnit1->view(), cmbPrd->view(), fgTerm,
+                                                      cmbTerm, cmbTerm->lineEdit(), cmbTerm->view(), txtValue})
         o->installEventFilter(this);
     watchGrid();
     connect(fgTerm->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -575,6 +576,11 @@ void frmQuotation::openList(QComboBox* list, QTableView* grid, int key, const QS
                       : key == GridEditor::kBackspaceKey ? cell.chopped(1)
                       : key != GridEditor::kNoKey        ? QString(QChar(key))
                                                          : cell);
+    // Every list drops down as it opens.
+    if (list->isVisible() && list->count() > 0) {
+        list->setProperty("navigated", false);
+        ListDropDown::drop(list);
+    }
 }
 
 void frmQuotation::Fg_KeyDown()
@@ -810,10 +816,6 @@ bool frmQuotation::termKey(int key)
     const QString cell = col == TermName ? state.terms[row].name : state.terms[row].value;
     if (col == TermName) {
         openList(cmbTerm, fgTerm, key, cell, state.terms[row].termId);
-        if (cmbTerm->isVisible() && cmbTerm->count() > 0) {
-            cmbTerm->setProperty("navigated", false);
-            cmbTerm->showPopup();
-        }
         return true;
     }
     if (key == GridEditor::kBackspaceKey && cell.isEmpty())
@@ -919,31 +921,29 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
         return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     };
     auto isIn = [watched](QComboBox* c) { return watched == c || watched == c->lineEdit(); };
-    // The dropped term list: Enter takes the entry moved to with the arrows,
-    // else the name typed; typing goes into the name.
-    if (watched == cmbTerm->view()) {
-        if (type == QEvent::ShortcutOverride && enterKey(event)) {
-            event->accept();
-            return true;
+    // A dropped list: Enter takes the entry moved to with the arrows, else
+    // the text typed; typing goes into the text.
+    for (QComboBox* list : {cmbPrd, CboUnit1, cmbTerm})
+        if (watched == list->view()) {
+            if (type == QEvent::ShortcutOverride && enterKey(event)) {
+                event->accept();
+                return true;
+            }
+            if (type != QEvent::KeyPress)
+                return false;
+            switch (ListDropDown::gridListKey(list, watched, static_cast<QKeyEvent*>(event), false)) {
+            case ListDropDown::GridKey::Enter:
+                if (list == cmbPrd)
+                    productEnter();
+                else if (list == CboUnit1)
+                    unitEnter();
+                else
+                    termEnter();
+                return true;
+            case ListDropDown::GridKey::Taken: return true;
+            case ListDropDown::GridKey::Passed: return false;
+            }
         }
-        if (type != QEvent::KeyPress)
-            return false;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->text() == QLatin1String("'"))
-            return true;
-        if (enterKey(event)) {
-            if (cmbTerm->property("navigated").toBool())
-                ListDropDown::takeDroppedEntry(cmbTerm);
-            cmbTerm->hidePopup();
-            termEnter();
-            return true;
-        }
-        if (ListDropDown::isNavigationKey(ke->key()))
-            cmbTerm->setProperty("navigated", true);
-        else if (ListDropDown::typeIntoList(cmbTerm, ke))
-            return true;
-        return false;
-    }
     // The list editors: Enter commits, Esc drops, the apostrophe is not taken.
     for (QComboBox* list : {cmbPrd, CboUnit1, cmbTerm}) {
         if (!isIn(list))
@@ -953,6 +953,7 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
             if (ke->text() == QLatin1String("'"))
                 return true;
             if (enterKey(event)) {
+                list->hidePopup();
                 if (list == cmbPrd)
                     productEnter();
                 else if (list == CboUnit1)

@@ -1,0 +1,325 @@
+#include "accounts/VoucherRegisters.h"
+
+#include "accounts/LedgerBook.h"
+#include "core/LibFun01.h"
+#include "core/SqlText.h"
+#include "stock/StockReportRun.h"
+
+#include <QSqlQuery>
+
+namespace VoucherRegisters {
+
+namespace {
+
+const QString kStep = QStringLiteral("Register");
+
+const QList<Member>& members()
+{
+    static const QList<Member> all{
+        {Kind::Journal,
+         QStringLiteral("frmJVRegRpt"),
+         QStringLiteral("J V  Register "),
+         {QStringLiteral("64"), QStringLiteral("69")},
+         QStringLiteral("RptJVReg"),
+         QStringLiteral("J  V  Register  "),
+         QStringLiteral("(Info Temp) ")},
+        {Kind::DebitNote,
+         QStringLiteral("frmDebitNoteRegRpt"),
+         QStringLiteral("Debit Note Register "),
+         {QStringLiteral("65"), QStringLiteral("70")},
+         QStringLiteral("RptDebitNoteReg"),
+         QStringLiteral("Debit Note Register  "),
+         QStringLiteral("(InfoTemp) ")},
+        {Kind::CreditNote,
+         QStringLiteral("frmCreditNoteRegRpt"),
+         QStringLiteral("Credit Note Register "),
+         {QStringLiteral("66"), QStringLiteral("71")},
+         QStringLiteral("RptCreditNoteReg"),
+         QStringLiteral("Credit Note Register  "),
+         QStringLiteral("(Info Temp) ")},
+        {Kind::DayBook,
+         QStringLiteral("frmDayBookRpt"),
+         QStringLiteral("Day Book"),
+         {},
+         QStringLiteral("RptDayBook"),
+         QStringLiteral("Day Book  "),
+         QStringLiteral("(Into Temp) ")},
+    };
+    return all;
+}
+
+}  // namespace
+
+const Member& MemberOf(Kind kind)
+{
+    for (const Member& m : members())
+        if (m.kind == kind)
+            return m;
+    return members().first();
+}
+
+QList<Voucher> Vouchers(AppState& st, const Ask& ask)
+{
+    const Member& m = MemberOf(ask.kind);
+    QString sql = QStringLiteral(
+        "Select File1.File1Id, File1.DocId, File1.DocPref, File1.DocNo, File1.DocDate, File1.ActId, File1.ActEffect, "
+        "File1.DocAmt, File1.DocRmk, File2.File2Id, File2.ActId, File2.Amt from File1 left join File2 on "
+        "File2.File1Id = File1.File1Id where File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and "
+        "File1.DocDate >= ? and File1.DocDate <= ?");
+    Connection& yr = *st.gcnYear;
+    QVariantList params{st.gintNewId, st.gintOldId, st.gstrSttsId, yr.bindable(ask.from), yr.bindable(ask.to)};
+    if (!m.docIds.isEmpty()) {
+        sql += QStringLiteral(" and File1.DocId in (") + SqlText::placeholders(m.docIds.size()) + QLatin1Char(')');
+        for (const QString& id : m.docIds)
+            params << id;
+    }
+    if (ask.byPrefix) {
+        sql += QStringLiteral(" and upper(trim(coalesce(File1.DocPref, ''))) = ?");
+        params << ask.prefix.trimmed().toUpper();
+    }
+    sql += QStringLiteral(" order by File1.DocDate, File1.DocPref, File1.DocNo, File1.File1Id, File2.File2Id");
+    QSqlQuery q = yr.exec(sql, params, kStep);
+    QList<Voucher> out;
+    while (q.next()) {
+        const long long id = q.value(0).toLongLong();
+        if (out.isEmpty() || out.last().file1Id != id) {
+            Voucher v;
+            v.file1Id = id;
+            v.docId = q.value(1).toInt();
+            v.docPref = q.value(2).toString();
+            v.docNo = q.value(3).toLongLong();
+            v.docDate = toDate(q.value(4));
+            v.actId = q.value(5).toLongLong();
+            v.effect = q.value(6).toString().trimmed();
+            v.docAmt = q.value(7).toDouble();
+            v.rmk = q.value(8).toString();
+            out.append(v);
+        }
+        if (!q.value(9).isNull())
+            out.last().lines.append({q.value(10).toLongLong(), q.value(11).toDouble()});
+    }
+    return out;
+}
+
+QList<Row> Rows(Kind kind, const QList<Voucher>& vouchers, const QHash<long long, QString>& names, Run& run)
+{
+    const bool dayBook = kind == Kind::DayBook;
+    const QVariant zero = dayBook ? QVariant(0.0) : QVariant();
+    QList<Row> rows;
+    int serial = 0;
+    for (const Voucher& v : vouchers) {
+        ++serial;
+        ++run.vouchers;
+        const bool debit = v.effect == QLatin1String("1");
+        const bool credit = v.effect == QLatin1String("2");
+        Row h;
+        h.SrNo = dayBook ? serial : 0;
+        h.File1Id = v.file1Id;
+        h.DocId = dayBook ? v.docId : 0;
+        h.DocDate = v.docDate;
+        h.DocNo = v.docPref.trimmed() + QString::number(v.docNo);
+        h.Particuler = names.value(v.actId).left(200);
+        h.DocRmk = v.rmk.left(255);
+        h.DrAmt = debit ? QVariant(v.docAmt) : zero;
+        h.CrAmt = credit ? QVariant(v.docAmt) : zero;
+        h.OpAmt = zero;
+        rows.append(h);
+        if (v.lines.isEmpty()) {
+            run.withoutLines.append(v.file1Id);
+            if (!dayBook)
+                break;
+            continue;
+        }
+        for (const Voucher::Line& l : v.lines) {
+            Row r;
+            r.SrNo = h.SrNo;
+            r.File1Id = v.file1Id;
+            r.Particuler = names.value(l.actId).left(200);
+            r.DocRmk = h.DocRmk;
+            // A line stands on the other side of its header, whatever its own effect.
+            r.DrAmt = credit ? QVariant(l.amt) : zero;
+            r.CrAmt = debit ? QVariant(l.amt) : zero;
+            r.OpAmt = zero;
+            if (dayBook) {
+                r.DocId = v.docId;
+                r.DocDate = v.docDate;
+                r.DocNo = v.docPref + QString::number(v.docNo);
+            }
+            rows.append(r);
+        }
+    }
+    return rows;
+}
+
+Run Fill(AppState& st, const Ask& ask, long long lastRunId)
+{
+    Run run;
+    const QList<Voucher> vouchers = Vouchers(st, ask);
+    if (vouchers.isEmpty()) {
+        if (lastRunId > 0)
+            DeleteRun(*st.gcnDatWk, lastRunId);
+        return run;
+    }
+    const QList<Row> rows = Rows(ask.kind, vouchers, LedgerBook::AccountNames(*st.gcnMst, st.gintNewId), run);
+    run.runId = WriteRun(*st.gcnDatWk, lastRunId, rows);
+    return run;
+}
+
+const StockReportRun::Table& RunTable()
+{
+    static const StockReportRun::Table table{
+        QStringLiteral("JVTempReg"),
+        QStringLiteral("TempId"),
+        QStringLiteral("RowNo"),
+        {QStringLiteral("SrNo"), QStringLiteral("File1Id"), QStringLiteral("DocId"), QStringLiteral("DocDate"),
+         QStringLiteral("DocNo"), QStringLiteral("Particuler"), QStringLiteral("DocRmk"), QStringLiteral("DrAmt"),
+         QStringLiteral("CrAmt"), QStringLiteral("OpAmt")}};
+    return table;
+}
+
+long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows)
+{
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const Row& r : rows)
+        values.append(
+            {r.SrNo > 0 ? QVariant(r.SrNo) : QVariant(), r.File1Id, r.DocId > 0 ? QVariant(r.DocId) : QVariant(),
+             r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant(), r.DocNo.isEmpty() ? QVariant() : QVariant(r.DocNo),
+             r.Particuler, r.DocRmk, r.DrAmt, r.CrAmt, r.OpAmt});
+    return StockReportRun::Replace(datWk, RunTable(), lastRunId, values);
+}
+
+void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, RunTable(), runId); }
+
+QList<Row> ReadRun(Connection& datWk, long long runId)
+{
+    QSqlQuery q = datWk.exec(QStringLiteral("Select SrNo, File1Id, DocId, DocDate, DocNo, Particuler, DocRmk, DrAmt, "
+                                            "CrAmt, OpAmt from JVTempReg where TempId = ? order by RowNo"),
+                             {runId}, kStep);
+    QList<Row> rows;
+    while (q.next()) {
+        Row r;
+        r.SrNo = q.value(0).toInt();
+        r.File1Id = q.value(1).toLongLong();
+        r.DocId = q.value(2).toInt();
+        r.DocDate = toDate(q.value(3));
+        r.DocNo = q.value(4).toString();
+        r.Particuler = q.value(5).toString();
+        r.DocRmk = q.value(6).toString();
+        for (int c = 7; c <= 9; ++c) {
+            QVariant& v = c == 7 ? r.DrAmt : c == 8 ? r.CrAmt : r.OpAmt;
+            v = q.value(c).isNull() ? QVariant() : QVariant(q.value(c).toDouble());
+        }
+        rows.append(r);
+    }
+    return rows;
+}
+
+SummaryRun FillSummary(AppState& st, Summary which, const QDate& from, const QDate& to, long long lastRunId)
+{
+    SummaryRun run;
+    const QString type = which == Summary::Income ? QStringLiteral("INCO") : QStringLiteral("EXPN");
+    QList<QPair<long long, QString>> accounts;
+    QSqlQuery qa = st.gcnMst->exec(QStringLiteral("Select ActMst.ActId, ActMst.ActName from ActMst, ActGrpMst where "
+                                                  "ActMst.ActGrpId = ActGrpMst.ActGrpId and ActGrpMst.ActGrpType = ? "
+                                                  "and ActMst.NewId = ? order by ActMst.ActId"),
+                                   {type, st.gintNewId}, kStep);
+    while (qa.next())
+        accounts.append({qa.value(0).toLongLong(), qa.value(1).toString()});
+    if (accounts.isEmpty()) {
+        run.noAccounts = true;
+        if (lastRunId > 0)
+            DeleteRun(*st.gcnDatWk, lastRunId);
+        return run;
+    }
+    Connection& yr = *st.gcnYear;
+    QVariantList ids;
+    for (const auto& a : accounts)
+        ids << a.first;
+
+    // Opening amounts dated in the period, by account.
+    QHash<long long, double> opening;
+    {
+        QVariantList params{st.gintNewId, st.gintOldId, yr.bindable(from), yr.bindable(to)};
+        params += ids;
+        QSqlQuery q = yr.exec(QStringLiteral("Select ActId, sum(OpAmt) from OpBal where NewId = ? and OldId = ? and "
+                                             "DocDate >= ? and DocDate <= ? and ActId in (") +
+                                  SqlText::placeholders(ids.size()) + QStringLiteral(") group by ActId"),
+                              params, kStep);
+        while (q.next()) {
+            opening.insert(q.value(0).toLongLong(), q.value(1).toDouble());
+            run.found = true;
+        }
+    }
+
+    // The payment vouchers the accounts head, each with its lines' total.
+    struct Headed {
+        QString effect;
+        double docAmt = 0;
+        double lines = 0;
+        int lineCount = 0;
+    };
+    QHash<long long, QList<Headed>> headed;
+    {
+        QVariantList params{st.gintNewId, st.gintOldId, st.gstrSttsId, yr.bindable(from), yr.bindable(to)};
+        params += ids;
+        QSqlQuery q = yr.exec(
+            QStringLiteral("Select File1.ActId, File1.File1Id, File1.ActEffect, File1.DocAmt, sum(File2.Amt), "
+                           "count(File2.File2Id) from File1 left join File2 on File2.File1Id = File1.File1Id where "
+                           "File1.NewId = ? and File1.OldId = ? and File1.SttsId = ? and File1.DocDate >= ? and "
+                           "File1.DocDate <= ? and File1.DocId in ('16', '68') and File1.ActId in (") +
+                SqlText::placeholders(ids.size()) +
+                QStringLiteral(") group by File1.ActId, File1.File1Id, File1.ActEffect, File1.DocAmt "
+                               "order by File1.ActId, File1.File1Id"),
+            params, kStep);
+        while (q.next())
+            headed[q.value(0).toLongLong()].append(
+                {q.value(2).toString().trimmed(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toInt()});
+    }
+
+    QList<Row> rows;
+    for (const auto& [actId, name] : accounts) {
+        const QList<Headed> vouchers = headed.value(actId);
+        if (vouchers.isEmpty())
+            continue;
+        run.found = true;
+        double dr = 0;
+        double cr = 0;
+        bool complete = true;
+        for (const Headed& v : vouchers) {
+            if (v.effect == QLatin1String("1"))
+                dr += v.docAmt;
+            else if (v.effect == QLatin1String("2"))
+                cr += v.docAmt;
+            if (v.lineCount == 0) {
+                complete = false;
+                break;
+            }
+            if (v.effect == QLatin1String("1"))
+                cr += v.lines;
+            else if (v.effect == QLatin1String("2"))
+                dr += v.lines;
+        }
+        if (!complete) {
+            run.missingLines = true;
+            break;
+        }
+        Row r;
+        r.File1Id = actId;
+        r.Particuler = name.left(200);
+        r.OpAmt = LibFun01::RoundAmount(opening.value(actId), 2);
+        r.DrAmt = LibFun01::RoundAmount(dr, 2);
+        r.CrAmt = LibFun01::RoundAmount(cr, 2);
+        rows.append(r);
+    }
+    if (!run.found) {
+        if (lastRunId > 0)
+            DeleteRun(*st.gcnDatWk, lastRunId);
+        return run;
+    }
+    // An opening amount alone still hands a (possibly empty) run over.
+    run.runId = WriteRun(*st.gcnDatWk, lastRunId, rows);
+    return run;
+}
+
+}  // namespace VoucherRegisters

@@ -1,0 +1,109 @@
+// The voucher registers (journal vouchers, debit notes, credit notes), the
+// day book and the income and expense summaries: runs of the work table
+// JVTempReg. The registers differ only by their voucher kinds, so one fill
+// serves them all from a table of members; each run is read from the
+// vouchers in one joined query and written in one transaction.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace VoucherRegisters {
+
+enum class Kind { Journal, DebitNote, CreditNote, DayBook };
+
+// What a register window is: its caption, kinds, report file and title.
+struct Member {
+    Kind kind;
+    QString window;
+    QString caption;
+    QStringList docIds;  // empty: every kind (the day book)
+    QString report;      // the report file without ".rpt"
+    QString title;       // RptTitle's opening words
+    QString fillLabel;   // the error box of the fill
+};
+const Member& MemberOf(Kind kind);
+
+struct Ask {
+    Kind kind = Kind::Journal;
+    QDate from;
+    QDate to;
+    bool byPrefix = false;  // the day book's "Filter on Prefix"
+    QString prefix;
+};
+
+// One JVTempReg row. The registers leave the other side's amount and the
+// date and number of a line row empty (null); the day book fills them.
+struct Row {
+    int SrNo = 0;
+    long long File1Id = 0;
+    int DocId = 0;
+    QDate DocDate;
+    QString DocNo;
+    QString Particuler;
+    QString DocRmk;
+    QVariant DrAmt;
+    QVariant CrAmt;
+    QVariant OpAmt;
+};
+
+struct Run {
+    long long runId = 0;  // 0: nothing was written
+    int vouchers = 0;     // vouchers listed
+    // The vouchers found without lines: a register stops at the first (its
+    // rows up to there are kept); the day book lists each header and goes on.
+    QList<long long> withoutLines;
+};
+
+// Builds the rows of the vouchers of the ask. Names by account id. Pure.
+struct Voucher {
+    long long file1Id = 0;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate;
+    long long actId = 0;
+    QString effect;
+    double docAmt = 0;
+    QString rmk;
+    struct Line {
+        long long actId = 0;
+        double amt = 0;
+    };
+    QList<Line> lines;
+};
+QList<Row> Rows(Kind kind, const QList<Voucher>& vouchers, const QHash<long long, QString>& names, Run& run);
+
+// The live vouchers of the ask of the open company and year, by date, prefix,
+// number and id, each with its lines. One query. Throws DbError.
+QList<Voucher> Vouchers(AppState& st, const Ask& ask);
+
+// Deletes lastRunId's rows and writes the ask's run in one transaction; a
+// period without vouchers writes nothing (runId 0). Throws DbError.
+Run Fill(AppState& st, const Ask& ask, long long lastRunId);
+
+// Writes rows as a new run after deleting lastRunId's; gives its id.
+long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows);
+void DeleteRun(Connection& datWk, long long runId);
+// The rows of a run in the order written.
+QList<Row> ReadRun(Connection& datWk, long long runId);
+
+// The income and expense summaries: per account of the group type, its
+// opening amounts dated in the period and the totals of the period's
+// payment vouchers it heads.
+enum class Summary { Income, Expense };
+struct SummaryRun {
+    long long runId = 0;
+    bool found = false;       // an opening amount or a voucher in the period
+    bool noAccounts = false;  // the company has no account of the type
+    bool missingLines = false;
+};
+SummaryRun FillSummary(AppState& st, Summary which, const QDate& from, const QDate& to, long long lastRunId);
+
+}  // namespace VoucherRegisters

@@ -1,0 +1,56 @@
+// The register windows of one design: the journal voucher, debit note and
+// credit note registers and the day book. Ok fills a run of JVTempReg and
+// hands it to the member's report file; Close deletes the run.
+#pragma once
+
+#include "accounts/VoucherRegisters.h"
+#include "accounts/ui/RegisterReportWindow.h"
+
+class QCheckBox;
+
+class VoucherRegisterWindow : public RegisterReportWindow {
+    Q_OBJECT
+public:
+    ~VoucherRegisterWindow() override;
+
+    void cmdOk_Click() override;
+    // The fill; false when no report is to run.
+    bool InfoTemp();
+
+    long long lngTempId = 0;  // the last run
+    bool rowsWritten = false;
+    QCheckBox* ChkPref = nullptr;  // the day book's prefix filter
+    QLineEdit* TxtPref = nullptr;
+
+protected:
+    VoucherRegisterWindow(AppState& st, QWidget* parent, VoucherRegisters::Kind kind);
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void deleteRun(const QString& label);
+    VoucherRegisters::Kind m_kind;
+};
+
+class frmJVRegRpt : public VoucherRegisterWindow {
+    Q_OBJECT
+public:
+    explicit frmJVRegRpt(AppState& st, QWidget* parent = nullptr);
+};
+
+class frmDebitNoteRegRpt : public VoucherRegisterWindow {
+    Q_OBJECT
+public:
+    explicit frmDebitNoteRegRpt(AppState& st, QWidget* parent = nullptr);
+};
+
+class frmCreditNoteRegRpt : public VoucherRegisterWindow {
+    Q_OBJECT
+public:
+    explicit frmCreditNoteRegRpt(AppState& st, QWidget* parent = nullptr);
+};
+
+class frmDayBookRpt : public VoucherRegisterWindow {
+    Q_OBJECT
+public:
+    explicit frmDayBookRpt(AppState& st, QWidget* parent = nullptr);
+};

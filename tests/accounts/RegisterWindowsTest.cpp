@@ -1,0 +1,302 @@
+// The register windows over the small year: what each hands its report file
+// (selection, formulas, report file), the files they write, their checks and
+// messages, and the runs they delete when they close.
+#include "accounts/RegisterYear.h"
+#include "accounts/ReportFiles.h"
+#include "accounts/ui/CashRegisterWindow.h"
+#include "accounts/ui/SummaryRegisterWindow.h"
+#include "accounts/ui/VoucherRegisterWindow.h"
+#include "accounts/ui/rptDayBook.h"
+#include "core/ui/DateField.h"
+#include "core/ui/WindowRegistry.h"
+#include "printing/ui/ReportPreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class RegisterWindowsTest : public RegisterYearTest {
+protected:
+    void SetUp() override
+    {
+        RegisterYearTest::SetUp();
+        if (IsSkipped())
+            return;
+        setCompanyHeading();
+    }
+
+    template <class W>
+    void toFile(W& w, const QString& name)
+    {
+        w.optFile->click();
+        w.txtFileName->setText(name);
+    }
+    QString written(const QString& name) const { return writtenReport(env->st, name); }
+    bool server() const { return GetParam() == BackEnd::Server; }
+    // The report file as the window names it: the server back end runs the "SQL" twin.
+    QString rpt(const char* base) const
+    {
+        return QStringLiteral("\\") + QLatin1String(base) +
+               (server() ? QStringLiteral("SQL.rpt") : QStringLiteral(".rpt"));
+    }
+    int runRows(const QString& table) { return datWk().value(QStringLiteral("Select count(*) from ") + table).toInt(); }
+};
+
+TEST_P(RegisterWindowsTest, JournalRegisterToAFile)
+{
+    frmJVRegRpt w(st());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("J V  Register "));
+    w.dtpfrom->setDate(yearStart());
+    w.dtpto->setDate(yearEnd());
+    toFile(w, QStringLiteral("jv.txt"));
+    w.cmdOk_Click();
+    // J6 has no lines: the register stops there and still reports.
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Missing records in File2")});
+    EXPECT_EQ(w.Cr.selectionFormula(), QStringLiteral("{JVTempReg.TempId} = ") + QString::number(w.lngTempId));
+    EXPECT_EQ(w.Cr.formulas().value(5), QStringLiteral("RptTitle= 'J  V  Register  From  01/04/2026 to 31/03/2027'"));
+    EXPECT_EQ(w.Cr.reportFileName(), rpt("RptJVReg"));
+    EXPECT_EQ(w.Cr.dataFiles().value(0), server() ? QString() : st().gstrDatWkDb);
+    EXPECT_EQ(written(QStringLiteral("jv.txt")), golden(QStringLiteral("accounts/RptJVReg.txt")));
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 4);
+    w.close();
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 0);
+}
+
+TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
+{
+    std::shared_ptr<const ReportDocument> shown;
+    ReportWindowOptions options;
+    const ReportRequest::Presenter old =
+        ReportRequest::setPresenter([&](std::shared_ptr<const ReportDocument> doc, const ReportRequest& r) {
+            shown = std::move(doc);
+            options = r.windowOptions();
+        });
+    frmJVRegRpt w(st());
+    w.dtpfrom->setDate(yearStart());
+    w.dtpto->setDate(QDate(2026, 4, 30));
+    w.cmdOk_Click();
+    ReportRequest::setPresenter(old);
+    ASSERT_TRUE(shown);
+
+    WindowRegistry::clear();
+    long long opened = -1;
+    WindowRegistry::add(QStringLiteral("frmJVWP"), [&opened](AppState& a, const OpenRequest&) -> QWidget* {
+        opened = a.glngOpenSpId;
+        return new QWidget;
+    });
+    ReportPreview preview(shown, options);
+    preview.show();
+    preview.setZoom(1.0);
+    const QList<ReportLine>& lines = shown->pages.at(0).lines;
+    const double s = preview.picPage->logicalDpiX() / 72.0;
+    auto pointOf = [&](ReportLine::Kind kind) {
+        for (const ReportLine& l : lines)
+            if (l.kind == kind)
+                return QPoint(20, int((shown->margin + l.y + l.height / 2) * s));
+        return QPoint();
+    };
+    // The heading opens nothing; a line of J2 opens the journal J2.
+    QTest::mouseDClick(preview.picPage, Qt::LeftButton, {}, pointOf(ReportLine::Kind::ColumnHeader));
+    EXPECT_EQ(opened, -1);
+    QTest::mouseDClick(preview.picPage, Qt::LeftButton, {}, pointOf(ReportLine::Kind::Detail));
+    EXPECT_EQ(opened, 2);
+    WindowRegistry::clear();
+}
+
+TEST_P(RegisterWindowsTest, RegisterChecksAndMessages)
+{
+    frmDebitNoteRegRpt notes(st());
+    notes.cmdOk_Click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("No record found")});
+    EXPECT_TRUE(notes.Cr.reportFileName().isEmpty());
+
+    rec.boxes.clear();
+    frmDayBookRpt day(st());
+    EXPECT_EQ(day.dtpfrom->date(), day.dtpto->date());
+    day.dtpfrom->setDate(busyDay());
+    day.dtpto->setDate(busyDay());
+    day.optFile->click();
+    EXPECT_TRUE(day.txtFileName->isEnabled());
+    day.cmdOk_Click();
+    // The run is written, then the empty file name stops the report.
+    EXPECT_EQ(rec.texts(), (QStringList{QStringLiteral("Missing records in File2 of 6"),
+                                        QStringLiteral("Please enter correct file name.")}));
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 12);
+    // A name that leads out of the data folder is refused too.
+    rec.boxes.clear();
+    day.txtFileName->setText(QStringLiteral("../out.txt"));
+    day.cmdOk_Click();
+    EXPECT_EQ(rec.texts().last(), QStringLiteral("Please enter correct file name."));
+
+    day.ChkPref->setChecked(true);
+    EXPECT_TRUE(day.TxtPref->isEnabled());
+    day.TxtPref->setText(QStringLiteral("s"));
+    day.txtFileName->setText(QStringLiteral("day.txt"));
+    rec.boxes.clear();
+    day.cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(day.Cr.reportFileName(), rpt("RptDayBook"));
+    EXPECT_EQ(day.Cr.formulas().value(5), QStringLiteral("RptTitle= 'Day Book  From  10/05/2026 to 10/05/2026'"));
+    EXPECT_EQ(written(QStringLiteral("day.txt")), golden(QStringLiteral("accounts/RptDayBook.txt")));
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 3);
+    day.ChkPref->setChecked(false);
+    EXPECT_TRUE(day.TxtPref->text().isEmpty());
+}
+
+TEST_P(RegisterWindowsTest, ReceiptRegisterSelectionAndFile)
+{
+    frmRcptRegRpt w(st());
+    EXPECT_EQ(w.dtpfrom->date(), st().gdtFrDate);
+    EXPECT_EQ(w.cboAccount->currentText(), QStringLiteral("All"));
+    EXPECT_FALSE(w.txtaccount->isEnabled());
+    w.dtpfrom->setDate(yearStart());
+    w.dtpto->setDate(yearEnd());
+    toFile(w, QStringLiteral("rcpt.txt"));
+    w.cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w.Cr.selectionFormula(),
+              QStringLiteral("{File1.DocDate} >= date(2026,04,01) and {File1.DocDate} <= date(2027,03,31) and "
+                             "({File1.DocId}='15' OR {File1.DocId}='67') and {File1.NewId}=%1 and {File1.OldId}=%2 "
+                             "and {File1.SttsId}='1'")
+                  .arg(st().gintNewId)
+                  .arg(st().gintOldId));
+    EXPECT_EQ(w.Cr.formulas().value(5),
+              QStringLiteral("RptTitle= 'Receipt Register for  All  From  01/04/2026 to 31/03/2027'"));
+    EXPECT_EQ(w.Cr.reportFileName(), rpt("RptRcptReg"));
+    EXPECT_EQ(written(QStringLiteral("rcpt.txt")), golden(QStringLiteral("accounts/RptRcptReg.txt")));
+
+    // The bank alone, the commission lines alone, and the second deposit list.
+    w.optselected->click();
+    EXPECT_EQ(w.cboAccount->count(), 2);  // Cash Account, STATE BANK
+    w.txtaccount->setText(QStringLiteral("50"));
+    EXPECT_TRUE(w.txtaccount_Validate());
+    EXPECT_EQ(w.cboAccount->currentText(), QStringLiteral("STATE BANK"));
+    w.optlineselected->click();
+    w.cbolineaccount->setEditText(QStringLiteral(" commission "));
+    EXPECT_TRUE(w.cbolineaccount_Validate());
+    EXPECT_EQ(w.txtlineaccount->text(), QStringLiteral("56"));
+    w.cmbList->setCurrentIndex(1);
+    w.txtFileName->setText(QStringLiteral("list2.txt"));
+    if (server()) {
+        // The server back end has no deposit lists: the register of the bank's commission lines.
+        w.cmdOk_Click();
+        EXPECT_TRUE(w.Cr.selectionFormula().endsWith(QStringLiteral("{File2.ActId}=56")));
+        EXPECT_EQ(w.Cr.reportFileName(), rpt("RptRcptReg"));
+        return;
+    }
+    w.cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(w.Cr.selectionFormula().endsWith(
+        QStringLiteral("date(2027,03,31)and {File1.ActId} = 50 and ({File1.DocId}='15' OR {File1.DocId}='67') and "
+                       "{File1.NewId}=%1 and {File1.OldId}=%2 and {File1.SttsId}='1' and {File2.ActId}=56 and "
+                       "Left( Trim({File1.File1Ext}),1 ) = '2'")
+            .arg(st().gintNewId)
+            .arg(st().gintOldId)))
+        << w.Cr.selectionFormula().toStdString();
+    EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\RptChqDep1.rpt"));
+    EXPECT_EQ(w.Cr.formulas().value(5),
+              QStringLiteral("RptTitle= 'Cheque deposit list - 2  STATE BANK  From  01-Apr-2026 to 31-Mar-2027'"));
+    EXPECT_EQ(written(QStringLiteral("list2.txt")), golden(QStringLiteral("accounts/RptChqDep1.txt")));
+}
+
+TEST_P(RegisterWindowsTest, AccountBoxChecks)
+{
+    frmCshDepRegRpt w(st());
+    EXPECT_EQ(w.cboAccount->count(), 1);  // STATE BANK, the only bank
+    w.cmdOk_Click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Invalid selection")});
+    struct Case {
+        QString code;
+        bool passes;
+        QString message;
+    };
+    for (const Case& c : {Case{QStringLiteral("1"), false, QStringLiteral("Could not find name corresponding to 1")},
+                          Case{QStringLiteral("5x"), false, QStringLiteral("Please enter the numeric code.")},
+                          Case{QStringLiteral("50"), true, QString()}}) {
+        rec.boxes.clear();
+        w.txtaccount->setText(c.code);
+        EXPECT_EQ(w.txtaccount_Validate(), c.passes) << c.code.toStdString();
+        EXPECT_EQ(rec.texts().join(QString()), c.message);
+    }
+    w.dtpfrom->setDate(QDate(2026, 5, 13));
+    w.dtpto->setDate(QDate(2026, 5, 12));
+    rec.boxes.clear();
+    w.cmdOk_Click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("ToDate Should be Greater than From Date")});
+    w.dtpfrom->setDate(busyDay());
+    toFile(w, QStringLiteral("dep.txt"));
+    rec.boxes.clear();
+    w.cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(w.Cr.selectionFormula().contains(QStringLiteral(")and {File1.ActId} = 50and {File1.DocId}='62' and")));
+    EXPECT_EQ(w.Cr.reportFileName(), rpt("RptCshDepReg"));
+    EXPECT_EQ(written(QStringLiteral("dep.txt")), golden(QStringLiteral("accounts/RptCshDepReg.txt")));
+
+    rec.boxes.clear();
+    w.cboAccount->setEditText(QStringLiteral("NO SUCH BANK"));
+    EXPECT_FALSE(w.cboAccount_Validate());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Could not find name NO SUCH BANK")});
+}
+
+TEST_P(RegisterWindowsTest, IncomeRegisterTakesTheIncomeLinesOnce)
+{
+    frmIncoRpt w(st());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Income Report"));
+    w.dtpfrom->setDate(yearStart());
+    w.dtpto->setDate(yearEnd());
+    toFile(w, QStringLiteral("inco.txt"));
+    w.cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(w.Cr.selectionFormula().endsWith(QStringLiteral(" and {ActGrpMst.ActGrpType}='INCO'")));
+    EXPECT_EQ(w.Cr.formulas().value(5),
+              QStringLiteral("RptTitle= 'Income Report for  All  From  01/04/2026 to 31/03/2027'"));
+    EXPECT_EQ(written(QStringLiteral("inco.txt")), golden(QStringLiteral("accounts/RptInco.txt")));
+    EXPECT_FALSE(w.cmdOk->isEnabled());
+}
+
+TEST_P(RegisterWindowsTest, ExpenseSummaryOnceAndItsRunGoesOnClose)
+{
+    frmIncoSummRpt income(st());
+    income.cmdOk_Click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("No records found")});
+    EXPECT_TRUE(income.cmdOk->isEnabled());
+
+    rec.boxes.clear();
+    frmExpeSummRpt w(st());
+    w.dtpfrom->setDate(yearStart());
+    w.dtpto->setDate(yearEnd());
+    toFile(w, QStringLiteral("expe.txt"));
+    w.cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(w.cmdOk->isEnabled());
+    EXPECT_EQ(w.Cr.formulas().value(5), QStringLiteral("RptTitle= 'Expences Summary  From  01/04/2026 to 31/03/2027'"));
+    EXPECT_EQ(written(QStringLiteral("expe.txt")), golden(QStringLiteral("accounts/RptExpeSumm.txt")));
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 1);
+    w.close();
+    EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 0);
+}
+
+TEST_P(RegisterWindowsTest, TraditionalDayBookToAFile)
+{
+    rptDayBook w(st());
+    w.dtpDate->setDate(busyDay());
+    toFile(w, QStringLiteral("trad.txt"));
+    w.cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w.Cr.selectionFormula(), QStringLiteral("{DayBook.DBId} = ") + QString::number(w.lngDBId));
+    EXPECT_EQ(w.Cr.formulas().value(7), QStringLiteral("DateRange = '10-05-2026'"));
+    EXPECT_EQ(w.Cr.reportFileName(), rpt("RptDayBook2"));
+    EXPECT_EQ(written(QStringLiteral("trad.txt")), golden(QStringLiteral("accounts/RptDayBook2.txt")));
+    EXPECT_EQ(runRows(QStringLiteral("DayBook")), 12);
+    w.close();
+    EXPECT_EQ(runRows(QStringLiteral("DayBook")), 0);
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(RegisterWindowsTest);

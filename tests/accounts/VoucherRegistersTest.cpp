@@ -1,0 +1,213 @@
+// The registers' work tables over a small year worked out by hand: the
+// journal register, the day book with its prefix filter, the traditional day
+// book of one busy date and the expense summary; runs that replace each
+// other and runs that belong to their window.
+#include "accounts/RegisterYear.h"
+#include "accounts/TraditionalDayBook.h"
+#include "accounts/VoucherRegisters.h"
+
+#include <QStringList>
+
+namespace {
+
+using VoucherRegisters::Kind;
+
+QString amount(const QVariant& v) { return v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble(), 'g', 15); }
+
+class VoucherRegistersTest : public RegisterYearTest {
+protected:
+    QStringList shown(const QList<VoucherRegisters::Row>& rows)
+    {
+        QStringList out;
+        for (const VoucherRegisters::Row& r : rows)
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10")
+                       .arg(r.SrNo)
+                       .arg(r.File1Id)
+                       .arg(r.DocId)
+                       .arg(r.DocDate.toString(QStringLiteral("dd/MM")), r.DocNo, r.Particuler, r.DocRmk,
+                            amount(r.DrAmt), amount(r.CrAmt), amount(r.OpAmt));
+        return out;
+    }
+
+    VoucherRegisters::Run fill(Kind kind, const QDate& from, const QDate& to, long long last = 0,
+                               const QString* prefix = nullptr)
+    {
+        VoucherRegisters::Ask ask;
+        ask.kind = kind;
+        ask.from = from;
+        ask.to = to;
+        ask.byPrefix = prefix != nullptr;
+        ask.prefix = prefix ? *prefix : QString();
+        return VoucherRegisters::Fill(st(), ask, last);
+    }
+
+    int rowsOf(const QString& table, const QString& column, long long runId)
+    {
+        return datWk()
+            .value(QStringLiteral("Select count(*) from %1 where %2 = ?").arg(table, column), {runId})
+            .toInt();
+    }
+};
+
+TEST_P(VoucherRegistersTest, JournalRegisterStopsAtAVoucherWithoutLines)
+{
+    // J2 lists its header on the header's side and its lines on the other;
+    // the deleted J4 is left out; J6 has no lines, so J13 after it is not listed.
+    const VoucherRegisters::Run run = fill(Kind::Journal, yearStart(), yearEnd());
+    EXPECT_EQ(run.withoutLines, (QList<long long>{6}));
+    EXPECT_EQ(shown(VoucherRegisters::ReadRun(datWk(), run.runId)),
+              (QStringList{"0|2|0|20/04|J2|RENT||250|-|-", "0|2|0|||RAMA MEDICALS||-|100|-",
+                           "0|2|0|||RAMA MEDICALS||-|150|-", "0|6|0|10/05|J6|RAMA MEDICALS|Interest|50|-|-"}));
+
+    // After the busy day J13 is listed: a credit header, its line a debit.
+    const VoucherRegisters::Run later = fill(Kind::Journal, QDate(2026, 5, 11), yearEnd(), run.runId);
+    EXPECT_TRUE(later.withoutLines.isEmpty());
+    EXPECT_EQ(shown(VoucherRegisters::ReadRun(datWk(), later.runId)),
+              (QStringList{"0|13|0|15/05|J13|MR GUPTA|Rent share|-|75|-", "0|13|0|||RENT|Rent share|75|-|-"}));
+    // The second run replaced the first.
+    EXPECT_EQ(rowsOf(QStringLiteral("JVTempReg"), QStringLiteral("TempId"), run.runId), 0);
+}
+
+TEST_P(VoucherRegistersTest, APeriodWithoutVouchersWritesNothing)
+{
+    const VoucherRegisters::Run first = fill(Kind::Journal, yearStart(), QDate(2026, 4, 30));
+    ASSERT_GT(first.runId, 0);
+    // No debit notes at all, and a from date after the to date finds nothing:
+    // the window's previous run goes, nothing is written.
+    EXPECT_EQ(fill(Kind::DebitNote, yearStart(), yearEnd(), first.runId).runId, 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("JVTempReg"), QStringLiteral("TempId"), first.runId), 0);
+    EXPECT_EQ(fill(Kind::Journal, yearEnd(), yearStart()).runId, 0);
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from JVTempReg")).toInt(), 0);
+}
+
+TEST_P(VoucherRegistersTest, DayBookListsEveryKindOfTheDayInOrder)
+{
+    const VoucherRegisters::Run run = fill(Kind::DayBook, busyDay(), busyDay());
+    EXPECT_EQ(run.vouchers, 6);
+    EXPECT_EQ(run.withoutLines, (QList<long long>{6}));
+    EXPECT_EQ(shown(VoucherRegisters::ReadRun(datWk(), run.runId)),
+              (QStringList{
+                  "1|8|62|10/05|D8|STATE BANK|Cash paid in|500|0|0",
+                  "1|8|62|10/05|D8|Cash Account|Cash paid in|0|500|0",
+                  // A voucher without lines keeps its header row; the run goes on.
+                  "2|6|69|10/05|J6|RAMA MEDICALS|Interest|50|0|0",
+                  "3|12|68|10/05|P12|RENT|May rent|120|0|0",
+                  "3|12|68|10/05|P12|Cash Account|May rent|0|120|0",
+                  "4|11|1|10/05|PU11|Purchase Account||800|0|0",
+                  "4|11|1|10/05|PU11|SITA STORES||0|800|0",
+                  "5|7|15|10/05|R7|STATE BANK|Commission|250|0|0",
+                  "5|7|15|10/05|R7|COMMISSION|Commission|0|250|0",
+                  "6|10|2|10/05|S10|RAMA MEDICALS||1180|0|0",
+                  "6|10|2|10/05|S10|Sales Account||0|1000|0",
+                  "6|10|2|10/05|S10|VAT||0|180|0",
+              }));
+}
+
+TEST_P(VoucherRegistersTest, DayBookPrefixFilterIgnoresCaseAndOuterBlanks)
+{
+    yr().execute(QStringLiteral("UPDATE File1 SET DocPref = ' p ' WHERE File1Id = 12"));
+    const QString typed = QStringLiteral("P ");
+    const VoucherRegisters::Run run = fill(Kind::DayBook, busyDay(), busyDay(), 0, &typed);
+    // The header's number loses the prefix's blanks; its line keeps them.
+    EXPECT_EQ(
+        shown(VoucherRegisters::ReadRun(datWk(), run.runId)),
+        (QStringList{"1|12|68|10/05|p12|RENT|May rent|120|0|0", "1|12|68|10/05| p 12|Cash Account|May rent|0|120|0"}));
+    // An empty prefix takes only the vouchers without one.
+    const QString none;
+    EXPECT_EQ(fill(Kind::DayBook, busyDay(), busyDay(), run.runId, &none).runId, 0);
+}
+
+TEST_P(VoucherRegistersTest, TwoWindowsKeepTheirOwnRuns)
+{
+    const VoucherRegisters::Run a = fill(Kind::DayBook, busyDay(), busyDay());
+    const VoucherRegisters::Run b = fill(Kind::Journal, yearStart(), QDate(2026, 4, 30));
+    EXPECT_NE(a.runId, b.runId);
+    // A new run of the second window leaves the first window's rows alone.
+    const VoucherRegisters::Run b2 = fill(Kind::Journal, yearStart(), QDate(2026, 4, 30), b.runId);
+    EXPECT_EQ(rowsOf(QStringLiteral("JVTempReg"), QStringLiteral("TempId"), a.runId), 12);
+    EXPECT_EQ(rowsOf(QStringLiteral("JVTempReg"), QStringLiteral("TempId"), b2.runId), 3);
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from JVTempReg")).toInt(), 15);
+    VoucherRegisters::DeleteRun(datWk(), a.runId);
+    EXPECT_EQ(rowsOf(QStringLiteral("JVTempReg"), QStringLiteral("TempId"), a.runId), 0);
+}
+
+TEST_P(VoucherRegistersTest, TraditionalDayBookOfTheBusyDay)
+{
+    const long long runId = TraditionalDayBook::Fill(st(), busyDay(), 0);
+    QStringList out;
+    for (const TraditionalDayBook::Row& r : TraditionalDayBook::ReadRun(datWk(), runId))
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                   .arg(r.ActId)
+                   .arg(r.DocNo, r.DocType)
+                   .arg(r.DbtAmt)
+                   .arg(r.CdtAmt)
+                   .arg(r.OpBal)
+                   .arg(r.ClBal);
+    EXPECT_EQ(out, (QStringList{
+                       // Stage 1: the sales and purchase accounts' totals of the day.
+                       "2|||0|1000|700|80",
+                       "3|||800|0|700|80",
+                       // Stage 2: the other accounts' headers.
+                       "50|D 8|CSDP|500|0|700|80",
+                       "51|J 6|JV|50|0|700|80",
+                       "54|P 12|PMNT|120|0|700|80",
+                       "50|R 7|RCPT|250|0|700|80",
+                       "51|S 10|SALE|1180|0|700|80",
+                       // Stage 3: the other accounts' lines.
+                       "1|D 8|CSDP|0|500|700|80",
+                       "1|P 12|PMNT|0|120|700|80",
+                       "52|PU 11|PURC|0|800|700|80",
+                       "56|R 7|RCPT|0|250|700|80",
+                       "27|S 10|SALE|0|180|700|80",
+                   }));
+    // A day without postings: no rows, the cash balance unchanged; the
+    // first run is replaced. The deleted J4 of 02/05 never shows.
+    const long long quiet = TraditionalDayBook::Fill(st(), QDate(2026, 5, 2), runId);
+    EXPECT_TRUE(TraditionalDayBook::ReadRun(datWk(), quiet).isEmpty());
+    EXPECT_EQ(datWk().value(QStringLiteral("Select count(*) from DayBook")).toInt(), 0);
+}
+
+TEST_P(VoucherRegistersTest, ExpenseSummarySumsThePaymentsAnAccountHeads)
+{
+    const VoucherRegisters::SummaryRun run =
+        VoucherRegisters::FillSummary(st(), VoucherRegisters::Summary::Expense, yearStart(), yearEnd(), 0);
+    EXPECT_TRUE(run.found);
+    EXPECT_FALSE(run.missingLines);
+    // P12: a debit header of 120.00 and its lines of 120.00 give both sides.
+    EXPECT_EQ(shown(VoucherRegisters::ReadRun(datWk(), run.runId)), (QStringList{"0|54|0|||RENT||120|120|0"}));
+}
+
+TEST_P(VoucherRegistersTest, SummaryAmountsStayExactPastSixteenBits)
+{
+    header(20, 68, QStringLiteral("P"), 20, QDate(2026, 6, 1), 1, kRent, "2", 40000.25, QString());
+    line(20, 20, kCash, "1", 40000.25);
+    OpBalTestData::addOpBal(st(), 9, 1, kCommission, -33000.5);
+    yr().execute(QStringLiteral("UPDATE OpBal SET DocDate = ? WHERE OpBalId = 9"), {yr().bindable(QDate(2026, 6, 1))});
+    const VoucherRegisters::SummaryRun exp =
+        VoucherRegisters::FillSummary(st(), VoucherRegisters::Summary::Expense, QDate(2026, 6, 1), yearEnd(), 0);
+    EXPECT_EQ(shown(VoucherRegisters::ReadRun(datWk(), exp.runId)),
+              (QStringList{"0|54|0|||RENT||40000.25|40000.25|0"}));
+    // An opening amount alone finds the period but gives the account no row.
+    const VoucherRegisters::SummaryRun inc =
+        VoucherRegisters::FillSummary(st(), VoucherRegisters::Summary::Income, QDate(2026, 6, 1), yearEnd(), 0);
+    EXPECT_TRUE(inc.found);
+    EXPECT_GT(inc.runId, 0);
+    EXPECT_TRUE(VoucherRegisters::ReadRun(datWk(), inc.runId).isEmpty());
+}
+
+TEST_P(VoucherRegistersTest, SummaryStopsAtAPaymentWithoutLines)
+{
+    header(21, 68, QStringLiteral("P"), 21, QDate(2026, 6, 2), 1, 24, "1", 10, QString());
+    header(22, 68, QStringLiteral("P"), 22, QDate(2026, 6, 3), 1, kRent, "1", 30, QString());
+    line(22, 22, kCash, "2", 30);
+    const VoucherRegisters::SummaryRun run =
+        VoucherRegisters::FillSummary(st(), VoucherRegisters::Summary::Expense, QDate(2026, 6, 1), yearEnd(), 0);
+    EXPECT_TRUE(run.missingLines);
+    EXPECT_TRUE(run.found);
+    // Account 24 comes first and has the payment without lines: nothing after it.
+    EXPECT_TRUE(VoucherRegisters::ReadRun(datWk(), run.runId).isEmpty());
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(VoucherRegistersTest);
