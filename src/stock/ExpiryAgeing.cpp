@@ -54,27 +54,32 @@ int Column(const QDate& expiry, const Choice& c)
     return 4;
 }
 
+QHash<long long, double> FirstRates(const AppState& st, const QList<int>& kinds, const QDate& date)
+{
+    Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
+    w.addIn(QStringLiteral("DocId"), kinds);
+    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(date));
+    QSqlQuery r = StockSql::year(st).exec(QStringLiteral("SELECT PrdEntId, BasRate FROM PrdEntDet") + w.sql() +
+                                              QStringLiteral(" ORDER BY PrdEntId, PrdEntDetId"),
+                                          w.params, kStep);
+    QHash<long long, double> rates;
+    while (r.next()) {
+        const long long id = r.value(0).toLongLong();
+        if (!rates.contains(id))
+            rates.insert(id, StockSql::num(r.value(1)));
+    }
+    return rates;
+}
+
 QList<Row> Build(const AppState& st, const Choice& c)
 {
     Connection& yr = StockSql::year(st);
     const QHash<long long, StockMath::BatchBalance> balances =
         mdlPhrmTmp::BatchBalances(yr, st.gintNewId, st.gintOldId, 0, c.date, 0, st.gintLocId, QStringLiteral("CL"));
 
-    // The first purchase-type movement of each batch, in stored order.
-    Where w;
-    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
-    w.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchPurKinds);
-    w.add(QStringLiteral("DocDate < ?"), StockSql::dayAfter(c.date));
-    QSqlQuery r = yr.exec(QStringLiteral("SELECT PrdEntId, BasRate FROM PrdEntDet") + w.sql() +
-                              QStringLiteral(" ORDER BY PrdEntId, PrdEntDetId"),
-                          w.params, kStep);
-    QHash<long long, double> purRates;
-    while (r.next()) {
-        const long long id = r.value(0).toLongLong();
-        if (!purRates.contains(id))
-            purRates.insert(id, StockSql::num(r.value(1)));
-    }
+    const QHash<long long, double> purRates = FirstRates(st, mdlPhrmTmp::kBatchPurKinds, c.date);
 
     QSqlQuery b =
         yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgPgNo FROM PrdEnt WHERE NewId = ? ORDER BY PrdId, PrdEntId"),
@@ -102,7 +107,7 @@ const StockReportRun::Table& Table()
         QStringLiteral("SrNo"),
         {QStringLiteral("PrdEntId"), QStringLiteral("GdnId"), QStringLiteral("Stock"), QStringLiteral("PurRate"),
          QStringLiteral("SalRate"), QStringLiteral("Mnth1Stk"), QStringLiteral("Mnth2Stk"), QStringLiteral("Mnth3Stk"),
-         QStringLiteral("Mnth4Stk"), QStringLiteral("PrdId")}};
+         QStringLiteral("Mnth4Stk"), QStringLiteral("PrdId"), QStringLiteral("PurActId")}};
     return t;
 }
 
@@ -111,7 +116,18 @@ QList<QVariantList> Rows(const QList<Row>& rows)
     QList<QVariantList> out;
     out.reserve(rows.size());
     for (const Row& r : rows) {
-        QVariantList v{r.prdEntId, 0, r.stock, r.purRate, 0.0, 0.0, 0.0, 0.0, 0.0, r.prdId};
+        // The ageing names no supplier.
+        QVariantList v{r.prdEntId,
+                       0,
+                       r.stock,
+                       r.purRate,
+                       0.0,
+                       0.0,
+                       0.0,
+                       0.0,
+                       0.0,
+                       r.prdId,
+                       QVariant(QMetaType::fromType<qlonglong>())};
         v[4 + r.column] = r.stock;
         out.append(v);
     }

@@ -9,6 +9,7 @@
 #include "stock/StockReportRun.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,6 +43,10 @@ struct Row {
 // every godown), in product then batch order. A batch whose expiry is no
 // date is left out. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
+
+// The base-unit rate of each batch's first movement of the kinds dated up
+// to the date, in stored order, every godown and location. Throws DbError.
+QHash<long long, double> FirstRates(const AppState& st, const QList<int>& kinds, const QDate& date);
 
 const StockReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);

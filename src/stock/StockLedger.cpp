@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <span>
 
 using SqlText::Where;
 
@@ -41,14 +42,6 @@ void addProducts(Where& w, const QString& column, const QList<long long>& prdIds
     else if (!companyColumn.isEmpty())
         w.add(companyColumn + QStringLiteral(" = ?"), newId);
 }
-
-struct Product {
-    QString name;
-    int base = 0;
-    int unitId = 0;
-    QString subGroup;
-    QString mainGroup;
-};
 
 struct OpeningRow {
     double rate = 0;
@@ -119,6 +112,26 @@ double OpStkRate(const AppState& st, long long prdId, int unitId)
     return rateOf(openingRates(st, {prdId}).value(prdId), unitId, conv);
 }
 
+QHash<long long, double> OpStkRates(const AppState& st, const QHash<long long, int>& units,
+                                    const std::function<StockQuery::Converter(long long)>& converterOf)
+{
+    const QList<long long> ids = units.keys();
+    const QHash<long long, OpeningRow> rows = openingRates(st, ids.size() <= kIdList ? ids : QList<long long>{});
+    QHash<long long, double> out;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        auto u = units.constFind(it.key());
+        if (u == units.cend())
+            continue;
+        if (u.value() == 0) {
+            out.insert(it.key(), it.value().basRate);
+            continue;
+        }
+        StockQuery::Converter conv = converterOf(it.key());
+        out.insert(it.key(), rateOf(it.value(), u.value(), conv));
+    }
+    return out;
+}
+
 Ledger Build(const AppState& st, const Choice& c)
 {
     QList<Ledger> many = BuildMany(st, c, {c.prdId});
@@ -129,14 +142,12 @@ Ledger Build(const AppState& st, const Choice& c)
     return led;
 }
 
-QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds)
+QList<Ledger> Heads(const AppState& st, const QList<long long>& prdIds, int unitChoice)
 {
     if (prdIds.isEmpty())
         return {};
-    const bool one = prdIds.size() == 1;
     const QSet<long long> wanted(prdIds.begin(), prdIds.end());
     Connection& mst = StockSql::masters(st);
-
     Where pw;
     addProducts(pw, QStringLiteral("PrdMst.PrdId"), prdIds, QStringLiteral("PrdMst.NewId"), st.gintNewId);
     QSqlQuery p =
@@ -147,20 +158,42 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
                      "PrdGrpMst.PrdGrpMnId") +
                      pw.sql() + QStringLiteral(" ORDER BY PrdMst.PrdId"),
                  pw.params, kStep);
-    QHash<long long, Product> products;
-    QList<long long> order;
+    QList<Ledger> out;
     while (p.next()) {
         const long long id = p.value(0).toLongLong();
-        if (!wanted.contains(id) || products.contains(id))
+        if (!wanted.contains(id) || (!out.isEmpty() && out.constLast().prdId == id))
             continue;
-        order << id;
-        products.insert(id,
-                        {SqlText::text(p.value(1)), p.value(2).toInt(),
-                         ReportUnit(c.unitChoice, p.value(3).toInt(), p.value(4).toInt()),
-                         SqlText::text(p.value(5)).trimmed().toUpper(), SqlText::text(p.value(6)).trimmed().toUpper()});
+        Ledger led;
+        led.prdId = id;
+        led.prdName = SqlText::text(p.value(1));
+        led.baseUnit = p.value(2).toInt();
+        led.unitId = ReportUnit(unitChoice, p.value(3).toInt(), p.value(4).toInt());
+        led.subGroup = SqlText::text(p.value(5)).trimmed().toUpper();
+        led.mainGroup = SqlText::text(p.value(6)).trimmed().toUpper();
+        out.append(led);
     }
-    if (order.isEmpty())
+    if (out.isEmpty())
+        return out;
+    QHash<int, QString> unitNames;
+    QSqlQuery un = mst.exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {}, kStep);
+    while (un.next())
+        unitNames.insert(un.value(0).toInt(), SqlText::text(un.value(1)));
+    for (Ledger& led : out)
+        led.unitName = unitNames.value(led.unitId != 0 ? led.unitId : led.baseUnit);
+    return out;
+}
+
+QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds)
+{
+    const QList<Ledger> heads = Heads(st, prdIds, c.unitChoice);
+    if (heads.isEmpty())
         return {};
+    const bool one = prdIds.size() == 1;
+    Connection& mst = StockSql::masters(st);
+    QList<long long> order;
+    for (const Ledger& h : heads)
+        order << h.prdId;
+    const QSet<long long> known(order.begin(), order.end());
 
     // Openings: one product by its own position query, many in one pass.
     QHash<long long, double> openings;
@@ -174,7 +207,7 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
                                .oldId = st.gintOldId,
                                .gdnId = c.gdnId,
                                .locId = st.gintLocId,
-                               .unitId = products.value(id).unitId,
+                               .unitId = heads.constFirst().unitId,
                                .mode = 0};
         openings.insert(id, LibStk01::GetPos(st, StockSql::year(st), pos));
     } else {
@@ -190,124 +223,142 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
     w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
     w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
     w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
-    QSqlQuery q = StockSql::year(st).exec(
-        QStringLiteral("SELECT SF2.PrdId, SF1.SF1Id, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, "
-                       "SF1.DocId, SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate FROM SF1 INNER JOIN SF2 ON "
-                       "SF2.SF1Id = SF1.SF1Id") +
-            w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
-        w.params, kStep);
-    struct Raw {
-        long long prdId;
-        long long sf1Id;
-        QDate date;
-        QString docNo;
-        long long partyId;
-        double qty;
-        int docId;
-        double rate;
-        int unitId;
-        double basQty;
-        double basRate;
-    };
-    QList<Raw> raw;
+    const QList<Movement> moves = JournalMovements(st, w, kStep);
     QSet<long long> parties;
-    while (q.next()) {
-        const long long prdId = q.value(0).toLongLong();
-        if (!products.contains(prdId))
-            continue;
-        raw.append({prdId, q.value(1).toLongLong(), toDate(q.value(2)),
-                    SqlText::text(q.value(3)) + QLatin1Char(' ') + SqlText::text(q.value(4)), q.value(5).toLongLong(),
-                    StockSql::num(q.value(6)), q.value(7).toInt(), StockSql::num(q.value(8)), q.value(9).toInt(),
-                    StockSql::num(q.value(10)), StockSql::num(q.value(11))});
-        if (raw.constLast().partyId > 0)
-            parties.insert(raw.constLast().partyId);
-    }
+    for (const Movement& m : moves)
+        if (m.partyId > 0 && known.contains(m.prdId))
+            parties.insert(m.partyId);
 
     const QHash<long long, QString> names = StockSql::partyNames(st, parties);
-    QHash<int, QString> unitNames;
-    QSqlQuery un = mst.exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {}, kStep);
-    while (un.next())
-        unitNames.insert(un.value(0).toInt(), SqlText::text(un.value(1)));
-
     const QHash<long long, OpeningRow> rates = openingRates(st, order.size() <= kIdList ? order : QList<long long>{});
     const QHash<long long, FirstOpening> firsts =
         firstOpenings(st, order.size() <= kIdList ? order : QList<long long>{});
-    const QList<int> inward = StockSql::parseIds(st.gstrStkInDocIds);
-    const QList<int> outward = StockSql::parseIds(st.gstrStkOutDocIds);
-    StockQuery::Conversions conversions(mst, st.gintNewId, [&](long long id) { return products.value(id).base; });
+    const Directions dir = Directions::of(st);
+    StockQuery::Conversions conversions(mst, st.gintNewId);
+    auto partyOf = [&](const Movement& m, const QString& docType) { return PartyOf(docType, names.value(m.partyId)); };
 
     QList<Ledger> out;
     qsizetype r = 0;
-    for (const long long id : order) {
-        while (r < raw.size() && raw.at(r).prdId < id)
+    for (const Ledger& head : heads) {
+        const long long id = head.prdId;
+        while (r < moves.size() && moves.at(r).prdId < id)
             ++r;
         qsizetype end = r;
-        while (end < raw.size() && raw.at(end).prdId == id)
+        while (end < moves.size() && moves.at(end).prdId == id)
             ++end;
-        const Product& pr = products[id];
         const double opQty = openings.value(id);
         if (!one && opQty == 0 && end == r)
             continue;
-        Ledger led;
-        led.prdId = id;
-        led.prdName = pr.name;
-        led.unitId = pr.unitId;
+        Ledger led = head;
         led.opQty = opQty;
-        led.subGroup = pr.subGroup;
-        led.mainGroup = pr.mainGroup;
-        led.unitName = unitNames.value(pr.unitId != 0 ? pr.unitId : pr.base);
-        const int u = pr.unitId;
         // One product reads its own conversions; many read every product's once.
-        StockQuery::Converter conv = one ? StockQuery::Converter(&mst, st.gintNewId, id) : conversions.converter(id);
+        StockQuery::Converter conv =
+            one ? StockQuery::Converter(&mst, st.gintNewId, id) : conversions.converter(id, led.baseUnit);
         if (opQty != 0) {
             const FirstOpening first = firsts.value(id);
-            Line open;
-            open.docDate = c.frDate;
-            open.docType = QStringLiteral("OPST");
-            open.partyName = QStringLiteral("Opening Stock");
-            open.opQty = opQty;
-            open.clStk = opQty;
-            open.rctQty = 0.0;
-            open.isuQty = 0.0;
-            open.rate = rateOf(rates.value(id), u, conv);
+            Line open = OpeningLine(c.frDate, opQty, rateOf(rates.value(id), led.unitId, conv),
+                                    QStringLiteral("Opening Stock"));
             open.docId = first.docId;
             open.docUnitId = first.unitId;
             led.lines.append(open);
         }
-        double bal = opQty;
-        for (qsizetype i = r; i < end; ++i) {
-            const Raw& rw = raw.at(i);
-            Line l;
-            l.docDate = rw.date;
-            l.docNo = rw.docNo;
-            l.docType = FurModTemp::GetDocType(rw.docId);
-            const QString code = l.docType.trimmed().toUpper();
-            l.partyName = code == QLatin1String("EXSTK")   ? QStringLiteral("Excess of Stock")
-                          : code == QLatin1String("SHSTK") ? QStringLiteral("Shortage of Stock")
-                                                           : names.value(rw.partyId);
-            l.opQty = opQty;
-            const double qty = u == 0 ? rw.basQty : conv.convert(rw.unitId, u, rw.qty);
-            if (inward.contains(rw.docId)) {
-                bal += qty;
-                l.clStk = bal;
-                l.rctQty = qty;
-                l.isuQty = 0.0;
-            } else if (outward.contains(rw.docId)) {
-                bal -= qty;
-                l.clStk = bal;
-                l.rctQty = 0.0;
-                l.isuQty = qty;
-            }
-            l.rate = u == 0 ? rw.basRate : LibStk01::ConvertRate(conv, rw.unitId, u, 1, rw.rate, 0);
-            l.trnId = rw.sf1Id;
-            l.docId = rw.docId;
-            l.docUnitId = rw.unitId;
-            led.lines.append(l);
-        }
+        led.lines +=
+            Running(std::span<const Movement>(moves).subspan(r, end - r), opQty, led.unitId, dir, conv, partyOf);
         r = end;
         out.append(led);
     }
     return out;
+}
+
+QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step)
+{
+    QSqlQuery q = StockSql::year(st).exec(
+        QStringLiteral("SELECT SF2.PrdId, SF1.DocDate, SF1.DocPrefix, SF1.DocNo, SF1.PartyId, SF2.Qty, SF1.DocId, "
+                       "SF2.Rate, SF2.UnitId, SF2.BasQty, SF2.BasRate, SF1.SF1Id FROM SF1 INNER JOIN SF2 ON SF2.SF1Id "
+                       "= SF1.SF1Id") +
+            w.sql() + QStringLiteral(" ORDER BY SF2.PrdId, SF1.DocDate, SF1.SF1Id, SF2.SF2Id"),
+        w.params, step);
+    QList<Movement> moves;
+    while (q.next()) {
+        Movement m;
+        m.prdId = q.value(0).toLongLong();
+        m.docDate = toDate(q.value(1));
+        m.docNo = SqlText::text(q.value(2)) + QLatin1Char(' ') + SqlText::text(q.value(3));
+        m.partyId = q.value(4).toLongLong();
+        m.qty = StockSql::num(q.value(5));
+        m.docId = q.value(6).toInt();
+        m.rate = StockSql::num(q.value(7));
+        m.unitId = q.value(8).toInt();
+        m.basQty = StockSql::num(q.value(9));
+        m.basRate = StockSql::num(q.value(10));
+        m.trnId = q.value(11).toLongLong();
+        moves.append(m);
+    }
+    return moves;
+}
+
+Directions Directions::of(const AppState& st)
+{
+    const QList<int> in = StockSql::parseIds(st.gstrStkInDocIds);
+    const QList<int> out = StockSql::parseIds(st.gstrStkOutDocIds);
+    return {QSet<int>(in.begin(), in.end()), QSet<int>(out.begin(), out.end())};
+}
+
+QString PartyOf(const QString& docType, const QString& name)
+{
+    const QString code = docType.trimmed().toUpper();
+    return code == QLatin1String("EXSTK")   ? QStringLiteral("Excess of Stock")
+           : code == QLatin1String("SHSTK") ? QStringLiteral("Shortage of Stock")
+                                            : name;
+}
+
+Line OpeningLine(const QDate& frDate, double opQty, double rate, const QString& party)
+{
+    Line open;
+    open.docDate = frDate;
+    open.docType = QStringLiteral("OPST");
+    open.partyName = party;
+    open.opQty = opQty;
+    open.clStk = opQty;
+    open.rctQty = 0.0;
+    open.isuQty = 0.0;
+    open.rate = rate;
+    return open;
+}
+
+QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, const Directions& dir,
+                    StockQuery::Converter& conv,
+                    const std::function<QString(const Movement&, const QString& docType)>& party)
+{
+    QList<Line> lines;
+    lines.reserve(moves.size());
+    double bal = opQty;
+    for (const Movement& m : moves) {
+        Line l;
+        l.docDate = m.docDate;
+        l.docNo = m.docNo;
+        l.docType = FurModTemp::GetDocType(m.docId);
+        l.partyName = party(m, l.docType);
+        l.opQty = opQty;
+        l.docId = m.docId;
+        l.trnId = m.trnId;
+        l.docUnitId = m.unitId;
+        const double qty = unitId == 0 ? m.basQty : conv.convert(m.unitId, unitId, m.qty);
+        if (dir.inward.contains(m.docId)) {
+            bal += qty;
+            l.clStk = bal;
+            l.rctQty = qty;
+            l.isuQty = 0.0;
+        } else if (dir.outward.contains(m.docId)) {
+            bal -= qty;
+            l.clStk = bal;
+            l.rctQty = 0.0;
+            l.isuQty = qty;
+        }
+        l.rate = unitId == 0 ? m.basRate : LibStk01::ConvertRate(conv, m.unitId, unitId, 1, m.rate, 0);
+        lines.append(l);
+    }
+    return lines;
 }
 
 const StockReportRun::Table& Table()

@@ -7,12 +7,18 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/SqlText.h"
+#include "stock/StockQuery.h"
 #include "stock/StockReportRun.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <span>
 
 namespace StockLedger {
 
@@ -45,6 +51,47 @@ struct Line {
     int docUnitId = 0;     // the line's unit; on the opening line that row's unit
 };
 
+// A journal or document line of a ledger, as read.
+struct Movement {
+    long long prdId = 0;
+    QDate docDate;
+    QString docNo;
+    long long partyId = 0;
+    int docId = 0;
+    long long trnId = 0;
+    int unitId = 0;
+    double qty = 0;     // in the line's unit
+    double basQty = 0;  // in the base unit
+    double rate = 0;    // per unit of the line
+    double basRate = 0;
+};
+
+// The journal lines (SF1 with SF2) meeting the conditions, in product, date
+// and document order. Throws DbError.
+QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, const QString& step);
+
+// The inward and outward document kinds of the application state.
+struct Directions {
+    QSet<int> inward;
+    QSet<int> outward;
+    static Directions of(const AppState& st);
+};
+
+// A line's party: "Excess of Stock" and "Shortage of Stock" for those kinds
+// of document, else the name.
+QString PartyOf(const QString& docType, const QString& name);
+
+// The opening line of a ledger on its from date.
+Line OpeningLine(const QDate& frDate, double opQty, double rate, const QString& party);
+
+// One product's movements after its opening balance, in the unit (0: the
+// base quantities and rates as read; else each line converted): receipts of
+// the inward kinds, issues of the outward kinds, the running balance; a line
+// of any other kind moves nothing. party names each line from its type code.
+QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, const Directions& dir,
+                    StockQuery::Converter& conv,
+                    const std::function<QString(const Movement&, const QString& docType)>& party);
+
 struct Ledger {
     long long prdId = 0;
     QString prdName;
@@ -52,14 +99,25 @@ struct Ledger {
     double opQty = 0;
     QString subGroup;  // the product's sub group and main group, trimmed and upper-cased
     QString mainGroup;
-    QString unitName;   // the short name of the report unit (of the base unit for 0)
+    QString unitName;  // the short name of the report unit (of the base unit for 0)
+    int baseUnit = 0;
     QList<Line> lines;  // the opening line first, when the opening is not 0
 };
+
+// The ledgers of the products without their lines, in product id order:
+// name, groups, report unit for the unit choice and its short name. Products
+// not in the company's master are absent. Throws DbError.
+QList<Ledger> Heads(const AppState& st, const QList<long long>& prdIds, int unitChoice);
 
 // The rate of the product's first opening-stock row (kinds 84, 85, 98, 99)
 // in the unit: BasRate for unit 0, else its Rate converted and rounded to
 // two decimals; 0 without a row. Throws DbError.
 double OpStkRate(const AppState& st, long long prdId, int unitId);
+// The same for the products of units at once, each in its unit there;
+// products without an opening row are absent. converterOf gives the converter
+// of a product that needs one. Throws DbError.
+QHash<long long, double> OpStkRates(const AppState& st, const QHash<long long, int>& units,
+                                    const std::function<StockQuery::Converter(long long)>& converterOf);
 
 // Reads the ledger. A product that is not in the master gives no lines.
 // Throws DbError.

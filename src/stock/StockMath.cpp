@@ -4,6 +4,22 @@
 
 namespace StockMath {
 
+bool PassesStock(StockFilter filter, Compare compare, double quantity, double closing)
+{
+    switch (filter) {
+    case StockFilter::Zero: return closing <= 0;
+    case StockFilter::NonZero: return closing > 0;
+    case StockFilter::All: return true;
+    case StockFilter::Quantity:
+        switch (compare) {
+        case Compare::Equal: return closing == quantity;
+        case Compare::Less: return closing < quantity;
+        case Compare::Greater: return closing > quantity;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 // Sums of two-decimal quantities leave dust; a balance is negative only

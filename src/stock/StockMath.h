@@ -10,6 +10,12 @@ namespace StockMath {
 
 // --- quantities
 
+// Which products a report keeps by their closing stock: nil or less, above
+// nil, all, or compared with a quantity.
+enum class StockFilter { Zero = 0, NonZero, All, Quantity };
+enum class Compare { Equal = 0, Less, Greater };
+bool PassesStock(StockFilter filter, Compare compare, double quantity, double closing);
+
 // Billed-plus-free and free quantity of a set of stock rows, in one unit.
 struct Quantity {
     double total = 0;

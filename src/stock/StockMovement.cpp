@@ -34,10 +34,7 @@ QList<Product> products(const AppState& st, const Choice& c)
     Where w;
     w.add(QStringLiteral("PrdMst.NewId = ?"), st.gintNewId);
     w.addIn(QStringLiteral("PrdMst.PrdGrpId"), c.subGroups);
-    if (c.sourceId > 0)
-        w.add(QStringLiteral("EXISTS (SELECT 1 FROM PrdSource WHERE PrdSource.PrdId = PrdMst.PrdId AND "
-                             "PrdSource.ActId = ?)"),
-              c.sourceId);
+    StockSql::addSupplier(w, c.sourceId);
     QSqlQuery q = StockSql::masters(st).exec(
         QStringLiteral("SELECT PrdMst.PrdId, PrdMst.PrdName, PrdGrpMst.PrdGrpName, PrdGrpMn.PrdGrpMnName, "
                        "PrdMst.PrdUnit1Id, PrdMst.PrdUnit1Id2, PrdMst.PrdUnit1Id3 FROM PrdMst "
@@ -84,18 +81,7 @@ std::pair<QString, QString> TransactionTypes(const QString& inTypes, const QStri
 
 bool PassesStock(const Choice& c, double closing)
 {
-    switch (c.stock) {
-    case StockFilter::Zero: return closing <= 0;
-    case StockFilter::NonZero: return closing > 0;
-    case StockFilter::All: return true;
-    case StockFilter::Quantity:
-        switch (c.compare) {
-        case Compare::Equal: return closing == c.quantity;
-        case Compare::Less: return closing < c.quantity;
-        case Compare::Greater: return closing > c.quantity;
-        }
-    }
-    return true;
+    return StockMath::PassesStock(c.stock, c.compare, c.quantity, closing);
 }
 
 QList<QPair<long long, QString>> Sources(const AppState& st)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "stock/StockMath.h"
 #include "stock/StockReportRun.h"
 #include "stock/StockValuation.h"
 
@@ -17,8 +18,8 @@
 
 namespace StockMovement {
 
-enum class StockFilter { Zero = 0, NonZero, All, Quantity };
-enum class Compare { Equal = 0, Less, Greater };
+using StockMath::Compare;
+using StockMath::StockFilter;
 enum class MoveFilter { Moved = 0, NonMoving, All };
 
 struct Choice {

@@ -330,14 +330,23 @@ int Converter::baseUnit()
     return *m_base;
 }
 
-Converter Conversions::converter(long long prdId)
+void addTo(std::vector<UnitSums>& sums, long long prdId, int unitId, double bas, double qty)
+{
+    auto it = std::find_if(sums.begin(), sums.end(), [&](const UnitSums& u) { return u.unitId == unitId; });
+    if (it == sums.end())
+        it = sums.insert(sums.end(), {prdId, unitId, 0, 0, 0});
+    it->bas += bas;
+    it->qty += qty;
+}
+
+Converter Conversions::converter(long long prdId, int baseUnit)
 {
     if (!m_graphs)
         m_graphs = UnitGraphs::loadAll(m_cn, m_newId);
     Converter conv(nullptr, m_newId, prdId);
     auto g = m_graphs->find(prdId);
     conv.setGraph(g == m_graphs->end() ? UnitGraph() : g->second);
-    conv.setBaseUnit(m_base(prdId));
+    conv.setBaseUnit(baseUnit);
     return conv;
 }
 

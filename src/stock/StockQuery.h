@@ -47,6 +47,9 @@ struct Journal {
     bool free = true;
 };
 
+// Adds quantities to the sums of their unit, making that row when missing.
+void addTo(std::vector<UnitSums>& sums, long long prdId, int unitId, double bas, double qty);
+
 // Journal lines (SF2 with their SF1 header) summed by product and unit.
 // One product: the lines by the covering index SF2 (PrdId, UnitId, SF1Id,
 // ...), each header by its key. Every product: one pass over SF2 in product
@@ -102,20 +105,16 @@ private:
     bool m_readFailed = false;
 };
 
-// Converters of many products: every product's conversions read once, on
-// first need; base gives a product's base unit.
+// The converters of many products, their conversions read in one query on
+// first need, for reports over many products.
 class Conversions {
 public:
-    Conversions(Connection& cnMst, int newId, std::function<int(long long prdId)> base)
-        : m_cn(cnMst), m_newId(newId), m_base(std::move(base))
-    {
-    }
-    Converter converter(long long prdId);
+    Conversions(Connection& cnMst, int newId) : m_cn(cnMst), m_newId(newId) {}
+    Converter converter(long long prdId, int baseUnit);
 
 private:
     Connection& m_cn;
     int m_newId;
-    std::function<int(long long)> m_base;
     std::optional<std::unordered_map<long long, UnitGraph>> m_graphs;
 };
 

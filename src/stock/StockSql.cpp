@@ -53,6 +53,14 @@ QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& 
     return names;
 }
 
+void addSupplier(SqlText::Where& w, long long sourceId)
+{
+    if (sourceId > 0)
+        w.add(QStringLiteral("EXISTS (SELECT 1 FROM PrdSource WHERE PrdSource.PrdId = PrdMst.PrdId AND "
+                             "PrdSource.ActId = ?)"),
+              sourceId);
+}
+
 void report(const QString& text, const QString& title, Msg::Icon icon)
 {
     Msg::show({title, text, icon, Msg::Ok, Msg::Ok});

@@ -41,6 +41,10 @@ Connection& stockLog(const AppState& st);
 // the company's all when they are many.
 QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& ids);
 
+// Keeps the products (PrdMst) of the supplier's PrdSource rows; 0 keeps
+// every product.
+void addSupplier(SqlText::Where& w, long long sourceId);
+
 // Error box of a routine that reports and goes on.
 void report(const QString& text, const QString& title, Msg::Icon icon = Msg::Icon::Information);
 

@@ -10,8 +10,6 @@
 
 #include <QSqlQuery>
 #include <functional>
-#include <optional>
-#include <unordered_map>
 
 using SqlText::Where;
 
@@ -175,8 +173,7 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     QHash<long long, Product> byId;
     for (const Product& p : products(st, c))
         byId.insert(p.prdId, p);
-    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId,
-                                        [&](long long prdId) { return byId.value(prdId).base; });
+    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
 
     // A line's rate in the report unit, as the current-rate look-up gives it.
     auto lineRate = [&](long long prdId, const LineRate& l) {
@@ -185,14 +182,14 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
             return l.rate;
         if (u == 0)
             return l.basRate;
-        StockQuery::Converter conv = conversions.converter(prdId);
+        StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
         return LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
     };
     auto landingRate = [&](long long prdId, const LineRate& l) {
         const int u = byId.value(prdId).unitId;
         double rate = l.rate;
         if (l.unitId != u) {
-            StockQuery::Converter conv = conversions.converter(prdId);
+            StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
             rate = u == 0 ? l.basRate : LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
         }
         return StockMath::landingRate(rate, l.disc1, l.disc, l.tax, l.addOth, l.lessOth);
@@ -201,14 +198,14 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         const int u = byId.value(prdId).unitId;
         if (u == 0)
             return l.basRate;
-        StockQuery::Converter conv = conversions.converter(prdId);
+        StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
         return LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
     };
     auto masterRate = [&](long long prdId, const MasterRow& r) {
         const int u = byId.value(prdId).unitId;
         if (u <= 0)
             return r.rate;
-        StockQuery::Converter conv = conversions.converter(prdId);
+        StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
         const double f = conv.convertOrThrow(r.unitId, u, 1);
         return f == 0 ? r.rate : r.rate / f;
     };

@@ -5,7 +5,10 @@
 #include "inventory/ui/FrmOpStkPhrm.h"
 #include "inventory/ui/RptGdnTransfer.h"
 #include "inventory/ui/RptMedExp.h"
+#include "inventory/ui/RptMedExp1.h"
 #include "inventory/ui/RptPhrmStk.h"
+#include "inventory/ui/RptPrdGdnStk.h"
+#include "inventory/ui/RptStkLdgParty.h"
 #include "inventory/ui/RptPhrmStkLedg.h"
 #include "inventory/ui/RptStkLdgRate.h"
 #include "inventory/ui/RptStkLdgrTree.h"
@@ -24,6 +27,9 @@ void registerAll()
     WindowRegistry::add<RptStkVal>(QStringLiteral("RptStkVal"));
     WindowRegistry::add<RptMedExp>(QStringLiteral("RptMedExp"));
     WindowRegistry::add<RptPhrmStk>(QStringLiteral("RptPhrmStk"));
+    WindowRegistry::add<RptMedExp1>(QStringLiteral("RptMedExp1"));
+    WindowRegistry::add<RptStkLdgParty>(QStringLiteral("RptStkLdgParty"));
+    WindowRegistry::add<RptPrdGdnStk>(QStringLiteral("RptPrdGdnStk"));
     WindowRegistry::add<rptStkMntTree>(QStringLiteral("rptStkMntTree"));
     WindowRegistry::add<rptStkMntDtPrd>(QStringLiteral("rptStkMntDtPrd"));
     WindowRegistry::add<RptStkLdgrTree>(QStringLiteral("RptStkLdgrTree"));

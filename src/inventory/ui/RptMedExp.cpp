@@ -109,12 +109,8 @@ ExpiryAgeing::Choice RptMedExp::choice() const
 
 bool RptMedExp::PopulateAgeing()
 {
-    QList<ExpiryAgeing::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] { rows = ExpiryAgeing::Build(m_st, choice()); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("(Printing) "), ExpiryAgeing::Rows(rows));
+    return populateRun(QStringLiteral("(Printing) "),
+                       [&] { return ExpiryAgeing::Rows(ExpiryAgeing::Build(m_st, choice())); });
 }
 
 void RptMedExp::cmdOk_Click()

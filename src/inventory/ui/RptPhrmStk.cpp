@@ -152,12 +152,8 @@ BatchStockSummary::Choice RptPhrmStk::choice() const
 bool RptPhrmStk::Processing()
 {
     const BatchStockSummary::Choice c = choice();
-    QList<BatchStockSummary::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("(Processing)  "), [&] { rows = BatchStockSummary::Build(m_st, c); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("(Processing)  "), BatchStockSummary::Rows(c, rows));
+    return populateRun(QStringLiteral("(Processing)  "),
+                       [&] { return BatchStockSummary::Rows(c, BatchStockSummary::Build(m_st, c)); });
 }
 
 void RptPhrmStk::cmdOk_Click()

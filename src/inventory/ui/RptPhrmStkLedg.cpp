@@ -100,12 +100,8 @@ BatchStockLedger::Choice RptPhrmStkLedg::choice() const
 
 bool RptPhrmStkLedg::Populating()
 {
-    QList<BatchStockLedger::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { rows = BatchStockLedger::Build(m_st, choice()); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("(Populating) "), BatchStockLedger::Rows(rows));
+    return populateRun(QStringLiteral("(Populating) "),
+                       [&] { return BatchStockLedger::Rows(BatchStockLedger::Build(m_st, choice())); });
 }
 
 void RptPhrmStkLedg::cmdOk_Click()

@@ -48,15 +48,10 @@ StockLedger::Choice RptStkLdgrTree::choice() const
 bool RptStkLdgrTree::InsertStockRecords()
 {
     const QList<long long> groups = tree->selectedGroups();
-    QList<StockLedger::Ledger> ledgers;
     PrgBar->setMinimum(0);
     PrgBar->setValue(0);
-    if (!ErrorBox::guardStep(QStringLiteral("(InsertStockRecords) "),
-                             [&] { ledgers = StockLedgerTree::Build(m_st, choice(), groups); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, ledgers.size()));
-    PrgBar->setValue(int(ledgers.size()));
-    return replaceRun(QStringLiteral("(InsertStockRecords) "), StockLedger::GroupedRows(ledgers));
+    return populateRun(QStringLiteral("(InsertStockRecords) "),
+                       [&] { return StockLedger::GroupedRows(StockLedgerTree::Build(m_st, choice(), groups)); });
 }
 
 LVWStkLdg* RptStkLdgrTree::cmdOk_Click()

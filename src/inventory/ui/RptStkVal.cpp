@@ -4,21 +4,17 @@
 #include "core/mdlDate.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
-#include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using WindowBuild::named;
@@ -35,38 +31,14 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     dateRow->addRow(QStringLiteral("Stock Value As On Date :"), dtpDate);
     root->addLayout(dateRow);
 
-    QList<QPair<long long, QString>> groups;
-    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { groups = StockValuation::SubGroups(m_st); });
-    const ChoiceFrame grp = choiceFrame(QStringLiteral("Product Group"), QStringLiteral("OptPrd0"),
-                                        QStringLiteral("OptPrd1"), QStringLiteral("cmbPrdGrp"), groups, &m_prdGrpId);
-    OptPrd0 = grp.all;
-    OptPrd1 = grp.sel;
-    cmbPrdGrp = grp.list;
-    root->addWidget(grp.frame);
+    root->addWidget(productGroupFrame(QStringLiteral("(PrdGrp Validating) ")));
     root->addWidget(godownFrame());
     addUnit(root);
-
-    auto* val = new QGroupBox(QStringLiteral("Calculate Value By"), this);
-    auto* valCol = new QVBoxLayout(val);
-    const QStringList bases{QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
-                            QStringLiteral("As Per Master Purchase Rate"), QStringLiteral("As Per Master Sales Rate"),
-                            QStringLiteral("Last Revised Purchase Rate")};
-    for (int i = 0; i < bases.size(); ++i) {
-        OptVal << named<QRadioButton>(val, QStringLiteral("OptVal%1").arg(i), bases.at(i));
-        valCol->addWidget(OptVal.constLast());
-    }
-    OptVal.constFirst()->setChecked(true);
-    root->addWidget(val);
-
-    QGroupBox* dest = destinationFrame();
-    optScreen->setObjectName(QStringLiteral("OptDest0"));
-    optPrinter->setObjectName(QStringLiteral("OptDest1"));
-    optFile->setObjectName(QStringLiteral("OptDest2"));
-    root->addWidget(dest);
-    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
-    auto* fileRow = new QFormLayout;
-    fileRow->addRow(QStringLiteral("File Name :"), txtFileName);
-    root->addLayout(fileRow);
+    root->addWidget(
+        valueFrame({QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
+                    QStringLiteral("As Per Master Purchase Rate"), QStringLiteral("As Per Master Sales Rate"),
+                    QStringLiteral("Last Revised Purchase Rate")}));
+    addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
     addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
     cmdClose = cmdCancel;
@@ -74,59 +46,19 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     resize(558, 480);
 }
 
-bool RptStkVal::cmbPrdGrp_Validate()
-{
-    const QString name = cmbPrdGrp->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_prdGrpId = 0;
-        return true;
-    }
-    long long id = 0;
-    ErrorBox::guardStep(QStringLiteral("(PrdGrp Validating) "),
-                        [&] { id = StockValuation::SubGroupByName(m_st, name); });
-    m_prdGrpId = id;
-    if (id > 0)
-        return true;
-    Msg::show({QStringLiteral("validation Message"), QStringLiteral("Product Group Name not found."),
-               Msg::Icon::Information});
-    cmbPrdGrp->setFocus();
-    return false;
-}
-
-bool RptStkVal::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cmbPrdGrp) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
-            return true;
-        if (event->type() == QEvent::FocusOut && cmbPrdGrp->isEnabled() &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbPrdGrp}) && !cmbPrdGrp_Validate())
-            QTimer::singleShot(0, cmbPrdGrp, [this] { cmbPrdGrp->setFocus(); });
-    }
-    return StockReportFrame::eventFilter(watched, event);
-}
-
 StockValuation::Choice RptStkVal::choice() const
 {
-    int basis = 0;
-    for (int i = 0; i < OptVal.size(); ++i)
-        if (OptVal.at(i)->isChecked())
-            basis = i;
     return {.date = dtpDate->date(),
-            .prdGrpId = OptPrd1->isChecked() ? m_prdGrpId : 0,
+            .prdGrpId = prdGrpId(),
             .gdnId = gdnId(),
             .unitChoice = CboUnit->currentIndex(),
-            .basis = StockValuation::Basis(basis)};
+            .basis = StockValuation::Basis(valueBasis())};
 }
 
 bool RptStkVal::PopTempTbl()
 {
-    QList<StockValuation::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("(PopTempTbl) "), [&] { rows = StockValuation::Build(m_st, choice()); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("(PopTempTbl) "), StockValuation::Rows(rows));
+    return populateRun(QStringLiteral("(PopTempTbl) "),
+                       [&] { return StockValuation::Rows(StockValuation::Build(m_st, choice())); });
 }
 
 void RptStkVal::cmdOk_Click()

@@ -38,12 +38,7 @@ bool RptStockLedger::InsertStockRecords(long long prdId)
 {
     StockLedger::Choice c = choice();
     c.prdId = prdId;
-    StockLedger::Ledger led;
-    if (!ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] { led = StockLedger::Build(m_st, c); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, led.lines.size()));
-    PrgBar->setValue(int(led.lines.size()));
-    return replaceRun(QStringLiteral("(Printing) "), StockLedger::Rows(led));
+    return populateRun(QStringLiteral("(Printing) "), [&] { return StockLedger::Rows(StockLedger::Build(m_st, c)); });
 }
 
 void RptStockLedger::cmdOk_Click()

@@ -10,6 +10,7 @@
 #include "inventory/GdnTransferReport.h"
 #include "printing/ui/ReportPreview.h"
 #include "sales/GroupRates.h"
+#include "stock/StockValuation.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,6 +116,70 @@ QGroupBox* StockReportFrame::godownFrame(const QString& allName, const QString& 
     OptGdn1 = f.sel;
     CboGdn = f.list;
     return f.frame;
+}
+
+QGroupBox* StockReportFrame::productGroupFrame(const QString& label)
+{
+    m_prdGrpLabel = label;
+    QList<QPair<long long, QString>> groups;
+    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { groups = StockValuation::SubGroups(m_st); });
+    const ChoiceFrame grp = choiceFrame(QStringLiteral("Product Group"), QStringLiteral("OptPrd0"),
+                                        QStringLiteral("OptPrd1"), QStringLiteral("cmbPrdGrp"), groups, &m_prdGrpId);
+    OptPrd0 = grp.all;
+    OptPrd1 = grp.sel;
+    cmbPrdGrp = grp.list;
+    return grp.frame;
+}
+
+bool StockReportFrame::cmbPrdGrp_Validate()
+{
+    const QString name = cmbPrdGrp->currentText();
+    if (name.trimmed().isEmpty()) {
+        m_prdGrpId = 0;
+        return true;
+    }
+    long long id = 0;
+    ErrorBox::guardStep(m_prdGrpLabel, [&] { id = StockValuation::SubGroupByName(m_st, name); });
+    m_prdGrpId = id;
+    if (id > 0)
+        return true;
+    refuse(QStringLiteral("Product Group Name not found."), cmbPrdGrp, QStringLiteral("validation Message"));
+    return false;
+}
+
+long long StockReportFrame::prdGrpId() const { return OptPrd1 && OptPrd1->isChecked() ? m_prdGrpId : 0; }
+
+QGroupBox* StockReportFrame::valueFrame(const QStringList& bases)
+{
+    auto* val = new QGroupBox(QStringLiteral("Calculate Value By"), this);
+    auto* valCol = new QVBoxLayout(val);
+    for (int i = 0; i < bases.size(); ++i) {
+        OptVal << named<QRadioButton>(val, QStringLiteral("OptVal%1").arg(i), bases.at(i));
+        valCol->addWidget(OptVal.constLast());
+    }
+    OptVal.constFirst()->setChecked(true);
+    return val;
+}
+
+int StockReportFrame::valueBasis() const
+{
+    for (int i = 0; i < OptVal.size(); ++i)
+        if (OptVal.at(i)->isChecked())
+            return i;
+    return 0;
+}
+
+void StockReportFrame::addDestinationWithFile(QBoxLayout* into)
+{
+    QGroupBox* dest = destinationFrame();
+    optScreen->setObjectName(QStringLiteral("OptDest0"));
+    optPrinter->setObjectName(QStringLiteral("OptDest1"));
+    optFile->setObjectName(QStringLiteral("OptDest2"));
+    into->addWidget(dest);
+    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
+    auto* fileRow = new QFormLayout;
+    fileRow->addRow(QStringLiteral("File Name :"), txtFileName);
+    into->addLayout(fileRow);
 }
 
 bool StockReportFrame::validateProductName(QComboBox* list, long long* id)
@@ -392,6 +457,16 @@ bool StockReportFrame::replaceRun(const QString& label, const QList<QVariantList
         label, [&](Connection& cn, long long last) { return StockReportRun::Replace(cn, m_table, last, rows); });
 }
 
+bool StockReportFrame::populateRun(const QString& label, const std::function<QList<QVariantList>()>& build)
+{
+    QList<QVariantList> rows;
+    if (!ErrorBox::guardStep(label, [&] { rows = build(); }))
+        return false;
+    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
+    PrgBar->setValue(int(rows.size()));
+    return replaceRun(label, rows);
+}
+
 bool StockReportFrame::replaceRunWith(const QString& label,
                                       const std::function<long long(Connection&, long long)>& replace)
 {
@@ -416,7 +491,7 @@ void StockReportFrame::closeEvent(QCloseEvent* e)
 
 bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched == CboGdn &&
+    if (event->type() == QEvent::KeyPress && (watched == CboGdn || watched == cmbPrdGrp) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
         return true;
     if (event->type() == QEvent::FocusOut && !m_validating &&
@@ -430,6 +505,9 @@ bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
         else if (watched == CboGdn && CboGdn->isEnabled() &&
                  !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {CboGdn}) && !CboGdn_Validate())
             later(CboGdn);
+        else if (watched == cmbPrdGrp && cmbPrdGrp->isEnabled() &&
+                 !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbPrdGrp}) && !cmbPrdGrp_Validate())
+            later(cmbPrdGrp);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -35,6 +35,12 @@ public:
     bool txtPrdId_Validate();
     bool cboProduct_Validate();
     bool CboGdn_Validate();
+    // The typed sub group of the product group frame; false after the message.
+    bool cmbPrdGrp_Validate();
+    // The chosen sub group; 0 under "All".
+    long long prdGrpId() const;
+    // The chosen "Calculate Value By" option.
+    int valueBasis() const;
     // Sets a date left outside the year to its first or last day, saying so.
     void clampDate(DateField* field);
 
@@ -56,6 +62,11 @@ public:
     QProgressBar* PrgBar = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QRadioButton* OptPrd0 = nullptr;  // product group "All"
+    QRadioButton* OptPrd1 = nullptr;  // "Selected"
+    QComboBox* cmbPrdGrp = nullptr;
+    QList<QRadioButton*> OptVal;  // "Calculate Value By"
+    QLineEdit* txtFileName = nullptr;
     ReportRequest cr;
 
 protected:
@@ -85,6 +96,12 @@ protected:
     // batch number when an expiry is given.
     bool batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo, DateField* expiry);
     void addUnit(QBoxLayout* into);
+    // "Product Group": "All" or "Selected" of the company's sub groups;
+    // label is the error label of the sub group's look-up.
+    QGroupBox* productGroupFrame(const QString& label);
+    QGroupBox* valueFrame(const QStringList& bases);
+    // The destination frame as OptDest0 to OptDest2 with the "File Name :" box.
+    void addDestinationWithFile(QBoxLayout* into);
     QGroupBox* destinationFrame(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
                     const QString& cancelCaption = QStringLiteral("&Cancel"));
@@ -117,6 +134,9 @@ protected:
 
     // Replaces the window's run by one of these rows; false after the box.
     bool replaceRun(const QString& label, const QList<QVariantList>& rows);
+    // Builds the rows under the error guard, shows their count on the
+    // progress bar and writes them as the window's run; false after an error.
+    bool populateRun(const QString& label, const std::function<QList<QVariantList>()>& build);
     // The same through the window's own writing, given the last run's id and
     // giving the new one.
     bool replaceRunWith(const QString& label, const std::function<long long(Connection&, long long)>& replace);
@@ -139,5 +159,7 @@ private:
     long long m_runId = 0;
     long long m_prdId = 0;
     long long m_gdnId = 0;
+    long long m_prdGrpId = 0;
+    QString m_prdGrpLabel;
     bool m_validating = false;
 };

@@ -349,13 +349,8 @@ StockMovement::Choice rptStkMntTree::choice() const
 
 bool rptStkMntTree::InsertStockRecord()
 {
-    QList<StockMovement::Row> rows;
-    if (!ErrorBox::guardStep(QStringLiteral("Insert Stock Record "),
-                             [&] { rows = StockMovement::Build(m_st, choice()); }))
-        return false;
-    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
-    PrgBar->setValue(int(rows.size()));
-    return replaceRun(QStringLiteral("Insert Stock Record "), StockMovement::Rows(rows));
+    return populateRun(QStringLiteral("Insert Stock Record "),
+                       [&] { return StockMovement::Rows(StockMovement::Build(m_st, choice())); });
 }
 
 void rptStkMntTree::CmdTransOpt_Click()

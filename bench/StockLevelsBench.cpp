@@ -1,0 +1,110 @@
+// Stock position against levels, godown-wise stock and the party-wise stock
+// ledger over the benchmark year: each build, the run written to its work
+// table and the first page of its report.
+#include "YearData.h"
+
+#include "printing/ReportRequest.h"
+#include "stock/GodownStock.h"
+#include "stock/PartyLedger.h"
+#include "stock/StockPosition.h"
+#include "stock/StockReportRun.h"
+
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QDate kOn(2026, 9, 30);
+
+std::shared_ptr<const ReportDocument> firstPage(AppState& st, const QString& file, const QString& selection)
+{
+    ReportRequest r(st);
+    r.setReportFileName(file);
+    r.setSelectionFormula(selection);
+    return r.build();
+}
+
+void BM_StockPositionReport(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        // Every sub group of the products (the year's products name groups
+        // the group master does not list).
+        QList<long long> groups;
+        QSqlQuery g = y.st.gcnMst->exec(QStringLiteral("SELECT DISTINCT PrdGrpId FROM PrdMst"));
+        while (g.next())
+            groups << g.value(0).toLongLong();
+        long long run = 0;
+        size_t rows = 0;
+        for (auto _ : state) {
+            const QList<StockPosition::Row> pos = StockPosition::Build(y.st, {.date = kOn, .subGroups = groups});
+            run = StockReportRun::Replace(*y.st.gcnDatWk, StockPosition::Table(), run, StockPosition::Rows(pos));
+            auto doc = firstPage(y.st, QStringLiteral("\\RptStkPos.rpt"),
+                                 StockReportRun::Selection(StockPosition::Table(), run));
+            rows = size_t(pos.size());
+            benchmark::DoNotOptimize(doc);
+        }
+        state.counters["products"] = double(rows);
+    });
+}
+BENCHMARK(BM_StockPositionReport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_GodownStockReport(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long run = 0;
+        size_t rows = 0;
+        for (auto _ : state) {
+            const QList<GodownStock::Row> gdn =
+                GodownStock::Build(y.st, {.frDate = y.st.gdtFrDate, .toDate = kOn, .byGodown = true});
+            run = StockReportRun::Replace(*y.st.gcnDatWk, GodownStock::Table(), run, GodownStock::Rows(gdn));
+            auto doc = firstPage(y.st, QStringLiteral("\\RptGdnPrdStk.rpt"),
+                                 StockReportRun::Selection(GodownStock::Table(), run));
+            rows = size_t(gdn.size());
+            benchmark::DoNotOptimize(doc);
+        }
+        state.counters["rows"] = double(rows);
+    });
+}
+BENCHMARK(BM_GodownStockReport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The party with the most documents, with every product of them.
+void BM_PartyLedgerReport(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const long long party =
+            y.st.gcnYear
+                ->value(
+                    QStringLiteral("SELECT PartyId FROM SF1 WHERE PartyId > 0 GROUP BY PartyId ORDER BY count(*) DESC"))
+                .toLongLong();
+        long long run = 0;
+        size_t rows = 0;
+        for (auto _ : state) {
+            const QList<QVariantList> led = PartyLedger::Rows(
+                PartyLedger::Build(y.st, {.partyId = party, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}));
+            run = StockReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, led);
+            auto doc = firstPage(y.st, QStringLiteral("\\RptStkLdgrPrty.rpt"),
+                                 StockReportRun::Selection(StockLedger::Table(), run));
+            rows = size_t(led.size());
+            benchmark::DoNotOptimize(doc);
+        }
+        state.counters["lines"] = double(rows);
+    });
+}
+BENCHMARK(BM_PartyLedgerReport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "stock/GodownStock.h"
+
+#include "core/SqlText.h"
+#include "stock/StockLedger.h"
+#include "stock/StockQuery.h"
+#include "stock/StockSql.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <map>
+
+using SqlText::Where;
+
+namespace GodownStock {
+
+namespace {
+const QString kStep = QStringLiteral("Populating ");
+
+// The sums of one product in one godown: the closing position, and the
+// inward and outward lines of the range, each by unit.
+struct Sums {
+    std::vector<StockQuery::UnitSums> closing;
+    std::vector<StockQuery::UnitSums> received;
+    std::vector<StockQuery::UnitSums> issued;
+};
+
+}  // namespace
+
+QList<Row> Build(const AppState& st, const Choice& c)
+{
+    QList<Row> rows;
+    Connection& mst = StockSql::masters(st);
+    Where pw;
+    pw.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    pw.addIfPositive(QStringLiteral("PrdGrpId"), c.prdGrpId);
+    QSqlQuery p = mst.exec(QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3 FROM PrdMst") + pw.sql() +
+                               QStringLiteral(" ORDER BY PrdName, PrdId"),
+                           pw.params, kStep);
+    struct Product {
+        long long prdId;
+        int base;
+        int unitId;
+    };
+    QList<Product> products;
+    while (p.next())
+        products.append({p.value(0).toLongLong(), p.value(1).toInt(),
+                         StockLedger::ReportUnit(c.unitChoice, p.value(2).toInt(), p.value(3).toInt())});
+    if (products.isEmpty())
+        return rows;
+
+    // Every godown of the company, whatever its location.
+    Where gw;
+    gw.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    gw.addIfPositive(QStringLiteral("GdnId"), c.gdnId);
+    QSqlQuery g =
+        mst.exec(QStringLiteral("SELECT GdnId FROM GdnMst") + gw.sql() + QStringLiteral(" ORDER BY GdnName, GdnId"),
+                 gw.params, kStep);
+    QList<int> godowns;
+    while (g.next())
+        godowns.append(g.value(0).toInt());
+    if (godowns.isEmpty())
+        return rows;
+
+    std::map<std::pair<long long, int>, Sums> sums;
+    Connection& yr = StockSql::year(st);
+    {
+        Where w;
+        w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+        w.add(QStringLiteral("OldId = ?"), st.gintOldId);
+        w.addIfPositive(QStringLiteral("GdnId"), c.gdnId);
+        w.addIfPositive(QStringLiteral("LocId"), st.gintLocId);
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT PrdId, GdnId, UnitId, sum(coalesce(BasQty, 0)), "
+                                             "sum(coalesce(Qty, 0)) FROM OpStk") +
+                                  w.sql() + QStringLiteral(" GROUP BY PrdId, GdnId, UnitId"),
+                              w.params, kStep);
+        while (q.next()) {
+            const long long prdId = q.value(0).toLongLong();
+            StockQuery::addTo(sums[{prdId, q.value(1).toInt()}].closing, prdId, q.value(2).toInt(),
+                              StockSql::num(q.value(3)), StockSql::num(q.value(4)));
+        }
+    }
+    const StockLedger::Directions dir = StockLedger::Directions::of(st);
+    {
+        Where w;
+        w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
+        w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
+        w.addIfPositive(QStringLiteral("SF2.PGdnId"), c.gdnId);
+        w.addIfPositive(QStringLiteral("SF1.LocId"), st.gintLocId);
+        w.add(QStringLiteral("(SF1.DocDate < ? OR SF1.DocId = ?)"), StockSql::dayAfter(c.toDate));
+        w.params << StockMath::kAlwaysInwardDocId;
+        QVariantList params{c.frDate};
+        params << w.params;
+        QSqlQuery q = yr.exec(
+            QStringLiteral("SELECT SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, CASE WHEN SF1.DocDate >= ? THEN 1 "
+                           "ELSE 0 END AS InRange, sum(coalesce(SF2.BasQty, 0)), sum(coalesce(SF2.Qty, 0)) FROM SF1 "
+                           "INNER JOIN SF2 ON SF2.SF1Id = SF1.SF1Id") +
+                w.sql() + QStringLiteral(" GROUP BY SF2.PrdId, SF2.PGdnId, SF2.UnitId, SF1.DocId, InRange"),
+            params, kStep);
+        while (q.next()) {
+            const long long prdId = q.value(0).toLongLong();
+            const int unitId = q.value(2).toInt();
+            const int docId = q.value(3).toInt();
+            const bool inRange = q.value(4).toInt() == 1;
+            const double bas = StockSql::num(q.value(5));
+            const double qty = StockSql::num(q.value(6));
+            Sums& s = sums[{prdId, q.value(1).toInt()}];
+            if (docId == StockMath::kAlwaysInwardDocId || dir.inward.contains(docId)) {
+                StockQuery::addTo(s.closing, prdId, unitId, bas, qty);
+                if (inRange && dir.inward.contains(docId))
+                    StockQuery::addTo(s.received, prdId, unitId, bas, qty);
+            } else if (dir.outward.contains(docId)) {
+                StockQuery::addTo(s.closing, prdId, unitId, -bas, -qty);
+                if (inRange)
+                    StockQuery::addTo(s.issued, prdId, unitId, bas, qty);
+            }
+        }
+    }
+
+    StockValuation::Choice vc{
+        .date = c.toDate, .prdGrpId = c.prdGrpId, .gdnId = c.gdnId, .unitChoice = c.unitChoice, .basis = c.basis};
+    const QHash<long long, double> rates = StockValuation::Rates(st, vc);
+    StockQuery::Conversions conversions(mst, st.gintNewId);
+    rows.reserve(products.size() * godowns.size());
+    QHash<long long, StockQuery::Converter> converters;
+    auto row = [&](const Product& prd, int gdnId) {
+        Row r{prd.prdId, gdnId};
+        r.rate = rates.value(prd.prdId);
+        auto it = sums.find({prd.prdId, gdnId});
+        if (it != sums.end()) {
+            auto conv = converters.find(prd.prdId);
+            if (conv == converters.end())
+                conv = converters.insert(prd.prdId, conversions.converter(prd.prdId, prd.base));
+            r.clStk = StockQuery::inUnit(it->second.closing, prd.unitId, *conv, false).total;
+            r.rctQty = StockQuery::inUnit(it->second.received, prd.unitId, *conv, false).total;
+            r.isuQty = StockQuery::inUnit(it->second.issued, prd.unitId, *conv, false).total;
+            r.opQty = r.clStk - r.rctQty + r.isuQty;
+        }
+        rows.append(r);
+    };
+    if (c.byGodown) {
+        for (int gdnId : std::as_const(godowns))
+            for (const Product& prd : std::as_const(products))
+                row(prd, gdnId);
+    } else {
+        for (const Product& prd : std::as_const(products))
+            for (int gdnId : std::as_const(godowns))
+                row(prd, gdnId);
+    }
+    return rows;
+}
+
+const StockReportRun::Table& Table()
+{
+    static const StockReportRun::Table t{QStringLiteral("StkMntGdn"),
+                                         QStringLiteral("StkGdnId"),
+                                         QStringLiteral("SrNo"),
+                                         {QStringLiteral("GdnId"), QStringLiteral("PrdId"), QStringLiteral("OpQty"),
+                                          QStringLiteral("RctQty"), QStringLiteral("IsuQty"), QStringLiteral("ClStk"),
+                                          QStringLiteral("Rate")}};
+    return t;
+}
+
+QList<QVariantList> Rows(const QList<Row>& rows)
+{
+    QList<QVariantList> out;
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.append({r.gdnId, r.prdId, r.opQty, r.rctQty, r.isuQty, r.clStk, r.rate});
+    return out;
+}
+
+}  // namespace GodownStock

@@ -1,0 +1,44 @@
+// Godown-wise stock for a date range: every product in every godown with its
+// opening, receipts, issues and closing quantity, valued at a rate of the
+// chosen basis. The quantities of all pairs come from one grouped query over
+// the opening stock and one over the journal; the run is written to the work
+// table StkMntGdn.
+#pragma once
+
+#include "core/AppState.h"
+#include "stock/StockReportRun.h"
+#include "stock/StockValuation.h"
+
+#include <QDate>
+#include <QList>
+
+namespace GodownStock {
+
+struct Choice {
+    QDate frDate;
+    QDate toDate;
+    long long prdGrpId = 0;  // 0: every product
+    int gdnId = 0;           // 0: every godown of the company
+    int unitChoice = 0;      // 0 base, 1 second, 2 third unit
+    StockValuation::Basis basis = StockValuation::Basis::LastPurchase;
+    bool byGodown = false;  // rows godown by godown, else product by product
+};
+
+struct Row {
+    long long prdId = 0;
+    int gdnId = 0;
+    double opQty = 0;
+    double rctQty = 0;
+    double isuQty = 0;
+    double clStk = 0;
+    double rate = 0;
+};
+
+// One row per product (in name order) and godown (in name order), zeros
+// included, in the order of the report chosen. Throws DbError.
+QList<Row> Build(const AppState& st, const Choice& c);
+
+const StockReportRun::Table& Table();
+QList<QVariantList> Rows(const QList<Row>& rows);
+
+}  // namespace GodownStock

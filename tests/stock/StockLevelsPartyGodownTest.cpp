@@ -1,0 +1,479 @@
+// Stock position against levels, expiry within a range, the party-wise and
+// free quantity ledgers and godown-wise stock over the small year of
+// support/StockReportFixture.h, with these additions worked out by hand:
+//   godown 2 "Shop Counter"; main group MEDICINES over TABLETS;
+//   levels of PARACIP 500: godown 1 min 10 max 30, godown 2 min 2 max 4;
+//   ZINCO: godown 1 min 5 max 8; YEAST TAB none;
+//   ZINCO sold to CITY CHEMIST on 1 May: 1 strip (stock 3 after it);
+//   free goods: 1 box on the 10 Apr purchase, 2 strips on the 15 Apr sale,
+//   2 strips on the 20 May purchase;
+//   batch ZB1 of ZINCO (expiry May 2026) holds ZINCO's opening 4;
+//   the 10 Apr purchase of batch PB2 is MEDI SUPPLIERS'.
+#include "stock/ExpiryAgeing.h"
+#include "stock/ExpiryRange.h"
+#include "stock/FreeQtyLedger.h"
+#include "stock/GodownStock.h"
+#include "stock/PartyLedger.h"
+#include "stock/StockMovement.h"
+#include "stock/StockPosition.h"
+#include "stock/StockReportRun.h"
+
+#include "support/StockReportFixture.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class StockLevelsPartyGodownTest : public StockReportTest {
+protected:
+    long long batch3 = 0;
+
+    void SetUp() override
+    {
+        StockReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')", {newId});
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, ' medicines')", {newId});
+        mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = 1");
+        level(paracip, 1, 10, 30);
+        level(paracip, 2, 2, 4);
+        level(zinco, 1, 5, 8);
+        // Sundry debtors and creditors (4, 5); a second sales account (group 6).
+        mst().exec("UPDATE ActMst SET ActGrpId = 4, ActUsrCode1 = 'CC' WHERE ActId = ?", {kChemist});
+        mst().exec("UPDATE ActMst SET ActGrpId = 5, ActUsrCode1 = 'MS' WHERE ActId = ?", {kSupplier});
+        mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName, ActGrpId, ActUsrCode1) VALUES (103, ?, ?, "
+                   "'SALES A/C', 6, 'SA')",
+                   {newId, oldId});
+
+        const long long sf1 = journal(93, d(2026, 5, 1), zinco, STRIP, 1, 1);
+        yr().exec("UPDATE SF1 SET PartyId = ?, DocPrefix = 'S' WHERE SF1Id = ?", {kChemist, sf1});
+
+        // Free goods on the document lines, and the parties of the documents.
+        free(d(2026, 4, 10), 1);
+        free(d(2026, 4, 15), 2);
+        free(d(2026, 5, 20), 2);
+        yr().exec("UPDATE SP SET Act1Id = ? WHERE DocId = 92", {kSupplier});
+        yr().exec("UPDATE SP SET Act1Id = ? WHERE DocId IN (93, 96)", {kChemist});
+
+        batch3 = batch(zinco, QStringLiteral("ZB1"), QStringLiteral("31/May/2026"));
+        move(batch3, 99, d(2026, 4, 1), 4);
+    }
+
+    void level(long long prdId, int gdnId, double min, double max)
+    {
+        mst().exec("INSERT INTO PrdGdnSet (PrdGdnSetId, NewId, PrdId, GdnId, MinLevel, MaxLevel) VALUES (?, ?, ?, ?, "
+                   "?, ?)",
+                   {nextId(mst(), "PrdGdnSet", "PrdGdnSetId"), newId, prdId, gdnId, min, max});
+    }
+    // The free quantity of PARACIP 500's document line of that date.
+    void free(const QDate& date, double qty)
+    {
+        yr().exec("UPDATE SPDet SET Qty1 = ? WHERE PrdId = ? AND SPId IN (SELECT SPId FROM SP WHERE DocDate = ? AND "
+                  "DocId IN (92, 93))",
+                  {qty, paracip, date});
+    }
+};
+
+// --- stock position against levels
+
+struct LevelCase {
+    const char* name;
+    StockPosition::Choice choice;
+    QList<StockPosition::Row> want;  // prdId, bal, min, max, deficit, over
+};
+
+TEST_P(StockLevelsPartyGodownTest, PositionAgainstLevels)
+{
+    using F = StockPosition::Filter;
+    using C = StockPosition::Compare;
+    const QDate may = d(2026, 5, 31);
+    const QList<long long> both{1, 2};
+    const LevelCase cases[] = {
+        // All godowns: the levels summed; YEAST TAB has none and no stock.
+        {"all",
+         {.date = may, .subGroups = both},
+         {{paracip, 40, 12, 34, 0, 6}, {yeast, 0, 0, 0, 0, 0}, {zinco, 3, 5, 8, 2, 0}}},
+        // Godown 2: its own levels; ZINCO has no row there.
+        {"godown 2",
+         {.date = may, .subGroups = both, .gdnId = 2},
+         {{paracip, 5, 2, 4, 0, 1}, {yeast, 0, 0, 0, 0, 0}, {zinco, 0, 0, 0, 0, 0}}},
+        // Boxes change the stock, not the levels.
+        {"boxes", {.date = may, .subGroups = {1}, .unitChoice = 1}, {{paracip, 4, 12, 34, 8, 0}}},
+        // Before the 1 May sale ZINCO holds 4; 15 Apr: PARACIP 38.
+        {"15 Apr", {.date = d(2026, 4, 15), .subGroups = {2}}, {{yeast, 0, 0, 0, 0, 0}, {zinco, 4, 5, 8, 1, 0}}},
+        {"zero stock", {.date = may, .subGroups = both, .filter = F::Zero}, {{yeast, 0, 0, 0, 0, 0}}},
+        {"non-zero",
+         {.date = may, .subGroups = both, .filter = F::NonZero},
+         {{paracip, 40, 12, 34, 0, 6}, {zinco, 3, 5, 8, 2, 0}}},
+        {"less than 4",
+         {.date = may, .subGroups = both, .filter = F::Quantity, .compare = C::Less, .qty = 4},
+         {{yeast, 0, 0, 0, 0, 0}, {zinco, 3, 5, 8, 2, 0}}},
+        {"equal to 40",
+         {.date = may, .subGroups = both, .filter = F::Quantity, .compare = C::Equal, .qty = 40},
+         {{paracip, 40, 12, 34, 0, 6}}},
+        {"greater than 40",
+         {.date = may, .subGroups = both, .filter = F::Quantity, .compare = C::Greater, .qty = 40},
+         {}},
+        {"no sub group", {.date = may}, {}},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<StockPosition::Row> got = StockPosition::Build(st(), c.choice);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (int i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].prdId, c.want[i].prdId);
+            EXPECT_DOUBLE_EQ(got[i].balStk, c.want[i].balStk);
+            EXPECT_DOUBLE_EQ(got[i].minLevel, c.want[i].minLevel);
+            EXPECT_DOUBLE_EQ(got[i].maxLevel, c.want[i].maxLevel);
+            EXPECT_DOUBLE_EQ(got[i].dificit, c.want[i].dificit);
+            EXPECT_DOUBLE_EQ(got[i].overStk, c.want[i].overStk);
+        }
+    }
+}
+
+TEST_P(StockLevelsPartyGodownTest, PositionEdgesOfTheLevels)
+{
+    // At the minimum or the maximum: neither; without levels a negative stock is all deficit.
+    const StockPosition::Row atMin = StockPosition::Against(1, 10, 10, 30);
+    const StockPosition::Row atMax = StockPosition::Against(1, 30, 10, 30);
+    const StockPosition::Row negative = StockPosition::Against(1, -3, 0, 0);
+    EXPECT_DOUBLE_EQ(atMin.dificit + atMin.overStk, 0);
+    EXPECT_DOUBLE_EQ(atMax.dificit + atMax.overStk, 0);
+    EXPECT_DOUBLE_EQ(negative.dificit, 3);
+    EXPECT_DOUBLE_EQ(negative.overStk, 0);
+    // "Zero" keeps negative stock; "Less Than" 0 keeps only negative stock.
+    EXPECT_TRUE(StockPosition::Keep({.filter = StockPosition::Filter::Zero}, -1));
+    EXPECT_FALSE(StockPosition::Keep(
+        {.filter = StockPosition::Filter::Quantity, .compare = StockPosition::Compare::Less, .qty = 0}, 0));
+}
+
+TEST_P(StockLevelsPartyGodownTest, PositionRunAndProductSources)
+{
+    const QList<StockPosition::Row> rows = StockPosition::Build(st(), {.date = d(2026, 5, 31), .subGroups = {1, 2}});
+    const long long run = StockReportRun::Replace(datWk(), StockPosition::Table(), 0, StockPosition::Rows(rows));
+    QSqlQuery q =
+        datWk().exec("SELECT PrdId, BalStk, Dificit, OverStk FROM StkPos WHERE StkPosId = ? ORDER BY PrdId", {run});
+    QList<QVariantList> got;
+    while (q.next())
+        got.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
+    EXPECT_EQ(got, (QList<QVariantList>{{paracip, 40.0, 0.0, 6.0}, {zinco, 3.0, 2.0, 0.0}, {yeast, 0.0, 0.0, 0.0}}));
+
+    mst().exec("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, ?, ?)", {paracip, kSupplier});
+    const auto sources = StockMovement::Sources(st());
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_EQ(sources[0].second, QStringLiteral("MEDI SUPPLIERS"));
+    EXPECT_EQ(StockMovement::SourceByName(st(), QStringLiteral(" medi suppliers ")), kSupplier);
+    EXPECT_EQ(StockMovement::SourceByName(st(), QStringLiteral("CITY CHEMIST")), 0);  // supplies nothing
+    const QList<StockPosition::Row> supplied =
+        StockPosition::Build(st(), {.date = d(2026, 5, 31), .subGroups = {1, 2}, .sourceId = kSupplier});
+    ASSERT_EQ(supplied.size(), 1);
+    EXPECT_EQ(supplied[0].prdId, paracip);
+}
+
+// --- expiry within a range
+
+TEST_P(StockLevelsPartyGodownTest, ExpiryInOneMonthOrARange)
+{
+    auto build = [&](ExpiryRange::Choice c) {
+        if (!c.date.isValid())
+            c.date = d(2026, 5, 31);
+        return ExpiryRange::Build(st(), c);
+    };
+    // May: ZB1 only, from opening stock: no purchase, sale or supplier.
+    const QList<ExpiryRange::Row> may = build({});
+    ASSERT_EQ(may.size(), 1);
+    EXPECT_EQ(may[0].prdEntId, batch3);
+    EXPECT_DOUBLE_EQ(may[0].stock, 4);
+    EXPECT_DOUBLE_EQ(may[0].purRate + may[0].salRate, 0);
+    EXPECT_EQ(may[0].purActId, 0);
+
+    // From June on, by expiry: PB2 (Jun 2026) then PB1 (Mar 2028).
+    const QList<ExpiryRange::Row> later = build({.onDate = false, .first = d(2026, 6, 1)});
+    ASSERT_EQ(later.size(), 2);
+    EXPECT_EQ(later[0].prdEntId, batch2);
+    EXPECT_DOUBLE_EQ(later[0].stock, 10);
+    EXPECT_DOUBLE_EQ(later[0].purRate, 6);
+    EXPECT_DOUBLE_EQ(later[0].salRate, 8);  // the first sale, 15 Apr
+    EXPECT_EQ(later[0].purActId, kSupplier);
+    EXPECT_EQ(later[1].prdEntId, batch1);
+    EXPECT_DOUBLE_EQ(later[1].stock, 30);
+    EXPECT_DOUBLE_EQ(later[1].purRate, 7);
+    EXPECT_DOUBLE_EQ(later[1].salRate, 0);
+    EXPECT_EQ(later[1].purActId, kSupplier);
+
+    // Up to June: ZB1 then PB2; stock and rates are taken on the date even so.
+    const QList<ExpiryRange::Row> upTo = build({.date = d(2026, 4, 12), .onDate = false, .last = d(2026, 6, 30)});
+    ASSERT_EQ(upTo.size(), 2);
+    EXPECT_EQ(upTo[0].prdEntId, batch3);
+    EXPECT_EQ(upTo[1].prdEntId, batch2);
+    EXPECT_DOUBLE_EQ(upTo[1].stock, 30);
+    EXPECT_DOUBLE_EQ(upTo[1].salRate, 0);
+
+    EXPECT_EQ(ExpiryRange::Check({.onDate = false}), QStringLiteral("Please enter date range."));
+    EXPECT_TRUE(build({.onDate = false}).isEmpty());
+    EXPECT_TRUE(ExpiryRange::Check({}).isEmpty());
+}
+
+TEST_P(StockLevelsPartyGodownTest, ExpiryRangeRunSharesTheAgeingTable)
+{
+    const QList<ExpiryRange::Row> rows =
+        ExpiryRange::Build(st(), {.date = d(2026, 5, 31), .onDate = false, .first = d(2026, 6, 1)});
+    const long long run = StockReportRun::Replace(datWk(), ExpiryAgeing::Table(), 0, ExpiryRange::Rows(rows));
+    QSqlQuery q = datWk().exec("SELECT PrdEntId, Stock, SalRate, PurActId, Mnth1Stk + Mnth2Stk + Mnth3Stk + Mnth4Stk, "
+                               "GdnId FROM TmpMedExp WHERE MedExpId = ? ORDER BY SrNo",
+                               {run});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), batch2);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 8);
+    EXPECT_EQ(q.value(3).toLongLong(), kSupplier);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 0);
+    EXPECT_EQ(q.value(5).toInt(), 0);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), batch1);
+    EXPECT_FALSE(q.next());
+}
+
+// --- party-wise ledger
+
+struct PartyLine {
+    const char* type;
+    double rct, isu, bal, rate;
+};
+
+void expectPartyLedger(const StockLedger::Ledger& led, long long prdId, double opening, const QString& party,
+                       const QList<PartyLine>& want)
+{
+    EXPECT_EQ(led.prdId, prdId);
+    EXPECT_DOUBLE_EQ(led.opQty, opening);
+    ASSERT_EQ(led.lines.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        const StockLedger::Line& l = led.lines.at(i);
+        EXPECT_EQ(l.docType, QString::fromLatin1(want[i].type));
+        EXPECT_EQ(l.partyName, party);
+        EXPECT_DOUBLE_EQ(l.opQty, opening);
+        EXPECT_DOUBLE_EQ(l.rctQty.toDouble(), want[i].rct);
+        EXPECT_DOUBLE_EQ(l.isuQty.toDouble(), want[i].isu);
+        EXPECT_DOUBLE_EQ(l.clStk.toDouble(), want[i].bal);
+        EXPECT_DOUBLE_EQ(l.rate, want[i].rate);
+    }
+}
+
+TEST_P(StockLevelsPartyGodownTest, PartyLedgerOfACustomerFromMidApril)
+{
+    const QString name = QStringLiteral("City Chemist");
+    const QList<StockLedger::Ledger> all = PartyLedger::Build(
+        st(), {.partyId = kChemist, .partyName = name, .frDate = d(2026, 4, 16), .toDate = d(2027, 3, 31)});
+    // The 15 Apr sale makes the opening -12; products in name order.
+    ASSERT_EQ(all.size(), 2);
+    expectPartyLedger(all[0], paracip, -12, name,
+                      {{"OPST", 0, 0, -12, 5}, {"SLRT", 2, 0, -10, 8}, {"SALE", 0, 10, -20, 8}});
+    EXPECT_EQ(all[0].lines[0].docNo, QString());
+    EXPECT_EQ(all[0].lines[2].docNo.left(2), QStringLiteral("S "));
+    expectPartyLedger(all[1], zinco, 0, name, {{"SALE", 0, 1, -1, 0}});
+
+    // In boxes.
+    const QList<StockLedger::Ledger> boxes = PartyLedger::Build(st(), {.partyId = kChemist,
+                                                                       .partyName = name,
+                                                                       .prdId = paracip,
+                                                                       .frDate = d(2026, 4, 16),
+                                                                       .toDate = d(2027, 3, 31),
+                                                                       .unitChoice = 1});
+    ASSERT_EQ(boxes.size(), 1);
+    expectPartyLedger(boxes[0], paracip, -1.2, name,
+                      {{"OPST", 0, 0, -1.2, 50}, {"SLRT", 0.2, 0, -1, 80}, {"SALE", 0, 1, -2, 80}});
+
+    // After every line: an opening row only, for the product chosen.
+    const QList<StockLedger::Ledger> late = PartyLedger::Build(
+        st(),
+        {.partyId = kChemist, .partyName = name, .prdId = paracip, .frDate = d(2026, 6, 1), .toDate = d(2026, 6, 30)});
+    ASSERT_EQ(late.size(), 1);
+    expectPartyLedger(late[0], paracip, -20, name, {{"OPST", 0, 0, -20, 5}});
+}
+
+TEST_P(StockLevelsPartyGodownTest, PartyLedgerOfASupplierAndOfOneGodown)
+{
+    const QString name = QStringLiteral("MEDI SUPPLIERS");
+    const QList<StockLedger::Ledger> year = PartyLedger::Build(
+        st(), {.partyId = kSupplier, .partyName = name, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)});
+    ASSERT_EQ(year.size(), 1);
+    expectPartyLedger(year[0], paracip, 0, name, {{"PURC", 30, 0, 30, 6}, {"PURC", 10, 0, 40, 7}});
+
+    // Godown 2 saw nothing of the supplier; a party with no lines gives nothing.
+    EXPECT_TRUE(
+        PartyLedger::Build(
+            st(),
+            {.partyId = kSupplier, .partyName = name, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31), .gdnId = 2})
+            .isEmpty());
+    EXPECT_TRUE(
+        PartyLedger::Build(st(), {.partyId = 103, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}).isEmpty());
+
+    // The run: every row under the run id, the opening repeated.
+    const long long run = StockReportRun::Replace(datWk(), StockLedger::Table(), 0, PartyLedger::Rows(year));
+    EXPECT_EQ(datWk().value("SELECT count(*) FROM StkLdgr WHERE SLId = ? AND PartyName = ?", {run, name}).toInt(), 2);
+}
+
+TEST_P(StockLevelsPartyGodownTest, PartiesByNameAndCode)
+{
+    QStringList names;
+    for (const auto& p : PartyLedger::Parties(st()))
+        names << p.second;
+    EXPECT_TRUE(names.contains(QStringLiteral("CITY CHEMIST")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Cash Account")));
+    EXPECT_FALSE(names.contains(QStringLiteral("SALES A/C")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Sales Account")));
+    EXPECT_EQ(PartyLedger::PartyByName(st(), QStringLiteral(" city chemist")), kChemist);
+    EXPECT_EQ(PartyLedger::PartyByName(st(), QStringLiteral("SALES A/C")), 0);
+    EXPECT_EQ(PartyLedger::PartyByCode(st(), QStringLiteral("ms ")), kSupplier);
+    EXPECT_EQ(PartyLedger::PartyByCode(st(), QStringLiteral("SA")), -1);
+    EXPECT_EQ(PartyLedger::PartyByCode(st(), QStringLiteral("XX")), 0);
+    EXPECT_EQ(PartyLedger::PartyCode(st(), kSupplier), QStringLiteral("MS"));
+}
+
+// --- free quantity ledger
+
+TEST_P(StockLevelsPartyGodownTest, FreeQuantityLedger)
+{
+    auto build = [&](int unitChoice, const QDate& from = QDate(2026, 4, 1)) {
+        return FreeQtyLedger::Build(
+            st(), {.subGroups = {1, 2}, .frDate = from, .toDate = d(2027, 3, 31), .unitChoice = unitChoice});
+    };
+    // In strips the free box of the 10 Apr purchase counts 10 strips.
+    const QList<StockLedger::Ledger> strips = build(0);
+    ASSERT_EQ(strips.size(), 1);
+    const StockLedger::Ledger& t = strips[0];
+    EXPECT_EQ(t.prdName, QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(t.subGroup, QStringLiteral("TABLETS"));
+    EXPECT_EQ(t.mainGroup, QStringLiteral("MEDICINES"));
+    EXPECT_EQ(t.unitName, QStringLiteral("STRIP"));
+    struct Want {
+        const char* type;
+        const char* party;
+        double rct, isu, bal, rate;
+        int unitId;
+    };
+    auto check = [](const StockLedger::Ledger& led, const QList<Want>& want) {
+        ASSERT_EQ(led.lines.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            const StockLedger::Line& l = led.lines.at(i);
+            EXPECT_EQ(l.docType, QString::fromLatin1(want[i].type));
+            EXPECT_EQ(l.partyName, QString::fromLatin1(want[i].party));
+            EXPECT_DOUBLE_EQ(l.opQty, 0);
+            EXPECT_DOUBLE_EQ(l.rctQty.toDouble(), want[i].rct);
+            EXPECT_DOUBLE_EQ(l.isuQty.toDouble(), want[i].isu);
+            EXPECT_DOUBLE_EQ(l.clStk.toDouble(), want[i].bal);
+            EXPECT_DOUBLE_EQ(l.rate, want[i].rate);
+            EXPECT_EQ(l.docUnitId, want[i].unitId);
+            EXPECT_GT(l.trnId, 0);
+        }
+    };
+    check(t, {{"PURC", "MEDI SUPPLIERS", 10, 0, 10, 6, BOX},
+              {"SALE", "CITY CHEMIST", 0, 2, 8, 8, STRIP},
+              {"PURC", "MEDI SUPPLIERS", 2, 0, 10, 7, STRIP}});
+    const QList<StockLedger::Ledger> boxes = build(1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].unitName, QStringLiteral("BOX"));
+    check(boxes[0], {{"PURC", "MEDI SUPPLIERS", 1, 0, 1, 60, BOX},
+                     {"SALE", "CITY CHEMIST", 0, 0.2, 0.8, 80, STRIP},
+                     {"PURC", "MEDI SUPPLIERS", 0.2, 0, 1, 70, STRIP}});
+
+    // No opening: from 16 Apr the balance starts at 0 and may go below it.
+    const QList<StockLedger::Ledger> none =
+        FreeQtyLedger::Build(st(), {.subGroups = {1}, .frDate = d(2026, 4, 15), .toDate = d(2026, 4, 30)});
+    ASSERT_EQ(none.size(), 1);
+    check(none[0], {{"SALE", "CITY CHEMIST", 0, 2, -2, 8, STRIP}});
+    EXPECT_TRUE(
+        FreeQtyLedger::Build(st(), {.subGroups = {2}, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}).isEmpty());
+    EXPECT_TRUE(FreeQtyLedger::Build(st(), {.frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}).isEmpty());
+
+    // The run carries every column of the tree ledgers.
+    const long long run =
+        StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(strips));
+    QSqlQuery q = datWk().exec("SELECT PrdMnGrp, PrdSubGrp, Unit, DocId, MdlId, DocNo FROM StkLdgr WHERE SLId = ? "
+                               "ORDER BY TempId",
+                               {run});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("MEDICINES"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("TABLETS"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("STRIP"));
+    EXPECT_EQ(q.value(3).toInt(), 92);
+    EXPECT_EQ(q.value(4).toInt(), 0);
+    EXPECT_FALSE(q.value(5).toString().contains(QLatin1Char(' ')));
+}
+
+// --- godown-wise stock
+
+TEST_P(StockLevelsPartyGodownTest, GodownWiseStock)
+{
+    struct Want {
+        long long prdId;
+        int gdnId;
+        double op, rct, isu, cl, rate;
+    };
+    auto check = [](const QList<GodownStock::Row>& got, const QList<Want>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].prdId, want[i].prdId);
+            EXPECT_EQ(got[i].gdnId, want[i].gdnId);
+            EXPECT_DOUBLE_EQ(got[i].opQty, want[i].op);
+            EXPECT_DOUBLE_EQ(got[i].rctQty, want[i].rct);
+            EXPECT_DOUBLE_EQ(got[i].isuQty, want[i].isu);
+            EXPECT_DOUBLE_EQ(got[i].clStk, want[i].cl);
+            EXPECT_DOUBLE_EQ(got[i].rate, want[i].rate);
+        }
+    };
+    // April, every product in name order in each godown ("Main Godown",
+    // "Shop Counter"), valued at the last purchase rate.
+    check(GodownStock::Build(st(), {.frDate = d(2026, 4, 1), .toDate = d(2026, 4, 30)}),
+          {{paracip, 1, 20, 32, 17, 35, 6},
+           {paracip, 2, 0, 5, 0, 5, 6},
+           {yeast, 1, 0, 0, 0, 0, 4},
+           {yeast, 2, 0, 0, 0, 0, 4},
+           {zinco, 1, 4, 0, 0, 4, 3},
+           {zinco, 2, 0, 0, 0, 0, 3}});
+    // 16 Apr to 31 May in godown 1: the stock at the start of 16 Apr is the opening.
+    check(GodownStock::Build(st(), {.frDate = d(2026, 4, 16), .toDate = d(2026, 5, 31), .gdnId = 1}),
+          {{paracip, 1, 38, 12, 15, 35, 7}, {yeast, 1, 0, 0, 0, 0, 4}, {zinco, 1, 4, 0, 1, 3, 3}});
+    // One day, one group, in boxes, at the master sales rate.
+    check(GodownStock::Build(st(), {.frDate = d(2026, 4, 25),
+                                    .toDate = d(2026, 4, 25),
+                                    .prdGrpId = 1,
+                                    .unitChoice = 1,
+                                    .basis = StockValuation::Basis::MasterSales}),
+          {{paracip, 1, 4, 0, 0.5, 3.5, 90}, {paracip, 2, 0, 0.5, 0, 0.5, 90}});
+    // Godown by godown for the godown-wise report.
+    check(GodownStock::Build(st(), {.frDate = d(2026, 4, 1), .toDate = d(2026, 4, 30), .byGodown = true}),
+          {{paracip, 1, 20, 32, 17, 35, 6},
+           {yeast, 1, 0, 0, 0, 0, 4},
+           {zinco, 1, 4, 0, 0, 4, 3},
+           {paracip, 2, 0, 5, 0, 5, 6},
+           {yeast, 2, 0, 0, 0, 0, 4},
+           {zinco, 2, 0, 0, 0, 0, 3}});
+}
+
+TEST_P(StockLevelsPartyGodownTest, GodownRunsOfTwoWindowsStayApart)
+{
+    const QList<QVariantList> rows =
+        GodownStock::Rows(GodownStock::Build(st(), {.frDate = d(2026, 4, 1), .toDate = d(2026, 4, 30)}));
+    const StockReportRun::Table& t = GodownStock::Table();
+    const long long theirs = StockReportRun::Replace(datWk(), t, 0, rows);
+    const long long mine = StockReportRun::Replace(datWk(), t, 0, rows);
+    const long long again = StockReportRun::Replace(datWk(), t, mine, rows);
+    auto count = [&](long long run) {
+        return datWk().value("SELECT count(*) FROM StkMntGdn WHERE StkGdnId = ?", {run}).toInt();
+    };
+    EXPECT_EQ(count(theirs), 6);
+    EXPECT_EQ(count(mine), 0);
+    EXPECT_EQ(count(again), 6);
+    EXPECT_DOUBLE_EQ(datWk().value("SELECT sum(ClStk * Rate) FROM StkMntGdn WHERE StkGdnId = ?", {again}).toDouble(),
+                     40 * 6 + 4 * 3);
+}
+
+INSTANTIATE_BOTH_BACKENDS(StockLevelsPartyGodownTest);
+
+}  // namespace
