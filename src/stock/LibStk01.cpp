@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <functional>
 
 using SqlText::Where;
 using StockMath::Quantity;
@@ -150,37 +151,19 @@ double GetPos(const AppState& st, Connection& cnYear, const Position& p)
     return StockMath::positionByMode(StockQuery::inUnit(rows, unitId, conv, mode != 0), mode);
 }
 
-QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate, const QDate& toDate,
-                                        Connection& cnYear, const QString& kind, int newId, int oldId, int gdnId,
-                                        int locId, int unitKind, int mode)
+namespace {
+
+// Sums of every product by unit turned into one quantity each, in the
+// product's unit of the unit kind (0 base, 1 second, 2 third; a product
+// without that unit answers base units). Units and conversions are read once
+// for all products, and only when some row needs them.
+QHash<long long, double> perProduct(const AppState& st, std::vector<StockQuery::UnitSums> rows, int newId, int unitKind,
+                                    bool wantFree, const std::function<double(const Quantity&)>& pick)
 {
     QHash<long long, double> out;
-    const QString k = kind.trimmed().toUpper();
-    if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
-        return out;
-
-    StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
-    stockKinds(st, jq.inward, jq.outward);
-    jq.withAlwaysInward = true;
-    jq.before = positionBound(k, frDate, toDate);
-    jq.bas = true;
-    jq.qty = unitKind == 1 || unitKind == 2;
-    jq.free = mode != 0;
-
-    // One pass over the journal for every product (see StockQuery::journalSums).
-    std::vector<StockQuery::UnitSums> rows = StockQuery::openingSums(cnYear, newId, oldId, 0, gdnId, locId);
-    std::vector<StockQuery::UnitSums> j = StockQuery::journalSums(cnYear, jq);
-    rows.insert(rows.end(), j.begin(), j.end());
     std::stable_sort(rows.begin(), rows.end(),
                      [](const StockQuery::UnitSums& a, const StockQuery::UnitSums& b) { return a.prdId < b.prdId; });
-
-    // Units and conversions are read once for all products, and only when
-    // some row needs them.
-    const bool needUnits = unitKind == 1 || unitKind == 2 || mode != 0;
+    const bool needUnits = unitKind == 1 || unitKind == 2 || wantFree;
     QHash<long long, StockQuery::ProductUnits> units;
     if (needUnits)
         units = StockQuery::productUnits(StockSql::masters(st), newId);
@@ -204,7 +187,7 @@ QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate,
             unitId = 0;
         StockQuery::Converter conv(nullptr, newId, prdId);
         conv.setBaseUnit(pu.base);
-        if (StockQuery::needsConversion(mine, unitId, mode != 0, pu.base)) {
+        if (StockQuery::needsConversion(mine, unitId, wantFree, pu.base)) {
             if (!graphsLoaded) {
                 graphs = UnitGraphs::loadAll(StockSql::masters(st), newId);
                 graphsLoaded = true;
@@ -212,10 +195,61 @@ QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate,
             auto g = graphs.find(prdId);
             conv.setGraph(g == graphs.end() ? UnitGraph() : g->second);
         }
-        out.insert(prdId, StockMath::positionByMode(StockQuery::inUnit(mine, unitId, conv, mode != 0), mode));
+        out.insert(prdId, pick(StockQuery::inUnit(mine, unitId, conv, wantFree)));
         i = end;
     }
     return out;
+}
+
+}  // namespace
+
+QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate, const QDate& toDate,
+                                        Connection& cnYear, const QString& kind, int newId, int oldId, int gdnId,
+                                        int locId, int unitKind, int mode)
+{
+    const QString k = kind.trimmed().toUpper();
+    if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
+        return {};
+
+    StockQuery::Journal jq;
+    jq.newId = newId;
+    jq.oldId = oldId;
+    jq.gdnId = gdnId;
+    jq.locId = locId;
+    stockKinds(st, jq.inward, jq.outward);
+    jq.withAlwaysInward = true;
+    jq.before = positionBound(k, frDate, toDate);
+    jq.bas = true;
+    jq.qty = unitKind == 1 || unitKind == 2;
+    jq.free = mode != 0;
+
+    // One pass over the journal for every product (see StockQuery::journalSums).
+    std::vector<StockQuery::UnitSums> rows = StockQuery::openingSums(cnYear, newId, oldId, 0, gdnId, locId);
+    std::vector<StockQuery::UnitSums> j = StockQuery::journalSums(cnYear, jq);
+    rows.insert(rows.end(), j.begin(), j.end());
+    return perProduct(st, std::move(rows), newId, unitKind, mode != 0,
+                      [mode](const Quantity& q) { return StockMath::positionByMode(q, mode); });
+}
+
+QHash<long long, double> StockMovements(const AppState& st, const QDate& frDate, const QDate& toDate,
+                                        Connection& cnYear, const QList<int>& kinds, int newId, int oldId, int gdnId,
+                                        int locId, int unitKind)
+{
+    if (kinds.isEmpty())
+        return {};
+    StockQuery::Journal jq;
+    jq.newId = newId;
+    jq.oldId = oldId;
+    jq.gdnId = gdnId;
+    jq.locId = locId;
+    jq.inward = kinds;
+    jq.from = frDate;
+    jq.before = StockSql::dayAfter(toDate);
+    jq.bas = true;
+    jq.qty = unitKind == 1 || unitKind == 2;
+    jq.free = false;
+    return perProduct(st, StockQuery::journalSums(cnYear, jq), newId, unitKind, false,
+                      [](const Quantity& q) { return q.total; });
 }
 
 double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,

@@ -51,6 +51,14 @@ QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate,
                                         Connection& cnYear, const QString& kind, int newId, int oldId, int gdnId,
                                         int locId, int unitKind, int mode);
 
+// The billed-plus-free quantity of every product's journal lines of the
+// kinds dated frDate to toDate (both included), all counted as they are, in
+// one pass over the journal; unit kind as StockPositions. Products without
+// such lines are absent.
+QHash<long long, double> StockMovements(const AppState& st, const QDate& frDate, const QDate& toDate,
+                                        Connection& cnYear, const QList<int>& kinds, int newId, int oldId, int gdnId,
+                                        int locId, int unitKind);
+
 // Quantity of the product's journal lines dated frDate to toDate (both
 // included) of the kinds: "IN" the inward kinds, "OUT" the outward kinds,
 // else a list of quoted type codes ("'SALE','PURC'") of DocIdDef. Unit as

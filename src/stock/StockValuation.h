@@ -15,7 +15,17 @@
 
 namespace StockValuation {
 
-enum class Basis { LastPurchase = 0, LastSales, MasterPurchase, MasterSales, LastRevisedPurchase };
+// LastRevisedPurchase takes the landing rate of the earliest purchase line up
+// to the date; LatestLandingPurchase (the bank stock statement's) that of the
+// latest line, its discounts taken as amounts when the line is in the unit.
+enum class Basis {
+    LastPurchase = 0,
+    LastSales,
+    MasterPurchase,
+    MasterSales,
+    LastRevisedPurchase,
+    LatestLandingPurchase
+};
 
 struct Choice {
     QDate date;
@@ -23,6 +33,9 @@ struct Choice {
     int gdnId = 0;           // 0: every godown
     int unitChoice = 0;      // 0 base, 1 second, 2 third unit
     Basis basis = Basis::LastPurchase;
+    // The purchase bases end on the latest line of kind 147 when neither
+    // their own source nor the opening stock gives a rate.
+    bool withKind147 = true;
 };
 
 struct Row {
@@ -30,6 +43,7 @@ struct Row {
     long long prdId = 0;
     double balQty = 0;
     double rate = 0;
+    double totQty = 0;  // the moving-item reports' moved quantity; 0 here
 };
 
 // The purchase kinds of the purchase bases and the sales kinds of the sales
@@ -44,6 +58,9 @@ long long SubGroupByName(const AppState& st, const QString& name);
 
 // One row per product in name order. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
+// The same with other quantities by product (absent: 0) in place of the
+// closing stock.
+QList<Row> Build(const AppState& st, const Choice& c, const QHash<long long, double>& quantities);
 
 // The rate of every product that has one by a basis, in the product's unit
 // of the unit choice; products without a rate are absent. Throws DbError.

@@ -4,10 +4,14 @@
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/FrmOpStkPhrm.h"
 #include "inventory/ui/RptGdnTransfer.h"
+#include "inventory/ui/RptFstMovItm.h"
 #include "inventory/ui/RptMedExp.h"
+#include "inventory/ui/RptNonMovItm.h"
 #include "inventory/ui/RptPhrmStk.h"
+#include "inventory/ui/RptSlwMovItm.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
+#include "inventory/ui/frmDSR.h"
 
 namespace InventoryWindows {
 
@@ -19,6 +23,10 @@ void registerAll()
     WindowRegistry::add<RptStkVal>(QStringLiteral("RptStkVal"));
     WindowRegistry::add<RptMedExp>(QStringLiteral("RptMedExp"));
     WindowRegistry::add<RptPhrmStk>(QStringLiteral("RptPhrmStk"));
+    WindowRegistry::add<RptFstMovItm>(QStringLiteral("RptFstMovItm"));
+    WindowRegistry::add<RptSlwMovItm>(QStringLiteral("RptSlwMovItm"));
+    WindowRegistry::add<RptNonMovItm>(QStringLiteral("RptNonMovItm"));
+    WindowRegistry::add<frmDSR>(QStringLiteral("frmDSR"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));

@@ -4,21 +4,17 @@
 #include "core/mdlDate.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
-#include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using WindowBuild::named;
@@ -35,14 +31,7 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     dateRow->addRow(QStringLiteral("Stock Value As On Date :"), dtpDate);
     root->addLayout(dateRow);
 
-    QList<QPair<long long, QString>> groups;
-    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { groups = StockValuation::SubGroups(m_st); });
-    const ChoiceFrame grp = choiceFrame(QStringLiteral("Product Group"), QStringLiteral("OptPrd0"),
-                                        QStringLiteral("OptPrd1"), QStringLiteral("cmbPrdGrp"), groups, &m_prdGrpId);
-    OptPrd0 = grp.all;
-    OptPrd1 = grp.sel;
-    cmbPrdGrp = grp.list;
-    root->addWidget(grp.frame);
+    root->addWidget(productGroupFrame());
     root->addWidget(godownFrame());
     addUnit(root);
 
@@ -74,38 +63,6 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     resize(558, 480);
 }
 
-bool RptStkVal::cmbPrdGrp_Validate()
-{
-    const QString name = cmbPrdGrp->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_prdGrpId = 0;
-        return true;
-    }
-    long long id = 0;
-    ErrorBox::guardStep(QStringLiteral("(PrdGrp Validating) "),
-                        [&] { id = StockValuation::SubGroupByName(m_st, name); });
-    m_prdGrpId = id;
-    if (id > 0)
-        return true;
-    Msg::show({QStringLiteral("validation Message"), QStringLiteral("Product Group Name not found."),
-               Msg::Icon::Information});
-    cmbPrdGrp->setFocus();
-    return false;
-}
-
-bool RptStkVal::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cmbPrdGrp) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
-            return true;
-        if (event->type() == QEvent::FocusOut && cmbPrdGrp->isEnabled() &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbPrdGrp}) && !cmbPrdGrp_Validate())
-            QTimer::singleShot(0, cmbPrdGrp, [this] { cmbPrdGrp->setFocus(); });
-    }
-    return StockReportFrame::eventFilter(watched, event);
-}
-
 StockValuation::Choice RptStkVal::choice() const
 {
     int basis = 0;
@@ -113,7 +70,7 @@ StockValuation::Choice RptStkVal::choice() const
         if (OptVal.at(i)->isChecked())
             basis = i;
     return {.date = dtpDate->date(),
-            .prdGrpId = OptPrd1->isChecked() ? m_prdGrpId : 0,
+            .prdGrpId = OptPrd1->isChecked() ? prdGrpId() : 0,
             .gdnId = gdnId(),
             .unitChoice = CboUnit->currentIndex(),
             .basis = StockValuation::Basis(basis)};

@@ -13,22 +13,12 @@ class RptStkVal : public StockReportFrame {
 public:
     explicit RptStkVal(AppState& st, QWidget* parent = nullptr);
 
-    bool cmbPrdGrp_Validate();
     StockValuation::Choice choice() const;
     bool PopTempTbl();
     void cmdOk_Click();
 
     DateField* dtpDate = nullptr;
-    QRadioButton* OptPrd0 = nullptr;
-    QRadioButton* OptPrd1 = nullptr;
-    QComboBox* cmbPrdGrp = nullptr;
     QList<QRadioButton*> OptVal;  // "Last Purchase Rate" ... "Last Revised Purchase Rate"
     QLineEdit* txtFileName = nullptr;
     QPushButton* cmdClose = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    long long m_prdGrpId = 0;
 };

@@ -10,6 +10,7 @@
 #include "inventory/GdnTransferReport.h"
 #include "printing/ui/ReportPreview.h"
 #include "sales/GroupRates.h"
+#include "stock/StockValuation.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,6 +115,18 @@ QGroupBox* StockReportFrame::godownFrame(const QString& allName, const QString& 
     OptGdn0 = f.all;
     OptGdn1 = f.sel;
     CboGdn = f.list;
+    return f.frame;
+}
+
+QGroupBox* StockReportFrame::productGroupFrame()
+{
+    QList<QPair<long long, QString>> groups;
+    ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { groups = StockValuation::SubGroups(m_st); });
+    const ChoiceFrame f = choiceFrame(QStringLiteral("Product Group"), QStringLiteral("OptPrd0"),
+                                      QStringLiteral("OptPrd1"), QStringLiteral("cmbPrdGrp"), groups, &m_prdGrpId);
+    OptPrd0 = f.all;
+    OptPrd1 = f.sel;
+    cmbPrdGrp = f.list;
     return f.frame;
 }
 
@@ -232,6 +245,23 @@ bool StockReportFrame::CboGdn_Validate()
     if (i >= 0)
         CboGdn->setCurrentIndex(i);
     return true;
+}
+
+bool StockReportFrame::cmbPrdGrp_Validate()
+{
+    const QString name = cmbPrdGrp->currentText();
+    if (name.trimmed().isEmpty()) {
+        m_prdGrpId = 0;
+        return true;
+    }
+    long long id = 0;
+    ErrorBox::guardStep(QStringLiteral("(PrdGrp Validating) "),
+                        [&] { id = StockValuation::SubGroupByName(m_st, name); });
+    m_prdGrpId = id;
+    if (id > 0)
+        return true;
+    refuse(QStringLiteral("Product Group Name not found."), cmbPrdGrp, QStringLiteral("validation Message"));
+    return false;
 }
 
 bool StockReportFrame::Validating()
@@ -353,7 +383,7 @@ void StockReportFrame::closeEvent(QCloseEvent* e)
 
 bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched == CboGdn &&
+    if (event->type() == QEvent::KeyPress && (watched == CboGdn || watched == cmbPrdGrp) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
         return true;
     if (event->type() == QEvent::FocusOut && !m_validating &&
@@ -367,6 +397,9 @@ bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
         else if (watched == CboGdn && CboGdn->isEnabled() &&
                  !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {CboGdn}) && !CboGdn_Validate())
             later(CboGdn);
+        else if (watched == cmbPrdGrp && cmbPrdGrp->isEnabled() &&
+                 !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbPrdGrp}) && !cmbPrdGrp_Validate())
+            later(cmbPrdGrp);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -29,10 +29,13 @@ public:
     // The ids the product and godown boxes found (0: none, all godowns).
     long long prdId() const { return m_prdId; }
     int gdnId() const { return int(m_gdnId); }
+    // The sub group the group box found (0: none).
+    long long prdGrpId() const { return m_prdGrpId; }
 
     bool txtPrdId_Validate();
     bool cboProduct_Validate();
     bool CboGdn_Validate();
+    bool cmbPrdGrp_Validate();
     // Sets a date left outside the year to its first or last day, saying so.
     void clampDate(DateField* field);
 
@@ -47,6 +50,9 @@ public:
     QRadioButton* OptGdn0 = nullptr;  // "All"
     QRadioButton* OptGdn1 = nullptr;  // "Selected"
     QComboBox* CboGdn = nullptr;
+    QRadioButton* OptPrd0 = nullptr;  // "All"
+    QRadioButton* OptPrd1 = nullptr;  // "Selected"
+    QComboBox* cmbPrdGrp = nullptr;
     QComboBox* CboUnit = nullptr;
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;
@@ -75,6 +81,8 @@ protected:
     };
     ChoiceFrame choiceFrame(const QString& caption, const QString& allName, const QString& selName,
                             const QString& listName, const QList<QPair<long long, QString>>& items, long long* id);
+    // "Product Group": "All" or "Selected" with the company's sub groups.
+    QGroupBox* productGroupFrame();
     void addUnit(QBoxLayout* into);
     QGroupBox* destinationFrame(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
@@ -115,5 +123,6 @@ private:
     long long m_runId = 0;
     long long m_prdId = 0;
     long long m_gdnId = 0;
+    long long m_prdGrpId = 0;
     bool m_validating = false;
 };
