@@ -108,6 +108,22 @@ static void BM_LedgerOfTheYear(benchmark::State& state)
 }
 BENCHMARK(BM_LedgerOfTheYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// What the ledger screen waits for: the year's ledger built into a run and
+// its first slice of rows read back (the rest follows on the screen).
+static void BM_LedgerFirstPage(benchmark::State& state)
+{
+    AppState& st = year().st;
+    const long long actId = state.range(0) == 0 ? VoucherData::kFirstParty : 1;
+    long long run = 0;
+    for (auto _ : state) {
+        const LedgerBook::Ask ask{actId, st.gdtFrDate, st.gdtToDate, 0};
+        run = LedgerBook::ProsLedg(st, ask, run);
+        benchmark::DoNotOptimize(LedgerBook::ReadRunPart(*st.gcnDatWk, run, 0, 400).size());
+    }
+    LedgerBook::DeleteRun(*st.gcnDatWk, run);
+}
+BENCHMARK(BM_LedgerFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.
 static void BM_BalancesOfEveryAccount(benchmark::State& state)

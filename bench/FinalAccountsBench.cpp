@@ -4,6 +4,7 @@
 // the balance sheet, each with its run written.
 #include "SyntheticData.h"
 #include "VoucherData.h"
+#include "accounts/ActTally.h"
 #include "accounts/FinalAccounts.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,26 @@ static void BM_TrialBalanceRun(benchmark::State& state)
 }
 BENCHMARK(BM_TrialBalanceRun)->Unit(benchmark::kMillisecond);
 
+// Its two halves: the rows (accounts and the engine's balances), and the
+// run written to the work database (one durable commit).
+static void BM_TrialBalanceRows(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FinalAccounts::TrialBalanceRows(st, st.gdtToDate, 0));
+}
+BENCHMARK(BM_TrialBalanceRows)->Unit(benchmark::kMillisecond);
+
+static void BM_TrialBalanceWrite(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    const QList<FinalAccounts::TBRow> tb = FinalAccounts::TrialBalanceRows(st, st.gdtToDate, 0);
+    long long run = 0;
+    for (auto _ : state)
+        run = FinalAccounts::WriteTrialBalanceRun(*st.gcnDatWk, run, tb);
+}
+BENCHMARK(BM_TrialBalanceWrite)->Unit(benchmark::kMillisecond);
+
 // The profit and loss account of the whole year with detail, into PLStd.
 static void BM_ProfitLossRun(benchmark::State& state)
 {
@@ -85,3 +106,36 @@ static void BM_BalanceSheetRun(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BalanceSheetRun)->Unit(benchmark::kMillisecond);
+
+// The drill-down of the bank account (the busiest) by month: twelve months
+// with their month-end balances.
+static void BM_DrillDownMonths(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ActTally::Months(st, VoucherData::kBank, 0));
+}
+BENCHMARK(BM_DrillDownMonths)->Unit(benchmark::kMillisecond);
+
+// The days of one month of the bank account and the voucher lines of a day.
+static void BM_DrillDownDayAndVouchers(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    const QDate day = st.gdtFrDate.addDays(200);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ActTally::Days(st, VoucherData::kBank, day.month(), day.year(), 0));
+        benchmark::DoNotOptimize(ActTally::Vouchers(st, VoucherData::kBank, day, 0));
+    }
+}
+BENCHMARK(BM_DrillDownDayAndVouchers)->Unit(benchmark::kMillisecond);
+
+// The accounts of the sundry debtors (1,000 parties) over the year.
+static void BM_DrillDownAccountsOfAGroup(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    qsizetype rows = 0;
+    for (auto _ : state)
+        rows = ActTally::Accounts(st, 4, 0).rows.size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_DrillDownAccountsOfAGroup)->Unit(benchmark::kMillisecond);

@@ -1,13 +1,16 @@
 // The stock reports over the company year (see YearData.h), to the first
 // page: the stock ledger of one product (its lines read, the run written and
-// the report laid out) and the valuation of every product on the default
-// basis and on the sales basis, whose rates come from every sales line.
+// the report laid out), the valuation of every product on the default
+// basis and on the sales basis, whose rates come from every sales line, and
+// the stock movement of every product.
 // Argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
 #include "YearData.h"
 
 #include "printing/ReportRequest.h"
 #include "stock/MovingItems.h"
 #include "stock/StockLedger.h"
+#include "stock/StockMovement.h"
+#include "stock/StockLedgerTree.h"
 #include "stock/StockReportRun.h"
 #include "stock/StockValuation.h"
 
@@ -53,6 +56,31 @@ BENCHMARK(BM_StockLedgerReport)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The stock ledger of every product (the 50 sub groups of the year) over the
+// whole year: the ledgers from one pass over the journal, the run written and
+// the list the ledger list window shows read back.
+void BM_StockLedgerTreeReport(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        QList<long long> groups;
+        for (long long g = 1; g <= 50; ++g)
+            groups << g;
+        long long run = 0;
+        qsizetype lines = 0, listed = 0;
+        for (auto _ : state) {
+            const QList<StockLedger::Ledger> ledgers =
+                StockLedgerTree::Build(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups);
+            const QList<QVariantList> rows = StockLedger::GroupedRows(ledgers);
+            run = StockReportRun::Replace(*y.st.gcnDatWk, StockLedger::GroupedTable(), run, rows);
+            listed = StockLedgerTree::ListRows(*y.st.gcnDatWk, run).size();
+            lines = rows.size();
+        }
+        state.counters["lines"] = double(lines);
+        state.counters["listed"] = double(listed);
+    });
+}
+BENCHMARK(BM_StockLedgerTreeReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Second argument: the basis (0 last purchase rate, 1 last sales rate).
 void BM_StockValuationReport(benchmark::State& state)
@@ -101,6 +129,37 @@ void BM_FastMovingItemsReport(benchmark::State& state)
 BENCHMARK(BM_FastMovingItemsReport)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Every product of the 50 sub groups over the year; second argument 0 the
+// quantities alone, 1 with the last purchase rate and the sales.
+void BM_StockMovementReport(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        StockMovement::Choice c;
+        c.frDate = y.st.gdtFrDate;
+        c.toDate = y.st.gdtToDate;
+        for (long long g = 1; g <= 50; ++g)
+            c.subGroups << g;
+        c.withRate = state.range(1) == 1;
+        c.salesQty = c.withRate;
+        const QString file = c.withRate ? QStringLiteral("\\RptStkMntSalQty.rpt") : QStringLiteral("\\rptStkMnt.rpt");
+        long long run = 0;
+        size_t rows = 0;
+        for (auto _ : state) {
+            const QList<StockMovement::Row> mv = StockMovement::Build(y.st, c);
+            run = StockReportRun::Replace(*y.st.gcnDatWk, StockMovement::Table(), run, StockMovement::Rows(mv));
+            auto doc = firstPage(y.st, file, StockReportRun::Selection(StockMovement::Table(), run));
+            rows = size_t(mv.size());
+            benchmark::DoNotOptimize(doc);
+        }
+        state.counters["products"] = double(rows);
+    });
+}
+BENCHMARK(BM_StockMovementReport)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -3,13 +3,10 @@
 #include "core/LibFun01.h"
 #include "printing/mdlTextPrint.h"
 
-#include <QSqlQuery>
-
 namespace CashBook {
 
 namespace {
 
-const QString kCashStep = QStringLiteral("Cash book");
 const QChar kWide(14);
 const QChar kCond(15);
 const QChar kCondOff(18);
@@ -21,7 +18,7 @@ QString cashFit(int width, const QString& text, int alignment)
 
 QString number(double v, bool fixedDecimals)
 {
-    return fixedDecimals ? LibFun01::FormatAmount(v) : QString::number(LibFun01::RoundAmount(v, 2), 'g', 15);
+    return fixedDecimals ? LibFun01::FormatAmount(v) : LedgerBook::PlainAmount(v);
 }
 
 }  // namespace
@@ -67,29 +64,6 @@ BalanceCells Cells(const Entry& e, bool fixedDecimals)
     else
         (debit ? c.debit : c.credit) = amount + (debit ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
     return c;
-}
-
-QList<QPair<long long, QString>> CashAccounts(Connection& mst, int newId)
-{
-    QSqlQuery q = mst.exec(QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
-                                          "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActGrpType = 'CASH' order by "
-                                          "ActName"),
-                           {newId}, kCashStep);
-    QList<QPair<long long, QString>> out;
-    while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString()});
-    return out;
-}
-
-long long FindCashAccount(Connection& mst, int newId, const QString& column, const QString& text)
-{
-    const QVariant v = mst.value(
-        QStringLiteral("Select ActId from ActMst, ActGrpMst where ActMst.NewId = ? And "
-                       "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActGrpType = 'CASH' And "
-                       "upper(trim(%1)) = ? order by ActId")
-            .arg(column == QLatin1String("ActName") ? QStringLiteral("ActName") : QStringLiteral("ActUsrCode1")),
-        {newId, text.trimmed().toUpper()}, kCashStep);
-    return qRound64(LibFun01::Val(v));
 }
 
 QString Print(const AppState& st, const QList<LedgerBook::Row>& rows, const Heading& h, int firstPage)

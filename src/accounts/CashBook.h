@@ -40,12 +40,6 @@ struct BalanceCells {
 };
 BalanceCells Cells(const Entry& e, bool fixedDecimals);
 
-// The cash accounts of the company (groups of type "CASH") by name, and the
-// one whose code or name is the text (trimmed, any case; 0 when none).
-// Throws DbError.
-QList<QPair<long long, QString>> CashAccounts(Connection& mst, int newId);
-long long FindCashAccount(Connection& mst, int newId, const QString& column, const QString& text);
-
 struct Heading {
     QString accountName;
     QDate from;

@@ -71,18 +71,10 @@ QList<Account> accounts(AppState& st)
     return out;
 }
 
-ActBal::Books books(const AppState& st, long long costId)
-{
-    ActBal::Books b{st.gintNewId, st.gintOldId, QStringLiteral("1"), costId};
-    b.yearStart = st.gdtFrDate;
-    b.yearEnd = st.gdtToDate;
-    return b;
-}
-
 QHash<long long, double> balancesAt(AppState& st, const QDate& date, ActBal::Upto upto, long long costId)
 {
     QHash<long long, double> out;
-    for (const ActBal::AccountBalance& b : ActBal::Balances(*st.gcnYear, date, upto, books(st, costId)))
+    for (const ActBal::AccountBalance& b : ActBal::Balances(*st.gcnYear, date, upto, YearBooks(st, costId)))
         out.insert(b.actId, b.balance);
     return out;
 }
@@ -302,6 +294,12 @@ void insertRows(Connection& datWk, const QString& head, const QString& marks, qs
 }
 
 }  // namespace
+
+ActBal::Books YearBooks(const AppState& st, long long costId)
+{
+    ActBal::Books b{st.gintNewId, st.gintOldId, QStringLiteral("1"), costId, st.gdtFrDate, st.gdtToDate};
+    return b;
+}
 
 // --- trial balance
 

@@ -5,6 +5,7 @@
 // query for all accounts); nothing is summed per account here.
 #pragma once
 
+#include "core/ActBal.h"
 #include "core/AppState.h"
 
 #include <QDate>
@@ -15,6 +16,10 @@
 #include <functional>
 
 namespace FinalAccounts {
+
+// The live books of the open company year for the cost centre (0 all),
+// with the year's days.
+ActBal::Books YearBooks(const AppState& st, long long costId);
 
 // --- trial balance (TBStd)
 

@@ -5,6 +5,7 @@
 #include "core/LibFun01.h"
 
 #include <QSqlQuery>
+#include <utility>
 
 namespace LedgerBook {
 
@@ -31,7 +32,7 @@ QString bankOf(const QHash<long long, QString>& names, long long actId)
 }
 
 // The voucher's fields every voucher row and group header carries.
-Row voucherRow(const ActBal::Posting& p)
+Row voucherRow(const ActBal::Posting& p, Book book)
 {
     Row r;
     r.DocDate = p.docDate;
@@ -41,8 +42,10 @@ Row voucherRow(const ActBal::Posting& p)
     r.TrnId = p.file1Id;
     r.DocId = p.docId;
     r.MdlId = kVoucherModule;
-    r.DocPref = p.docPref;
-    r.DocNoRpt = p.docNo;
+    if (book == Book::Ledger) {
+        r.DocPref = p.docPref;
+        r.DocNoRpt = p.docNo;
+    }
     return r;
 }
 
@@ -62,14 +65,18 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
                 const QHash<long long, QString>& names)
 {
     QList<Row> rows;
+    rows.reserve(postings.size() + 1);
     Row open;
     open.DocDate = ask.from;
     open.DocIND = QStringLiteral("0");
     open.Particulars = QStringLiteral("Opening Balance");
     open.DrAmt = opening >= 0 ? opening : 0;
     open.CrAmt = opening < 0 ? -opening : 0;
-    open.DocPref = QString();
-    open.DocNoRpt = 0;
+    const bool bank = ask.book == Book::Bank;
+    if (!bank) {
+        open.DocPref = QString();
+        open.DocNoRpt = 0;
+    }
     rows.append(open);
 
     double balance = opening;
@@ -84,17 +91,17 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
         for (qsizetype k = i; k < end; ++k)
             own += postings.at(k).own;
 
-        Row r = voucherRow(first);
+        Row r = voucherRow(first, ask.book);
         if (end - i == 1) {
             r.Particulars = nameOf(names, headerIsAccount ? first.lineAct : first.headerAct);
             const QString rmk1 = first.rmk1.trimmed();
-            r.Narration = (rmk1.isEmpty() ? first.rmk2.trimmed() : rmk1).left(255);
-            const QString chq2 = lineCheques ? first.chq2 : QString();
+            r.Narration = (rmk1.isEmpty() && !bank ? first.rmk2.trimmed() : rmk1).left(255);
+            const QString chq2 = lineCheques && !bank ? first.chq2 : QString();
             r.ChNo = (first.chq1.isEmpty() ? chq2 : first.chq1).left(20);
             r.ChBank = first.drawnBank1 > 0 ? bankOf(names, first.drawnBank1)
-                                            : (lineCheques ? bankOf(names, first.drawnBank2) : QString());
+                                            : (lineCheques && !bank ? bankOf(names, first.drawnBank2) : QString());
             putAmount(r, own, balance);
-            rows.append(r);
+            rows.append(std::move(r));
             i = end;
             continue;
         }
@@ -104,7 +111,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
         r.ChNo = first.chq1.left(20);
         r.ChBank = bankOf(names, first.drawnBank1);
         putAmount(r, own, balance);
-        rows.append(r);
+        rows.append(std::move(r));
         for (qsizetype k = i; k < end; ++k) {
             const ActBal::Posting& p = postings.at(k);
             Row in;
@@ -112,8 +119,10 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
             // Under the account's own header a line is told as its other
             // side; a line naming the account is told as the header's.
             in.Particulars = nameOf(names, headerIsAccount ? p.lineAct : p.headerAct);
-            in.Narration = p.rmk2.trimmed().left(255);
-            if (lineCheques) {
+            const bool told = !bank || k == i;
+            if (told)
+                in.Narration = p.rmk2.trimmed().left(255);
+            if (lineCheques && told) {
                 in.ChNo = p.chq2.left(20);
                 in.ChBank = bankOf(names, p.drawnBank2);
             }
@@ -124,16 +133,18 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
             in.TrnId = p.file1Id;
             in.DocId = p.docId;
             in.MdlId = kVoucherModule;
-            if (k > i) {
+            if (k > i && !bank) {
                 in.DocPref = p.docPref;
                 in.DocNoRpt = p.docNo;
             }
-            rows.append(in);
+            rows.append(std::move(in));
         }
         i = end;
     }
     return rows;
 }
+
+QString PlainAmount(double value) { return QString::number(LibFun01::RoundAmount(value, 2), 'g', 15); }
 
 QHash<long long, QString> AccountNames(Connection& mst, int newId)
 {
@@ -142,6 +153,27 @@ QHash<long long, QString> AccountNames(Connection& mst, int newId)
     while (q.next())
         names.insert(q.value(0).toLongLong(), q.value(1).toString());
     return names;
+}
+
+QList<QPair<long long, QString>> AccountsOfType(Connection& mst, int newId, const QString& groupType)
+{
+    QSqlQuery q = mst.exec(QStringLiteral("Select ActId, ActName from ActMst, ActGrpMst where ActMst.NewId = ? And "
+                                          "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActGrpType = ? order by ActName"),
+                           {newId, groupType}, kLedgerStep);
+    QList<QPair<long long, QString>> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+long long FindAccountOfType(Connection& mst, int newId, const QString& groupType, Key key, const QString& text)
+{
+    const QVariant v = mst.value(QStringLiteral("Select ActId from ActMst, ActGrpMst where ActMst.NewId = ? And "
+                                                "ActMst.ActGrpId = ActGrpMst.ActGrpId And ActGrpType = ? And "
+                                                "upper(trim(%1)) = ? order by ActId")
+                                     .arg(key == Key::Name ? QStringLiteral("ActName") : QStringLiteral("ActUsrCode1")),
+                                 {newId, groupType, text.trimmed().toUpper()}, kLedgerStep);
+    return qRound64(LibFun01::Val(v));
 }
 
 long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress)
@@ -203,14 +235,10 @@ void DeleteRun(Connection& datWk, long long runId)
     t.commit();
 }
 
-QList<Row> ReadRun(Connection& datWk, long long runId)
+namespace {
+
+QList<Row> readRows(QSqlQuery q)
 {
-    QSqlQuery q = datWk.exec(
-        QStringLiteral(
-            "Select PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, ChNo, ChBank, "
-            "DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt from ActLedg where ActLedgId = ? "
-            "order by ActLedgId, RowNo"),
-        {runId}, kLedgerStep);
     QList<Row> rows;
     while (q.next()) {
         Row r;
@@ -232,9 +260,27 @@ QList<Row> ReadRun(Connection& datWk, long long runId)
         r.MdlId = q.value(15).toInt();
         r.DocPref = q.value(16);
         r.DocNoRpt = q.value(17);
+        r.RowNo = q.value(18).toLongLong();
         rows.append(r);
     }
     return rows;
+}
+
+const QString kRunColumns = QStringLiteral(
+    "Select PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, ChNo, ChBank, DrAmt, CrAmt, "
+    "BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt, RowNo from ActLedg where ActLedgId = ? ");
+
+}  // namespace
+
+QList<Row> ReadRun(Connection& datWk, long long runId)
+{
+    return readRows(datWk.exec(kRunColumns + QStringLiteral("order by ActLedgId, RowNo"), {runId}, kLedgerStep));
+}
+
+QList<Row> ReadRunPart(Connection& datWk, long long runId, long long afterRowNo, int count)
+{
+    return readRows(datWk.exec(kRunColumns + QStringLiteral("and RowNo > ? order by ActLedgId, RowNo limit ?"),
+                               {runId, afterRowNo, count}, kLedgerStep));
 }
 
 }  // namespace LedgerBook

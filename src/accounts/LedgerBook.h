@@ -35,15 +35,23 @@ struct Row {
     long long TrnId = 0;
     int DocId = 0;
     int MdlId = 0;
-    QVariant DocPref;   // null on a group's first inner row
-    QVariant DocNoRpt;  // likewise
+    QVariant DocPref;     // null on a group's first inner row
+    QVariant DocNoRpt;    // likewise
+    long long RowNo = 0;  // as read back
 };
+
+// Which book the rows are for. The bank book leaves the report's number
+// columns (DocPref, DocNoRpt) empty, tells a voucher row's narration and
+// cheque from its header alone, and gives the remark and cheque of a group
+// on its first inner row only.
+enum class Book { Ledger, Bank };
 
 struct Ask {
     long long actId = 0;
     QDate from;
     QDate to;
     long long costId = 0;  // 0: every cost centre
+    Book book = Book::Ledger;
 };
 
 // The rows of a ledger: the opening row, then the postings (in the order
@@ -52,8 +60,19 @@ struct Ask {
 QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& postings,
                 const QHash<long long, QString>& names);
 
+// An amount as the books show it plainly: rounded to two decimals, without
+// trailing zeros ("1500", "12.5").
+QString PlainAmount(double value);
+
 // Every account name of the company, by id (gcnMst). Throws DbError.
 QHash<long long, QString> AccountNames(Connection& mst, int newId);
+
+// The company's accounts whose group is of the type ("CASH", "BANK") by
+// name, and the one whose code (ActUsrCode1) or name is the text (trimmed,
+// any case; 0 when none). Throws DbError.
+QList<QPair<long long, QString>> AccountsOfType(Connection& mst, int newId, const QString& groupType);
+enum class Key { Code, Name };
+long long FindAccountOfType(Connection& mst, int newId, const QString& groupType, Key key, const QString& text);
 
 using Progress = std::function<void(int done, int total)>;
 
@@ -72,5 +91,9 @@ void DeleteRun(Connection& datWk, long long runId);
 
 // The rows of a run in the order written. Throws DbError.
 QList<Row> ReadRun(Connection& datWk, long long runId);
+// At most count rows of a run written after the row numbered afterRowNo, in
+// the order written, so that a screen shows the first rows at once. Throws
+// DbError.
+QList<Row> ReadRunPart(Connection& datWk, long long runId, long long afterRowNo, int count);
 
 }  // namespace LedgerBook

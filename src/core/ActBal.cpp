@@ -3,6 +3,9 @@
 #include "core/LibFun01.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace ActBal {
 namespace {
@@ -178,6 +181,70 @@ double PeriodTotal(Connection& yr, long long actId, const PeriodAsk& ask, const 
     return yr.value(sql, params, kBalanceStep).toDouble();
 }
 
+QList<Movement> Movements(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                          bool byDay, const Books& books)
+{
+    if (actIds.isEmpty())
+        return {};
+    QStringList marks;
+    QVariantList ids;
+    for (long long id : actIds) {
+        marks << QStringLiteral("?");
+        ids << id;
+    }
+    const QString in = QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const HeaderTest vch = headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
+    const auto sides = [](const QString& alias, const QString& amount, bool named = false) {
+        return QStringLiteral("SUM(CASE WHEN %1.ActEffect = '1' THEN %1.%2 ELSE 0 END)%3, SUM(CASE WHEN %1.ActEffect = "
+                              "'2' THEN %1.%2 ELSE 0 END)%4")
+            .arg(alias, amount, named ? QStringLiteral(" AS Dr") : QString(),
+                 named ? QStringLiteral(" AS Cr") : QString());
+    };
+    const QString day = byDay ? QStringLiteral("h.DocDate") : QStringLiteral("NULL");
+    const QString dayGroup = byDay ? QStringLiteral(", h.DocDate") : QString();
+    QString sql = QStringLiteral("SELECT t.ActId, t.D, SUM(t.Dr), SUM(t.Cr) FROM (SELECT h.ActId AS ActId, ") + day +
+                  QStringLiteral(" AS D, ") + sides(QStringLiteral("h"), QStringLiteral("DocAmt"), true) +
+                  QStringLiteral(" FROM File1 h WHERE h.ActId") + in + vch.sql + QStringLiteral(" GROUP BY h.ActId") +
+                  dayGroup + QStringLiteral(" UNION ALL SELECT l.ActId, ") + day + QStringLiteral(", ") +
+                  sides(QStringLiteral("l"), QStringLiteral("Amt")) +
+                  QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId") + in +
+                  vch.sql + QStringLiteral(" GROUP BY l.ActId") + dayGroup;
+    QVariantList params = ids;
+    params += vch.params;
+    params += ids;
+    params += vch.params;
+    const bool opening = books.yearStart.isValid() && from == books.yearStart;
+    if (opening) {
+        // NULL marks the opening part; it is put on the from date below.
+        const HeaderTest op = openingTest(books);
+        sql += QStringLiteral(" UNION ALL SELECT o.ActId, NULL, SUM(CASE WHEN o.OpAmt >= 0 THEN o.OpAmt ELSE 0 END), "
+                              "SUM(CASE WHEN o.OpAmt < 0 THEN -o.OpAmt ELSE 0 END) FROM OpBal o WHERE o.ActId") +
+               in + op.sql + QStringLiteral(" GROUP BY o.ActId");
+        params += ids;
+        params += op.params;
+    }
+    sql += QStringLiteral(") t GROUP BY t.ActId, t.D");
+    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
+    QList<Movement> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), byDay ? (q.value(1).isNull() ? from : toDate(q.value(1))) : QDate(),
+                     q.value(2).toDouble(), q.value(3).toDouble()});
+    // The opening joins the row of its account (and day) when there is one.
+    std::stable_sort(rows.begin(), rows.end(), [](const Movement& a, const Movement& b) {
+        return a.actId != b.actId ? a.actId < b.actId : a.date < b.date;
+    });
+    QList<Movement> out;
+    for (const Movement& m : rows) {
+        if (!out.isEmpty() && out.last().actId == m.actId && out.last().date == m.date) {
+            out.last().debit += m.debit;
+            out.last().credit += m.credit;
+        } else {
+            out.append(m);
+        }
+    }
+    return out;
+}
+
 QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books)
 {
     const HeaderTest vch = headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
@@ -216,6 +283,7 @@ QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, cons
         p.chq1 = q.value(9).toString();
         p.drawnBank1 = q.value(10).toLongLong();
         p.hasLine = !q.value(11).isNull();
+        p.file2Id = q.value(11).toLongLong();
         p.lineAct = q.value(12).toLongLong();
         p.lineEffect = q.value(13).toString();
         p.amt = q.value(14).toDouble();

@@ -74,6 +74,21 @@ struct PeriodAsk {
 // not rounded. Throws DbError.
 double PeriodTotal(Connection& yr, long long actId, const PeriodAsk& ask, const Books& books);
 
+// The debit and credit totals of a period for each of the accounts given,
+// with the opening's debit and credit parts (each opening row by its sign)
+// counted when the period starts on the year's first day (books.yearStart).
+struct Movement {
+    long long actId = 0;
+    QDate date;  // the day, when asked by day (the opening counts on the from date)
+    double debit = 0;
+    double credit = 0;
+};
+// One grouped query for all the accounts: by account, or by account and day
+// in date order. Accounts and days without an amount get no row. Not
+// rounded. Throws DbError.
+QList<Movement> Movements(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                          bool byDay, const Books& books);
+
 // One row of an account's postings: a voucher line with its header, or a
 // header without lines (hasLine false, the line fields empty).
 struct Posting {
@@ -88,6 +103,7 @@ struct Posting {
     QString rmk1, chq1;
     long long drawnBank1 = 0;
     bool hasLine = false;
+    long long file2Id = 0;
     long long lineAct = 0;
     QString lineEffect;
     double amt = 0;

@@ -403,6 +403,7 @@ void Connection::close()
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
         m_depth = 0;
+        m_lazy = false;
     }
     m_db.close();
 }
@@ -528,7 +529,7 @@ bool Connection::exists(const QString& sql, const QVariantList& params, const QS
     return q.next();
 }
 
-void Connection::begin()
+void Connection::begin(Durability durability)
 {
     ensureOpen(QStringLiteral("Begin transaction"));
     // A file removed while open would take the save into the removed file,
@@ -537,12 +538,24 @@ void Connection::begin()
         !QFileInfo::exists(m_name))
         throw DbError(DbError::Kind::NotOpen, QStringLiteral("Begin transaction"), QString(), QString(),
                       fileProblemText(m_name, FileProblem::Missing), FileProblem::Missing);
-    if (m_depth == 0)
-        // IMMEDIATE takes the write lock at once, so two writers wait for each
-        // other under the busy timeout instead of failing on lock upgrade.
-        execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
-                QStringLiteral("Begin transaction"));
-    else
+    if (m_depth == 0) {
+        const bool lazy = durability == Durability::Lazy;
+        // SQLite takes the sync level only outside a transaction.
+        if (lazy && m_backEnd == BackEnd::Files)
+            execRaw(QStringLiteral("PRAGMA synchronous=NORMAL"), QStringLiteral("Begin transaction"));
+        m_lazy = lazy;
+        try {
+            // IMMEDIATE takes the write lock at once, so two writers wait for each
+            // other under the busy timeout instead of failing on lock upgrade.
+            execRaw(m_backEnd == BackEnd::Files ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
+                    QStringLiteral("Begin transaction"));
+            if (lazy && m_backEnd == BackEnd::Server)
+                execRaw(QStringLiteral("SET LOCAL synchronous_commit TO OFF"), QStringLiteral("Begin transaction"));
+        } catch (...) {
+            endLazy();
+            throw;
+        }
+    } else
         execRaw(QStringLiteral("SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Begin transaction"));
     ++m_depth;
 }
@@ -563,7 +576,9 @@ void Connection::commit()
         throw DbError(DbError::Kind::Other, QStringLiteral("Commit"), QString(),
                       QStringLiteral("No transaction is open."));
     if (m_depth == 1) {
+        // A failed commit leaves the transaction open for the caller's rollback.
         execRaw(QStringLiteral("COMMIT"), QStringLiteral("Commit"));
+        endLazy();
     } else {
         execRaw(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_depth - 1), QStringLiteral("Commit"));
     }
@@ -576,11 +591,25 @@ void Connection::rollback()
         return;
     --m_depth;
     if (m_depth == 0) {
+        const struct Ended {
+            Connection* cn;
+            ~Ended() { cn->endLazy(); }
+        } ended{this};
         execRaw(QStringLiteral("ROLLBACK"), QStringLiteral("Rollback"));
     } else {
         execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Rollback"));
         execRaw(QStringLiteral("RELEASE SAVEPOINT kv_sp%1").arg(m_depth), QStringLiteral("Rollback"));
     }
+}
+
+void Connection::endLazy()
+{
+    if (!m_lazy)
+        return;
+    m_lazy = false;
+    // The transaction has ended either way; the level goes back for the next.
+    if (m_backEnd == BackEnd::Files && m_db.isOpen())
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
 bool Connection::tableExists(const QString& table)
@@ -628,7 +657,7 @@ bool Connection::indexExists(const QString& table, const QString& index)
                   {stored});
 }
 
-Transaction::Transaction(Connection& cn) : m_cn(cn) { m_cn.begin(); }
+Transaction::Transaction(Connection& cn, Connection::Durability durability) : m_cn(cn) { m_cn.begin(durability); }
 
 Transaction::~Transaction()
 {

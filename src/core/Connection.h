@@ -94,7 +94,12 @@ public:
     // transaction-level advisory lock (waiting at most the lock timeout).
     void lockForWrite(const QString& step = {});
     // Nested transactions: the outermost is a real transaction, inner ones savepoints.
-    void begin();
+    // An outermost transaction begun lazy commits without waiting for the
+    // disk: a power cut may take the commit back whole, never half of it, and
+    // the next full commit on the database carries it along. Only for rows
+    // the program can tell again from rows committed in full elsewhere.
+    enum class Durability { Full, Lazy };
+    void begin(Durability durability = Durability::Full);
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
@@ -122,12 +127,14 @@ private:
     QString m_name;
     QSqlDatabase m_db;
     int m_depth = 0;
+    bool m_lazy = false;  // the open transaction was begun lazy
+    void endLazy();
 };
 
 // Rolls back unless committed; nests inside an open transaction as a savepoint.
 class Transaction {
 public:
-    explicit Transaction(Connection& cn);
+    explicit Transaction(Connection& cn, Connection::Durability durability = Connection::Durability::Full);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -216,6 +216,8 @@ QList<Item> build()
     b.win("mnuBalSht2", "mnuActRpt2", "&Balance Sheet", "RptBS")
         .key("Ctrl+B")
         .serverMsg("BS is tempararily kept on hold.");
+    // The partners' shares the balance sheet divides the profit by.
+    b.win("mnuPrftShr2", "mnuActRpt2", "Profit Share Distribution", "FrmProfitShrDist11");
     b.menu("mnuActMIS2", "mnuReports", "Accounts &MIS");
     b.win("mnuPrnLedgMulti2", "mnuActMIS2", "Print Multiple Ledger", "RptLedgerMulti");
 

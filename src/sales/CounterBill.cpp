@@ -75,7 +75,10 @@ public:
     {
         const double net = in.net();
         // The slip first: once this counter holds it, no other can bill it.
-        Transaction twk(wk);
+        // Its billed mark need not wait for the disk: the bill's own commit
+        // does, and a mark a power cut takes back is told again from the
+        // patient row the bill names (billedBefore), so one flush a bill.
+        Transaction twk(wk, Connection::Durability::Lazy);
         wk.lockForWrite(kCntStep);
         QSqlQuery taken = wk.exec(QStringLiteral("Update SalCnt set Billed = ?, BillAmt = ? where SalCntId = ? and "
                                                  "Billed = ? returning PatInfoId"),

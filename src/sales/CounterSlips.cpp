@@ -88,6 +88,67 @@ long long CustomerNo(Connection& wk, const QDate& date)
     return count;
 }
 
+void WritePatient(Connection& yr, long long patInfoId, bool exists, long long spId, long long custNo, const QDate& date,
+                  const Patient& p, const QString& step)
+{
+    const auto blank = [](const QString& s) { return QString(QLatin1Char(' ') + s); };
+    const QStringList columns{
+        QStringLiteral("SPId"),     QStringLiteral("CustNo"),   QStringLiteral("CustName"), QStringLiteral("MedDate"),
+        QStringLiteral("PatName"),  QStringLiteral("PatAdd1"),  QStringLiteral("PatAdd2"),  QStringLiteral("PatAdd3"),
+        QStringLiteral("PatCity"),  QStringLiteral("PatAge"),   QStringLiteral("DrName"),   QStringLiteral("HsplName"),
+        QStringLiteral("HsplAdd1"), QStringLiteral("HsplAdd2"), QStringLiteral("HsplAdd3"), QStringLiteral("HsplCity")};
+    const QVariantList values{spId,
+                              custNo,
+                              QStringLiteral(" "),
+                              date,
+                              blank(p.patName).left(100),
+                              blank(p.add1).left(100),
+                              blank(p.add2).left(100),
+                              blank(p.add3).left(100),
+                              blank(p.city).left(30),
+                              0,
+                              blank(p.drName).left(100),
+                              QStringLiteral(" "),
+                              QStringLiteral(" "),
+                              QStringLiteral(" "),
+                              QStringLiteral(" "),
+                              QStringLiteral(" ")};
+    if (exists)
+        yr.execute(SqlText::update(QStringLiteral("PatInfo"), columns, QStringLiteral("PatInfoId")),
+                   values + QVariantList{patInfoId}, step);
+    else
+        yr.execute(SqlText::insert(QStringLiteral("PatInfo"), QStringList{QStringLiteral("PatInfoId")} + columns),
+                   QVariantList{patInfoId} + values, step);
+}
+
+bool FindBillPatient(Connection& yr, long long spId, Patient& out)
+{
+    if (spId <= 0)
+        return false;
+    QSqlQuery q = yr.exec(QStringLiteral("Select PatName, DrName, PatAdd1, PatAdd2, PatAdd3, PatCity from PatInfo "
+                                         "where SPId = ? order by PatInfoId"),
+                          {spId}, QStringLiteral("Displaying "));
+    if (!q.next())
+        return false;
+    out = {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+           q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), q.value(5).toString().trimmed()};
+    return true;
+}
+
+long long SaveBillPatient(Connection& yr, long long spId, const QDate& date, const Patient& p)
+{
+    const QString step = QStringLiteral("Saving ");
+    Transaction tr(yr);
+    long long id =
+        yr.value(QStringLiteral("Select min(PatInfoId) from PatInfo where SPId = ?"), {spId}, step).toLongLong();
+    const bool exists = id > 0;
+    if (!exists)
+        id = yr.nextKey(QStringLiteral("PatInfo"), QStringLiteral("PatInfoId"), step);
+    WritePatient(yr, id, exists, spId, 0, date, p, step);
+    tr.commit();
+    return id;
+}
+
 MadeSlip MakeSlip(AppState& st, const QDate& date, const Patient& p, long long shownCustNo)
 {
     Connection& wk = cntWork(st);
@@ -104,19 +165,7 @@ MadeSlip MakeSlip(AppState& st, const QDate& date, const Patient& p, long long s
 
     Transaction tyr(yr);
     made.patInfoId = yr.nextKey(QStringLiteral("PatInfo"), QStringLiteral("PatInfoId"), kCntSaving);
-    const auto blank = [](const QString& s) { return QString(QLatin1Char(' ') + s); };
-    yr.execute(SqlText::insert(QStringLiteral("PatInfo"),
-                               {QStringLiteral("PatInfoId"), QStringLiteral("SPId"), QStringLiteral("CustNo"),
-                                QStringLiteral("CustName"), QStringLiteral("MedDate"), QStringLiteral("PatName"),
-                                QStringLiteral("PatAdd1"), QStringLiteral("PatAdd2"), QStringLiteral("PatAdd3"),
-                                QStringLiteral("PatCity"), QStringLiteral("PatAge"), QStringLiteral("DrName"),
-                                QStringLiteral("HsplName"), QStringLiteral("HsplAdd1"), QStringLiteral("HsplAdd2"),
-                                QStringLiteral("HsplAdd3"), QStringLiteral("HsplCity")}),
-               {made.patInfoId, 0, shownCustNo, QStringLiteral(" "), date, blank(p.patName).left(100),
-                blank(p.add1).left(100), blank(p.add2).left(100), blank(p.add3).left(100), blank(p.city).left(30), 0,
-                blank(p.drName).left(100), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
-                QStringLiteral(" "), QStringLiteral(" ")},
-               kCntSaving);
+    WritePatient(yr, made.patInfoId, false, 0, shownCustNo, date, p, kCntSaving);
 
     made.salCntId = wk.nextKey(QStringLiteral("SalCnt"), QStringLiteral("SalCntId"), kCntSaving);
     made.dayNo =

@@ -50,6 +50,18 @@ struct Patient {
     QString drName;
     QString add1, add2, add3, city;
 };
+// The patient dialog's row (PatInfo), its texts stored with a blank first:
+// added under patInfoId, or rewritten when exists. Inside the caller's
+// transaction.
+void WritePatient(Connection& yr, long long patInfoId, bool exists, long long spId, long long custNo, const QDate& date,
+                  const Patient& p, const QString& step);
+// The patient of a saved bill as the dialog shows it (texts trimmed); false
+// when the bill has none.
+bool FindBillPatient(Connection& yr, long long spId, Patient& out);
+// The dialog's bill mode: the saved bill's row rewritten, or added, in one
+// transaction, with no customer number; gives its PatInfoId.
+long long SaveBillPatient(Connection& yr, long long spId, const QDate& date, const Patient& p);
+
 struct MadeSlip {
     long long salCntId = 0;
     long long patInfoId = 0;

@@ -30,16 +30,15 @@ QList<Row> Build(const AppState& st, const Choice& c)
         LibStk01::StockPositions(st, c.frDate, c.toDate, cnYear, QStringLiteral("CL"), st.gintNewId, st.gintOldId,
                                  c.gdnId, st.gintLocId, c.unitChoice, 0);
     auto moved = [&](const QString& kinds) {
-        return LibStk01::StockMovements(st, c.frDate, c.toDate, cnYear, StockSql::parseIds(kinds), st.gintNewId,
-                                        st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice);
+        return LibStk01::StockMovements(st, c.frDate, c.toDate, cnYear, st.gintNewId, st.gintOldId,
+                                        StockSql::parseIds(kinds), c.gdnId, st.gintLocId, c.unitChoice, 0);
     };
     const QHash<long long, double> rec = moved(st.gstrStkInDocIds);
     const QHash<long long, double> iss = moved(st.gstrStkOutDocIds);
     QHash<long long, double> rates;
     if (c.withRate)
         rates = StockValuation::Rates(
-            st,
-            {.date = c.toDate, .gdnId = c.gdnId, .unitChoice = c.unitChoice, .basis = c.basis, .withKind147 = false});
+            st, {.date = c.toDate, .gdnId = c.gdnId, .unitChoice = c.unitChoice, .basis = c.basis, .lineOf147 = false});
 
     for (long long prdId : std::as_const(products)) {
         const double cl = closing.value(prdId);

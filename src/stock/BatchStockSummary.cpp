@@ -88,27 +88,30 @@ QHash<long long, Tax> productTaxes(Connection& yr, const AppState& st)
 
 }  // namespace
 
-QList<Row> Build(const AppState& st, const Choice& c)
+QList<Batch> Batches(const AppState& st, long long prdId, const QString& batchNo, const QDate& expiry)
 {
-    Connection& yr = StockSql::year(st);
     Where w;
     w.add(QStringLiteral("NewId = ?"), st.gintNewId);
-    w.addIfPositive(QStringLiteral("PrdId"), c.prdId);
-    if (!c.batchNo.trimmed().isEmpty())
-        w.add(QStringLiteral("upper(trim(RgEntNo)) = ?"), c.batchNo.trimmed().toUpper());
-    QSqlQuery b = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgPgNo FROM PrdEnt") + w.sql() +
-                              QStringLiteral(" ORDER BY PrdId, PrdEntId"),
-                          w.params, kStep);
-    struct Batch {
-        long long id, prdId;
-    };
+    w.addIfPositive(QStringLiteral("PrdId"), prdId);
+    if (!batchNo.trimmed().isEmpty())
+        w.add(QStringLiteral("upper(trim(RgEntNo)) = ?"), batchNo.trimmed().toUpper());
+    QSqlQuery b = StockSql::year(st).exec(QStringLiteral("SELECT PrdEntId, PrdId, RgPgNo FROM PrdEnt") + w.sql() +
+                                              QStringLiteral(" ORDER BY PrdId, PrdEntId"),
+                                          w.params, kStep);
     QList<Batch> batches;
     while (b.next()) {
-        if (c.expiry.isValid() && !c.batchNo.trimmed().isEmpty() &&
-            LibPrdEnt::ExpiryDate(SqlText::text(b.value(2))) != c.expiry)
+        if (expiry.isValid() && !batchNo.trimmed().isEmpty() &&
+            LibPrdEnt::ExpiryDate(SqlText::text(b.value(2))) != expiry)
             continue;
         batches.append({b.value(0).toLongLong(), b.value(1).toLongLong()});
     }
+    return batches;
+}
+
+QList<Row> Build(const AppState& st, const Choice& c)
+{
+    Connection& yr = StockSql::year(st);
+    const QList<Batch> batches = Batches(st, c.prdId, c.batchNo, c.expiry);
     if (batches.isEmpty())
         return {};
 

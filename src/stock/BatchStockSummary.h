@@ -42,6 +42,15 @@ struct Row {
     double value = 0;  // base balance x the latest purchase's rate per base unit
 };
 
+struct Batch {
+    long long id = 0;
+    long long prdId = 0;
+};
+// The company's batches of the product (0: every product) and batch number
+// (trimmed, any case; empty: every batch), of the expiry when one is given
+// with a batch number, in product then batch order. Throws DbError.
+QList<Batch> Batches(const AppState& st, long long prdId, const QString& batchNo, const QDate& expiry);
+
 // The rows in product then batch order. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
 

@@ -8,7 +8,6 @@
 
 #include <QSqlQuery>
 #include <cmath>
-#include <functional>
 
 using SqlText::Where;
 using StockMath::Quantity;
@@ -153,19 +152,18 @@ double GetPos(const AppState& st, Connection& cnYear, const Position& p)
 
 namespace {
 
-// Sums of every product by unit turned into one quantity each, in the
-// product's unit of the unit kind (0 base, 1 second, 2 third; a product
-// without that unit answers base units). Units and conversions are read once
-// for all products, and only when some row needs them.
+// One figure per product from its sums, in the product's unit of the unit
+// kind: units and conversions are read once for all products, and only when
+// some row needs them.
 QHash<long long, double> perProduct(const AppState& st, std::vector<StockQuery::UnitSums> rows, int newId, int unitKind,
-                                    bool wantFree, const std::function<double(const Quantity&)>& pick)
+                                    int mode, bool position)
 {
     QHash<long long, double> out;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const StockQuery::UnitSums& a, const StockQuery::UnitSums& b) { return a.prdId < b.prdId; });
-    const bool needUnits = unitKind == 1 || unitKind == 2 || wantFree;
+    const bool needUnits = unitKind == 1 || unitKind == 2 || mode != 0;
     QHash<long long, StockQuery::ProductUnits> units;
-    if (needUnits)
+    if (needUnits && !rows.empty())
         units = StockQuery::productUnits(StockSql::masters(st), newId);
     std::unordered_map<long long, UnitGraph> graphs;
     bool graphsLoaded = false;
@@ -187,7 +185,7 @@ QHash<long long, double> perProduct(const AppState& st, std::vector<StockQuery::
             unitId = 0;
         StockQuery::Converter conv(nullptr, newId, prdId);
         conv.setBaseUnit(pu.base);
-        if (StockQuery::needsConversion(mine, unitId, wantFree, pu.base)) {
+        if (StockQuery::needsConversion(mine, unitId, mode != 0, pu.base)) {
             if (!graphsLoaded) {
                 graphs = UnitGraphs::loadAll(StockSql::masters(st), newId);
                 graphsLoaded = true;
@@ -195,10 +193,26 @@ QHash<long long, double> perProduct(const AppState& st, std::vector<StockQuery::
             auto g = graphs.find(prdId);
             conv.setGraph(g == graphs.end() ? UnitGraph() : g->second);
         }
-        out.insert(prdId, pick(StockQuery::inUnit(mine, unitId, conv, wantFree)));
+        const Quantity q = StockQuery::inUnit(mine, unitId, conv, mode != 0);
+        out.insert(prdId, position ? StockMath::positionByMode(q, mode) : StockMath::movementByMode(q, mode));
         i = end;
     }
     return out;
+}
+
+// A pass over the journal of every product with the sums the unit kind and
+// the mode need.
+StockQuery::Journal allProducts(int newId, int oldId, int gdnId, int locId, int unitKind, int mode)
+{
+    StockQuery::Journal jq;
+    jq.newId = newId;
+    jq.oldId = oldId;
+    jq.gdnId = gdnId;
+    jq.locId = locId;
+    jq.bas = true;
+    jq.qty = unitKind == 1 || unitKind == 2;
+    jq.free = mode != 0;
+    return jq;
 }
 
 }  // namespace
@@ -211,45 +225,38 @@ QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate,
     if ((k != QLatin1String("OP") && k != QLatin1String("CL")) || mode < 0 || mode > 2)
         return {};
 
-    StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
+    StockQuery::Journal jq = allProducts(newId, oldId, gdnId, locId, unitKind, mode);
     stockKinds(st, jq.inward, jq.outward);
     jq.withAlwaysInward = true;
     jq.before = positionBound(k, frDate, toDate);
-    jq.bas = true;
-    jq.qty = unitKind == 1 || unitKind == 2;
-    jq.free = mode != 0;
 
     // One pass over the journal for every product (see StockQuery::journalSums).
     std::vector<StockQuery::UnitSums> rows = StockQuery::openingSums(cnYear, newId, oldId, 0, gdnId, locId);
     std::vector<StockQuery::UnitSums> j = StockQuery::journalSums(cnYear, jq);
     rows.insert(rows.end(), j.begin(), j.end());
-    return perProduct(st, std::move(rows), newId, unitKind, mode != 0,
-                      [mode](const Quantity& q) { return StockMath::positionByMode(q, mode); });
+    return perProduct(st, std::move(rows), newId, unitKind, mode, true);
+}
+
+QList<int> MovementKinds(const AppState& st, const QString& kinds)
+{
+    if (kinds == QLatin1String("IN"))
+        return StockSql::parseIds(st.gstrStkInDocIds);
+    if (kinds == QLatin1String("OUT"))
+        return StockSql::parseIds(st.gstrStkOutDocIds);
+    return kindsOfTypes(st, typeCodes(kinds));
 }
 
 QHash<long long, double> StockMovements(const AppState& st, const QDate& frDate, const QDate& toDate,
-                                        Connection& cnYear, const QList<int>& kinds, int newId, int oldId, int gdnId,
-                                        int locId, int unitKind)
+                                        Connection& cnYear, int newId, int oldId, const QList<int>& kinds, int gdnId,
+                                        int locId, int unitKind, int mode)
 {
     if (kinds.isEmpty())
         return {};
-    StockQuery::Journal jq;
-    jq.newId = newId;
-    jq.oldId = oldId;
-    jq.gdnId = gdnId;
-    jq.locId = locId;
+    StockQuery::Journal jq = allProducts(newId, oldId, gdnId, locId, unitKind, mode);
     jq.inward = kinds;
     jq.from = frDate;
     jq.before = StockSql::dayAfter(toDate);
-    jq.bas = true;
-    jq.qty = unitKind == 1 || unitKind == 2;
-    jq.free = false;
-    return perProduct(st, StockQuery::journalSums(cnYear, jq), newId, unitKind, false,
-                      [](const Quantity& q) { return q.total; });
+    return perProduct(st, StockQuery::journalSums(cnYear, jq), newId, unitKind, mode, false);
 }
 
 double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate, long long prdId, Connection& cnYear,
@@ -257,13 +264,8 @@ double P_ReclssType(const AppState& st, const QDate& frDate, const QDate& toDate
 {
     const QString label = QStringLiteral("P_ReclssType ");
     QList<int> ids;
-    if (kinds == QLatin1String("IN")) {
-        ids = StockSql::parseIds(st.gstrStkInDocIds);
-    } else if (kinds == QLatin1String("OUT")) {
-        ids = StockSql::parseIds(st.gstrStkOutDocIds);
-    } else if (!reported(label, [&] { ids = kindsOfTypes(st, typeCodes(kinds)); })) {
+    if (!reported(label, [&] { ids = MovementKinds(st, kinds); }))
         return 0;
-    }
     if (ids.isEmpty())
         return 0;
     const Quantity q = movement(st, cnYear, ids, frDate, toDate, prdId, newId, oldId, gdnId, locId, unitId, label);

@@ -51,13 +51,16 @@ QHash<long long, double> StockPositions(const AppState& st, const QDate& frDate,
                                         Connection& cnYear, const QString& kind, int newId, int oldId, int gdnId,
                                         int locId, int unitKind, int mode);
 
-// The billed-plus-free quantity of every product's journal lines of the
-// kinds dated frDate to toDate (both included), all counted as they are, in
-// one pass over the journal; unit kind as StockPositions. Products without
-// such lines are absent.
+// The document kinds of a kinds text of P_ReclssType: "IN", "OUT" or quoted
+// type codes. Throws DbError.
+QList<int> MovementKinds(const AppState& st, const QString& kinds);
+
+// P_ReclssType of every product with lines of the kinds, in one pass over the
+// journal; unit kind as StockPositions. Products without lines are absent.
+// Throws DbError.
 QHash<long long, double> StockMovements(const AppState& st, const QDate& frDate, const QDate& toDate,
-                                        Connection& cnYear, const QList<int>& kinds, int newId, int oldId, int gdnId,
-                                        int locId, int unitKind);
+                                        Connection& cnYear, int newId, int oldId, const QList<int>& kinds, int gdnId,
+                                        int locId, int unitKind, int mode);
 
 // Quantity of the product's journal lines dated frDate to toDate (both
 // included) of the kinds: "IN" the inward kinds, "OUT" the outward kinds,

@@ -57,8 +57,8 @@ QList<Row> Build(const AppState& st, const Choice& c)
 {
     Connection& cnYear = StockSql::year(st);
     auto moved = [&](const QString& csv) {
-        return LibStk01::StockMovements(st, c.frDate, c.toDate, cnYear, kindsOf(csv, c.gdnId), st.gintNewId,
-                                        st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice);
+        return LibStk01::StockMovements(st, c.frDate, c.toDate, cnYear, st.gintNewId, st.gintOldId,
+                                        kindsOf(csv, c.gdnId), c.gdnId, st.gintLocId, c.unitChoice, 0);
     };
     const QHash<long long, double> rec = moved(st.gstrStkInDocIds);
     const QHash<long long, double> iss = moved(st.gstrStkOutDocIds);
@@ -72,7 +72,7 @@ QList<Row> Build(const AppState& st, const Choice& c)
                                      .gdnId = c.gdnId,
                                      .unitChoice = c.unitChoice,
                                      .basis = c.basis,
-                                     .withKind147 = false};
+                                     .lineOf147 = false};
     QList<Row> out;
     for (const StockValuation::Row& v : StockValuation::Build(st, val, stock)) {
         const double r = rec.value(v.prdId);

@@ -1,8 +1,9 @@
-// The stock ledger of one product between two dates: an opening line, then
-// each stock-journal line with its document, party, receipt or issue, rate
-// and running balance, in the unit chosen for the product. Read in one query
-// over the journal with the party names and conversions read once for the
-// run; written as a run of the work table StkLdgr.
+// The stock ledger of one product, or of many at once, between two dates: an
+// opening line, then each stock-journal line with its document, party,
+// receipt or issue, rate and running balance, in the unit chosen for the
+// product. Read in one query over the journal with the openings, party names
+// and conversions read once for the run; written as a run of the work table
+// StkLdgr.
 #pragma once
 
 #include "core/AppState.h"
@@ -39,6 +40,9 @@ struct Line {
     QVariant rctQty;
     QVariant isuQty;
     double rate = 0;
+    long long trnId = -1;  // the journal header SF1Id; -1 on the opening line
+    int docId = 0;         // on the opening line the first opening-stock row's kind
+    int docUnitId = 0;     // the line's unit; on the opening line that row's unit
 };
 
 struct Ledger {
@@ -46,6 +50,9 @@ struct Ledger {
     QString prdName;
     int unitId = 0;
     double opQty = 0;
+    QString subGroup;  // the product's sub group and main group, trimmed and upper-cased
+    QString mainGroup;
+    QString unitName;   // the short name of the report unit (of the base unit for 0)
     QList<Line> lines;  // the opening line first, when the opening is not 0
 };
 
@@ -58,8 +65,18 @@ double OpStkRate(const AppState& st, long long prdId, int unitId);
 // Throws DbError.
 Ledger Build(const AppState& st, const Choice& c);
 
+// The ledgers of the products (c.prdId is not read), in product id order,
+// from one pass over the journal. A product with neither an opening nor a
+// line in the range gives no ledger. Throws DbError.
+QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long long>& prdIds);
+
 // StkLdgr and the rows of a ledger in its column order.
 const StockReportRun::Table& Table();
 QList<QVariantList> Rows(const Ledger& ledger);
+
+// Every column of StkLdgr, as the ledgers by product group fill it: names
+// upper-cased, groups, header ids, kinds, units.
+const StockReportRun::Table& GroupedTable();
+QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers);
 
 }  // namespace StockLedger

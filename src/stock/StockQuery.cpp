@@ -330,6 +330,17 @@ int Converter::baseUnit()
     return *m_base;
 }
 
+Converter Conversions::converter(long long prdId)
+{
+    if (!m_graphs)
+        m_graphs = UnitGraphs::loadAll(m_cn, m_newId);
+    Converter conv(nullptr, m_newId, prdId);
+    auto g = m_graphs->find(prdId);
+    conv.setGraph(g == m_graphs->end() ? UnitGraph() : g->second);
+    conv.setBaseUnit(m_base(prdId));
+    return conv;
+}
+
 StockMath::Quantity inUnit(const std::vector<UnitSums>& rows, int unitId, Converter& conv, bool wantFree)
 {
     StockMath::Quantity q;

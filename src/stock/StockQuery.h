@@ -12,7 +12,9 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,6 +102,23 @@ private:
     std::optional<int> m_base;
     QSet<std::pair<int, int>> m_reported;
     bool m_readFailed = false;
+};
+
+// Converters of many products: every product's conversions read once, on
+// first need; base gives a product's base unit.
+class Conversions {
+public:
+    Conversions(Connection& cnMst, int newId, std::function<int(long long prdId)> base)
+        : m_cn(cnMst), m_newId(newId), m_base(std::move(base))
+    {
+    }
+    Converter converter(long long prdId);
+
+private:
+    Connection& m_cn;
+    int m_newId;
+    std::function<int(long long)> m_base;
+    std::optional<std::unordered_map<long long, UnitGraph>> m_graphs;
 };
 
 // The sums as one quantity in the unit: unit 0 (or less) takes the base

@@ -16,7 +16,8 @@ long long highest(Connection& cn, const QString& table, const QString& column, c
 
 }  // namespace
 
-long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows)
+long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows,
+                  const Follow& follow)
 {
     const QString step = table.name;
     Transaction t(datWk);
@@ -25,36 +26,49 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
     const long long runId = highest(datWk, table.name, table.runColumn, step) + 1;
     datWk.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.name, table.runColumn), {lastRunId}, step);
     long long rowId = table.rowColumn.isEmpty() ? 0 : highest(datWk, table.name, table.rowColumn, step);
+    const long long firstRowId = rowId + 1;
 
     QStringList columns{table.runColumn};
     if (!table.rowColumn.isEmpty())
         columns << table.rowColumn;
     columns << table.columns;
-    // Rows go many to a statement: a run of thousands of rows costs a few
-    // round trips on the server, and stays under every back end's limit of
-    // bound values.
-    const qsizetype perRow = columns.size();
-    const qsizetype batch = std::max<qsizetype>(1, 900 / perRow);
-    const QString head =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table.name, columns.join(QStringLiteral(", ")));
-    const QString marks = QLatin1Char('(') + SqlText::placeholders(perRow) + QLatin1Char(')');
-    for (qsizetype from = 0; from < rows.size(); from += batch) {
-        const qsizetype n = std::min(batch, rows.size() - from);
-        QStringList values;
-        QVariantList params;
-        params.reserve(n * perRow);
-        for (qsizetype i = from; i < from + n; ++i) {
-            values << marks;
+    InsertRows(
+        datWk, table.name, columns, rows.size(),
+        [&](qsizetype i, QVariantList& params) {
             params << runId;
             if (!table.rowColumn.isEmpty())
                 params << ++rowId;
             for (const QVariant& v : rows.at(i))
                 params << datWk.bindable(v);
-        }
-        datWk.execute(head + values.join(QStringLiteral(", ")), params, step);
-    }
+        },
+        step);
+    if (follow)
+        follow(datWk, runId, firstRowId);
     t.commit();
     return runId;
+}
+
+void InsertRows(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
+                const std::function<void(qsizetype i, QVariantList& params)>& row, const QString& step)
+{
+    // Rows go many to a statement: a run of thousands of rows costs a few
+    // round trips on the server, and stays under every back end's limit of
+    // bound values.
+    const qsizetype perRow = columns.size();
+    const qsizetype batch = std::max<qsizetype>(1, 900 / perRow);
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+    const QString marks = QLatin1Char('(') + SqlText::placeholders(perRow) + QLatin1Char(')');
+    for (qsizetype from = 0; from < count; from += batch) {
+        const qsizetype n = std::min(batch, count - from);
+        QStringList values;
+        QVariantList params;
+        params.reserve(n * perRow);
+        for (qsizetype i = from; i < from + n; ++i) {
+            values << marks;
+            row(i, params);
+        }
+        cn.execute(head + values.join(QStringLiteral(", ")), params, step);
+    }
 }
 
 void Delete(Connection& datWk, const Table& table, long long runId)

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace StockReportRun {
 
 struct Table {
@@ -22,10 +24,21 @@ struct Table {
     bool inYear = false;  // kept in the year database, not the work database
 };
 
+// Work of the run's own transaction after its rows are written, such as rows
+// of a second table that hang on them; firstRowId is the row id of the run's
+// first row (the others follow in order).
+using Follow = std::function<void(Connection& datWk, long long runId, long long firstRowId)>;
+
 // Replaces run lastRunId by a new run of the rows; returns its id (the
 // highest of the table plus one). Row ids, where the table has them, follow
 // the highest of the table in the order of the rows. Throws DbError.
-long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows);
+long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows,
+                  const Follow& follow = {});
+
+// Inserts count rows into the columns of the table, many to a statement;
+// row(i, params) appends the values of row i. Throws DbError.
+void InsertRows(Connection& cn, const QString& table, const QStringList& columns, qsizetype count,
+                const std::function<void(qsizetype i, QVariantList& params)>& row, const QString& step);
 
 // Deletes the rows of runId in one transaction. Throws DbError.
 void Delete(Connection& datWk, const Table& table, long long runId);

@@ -1,5 +1,7 @@
 #include "stock/StockSql.h"
 
+#include <QSqlQuery>
+
 namespace StockSql {
 
 QList<int> parseIds(const QString& csv)
@@ -32,6 +34,24 @@ Connection& year(const AppState& st) { return open(st.gcnYear, QStringLiteral("y
 Connection& kinds(const AppState& st) { return open(st.gcnDatSet, QStringLiteral("document kinds")); }
 Connection& system(const AppState& st) { return open(st.gcnSys, QStringLiteral("system")); }
 Connection& stockLog(const AppState& st) { return open(st.gcnStkLog, QStringLiteral("stock log")); }
+
+QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& ids)
+{
+    QHash<long long, QString> names;
+    if (ids.isEmpty())
+        return names;
+    SqlText::Where w;
+    // Past a few hundred ids a list costs more than the company's accounts.
+    if (ids.size() <= 500)
+        w.addIn(QStringLiteral("ActId"), QList<long long>(ids.begin(), ids.end()));
+    else
+        w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    QSqlQuery a = masters(st).exec(QStringLiteral("SELECT ActId, ActName FROM ActMst") + w.sql(), w.params,
+                                   QStringLiteral("Party names"));
+    while (a.next())
+        names.insert(a.value(0).toLongLong(), SqlText::text(a.value(1)));
+    return names;
+}
 
 void report(const QString& text, const QString& title, Msg::Icon icon)
 {

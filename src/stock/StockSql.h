@@ -9,6 +9,8 @@
 #include "core/SqlText.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,10 @@ Connection& year(const AppState& st);
 Connection& kinds(const AppState& st);  // document kinds (DocIdDef)
 Connection& system(const AppState& st);
 Connection& stockLog(const AppState& st);
+
+// The names (ActMst.ActName) of the accounts, read at once: by their ids, or
+// the company's all when they are many.
+QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& ids);
 
 // Error box of a routine that reports and goes on.
 void report(const QString& text, const QString& title, Msg::Icon icon = Msg::Icon::Information);

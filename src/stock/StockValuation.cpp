@@ -47,28 +47,6 @@ QList<Product> products(const AppState& st, const Choice& c)
     return out;
 }
 
-// Conversions of every product, read once and only when a rate needs one.
-class Conversions {
-public:
-    Conversions(const AppState& st, const QHash<long long, Product>& products) : m_st(st), m_products(products) {}
-
-    StockQuery::Converter converter(long long prdId)
-    {
-        if (!m_graphs)
-            m_graphs = UnitGraphs::loadAll(StockSql::masters(m_st), m_st.gintNewId);
-        StockQuery::Converter conv(nullptr, m_st.gintNewId, prdId);
-        auto g = m_graphs->find(prdId);
-        conv.setGraph(g == m_graphs->end() ? UnitGraph() : g->second);
-        conv.setBaseUnit(m_products.value(prdId).base);
-        return conv;
-    }
-
-private:
-    const AppState& m_st;
-    const QHash<long long, Product>& m_products;
-    std::optional<std::unordered_map<long long, UnitGraph>> m_graphs;
-};
-
 struct LineRate {
     double rate = 0;
     double basRate = 0;
@@ -206,7 +184,8 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     QHash<long long, Product> byId;
     for (const Product& p : products(st, c))
         byId.insert(p.prdId, p);
-    Conversions conversions(st, byId);
+    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId,
+                                        [&](long long prdId) { return byId.value(prdId).base; });
 
     // A line's rate in the report unit, as the current-rate look-up gives it.
     auto lineRate = [&](long long prdId, const LineRate& l) {
@@ -276,12 +255,15 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         };
     };
 
+    QList<int> sales = SalesKinds();
+    if (c.retailSales)
+        sales << 210;
     QList<RateOf> chain;
     const bool purchase = c.basis == Basis::LastPurchase || c.basis == Basis::MasterPurchase ||
                           c.basis == Basis::LastRevisedPurchase || c.basis == Basis::LatestLandingPurchase;
     switch (c.basis) {
     case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
-    case Basis::LastSales: chain << source(firstLines(st, c, SalesKinds(), true), lineRate); break;
+    case Basis::LastSales: chain << source(firstLines(st, c, sales, true), lineRate); break;
     case Basis::MasterPurchase: chain << source(masterRows(st, c, byId, true), masterRate); break;
     case Basis::MasterSales: chain << source(masterRows(st, c, byId, false), masterRate); break;
     case Basis::LastRevisedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), false), landingRate); break;
@@ -291,7 +273,7 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     }
     if (purchase) {
         chain << source(openingRows(st), openingRate);
-        if (c.withKind147)
+        if (c.lineOf147)
             chain << source(firstLines(st, c, {147}, true), lineRate);
     }
 

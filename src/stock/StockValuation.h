@@ -33,9 +33,11 @@ struct Choice {
     int gdnId = 0;           // 0: every godown
     int unitChoice = 0;      // 0 base, 1 second, 2 third unit
     Basis basis = Basis::LastPurchase;
-    // The purchase bases end on the latest line of kind 147 when neither
-    // their own source nor the opening stock gives a rate.
-    bool withKind147 = true;
+    // The movement report's sales kinds take the retail bill too. The purchase
+    // bases end on the latest line of kind 147 when neither their own source
+    // nor the opening stock gives a rate, unless lineOf147 is off.
+    bool retailSales = false;
+    bool lineOf147 = true;
 };
 
 struct Row {

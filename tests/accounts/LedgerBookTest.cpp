@@ -11,20 +11,7 @@ namespace {
 
 class LedgerBookTest : public LedgerYearTest {
 protected:
-    QStringList shown(const QList<LedgerBook::Row>& rows)
-    {
-        QStringList out;
-        for (const LedgerBook::Row& r : rows)
-            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13")
-                       .arg(r.DocDate.toString(QStringLiteral("dd/MM")), r.DocNo, r.DocType, r.DocIND, r.Particulars)
-                       .arg(r.InnerCol)
-                       .arg(r.Narration, r.ChNo, r.ChBank)
-                       .arg(r.DrAmt)
-                       .arg(r.CrAmt)
-                       .arg(r.BalAmt)
-                       .arg(r.TrnId);
-        return out;
-    }
+    static QStringList shown(const QList<LedgerBook::Row>& rows) { return shownRows(rows); }
 
     QList<LedgerBook::Row> build(long long actId, const QDate& from, const QDate& to, long long costId = 0,
                                  long long* runId = nullptr)

@@ -7,6 +7,7 @@
 // 200.00 Dr; cash at 700.00 Dr.
 #pragma once
 
+#include "accounts/LedgerBook.h"
 #include "accounts/VoucherTestAccounts.h"
 #include "support/TestSupport.h"
 
@@ -76,6 +77,23 @@ protected:
         st().gstrCompPhone = QStringLiteral("020-1234");
         st().gstrCompExtra1.clear();
         st().gstrCompExtra2.clear();
+    }
+
+    // A run's rows as text: date, number, type, kind, particulars, inner,
+    // narration, cheque, bank, debit, credit, balance, voucher.
+    static QStringList shownRows(const QList<LedgerBook::Row>& rows)
+    {
+        QStringList out;
+        for (const LedgerBook::Row& r : rows)
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13")
+                       .arg(r.DocDate.toString(QStringLiteral("dd/MM")), r.DocNo, r.DocType, r.DocIND, r.Particulars)
+                       .arg(r.InnerCol)
+                       .arg(r.Narration, r.ChNo, r.ChBank)
+                       .arg(r.DrAmt)
+                       .arg(r.CrAmt)
+                       .arg(r.BalAmt)
+                       .arg(r.TrnId);
+        return out;
     }
 
     QDate yearStart() const { return QDate(2026, 4, 1); }

@@ -111,6 +111,34 @@ TEST_P(ConnectionTest, NestedTransactionRollsBackOnlyItsOwnRows)
     EXPECT_FALSE(cn->exists("select 1 from Item where ItemId = 2"));
 }
 
+// A lazy transaction commits and rolls back like any other; only its own
+// commit skips waiting for the disk, and the next transaction waits again.
+TEST_P(ConnectionTest, ALazyTransactionLeavesTheNextOneDurable)
+{
+    const bool files = GetParam() == BackEnd::Files;
+    const auto level = [&] {
+        return files ? cn->value("PRAGMA synchronous").toString() : cn->value("SHOW synchronous_commit").toString();
+    };
+    const QString full = level();
+    {
+        Transaction tr(*cn, Connection::Durability::Lazy);
+        cn->exec("insert into Item (ItemId) values (1)");
+        if (files)
+            EXPECT_EQ(level(), QStringLiteral("1"));  // NORMAL
+        else
+            EXPECT_EQ(level(), QStringLiteral("off"));
+        tr.commit();
+    }
+    EXPECT_EQ(level(), full);
+    {
+        Transaction tr(*cn, Connection::Durability::Lazy);
+        cn->exec("insert into Item (ItemId) values (2)");
+    }  // rolled back
+    EXPECT_EQ(level(), full);
+    EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 1);
+    EXPECT_EQ(full, files ? QStringLiteral("2") : QStringLiteral("on"));
+}
+
 TEST_P(ConnectionTest, DuplicateKeyIsAnIntegrityViolation)
 {
     cn->exec("insert into Item (ItemId) values (1)");

@@ -13,6 +13,7 @@
 #include "printing/ReportRequest.h"
 
 #include "support/StockReportFixture.h"
+#include "support/StockReportWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,56 +27,7 @@
 
 namespace {
 
-class StockReportWindowsTest : public StockReportTest {
-protected:
-    void SetUp() override
-    {
-        StockReportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        KeyFilter::install();
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gstrCompCity = QStringLiteral("Pune");
-        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnName) VALUES (2, ?, 1, 'Shop Counter')", {newId});
-        previous = ReportRequest::setPresenter(
-            [this](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
-    }
-    void TearDown() override
-    {
-        ReportRequest::setPresenter(std::move(previous));
-        StockReportTest::TearDown();
-    }
-
-    template <class W>
-    void show(W& w)
-    {
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        rec.clear();
-    }
-    static void enter(QWidget* box, const QString& text)
-    {
-        box->setFocus();
-        if (auto* c = qobject_cast<QComboBox*>(box))
-            c->setEditText(text);
-        else
-            static_cast<QLineEdit*>(box)->setText(text);
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
-    static QString today(QString text)
-    {
-        return text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
-    }
-    int rowsOf(const QString& table, const QString& run, long long id)
-    {
-        return datWk().value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, run), {id}).toInt();
-    }
-
-    MessageRecorder rec;
-    std::shared_ptr<const ReportDocument> shown;
-    ReportRequest::Presenter previous;
-};
+class StockReportWindowsTest : public StockReportWindowFixture<StockReportTest> {};
 
 TEST_P(StockReportWindowsTest, LedgerAsksForAProductThenShowsItsLedger)
 {

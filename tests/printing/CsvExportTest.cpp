@@ -2,6 +2,7 @@
 // Python's csv module, the cleaning of values, the save prompt's cancel, a
 // replaced file, a name without extension and a file that cannot be written.
 #include "printing/MdlExportCSV.h"
+#include "printing/PrintingTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -45,28 +46,6 @@ QByteArray csvBytes(const QString& fileName)
 {
     QFile f(fileName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
-}
-
-// The cells Python's csv module reads from the file, row by row.
-QList<QStringList> readByPython(const QString& fileName)
-{
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv, json, sys\n"
-                            "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
-                            "    print(json.dumps(list(csv.reader(f))))\n"),
-             fileName});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    QList<QStringList> rows;
-    for (const QJsonValue& row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue& cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
 }
 
 class CsvExport : public ::testing::Test {

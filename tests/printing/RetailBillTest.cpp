@@ -26,6 +26,8 @@ constexpr long long kPartyAct = 9503;
 constexpr long long kCustomerAct = 9504;
 constexpr long long kShortPrd = 9601;
 constexpr long long kLongPrd = 9602;
+constexpr long long kReturnPrd = 9603;  // sold by the packet; its lines' unit has no short name
+constexpr long long kReturnId = 751;
 constexpr long long kSpId = 701;
 constexpr long long kCounterCustomer = 77;
 constexpr long long kShortCounterCustomer = 78;
@@ -51,6 +53,10 @@ QString fileOf(const QString& module)
         return QStringLiteral("Retl5X6.txt");
     if (module == QLatin1String("MdlRetlNuvik"))
         return QStringLiteral("RetlNuvik8X6.txt");
+    if (module == QLatin1String("MdlPrintBrisel") || module == QLatin1String("MdlBriselSNR"))
+        return QStringLiteral("BriselBill.txt");
+    if (module == QLatin1String("MdlTeskPrint"))
+        return QStringLiteral("TeskBill6X6.txt");
     return {};
 }
 
@@ -68,6 +74,8 @@ struct Doc {
     int grp1Id = 0;
     bool captions = false;  // the company's footer captions and message for the kind
     const char* taxType = "1";
+    const char* remark = "";
+    int returnLines = -1;  // the lines of a return linked to the bill (-1: no return)
 };
 
 class RetailBillTest : public CompanyTest, protected PrintCapture {
@@ -129,6 +137,9 @@ protected:
         TestProduct(st()).id(kLongPrd).name(kLongName).insert();
         mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
                       {95, QStringLiteral("Packet"), QStringLiteral("PKT")});
+        mst().execute(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (?, ?, ?)"),
+                      {96, QStringLiteral("Loose"), QString()});
+        TestProduct(st()).id(kReturnPrd).name(QStringLiteral("Sugar 1 kg")).unit1(95).insert();
     }
 
     void setMargins(int docId, int top, int bottom)
@@ -188,7 +199,27 @@ protected:
             .set(QStringLiteral("FreightVal"), 45)
             .set(QStringLiteral("STaxType"), QString::fromLatin1(d.taxType))
             .set(QStringLiteral("STaxRate"), 12.5)
+            .set(QStringLiteral("DocRmk"), QString::fromLatin1(d.remark))
+            .set(QStringLiteral("LinkId"), d.returnLines < 0 ? 0 : kReturnId)
             .insert();
+        if (d.returnLines >= 0) {
+            TestBill(st())
+                .id(kReturnId)
+                .sttsId(QStringLiteral("1"))
+                .docId(11)
+                .pref(QStringLiteral("SR/"))
+                .no(17)
+                .date(QDate(2026, 12, 3))
+                .act1Id(d.act1Id)
+                .cntId(d.cntId)
+                .set(QStringLiteral("AddOthVal"), 2)
+                .insert();
+            // Every second line the long name, the others in a unit without a short name.
+            for (int i = 1; i <= d.returnLines; ++i)
+                yr().execute(QStringLiteral("INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Rate, "
+                                            "Disc1Val) VALUES (?, ?, ?, ?, 96, ?, 10, 0)"),
+                             {kReturnId * 1000 + i, kReturnId, i, i % 2 ? kReturnPrd : kLongPrd, i + 1});
+        }
         for (int i = 1; i <= d.lines; ++i)
             yr().execute(QStringLiteral(
                              "INSERT INTO SPDet (SPDetId, SPId, SrNo, PrdId, UnitId, Qty, Qty1, Qty2, Rate, "
@@ -295,6 +326,22 @@ TEST_P(RetailBillTest, EachLayoutAndKindPrintsItsGoldenFile)
         {"FenwySalesReturnPages", "MdlSal8X6Fenwy", {11, kPartyAct, kCustomerAct, 18, 15, 0, 0}, 36, 33},
         {"FenwyCompactSales", "MdlSal8X6Fenwy", {7, kCashAct, kPartyAct, 3, 2, 0, 0, 0, 0, true}, 0, 48},
         {"FenwyCompactReturnPages", "MdlSal8X6Fenwy", {11, kPartyAct, kPartyAct, 14, 13, 2, 1}, 0, 48},
+        // The customer's small bill: body = 36 - margins - 12, with a return 13.
+        {"BriselBill", "MdlPrintBrisel", {7, kCashAct, kPartyAct, 3, 2, 2, 1, 10}, 36},
+        {"BriselSalesReturnPages", "MdlPrintBrisel", {11, kCustomerAct, kCustomerAct, 24, 24, 0, 0}, 36},
+        {"BriselReturnBill", "MdlBriselSNR", {7, kCashAct, kCustomerAct, 2, 0, 1, 1, 10, 0, false, "1", "", 3}, 36},
+        // The sold lines leave two body lines: the return starts the next page.
+        {"BriselReturnPages", "MdlBriselSNR", {7, kCashAct, kCustomerAct, 19, 17, 0, 0, 0, 0, false, "1", "", 4}, 36},
+        // The customer's 6x6 form: body = 30 - margins.
+        {"TeskBillDiscount",
+         "MdlTeskPrint",
+         {7, kCashAct, kCustomerAct, 3, 2, 2, 1, 10, 0, false, "1", "Deliver at the back door\r\nAfter 5 pm"},
+         36},
+        {"TeskPages",
+         "MdlTeskPrint",
+         {7, kPartyAct, kPartyAct, 32, 29, 0, 0, 0, 0, false, "1",
+          "Paid by cheque number 004512 drawn on the Satara District Central Co-operative Bank"},
+         36},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,6 +400,7 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
     struct Case {
         const char* module;
         Doc doc;
+        int from = 60;  // where a piece of the name's rest starts
     };
     const Case cases[] = {
         {"MdlPrint8X6", {7, kPartyAct, kPartyAct, 17, 17, 0, 0}},
@@ -365,6 +413,9 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
         {"MdlYarbelTrd8X6", {7, kPartyAct, kPartyAct, 11, 11, 0, 0}},
         {"MdlDunmo8X6", {7, kPartyAct, kPartyAct, 11, 11, 0, 0}},
         {"MdlRetl5X6", {7, kCashAct, kCounterCustomer, 13, 13, 0, 0}},
+        {"MdlPrintBrisel", {7, kCashAct, kCustomerAct, 24, 24, 0, 0}, 62},
+        {"MdlBriselSNR", {7, kCashAct, kCustomerAct, 23, 23, 0, 0}, 62},
+        {"MdlTeskPrint", {7, kCashAct, kCustomerAct, 30, 30, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
@@ -375,14 +426,15 @@ TEST_P(RetailBillTest, TheLastItemsNameNeverRunsPastThePage)
         // The rest of the name follows the brought-forward line.
         const qsizetype bf = written.indexOf("B/F");
         ASSERT_GT(bf, 0);
-        EXPECT_GT(written.indexOf(kLongName.mid(60, 10).toLatin1()), bf);
+        EXPECT_GT(written.indexOf(kLongName.mid(c.from, 10).toLatin1()), bf);
     }
 }
 
 TEST_P(RetailBillTest, WithoutMarginsOrWithoutTheBillNothingIsWritten)
 {
-    for (const char* module : {"MdlPrint8X6", "MdlPrint8X6Disc", "MdlPrint6X6", "MdlPrint5X6", "MdlRetlNuvik",
-                               "MdlPelko8X6", "MdlYarbelTrd8X6", "MdlDunmo8X6", "MdlRetl5X6"}) {
+    for (const char* module :
+         {"MdlPrint8X6", "MdlPrint8X6Disc", "MdlPrint6X6", "MdlPrint5X6", "MdlRetlNuvik", "MdlPelko8X6",
+          "MdlYarbelTrd8X6", "MdlDunmo8X6", "MdlRetl5X6", "MdlPrintBrisel", "MdlBriselSNR", "MdlTeskPrint"}) {
         SCOPED_TRACE(module);
         addDocument({});
         st().gcnFrmt->execute(QStringLiteral("DELETE FROM Frmt1"));
@@ -459,6 +511,9 @@ TEST_P(RetailBillTest, TheSalesDialogCodesPrintTheirLayouts)
         {BillPrint::SalesCodes(), "19", 7, "MdlDunmo8X6"},
         {BillPrint::SalesCodes(), "10", 7, "MdlRetl5X6"},
         {BillPrint::SalesBillCodes(), "33", 10, "MdlSal8X6Fenwy"},
+        {BillPrint::SalesCodes(), "18", 7, "MdlPrintBrisel"},
+        {BillPrint::SalesCodes(), "21", 7, "MdlBriselSNR"},
+        {BillPrint::SalesCodes(), "6", 7, "MdlTeskPrint"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.module) + " " + c.code);
@@ -474,6 +529,44 @@ TEST_P(RetailBillTest, TheSalesDialogCodesPrintTheirLayouts)
         EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(c.module))));
     }
+}
+
+TEST_P(RetailBillTest, TheCustomersFormsPrintEveryKindAlike)
+{
+    for (const char* module : {"MdlPrintBrisel", "MdlBriselSNR", "MdlTeskPrint"}) {
+        SCOPED_TRACE(module);
+        Doc d{7, kCashAct, kCustomerAct, 3, 2, 1, 0, 10};
+        d.returnLines = 1;
+        const QByteArray sale = print(QString::fromLatin1(module), d);
+        for (int kind : {11, 12, 77}) {
+            d.docId = kind;
+            EXPECT_EQ(print(QString::fromLatin1(module), d), sale) << kind;
+        }
+    }
+}
+
+TEST_P(RetailBillTest, TheReturnLessensTheNetAmountItsWordsAndTheRunningTotal)
+{
+    // Sold 1.5 at 21.00 less 1.58 with 40.00 of charges; returned 2 and 3 at
+    // 10.00 with 2.00 of the return's own charges.
+    Doc d{7, kCashAct, kCustomerAct, 1, 0, 0, 0};
+    d.returnLines = 2;
+    const QString written = QString::fromLatin1(print(QStringLiteral("MdlBriselSNR"), d));
+    const QString words = QStringLiteral("Rupees Seventeen And Paise Ninety- Three");
+    EXPECT_EQ(st().gstrAmtWords, words);
+    EXPECT_TRUE(written.contains(QStringLiteral("\x0f          ") + words + QString(45 - words.size() + 15, u' ') +
+                                 QStringLiteral("          17.93\r\n")))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\x12               --------------------               \r\n"
+                                                "                   Sales Return                   \r\n")));
+    // The return's line in a unit without a short name shows the product's unit.
+    EXPECT_TRUE(written.contains(QStringLiteral("2.00 PKT")));
+    // The salesman stands under the totals; without a return there is no block.
+    EXPECT_TRUE(written.contains(QStringLiteral("\x0f") + QString(60, u' ') + QStringLiteral("Sunita Deshmukh     ")));
+    d.returnLines = -1;
+    const QString plain = QString::fromLatin1(print(QStringLiteral("MdlBriselSNR"), d));
+    EXPECT_FALSE(plain.contains(QStringLiteral("Sales Return")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("          69.93\r\n")));
 }
 
 INSTANTIATE_BOTH_BACKENDS(RetailBillTest);

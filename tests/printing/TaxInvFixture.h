@@ -41,6 +41,7 @@ struct Bill {
     double discVal = 0, addOthVal = 0, roundUp = 0, lessOthVal = 0;
     QString remark = QStringLiteral("Deliver before noon");
     long long act1Id = 0;  // Act1Id when it is not the party
+    QString terms = QStringLiteral("Door delivery");
 };
 
 class TaxInvFixture : public CompanyTest {
@@ -154,7 +155,7 @@ protected:
             .set(QStringLiteral("PODate"), QDate(2026, 5, 10))
             .set(QStringLiteral("DispThrough"), QStringLiteral("Shree Transport"))
             .set(QStringLiteral("Destination"), QStringLiteral("3 cases"))
-            .set(QStringLiteral("TermsDelevary"), QStringLiteral("Door delivery"))
+            .set(QStringLiteral("TermsDelevary"), b.terms)
             .set(QStringLiteral("DiscVal"), b.discVal)
             .set(QStringLiteral("AddOthVal"), b.addOthVal)
             .set(QStringLiteral("LessOthVal"), b.lessOthVal)

@@ -52,6 +52,10 @@ Bill twoPageBill()
     b.lines.append({4, 1, 0, 60, 0, 0, kVat, 9, 0, QStringLiteral("V9"), QStringLiteral("2028-01-31")});
     b.discVal = 100;
     b.lessOthVal = 11.11;
+    // Texts that fill their fields to the page's last column.
+    b.terms = QStringLiteral("Door delivery at the godown, unloaded by buyer");
+    b.remark = QStringLiteral("Goods sent in three cases by the morning transport; the buyer counts the cases on "
+                              "arrival and reports a shortage or breakage within eight days of the delivery");
     return b;
 }
 
@@ -77,6 +81,11 @@ TEST_P(TaxInvPrint, PrintsMatchTheirGoldenFiles)
         insert(c.bill);
         rec.clear();
         print(c.bill.docId, c.bill.spId);
+        // KV_WRITE_GOLDEN=<folder> writes the print there for review.
+        if (const QString out = qEnvironmentVariable("KV_WRITE_GOLDEN"); !out.isEmpty()) {
+            QFile::remove(QDir(out).filePath(QLatin1String(c.golden)));
+            QFile::copy(printFile(), QDir(out).filePath(QLatin1String(c.golden)));
+        }
         const QString expected = golden(QStringLiteral("printing/") + QLatin1String(c.golden));
         EXPECT_EQ(read(printFile()), expected);
         EXPECT_EQ(read(device()), expected);

@@ -5,9 +5,12 @@
 #include "sales/ui/FrmPatInfo.h"
 #include "sales/ui/FrmSalCounter.h"
 #include "sales/ui/frmSalCntBalQty.h"
+#include "core/ui/DateField.h"
 #include "core/ui/KeyFilter.h"
 #include "support/WindowKeys.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +54,15 @@ protected:
         QTest::keyClick(w.Fg, Qt::Key_F3);
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // The dropped list closed by hand, the window active again with the
+    // list's focus.
+    void closeDropped(FrmSalCounter& w, QComboBox* list)
+    {
+        list->hidePopup();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(QApplication::focusWidget(), list);
     }
     QString cell(FrmSalCounter& w, int row, int col) { return w.Fg->model()->index(row, col).data().toString(); }
     QString code(long long prdId) { return QStringLiteral("C%1").arg(prdId); }
@@ -231,6 +243,120 @@ TEST_P(FrmSalCounterTest, ALineWithoutAmountIsNotLeftAndDeleteAsksFirst)
     QTest::keyClick(w->Fg, Qt::Key_Delete);
     EXPECT_EQ(w->lines().size(), 1);
     EXPECT_TRUE(CounterSlips::DayLines(datWk(), day).isEmpty());
+}
+
+// The grid's lists drop down as they open; Enter in the dropped list takes
+// the entry moved to. Leaving the name list other than by Enter checks the
+// name: a known one fills the line, an unknown one keeps the list, an emptied
+// one drops the line.
+TEST_P(FrmSalCounterTest, TheNameListDropsDownAndIsCheckedWhenLeft)
+{
+    auto w = open();
+    start(*w);
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColName));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    ASSERT_TRUE(w->cmbPrd->isVisible());
+    EXPECT_TRUE(w->cmbPrd->view()->isVisible());
+    // Moved to the first name in the dropped list, Enter takes it.
+    QTest::keyClick(w->cmbPrd->view(), Qt::Key_Home);
+    QTest::keyClick(w->cmbPrd->view(), Qt::Key_Return);
+    EXPECT_FALSE(w->cmbPrd->isVisible());
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColName), QStringLiteral("COTTON ROLL"));
+    EXPECT_EQ(w->lines()[0].line.prdId, loose);
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColTotal), QStringLiteral("25.00"));
+
+    // Line 2: a known name typed and the list left for the customer box.
+    QTest::keyClick(w->Fg, Qt::Key_Down);
+    w->Fg->setCurrentIndex(w->Fg->model()->index(1, FrmSalCounter::ColCustNo));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    w->Fg->setCurrentIndex(w->Fg->model()->index(1, FrmSalCounter::ColName));
+    QTest::keyClicks(w->Fg, QStringLiteral("c"));
+    QTest::keyClicks(w->cmbPrd->view(), QStringLiteral("otton roll"));
+    EXPECT_EQ(w->cmbPrd->currentText(), QStringLiteral("cotton roll"));
+    closeDropped(*w, w->cmbPrd);
+    w->TxtCustNo->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->cmbPrd->isVisible());
+    EXPECT_EQ(cell(*w, 1, FrmSalCounter::ColName), QStringLiteral("cotton roll"));
+    EXPECT_EQ(w->lines()[1].line.prdId, loose);
+    EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColName);
+    EXPECT_EQ(CounterSlips::DayLines(datWk(), day).size(), 2);
+
+    // An unknown name keeps the list and says so.
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(1, FrmSalCounter::ColName));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    closeDropped(*w, w->cmbPrd);
+    w->cmbPrd->setEditText(QStringLiteral("NO SUCH"));
+    w->TxtCustNo->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("The following product not found in master.\nNO SUCH")});
+    EXPECT_EQ(rec.boxes.at(0).title, QStringLiteral("Informative message"));
+    EXPECT_TRUE(w->cmbPrd->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->cmbPrd);
+    rec.clear();
+
+    // Emptied and left: the line goes, and its stored row with it.
+    w->cmbPrd->setEditText(QString());
+    w->TxtCustNo->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->cmbPrd->isVisible());
+    EXPECT_EQ(w->lines().size(), 2);
+    EXPECT_EQ(CounterSlips::DayLines(datWk(), day).size(), 1);
+}
+
+// The expiry of a line without batch control is picked in the date editor:
+// Enter writes it, leaving without Enter keeps the cell; the unit list left
+// without Enter drops what was typed.
+TEST_P(FrmSalCounterTest, TheExpiryIsPickedAndEditorsLeftKeepTheCell)
+{
+    auto w = open();
+    start(*w);
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColCustNo));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    QTest::keyClicks(w->Fg, QStringLiteral("C"));
+    QTest::keyClicks(w->txtGrid, code(loose).mid(1));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColExpiry));
+    QTest::keyClicks(w->Fg, QStringLiteral("1"));
+    ASSERT_TRUE(w->DTPFgDate->isVisible());
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    w->DTPFgDate->setText(QStringLiteral("15/03/2027"));
+    QTest::keyClick(w->DTPFgDate, Qt::Key_Return);
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColExpiry), QStringLiteral("15/Mar/2027"));
+    EXPECT_EQ(w->Fg->currentIndex().column(), FrmSalCounter::ColUnit);
+
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColExpiry));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    EXPECT_EQ(w->DTPFgDate->date(), QDate(2027, 3, 15));
+    w->DTPFgDate->setText(QStringLiteral("01/01/2028"));
+    w->txtRmk->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->DTPFgDate->isVisible());
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColExpiry), QStringLiteral("15/Mar/2027"));
+
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColUnit));
+    const QString unit = cell(*w, 0, FrmSalCounter::ColUnit);
+    QTest::keyClicks(w->Fg, QStringLiteral("X"));
+    ASSERT_TRUE(w->CboUnit1->isVisible());
+    EXPECT_TRUE(w->CboUnit1->view()->isVisible());
+    closeDropped(*w, w->CboUnit1);
+    w->txtRmk->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->CboUnit1->isVisible());
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColUnit), unit);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(FrmSalCounterTest, ThePatientDialogRefusesAnEmptyDoctorAndCancelMakesNothing)

@@ -10,6 +10,7 @@
 #include "core/ui/DocSubWindow.h"
 #include "core/ui/KeyFilter.h"
 #include "core/ui/WindowRegistry.h"
+#include "sales/ui/FrmPatInfo.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/SalesWindows.h"
 #include "sales/PatientInfo.h"
@@ -968,6 +969,73 @@ TEST_P(FrmSalesPhrmIWindowTest, PatientListsLabelsAndCaption)
     EXPECT_EQ(d.patName, QStringLiteral("CHARU"));
     EXPECT_EQ(d.drName, QStringLiteral("DR SEN"));
     EXPECT_GT(w->lngSalPatId, 0);
+}
+
+// The doctor label opens the patient dialog on the bill on screen: a saved
+// bill's row is shown and rewritten at once; a bill not saved yet writes no
+// row (one looked up by bill 0 would be a counter customer's). Either way
+// the window's boxes take the details, so the bill's save writes the same.
+TEST_P(FrmSalesPhrmIWindowTest, TheDoctorLabelEditsTheBillsPatient)
+{
+    Bill b;
+    b.docId = 210;
+    b.pref = QStringLiteral("");
+    b.act1Id = 1;
+    b.cntId = shop;
+    b.grp1Id = 2;
+    const long long saved = addBill(b);
+    const long long row = PatientInfo::Save(
+        yr(), saved, b.date,
+        {QStringLiteral("ASHA"), QStringLiteral("DR RAO"), QStringLiteral("MG Road"), QStringLiteral("Pune")});
+    // A counter customer's patient row, not billed yet.
+    yr().execute(QStringLiteral("Insert into PatInfo (PatInfoId, SPId, CustNo, PatName, DrName) values "
+                                "(?, 0, 1, ' WALK IN', ' DR X')"),
+                 {row + 1});
+    auto w = openWindow("mnuSalesR1");
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    closePopups(*w);
+    ASSERT_TRUE(w->CmdSave->isEnabled());
+
+    const auto edit = [&](const QString& patient, const QString& shownDoctor) {
+        ModalScript dialogs;
+        dialogs.next(QStringLiteral("FrmPatInfo"), [&](QDialog& d) {
+            auto& p = static_cast<FrmPatInfo&>(d);
+            EXPECT_EQ(p.CboDrName->currentText(), shownDoctor);
+            EXPECT_TRUE(p.LblSrNo->text().isEmpty());
+            p.CboPatName->setEditText(patient);
+            p.TxtAdd2->setText(QStringLiteral("Near Temple"));
+            QTest::mouseClick(p.cmdSave, Qt::LeftButton);
+            EXPECT_TRUE(p.isVisible());  // Save leaves it open
+            QTest::mouseClick(p.cmdCancel, Qt::LeftButton);
+        });
+        w->lblDoctor_Click();
+    };
+    const auto patRows = [&] { return yr().value(QStringLiteral("Select count(*) from PatInfo")).toInt(); };
+
+    // The new bill: nothing written, the window's boxes filled.
+    edit(QStringLiteral("KIRAN"), QString());
+    EXPECT_EQ(patRows(), 2);
+    EXPECT_EQ(yr().value(QStringLiteral("Select PatName from PatInfo where SPId = 0")).toString(),
+              QStringLiteral(" WALK IN"));
+    EXPECT_EQ(w->CboPatName->currentText(), QStringLiteral("KIRAN"));
+    EXPECT_EQ(w->lngSalPatId, 0);
+
+    // The saved bill: its row shown and rewritten as the dialog stores it.
+    w->state.PatSPId = saved;
+    edit(QStringLiteral("ASHA K"), QStringLiteral("DR RAO"));
+    EXPECT_EQ(patRows(), 2);
+    QSqlQuery q = yr().exec(QStringLiteral("Select PatName, DrName, PatAdd2, CustNo, PatInfoId from PatInfo where "
+                                           "SPId = ?"),
+                            {saved});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral(" ASHA K"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral(" DR RAO"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral(" Near Temple"));
+    EXPECT_EQ(q.value(3).toInt(), 0);
+    EXPECT_EQ(w->lngSalPatId, row);
+    EXPECT_EQ(w->CboPatName->currentText(), QStringLiteral("ASHA K"));
+    EXPECT_EQ(w->lblPatient->text(), QStringLiteral("ASHA K"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(FrmSalesPhrmIWindowTest, TickerTakesSpeedAndMonthsFromItsDialog)

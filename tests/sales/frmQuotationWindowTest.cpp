@@ -32,6 +32,18 @@ protected:
         SalesWindows::registerAll();
         return openFromMenu<frmQuotation>(st(), "mnuQtn1", "&Quotation Entry");
     }
+    // The window on a new quotation Q 1.
+    std::unique_ptr<frmQuotation> openNew()
+    {
+        auto w = open();
+        if (!w)
+            return w;
+        type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
+        rec.answers = {Msg::Yes};
+        type(*w, w->TxtDocNo, QStringLiteral("1"));
+        rec.clear();
+        return w;
+    }
     static void type(QWidget& w, QWidget* field, const QString& text) { WindowKeys::type(w, field, text); }
     static void cell(QWidget& w, QTableView* grid, int row, int col)
     {
@@ -204,11 +216,8 @@ TEST_P(frmQuotationWindowTest, AQuotationTypedSavedFoundPrintedEditedAndDeleted)
 // shows none; a row is as high as the list editor that covers its cell.
 TEST_P(frmQuotationWindowTest, TheCurrentCellIsPaleCyanAndRowsFitTheirLists)
 {
-    auto w = open();
+    auto w = openNew();
     ASSERT_TRUE(w);
-    type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
-    rec.answers = {Msg::Yes};
-    type(*w, w->TxtDocNo, QStringLiteral("1"));
     const QColor cyan(192, 255, 255);
     cell(*w, w->Fg, 0, Q::ColCode);
     EXPECT_EQ(w->Fg->palette().color(QPalette::Active, QPalette::Highlight), cyan);
@@ -222,12 +231,8 @@ TEST_P(frmQuotationWindowTest, TheCurrentCellIsPaleCyanAndRowsFitTheirLists)
 
 TEST_P(frmQuotationWindowTest, SavingRefusesAQuotationWithoutLinesAndCloseAsksFirst)
 {
-    auto w = open();
+    auto w = openNew();
     ASSERT_TRUE(w);
-    type(*w, w->TxtDocPrefix, QStringLiteral("Q"));
-    rec.answers = {Msg::Yes};
-    type(*w, w->TxtDocNo, QStringLiteral("1"));
-    rec.clear();
     pressAlt(w.get(), Qt::Key_S);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the party.")});
     rec.clear();
@@ -291,6 +296,79 @@ TEST_P(frmQuotationWindowTest, TheArrowsShowEachQuotationWholeAndSaveAndPrintSav
     EXPECT_EQ(w->state.lngTrnId, 0);
     EXPECT_FALSE(w->CmdEdit->isEnabled());
     EXPECT_EQ(w->LblNet->text(), QString());
+}
+
+// The term list drops down as it opens; Enter takes the entry moved to with
+// the arrows; leaving it without Enter checks the name typed.
+TEST_P(frmQuotationWindowTest, TheTermListDropsDownAndIsCheckedWhenLeft)
+{
+    auto w = openNew();
+    ASSERT_TRUE(w);
+
+    cell(*w, w->fgTerm, 0, Q::TermName);
+    WindowKeys::press(Qt::Key_Space);
+    ASSERT_TRUE(w->cmbTerm->isVisible());
+    EXPECT_TRUE(w->cmbTerm->view()->isVisible());
+    WindowKeys::press(Qt::Key_Down);
+    WindowKeys::press(Qt::Key_Down);
+    WindowKeys::press(Qt::Key_Return);
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_FALSE(w->cmbTerm->isVisible());
+    EXPECT_EQ(shown(w->fgTerm, 0, Q::TermName), QStringLiteral("Payment"));
+    EXPECT_EQ(shown(w->fgTerm, 0, Q::TermId), QString::number(kPayment));
+    EXPECT_EQ(w->fgTerm->currentIndex().column(), Q::TermValue);
+    enter(QStringLiteral("30 days"));
+    EXPECT_EQ(w->fgTerm->model()->rowCount(), 2);
+
+    // A name no term bears, left for the narration: said, dropped, and the
+    // focus goes on.
+    cell(*w, w->fgTerm, 1, Q::TermName);
+    WindowKeys::typeKeys(QStringLiteral("xyz"));
+    ASSERT_TRUE(w->cmbTerm->isVisible());
+    EXPECT_EQ(w->cmbTerm->currentText(), QStringLiteral("xyz"));
+    WindowKeys::closePopups(*w);
+    w->txtRmk->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("The following term not found in master. \nxyz")});
+    rec.clear();
+    EXPECT_FALSE(w->cmbTerm->isVisible());
+    EXPECT_TRUE(w->txtRmk->hasFocus());
+    EXPECT_EQ(shown(w->fgTerm, 1, Q::TermName), QString());
+    EXPECT_EQ(w->fgTerm->model()->rowCount(), 2);
+
+    // A known name left without Enter is taken as typed, and a new row follows.
+    cell(*w, w->fgTerm, 1, Q::TermName);
+    WindowKeys::typeKeys(QStringLiteral("delivery"));
+    WindowKeys::closePopups(*w);
+    w->txtRmk->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(shown(w->fgTerm, 1, Q::TermName), QStringLiteral("delivery"));
+    EXPECT_EQ(shown(w->fgTerm, 1, Q::TermId), QString::number(kDelivery));
+    EXPECT_EQ(w->fgTerm->model()->rowCount(), 3);
+    cell(*w, w->fgTerm, 1, Q::TermValue);
+    enter(QStringLiteral("By van"));
+
+    // The name emptied: a row above the entry row goes, the entry row is only emptied.
+    cell(*w, w->fgTerm, 0, Q::TermName);
+    WindowKeys::press(Qt::Key_Space);
+    WindowKeys::closePopups(*w);
+    w->cmbTerm->setEditText(QString());
+    w->txtRmk->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.boxes.empty()) << boxes().toStdString();
+    EXPECT_EQ(w->fgTerm->model()->rowCount(), 2);
+    EXPECT_EQ(shown(w->fgTerm, 0, Q::TermName), QStringLiteral("delivery"));
+    EXPECT_EQ(shown(w->fgTerm, 1, Q::TermSr), QStringLiteral("2"));
+    cell(*w, w->fgTerm, 1, Q::TermName);
+    WindowKeys::typeKeys(QStringLiteral("p"));
+    WindowKeys::closePopups(*w);
+    w->cmbTerm->setEditText(QString());
+    w->txtRmk->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->fgTerm->model()->rowCount(), 2);
+    EXPECT_EQ(shown(w->fgTerm, 1, Q::TermName), QString());
+    EXPECT_EQ(shown(w->fgTerm, 1, Q::TermId), QString());
 }
 
 INSTANTIATE_BOTH_BACKENDS(frmQuotationWindowTest);

@@ -2,12 +2,15 @@
 
 #include "accounts/ui/FrmBilAdjAct.h"
 #include "accounts/ui/FrmOpenBal.h"
+#include "accounts/ui/FrmProfitShrDist11.h"
 #include "accounts/ui/frmCashDep.h"
 #include "accounts/ui/frmCashWi.h"
 #include "accounts/ui/FrmReNumVchr.h"
 #include "accounts/ui/RptBWDetl.h"
 #include "accounts/ui/RptLedger.h"
 #include "accounts/ui/RptLedgerCash.h"
+#include "accounts/ui/RptLedgerMulti.h"
+#include "accounts/ui/rptLedgerBank.h"
 #include "accounts/ui/RptOpBal.h"
 #include "accounts/ui/RptPNL.h"
 #include "accounts/ui/frmLedger.h"
@@ -33,6 +36,8 @@ void registerAll()
     WindowRegistry::add<frmLedger>(QStringLiteral("frmLedger"));
     WindowRegistry::add<RptLedgerCash>(QStringLiteral("RptLedgerCash"));
     WindowRegistry::add<frmLedgerCash>(QStringLiteral("frmLedgerCash"));
+    WindowRegistry::add<rptLedgerBank>(QStringLiteral("rptLedgerBank"));
+    WindowRegistry::add<RptLedgerMulti>(QStringLiteral("RptLedgerMulti"));
     WindowRegistry::add<rptBWOST>(QStringLiteral("rptBWOST"));
     WindowRegistry::add<rptBWOSTGrp>(QStringLiteral("rptBWOSTGrp"));
     WindowRegistry::add<rptBWAgin>(QStringLiteral("rptBWAgin"));
@@ -47,6 +52,7 @@ void registerAll()
     WindowRegistry::add<rptTotBal>(QStringLiteral("rptTotBal"));
     WindowRegistry::add<RptPNL>(QStringLiteral("RptPNL"));
     WindowRegistry::add<RptBS>(QStringLiteral("RptBS"));
+    WindowRegistry::add<FrmProfitShrDist11>(QStringLiteral("FrmProfitShrDist11"));
     // The tax invoice needs the balance engine, so this area adds it to the text layouts.
 }
 

@@ -1,11 +1,15 @@
 #include "accounts/ui/FrmPNL.h"
 
 #include "accounts/FinalAccountsText.h"
+#include "accounts/ui/frmActTally.h"
 #include "core/LibFun01.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -58,14 +62,107 @@ FrmPNL::FrmPNL(AppState& st, long long runId, const QString& heading, bool balan
         LvwPNL->setColumnHidden(c, true);
     LvwPNL->headerItem()->setTextAlignment(PlVal1, Qt::AlignRight | Qt::AlignVCenter);
     LvwPNL->headerItem()->setTextAlignment(PlVal2, Qt::AlignRight | Qt::AlignVCenter);
+    LvwPNL->setAllColumnsShowFocus(true);
+    LvwPNL->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstAct = named<QListWidget>(this, QStringLiteral("lstAct"));
+    lstAct->hide();
+    lstAct->setMaximumHeight(60);
     cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(lblHdng);
     root->addWidget(LvwPNL, 1);
+    root->addWidget(lstAct);
     root->addLayout(WindowBuild::buttonRow({cmdClose}));
     resize(792, 474);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    for (QWidget* w : {static_cast<QWidget*>(LvwPNL), static_cast<QWidget*>(lstAct)}) {
+        KeyFilter::setEnterReachesControl(w);
+        w->installEventFilter(this);
+    }
+    KeyFilter::setEscapeStays(lstAct);
+    connect(LvwPNL, &QTreeWidget::itemDoubleClicked, this, &FrmPNL::OpenLine);
+    connect(lstAct, &QListWidget::itemClicked, this, &FrmPNL::DrillDown);
     FillList();
+}
+
+void FrmPNL::OpenLine()
+{
+    lstAct->clear();
+    lstActTag = QStringLiteral("00");
+    const QTreeWidgetItem* item = LvwPNL->currentItem();
+    if (!item)
+        return;
+    auto add = [&](const QString& text, long long id) {
+        auto* entry = new QListWidgetItem(text, lstAct);
+        entry->setData(Qt::UserRole, id);
+    };
+    ErrorBox::guardStep(QStringLiteral("(Drill down) "), [&] {
+        auto name = [&](bool account, long long id) {
+            return LibFun01::GetScalar(*m_st.gcnMst,
+                                       account ? QStringLiteral("SELECT ActName FROM ActMst WHERE ActId = ?")
+                                               : QStringLiteral("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = ?"),
+                                       {id})
+                .toString();
+        };
+        // Result lines have no ids: a missing value counts as 0.
+        const long long grp1 = item->text(PlGrp1).toLongLong();
+        const long long act1 = item->text(PlAct1).toLongLong();
+        const long long grp2 = item->text(PlGrp2).toLongLong();
+        const long long act2 = item->text(PlAct2).toLongLong();
+        if (act1 > 0 || grp1 > 0) {
+            lstActTag = act1 > 0 ? QStringLiteral("A0") : QStringLiteral("G0");
+            add(name(act1 > 0, act1 > 0 ? act1 : grp1), act1 > 0 ? act1 : grp1);
+        }
+        if (act2 > 0 || grp2 > 0) {
+            if (lstActTag.at(0) == QLatin1Char('0'))
+                add(QString(), 0);
+            lstActTag = lstActTag.left(1) + (act2 > 0 ? QStringLiteral("A") : QStringLiteral("G"));
+            add(name(act2 > 0, act2 > 0 ? act2 : grp2), act2 > 0 ? act2 : grp2);
+        }
+    });
+    if (lstActTag == QLatin1String("00"))
+        return;
+    lstAct->show();
+    lstAct->setFocus();
+    lstAct->setCurrentRow(0);
+}
+
+void FrmPNL::DrillDown()
+{
+    const QListWidgetItem* entry = lstAct->currentItem();
+    if (!entry)
+        return;
+    const long long id = entry->data(Qt::UserRole).toLongLong();
+    if (id == 0)
+        return;
+    const QChar kind = lstActTag.at(lstAct->row(entry) == 0 ? 0 : 1);
+    if (kind == QLatin1Char('A'))
+        frmActTally::OpenAccount(m_st, intCostIdPNL, id);
+    else if (kind == QLatin1Char('G'))
+        frmActTally::OpenGroup(m_st, intCostIdPNL, id);
+}
+
+bool FrmPNL::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (enter && watched == LvwPNL) {
+            OpenLine();
+            return true;
+        }
+        if (enter && watched == lstAct) {
+            DrillDown();
+            return true;
+        }
+        // Esc with the entry list open only hides it.
+        if (key == Qt::Key_Escape && watched == lstAct) {
+            lstAct->hide();
+            LvwPNL->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmPNL::FillList()

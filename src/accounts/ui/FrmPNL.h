@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QTreeWidget;
 
@@ -17,14 +18,21 @@ public:
     FrmPNL(AppState& st, long long runId, const QString& heading, QWidget* parent = nullptr);
 
     void FillList();
+    // The left and right entries of the chosen line in lstAct.
+    void OpenLine();
+    // The drill-down of the chosen entry of lstAct.
+    void DrillDown();
 
     QString strPLBS = QStringLiteral("PNL");
     long long intCostIdPNL = 0;
     QLabel* lblHdng = nullptr;
     QTreeWidget* LvwPNL = nullptr;
+    QListWidget* lstAct = nullptr;
+    QString lstActTag = QStringLiteral("00");
     QPushButton* cmdClose = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     FrmPNL(AppState& st, long long runId, const QString& heading, bool balanceSheet, QWidget* parent);
 
 private:

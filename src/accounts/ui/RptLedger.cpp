@@ -1,6 +1,5 @@
 #include "accounts/ui/RptLedger.h"
 
-#include "accounts/CashBook.h"
 #include "accounts/LedgerText.h"
 #include "accounts/ui/frmLedger.h"
 #include "core/LibFun01.h"
@@ -30,12 +29,12 @@
 using WindowBuild::named;
 
 RptLedger::RptLedger(AppState& st, QWidget* parent)
-    : RptLedger(st, parent, QStringLiteral("RptLedger"), QStringLiteral("Ledger"), false)
+    : RptLedger(st, parent, QStringLiteral("RptLedger"), QStringLiteral("Ledger"), QString())
 {
 }
 
-RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, bool cashOnly)
-    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_cashOnly(cashOnly)
+RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, const QString& groupType)
+    : BillWiseReportWindow(st, parent, name, title, QStringLiteral("Account")), m_groupType(groupType)
 {
     cboCost = named<QComboBox>(this, QStringLiteral("cboCost"));
     auto* cost = new QFormLayout;
@@ -54,8 +53,8 @@ RptLedger::RptLedger(AppState& st, QWidget* parent, const QString& name, const Q
 
     QList<QPair<long long, QString>> accounts;
     ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] {
-        if (m_cashOnly)
-            accounts = CashBook::CashAccounts(*m_st.gcnMst, m_st.gintNewId);
+        if (!m_groupType.isEmpty())
+            accounts = LedgerBook::AccountsOfType(*m_st.gcnMst, m_st.gintNewId, m_groupType);
         else
             for (const BillWiseRun::Account& a : BillWiseRun::Accounts(*m_st.gcnMst, m_st.gintNewId))
                 accounts.append({a.actId, a.name});
@@ -80,15 +79,15 @@ RptLedger::~RptLedger()
 
 long long RptLedger::findByCode(const QString& code)
 {
-    if (m_cashOnly)
-        return CashBook::FindCashAccount(*m_st.gcnMst, m_st.gintNewId, QStringLiteral("ActUsrCode1"), code);
+    if (!m_groupType.isEmpty())
+        return LedgerBook::FindAccountOfType(*m_st.gcnMst, m_st.gintNewId, m_groupType, LedgerBook::Key::Code, code);
     return BillWiseRun::FindAccountByCode(*m_st.gcnMst, m_st.gintNewId, code);
 }
 
 long long RptLedger::findByName(const QString& name)
 {
-    if (m_cashOnly)
-        return CashBook::FindCashAccount(*m_st.gcnMst, m_st.gintNewId, QStringLiteral("ActName"), name);
+    if (!m_groupType.isEmpty())
+        return LedgerBook::FindAccountOfType(*m_st.gcnMst, m_st.gintNewId, m_groupType, LedgerBook::Key::Name, name);
     return BillWiseRun::FindAccountByName(*m_st.gcnMst, m_st.gintNewId, name);
 }
 
@@ -113,6 +112,11 @@ bool RptLedger::ValidateInput()
         cmbActName->setFocus();
         return false;
     }
+    return periodValid();
+}
+
+bool RptLedger::periodValid()
+{
     if (!mdlDate::ValidFinDate(m_st, DTPFrDt->date())) {
         DTPFrDt->setFocus();
         return false;
@@ -121,6 +125,11 @@ bool RptLedger::ValidateInput()
         DTPToDt->setFocus();
         return false;
     }
+    return datesInOrder();
+}
+
+bool RptLedger::datesInOrder()
+{
     if (DTPFrDt->date() > DTPToDt->date()) {
         Msg::show({QCoreApplication::applicationName(), QStringLiteral("ToDate Should be Greater than From Date"),
                    Msg::Icon::None, Msg::Ok, Msg::Ok});
@@ -130,13 +139,16 @@ bool RptLedger::ValidateInput()
     return true;
 }
 
-bool RptLedger::ProsLedg()
+bool RptLedger::ProsLedg() { return buildLedger(chosenId()); }
+
+bool RptLedger::buildLedger(long long actId)
 {
     LedgerBook::Ask ask;
-    ask.actId = chosenId();
+    ask.actId = actId;
     ask.from = DTPFrDt->date();
     ask.to = DTPToDt->date();
     ask.costId = cboCost->currentIndex() >= 0 ? cboCost->currentData().toLongLong() : 0;
+    ask.book = book();
     return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
         lngActLedgId =
             LedgerBook::ProsLedg(m_st, ask, lngActLedgId, [this](int done, int total) { progress(done, total); });
@@ -155,8 +167,7 @@ QString RptLedger::PrintText(int firstPage) const
     QList<LedgerBook::Row> rows;
     if (!readRun(rows))
         return QString();
-    return LedgerText::Print(
-        m_st, rows, {QStringLiteral("  Ledger of ") + accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage);
+    return LedgerText::Print(m_st, rows, {printTitle() + accountName(), DTPFrDt->date(), DTPToDt->date()}, firstPage);
 }
 
 void RptLedger::cmdOk_Click()
@@ -187,7 +198,7 @@ void RptLedger::cmdOk_Click()
             LedgerText::WriteAndSend(QDir(m_st.dataFolder).filePath(textFileName()), PrintText(firstPage),
                                      QStringLiteral("LPT1"), QStringLiteral("(Printing) "));
         else
-            reportFile();
+            reportFile(firstPage);
         return;
     }
     const QString path = LedgerText::FileInFolder(m_st.dataFolder, txtFileName->text());
@@ -202,8 +213,8 @@ void RptLedger::cmdOk_Click()
 
 void RptLedger::showScreen()
 {
-    m_st.gintDocId = 1;
-    const QString heading = QStringLiteral("  Ledger of ") + accountName() + QStringLiteral("  From : ") +
+    m_st.gintDocId = book() == LedgerBook::Book::Bank ? 2 : 1;
+    const QString heading = printTitle() + accountName() + QStringLiteral("  From : ") +
                             DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("  To : ") +
                             DTPToDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(". Cost Centre: ") +
                             (cboCost->currentText().isEmpty() ? LibProc04::AllCostCentres : cboCost->currentText());
@@ -229,7 +240,7 @@ void RptLedger::showScreen()
     screen->raise();
 }
 
-void RptLedger::reportFile()
+void RptLedger::reportFile(int /*firstPage*/)
 {
     Cr.reset();
     Cr.SetReportWindow();

@@ -19,7 +19,7 @@ public:
 
     void cmdOk_Click() override;
     // The checks before a run; false after the first failure's message.
-    bool ValidateInput();
+    virtual bool ValidateInput();
     // Builds the ledger of the chosen account, dates and cost centre into a
     // new run; false after the error box.
     bool ProsLedg();
@@ -36,14 +36,25 @@ public:
     QPointer<frmLedger> screen;
 
 protected:
-    // A window of the same frame: with cashOnly, only accounts of cash groups.
-    RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, bool cashOnly);
+    // A window of the same frame offering only the accounts of groups of the
+    // type ("CASH", "BANK"; every account when empty).
+    RptLedger(AppState& st, QWidget* parent, const QString& name, const QString& title, const QString& groupType);
+    // The book the rows are built for, and the title line of its text print.
+    virtual LedgerBook::Book book() const { return LedgerBook::Book::Ledger; }
+    virtual QString printTitle() const { return QStringLiteral("  Ledger of "); }
+    // "ToDate Should be Greater than From Date" when the dates are the wrong
+    // way round (focus to the from date); false then.
+    bool datesInOrder();
+    // Both dates in the open year (focus to the one outside) and in order.
+    bool periodValid();
     // The screen of the run, the text print's file for the printer, and the
     // print of "&Window Mode".
     virtual void showScreen();
     virtual QString textFileName() const { return QStringLiteral("Ledger.txt"); }
-    virtual void reportFile();
-    QString accountName() const;
+    virtual void reportFile(int firstPage);
+    virtual QString accountName() const;
+    // Builds the ledger of the account into a new run; false after the error box.
+    bool buildLedger(long long actId);
     // Reads the run; false after the error box.
     bool readRun(QList<LedgerBook::Row>& rows) const;
 
@@ -54,6 +65,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    bool m_cashOnly = false;
+    QString m_groupType;
     bool m_runLeft = false;
 };

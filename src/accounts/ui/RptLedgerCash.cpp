@@ -17,7 +17,7 @@
 using WindowBuild::named;
 
 RptLedgerCash::RptLedgerCash(AppState& st, QWidget* parent)
-    : RptLedger(st, parent, QStringLiteral("RptLedgerCash"), QStringLiteral("Cash Ledger"), true)
+    : RptLedger(st, parent, QStringLiteral("RptLedgerCash"), QStringLiteral("Cash Ledger"), QStringLiteral("CASH"))
 {
     frBal = named<QGroupBox>(this, QStringLiteral("frBal"), QStringLiteral("Balances"));
     optBal0 = named<QRadioButton>(frBal, QStringLiteral("optBal0"), QStringLiteral("&Daily"));
@@ -70,7 +70,7 @@ void RptLedgerCash::showScreen()
     cashScreen->raise();
 }
 
-void RptLedgerCash::reportFile()
+void RptLedgerCash::reportFile(int /*firstPage*/)
 {
     // Window mode draws the lines of the screen on the system printer.
     QList<LedgerBook::Row> rows;

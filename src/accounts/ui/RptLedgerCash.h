@@ -24,7 +24,7 @@ public:
 protected:
     void showScreen() override;
     QString textFileName() const override { return QStringLiteral("CashLedger.txt"); }
-    void reportFile() override;
+    void reportFile(int firstPage) override;
 
 private:
     QString heading() const;

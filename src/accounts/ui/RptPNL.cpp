@@ -292,6 +292,8 @@ void RptBS::cmdOk_Click()
                            QStringLiteral("  Balance Sheet As On ") +
                                DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" for ") +
                                cboCost->currentText());
+        // The drill-down follows the cost centre of the balance sheet shown.
+        static_cast<FrmBS*>(screen.data())->intCostIdPNL = cboCost->currentData().toLongLong();
         FinalAccountsUi::showScreen(m_st, screen);
         return;
     }

@@ -4,17 +4,11 @@
 // The ledger window and the bank book show it after a build.
 #pragma once
 
-#include "core/AppState.h"
+#include "accounts/ui/LedgerScreen.h"
 
-#include <QWidget>
-
-class QLabel;
-class QPushButton;
 class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
-class frmLedger : public QWidget {
+class frmLedger : public LedgerScreen {
     Q_OBJECT
 public:
     explicit frmLedger(AppState& st, QWidget* parent = nullptr);
@@ -23,17 +17,12 @@ public:
     // line of the list print (empty texts leave the headings as they are).
     void Form_Load(long long runId, const QString& heading = {}, const QString& heading2 = {},
                    const QString& printTag = {});
-    // Opens the voucher or document of the line; nothing for a line without one.
-    void lvwLedger_Click(QTreeWidgetItem* item);
     void cmdPrint_Click();
 
-    QLabel* lblHdng = nullptr;
     QLabel* lblHdng2 = nullptr;
-    QTreeWidget* lvwLedger = nullptr;
     QRadioButton* optText = nullptr;
     QRadioButton* optWin = nullptr;
     QPushButton* cmdPrint = nullptr;
-    QPushButton* cmdClose = nullptr;
 
     // Columns of the list.
     enum Column {
@@ -52,5 +41,13 @@ public:
     };
 
 private:
-    AppState& m_st;
+    // Adds the next slice of the run's rows; after the last, the totals. A
+    // long run's first rows show at once and the rest follow from the event
+    // loop; a newer load stops an older one.
+    void loadSlice(int load);
+
+    long long m_runId = 0;
+    long long m_lastRowNo = 0;
+    int m_load = 0;
+    double m_periodDr = 0, m_periodCr = 0, m_grandDr = 0, m_grandCr = 0;
 };

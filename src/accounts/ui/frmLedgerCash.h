@@ -4,27 +4,15 @@
 #pragma once
 
 #include "accounts/CashBook.h"
-#include "core/AppState.h"
+#include "accounts/ui/LedgerScreen.h"
 
-#include <QWidget>
-
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-class frmLedgerCash : public QWidget {
+class frmLedgerCash : public LedgerScreen {
     Q_OBJECT
 public:
     explicit frmLedgerCash(AppState& st, QWidget* parent = nullptr);
 
     // Fills the list from the rows of a run under the heading.
     void PopListView(const QList<LedgerBook::Row>& rows, CashBook::Breaks breaks, const QString& heading);
-    void lvwLedger_Click(QTreeWidgetItem* item);
-
-    QLabel* lblHdng = nullptr;
-    QTreeWidget* lvwLedger = nullptr;
-    QPushButton* cmdClose = nullptr;
 
     enum Column {
         ColDate,
@@ -39,7 +27,4 @@ public:
         ColMdlId,
         ColumnCount
     };
-
-private:
-    AppState& m_st;
 };

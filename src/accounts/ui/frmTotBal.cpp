@@ -1,11 +1,14 @@
 #include "accounts/ui/frmTotBal.h"
 
 #include "accounts/FinalAccounts.h"
+#include "accounts/ui/frmActTally.h"
 #include "core/LibFun01.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QHash>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -59,7 +62,36 @@ frmTotBal::frmTotBal(AppState& st, long long runId, long long costId, const QStr
     root->addLayout(WindowBuild::buttonRow({cmdClose}));
     resize(841, 610);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    KeyFilter::setEnterReachesControl(lvwTotBal);
+    lvwTotBal->installEventFilter(this);
+    connect(lvwTotBal, &QTreeWidget::itemClicked, this, &frmTotBal::DrillDown);
     PopTotBal();
+}
+
+void frmTotBal::DrillDown()
+{
+    const QTreeWidgetItem* item = lvwTotBal->currentItem();
+    const QString key = item ? item->text(TbKey) : QString();
+    // A separator or the grand total has nothing to open.
+    if (key.isEmpty())
+        return;
+    const long long id = key.mid(1).toLongLong();
+    if (key.startsWith(QLatin1Char('G')))
+        frmActTally::OpenGroup(m_st, intCostIdTB, id);
+    else
+        frmActTally::OpenAccount(m_st, intCostIdTB, id);
+}
+
+bool frmTotBal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvwTotBal && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DrillDown();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmTotBal::PopTotBal()

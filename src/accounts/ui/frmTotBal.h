@@ -15,10 +15,15 @@ public:
     frmTotBal(AppState& st, long long runId, long long costId, const QString& caption, QWidget* parent = nullptr);
 
     void PopTotBal();
+    // Opens the drill-down for the group or account of the chosen row.
+    void DrillDown();
 
     long long intCostIdTB = 0;
     QTreeWidget* lvwTotBal = nullptr;
     QPushButton* cmdClose = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppState& m_st;

@@ -418,10 +418,7 @@ bool DocWindow::gridEvent(QObject* watched, QEvent* event)
                 return true;
             }
         } else if (type == QEvent::FocusOut && !editorKeyed() && DTPFgDate->isVisible()) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            QWidget* now = QApplication::focusWidget();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-                !(now && DTPFgDate->isAncestorOf(now))) {
+            if (GridEditor::leftForControl(DTPFgDate, static_cast<QFocusEvent*>(event))) {
                 DTPFgDate->hide();
                 if (Fg->isEnabled() && !Fg->hasFocus())
                     Fg->setFocus();
@@ -512,31 +509,14 @@ bool DocWindow::listEditorKeys(QObject* watched, QEvent* event)
     if (!list)
         return false;
     if (type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->text() == QLatin1String("'"))
-            return true;
-        const char* navigated = "navigated";
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            if (watched == list->view() && (list == cboTaxType || list->property(navigated).toBool()))
-                ListDropDown::takeDroppedEntry(list);
-            list->hidePopup();
-            listEditor_Enter(list);
-            return true;
+        switch (ListDropDown::gridListKey(list, watched, static_cast<QKeyEvent*>(event), list == cboTaxType)) {
+        case ListDropDown::GridKey::Enter: listEditor_Enter(list); return true;
+        case ListDropDown::GridKey::Taken: return true;
+        case ListDropDown::GridKey::Passed: break;
         }
-        if (watched == list->view()) {
-            if (ListDropDown::isNavigationKey(ke->key()))
-                list->setProperty(navigated, true);
-            else if (ListDropDown::typeIntoList(list, ke)) {
-                list->setProperty(navigated, false);
-                return true;
-            }
-        }
-    } else if (type == QEvent::FocusOut && list == CboUnit1 && watched != list->view() && list->isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        QWidget* now = QApplication::focusWidget();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !ListDropDown::focusInDroppedList(now, {CboUnit1}) && now != CboUnit1 && now != CboUnit1->lineEdit())
-            CboUnit1->hide();
+    } else if (type == QEvent::FocusOut && list == CboUnit1 && watched != list->view() && list->isVisible() &&
+               GridEditor::leftForControl(CboUnit1, static_cast<QFocusEvent*>(event))) {
+        CboUnit1->hide();
     }
     return false;
 }

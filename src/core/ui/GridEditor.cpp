@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -100,6 +101,19 @@ bool leavesForControl(const QAbstractItemView* grid, const QFocusEvent* fe,
     for (const QWidget* w : abandon)
         if (to == w)
             return false;
+    return true;
+}
+
+bool leftForControl(const QWidget* editor, const QFocusEvent* fe)
+{
+    if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason)
+        return false;
+    const QWidget* now = QApplication::focusWidget();
+    if (now && (now == editor || editor->isAncestorOf(now)))
+        return false;
+    if (const auto* list = qobject_cast<const QComboBox*>(editor);
+        list && now && list->view() && (now == list->view() || list->view()->isAncestorOf(now)))
+        return false;
     return true;
 }
 

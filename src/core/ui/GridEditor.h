@@ -67,6 +67,11 @@ bool dispatchKey(const QKeyEvent* ke, const std::function<void()>& onDelete, con
 bool leavesForControl(const QAbstractItemView* grid, const QFocusEvent* fe,
                       std::initializer_list<const QWidget*> abandon);
 
+// Whether an editor over a cell losing the focus was left for another
+// control: not for a pop-up, a dialog, a part of the editor itself or a
+// list's own dropped view.
+bool leftForControl(const QWidget* editor, const QFocusEvent* fe);
+
 // The text editor just laid over a cell, seeded by the key that opened it:
 // a blank takes the cell's text, all of it selected; Backspace the text less
 // its last character; a character (in a number column only "+", ",", "-",

@@ -91,6 +91,30 @@ bool isNavigationKey(int key)
            key == Qt::Key_Home || key == Qt::Key_End;
 }
 
+GridKey gridListKey(QComboBox* list, const QObject* watched, QKeyEvent* ke, bool takeHighlighted)
+{
+    if (ke->text() == QLatin1String("'"))
+        return GridKey::Taken;
+    const char* navigated = "navigated";
+    const bool inView = watched == list->view();
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        if (inView && (takeHighlighted || list->property(navigated).toBool()))
+            takeDroppedEntry(list);
+        list->hidePopup();
+        list->setProperty(navigated, false);
+        return GridKey::Enter;
+    }
+    if (inView) {
+        if (isNavigationKey(ke->key()))
+            list->setProperty(navigated, true);
+        else if (typeIntoList(list, ke)) {
+            list->setProperty(navigated, false);
+            return GridKey::Taken;
+        }
+    }
+    return GridKey::Passed;
+}
+
 bool focusInDroppedList(const QWidget* now, std::initializer_list<QComboBox*> lists)
 {
     for (QComboBox* list : lists)

@@ -23,6 +23,12 @@ bool typeIntoList(QComboBox* combo, QKeyEvent* ke);
 void takeDroppedEntry(QComboBox* combo);
 // Keys that move in a dropped list.
 bool isNavigationKey(int key);
+// The keys of a grid's list editor, seen in its text field or its dropped
+// view: no apostrophe; Enter closes the dropped list, taking the entry moved
+// to in it (always, with takeHighlighted), and is reported; a key typed in
+// the dropped list goes into the list's text.
+enum class GridKey { Passed, Taken, Enter };
+GridKey gridListKey(QComboBox* list, const QObject* watched, QKeyEvent* ke, bool takeHighlighted);
 // Whether the focus went into one of the lists' own dropped views, which
 // does not leave the list.
 bool focusInDroppedList(const QWidget* now, std::initializer_list<QComboBox*> lists);

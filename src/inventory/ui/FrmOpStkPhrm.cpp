@@ -789,23 +789,16 @@ bool FrmOpStkPhrm::eventFilter(QObject* watched, QEvent* event)
         if (watched == list->view()) {
             // In the dropped list Enter takes the entry moved to with the
             // arrows, else the text typed; typing goes into the text.
-            if (enter) {
-                if (list == cboTaxType || list->property("navigated").toBool())
-                    ListDropDown::takeDroppedEntry(list);
-                list->hidePopup();
+            switch (ListDropDown::gridListKey(list, watched, ke, list == cboTaxType)) {
+            case ListDropDown::GridKey::Enter:
                 if (list == CboUnit1)
                     commitUnit();
                 else
                     commitTaxType();
                 return true;
+            case ListDropDown::GridKey::Taken: return true;
+            case ListDropDown::GridKey::Passed: return false;
             }
-            if (ListDropDown::isNavigationKey(ke->key()))
-                list->setProperty("navigated", true);
-            else if (ListDropDown::typeIntoList(list, ke)) {
-                list->setProperty("navigated", false);
-                return true;
-            }
-            return false;
         }
     if (ke->key() == Qt::Key_Escape) {
         GridEditor::close(Fg, static_cast<QWidget*>(watched == CboUnit1->lineEdit()     ? CboUnit1

@@ -12,6 +12,11 @@
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
 #include "inventory/ui/frmDSR.h"
+#include "inventory/ui/RptPhrmStkLedg.h"
+#include "inventory/ui/RptStkLdgRate.h"
+#include "inventory/ui/RptStkLdgrTree.h"
+#include "inventory/ui/rptStkMntDtPrd.h"
+#include "inventory/ui/rptStkMntTree.h"
 
 namespace InventoryWindows {
 
@@ -27,6 +32,11 @@ void registerAll()
     WindowRegistry::add<RptSlwMovItm>(QStringLiteral("RptSlwMovItm"));
     WindowRegistry::add<RptNonMovItm>(QStringLiteral("RptNonMovItm"));
     WindowRegistry::add<frmDSR>(QStringLiteral("frmDSR"));
+    WindowRegistry::add<rptStkMntTree>(QStringLiteral("rptStkMntTree"));
+    WindowRegistry::add<rptStkMntDtPrd>(QStringLiteral("rptStkMntDtPrd"));
+    WindowRegistry::add<RptStkLdgrTree>(QStringLiteral("RptStkLdgrTree"));
+    WindowRegistry::add<RptStkLdgRate>(QStringLiteral("RptStkLdgRate"));
+    WindowRegistry::add<RptPhrmStkLedg>(QStringLiteral("RptPhrmStkLedg"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));

@@ -107,22 +107,7 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
     resize(468, 560);
 }
 
-bool RptPhrmStk::CmbSelected_Validate()
-{
-    const QString name = CmbSelected->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_prdId = 0;
-        return true;
-    }
-    ErrorBox::guardStep(QStringLiteral("(Validating) "),
-                        [&] { m_prdId = GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); });
-    if (m_prdId > 0)
-        return true;
-    Msg::show(
-        {QStringLiteral("validation Message"), QStringLiteral("Product Name does not found"), Msg::Icon::Information});
-    CmbSelected->setFocus();
-    return false;
-}
+bool RptPhrmStk::CmbSelected_Validate() { return validateProductName(CmbSelected, &m_prdId); }
 
 bool RptPhrmStk::ValidateGodown()
 {
@@ -146,18 +131,8 @@ bool RptPhrmStk::Validating()
         DTPFrDt->setFocus();
         return false;
     }
-    if (OptSelected->isChecked() && !CmbSelected_Validate())
+    if (!batchChecks(OptSelected, CmbSelected, &m_prdId, txtSrNo, DTPDate))
         return false;
-    if (OptSelected->isChecked() && m_prdId == 0) {
-        Msg::validation(QStringLiteral("Please select the product name."));
-        CmbSelected->setFocus();
-        return false;
-    }
-    if (txtSrNo->text().trimmed().isEmpty() && DTPDate->date().isValid()) {
-        Msg::validation(QStringLiteral("Enter ") + m_st.gstrCapBatch + QStringLiteral(" of the Product."));
-        txtSrNo->setFocus();
-        return false;
-    }
     return ValidateGodown();
 }
 

@@ -58,16 +58,5 @@ void RptStockLedger::cmdOk_Click()
     startRequest(nullptr);
     // The server's twin prints the same ledger; "File" writes it on either back end.
     setReportFile(QStringLiteral("RptStkLdgr"), m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3, {m_st.gstrDatWkDb});
-    if (optFile->isChecked()) {
-        cr.setPrintFileType(17);
-        cr.setPrintFileName(QStringLiteral("\\StkLdgr.doc"));
-    }
-    const QString dates = QStringLiteral("DateValues = 'From date : ") +
-                          dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
-                          QStringLiteral("    To Date : ") + dtpEndDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
-                          QLatin1Char('\'');
-    cr.setFormula(0, dates + godownFormula());
-    setCompanyFormulas();
-    cr.runAndReport();
-    PrgBar->hide();
+    runLedgerReport(QStringLiteral("StkLdgr.doc"));
 }

@@ -43,7 +43,7 @@ StockReportFrame::StockReportFrame(AppState& st, QWidget* parent, const QString&
 
 StockReportFrame::~StockReportFrame() = default;
 
-void StockReportFrame::addDates(QBoxLayout* into)
+void StockReportFrame::addDates(QBoxLayout* into, const QString& endCaption)
 {
     dtpStartDate = WindowBuild::dateField(this, QStringLiteral("dtpStartDate"));
     dtpEndDate = WindowBuild::dateField(this, QStringLiteral("dtpEndDate"));
@@ -51,7 +51,7 @@ void StockReportFrame::addDates(QBoxLayout* into)
     dtpEndDate->setDate(mdlDate::GoToDate(m_st, QDate::currentDate()));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Start Date :"), dtpStartDate);
-    form->addRow(QStringLiteral("End Date :"), dtpEndDate);
+    form->addRow(endCaption, dtpEndDate);
     into->addLayout(form);
     for (DateField* d : {dtpStartDate, dtpEndDate})
         connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
@@ -128,6 +128,32 @@ QGroupBox* StockReportFrame::productGroupFrame()
     OptPrd1 = f.sel;
     cmbPrdGrp = f.list;
     return f.frame;
+}
+
+bool StockReportFrame::validateProductName(QComboBox* list, long long* id)
+{
+    return nameToId(
+        list, id, QStringLiteral("(Validating) "),
+        [&](const QString& name) { return GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); },
+        QStringLiteral("Product Name does not found"), QStringLiteral("validation Message"));
+}
+
+bool StockReportFrame::batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo,
+                                   DateField* expiry)
+{
+    if (selected->isChecked() && !validateProductName(list, prdId))
+        return false;
+    if (selected->isChecked() && *prdId == 0) {
+        Msg::validation(QStringLiteral("Please select the product name."));
+        list->setFocus();
+        return false;
+    }
+    if (batchNo->text().trimmed().isEmpty() && expiry->date().isValid()) {
+        Msg::validation(QStringLiteral("Enter ") + m_st.gstrCapBatch + QStringLiteral(" of the Product."));
+        batchNo->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void StockReportFrame::addUnit(QBoxLayout* into)
@@ -228,40 +254,39 @@ bool StockReportFrame::cboProduct_Validate()
 
 bool StockReportFrame::CboGdn_Validate()
 {
-    const QString name = CboGdn->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_gdnId = 0;
-        return true;
-    }
-    long long id = 0;
-    ErrorBox::guardStep(QStringLiteral("(Gdn Validating) "), [&] { id = GdnTransferReport::GodownByName(m_st, name); });
-    m_gdnId = id;
-    if (id == 0) {
-        refuse(QStringLiteral("Godown name not found in the master."), CboGdn);
+    if (!nameToId(
+            CboGdn, &m_gdnId, QStringLiteral("(Gdn Validating) "),
+            [&](const QString& name) { return GdnTransferReport::GodownByName(m_st, name); },
+            QStringLiteral("Godown name not found in the master.")))
         return false;
-    }
     // The box shows the master's name, which the headings print.
-    const int i = CboGdn->findData(id);
+    const int i = m_gdnId > 0 ? CboGdn->findData(m_gdnId) : -1;
     if (i >= 0)
         CboGdn->setCurrentIndex(i);
     return true;
 }
 
+bool StockReportFrame::nameToId(QComboBox* list, long long* id, const QString& step,
+                                const std::function<long long(const QString&)>& find, const QString& notFound,
+                                const QString& title)
+{
+    const QString name = list->currentText();
+    *id = 0;
+    if (name.trimmed().isEmpty())
+        return true;
+    ErrorBox::guardStep(step, [&] { *id = find(name); });
+    if (*id > 0)
+        return true;
+    refuse(notFound, list, title);
+    return false;
+}
+
 bool StockReportFrame::cmbPrdGrp_Validate()
 {
-    const QString name = cmbPrdGrp->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_prdGrpId = 0;
-        return true;
-    }
-    long long id = 0;
-    ErrorBox::guardStep(QStringLiteral("(PrdGrp Validating) "),
-                        [&] { id = StockValuation::SubGroupByName(m_st, name); });
-    m_prdGrpId = id;
-    if (id > 0)
-        return true;
-    refuse(QStringLiteral("Product Group Name not found."), cmbPrdGrp, QStringLiteral("validation Message"));
-    return false;
+    return nameToId(
+        cmbPrdGrp, &m_prdGrpId, QStringLiteral("(PrdGrp Validating) "),
+        [&](const QString& name) { return StockValuation::SubGroupByName(m_st, name); },
+        QStringLiteral("Product Group Name not found."), QStringLiteral("validation Message"));
 }
 
 bool StockReportFrame::Validating()
@@ -274,11 +299,11 @@ bool StockReportFrame::Validating()
     if (CboGdn && CboGdn->isEnabled() && !CboGdn_Validate())
         return false;
     if (cboProduct && cboProduct->currentText().trimmed().isEmpty()) {
-        refuse(QStringLiteral("Please select a product for Ledger"), cboProduct, QStringLiteral("Message.."));
+        refuse(QStringLiteral("Please select a product for Ledger"), cboProduct, productTitle);
         return false;
     }
     if (OptGdn1 && OptGdn1->isChecked() && m_gdnId == 0) {
-        refuse(QStringLiteral("Please select Godown"), CboGdn, QStringLiteral("Message.."));
+        refuse(QStringLiteral("Please select Godown"), CboGdn, godownTitle);
         return false;
     }
     if (dtpStartDate) {
@@ -316,6 +341,13 @@ QString StockReportFrame::godownFormula() const
     return QStringLiteral(" + '") + quoted(godownHeading()) + QLatin1Char('\'');
 }
 
+QString StockReportFrame::dateValuesFormula() const
+{
+    return QStringLiteral("DateValues = 'From date : ") + dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral("    To Date : ") + dtpEndDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
+           QLatin1Char('\'') + godownFormula();
+}
+
 bool StockReportFrame::startRequest(QLineEdit* fileName)
 {
     if (optFile->isChecked() && fileName && fileName->text().trimmed().isEmpty()) {
@@ -348,6 +380,18 @@ void StockReportFrame::setReportFile(const QString& name, bool server, const QSt
         cr.setDataFile(i, dataFiles.at(i));
 }
 
+void StockReportFrame::runLedgerReport(const QString& docFile)
+{
+    if (optFile->isChecked()) {
+        cr.setPrintFileType(17);
+        cr.setPrintFileName(QLatin1Char('\\') + docFile);
+    }
+    cr.setFormula(0, dateValuesFormula());
+    setCompanyFormulas();
+    cr.runAndReport();
+    PrgBar->hide();
+}
+
 QString StockReportFrame::quoted(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }
 
 void StockReportFrame::setCompanyFormulas()
@@ -364,14 +408,23 @@ void StockReportFrame::setCompanyFormulas()
 
 bool StockReportFrame::replaceRun(const QString& label, const QList<QVariantList>& rows)
 {
-    return ErrorBox::guardStep(label, [&] { m_runId = StockReportRun::Replace(workDb(), m_table, m_runId, rows); });
+    return replaceRunWith(
+        label, [&](Connection& cn, long long last) { return StockReportRun::Replace(cn, m_table, last, rows); });
 }
+
+bool StockReportFrame::replaceRunWith(const QString& label,
+                                      const std::function<long long(Connection&, long long)>& replace)
+{
+    return ErrorBox::guardStep(label, [&] { m_runId = replace(workDb(), m_runId); });
+}
+
+void StockReportFrame::deleteRunRows(Connection& cn, long long runId) { StockReportRun::Delete(cn, m_table, runId); }
 
 Connection& StockReportFrame::workDb() const { return m_table.inYear ? *m_st.gcnYear : *m_st.gcnDatWk; }
 
 void StockReportFrame::deleteRun(const QString& label)
 {
-    if (m_runId != 0 && ErrorBox::guardStep(label, [&] { StockReportRun::Delete(workDb(), m_table, m_runId); }))
+    if (m_runId != 0 && ErrorBox::guardStep(label, [&] { deleteRunRows(workDb(), m_runId); }))
         m_runId = 0;
 }
 

@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class DateField;
 class QBoxLayout;
 class QComboBox;
@@ -67,7 +69,7 @@ protected:
                      const StockReportRun::Table& table);
 
     // Control builders; each adds its frame or row to the layout.
-    void addDates(QBoxLayout* into);
+    void addDates(QBoxLayout* into, const QString& endCaption = QStringLiteral("End Date :"));
     void addProduct(QBoxLayout* into);
     QGroupBox* godownFrame(const QString& allName = QStringLiteral("OptGdn0"),
                            const QString& selName = QStringLiteral("OptGdn1"));
@@ -83,6 +85,13 @@ protected:
                             const QString& listName, const QList<QPair<long long, QString>>& items, long long* id);
     // "Product Group": "All" or "Selected" with the company's sub groups.
     QGroupBox* productGroupFrame();
+    // The product named in the list of a product "All" / "Selected" frame:
+    // its id into *id (0 for an empty name); a name that is no product says
+    // so and keeps the focus there.
+    bool validateProductName(QComboBox* list, long long* id);
+    // The checks of the batch windows: a product when "Selected" is chosen, a
+    // batch number when an expiry is given.
+    bool batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo, DateField* expiry);
     void addUnit(QBoxLayout* into);
     QGroupBox* destinationFrame(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
@@ -93,6 +102,9 @@ protected:
     QString godownHeading() const;
     // " + '...'" form of the same, as the formulas extend the date text.
     QString godownFormula() const;
+    // Formula 0 of the ledgers: "DateValues = 'From date : ..." with the
+    // dates of the window and the godown part.
+    QString dateValuesFormula() const;
 
     // A fresh report request on the window's run, maximised, to the chosen
     // destination. "File" writes to the name typed in fileName (when the
@@ -102,6 +114,10 @@ protected:
     // The report file "\\<name>.rpt", or its twin "\\<name>SQL.rpt" on the
     // server; the embedded back end also gets the password and the data files.
     void setReportFile(const QString& name, bool server, const QStringList& dataFiles);
+    // The ledgers' end of a request: "File" writes the document file of that
+    // name in the program folder, formula 0 the dates and godown, formulas 1
+    // to 5 the company's; then the report runs and the progress bar hides.
+    void runLedgerReport(const QString& docFile);
     // Formulas 1 to 5: the company's name, address lines, city and PIN.
     void setCompanyFormulas();
     // A text inside a formula's quotes.
@@ -109,14 +125,27 @@ protected:
 
     // Replaces the window's run by one of these rows; false after the box.
     bool replaceRun(const QString& label, const QList<QVariantList>& rows);
+    // The same through the window's own writing, given the last run's id and
+    // giving the new one.
+    bool replaceRunWith(const QString& label, const std::function<long long(Connection&, long long)>& replace);
     void deleteRun(const QString& label);
+    // Deletes the rows of a run; a window whose run spans more tables adds them.
+    virtual void deleteRunRows(Connection& cn, long long runId);
     Connection& workDb() const;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppState& m_st;
+    // The titles of "Please select Godown" and "Please select a product for Ledger".
+    QString godownTitle = QStringLiteral("Message..");
+    QString productTitle = QStringLiteral("Message..");
 
 private:
+    // The id of the name typed in the list (0 for none); a name that finds
+    // nothing says notFound and keeps the focus there.
+    bool nameToId(QComboBox* list, long long* id, const QString& step,
+                  const std::function<long long(const QString&)>& find, const QString& notFound,
+                  const QString& title = QStringLiteral("Validation Message"));
     void refuse(const QString& text, QWidget* focus, const QString& title = QStringLiteral("Validation Message"));
 
     const StockReportRun::Table& m_table;

@@ -104,11 +104,13 @@ void Job::blankLines(int n)
         WriteLine();
 }
 
-QList<Item> Job::readItems()
+QList<Item> Job::readItems() { return readItems(m_st.glngSpId); }
+
+QList<Item> Job::readItems(long long spId)
 {
     QList<Item> items;
     QSqlQuery q = m_st.gcnYear->exec(QStringLiteral("Select * from SPDet where SPId = ? Order by SrNo, SPDetId"),
-                                     {m_st.glngSpId}, QStringLiteral("Printing"));
+                                     {spId}, QStringLiteral("Printing"));
     while (q.next()) {
         Item it;
         it.row = q.record();
@@ -136,7 +138,13 @@ void Job::count(const Item& item)
 void Job::writeItems(int width, const std::function<QString(const Item&)>& itemLine, const QString& prefix,
                      const std::function<void()>& pageBreak, int firstWidth)
 {
-    const QList<Item> items = readItems();
+    writeItemList(readItems(), width, itemLine, prefix, pageBreak, firstWidth);
+    fillBody();
+}
+
+void Job::writeItemList(const QList<Item>& items, int width, const std::function<QString(const Item&)>& itemLine,
+                        const QString& prefix, const std::function<void()>& pageBreak, int firstWidth)
+{
     auto bodyLine = [&](bool follows) {
         ++m_bodyLines;
         if (m_bodyLines == capacity() && follows)
@@ -161,7 +169,6 @@ void Job::writeItems(int width, const std::function<QString(const Item&)>& itemL
         }
         ++m_serial;
     }
-    fillBody();
 }
 
 void Job::fillBody() { blankLines(capacity() - m_bodyLines); }

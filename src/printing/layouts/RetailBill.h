@@ -68,6 +68,7 @@ protected:
 
     // Items of the document in line order, with their product names.
     QList<Item> readItems();
+    QList<Item> readItems(long long spId);
     // Adds the item to the running totals, the net total and the discount total.
     virtual void count(const Item& item);
     // The item lines: each item's line, then the rest of its name in pieces
@@ -77,6 +78,9 @@ protected:
     // `firstWidth` is the part of the name on the item line, when it differs.
     void writeItems(int width, const std::function<QString(const Item&)>& itemLine, const QString& prefix,
                     const std::function<void()>& pageBreak, int firstWidth = 0);
+    // The same for the given items, without the filling lines.
+    void writeItemList(const QList<Item>& items, int width, const std::function<QString(const Item&)>& itemLine,
+                       const QString& prefix, const std::function<void()>& pageBreak, int firstWidth = 0);
     // Empty lines up to the end of the body.
     virtual void fillBody();
     // A line the layout prints below an item's name ("" for none).

@@ -37,6 +37,9 @@ QString dashes(int n) { return Dashes(n); }
 QString text(const QSqlRecord& r, const char* column) { return r.value(QLatin1String(column)).toString(); }
 double num(const QSqlRecord& r, const char* column) { return Val(r.value(QLatin1String(column))); }
 
+// Condensed columns of the page: a text that would end past them is cut there.
+constexpr int kPageColumns = 137;
+
 // The receipt vouchers the last payment is taken from.
 const QString kReceiptDocId = QStringLiteral("67");
 const QString kCreditLine = QStringLiteral("Billing software KvPharma by Korvane");
@@ -220,7 +223,11 @@ Names ReadNames(Job& job, const QList<DocLine>& lines)
     return names;
 }
 
-TaxInvoice::TaxInvoice(ClosingBalance closingBalance) : m_closingBalance(std::move(closingBalance)) {}
+TaxInvoice::TaxInvoice(ClosingBalance closingBalance) : m_closingBalance(std::move(closingBalance))
+{
+    // A name of more than 40 characters in double width would run past the page.
+    m_style.nameWidth = 40;
+}
 
 const TaxInvJob::Frame& TaxInvoice::Frame()
 {
@@ -277,7 +284,8 @@ void TaxInvoice::header(Job& job)
     job.write(kCondensed + L(s.block, party.add2) + ref(QStringLiteral("Your Ref "), text(h, "PONo")) +
               ref(QStringLiteral("Ref Date"), TaxInvJob::DateText(h.value(QStringLiteral("PODate")))));
     job.write(kCondensed + L(s.block, s.placeWithAdd3 ? party.placeLine() : party.cityLine()) + sp +
-              L(20, QStringLiteral("Terms of Dilivery")) + sep + L(s.terms, text(h, "TermsDelevary")));
+              L(20, QStringLiteral("Terms of Dilivery")) + sep +
+              L(s.terms, text(h, "TermsDelevary").left(kPageColumns - s.block - 24)));
     job.write(kCondensedOff + dashes(80));
     job.write(columnHeadings());
     job.write(kCondensedOff + dashes(80));
@@ -382,7 +390,7 @@ void TaxInvoice::narrationAndCases(Job& job, const QString& casesCode)
 {
     const QSqlRecord& h = job.head();
     job.write(kCondensed + L(10, QStringLiteral("Narration")) + QStringLiteral(" : ") +
-              L(125, OneLine(text(h, "DocRmk"))));
+              L(125, OneLine(text(h, "DocRmk")).left(kPageColumns - 13)));
     job.write(kCondensedOff + dashes(80));
     job.write(casesCode + L(20, QStringLiteral("No. of Ceses.")) + QLatin1Char(' ') + L(20, text(h, "Destination")));
 }
@@ -460,7 +468,6 @@ void TaxInvoice::creditLine(Job& job)
 
 void TaxInvoice::footer(Job& job)
 {
-    const AppState& st = job.st;
     const QSqlRecord& h = job.head();
     const long long actId = qint64(num(h, "Act1Id"));
     const QDate docDate = toDate(h.value(QStringLiteral("DocDate")));
@@ -490,15 +497,12 @@ void TaxInvoice::footer(Job& job)
     amountsInWords(job, words, QStringLiteral("Frieght"), num(h, "AddOthVal"), net);
     certificate(job);
     job.write(kCondensed + dashes(137));
-    job.write(kCondensedOff + L(10, QStringLiteral("VAT TIN ")) + QStringLiteral(" : ") + L(14, st.gstrSSTNo) + sp +
-              L(8, QStringLiteral("CST TIN ")) + QStringLiteral(" : ") + L(14, st.gstrCSTNo) + QStringLiteral(" : ") +
-              L(30, QStringLiteral("For ") + st.gstrCompName));
-    job.write(kCondensedOff + L(50, QStringLiteral("FDA LIC NO : ") + st.gstrECCNo) +
-              (st.gstrCompName.size() >= 51 ? sp + L(30, st.gstrCompName.mid(30)) : QString()));
-    job.write(kCondensedOff + L(27, st.gstrROAdd1) + sp + L(25, st.gstrROAdd2));
+    // The tax numbers in 86 columns and the preparer in 141 condensed ones
+    // ran past the page: both take the narrower lines of the family.
+    sellerNumbers(job);
     job.write(kCondensed + dashes(100));
     terms(job);
-    preparedBy(job, Spaces(100), 20);
+    preparedBy(job, Spaces(96), 20);
     creditLine(job);
     job.bottomMarginLines();
 }

@@ -10,9 +10,11 @@
 #include "printing/layouts/MdlPrint6X6.h"
 #include "printing/layouts/MdlPrint8X6.h"
 #include "printing/layouts/MdlPrint8X6Disc.h"
+#include "printing/layouts/MdlPrintBrisel.h"
 #include "printing/layouts/MdlRetl5X6.h"
 #include "printing/layouts/MdlRetlNuvik.h"
 #include "printing/layouts/MdlSal8X6Fenwy.h"
+#include "printing/layouts/MdlTeskPrint.h"
 #include "printing/layouts/MdlYarbelTrd8X6.h"
 #include "printing/layouts/TaxInvPrint.h"
 #include "printing/layouts/mdlBill8X6.h"
@@ -98,6 +100,9 @@ void RegisterAll()
     Add(QStringLiteral("MdlRetlNuvik"), [](AppState& st, int) { MdlRetlNuvik::Printing(st); });
     Add(QStringLiteral("MdlSal8X6Fenwy"),
         [](AppState& st, int code) { MdlSal8X6Fenwy::Printing(st, QString::number(code)); });
+    Add(QStringLiteral("MdlPrintBrisel"), [](AppState& st, int) { MdlPrintBrisel::Printing(st); });
+    Add(QStringLiteral("MdlBriselSNR"), [](AppState& st, int) { MdlBriselSNR::Printing(st); });
+    Add(QStringLiteral("MdlTeskPrint"), [](AppState& st, int) { MdlTeskPrint::Printing(st); });
 }
 
 }  // namespace TextLayouts

@@ -19,8 +19,8 @@ namespace {
 constexpr int kLongestName = 48;
 }
 
-FrmPatInfo::FrmPatInfo(AppState& st, const QDate& counterDate, QWidget* parent)
-    : QDialog(parent), m_st(st), m_date(counterDate)
+FrmPatInfo::FrmPatInfo(AppState& st, const QDate& date, int decide, long long patSpId, QWidget* parent)
+    : QDialog(parent), intDecide(decide), PatSPId(patSpId), m_st(st), m_date(date)
 {
     setObjectName(QStringLiteral("FrmPatInfo"));
     setWindowTitle(QStringLiteral("Patient Info"));
@@ -67,10 +67,22 @@ FrmPatInfo::FrmPatInfo(AppState& st, const QDate& counterDate, QWidget* parent)
     CboDrName->setCurrentIndex(-1);
     CboDrName->setEditText(QString());
     CboPatName->setEditText(QStringLiteral("Walk In"));
-    if (intDecide == 1)
+    if (intDecide == CounterMode)
         ErrorBox::guardStep(QStringLiteral("Generating No. "), [&] {
             m_shownNo = CounterSlips::CustomerNo(*m_st.gcnDatWk, m_date);
             LblSrNo->setText(QString::number(m_shownNo));
+        });
+    if (intDecide == BillMode)
+        ErrorBox::guardStep(QStringLiteral("Displaying "), [&] {
+            CounterSlips::Patient p;
+            if (!CounterSlips::FindBillPatient(*m_st.gcnYear, PatSPId, p))
+                return;
+            CboDrName->setEditText(p.drName);
+            CboPatName->setEditText(p.patName);
+            TxtAdd1->setText(p.add1);
+            TxtAdd2->setText(p.add2);
+            TxtAdd3->setText(p.add3);
+            TxtCity->setText(p.city);
         });
 }
 
@@ -90,6 +102,21 @@ bool FrmPatInfo::eventFilter(QObject* watched, QEvent* event)
 
 void FrmPatInfo::save()
 {
+    if (intDecide == NoMode)
+        return;
+    if (intDecide == BillMode) {
+        const CounterSlips::Patient p{CboPatName->currentText(), CboDrName->currentText(), TxtAdd1->text(),
+                                      TxtAdd2->text(),           TxtAdd3->text(),          TxtCity->text()};
+        // A bill not saved yet has no row of its own: a row looked up by bill
+        // 0 would be a counter customer's. Its save writes the details.
+        if (PatSPId > 0 && !ErrorBox::guardStep(QStringLiteral("Saving "), [&] {
+                lngSalPatId = CounterSlips::SaveBillPatient(*m_st.gcnYear, PatSPId, m_date, p);
+            }))
+            return;
+        saved = true;
+        savedPatient = p;
+        return;
+    }
     if (CboPatName->currentText().trimmed().isEmpty()) {
         Msg::show({QStringLiteral("Message"), QStringLiteral("Enter Patient Name."), Msg::Icon::Information});
         CboPatName->setFocus();

@@ -1,5 +1,6 @@
-// The counter's new customer: the patient's and the doctor's names (and an
-// address), saved as a patient row and a new open slip of the counter date.
+// The patient's and the doctor's names (and an address). For the counter a
+// new customer: a patient row and a new open slip of the counter date. For
+// a bill on screen: the bill's patient row.
 #pragma once
 
 #include "core/AppState.h"
@@ -16,12 +17,20 @@ class QPushButton;
 class FrmPatInfo : public QDialog {
     Q_OBJECT
 public:
-    FrmPatInfo(AppState& st, const QDate& counterDate, QWidget* parent = nullptr);
+    enum Mode { NoMode = 0, CounterMode = 1, BillMode = 2 };
+    // date: the counter's, or the bill's; patSpId: the bill shown (0 when
+    // it is not saved yet).
+    FrmPatInfo(AppState& st, const QDate& date, int decide = CounterMode, long long patSpId = 0,
+               QWidget* parent = nullptr);
 
-    int intDecide = 1;
-    long long PatSPId = 0;
+    const int intDecide;
+    const long long PatSPId;
     bool blnAddNew = false;  // a slip was made
     CounterSlips::MadeSlip made;
+    // Bill mode: the details saved (the dialog stays open) and the bill's row.
+    bool saved = false;
+    CounterSlips::Patient savedPatient;
+    long long lngSalPatId = 0;
 
     QLabel* LblSrNo = nullptr;
     QComboBox* CboDrName = nullptr;

@@ -8,6 +8,7 @@
 #include "core/ui/FocusStyle.h"
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/GridEditor.h"
+#include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "sales/CounterBill.h"
 #include "sales/CounterPrint.h"
@@ -19,6 +20,7 @@
 #include "trade/LineEntry.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
@@ -28,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlQuery>
@@ -44,6 +47,7 @@ const QString kCntTitleMessage = QStringLiteral("Message");
 const QString kCntTitleVal = QStringLiteral("Validation message");
 const QString kCntTitleValM = QStringLiteral("Validation Message");
 const QString kCntTitleInformative = QStringLiteral("Informative message");
+const QString kCntDateFormat = QStringLiteral("dd/MMM/yyyy");
 
 QString cntAmount(double v) { return LibFun01::FormatAmount(v, 2); }
 QString cntPlain(double v) { return QString::number(v, 'g', 15); }
@@ -174,13 +178,19 @@ void FrmSalCounter::build()
     cmbPrd = WindowBuild::listField(Fg->viewport(), QStringLiteral("cmbPrd"), true);
     CboUnit1 = WindowBuild::listField(Fg->viewport(), QStringLiteral("CboUnit1"), true);
     cboTaxType = WindowBuild::listField(Fg->viewport(), QStringLiteral("cboTaxType"), false);
-    for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cboTaxType}) {
+    DTPFgDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("DTPFgDate"));
+    DTPFgDate->setDisplayFormat(kCntDateFormat);
+    for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate}) {
         e->setProperty("tag", QStringLiteral("NOENTER"));
         e->hide();
         e->installEventFilter(this);
     }
     for (QComboBox* c : {cmbPrd, CboUnit1})
         c->lineEdit()->installEventFilter(this);
+    // The lists drop down as they open; keys typed in a dropped list reach
+    // the window too.
+    for (QComboBox* c : {cmbPrd, CboUnit1, cboTaxType})
+        c->view()->installEventFilter(this);
     Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
     FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
 
@@ -206,6 +216,7 @@ void FrmSalCounter::build()
         connect(footerBoxes[i], &QLineEdit::textEdited, this, [this, i] { footerChanged(i); });
     txtRmk = named<QLineEdit>(this, QStringLiteral("txtRmk"));
     CboTax = WindowBuild::listField(this, QStringLiteral("CboTax"), false);
+    ListDropDown::install(CboTax);
     for (const cntTaxItem& t : kCntTaxTypes) {
         CboTax->addItem(QString::fromLatin1(t.name), t.code);
         cboTaxType->addItem(QString::fromLatin1(t.name), t.code);
@@ -306,7 +317,8 @@ void FrmSalCounter::build()
 
 bool FrmSalCounter::inGrid(const QWidget* w) const
 {
-    for (const QWidget* part : std::initializer_list<const QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cboTaxType})
+    for (const QWidget* part :
+         std::initializer_list<const QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate})
         if (w == part || part->isAncestorOf(w))
             return true;
     return false;
@@ -339,7 +351,7 @@ void FrmSalCounter::moveTo(int r, int c)
 void FrmSalCounter::ResetBill()
 {
     CmdClose->setEnabled(true);
-    for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cboTaxType})
+    for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate})
         e->hide();
     LblPatName->clear();
     LblDrName->clear();
@@ -497,9 +509,7 @@ void FrmSalCounter::newCustomer()
 {
     if (!m_started)
         return;
-    FrmPatInfo dlg(m_st, counterDate(), this);
-    dlg.intDecide = 1;
-    dlg.PatSPId = 0;
+    FrmPatInfo dlg(m_st, counterDate(), FrmPatInfo::CounterMode, 0, this);
     dlg.exec();
     if (dlg.blnAddNew)
         ListOpenSlips();
@@ -723,6 +733,26 @@ bool FrmSalCounter::eventFilter(QObject* watched, QEvent* event)
         BuildExpiryTicker();
         return false;
     }
+    if (event->type() == QEvent::FocusOut && !m_leavingGrid &&
+        (watched == cmbPrd || watched == CboUnit1 || watched == DTPFgDate) &&
+        static_cast<QWidget*>(watched)->isVisible() &&
+        GridEditor::leftForControl(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
+        // An editor left other than by Enter: the product list checks its
+        // name; the unit list drops what was typed; the date keeps the cell.
+        if (watched == cmbPrd) {
+            m_leavingGrid = true;
+            if (!productLeft())
+                cmbPrd->setFocus();
+            m_leavingGrid = false;
+        } else if (watched == CboUnit1) {
+            CboUnit1->hide();
+        } else if (watched == DTPFgDate && !m_handled) {
+            DTPFgDate->hide();
+            if (Fg->isEnabled() && !Fg->hasFocus())
+                Fg->setFocus();
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* ke = static_cast<QKeyEvent*>(event);
@@ -765,19 +795,33 @@ bool FrmSalCounter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     for (QComboBox* list : {cmbPrd, CboUnit1, cboTaxType})
-        if (watched == list || (list->lineEdit() && watched == list->lineEdit())) {
-            if (key == GridEditor::kApostropheKey)
-                return true;
-            if (key == GridEditor::kEnterKey) {
-                confirmList(list);
-                return true;
-            }
-            if (ke->key() == Qt::Key_Escape) {
+        if (watched == list || (list->lineEdit() && watched == list->lineEdit()) || watched == list->view()) {
+            if (ke->key() == Qt::Key_Escape && watched != list->view()) {
                 GridEditor::close(Fg, list);
                 return true;
             }
-            return false;
+            switch (ListDropDown::gridListKey(list, watched, ke, list == cboTaxType)) {
+            case ListDropDown::GridKey::Enter:
+                m_handled = true;
+                confirmList(list);
+                return true;
+            case ListDropDown::GridKey::Taken: return true;
+            case ListDropDown::GridKey::Passed: return false;
+            }
         }
+    if (watched == DTPFgDate) {
+        if (key == GridEditor::kEnterKey) {
+            m_handled = true;
+            if (DTPFgDate->acceptInput())
+                confirmDate();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Escape) {
+            GridEditor::close(Fg, DTPFgDate);
+            return true;
+        }
+        return false;
+    }
     if (watched == TxtCustNo) {
         if (key > 0 && key != GridEditor::kBackspaceKey && key != GridEditor::kEnterKey && !QChar(key).isDigit())
             return true;
@@ -827,6 +871,15 @@ void FrmSalCounter::openEditor(int c, int key)
     const QString cellText = m_model->data(m_model->index(row(), c)).toString();
     if (key == GridEditor::kBackspaceKey && cellText.isEmpty())
         return;
+    m_handled = false;
+    if (c == ColExpiry) {
+        // The picker keeps the date it last had unless Space takes the cell's.
+        if (key == GridEditor::kSpaceKey && !cellText.isEmpty())
+            DTPFgDate->setDate(QDate::fromString(cellText, kCntDateFormat));
+        GridEditor::openOver(Fg, DTPFgDate, {txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate});
+        DTPFgDate->selectAll();
+        return;
+    }
     QString start;
     if (key == GridEditor::kSpaceKey || key == GridEditor::kBackspaceKey)
         start = key == GridEditor::kSpaceKey ? cellText : cellText.left(cellText.size() - 1);
@@ -849,16 +902,19 @@ void FrmSalCounter::openEditor(int c, int key)
                     CboUnit1->addItem(u.name, u.id);
             });
         }
-        GridEditor::openOver(Fg, list, {txtGrid, cmbPrd, CboUnit1, cboTaxType});
+        GridEditor::openOver(Fg, list, {txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate});
         if (c == ColTaxType) {
             cboTaxType->setCurrentIndex(cboTaxType->findData(m_lines[row()].line.taxType));
         } else {
             list->setEditText(start);
             list->lineEdit()->setCursorPosition(int(start.size()));
         }
+        list->setProperty("navigated", false);
+        if (list->count() > 0)
+            list->showPopup();
         return;
     }
-    GridEditor::openOver(Fg, txtGrid, {txtGrid, cmbPrd, CboUnit1, cboTaxType});
+    GridEditor::openOver(Fg, txtGrid, {txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate});
     GridEditor::seedText(txtGrid, key, cellText, cntNumberColumn(c));
 }
 
@@ -925,7 +981,6 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
         return true;
     }
     case ColBatch: l.batchNo = text; return true;
-    case ColExpiry: l.expDate = text; return true;
     case ColQty:
         if (v <= 0)
             return false;
@@ -1051,6 +1106,56 @@ void FrmSalCounter::confirmList(QComboBox* list)
     l.taxType = cboTaxType->currentData().toInt();
     recompute(g);
     moveTo(row(), ColTaxRate);
+}
+
+// The product list left other than by Enter (and after Enter, as the grid
+// takes the focus back): an emptied name drops the line, an unknown one keeps
+// the focus in the list, a known one fills the line unless Enter already did.
+bool FrmSalCounter::productLeft()
+{
+    const int r = row();
+    GridLine& g = m_lines[r];
+    const QString text = cmbPrd->currentText();
+    if (text.trimmed().isEmpty()) {
+        g.line.prdId = 0;
+        g.name.clear();
+        cmbPrd->hide();
+        if (r < m_lines.size() - 1)
+            DeleteSlipLine(r);
+        else
+            refreshGrid();
+        return true;
+    }
+    long long prdId = 0;
+    if (!ErrorBox::guard(QStringLiteral("(Product name) "), [&] {
+            prdId = m_st.gcnMst
+                        ->value(QStringLiteral("Select PrdId from PrdMst where NewId = ? and upper(trim(PrdName)) = ?"),
+                                {m_st.gintNewId, text.trimmed().toUpper()})
+                        .toLongLong();
+        }))
+        return false;
+    if (prdId < 1) {
+        cntInfo(QStringLiteral("The following product not found in master.") + QLatin1Char('\n') + text,
+                kCntTitleInformative);
+        return false;
+    }
+    cmbPrd->hide();
+    if (!m_handled) {
+        g.name = text;
+        placeProduct(prdId, false);
+    }
+    return true;
+}
+
+void FrmSalCounter::confirmDate()
+{
+    GridLine& g = m_lines[row()];
+    const QDate d = DTPFgDate->date();
+    g.line.expDate = d.isValid() ? QLocale::c().toString(d, kCntDateFormat) : QString();
+    GridEditor::close(Fg, DTPFgDate);
+    refreshGrid();
+    if (d.isValid())
+        moveTo(row(), ColUnit);
 }
 
 void FrmSalCounter::placeProduct(long long prdId, bool byCode)

@@ -79,6 +79,7 @@ public:
     QComboBox* cmbPrd = nullptr;
     QComboBox* CboUnit1 = nullptr;
     QComboBox* cboTaxType = nullptr;
+    DateField* DTPFgDate = nullptr;
     QLabel* LblGross = nullptr;
     QLabel* LblNet = nullptr;
     QLabel* LblToDayAmt = nullptr;
@@ -131,6 +132,8 @@ private:
     void openEditor(int col, int key);
     void confirmText();
     void confirmList(QComboBox* list);
+    bool productLeft();
+    void confirmDate();
     bool ValidateGridCell(int col, const QString& text);
     void placeProduct(long long prdId, bool byCode);
     void chooseBatch();
@@ -156,6 +159,7 @@ private:
     int m_changed = -1;
     int m_leftRow = 0;
     bool m_leavingGrid = false;
+    bool m_handled = false;  // Enter confirmed the open editor
     long long m_slipId = 0;
     long long m_drActId = 0;
 };

@@ -192,8 +192,6 @@ public:
     std::function<bool(long long spId)> challanFree;
     // The save-file dialog of the export: the chosen name, "" when cancelled.
     std::function<QString()> chooseExportFile;
-    // The patient dialog of the bill (lblDoctor).
-    std::function<void()> showPatInfoDialog;
     // The open dialog of the bill-line import: the chosen file, "" when
     // cancelled.
     std::function<QString()> chooseImportFile;

@@ -11,9 +11,11 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "sales/ExportPurchase.h"
 #include "sales/PatientInfo.h"
+#include "sales/ui/FrmPatInfo.h"
 #include "sales/SalesChecks.h"
 #include "sales/SalesSave.h"
 #include "sales/ui/FrmSalesPhrmI.h"
+#include "sales/ui/FrmPatInfo.h"
 #include "sales/ui/SalesUiSteps.h"
 #include "sales/ui/SalesWindows.h"
 #include "core/ui/DateField.h"
@@ -450,8 +452,21 @@ void FrmSalesPhrmI::lblDoctor_Click()
                       QStringLiteral("Control message"));
         return;
     }
-    if (showPatInfoDialog)
-        showPatInfoDialog();
+    // The patient of the bill on screen; the window's own boxes take what
+    // was saved, so the bill's save writes the same.
+    FrmPatInfo dlg(m_st, DTPDate->date(), FrmPatInfo::BillMode, state.PatSPId, this);
+    dlg.exec();
+    if (!dlg.saved)
+        return;
+    if (dlg.lngSalPatId > 0)
+        lngSalPatId = dlg.lngSalPatId;
+    const CounterSlips::Patient& p = dlg.savedPatient;
+    CboDrName->setEditText(p.drName.trimmed());
+    CboPatName->setEditText(p.patName.trimmed());
+    cmbAdd1->setEditText(p.add1.trimmed());
+    cmbCity->setEditText(p.city.trimmed());
+    lblDoctor->setText(p.drName.trimmed());
+    lblPatient->setText(p.patName.trimmed());
 }
 
 // --- expiring-stock ticker

@@ -16,6 +16,7 @@
 #include "sales/SalesDoc.h"
 #include "trade/LineEntry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -221,7 +222,7 @@ void frmQuotation::build()
     ListDropDown::install(CmbParty);
     for (QObject* o : std::initializer_list<QObject*>{
              TxtDocPrefix, TxtDocNo, DTPDate, TxtParty, CmbParty, CmbParty->lineEdit(), cmbPrd, cmbPrd->lineEdit(),
-             CboUnit1->lineEdit(), fgTerm, cmbTerm, cmbTerm->lineEdit(), txtValue})
+             CboUnit1->lineEdit(), fgTerm, cmbTerm, cmbTerm->lineEdit(), cmbTerm->view(), txtValue})
         o->installEventFilter(this);
     watchGrid();
     connect(fgTerm->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -237,6 +238,7 @@ void frmQuotation::build()
 
     m_leave.add(TxtParty, [this] { return ValidatePartyCode(); });
     m_leave.add(cmbPrd, [this] { return productLeft(); });
+    m_leave.add(cmbTerm, [this] { return termLeft(); });
     m_leave.add(CmbParty, [this] { return ValidatePartyName(); });
 }
 
@@ -808,6 +810,10 @@ bool frmQuotation::termKey(int key)
     const QString cell = col == TermName ? state.terms[row].name : state.terms[row].value;
     if (col == TermName) {
         openList(cmbTerm, fgTerm, key, cell, state.terms[row].termId);
+        if (cmbTerm->isVisible() && cmbTerm->count() > 0) {
+            cmbTerm->setProperty("navigated", false);
+            cmbTerm->showPopup();
+        }
         return true;
     }
     if (key == GridEditor::kBackspaceKey && cell.isEmpty())
@@ -837,17 +843,54 @@ bool frmQuotation::termEnter()
             state.blnCellCommitted = false;
             return false;
         }
-        t.name = text;
-        t.termId = id;
-        if (state.terms.last().termId > 0)
-            state.terms.append(Term{});
+        takeTerm(row, id, text);
     }
     m_terms->viewRows(&state.terms);
+    cmbTerm->hidePopup();
     GridEditor::close(fgTerm, cmbTerm);
     {
         const QScopedValueRollback<bool> busy(m_busy, true);
         fgTerm->setCurrentIndex(m_terms->index(row, t.termId > 0 ? TermValue : TermName));
     }
+    return true;
+}
+
+void frmQuotation::takeTerm(int row, long long termId, const QString& name)
+{
+    state.terms[row].name = name;
+    state.terms[row].termId = termId;
+    if (state.terms.last().termId > 0)
+        state.terms.append(Term{});
+}
+
+// The list left without Enter: an emptied name drops the row (the entry row
+// is only emptied), a known name is taken, and any other is said and dropped
+// while the row keeps what it had.
+bool frmQuotation::termLeft()
+{
+    const int row = fgTerm->currentIndex().isValid() ? fgTerm->currentIndex().row() : 0;
+    const QString text = cmbTerm->currentText();
+    cmbTerm->hidePopup();
+    cmbTerm->hide();
+    if (row >= state.terms.size())
+        return true;
+    if (text.trimmed().isEmpty()) {
+        if (row < state.terms.size() - 1)
+            removeTerm(row);
+        else
+            state.terms[row] = Term{};
+        m_terms->viewRows(&state.terms);
+        return true;
+    }
+    long long id = 0;
+    if (!step(QStringLiteral("Validating "), [&] { id = TermByName(m_st, text); }))
+        return true;
+    if (id <= 0) {
+        DocSteps::info(TermNotFoundText(text), TitleInformative);
+        return true;
+    }
+    takeTerm(row, id, text);
+    m_terms->viewRows(&state.terms);
     return true;
 }
 
@@ -876,6 +919,31 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
         return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     };
     auto isIn = [watched](QComboBox* c) { return watched == c || watched == c->lineEdit(); };
+    // The dropped term list: Enter takes the entry moved to with the arrows,
+    // else the name typed; typing goes into the name.
+    if (watched == cmbTerm->view()) {
+        if (type == QEvent::ShortcutOverride && enterKey(event)) {
+            event->accept();
+            return true;
+        }
+        if (type != QEvent::KeyPress)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->text() == QLatin1String("'"))
+            return true;
+        if (enterKey(event)) {
+            if (cmbTerm->property("navigated").toBool())
+                ListDropDown::takeDroppedEntry(cmbTerm);
+            cmbTerm->hidePopup();
+            termEnter();
+            return true;
+        }
+        if (ListDropDown::isNavigationKey(ke->key()))
+            cmbTerm->setProperty("navigated", true);
+        else if (ListDropDown::typeIntoList(cmbTerm, ke))
+            return true;
+        return false;
+    }
     // The list editors: Enter commits, Esc drops, the apostrophe is not taken.
     for (QComboBox* list : {cmbPrd, CboUnit1, cmbTerm}) {
         if (!isIn(list))
@@ -897,9 +965,10 @@ bool frmQuotation::eventFilter(QObject* watched, QEvent* event)
                 GridEditor::close(list == cmbTerm ? fgTerm : Fg, list);
                 return true;
             }
-        } else if (type == QEvent::FocusOut && list == cmbPrd && watched == cmbPrd && cmbPrd->isVisible() &&
-                   !state.blnCellCommitted && !m_busy) {
-            m_leave.focusOut(cmbPrd, event, this, m_busy);
+        } else if (type == QEvent::FocusOut && list != CboUnit1 && watched == list && list->isVisible() &&
+                   !state.blnCellCommitted && !m_busy &&
+                   !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {list})) {
+            m_leave.focusOut(list, event, this, m_busy);
         } else if (type == QEvent::FocusOut && watched == list->lineEdit() && list->isVisible() &&
                    !state.blnCellCommitted) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -102,6 +102,9 @@ private:
     bool productLeft();
     bool unitEnter();
     bool termEnter();
+    bool termLeft();
+    // The term on the row, and a new empty row when the last one took it.
+    void takeTerm(int row, long long termId, const QString& name);
     void valueEnter();
     bool termKey(int key);
     QuotationDoc::Quotation input() const;

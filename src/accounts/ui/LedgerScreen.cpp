@@ -1,0 +1,88 @@
+#include "accounts/ui/LedgerScreen.h"
+
+#include "accounts/ui/LedgerListView.h"
+#include "core/LibFun01.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/mdlTextPrint.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+
+enum LeadColumn { LeadDate, LeadDocNo, LeadType, LeadParticulars, LeadInner, LeadDebit, LeadCredit };
+
+}  // namespace
+
+LedgerScreen::LedgerScreen(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                           const QStringList& headings, const QList<int>& widthsInTwips, int lastAmountColumn,
+                           int trnIdColumn)
+    : QWidget(parent), m_st(st), m_lastAmount(lastAmountColumn), m_trnId(trnIdColumn)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
+    lvwLedger = named<QTreeWidget>(this, QStringLiteral("lvwLedger"));
+    LedgerListView::setUp(lvwLedger, headings, widthsInTwips, LeadInner, lastAmountColumn);
+    cmdClose = named<QPushButton>(this, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch(1);
+    m_buttons->addWidget(cmdClose);
+    m_root = new QVBoxLayout(this);
+    m_root->addWidget(lblHdng);
+    m_root->addWidget(lvwLedger, 1);
+    m_root->addLayout(m_buttons);
+    resize(792, 480);
+    LedgerListView::connectDrillDown(m_st, lvwLedger, m_trnId);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void LedgerScreen::lvwLedger_Click(QTreeWidgetItem* item) { LedgerListView::drillDown(m_st, item, m_trnId); }
+
+QTreeWidgetItem* LedgerScreen::addLine(const QString& particulars)
+{
+    auto* item = new QTreeWidgetItem(lvwLedger);
+    for (int c = 0; c < lvwLedger->columnCount(); ++c)
+        item->setText(c, QStringLiteral(" "));
+    for (int c = LeadInner; c <= m_lastAmount; ++c)
+        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(LeadParticulars, particulars);
+    return item;
+}
+
+QTreeWidgetItem* LedgerScreen::addRow(const LedgerBook::Row& r, bool fixedDecimals)
+{
+    const auto amount = [fixedDecimals](double v) {
+        return v == 0 ? QStringLiteral(" ") : fixedDecimals ? LibFun01::FormatAmount(v) : LedgerBook::PlainAmount(v);
+    };
+    QTreeWidgetItem* item = addLine(r.Particulars);
+    item->setText(LeadDate, r.DocDate.isValid() ? r.DocDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    item->setText(LeadDocNo, r.DocNo);
+    item->setText(LeadType, r.DocType);
+    if (r.InnerCol != 0)
+        item->setText(LeadInner, LedgerBook::PlainAmount(std::abs(r.InnerCol)) +
+                                     (r.InnerCol > 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")));
+    item->setText(LeadDebit, amount(r.DrAmt));
+    item->setText(LeadCredit, amount(r.CrAmt));
+    item->setText(m_trnId, QString::number(r.TrnId));
+    item->setText(m_trnId + 1, QString::number(r.DocId));
+    item->setText(m_trnId + 2, QString::number(r.MdlId));
+    if (!r.Narration.isEmpty())
+        addLine(mdlTextPrint::KvRemSpc(r.Narration));
+    if (!r.ChNo.isEmpty())
+        addLine(r.ChBank + QStringLiteral("  Ch.No. ") + r.ChNo);
+    return item;
+}
+
+void LedgerScreen::bold(QTreeWidgetItem* item, std::initializer_list<int> columns)
+{
+    QFont f = item->font(0);
+    f.setBold(true);
+    for (int c : columns)
+        item->setFont(c, f);
+}

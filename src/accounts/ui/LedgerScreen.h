@@ -1,0 +1,53 @@
+// What the ledger (and bank book) screen and the cash book screen share: the
+// heading, the list whose first columns are date, number, type, particulars,
+// inner, debit and credit, a run's row told as a line with its narration and
+// cheque lines under it, Close, and the drill-down to the voucher.
+#pragma once
+
+#include "accounts/LedgerBook.h"
+#include "core/AppState.h"
+
+#include <QWidget>
+#include <initializer_list>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+class LedgerScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the voucher or document of the line; nothing for a line without one.
+    void lvwLedger_Click(QTreeWidgetItem* item);
+
+    QLabel* lblHdng = nullptr;
+    QTreeWidget* lvwLedger = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    // The columns from trnIdColumn on hold the voucher id, kind and module;
+    // the amount columns up to lastAmountColumn are right-aligned.
+    LedgerScreen(AppState& st, QWidget* parent, const QString& name, const QString& title, const QStringList& headings,
+                 const QList<int>& widthsInTwips, int lastAmountColumn, int trnIdColumn);
+
+    QVBoxLayout* root() const { return m_root; }
+    QHBoxLayout* buttons() const { return m_buttons; }
+    // A line of blank cells with its particulars.
+    QTreeWidgetItem* addLine(const QString& particulars = QStringLiteral(" "));
+    // The row's line (amounts with two decimals when fixed, else plain; the
+    // inner amount plain with its side) followed by its narration and cheque
+    // lines; gives the row's line.
+    QTreeWidgetItem* addRow(const LedgerBook::Row& r, bool fixedDecimals);
+    static void bold(QTreeWidgetItem* item, std::initializer_list<int> columns);
+
+    AppState& m_st;
+
+private:
+    QVBoxLayout* m_root = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    int m_lastAmount = 0;
+    int m_trnId = 0;
+};

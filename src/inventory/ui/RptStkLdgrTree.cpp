@@ -1,0 +1,86 @@
+#include "inventory/ui/RptStkLdgrTree.h"
+
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "inventory/ui/LVWStkLdg.h"
+#include "inventory/ui/ProductTreeSelector.h"
+#include "stock/StockLedgerTree.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+RptStkLdgrTree::RptStkLdgrTree(AppState& st, QWidget* parent)
+    : StockReportFrame(st, parent, QStringLiteral("RptStkLdgrTree"), QStringLiteral("Stock Ledger Report"),
+                       StockLedger::GroupedTable())
+{
+    godownTitle = QStringLiteral("Message");
+    tree = new ProductTreeSelector(st, this);
+    auto* filters = new QVBoxLayout;
+    addDates(filters);
+    addUnit(filters);
+    filters->addWidget(godownFrame());
+    filters->addWidget(
+        destinationFrame({QStringLiteral("Screen"), QStringLiteral("Print Preview"), QStringLiteral("File")}));
+    filters->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(tree, 1);
+    row->addLayout(filters);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(row, 1);
+    addButtons(root);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    resize(675, 455);
+}
+
+StockLedger::Choice RptStkLdgrTree::choice() const
+{
+    return {.frDate = dtpStartDate->date(),
+            .toDate = dtpEndDate->date(),
+            .gdnId = gdnId(),
+            .unitChoice = CboUnit->currentIndex()};
+}
+
+bool RptStkLdgrTree::InsertStockRecords()
+{
+    const QList<long long> groups = tree->selectedGroups();
+    QList<StockLedger::Ledger> ledgers;
+    PrgBar->setMinimum(0);
+    PrgBar->setValue(0);
+    if (!ErrorBox::guardStep(QStringLiteral("(InsertStockRecords) "),
+                             [&] { ledgers = StockLedgerTree::Build(m_st, choice(), groups); }))
+        return false;
+    PrgBar->setMaximum(std::max<qsizetype>(1, ledgers.size()));
+    PrgBar->setValue(int(ledgers.size()));
+    return replaceRun(QStringLiteral("(InsertStockRecords) "), StockLedger::GroupedRows(ledgers));
+}
+
+LVWStkLdg* RptStkLdgrTree::cmdOk_Click()
+{
+    if (!Validating())
+        return nullptr;
+    PrgBar->show();
+    if (!InsertStockRecords()) {
+        PrgBar->hide();
+        return nullptr;
+    }
+    if (optScreen->isChecked()) {
+        auto* list = new LVWStkLdg(m_st, this);
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        list->setWindowModality(Qt::ApplicationModal);
+        list->show();
+        PrgBar->hide();
+        return list;
+    }
+    startRequest(nullptr);
+    // "Print Preview" is the report window.
+    cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
+    setReportFile(QStringLiteral("RptStkLdgrTree"), m_st.gintSqlType == 2,
+                  {m_st.gstrDatWkDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb});
+    runLedgerReport(QStringLiteral("StkLdgr.doc"));
+    return nullptr;
+}

@@ -1,0 +1,434 @@
+#include "inventory/ui/rptStkMntTree.h"
+
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/FrmTransOpt.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "inventory/GdnTransferReport.h"
+#include "inventory/ui/LVWStkMnt.h"
+#include "masters/ui/MastersUi.h"
+#include "sales/GroupRates.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kSubRole = Qt::UserRole + 1;
+
+QGroupBox* optionFrame(QWidget* parent, const QString& caption, const QList<QRadioButton*>& options)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    auto* col = new QVBoxLayout(frame);
+    for (QRadioButton* o : options) {
+        o->setParent(frame);
+        col->addWidget(o);
+    }
+    return frame;
+}
+
+}  // namespace
+
+rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
+    : StockReportFrame(st, parent, QStringLiteral("rptStkMntTree"), QStringLiteral("Stock Movement Report"),
+                       StockMovement::Table())
+{
+    m_st.gstrStkInTypes.clear();
+    m_st.gstrStkOutTypes.clear();
+
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    root->addLayout(left, 1);
+    root->addLayout(right, 1);
+
+    addDates(left);
+    TvwPrd = named<QTreeWidget>(this, QStringLiteral("TvwPrd"));
+    TvwPrd->setHeaderHidden(true);
+    left->addWidget(TvwPrd, 1);
+    chSel = named<QCheckBox>(this, QStringLiteral("chSel"), QStringLiteral("Select All"));
+    left->addWidget(chSel);
+    cmbSource = WindowBuild::listField(this, QStringLiteral("cmbSource"), true);
+    ListDropDown::install(cmbSource);
+    cmbSource->installEventFilter(this);
+    auto* sourceRow = new QFormLayout;
+    sourceRow->addRow(QStringLiteral("Product Source "), cmbSource);
+    left->addLayout(sourceRow);
+    left->addWidget(godownFrame());
+    addUnit(left);
+
+    optBillFreeQty =
+        named<QRadioButton>(this, QStringLiteral("optBillFreeQty"), QStringLiteral("Billed Qty + Free Qty"));
+    optBillQty = named<QRadioButton>(this, QStringLiteral("optBillQty"), QStringLiteral("Billed Qty only"));
+    optFreeQty = named<QRadioButton>(this, QStringLiteral("optFreeQty"), QStringLiteral("Free Qty only"));
+    optBillFreeQty->setChecked(true);
+    left->addWidget(optionFrame(this, QStringLiteral("Qty Options"), {optBillFreeQty, optBillQty, optFreeQty}));
+
+    OptMov = named<QRadioButton>(this, QStringLiteral("OptMov"), QStringLiteral("Show Only &Moved Products"));
+    OptNonMov =
+        named<QRadioButton>(this, QStringLiteral("OptNonMov"), QStringLiteral("S&how Only Non-Moving Products"));
+    OptAll = named<QRadioButton>(this, QStringLiteral("OptAll"), QStringLiteral("&Show All Products"));
+    right->addWidget(optionFrame(this, QStringLiteral("Movement Options"), {OptMov, OptNonMov, OptAll}));
+
+    auto* stk = new QGroupBox(this);
+    auto* stkGrid = new QGridLayout(stk);
+    const QStringList stkCaptions{QStringLiteral("Show Products with &Zero Closing Stock"),
+                                  QStringLiteral("Show &Non - Zero Closing Stock Products"),
+                                  QStringLiteral("Show &All Selected Produtcs"), QStringLiteral("Filter Quantity")};
+    for (int i = 0; i < stkCaptions.size(); ++i) {
+        optStk << named<QRadioButton>(stk, QStringLiteral("optStk%1").arg(i), stkCaptions.at(i));
+        stkGrid->addWidget(optStk.constLast(), i, 0, 1, 2);
+    }
+    CboComp = WindowBuild::listField(stk, QStringLiteral("CboComp"), false);
+    CboComp->addItem(QStringLiteral("Equal To"), 0);
+    CboComp->addItem(QStringLiteral("Less Than"), 1);
+    CboComp->addItem(QStringLiteral("Greater Than"), 2);
+    CboComp->setCurrentIndex(0);
+    TxtQty = named<QLineEdit>(stk, QStringLiteral("TxtQty"), QStringLiteral("0"));
+    TxtQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtQty));
+    stkGrid->addWidget(CboComp, 4, 0);
+    stkGrid->addWidget(TxtQty, 4, 1);
+    right->addWidget(stk);
+    for (int i = 0; i < optStk.size(); ++i)
+        connect(optStk.at(i), &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on)
+                return;
+            CboComp->setEnabled(i == 3);
+            TxtQty->setEnabled(i == 3);
+            if (i != 3)
+                TxtQty->setText(QStringLiteral("0"));
+        });
+    optStk.at(2)->setChecked(true);
+    CboComp->setEnabled(false);
+    TxtQty->setEnabled(false);
+
+    chRate = named<QCheckBox>(this, QStringLiteral("chRate"), QStringLiteral("Print with &Rate"));
+    right->addWidget(chRate);
+    FrVal = named<QGroupBox>(this, QStringLiteral("FrVal"), QStringLiteral("Calculate Value By"));
+    auto* valCol = new QVBoxLayout(FrVal);
+    const QStringList bases{QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
+                            QStringLiteral("As Per Master Purchase Rate"), QStringLiteral("As Per Master Sales Rate"),
+                            QStringLiteral("Last Revised Purchase Rate")};
+    for (int i = 0; i < bases.size(); ++i) {
+        OptVal << named<QRadioButton>(FrVal, QStringLiteral("OptVal%1").arg(i), bases.at(i));
+        valCol->addWidget(OptVal.constLast());
+    }
+    OptVal.constFirst()->setChecked(true);
+    chkRateWTax = named<QCheckBox>(FrVal, QStringLiteral("chkRateWTax"), QStringLiteral("Rate Without Tax"));
+    valCol->addWidget(chkRateWTax);
+    FrVal->setEnabled(false);
+    right->addWidget(FrVal);
+    connect(chRate, &QCheckBox::toggled, FrVal, &QWidget::setEnabled);
+
+    ChkSalQty = named<QCheckBox>(this, QStringLiteral("ChkSalQty"), QStringLiteral("Sales &Quantity"));
+    chkSpec = named<QCheckBox>(this, QStringLiteral("chkSpec"), QStringLiteral("Display Report as per Specification"));
+    CmdTransOpt = WindowBuild::button(this, QStringLiteral("&Transaction Options"), QStringLiteral("CmdTransOpt"));
+    right->addWidget(ChkSalQty);
+    right->addWidget(chkSpec);
+    right->addWidget(CmdTransOpt);
+
+    auto* dia = new QGroupBox(QStringLiteral("Diagnostic Center"), this);
+    auto* diaForm = new QFormLayout(dia);
+    chkGenStkRptForDia = named<QCheckBox>(dia, QStringLiteral("chkGenStkRptForDia"),
+                                          QStringLiteral("&Generate stock report for Diagnostic center"));
+    cmbMGodown = WindowBuild::listField(dia, QStringLiteral("cmbMGodown"), false);
+    cmbLabGodown = WindowBuild::listField(dia, QStringLiteral("cmbLabGodown"), false);
+    diaForm->addRow(chkGenStkRptForDia);
+    diaForm->addRow(QStringLiteral("Main Godown"), cmbMGodown);
+    diaForm->addRow(QStringLiteral("Lab Godown"), cmbLabGodown);
+    ListDropDown::install(cmbMGodown);
+    ListDropDown::install(cmbLabGodown);
+    cmbMGodown->setEnabled(false);
+    cmbLabGodown->setEnabled(false);
+    right->addWidget(dia);
+    connect(chkGenStkRptForDia, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        cmbMGodown->setEnabled(true);
+        cmbLabGodown->setEnabled(true);
+        cmbMGodown->setFocus();
+    });
+
+    QGroupBox* dest =
+        destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Print Preview"), QStringLiteral("&File")});
+    optScreen->setObjectName(QStringLiteral("OptDest0"));
+    optPrinter->setObjectName(QStringLiteral("OptDest1"));
+    optFile->setObjectName(QStringLiteral("OptDest2"));
+    right->addWidget(dest);
+    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
+    txtFileName->hide();
+    Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
+    right->addWidget(Picture1);
+    PrgBar->setObjectName(QStringLiteral("PrgBar"));
+    addButtons(right, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
+    cmdClose = cmdCancel;
+
+    ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
+        for (const auto& [id, name] : StockMovement::Sources(m_st))
+            cmbSource->addItem(name, id);
+        for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st)) {
+            cmbMGodown->addItem(g.name, g.id);
+            cmbLabGodown->addItem(g.name, g.id);
+        }
+    });
+    cmbSource->setEditText(QString());
+    cmbMGodown->setCurrentIndex(-1);
+    cmbLabGodown->setCurrentIndex(-1);
+    PopulateTree();
+    OptAll->setChecked(true);
+
+    connect(TvwPrd, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { nodeChecked(item); });
+    connect(chSel, &QCheckBox::toggled, this, [this](bool on) {
+        m_checking = true;
+        for (QTreeWidgetItemIterator it(TvwPrd); *it; ++it)
+            (*it)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        m_checking = false;
+    });
+    connect(CmdTransOpt, &QPushButton::clicked, this, &rptStkMntTree::CmdTransOpt_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &rptStkMntTree::cmdOk_Click);
+    resize(767, 562);
+}
+
+void rptStkMntTree::PopulateTree()
+{
+    TvwPrd->clear();
+    QList<StockMovement::MainGroup> groups;
+    ErrorBox::guardStep(QStringLiteral("Populating "), [&] { groups = StockMovement::GroupTree(m_st); });
+    m_checking = true;
+    for (const StockMovement::MainGroup& g : groups) {
+        auto* main = new QTreeWidgetItem(TvwPrd, {g.name});
+        main->setData(0, kIdRole, g.id);
+        main->setData(0, kSubRole, false);
+        main->setCheckState(0, Qt::Unchecked);
+        for (const auto& [id, name] : g.subGroups) {
+            auto* sub = new QTreeWidgetItem(main, {name});
+            sub->setData(0, kIdRole, id);
+            sub->setData(0, kSubRole, true);
+            sub->setCheckState(0, Qt::Unchecked);
+        }
+        main->setExpanded(true);
+    }
+    m_checking = false;
+}
+
+void rptStkMntTree::nodeChecked(QTreeWidgetItem* item)
+{
+    if (m_checking || item->data(0, kSubRole).toBool())
+        return;
+    m_checking = true;
+    for (int i = 0; i < item->childCount(); ++i)
+        item->child(i)->setCheckState(0, item->checkState(0));
+    m_checking = false;
+}
+
+bool rptStkMntTree::cmbSource_Validate()
+{
+    const QString name = cmbSource->currentText();
+    if (name.trimmed().isEmpty()) {
+        m_sourceId = 0;
+        return true;
+    }
+    long long id = 0;
+    ErrorBox::guardStep(QStringLiteral("Validating "), [&] { id = StockMovement::SourceByName(m_st, name); });
+    m_sourceId = id;
+    if (id == 0) {
+        Msg::validation(QStringLiteral("Product Source not found."));
+        cmbSource->setFocus();
+        return false;
+    }
+    const int i = cmbSource->findData(id);
+    if (i >= 0)
+        cmbSource->setCurrentIndex(i);
+    return true;
+}
+
+bool rptStkMntTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cmbSource) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
+            return true;
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+            !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbSource}) && !cmbSource_Validate())
+            QTimer::singleShot(0, cmbSource, [this] { cmbSource->setFocus(); });
+    }
+    return StockReportFrame::eventFilter(watched, event);
+}
+
+bool rptStkMntTree::Validating()
+{
+    if (m_st.gstrStkInTypes.isEmpty() && m_st.gstrStkOutTypes.isEmpty()) {
+        const auto [in, out] = StockMovement::TransactionTypes(m_st.gstrStkInTypes, m_st.gstrStkOutTypes);
+        m_st.gstrStkInTypes = in;
+        m_st.gstrStkOutTypes = out;
+    }
+    if (!mdlDate::IsValidDate(m_st, dtpStartDate->date())) {
+        dtpStartDate->setFocus();
+        return false;
+    }
+    if (!mdlDate::IsValidDate(m_st, dtpEndDate->date()))
+        return false;
+    if (dtpStartDate->date() > dtpEndDate->date()) {
+        Msg::validation(QStringLiteral("Start Date can not be greater than End Date"));
+        return false;
+    }
+    if (CboGdn->isEnabled() && !CboGdn->currentText().trimmed().isEmpty() && !CboGdn_Validate())
+        return false;
+    if (OptGdn1->isChecked() && gdnId() == 0) {
+        Msg::show({QStringLiteral("Message.."), QStringLiteral("Please select Godown"), Msg::Icon::Information});
+        CboGdn->setFocus();
+        return false;
+    }
+    if (chkGenStkRptForDia->isChecked()) {
+        for (auto [list, text] : {std::pair{cmbMGodown, "Please Select Main Godown."},
+                                  std::pair{cmbLabGodown, "Please Select Lab Godown."}}) {
+            if (list->currentIndex() < 0) {
+                Msg::show({QStringLiteral("validation Message"), QString::fromLatin1(text), Msg::Icon::Information});
+                list->setFocus();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+StockMovement::Choice rptStkMntTree::choice() const
+{
+    StockMovement::Choice c;
+    c.frDate = dtpStartDate->date();
+    c.toDate = dtpEndDate->date();
+    for (QTreeWidgetItemIterator it(TvwPrd); *it; ++it)
+        if ((*it)->data(0, kSubRole).toBool() && (*it)->checkState(0) == Qt::Checked)
+            c.subGroups << (*it)->data(0, kIdRole).toLongLong();
+    c.sourceId = cmbSource->currentText().trimmed().isEmpty() ? 0 : m_sourceId;
+    c.gdnId = gdnId();
+    c.unitChoice = CboUnit->currentIndex();
+    c.mode = optBillQty->isChecked() ? 1 : optFreeQty->isChecked() ? 2 : 0;
+    c.inTypes = m_st.gstrStkInTypes;
+    c.outTypes = m_st.gstrStkOutTypes;
+    for (int i = 0; i < optStk.size(); ++i)
+        if (optStk.at(i)->isChecked())
+            c.stock = StockMovement::StockFilter(i);
+    c.compare = StockMovement::Compare(CboComp->currentData().toInt());
+    c.quantity = TxtQty->text().toDouble();
+    c.moves = OptMov->isChecked()      ? StockMovement::MoveFilter::Moved
+              : OptNonMov->isChecked() ? StockMovement::MoveFilter::NonMoving
+                                       : StockMovement::MoveFilter::All;
+    c.withRate = chRate->isChecked();
+    for (int i = 0; i < OptVal.size(); ++i)
+        if (OptVal.at(i)->isChecked())
+            c.basis = StockValuation::Basis(i);
+    c.salesQty = ChkSalQty->isChecked();
+    c.diagnostic = chkGenStkRptForDia->isChecked();
+    c.mainGdnId = cmbMGodown->currentData().toInt();
+    c.labGdnId = cmbLabGodown->currentData().toInt();
+    return c;
+}
+
+bool rptStkMntTree::InsertStockRecord()
+{
+    QList<StockMovement::Row> rows;
+    if (!ErrorBox::guardStep(QStringLiteral("Insert Stock Record "),
+                             [&] { rows = StockMovement::Build(m_st, choice()); }))
+        return false;
+    PrgBar->setMaximum(std::max<qsizetype>(1, rows.size()));
+    PrgBar->setValue(int(rows.size()));
+    return replaceRun(QStringLiteral("Insert Stock Record "), StockMovement::Rows(rows));
+}
+
+void rptStkMntTree::CmdTransOpt_Click()
+{
+    FrmTransOpt dlg(m_st, this);
+    if (runTransOpt)
+        runTransOpt(dlg);
+    else
+        dlg.exec();
+}
+
+QString rptStkMntTree::reportFile() const
+{
+    if (chkSpec->isChecked())
+        return ChkSalQty->isChecked() ? QStringLiteral("rptStkMntSalQtySpec")
+               : chRate->isChecked()  ? QStringLiteral("rptStkMntSpecVal")
+                                      : QStringLiteral("rptStkMntSpec");
+    if (ChkSalQty->isChecked())
+        return QStringLiteral("RptStkMntSalQty");
+    return chRate->isChecked() ? QStringLiteral("rptStkMntValue") : QStringLiteral("rptStkMnt");
+}
+
+void rptStkMntTree::cmdOk_Click()
+{
+    if (cmbSource->isAncestorOf(QApplication::focusWidget()) && !cmbSource_Validate())
+        return;
+    if (!Validating())
+        return;
+    Picture1->setText(QStringLiteral("Generating Report. Please Wait ..."));
+    PrgBar->show();
+    const bool built = InsertStockRecord();
+    PrgBar->hide();
+    Picture1->clear();
+    if (!built)
+        return;
+
+    if (optScreen->isChecked()) {
+        if (m_list)
+            m_list->close();
+        ErrorBox::guardStep(QStringLiteral("Printing "), [&] {
+            auto* list = new LVWStkMnt(m_st, this);
+            list->setAttribute(Qt::WA_DeleteOnClose);
+            m_list = list;
+            MastersUi::showWindow(m_st, list);
+        });
+        return;
+    }
+
+    startRequest(nullptr);
+    cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
+    if (optFile->isChecked()) {
+        cr.setPrintFileType(2);
+        cr.setPrintFileName(QStringLiteral("StockMVRpt.txt"));
+    }
+    const bool server = m_st.gintSqlType != 1;
+    const QStringList dataFiles{m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrDatWkDb, m_st.gstrMstDb};
+    if (chkGenStkRptForDia->isChecked() && !chkSpec->isChecked()) {
+        // One file serves both back ends.
+        cr.setReportFileName(QStringLiteral("\\rptStkDiagnostic.rpt"));
+        if (!server) {
+            cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+            for (int i = 0; i < dataFiles.size(); ++i)
+                cr.setDataFile(i, dataFiles.at(i));
+        }
+    } else {
+        setReportFile(reportFile(), server, dataFiles);
+    }
+    const QString fmt = QStringLiteral("dd/MM/yyyy");
+    cr.setFormula(0, QStringLiteral("DateValues = 'From date : ") + dtpStartDate->date().toString(fmt) +
+                         QStringLiteral("    To Date : ") + dtpEndDate->date().toString(fmt) + QLatin1Char('\''));
+    setCompanyFormulas();
+    const QString source = choice().sourceId > 0 ? cmbSource->currentText().trimmed() : QStringLiteral("All");
+    cr.setFormula(6, QStringLiteral("PrdSource= 'Source/Supplier of the Product: ") + quoted(source) +
+                         QLatin1Char('\'') + godownFormula());
+    cr.runAndReport();
+}

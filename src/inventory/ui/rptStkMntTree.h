@@ -1,0 +1,80 @@
+// "Stock Movement Report": opening, receipts, issues and closing stock of the
+// products of the checked sub groups, with transaction options, stock and
+// movement filters, a rate and the sales, and the diagnostic-centre mode; on
+// the screen as the movement list, or through its report file.
+#pragma once
+
+#include "inventory/ui/StockReportFrame.h"
+#include "stock/StockMovement.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class LVWStkMnt;
+class QCheckBox;
+class QDialog;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class rptStkMntTree : public StockReportFrame {
+    Q_OBJECT
+public:
+    explicit rptStkMntTree(AppState& st, QWidget* parent = nullptr);
+
+    bool cmbSource_Validate();
+    // The checks of Ok; false after the message.
+    bool Validating();
+    StockMovement::Choice choice() const;
+    bool InsertStockRecord();
+    void cmdOk_Click();
+    void CmdTransOpt_Click();
+
+    // The run the movement list reads.
+    long long lngStkMntId() const { return runId(); }
+    long long sourceId() const { return m_sourceId; }
+    // The list window the last Ok opened on the screen; null when none.
+    LVWStkMnt* list() const { return m_list; }
+
+    QTreeWidget* TvwPrd = nullptr;
+    QCheckBox* chSel = nullptr;
+    QComboBox* cmbSource = nullptr;
+    QRadioButton* optBillFreeQty = nullptr;
+    QRadioButton* optBillQty = nullptr;
+    QRadioButton* optFreeQty = nullptr;
+    QRadioButton* OptMov = nullptr;
+    QRadioButton* OptNonMov = nullptr;
+    QRadioButton* OptAll = nullptr;
+    QList<QRadioButton*> optStk;  // zero, non-zero, all, filter quantity
+    QComboBox* CboComp = nullptr;
+    QLineEdit* TxtQty = nullptr;
+    QCheckBox* chRate = nullptr;
+    QGroupBox* FrVal = nullptr;
+    QList<QRadioButton*> OptVal;
+    QCheckBox* chkRateWTax = nullptr;
+    QCheckBox* ChkSalQty = nullptr;
+    QCheckBox* chkSpec = nullptr;
+    QPushButton* CmdTransOpt = nullptr;
+    QCheckBox* chkGenStkRptForDia = nullptr;
+    QComboBox* cmbMGodown = nullptr;
+    QComboBox* cmbLabGodown = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QLabel* Picture1 = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // The dialog of the transaction options; tests answer it.
+    std::function<void(QDialog&)> runTransOpt;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PopulateTree();
+    void nodeChecked(QTreeWidgetItem* item);
+    QString reportFile() const;
+
+    long long m_sourceId = 0;
+    QPointer<LVWStkMnt> m_list;
+    bool m_checking = false;
+};

@@ -1,0 +1,200 @@
+#include "stock/StockLedgerTree.h"
+
+#include "core/LibFun01.h"
+#include "core/SqlText.h"
+#include "stock/StockSql.h"
+
+#include <QSqlQuery>
+
+using SqlText::Where;
+
+namespace StockLedgerTree {
+
+QList<MainGroup> Groups(const AppState& st)
+{
+    Connection& mst = StockSql::masters(st);
+    QSqlQuery m =
+        mst.exec(QStringLiteral(
+                     "SELECT PrdGrpMnId, PrdGrpMnName FROM PrdGrpMn WHERE NewId = ? ORDER BY PrdGrpMnName, PrdGrpMnId"),
+                 {st.gintNewId}, QStringLiteral("Populating"));
+    QList<MainGroup> out;
+    QHash<long long, qsizetype> at;
+    while (m.next()) {
+        at.insert(m.value(0).toLongLong(), out.size());
+        out.append({m.value(0).toLongLong(), SqlText::text(m.value(1)), {}});
+    }
+    QSqlQuery s = mst.exec(QStringLiteral("SELECT PrdGrpId, PrdGrpName, PrdGrpMnId FROM PrdGrpMst WHERE NewId = ? "
+                                          "ORDER BY PrdGrpName, PrdGrpId"),
+                           {st.gintNewId}, QStringLiteral("Populating"));
+    while (s.next()) {
+        const auto it = at.constFind(s.value(2).toLongLong());
+        if (it != at.constEnd())
+            out[*it].subGroups.append({s.value(0).toLongLong(), SqlText::text(s.value(1))});
+    }
+    return out;
+}
+
+QList<long long> ProductsOf(const AppState& st, const QList<long long>& subGroupIds)
+{
+    if (subGroupIds.isEmpty())
+        return {};
+    Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.addIn(QStringLiteral("PrdGrpId"), subGroupIds);
+    QSqlQuery q = StockSql::masters(st).exec(QStringLiteral("SELECT PrdId FROM PrdMst") + w.sql() +
+                                                 QStringLiteral(" ORDER BY PrdId"),
+                                             w.params, QStringLiteral("InsertStockRecords"));
+    QList<long long> out;
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
+QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds)
+{
+    return StockLedger::BuildMany(st, c, ProductsOf(st, subGroupIds));
+}
+
+QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName)
+{
+    return QStringLiteral(" Stock Ledger  From : ") + frDate.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" To : ") + toDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
+           (gdnId != 0 ? QStringLiteral(" For Godown ") + gdnName : QStringLiteral(" For All Godowns"));
+}
+
+const QList<Column>& Columns()
+{
+    static const QList<Column> c{{QStringLiteral("Date"), 1100, 0},    {QStringLiteral("Doc No"), 1200, 0},
+                                 {QStringLiteral("Type"), 750, 0},     {QStringLiteral("Particulars"), 2500, 0},
+                                 {QStringLiteral("Rec Qty"), 1100, 1}, {QStringLiteral("Rec Rate"), 1100, 1},
+                                 {QStringLiteral("Isu Qty"), 1100, 1}, {QStringLiteral("Isu Rate"), 1100, 1},
+                                 {QStringLiteral("Bal Qty"), 1100, 1}, {QStringLiteral("TrnId"), 0, 0},
+                                 {QStringLiteral("DocId"), 0, 0},      {QStringLiteral("MdlId"), 0, 0}};
+    return c;
+}
+
+namespace {
+
+enum Col { Date, DocNo, Type, Particulars, RecQty, RecRate, IsuQty, IsuRate, BalQty, TrnId, DocId, MdlId };
+
+ListRow row(ListRow::Kind kind)
+{
+    ListRow r;
+    r.kind = kind;
+    r.cells = QStringList(12, QStringLiteral(" "));
+    return r;
+}
+
+QString positive(double v) { return v > 0 ? LibFun01::FormatAmount(v, 2) : QStringLiteral(" "); }
+
+ListRow total(ListRow::Kind kind, const QString& caption, double received, double issued)
+{
+    ListRow r = row(kind);
+    r.cells[Particulars] = caption;
+    r.cells[RecQty] = LibFun01::FormatAmount(received, 2);
+    r.cells[IsuQty] = LibFun01::FormatAmount(issued, 2);
+    return r;
+}
+
+struct Line {
+    long long prdId;
+    QString prdName, mainGroup, subGroup, unit;
+    QDate date;
+    QString docNo, docType, party;
+    double opQty;
+    QVariant rct, isu, bal;
+    double rate;
+    QString trnId, docId, mdlId;
+};
+
+}  // namespace
+
+QList<ListRow> ListRows(Connection& datWk, long long runId)
+{
+    QSqlQuery q = datWk.exec(
+        QStringLiteral("SELECT PrdId, PrdName, PrdMnGrp, PrdSubGrp, Unit, DocDate, DocNo, DocType, PartyName, OpQty, "
+                       "RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId FROM StkLdgr WHERE SLId = ? ORDER BY "
+                       "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
+        {runId}, QStringLiteral("FillList"));
+    QList<Line> lines;
+    while (q.next())
+        lines.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), SqlText::text(q.value(2)).trimmed(),
+                      SqlText::text(q.value(3)).trimmed(), SqlText::text(q.value(4)).trimmed(), toDate(q.value(5)),
+                      SqlText::text(q.value(6)), SqlText::text(q.value(7)), SqlText::text(q.value(8)).trimmed(),
+                      StockSql::num(q.value(9)), q.value(10), q.value(11), q.value(12), StockSql::num(q.value(13)),
+                      q.value(14).toString(), q.value(15).toString(), q.value(16).toString()});
+
+    QList<ListRow> out;
+    double prdRct = 0, prdIsu = 0, subRct = 0, subIsu = 0, mainRct = 0, mainIsu = 0;
+    bool mainDue = true, subDue = true, prdDue = true;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& l = lines.at(i);
+        if ((mainDue || subDue || prdDue) && i > 0)
+            out.append(row(ListRow::Kind::Blank));
+        if (mainDue) {
+            ListRow r = row(ListRow::Kind::MainGroup);
+            r.cells[Particulars] = l.mainGroup;
+            out.append(r);
+        }
+        if (subDue) {
+            ListRow r = row(ListRow::Kind::SubGroup);
+            r.cells[Particulars] = QStringLiteral("  ") + l.subGroup;
+            out.append(r);
+        }
+        if (prdDue) {
+            ListRow r = row(ListRow::Kind::Product);
+            r.cells[Particulars] = QStringLiteral("    ") + l.prdName;
+            r.cells[RecQty] = QStringLiteral(" ") + l.unit;
+            out.append(r);
+        }
+        const double received = l.docType.trimmed().toUpper() == QLatin1String("OPST") ? l.opQty : StockSql::num(l.rct);
+        const double issued = StockSql::num(l.isu);
+        // A line that moves nothing has no issue: its rate stands as an issue rate.
+        const bool receipt = !l.isu.isNull() && issued == 0;
+        ListRow r = row(ListRow::Kind::Line);
+        r.cells[Date] = l.date.toString(QStringLiteral("dd/MM/yyyy"));
+        r.cells[DocNo] = l.docNo;
+        r.cells[Type] = l.docType;
+        r.cells[Particulars] = l.party;
+        r.cells[RecQty] = positive(received);
+        r.cells[RecRate] = positive(receipt ? l.rate : 0);
+        r.cells[IsuQty] = positive(issued);
+        r.cells[IsuRate] = positive(receipt ? 0 : l.rate);
+        r.cells[BalQty] = l.bal.isNull() ? QString() : LibFun01::FormatAmount(StockSql::num(l.bal), 2);
+        r.cells[TrnId] = l.trnId;
+        r.cells[DocId] = l.docId;
+        r.cells[MdlId] = l.mdlId;
+        out.append(r);
+        prdRct += received;
+        subRct += received;
+        mainRct += received;
+        prdIsu += issued;
+        subIsu += issued;
+        mainIsu += issued;
+        mainDue = subDue = prdDue = false;
+
+        // A group closes when the next line is of another group, or at the
+        // end; a new main group closes its last sub group too.
+        const Line* next = i + 1 < lines.size() ? &lines.at(i + 1) : nullptr;
+        const bool mainEnds = !next || next->mainGroup.toUpper() != l.mainGroup.toUpper();
+        const bool subEnds = mainEnds || next->subGroup.toUpper() != l.subGroup.toUpper();
+        if (subEnds || next->prdId != l.prdId) {
+            out.append(total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu));
+            prdRct = prdIsu = 0;
+            prdDue = true;
+        }
+        if (subEnds) {
+            out.append(total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), subRct, subIsu));
+            subRct = subIsu = 0;
+            subDue = true;
+        }
+        if (mainEnds) {
+            out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), mainRct, mainIsu));
+            mainRct = mainIsu = 0;
+            mainDue = true;
+        }
+    }
+    return out;
+}
+
+}  // namespace StockLedgerTree

@@ -1,0 +1,62 @@
+// The stock ledger of every product of the chosen sub groups: the product
+// groups the tree offers, the products of the checked sub groups, and the
+// list of a run as the ledger list shows it, with group and product headings
+// and the received and issued totals of each product, sub group and main
+// group.
+#pragma once
+
+#include "core/AppState.h"
+#include "stock/StockLedger.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace StockLedgerTree {
+
+struct SubGroup {
+    long long id = 0;
+    QString name;
+};
+
+struct MainGroup {
+    long long id = 0;
+    QString name;
+    QList<SubGroup> subGroups;
+};
+
+// The company's main groups by name, each with its sub groups by name. Sub
+// groups without a main group of the company are left out. Throws DbError.
+QList<MainGroup> Groups(const AppState& st);
+
+// The company's products of the sub groups, by id. Throws DbError.
+QList<long long> ProductsOf(const AppState& st, const QList<long long>& subGroupIds);
+
+// The ledgers of the products of the sub groups (none for an empty list).
+// Throws DbError.
+QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds);
+
+// " Stock Ledger  From : dd/MM/yyyy To : dd/MM/yyyy  " and the godown part.
+QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName);
+
+// One row of the list: twelve cells and how it is drawn.
+struct ListRow {
+    enum class Kind { Blank, MainGroup, SubGroup, Product, Line, ProductTotal, SubGroupTotal, MainGroupTotal };
+    Kind kind = Kind::Line;
+    QStringList cells;
+};
+
+// The column captions, widths in twips and alignments (1 right) of the list.
+struct Column {
+    QString caption;
+    int width = 0;
+    int alignment = 0;
+};
+const QList<Column>& Columns();
+
+// The list of run runId of StkLdgr, ordered by main group, sub group, product
+// name and row. Throws DbError.
+QList<ListRow> ListRows(Connection& datWk, long long runId);
+
+}  // namespace StockLedgerTree

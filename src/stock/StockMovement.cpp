@@ -1,0 +1,258 @@
+#include "stock/StockMovement.h"
+
+#include "core/LibFun01.h"
+#include "core/SqlText.h"
+#include "stock/LibStk01.h"
+#include "stock/StockSql.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+using SqlText::Where;
+
+namespace StockMovement {
+
+namespace {
+
+const QString kStep = QStringLiteral("Insert Stock Record ");
+
+// Group names go into the run as text, never Null, so that the run sorts
+// alike on both back ends.
+QString textOf(const QVariant& v)
+{
+    const QString s = SqlText::text(v).trimmed();
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+struct Product {
+    Row row;
+    int units[3] = {0, 0, 0};  // PrdUnit1Id, PrdUnit1Id2, PrdUnit1Id3
+};
+
+QList<Product> products(const AppState& st, const Choice& c)
+{
+    Where w;
+    w.add(QStringLiteral("PrdMst.NewId = ?"), st.gintNewId);
+    w.addIn(QStringLiteral("PrdMst.PrdGrpId"), c.subGroups);
+    if (c.sourceId > 0)
+        w.add(QStringLiteral("EXISTS (SELECT 1 FROM PrdSource WHERE PrdSource.PrdId = PrdMst.PrdId AND "
+                             "PrdSource.ActId = ?)"),
+              c.sourceId);
+    QSqlQuery q = StockSql::masters(st).exec(
+        QStringLiteral("SELECT PrdMst.PrdId, PrdMst.PrdName, PrdGrpMst.PrdGrpName, PrdGrpMn.PrdGrpMnName, "
+                       "PrdMst.PrdUnit1Id, PrdMst.PrdUnit1Id2, PrdMst.PrdUnit1Id3 FROM PrdMst "
+                       "LEFT JOIN PrdGrpMst ON PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId "
+                       "LEFT JOIN PrdGrpMn ON PrdGrpMn.PrdGrpMnId = PrdGrpMst.PrdGrpMnId") +
+            w.sql() + QStringLiteral(" ORDER BY PrdMst.PrdName, PrdMst.PrdId"),
+        w.params, kStep);
+    QList<Product> out;
+    while (q.next()) {
+        Product p;
+        p.row.prdId = q.value(0).toLongLong();
+        p.row.prdName = textOf(q.value(1)).toUpper();
+        p.row.subGroup = textOf(q.value(2));
+        p.row.mainGroup = textOf(q.value(3));
+        for (int i = 0; i < 3; ++i)
+            p.units[i] = std::max(0, q.value(4 + i).toInt());
+        out.append(p);
+    }
+    return out;
+}
+
+QHash<int, QString> unitNames(const AppState& st)
+{
+    QSqlQuery q = StockSql::masters(st).exec(QStringLiteral("SELECT UnitId, UnitSName FROM UnitMst"), {}, kStep);
+    QHash<int, QString> out;
+    while (q.next())
+        out.insert(q.value(0).toInt(), SqlText::text(q.value(1)));
+    return out;
+}
+
+QList<int> kindsOf(const AppState& st, const QString& types)
+{
+    return types.isEmpty() ? QList<int>() : LibStk01::MovementKinds(st, types);
+}
+
+}  // namespace
+
+std::pair<QString, QString> TransactionTypes(const QString& inTypes, const QString& outTypes)
+{
+    if (inTypes.isEmpty() && outTypes.isEmpty())
+        return {QStringLiteral("IN"), QStringLiteral("OUT")};
+    return {inTypes, outTypes};
+}
+
+bool PassesStock(const Choice& c, double closing)
+{
+    switch (c.stock) {
+    case StockFilter::Zero: return closing <= 0;
+    case StockFilter::NonZero: return closing > 0;
+    case StockFilter::All: return true;
+    case StockFilter::Quantity:
+        switch (c.compare) {
+        case Compare::Equal: return closing == c.quantity;
+        case Compare::Less: return closing < c.quantity;
+        case Compare::Greater: return closing > c.quantity;
+        }
+    }
+    return true;
+}
+
+QList<QPair<long long, QString>> Sources(const AppState& st)
+{
+    QSqlQuery q = StockSql::masters(st).exec(
+        QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst WHERE ActMst.NewId = ? AND EXISTS "
+                       "(SELECT 1 FROM PrdSource WHERE PrdSource.ActId = ActMst.ActId) ORDER BY ActMst.ActName"),
+        {st.gintNewId}, QStringLiteral("Populating "));
+    QList<QPair<long long, QString>> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), SqlText::text(q.value(1))});
+    return out;
+}
+
+long long SourceByName(const AppState& st, const QString& name)
+{
+    return StockSql::masters(st)
+        .value(QStringLiteral("SELECT ActMst.ActId FROM ActMst WHERE ActMst.NewId = ? AND upper(trim(ActMst.ActName)) "
+                              "= ? AND EXISTS (SELECT 1 FROM PrdSource WHERE PrdSource.ActId = ActMst.ActId) "
+                              "ORDER BY ActMst.ActId"),
+               {st.gintNewId, name.trimmed().toUpper()}, QStringLiteral("Validating "))
+        .toLongLong();
+}
+
+QList<MainGroup> GroupTree(const AppState& st)
+{
+    Connection& cn = StockSql::masters(st);
+    QList<MainGroup> out;
+    QHash<long long, qsizetype> at;
+    QSqlQuery mn =
+        cn.exec(QStringLiteral(
+                    "SELECT PrdGrpMnId, PrdGrpMnName FROM PrdGrpMn WHERE NewId = ? ORDER BY PrdGrpMnName, PrdGrpMnId"),
+                {st.gintNewId}, QStringLiteral("Populating "));
+    while (mn.next()) {
+        at.insert(mn.value(0).toLongLong(), out.size());
+        out.append({mn.value(0).toLongLong(), SqlText::text(mn.value(1)), {}});
+    }
+    QSqlQuery sub = cn.exec(QStringLiteral("SELECT PrdGrpId, PrdGrpName, PrdGrpMnId FROM PrdGrpMst WHERE NewId = ? "
+                                           "ORDER BY PrdGrpName, PrdGrpId"),
+                            {st.gintNewId}, QStringLiteral("Populating "));
+    while (sub.next()) {
+        const auto it = at.constFind(sub.value(2).toLongLong());
+        if (it != at.constEnd())
+            out[*it].subGroups.append({sub.value(0).toLongLong(), SqlText::text(sub.value(1))});
+    }
+    return out;
+}
+
+QList<Row> Build(const AppState& st, const Choice& c)
+{
+    if (c.subGroups.isEmpty())
+        return {};
+    const QList<Product> list = products(st, c);
+    if (list.isEmpty())
+        return {};
+    Connection& year = StockSql::year(st);
+    const int newId = st.gintNewId;
+    const int oldId = st.gintOldId;
+    const int loc = st.gintLocId;
+    const int u = c.unitChoice;
+    const int g = c.gdnId;
+
+    const QHash<long long, double> closing = LibStk01::StockPositions(
+        st, c.frDate, c.toDate, year, QStringLiteral("CL"), newId, oldId, c.diagnostic ? 0 : g, loc, u, c.mode);
+    const QHash<long long, double> opening =
+        LibStk01::StockPositions(st, c.frDate, c.toDate, year, QStringLiteral("OP"), newId, oldId,
+                                 c.diagnostic ? c.mainGdnId : g, loc, u, c.mode);
+    const QHash<long long, double> receipts =
+        LibStk01::StockMovements(st, c.frDate, c.toDate, year, newId, oldId, kindsOf(st, c.inTypes),
+                                 c.diagnostic ? c.mainGdnId : g, loc, u, c.mode);
+    const QHash<long long, double> issues =
+        LibStk01::StockMovements(st, c.frDate, c.toDate, year, newId, oldId, kindsOf(st, c.outTypes),
+                                 c.diagnostic ? c.labGdnId : g, loc, u, c.mode);
+
+    StockValuation::Choice rateOf{.date = c.toDate,
+                                  .prdGrpId = 0,
+                                  .gdnId = g,
+                                  .unitChoice = u,
+                                  .basis = c.basis,
+                                  .retailSales = true,
+                                  .lineOf147 = false};
+    QHash<long long, double> rates;
+    if (c.withRate)
+        rates = StockValuation::Rates(st, rateOf);
+    QHash<long long, double> salQty;
+    QHash<long long, double> salRate;
+    if (c.salesQty) {
+        salQty = LibStk01::StockMovements(st, c.frDate, c.toDate, year, newId, oldId,
+                                          kindsOf(st, QStringLiteral("'SALE'")), g, loc, u, c.mode);
+        rateOf.basis = StockValuation::Basis::LastSales;
+        salRate = c.withRate && c.basis == rateOf.basis ? rates : StockValuation::Rates(st, rateOf);
+    }
+
+    const QHash<int, QString> names = unitNames(st);
+    QList<Row> out;
+    for (const Product& p : list) {
+        Row r = p.row;
+        r.clStk = closing.value(r.prdId);
+        if (!PassesStock(c, r.clStk))
+            continue;
+        r.rctQty = receipts.value(r.prdId);
+        r.isuQty = issues.value(r.prdId);
+        const double moved = r.rctQty + r.isuQty;
+        if ((c.moves == MoveFilter::Moved && moved <= 0) || (c.moves == MoveFilter::NonMoving && moved > 0))
+            continue;
+        r.opQty = opening.value(r.prdId);
+        r.rate = rates.value(r.prdId);
+        r.salQty = salQty.value(r.prdId);
+        r.salRate = salRate.value(r.prdId);
+        // The unit the quantities are in: a product without the chosen unit
+        // is counted in its base unit, and says so.
+        const int unit = u >= 1 && u <= 2 ? p.units[u] : 0;
+        r.unit = names.value(unit > 0 ? unit : p.units[0]);
+        out.append(r);
+    }
+    return out;
+}
+
+double Value(const Row& r) { return r.clStk > 0 ? r.clStk * r.rate : 0; }
+
+const StockReportRun::Table& Table()
+{
+    static const StockReportRun::Table t{
+        QStringLiteral("StkMnt"),
+        QStringLiteral("StkId"),
+        QString(),
+        {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("PrdSubGrp"), QStringLiteral("PrdMnGrp"),
+         QStringLiteral("Unit"), QStringLiteral("OpQty"), QStringLiteral("RctQty"), QStringLiteral("IsuQty"),
+         QStringLiteral("ClStk"), QStringLiteral("SalQty"), QStringLiteral("SalRate"), QStringLiteral("Rate"),
+         QStringLiteral("StkVal"), QStringLiteral("SalVal")}};
+    return t;
+}
+
+QList<QVariantList> Rows(const QList<Row>& rows)
+{
+    QList<QVariantList> out;
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.append({r.prdId, r.prdName, r.subGroup, r.mainGroup, r.unit, r.opQty, r.rctQty, r.isuQty, r.clStk, r.salQty,
+                    r.salRate, r.rate, LibFun01::RoundAmount(Value(r), 2),
+                    LibFun01::RoundAmount(r.salQty * r.salRate, 2)});
+    return out;
+}
+
+QList<Row> ReadRun(Connection& datWk, long long runId)
+{
+    QSqlQuery q = datWk.exec(QStringLiteral("SELECT PrdId, PrdName, PrdSubGrp, PrdMnGrp, Unit, OpQty, RctQty, IsuQty, "
+                                            "ClStk, SalQty, SalRate, Rate FROM StkMnt WHERE StkId = ? "
+                                            "ORDER BY PrdMnGrp, PrdSubGrp, PrdName, PrdId"),
+                             {runId}, QStringLiteral("Printing "));
+    QList<Row> out;
+    while (q.next())
+        out.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), SqlText::text(q.value(2)),
+                    SqlText::text(q.value(3)), SqlText::text(q.value(4)), StockSql::num(q.value(5)),
+                    StockSql::num(q.value(6)), StockSql::num(q.value(7)), StockSql::num(q.value(8)),
+                    StockSql::num(q.value(9)), StockSql::num(q.value(10)), StockSql::num(q.value(11))});
+    return out;
+}
+
+}  // namespace StockMovement

@@ -1,0 +1,260 @@
+// The stock ledger by product tree with its list window, the FIFO stock
+// ledger and the batch-wise stock ledger, driven as the user does: the tree's
+// checks, the messages, the list printed and written to CSV (against golden
+// files and read back by a CSV reader), the reports and the runs left behind.
+#include "core/MenuTree.h"
+#include "core/ui/DateField.h"
+#include "core/ui/KeyFilter.h"
+#include "core/ui/WindowRegistry.h"
+#include "inventory/ui/InventoryWindows.h"
+#include "inventory/ui/LVWStkLdg.h"
+#include "inventory/ui/ProductTreeSelector.h"
+#include "inventory/ui/RptPhrmStkLedg.h"
+#include "inventory/ui/RptStkLdgRate.h"
+#include "inventory/ui/RptStkLdgrTree.h"
+#include "printing/PrintingTestSupport.h"
+#include "printing/ReportRequest.h"
+
+#include "support/StockReportWindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class StockLedgerWindowsTest : public StockReportWindowTest {
+protected:
+    void SetUp() override
+    {
+        StockReportWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        setTestCompany(st());
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'PHARMA')", {newId});
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'GENERAL')", {newId});
+        mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = PrdGrpId");
+    }
+
+    static void click(QTreeWidgetItem* node)
+    {
+        node->setCheckState(0, node->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+    int rows(Connection& cn, const QString& table, const QString& run, long long id)
+    {
+        return cn.value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, run), {id}).toInt();
+    }
+};
+
+TEST_P(StockLedgerWindowsTest, TheTreeChecksSubGroupsThroughTheirMainGroup)
+{
+    RptStkLdgrTree w(st());
+    show(w);
+    ProductTreeSelector* t = w.tree;
+    ASSERT_EQ(t->TvwPrd->topLevelItemCount(), 2);
+    EXPECT_EQ(t->TvwPrd->topLevelItem(0)->text(0), QStringLiteral("GENERAL"));
+    EXPECT_FALSE(t->chSel->isChecked());
+    EXPECT_TRUE(t->selectedGroups().isEmpty());
+
+    click(t->node(QStringLiteral("M1")));
+    EXPECT_EQ(t->selectedGroups(), QList<long long>{1});
+    // A sub group's box changes only itself.
+    click(t->node(QStringLiteral("S1")));
+    EXPECT_EQ(t->node(QStringLiteral("M1"))->checkState(0), Qt::Checked);
+    EXPECT_TRUE(t->selectedGroups().isEmpty());
+    click(t->node(QStringLiteral("S2")));
+    EXPECT_EQ(t->selectedGroups(), QList<long long>{2});
+
+    t->chSel->click();
+    EXPECT_EQ(t->selectedGroups(), (QList<long long>{2, 1}));
+    EXPECT_EQ(t->node(QStringLiteral("M2"))->checkState(0), Qt::Checked);
+    t->chSel->click();
+    EXPECT_TRUE(t->selectedGroups().isEmpty());
+    EXPECT_EQ(t->node(QStringLiteral("M1"))->checkState(0), Qt::Unchecked);
+}
+
+TEST_P(StockLedgerWindowsTest, TreeLedgerShowsItsListWhichPrintsAndExports)
+{
+    RptStkLdgrTree w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Stock Ledger Report"));
+    EXPECT_EQ(w.optPrinter->text(), QStringLiteral("Print Preview"));
+    w.OptGdn1->setChecked(true);
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select Godown")});
+    EXPECT_EQ(rec.boxes.at(0).title, QStringLiteral("Message"));
+    rec.clear();
+    w.OptGdn0->setChecked(true);
+    w.dtpEndDate->setDate(d(2027, 3, 31));
+
+    // Nothing checked: an empty run, a list with its heading alone.
+    QPointer<LVWStkLdg> empty = w.cmdOk_Click();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->lvwLedger->topLevelItemCount(), 0);
+    EXPECT_EQ(rows(datWk(), QStringLiteral("StkLdgr"), QStringLiteral("SLId"), w.lSLID()), 0);
+    empty->close();
+
+    w.tree->chSel->click();
+    TextPrinterCapture printer;
+    printer.install(st());
+    QPointer<LVWStkLdg> list = w.cmdOk_Click();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Ledger"));
+    EXPECT_TRUE(list->isModal());
+    EXPECT_EQ(list->lblHdng->text(),
+              QStringLiteral(" Stock Ledger  From : 01/04/2026 To : 31/03/2027   For All Godowns"));
+    ASSERT_EQ(list->lvwLedger->topLevelItemCount(), 22);
+    EXPECT_TRUE(list->lvwLedger->topLevelItem(0)->font(3).bold());
+    EXPECT_EQ(list->lvwLedger->topLevelItem(10)->foreground(3).color(), QColor(Qt::blue));
+    EXPECT_EQ(list->lvwLedger->topLevelItem(9)->foreground(3).color(), QColor(Qt::magenta));
+    EXPECT_TRUE(list->lvwLedger->isColumnHidden(9));
+    EXPECT_EQ(rows(datWk(), QStringLiteral("StkLdgr"), QStringLiteral("SLId"), w.lSLID()), 9);
+
+    QTest::keyClick(list->cmdPrint, Qt::Key_Space);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select 'Text mode' for dot matrix printer, and, "
+                                                      "'Graphics mode' for Lasor, Inkjet & other printers.")});
+    EXPECT_TRUE(printer.calls.isEmpty());
+    rec.clear();
+    list->optText->setChecked(true);
+    QTest::keyClick(list->cmdPrint, Qt::Key_Space);
+    EXPECT_EQ(printer.printed(QStringLiteral("LvwPrint.txt")),
+              QString::fromLatin1(golden(QStringLiteral("inventory/LVWStkLdg.txt")).toLatin1()));
+    EXPECT_EQ(printer.calls, QStringList{printer.queued(QStringLiteral("LvwPrint.txt"))});
+
+    const QString csv = printer.path(QStringLiteral("ledger.csv"));
+    list->chooseCsvFile = [&] { return csv; };
+    QTest::keyClick(list->cmdCSV, Qt::Key_Space);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), golden(QStringLiteral("inventory/LVWStkLdg.csv")));
+    if (!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
+        const QList<QStringList> cells = readByPython(csv);
+        // Five heading lines, a gap, the columns, then the 22 rows.
+        ASSERT_EQ(cells.size(), 7 + 22);
+        EXPECT_EQ(cells[6].mid(0, 9), (QStringList{"DATE", "DOC NO", "TYPE", "PARTICULARS", "REC QTY", "REC RATE",
+                                                   "ISU QTY", "ISU RATE", "BAL QTY"}));
+        EXPECT_EQ(cells[7 + 19].mid(3, 4), (QStringList{"PRODUCT TOTAL", "67.00", "", "27.00"}));
+        EXPECT_EQ(cells[7 + 12].mid(2, 7), (QStringList{"PURC", "MEDI SUPPLIERS", "30.00", "6.00", "", "", "50.00"}));
+    }
+    list->close();
+
+    const long long run = w.lSLID();
+    w.close();
+    EXPECT_EQ(rows(datWk(), QStringLiteral("StkLdgr"), QStringLiteral("SLId"), run), 0);
+}
+
+TEST_P(StockLedgerWindowsTest, TreeLedgerPreviewAndFile)
+{
+    RptStkLdgrTree w(st());
+    show(w);
+    click(w.tree->node(QStringLiteral("M1")));
+    w.dtpEndDate->setDate(d(2027, 3, 31));
+    w.optPrinter->setChecked(true);
+    EXPECT_EQ(w.cmdOk_Click(), nullptr);
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkLdgrTree.txt")));
+
+    w.optFile->setChecked(true);
+    w.cmdOk_Click();
+    QFile f(QDir(st().dataFolder).filePath(QStringLiteral("StkLdgr.doc")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("PARACIP 500")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("ZINCO")));
+}
+
+TEST_P(StockLedgerWindowsTest, FifoLedgerShowsEachLineWithTheLayersLeft)
+{
+    RptStkLdgRate w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Stock Ledger Ratewise FIFO"));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select a product for Ledger")});
+    EXPECT_EQ(rec.boxes.at(0).title, QStringLiteral("Billing.."));
+    rec.clear();
+    w.cboProduct->setFocus();
+    w.cboProduct->setEditText(QStringLiteral("paracip 500"));
+    QTest::keyClick(w.cboProduct, Qt::Key_Tab);
+    w.dtpEndDate->setDate(d(2027, 3, 31));
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkLdgrRate.txt")));
+    EXPECT_EQ(rows(datWk(), QStringLiteral("TempStkRate"), QStringLiteral("SLId"), w.runId()), 22);
+
+    w.optFile->setChecked(true);
+    w.cmdOk->click();
+    EXPECT_TRUE(QFile::exists(QDir(st().dataFolder).filePath(QStringLiteral("StkLdgrRate.doc"))));
+    const long long run = w.runId();
+    w.close();
+    EXPECT_EQ(rows(datWk(), QStringLiteral("StkLdgr"), QStringLiteral("SLId"), run), 0);
+    EXPECT_EQ(rows(datWk(), QStringLiteral("TempStkRate"), QStringLiteral("SLId"), run), 0);
+}
+
+TEST_P(StockLedgerWindowsTest, BatchLedgerChecksItsChoicesThenShowsTheBatches)
+{
+    RptPhrmStkLedg w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Product Wise Stock Ledger Report"));
+    EXPECT_FALSE(w.CmbSelected->isEnabled());
+    EXPECT_FALSE(w.txtFileName->isEnabled());
+
+    w.DTPFrDt->setDate(d(2026, 6, 1));
+    w.DTPToDt->setDate(d(2026, 5, 1));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("To Date should not be smaller than from date")});
+    rec.clear();
+    w.DTPFrDt->setDate(d(2026, 4, 1));
+    w.DTPToDt->setDate(d(2026, 5, 31));
+    w.DTPDate->setDate(d(2026, 6, 30));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Enter Batch No.      of the Product.")});
+    rec.clear();
+    w.DTPDate->setDate(QDate());
+    w.OptSelected->setChecked(true);
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the product name.")});
+    rec.clear();
+    w.CmbSelected->setEditText(QStringLiteral("NOSUCH"));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Product Name does not found")});
+    rec.clear();
+    w.CmbSelected->setEditText(QStringLiteral("PARACIP 500"));
+
+    w.optFile->setChecked(true);
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
+    EXPECT_FALSE(shown);
+    rec.clear();
+    w.optScreen->setChecked(true);
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptPhrmStkLedg.txt")));
+    EXPECT_EQ(rows(yr(), QStringLiteral("TempTblLedg"), QStringLiteral("RunId"), w.runId()), 9);
+    const long long run = w.runId();
+    w.close();
+    EXPECT_EQ(rows(yr(), QStringLiteral("TempTblLedg"), QStringLiteral("RunId"), run), 0);
+}
+
+INSTANTIATE_BOTH_BACKENDS(StockLedgerWindowsTest);
+
+TEST(StockLedgerMenus, TheStockReportsMenuOffersTheLedgers)
+{
+    InventoryWindows::registerAll();
+    for (const char* win : {"RptStkLdgrTree", "RptStkLdgRate", "RptPhrmStkLedg"})
+        EXPECT_TRUE(WindowRegistry::has(QString::fromLatin1(win))) << win;
+    const MenuTree::Item* item = MenuTree::find(QStringLiteral("mnuStkLdgFIFO2"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->window, QStringLiteral("RptStkLdgRate"));
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// The stock ledger by product groups over the small year of the stock report
+// fixture, worked out by hand: the groups the tree offers, the ledgers of the
+// checked sub groups, the run written with every column, and the list of a
+// run with its headings and totals.
+#include "stock/StockLedger.h"
+#include "stock/StockLedgerTree.h"
+#include "stock/StockReportRun.h"
+
+#include "support/StockReportFixture.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+using RowKind = StockLedgerTree::ListRow::Kind;
+
+class StockLedgerTreeTest : public StockReportTest {
+protected:
+    void SetUp() override
+    {
+        StockReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // TABLETS under PHARMA, SYRUPS under GENERAL; a main group without sub
+        // groups, and a sub group whose main group is missing.
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'PHARMA')", {newId});
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'GENERAL')", {newId});
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (3, ?, 'EMPTY')", {newId});
+        mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = PrdGrpId");
+        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (3, ?, 'ORPHAN', 9)",
+                   {newId});
+    }
+
+    QList<StockLedger::Ledger> tree(const QList<long long>& groups, int unitChoice = 0, int gdn = 0,
+                                    const QDate& fr = QDate(2026, 4, 1))
+    {
+        return StockLedgerTree::Build(
+            st(), {.frDate = fr, .toDate = d(2027, 3, 31), .gdnId = gdn, .unitChoice = unitChoice}, groups);
+    }
+
+    static void expectSameLines(const StockLedger::Ledger& a, const StockLedger::Ledger& b)
+    {
+        EXPECT_DOUBLE_EQ(a.opQty, b.opQty);
+        ASSERT_EQ(a.lines.size(), b.lines.size());
+        for (int i = 0; i < a.lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a.lines[i].docType, b.lines[i].docType);
+            EXPECT_EQ(a.lines[i].partyName, b.lines[i].partyName);
+            EXPECT_EQ(a.lines[i].clStk, b.lines[i].clStk);
+            EXPECT_EQ(a.lines[i].rctQty, b.lines[i].rctQty);
+            EXPECT_EQ(a.lines[i].isuQty, b.lines[i].isuQty);
+            EXPECT_DOUBLE_EQ(a.lines[i].rate, b.lines[i].rate);
+        }
+    }
+
+    static QStringList cells(const StockLedgerTree::ListRow& r, std::initializer_list<int> columns)
+    {
+        QStringList out;
+        for (int c : columns)
+            out << r.cells.value(c);
+        return out;
+    }
+};
+
+TEST_P(StockLedgerTreeTest, TheTreeOffersMainGroupsWithTheirSubGroups)
+{
+    const QList<StockLedgerTree::MainGroup> groups = StockLedgerTree::Groups(st());
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups[0].name, QStringLiteral("EMPTY"));
+    EXPECT_TRUE(groups[0].subGroups.isEmpty());
+    EXPECT_EQ(groups[1].name, QStringLiteral("GENERAL"));
+    ASSERT_EQ(groups[1].subGroups.size(), 1);
+    EXPECT_EQ(groups[1].subGroups[0].name, QStringLiteral("SYRUPS"));
+    EXPECT_EQ(groups[1].subGroups[0].id, 2);
+    EXPECT_EQ(groups[2].name, QStringLiteral("PHARMA"));
+    ASSERT_EQ(groups[2].subGroups.size(), 1);
+    EXPECT_EQ(groups[2].subGroups[0].id, 1);
+
+    EXPECT_EQ(StockLedgerTree::ProductsOf(st(), {2}), (QList<long long>{zinco, yeast}));
+    EXPECT_TRUE(StockLedgerTree::ProductsOf(st(), {}).isEmpty());
+    EXPECT_TRUE(StockLedgerTree::ProductsOf(st(), {3}).isEmpty());
+}
+
+TEST_P(StockLedgerTreeTest, LedgersOfBothGroupsEachWithItsOwnOpening)
+{
+    const QList<StockLedger::Ledger> all = tree({1, 2});
+    // YEAST TAB has neither an opening nor a journal line: no ledger.
+    ASSERT_EQ(all.size(), 2);
+    const StockLedger::Ledger& para = all[0];
+    EXPECT_EQ(para.prdId, paracip);
+    EXPECT_EQ(para.subGroup, QStringLiteral("TABLETS"));
+    EXPECT_EQ(para.mainGroup, QStringLiteral("PHARMA"));
+    EXPECT_EQ(para.unitName, QStringLiteral("STRIP"));
+    expectSameLines(para,
+                    StockLedger::Build(st(), {.prdId = paracip, .frDate = d(2026, 4, 1), .toDate = d(2027, 3, 31)}));
+    EXPECT_DOUBLE_EQ(para.lines.last().clStk.toDouble(), 40);
+    // The opening line: kind and unit of the first opening-stock row.
+    EXPECT_EQ(para.lines[0].trnId, -1);
+    EXPECT_EQ(para.lines[0].docId, 99);
+    EXPECT_EQ(para.lines[0].docUnitId, BOX);
+    EXPECT_GT(para.lines[1].trnId, 0);
+    EXPECT_EQ(para.lines[1].docId, 92);
+    EXPECT_EQ(para.lines[1].docUnitId, BOX);
+    EXPECT_EQ(para.lines[2].docUnitId, STRIP);
+
+    const StockLedger::Ledger& zin = all[1];
+    EXPECT_EQ(zin.prdId, zinco);
+    EXPECT_EQ(zin.mainGroup, QStringLiteral("GENERAL"));
+    ASSERT_EQ(zin.lines.size(), 1);
+    EXPECT_EQ(zin.lines[0].docType, QStringLiteral("OPST"));
+    EXPECT_DOUBLE_EQ(zin.lines[0].clStk.toDouble(), 4);
+    EXPECT_DOUBLE_EQ(zin.lines[0].rate, 3);
+
+    EXPECT_TRUE(tree({}).isEmpty());
+    EXPECT_TRUE(tree({3}).isEmpty());
+}
+
+TEST_P(StockLedgerTreeTest, ManyProductsAnswerAsTheLedgerOfEachInBoxesFromMidYearAndOfOneGodown)
+{
+    struct Case {
+        int unitChoice;
+        int gdn;
+        QDate fr;
+    };
+    for (const Case& c : {Case{1, 0, d(2026, 4, 1)}, Case{0, 0, d(2026, 4, 16)}, Case{0, 2, d(2026, 4, 1)},
+                          Case{1, 1, d(2026, 5, 1)}}) {
+        SCOPED_TRACE(c.unitChoice * 100 + c.gdn * 10 + c.fr.month());
+        const QList<StockLedger::Ledger> t = tree({1}, c.unitChoice, c.gdn, c.fr);
+        ASSERT_EQ(t.size(), 1);
+        expectSameLines(t[0], StockLedger::Build(st(), {.prdId = paracip,
+                                                        .frDate = c.fr,
+                                                        .toDate = d(2027, 3, 31),
+                                                        .gdnId = c.gdn,
+                                                        .unitChoice = c.unitChoice}));
+        EXPECT_EQ(t[0].unitName, c.unitChoice == 1 ? QStringLiteral("BOX") : QStringLiteral("STRIP"));
+    }
+    // Boxes by hand: 2 opening, 3 bought, 1.2 sold ... 4 at the end, rates per box.
+    const QList<StockLedger::Ledger> boxes = tree({1}, 1);
+    EXPECT_DOUBLE_EQ(boxes[0].lines[0].rate, 50);
+    EXPECT_DOUBLE_EQ(boxes[0].lines[2].isuQty.toDouble(), 1.2);
+    EXPECT_DOUBLE_EQ(boxes[0].lines.last().clStk.toDouble(), 4);
+}
+
+TEST_P(StockLedgerTreeTest, TheRunCarriesGroupsKindsAndUnitsAndTheListTotalsThem)
+{
+    const QList<QVariantList> rows = StockLedger::GroupedRows(tree({1, 2}));
+    const long long run = StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, rows);
+    QSqlQuery q = datWk().exec("SELECT PrdName, PrdSubGrp, PrdMnGrp, TrnId, DocId, MdlId, DocUnitId, Unit FROM StkLdgr "
+                               "WHERE SLId = ? ORDER BY TempId",
+                               {run});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("TABLETS"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("PHARMA"));
+    EXPECT_EQ(q.value(3).toInt(), -1);
+    EXPECT_EQ(q.value(4).toInt(), 99);
+    EXPECT_EQ(q.value(5).toInt(), 0);
+    EXPECT_EQ(q.value(6).toInt(), BOX);
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("STRIP"));
+
+    const QList<StockLedgerTree::ListRow> list = StockLedgerTree::ListRows(datWk(), run);
+    const QList<RowKind> kinds{
+        RowKind::MainGroup,     RowKind::SubGroup,       RowKind::Product, RowKind::Line,      RowKind::ProductTotal,
+        RowKind::SubGroupTotal, RowKind::MainGroupTotal, RowKind::Blank,   RowKind::MainGroup, RowKind::SubGroup,
+        RowKind::Product,       RowKind::Line,           RowKind::Line,    RowKind::Line,      RowKind::Line,
+        RowKind::Line,          RowKind::Line,           RowKind::Line,    RowKind::Line,      RowKind::ProductTotal,
+        RowKind::SubGroupTotal, RowKind::MainGroupTotal};
+    ASSERT_EQ(list.size(), kinds.size());
+    for (int i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(list[i].kind, kinds[i]) << i;
+    for (const StockLedgerTree::ListRow& r : list)
+        EXPECT_EQ(r.cells.size(), 12);
+    EXPECT_EQ(list[0].cells[3], QStringLiteral("GENERAL"));
+    EXPECT_EQ(list[1].cells[3], QStringLiteral("  SYRUPS"));
+    EXPECT_EQ(cells(list[2], {3, 4}), (QStringList{"    ZINCO", " STRIP"}));
+    EXPECT_EQ(
+        cells(list[3], {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+        (QStringList{"01/04/2026", "", "OPST", "Opening Stock", "4.00", "3.00", " ", " ", "4.00", "-1", "99", "0"}));
+    EXPECT_EQ(cells(list[4], {3, 4, 6}), (QStringList{"Product Total", "4.00", "0.00"}));
+    EXPECT_EQ(cells(list[6], {3, 4, 6}), (QStringList{"Main Group Total", "4.00", "0.00"}));
+    EXPECT_EQ(list[7].cells, QStringList(12, QStringLiteral(" ")));
+    // PARACIP 500: purchase, sale, a transfer out at no rate.
+    EXPECT_EQ(cells(list[12], {2, 3, 4, 5, 6, 7, 8}),
+              (QStringList{"PURC", "MEDI SUPPLIERS", "30.00", "6.00", " ", " ", "50.00"}));
+    EXPECT_EQ(cells(list[13], {2, 3, 4, 5, 6, 7, 8}),
+              (QStringList{"SALE", "CITY CHEMIST", " ", " ", "12.00", "8.00", "38.00"}));
+    EXPECT_EQ(cells(list[15], {2, 4, 5, 6, 7, 8}), (QStringList{"TROut", " ", " ", "5.00", " ", "35.00"}));
+    // Received 20 opening + 30 + 2 + 5 + 10, issued 12 + 5 + 10.
+    for (int i : {19, 20, 21})
+        EXPECT_EQ(cells(list[i], {4, 6}), (QStringList{"67.00", "27.00"})) << i;
+    EXPECT_EQ(list[20].cells[3], QStringLiteral("Sub Group Total"));
+    EXPECT_TRUE(StockLedgerTree::ListRows(datWk(), run + 1).isEmpty());
+}
+
+TEST_P(StockLedgerTreeTest, ListOfALineThatMovesNothingAndOfSubGroupsOfOneNameUnderTwoMainGroups)
+{
+    // A purchase order (kind 284) at 4 a strip: its rate stands as an issue rate.
+    const long long sf1 = journal(284, d(2026, 4, 12), paracip, STRIP, 100, 100);
+    yr().exec("UPDATE SF2 SET Rate = 4, BasRate = 4 WHERE SF1Id = ?", {sf1});
+    mst().exec("UPDATE PrdGrpMst SET PrdGrpName = 'TABLETS' WHERE PrdGrpId = 2");
+    const long long run =
+        StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(tree({1, 2})));
+    const QList<StockLedgerTree::ListRow> list = StockLedgerTree::ListRows(datWk(), run);
+    // GENERAL's TABLETS closes before PHARMA's TABLETS opens, each with its own totals.
+    ASSERT_GE(list.size(), 12);
+    EXPECT_EQ(list[5].kind, RowKind::SubGroupTotal);
+    EXPECT_EQ(list[5].cells[4], QStringLiteral("4.00"));
+    EXPECT_EQ(list[9].kind, RowKind::SubGroup);
+    EXPECT_EQ(list[9].cells[3], QStringLiteral("  TABLETS"));
+    const auto order = std::find_if(list.begin(), list.end(), [](const StockLedgerTree::ListRow& r) {
+        return r.cells[0] == QLatin1String("12/04/2026");
+    });
+    ASSERT_NE(order, list.end());
+    EXPECT_EQ(cells(*order, {4, 5, 6, 7, 8}), (QStringList{" ", " ", " ", "4.00", ""}));
+    EXPECT_EQ(list.last().kind, RowKind::MainGroupTotal);
+    EXPECT_EQ(cells(list.last(), {4, 6}), (QStringList{"67.00", "27.00"}));
+}
+
+TEST(StockLedgerTreeHeading, DatesAndGodown)
+{
+    EXPECT_EQ(StockLedgerTree::Heading(QDate(2026, 4, 1), QDate(2026, 5, 31), 0, QString()),
+              QStringLiteral(" Stock Ledger  From : 01/04/2026 To : 31/05/2026   For All Godowns"));
+    EXPECT_EQ(StockLedgerTree::Heading(QDate(2026, 4, 1), QDate(2026, 5, 31), 2, QStringLiteral("Shop Counter")),
+              QStringLiteral(" Stock Ledger  From : 01/04/2026 To : 31/05/2026   For Godown Shop Counter"));
+}
+
+INSTANTIATE_BOTH_BACKENDS(StockLedgerTreeTest);
+
+}  // namespace

@@ -1,0 +1,344 @@
+// The stock movement and the date-wise movement over the small year of
+// support/StockMovementFixture.h, figures worked out by hand.
+#include "stock/DateWiseMovement.h"
+#include "stock/StockMovement.h"
+#include "stock/StockReportRun.h"
+
+#include "support/StockMovementFixture.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+using SM = StockMovement::Choice;
+
+struct Want {
+    long long prdId;
+    double op, rct, isu, cl;
+};
+
+class StockMovementReportTest : public StockMovementTest {
+protected:
+    SM year(QList<long long> groups = {1, 2})
+    {
+        SM c;
+        c.frDate = d(2026, 4, 1);
+        c.toDate = d(2027, 3, 31);
+        c.subGroups = std::move(groups);
+        return c;
+    }
+    QList<StockMovement::Row> build(const SM& c) { return StockMovement::Build(st(), c); }
+
+    static void expectRows(const QList<StockMovement::Row>& got, const QList<Want>& want)
+    {
+        ASSERT_EQ(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].prdId, want[i].prdId);
+            EXPECT_DOUBLE_EQ(got[i].opQty, want[i].op);
+            EXPECT_DOUBLE_EQ(got[i].rctQty, want[i].rct);
+            EXPECT_DOUBLE_EQ(got[i].isuQty, want[i].isu);
+            EXPECT_DOUBLE_EQ(got[i].clStk, want[i].cl);
+        }
+    }
+    static QList<long long> ids(const QList<StockMovement::Row>& rows)
+    {
+        QList<long long> out;
+        for (const StockMovement::Row& r : rows)
+            out << r.prdId;
+        return out;
+    }
+};
+
+TEST_P(StockMovementReportTest, YearOfEveryProductWithItsGroups)
+{
+    const QList<StockMovement::Row> rows = build(year());
+    // PARACIP 500: 20 + (30 + 2 + 5 + 10) - (12 + 5 + 10) = 40.
+    expectRows(rows, {{paracip, 20, 47, 27, 40}, {yeast, 0, 0, 0, 0}, {zinco, 4, 0, 0, 4}});
+    EXPECT_EQ(rows[0].prdName, QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(rows[0].subGroup, QStringLiteral("TABLETS"));
+    EXPECT_EQ(rows[0].mainGroup, QStringLiteral("MEDICINES"));
+    EXPECT_EQ(rows[2].mainGroup, QStringLiteral("LIQUIDS"));
+    EXPECT_EQ(rows[0].unit, QStringLiteral("STRIP"));
+    EXPECT_DOUBLE_EQ(rows[0].rate, 0);
+    EXPECT_DOUBLE_EQ(rows[0].salQty, 0);
+
+    EXPECT_TRUE(build(year({})).isEmpty());
+    expectRows(build(year({2})), {{yeast, 0, 0, 0, 0}, {zinco, 4, 0, 0, 4}});
+}
+
+TEST_P(StockMovementReportTest, PeriodOfOneGodownAndInBoxes)
+{
+    SM c = year({1});
+    c.frDate = d(2026, 4, 16);
+    c.toDate = d(2026, 4, 30);
+    c.gdnId = 1;
+    // Before 16 Apr: 20 + 30 - 12; then the return in, the transfer out.
+    expectRows(build(c), {{paracip, 38, 2, 5, 35}});
+    c.gdnId = 2;
+    expectRows(build(c), {{paracip, 0, 5, 0, 5}});
+
+    SM boxes = year({1});
+    boxes.unitChoice = 1;
+    // Receipts 3 boxes + 2, 5 and 10 strips; issues 12 and 5 strips + 1 box.
+    const QList<StockMovement::Row> rows = build(boxes);
+    expectRows(rows, {{paracip, 2, 4.7, 2.7, 4}});
+    EXPECT_EQ(rows[0].unit, QStringLiteral("BOX"));
+}
+
+TEST_P(StockMovementReportTest, TransactionTypesAndMovementFilter)
+{
+    EXPECT_EQ(StockMovement::TransactionTypes({}, {}), std::pair(QStringLiteral("IN"), QStringLiteral("OUT")));
+    EXPECT_EQ(StockMovement::TransactionTypes({}, QStringLiteral("'SALE'")),
+              std::pair(QString(), QStringLiteral("'SALE'")));
+
+    SM c = year();
+    c.inTypes = QString();
+    c.outTypes = QStringLiteral("'SALE'");
+    // Only outward types: no receipts, the issues of the two sales only.
+    expectRows(build(c), {{paracip, 20, 0, 22, 40}, {yeast, 0, 0, 0, 0}, {zinco, 4, 0, 0, 4}});
+    c.moves = StockMovement::MoveFilter::Moved;
+    EXPECT_EQ(ids(build(c)), QList<long long>{paracip});
+    c.moves = StockMovement::MoveFilter::NonMoving;
+    EXPECT_EQ(ids(build(c)), (QList<long long>{yeast, zinco}));
+
+    SM in = year({1});
+    in.inTypes = QStringLiteral("'SLRT','PURC'");
+    in.outTypes = QString();
+    expectRows(build(in), {{paracip, 20, 42, 0, 40}});
+}
+
+TEST_P(StockMovementReportTest, ClosingStockFilters)
+{
+    using F = StockMovement::StockFilter;
+    using C = StockMovement::Compare;
+    struct Case {
+        const char* name;
+        F filter;
+        C compare;
+        double qty;
+        QList<long long> want;  // closing: PARACIP 40, YEAST 0, ZINCO 4
+    };
+    const Case cases[] = {
+        {"zero", F::Zero, C::Equal, 0, {yeast}},
+        {"non-zero", F::NonZero, C::Equal, 0, {paracip, zinco}},
+        {"all", F::All, C::Equal, 0, {paracip, yeast, zinco}},
+        {"equal to 4", F::Quantity, C::Equal, 4, {zinco}},
+        {"less than 5", F::Quantity, C::Less, 5, {yeast, zinco}},
+        {"greater than 4", F::Quantity, C::Greater, 4, {paracip}},
+        {"empty quantity", F::Quantity, C::Equal, 0, {yeast}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SM c = year();
+        c.stock = k.filter;
+        c.compare = k.compare;
+        c.quantity = k.qty;
+        EXPECT_EQ(ids(build(c)), k.want);
+    }
+    // A negative closing stock counts as zero stock.
+    SM c = year();
+    c.stock = F::Zero;
+    EXPECT_TRUE(StockMovement::PassesStock(c, -2));
+    c.stock = F::NonZero;
+    EXPECT_FALSE(StockMovement::PassesStock(c, -2));
+}
+
+TEST_P(StockMovementReportTest, BilledAndFreeQuantities)
+{
+    // A sale of 6 strips, 1 of them free.
+    journal(93, d(2026, 6, 1), paracip, STRIP, 6, 6, 1);
+    const std::tuple<int, double, double> cases[] = {{0, 33, 34}, {1, 32, 35}, {2, 1, -1}};
+    for (const auto& [mode, isu, cl] : cases) {
+        SCOPED_TRACE(mode);
+        SM c = year({1});
+        c.mode = mode;
+        const QList<StockMovement::Row> rows = build(c);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_DOUBLE_EQ(rows[0].isuQty, isu);
+        EXPECT_DOUBLE_EQ(rows[0].clStk, cl);
+    }
+}
+
+TEST_P(StockMovementReportTest, RatesValuesAndSales)
+{
+    // A retail bill's line at 9 a strip: the latest sales rate.
+    line(doc(210, d(2026, 5, 10)), {.prdId = paracip, .unitId = STRIP, .qty = 1, .rate = 9, .basRate = 9});
+    using B = StockValuation::Basis;
+    struct Case {
+        B basis;
+        double paracip, yeast, zinco;
+    };
+    // YEAST TAB has only a line of kind 147, which gives this report no rate.
+    const Case cases[] = {{B::LastPurchase, 7, 0, 3},
+                          {B::LastSales, 9, 0, 0},
+                          {B::MasterPurchase, 5.5, 0, 3},
+                          {B::MasterSales, 9, 0, 0},
+                          {B::LastRevisedPurchase, 5.4, 0, 3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.basis));
+        SM c = year();
+        c.withRate = true;
+        c.basis = k.basis;
+        const QList<StockMovement::Row> rows = build(c);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_DOUBLE_EQ(rows[0].rate, k.paracip);
+        EXPECT_DOUBLE_EQ(rows[1].rate, k.yeast);
+        EXPECT_DOUBLE_EQ(rows[2].rate, k.zinco);
+    }
+
+    SM c = year({1});
+    c.withRate = true;
+    c.salesQty = true;
+    const QList<StockMovement::Row> rows = build(c);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].salQty, 22);
+    EXPECT_DOUBLE_EQ(rows[0].salRate, 9);
+    EXPECT_DOUBLE_EQ(StockMovement::Value(rows[0]), 280);
+    StockMovement::Row negative = rows[0];
+    negative.clStk = -3;
+    EXPECT_DOUBLE_EQ(StockMovement::Value(negative), 0);
+}
+
+TEST_P(StockMovementReportTest, SourceOfTheProducts)
+{
+    const auto sources = StockMovement::Sources(st());
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_EQ(sources[0].first, kSupplier);
+    EXPECT_EQ(sources[0].second, QStringLiteral("MEDI SUPPLIERS"));
+    EXPECT_EQ(StockMovement::SourceByName(st(), QStringLiteral(" medi suppliers ")), kSupplier);
+    EXPECT_EQ(StockMovement::SourceByName(st(), QStringLiteral("CITY CHEMIST")), 0);  // supplies nothing
+
+    SM c = year();
+    c.sourceId = kSupplier;
+    EXPECT_EQ(ids(build(c)), QList<long long>{paracip});
+    c.subGroups = {2};
+    EXPECT_TRUE(build(c).isEmpty());
+}
+
+TEST_P(StockMovementReportTest, DiagnosticCentreCountsAtItsTwoGodowns)
+{
+    SM c = year({1});
+    c.diagnostic = true;
+    c.mainGdnId = 2;
+    c.labGdnId = 1;
+    c.gdnId = 2;  // the rates' and sales' godown only
+    // Receipts and opening at godown 2, issues at godown 1, closing everywhere.
+    expectRows(build(c), {{paracip, 0, 5, 27, 40}});
+}
+
+TEST_P(StockMovementReportTest, RunIsReadBackByGroupsWithItsValues)
+{
+    SM c = year();
+    c.withRate = true;
+    const QList<StockMovement::Row> rows = build(c);
+    const long long other = StockReportRun::Replace(datWk(), StockMovement::Table(), 0, StockMovement::Rows(rows));
+    const long long run = StockReportRun::Replace(datWk(), StockMovement::Table(), 0, StockMovement::Rows(rows));
+    EXPECT_NE(run, other);
+    const QList<StockMovement::Row> back = StockMovement::ReadRun(datWk(), run);
+    // LIQUIDS before MEDICINES.
+    EXPECT_EQ(ids(back), (QList<long long>{yeast, zinco, paracip}));
+    EXPECT_EQ(back[2].unit, QStringLiteral("STRIP"));
+    EXPECT_DOUBLE_EQ(back[2].rate, 7);
+    EXPECT_DOUBLE_EQ(
+        datWk().value("SELECT StkVal FROM StkMnt WHERE StkId = ? AND PrdId = ?", {run, paracip}).toDouble(), 280);
+    StockReportRun::Delete(datWk(), StockMovement::Table(), run);
+    EXPECT_TRUE(StockMovement::ReadRun(datWk(), run).isEmpty());
+    EXPECT_EQ(StockMovement::ReadRun(datWk(), other).size(), 3);
+}
+
+TEST_P(StockMovementReportTest, GroupTreeOfMainAndSubGroups)
+{
+    const QList<StockMovement::MainGroup> tree = StockMovement::GroupTree(st());
+    ASSERT_EQ(tree.size(), 2);
+    EXPECT_EQ(tree[0].name, QStringLiteral("LIQUIDS"));
+    EXPECT_EQ(tree[0].subGroups, (QList<QPair<long long, QString>>{{2, QStringLiteral("SYRUPS")}}));
+    EXPECT_EQ(tree[1].subGroups, (QList<QPair<long long, QString>>{{1, QStringLiteral("TABLETS")}}));
+}
+
+// --- date-wise movement
+
+struct DayWant {
+    long long prdId;
+    QDate date;
+    double op, rct, isu, cl;
+};
+
+class DateWiseMovementTest : public StockMovementTest {
+protected:
+    QList<DateWiseMovement::Row> build(const QDate& fr, const QDate& to, QList<long long> prds, int gdn = 0,
+                                       int unit = 0)
+    {
+        DateWiseMovement::Choice c{.frDate = fr, .toDate = to, .products = {}, .gdnId = gdn, .unitChoice = unit};
+        for (long long id : prds)
+            c.products.append({id, QString(), QStringLiteral("P%1").arg(id)});
+        return DateWiseMovement::Build(st(), c);
+    }
+    static void expectRows(const QList<DateWiseMovement::Row>& got, const QList<DayWant>& want)
+    {
+        ASSERT_EQ(got.size(), want.size());
+        for (int i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].prdId, want[i].prdId);
+            EXPECT_EQ(got[i].docDate, want[i].date);
+            EXPECT_DOUBLE_EQ(got[i].opQty, want[i].op);
+            EXPECT_DOUBLE_EQ(got[i].rctQty, want[i].rct);
+            EXPECT_DOUBLE_EQ(got[i].isuQty, want[i].isu);
+            EXPECT_DOUBLE_EQ(got[i].clStk, want[i].cl);
+        }
+    }
+};
+
+TEST_P(DateWiseMovementTest, DaysOfTheYearChainAndAStillProductGetsItsOpening)
+{
+    // A purchase order moves nothing: no row for its day.
+    journal(284, d(2026, 4, 12), paracip, STRIP, 100, 100);
+    const QList<DateWiseMovement::Row> rows = build(d(2026, 4, 1), d(2027, 3, 31), {paracip, yeast, zinco});
+    expectRows(rows, {{paracip, d(2026, 4, 10), 20, 30, 0, 50},
+                      {paracip, d(2026, 4, 15), 50, 0, 12, 38},
+                      {paracip, d(2026, 4, 20), 38, 2, 0, 40},
+                      {paracip, d(2026, 4, 25), 40, 5, 5, 40},  // receipts equal issues: still a row
+                      {paracip, d(2026, 5, 5), 40, 0, 10, 30},
+                      {paracip, d(2026, 5, 20), 30, 10, 0, 40},
+                      {zinco, d(2026, 4, 1), 4, 0, 0, 4}});
+    EXPECT_EQ(rows[0].prdName, QStringLiteral("P%1").arg(paracip));
+    EXPECT_TRUE(build(d(2026, 4, 1), d(2027, 3, 31), {}).isEmpty());
+}
+
+TEST_P(DateWiseMovementTest, GodownsPeriodAndBoxes)
+{
+    expectRows(build(d(2026, 4, 16), d(2026, 5, 31), {paracip}, 1), {{paracip, d(2026, 4, 20), 38, 2, 0, 40},
+                                                                     {paracip, d(2026, 4, 25), 40, 0, 5, 35},
+                                                                     {paracip, d(2026, 5, 5), 35, 0, 10, 25},
+                                                                     {paracip, d(2026, 5, 20), 25, 10, 0, 35}});
+    expectRows(build(d(2026, 4, 1), d(2027, 3, 31), {paracip}, 2), {{paracip, d(2026, 4, 25), 0, 5, 0, 5}});
+    // Still within the period: its stock at the start.
+    expectRows(build(d(2026, 6, 1), d(2026, 6, 30), {paracip}), {{paracip, d(2026, 6, 1), 40, 0, 0, 40}});
+    const QList<DateWiseMovement::Row> boxes = build(d(2026, 4, 1), d(2026, 4, 10), {paracip}, 0, 1);
+    expectRows(boxes, {{paracip, d(2026, 4, 10), 2, 3, 0, 5}});
+}
+
+TEST_P(DateWiseMovementTest, RunsOfTwoWorkstationsStayApart)
+{
+    const auto rows = DateWiseMovement::Rows(build(d(2026, 4, 1), d(2027, 3, 31), {paracip}));
+    const StockReportRun::Table& t = DateWiseMovement::Table();
+    const long long theirs = StockReportRun::Replace(datWk(), t, 0, rows);
+    const long long mine = StockReportRun::Replace(datWk(), t, 0, rows);
+    StockReportRun::Replace(datWk(), t, mine, rows);
+    EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMntDtPrd WHERE STDID = ?", {theirs}).toInt(), 6);
+    EXPECT_EQ(datWk().value("SELECT count(*) FROM StkMntDtPrd WHERE STDID = ?", {mine}).toInt(), 0);
+}
+
+TEST_P(DateWiseMovementTest, ProductsByName)
+{
+    const QList<DateWiseMovement::Product> list = DateWiseMovement::Products(st());
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].name, QStringLiteral("PARACIP 500"));
+    EXPECT_EQ(list[0].code, QStringLiteral("C%1").arg(paracip));
+    EXPECT_EQ(list[2].prdId, zinco);
+}
+
+INSTANTIATE_BOTH_BACKENDS(StockMovementReportTest);
+INSTANTIATE_BOTH_BACKENDS(DateWiseMovementTest);
+
+}  // namespace

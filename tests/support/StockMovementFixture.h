@@ -1,0 +1,20 @@
+// The small stock year of StockReportFixture.h with main groups over its sub
+// groups (MEDICINES over TABLETS, LIQUIDS over SYRUPS) and MEDI SUPPLIERS as
+// the source of PARACIP 500, for the movement reports.
+#pragma once
+
+#include "support/StockReportFixture.h"
+
+class StockMovementTest : public StockReportTest {
+protected:
+    void SetUp() override
+    {
+        StockReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'MEDICINES')", {newId});
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'LIQUIDS')", {newId});
+        mst().exec("UPDATE PrdGrpMst SET PrdGrpMnId = PrdGrpId");
+        mst().exec("INSERT INTO PrdSource (PrdSourceId, PrdId, ActId) VALUES (1, ?, ?)", {paracip, kSupplier});
+    }
+};
