@@ -1,7 +1,9 @@
 #include "stock/BankStockStatement.h"
 
+#include "core/LibFun01.h"
 #include "core/SqlText.h"
 #include "stock/LibStk01.h"
+#include "stock/StockMovement.h"
 #include "stock/StockSql.h"
 
 #include <QSqlQuery>
@@ -60,7 +62,8 @@ const StockReportRun::Table& Table()
                                          QStringLiteral("StkId"),
                                          QString(),
                                          {QStringLiteral("PrdId"), QStringLiteral("OpQty"), QStringLiteral("RctQty"),
-                                          QStringLiteral("IsuQty"), QStringLiteral("ClStk"), QStringLiteral("Rate")}};
+                                          QStringLiteral("IsuQty"), QStringLiteral("ClStk"), QStringLiteral("Rate"),
+                                          QStringLiteral("StkVal")}};
     return t;
 }
 
@@ -69,7 +72,8 @@ QList<QVariantList> Rows(const QList<Row>& rows)
     QList<QVariantList> out;
     out.reserve(rows.size());
     for (const Row& r : rows)
-        out.append({r.prdId, r.opQty, r.rctQty, r.isuQty, r.clStk, r.rate});
+        out.append({r.prdId, r.opQty, r.rctQty, r.isuQty, r.clStk, r.rate,
+                    LibFun01::RoundAmount(StockMovement::Value(r.clStk, r.rate), 2)});
     return out;
 }
 

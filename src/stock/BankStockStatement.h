@@ -44,7 +44,8 @@ struct Row {
 // order. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
 
-// StkMnt with the columns the statement writes.
+// StkMnt with the columns the statement writes; StkVal is the closing value
+// the value report prints.
 const StockReportRun::Table& Table();
 QList<QVariantList> Rows(const QList<Row>& rows);
 

@@ -12,6 +12,7 @@
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
 #include "inventory/ui/frmDSR.h"
+#include "inventory/ui/rptBnkStkSt.h"
 #include "inventory/ui/RptPhrmStkLedg.h"
 #include "inventory/ui/RptStkLdgRate.h"
 #include "inventory/ui/RptStkLdgrTree.h"
@@ -32,6 +33,7 @@ void registerAll()
     WindowRegistry::add<RptSlwMovItm>(QStringLiteral("RptSlwMovItm"));
     WindowRegistry::add<RptNonMovItm>(QStringLiteral("RptNonMovItm"));
     WindowRegistry::add<frmDSR>(QStringLiteral("frmDSR"));
+    WindowRegistry::add<rptBnkStkSt>(QStringLiteral("rptBnkStkSt"));
     WindowRegistry::add<rptStkMntTree>(QStringLiteral("rptStkMntTree"));
     WindowRegistry::add<rptStkMntDtPrd>(QStringLiteral("rptStkMntDtPrd"));
     WindowRegistry::add<RptStkLdgrTree>(QStringLiteral("RptStkLdgrTree"));

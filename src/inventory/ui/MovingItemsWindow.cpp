@@ -34,16 +34,7 @@ MovingItemsWindow::MovingItemsWindow(AppState& st, QWidget* parent, const QStrin
         connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
     addUnit(root);
 
-    auto* val = new QGroupBox(QStringLiteral("Calculate Value By"), this);
-    auto* valCol = new QVBoxLayout(val);
-    const QStringList bases{QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
-                            QStringLiteral("As Per Master Purchase Rate"), QStringLiteral("As Per Master Sales Rate")};
-    for (int i = 0; i < bases.size(); ++i) {
-        OptVal << named<QRadioButton>(val, QStringLiteral("OptVal%1").arg(i), bases.at(i));
-        valCol->addWidget(OptVal.constLast());
-    }
-    OptVal.constFirst()->setChecked(true);
-    root->addWidget(val);
+    root->addWidget(valueFrame(4));
     root->addWidget(productGroupFrame());
     root->addWidget(godownFrame());
 
@@ -65,17 +56,13 @@ MovingItemsWindow::MovingItemsWindow(AppState& st, QWidget* parent, const QStrin
 
 MovingItems::Choice MovingItemsWindow::choice() const
 {
-    int basis = 0;
-    for (int i = 0; i < OptVal.size(); ++i)
-        if (OptVal.at(i)->isChecked())
-            basis = i;
     return {.kind = m_kind,
             .frDate = dtpFrDt->date(),
             .toDate = dtpToDt->date(),
             .prdGrpId = OptPrd1->isChecked() ? prdGrpId() : 0,
             .gdnId = gdnId(),
             .unitChoice = CboUnit->currentIndex(),
-            .basis = StockValuation::Basis(basis)};
+            .basis = basis()};
 }
 
 bool MovingItemsWindow::refused(const QString& text, QWidget* focus, const QString& title)

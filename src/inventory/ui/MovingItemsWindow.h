@@ -17,7 +17,6 @@ public:
 
     DateField* dtpFrDt = nullptr;
     DateField* dtpToDt = nullptr;
-    QList<QRadioButton*> OptVal;  // "Last Purchase Rate" ... "As Per Master Sales Rate"
     QLineEdit* txtFileName = nullptr;
     QPushButton* cmdClose = nullptr;
 

@@ -35,17 +35,7 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     root->addWidget(godownFrame());
     addUnit(root);
 
-    auto* val = new QGroupBox(QStringLiteral("Calculate Value By"), this);
-    auto* valCol = new QVBoxLayout(val);
-    const QStringList bases{QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
-                            QStringLiteral("As Per Master Purchase Rate"), QStringLiteral("As Per Master Sales Rate"),
-                            QStringLiteral("Last Revised Purchase Rate")};
-    for (int i = 0; i < bases.size(); ++i) {
-        OptVal << named<QRadioButton>(val, QStringLiteral("OptVal%1").arg(i), bases.at(i));
-        valCol->addWidget(OptVal.constLast());
-    }
-    OptVal.constFirst()->setChecked(true);
-    root->addWidget(val);
+    root->addWidget(valueFrame(5));
 
     QGroupBox* dest = destinationFrame();
     optScreen->setObjectName(QStringLiteral("OptDest0"));
@@ -65,15 +55,11 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
 
 StockValuation::Choice RptStkVal::choice() const
 {
-    int basis = 0;
-    for (int i = 0; i < OptVal.size(); ++i)
-        if (OptVal.at(i)->isChecked())
-            basis = i;
     return {.date = dtpDate->date(),
             .prdGrpId = OptPrd1->isChecked() ? prdGrpId() : 0,
             .gdnId = gdnId(),
             .unitChoice = CboUnit->currentIndex(),
-            .basis = StockValuation::Basis(basis)};
+            .basis = basis()};
 }
 
 bool RptStkVal::PopTempTbl()

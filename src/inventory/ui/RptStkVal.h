@@ -18,7 +18,6 @@ public:
     void cmdOk_Click();
 
     DateField* dtpDate = nullptr;
-    QList<QRadioButton*> OptVal;  // "Last Purchase Rate" ... "Last Revised Purchase Rate"
     QLineEdit* txtFileName = nullptr;
     QPushButton* cmdClose = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "inventory/GdnTransferReport.h"
 #include "printing/ui/ReportPreview.h"
 #include "sales/GroupRates.h"
+#include "stock/StockMovement.h"
 #include "stock/StockValuation.h"
 
 #include <QApplication>
@@ -167,6 +168,45 @@ void StockReportFrame::addUnit(QBoxLayout* into)
     into->addLayout(form);
 }
 
+void StockReportFrame::addSource(QBoxLayout* into)
+{
+    cmbSource = WindowBuild::listField(this, QStringLiteral("cmbSource"), true);
+    ListDropDown::install(cmbSource);
+    cmbSource->installEventFilter(this);
+    ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
+        for (const auto& [id, name] : StockMovement::Sources(m_st))
+            cmbSource->addItem(name, id);
+    });
+    cmbSource->setEditText(QString());
+    auto* row = new QFormLayout;
+    row->addRow(QStringLiteral("Product Source "), cmbSource);
+    into->addLayout(row);
+}
+
+QGroupBox* StockReportFrame::valueFrame(int bases)
+{
+    FrVal = named<QGroupBox>(this, QStringLiteral("FrVal"), QStringLiteral("Calculate Value By"));
+    auto* col = new QVBoxLayout(FrVal);
+    const QStringList captions{QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
+                               QStringLiteral("As Per Master Purchase Rate"),
+                               QStringLiteral("As Per Master Sales Rate"),
+                               QStringLiteral("Last Revised Purchase Rate")};
+    for (int i = 0; i < bases && i < captions.size(); ++i) {
+        OptVal << named<QRadioButton>(FrVal, QStringLiteral("OptVal%1").arg(i), captions.at(i));
+        col->addWidget(OptVal.constLast());
+    }
+    OptVal.constFirst()->setChecked(true);
+    return FrVal;
+}
+
+StockValuation::Basis StockReportFrame::basis() const
+{
+    for (int i = 0; i < OptVal.size(); ++i)
+        if (OptVal.at(i)->isChecked())
+            return StockValuation::Basis(i);
+    return StockValuation::Basis::LastPurchase;
+}
+
 QGroupBox* StockReportFrame::destinationFrame(const QStringList& captions)
 {
     const QStringList c = captions.isEmpty()
@@ -289,6 +329,19 @@ bool StockReportFrame::cmbPrdGrp_Validate()
         QStringLiteral("Product Group Name not found."), QStringLiteral("validation Message"));
 }
 
+bool StockReportFrame::cmbSource_Validate()
+{
+    if (!nameToId(
+            cmbSource, &m_sourceId, QStringLiteral("Validating "),
+            [&](const QString& name) { return StockMovement::SourceByName(m_st, name); },
+            QStringLiteral("Product Source not found.")))
+        return false;
+    const int i = m_sourceId > 0 ? cmbSource->findData(m_sourceId) : -1;
+    if (i >= 0)
+        cmbSource->setCurrentIndex(i);
+    return true;
+}
+
 bool StockReportFrame::Validating()
 {
     // A box confirmed from the keyboard without leaving it counts too.
@@ -322,8 +375,7 @@ bool StockReportFrame::Validating()
             return false;
         }
         if (fr > to) {
-            refuse(QStringLiteral("Start Date should not be greater than end date"), nullptr,
-                   QStringLiteral("Billing.."));
+            refuse(dateOrderText, nullptr, dateOrderTitle);
             return false;
         }
     }
@@ -341,12 +393,14 @@ QString StockReportFrame::godownFormula() const
     return QStringLiteral(" + '") + quoted(godownHeading()) + QLatin1Char('\'');
 }
 
-QString StockReportFrame::dateValuesFormula() const
+QString StockReportFrame::dateValues() const
 {
     return QStringLiteral("DateValues = 'From date : ") + dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
            QStringLiteral("    To Date : ") + dtpEndDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
-           QLatin1Char('\'') + godownFormula();
+           QLatin1Char('\'');
 }
+
+QString StockReportFrame::dateValuesFormula() const { return dateValues() + godownFormula(); }
 
 bool StockReportFrame::startRequest(QLineEdit* fileName)
 {
@@ -436,7 +490,7 @@ void StockReportFrame::closeEvent(QCloseEvent* e)
 
 bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == CboGdn || watched == cmbPrdGrp) &&
+    if (event->type() == QEvent::KeyPress && (watched == CboGdn || watched == cmbPrdGrp || watched == cmbSource) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
         return true;
     if (event->type() == QEvent::FocusOut && !m_validating &&
@@ -453,6 +507,9 @@ bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
         else if (watched == cmbPrdGrp && cmbPrdGrp->isEnabled() &&
                  !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbPrdGrp}) && !cmbPrdGrp_Validate())
             later(cmbPrdGrp);
+        else if (watched == cmbSource && !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbSource}) &&
+                 !cmbSource_Validate())
+            later(cmbSource);
     }
     return QWidget::eventFilter(watched, event);
 }

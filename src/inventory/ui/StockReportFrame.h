@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "printing/ReportRequest.h"
+#include "stock/StockValuation.h"
 #include "stock/StockReportRun.h"
 
 #include <QWidget>
@@ -33,11 +34,16 @@ public:
     int gdnId() const { return int(m_gdnId); }
     // The sub group the group box found (0: none).
     long long prdGrpId() const { return m_prdGrpId; }
+    // The supplier the source box found (0: none).
+    long long sourceId() const { return m_sourceId; }
+    // The basis of the "Calculate Value By" option chosen.
+    StockValuation::Basis basis() const;
 
     bool txtPrdId_Validate();
     bool cboProduct_Validate();
     bool CboGdn_Validate();
     bool cmbPrdGrp_Validate();
+    bool cmbSource_Validate();
     // Sets a date left outside the year to its first or last day, saying so.
     void clampDate(DateField* field);
 
@@ -55,6 +61,9 @@ public:
     QRadioButton* OptPrd0 = nullptr;  // "All"
     QRadioButton* OptPrd1 = nullptr;  // "Selected"
     QComboBox* cmbPrdGrp = nullptr;
+    QComboBox* cmbSource = nullptr;
+    QGroupBox* FrVal = nullptr;
+    QList<QRadioButton*> OptVal;  // "Last Purchase Rate" ...
     QComboBox* CboUnit = nullptr;
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;
@@ -93,6 +102,12 @@ protected:
     // batch number when an expiry is given.
     bool batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo, DateField* expiry);
     void addUnit(QBoxLayout* into);
+    // "Product Source ": the suppliers of PrdSource.
+    void addSource(QBoxLayout* into);
+    // "Calculate Value By" with the first `bases` of "Last Purchase Rate",
+    // "Last Sales Rate", "As Per Master Purchase Rate", "As Per Master Sales
+    // Rate" and "Last Revised Purchase Rate"; the first chosen.
+    QGroupBox* valueFrame(int bases);
     QGroupBox* destinationFrame(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
                     const QString& cancelCaption = QStringLiteral("&Cancel"));
@@ -105,6 +120,8 @@ protected:
     // Formula 0 of the ledgers: "DateValues = 'From date : ..." with the
     // dates of the window and the godown part.
     QString dateValuesFormula() const;
+    // The same without the godown part.
+    QString dateValues() const;
 
     // A fresh report request on the window's run, maximised, to the chosen
     // destination. "File" writes to the name typed in fileName (when the
@@ -139,6 +156,9 @@ protected:
     // The titles of "Please select Godown" and "Please select a product for Ledger".
     QString godownTitle = QStringLiteral("Message..");
     QString productTitle = QStringLiteral("Message..");
+    // The refusal of a start date after the end date.
+    QString dateOrderText = QStringLiteral("Start Date should not be greater than end date");
+    QString dateOrderTitle = QStringLiteral("Billing..");
 
 private:
     // The id of the name typed in the list (0 for none); a name that finds
@@ -153,5 +173,6 @@ private:
     long long m_prdId = 0;
     long long m_gdnId = 0;
     long long m_prdGrpId = 0;
+    long long m_sourceId = 0;
     bool m_validating = false;
 };
