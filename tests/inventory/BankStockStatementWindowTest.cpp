@@ -2,10 +2,12 @@
 // year of support/StockMovementFixture.h: defaults, the checks and their
 // messages, the rate box, the run it writes and the report it prints.
 #include "core/ui/DateField.h"
+#include "inventory/ui/InventoryWindows.h"
 #include "inventory/ui/ProductTreeSelector.h"
 #include "inventory/ui/rptBnkStkSt.h"
 #include "printing/ReportDocument.h"
 
+#include "support/MenuWindow.h"
 #include "support/StockMovementFixture.h"
 #include "support/StockReportWindowFixture.h"
 
@@ -27,8 +29,11 @@ using BankStockStatementWindowTest = StockReportWindowFixture<StockMovementTest>
 
 TEST_P(BankStockStatementWindowTest, DefaultsAndChecks)
 {
-    rptBnkStkSt w(st());
-    show(w);
+    InventoryWindows::registerAll();
+    const std::unique_ptr<rptBnkStkSt> opened = openFromMenu<rptBnkStkSt>(st(), "mnuBnkStk2", "&Bank Stock Statement");
+    ASSERT_TRUE(opened);
+    rptBnkStkSt& w = *opened;
+    rec.clear();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Bank Stock Statement"));
     EXPECT_TRUE(w.optStk.at(2)->isChecked());
     EXPECT_TRUE(w.OptVal.at(0)->isChecked());

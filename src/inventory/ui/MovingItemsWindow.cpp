@@ -38,11 +38,7 @@ MovingItemsWindow::MovingItemsWindow(AppState& st, QWidget* parent, const QStrin
     root->addWidget(productGroupFrame());
     root->addWidget(godownFrame());
 
-    QGroupBox* dest = destinationFrame();
-    optScreen->setObjectName(QStringLiteral("OptDest0"));
-    optPrinter->setObjectName(QStringLiteral("OptDest1"));
-    optFile->setObjectName(QStringLiteral("OptDest2"));
-    root->addWidget(dest);
+    root->addWidget(numberedDestination());
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     auto* fileRow = new QFormLayout;
     fileRow->addRow(QStringLiteral("File Name :"), txtFileName);

@@ -37,11 +37,7 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
 
     root->addWidget(valueFrame(5));
 
-    QGroupBox* dest = destinationFrame();
-    optScreen->setObjectName(QStringLiteral("OptDest0"));
-    optPrinter->setObjectName(QStringLiteral("OptDest1"));
-    optFile->setObjectName(QStringLiteral("OptDest2"));
-    root->addWidget(dest);
+    root->addWidget(numberedDestination());
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     auto* fileRow = new QFormLayout;
     fileRow->addRow(QStringLiteral("File Name :"), txtFileName);

@@ -224,6 +224,15 @@ QGroupBox* StockReportFrame::destinationFrame(const QStringList& captions)
     return frame;
 }
 
+QGroupBox* StockReportFrame::numberedDestination(const QStringList& captions)
+{
+    QGroupBox* frame = destinationFrame(captions);
+    optScreen->setObjectName(QStringLiteral("OptDest0"));
+    optPrinter->setObjectName(QStringLiteral("OptDest1"));
+    optFile->setObjectName(QStringLiteral("OptDest2"));
+    return frame;
+}
+
 void StockReportFrame::addButtons(QBoxLayout* into, const QString& cancelName, const QString& cancelCaption)
 {
     into->addWidget(PrgBar);

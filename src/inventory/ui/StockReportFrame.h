@@ -109,6 +109,8 @@ protected:
     // Rate" and "Last Revised Purchase Rate"; the first chosen.
     QGroupBox* valueFrame(int bases);
     QGroupBox* destinationFrame(const QStringList& captions = {});
+    // The same with the options named OptDest0 to OptDest2.
+    QGroupBox* numberedDestination(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
                     const QString& cancelCaption = QStringLiteral("&Cancel"));
 

@@ -69,12 +69,8 @@ rptBnkStkSt::rptBnkStkSt(AppState& st, QWidget* parent)
         txtRate->setEnabled(on);
     });
 
-    QGroupBox* dest =
-        destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")});
-    optScreen->setObjectName(QStringLiteral("OptDest0"));
-    optPrinter->setObjectName(QStringLiteral("OptDest1"));
-    optFile->setObjectName(QStringLiteral("OptDest2"));
-    right->addWidget(dest);
+    right->addWidget(
+        numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
     Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));

@@ -155,12 +155,8 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
         cmbMGodown->setFocus();
     });
 
-    QGroupBox* dest =
-        destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Print Preview"), QStringLiteral("&File")});
-    optScreen->setObjectName(QStringLiteral("OptDest0"));
-    optPrinter->setObjectName(QStringLiteral("OptDest1"));
-    optFile->setObjectName(QStringLiteral("OptDest2"));
-    right->addWidget(dest);
+    right->addWidget(
+        numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Print Preview"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
     Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
