@@ -7,6 +7,7 @@
 #include "YearData.h"
 
 #include "printing/ReportRequest.h"
+#include "stock/MovingItems.h"
 #include "stock/StockLedger.h"
 #include "stock/StockMovement.h"
 #include "stock/StockLedgerTree.h"
@@ -19,11 +20,14 @@ namespace {
 
 const QDate kValuedOn(2026, 9, 30);
 
-std::shared_ptr<const ReportDocument> firstPage(AppState& st, const QString& file, const QString& selection)
+std::shared_ptr<const ReportDocument> firstPage(AppState& st, const QString& file, const QString& selection,
+                                                const QString& sortField = QString())
 {
     ReportRequest r(st);
     r.setReportFileName(file);
     r.setSelectionFormula(selection);
+    if (!sortField.isEmpty())
+        r.setSortField(0, sortField);
     return r.build();
 }
 
@@ -98,6 +102,33 @@ void BM_StockValuationReport(benchmark::State& state)
 }
 BENCHMARK(BM_StockValuationReport)
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The fast-moving items of the whole year on the default basis: moved
+// quantities, closing stock and rates of every product, ranked.
+void BM_FastMovingItemsReport(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        long long run = 0;
+        size_t rows = 0;
+        const MovingItems::Choice c{.kind = MovingItems::Kind::Fast, .frDate = y.st.gdtFrDate, .toDate = kValuedOn};
+        for (auto _ : state) {
+            const QList<MovingItems::Row> items = MovingItems::Build(y.st, c);
+            run = StockReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(items));
+            auto doc =
+                firstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
+                          StockReportRun::Selection(StockValuation::Table(), run), MovingItems::SortField(c.kind));
+            rows = size_t(items.size());
+            benchmark::DoNotOptimize(doc);
+        }
+        state.counters["products"] = double(rows);
+    });
+}
+BENCHMARK(BM_FastMovingItemsReport)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -1,9 +1,12 @@
 #include "core/Workbook.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <freexl.h>
@@ -184,23 +187,22 @@ QList<bool> dateStyles(const QByteArray& xml)
     return out;
 }
 
-QString firstSheetPart(QuaZip& zip)
+// The part of the sheet at a position (from 1) in the workbook's order.
+QString sheetPartAt(const QByteArray& wb, const QByteArray& rels, int position)
 {
-    QByteArray wb, rels;
-    if (!readPart(zip, QStringLiteral("xl/workbook.xml"), wb))
-        return {};
     QString rid;
     {
         QXmlStreamReader x(wb);
+        int n = 0;
         while (!x.atEnd() && rid.isEmpty()) {
             x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("sheet"))
+            if (x.isStartElement() && x.name() == QLatin1String("sheet") && ++n == position)
                 for (const QXmlStreamAttribute& a : x.attributes())
                     if (a.name() == QLatin1String("id"))
                         rid = a.value().toString();
         }
     }
-    if (rid.isEmpty() || !readPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels))
+    if (rid.isEmpty())
         return {};
     QXmlStreamReader x(rels);
     while (!x.atEnd()) {
@@ -214,6 +216,15 @@ QString firstSheetPart(QuaZip& zip)
         }
     }
     return {};
+}
+
+QString firstSheetPart(QuaZip& zip)
+{
+    QByteArray wb, rels;
+    if (!readPart(zip, QStringLiteral("xl/workbook.xml"), wb) ||
+        !readPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels))
+        return {};
+    return sheetPartAt(wb, rels, 1);
 }
 
 QString dateFromSerial(double serial)
@@ -305,6 +316,345 @@ ReadResult readXlsx(const QString& path)
 }
 
 }  // namespace
+
+namespace {
+
+// --- filling a template: the sheet's XML is spliced, not rewritten, so that
+// whatever the template holds outside the cells set stays byte for byte.
+
+struct Span {
+    qsizetype from = 0;  // first character of the element
+    qsizetype to = 0;    // just after it
+};
+
+struct CellAt {
+    int col = 0;
+    Span span;
+    QString style;  // its s attribute
+};
+
+struct RowAt {
+    int row = 0;
+    Span span;
+    qsizetype tagEnd = 0;  // just after the start tag
+    bool empty = false;    // <row .../>
+    QString style;         // s when the row has a format of its own
+    QList<CellAt> cells;
+};
+
+struct SheetMap {
+    Span data;  // sheetData
+    bool dataEmpty = false;
+    qsizetype dataTagEnd = 0;
+    QList<RowAt> rows;
+    QList<std::pair<std::pair<int, int>, QString>> colStyles;  // column ranges (from 0) and style
+    Span dimension;
+    QString dimensionRef;
+};
+
+bool mapSheet(const QString& xml, SheetMap& m)
+{
+    QXmlStreamReader x(xml);
+    qsizetype start = 0;
+    RowAt* row = nullptr;
+    CellAt cell;
+    bool inCell = false;
+    int nextRow = 0;
+    int nextCol = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        const qsizetype end = x.characterOffset();
+        if (x.isStartElement()) {
+            const QStringView name = x.name();
+            const QXmlStreamAttributes at = x.attributes();
+            if (name == QLatin1String("sheetData")) {
+                m.data.from = start;
+                m.dataTagEnd = end;
+            } else if (name == QLatin1String("dimension")) {
+                m.dimension = {start, end};
+                m.dimensionRef = at.value(QLatin1String("ref")).toString();
+            } else if (name == QLatin1String("col")) {
+                const int lo = at.value(QLatin1String("min")).toInt() - 1;
+                const int hi = at.value(QLatin1String("max")).toInt() - 1;
+                if (at.hasAttribute(QLatin1String("style")))
+                    m.colStyles.append({{lo, hi}, at.value(QLatin1String("style")).toString()});
+            } else if (name == QLatin1String("row")) {
+                m.rows.append(RowAt{});
+                row = &m.rows.last();
+                const int r = at.value(QLatin1String("r")).toInt();
+                row->row = r > 0 ? r - 1 : nextRow;
+                nextRow = row->row + 1;
+                nextCol = 0;
+                row->span.from = start;
+                row->tagEnd = end;
+                if (at.value(QLatin1String("customFormat")) == QLatin1String("1"))
+                    row->style = at.value(QLatin1String("s")).toString();
+            } else if (name == QLatin1String("c") && row) {
+                cell = CellAt{};
+                int r = row->row, c = nextCol;
+                const QString ref = at.value(QLatin1String("r")).toString();
+                if (!ref.isEmpty() && !ParseAddress(ref, r, c))
+                    return false;
+                cell.col = c;
+                nextCol = c + 1;
+                cell.span.from = start;
+                cell.style = at.value(QLatin1String("s")).toString();
+                inCell = true;
+            }
+        } else if (x.isEndElement()) {
+            const QStringView name = x.name();
+            if (name == QLatin1String("sheetData")) {
+                m.data.to = end;
+                m.dataEmpty = end == m.dataTagEnd;
+            } else if (name == QLatin1String("row") && row) {
+                row->span.to = end;
+                row->empty = end == row->tagEnd;
+                row = nullptr;
+            } else if (name == QLatin1String("c") && inCell && row) {
+                cell.span.to = end;
+                row->cells.append(cell);
+                inCell = false;
+            }
+        }
+        start = end;
+    }
+    return !x.hasError() && m.data.to > m.data.from;
+}
+
+QString cellXml(int row, int col, const QString& style, const QVariant& value)
+{
+    const QString ref = ColumnName(col) + QString::number(row + 1);
+    const QString s = style.isEmpty() ? QString() : QStringLiteral(" s=\"%1\"").arg(style);
+    if (value.typeId() == QMetaType::Double)
+        return QStringLiteral("<c r=\"%1\"%2><v>%3</v></c>").arg(ref, s, numberText(value.toDouble()));
+    return QStringLiteral("<c r=\"%1\"%2 t=\"inlineStr\"><is><t xml:space=\"preserve\">%3</t></is></c>")
+        .arg(ref, s, value.toString().toHtmlEscaped());
+}
+
+QString rangeRef(int lastRow, int lastCol)
+{
+    return QStringLiteral("A1:") + ColumnName(lastCol) + QString::number(lastRow + 1);
+}
+
+// The sheet with the cells set.
+QString fillSheet(const QString& xml, const SheetMap& m, const QMap<int, QMap<int, QVariant>>& cells)
+{
+    auto colStyle = [&](int col) {
+        for (const auto& [range, style] : m.colStyles)
+            if (col >= range.first && col <= range.second)
+                return style;
+        return QString();
+    };
+    auto newRow = [&](int r, const QMap<int, QVariant>& set) {
+        QString out = QStringLiteral("<row r=\"%1\">").arg(r + 1);
+        for (auto it = set.cbegin(); it != set.cend(); ++it)
+            out += cellXml(r, it.key(), colStyle(it.key()), it.value());
+        return out + QStringLiteral("</row>");
+    };
+    static const QRegularExpression spans(QStringLiteral("\\s+spans=\"[^\"]*\""));
+    auto changedRow = [&](const RowAt& row, const QMap<int, QVariant>& set) {
+        QString tag = xml.mid(row.span.from, row.tagEnd - row.span.from);
+        tag.remove(spans);
+        if (row.empty)
+            tag = tag.left(tag.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('>');
+        QString out = tag;
+        auto next = set.cbegin();
+        const QString style = row.style;
+        auto fresh = [&](int col) { return style.isEmpty() ? colStyle(col) : style; };
+        for (const CellAt& c : row.cells) {
+            for (; next != set.cend() && next.key() < c.col; ++next)
+                out += cellXml(row.row, next.key(), fresh(next.key()), next.value());
+            if (next != set.cend() && next.key() == c.col) {
+                out += cellXml(row.row, c.col, c.style, next.value());
+                ++next;
+            } else {
+                out += xml.mid(c.span.from, c.span.to - c.span.from);
+            }
+        }
+        for (; next != set.cend(); ++next)
+            out += cellXml(row.row, next.key(), fresh(next.key()), next.value());
+        if (!row.empty && !row.cells.isEmpty())
+            out += xml.mid(row.cells.last().span.to, row.span.to - row.cells.last().span.to);
+        else
+            out += QStringLiteral("</row>");
+        return out;
+    };
+
+    QString data;
+    auto pending = cells.cbegin();
+    qsizetype copied = m.dataTagEnd;
+    int lastRow = 0, lastCol = 0;
+    for (const RowAt& row : m.rows) {
+        for (; pending != cells.cend() && pending.key() < row.row; ++pending) {
+            data += xml.mid(copied, row.span.from - copied);
+            copied = row.span.from;
+            data += newRow(pending.key(), pending.value());
+        }
+        data += xml.mid(copied, row.span.from - copied);
+        if (pending != cells.cend() && pending.key() == row.row) {
+            data += changedRow(row, pending.value());
+            ++pending;
+        } else {
+            data += xml.mid(row.span.from, row.span.to - row.span.from);
+        }
+        copied = row.span.to;
+        lastRow = std::max(lastRow, row.row);
+        for (const CellAt& c : row.cells)
+            lastCol = std::max(lastCol, c.col);
+    }
+    for (; pending != cells.cend(); ++pending)
+        data += newRow(pending.key(), pending.value());
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        lastRow = std::max(lastRow, it.key());
+        if (!it.value().isEmpty())
+            lastCol = std::max(lastCol, it.value().lastKey());
+    }
+
+    QString out;
+    if (m.dataEmpty) {
+        QString tag = xml.mid(m.data.from, m.dataTagEnd - m.data.from);
+        tag = tag.left(tag.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('>');
+        out = xml.left(m.data.from) + tag + data + QStringLiteral("</sheetData>") + xml.mid(m.data.to);
+    } else {
+        data += xml.mid(copied, m.data.to - copied);
+        out = xml.left(m.dataTagEnd) + data + xml.mid(m.data.to);
+    }
+    if (m.dimension.to > m.dimension.from) {
+        int r1 = 0, c1 = 0;
+        const QStringList parts = m.dimensionRef.split(QLatin1Char(':'));
+        if (ParseAddress(parts.value(parts.size() - 1), r1, c1)) {
+            lastRow = std::max(lastRow, r1);
+            lastCol = std::max(lastCol, c1);
+        }
+        const QString dim = QStringLiteral("<dimension ref=\"%1\"/>").arg(rangeRef(lastRow, lastCol));
+        out = out.left(m.dimension.from) + dim + out.mid(m.dimension.to);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool Template::open(const QString& path)
+{
+    m_names.clear();
+    m_parts.clear();
+    m_times.clear();
+    m_cells.clear();
+    m_sheet.clear();
+    m_error.clear();
+    // Read whole, so that a template built into the program opens as well.
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("The file cannot be opened: ") + path;
+        return false;
+    }
+    QBuffer buffer;
+    buffer.setData(source.readAll());
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        m_error = kNotWorkbook;
+        return false;
+    }
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        QByteArray bytes;
+        if (!readPart(zip, name, bytes)) {
+            m_error = kDamaged;
+            return false;
+        }
+        QuaZipFileInfo64 info;
+        if (zip.getCurrentFileInfo(&info))
+            m_times.insert(name, info.dateTime);
+        m_names << name;
+        m_parts.insert(name, bytes);
+    }
+    if (!m_parts.contains(QStringLiteral("xl/workbook.xml"))) {
+        m_error = kNotWorkbook;
+        return false;
+    }
+    return selectSheet(1);
+}
+
+bool Template::selectSheet(int position)
+{
+    const QString part = sheetPartAt(m_parts.value(QStringLiteral("xl/workbook.xml")),
+                                     m_parts.value(QStringLiteral("xl/_rels/workbook.xml.rels")), position);
+    if (part.isEmpty() || !m_parts.contains(part)) {
+        m_error = kNoSheet;
+        return false;
+    }
+    m_sheet = part;
+    return true;
+}
+
+void Template::set(const QString& address, const QVariant& value)
+{
+    int row = 0, col = 0;
+    if (m_sheet.isEmpty() || !ParseAddress(address, row, col))
+        return;
+    m_cells[m_sheet][row][col] = value;
+}
+
+void Template::setText(const QString& address, const QString& text) { set(address, text); }
+
+void Template::setNumber(const QString& address, double value) { set(address, value); }
+
+bool Template::saveAs(const QString& path)
+{
+    QHash<QString, QByteArray> parts = m_parts;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        const QString xml = QString::fromUtf8(m_parts.value(it.key()));
+        SheetMap map;
+        if (!mapSheet(xml, map)) {
+            m_error = kDamaged;
+            return false;
+        }
+        parts.insert(it.key(), fillSheet(xml, map, it.value()).toUtf8());
+    }
+    // The zip is made in memory and then written in one go, so a failure
+    // leaves any earlier file of that name as it was.
+    const QString cannot = QStringLiteral("The file cannot be written: ") + path;
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        QuaZip zip(&buffer);
+        if (!zip.open(QuaZip::mdCreate)) {
+            m_error = cannot;
+            return false;
+        }
+        for (const QString& name : std::as_const(m_names)) {
+            // Each part keeps the template's time, so the same cells give the same file.
+            QuaZipNewInfo info(name);
+            if (m_times.contains(name))
+                info.dateTime = m_times.value(name);
+            QuaZipFile f(&zip);
+            if (!f.open(QIODevice::WriteOnly, info) || f.write(parts.value(name)) < 0) {
+                m_error = cannot;
+                return false;
+            }
+            f.close();
+        }
+        zip.close();
+        if (zip.getZipError() != ZIP_OK) {
+            m_error = cannot;
+            return false;
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
+        m_error = cannot;
+        return false;
+    }
+    return true;
+}
+
+QString ColumnName(int col)
+{
+    QString out;
+    for (int n = col + 1; n > 0; n = (n - 1) / 26)
+        out.prepend(QChar(u'A' + (n - 1) % 26));
+    return out;
+}
 
 QString Sheet::cell(int row, int col) const
 {

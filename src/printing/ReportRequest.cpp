@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -31,6 +32,7 @@ void ReportRequest::reset()
     m_formulas.clear();
     m_dataFiles.clear();
     m_password.clear();
+    m_sortFields.clear();
 }
 
 void ReportRequest::SetReportWindow()
@@ -89,6 +91,16 @@ std::shared_ptr<const ReportDocument> ReportRequest::build() const
     if (!def)
         throw ReportError(ReportError::FileMissing, QStringLiteral("The report file %1 is missing.").arg(reportPath()),
                           reportPath());
+
+    QList<ReportOrder> sorts;
+    static const QRegularExpression sortField(QStringLiteral("^\\s*([+-])\\{(\\w+)\\.(\\w+)\\}\\s*$"));
+    for (const QString& text : m_sortFields) {
+        const QRegularExpressionMatch m = sortField.match(text);
+        if (!m.hasMatch())
+            throw ReportError(ReportError::Formula, QStringLiteral("Error in sort field \"%1\".").arg(text));
+        sorts.append({{m.captured(2), m.captured(3)}, m.captured(1) == QLatin1String("-")});
+    }
+    def->order = sorts + def->order;
 
     ReportBuilder::Formulas formulas;
     for (const QString& text : m_formulas) {

@@ -63,6 +63,9 @@ public:
     // Accepted for the windows' sake: our databases need neither.
     void setDataFile(int slot, const QString& path) { m_dataFiles.insert(slot, path); }
     void setPassword(const QString& password) { m_password = password; }
+    // A sort field by index: "-{TempTbl1.TotQty}" descending, "+{...}"
+    // ascending. The fields order the rows before the definition's own order.
+    void setSortField(int index, const QString& field) { m_sortFields.insert(index, field); }
 
     Destination destination() const { return m_destination; }
     const QString& printFileName() const { return m_printFileName; }
@@ -72,6 +75,7 @@ public:
     const QMap<int, QString>& formulas() const { return m_formulas; }
     const QMap<int, QString>& dataFiles() const { return m_dataFiles; }
     const QString& password() const { return m_password; }
+    const QMap<int, QString>& sortFields() const { return m_sortFields; }
     const ReportWindowOptions& windowOptions() const { return m_options; }
     // The report file's path in the install folder, as messages show it.
     QString reportPath() const;
@@ -103,4 +107,5 @@ private:
     QMap<int, QString> m_formulas;
     QMap<int, QString> m_dataFiles;
     QString m_password;
+    QMap<int, QString> m_sortFields;
 };

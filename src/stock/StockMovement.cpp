@@ -106,6 +106,18 @@ long long SourceByName(const AppState& st, const QString& name)
         .toLongLong();
 }
 
+QList<long long> SourceProducts(const AppState& st, long long sourceId)
+{
+    QSqlQuery q = StockSql::masters(st).exec(
+        QStringLiteral("SELECT DISTINCT PrdSource.PrdId FROM PrdSource INNER JOIN PrdMst ON PrdMst.PrdId = "
+                       "PrdSource.PrdId WHERE PrdMst.NewId = ? AND PrdSource.ActId = ? ORDER BY PrdSource.PrdId"),
+        {st.gintNewId, sourceId}, QStringLiteral("Printing "));
+    QList<long long> out;
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
 QList<MainGroup> GroupTree(const AppState& st)
 {
     Connection& cn = StockSql::masters(st);
@@ -200,7 +212,9 @@ QList<Row> Build(const AppState& st, const Choice& c)
     return out;
 }
 
-double Value(const Row& r) { return r.clStk > 0 ? r.clStk * r.rate : 0; }
+double Value(double clStk, double rate) { return clStk > 0 ? clStk * rate : 0; }
+
+double Value(const Row& r) { return Value(r.clStk, r.rate); }
 
 const StockReportRun::Table& Table()
 {

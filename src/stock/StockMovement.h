@@ -74,6 +74,8 @@ bool PassesStock(const Choice& c, double closing);
 // Throw DbError.
 QList<QPair<long long, QString>> Sources(const AppState& st);
 long long SourceByName(const AppState& st, const QString& name);
+// The products the supplier supplies, by id. Throws DbError.
+QList<long long> SourceProducts(const AppState& st, long long sourceId);
 
 // The main groups of the company by name, each with its sub groups by name.
 struct MainGroup {
@@ -88,6 +90,7 @@ QList<MainGroup> GroupTree(const AppState& st);
 QList<Row> Build(const AppState& st, const Choice& c);
 
 // The closing value: the closing stock at the rate, 0 for no stock or less.
+double Value(double clStk, double rate);
 double Value(const Row& r);
 
 const StockReportRun::Table& Table();

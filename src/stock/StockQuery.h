@@ -92,6 +92,8 @@ public:
     double convertOrThrow(int from, int to, double qty);
     // The product's first unit; 0 when it has none or it cannot be read.
     int baseUnit();
+    // The factor of the from->to row, else of the to->from row, as stored.
+    double storedFactor(int from, int to) { return graph().storedFactor(from, to); }
 
 private:
     const UnitGraph& graph();

@@ -50,6 +50,7 @@ struct LineRate {
     double basRate = 0;
     int unitId = 0;
     double disc1 = 0, disc = 0, tax = 0, addOth = 0, lessOth = 0;
+    double qty = 0, basQty = 0, disc1Val = 0, disc2 = 0, disc2Val = 0;
 };
 
 // Per product the first line of the kinds up to the date in the order given:
@@ -66,19 +67,27 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
     const QString order = latest ? QStringLiteral("SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC")
                                  : QStringLiteral("SP.DocDate ASC, SP.SPId DESC, SPDet.SPDetId DESC");
     QSqlQuery q = StockSql::year(st).exec(
-        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId, Disc1Rate, DiscRate, STaxRate, AddOthRate, LessOthRate "
+        QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId, Disc1Rate, DiscRate, STaxRate, AddOthRate, LessOthRate, "
+                       "Qty, BasQty, Disc1Val, Disc2Rate, Disc2Val "
                        "FROM (SELECT SPDet.PrdId, SPDet.Rate, SPDet.BasRate, SPDet.UnitId, SPDet.Disc1Rate, "
-                       "SP.DiscRate, SPDet.STaxRate, SPDet.AddOthRate, SPDet.LessOthRate, row_number() OVER "
+                       "SP.DiscRate, SPDet.STaxRate, SPDet.AddOthRate, SPDet.LessOthRate, SPDet.Qty, SPDet.BasQty, "
+                       "SPDet.Disc1Val, SPDet.Disc2Rate, SPDet.Disc2Val, row_number() OVER "
                        "(PARTITION BY SPDet.PrdId ORDER BY ") +
             order + QStringLiteral(") AS Nth FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
             QStringLiteral(") Lines WHERE Nth = 1"),
         w.params, kStep);
     QHash<long long, LineRate> out;
-    while (q.next())
-        out.insert(q.value(0).toLongLong(),
-                   {StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt(), StockSql::num(q.value(4)),
-                    StockSql::num(q.value(5)), StockSql::num(q.value(6)), StockSql::num(q.value(7)),
-                    StockSql::num(q.value(8))});
+    while (q.next()) {
+        LineRate l{StockSql::num(q.value(1)), StockSql::num(q.value(2)), q.value(3).toInt(),
+                   StockSql::num(q.value(4)), StockSql::num(q.value(5)), StockSql::num(q.value(6)),
+                   StockSql::num(q.value(7)), StockSql::num(q.value(8))};
+        l.qty = StockSql::num(q.value(9));
+        l.basQty = StockSql::num(q.value(10));
+        l.disc1Val = StockSql::num(q.value(11));
+        l.disc2 = StockSql::num(q.value(12));
+        l.disc2Val = StockSql::num(q.value(13));
+        out.insert(q.value(0).toLongLong(), l);
+    }
     return out;
 }
 
@@ -194,6 +203,31 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         }
         return StockMath::landingRate(rate, l.disc1, l.disc, l.tax, l.addOth, l.lessOth);
     };
+    // The latest line's rate after its discounts, less the bill discount plus
+    // tax and charges, per unit. Its quantity divides the line's amount; a
+    // line without quantity gives the same from its rate and percentages.
+    auto latestLandingRate = [&](long long prdId, const LineRate& l) {
+        const int u = byId.value(prdId).unitId;
+        double q = l.qty;
+        double r = l.rate;
+        double a = 0;
+        if (l.unitId == u) {
+            a = q != 0 ? r * q - l.disc1Val - l.disc2Val : r - r * l.disc1 / 100 - r * l.disc2 / 100;
+        } else {
+            if (u == 0) {
+                q = l.basQty;
+                r = l.basRate;
+            } else {
+                StockQuery::Converter conv = conversions.converter(prdId, byId.value(prdId).base);
+                q = conv.convertOrThrow(l.unitId, u, l.qty);
+                r = LibStk01::ConvertRate(conv, l.unitId, u, 1, l.rate, 0);
+            }
+            const double per = r - r * l.disc1 / 100 - r * l.disc2 / 100;
+            a = q != 0 ? per * q : per;
+        }
+        const double landed = a - a * l.disc / 100 + a * l.tax / 100 + a * l.addOth / 100 - a * l.lessOth / 100;
+        return q != 0 ? landed / q : landed;
+    };
     auto openingRate = [&](long long prdId, const LineRate& l) {
         const int u = byId.value(prdId).unitId;
         if (u == 0)
@@ -222,14 +256,17 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     if (c.retailSales)
         sales << 210;
     QList<RateOf> chain;
-    const bool purchase =
-        c.basis == Basis::LastPurchase || c.basis == Basis::MasterPurchase || c.basis == Basis::LastRevisedPurchase;
+    const bool purchase = c.basis == Basis::LastPurchase || c.basis == Basis::MasterPurchase ||
+                          c.basis == Basis::LastRevisedPurchase || c.basis == Basis::LatestLandingPurchase;
     switch (c.basis) {
     case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
     case Basis::LastSales: chain << source(firstLines(st, c, sales, true), lineRate); break;
     case Basis::MasterPurchase: chain << source(masterRows(st, c, byId, true), masterRate); break;
     case Basis::MasterSales: chain << source(masterRows(st, c, byId, false), masterRate); break;
     case Basis::LastRevisedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), false), landingRate); break;
+    case Basis::LatestLandingPurchase:
+        chain << source(firstLines(st, c, PurchaseKinds(), true), latestLandingRate);
+        break;
     }
     if (purchase) {
         chain << source(openingRows(st), openingRate);
@@ -252,15 +289,19 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
 
 QList<Row> Build(const AppState& st, const Choice& c)
 {
+    return Build(st, c,
+                 LibStk01::StockPositions(st, c.date, c.date, StockSql::year(st), QStringLiteral("CL"), st.gintNewId,
+                                          st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0));
+}
+
+QList<Row> Build(const AppState& st, const Choice& c, const QHash<long long, double>& quantities)
+{
     const QList<Product> list = products(st, c);
-    const QHash<long long, double> qty =
-        LibStk01::StockPositions(st, c.date, c.date, StockSql::year(st), QStringLiteral("CL"), st.gintNewId,
-                                 st.gintOldId, c.gdnId, st.gintLocId, c.unitChoice, 0);
     const QHash<long long, double> rates = Rates(st, c);
     QList<Row> rows;
     rows.reserve(list.size());
     for (const Product& p : list)
-        rows.append({p.prdGrpId, p.prdId, qty.value(p.prdId), rates.value(p.prdId)});
+        rows.append({p.prdGrpId, p.prdId, quantities.value(p.prdId), rates.value(p.prdId)});
     return rows;
 }
 
@@ -279,7 +320,7 @@ QList<QVariantList> Rows(const QList<Row>& rows)
     QList<QVariantList> out;
     out.reserve(rows.size());
     for (const Row& r : rows)
-        out.append({r.prdGrpId, r.prdId, r.balQty, r.rate, 0.0, LibFun01::RoundAmount(r.balQty * r.rate, 2)});
+        out.append({r.prdGrpId, r.prdId, r.balQty, r.rate, r.totQty, LibFun01::RoundAmount(r.balQty * r.rate, 2)});
     return out;
 }
 

@@ -15,7 +15,17 @@
 
 namespace StockValuation {
 
-enum class Basis { LastPurchase = 0, LastSales, MasterPurchase, MasterSales, LastRevisedPurchase };
+// LastRevisedPurchase takes the landing rate of the earliest purchase line up
+// to the date; LatestLandingPurchase (the bank stock statement's) that of the
+// latest line, its discounts taken as amounts when the line is in the unit.
+enum class Basis {
+    LastPurchase = 0,
+    LastSales,
+    MasterPurchase,
+    MasterSales,
+    LastRevisedPurchase,
+    LatestLandingPurchase
+};
 
 struct Choice {
     QDate date;
@@ -23,8 +33,9 @@ struct Choice {
     int gdnId = 0;           // 0: every godown
     int unitChoice = 0;      // 0 base, 1 second, 2 third unit
     Basis basis = Basis::LastPurchase;
-    // The movement report's rates: its sales kinds take the retail bill too,
-    // and its purchase bases fall back on the opening stock only.
+    // The movement report's sales kinds take the retail bill too. The purchase
+    // bases end on the latest line of kind 147 when neither their own source
+    // nor the opening stock gives a rate, unless lineOf147 is off.
     bool retailSales = false;
     bool lineOf147 = true;
 };
@@ -34,6 +45,7 @@ struct Row {
     long long prdId = 0;
     double balQty = 0;
     double rate = 0;
+    double totQty = 0;  // the moving-item reports' moved quantity; 0 here
 };
 
 // The purchase kinds of the purchase bases and the sales kinds of the sales
@@ -48,6 +60,9 @@ long long SubGroupByName(const AppState& st, const QString& name);
 
 // One row per product in name order. Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);
+// The same with other quantities by product (absent: 0) in place of the
+// closing stock.
+QList<Row> Build(const AppState& st, const Choice& c, const QHash<long long, double>& quantities);
 
 // The rate of every product that has one by a basis, in the product's unit
 // of the unit choice; products without a rate are absent. Throws DbError.

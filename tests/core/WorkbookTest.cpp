@@ -92,4 +92,68 @@ TEST(WorkbookTest, CellAddresses)
     }
 }
 
+TEST(WorkbookTest, ATemplateKeepsWhatItHoldsBesideTheCellsSet)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("filled.xlsx"));
+    Workbook::Template t;
+    ASSERT_TRUE(t.open(testDataPath(QStringLiteral("core/lines.xlsx")))) << t.error().toStdString();
+    EXPECT_FALSE(t.selectSheet(2));
+    ASSERT_TRUE(t.selectSheet(1));
+    t.setText(QStringLiteral("A1"), QStringLiteral("Code <&> \"new\""));  // a shared text becomes the cell's own
+    t.setNumber(QStringLiteral("K2"), 46753);                             // a date cell keeps its date style
+    t.setText(QStringLiteral("B2"), QStringLiteral("between"));           // between A2 and J2
+    t.setNumber(QStringLiteral("U2"), 12.25);                             // after the row's last cell
+    t.setText(QStringLiteral("A5"), QStringLiteral("FIVE"));              // a row the sheet lacks
+    t.setNumber(QStringLiteral("C9"), 2.5);                               // after the last row
+    t.setText(QStringLiteral("9Z"), QStringLiteral("no address"));
+    ASSERT_TRUE(t.saveAs(out)) << t.error().toStdString();
+
+    const Workbook::ReadResult r = Workbook::ReadFirstSheet(out);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const struct {
+        int row, col;
+        const char* text;
+    } cells[] = {
+        {0, 0, "Code <&> \"new\""},
+        {1, 0, "PCM"},
+        {1, 1, "between"},
+        {1, 10, "01/01/2028"},
+        {1, 11, "Strip"},
+        {1, 20, "12.25"},
+        {2, 1, "DOLO"},
+        {2, 2, "650"},
+        {4, 0, "FIVE"},
+        {5, 0, "AMX"},
+        {8, 2, "2.5"},
+        {8, 0, ""},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(r.sheet.cell(c.row, c.col), QString::fromUtf8(c.text)) << c.row << "," << c.col;
+
+    // A second save of the same template writes the same bytes.
+    const QString again = dir.filePath(QStringLiteral("again.xlsx"));
+    ASSERT_TRUE(t.saveAs(again));
+    QFile a(out), b(again);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    Workbook::Template bad;
+    const QString text = dir.filePath(QStringLiteral("list.xlsx"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Code,Name\n");
+    f.close();
+    EXPECT_FALSE(bad.open(text));
+    EXPECT_EQ(bad.error(), QStringLiteral("The file is not an Excel workbook (.xls or .xlsx)."));
+    EXPECT_FALSE(bad.open(dir.filePath(QStringLiteral("none.xlsx"))));
+}
+
+TEST(WorkbookTest, ColumnNames)
+{
+    const std::pair<int, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {98, "CU"}, {100, "CW"}};
+    for (const auto& [col, name] : cases)
+        EXPECT_EQ(Workbook::ColumnName(col), QString::fromLatin1(name)) << col;
+}
+
 }  // namespace

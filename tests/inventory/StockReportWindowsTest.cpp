@@ -3,8 +3,11 @@
 // files), the ledger's document file and the run a window leaves behind.
 #include "core/ui/DateField.h"
 #include "core/ui/KeyFilter.h"
+#include "inventory/ui/RptFstMovItm.h"
 #include "inventory/ui/RptMedExp.h"
+#include "inventory/ui/RptNonMovItm.h"
 #include "inventory/ui/RptPhrmStk.h"
+#include "inventory/ui/RptSlwMovItm.h"
 #include "inventory/ui/RptStkVal.h"
 #include "inventory/ui/RptStockLedger.h"
 #include "printing/ReportRequest.h"
@@ -203,6 +206,82 @@ TEST_P(StockReportWindowsTest, BatchSummaryChecksItsChoicesThenShowsTheBatches)
     const long long run = w.runId();
     w.close();
     EXPECT_EQ(yr().value("SELECT count(*) FROM TempTbl WHERE RunId = ?", {run}).toInt(), 0);
+}
+
+TEST_P(StockReportWindowsTest, FastMovingItemsCheckThenRankTheProducts)
+{
+    RptFstMovItm w(st());
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Fast Moving Items Report"));
+    EXPECT_EQ(w.dtpFrDt->date(), d(2026, 4, 1));
+    ASSERT_EQ(w.OptVal.size(), 4);
+    EXPECT_TRUE(w.OptVal.at(0)->isChecked());
+    EXPECT_EQ(w.OptVal.at(3)->text(), QStringLiteral("As Per Master Sales Rate"));
+    EXPECT_FALSE(w.cmbPrdGrp->isEnabled());
+
+    w.dtpToDt->setDate(d(2027, 3, 31));
+    w.OptPrd1->setChecked(true);
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select the product group name.")});
+    rec.clear();
+    w.OptPrd0->setChecked(true);
+    w.dtpFrDt->setDate(d(2026, 6, 1));
+    w.dtpToDt->setDate(d(2026, 5, 31));
+    w.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("From Date Should not be Greater than To Date")});
+    EXPECT_FALSE(shown);
+    rec.clear();
+
+    w.dtpFrDt->setDate(d(2026, 4, 1));
+    w.dtpToDt->setDate(d(2027, 3, 31));
+    w.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptFstMovItm.txt")));
+    EXPECT_EQ(w.cr.sortFields().value(0), QStringLiteral("-{TempTbl1.TotQty}"));
+    EXPECT_DOUBLE_EQ(datWk()
+                         .value("SELECT totQty FROM TempTbl1 WHERE TempTbl1Id = ? AND PrdId = ?", {w.runId(), paracip})
+                         .toDouble(),
+                     69);
+    const long long run = w.runId();
+    w.close();
+    EXPECT_EQ(rowsOf(QStringLiteral("TempTbl1"), QStringLiteral("TempTbl1Id"), run), 0);
+}
+
+TEST_P(StockReportWindowsTest, SlowAndNonMovingItemsCheckTheirDatesAndReportEveryGroup)
+{
+    RptSlwMovItm slow(st());
+    show(slow);
+    EXPECT_EQ(slow.windowTitle(), QStringLiteral("Slow Moving Items Report"));
+    slow.dtpFrDt->setDate(d(2027, 4, 2));
+    slow.dtpToDt->setDate(d(2027, 3, 31));
+    slow.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Out of financial year.")});
+    EXPECT_TRUE(slow.dtpFrDt->hasFocus());
+    rec.clear();
+    // "Selected" with no group reports every product.
+    slow.dtpFrDt->setDate(d(2026, 4, 1));
+    slow.OptPrd1->setChecked(true);
+    slow.cmdOk->click();
+    ASSERT_TRUE(shown) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("TempTbl1"), QStringLiteral("TempTbl1Id"), slow.runId()), 3);
+    EXPECT_EQ(slow.cr.sortFields().value(0), QStringLiteral("+{TempTbl1.TotQty}"));
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("Slow Moving Items Report From 01/04/2026 To 31/03/2027  For "
+                                                      "All Godowns")))
+        << shown->text().toStdString();
+    slow.close();
+
+    RptNonMovItm non(st());
+    show(non);
+    shown.reset();
+    non.dtpFrDt->setDate(d(2026, 5, 1));
+    non.dtpToDt->setDate(d(2027, 3, 31));
+    non.optFile->setChecked(true);
+    non.cmdOk->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
+    EXPECT_FALSE(shown);
+    // The run is built all the same: the two products that never moved.
+    EXPECT_EQ(rowsOf(QStringLiteral("TempTbl1"), QStringLiteral("TempTbl1Id"), non.runId()), 2);
+    EXPECT_TRUE(non.cr.sortFields().isEmpty());
 }
 
 INSTANTIATE_BOTH_BACKENDS(StockReportWindowsTest);

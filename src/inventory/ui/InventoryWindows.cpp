@@ -4,16 +4,21 @@
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/FrmOpStkPhrm.h"
 #include "inventory/ui/RptGdnTransfer.h"
+#include "inventory/ui/RptFstMovItm.h"
 #include "inventory/ui/RptMedExp.h"
 #include "inventory/ui/RptMedExp1.h"
+#include "inventory/ui/RptNonMovItm.h"
 #include "inventory/ui/RptPhrmStk.h"
 #include "inventory/ui/RptPrdGdnStk.h"
+#include "inventory/ui/RptSlwMovItm.h"
 #include "inventory/ui/RptStkLdgParty.h"
+#include "inventory/ui/RptStkVal.h"
+#include "inventory/ui/RptStockLedger.h"
+#include "inventory/ui/frmDSR.h"
+#include "inventory/ui/rptBnkStkSt.h"
 #include "inventory/ui/RptPhrmStkLedg.h"
 #include "inventory/ui/RptStkLdgRate.h"
 #include "inventory/ui/RptStkLdgrTree.h"
-#include "inventory/ui/RptStkVal.h"
-#include "inventory/ui/RptStockLedger.h"
 #include "inventory/ui/rptStkMntDtPrd.h"
 #include "inventory/ui/rptStkMntTree.h"
 
@@ -30,6 +35,11 @@ void registerAll()
     WindowRegistry::add<RptMedExp1>(QStringLiteral("RptMedExp1"));
     WindowRegistry::add<RptStkLdgParty>(QStringLiteral("RptStkLdgParty"));
     WindowRegistry::add<RptPrdGdnStk>(QStringLiteral("RptPrdGdnStk"));
+    WindowRegistry::add<RptFstMovItm>(QStringLiteral("RptFstMovItm"));
+    WindowRegistry::add<RptSlwMovItm>(QStringLiteral("RptSlwMovItm"));
+    WindowRegistry::add<RptNonMovItm>(QStringLiteral("RptNonMovItm"));
+    WindowRegistry::add<frmDSR>(QStringLiteral("frmDSR"));
+    WindowRegistry::add<rptBnkStkSt>(QStringLiteral("rptBnkStkSt"));
     WindowRegistry::add<rptStkMntTree>(QStringLiteral("rptStkMntTree"));
     WindowRegistry::add<rptStkMntDtPrd>(QStringLiteral("rptStkMntDtPrd"));
     WindowRegistry::add<RptStkLdgrTree>(QStringLiteral("RptStkLdgrTree"));

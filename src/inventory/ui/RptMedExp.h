@@ -27,6 +27,5 @@ public:
     QLineEdit* txtAge2 = nullptr;
     QLineEdit* txtAge3 = nullptr;
     DateField* DTPDate = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QPushButton* cmdClose = nullptr;
 };

@@ -25,7 +25,6 @@ public:
     QRadioButton* OptInRng = nullptr;
     DateField* dtpEx1 = nullptr;
     DateField* dtpEx2 = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QLabel* lblrpt = nullptr;
     QPushButton* cmdClose = nullptr;
 };

@@ -38,7 +38,6 @@ public:
     DateField* DTPFrDt = nullptr;
     QLabel* lblAsOn = nullptr;
     QComboBox* cboGodown = nullptr;  // named CboGdn
-    QLineEdit* txtFileName = nullptr;
     QPushButton* cmdClose = nullptr;
 
 private:

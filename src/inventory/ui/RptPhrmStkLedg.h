@@ -28,7 +28,6 @@ public:
     QCheckBox* ChZeroStk = nullptr;
     DateField* DTPFrDt = nullptr;
     DateField* DTPToDt = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QPushButton* cmdClose = nullptr;
 
 private:

@@ -47,9 +47,7 @@ RptPrdGdnStk::RptPrdGdnStk(AppState& st, QWidget* parent)
     root->addWidget(productGroupFrame(QStringLiteral("Validating ")));
     root->addWidget(godownFrame());
     addUnit(root);
-    root->addWidget(
-        valueFrame({QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
-                    QStringLiteral("As Per Master Purchase Rate"), QStringLiteral("As Per Master Sales Rate")}));
+    root->addWidget(valueFrame(4));
     addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
     addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
@@ -90,7 +88,7 @@ GodownStock::Choice RptPrdGdnStk::choice() const
             .prdGrpId = prdGrpId(),
             .gdnId = gdnId(),
             .unitChoice = CboUnit->currentIndex(),
-            .basis = StockValuation::Basis(valueBasis()),
+            .basis = basis(),
             .byGodown = OptGdnGr->isChecked()};
 }
 

@@ -31,13 +31,10 @@ RptStkVal::RptStkVal(AppState& st, QWidget* parent)
     dateRow->addRow(QStringLiteral("Stock Value As On Date :"), dtpDate);
     root->addLayout(dateRow);
 
-    root->addWidget(productGroupFrame(QStringLiteral("(PrdGrp Validating) ")));
+    root->addWidget(productGroupFrame());
     root->addWidget(godownFrame());
     addUnit(root);
-    root->addWidget(
-        valueFrame({QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
-                    QStringLiteral("As Per Master Purchase Rate"), QStringLiteral("As Per Master Sales Rate"),
-                    QStringLiteral("Last Revised Purchase Rate")}));
+    root->addWidget(valueFrame(5));
     addDestinationWithFile(root);
     PrgBar->setObjectName(QStringLiteral("PrgBar"));
     addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("C&lose"));
@@ -52,7 +49,7 @@ StockValuation::Choice RptStkVal::choice() const
             .prdGrpId = prdGrpId(),
             .gdnId = gdnId(),
             .unitChoice = CboUnit->currentIndex(),
-            .basis = StockValuation::Basis(valueBasis())};
+            .basis = basis()};
 }
 
 bool RptStkVal::PopTempTbl()

@@ -10,6 +10,7 @@
 #include "inventory/GdnTransferReport.h"
 #include "printing/ui/ReportPreview.h"
 #include "sales/GroupRates.h"
+#include "stock/StockMovement.h"
 #include "stock/StockValuation.h"
 
 #include <QApplication>
@@ -118,64 +119,22 @@ QGroupBox* StockReportFrame::godownFrame(const QString& allName, const QString& 
     return f.frame;
 }
 
-QGroupBox* StockReportFrame::productGroupFrame(const QString& label)
+QGroupBox* StockReportFrame::productGroupFrame(const QString& step)
 {
-    m_prdGrpLabel = label;
+    m_prdGrpStep = step;
     QList<QPair<long long, QString>> groups;
     ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { groups = StockValuation::SubGroups(m_st); });
-    const ChoiceFrame grp = choiceFrame(QStringLiteral("Product Group"), QStringLiteral("OptPrd0"),
-                                        QStringLiteral("OptPrd1"), QStringLiteral("cmbPrdGrp"), groups, &m_prdGrpId);
-    OptPrd0 = grp.all;
-    OptPrd1 = grp.sel;
-    cmbPrdGrp = grp.list;
-    return grp.frame;
-}
-
-bool StockReportFrame::cmbPrdGrp_Validate()
-{
-    const QString name = cmbPrdGrp->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_prdGrpId = 0;
-        return true;
-    }
-    long long id = 0;
-    ErrorBox::guardStep(m_prdGrpLabel, [&] { id = StockValuation::SubGroupByName(m_st, name); });
-    m_prdGrpId = id;
-    if (id > 0)
-        return true;
-    refuse(QStringLiteral("Product Group Name not found."), cmbPrdGrp, QStringLiteral("validation Message"));
-    return false;
-}
-
-long long StockReportFrame::prdGrpId() const { return OptPrd1 && OptPrd1->isChecked() ? m_prdGrpId : 0; }
-
-QGroupBox* StockReportFrame::valueFrame(const QStringList& bases)
-{
-    auto* val = new QGroupBox(QStringLiteral("Calculate Value By"), this);
-    auto* valCol = new QVBoxLayout(val);
-    for (int i = 0; i < bases.size(); ++i) {
-        OptVal << named<QRadioButton>(val, QStringLiteral("OptVal%1").arg(i), bases.at(i));
-        valCol->addWidget(OptVal.constLast());
-    }
-    OptVal.constFirst()->setChecked(true);
-    return val;
-}
-
-int StockReportFrame::valueBasis() const
-{
-    for (int i = 0; i < OptVal.size(); ++i)
-        if (OptVal.at(i)->isChecked())
-            return i;
-    return 0;
+    const ChoiceFrame f = choiceFrame(QStringLiteral("Product Group"), QStringLiteral("OptPrd0"),
+                                      QStringLiteral("OptPrd1"), QStringLiteral("cmbPrdGrp"), groups, &m_prdGrpId);
+    OptPrd0 = f.all;
+    OptPrd1 = f.sel;
+    cmbPrdGrp = f.list;
+    return f.frame;
 }
 
 void StockReportFrame::addDestinationWithFile(QBoxLayout* into)
 {
-    QGroupBox* dest = destinationFrame();
-    optScreen->setObjectName(QStringLiteral("OptDest0"));
-    optPrinter->setObjectName(QStringLiteral("OptDest1"));
-    optFile->setObjectName(QStringLiteral("OptDest2"));
-    into->addWidget(dest);
+    into->addWidget(numberedDestination());
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     auto* fileRow = new QFormLayout;
     fileRow->addRow(QStringLiteral("File Name :"), txtFileName);
@@ -184,19 +143,10 @@ void StockReportFrame::addDestinationWithFile(QBoxLayout* into)
 
 bool StockReportFrame::validateProductName(QComboBox* list, long long* id)
 {
-    const QString name = list->currentText();
-    if (name.trimmed().isEmpty()) {
-        *id = 0;
-        return true;
-    }
-    ErrorBox::guardStep(QStringLiteral("(Validating) "),
-                        [&] { *id = GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); });
-    if (*id > 0)
-        return true;
-    Msg::show(
-        {QStringLiteral("validation Message"), QStringLiteral("Product Name does not found"), Msg::Icon::Information});
-    list->setFocus();
-    return false;
+    return nameToId(
+        list, id, QStringLiteral("(Validating) "),
+        [&](const QString& name) { return GroupRates::ProductByName(*m_st.gcnMst, m_st.gintNewId, name); },
+        QStringLiteral("Product Name does not found"), QStringLiteral("validation Message"));
 }
 
 bool StockReportFrame::batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo,
@@ -228,6 +178,45 @@ void StockReportFrame::addUnit(QBoxLayout* into)
     into->addLayout(form);
 }
 
+void StockReportFrame::addSource(QBoxLayout* into)
+{
+    cmbSource = WindowBuild::listField(this, QStringLiteral("cmbSource"), true);
+    ListDropDown::install(cmbSource);
+    cmbSource->installEventFilter(this);
+    ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
+        for (const auto& [id, name] : StockMovement::Sources(m_st))
+            cmbSource->addItem(name, id);
+    });
+    cmbSource->setEditText(QString());
+    auto* row = new QFormLayout;
+    row->addRow(QStringLiteral("Product Source "), cmbSource);
+    into->addLayout(row);
+}
+
+QGroupBox* StockReportFrame::valueFrame(int bases)
+{
+    FrVal = named<QGroupBox>(this, QStringLiteral("FrVal"), QStringLiteral("Calculate Value By"));
+    auto* col = new QVBoxLayout(FrVal);
+    const QStringList captions{QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
+                               QStringLiteral("As Per Master Purchase Rate"),
+                               QStringLiteral("As Per Master Sales Rate"),
+                               QStringLiteral("Last Revised Purchase Rate")};
+    for (int i = 0; i < bases && i < captions.size(); ++i) {
+        OptVal << named<QRadioButton>(FrVal, QStringLiteral("OptVal%1").arg(i), captions.at(i));
+        col->addWidget(OptVal.constLast());
+    }
+    OptVal.constFirst()->setChecked(true);
+    return FrVal;
+}
+
+StockValuation::Basis StockReportFrame::basis() const
+{
+    for (int i = 0; i < OptVal.size(); ++i)
+        if (OptVal.at(i)->isChecked())
+            return StockValuation::Basis(i);
+    return StockValuation::Basis::LastPurchase;
+}
+
 QGroupBox* StockReportFrame::destinationFrame(const QStringList& captions)
 {
     const QStringList c = captions.isEmpty()
@@ -242,6 +231,15 @@ QGroupBox* StockReportFrame::destinationFrame(const QStringList& captions)
     row->addWidget(optPrinter);
     row->addWidget(optFile);
     optScreen->setChecked(true);
+    return frame;
+}
+
+QGroupBox* StockReportFrame::numberedDestination(const QStringList& captions)
+{
+    QGroupBox* frame = destinationFrame(captions);
+    optScreen->setObjectName(QStringLiteral("OptDest0"));
+    optPrinter->setObjectName(QStringLiteral("OptDest1"));
+    optFile->setObjectName(QStringLiteral("OptDest2"));
     return frame;
 }
 
@@ -315,22 +313,51 @@ bool StockReportFrame::cboProduct_Validate()
 
 bool StockReportFrame::CboGdn_Validate()
 {
-    const QString name = CboGdn->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_gdnId = 0;
-        return true;
-    }
-    long long id = 0;
-    ErrorBox::guardStep(QStringLiteral("(Gdn Validating) "), [&] { id = GdnTransferReport::GodownByName(m_st, name); });
-    m_gdnId = id;
-    if (id == 0) {
-        refuse(QStringLiteral("Godown name not found in the master."), CboGdn);
+    if (!nameToId(
+            CboGdn, &m_gdnId, QStringLiteral("(Gdn Validating) "),
+            [&](const QString& name) { return GdnTransferReport::GodownByName(m_st, name); },
+            QStringLiteral("Godown name not found in the master.")))
         return false;
-    }
     // The box shows the master's name, which the headings print.
-    const int i = CboGdn->findData(id);
+    const int i = m_gdnId > 0 ? CboGdn->findData(m_gdnId) : -1;
     if (i >= 0)
         CboGdn->setCurrentIndex(i);
+    return true;
+}
+
+bool StockReportFrame::nameToId(QComboBox* list, long long* id, const QString& step,
+                                const std::function<long long(const QString&)>& find, const QString& notFound,
+                                const QString& title)
+{
+    const QString name = list->currentText();
+    *id = 0;
+    if (name.trimmed().isEmpty())
+        return true;
+    ErrorBox::guardStep(step, [&] { *id = find(name); });
+    if (*id > 0)
+        return true;
+    refuse(notFound, list, title);
+    return false;
+}
+
+bool StockReportFrame::cmbPrdGrp_Validate()
+{
+    return nameToId(
+        cmbPrdGrp, &m_prdGrpId, m_prdGrpStep,
+        [&](const QString& name) { return StockValuation::SubGroupByName(m_st, name); },
+        QStringLiteral("Product Group Name not found."), QStringLiteral("validation Message"));
+}
+
+bool StockReportFrame::cmbSource_Validate()
+{
+    if (!nameToId(
+            cmbSource, &m_sourceId, QStringLiteral("Validating "),
+            [&](const QString& name) { return StockMovement::SourceByName(m_st, name); },
+            QStringLiteral("Product Source not found.")))
+        return false;
+    const int i = m_sourceId > 0 ? cmbSource->findData(m_sourceId) : -1;
+    if (i >= 0)
+        cmbSource->setCurrentIndex(i);
     return true;
 }
 
@@ -367,8 +394,7 @@ bool StockReportFrame::Validating()
             return false;
         }
         if (fr > to) {
-            refuse(QStringLiteral("Start Date should not be greater than end date"), nullptr,
-                   QStringLiteral("Billing.."));
+            refuse(dateOrderText, nullptr, dateOrderTitle);
             return false;
         }
     }
@@ -386,12 +412,14 @@ QString StockReportFrame::godownFormula() const
     return QStringLiteral(" + '") + quoted(godownHeading()) + QLatin1Char('\'');
 }
 
-QString StockReportFrame::dateValuesFormula() const
+QString StockReportFrame::dateValues() const
 {
     return QStringLiteral("DateValues = 'From date : ") + dtpStartDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
            QStringLiteral("    To Date : ") + dtpEndDate->date().toString(QStringLiteral("dd/MM/yyyy")) +
-           QLatin1Char('\'') + godownFormula();
+           QLatin1Char('\'');
 }
+
+QString StockReportFrame::dateValuesFormula() const { return dateValues() + godownFormula(); }
 
 bool StockReportFrame::startRequest(QLineEdit* fileName)
 {
@@ -491,7 +519,7 @@ void StockReportFrame::closeEvent(QCloseEvent* e)
 
 bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == CboGdn || watched == cmbPrdGrp) &&
+    if (event->type() == QEvent::KeyPress && (watched == CboGdn || watched == cmbPrdGrp || watched == cmbSource) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
         return true;
     if (event->type() == QEvent::FocusOut && !m_validating &&
@@ -508,6 +536,9 @@ bool StockReportFrame::eventFilter(QObject* watched, QEvent* event)
         else if (watched == cmbPrdGrp && cmbPrdGrp->isEnabled() &&
                  !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbPrdGrp}) && !cmbPrdGrp_Validate())
             later(cmbPrdGrp);
+        else if (watched == cmbSource && !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbSource}) &&
+                 !cmbSource_Validate())
+            later(cmbSource);
     }
     return QWidget::eventFilter(watched, event);
 }

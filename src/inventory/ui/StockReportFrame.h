@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "printing/ReportRequest.h"
+#include "stock/StockValuation.h"
 #include "stock/StockReportRun.h"
 
 #include <QWidget>
@@ -31,16 +32,18 @@ public:
     // The ids the product and godown boxes found (0: none, all godowns).
     long long prdId() const { return m_prdId; }
     int gdnId() const { return int(m_gdnId); }
+    // The sub group the group box found (0: none).
+    long long prdGrpId() const { return m_prdGrpId; }
+    // The supplier the source box found (0: none).
+    long long sourceId() const { return m_sourceId; }
+    // The basis of the "Calculate Value By" option chosen.
+    StockValuation::Basis basis() const;
 
     bool txtPrdId_Validate();
     bool cboProduct_Validate();
     bool CboGdn_Validate();
-    // The typed sub group of the product group frame; false after the message.
     bool cmbPrdGrp_Validate();
-    // The chosen sub group; 0 under "All".
-    long long prdGrpId() const;
-    // The chosen "Calculate Value By" option.
-    int valueBasis() const;
+    bool cmbSource_Validate();
     // Sets a date left outside the year to its first or last day, saying so.
     void clampDate(DateField* field);
 
@@ -55,6 +58,12 @@ public:
     QRadioButton* OptGdn0 = nullptr;  // "All"
     QRadioButton* OptGdn1 = nullptr;  // "Selected"
     QComboBox* CboGdn = nullptr;
+    QRadioButton* OptPrd0 = nullptr;  // "All"
+    QRadioButton* OptPrd1 = nullptr;  // "Selected"
+    QComboBox* cmbPrdGrp = nullptr;
+    QComboBox* cmbSource = nullptr;
+    QGroupBox* FrVal = nullptr;
+    QList<QRadioButton*> OptVal;  // "Last Purchase Rate" ...
     QComboBox* CboUnit = nullptr;
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;
@@ -62,10 +71,6 @@ public:
     QProgressBar* PrgBar = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
-    QRadioButton* OptPrd0 = nullptr;  // product group "All"
-    QRadioButton* OptPrd1 = nullptr;  // "Selected"
-    QComboBox* cmbPrdGrp = nullptr;
-    QList<QRadioButton*> OptVal;  // "Calculate Value By"
     QLineEdit* txtFileName = nullptr;
     ReportRequest cr;
 
@@ -88,6 +93,9 @@ protected:
     };
     ChoiceFrame choiceFrame(const QString& caption, const QString& allName, const QString& selName,
                             const QString& listName, const QList<QPair<long long, QString>>& items, long long* id);
+    // "Product Group": "All" or "Selected" with the company's sub groups;
+    // step labels an error of the sub group's look-up.
+    QGroupBox* productGroupFrame(const QString& step = QStringLiteral("(PrdGrp Validating) "));
     // The product named in the list of a product "All" / "Selected" frame:
     // its id into *id (0 for an empty name); a name that is no product says
     // so and keeps the focus there.
@@ -96,13 +104,17 @@ protected:
     // batch number when an expiry is given.
     bool batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo, DateField* expiry);
     void addUnit(QBoxLayout* into);
-    // "Product Group": "All" or "Selected" of the company's sub groups;
-    // label is the error label of the sub group's look-up.
-    QGroupBox* productGroupFrame(const QString& label);
-    QGroupBox* valueFrame(const QStringList& bases);
-    // The destination frame as OptDest0 to OptDest2 with the "File Name :" box.
+    // "Product Source ": the suppliers of PrdSource.
+    void addSource(QBoxLayout* into);
+    // "Calculate Value By" with the first `bases` of "Last Purchase Rate",
+    // "Last Sales Rate", "As Per Master Purchase Rate", "As Per Master Sales
+    // Rate" and "Last Revised Purchase Rate"; the first chosen.
+    QGroupBox* valueFrame(int bases);
+    // The numbered destination frame with the "File Name :" box.
     void addDestinationWithFile(QBoxLayout* into);
     QGroupBox* destinationFrame(const QStringList& captions = {});
+    // The same with the options named OptDest0 to OptDest2.
+    QGroupBox* numberedDestination(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
                     const QString& cancelCaption = QStringLiteral("&Cancel"));
 
@@ -114,6 +126,8 @@ protected:
     // Formula 0 of the ledgers: "DateValues = 'From date : ..." with the
     // dates of the window and the godown part.
     QString dateValuesFormula() const;
+    // The same without the godown part.
+    QString dateValues() const;
 
     // A fresh report request on the window's run, maximised, to the chosen
     // destination. "File" writes to the name typed in fileName (when the
@@ -151,8 +165,16 @@ protected:
     // The titles of "Please select Godown" and "Please select a product for Ledger".
     QString godownTitle = QStringLiteral("Message..");
     QString productTitle = QStringLiteral("Message..");
+    // The refusal of a start date after the end date.
+    QString dateOrderText = QStringLiteral("Start Date should not be greater than end date");
+    QString dateOrderTitle = QStringLiteral("Billing..");
 
 private:
+    // The id of the name typed in the list (0 for none); a name that finds
+    // nothing says notFound and keeps the focus there.
+    bool nameToId(QComboBox* list, long long* id, const QString& step,
+                  const std::function<long long(const QString&)>& find, const QString& notFound,
+                  const QString& title = QStringLiteral("Validation Message"));
     void refuse(const QString& text, QWidget* focus, const QString& title = QStringLiteral("Validation Message"));
 
     const StockReportRun::Table& m_table;
@@ -160,6 +182,7 @@ private:
     long long m_prdId = 0;
     long long m_gdnId = 0;
     long long m_prdGrpId = 0;
-    QString m_prdGrpLabel;
+    long long m_sourceId = 0;
+    QString m_prdGrpStep;
     bool m_validating = false;
 };

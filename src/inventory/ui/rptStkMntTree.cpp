@@ -15,20 +15,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -71,12 +68,7 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     left->addWidget(TvwPrd, 1);
     chSel = named<QCheckBox>(this, QStringLiteral("chSel"), QStringLiteral("Select All"));
     left->addWidget(chSel);
-    cmbSource = WindowBuild::listField(this, QStringLiteral("cmbSource"), true);
-    ListDropDown::install(cmbSource);
-    cmbSource->installEventFilter(this);
-    auto* sourceRow = new QFormLayout;
-    sourceRow->addRow(QStringLiteral("Product Source "), cmbSource);
-    left->addLayout(sourceRow);
+    addSource(left);
     left->addWidget(godownFrame());
     addUnit(left);
 
@@ -127,18 +119,9 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
 
     chRate = named<QCheckBox>(this, QStringLiteral("chRate"), QStringLiteral("Print with &Rate"));
     right->addWidget(chRate);
-    FrVal = named<QGroupBox>(this, QStringLiteral("FrVal"), QStringLiteral("Calculate Value By"));
-    auto* valCol = new QVBoxLayout(FrVal);
-    const QStringList bases{QStringLiteral("Last Purchase Rate"), QStringLiteral("Last Sales Rate"),
-                            QStringLiteral("As Per Master Purchase Rate"), QStringLiteral("As Per Master Sales Rate"),
-                            QStringLiteral("Last Revised Purchase Rate")};
-    for (int i = 0; i < bases.size(); ++i) {
-        OptVal << named<QRadioButton>(FrVal, QStringLiteral("OptVal%1").arg(i), bases.at(i));
-        valCol->addWidget(OptVal.constLast());
-    }
-    OptVal.constFirst()->setChecked(true);
+    valueFrame(5);
     chkRateWTax = named<QCheckBox>(FrVal, QStringLiteral("chkRateWTax"), QStringLiteral("Rate Without Tax"));
-    valCol->addWidget(chkRateWTax);
+    FrVal->layout()->addWidget(chkRateWTax);
     FrVal->setEnabled(false);
     right->addWidget(FrVal);
     connect(chRate, &QCheckBox::toggled, FrVal, &QWidget::setEnabled);
@@ -172,12 +155,8 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
         cmbMGodown->setFocus();
     });
 
-    QGroupBox* dest =
-        destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Print Preview"), QStringLiteral("&File")});
-    optScreen->setObjectName(QStringLiteral("OptDest0"));
-    optPrinter->setObjectName(QStringLiteral("OptDest1"));
-    optFile->setObjectName(QStringLiteral("OptDest2"));
-    right->addWidget(dest);
+    right->addWidget(
+        numberedDestination({QStringLiteral("&Screen"), QStringLiteral("&Print Preview"), QStringLiteral("&File")}));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     txtFileName->hide();
     Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
@@ -187,14 +166,11 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     cmdClose = cmdCancel;
 
     ErrorBox::guardStep(QStringLiteral("Populating "), [&] {
-        for (const auto& [id, name] : StockMovement::Sources(m_st))
-            cmbSource->addItem(name, id);
         for (const GroupRates::Named& g : GdnTransferReport::Godowns(m_st)) {
             cmbMGodown->addItem(g.name, g.id);
             cmbLabGodown->addItem(g.name, g.id);
         }
     });
-    cmbSource->setEditText(QString());
     cmbMGodown->setCurrentIndex(-1);
     cmbLabGodown->setCurrentIndex(-1);
     PopulateTree();
@@ -244,39 +220,6 @@ void rptStkMntTree::nodeChecked(QTreeWidgetItem* item)
     m_checking = false;
 }
 
-bool rptStkMntTree::cmbSource_Validate()
-{
-    const QString name = cmbSource->currentText();
-    if (name.trimmed().isEmpty()) {
-        m_sourceId = 0;
-        return true;
-    }
-    long long id = 0;
-    ErrorBox::guardStep(QStringLiteral("Validating "), [&] { id = StockMovement::SourceByName(m_st, name); });
-    m_sourceId = id;
-    if (id == 0) {
-        Msg::validation(QStringLiteral("Product Source not found."));
-        cmbSource->setFocus();
-        return false;
-    }
-    const int i = cmbSource->findData(id);
-    if (i >= 0)
-        cmbSource->setCurrentIndex(i);
-    return true;
-}
-
-bool rptStkMntTree::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cmbSource) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
-            return true;
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !ListDropDown::focusInDroppedList(QApplication::focusWidget(), {cmbSource}) && !cmbSource_Validate())
-            QTimer::singleShot(0, cmbSource, [this] { cmbSource->setFocus(); });
-    }
-    return StockReportFrame::eventFilter(watched, event);
-}
-
 bool rptStkMntTree::Validating()
 {
     if (m_st.gstrStkInTypes.isEmpty() && m_st.gstrStkOutTypes.isEmpty()) {
@@ -322,7 +265,7 @@ StockMovement::Choice rptStkMntTree::choice() const
     for (QTreeWidgetItemIterator it(TvwPrd); *it; ++it)
         if ((*it)->data(0, kSubRole).toBool() && (*it)->checkState(0) == Qt::Checked)
             c.subGroups << (*it)->data(0, kIdRole).toLongLong();
-    c.sourceId = cmbSource->currentText().trimmed().isEmpty() ? 0 : m_sourceId;
+    c.sourceId = cmbSource->currentText().trimmed().isEmpty() ? 0 : sourceId();
     c.gdnId = gdnId();
     c.unitChoice = CboUnit->currentIndex();
     c.mode = optBillQty->isChecked() ? 1 : optFreeQty->isChecked() ? 2 : 0;
@@ -337,9 +280,7 @@ StockMovement::Choice rptStkMntTree::choice() const
               : OptNonMov->isChecked() ? StockMovement::MoveFilter::NonMoving
                                        : StockMovement::MoveFilter::All;
     c.withRate = chRate->isChecked();
-    for (int i = 0; i < OptVal.size(); ++i)
-        if (OptVal.at(i)->isChecked())
-            c.basis = StockValuation::Basis(i);
+    c.basis = basis();
     c.salesQty = ChkSalQty->isChecked();
     c.diagnostic = chkGenStkRptForDia->isChecked();
     c.mainGdnId = cmbMGodown->currentData().toInt();
@@ -418,9 +359,7 @@ void rptStkMntTree::cmdOk_Click()
     } else {
         setReportFile(reportFile(), server, dataFiles);
     }
-    const QString fmt = QStringLiteral("dd/MM/yyyy");
-    cr.setFormula(0, QStringLiteral("DateValues = 'From date : ") + dtpStartDate->date().toString(fmt) +
-                         QStringLiteral("    To Date : ") + dtpEndDate->date().toString(fmt) + QLatin1Char('\''));
+    cr.setFormula(0, dateValues());
     setCompanyFormulas();
     const QString source = choice().sourceId > 0 ? cmbSource->currentText().trimmed() : QStringLiteral("All");
     cr.setFormula(6, QStringLiteral("PrdSource= 'Source/Supplier of the Product: ") + quoted(source) +

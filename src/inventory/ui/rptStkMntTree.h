@@ -23,7 +23,6 @@ class rptStkMntTree : public StockReportFrame {
 public:
     explicit rptStkMntTree(AppState& st, QWidget* parent = nullptr);
 
-    bool cmbSource_Validate();
     // The checks of Ok; false after the message.
     bool Validating();
     StockMovement::Choice choice() const;
@@ -33,13 +32,11 @@ public:
 
     // The run the movement list reads.
     long long lngStkMntId() const { return runId(); }
-    long long sourceId() const { return m_sourceId; }
     // The list window the last Ok opened on the screen; null when none.
     LVWStkMnt* list() const { return m_list; }
 
     QTreeWidget* TvwPrd = nullptr;
     QCheckBox* chSel = nullptr;
-    QComboBox* cmbSource = nullptr;
     QRadioButton* optBillFreeQty = nullptr;
     QRadioButton* optBillQty = nullptr;
     QRadioButton* optFreeQty = nullptr;
@@ -50,8 +47,6 @@ public:
     QComboBox* CboComp = nullptr;
     QLineEdit* TxtQty = nullptr;
     QCheckBox* chRate = nullptr;
-    QGroupBox* FrVal = nullptr;
-    QList<QRadioButton*> OptVal;
     QCheckBox* chkRateWTax = nullptr;
     QCheckBox* ChkSalQty = nullptr;
     QCheckBox* chkSpec = nullptr;
@@ -59,22 +54,17 @@ public:
     QCheckBox* chkGenStkRptForDia = nullptr;
     QComboBox* cmbMGodown = nullptr;
     QComboBox* cmbLabGodown = nullptr;
-    QLineEdit* txtFileName = nullptr;
     QLabel* Picture1 = nullptr;
     QPushButton* cmdClose = nullptr;
 
     // The dialog of the transaction options; tests answer it.
     std::function<void(QDialog&)> runTransOpt;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void PopulateTree();
     void nodeChecked(QTreeWidgetItem* item);
     QString reportFile() const;
 
-    long long m_sourceId = 0;
     QPointer<LVWStkMnt> m_list;
     bool m_checking = false;
 };

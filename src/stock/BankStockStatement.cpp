@@ -1,0 +1,80 @@
+#include "stock/BankStockStatement.h"
+
+#include "core/LibFun01.h"
+#include "core/SqlText.h"
+#include "stock/LibStk01.h"
+#include "stock/StockMovement.h"
+#include "stock/StockSql.h"
+
+#include <QSqlQuery>
+
+namespace BankStockStatement {
+
+QList<Row> Build(const AppState& st, const Choice& c)
+{
+    QList<Row> out;
+    if (c.subGroups.isEmpty())
+        return out;
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.addIn(QStringLiteral("PrdGrpId"), c.subGroups);
+    QSqlQuery q = StockSql::masters(st).exec(QStringLiteral("SELECT PrdId FROM PrdMst") + w.sql() +
+                                                 QStringLiteral(" ORDER BY PrdName, PrdId"),
+                                             w.params, QStringLiteral("BuildStatement"));
+    QList<long long> products;
+    while (q.next())
+        products << q.value(0).toLongLong();
+    if (products.isEmpty())
+        return out;
+
+    Connection& cnYear = StockSql::year(st);
+    const QHash<long long, double> closing =
+        LibStk01::StockPositions(st, c.frDate, c.toDate, cnYear, QStringLiteral("CL"), st.gintNewId, st.gintOldId,
+                                 c.gdnId, st.gintLocId, c.unitChoice, 0);
+    auto moved = [&](const QString& kinds) {
+        return LibStk01::StockMovements(st, c.frDate, c.toDate, cnYear, st.gintNewId, st.gintOldId,
+                                        StockSql::parseIds(kinds), c.gdnId, st.gintLocId, c.unitChoice, 0);
+    };
+    const QHash<long long, double> rec = moved(st.gstrStkInDocIds);
+    const QHash<long long, double> iss = moved(st.gstrStkOutDocIds);
+    QHash<long long, double> rates;
+    if (c.withRate)
+        rates = StockValuation::Rates(
+            st, {.date = c.toDate, .gdnId = c.gdnId, .unitChoice = c.unitChoice, .basis = c.basis, .lineOf147 = false});
+
+    for (long long prdId : std::as_const(products)) {
+        const double cl = closing.value(prdId);
+        if ((c.stock == StockFilter::Zero && cl > 0) || (c.stock == StockFilter::NonZero && cl <= 0))
+            continue;
+        const double r = rec.value(prdId);
+        const double i = iss.value(prdId);
+        double rate = rates.value(prdId);
+        if (c.percent != 0)
+            rate += rate * c.percent / 100;
+        out.append({prdId, cl - r + i, r, i, cl, rate});
+    }
+    return out;
+}
+
+const StockReportRun::Table& Table()
+{
+    static const StockReportRun::Table t{QStringLiteral("StkMnt"),
+                                         QStringLiteral("StkId"),
+                                         QString(),
+                                         {QStringLiteral("PrdId"), QStringLiteral("OpQty"), QStringLiteral("RctQty"),
+                                          QStringLiteral("IsuQty"), QStringLiteral("ClStk"), QStringLiteral("Rate"),
+                                          QStringLiteral("StkVal")}};
+    return t;
+}
+
+QList<QVariantList> Rows(const QList<Row>& rows)
+{
+    QList<QVariantList> out;
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.append({r.prdId, r.opQty, r.rctQty, r.isuQty, r.clStk, r.rate,
+                    LibFun01::RoundAmount(StockMovement::Value(r.clStk, r.rate), 2)});
+    return out;
+}
+
+}  // namespace BankStockStatement
