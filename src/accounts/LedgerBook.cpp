@@ -203,7 +203,8 @@ long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& row
         "Insert into ActLedg (ActLedgId, PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, "
         "ChNo, ChBank, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt, RowNo) values ");
     const QString marks = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    Transaction t(datWk);
+    // A run is rebuilt from the books at will, so its commit need not wait for the disk.
+    Transaction t(datWk, Connection::Durability::Lazy);
     datWk.lockForWrite(kLedgerStep);
     if (lastRunId > 0)
         datWk.execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {lastRunId}, kLedgerStep);
@@ -261,7 +262,7 @@ QList<Row> readRows(QSqlQuery q)
         r.DocPref = q.value(16);
         r.DocNoRpt = q.value(17);
         r.RowNo = q.value(18).toLongLong();
-        rows.append(r);
+        rows.append(std::move(r));
     }
     return rows;
 }

@@ -97,3 +97,6 @@ QList<Row> ReadRun(Connection& datWk, long long runId);
 QList<Row> ReadRunPart(Connection& datWk, long long runId, long long afterRowNo, int count);
 
 }  // namespace LedgerBook
+
+// Lists of rows grow by moving memory, not by copying every row.
+Q_DECLARE_TYPEINFO(LedgerBook::Row, Q_RELOCATABLE_TYPE);

@@ -6,6 +6,7 @@
 #include "stock/StockReportRun.h"
 
 #include <QSqlQuery>
+#include <utility>
 
 namespace VoucherRegisters {
 
@@ -93,7 +94,7 @@ QList<Voucher> Vouchers(AppState& st, const Ask& ask)
             v.effect = q.value(6).toString().trimmed();
             v.docAmt = q.value(7).toDouble();
             v.rmk = q.value(8).toString();
-            out.append(v);
+            out.append(std::move(v));
         }
         if (!q.value(9).isNull())
             out.last().lines.append({q.value(10).toLongLong(), q.value(11).toDouble()});
@@ -145,7 +146,7 @@ QList<Row> Rows(Kind kind, const QList<Voucher>& vouchers, const QHash<long long
                 r.DocDate = v.docDate;
                 r.DocNo = v.docPref + QString::number(v.docNo);
             }
-            rows.append(r);
+            rows.append(std::move(r));
         }
     }
     return rows;
@@ -210,7 +211,7 @@ QList<Row> ReadRun(Connection& datWk, long long runId)
             QVariant& v = c == 7 ? r.DrAmt : c == 8 ? r.CrAmt : r.OpAmt;
             v = q.value(c).isNull() ? QVariant() : QVariant(q.value(c).toDouble());
         }
-        rows.append(r);
+        rows.append(std::move(r));
     }
     return rows;
 }

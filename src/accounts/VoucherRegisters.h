@@ -107,3 +107,6 @@ struct SummaryRun {
 SummaryRun FillSummary(AppState& st, Summary which, const QDate& from, const QDate& to, long long lastRunId);
 
 }  // namespace VoucherRegisters
+
+Q_DECLARE_TYPEINFO(VoucherRegisters::Row, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(VoucherRegisters::Voucher, Q_RELOCATABLE_TYPE);

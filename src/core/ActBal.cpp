@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace ActBal {
 namespace {
@@ -295,7 +296,7 @@ QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, cons
         if (p.hasLine && p.lineAct == actId)
             p.own += sign(p.lineEffect, p.amt);
         lastVoucher = p.file1Id;
-        out.append(p);
+        out.append(std::move(p));
     }
     return out;
 }

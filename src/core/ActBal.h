@@ -123,3 +123,5 @@ struct Posting {
 QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books);
 
 }  // namespace ActBal
+
+Q_DECLARE_TYPEINFO(ActBal::Posting, Q_RELOCATABLE_TYPE);

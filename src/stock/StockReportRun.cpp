@@ -20,7 +20,8 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
                   const Follow& follow)
 {
     const QString step = table.name;
-    Transaction t(datWk);
+    // A run is rebuilt from the books at will, so its commit need not wait for the disk.
+    Transaction t(datWk, Connection::Durability::Lazy);
     datWk.lockForWrite(step);
     // The id is taken before the last run goes, so a new run never takes it again.
     const long long runId = highest(datWk, table.name, table.runColumn, step) + 1;
