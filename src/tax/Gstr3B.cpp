@@ -105,8 +105,8 @@ QList<Row> Compute(AppState& st, const Params& p)
     for (const Section& s : m->output) {
         b.fixed(QStringLiteral(" "));
         b.fixed(s.heading);
-        const QString position = m->code == QLatin1String("RETAIL") && s.taxSystem == 3 ? QStringLiteral("I")
-                                                                                          : QStringLiteral("E");
+        const QString position =
+            m->code == QLatin1String("RETAIL") && s.taxSystem == 3 ? QStringLiteral("I") : QStringLiteral("E");
         b.section(st, *m, p, s.docIds, position, output);
     }
     b.fixed(QStringLiteral("  "));
@@ -121,11 +121,10 @@ QList<Row> Compute(AppState& st, const Params& p)
 
 const QStringList& Columns()
 {
-    static const QStringList columns{QStringLiteral("Description"), QStringLiteral("CGSTBasic"),
-                                     QStringLiteral("CGSTVal"),     QStringLiteral("SGSTBasic"),
-                                     QStringLiteral("SGSTVal"),     QStringLiteral("IGSTBasic"),
-                                     QStringLiteral("IGSTVal"),     QStringLiteral("CESSBasic"),
-                                     QStringLiteral("CESSVal")};
+    static const QStringList columns{
+        QStringLiteral("Description"), QStringLiteral("CGSTBasic"), QStringLiteral("CGSTVal"),
+        QStringLiteral("SGSTBasic"),   QStringLiteral("SGSTVal"),   QStringLiteral("IGSTBasic"),
+        QStringLiteral("IGSTVal"),     QStringLiteral("CESSBasic"), QStringLiteral("CESSVal")};
     return columns;
 }
 
@@ -156,9 +155,9 @@ ListReportData::Table ReadRun(Connection& datWk, long long runId)
 {
     ListReportData::Table t;
     t.fields = Columns();
-    QSqlQuery q = datWk.exec(QStringLiteral("SELECT %1 FROM Tax3B WHERE TaxId = ? ORDER BY Sr")
-                                 .arg(Columns().join(QStringLiteral(", "))),
-                             {runId}, QStringLiteral("Tax3B"));
+    QSqlQuery q = datWk.exec(
+        QStringLiteral("SELECT %1 FROM Tax3B WHERE TaxId = ? ORDER BY Sr").arg(Columns().join(QStringLiteral(", "))),
+        {runId}, QStringLiteral("Tax3B"));
     while (q.next()) {
         QVariantList row{q.value(0).toString()};
         for (int i = 1; i <= kAmounts; ++i)

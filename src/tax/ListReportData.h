@@ -17,8 +17,8 @@ struct Table {
 };
 
 struct Filled {
-    QList<bool> numeric;          // per column, by the first row's value
-    QList<QStringList> cells;     // per row, a text per column
+    QList<bool> numeric;                // per column, by the first row's value
+    QList<QStringList> cells;           // per row, a text per column
     std::optional<QStringList> totals;  // "Total", then sums or " "
 };
 

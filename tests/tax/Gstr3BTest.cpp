@@ -58,10 +58,10 @@ protected:
     {
         const auto line = [](double qty, double rate, double disc1, double disc3, double central, double centralTax,
                              double igst = 0, double igstTax = 0, double cess = 0, double cessTax = 0) {
-            return QVariantMap{{"Qty", qty},         {"Rate", rate},         {"Disc1Val", disc1},
-                               {"Disc3Val", disc3},  {"ExRate", central},    {"ExPUnit", centralTax},
+            return QVariantMap{{"Qty", qty},          {"Rate", rate},          {"Disc1Val", disc1},
+                               {"Disc3Val", disc3},   {"ExRate", central},     {"ExPUnit", centralTax},
                                {"SGSTRate", central}, {"SGSTVal", centralTax}, {"IGSTRate", igst},
-                               {"IGSTVal", igstTax}, {"CESSRate", cess},     {"CESSVal", cessTax}};
+                               {"IGSTVal", igstTax},  {"CESSRate", cess},      {"CESSVal", cessTax}};
         };
         doc(1, 92, QDate(2026, 5, 5), {line(10, 100, 50, 0, 6, 57), line(5, 40, 0, 0, 2.5, 5)});
         doc(2, 92, QDate(2026, 5, 8), {line(2, 500, 0, 0, 0, 0, 12, 120)});
@@ -98,24 +98,23 @@ protected:
 TEST_P(Gstr3BTest, MonthWorkedOutByHand)
 {
     month();
-    expectRows(Gstr3B::Compute(st(), may()),
-               {{"Input Tax ", {}},
-                {"2.5 %", {200, 5, 200, 5, 0, 0, 0, 0}},
-                {"6 %", {950, 57, 950, 57, 0, 0, 0, 0}},
-                {"12 %", {0, 0, 0, 0, 1000, 120, 0, 0}},
-                {" ", {}},
-                {"Output Tax Retail ", {}},
-                {"0 %", {80, 0, 80, 0, 0, 0, 0, 0}},
-                {"6 %", {300, 18, 300, 18, 0, 0, 0, 0}},
-                {" ", {}},
-                {"Output Tax Wholesale ", {}},
-                {"2.5 %", {1000, 25, 1000, 25, 0, 0, 0, 0}},
-                {"6 %", {1188, 71.28, 1188, 71.28, 0, 0, 0, 0}},
-                {"12 %", {0, 0, 0, 0, 2900, 348, 0, 0}},
-                {"1 %", {0, 0, 0, 0, 0, 0, 2900, 29}},
-                {"  ", {}},
-                {"Difference ", {}},
-                {"Total Difference ", {1418, 52.28, 1418, 52.28, 1900, 228, 2900, 29}}});
+    expectRows(Gstr3B::Compute(st(), may()), {{"Input Tax ", {}},
+                                              {"2.5 %", {200, 5, 200, 5, 0, 0, 0, 0}},
+                                              {"6 %", {950, 57, 950, 57, 0, 0, 0, 0}},
+                                              {"12 %", {0, 0, 0, 0, 1000, 120, 0, 0}},
+                                              {" ", {}},
+                                              {"Output Tax Retail ", {}},
+                                              {"0 %", {80, 0, 80, 0, 0, 0, 0, 0}},
+                                              {"6 %", {300, 18, 300, 18, 0, 0, 0, 0}},
+                                              {" ", {}},
+                                              {"Output Tax Wholesale ", {}},
+                                              {"2.5 %", {1000, 25, 1000, 25, 0, 0, 0, 0}},
+                                              {"6 %", {1188, 71.28, 1188, 71.28, 0, 0, 0, 0}},
+                                              {"12 %", {0, 0, 0, 0, 2900, 348, 0, 0}},
+                                              {"1 %", {0, 0, 0, 0, 0, 0, 2900, 29}},
+                                              {"  ", {}},
+                                              {"Difference ", {}},
+                                              {"Total Difference ", {1418, 52.28, 1418, 52.28, 1900, 228, 2900, 29}}});
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
 }
 
@@ -125,9 +124,9 @@ TEST_P(Gstr3BTest, EmptyPeriodGivesTheEightFixedRows)
     Gstr3B::Params p = may();
     p.from = QDate(2026, 7, 1);
     p.to = QDate(2026, 7, 31);
-    const QList<Expected> fixed{{"Input Tax ", {}},  {" ", {}},           {"Output Tax Retail ", {}},
-                                {" ", {}},           {"Output Tax Wholesale ", {}},
-                                {"  ", {}},          {"Difference ", {}}, {"Total Difference ", {}}};
+    const QList<Expected> fixed{
+        {"Input Tax ", {}}, {" ", {}},           {"Output Tax Retail ", {}}, {" ", {}}, {"Output Tax Wholesale ", {}},
+        {"  ", {}},         {"Difference ", {}}, {"Total Difference ", {}}};
     expectRows(Gstr3B::Compute(st(), p), fixed);
     // From after To: the same.
     p.from = QDate(2026, 5, 31);
@@ -174,9 +173,9 @@ TEST_P(Gstr3BTest, GroupedSumsAgreeWithTheSingleSums)
 TEST_P(Gstr3BTest, RetailSectionAndTaxInclusiveRates)
 {
     const auto line = [](long long gdn, double qty, double rate, double central, double tax) {
-        return QVariantMap{{"GdnId", gdn},       {"Qty", qty},     {"Rate", rate},   {"STRate", central},
-                           {"STVal", tax},      {"SGSTRate", central}, {"SGSTVal", tax}, {"IGSTRate", 0},
-                           {"CESSRate", 0}};
+        return QVariantMap{{"GdnId", gdn},      {"Qty", qty},    {"Rate", rate},
+                           {"STRate", central}, {"STVal", tax},  {"SGSTRate", central},
+                           {"SGSTVal", tax},    {"IGSTRate", 0}, {"CESSRate", 0}};
     };
     doc(1, 135, QDate(2026, 5, 3), {line(1, 1, 112, 6, 6), line(2, 1, 224, 6, 12), line(2, 1, 105, 2.5, 2.5)});
     doc(2, 141, QDate(2026, 5, 4), {line(2, 2, 50, 9, 9)});

@@ -73,7 +73,8 @@ TEST_P(rptLXTest, FillsOnShowWithBoldTotalsAndPrintsOnlyInAChosenMode)
     EXPECT_TRUE(total->font(1).bold());
     EXPECT_TRUE(w->lvwLedger->headerItem()->textAlignment(1) & Qt::AlignRight);
     // Widened to the longest text, never narrower than the heading.
-    EXPECT_GE(w->lvwLedger->columnWidth(0), int(ListReportData::ColumnWidth(QStringLiteral("A very long party name indeed")) / 15));
+    EXPECT_GE(w->lvwLedger->columnWidth(0),
+              int(ListReportData::ColumnWidth(QStringLiteral("A very long party name indeed")) / 15));
     EXPECT_GE(w->lvwLedger->columnWidth(1), int(ListReportData::ColumnWidth(QStringLiteral("Amount")) / 15));
 
     QTest::keyClick(w->cmdPrint, Qt::Key_Space);

@@ -14,9 +14,8 @@ namespace {
 template <class F>
 bool guarded(const QString& label, F&& f)
 {
-    return ErrorBox::guardWith(std::forward<F>(f), [&label](const DbError& e) {
-        Msg::info(e.userText(label, DbError::Form::Described));
-    });
+    return ErrorBox::guardWith(std::forward<F>(f),
+                               [&label](const DbError& e) { Msg::info(e.userText(label, DbError::Form::Described)); });
 }
 
 }  // namespace
@@ -26,8 +25,7 @@ rptLX* ShowGSTR3B(AppState& st, Gstr3B::Params& p, QWidget* parent)
     p.from = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, p.from);
     p.to = LibFun01::CheckFinYearDate(st.gdtFrDate, st.gdtToDate, p.to);
     long long runId = 0;
-    if (!guarded(QStringLiteral("(Pros3B) "),
-                 [&] { runId = Gstr3B::WriteRun(*st.gcnDatWk, Gstr3B::Compute(st, p)); }))
+    if (!guarded(QStringLiteral("(Pros3B) "), [&] { runId = Gstr3B::WriteRun(*st.gcnDatWk, Gstr3B::Compute(st, p)); }))
         return nullptr;
     ListReportData::Table rows;
     const bool read = guarded(QStringLiteral("(Printing) "), [&] { rows = Gstr3B::ReadRun(*st.gcnDatWk, runId); });

@@ -97,7 +97,9 @@ void rptLX::Populating()
     lvwLedger->clear();
     const ListReportData::Filled f = ListReportData::Fill(rsRpt, strTotal);
     const int n = int(rsRpt.fields.size());
-    const auto align = [&](int c) { return (c > 0 && f.numeric.at(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter; };
+    const auto align = [&](int c) {
+        return (c > 0 && f.numeric.at(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    };
     for (int c = 0; c < n; ++c)
         lvwLedger->headerItem()->setTextAlignment(c, align(c));
     const auto add = [&](const QStringList& cells, bool bold) {
