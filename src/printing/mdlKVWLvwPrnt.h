@@ -31,6 +31,9 @@ struct LvwReport {
     QList<LvwColumn> columns;
     QList<LvwItem> items;
     QString tag;
+    // The page orientation of a graphics print; Printer keeps the printer's own.
+    enum class Orientation { Printer, Portrait, Landscape };
+    Orientation orientation = Orientation::Printer;
 };
 
 namespace mdlKVWLvwPrnt {

@@ -102,7 +102,69 @@ double tax(AppState& st, const Columns& c, const Query& q, bool atRate)
     return sum(st, QString::fromLatin1(c.taxLabel), col(value), w);
 }
 
+const Columns* columnsOf(const QString& modelCode)
+{
+    if (modelCode == QLatin1String("RETAIL"))
+        return &kRetail;
+    if (modelCode == QLatin1String("AMBER"))
+        return &kAmber;
+    if (modelCode == QLatin1String("STD"))
+        return &kStd;
+    if (modelCode == QLatin1String("DALVINE"))
+        return &kDalvine;
+    return nullptr;
+}
+
 }  // namespace
+
+PeriodSums SumsByRate(AppState& st, const QString& modelCode, const Query& q)
+{
+    PeriodSums sums;
+    const Columns* c = columnsOf(modelCode);
+    if (!c)
+        return sums;
+    Query period = q;
+    period.spId = 0;
+    SqlText::Where w = scope(st, period);
+    w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
+    w.add(QStringLiteral("SP.SttsId = ?"), st.gstrSttsId);
+    const QString amount = amountSql(TaxableTerms(modelCode, q.taxPosition));
+    const QString noIgst = col("IGSTRate") + QStringLiteral(" = 0");
+    const QString plain = noIgst + QStringLiteral(" AND ") + col("CESSRate") + QStringLiteral(" = 0");
+    // kind, rate column, value column, condition of the taxable amount, condition of "listed"
+    const struct {
+        int kind;
+        QString rate, value, basicWhen, listedWhen;
+    } parts[] = {
+        {1, col(c->centralRate), col(c->centralValue), noIgst, plain},
+        {2, col("SGSTRate"), col("SGSTVal"), noIgst, QStringLiteral("1 = 1")},
+        {3, col("IGSTRate"), col("IGSTVal"), QStringLiteral("1 = 1"), QStringLiteral("1 = 1")},
+        {4, col("CESSRate"), col("CESSVal"), QStringLiteral("1 = 1"), QStringLiteral("1 = 1")},
+    };
+    QStringList selects;
+    QVariantList params;
+    const QString inSection =
+        q.listGdnId > 0 ? QStringLiteral(" AND ") + col("GdnId") + QStringLiteral(" = ?") : QString();
+    for (const auto& p : parts) {
+        selects << QStringLiteral("SELECT %1 AS Kind, %2 AS TaxRate, sum(CASE WHEN %3 THEN %4 ELSE 0 END) AS Basic, "
+                                  "sum(%5) AS Tax, max(CASE WHEN %6 THEN 1 ELSE 0 END) AS Listed FROM SP, SPDet%7 "
+                                  "GROUP BY %2")
+                       .arg(p.kind)
+                       .arg(p.rate, p.basicWhen, amount, p.value, p.listedWhen + inSection, w.sql());
+        if (q.listGdnId > 0)
+            params << q.listGdnId;
+        params << w.params;
+    }
+    QSqlQuery rows = st.gcnYear->exec(selects.join(QStringLiteral(" UNION ALL ")), params, QStringLiteral("LXUtilTax"));
+    while (rows.next()) {
+        QMap<double, RateSum>* into[] = {&sums.central, &sums.state, &sums.integrated, &sums.cess};
+        RateSum& s = (*into[rows.value(0).toInt() - 1])[rows.value(1).toDouble()];
+        s.basic = rows.value(2).toDouble();
+        s.tax = rows.value(3).toDouble();
+        s.listed = rows.value(4).toInt() == 1;
+    }
+    return sums;
+}
 
 QStringList TaxableTerms(const QString& modelCode, const QString& taxPosition)
 {

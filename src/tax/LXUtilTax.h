@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,8 @@ struct Query {
     QList<int> docIds;
     long long spId = 0;
     QString taxPosition = QStringLiteral("E");
+    // SumsByRate only: above 0, a rate is listed only from lines of that section (SPDet.GdnId).
+    long long listGdnId = 0;
 };
 
 double LXBasic(AppState& st, const QString& modelCode, const Query& q);
@@ -43,6 +46,27 @@ double TaxRetail(AppState& st, const Query& q);
 double TaxAmber(AppState& st, const Query& q);
 double TaxStd(AppState& st, const Query& q, const QString& allRates);
 double TaxDalvine(AppState& st, const Query& q);
+
+// A period's sums of one tax kind, by rate. Central: lines at the central rate,
+// the taxable amount of those without integrated tax; listed when a line at
+// the rate has neither integrated tax nor cess. State: lines at the state rate,
+// the taxable amount of those without integrated tax. Integrated and cess:
+// lines at that rate.
+struct RateSum {
+    double basic = 0;
+    double tax = 0;
+    bool listed = false;
+};
+struct PeriodSums {
+    QMap<double, RateSum> central;
+    QMap<double, RateSum> state;
+    QMap<double, RateSum> integrated;
+    QMap<double, RateSum> cess;
+};
+// The four kinds' sums of the live documents of the open company and year,
+// dated from..to, of the listed kinds, in one grouped query; q.taxKind, q.rate
+// and q.spId are not read. Throws DbError; an unknown model gives no sums.
+PeriodSums SumsByRate(AppState& st, const QString& modelCode, const Query& q);
 
 // The columns a line's taxable amount adds to Qty x Rate, each with its sign
 // ("-Disc1Val"), by model code and tax position; empty for an unknown model.

@@ -50,6 +50,9 @@ void install()
 {
     mdlKVWLvwPrnt::setGraphicsPrinter([](AppState& st, const LvwReport& lv) {
         QPrinter printer;
+        if (lv.orientation != LvwReport::Orientation::Printer)
+            printer.setPageOrientation(lv.orientation == LvwReport::Orientation::Landscape ? QPageLayout::Landscape
+                                                                                           : QPageLayout::Portrait);
         LvwGraphicsPrint::Print(st, lv, printer);
     });
 }

@@ -1,0 +1,152 @@
+#include "tax/ui/rptLX.h"
+
+#include "core/ui/WindowBuild.h"
+#include "printing/MdlExportCSV.h"
+#include "printing/ui/LvwPrint.h"
+#include "printing/ui/frmPrnFrmtSet.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using WindowBuild::named;
+
+rptLX::rptLX(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_st(st)
+{
+    setObjectName(QStringLiteral("rptLX"));
+    setWindowTitle(QStringLiteral("Report"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
+    lvwLedger = named<QTreeWidget>(this, QStringLiteral("lvwLedger"));
+    lvwLedger->setRootIsDecorated(false);
+    lvwLedger->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwLedger->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwLedger->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwLedger->setUniformRowHeights(true);
+    lvwLedger->header()->setStretchLastSection(false);
+
+    auto* mode = new QGroupBox(QStringLiteral("Print Mode"), this);
+    optGrMode = named<QRadioButton>(mode, QStringLiteral("optGrMode"), QStringLiteral("Graphics Mode"));
+    optTxMode = named<QRadioButton>(mode, QStringLiteral("optTxMode"), QStringLiteral("Text Mode"));
+    auto* modes = new QHBoxLayout(mode);
+    modes->addWidget(optGrMode);
+    modes->addWidget(optTxMode);
+    auto* orientation = new QGroupBox(QStringLiteral("Orientation"), this);
+    optLandScape = named<QRadioButton>(orientation, QStringLiteral("optLandScape"), QStringLiteral("Landscape"));
+    optPortate = named<QRadioButton>(orientation, QStringLiteral("optPortate"), QStringLiteral("Portrait"));
+    auto* orientations = new QHBoxLayout(orientation);
+    orientations->addWidget(optLandScape);
+    orientations->addWidget(optPortate);
+    cmdPrint = WindowBuild::button(this, QStringLiteral("Print"), QStringLiteral("cmdPrint"));
+    cmdPrintSet = WindowBuild::button(this, QStringLiteral("Printer Settings"), QStringLiteral("cmdPrintSet"));
+    cmdExport = WindowBuild::button(this, QStringLiteral("CSV Export"), QStringLiteral("cmdExport"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(mode);
+    bottom->addWidget(orientation);
+    bottom->addStretch();
+    bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdPrintSet, cmdExport, cmdClose}));
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(lblHdng);
+    root->addWidget(lvwLedger, 1);
+    root->addLayout(bottom);
+    move(0, 0);
+    resize(991, 597);
+
+    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
+    connect(cmdPrint, &QPushButton::clicked, this, &rptLX::cmdPrint_Click);
+    connect(cmdPrintSet, &QPushButton::clicked, this, &rptLX::cmdPrintSet_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &rptLX::cmdExport_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void rptLX::showEvent(QShowEvent* e)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+    QWidget::showEvent(e);
+}
+
+void rptLX::widen(int column, const QString& text)
+{
+    const int px = int(ListReportData::ColumnWidth(text) / 15.0 + 0.5);
+    lvwLedger->setColumnWidth(column, std::max(lvwLedger->columnWidth(column), px));
+}
+
+void rptLX::load()
+{
+    lblHdng->setText(strRptTitle);
+    lvwLedger->setHeaderLabels(rsRpt.fields);
+    for (int c = 0; c < rsRpt.fields.size(); ++c)
+        lvwLedger->setColumnWidth(c, int(ListReportData::ColumnWidth(rsRpt.fields.at(c)) / 15.0 + 0.5));
+    Populating();
+}
+
+void rptLX::Populating()
+{
+    lvwLedger->clear();
+    const ListReportData::Filled f = ListReportData::Fill(rsRpt, strTotal);
+    const int n = int(rsRpt.fields.size());
+    const auto align = [&](int c) {
+        return (c > 0 && f.numeric.at(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    };
+    for (int c = 0; c < n; ++c)
+        lvwLedger->headerItem()->setTextAlignment(c, align(c));
+    const auto add = [&](const QStringList& cells, bool bold) {
+        auto* item = new QTreeWidgetItem(lvwLedger, cells);
+        for (int c = 0; c < n; ++c) {
+            item->setTextAlignment(c, align(c));
+            if (bold) {
+                QFont font = item->font(c);
+                font.setBold(true);
+                item->setFont(c, font);
+            }
+            widen(c, cells.value(c));
+        }
+    };
+    for (const QStringList& cells : f.cells)
+        add(cells, false);
+    if (f.totals)
+        add(*f.totals, true);
+}
+
+LvwReport rptLX::report() const
+{
+    return LvwPrint::FromTree(lvwLedger, strRptTitle.isEmpty() ? QString() : strRptTitle + QStringLiteral("~"));
+}
+
+void rptLX::cmdPrint_Click()
+{
+    LvwReport lv = report();
+    if (optTxMode->isChecked()) {
+        mdlKVWLvwPrnt::Printing(m_st, lv, 0, 0);
+    } else if (optGrMode->isChecked()) {
+        lv.orientation = optLandScape->isChecked() ? LvwReport::Orientation::Landscape
+                         : optPortate->isChecked() ? LvwReport::Orientation::Portrait
+                                                   : LvwReport::Orientation::Printer;
+        mdlKVWLvwPrnt::Printing(m_st, lv, 1, 0);
+    }
+}
+
+void rptLX::cmdExport_Click()
+{
+    MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(CSV Export) "));
+}
+
+void rptLX::cmdPrintSet_Click()
+{
+    auto* w = new frmPrnFrmtSet(m_st, this);
+    w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+}
