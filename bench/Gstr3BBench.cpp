@@ -15,12 +15,13 @@ void BM_Gstr3BMonth(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
         Connection& yr = *y.st.gcnYear;
-        yr.execute(QStringLiteral("UPDATE SPDet SET ExRate = CASE WHEN SPDetId % 7 = 0 THEN 0 ELSE (SPDetId % 4) * 3 END, "
-                                  "SGSTRate = CASE WHEN SPDetId % 7 = 0 THEN 0 ELSE (SPDetId % 4) * 3 END, "
-                                  "IGSTRate = CASE WHEN SPDetId % 7 = 0 THEN 12 ELSE 0 END, CESSRate = 0, "
-                                  "ExPUnit = Qty * Rate * ((SPDetId % 4) * 3) / 100, "
-                                  "SGSTVal = Qty * Rate * ((SPDetId % 4) * 3) / 100, "
-                                  "IGSTVal = CASE WHEN SPDetId % 7 = 0 THEN Qty * Rate * 0.12 ELSE 0 END"));
+        yr.execute(
+            QStringLiteral("UPDATE SPDet SET ExRate = CASE WHEN SPDetId % 7 = 0 THEN 0 ELSE (SPDetId % 4) * 3 END, "
+                           "SGSTRate = CASE WHEN SPDetId % 7 = 0 THEN 0 ELSE (SPDetId % 4) * 3 END, "
+                           "IGSTRate = CASE WHEN SPDetId % 7 = 0 THEN 12 ELSE 0 END, CESSRate = 0, "
+                           "ExPUnit = Qty * Rate * ((SPDetId % 4) * 3) / 100, "
+                           "SGSTVal = Qty * Rate * ((SPDetId % 4) * 3) / 100, "
+                           "IGSTVal = CASE WHEN SPDetId % 7 = 0 THEN Qty * Rate * 0.12 ELSE 0 END"));
         Gstr3B::Params p;
         p.from = y.st.gdtFrDate.addMonths(6);
         p.to = p.from.addMonths(1).addDays(-1);

@@ -16,14 +16,6 @@ namespace {
 
 const QDate kOn(2026, 9, 30);
 
-std::shared_ptr<const ReportDocument> firstPage(AppState& st, const QString& file, const QString& selection)
-{
-    ReportRequest r(st);
-    r.setReportFileName(file);
-    r.setSelectionFormula(selection);
-    return r.build();
-}
-
 void BM_StockPositionReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
@@ -38,8 +30,8 @@ void BM_StockPositionReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<StockPosition::Row> pos = StockPosition::Build(y.st, {.date = kOn, .subGroups = groups});
             run = StockReportRun::Replace(*y.st.gcnDatWk, StockPosition::Table(), run, StockPosition::Rows(pos));
-            auto doc = firstPage(y.st, QStringLiteral("\\RptStkPos.rpt"),
-                                 StockReportRun::Selection(StockPosition::Table(), run));
+            auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkPos.rpt"),
+                                           StockReportRun::Selection(StockPosition::Table(), run));
             rows = size_t(pos.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -62,8 +54,8 @@ void BM_GodownStockReport(benchmark::State& state)
             const QList<GodownStock::Row> gdn =
                 GodownStock::Build(y.st, {.frDate = y.st.gdtFrDate, .toDate = kOn, .byGodown = true});
             run = StockReportRun::Replace(*y.st.gcnDatWk, GodownStock::Table(), run, GodownStock::Rows(gdn));
-            auto doc = firstPage(y.st, QStringLiteral("\\RptGdnPrdStk.rpt"),
-                                 StockReportRun::Selection(GodownStock::Table(), run));
+            auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptGdnPrdStk.rpt"),
+                                           StockReportRun::Selection(GodownStock::Table(), run));
             rows = size_t(gdn.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -92,8 +84,8 @@ void BM_PartyLedgerReport(benchmark::State& state)
             const QList<QVariantList> led = PartyLedger::Rows(
                 PartyLedger::Build(y.st, {.partyId = party, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}));
             run = StockReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, led);
-            auto doc = firstPage(y.st, QStringLiteral("\\RptStkLdgrPrty.rpt"),
-                                 StockReportRun::Selection(StockLedger::Table(), run));
+            auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkLdgrPrty.rpt"),
+                                           StockReportRun::Selection(StockLedger::Table(), run));
             rows = size_t(led.size());
             benchmark::DoNotOptimize(doc);
         }

@@ -20,17 +20,6 @@ namespace {
 
 const QDate kValuedOn(2026, 9, 30);
 
-std::shared_ptr<const ReportDocument> firstPage(AppState& st, const QString& file, const QString& selection,
-                                                const QString& sortField = QString())
-{
-    ReportRequest r(st);
-    r.setReportFileName(file);
-    r.setSelectionFormula(selection);
-    if (!sortField.isEmpty())
-        r.setSortField(0, sortField);
-    return r.build();
-}
-
 void BM_StockLedgerReport(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
@@ -42,8 +31,8 @@ void BM_StockLedgerReport(benchmark::State& state)
             const StockLedger::Ledger led =
                 StockLedger::Build(y.st, {.prdId = prd, .frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate});
             run = StockReportRun::Replace(*y.st.gcnDatWk, StockLedger::Table(), run, StockLedger::Rows(led));
-            auto doc = firstPage(y.st, QStringLiteral("\\RptStkLdgr.rpt"),
-                                 StockReportRun::Selection(StockLedger::Table(), run));
+            auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkLdgr.rpt"),
+                                           StockReportRun::Selection(StockLedger::Table(), run));
             lines = size_t(led.lines.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -92,8 +81,8 @@ void BM_StockValuationReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<StockValuation::Row> val = StockValuation::Build(y.st, {.date = kValuedOn, .basis = basis});
             run = StockReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(val));
-            auto doc = firstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
-                                 StockReportRun::Selection(StockValuation::Table(), run));
+            auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
+                                           StockReportRun::Selection(StockValuation::Table(), run));
             rows = size_t(val.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -117,9 +106,9 @@ void BM_FastMovingItemsReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<MovingItems::Row> items = MovingItems::Build(y.st, c);
             run = StockReportRun::Replace(*y.st.gcnDatWk, StockValuation::Table(), run, StockValuation::Rows(items));
-            auto doc =
-                firstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
-                          StockReportRun::Selection(StockValuation::Table(), run), MovingItems::SortField(c.kind));
+            auto doc = YearData::FirstPage(y.st, QStringLiteral("\\RptStkVal.rpt"),
+                                           StockReportRun::Selection(StockValuation::Table(), run),
+                                           MovingItems::SortField(c.kind));
             rows = size_t(items.size());
             benchmark::DoNotOptimize(doc);
         }
@@ -151,7 +140,7 @@ void BM_StockMovementReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<StockMovement::Row> mv = StockMovement::Build(y.st, c);
             run = StockReportRun::Replace(*y.st.gcnDatWk, StockMovement::Table(), run, StockMovement::Rows(mv));
-            auto doc = firstPage(y.st, file, StockReportRun::Selection(StockMovement::Table(), run));
+            auto doc = YearData::FirstPage(y.st, file, StockReportRun::Selection(StockMovement::Table(), run));
             rows = size_t(mv.size());
             benchmark::DoNotOptimize(doc);
         }

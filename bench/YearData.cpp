@@ -236,4 +236,15 @@ long long SavedBill(Year& y)
     return y.billSpId;
 }
 
+std::shared_ptr<const ReportDocument> FirstPage(AppState& st, const QString& file, const QString& selection,
+                                                const QString& sortField)
+{
+    ReportRequest r(st);
+    r.setReportFileName(file);
+    r.setSelectionFormula(selection);
+    if (!sortField.isEmpty())
+        r.setSortField(0, sortField);
+    return r.build();
+}
+
 }  // namespace YearData

@@ -9,9 +9,11 @@
 
 #include "SyntheticData.h"
 #include "core/DbError.h"
+#include "printing/ReportRequest.h"
 
 #include <QTemporaryDir>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace YearData {
@@ -42,6 +44,11 @@ SyntheticData::Bill SampleBill(Year& y, int lines, const QDate& date);
 inline constexpr long long kBillNo = 900001;
 inline constexpr int kBillLines = 100;
 long long SavedBill(Year& y);
+
+// The report file laid out to its first page over the selection, sorted on
+// sortField when one is given.
+std::shared_ptr<const ReportDocument> FirstPage(AppState& st, const QString& file, const QString& selection,
+                                                const QString& sortField = QString());
 
 // Runs a benchmark body on the year of state.range(0), or skips it with the
 // reason the back end cannot be measured.

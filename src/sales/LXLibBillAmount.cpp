@@ -12,10 +12,11 @@ namespace {
 
 // A column left Null counts as 0, so one unfilled value never drops a whole
 // line out of the bill's amount.
-QString zeroed(QString expression)
+QString zeroed(QString expression, const QString& table = {})
 {
     static const QRegularExpression column(QStringLiteral("\\b([A-Z][A-Za-z0-9]*)\\b"));
-    return expression.replace(column, QStringLiteral("COALESCE(\\1, 0)"));
+    const QString prefix = table.isEmpty() ? QString() : table + QLatin1Char('.');
+    return expression.replace(column, QStringLiteral("COALESCE(") + prefix + QStringLiteral("\\1, 0)"));
 }
 
 void failed(const QString& label, const DbError& e)
@@ -137,6 +138,21 @@ double LXGetBillAmt(Connection& cn, Connection& year, long long spId, int modelN
     case Model::None: break;
     }
     return 0;
+}
+
+QString NullAsZeroSql(const QString& expression, const QString& table) { return zeroed(expression, table); }
+
+AmountSql BillAmtSql(Model model, bool retailInclusive, const QString& lineTable, const QString& headTable)
+{
+    const Formula* f = nullptr;
+    switch (model) {
+    case Model::Wip: f = &kWip; break;
+    case Model::Amber: f = &kAmber; break;
+    case Model::Std: f = &kStd; break;
+    case Model::Retail: f = retailInclusive ? &kRetailIncl : &kRetailExcl; break;
+    case Model::None: return {QStringLiteral("0"), QStringLiteral("0")};
+    }
+    return {zeroed(f->lines, lineTable), zeroed(f->footer, headTable)};
 }
 
 }  // namespace LXLibBillAmount

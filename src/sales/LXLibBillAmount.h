@@ -29,4 +29,16 @@ Model ModelOf(int modelNumber);
 double LXGetBillAmt(Connection& cn, Connection& year, long long spId, int modelNumber, int docId, int taxSystem,
                     int taxSystem2);
 
+// The same bill amount as SQL for a grouped query over many bills: `lines`
+// is summed over a bill's lines, `footer` read from its header, the columns
+// qualified by the given table names and a Null counting as 0.
+struct AmountSql {
+    QString lines;
+    QString footer;
+};
+// The expression with every column qualified by the table and a Null
+// counting as 0.
+QString NullAsZeroSql(const QString& expression, const QString& table);
+AmountSql BillAmtSql(Model model, bool retailInclusive, const QString& lineTable, const QString& headTable);
+
 }  // namespace LXLibBillAmount

@@ -105,4 +105,58 @@ QString Uqc(const QString& gstCode, const QString& shortName, const QString& nam
     return {};
 }
 
+QString ToolText(const QString& code)
+{
+    static const QHash<QString, QString> names{
+        {"BAG", "BAGS"},
+        {"BAL", "BALE"},
+        {"BDL", "BUNDLES"},
+        {"BKL", "BUCKLES"},
+        {"BOU", "BILLION OF UNITS"},
+        {"BOX", "BOX"},
+        {"BTL", "BOTTLES"},
+        {"BUN", "BUNCHES"},
+        {"CAN", "CANS"},
+        {"CBM", "CUBIC METERS"},
+        {"CCM", "CUBIC CENTIMETERS"},
+        {"CMS", "CENTIMETERS"},
+        {"CTN", "CARTONS"},
+        {"DOZ", "DOZENS"},
+        {"DRM", "DRUMS"},
+        {"GGK", "GREAT GROSS"},
+        {"GMS", "GRAMMES"},
+        {"GRS", "GROSS"},
+        {"GYD", "GROSS YARDS"},
+        {"KGS", "KILOGRAMS"},
+        {"KLR", "KILOLITRE"},
+        {"KME", "KILOMETRE"},
+        {"LTR", "LITRES"},
+        {"MLT", "MILILITRE"},
+        {"MTR", "METERS"},
+        {"MTS", "METRIC TON"},
+        {"NOS", "NUMBERS"},
+        {"OTH", "OTHERS"},
+        {"PAC", "PACKS"},
+        {"PCS", "PIECES"},
+        {"PRS", "PAIRS"},
+        {"QTL", "QUINTAL"},
+        {"ROL", "ROLLS"},
+        {"SET", "SETS"},
+        {"SQF", "SQUARE FEET"},
+        {"SQM", "SQUARE METERS"},
+        {"SQY", "SQUARE YARDS"},
+        {"TBS", "TABLETS"},
+        {"TGM", "TEN GROSS"},
+        {"THD", "THOUSANDS"},
+        {"TON", "TONNES"},
+        {"TUB", "TUBES"},
+        {"UGS", "US GALLONS"},
+        {"UNT", "UNITS"},
+        {"YDS", "YARDS"},
+    };
+    const QString c = code.trimmed().toUpper();
+    const auto it = names.constFind(c);
+    return it == names.cend() ? QStringLiteral("OTH-OTHERS") : c + QLatin1Char('-') + *it;
+}
+
 }  // namespace GstUnitCodes

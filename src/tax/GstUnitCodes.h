@@ -10,5 +10,8 @@ namespace GstUnitCodes {
 // "STRIPS", "kgs"), else its short name, else its name, whichever names one;
 // "" when none does.
 QString Uqc(const QString& gstCode, const QString& shortName, const QString& name);
+// The code as the GST offline tool's unit list writes it ("NOS-NUMBERS");
+// "OTH-OTHERS" for an empty or unknown code.
+QString ToolText(const QString& code);
 
 }  // namespace GstUnitCodes

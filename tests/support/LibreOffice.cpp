@@ -27,7 +27,10 @@ QString program()
 
 bool Available() { return !program().isEmpty(); }
 
-QString ToCsv(const QString& workbook, QString* error)
+namespace {
+
+// The CSV files made, by their names less the workbook's name and ".csv".
+QHash<QString, QString> convert(const QString& workbook, const QString& filter, QString* error)
 {
     // One profile for the whole run: its first start is the slow one.
     static QTemporaryDir profile;
@@ -37,7 +40,7 @@ QString ToCsv(const QString& workbook, QString* error)
                            QStringLiteral("--norestore"),
                            QStringLiteral("--nologo"),
                            QStringLiteral("--convert-to"),
-                           QStringLiteral("csv"),
+                           filter,
                            QStringLiteral("--outdir"),
                            out.path(),
                            workbook};
@@ -53,15 +56,43 @@ QString ToCsv(const QString& workbook, QString* error)
         }
         if (p.exitCode() == 81)
             continue;
-        QFile csv(QDir(out.path()).filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".csv")));
-        if (!csv.open(QIODevice::ReadOnly)) {
+        const QStringList made = QDir(out.path()).entryList({QStringLiteral("*.csv")}, QDir::Files);
+        if (made.isEmpty()) {
             *error = QStringLiteral("no CSV: ") + QString::fromLocal8Bit(p.readAllStandardError());
             return {};
         }
-        return QString::fromUtf8(csv.readAll());
+        // Each sheet comes out as "<workbook>-<sheet>.csv".
+        const QString base = QFileInfo(workbook).completeBaseName();
+        QHash<QString, QString> sheets;
+        for (const QString& name : made) {
+            QFile csv(QDir(out.path()).filePath(name));
+            if (!csv.open(QIODevice::ReadOnly))
+                continue;
+            QString sheet = name.chopped(4);
+            if (sheet.startsWith(base + QLatin1Char('-')))
+                sheet = sheet.mid(base.size() + 1);
+            sheets.insert(sheet, QString::fromUtf8(csv.readAll()));
+        }
+        return sheets;
     }
     *error = QStringLiteral("LibreOffice kept asking to be started again");
     return {};
+}
+
+}  // namespace
+
+QString ToCsv(const QString& workbook, QString* error)
+{
+    const QHash<QString, QString> made = convert(workbook, QStringLiteral("csv"), error);
+    return made.isEmpty() ? QString() : made.cbegin().value();
+}
+
+QHash<QString, QString> SheetsToCsv(const QString& workbook, QString* error)
+{
+    // Comma, double quote, UTF-8, from row 1, as shown; -1: every sheet.
+    return convert(workbook,
+                   QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"),
+                   error);
 }
 
 }  // namespace LibreOffice

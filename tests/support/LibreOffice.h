@@ -2,6 +2,7 @@
 // screen turns a workbook into CSV as a user would see its first sheet.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace LibreOffice {
@@ -12,5 +13,7 @@ bool Available();
 // The first sheet of the workbook as CSV text (cells as shown, comma
 // separated); empty with *error set when the conversion failed.
 QString ToCsv(const QString& workbook, QString* error);
+// Every sheet of the workbook the same way, by sheet name, in one run.
+QHash<QString, QString> SheetsToCsv(const QString& workbook, QString* error);
 
 }  // namespace LibreOffice

@@ -1,0 +1,568 @@
+#include "tax/Gstr1Worksheet.h"
+
+#include "core/DbError.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/SqlText.h"
+#include "core/Workbook.h"
+#include "sales/LXLibBillAmount.h"
+#include "tax/GstStates.h"
+#include "tax/GstUnitCodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace Gstr1Worksheet {
+namespace {
+
+using LXLibBillAmount::Model;
+
+// Where each data model keeps what the returns read.
+struct Columns {
+    Model model = Model::None;
+    QString centralRate, centralValue;
+    QString taxable;     // a line's taxable amount
+    QString hsnTotal;    // a line's value with its taxes, for the HSN summary
+    QString hsnTaxable;  // its taxable amount there
+    QString hsnCode;     // the product master's column
+    QString gstin;       // the party's GSTIN in ActDet
+};
+
+QString line(const QString& expression) { return LXLibBillAmount::NullAsZeroSql(expression, QStringLiteral("SPDet")); }
+
+// A condition on the bill's kind that is always true or false by the settings.
+QString kindIs(bool applies, const QString& condition) { return applies ? condition : QStringLiteral("1 = 0"); }
+
+Columns columnsOf(const Params& p)
+{
+    Columns c;
+    const QString m = p.modelCode;
+    if (m == QLatin1String("AMBER")) {
+        c = {Model::Amber,
+             QStringLiteral("ExRate"),
+             QStringLiteral("ExPUnit"),
+             line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val")),
+             line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val + ExPUnit + SGSTVal + IGSTVal + CESSVal")),
+             QString(),
+             QStringLiteral("PrdIdMark"),
+             QStringLiteral("Ext6")};
+    } else if (m == QLatin1String("STD")) {
+        c = {Model::Std,
+             QStringLiteral("Disc2Rate"),
+             QStringLiteral("Disc2Val"),
+             line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + InsVal + Col1Val")),
+             line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc3Val - DiscVal3 + EduVal + ExVal + HECessVal + "
+                                 "InsVal + Col1Val + Disc2Val + SGSTVal + IGSTVal + CESSVal")),
+             QString(),
+             QStringLiteral("PrdChaptHead"),
+             QStringLiteral("LBTNo")};
+    } else if (m == QLatin1String("WIP")) {
+        c = {Model::Wip,
+             QStringLiteral("STax1Rate"),
+             QStringLiteral("STax1Val"),
+             line(QStringLiteral("(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal")),
+             line(QStringLiteral("(Qty * Rate) - Disc1Val + Add1Val + PackChrgVal + ECessVal + HECessVal + EDVal + "
+                                 "AdlDuty + STax1Val + SGSTVal + IGSTVal + CESSVal")),
+             QString(),
+             QStringLiteral("PrdIdMark"),
+             QStringLiteral("GSTIN")};
+    } else if (m == QLatin1String("RETAIL")) {
+        const QString amount = line(QStringLiteral("(Qty * Rate) - Disc1Val - Disc2Val + AddVal1 - LessVal1"));
+        const QString taxes = line(QStringLiteral("STVal + SGSTVal + IGSTVal + CESSVal"));
+        // Bills whose rates include the tax count their lines without it.
+        const QString inclusive = QStringLiteral("(") + kindIs(p.taxSystem1 == 3, QStringLiteral("SP.DocId = 135")) +
+                                  QStringLiteral(" or ") +
+                                  kindIs(p.taxSystem2 == 3, QStringLiteral("SP.DocId <> 135")) + QStringLiteral(")");
+        const QString wholesaleInclusive = kindIs(p.taxSystem2 == 3, QStringLiteral("SP.DocId = 141"));
+        c = {Model::Retail,
+             QStringLiteral("STRate"),
+             QStringLiteral("STVal"),
+             QStringLiteral("CASE WHEN %1 THEN %2 - (%3) ELSE %2 END").arg(inclusive, amount, taxes),
+             QStringLiteral("CASE WHEN %1 THEN %2 + %3 ELSE %2 END").arg(wholesaleInclusive, amount, taxes),
+             QStringLiteral("CASE WHEN %1 THEN %2 ELSE %2 - (%3) END").arg(wholesaleInclusive, amount, taxes),
+             QStringLiteral("PrdIdMark"),
+             QStringLiteral("LBTNo")};
+    }
+    if (c.hsnTaxable.isEmpty())
+        c.hsnTaxable = c.taxable;
+    return c;
+}
+
+QString taxedSql(const Columns& c)
+{
+    return line(c.centralValue + QStringLiteral(" + SGSTVal + IGSTVal + CESSVal")) + QStringLiteral(" > 0");
+}
+
+// The bills of the open company and year, of the model's sales kinds, saved
+// (not deleted), dated in the period.
+struct Selection {
+    QString where;
+    QVariantList params;
+};
+
+Selection selection(AppState& st, const Params& p)
+{
+    Connection& yr = *st.gcnYear;
+    QList<int> kinds = p.salesDocIds.isEmpty() ? SalesDocIds(p.modelCode) : p.salesDocIds;
+    QStringList marks;
+    Selection s;
+    s.params = {st.gintNewId, st.gintOldId, st.gstrSttsId};
+    for (int k : kinds) {
+        marks << QStringLiteral("?");
+        s.params << k;
+    }
+    s.params << yr.bindable(p.from) << yr.bindable(p.to);
+    s.where = QStringLiteral(" where SP.NewId = ? and SP.OldId = ? and SP.SttsId = ? and SP.DocId in (") +
+              marks.join(QLatin1Char(',')) + QStringLiteral(") and SP.DocDate >= ? and SP.DocDate <= ?");
+    return s;
+}
+
+long long rateKey(double rate) { return std::llround(rate * 100); }
+double round2(double v) { return LibFun01::RoundAmount(v, 2); }
+
+struct Party {
+    QString name, gstin, stateCode;
+};
+
+// Accounts (or counter customers) by id, read once for the run.
+QHash<long long, Party> accounts(AppState& st, const Columns& c)
+{
+    QHash<long long, Party> out;
+    QSqlQuery q =
+        st.gcnMst->exec(QStringLiteral("Select ActMst.ActId, ActMst.ActName, ActMst.GSTStateCode, ActDet.") + c.gstin +
+                            QStringLiteral(" from ActMst left join ActDet on ActDet.ActId = ActMst.ActId "
+                                           "where ActMst.NewId = ?"),
+                        {st.gintNewId}, QStringLiteral("GetGSTIN"));
+    while (q.next())
+        out.insert(q.value(0).toLongLong(),
+                   {SqlText::text(q.value(1)), SqlText::text(q.value(3)), SqlText::text(q.value(2))});
+    return out;
+}
+
+QHash<long long, Party> contacts(AppState& st)
+{
+    QHash<long long, Party> out;
+    if (!st.gcnCnt)
+        return out;
+    QSqlQuery q = st.gcnCnt->exec(QStringLiteral("Select CNTId, FName, STRegNo, GSTStateCode from CntMst"), {},
+                                  QStringLiteral("GetGSTIN"));
+    while (q.next())
+        out.insert(q.value(0).toLongLong(),
+                   {SqlText::text(q.value(1)), SqlText::text(q.value(2)), SqlText::text(q.value(3))});
+    return out;
+}
+
+struct Group {
+    double taxable = 0, cess = 0;
+};
+
+struct Bill {
+    long long spId = 0, cntId = 0, act1Id = 0;
+    int docId = 0;
+    QString invoiceNo, date;
+    double footer = 0, lines = 0;
+    QMap<long long, Group> groups;  // by rate in hundredths
+};
+
+QString dateText(const QVariant& v) { return QLocale::c().toString(toDate(v), QStringLiteral("dd-MMM-yyyy")); }
+
+void writeRows(Workbook::Template& t, const Rows& rows)
+{
+    const auto text = [&t](int col, int row, const QString& v) {
+        t.setText(Workbook::ColumnName(col) + QString::number(row), v);
+    };
+    const auto number = [&t](int col, int row, double v) {
+        t.setNumber(Workbook::ColumnName(col) + QString::number(row), round2(v));
+    };
+    t.selectSheet(2);
+    int row = 5;
+    for (const B2bRow& r : rows.b2b) {
+        text(0, row, r.gstin);
+        text(1, row, r.name);
+        text(2, row, r.invoiceNo);
+        text(3, row, r.date);
+        number(4, row, r.invoiceValue);
+        text(5, row, r.placeOfSupply);
+        text(6, row, QStringLiteral("N"));
+        text(7, row, QStringLiteral("Regular"));
+        number(9, row, r.rate);
+        number(10, row, r.taxable);
+        number(11, row, r.cess);
+        ++row;
+    }
+    t.selectSheet(4);
+    row = 5;
+    for (const B2clRow& r : rows.b2cl) {
+        text(0, row, r.invoiceNo);
+        text(1, row, r.date);
+        number(2, row, r.invoiceValue);
+        text(3, row, r.placeOfSupply);
+        number(4, row, r.rate);
+        number(5, row, r.taxable);
+        number(6, row, r.cess);
+        ++row;
+    }
+    t.selectSheet(6);
+    row = 5;
+    for (const B2csRow& r : rows.b2cs) {
+        text(0, row, QStringLiteral("OE"));
+        text(1, row, r.placeOfSupply);
+        number(2, row, r.rate);
+        number(3, row, r.taxable);
+        number(4, row, r.cess);
+        ++row;
+    }
+    t.selectSheet(19);
+    row = 5;
+    for (const HsnRow& r : rows.hsn) {
+        text(0, row, r.hsn);
+        text(1, row, r.description);
+        text(2, row, r.uqc);
+        number(3, row, r.qty);
+        number(4, row, r.totalValue);
+        number(5, row, r.taxable);
+        number(6, row, r.igst);
+        number(7, row, r.cgst);
+        number(8, row, r.sgst);
+        number(9, row, r.cess);
+        ++row;
+    }
+}
+
+const QString kTemplateName = QStringLiteral("KVDATGST.MDB");
+
+}  // namespace
+
+QString ModelCode(int editionNo)
+{
+    switch (LXLibBillAmount::ModelOf(editionNo)) {
+    case Model::Wip: return QStringLiteral("WIP");
+    case Model::Amber: return QStringLiteral("AMBER");
+    case Model::Std: return QStringLiteral("STD");
+    case Model::Retail: return QStringLiteral("RETAIL");
+    case Model::None: break;
+    }
+    return {};
+}
+
+QList<int> SalesDocIds(const QString& modelCode)
+{
+    if (modelCode == QLatin1String("WIP"))
+        return {165, 259};
+    if (modelCode == QLatin1String("AMBER"))
+        return {93, 210};
+    if (modelCode == QLatin1String("STD"))
+        return {7};
+    if (modelCode == QLatin1String("RETAIL"))
+        return {135, 141};
+    return {};
+}
+
+QString FileName(const QDate& from, const QDate& to)
+{
+    // The tool's own month names, whatever the computer's language.
+    const QLocale c = QLocale::c();
+    return QStringLiteral("GSTR1_Excel_V1.4_") + c.monthName(from.month(), QLocale::LongFormat).left(3) +
+           QLatin1Char('_') + c.monthName(to.month(), QLocale::LongFormat).left(3) + QLatin1Char('_') +
+           QString::number(to.year()) + QStringLiteral(".xlsx");
+}
+
+Rows Collect(AppState& st, const Params& p)
+{
+    Rows out;
+    const Columns c = columnsOf(p);
+    if (c.model == Model::None)
+        return out;
+    Connection& yr = *st.gcnYear;
+    const Selection s = selection(st, p);
+    const QString step = QStringLiteral("Exporting_GST_Offline_Sheet");
+
+    // Retail bills whose rates include the tax count their amount without it.
+    const QString retailInclusive = QStringLiteral("(") + kindIs(p.taxSystem1 == 3, QStringLiteral("SP.DocId = 135")) +
+                                    QStringLiteral(" or ") +
+                                    kindIs(p.taxSystem2 == 3, QStringLiteral("SP.DocId = 141")) + QStringLiteral(")");
+    const auto incl = LXLibBillAmount::BillAmtSql(c.model, true, QStringLiteral("SPDet"), QStringLiteral("SP"));
+    const auto excl = LXLibBillAmount::BillAmtSql(c.model, false, QStringLiteral("SPDet"), QStringLiteral("SP"));
+    const QString billLines =
+        c.model == Model::Retail
+            ? QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(retailInclusive, incl.lines, excl.lines)
+            : excl.lines;
+
+    QList<Bill> bills;
+    QHash<long long, qsizetype> index;
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("Select SP.SPId, SP.DocId, SP.DocPref, SP.DocNo, SP.DocDate, SP.CNTId, "
+                                             "SP.Act1Id, ") +
+                                  excl.footer + QStringLiteral(" from SP") + s.where +
+                                  QStringLiteral(" order by SP.DocDate, SP.SPId"),
+                              s.params, step);
+        while (q.next()) {
+            Bill b;
+            b.spId = q.value(0).toLongLong();
+            b.docId = q.value(1).toInt();
+            b.invoiceNo = SqlText::text(q.value(2)).trimmed() +
+                          (q.value(3).isNull() ? QString() : QString::number(q.value(3).toLongLong()));
+            b.date = dateText(q.value(4));
+            b.cntId = q.value(5).toLongLong();
+            b.act1Id = q.value(6).toLongLong();
+            b.footer = q.value(7).toDouble();
+            index.insert(b.spId, bills.size());
+            bills << b;
+        }
+    }
+    {
+        const QString rate =
+            QStringLiteral("CASE WHEN %1 > 0 THEN %1 + %2 ELSE %3 END")
+                .arg(line(c.centralRate), line(QStringLiteral("SGSTRate")), line(QStringLiteral("IGSTRate")));
+        QSqlQuery q =
+            yr.exec(QStringLiteral("Select SPDet.SPId, ") + rate + QStringLiteral(", sum(CASE WHEN ") + taxedSql(c) +
+                        QStringLiteral(" THEN ") + c.taxable + QStringLiteral(" ELSE 0 END), sum(") +
+                        line(QStringLiteral("CESSVal")) + QStringLiteral("), sum(") + billLines +
+                        QStringLiteral(") from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where +
+                        QStringLiteral(" group by SPDet.SPId, ") + rate,
+                    s.params, step);
+        while (q.next()) {
+            const auto it = index.constFind(q.value(0).toLongLong());
+            if (it == index.cend())
+                continue;
+            Bill& b = bills[*it];
+            Group& g = b.groups[rateKey(q.value(1).toDouble())];
+            g.taxable += q.value(2).toDouble();
+            g.cess += q.value(3).toDouble();
+            b.lines += q.value(4).toDouble();
+        }
+    }
+
+    const QHash<long long, Party> acts = accounts(st, c);
+    const QHash<long long, Party> cnts = c.model == Model::Retail ? contacts(st) : QHash<long long, Party>();
+    const int ownState = GstStates::Number(st.gstrGSTStateCode);
+    QMap<QPair<QString, long long>, qsizetype> b2cs;
+    for (const Bill& b : bills) {
+        if (b.groups.isEmpty())
+            continue;  // a bill without lines
+        Party party;
+        QString name;
+        switch (c.model) {
+        case Model::Amber: party = acts.value(b.cntId); break;
+        case Model::Std:
+        case Model::Wip: party = acts.value(b.act1Id); break;
+        case Model::Retail:
+            if (b.docId == 135)
+                party = cnts.value(b.cntId);
+            else if (b.docId == 141)
+                party = acts.value(b.act1Id);
+            break;
+        case Model::None: break;
+        }
+        if (b.docId == 93 || b.docId == 210 || b.docId == 141)
+            name = acts.value(b.cntId).name;
+        else if (b.docId == 135)
+            name = cnts.value(b.cntId).name;
+        else
+            name = acts.value(b.act1Id).name;
+
+        const double value = round2(b.lines + b.footer);
+        const QString gstin = party.gstin.trimmed();
+        int state = GstStates::Number(party.stateCode);
+        if (!gstin.isEmpty()) {
+            if (state == 0)
+                state = GstStates::Number(gstin);
+            for (auto g = b.groups.cbegin(); g != b.groups.cend(); ++g)
+                out.b2b << B2bRow{gstin,           name,       b.invoiceNo,
+                                  b.date,          value,      GstStates::PlaceOfSupply(state),
+                                  g.key() / 100.0, g->taxable, g->cess};
+        } else if (value > 250000 && state != 0 && state != ownState) {
+            for (auto g = b.groups.cbegin(); g != b.groups.cend(); ++g)
+                out.b2cl << B2clRow{b.invoiceNo,     b.date,     value,  GstStates::PlaceOfSupply(state),
+                                    g.key() / 100.0, g->taxable, g->cess};
+        } else {
+            // A party without a state bought over the counter, in the shop's state.
+            const QString pos = GstStates::PlaceOfSupply(state != 0 ? state : ownState);
+            for (auto g = b.groups.cbegin(); g != b.groups.cend(); ++g) {
+                const auto key = qMakePair(pos, g.key());
+                auto at = b2cs.constFind(key);
+                if (at == b2cs.cend()) {
+                    at = b2cs.insert(key, out.b2cs.size());
+                    out.b2cs << B2csRow{pos, g.key() / 100.0, 0, 0};
+                }
+                out.b2cs[*at].taxable += g->taxable;
+                out.b2cs[*at].cess += g->cess;
+            }
+        }
+    }
+    return out;
+}
+
+QList<HsnRow> HSN_Summary(AppState& st, const Params& p)
+{
+    const Columns c = columnsOf(p);
+    if (c.model == Model::None)
+        return {};
+    Connection& yr = *st.gcnYear;
+    const Selection s = selection(st, p);
+    const QString step = QStringLiteral("HSN_Summary");
+
+    struct Product {
+        QString name, code;
+    };
+    QHash<long long, Product> products;
+    {
+        QSqlQuery q = st.gcnMst->exec(QStringLiteral("Select PrdId, PrdName, ") + c.hsnCode +
+                                          QStringLiteral(" from PrdMst where NewId = ?"),
+                                      {st.gintNewId}, step);
+        while (q.next())
+            products.insert(q.value(0).toLongLong(),
+                            {SqlText::text(q.value(1)), SqlText::text(q.value(2)).trimmed().left(20)});
+    }
+
+    // Step 1: each product sold in the period keeps one row with its code.
+    QList<long long> sold;
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("Select distinct SPDet.PrdId from SP inner join SPDet on SPDet.SPId = "
+                                             "SP.SPId") +
+                                  s.where,
+                              s.params, step);
+        while (q.next())
+            sold << q.value(0).toLongLong();
+    }
+    if (!sold.isEmpty()) {
+        Transaction tr(yr);
+        QHash<long long, QVariant> known;
+        QSqlQuery q = yr.exec(QStringLiteral("Select PrdId, HSNCode from PrdHSN"), {}, step);
+        while (q.next())
+            known.insert(q.value(0).toLongLong(), q.value(1));
+        for (long long prdId : sold) {
+            QString code = products.value(prdId).code;
+            if (code.isNull())
+                code = QStringLiteral("");  // never Null
+            const auto it = known.constFind(prdId);
+            if (it == known.cend())
+                yr.execute(QStringLiteral("Insert into PrdHSN (PrdId, HSNCode) values (?, ?)"), {prdId, code}, step);
+            else if (it->isNull() || it->toString() != code)
+                yr.execute(QStringLiteral("Update PrdHSN set HSNCode = ? where PrdId = ?"), {code, prdId}, step);
+        }
+        tr.commit();
+    }
+
+    // Step 2: the lines by product and unit, then by code.
+    QHash<long long, QString> units;
+    {
+        QSqlQuery q =
+            st.gcnMst->exec(QStringLiteral("Select UnitId, GSTUQC, UnitSName, UnitName from UnitMst"), {}, step);
+        while (q.next())
+            units.insert(q.value(0).toLongLong(),
+                         GstUnitCodes::ToolText(GstUnitCodes::Uqc(SqlText::text(q.value(1)), SqlText::text(q.value(2)),
+                                                                  SqlText::text(q.value(3)))));
+    }
+    struct Sum {
+        HsnRow row;
+        long long lastLine = -1;
+    };
+    QMap<QString, Sum> byCode;
+    QSqlQuery q =
+        yr.exec(QStringLiteral("Select SPDet.PrdId, SPDet.UnitId, sum(") + line(QStringLiteral("Qty")) +
+                    QStringLiteral("), sum(") + c.hsnTotal + QStringLiteral("), sum(CASE WHEN ") + taxedSql(c) +
+                    QStringLiteral(" THEN ") + c.hsnTaxable + QStringLiteral(" ELSE 0 END), sum(") +
+                    line(QStringLiteral("IGSTVal")) + QStringLiteral("), sum(") + line(c.centralValue) +
+                    QStringLiteral("), sum(") + line(QStringLiteral("SGSTVal")) + QStringLiteral("), sum(") +
+                    line(QStringLiteral("CESSVal")) +
+                    QStringLiteral("), max(SPDet.SPDetId) from SP inner join SPDet on SPDet.SPId = SP.SPId") + s.where +
+                    QStringLiteral(" group by SPDet.PrdId, SPDet.UnitId"),
+                s.params, step);
+    while (q.next()) {
+        const long long prdId = q.value(0).toLongLong();
+        const QString code = products.value(prdId).code;
+        if (code.isEmpty())
+            continue;
+        Sum& sum = byCode[code];
+        HsnRow& r = sum.row;
+        r.hsn = code;
+        r.qty += q.value(2).toDouble();
+        r.totalValue += q.value(3).toDouble();
+        r.taxable += q.value(4).toDouble();
+        r.igst += q.value(5).toDouble();
+        r.cgst += q.value(6).toDouble();
+        r.sgst += q.value(7).toDouble();
+        r.cess += q.value(8).toDouble();
+        // The description and unit of the code's latest line.
+        if (const long long last = q.value(9).toLongLong(); last > sum.lastLine) {
+            sum.lastLine = last;
+            r.description = products.value(prdId).name;
+            r.uqc = units.value(q.value(1).toLongLong(), GstUnitCodes::ToolText({}));
+        }
+    }
+    QList<HsnRow> out;
+    for (const Sum& sum : byCode)
+        out << sum.row;
+    return out;
+}
+
+Result Exporting_GST_Offline_Sheet(AppState& st, const Params& p)
+{
+    Result r;
+    if (columnsOf(p).model == Model::None) {
+        r.reason = QStringLiteral("There is some problem in generating export file. Please contact Korvane.");
+        return r;
+    }
+    const QString own = p.programFolder.isEmpty() ? QString() : QDir(p.programFolder).filePath(kTemplateName);
+    const QString templatePath =
+        !own.isEmpty() && QFileInfo::exists(own) ? own : QStringLiteral(":/templates/GSTR1.xlsx");
+    Workbook::Template t;
+    if (!t.open(templatePath) || !t.selectSheet(19)) {
+        r.reason = QStringLiteral("The GSTR-1 template %1 could not be used: %2")
+                       .arg(QDir::toNativeSeparators(templatePath), t.error());
+        return r;
+    }
+
+    Rows rows;
+    try {
+        rows = Collect(st, p);
+        rows.hsn = HSN_Summary(st, p);
+    } catch (const DbError& e) {
+        r.reason = e.userText(QStringLiteral("(Exporting_GST_Offline_Sheet) "), DbError::Form::Described);
+        return r;
+    }
+    writeRows(t, rows);
+
+    const QString folder = p.outputFolder.isEmpty() ? st.dataFolder : p.outputFolder;
+    const QString path = QDir(folder).filePath(FileName(p.from, p.to));
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        r.reason =
+            QStringLiteral("The file %1 is in use and could not be replaced.").arg(QDir::toNativeSeparators(path));
+        return r;
+    }
+    if (!QDir().mkpath(folder) || !t.saveAs(path)) {
+        r.reason =
+            QStringLiteral("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), t.error());
+        return r;
+    }
+    r.ok = true;
+    r.path = path;
+    return r;
+}
+
+void Export_To_GST_Offline_Worksheet(AppState& st, const Params& p)
+{
+    if (!Msg::ask(QStringLiteral("This will generate Excel template for GST offline tools with\n\nb2b, b2cl, b2cs, HSN "
+                                 "Summary\n\nDo you want to proceed?"),
+                  QStringLiteral("Confirmation question."), Msg::No))
+        return;
+    const Result r = Exporting_GST_Offline_Sheet(st, p);
+    if (!r.ok) {
+        Msg::info(r.reason);
+        return;
+    }
+    Msg::show({QStringLiteral("Information messge"),
+               QStringLiteral("Exporting of GSTR1 Excel Template completed and following file is created.\n\n") +
+                   QDir::toNativeSeparators(r.path),
+               Msg::Icon::Information});
+}
+
+}  // namespace Gstr1Worksheet

@@ -1,0 +1,366 @@
+#include "tax/Gstr1Worksheet.h"
+
+#include "tax/GstStates.h"
+
+#include "core/Workbook.h"
+#include "support/LibreOffice.h"
+#include "support/TestRows.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Gstr1Worksheet;
+
+namespace {
+
+// A month of bills of a Maharashtra shop (data model AMBER), worked out by
+// hand: registered parties in the state and in Delhi, a large bill to an
+// unregistered party in Karnataka, small bills, two rates, free goods, and
+// bills that must stay out (deleted, another year, a credit note, June).
+class Gstr1WorksheetTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        st().gstrGSTStateCode = QStringLiteral("27");
+        party(6001, QStringLiteral("Rama Medical"), QStringLiteral("27"), QStringLiteral("27AAAPR1234A1Z5"));
+        party(6002, QStringLiteral("Delhi Pharma"), QStringLiteral("07"), QStringLiteral("07AABCD1234E1Z2"));
+        party(6003, QStringLiteral("Kamal Traders"), QStringLiteral("29"), QString());
+        party(6004, QStringLiteral("Walk-in Customer"), QStringLiteral("27"), QStringLiteral("   "));
+        // The state code typed with blanks around it: still Maharashtra.
+        party(6005, QStringLiteral("Gopal Stores"), QStringLiteral(" 27 "), QString());
+        mst().execute(QStringLiteral("Insert into UnitMst (UnitId, UnitName, UnitSName, GSTUQC) values (?, ?, ?, ?)"),
+                      {82, QStringLiteral("Bottle"), QStringLiteral("Btl"), QStringLiteral("BTL")});
+        TestProduct(st()).id(701).name(QStringLiteral("Paracetamol 500")).idMark(QStringLiteral("30049099")).insert();
+        TestProduct(st()).id(702).name(QStringLiteral("Cough Syrup 100ml")).idMark(QStringLiteral("30049011")).insert();
+        TestProduct(st()).id(703).name(QStringLiteral("Crepe Bandage")).idMark(QStringLiteral("30051090")).insert();
+
+        bill(1, 93, QStringLiteral("WS"), 1, QDate(2026, 5, 5), 6001).set(QStringLiteral("RoundUp"), 0.5).insert();
+        line(1, 1, 701, 1, 10, 100,
+             {{"Qty1", 2}, {"Disc1Val", 50}, {"ExRate", 6}, {"ExPUnit", 57}, {"SGSTRate", 6}, {"SGSTVal", 57}});
+        line(1, 2, 702, 82, 5, 200, {{"ExRate", 9}, {"ExPUnit", 90}, {"SGSTRate", 9}, {"SGSTVal", 90}});
+
+        bill(2, 93, QStringLiteral("WS"), 2, QDate(2026, 5, 8), 6002).insert();
+        line(2, 1, 701, 1, 20, 100, {{"IGSTRate", 12}, {"IGSTVal", 240}, {"CESSRate", 1}, {"CESSVal", 20}});
+
+        bill(3, 93, QStringLiteral("WS"), 3, QDate(2026, 5, 10), 6003).insert();
+        line(3, 1, 703, 1, 1000, 250, {{"IGSTRate", 12}, {"IGSTVal", 30000}});
+
+        bill(4, 210, QStringLiteral("RT"), 1, QDate(2026, 5, 12), 6004).insert();
+        line(4, 1, 701, 1, 2, 100, {{"ExRate", 6}, {"ExPUnit", 12}, {"SGSTRate", 6}, {"SGSTVal", 12}});
+        line(4, 2, 702, 82, 1, 200, {{"ExRate", 9}, {"ExPUnit", 18}, {"SGSTRate", 9}, {"SGSTVal", 18}});
+
+        bill(5, 210, QStringLiteral("RT"), 2, QDate(2026, 5, 15), 6005).insert();
+        line(5, 1, 703, 1, 1000, 300, {{"ExRate", 6}, {"ExPUnit", 18000}, {"SGSTRate", 6}, {"SGSTVal", 18000}});
+        line(5, 2, 701, 1, 0, 100, {{"Qty1", 5}, {"ExRate", 6}, {"SGSTRate", 6}});  // free goods only
+
+        bill(7, 93, QStringLiteral("WS"), 4, QDate(2026, 5, 20), 6003).insert();
+        line(7, 1, 702, 82, 2, 200, {{"IGSTRate", 18}, {"IGSTVal", 72}});
+
+        // Left out: a deleted bill, a bill of another year, a credit note, a June bill.
+        bill(6, 93, QStringLiteral("WS"), 5, QDate(2026, 5, 18), 6001).sttsId(QStringLiteral("0")).insert();
+        line(6, 1, 701, 1, 100, 100, {{"ExRate", 6}, {"ExPUnit", 600}, {"SGSTRate", 6}, {"SGSTVal", 600}});
+        bill(8, 93, QStringLiteral("WS"), 6, QDate(2026, 5, 19), 6001).oldId(st().gintOldId + 1).insert();
+        line(8, 1, 701, 1, 100, 100, {{"ExRate", 6}, {"ExPUnit", 600}, {"SGSTRate", 6}, {"SGSTVal", 600}});
+        bill(9, 94, QStringLiteral("CN"), 1, QDate(2026, 5, 22), 6001).insert();
+        line(9, 1, 701, 1, 3, 100, {{"ExRate", 6}, {"ExPUnit", 18}, {"SGSTRate", 6}, {"SGSTVal", 18}});
+        bill(10, 93, QStringLiteral("WS"), 7, QDate(2026, 6, 1), 6001).insert();
+        line(10, 1, 701, 1, 1, 100, {{"ExRate", 6}, {"ExPUnit", 6}, {"SGSTRate", 6}, {"SGSTVal", 6}});
+    }
+
+    void party(long long id, const QString& name, const QString& state, const QString& gstin)
+    {
+        TestAccount(st()).id(id).name(name).stateCode(state).insert();
+        mst().execute(QStringLiteral("Insert into ActDet (ActId, Ext6) values (?, ?)"), {id, gstin});
+    }
+    TestBill bill(long long spId, int docId, const QString& pref, long long no, const QDate& date, long long party)
+    {
+        TestBill b(st());
+        b.id(spId).docId(docId).pref(pref).no(no).date(date).cntId(party).act1Id(party).sttsId(QStringLiteral("1"));
+        return b;
+    }
+    void line(long long spId, int srNo, long long prdId, int unitId, double qty, double rate,
+              std::initializer_list<std::pair<const char*, double>> values)
+    {
+        QVariantMap row{{QStringLiteral("SPDetId"), spId * 100 + srNo},
+                        {QStringLiteral("SPId"), spId},
+                        {QStringLiteral("SrNo"), srNo},
+                        {QStringLiteral("PrdId"), prdId},
+                        {QStringLiteral("UnitId"), unitId},
+                        {QStringLiteral("Qty"), qty},
+                        {QStringLiteral("Rate"), rate}};
+        for (const auto& [column, value] : values)
+            row.insert(QString::fromLatin1(column), value);
+        insertRow(yr(), QStringLiteral("SPDet"), row);
+    }
+    Params may()
+    {
+        Params p;
+        p.from = QDate(2026, 5, 1);
+        p.to = QDate(2026, 5, 31);
+        p.modelCode = QStringLiteral("AMBER");
+        p.outputFolder = out.path();
+        return p;
+    }
+    QTemporaryDir out;
+};
+
+TEST_P(Gstr1WorksheetTest, MonthOfBillsGivesEveryRowWorkedOutByHand)
+{
+    const Rows rows = Collect(st(), may());
+
+    ASSERT_EQ(rows.b2b.size(), 3);
+    const struct {
+        const char *gstin, *name, *no, *date;
+        double value;
+        const char* pos;
+        double rate, taxable, cess;
+    } b2b[] = {
+        {"27AAAPR1234A1Z5", "Rama Medical", "WS1", "05-May-2026", 2244.50, "27-Maharashtra", 12, 950, 0},
+        {"27AAAPR1234A1Z5", "Rama Medical", "WS1", "05-May-2026", 2244.50, "27-Maharashtra", 18, 1000, 0},
+        {"07AABCD1234E1Z2", "Delhi Pharma", "WS2", "08-May-2026", 2260, "07-Delhi", 12, 2000, 20},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows.b2b[i].gstin, QString::fromLatin1(b2b[i].gstin));
+        EXPECT_EQ(rows.b2b[i].name, QString::fromLatin1(b2b[i].name));
+        EXPECT_EQ(rows.b2b[i].invoiceNo, QString::fromLatin1(b2b[i].no));
+        EXPECT_EQ(rows.b2b[i].date, QString::fromLatin1(b2b[i].date));
+        EXPECT_DOUBLE_EQ(rows.b2b[i].invoiceValue, b2b[i].value);
+        EXPECT_EQ(rows.b2b[i].placeOfSupply, QString::fromLatin1(b2b[i].pos));
+        EXPECT_DOUBLE_EQ(rows.b2b[i].rate, b2b[i].rate);
+        EXPECT_DOUBLE_EQ(rows.b2b[i].taxable, b2b[i].taxable);
+        EXPECT_DOUBLE_EQ(rows.b2b[i].cess, b2b[i].cess);
+    }
+
+    // Above 2.5 lakh to an unregistered party of another state.
+    ASSERT_EQ(rows.b2cl.size(), 1);
+    EXPECT_EQ(rows.b2cl[0].invoiceNo, QStringLiteral("WS3"));
+    EXPECT_EQ(rows.b2cl[0].date, QStringLiteral("10-May-2026"));
+    EXPECT_DOUBLE_EQ(rows.b2cl[0].invoiceValue, 280000);
+    EXPECT_EQ(rows.b2cl[0].placeOfSupply, QStringLiteral("29-Karnataka"));
+    EXPECT_DOUBLE_EQ(rows.b2cl[0].rate, 12);
+    EXPECT_DOUBLE_EQ(rows.b2cl[0].taxable, 250000);
+    EXPECT_DOUBLE_EQ(rows.b2cl[0].cess, 0);
+
+    // The 3.36 lakh bill to " 27 " is in the shop's own state: b2cs.
+    ASSERT_EQ(rows.b2cs.size(), 3);
+    const struct {
+        const char* pos;
+        double rate, taxable;
+    } b2cs[] = {{"27-Maharashtra", 12, 300200}, {"27-Maharashtra", 18, 200}, {"29-Karnataka", 18, 400}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows.b2cs[i].placeOfSupply, QString::fromLatin1(b2cs[i].pos));
+        EXPECT_DOUBLE_EQ(rows.b2cs[i].rate, b2cs[i].rate);
+        EXPECT_DOUBLE_EQ(rows.b2cs[i].taxable, b2cs[i].taxable);
+        EXPECT_DOUBLE_EQ(rows.b2cs[i].cess, 0);
+    }
+}
+
+TEST_P(Gstr1WorksheetTest, HsnSummaryByCodeWorkedOutByHand)
+{
+    const QList<HsnRow> hsn = HSN_Summary(st(), may());
+    ASSERT_EQ(hsn.size(), 3);
+    const struct {
+        const char *code, *description, *uqc;
+        double qty, total, taxable, igst, cgst, sgst, cess;
+    } want[] = {
+        {"30049011", "Cough Syrup 100ml", "BTL-BOTTLES", 8, 1888, 1600, 72, 108, 108, 0},
+        // Free goods add nothing: 10 + 20 + 2 + 0 billed.
+        {"30049099", "Paracetamol 500", "NOS-NUMBERS", 32, 3548, 3150, 240, 69, 69, 20},
+        {"30051090", "Crepe Bandage", "NOS-NUMBERS", 2000, 616000, 550000, 30000, 18000, 18000, 0},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hsn[i].hsn, QString::fromLatin1(want[i].code));
+        EXPECT_EQ(hsn[i].description, QString::fromLatin1(want[i].description));
+        EXPECT_EQ(hsn[i].uqc, QString::fromLatin1(want[i].uqc));
+        EXPECT_DOUBLE_EQ(hsn[i].qty, want[i].qty);
+        EXPECT_DOUBLE_EQ(hsn[i].totalValue, want[i].total);
+        EXPECT_DOUBLE_EQ(hsn[i].taxable, want[i].taxable);
+        EXPECT_DOUBLE_EQ(hsn[i].igst, want[i].igst);
+        EXPECT_DOUBLE_EQ(hsn[i].cgst, want[i].cgst);
+        EXPECT_DOUBLE_EQ(hsn[i].sgst, want[i].sgst);
+        EXPECT_DOUBLE_EQ(hsn[i].cess, want[i].cess);
+    }
+    EXPECT_EQ(yr().value(QStringLiteral("Select HSNCode from PrdHSN where PrdId = 703")).toString(),
+              QStringLiteral("30051090"));
+}
+
+TEST_P(Gstr1WorksheetTest, HsnCodeChangedInTheMasterMovesTheLinesAndKeepsOneRowPerProduct)
+{
+    HSN_Summary(st(), may());
+    // A code with an apostrophe is stored as typed.
+    mst().execute(QStringLiteral("Update PrdMst set PrdIdMark = ? where PrdId = 703"), {QStringLiteral("3005'10")});
+    mst().execute(QStringLiteral("Update PrdMst set PrdIdMark = ? where PrdId = 702"), {QString()});
+    const QList<HsnRow> hsn = HSN_Summary(st(), may());
+    ASSERT_EQ(hsn.size(), 2);
+    EXPECT_EQ(hsn[0].hsn, QStringLiteral("30049099"));
+    EXPECT_EQ(hsn[1].hsn, QStringLiteral("3005'10"));
+    EXPECT_DOUBLE_EQ(hsn[1].qty, 2000);
+    EXPECT_EQ(yr().value(QStringLiteral("Select count(*) from PrdHSN where PrdId = 703")).toInt(), 1);
+    EXPECT_EQ(yr().value(QStringLiteral("Select HSNCode from PrdHSN where PrdId = 702")).toString(), QString());
+}
+
+TEST_P(Gstr1WorksheetTest, WorkbookReadBackByASecondReader)
+{
+    if (!LibreOffice::Available())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const Result r = Exporting_GST_Offline_Sheet(st(), may());
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(r.path, QDir(out.path()).filePath(QStringLiteral("GSTR1_Excel_V1.4_May_May_2026.xlsx")));
+
+    QString error;
+    const QHash<QString, QString> sheets = LibreOffice::SheetsToCsv(r.path, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const auto sheet = [&](const char* name) {
+        QStringList lines = sheets.value(QString::fromLatin1(name)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString& l : lines)
+            l = l.trimmed();
+        return lines;
+    };
+    EXPECT_EQ(sheet("b2b").mid(3),
+              QStringList({QStringLiteral("GSTIN/UIN of Recipient,Receiver Name,Invoice Number,Invoice date,Invoice "
+                                          "Value,Place Of Supply,Reverse Charge,Invoice Type,E-Commerce GSTIN,Rate,"
+                                          "Taxable Value,Cess Amount"),
+                           QStringLiteral("27AAAPR1234A1Z5,Rama Medical,WS1,05-May-2026,2244.5,27-Maharashtra,N,"
+                                          "Regular,,12,950,0"),
+                           QStringLiteral("27AAAPR1234A1Z5,Rama Medical,WS1,05-May-2026,2244.5,27-Maharashtra,N,"
+                                          "Regular,,18,1000,0"),
+                           QStringLiteral("07AABCD1234E1Z2,Delhi Pharma,WS2,08-May-2026,2260,07-Delhi,N,Regular,,12,"
+                                          "2000,20")}));
+    EXPECT_EQ(sheet("b2cl").mid(3),
+              QStringList({QStringLiteral("Invoice Number,Invoice date,Invoice Value,Place Of Supply,"
+                                          "Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
+                           QStringLiteral("WS3,10-May-2026,280000,29-Karnataka,12,250000,0,")}));
+    EXPECT_EQ(
+        sheet("b2cs").mid(3),
+        QStringList({QStringLiteral("Type,Place Of Supply,Rate,Taxable Value,Cess Amount,E-Commerce GSTIN"),
+                     QStringLiteral("OE,27-Maharashtra,12,300200,0,"), QStringLiteral("OE,27-Maharashtra,18,200,0,"),
+                     QStringLiteral("OE,29-Karnataka,18,400,0,")}));
+    EXPECT_EQ(sheet("hsn").mid(3),
+              QStringList({QStringLiteral("HSN,Description,UQC,Total Quantity,Total Value,Taxable Value,Integrated "
+                                          "Tax Amount,Central Tax Amount,State/UT Tax Amount,Cess Amount"),
+                           QStringLiteral("30049011,Cough Syrup 100ml,BTL-BOTTLES,8,1888,1600,72,108,108,0"),
+                           QStringLiteral("30049099,Paracetamol 500,NOS-NUMBERS,32,3548,3150,240,69,69,20"),
+                           QStringLiteral("30051090,Crepe Bandage,NOS-NUMBERS,2000,616000,550000,30000,18000,18000,"
+                                          "0")}));
+}
+
+TEST_P(Gstr1WorksheetTest, ExportButtonAsksWritesAndNamesTheFile)
+{
+    rec.answers.push_back(Msg::No);
+    Export_To_GST_Offline_Worksheet(st(), may());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Confirmation question."));
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("This will generate Excel template for GST offline tools with\n\n"
+                                                "b2b, b2cl, b2cs, HSN Summary\n\nDo you want to proceed?"));
+    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    rec.clear();
+    rec.answers.push_back(Msg::Yes);
+    Export_To_GST_Offline_Worksheet(st(), may());
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    const QString path = QDir(out.path()).filePath(QStringLiteral("GSTR1_Excel_V1.4_May_May_2026.xlsx"));
+    EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Information messge"));
+    EXPECT_EQ(rec.boxes[1].text,
+              QStringLiteral("Exporting of GSTR1 Excel Template completed and following file is created.\n\n") +
+                  QDir::toNativeSeparators(path));
+    Workbook::Template t;
+    EXPECT_TRUE(t.open(path));
+    EXPECT_TRUE(t.selectSheet(19));
+}
+
+TEST_P(Gstr1WorksheetTest, BrokenTemplateOrFailedWriteNeverReportsCompletion)
+{
+    // The program folder holds an old Access file under the template's name.
+    QTemporaryDir program;
+    QFile bad(QDir(program.path()).filePath(QStringLiteral("KVDATGST.MDB")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("Standard Jet DB");
+    bad.close();
+    Params p = may();
+    p.programFolder = program.path();
+    Result r = Exporting_GST_Offline_Sheet(st(), p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.reason.startsWith(QStringLiteral("The GSTR-1 template ") + QDir::toNativeSeparators(bad.fileName()) +
+                                    QStringLiteral(" could not be used: ")))
+        << r.reason.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    // The output folder is a file: nothing can be written there.
+    QFile blocker(QDir(out.path()).filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    p = may();
+    p.outputFolder = blocker.fileName();
+    rec.answers.push_back(Msg::Yes);
+    Export_To_GST_Offline_Worksheet(st(), p);
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Information message"));
+    EXPECT_TRUE(rec.boxes[1].text.startsWith(
+        QStringLiteral("The file ") +
+        QDir::toNativeSeparators(
+            QDir(blocker.fileName()).filePath(QStringLiteral("GSTR1_Excel_V1.4_May_May_2026.xlsx"))) +
+        QStringLiteral(" could not be written")))
+        << rec.boxes[1].text.toStdString();
+
+    // A model without sales kinds.
+    p = may();
+    p.modelCode = QStringLiteral("OTHER");
+    r = Exporting_GST_Offline_Sheet(st(), p);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, QStringLiteral("There is some problem in generating export file. Please contact Korvane."));
+}
+
+INSTANTIATE_BOTH_BACKENDS(Gstr1WorksheetTest);
+
+TEST(Gstr1FileName, FromTheMonthsAndTheLastYear)
+{
+    EXPECT_EQ(FileName(QDate(2017, 7, 1), QDate(2017, 9, 30)), QStringLiteral("GSTR1_Excel_V1.4_Jul_Sep_2017.xlsx"));
+    EXPECT_EQ(FileName(QDate(2017, 12, 1), QDate(2018, 3, 31)), QStringLiteral("GSTR1_Excel_V1.4_Dec_Mar_2018.xlsx"));
+}
+
+TEST(Gstr1Model, ByEditionNumber)
+{
+    const struct {
+        int edition;
+        const char* model;
+        QList<int> kinds;
+    } cases[] = {
+        {57, "AMBER", {93, 210}}, {2, "STD", {7}}, {9, "RETAIL", {135, 141}}, {60, "WIP", {165, 259}}, {5, "", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        EXPECT_EQ(ModelCode(c.edition), QString::fromLatin1(c.model));
+        EXPECT_EQ(SalesDocIds(ModelCode(c.edition)), c.kinds);
+    }
+}
+
+TEST(GstStates, CodesCompareAsStateNumbers)
+{
+    const struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {{"07", "7", true},
+                 {" 27 ", "27", true},
+                 {"27-Maharashtra", "27", true},
+                 {"27AAAPR1234A1Z5", "27", true},
+                 {"", "", false},
+                 {"27", "29", false},
+                 {"MH", "MH", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a);
+        EXPECT_EQ(GstStates::SameState(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same);
+    }
+    EXPECT_EQ(GstStates::PlaceOfSupply(7), QStringLiteral("07-Delhi"));
+    EXPECT_EQ(GstStates::PlaceOfSupply(26), QStringLiteral("26-Dadra & Nagar Haveli & Daman & Diu"));
+    EXPECT_EQ(GstStates::PlaceOfSupply(97), QStringLiteral("97-Other Territory"));
+    EXPECT_EQ(GstStates::PlaceOfSupply(28), QString());
+}
+
+}  // namespace
