@@ -210,6 +210,8 @@ TEST_P(Gstr1WorksheetTest, WorkbookReadBackByASecondReader)
 {
     if (!LibreOffice::Available())
         GTEST_SKIP() << "LibreOffice is not installed";
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "the cells are checked on both back ends above; the file is read back once";
     const Result r = Exporting_GST_Offline_Sheet(st(), may());
     ASSERT_TRUE(r.ok) << r.reason.toStdString();
     EXPECT_EQ(r.path, QDir(out.path()).filePath(QStringLiteral("GSTR1_Excel_V1.4_May_May_2026.xlsx")));
