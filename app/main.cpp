@@ -7,6 +7,7 @@
 #include "purchase/ui/PurchaseWindows.h"
 #include "sales/ui/SalesWindows.h"
 #include "tax/LXGST.h"
+#include "tax/ui/TaxWindows.h"
 #include "core/ui/Startup.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     SalesWindows::registerAll();
     PurchaseWindows::registerAll();
     InventoryWindows::registerAll();
+    TaxWindows::registerAll();
     SalesWindows::setEWayBillWriter(&LXGST::Export_JSON_Bill);
     return Startup::run(app);
 }

@@ -7,7 +7,10 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace ReportBuilder {
 
@@ -565,8 +568,114 @@ private:
     Heights m_h{};
 };
 
+// The selection's conditions on looked-up tables go apart from the ones the
+// report's own database reads: a top-level "and" is split into its parts.
+void splitSelection(const ReportDefinition& def, const SelectionFormula::NodePtr& n,
+                    QList<SelectionFormula::NodePtr>& inSql, QList<SelectionFormula::NodePtr>& afterLookups)
+{
+    if (!n)
+        return;
+    if (n->kind == SelectionFormula::Node::Kind::And) {
+        splitSelection(def, n->left, inSql, afterLookups);
+        splitSelection(def, n->right, inSql, afterLookups);
+        return;
+    }
+    const QList<SelectionFormula::Field> fields = SelectionFormula::fields(n);
+    const bool looked = std::any_of(fields.begin(), fields.end(), [&def](const SelectionFormula::Field& f) {
+        return def.lookup(f.table) != nullptr;
+    });
+    (looked ? afterLookups : inSql) << n;
+}
+
+SelectionFormula::NodePtr allOf(const QList<SelectionFormula::NodePtr>& parts)
+{
+    SelectionFormula::NodePtr all;
+    for (const SelectionFormula::NodePtr& p : parts) {
+        if (!all) {
+            all = p;
+            continue;
+        }
+        auto both = std::make_shared<SelectionFormula::Node>();
+        both->kind = SelectionFormula::Node::Kind::And;
+        both->left = all;
+        both->right = p;
+        all = both;
+    }
+    return all;
+}
+
+using FieldValue = std::function<QVariant(const SelectionFormula::Field&)>;
+
+QVariant operandValue(const SelectionFormula::Operand& o, const FieldValue& get)
+{
+    using K = SelectionFormula::Operand::Kind;
+    switch (o.kind) {
+    case K::Field: return get(o.field);
+    case K::Value: return o.value;
+    case K::Val: {
+        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9]*[.]?[0-9]+"));
+        const QRegularExpressionMatch m = number.match(get(o.field).toString());
+        return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+    }
+    case K::Text: {
+        QString t = get(o.field).toString();
+        if (o.trimmed)
+            t = t.trimmed();
+        if (o.leftCount >= 0)
+            t = t.left(o.leftCount);
+        return t;
+    }
+    case K::Param: break;
+    }
+    return {};
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    auto numeric = [](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt ||
+               t == QMetaType::ULongLong;
+    };
+    if (numeric(a) || numeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return QString::compare(a.toString(), b.toString());
+}
+
+bool matches(const SelectionFormula::NodePtr& n, const FieldValue& get)
+{
+    using K = SelectionFormula::Node::Kind;
+    if (!n)
+        return true;
+    switch (n->kind) {
+    case K::And: return matches(n->left, get) && matches(n->right, get);
+    case K::Or: return matches(n->left, get) || matches(n->right, get);
+    case K::Not: return !matches(n->left, get);
+    case K::In: {
+        const QVariant a = operandValue(n->a, get);
+        return std::any_of(n->list.begin(), n->list.end(), [&](const SelectionFormula::Operand& o) {
+            return compareValues(a, operandValue(o, get)) == 0;
+        });
+    }
+    case K::Compare: {
+        const int c = compareValues(operandValue(n->a, get), operandValue(n->b, get));
+        const QString& op = n->op;
+        return op == QLatin1String("=")    ? c == 0
+               : op == QLatin1String("<>") ? c != 0
+               : op == QLatin1String("<")  ? c < 0
+               : op == QLatin1String("<=") ? c <= 0
+               : op == QLatin1String(">")  ? c > 0
+                                           : c >= 0;
+    }
+    }
+    return true;
+}
+
 // Fields of a looked-up table that the definition shows, in order.
-QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l)
+QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
+                          const SelectionFormula::NodePtr& afterLookups = {})
 {
     QStringList out;
     auto take = [&](const SelectionFormula::Field& f) {
@@ -589,15 +698,17 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l)
         for (const QString& t : {g.header, g.footer})
             for (const SelectionFormula::Field& f : templateFields(t))
                 take(f);
+    for (const SelectionFormula::Field& f : SelectionFormula::fields(afterLookups))
+        take(f);
     return out;
 }
 
 // Reads the looked-up table's fields for each row, once per key, on the
 // lookup's own connection, and adds them to the rows.
 void addLookup(const AppState& st, const ReportDefinition& def, const ReportLookup& l, QStringList& fields,
-               QList<QVariantList>& rows, QHash<QString, QString>& types)
+               QList<QVariantList>& rows, QHash<QString, QString>& types, const SelectionFormula::NodePtr& afterLookups)
 {
-    const QStringList columns = lookupColumns(def, l);
+    const QStringList columns = lookupColumns(def, l, afterLookups);
     if (columns.isEmpty())
         return;
     const ConnectionPtr cn = connection(st, l.data);
@@ -776,6 +887,10 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
     }
 
     Query q;
+    QList<SelectionFormula::NodePtr> inSql, afterLookups;
+    splitSelection(def, selection, inSql, afterLookups);
+    selection = allOf(inSql);
+    q.afterLookups = allOf(afterLookups);
     QStringList seen;
     auto want = [&](const SelectionFormula::Field& f) {
         const QString t = canonicalTable(def, f.table);
@@ -882,7 +997,26 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
     }
     QStringList fields = q.fields;
     for (const ReportLookup& l : def.lookups)
-        addLookup(st, def, l, fields, rows, types);
+        addLookup(st, def, l, fields, rows, types, q.afterLookups);
+    if (q.afterLookups) {
+        QHash<QString, int> at;
+        for (int i = 0; i < fields.size(); ++i)
+            at.insert(fields.at(i).toLower(), i);
+        const QList<QVariantList> all = std::exchange(rows, {});
+        for (const QVariantList& row : all) {
+            const FieldValue get = [&](const SelectionFormula::Field& f) {
+                const int i = at.value((f.table + QLatin1Char('.') + f.column).toLower(), -1);
+                if (i < 0) {
+                    const ReportLookup* l = def.lookup(f.table);
+                    const int j = l ? at.value((l->alias + QLatin1Char('.') + f.column).toLower(), -1) : -1;
+                    return j >= 0 ? row.value(j) : QVariant();
+                }
+                return row.value(i);
+            };
+            if (matches(q.afterLookups, get))
+                rows << row;
+        }
+    }
     return layout(def, fields, rows, formulas, types);
 }
 

@@ -28,6 +28,9 @@ struct Query {
     QString sql;
     QVariantList params;
     QStringList fields;  // Table.Column of each selected value, in order
+    // The selection's conditions on looked-up tables, which another database
+    // holds: they sort the rows out once the look-ups have filled them.
+    SelectionFormula::NodePtr afterLookups;
 };
 Query query(const AppState& st, const ReportDefinition& def, const QString& selectionFormula);
 

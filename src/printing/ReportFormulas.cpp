@@ -15,3 +15,14 @@ void setCompany(ReportRequest& r, const AppState& st, int first)
 }
 
 }  // namespace ReportFormulas
+
+namespace ReportFormulas {
+
+QString quoted(QString value) { return value.replace(QLatin1Char('\''), QStringLiteral("''")); }
+
+QString text(const QString& name, const QString& value)
+{
+    return name + QStringLiteral("= '") + quoted(value) + QLatin1Char('\'');
+}
+
+}  // namespace ReportFormulas

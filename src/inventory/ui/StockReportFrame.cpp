@@ -1,5 +1,7 @@
 #include "inventory/ui/StockReportFrame.h"
 
+#include "printing/ReportFormulas.h"
+
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/mdlDate.h"
@@ -465,7 +467,7 @@ void StockReportFrame::runLedgerReport(const QString& docFile)
     PrgBar->hide();
 }
 
-QString StockReportFrame::quoted(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }
+QString StockReportFrame::quoted(QString text) { return ReportFormulas::quoted(std::move(text)); }
 
 void StockReportFrame::setCompanyFormulas()
 {
