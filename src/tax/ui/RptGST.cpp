@@ -455,7 +455,10 @@ GstReturnChoice RptGST::returnChoice() const
     r.intTaxPos = intTaxPos;
     r.intTaxSystem1 = intTaxSystem1;
     r.intTaxSystem2 = intTaxSystem2;
-    r.parties = registerChoice().parties;
+    const GstRegister::Choice c = registerChoice();
+    r.parties = c.parties;
+    r.sectionId = c.sectionId;
+    r.sectionName = c.sectionName;
     return r;
 }
 

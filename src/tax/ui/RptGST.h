@@ -30,6 +30,8 @@ struct GstReturnChoice {
     int intTaxSystem1 = 0;
     int intTaxSystem2 = 0;
     GstRegister::Parties parties = GstRegister::Parties::Both;
+    long long sectionId = 0;  // 0: all sections
+    QString sectionName;
 };
 
 class RptGST : public QWidget {

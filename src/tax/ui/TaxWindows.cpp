@@ -1,10 +1,59 @@
 #include "tax/ui/TaxWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "tax/Gstr1Worksheet.h"
+#include "tax/ui/Gstr3BList.h"
 #include "tax/ui/RptGST.h"
 
 namespace TaxWindows {
 
-void registerAll() { WindowRegistry::add<RptGST>(QStringLiteral("RptGST")); }
+namespace {
+
+QString modelGroup(GstRegister::Group g)
+{
+    switch (g) {
+    case GstRegister::Group::Std: return QStringLiteral("STD");
+    case GstRegister::Group::Amber: return QStringLiteral("AMBER");
+    case GstRegister::Group::Retail: return QStringLiteral("RETAIL");
+    case GstRegister::Group::Wip: return QStringLiteral("WIP");
+    case GstRegister::Group::None: break;
+    }
+    return {};
+}
+
+void showGstr3B(AppState& st, const GstReturnChoice& c)
+{
+    Gstr3B::Params p;
+    p.from = c.from;
+    p.to = c.to;
+    p.modelGroup = modelGroup(c.group);
+    p.sectionGdnId = c.sectionId;
+    p.sectionText = c.sectionName;
+    p.taxSystem1 = c.intTaxSystem1;
+    p.taxSystem2 = c.intTaxSystem2;
+    Gstr3BList::ShowGSTR3B(st, p, nullptr);
+}
+
+void exportGstr1(AppState& st, const GstReturnChoice& c)
+{
+    Gstr1Worksheet::Params p;
+    p.from = c.from;
+    p.to = c.to;
+    p.modelCode = c.modelCode;
+    for (const QString& id : c.salesDocIds.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        p.salesDocIds << id.trimmed().toInt();
+    p.taxSystem1 = c.intTaxSystem1;
+    p.taxSystem2 = c.intTaxSystem2;
+    p.programFolder = st.installFolder;
+    Gstr1Worksheet::Export_To_GST_Offline_Worksheet(st, p);
+}
+
+}  // namespace
+
+void registerAll()
+{
+    WindowRegistry::add<RptGST>(QStringLiteral("RptGST"));
+    RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
+}
 
 }  // namespace TaxWindows
