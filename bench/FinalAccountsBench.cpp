@@ -6,6 +6,7 @@
 #include "VoucherData.h"
 #include "accounts/ActTally.h"
 #include "accounts/FinalAccounts.h"
+#include "accounts/Schedule.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -139,3 +140,18 @@ static void BM_DrillDownAccountsOfAGroup(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_DrillDownAccountsOfAGroup)->Unit(benchmark::kMillisecond);
+
+// The outstanding list of sundry debtors at the year's end, into TBStd.
+static void BM_ScheduleOfDebtorsRun(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    long long run = 0;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const QList<FinalAccounts::TBRow> list = Schedule::ScheduleRows(st, 4, st.gdtToDate);
+        run = FinalAccounts::WriteTrialBalanceRun(*st.gcnDatWk, run, list);
+        rows = list.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ScheduleOfDebtorsRun)->Unit(benchmark::kMillisecond);

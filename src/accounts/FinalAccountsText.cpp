@@ -111,6 +111,63 @@ QPair<QString, QString> tbCells(double v)
                   : QPair<QString, QString>{QStringLiteral(" "), amount(-v)};
 }
 
+// The balances of a trial balance or schedule run, by group with each
+// group's net balance and the column totals. The titles are those of the
+// first page and of the pages after it.
+QString balanceList(AppState& st, const QList<FinalAccounts::TBRow>& rows, const QString& firstTitle,
+                    const QString& nextTitle, const Pages& pages)
+{
+    if (rows.isEmpty())
+        return QString();
+    const FinalAccounts::Names names = FinalAccounts::AccountNames(st);
+    const QString nameLine = blanks(40 - static_cast<int>(st.gstrCompName.size())) + k14 + st.gstrCompName;
+    const QString columns =
+        tbColumns(QStringLiteral("Particulars"), QStringLiteral("Debit Balance"), QStringLiteral("Credit Balance"));
+    PageText out(pages, [&] {
+        return QStringList{QString(), nameLine, QString(), nextTitle, k18 + dashes(80), columns, dashes(80)};
+    });
+    out.head({QString(), nameLine, addressLine(st), cityLine(st), QString(), k14 + k15 + firstTitle, k18 + dashes(80),
+              columns, dashes(80)});
+
+    // Sums in ten-thousandths, as fixed-point amounts.
+    qint64 debit = 0;
+    qint64 credit = 0;
+    qint64 group = 0;
+    auto closeGroup = [&] {
+        out.line(blanks(48) + dashes(30));
+        // A group that nets to nothing leaves both columns blank.
+        const double net = static_cast<double>(group) / 10000.0;
+        const auto [dr, cr] =
+            group == 0 ? QPair<QString, QString>{QStringLiteral(" "), QStringLiteral(" ")} : tbCells(net);
+        out.line(KvSpcmnge(63, dr, mdlTextPrint::kRight) + KvSpcmnge(15, cr, mdlTextPrint::kRight));
+        out.line(blanks(48) + dashes(30));
+    };
+    bool first = true;
+    long long grpId = 0;
+    for (const FinalAccounts::TBRow& r : rows) {
+        if (first || r.grpId != grpId) {
+            if (!first)
+                closeGroup();
+            first = false;
+            grpId = r.grpId;
+            group = 0;
+            out.line(QStringLiteral(" ") + KvSpcmnge(77, names.groups.value(r.grpId), mdlTextPrint::kLeft));
+        }
+        const qint64 v = std::llround(r.amt * 10000.0);
+        group += v;
+        (v >= 0 ? debit : credit) += v >= 0 ? v : -v;
+        const auto [dr, cr] = tbCells(r.amt);
+        out.line(tbColumns(names.accounts.value(r.actId).left(45), dr, cr));
+    }
+    closeGroup();
+    out.line(k18 + dashes(80));
+    out.line(tbColumns(KvSpcmnge(45, QStringLiteral("Total : "), mdlTextPrint::kRight), amount(debit / 10000.0),
+                       amount(credit / 10000.0)));
+    out.line(k18 + dashes(80));
+    out.end();
+    return out.text();
+}
+
 // --- statements
 
 // The print frame of the profit and loss account and the balance sheet.
@@ -219,56 +276,16 @@ QString EntryAmount(bool balanceSheet, int side, double v)
 
 QString TrialBalance(AppState& st, const QList<FinalAccounts::TBRow>& rows, const QDate& asOn, const Pages& pages)
 {
-    if (rows.isEmpty())
-        return QString();
-    const FinalAccounts::Names names = FinalAccounts::AccountNames(st);
-    const QString nameLine = blanks(40 - static_cast<int>(st.gstrCompName.size())) + k14 + st.gstrCompName;
-    const QString columns =
-        tbColumns(QStringLiteral("Particulars"), QStringLiteral("Debit Balance"), QStringLiteral("Credit Balance"));
-    PageText out(pages, [&] {
-        return QStringList{
-            QString(),        nameLine, QString(), QStringLiteral("  Trial Balance As On Date :") + date(asOn),
-            k18 + dashes(80), columns,  dashes(80)};
-    });
-    out.head({QString(), nameLine, addressLine(st), cityLine(st), QString(),
-              k14 + k15 + QStringLiteral("  Trial Balance As on Date :") + date(asOn), k18 + dashes(80), columns,
-              dashes(80)});
+    return balanceList(st, rows, QStringLiteral("  Trial Balance As on Date :") + date(asOn),
+                       QStringLiteral("  Trial Balance As On Date :") + date(asOn), pages);
+}
 
-    // Sums in ten-thousandths, as fixed-point amounts.
-    qint64 debit = 0;
-    qint64 credit = 0;
-    qint64 group = 0;
-    auto closeGroup = [&] {
-        out.line(blanks(48) + dashes(30));
-        const double net = static_cast<double>(group) / 10000.0;
-        const auto [dr, cr] = tbCells(net);
-        out.line(KvSpcmnge(63, dr, mdlTextPrint::kRight) + KvSpcmnge(15, cr, mdlTextPrint::kRight));
-        out.line(blanks(48) + dashes(30));
-    };
-    bool first = true;
-    long long grpId = 0;
-    for (const FinalAccounts::TBRow& r : rows) {
-        if (first || r.grpId != grpId) {
-            if (!first)
-                closeGroup();
-            first = false;
-            grpId = r.grpId;
-            group = 0;
-            out.line(QStringLiteral(" ") + KvSpcmnge(77, names.groups.value(r.grpId), mdlTextPrint::kLeft));
-        }
-        const qint64 v = std::llround(r.amt * 10000.0);
-        group += v;
-        (v >= 0 ? debit : credit) += v >= 0 ? v : -v;
-        const auto [dr, cr] = tbCells(r.amt);
-        out.line(tbColumns(names.accounts.value(r.actId).left(45), dr, cr));
-    }
-    closeGroup();
-    out.line(k18 + dashes(80));
-    out.line(tbColumns(KvSpcmnge(45, QStringLiteral("Total : "), mdlTextPrint::kRight), amount(debit / 10000.0),
-                       amount(credit / 10000.0)));
-    out.line(k18 + dashes(80));
-    out.end();
-    return out.text();
+QString Schedule(AppState& st, const QList<FinalAccounts::TBRow>& rows, const QString& groupText, const QDate& asOn,
+                 const Pages& pages)
+{
+    const QString title = QStringLiteral("  Schedule of ") + groupText;
+    return balanceList(st, rows, title + QStringLiteral(" As on Date :") + date(asOn),
+                       title + QStringLiteral(" As On Date :") + date(asOn), pages);
 }
 
 QString ProfitLoss(const AppState& st, const QList<PLRow>& rows, const QDate& from, const QDate& to, const Pages& pages)

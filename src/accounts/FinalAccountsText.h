@@ -1,5 +1,5 @@
 // The 80-column text prints of the final accounts for the dot-matrix
-// printer: the trial balance ("TotBal.txt"), the profit and loss account
+// printer: the trial balance ("TotBal.txt"), the schedules ("Schedule.txt"), the profit and loss account
 // ("PNL.txt") and the balance sheet ("BS.txt"). Lines end in CR LF; the
 // printer's control characters 14, 15 and 18 stand inside the lines.
 #pragma once
@@ -16,6 +16,11 @@ struct Pages {
 // The trial balance of a run's rows in group, account-id order; empty
 // without rows. Throws DbError (names).
 QString TrialBalance(AppState& st, const QList<FinalAccounts::TBRow>& rows, const QDate& asOn, const Pages& pages);
+// A schedule ("Schedule.txt") of a run's rows in group, account-id order,
+// headed "Schedule of " and the group's text; empty without rows. Throws
+// DbError (names).
+QString Schedule(AppState& st, const QList<FinalAccounts::TBRow>& rows, const QString& groupText, const QDate& asOn,
+                 const Pages& pages);
 // The profit and loss account of a run's rows in SrNo, Sec order; empty
 // without rows.
 QString ProfitLoss(const AppState& st, const QList<FinalAccounts::PLRow>& rows, const QDate& from, const QDate& to,

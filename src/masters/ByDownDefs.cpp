@@ -82,28 +82,28 @@ QList<Named> AccountsOfGroup(Connection& cnMst, int newId, long long grpId)
                    {grpId, newId});
 }
 
-std::optional<Named> GroupByCode(Connection& cnMst, int newId, const QString& code)
+namespace {
+
+std::optional<Named> groupBy(Connection& cnMst, int newId, const QString& column, const QString& text,
+                             const QStringList& types)
 {
-    QVariantList params{code.trimmed().toUpper(), newId};
-    const QString in = typeList(SupplierGroupTypes(), params);
-    return first(cnMst,
-                 kGroupCols +
-                     QStringLiteral("WHERE upper(trim(ActGrpCode)) = ? AND NewId "
-                                    "= ? AND upper(trim(ActGrpType))") +
-                     in + QStringLiteral(" ORDER BY ActGrpId"),
-                 params);
+    QVariantList params{text.trimmed().toUpper(), newId};
+    QString sql = kGroupCols + QStringLiteral("WHERE upper(trim(%1)) = ? AND NewId = ?").arg(column);
+    if (!types.isEmpty())
+        sql += QStringLiteral(" AND upper(trim(ActGrpType))") + typeList(types, params);
+    return first(cnMst, sql + QStringLiteral(" ORDER BY ActGrpId"), params);
 }
 
-std::optional<Named> GroupByName(Connection& cnMst, int newId, const QString& name)
+}  // namespace
+
+std::optional<Named> GroupByCode(Connection& cnMst, int newId, const QString& code, const QStringList& types)
 {
-    QVariantList params{name.trimmed().toUpper(), newId};
-    const QString in = typeList(SupplierGroupTypes(), params);
-    return first(cnMst,
-                 kGroupCols +
-                     QStringLiteral("WHERE upper(trim(ActGrpName)) = ? AND NewId "
-                                    "= ? AND upper(trim(ActGrpType))") +
-                     in + QStringLiteral(" ORDER BY ActGrpId"),
-                 params);
+    return groupBy(cnMst, newId, QStringLiteral("ActGrpCode"), code, types);
+}
+
+std::optional<Named> GroupByName(Connection& cnMst, int newId, const QString& name, const QStringList& types)
+{
+    return groupBy(cnMst, newId, QStringLiteral("ActGrpName"), name, types);
 }
 
 std::optional<Named> AccountByCode(Connection& cnMst, int newId, const QString& code, const QStringList& types)

@@ -34,9 +34,11 @@ QList<Named> AccountsOfTypes(Connection& cnMst, int newId, const QStringList& ty
 QList<Named> AccountsOfGroup(Connection& cnMst, int newId, long long grpId);
 
 // Look-ups of typed text (trimmed, without regard to case); nullopt when not
-// found.
-std::optional<Named> GroupByCode(Connection& cnMst, int newId, const QString& code);
-std::optional<Named> GroupByName(Connection& cnMst, int newId, const QString& name);
+// found. Groups of the types given, of any type when none is given.
+std::optional<Named> GroupByCode(Connection& cnMst, int newId, const QString& code,
+                                 const QStringList& types = SupplierGroupTypes());
+std::optional<Named> GroupByName(Connection& cnMst, int newId, const QString& name,
+                                 const QStringList& types = SupplierGroupTypes());
 // With types, only accounts whose group has one of them.
 std::optional<Named> AccountByCode(Connection& cnMst, int newId, const QString& code, const QStringList& types = {});
 std::optional<Named> AccountByName(Connection& cnMst, int newId, const QString& name, const QStringList& types);

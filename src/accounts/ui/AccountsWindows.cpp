@@ -20,6 +20,7 @@
 #include "accounts/ui/frmLedger.h"
 #include "accounts/ui/frmLedgerCash.h"
 #include "accounts/ui/RptRmndLtr.h"
+#include "accounts/ui/RptSchedule.h"
 #include "accounts/ui/frmSearchVchr.h"
 #include "accounts/ui/frmSearchVchrWP.h"
 #include "accounts/ui/VoucherWindow.h"
@@ -56,6 +57,7 @@ void registerAll()
     WindowRegistry::add<rptTotBal>(QStringLiteral("rptTotBal"));
     WindowRegistry::add<RptPNL>(QStringLiteral("RptPNL"));
     WindowRegistry::add<RptBS>(QStringLiteral("RptBS"));
+    WindowRegistry::add<RptSchedule>(QStringLiteral("RptSchedule"));
     WindowRegistry::add<FrmProfitShrDist11>(QStringLiteral("FrmProfitShrDist11"));
     WindowRegistry::add<frmJVRegRpt>(QStringLiteral("frmJVRegRpt"));
     WindowRegistry::add<frmDebitNoteRegRpt>(QStringLiteral("frmDebitNoteRegRpt"));

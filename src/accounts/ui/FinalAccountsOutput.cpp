@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/MastersUi.h"
 #include "printing/TextPrintFile.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -120,5 +122,32 @@ bool FinalAccountsOutput::writeText(const QString& path, const QString& text, co
 namespace FinalAccountsUi {
 
 void showScreen(AppState& st, QWidget* w) { MastersUi::showWindow(st, w); }
+
+bool writeBalanceRun(Connection& datWk, long long& runId, QProgressBar* pg,
+                     const std::function<QList<FinalAccounts::TBRow>()>& rows)
+{
+    pg->show();
+    const bool ok = ErrorBox::guardStep(QStringLiteral("(Printing) "),
+                                        [&] { runId = FinalAccounts::WriteTrialBalanceRun(datWk, runId, rows()); });
+    pg->hide();
+    return ok;
+}
+
+QString balanceRunText(Connection& datWk, long long runId,
+                       const std::function<QString(const QList<FinalAccounts::TBRow>&)>& print)
+{
+    QString text;
+    ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
+        text = print(FinalAccounts::ReadTrialBalanceRun(datWk, runId, QStringLiteral("ActGrpId, ActId")));
+    });
+    return text;
+}
+
+QList<QString> companyFormulas(const AppState& st)
+{
+    return {QStringLiteral("CompName = '") + st.gstrCompName + QLatin1Char('\''),
+            QStringLiteral("Address = '") + st.gstrCompAdd1 + QLatin1Char(' ') + st.gstrCompAdd2 + QLatin1Char('\''),
+            QStringLiteral("City = '") + st.gstrCompCity + QStringLiteral(" - ") + st.gstrCompPin + QLatin1Char('\'')};
+}
 
 }  // namespace FinalAccountsUi

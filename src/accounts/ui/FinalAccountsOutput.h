@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -50,7 +52,21 @@ private:
     void switchControls();
 };
 
+class QProgressBar;
+
 namespace FinalAccountsUi {
 // Puts the window into the main window's document area, or shows it.
 void showScreen(AppState& st, QWidget* w);
+
+// Writes the rows that rows() gives as the window's TBStd run, replacing the
+// run runId names, with the progress bar shown while it builds. False after
+// a failure, shown under "(Printing) ".
+bool writeBalanceRun(Connection& datWk, long long& runId, QProgressBar* pg,
+                     const std::function<QList<FinalAccounts::TBRow>()>& rows);
+// The text print of a TBStd run, its rows in group, account-id order; empty
+// after a failure, shown under "(Printing) ".
+QString balanceRunText(Connection& datWk, long long runId,
+                       const std::function<QString(const QList<FinalAccounts::TBRow>&)>& print);
+// The report formulas CompName, Address and City of slots 0 to 2.
+QList<QString> companyFormulas(const AppState& st);
 }  // namespace FinalAccountsUi

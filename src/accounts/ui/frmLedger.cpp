@@ -94,11 +94,6 @@ void frmLedger::loadSlice(int load)
 
 void frmLedger::cmdPrint_Click()
 {
-    if (!optText->isChecked() && !optWin->isChecked()) {
-        Msg::info(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
-                                 "Inkjet & other printers."));
-        return;
-    }
-    const LvwReport report = LvwPrint::FromTree(lvwLedger, lvwLedger->property("Tag").toString());
-    mdlKVWLvwPrnt::Printing(m_st, report, optText->isChecked() ? 0 : 1, 0);
+    LvwPrint::PrintInMode(m_st, LvwPrint::FromTree(lvwLedger, lvwLedger->property("Tag").toString()),
+                          optText->isChecked(), optWin->isChecked());
 }

@@ -61,25 +61,16 @@ rptTotBal::rptTotBal(AppState& st, QWidget* parent) : QWidget(parent), Cr(st), m
 
 bool rptTotBal::PopTBStd()
 {
-    pg->show();
-    const bool ok = ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
-        const QList<FinalAccounts::TBRow> rows =
-            FinalAccounts::TrialBalanceRows(m_st, DTPFrDt->date(), cboCost->currentData().toLongLong());
-        lngTBWrkId = FinalAccounts::WriteTrialBalanceRun(*m_st.gcnDatWk, lngTBWrkId, rows);
+    return FinalAccountsUi::writeBalanceRun(*m_st.gcnDatWk, lngTBWrkId, pg, [&] {
+        return FinalAccounts::TrialBalanceRows(m_st, DTPFrDt->date(), cboCost->currentData().toLongLong());
     });
-    pg->hide();
-    return ok;
 }
 
 QString rptTotBal::PrintTotBal() const
 {
-    QString text;
-    ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
-        text = FinalAccountsText::TrialBalance(
-            m_st, FinalAccounts::ReadTrialBalanceRun(*m_st.gcnDatWk, lngTBWrkId, QStringLiteral("ActGrpId, ActId")),
-            DTPFrDt->date(), output->pages());
+    return FinalAccountsUi::balanceRunText(*m_st.gcnDatWk, lngTBWrkId, [&](const QList<FinalAccounts::TBRow>& rows) {
+        return FinalAccountsText::TrialBalance(m_st, rows, DTPFrDt->date(), output->pages());
     });
-    return text;
 }
 
 void rptTotBal::cmdOk_Click()
@@ -115,11 +106,9 @@ void rptTotBal::cmdOk_Click()
         } else {
             Cr.setReportFileName(QStringLiteral("\\RptTotBalSQL.rpt"));
         }
-        Cr.setFormula(0, QStringLiteral("CompName = '") + m_st.gstrCompName + QLatin1Char('\''));
-        Cr.setFormula(1, QStringLiteral("Address = '") + m_st.gstrCompAdd1 + QLatin1Char(' ') + m_st.gstrCompAdd2 +
-                             QLatin1Char('\''));
-        Cr.setFormula(2, QStringLiteral("City = '") + m_st.gstrCompCity + QStringLiteral(" - ") + m_st.gstrCompPin +
-                             QLatin1Char('\''));
+        const QList<QString> company = FinalAccountsUi::companyFormulas(m_st);
+        for (int i = 0; i < company.size(); ++i)
+            Cr.setFormula(i, company.at(i));
         Cr.setFormula(3, QStringLiteral("OnDate = '") + DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
                              QLatin1Char('\''));
         Cr.runAndReport();

@@ -2,6 +2,7 @@
 
 #include "printing/LvwGraphicsPrint.h"
 #include "printing/MdlExportCSV.h"
+#include "core/Msg.h"
 
 #include <QFileDialog>
 #include <QPrinter>
@@ -22,6 +23,16 @@ int alignmentOf(const QVariant& a)
 }
 
 }  // namespace
+
+void PrintInMode(AppState& st, const LvwReport& report, bool textMode, bool graphicsMode)
+{
+    if (!textMode && !graphicsMode) {
+        Msg::info(QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
+                                 "Inkjet & other printers."));
+        return;
+    }
+    mdlKVWLvwPrnt::Printing(st, report, textMode ? 0 : 1, 0);
+}
 
 LvwReport FromTree(const QTreeWidget* list, const QString& tag)
 {

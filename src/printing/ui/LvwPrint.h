@@ -13,6 +13,10 @@ namespace LvwPrint {
 // header alignments, items with their bold, and the heading lines.
 LvwReport FromTree(const QTreeWidget* list, const QString& tag);
 
+// The "&Print" of a list screen: as text (mdlKVWLvwPrnt mode 0) or on the
+// printer (mode 1); neither chosen asks for a mode and prints nothing.
+void PrintInMode(AppState& st, const LvwReport& report, bool textMode, bool graphicsMode);
+
 // The save prompt of a list's CSV export, opening in the data folder; the
 // dialog asks before it replaces a file. "" when cancelled.
 QString ChooseCsvFile(QWidget* parent, const AppState& st);

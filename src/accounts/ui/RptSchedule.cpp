@@ -1,0 +1,255 @@
+#include "accounts/ui/RptSchedule.h"
+
+#include "accounts/FinalAccounts.h"
+#include "accounts/FinalAccountsText.h"
+#include "accounts/Schedule.h"
+#include "accounts/ui/FinalAccountsOutput.h"
+#include "accounts/ui/FrmSchedule.h"
+#include "core/LibFun01.h"
+#include "core/MdlMisc.h"
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "core/ui/WindowRegistry.h"
+#include "masters/AccountData.h"
+#include "masters/ByDownDefs.h"
+#include "printing/ui/ReportPreview.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+const QString kValidation = QStringLiteral("Validation message");
+const QString kInformative = QStringLiteral("Informative message");
+}  // namespace
+
+RptSchedule::RptSchedule(AppState& st, QWidget* parent) : RptSchedule(st, OpenRequest{}, parent) {}
+
+RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent)
+    : QWidget(parent), Cr(st), m_st(st)
+{
+    setObjectName(QStringLiteral("RptSchedule"));
+    setWindowTitle(req.title.isEmpty() ? QStringLiteral("Schedule") : req.title);
+    if (!ReportRequest::hasPresenter())
+        ReportPreview::install();
+    txtActCode = named<QLineEdit>(this, QStringLiteral("txtActCode"));
+    cmbActName = named<QComboBox>(this, QStringLiteral("cmbActName"));
+    cmbActName->setEditable(true);
+    cmbActName->setInsertPolicy(QComboBox::NoInsert);
+    ListDropDown::install(cmbActName);
+    lblActGrp = named<QLabel>(this, QStringLiteral("lblActGrp"), QStringLiteral("Account Group"));
+    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
+    DTPFrDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    output = new FinalAccountsOutput(this, QStringLiteral("&Print Preview"));
+    ChkPhone = named<QCheckBox>(output->frPrMode, QStringLiteral("ChkPhone"), QStringLiteral("with Phone No"));
+    output->frPrMode->layout()->addWidget(ChkPhone);
+    pg = named<QProgressBar>(this, QStringLiteral("pg"));
+    lblRpt = named<QLabel>(this, QStringLiteral("lblRpt"));
+    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+
+    auto* group = new QHBoxLayout;
+    group->addWidget(txtActCode, 1);
+    group->addWidget(cmbActName, 3);
+    auto* fields = new QFormLayout;
+    fields->addRow(lblActGrp, group);
+    fields->addRow(QStringLiteral("As On Date"), DTPFrDt);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(fields);
+    root->addWidget(output);
+    root->addWidget(pg);
+    root->addWidget(lblRpt);
+    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+    resize(407, 364);
+
+    DTPFrDt->setDate(mdlDate::GetRptToDate(st, QDate::currentDate()));
+    pg->hide();
+    cnDatWk = st.gcnDatWk;
+    ErrorBox::guardStep(QStringLiteral("(Form Load) "), [&] {
+        for (const AccountGroup& g : AccountData::Groups(*st.gcnMst, st.gintNewId))
+            cmbActName->addItem(g.ActGrpName, g.ActGrpId);
+    });
+    cmbActName->setCurrentIndex(-1);
+    setActGrpId(req.args.value(QStringLiteral("lngActGrpId")).toLongLong());
+
+    m_leave.add(txtActCode, [this] { return txtActCode_Validate(); });
+    m_leave.add(cmbActName, [this] { return cmbActName_Validate(); });
+    m_leave.abandonFor({cmdClose});
+    for (QObject* o : {static_cast<QObject*>(txtActCode), static_cast<QObject*>(cmbActName)})
+        o->installEventFilter(this);
+    connect(DTPFrDt, &DateField::editingFinished, this,
+            [this] { DTPFrDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPFrDt->date())); });
+    connect(cmdOk, &QPushButton::clicked, this, &RptSchedule::cmdOk_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void RptSchedule::setActGrpId(qlonglong grpId)
+{
+    lngActGrpId = grpId;
+    std::optional<ByDownDefs::Named> g;
+    if (grpId > 0)
+        ErrorBox::guardStep(QStringLiteral("(Form Load) "),
+                            [&] { g = ByDownDefs::Group(*m_st.gcnMst, m_st.gintNewId, grpId); });
+    const bool fixed = g && !g->name.isEmpty();
+    txtActCode->setProperty("Tag", fixed ? QString::number(grpId) : QString());
+    txtActCode->setText(fixed ? g->code : QString());
+    cmbActName->setEditText(fixed ? g->name : QString());
+    for (QWidget* w : {static_cast<QWidget*>(txtActCode), static_cast<QWidget*>(cmbActName),
+                       static_cast<QWidget*>(lblActGrp)})
+        w->setVisible(!fixed);
+}
+
+long long RptSchedule::chosenGroup() const { return txtActCode->property("Tag").toLongLong(); }
+
+bool RptSchedule::txtActCode_Validate()
+{
+    const QString code = txtActCode->text();
+    if (code.trimmed().isEmpty())
+        return true;
+    std::optional<ByDownDefs::Named> g;
+    ErrorBox::guardStep(QStringLiteral("(Validate) "),
+                        [&] { g = ByDownDefs::GroupByCode(*m_st.gcnMst, m_st.gintNewId, code, {}); });
+    if (!g) {
+        Msg::show({kValidation, QStringLiteral("There is no Account Group with this code!"), Msg::Icon::Warning,
+                   Msg::Ok, Msg::Ok});
+        txtActCode->selectAll();
+        return false;
+    }
+    txtActCode->setProperty("Tag", QString::number(g->id));
+    cmbActName->setEditText(g->name);
+    return true;
+}
+
+bool RptSchedule::cmbActName_Validate()
+{
+    const QString name = cmbActName->currentText();
+    if (name.trimmed().isEmpty()) {
+        txtActCode->clear();
+        txtActCode->setProperty("Tag", QString());
+        return true;
+    }
+    std::optional<ByDownDefs::Named> g;
+    ErrorBox::guardStep(QStringLiteral("(Validate) "),
+                        [&] { g = ByDownDefs::GroupByName(*m_st.gcnMst, m_st.gintNewId, name, {}); });
+    if (!g) {
+        Msg::show({kValidation, QStringLiteral("There is no Account Group with this name!"), Msg::Icon::Warning,
+                   Msg::Ok, Msg::Ok});
+        return false;
+    }
+    txtActCode->setProperty("Tag", QString::number(g->id));
+    txtActCode->setText(g->code);
+    return true;
+}
+
+bool RptSchedule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && watched == txtActCode)
+        txtActCode->selectAll();
+    else if (event->type() == QEvent::FocusOut && !m_busy)
+        m_leave.focusOut(watched, event, this, m_busy);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool RptSchedule::Build()
+{
+    return FinalAccountsUi::writeBalanceRun(*cnDatWk, lngTBWrkId, pg, [&] {
+        return Schedule::ScheduleRows(m_st, chosenGroup(), DTPFrDt->date());
+    });
+}
+
+QString RptSchedule::PrintSchedule() const
+{
+    return FinalAccountsUi::balanceRunText(*cnDatWk, lngTBWrkId, [&](const QList<FinalAccounts::TBRow>& rows) {
+        return FinalAccountsText::Schedule(m_st, rows, cmbActName->currentText(), DTPFrDt->date(), output->pages());
+    });
+}
+
+void RptSchedule::cmdOk_Click()
+{
+    if (chosenGroup() == 0) {
+        Msg::info(QStringLiteral("Select Account Group."), QStringLiteral("Validation Message"));
+        txtActCode->setFocus();
+        return;
+    }
+    if (!output->ready())
+        return;
+    if (!Build())
+        return;
+    if (output->optScreen->isChecked()) {
+        if (screen)
+            screen->close();
+        screen = new FrmSchedule(m_st, *cnDatWk, lngTBWrkId,
+                                 windowTitle() + QStringLiteral(" As on Date : ") +
+                                     DTPFrDt->date().toString(QStringLiteral("dd-MM-yyyy")));
+        FinalAccountsUi::showScreen(m_st, screen);
+    } else if (output->optFile->isChecked()) {
+        FinalAccountsOutput::writeText(QDir(m_st.dataFolder).filePath(output->txtFileName->text().trimmed()),
+                                       PrintSchedule(), QString());
+    } else if (output->optTextMode->isChecked()) {
+        MdlMisc::GetPrintFolder(m_st, m_st.gintNewId);
+        FinalAccountsOutput::writeText(QDir(m_st.gstrPrnFldr).filePath(QStringLiteral("Schedule.txt")),
+                                       PrintSchedule(), MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
+    } else {
+        printReport();
+    }
+}
+
+void RptSchedule::printReport()
+{
+    const bool files = m_st.backEnd() == BackEnd::Files;
+    const QString name = ChkPhone->isChecked() ? QStringLiteral("RptSchedulePh") : QStringLiteral("RptTotBal");
+    Cr.reset();
+    Cr.SetReportWindow();
+    Cr.setReportFileName(QStringLiteral("\\") + name + (files ? QString() : QStringLiteral("SQL")) +
+                         QStringLiteral(".rpt"));
+    Cr.setSelectionFormula(QStringLiteral("{TBStd.TBStdId} = ") + QString::number(lngTBWrkId));
+    if (files) {
+        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+        Cr.setDestination(ReportRequest::Destination::Printer);
+        Cr.setDataFile(0, m_st.gstrDatWkDb);
+        for (int slot : {1, 2, 3})
+            Cr.setDataFile(slot, m_st.gstrMstDb);
+    }
+    const QList<QString> company = FinalAccountsUi::companyFormulas(m_st);
+    for (int i = 0; i < company.size(); ++i)
+        Cr.setFormula(i, company.at(i));
+    Cr.setFormula(3, QStringLiteral("OnDate = '") + DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
+                         QLatin1Char('\''));
+    Cr.setFormula(4, QStringLiteral("RptHdng = 'Scedule of ") + cmbActName->currentText() + QStringLiteral(" '"));
+    Cr.setFormula(5, QStringLiteral("FrmCall = '2'"));
+    lblRpt->setText(Cr.reportPath());
+    try {
+        Cr.run();
+    } catch (const ReportError& e) {
+        if (e.number() == ReportError::FileMissing)
+            Msg::info(QStringLiteral("Missing file(s). \nPlease copy files 'RptSchedulePh.rpt' and 'RptTotBal.rpt'"),
+                      kInformative);
+        else
+            Msg::info(e.description() + QLatin1Char('\n') + ReportError::source() + QLatin1Char('\n') +
+                          QString::number(e.number()),
+                      kInformative);
+    }
+}
+
+void RptSchedule::closeEvent(QCloseEvent* e)
+{
+    if (lngTBWrkId != 0 && ErrorBox::guardStep(QStringLiteral("(Form Unload) "), [&] {
+            FinalAccounts::DeleteTrialBalanceRun(*cnDatWk, lngTBWrkId);
+        }))
+        lngTBWrkId = 0;
+    QWidget::closeEvent(e);
+}

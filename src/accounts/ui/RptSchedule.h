@@ -1,0 +1,76 @@
+// The schedule window: the balances of the accounts of one group as on a
+// date, to the schedule screen (FrmSchedule), the text printer
+// ("Schedule.txt"), the printer through a report file or a text file. The
+// outstanding lists of sundry debtors and creditors are the schedules of
+// groups 4 and 5, fixed by their menu items.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/ui/LeaveChecks.h"
+#include "printing/ReportRequest.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DateField;
+class FinalAccountsOutput;
+class FrmSchedule;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+struct OpenRequest;
+
+class RptSchedule : public QWidget {
+    Q_OBJECT
+    // Set by the menu items; an open window takes up the group of a later
+    // choice.
+    Q_PROPERTY(qlonglong lngActGrpId READ actGrpId WRITE setActGrpId)
+public:
+    RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+    explicit RptSchedule(AppState& st, QWidget* parent = nullptr);
+
+    qlonglong actGrpId() const { return lngActGrpId; }
+    // A group above 0 that exists is fixed and its boxes hidden; otherwise
+    // the user chooses.
+    void setActGrpId(qlonglong grpId);
+
+    bool txtActCode_Validate();
+    bool cmbActName_Validate();
+    // Builds the run of the chosen group and date into TBStd.
+    bool Build();
+    // The text print of the run.
+    QString PrintSchedule() const;
+    void cmdOk_Click();
+
+    long long lngActGrpId = 0;
+    long long lngTBWrkId = 0;
+    ConnectionPtr cnDatWk;
+
+    QLineEdit* txtActCode = nullptr;
+    QComboBox* cmbActName = nullptr;
+    QLabel* lblActGrp = nullptr;
+    DateField* DTPFrDt = nullptr;
+    FinalAccountsOutput* output = nullptr;
+    QCheckBox* ChkPhone = nullptr;
+    QProgressBar* pg = nullptr;
+    QLabel* lblRpt = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
+    QPointer<FrmSchedule> screen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    long long chosenGroup() const;
+    void printReport();
+
+    AppState& m_st;
+    LeaveChecks m_leave;
+    bool m_busy = false;
+};
