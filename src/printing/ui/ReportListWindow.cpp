@@ -23,10 +23,7 @@ namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
 
-Qt::Alignment alignmentOf(int a)
-{
-    return (a == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
+Qt::Alignment alignmentOf(int a) { return (a == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter; }
 
 // Enter on the list opens its current row.
 class EnterOpens : public QObject {
@@ -51,8 +48,7 @@ private:
 }  // namespace
 
 ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlags flags, const QString& name,
-                                   const QString& title, const QString& listName, PrintChoice print,
-                                   bool secondHeading)
+                                   const QString& title, const QString& listName, PrintChoice print, bool secondHeading)
     : QWidget(parent, flags), m_st(st)
 {
     setObjectName(name);
