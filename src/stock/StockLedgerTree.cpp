@@ -55,10 +55,10 @@ QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& 
     return StockLedger::BuildMany(st, c, ProductsOf(st, subGroupIds));
 }
 
-QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName)
+QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName, const QString& dateFormat)
 {
-    return QStringLiteral(" Stock Ledger  From : ") + frDate.toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" To : ") + toDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
+    return QStringLiteral(" Stock Ledger  From : ") + frDate.toString(dateFormat) + QStringLiteral(" To : ") +
+           toDate.toString(dateFormat) + QStringLiteral("  ") +
            (gdnId != 0 ? QStringLiteral(" For Godown ") + gdnName : QStringLiteral(" For All Godowns"));
 }
 
@@ -109,7 +109,7 @@ struct Line {
 
 }  // namespace
 
-QList<ListRow> ListRows(Connection& datWk, long long runId)
+QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateFormat)
 {
     QSqlQuery q = datWk.exec(
         QStringLiteral("SELECT PrdId, PrdName, PrdMnGrp, PrdSubGrp, Unit, DocDate, DocNo, DocType, PartyName, OpQty, "
@@ -152,7 +152,7 @@ QList<ListRow> ListRows(Connection& datWk, long long runId)
         // A line that moves nothing has no issue: its rate stands as an issue rate.
         const bool receipt = !l.isu.isNull() && issued == 0;
         ListRow r = row(ListRow::Kind::Line);
-        r.cells[Date] = l.date.toString(QStringLiteral("dd/MM/yyyy"));
+        r.cells[Date] = l.date.toString(dateFormat);
         r.cells[DocNo] = l.docNo;
         r.cells[Type] = l.docType;
         r.cells[Particulars] = l.party;
