@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -50,7 +52,19 @@ private:
     void switchControls();
 };
 
+class QTreeWidget;
+class ReportRequest;
+
 namespace FinalAccountsUi {
 // Puts the window into the main window's document area, or shows it.
 void showScreen(AppState& st, QWidget* w);
+// The company's name, address and city formulas of the report files.
+QStringList companyFormulas(const AppState& st);
+// The trial balance report file of a run of TBStd, headed by the date: its
+// selection, the company formulas and "OnDate", to the preview window; the
+// data files and password where the file database needs them.
+void trialBalanceReport(ReportRequest& cr, const AppState& st, const QString& reportFile, long long runId,
+                        const QDate& onDate, bool dataFiles);
+// Enter in the list runs open (a drill-down).
+void openOnEnter(QTreeWidget* list, std::function<void()> open);
 }  // namespace FinalAccountsUi

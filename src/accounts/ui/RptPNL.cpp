@@ -146,10 +146,7 @@ void FinalStatementWindow::print(const QString& textFile, const QString& text, c
         Cr.setReportFileName(QStringLiteral("\\") + reportFile + QStringLiteral("SQL.rpt"));
     }
     Cr.setDestination(ReportRequest::Destination::Window);
-    QList<QString> all{
-        QStringLiteral("CompName = '") + m_st.gstrCompName + QLatin1Char('\''),
-        QStringLiteral("Address = '") + m_st.gstrCompAdd1 + QLatin1Char(' ') + m_st.gstrCompAdd2 + QLatin1Char('\''),
-        QStringLiteral("City = '") + m_st.gstrCompCity + QStringLiteral(" - ") + m_st.gstrCompPin + QLatin1Char('\'')};
+    QStringList all = FinalAccountsUi::companyFormulas(m_st);
     all += formulas;
     for (int i = 0; i < all.size(); ++i)
         Cr.setFormula(i, all.at(i));

@@ -2,6 +2,7 @@
 // accounts and totals, the accounts without a group, and the grand total.
 #pragma once
 
+#include "accounts/FinalAccounts.h"
 #include "core/AppState.h"
 
 #include <QWidget>
@@ -15,15 +16,16 @@ public:
     frmTotBal(AppState& st, long long runId, long long costId, const QString& caption, QWidget* parent = nullptr);
 
     void PopTotBal();
+    // The list of a trial balance run: the grouped accounts (in the rows'
+    // order) with their groups' headings and totals, the accounts without a
+    // group in bold, the grand total.
+    static void FillList(QTreeWidget* list, const QList<FinalAccounts::TBRow>& rows, const FinalAccounts::Names& n);
     // Opens the drill-down for the group or account of the chosen row.
     void DrillDown();
 
     long long intCostIdTB = 0;
     QTreeWidget* lvwTotBal = nullptr;
     QPushButton* cmdClose = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppState& m_st;
