@@ -82,6 +82,33 @@ static void BM_TrialBalanceWrite(benchmark::State& state)
 }
 BENCHMARK(BM_TrialBalanceWrite)->Unit(benchmark::kMillisecond);
 
+// The receipts and payments account of the whole year, from the engine's
+// one query of the four figures, into TBStd.
+static void BM_ReceiptsPaymentsRun(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    long long run = 0;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const QList<FinalAccounts::TBRow> rp = FinalAccounts::ReceiptsPaymentsRows(st, st.gdtFrDate, st.gdtToDate);
+        run = FinalAccounts::WriteTrialBalanceRun(*st.gcnDatWk, run, rp);
+        rows = rp.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ReceiptsPaymentsRun)->Unit(benchmark::kMillisecond);
+
+// The same for the second half of the year, whose vouchers outside the
+// period are many.
+static void BM_ReceiptsPaymentsHalfYear(benchmark::State& state)
+{
+    AppState& st = finalYear().st;
+    const QDate from = st.gdtFrDate.addMonths(6);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FinalAccounts::ReceiptsPaymentsRows(st, from, st.gdtToDate));
+}
+BENCHMARK(BM_ReceiptsPaymentsHalfYear)->Unit(benchmark::kMillisecond);
+
 // The profit and loss account of the whole year with detail, into PLStd.
 static void BM_ProfitLossRun(benchmark::State& state)
 {

@@ -327,10 +327,11 @@ long long WriteTrialBalanceRun(Connection& datWk, long long lastRunId, const QLi
 {
     Transaction t(datWk);
     const long long runId = newRun(datWk, {QStringLiteral("TBStd")}, QStringLiteral("TBStdId"), lastRunId);
-    insertRows(datWk, QStringLiteral("INSERT INTO TBStd (TBStdId, SrNo, ActId, ActGrpId, Amt) VALUES "),
-               QStringLiteral("(?, ?, ?, ?, ?)"), rows.size(), [&](qsizetype i, QVariantList& params) {
+    insertRows(datWk,
+               QStringLiteral("INSERT INTO TBStd (TBStdId, SrNo, ActId, ActGrpId, Amt, OpBal, DrAmt, CrAmt) VALUES "),
+               QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"), rows.size(), [&](qsizetype i, QVariantList& params) {
                    const TBRow& r = rows.at(i);
-                   params << runId << r.srNo << r.actId << r.grpId << r.amt;
+                   params << runId << r.srNo << r.actId << r.grpId << r.amt << r.opBal << r.drAmt << r.crAmt;
                });
     t.commit();
     return runId;
@@ -345,12 +346,15 @@ void DeleteTrialBalanceRun(Connection& datWk, long long runId)
 
 QList<TBRow> ReadTrialBalanceRun(Connection& datWk, long long runId, const QString& orderBy)
 {
-    QSqlQuery q =
-        datWk.exec(QStringLiteral("SELECT SrNo, ActId, ActGrpId, Amt FROM TBStd WHERE TBStdId = ? ORDER BY ") + orderBy,
-                   {runId}, kStep);
+    QSqlQuery q = datWk.exec(
+        QStringLiteral(
+            "SELECT SrNo, ActId, ActGrpId, Amt, OpBal, DrAmt, CrAmt FROM TBStd WHERE TBStdId = ? ORDER BY ") +
+            orderBy,
+        {runId}, kStep);
     QList<TBRow> out;
     while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), num(q.value(3))});
+        out.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), num(q.value(3)),
+                    num(q.value(4)), num(q.value(5)), num(q.value(6))});
     return out;
 }
 
@@ -365,6 +369,25 @@ Names AccountNames(AppState& st)
     while (a.next())
         out.accounts.insert(a.value(0).toLongLong(), a.value(1).toString());
     return out;
+}
+
+QList<TBRow> ReceiptsPaymentsRows(AppState& st, const QDate& from, const QDate& to)
+{
+    const QList<Account> accts = accounts(st);
+    QHash<long long, ActBal::PeriodBalance> figures;
+    for (const ActBal::PeriodBalance& b : ActBal::PeriodBalances(*st.gcnYear, from, to, YearBooks(st, 0)))
+        figures.insert(b.actId, b);
+    QList<TBRow> rows;
+    long long srNo = 0;
+    for (const Account& a : accts) {
+        if (a.grpId == 0)
+            continue;
+        const ActBal::PeriodBalance f = figures.value(a.actId);
+        if (f.opening != 0 || f.debit != 0 || f.credit != 0 || f.closing != 0)
+            rows.append({srNo, a.actId, a.grpId, f.closing, f.opening, f.debit, f.credit});
+        ++srNo;
+    }
+    return rows;
 }
 
 // --- stock values

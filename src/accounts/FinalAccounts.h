@@ -28,12 +28,25 @@ struct TBRow {
     long long actId = 0;
     long long grpId = 0;  // 0: an account without a group
     double amt = 0;       // closing balance, debit positive
+    // The four-column runs only: the balance before the period and its
+    // debits and credits (no opening).
+    double opBal = 0;
+    double drAmt = 0;
+    double crAmt = 0;
 };
 // The accounts with a group (by group, name), then those without one (by
 // name), numbered from 0 in that order, each with its closing balance at the
 // end of the date for the cost centre (0 all); zero balances get no row but
 // use up their number. Throws DbError.
 QList<TBRow> TrialBalanceRows(AppState& st, const QDate& asOn, long long costId);
+
+// The receipts and payments account of the period over all cost centres:
+// the accounts with a group (by group, name), numbered from 0 in that order,
+// each with its balance before the from date, its debits and credits from
+// the from date to the to date and its balance through the to date; an
+// account whose four figures are all zero gets no row but uses up its
+// number. Throws DbError.
+QList<TBRow> ReceiptsPaymentsRows(AppState& st, const QDate& from, const QDate& to);
 
 // In one transaction on the work connection: deletes the rows of lastRunId,
 // takes the next run id (highest TBStdId plus one) and writes the rows under

@@ -154,6 +154,56 @@ QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, con
     return out;
 }
 
+QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDate& to, const Books& books)
+{
+    const HeaderTest op = openingTest(books);
+    const HeaderTest vch = headerTest(books, QString(), {});
+    const auto side = [](const QString& alias, const QString& amount, const char* effect) {
+        return QStringLiteral("CASE WHEN %1.ActEffect = '%3' THEN %1.%2 ELSE 0 END")
+            .arg(alias, amount, QLatin1String(effect));
+    };
+    const QString headerAmt = signedAmount(QStringLiteral("h"), QStringLiteral("DocAmt"));
+    const QString lineAmt = signedAmount(QStringLiteral("l"), QStringLiteral("Amt"));
+    const QString inPeriod = QStringLiteral("h.DocDate >= ? AND h.DocDate <= ?");
+    // The headers by their dates; every line as if in the period and before
+    // the to date; then the lines of the vouchers outside the period taken
+    // back out of the period and put where their dates (or a missing header)
+    // say.
+    const QString sql =
+        QStringLiteral("SELECT t.ActId, SUM(t.Op), SUM(t.Dr), SUM(t.Cr), SUM(t.Cl) FROM (SELECT o.ActId AS ActId, "
+                       "SUM(o.OpAmt) AS Op, 0 AS Dr, 0 AS Cr, SUM(o.OpAmt) AS Cl FROM OpBal o WHERE 1 = 1") +
+        op.sql + QStringLiteral(" GROUP BY o.ActId UNION ALL SELECT h.ActId, SUM(CASE WHEN h.DocDate < ? THEN ") +
+        headerAmt + QStringLiteral(" ELSE 0 END), SUM(CASE WHEN ") + inPeriod + QStringLiteral(" THEN ") +
+        side(QStringLiteral("h"), QStringLiteral("DocAmt"), "1") + QStringLiteral(" ELSE 0 END), SUM(CASE WHEN ") +
+        inPeriod + QStringLiteral(" THEN ") + side(QStringLiteral("h"), QStringLiteral("DocAmt"), "2") +
+        QStringLiteral(" ELSE 0 END), SUM(CASE WHEN h.DocDate <= ? THEN ") + headerAmt +
+        QStringLiteral(" ELSE 0 END) FROM File1 h WHERE 1 = 1") + vch.sql +
+        QStringLiteral(" GROUP BY h.ActId UNION ALL SELECT l.ActId, 0, SUM(") +
+        side(QStringLiteral("l"), QStringLiteral("Amt"), "1") + QStringLiteral("), SUM(") +
+        side(QStringLiteral("l"), QStringLiteral("Amt"), "2") + QStringLiteral("), SUM(") + lineAmt +
+        QStringLiteral(") FROM File2 l GROUP BY l.ActId UNION ALL SELECT l.ActId, SUM(CASE WHEN h.DocDate < ? THEN ") +
+        lineAmt + QStringLiteral(" ELSE 0 END), -SUM(") + side(QStringLiteral("l"), QStringLiteral("Amt"), "1") +
+        QStringLiteral("), -SUM(") + side(QStringLiteral("l"), QStringLiteral("Amt"), "2") +
+        QStringLiteral("), -SUM(CASE WHEN h.File1Id IS NULL OR h.DocDate > ? THEN ") + lineAmt +
+        QStringLiteral(" ELSE 0 END) FROM (SELECT DISTINCT File1Id FROM File2) d LEFT JOIN File1 h ON h.File1Id = "
+                       "d.File1Id") +
+        vch.sql +
+        QStringLiteral(" CROSS JOIN File2 l WHERE l.File1Id = d.File1Id AND (h.File1Id IS NULL OR h.DocDate < ? OR "
+                       "h.DocDate > ?) GROUP BY l.ActId) t GROUP BY t.ActId ORDER BY t.ActId");
+    QVariantList params = op.params;
+    params << from << from << to << from << to << to;
+    params += vch.params;
+    params << from << to;
+    params += vch.params;
+    params << from << to;
+    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
+    QList<PeriodBalance> out;
+    const auto amount = [&q](int i) { return LibFun01::RoundAmount(q.value(i).toDouble(), 2); };
+    while (q.next())
+        out.append({q.value(0).toLongLong(), amount(1), amount(2), amount(3), amount(4)});
+    return out;
+}
+
 double PeriodTotal(Connection& yr, long long actId, const PeriodAsk& ask, const Books& books)
 {
     const QString effect = ask.side == Side::Debit ? QStringLiteral("1") : QStringLiteral("2");

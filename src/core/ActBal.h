@@ -53,6 +53,23 @@ struct AccountBalance {
 // Throws DbError.
 QList<AccountBalance> Balances(Connection& yr, const QDate& date, Upto upto, const Books& books);
 
+// The four figures of an account over a period: the balance before the from
+// date, the debit and credit totals of the vouchers dated from the from date
+// to the to date (both included, no opening), and the balance through the
+// to date; each as Balance and PeriodTotal give it, rounded to two decimals.
+struct PeriodBalance {
+    long long actId = 0;
+    double opening = 0;
+    double debit = 0;
+    double credit = 0;
+    double closing = 0;
+};
+// Every account that has an opening row or voucher rows, in account order.
+// One query: the lines of every voucher, less those of the vouchers outside
+// the period (or whose header is gone), each of those counted where its date
+// puts it. Throws DbError.
+QList<PeriodBalance> PeriodBalances(Connection& yr, const QDate& from, const QDate& to, const Books& books);
+
 // Which vouchers a period total counts.
 enum class Period {
     Range,  // dated from the from date to the to date, both included

@@ -184,6 +184,62 @@ TEST_P(ActBalTest, PeriodTotalsOfASide)
                      250);
 }
 
+// The four figures of a period in one list agree with the balance before
+// the period, the period's totals of each side and the balance at its end;
+// a line whose header is gone and a row of another status count nowhere.
+TEST_P(ActBalTest, PeriodBalancesOfEveryAccountInOneList)
+{
+    yr().execute(QStringLiteral("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (77, 77, ?, '1', "
+                                "333)"),
+                 {kParty});
+    struct Case {
+        const char* what;
+        QDate from;
+        QDate to;
+        long long costId;
+        ActBal::PeriodBalance party;  // worked out by hand
+    };
+    const Case cases[] = {
+        {"the whole year", QDate(2026, 4, 1), QDate(2027, 3, 31), 0, {kParty, 700, 575.25, 250, 1025.25}},
+        {"from June", QDate(2026, 6, 1), QDate(2026, 12, 31), 0, {kParty, 1200, 0, 250, 950}},
+        {"one day", QDate(2026, 6, 15), QDate(2026, 6, 15), 0, {kParty, 1200, 0, 250, 950}},
+        {"cost centre 2", QDate(2026, 6, 1), QDate(2027, 3, 31), 2, {kParty, -300, 0, 200, -500}},
+        {"the start after the end", QDate(2027, 1, 1), QDate(2026, 6, 14), 0, {kParty, 950, 0, 0, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActBal::Books books{st().gintNewId, st().gintOldId, QStringLiteral("1"),
+                            c.costId,       st().gdtFrDate, st().gdtToDate};
+        ActBal::Books noOpening = books;
+        noOpening.yearStart = QDate();
+        const QList<ActBal::PeriodBalance> list = ActBal::PeriodBalances(yr(), c.from, c.to, books);
+        bool party = false;
+        for (const ActBal::PeriodBalance& b : list) {
+            const auto r2 = [](double v) { return qRound64(v * 100) / 100.0; };
+            EXPECT_DOUBLE_EQ(b.opening, r2(ActBal::Balance(yr(), b.actId, c.from, ActBal::Upto::Before, books)));
+            EXPECT_DOUBLE_EQ(b.closing, r2(ActBal::Balance(yr(), b.actId, c.to, ActBal::Upto::Through, books)));
+            ActBal::PeriodAsk ask{ActBal::Side::Debit, ActBal::Period::Range, c.from, c.to, QDate()};
+            EXPECT_DOUBLE_EQ(b.debit, r2(ActBal::PeriodTotal(yr(), b.actId, ask, noOpening)));
+            ask.side = ActBal::Side::Credit;
+            EXPECT_DOUBLE_EQ(b.credit, r2(ActBal::PeriodTotal(yr(), b.actId, ask, noOpening)));
+            if (b.actId != kParty)
+                continue;
+            party = true;
+            EXPECT_DOUBLE_EQ(b.opening, c.party.opening);
+            EXPECT_DOUBLE_EQ(b.debit, c.party.debit);
+            EXPECT_DOUBLE_EQ(b.credit, c.party.credit);
+            EXPECT_DOUBLE_EQ(b.closing, c.party.closing);
+        }
+        EXPECT_TRUE(party);
+        // The rounded opening row lists too.
+        EXPECT_TRUE(std::any_of(list.cbegin(), list.cend(),
+                                [](const ActBal::PeriodBalance& b) {
+                                    return b.actId == kRound && b.opening == 1234.57 && b.closing == 1234.57;
+                                }) ||
+                    c.costId == 2);
+    }
+}
+
 TEST_P(ActBalTest, AFailingReadIsThrownOrShown)
 {
     yr().execRaw(QStringLiteral("DROP TABLE OpBal"));

@@ -138,8 +138,7 @@ TEST_P(ScheduleTest, PagesAndSelectedPages)
                                      QStringLiteral("Shree Medicals\r\n\r\n  Schedule of Sundry Debtors As On")));
     EXPECT_TRUE(all.endsWith(fromThree));
     EXPECT_EQ(fromThree.count(QStringLiteral("Page No : ")), 1);
-    EXPECT_TRUE(fromThree.contains(QString(67, QLatin1Char(' ')) +
-                                   QStringLiteral("Page No : 3")));
+    EXPECT_TRUE(fromThree.contains(QString(67, QLatin1Char(' ')) + QStringLiteral("Page No : 3")));
 }
 
 // The window-mode prints read the run through the selection the window hands

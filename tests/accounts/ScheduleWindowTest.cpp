@@ -64,8 +64,7 @@ TEST_P(ScheduleWindowTest, OutstandingListOfDebtorsOnTheScreen)
     // By name; the group's total row without key, the last group's included.
     EXPECT_EQ(listed(w->screen->lvwTotBal),
               (QStringList{"Sundry Debtors|||G4", "Apex Chemists||150.00Cr|A60", "Chemist Stores|30500.00Dr||A42",
-                           "Total(Sundry Debtors)|30350.00Dr||", "|||",
-                           "Total Amount :|30500.00Dr|150.00Cr|"}));
+                           "Total(Sundry Debtors)|30350.00Dr||", "|||", "Total Amount :|30500.00Dr|150.00Cr|"}));
     const QTreeWidgetItem* total = w->screen->lvwTotBal->topLevelItem(3);
     EXPECT_TRUE(total->font(1).bold());
     EXPECT_EQ(total->foreground(1).color(), QColor(Qt::blue));
@@ -190,11 +189,10 @@ TEST_P(ScheduleWindowTest, FileAndReportOutputs)
     const QString run = QString::number(w->lngTBWrkId);
     const QString server = st().backEnd() == BackEnd::Files ? QString() : QStringLiteral("SQL");
     const QString dest = st().backEnd() == BackEnd::Files ? QStringLiteral("1") : QStringLiteral("0");
-    EXPECT_EQ(presented,
-              (QStringList{"\\RptTotBal" + server + ".rpt|{TBStd.TBStdId} = " + run +
-                               "|RptHdng = 'Scedule of Capital Account '|" + dest,
-                           "\\RptSchedulePh" + server + ".rpt|{TBStd.TBStdId} = " + run +
-                               "|RptHdng = 'Scedule of Capital Account '|" + dest}));
+    EXPECT_EQ(presented, (QStringList{"\\RptTotBal" + server + ".rpt|{TBStd.TBStdId} = " + run +
+                                          "|RptHdng = 'Scedule of Capital Account '|" + dest,
+                                      "\\RptSchedulePh" + server + ".rpt|{TBStd.TBStdId} = " + run +
+                                          "|RptHdng = 'Scedule of Capital Account '|" + dest}));
     EXPECT_TRUE(w->lblRpt->text().endsWith(QStringLiteral("RptSchedulePh") + server + QStringLiteral(".rpt")));
     EXPECT_TRUE(rec.texts().isEmpty());
 }

@@ -158,8 +158,8 @@ TEST_P(FreeQtyPositionWindowsTest, FreeQuantityLedgerChecksThenListsTheFreeGoods
     if (!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
         const QList<QStringList> read = readByPython(csv);
         ASSERT_EQ(read.size(), 7 + 9);
-        EXPECT_EQ(read[7 + 4].mid(0, 9), (QStringList{"15-APR-2026", "2", "SALE", "CITY CHEMIST", "", "", "2.00",
-                                                      "8.00", "8.00"}));
+        EXPECT_EQ(read[7 + 4].mid(0, 9),
+                  (QStringList{"15-APR-2026", "2", "SALE", "CITY CHEMIST", "", "", "2.00", "8.00", "8.00"}));
         EXPECT_EQ(read[7 + 8].mid(3, 4), (QStringList{"MAIN GROUP TOTAL", "12.00", "", "2.00"}));
     }
     list->close();
@@ -252,7 +252,8 @@ TEST_P(FreeQtyPositionWindowsTest, StockPositionChecksThenReportsAgainstTheLevel
     ASSERT_TRUE(shown) << messages().toStdString();
     EXPECT_EQ(position(w.runId()),
               (QList<QList<double>>{{double(yeast), 0, 0, 0, 0, 0}, {double(zinco), 0, 0, 0, 0, 0}}));
-    EXPECT_TRUE(shown->text().contains(QStringLiteral("Source of the Product/Supplier : All  For Godown : Shop Counter")))
+    EXPECT_TRUE(
+        shown->text().contains(QStringLiteral("Source of the Product/Supplier : All  For Godown : Shop Counter")))
         << shown->text().toStdString();
     EXPECT_TRUE(shown->text().contains(QStringLiteral("Code")));
 

@@ -28,6 +28,7 @@
 #include "accounts/ui/rptBWOST.h"
 #include "accounts/ui/rptBWOSTGrp.h"
 #include "accounts/ui/rptTotBal.h"
+#include "accounts/ui/rptTotBal_Ph.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace AccountsWindows {
@@ -55,6 +56,7 @@ void registerAll()
     WindowRegistry::add<frmCashDep>(QStringLiteral("frmCashDep"));
     WindowRegistry::add<frmCashWi>(QStringLiteral("frmCashWi"));
     WindowRegistry::add<rptTotBal>(QStringLiteral("rptTotBal"));
+    WindowRegistry::add<rptTotBal_Ph>(QStringLiteral("rptTotBal_Ph"));
     WindowRegistry::add<RptPNL>(QStringLiteral("RptPNL"));
     WindowRegistry::add<RptBS>(QStringLiteral("RptBS"));
     WindowRegistry::add<RptSchedule>(QStringLiteral("RptSchedule"));

@@ -3,19 +3,23 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/MastersUi.h"
+#include "printing/ReportRequest.h"
 #include "printing/TextPrintFile.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using WindowBuild::named;
@@ -143,11 +147,61 @@ QString balanceRunText(Connection& datWk, long long runId,
     return text;
 }
 
-QList<QString> companyFormulas(const AppState& st)
+QStringList companyFormulas(const AppState& st)
 {
     return {QStringLiteral("CompName = '") + st.gstrCompName + QLatin1Char('\''),
             QStringLiteral("Address = '") + st.gstrCompAdd1 + QLatin1Char(' ') + st.gstrCompAdd2 + QLatin1Char('\''),
             QStringLiteral("City = '") + st.gstrCompCity + QStringLiteral(" - ") + st.gstrCompPin + QLatin1Char('\'')};
+}
+
+void trialBalanceReport(ReportRequest& cr, const AppState& st, const QString& reportFile, long long runId,
+                        const QDate& onDate, bool dataFiles)
+{
+    cr.SetReportWindow();
+    cr.setReportFileName(reportFile);
+    cr.setSelectionFormula(QStringLiteral("{TBStd.TBStdId} = ") + QString::number(runId));
+    cr.setDestination(ReportRequest::Destination::Window);
+    if (dataFiles) {
+        cr.setPassword(QStringLiteral("\n") + st.gstrDbPwd);
+        cr.setDataFile(0, st.gstrDatWkDb);
+        cr.setDataFile(1, st.gstrMstDb);
+        cr.setDataFile(2, st.gstrMstDb);
+    }
+    QStringList formulas = companyFormulas(st);
+    formulas << QStringLiteral("OnDate = '") + onDate.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\'');
+    for (int i = 0; i < formulas.size(); ++i)
+        cr.setFormula(i, formulas.at(i));
+}
+
+namespace {
+
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QObject* parent, std::function<void()> open) : QObject(parent), m_open(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_open();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+}  // namespace
+
+void openOnEnter(QTreeWidget* list, std::function<void()> open)
+{
+    KeyFilter::setEnterReachesControl(list);
+    list->installEventFilter(new EnterFilter(list, std::move(open)));
 }
 
 }  // namespace FinalAccountsUi

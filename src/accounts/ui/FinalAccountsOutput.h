@@ -53,6 +53,8 @@ private:
 };
 
 class QProgressBar;
+class QTreeWidget;
+class ReportRequest;
 
 namespace FinalAccountsUi {
 // Puts the window into the main window's document area, or shows it.
@@ -67,6 +69,13 @@ bool writeBalanceRun(Connection& datWk, long long& runId, QProgressBar* pg,
 // after a failure, shown under "(Printing) ".
 QString balanceRunText(Connection& datWk, long long runId,
                        const std::function<QString(const QList<FinalAccounts::TBRow>&)>& print);
-// The report formulas CompName, Address and City of slots 0 to 2.
-QList<QString> companyFormulas(const AppState& st);
+// The company's name, address and city formulas of the report files.
+QStringList companyFormulas(const AppState& st);
+// The trial balance report file of a run of TBStd, headed by the date: its
+// selection, the company formulas and "OnDate", to the preview window; the
+// data files and password where the file database needs them.
+void trialBalanceReport(ReportRequest& cr, const AppState& st, const QString& reportFile, long long runId,
+                        const QDate& onDate, bool dataFiles);
+// Enter in the list runs open (a drill-down).
+void openOnEnter(QTreeWidget* list, std::function<void()> open);
 }  // namespace FinalAccountsUi

@@ -146,7 +146,7 @@ void FinalStatementWindow::print(const QString& textFile, const QString& text, c
         Cr.setReportFileName(QStringLiteral("\\") + reportFile + QStringLiteral("SQL.rpt"));
     }
     Cr.setDestination(ReportRequest::Destination::Window);
-    QList<QString> all = FinalAccountsUi::companyFormulas(m_st);
+    QStringList all = FinalAccountsUi::companyFormulas(m_st);
     all += formulas;
     for (int i = 0; i < all.size(); ++i)
         Cr.setFormula(i, all.at(i));

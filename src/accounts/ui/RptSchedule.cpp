@@ -39,8 +39,7 @@ const QString kInformative = QStringLiteral("Informative message");
 
 RptSchedule::RptSchedule(AppState& st, QWidget* parent) : RptSchedule(st, OpenRequest{}, parent) {}
 
-RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent)
-    : QWidget(parent), Cr(st), m_st(st)
+RptSchedule::RptSchedule(AppState& st, const OpenRequest& req, QWidget* parent) : QWidget(parent), Cr(st), m_st(st)
 {
     setObjectName(QStringLiteral("RptSchedule"));
     setWindowTitle(req.title.isEmpty() ? QStringLiteral("Schedule") : req.title);
@@ -108,8 +107,8 @@ void RptSchedule::setActGrpId(qlonglong grpId)
     txtActCode->setProperty("Tag", fixed ? QString::number(grpId) : QString());
     txtActCode->setText(fixed ? g->code : QString());
     cmbActName->setEditText(fixed ? g->name : QString());
-    for (QWidget* w : {static_cast<QWidget*>(txtActCode), static_cast<QWidget*>(cmbActName),
-                       static_cast<QWidget*>(lblActGrp)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtActCode), static_cast<QWidget*>(cmbActName), static_cast<QWidget*>(lblActGrp)})
         w->setVisible(!fixed);
 }
 
@@ -166,9 +165,8 @@ bool RptSchedule::eventFilter(QObject* watched, QEvent* event)
 
 bool RptSchedule::Build()
 {
-    return FinalAccountsUi::writeBalanceRun(*cnDatWk, lngTBWrkId, pg, [&] {
-        return Schedule::ScheduleRows(m_st, chosenGroup(), DTPFrDt->date());
-    });
+    return FinalAccountsUi::writeBalanceRun(
+        *cnDatWk, lngTBWrkId, pg, [&] { return Schedule::ScheduleRows(m_st, chosenGroup(), DTPFrDt->date()); });
 }
 
 QString RptSchedule::PrintSchedule() const
@@ -201,8 +199,8 @@ void RptSchedule::cmdOk_Click()
                                        PrintSchedule(), QString());
     } else if (output->optTextMode->isChecked()) {
         MdlMisc::GetPrintFolder(m_st, m_st.gintNewId);
-        FinalAccountsOutput::writeText(QDir(m_st.gstrPrnFldr).filePath(QStringLiteral("Schedule.txt")),
-                                       PrintSchedule(), MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
+        FinalAccountsOutput::writeText(QDir(m_st.gstrPrnFldr).filePath(QStringLiteral("Schedule.txt")), PrintSchedule(),
+                                       MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
     } else {
         printReport();
     }
@@ -247,9 +245,8 @@ void RptSchedule::printReport()
 
 void RptSchedule::closeEvent(QCloseEvent* e)
 {
-    if (lngTBWrkId != 0 && ErrorBox::guardStep(QStringLiteral("(Form Unload) "), [&] {
-            FinalAccounts::DeleteTrialBalanceRun(*cnDatWk, lngTBWrkId);
-        }))
+    if (lngTBWrkId != 0 && ErrorBox::guardStep(QStringLiteral("(Form Unload) "),
+                                               [&] { FinalAccounts::DeleteTrialBalanceRun(*cnDatWk, lngTBWrkId); }))
         lngTBWrkId = 0;
     QWidget::closeEvent(e);
 }

@@ -24,7 +24,6 @@ enum class Layout {
     Schedule,
 };
 // Fills the list from the run's rows in group, SrNo order.
-void Fill(QTreeWidget* lvw, const QList<FinalAccounts::TBRow>& rows, const FinalAccounts::Names& names,
-          Layout layout);
+void Fill(QTreeWidget* lvw, const QList<FinalAccounts::TBRow>& rows, const FinalAccounts::Names& names, Layout layout);
 
 }  // namespace TotBalList

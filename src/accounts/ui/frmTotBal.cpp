@@ -1,13 +1,12 @@
 #include "accounts/ui/frmTotBal.h"
 
 #include "accounts/FinalAccounts.h"
+#include "accounts/ui/FinalAccountsOutput.h"
 #include "accounts/ui/TotBalList.h"
 #include "accounts/ui/frmActTally.h"
 #include "core/ui/ErrorBox.h"
-#include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,8 +27,7 @@ frmTotBal::frmTotBal(AppState& st, long long runId, long long costId, const QStr
     root->addLayout(WindowBuild::buttonRow({cmdClose}));
     resize(841, 610);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    KeyFilter::setEnterReachesControl(lvwTotBal);
-    lvwTotBal->installEventFilter(this);
+    FinalAccountsUi::openOnEnter(lvwTotBal, [this] { DrillDown(); });
     connect(lvwTotBal, &QTreeWidget::itemClicked, this, &frmTotBal::DrillDown);
     PopTotBal();
 }
@@ -46,18 +44,6 @@ void frmTotBal::DrillDown()
         frmActTally::OpenGroup(m_st, intCostIdTB, id);
     else
         frmActTally::OpenAccount(m_st, intCostIdTB, id);
-}
-
-bool frmTotBal::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lvwTotBal && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            DrillDown();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmTotBal::PopTotBal()

@@ -2,6 +2,7 @@
 // accounts and totals, the accounts without a group, and the grand total.
 #pragma once
 
+#include "accounts/FinalAccounts.h"
 #include "core/AppState.h"
 
 #include <QWidget>
@@ -21,9 +22,6 @@ public:
     long long intCostIdTB = 0;
     QTreeWidget* lvwTotBal = nullptr;
     QPushButton* cmdClose = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppState& m_st;

@@ -94,23 +94,10 @@ void rptTotBal::cmdOk_Click()
                                        QStringLiteral("LPT1"));
     } else {
         Cr.reset();
-        Cr.SetReportWindow();
-        Cr.setSelectionFormula(QStringLiteral("{TBStd.TBStdId} = ") + QString::number(lngTBWrkId));
-        Cr.setDestination(ReportRequest::Destination::Window);
-        if (m_st.backEnd() == BackEnd::Files) {
-            Cr.setReportFileName(QStringLiteral("\\RptTotBal.rpt"));
-            Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
-            Cr.setDataFile(0, m_st.gstrDatWkDb);
-            Cr.setDataFile(1, m_st.gstrMstDb);
-            Cr.setDataFile(2, m_st.gstrMstDb);
-        } else {
-            Cr.setReportFileName(QStringLiteral("\\RptTotBalSQL.rpt"));
-        }
-        const QList<QString> company = FinalAccountsUi::companyFormulas(m_st);
-        for (int i = 0; i < company.size(); ++i)
-            Cr.setFormula(i, company.at(i));
-        Cr.setFormula(3, QStringLiteral("OnDate = '") + DTPFrDt->date().toString(QStringLiteral("dd/MM/yyyy")) +
-                             QLatin1Char('\''));
+        const bool files = m_st.backEnd() == BackEnd::Files;
+        FinalAccountsUi::trialBalanceReport(
+            Cr, m_st, files ? QStringLiteral("\\RptTotBal.rpt") : QStringLiteral("\\RptTotBalSQL.rpt"), lngTBWrkId,
+            DTPFrDt->date(), files);
         Cr.runAndReport();
     }
 }

@@ -1,0 +1,68 @@
+// The receipts and payments account window: for a period, every grouped
+// account's opening balance, debits, credits and closing balance over all
+// cost centres, to the four-column screen (frmTotBal_Ph), the text printer
+// ("TotBal.txt"), the report preview or a text file. With intDecide other
+// than 1 it is a plain trial balance as on one date.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/ReportRequest.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DateField;
+class FinalAccountsOutput;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class frmTotBal_Ph;
+struct OpenRequest;
+
+class rptTotBal_Ph : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int intDecide MEMBER intDecide)
+public:
+    rptTotBal_Ph(AppState& st, const OpenRequest& req, QWidget* parent = nullptr);
+    ~rptTotBal_Ph() override;
+
+    // Builds the run of the period (or the date) into TBStd.
+    bool PopTBStd();
+    // The text print of the run: the closing balances, headed by the date
+    // they stand at.
+    QString PrintTotBal() const;
+    void cmdOk_Click();
+    // The date the closing balances stand at: the end of the period, or the
+    // one date of the plain trial balance.
+    QDate balanceDate() const;
+
+    int intDecide = 1;
+    long long lngTBWrkId = 0;
+
+    DateField* DTPFrDt = nullptr;
+    QLabel* lblTo = nullptr;
+    DateField* DTPToDt = nullptr;
+    QLineEdit* txtActCode = nullptr;
+    QComboBox* cmbActName = nullptr;
+    QCheckBox* chkDet = nullptr;
+    FinalAccountsOutput* output = nullptr;
+    QProgressBar* pg = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ReportRequest Cr;
+    QPointer<frmTotBal_Ph> screen;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool receipts() const { return intDecide == 1; }
+    void checkActCode();
+    void checkActName();
+    void deleteRun();
+
+    AppState& m_st;
+};
