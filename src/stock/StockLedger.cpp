@@ -260,12 +260,16 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
                                     QStringLiteral("Opening Stock"));
             open.docId = first.docId;
             open.docUnitId = first.unitId;
-            led.lines.append(open);
+            led.lines.append(std::move(open));
         }
-        led.lines +=
+        QList<Line> running =
             Running(std::span<const Movement>(moves).subspan(r, end - r), opQty, led.unitId, dir, conv, partyOf);
+        if (led.lines.isEmpty())
+            led.lines = std::move(running);
+        else
+            led.lines.append(std::move(running));
         r = end;
-        out.append(led);
+        out.append(std::move(led));
     }
     return out;
 }
@@ -292,7 +296,7 @@ QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, co
         m.basQty = StockSql::num(q.value(9));
         m.basRate = StockSql::num(q.value(10));
         m.trnId = q.value(11).toLongLong();
-        moves.append(m);
+        moves.append(std::move(m));
     }
     return moves;
 }
@@ -356,7 +360,7 @@ QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, c
             l.isuQty = qty;
         }
         l.rate = unitId == 0 ? m.basRate : LibStk01::ConvertRate(conv, m.unitId, unitId, 1, m.rate, 0);
-        lines.append(l);
+        lines.append(std::move(l));
     }
     return lines;
 }
@@ -378,14 +382,27 @@ namespace {
 QVariant quantity(const QVariant& v) { return v.isValid() ? v : QVariant(QMetaType::fromType<double>()); }
 }  // namespace
 
+namespace {
+// The columns of Table() of one line; prdId and prdName are the ledger's, as bound.
+QVariantList lineRow(const QVariant& prdId, const QVariant& prdName, const Line& l, qsizetype reserve)
+{
+    QVariantList r;
+    r.reserve(reserve);
+    r << prdId << prdName << l.docDate << SqlText::notNull(l.docNo) << l.docType.left(5)
+      << SqlText::notNull(l.partyName) << l.opQty << quantity(l.clStk) << quantity(l.rctQty) << quantity(l.isuQty)
+      << l.rate;
+    return r;
+}
+}  // namespace
+
 QList<QVariantList> Rows(const Ledger& ledger)
 {
     QList<QVariantList> rows;
     rows.reserve(ledger.lines.size());
+    const QVariant prdId = ledger.prdId;
+    const QVariant prdName = SqlText::notNull(ledger.prdName);
     for (const Line& l : ledger.lines)
-        rows.append({ledger.prdId, SqlText::notNull(ledger.prdName), l.docDate, SqlText::notNull(l.docNo),
-                     l.docType.left(5), SqlText::notNull(l.partyName), l.opQty, quantity(l.clStk), quantity(l.rctQty),
-                     quantity(l.isuQty), l.rate});
+        rows.append(lineRow(prdId, prdName, l, Table().columns.size()));
     return rows;
 }
 
@@ -401,15 +418,22 @@ const StockReportRun::Table& GroupedTable()
 
 QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers)
 {
+    qsizetype count = 0;
+    for (const Ledger& led : ledgers)
+        count += led.lines.size();
     QList<QVariantList> rows;
+    rows.reserve(count);
+    const qsizetype width = GroupedTable().columns.size();
     for (const Ledger& led : ledgers) {
-        Ledger upper = led;
-        upper.prdName = led.prdName.trimmed().toUpper();
-        const QList<QVariantList> plain = Rows(upper);
-        for (qsizetype i = 0; i < plain.size(); ++i) {
-            const Line& l = led.lines.at(i);
-            rows.append(plain.at(i) + QVariantList{led.subGroup.left(100), led.mainGroup.left(100), l.trnId, l.docId, 0,
-                                                   l.docUnitId, led.unitName.left(10)});
+        const QVariant prdId = led.prdId;
+        const QVariant prdName = SqlText::notNull(led.prdName.trimmed().toUpper());
+        const QVariant subGroup = led.subGroup.left(100);
+        const QVariant mainGroup = led.mainGroup.left(100);
+        const QVariant unit = led.unitName.left(10);
+        for (const Line& l : led.lines) {
+            QVariantList r = lineRow(prdId, prdName, l, width);
+            r << subGroup << mainGroup << l.trnId << l.docId << 0 << l.docUnitId << unit;
+            rows.append(std::move(r));
         }
     }
     return rows;

@@ -38,8 +38,8 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
             params << runId;
             if (!table.rowColumn.isEmpty())
                 params << ++rowId;
-            for (const QVariant& v : rows.at(i))
-                params << datWk.bindable(v);
+            // Bound as they stand: the statement binds each value in its back end's form.
+            params.append(rows.at(i));
         },
         step);
     if (follow)
@@ -58,16 +58,16 @@ void InsertRows(Connection& cn, const QString& table, const QStringList& columns
     const qsizetype batch = std::max<qsizetype>(1, 900 / perRow);
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
     const QString marks = QLatin1Char('(') + SqlText::placeholders(perRow) + QLatin1Char(')');
+    auto statement = [&](qsizetype n) { return head + QStringList(n, marks).join(QStringLiteral(", ")); };
+    const QString full = statement(std::min(batch, count));
+    QVariantList params;
     for (qsizetype from = 0; from < count; from += batch) {
         const qsizetype n = std::min(batch, count - from);
-        QStringList values;
-        QVariantList params;
+        params.clear();
         params.reserve(n * perRow);
-        for (qsizetype i = from; i < from + n; ++i) {
-            values << marks;
+        for (qsizetype i = from; i < from + n; ++i)
             row(i, params);
-        }
-        cn.execute(head + values.join(QStringLiteral(", ")), params, step);
+        cn.execute(n == std::min(batch, count) ? full : statement(n), params, step);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
 #include "inventory/ui/RptStkLdgrTree.h"
 #include "printing/MdlExportCSV.h"
@@ -80,29 +81,38 @@ void LVWStkLdg::FillList(RptStkLdgrTree* rptFrm)
     QList<StockLedgerTree::ListRow> rows;
     ErrorBox::guardStep(QStringLiteral("(FillList) "),
                         [&] { rows = StockLedgerTree::ListRows(*m_st.gcnDatWk, rptFrm->lSLID()); });
-    const QList<StockLedgerTree::Column>& columns = StockLedgerTree::Columns();
-    for (const StockLedgerTree::ListRow& row : rows) {
-        auto* item = new QTreeWidgetItem(lvwLedger, row.cells);
-        const bool bold = row.kind == RowKind::MainGroup || row.kind == RowKind::SubGroup ||
-                          row.kind == RowKind::SubGroupTotal || row.kind == RowKind::MainGroupTotal;
-        const bool magenta = row.kind == RowKind::SubGroup || row.kind == RowKind::SubGroupTotal;
-        const bool blue = row.kind == RowKind::Product || row.kind == RowKind::ProductTotal;
-        for (int c = 0; c < columns.size(); ++c) {
-            item->setTextAlignment(c, (columns[c].alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            if (bold) {
-                QFont f = item->font(c);
-                f.setBold(true);
-                item->setFont(c, f);
-            }
-            if (magenta)
-                item->setForeground(c, QBrush(Qt::magenta));
-            else if (blue)
-                item->setForeground(c, QBrush(Qt::blue));
+    QList<Qt::Alignment> alignments;
+    for (const StockLedgerTree::Column& c : StockLedgerTree::Columns())
+        alignments << ((c.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    QFont bold;
+    bold.setBold(true);
+    const QBrush magenta(Qt::magenta), blue(Qt::blue);
+    // A year's ledger is tens of thousands of rows: the first page shows at once.
+    TreeFill::InSlices(lvwLedger, rows.size(), [=](qsizetype i) {
+        const StockLedgerTree::ListRow& row = rows.at(i);
+        auto* item = new QTreeWidgetItem(row.cells);
+        const bool isBold = row.kind == RowKind::MainGroup || row.kind == RowKind::SubGroup ||
+                            row.kind == RowKind::SubGroupTotal || row.kind == RowKind::MainGroupTotal;
+        const bool isMagenta = row.kind == RowKind::SubGroup || row.kind == RowKind::SubGroupTotal;
+        const bool isBlue = row.kind == RowKind::Product || row.kind == RowKind::ProductTotal;
+        for (int c = 0; c < alignments.size(); ++c) {
+            item->setTextAlignment(c, alignments.at(c));
+            if (isBold)
+                item->setFont(c, bold);
+            if (isMagenta)
+                item->setForeground(c, magenta);
+            else if (isBlue)
+                item->setForeground(c, blue);
         }
-    }
+        return item;
+    });
 }
 
-LvwReport LVWStkLdg::report() const { return LvwPrint::FromTree(lvwLedger, lblHdng->text() + QStringLiteral("~")); }
+LvwReport LVWStkLdg::report() const
+{
+    TreeFill::Finish(lvwLedger);
+    return LvwPrint::FromTree(lvwLedger, lblHdng->text() + QStringLiteral("~"));
+}
 
 void LVWStkLdg::cmdPrint_Click()
 {
