@@ -19,6 +19,15 @@ long long highest(Connection& cn, const QString& table, const QString& column, c
 long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows,
                   const Follow& follow)
 {
+    // Bound as they stand: the statement binds each value in its back end's form.
+    return Replace(
+        datWk, table, lastRunId, rows.size(), [&](qsizetype i, QVariantList& params) { params.append(rows.at(i)); },
+        follow);
+}
+
+long long Replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
+                  const std::function<void(qsizetype i, QVariantList& params)>& row, const Follow& follow)
+{
     const QString step = table.name;
     Transaction t(datWk);
     datWk.lockForWrite(step);
@@ -33,13 +42,12 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
         columns << table.rowColumn;
     columns << table.columns;
     InsertRows(
-        datWk, table.name, columns, rows.size(),
+        datWk, table.name, columns, count,
         [&](qsizetype i, QVariantList& params) {
             params << runId;
             if (!table.rowColumn.isEmpty())
                 params << ++rowId;
-            // Bound as they stand: the statement binds each value in its back end's form.
-            params.append(rows.at(i));
+            row(i, params);
         },
         step);
     if (follow)

@@ -52,7 +52,10 @@ private:
     std::function<QTreeWidgetItem*(qsizetype)> m_item;
 };
 
-Pending* pendingOf(QTreeWidget* list) { return list->findChild<Pending*>(QLatin1String(kName), Qt::FindDirectChildrenOnly); }
+Pending* pendingOf(QTreeWidget* list)
+{
+    return list->findChild<Pending*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace
 
