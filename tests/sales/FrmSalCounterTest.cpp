@@ -319,7 +319,7 @@ TEST_P(FrmSalCounterTest, TheNameListDropsDownAndIsCheckedWhenLeft)
 
 // The expiry of a line without batch control is picked in the date editor:
 // Enter writes it, leaving without Enter keeps the cell; the unit list left
-// without Enter drops what was typed.
+// and the text box left without Enter drop what was typed.
 TEST_P(FrmSalCounterTest, TheExpiryIsPickedAndEditorsLeftKeepTheCell)
 {
     auto w = open();
@@ -355,6 +355,17 @@ TEST_P(FrmSalCounterTest, TheExpiryIsPickedAndEditorsLeftKeepTheCell)
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->CboUnit1->isVisible());
     EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColUnit), unit);
+
+    w->Fg->setFocus();
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColQty));
+    const QString qty = cell(*w, 0, FrmSalCounter::ColQty);
+    QTest::keyClicks(w->Fg, QStringLiteral("7"));
+    ASSERT_TRUE(w->txtGrid->isVisible());
+    w->txtRmk->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->txtGrid->isVisible());
+    EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColQty), qty);
+    EXPECT_EQ(w->lines().at(0).line.qty, qty.toDouble());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
 }
 

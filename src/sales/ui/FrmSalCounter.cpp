@@ -734,12 +734,16 @@ bool FrmSalCounter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::FocusOut && !m_leavingGrid &&
-        (watched == cmbPrd || watched == CboUnit1 || watched == DTPFgDate) &&
+        (watched == cmbPrd || watched == CboUnit1 || watched == DTPFgDate || watched == txtGrid) &&
         static_cast<QWidget*>(watched)->isVisible() &&
         GridEditor::leftForControl(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
         // An editor left other than by Enter: the product list checks its
-        // name; the unit list drops what was typed; the date keeps the cell.
-        if (watched == cmbPrd) {
+        // name; the unit list and the text box drop what was typed; the date
+        // keeps the cell.
+        if (watched == txtGrid) {
+            txtGrid->clear();
+            txtGrid->hide();
+        } else if (watched == cmbPrd) {
             m_leavingGrid = true;
             if (!productLeft())
                 cmbPrd->setFocus();
