@@ -16,6 +16,7 @@ namespace FreeQtyLedger {
 
 namespace {
 const QString kStep = QStringLiteral("(InsertStockRecord) ");
+const QString kDate = QStringLiteral("dd-MMM-yyyy");
 }  // namespace
 
 QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
@@ -95,6 +96,28 @@ QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c)
         return std::tie(a.mainGroup, a.subGroup, a.prdName) < std::tie(b.mainGroup, b.subGroup, b.prdName);
     });
     return out;
+}
+
+QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName)
+{
+    return StockLedgerTree::Heading(frDate, toDate, gdnId, gdnName, kDate);
+}
+
+const QList<StockLedgerTree::Column>& Columns()
+{
+    static const QList<StockLedgerTree::Column> c{
+        {QStringLiteral("Date"), 1200, 0},    {QStringLiteral("Doc No"), 1100, 0},
+        {QStringLiteral("Type"), 750, 0},     {QStringLiteral("Particulars"), 2400, 0},
+        {QStringLiteral("Rec Qty"), 1100, 1}, {QStringLiteral("Rec Rate"), 1100, 1},
+        {QStringLiteral("Isu Qty"), 1100, 1}, {QStringLiteral("Isu Rate"), 1100, 1},
+        {QStringLiteral("Bal Qty"), 1100, 1}, {QStringLiteral("TrnId"), 0, 0},
+        {QStringLiteral("DocId"), 0, 0},      {QStringLiteral("MdlId"), 0, 0}};
+    return c;
+}
+
+QList<StockLedgerTree::ListRow> ListRows(Connection& datWk, long long runId)
+{
+    return StockLedgerTree::ListRows(datWk, runId, kDate);
 }
 
 }  // namespace FreeQtyLedger

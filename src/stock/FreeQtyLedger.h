@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "stock/StockLedger.h"
+#include "stock/StockLedgerTree.h"
 
 #include <QDate>
 #include <QList>
@@ -24,5 +25,11 @@ struct Choice {
 // One ledger per product with free goods in the period, by main group, sub
 // group and product name. Throws DbError.
 QList<StockLedger::Ledger> Build(const AppState& st, const Choice& c);
+
+// The list of a run: the tree ledger's headings, lines and totals with the
+// dates as dd-MMM-yyyy, in these columns.
+QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName);
+const QList<StockLedgerTree::Column>& Columns();
+QList<StockLedgerTree::ListRow> ListRows(Connection& datWk, long long runId);
 
 }  // namespace FreeQtyLedger

@@ -55,10 +55,10 @@ QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& 
     return StockLedger::BuildMany(st, c, ProductsOf(st, subGroupIds));
 }
 
-QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName)
+QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName, const QString& dateFormat)
 {
-    return QStringLiteral(" Stock Ledger  From : ") + frDate.toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" To : ") + toDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ") +
+    return QStringLiteral(" Stock Ledger  From : ") + frDate.toString(dateFormat) + QStringLiteral(" To : ") +
+           toDate.toString(dateFormat) + QStringLiteral("  ") +
            (gdnId != 0 ? QStringLiteral(" For Godown ") + gdnName : QStringLiteral(" For All Godowns"));
 }
 
@@ -133,7 +133,7 @@ bool sameGroup(const QString& a, const QString& b) { return a == b || a.toUpper(
 
 }  // namespace
 
-QList<ListRow> ListRows(Connection& datWk, long long runId)
+QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateFormat)
 {
     QSqlQuery q = datWk.exec(
         QStringLiteral("SELECT PrdId, PrdName, PrdMnGrp, PrdSubGrp, Unit, DocDate, DocNo, DocType, PartyName, OpQty, "
@@ -150,7 +150,7 @@ QList<ListRow> ListRows(Connection& datWk, long long runId)
     auto dateText = [&](const QDate& d) {
         auto it = dates.constFind(d.toJulianDay());
         if (it == dates.constEnd())
-            it = dates.insert(d.toJulianDay(), d.toString(QStringLiteral("dd/MM/yyyy")));
+            it = dates.insert(d.toJulianDay(), d.toString(dateFormat));
         return *it;
     };
 

@@ -37,8 +37,10 @@ QList<long long> ProductsOf(const AppState& st, const QList<long long>& subGroup
 // Throws DbError.
 QList<StockLedger::Ledger> Build(const AppState& st, const StockLedger::Choice& c, const QList<long long>& subGroupIds);
 
-// " Stock Ledger  From : dd/MM/yyyy To : dd/MM/yyyy  " and the godown part.
-QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName);
+// " Stock Ledger  From : dd/MM/yyyy To : dd/MM/yyyy  " and the godown part,
+// the dates in the format given.
+QString Heading(const QDate& frDate, const QDate& toDate, int gdnId, const QString& gdnName,
+                const QString& dateFormat = QStringLiteral("dd/MM/yyyy"));
 
 // One row of the list: twelve cells and how it is drawn.
 struct ListRow {
@@ -56,7 +58,7 @@ struct Column {
 const QList<Column>& Columns();
 
 // The list of run runId of StkLdgr, ordered by main group, sub group, product
-// name and row. Throws DbError.
-QList<ListRow> ListRows(Connection& datWk, long long runId);
+// name and row, its dates in the format given. Throws DbError.
+QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateFormat = QStringLiteral("dd/MM/yyyy"));
 
 }  // namespace StockLedgerTree

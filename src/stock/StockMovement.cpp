@@ -118,30 +118,6 @@ QList<long long> SourceProducts(const AppState& st, long long sourceId)
     return out;
 }
 
-QList<MainGroup> GroupTree(const AppState& st)
-{
-    Connection& cn = StockSql::masters(st);
-    QList<MainGroup> out;
-    QHash<long long, qsizetype> at;
-    QSqlQuery mn =
-        cn.exec(QStringLiteral(
-                    "SELECT PrdGrpMnId, PrdGrpMnName FROM PrdGrpMn WHERE NewId = ? ORDER BY PrdGrpMnName, PrdGrpMnId"),
-                {st.gintNewId}, QStringLiteral("Populating "));
-    while (mn.next()) {
-        at.insert(mn.value(0).toLongLong(), out.size());
-        out.append({mn.value(0).toLongLong(), SqlText::text(mn.value(1)), {}});
-    }
-    QSqlQuery sub = cn.exec(QStringLiteral("SELECT PrdGrpId, PrdGrpName, PrdGrpMnId FROM PrdGrpMst WHERE NewId = ? "
-                                           "ORDER BY PrdGrpName, PrdGrpId"),
-                            {st.gintNewId}, QStringLiteral("Populating "));
-    while (sub.next()) {
-        const auto it = at.constFind(sub.value(2).toLongLong());
-        if (it != at.constEnd())
-            out[*it].subGroups.append({sub.value(0).toLongLong(), SqlText::text(sub.value(1))});
-    }
-    return out;
-}
-
 QList<Row> Build(const AppState& st, const Choice& c)
 {
     if (c.subGroups.isEmpty())

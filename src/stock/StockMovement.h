@@ -77,14 +77,6 @@ long long SourceByName(const AppState& st, const QString& name);
 // The products the supplier supplies, by id. Throws DbError.
 QList<long long> SourceProducts(const AppState& st, long long sourceId);
 
-// The main groups of the company by name, each with its sub groups by name.
-struct MainGroup {
-    long long id = 0;
-    QString name;
-    QList<QPair<long long, QString>> subGroups;
-};
-QList<MainGroup> GroupTree(const AppState& st);
-
 // One row per product that passes the filters, in product name order.
 // Throws DbError.
 QList<Row> Build(const AppState& st, const Choice& c);

@@ -1,6 +1,7 @@
 // The stock movement and the date-wise movement over the small year of
 // support/StockMovementFixture.h, figures worked out by hand.
 #include "stock/DateWiseMovement.h"
+#include "stock/StockLedgerTree.h"
 #include "stock/StockMovement.h"
 #include "stock/StockReportRun.h"
 
@@ -249,11 +250,15 @@ TEST_P(StockMovementReportTest, RunIsReadBackByGroupsWithItsValues)
 
 TEST_P(StockMovementReportTest, GroupTreeOfMainAndSubGroups)
 {
-    const QList<StockMovement::MainGroup> tree = StockMovement::GroupTree(st());
+    const QList<StockLedgerTree::MainGroup> tree = StockLedgerTree::Groups(st());
     ASSERT_EQ(tree.size(), 2);
     EXPECT_EQ(tree[0].name, QStringLiteral("LIQUIDS"));
-    EXPECT_EQ(tree[0].subGroups, (QList<QPair<long long, QString>>{{2, QStringLiteral("SYRUPS")}}));
-    EXPECT_EQ(tree[1].subGroups, (QList<QPair<long long, QString>>{{1, QStringLiteral("TABLETS")}}));
+    ASSERT_EQ(tree[0].subGroups.size(), 1);
+    EXPECT_EQ(tree[0].subGroups[0].id, 2);
+    EXPECT_EQ(tree[0].subGroups[0].name, QStringLiteral("SYRUPS"));
+    ASSERT_EQ(tree[1].subGroups.size(), 1);
+    EXPECT_EQ(tree[1].subGroups[0].id, 1);
+    EXPECT_EQ(tree[1].subGroups[0].name, QStringLiteral("TABLETS"));
 }
 
 // --- date-wise movement

@@ -88,4 +88,18 @@ protected:
                   .disc1Rate = disc1,
                   .sTaxRate = tax});
     }
+    // A product's minimum and maximum level in a godown.
+    void level(long long prdId, int gdnId, double min, double max)
+    {
+        mst().exec("INSERT INTO PrdGdnSet (PrdGdnSetId, NewId, PrdId, GdnId, MinLevel, MaxLevel) VALUES (?, ?, ?, ?, "
+                   "?, ?)",
+                   {nextId(mst(), "PrdGdnSet", "PrdGdnSetId"), newId, prdId, gdnId, min, max});
+    }
+    // The free quantity of PARACIP 500's document line of that date.
+    void free(const QDate& date, double qty)
+    {
+        yr().exec("UPDATE SPDet SET Qty1 = ? WHERE PrdId = ? AND SPId IN (SELECT SPId FROM SP WHERE DocDate = ? AND "
+                  "DocId IN (92, 93))",
+                  {qty, paracip, date});
+    }
 };

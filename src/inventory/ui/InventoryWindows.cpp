@@ -3,6 +3,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "inventory/ui/FrmGdn191.h"
 #include "inventory/ui/FrmOpStkPhrm.h"
+#include "inventory/ui/RptFrQtyLdgTree.h"
 #include "inventory/ui/RptGdnTransfer.h"
 #include "inventory/ui/RptFstMovItm.h"
 #include "inventory/ui/RptMedExp.h"
@@ -19,6 +20,7 @@
 #include "inventory/ui/RptPhrmStkLedg.h"
 #include "inventory/ui/RptStkLdgRate.h"
 #include "inventory/ui/RptStkLdgrTree.h"
+#include "inventory/ui/RptStkPosTree.h"
 #include "inventory/ui/rptStkMntDtPrd.h"
 #include "inventory/ui/rptStkMntTree.h"
 
@@ -45,6 +47,8 @@ void registerAll()
     WindowRegistry::add<RptStkLdgrTree>(QStringLiteral("RptStkLdgrTree"));
     WindowRegistry::add<RptStkLdgRate>(QStringLiteral("RptStkLdgRate"));
     WindowRegistry::add<RptPhrmStkLedg>(QStringLiteral("RptPhrmStkLedg"));
+    WindowRegistry::add<RptFrQtyLdgTree>(QStringLiteral("RptFrQtyLdgTree"));
+    WindowRegistry::add<RptStkPosTree>(QStringLiteral("RptStkPosTree"));
     // One opening-stock window; on the server back end it shows fewer columns.
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrm"));
     WindowRegistry::add<FrmOpStkPhrm>(QStringLiteral("FrmOpStkPhrmSQL"));

@@ -29,8 +29,8 @@ ProductTreeSelector::ProductTreeSelector(AppState& st, QWidget* parent) : QWidge
         if (!m_setting)
             TvwPrd_NodeCheck(item);
     });
-    // Only a click of the user selects or clears everything.
-    connect(chSel, &QCheckBox::clicked, this, [this] { chSel_Click(); });
+    // Set in code too (a window that starts with everything selected).
+    connect(chSel, &QCheckBox::toggled, this, [this] { chSel_Click(); });
     PopulateTree();
 }
 

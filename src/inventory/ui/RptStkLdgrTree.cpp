@@ -66,26 +66,6 @@ bool RptStkLdgrTree::InsertStockRecords()
 
 LVWStkLdg* RptStkLdgrTree::cmdOk_Click()
 {
-    if (!Validating())
-        return nullptr;
-    PrgBar->show();
-    if (!InsertStockRecords()) {
-        PrgBar->hide();
-        return nullptr;
-    }
-    if (optScreen->isChecked()) {
-        auto* list = new LVWStkLdg(m_st, this);
-        list->setAttribute(Qt::WA_DeleteOnClose);
-        list->setWindowModality(Qt::ApplicationModal);
-        list->show();
-        PrgBar->hide();
-        return list;
-    }
-    startRequest(nullptr);
-    // "Print Preview" is the report window.
-    cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
-    setReportFile(QStringLiteral("RptStkLdgrTree"), m_st.gintSqlType == 2,
-                  {m_st.gstrDatWkDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb});
-    runLedgerReport(QStringLiteral("StkLdgr.doc"));
-    return nullptr;
+    return static_cast<LVWStkLdg*>(
+        ledgerTreeOk([this] { return InsertStockRecords(); }, [this] { return new LVWStkLdg(m_st, this); }));
 }

@@ -22,9 +22,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -132,9 +134,9 @@ QGroupBox* StockReportFrame::productGroupFrame(const QString& step)
     return f.frame;
 }
 
-void StockReportFrame::addDestinationWithFile(QBoxLayout* into)
+void StockReportFrame::addDestinationWithFile(QBoxLayout* into, const QStringList& captions)
 {
-    into->addWidget(numberedDestination());
+    into->addWidget(numberedDestination(captions));
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     auto* fileRow = new QFormLayout;
     fileRow->addRow(QStringLiteral("File Name :"), txtFileName);
@@ -177,6 +179,50 @@ void StockReportFrame::addUnit(QBoxLayout* into)
     form->addRow(QStringLiteral("Unit :"), CboUnit);
     into->addLayout(form);
 }
+
+QGroupBox* StockReportFrame::stockFilterFrame(const QStringList& captions)
+{
+    auto* stk = new QGroupBox(this);
+    auto* grid = new QGridLayout(stk);
+    for (int i = 0; i < captions.size(); ++i) {
+        optStk << named<QRadioButton>(stk, QStringLiteral("optStk%1").arg(i), captions.at(i));
+        grid->addWidget(optStk.constLast(), i, 0, 1, 2);
+    }
+    CboComp = WindowBuild::listField(stk, QStringLiteral("CboComp"), false);
+    CboComp->addItem(QStringLiteral("Equal To"), 0);
+    CboComp->addItem(QStringLiteral("Less Than"), 1);
+    CboComp->addItem(QStringLiteral("Greater Than"), 2);
+    CboComp->setCurrentIndex(0);
+    TxtQty = named<QLineEdit>(stk, QStringLiteral("TxtQty"), QStringLiteral("0"));
+    TxtQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtQty));
+    grid->addWidget(CboComp, int(captions.size()), 0);
+    grid->addWidget(TxtQty, int(captions.size()), 1);
+    for (int i = 0; i < optStk.size(); ++i)
+        connect(optStk.at(i), &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on)
+                return;
+            CboComp->setEnabled(i == 3);
+            TxtQty->setEnabled(i == 3);
+            if (i != 3)
+                TxtQty->setText(QStringLiteral("0"));
+        });
+    optStk.at(2)->setChecked(true);
+    CboComp->setEnabled(false);
+    TxtQty->setEnabled(false);
+    return stk;
+}
+
+StockMath::StockFilter StockReportFrame::stockFilter() const
+{
+    for (int i = 0; i < optStk.size(); ++i)
+        if (optStk.at(i)->isChecked())
+            return StockMath::StockFilter(i);
+    return StockMath::StockFilter::All;
+}
+
+StockMath::Compare StockReportFrame::stockCompare() const { return StockMath::Compare(CboComp->currentData().toInt()); }
+
+double StockReportFrame::filterQty() const { return TxtQty->text().toDouble(); }
 
 void StockReportFrame::addSource(QBoxLayout* into)
 {
@@ -463,6 +509,35 @@ void StockReportFrame::runLedgerReport(const QString& docFile)
     setCompanyFormulas();
     cr.runAndReport();
     PrgBar->hide();
+}
+
+QWidget* StockReportFrame::ledgerTreeOk(const std::function<bool()>& build, const std::function<QWidget*()>& openList,
+                                        const QString& heading)
+{
+    if (!Validating())
+        return nullptr;
+    PrgBar->show();
+    if (!build()) {
+        PrgBar->hide();
+        return nullptr;
+    }
+    if (optScreen->isChecked()) {
+        QWidget* list = openList();
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        list->setWindowModality(Qt::ApplicationModal);
+        list->show();
+        PrgBar->hide();
+        return list;
+    }
+    startRequest(nullptr);
+    // "Print Preview" is the report window; these ledgers go to no printer.
+    cr.setDestination(optFile->isChecked() ? ReportRequest::Destination::File : ReportRequest::Destination::Window);
+    setReportFile(QStringLiteral("RptStkLdgrTree"), m_st.gintSqlType != 1,
+                  {m_st.gstrDatWkDb, m_st.gstrMstDb, m_st.gstrMstDb, m_st.gstrMstDb});
+    if (!heading.isEmpty())
+        cr.setFormula(6, QStringLiteral("RptHdng = '") + quoted(heading) + QLatin1Char('\''));
+    runLedgerReport(QStringLiteral("StkLdgr.doc"));
+    return nullptr;
 }
 
 QString StockReportFrame::quoted(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }

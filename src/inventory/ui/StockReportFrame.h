@@ -7,6 +7,7 @@
 
 #include "core/AppState.h"
 #include "printing/ReportRequest.h"
+#include "stock/StockMath.h"
 #include "stock/StockValuation.h"
 #include "stock/StockReportRun.h"
 
@@ -36,6 +37,10 @@ public:
     long long prdGrpId() const { return m_prdGrpId; }
     // The supplier the source box found (0: none).
     long long sourceId() const { return m_sourceId; }
+    // The closing-stock filter chosen, its comparison and its quantity.
+    StockMath::StockFilter stockFilter() const;
+    StockMath::Compare stockCompare() const;
+    double filterQty() const;
     // The basis of the "Calculate Value By" option chosen.
     StockValuation::Basis basis() const;
 
@@ -65,6 +70,9 @@ public:
     QGroupBox* FrVal = nullptr;
     QList<QRadioButton*> OptVal;  // "Last Purchase Rate" ...
     QComboBox* CboUnit = nullptr;
+    QList<QRadioButton*> optStk;  // zero, non-zero, all, filter quantity
+    QComboBox* CboComp = nullptr;
+    QLineEdit* TxtQty = nullptr;
     QRadioButton* optScreen = nullptr;
     QRadioButton* optPrinter = nullptr;
     QRadioButton* optFile = nullptr;
@@ -104,6 +112,10 @@ protected:
     // batch number when an expiry is given.
     bool batchChecks(QRadioButton* selected, QComboBox* list, long long* prdId, QLineEdit* batchNo, DateField* expiry);
     void addUnit(QBoxLayout* into);
+    // The closing-stock filter: the four options of these captions (the third,
+    // all products, chosen) and "Equal To", "Less Than", "Greater Than" with a
+    // whole quantity, which only the fourth enables.
+    QGroupBox* stockFilterFrame(const QStringList& captions);
     // "Product Source ": the suppliers of PrdSource.
     void addSource(QBoxLayout* into);
     // "Calculate Value By" with the first `bases` of "Last Purchase Rate",
@@ -111,7 +123,7 @@ protected:
     // Rate" and "Last Revised Purchase Rate"; the first chosen.
     QGroupBox* valueFrame(int bases);
     // The numbered destination frame with the "File Name :" box.
-    void addDestinationWithFile(QBoxLayout* into);
+    void addDestinationWithFile(QBoxLayout* into, const QStringList& captions = {});
     QGroupBox* destinationFrame(const QStringList& captions = {});
     // The same with the options named OptDest0 to OptDest2.
     QGroupBox* numberedDestination(const QStringList& captions = {});
@@ -141,6 +153,12 @@ protected:
     // name in the program folder, formula 0 the dates and godown, formulas 1
     // to 5 the company's; then the report runs and the progress bar hides.
     void runLedgerReport(const QString& docFile);
+    // The tree ledgers' Ok: the checks and the build, then on the screen the
+    // list window openList makes (shown modal and returned), else the run
+    // through "RptStkLdgrTree" in the report window or the file "StkLdgr.doc",
+    // under the heading given (empty: the report's own).
+    QWidget* ledgerTreeOk(const std::function<bool()>& build, const std::function<QWidget*()>& openList,
+                          const QString& heading = {});
     // Formulas 1 to 5: the company's name, address lines, city and PIN.
     void setCompanyFormulas();
     // A text inside a formula's quotes.

@@ -9,6 +9,7 @@
 #include "core/ui/WindowBuild.h"
 #include "inventory/GdnTransferReport.h"
 #include "inventory/ui/LVWStkMnt.h"
+#include "inventory/ui/ProductTreeSelector.h"
 #include "masters/ui/MastersUi.h"
 #include "sales/GroupRates.h"
 
@@ -25,16 +26,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 using WindowBuild::named;
 
 namespace {
-
-constexpr int kIdRole = Qt::UserRole;
-constexpr int kSubRole = Qt::UserRole + 1;
 
 QGroupBox* optionFrame(QWidget* parent, const QString& caption, const QList<QRadioButton*>& options)
 {
@@ -63,11 +60,10 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     root->addLayout(right, 1);
 
     addDates(left);
-    TvwPrd = named<QTreeWidget>(this, QStringLiteral("TvwPrd"));
-    TvwPrd->setHeaderHidden(true);
-    left->addWidget(TvwPrd, 1);
-    chSel = named<QCheckBox>(this, QStringLiteral("chSel"), QStringLiteral("Select All"));
-    left->addWidget(chSel);
+    tree = new ProductTreeSelector(st, this);
+    TvwPrd = tree->TvwPrd;
+    chSel = tree->chSel;
+    left->addWidget(tree, 1);
     addSource(left);
     left->addWidget(godownFrame());
     addUnit(left);
@@ -85,37 +81,10 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     OptAll = named<QRadioButton>(this, QStringLiteral("OptAll"), QStringLiteral("&Show All Products"));
     right->addWidget(optionFrame(this, QStringLiteral("Movement Options"), {OptMov, OptNonMov, OptAll}));
 
-    auto* stk = new QGroupBox(this);
-    auto* stkGrid = new QGridLayout(stk);
-    const QStringList stkCaptions{QStringLiteral("Show Products with &Zero Closing Stock"),
-                                  QStringLiteral("Show &Non - Zero Closing Stock Products"),
-                                  QStringLiteral("Show &All Selected Produtcs"), QStringLiteral("Filter Quantity")};
-    for (int i = 0; i < stkCaptions.size(); ++i) {
-        optStk << named<QRadioButton>(stk, QStringLiteral("optStk%1").arg(i), stkCaptions.at(i));
-        stkGrid->addWidget(optStk.constLast(), i, 0, 1, 2);
-    }
-    CboComp = WindowBuild::listField(stk, QStringLiteral("CboComp"), false);
-    CboComp->addItem(QStringLiteral("Equal To"), 0);
-    CboComp->addItem(QStringLiteral("Less Than"), 1);
-    CboComp->addItem(QStringLiteral("Greater Than"), 2);
-    CboComp->setCurrentIndex(0);
-    TxtQty = named<QLineEdit>(stk, QStringLiteral("TxtQty"), QStringLiteral("0"));
-    TxtQty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), TxtQty));
-    stkGrid->addWidget(CboComp, 4, 0);
-    stkGrid->addWidget(TxtQty, 4, 1);
-    right->addWidget(stk);
-    for (int i = 0; i < optStk.size(); ++i)
-        connect(optStk.at(i), &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on)
-                return;
-            CboComp->setEnabled(i == 3);
-            TxtQty->setEnabled(i == 3);
-            if (i != 3)
-                TxtQty->setText(QStringLiteral("0"));
-        });
-    optStk.at(2)->setChecked(true);
-    CboComp->setEnabled(false);
-    TxtQty->setEnabled(false);
+    right->addWidget(
+        stockFilterFrame({QStringLiteral("Show Products with &Zero Closing Stock"),
+                          QStringLiteral("Show &Non - Zero Closing Stock Products"),
+                          QStringLiteral("Show &All Selected Produtcs"), QStringLiteral("Filter Quantity")}));
 
     chRate = named<QCheckBox>(this, QStringLiteral("chRate"), QStringLiteral("Print with &Rate"));
     right->addWidget(chRate);
@@ -173,51 +142,11 @@ rptStkMntTree::rptStkMntTree(AppState& st, QWidget* parent)
     });
     cmbMGodown->setCurrentIndex(-1);
     cmbLabGodown->setCurrentIndex(-1);
-    PopulateTree();
     OptAll->setChecked(true);
 
-    connect(TvwPrd, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { nodeChecked(item); });
-    connect(chSel, &QCheckBox::toggled, this, [this](bool on) {
-        m_checking = true;
-        for (QTreeWidgetItemIterator it(TvwPrd); *it; ++it)
-            (*it)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-        m_checking = false;
-    });
     connect(CmdTransOpt, &QPushButton::clicked, this, &rptStkMntTree::CmdTransOpt_Click);
     connect(cmdOk, &QPushButton::clicked, this, &rptStkMntTree::cmdOk_Click);
     resize(767, 562);
-}
-
-void rptStkMntTree::PopulateTree()
-{
-    TvwPrd->clear();
-    QList<StockMovement::MainGroup> groups;
-    ErrorBox::guardStep(QStringLiteral("Populating "), [&] { groups = StockMovement::GroupTree(m_st); });
-    m_checking = true;
-    for (const StockMovement::MainGroup& g : groups) {
-        auto* main = new QTreeWidgetItem(TvwPrd, {g.name});
-        main->setData(0, kIdRole, g.id);
-        main->setData(0, kSubRole, false);
-        main->setCheckState(0, Qt::Unchecked);
-        for (const auto& [id, name] : g.subGroups) {
-            auto* sub = new QTreeWidgetItem(main, {name});
-            sub->setData(0, kIdRole, id);
-            sub->setData(0, kSubRole, true);
-            sub->setCheckState(0, Qt::Unchecked);
-        }
-        main->setExpanded(true);
-    }
-    m_checking = false;
-}
-
-void rptStkMntTree::nodeChecked(QTreeWidgetItem* item)
-{
-    if (m_checking || item->data(0, kSubRole).toBool())
-        return;
-    m_checking = true;
-    for (int i = 0; i < item->childCount(); ++i)
-        item->child(i)->setCheckState(0, item->checkState(0));
-    m_checking = false;
 }
 
 bool rptStkMntTree::Validating()
@@ -262,20 +191,16 @@ StockMovement::Choice rptStkMntTree::choice() const
     StockMovement::Choice c;
     c.frDate = dtpStartDate->date();
     c.toDate = dtpEndDate->date();
-    for (QTreeWidgetItemIterator it(TvwPrd); *it; ++it)
-        if ((*it)->data(0, kSubRole).toBool() && (*it)->checkState(0) == Qt::Checked)
-            c.subGroups << (*it)->data(0, kIdRole).toLongLong();
+    c.subGroups = tree->selectedGroups();
     c.sourceId = cmbSource->currentText().trimmed().isEmpty() ? 0 : sourceId();
     c.gdnId = gdnId();
     c.unitChoice = CboUnit->currentIndex();
     c.mode = optBillQty->isChecked() ? 1 : optFreeQty->isChecked() ? 2 : 0;
     c.inTypes = m_st.gstrStkInTypes;
     c.outTypes = m_st.gstrStkOutTypes;
-    for (int i = 0; i < optStk.size(); ++i)
-        if (optStk.at(i)->isChecked())
-            c.stock = StockMovement::StockFilter(i);
-    c.compare = StockMovement::Compare(CboComp->currentData().toInt());
-    c.quantity = TxtQty->text().toDouble();
+    c.stock = stockFilter();
+    c.compare = stockCompare();
+    c.quantity = filterQty();
     c.moves = OptMov->isChecked()      ? StockMovement::MoveFilter::Moved
               : OptNonMov->isChecked() ? StockMovement::MoveFilter::NonMoving
                                        : StockMovement::MoveFilter::All;

@@ -12,11 +12,11 @@
 #include <functional>
 
 class LVWStkMnt;
+class ProductTreeSelector;
 class QCheckBox;
 class QDialog;
 class QLabel;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 class rptStkMntTree : public StockReportFrame {
     Q_OBJECT
@@ -35,17 +35,15 @@ public:
     // The list window the last Ok opened on the screen; null when none.
     LVWStkMnt* list() const { return m_list; }
 
-    QTreeWidget* TvwPrd = nullptr;
-    QCheckBox* chSel = nullptr;
+    ProductTreeSelector* tree = nullptr;
+    QTreeWidget* TvwPrd = nullptr;  // the tree's
+    QCheckBox* chSel = nullptr;     // the tree's
     QRadioButton* optBillFreeQty = nullptr;
     QRadioButton* optBillQty = nullptr;
     QRadioButton* optFreeQty = nullptr;
     QRadioButton* OptMov = nullptr;
     QRadioButton* OptNonMov = nullptr;
     QRadioButton* OptAll = nullptr;
-    QList<QRadioButton*> optStk;  // zero, non-zero, all, filter quantity
-    QComboBox* CboComp = nullptr;
-    QLineEdit* TxtQty = nullptr;
     QCheckBox* chRate = nullptr;
     QCheckBox* chkRateWTax = nullptr;
     QCheckBox* ChkSalQty = nullptr;
@@ -61,10 +59,7 @@ public:
     std::function<void(QDialog&)> runTransOpt;
 
 private:
-    void PopulateTree();
-    void nodeChecked(QTreeWidgetItem* item);
     QString reportFile() const;
 
     QPointer<LVWStkMnt> m_list;
-    bool m_checking = false;
 };

@@ -1,0 +1,196 @@
+#include "printing/ui/ReportListWindow.h"
+
+#include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/MdlExportCSV.h"
+#include "printing/ui/LvwPrint.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+Qt::Alignment alignmentOf(int a) { return (a == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter; }
+
+// Enter on the list opens its current row.
+class EnterOpens : public QObject {
+public:
+    EnterOpens(QTreeWidget* list, std::function<void()> open) : QObject(list), m_open(std::move(open)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_open();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+}  // namespace
+
+ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlags flags, const QString& name,
+                                   const QString& title, const QString& listName, PrintChoice print, bool secondHeading)
+    : QWidget(parent, flags), m_st(st)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    lblHdng = named<QLabel>(this, QStringLiteral("lblHdng"));
+    QFont bold = lblHdng->font();
+    bold.setBold(true);
+    lblHdng->setFont(bold);
+    if (secondHeading)
+        lblHead2 = named<QLabel>(this, QStringLiteral("lblHead2"));
+    m_list = named<QTreeWidget>(this, listName);
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setAlternatingRowColors(true);
+    m_list->setUniformRowHeights(true);
+    m_list->header()->setStretchLastSection(false);
+
+    auto* frame = new QGroupBox(print == PrintChoice::Printers ? QStringLiteral("Print") : QString(), this);
+    auto* choice = new QHBoxLayout(frame);
+    if (print == PrintChoice::Printers) {
+        OptDest0 = named<QRadioButton>(frame, QStringLiteral("OptDest0"), QStringLiteral("Dot Matrix Printer"));
+        OptDest1 = named<QRadioButton>(frame, QStringLiteral("OptDest1"), QStringLiteral("Laser Printer"));
+        OptDest0->setChecked(true);
+        choice->addWidget(OptDest0);
+        choice->addWidget(OptDest1);
+    } else {
+        optText = named<QRadioButton>(frame, QStringLiteral("optText"), QStringLiteral("Text Mode"));
+        optWin = named<QRadioButton>(frame, QStringLiteral("optWin"), QStringLiteral("Graphics Mode"));
+        choice->addWidget(optText);
+        choice->addWidget(optWin);
+    }
+    cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    cmdCSV = WindowBuild::button(this, QStringLiteral("&CSV Files"), QStringLiteral("cmdCSV"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(frame);
+    bottom->addStretch();
+    bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdCSV, cmdClose}));
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(lblHdng);
+    if (lblHead2)
+        root->addWidget(lblHead2);
+    root->addWidget(m_list, 1);
+    root->addLayout(bottom);
+    resize(792, 480);
+
+    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
+    connect(cmdPrint, &QPushButton::clicked, this, &ReportListWindow::cmdPrint_Click);
+    connect(cmdCSV, &QPushButton::clicked, this, &ReportListWindow::cmdCSV_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    const auto open = [this] {
+        const QVariant key = keyOf(m_list->currentItem());
+        if (openKey && !key.isNull())
+            openKey(key);
+    };
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, open);
+    m_list->installEventFilter(new EnterOpens(m_list, open));
+}
+
+void ReportListWindow::setColumns(const QList<LvwColumn>& columns)
+{
+    m_columns = columns;
+    QStringList captions;
+    for (const LvwColumn& c : columns)
+        captions << c.text;
+    m_list->setHeaderLabels(captions);
+    for (int c = 0; c < columns.size(); ++c) {
+        m_list->setColumnWidth(c, int(columns[c].width / 15));
+        m_list->setColumnHidden(c, columns[c].width == 0);
+        m_list->headerItem()->setTextAlignment(c, alignmentOf(columns[c].alignment));
+    }
+}
+
+bool ReportListWindow::fill(const QString& label, const std::function<QList<Row>()>& build)
+{
+    m_list->clear();
+    QList<Row> rows;
+    if (!ErrorBox::guardStep(label, [&] { rows = build(); }))
+        return false;
+    for (const Row& row : rows)
+        addRow(row);
+    return true;
+}
+
+void ReportListWindow::addRow(const Row& row)
+{
+    auto* item = new QTreeWidgetItem(m_list, row.cells);
+    if (!row.key.isNull())
+        item->setData(0, kKeyRole, row.key);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        item->setTextAlignment(c, alignmentOf(m_columns[c].alignment));
+        if (row.bold) {
+            QFont f = item->font(c);
+            f.setBold(true);
+            item->setFont(c, f);
+        }
+        if (row.colour.isValid())
+            item->setForeground(c, QBrush(row.colour));
+    }
+}
+
+ReportListWindow::Row ReportListWindow::rowOf(const LvwItem& item, int columns, const QColor& boldColour)
+{
+    Row r;
+    for (int c = 0; c < columns; ++c)
+        r.cells << mdlKVWLvwPrnt::CellText(item, c);
+    r.bold = item.bold;
+    if (item.bold)
+        r.colour = boldColour;
+    return r;
+}
+
+QVariant ReportListWindow::keyOf(const QTreeWidgetItem* item) { return item ? item->data(0, kKeyRole) : QVariant(); }
+
+LvwReport ReportListWindow::report() const
+{
+    QString tag = lblHdng->text() + QStringLiteral("~");
+    if (lblHead2)
+        tag += lblHead2->text() + QStringLiteral("~");
+    return LvwPrint::FromTree(m_list, tag);
+}
+
+void ReportListWindow::cmdPrint_Click()
+{
+    if (OptDest0) {
+        mdlKVWLvwPrnt::Printing(m_st, report(), OptDest0->isChecked() ? 0 : 1, 0);
+        return;
+    }
+    if (!optText->isChecked() && !optWin->isChecked()) {
+        Msg::show({QStringLiteral("Information message"),
+                   QStringLiteral("Please select 'Text mode' for dot matrix printer, and, 'Graphics mode' for Lasor, "
+                                  "Inkjet & other printers."),
+                   Msg::Icon::Information});
+        return;
+    }
+    mdlKVWLvwPrnt::Printing(m_st, report(), optText->isChecked() ? 0 : 1, 0);
+}
+
+void ReportListWindow::cmdCSV_Click()
+{
+    MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(CSV) "));
+}
