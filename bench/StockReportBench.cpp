@@ -60,10 +60,11 @@ void BM_StockLedgerTreeReport(benchmark::State& state)
         for (auto _ : state) {
             const QList<StockLedger::Ledger> ledgers =
                 StockLedgerTree::Build(y.st, {.frDate = y.st.gdtFrDate, .toDate = y.st.gdtToDate}, groups);
-            const QList<QVariantList> rows = StockLedger::GroupedRows(ledgers);
-            run = StockReportRun::Replace(*y.st.gcnDatWk, StockLedger::GroupedTable(), run, rows);
+            run = StockLedger::ReplaceGrouped(*y.st.gcnDatWk, run, ledgers);
             listed = StockLedgerTree::ListRows(*y.st.gcnDatWk, run).size();
-            lines = rows.size();
+            lines = 0;
+            for (const StockLedger::Ledger& led : ledgers)
+                lines += led.lines.size();
         }
         state.counters["lines"] = double(lines);
         state.counters["listed"] = double(listed);

@@ -260,12 +260,12 @@ QList<Ledger> BuildMany(const AppState& st, const Choice& c, const QList<long lo
                                     QStringLiteral("Opening Stock"));
             open.docId = first.docId;
             open.docUnitId = first.unitId;
-            led.lines.append(open);
+            led.lines.append(std::move(open));
         }
-        led.lines +=
-            Running(std::span<const Movement>(moves).subspan(r, end - r), opQty, led.unitId, dir, conv, partyOf);
+        led.lines = Running(std::span<const Movement>(moves).subspan(r, end - r), opQty, led.unitId, dir, conv, partyOf,
+                            std::move(led.lines));
         r = end;
-        out.append(led);
+        out.append(std::move(led));
     }
     return out;
 }
@@ -292,7 +292,7 @@ QList<Movement> JournalMovements(const AppState& st, const SqlText::Where& w, co
         m.basQty = StockSql::num(q.value(9));
         m.basRate = StockSql::num(q.value(10));
         m.trnId = q.value(11).toLongLong();
-        moves.append(m);
+        moves.append(std::move(m));
     }
     return moves;
 }
@@ -328,10 +328,10 @@ Line OpeningLine(const QDate& frDate, double opQty, double rate, const QString& 
 
 QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, const Directions& dir,
                     StockQuery::Converter& conv,
-                    const std::function<QString(const Movement&, const QString& docType)>& party)
+                    const std::function<QString(const Movement&, const QString& docType)>& party, QList<Line> before)
 {
-    QList<Line> lines;
-    lines.reserve(moves.size());
+    QList<Line> lines = std::move(before);
+    lines.reserve(lines.size() + qsizetype(moves.size()));
     double bal = opQty;
     for (const Movement& m : moves) {
         Line l;
@@ -356,7 +356,7 @@ QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, c
             l.isuQty = qty;
         }
         l.rate = unitId == 0 ? m.basRate : LibStk01::ConvertRate(conv, m.unitId, unitId, 1, m.rate, 0);
-        lines.append(l);
+        lines.append(std::move(l));
     }
     return lines;
 }
@@ -376,16 +376,70 @@ const StockReportRun::Table& Table()
 namespace {
 // A quantity left empty is a typed null, which every back end binds.
 QVariant quantity(const QVariant& v) { return v.isValid() ? v : QVariant(QMetaType::fromType<double>()); }
+
+// The columns of Table() of one line; prdId and prdName are the ledger's, as bound.
+void lineRow(QVariantList& r, const QVariant& prdId, const QVariant& prdName, const Line& l)
+{
+    r << prdId << prdName << l.docDate << SqlText::notNull(l.docNo) << l.docType.left(5)
+      << SqlText::notNull(l.partyName) << l.opQty << quantity(l.clStk) << quantity(l.rctQty) << quantity(l.isuQty)
+      << l.rate;
+}
+
+// The rows of GroupedTable(), one ledger line after another.
+class GroupedLines {
+public:
+    explicit GroupedLines(const QList<Ledger>& ledgers) : m_ledgers(ledgers) {}
+
+    qsizetype count() const
+    {
+        qsizetype n = 0;
+        for (const Ledger& led : m_ledgers)
+            n += led.lines.size();
+        return n;
+    }
+
+    // Appends the next line's columns.
+    void next(QVariantList& r)
+    {
+        while (m_ledger < 0 || m_line >= m_ledgers.at(m_ledger).lines.size()) {
+            head(m_ledgers.at(++m_ledger));
+            m_line = 0;
+        }
+        const Line& l = m_ledgers.at(m_ledger).lines.at(m_line++);
+        lineRow(r, m_prdId, m_prdName, l);
+        r << m_subGroup << m_mainGroup << l.trnId << l.docId << 0 << l.docUnitId << m_unit;
+    }
+
+private:
+    void head(const Ledger& led)
+    {
+        m_prdId = led.prdId;
+        m_prdName = SqlText::notNull(led.prdName.trimmed().toUpper());
+        m_subGroup = led.subGroup.left(100);
+        m_mainGroup = led.mainGroup.left(100);
+        m_unit = led.unitName.left(10);
+    }
+
+    const QList<Ledger>& m_ledgers;
+    qsizetype m_ledger = -1;
+    qsizetype m_line = 0;
+    QVariant m_prdId, m_prdName, m_subGroup, m_mainGroup, m_unit;
+};
+
 }  // namespace
 
 QList<QVariantList> Rows(const Ledger& ledger)
 {
     QList<QVariantList> rows;
     rows.reserve(ledger.lines.size());
-    for (const Line& l : ledger.lines)
-        rows.append({ledger.prdId, SqlText::notNull(ledger.prdName), l.docDate, SqlText::notNull(l.docNo),
-                     l.docType.left(5), SqlText::notNull(l.partyName), l.opQty, quantity(l.clStk), quantity(l.rctQty),
-                     quantity(l.isuQty), l.rate});
+    const QVariant prdId = ledger.prdId;
+    const QVariant prdName = SqlText::notNull(ledger.prdName);
+    for (const Line& l : ledger.lines) {
+        QVariantList r;
+        r.reserve(Table().columns.size());
+        lineRow(r, prdId, prdName, l);
+        rows.append(std::move(r));
+    }
     return rows;
 }
 
@@ -401,18 +455,24 @@ const StockReportRun::Table& GroupedTable()
 
 QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers)
 {
+    GroupedLines lines(ledgers);
+    const qsizetype count = lines.count();
     QList<QVariantList> rows;
-    for (const Ledger& led : ledgers) {
-        Ledger upper = led;
-        upper.prdName = led.prdName.trimmed().toUpper();
-        const QList<QVariantList> plain = Rows(upper);
-        for (qsizetype i = 0; i < plain.size(); ++i) {
-            const Line& l = led.lines.at(i);
-            rows.append(plain.at(i) + QVariantList{led.subGroup.left(100), led.mainGroup.left(100), l.trnId, l.docId, 0,
-                                                   l.docUnitId, led.unitName.left(10)});
-        }
+    rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        QVariantList r;
+        r.reserve(GroupedTable().columns.size());
+        lines.next(r);
+        rows.append(std::move(r));
     }
     return rows;
+}
+
+long long ReplaceGrouped(Connection& datWk, long long lastRunId, const QList<Ledger>& ledgers)
+{
+    GroupedLines lines(ledgers);
+    return StockReportRun::Replace(datWk, GroupedTable(), lastRunId, lines.count(),
+                                   [&](qsizetype, QVariantList& params) { lines.next(params); });
 }
 
 }  // namespace StockLedger

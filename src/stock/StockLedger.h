@@ -88,9 +88,11 @@ Line OpeningLine(const QDate& frDate, double opQty, double rate, const QString& 
 // base quantities and rates as read; else each line converted): receipts of
 // the inward kinds, issues of the outward kinds, the running balance; a line
 // of any other kind moves nothing. party names each line from its type code.
+// The lines follow those of before (an opening line).
 QList<Line> Running(std::span<const Movement> moves, double opQty, int unitId, const Directions& dir,
                     StockQuery::Converter& conv,
-                    const std::function<QString(const Movement&, const QString& docType)>& party);
+                    const std::function<QString(const Movement&, const QString& docType)>& party,
+                    QList<Line> before = {});
 
 struct Ledger {
     long long prdId = 0;
@@ -136,5 +138,9 @@ QList<QVariantList> Rows(const Ledger& ledger);
 // upper-cased, groups, header ids, kinds, units.
 const StockReportRun::Table& GroupedTable();
 QList<QVariantList> GroupedRows(const QList<Ledger>& ledgers);
+// Writes the ledgers as run lastRunId's successor of GroupedTable(), as
+// GroupedRows gives them, without copying the rows; returns the run id.
+// Throws DbError.
+long long ReplaceGrouped(Connection& datWk, long long lastRunId, const QList<Ledger>& ledgers);
 
 }  // namespace StockLedger

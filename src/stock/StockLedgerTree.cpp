@@ -97,15 +97,39 @@ ListRow total(ListRow::Kind kind, const QString& caption, double received, doubl
 }
 
 struct Line {
-    long long prdId;
+    long long prdId = 0;
     QString prdName, mainGroup, subGroup, unit;
     QDate date;
     QString docNo, docType, party;
-    double opQty;
+    double opQty = 0;
     QVariant rct, isu, bal;
-    double rate;
+    double rate = 0;
     QString trnId, docId, mdlId;
 };
+
+void read(const QSqlQuery& q, Line& l)
+{
+    l.prdId = q.value(0).toLongLong();
+    l.prdName = SqlText::text(q.value(1));
+    l.mainGroup = SqlText::text(q.value(2)).trimmed();
+    l.subGroup = SqlText::text(q.value(3)).trimmed();
+    l.unit = SqlText::text(q.value(4)).trimmed();
+    l.date = toDate(q.value(5));
+    l.docNo = SqlText::text(q.value(6));
+    l.docType = SqlText::text(q.value(7));
+    l.party = SqlText::text(q.value(8)).trimmed();
+    l.opQty = StockSql::num(q.value(9));
+    l.rct = q.value(10);
+    l.isu = q.value(11);
+    l.bal = q.value(12);
+    l.rate = StockSql::num(q.value(13));
+    l.trnId = q.value(14).toString();
+    l.docId = q.value(15).toString();
+    l.mdlId = q.value(16).toString();
+}
+
+// Groups match by their upper-case names; most are stored upper-cased already.
+bool sameGroup(const QString& a, const QString& b) { return a == b || a.toUpper() == b.toUpper(); }
 
 }  // namespace
 
@@ -116,43 +140,55 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
                        "RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId FROM StkLdgr WHERE SLId = ? ORDER BY "
                        "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
         {runId}, QStringLiteral("FillList"));
-    QList<Line> lines;
-    while (q.next())
-        lines.append({q.value(0).toLongLong(), SqlText::text(q.value(1)), SqlText::text(q.value(2)).trimmed(),
-                      SqlText::text(q.value(3)).trimmed(), SqlText::text(q.value(4)).trimmed(), toDate(q.value(5)),
-                      SqlText::text(q.value(6)), SqlText::text(q.value(7)), SqlText::text(q.value(8)).trimmed(),
-                      StockSql::num(q.value(9)), q.value(10), q.value(11), q.value(12), StockSql::num(q.value(13)),
-                      q.value(14).toString(), q.value(15).toString(), q.value(16).toString()});
+    // Rows are laid out as they are read, the next line read ahead to tell
+    // where a group closes.
+    Line current, next;
+    bool hasNext = q.next();
+    if (hasNext)
+        read(q, next);
+    QHash<qint64, QString> dates;
+    auto dateText = [&](const QDate& d) {
+        auto it = dates.constFind(d.toJulianDay());
+        if (it == dates.constEnd())
+            it = dates.insert(d.toJulianDay(), d.toString(dateFormat));
+        return *it;
+    };
 
     QList<ListRow> out;
     double prdRct = 0, prdIsu = 0, subRct = 0, subIsu = 0, mainRct = 0, mainIsu = 0;
     bool mainDue = true, subDue = true, prdDue = true;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line& l = lines.at(i);
-        if ((mainDue || subDue || prdDue) && i > 0)
+    bool first = true;
+    while (hasNext) {
+        std::swap(current, next);
+        hasNext = q.next();
+        if (hasNext)
+            read(q, next);
+        const Line& l = current;
+        if ((mainDue || subDue || prdDue) && !first)
             out.append(row(ListRow::Kind::Blank));
+        first = false;
         if (mainDue) {
             ListRow r = row(ListRow::Kind::MainGroup);
             r.cells[Particulars] = l.mainGroup;
-            out.append(r);
+            out.append(std::move(r));
         }
         if (subDue) {
             ListRow r = row(ListRow::Kind::SubGroup);
             r.cells[Particulars] = QStringLiteral("  ") + l.subGroup;
-            out.append(r);
+            out.append(std::move(r));
         }
         if (prdDue) {
             ListRow r = row(ListRow::Kind::Product);
             r.cells[Particulars] = QStringLiteral("    ") + l.prdName;
             r.cells[RecQty] = QStringLiteral(" ") + l.unit;
-            out.append(r);
+            out.append(std::move(r));
         }
         const double received = l.docType.trimmed().toUpper() == QLatin1String("OPST") ? l.opQty : StockSql::num(l.rct);
         const double issued = StockSql::num(l.isu);
         // A line that moves nothing has no issue: its rate stands as an issue rate.
         const bool receipt = !l.isu.isNull() && issued == 0;
         ListRow r = row(ListRow::Kind::Line);
-        r.cells[Date] = l.date.toString(dateFormat);
+        r.cells[Date] = dateText(l.date);
         r.cells[DocNo] = l.docNo;
         r.cells[Type] = l.docType;
         r.cells[Particulars] = l.party;
@@ -164,7 +200,7 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
         r.cells[TrnId] = l.trnId;
         r.cells[DocId] = l.docId;
         r.cells[MdlId] = l.mdlId;
-        out.append(r);
+        out.append(std::move(r));
         prdRct += received;
         subRct += received;
         mainRct += received;
@@ -175,10 +211,9 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
 
         // A group closes when the next line is of another group, or at the
         // end; a new main group closes its last sub group too.
-        const Line* next = i + 1 < lines.size() ? &lines.at(i + 1) : nullptr;
-        const bool mainEnds = !next || next->mainGroup.toUpper() != l.mainGroup.toUpper();
-        const bool subEnds = mainEnds || next->subGroup.toUpper() != l.subGroup.toUpper();
-        if (subEnds || next->prdId != l.prdId) {
+        const bool mainEnds = !hasNext || !sameGroup(next.mainGroup, l.mainGroup);
+        const bool subEnds = mainEnds || !sameGroup(next.subGroup, l.subGroup);
+        if (subEnds || next.prdId != l.prdId) {
             out.append(total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu));
             prdRct = prdIsu = 0;
             prdDue = true;

@@ -19,6 +19,15 @@ long long highest(Connection& cn, const QString& table, const QString& column, c
 long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows,
                   const Follow& follow)
 {
+    // Bound as they stand: the statement binds each value in its back end's form.
+    return Replace(
+        datWk, table, lastRunId, rows.size(), [&](qsizetype i, QVariantList& params) { params.append(rows.at(i)); },
+        follow);
+}
+
+long long Replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
+                  const std::function<void(qsizetype i, QVariantList& params)>& row, const Follow& follow)
+{
     const QString step = table.name;
     // A run is rebuilt from the books at will, so its commit need not wait for the disk.
     Transaction t(datWk, Connection::Durability::Lazy);
@@ -34,13 +43,12 @@ long long Replace(Connection& datWk, const Table& table, long long lastRunId, co
         columns << table.rowColumn;
     columns << table.columns;
     InsertRows(
-        datWk, table.name, columns, rows.size(),
+        datWk, table.name, columns, count,
         [&](qsizetype i, QVariantList& params) {
             params << runId;
             if (!table.rowColumn.isEmpty())
                 params << ++rowId;
-            for (const QVariant& v : rows.at(i))
-                params << datWk.bindable(v);
+            row(i, params);
         },
         step);
     if (follow)
@@ -59,16 +67,16 @@ void InsertRows(Connection& cn, const QString& table, const QStringList& columns
     const qsizetype batch = std::max<qsizetype>(1, 900 / perRow);
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
     const QString marks = QLatin1Char('(') + SqlText::placeholders(perRow) + QLatin1Char(')');
+    auto statement = [&](qsizetype n) { return head + QStringList(n, marks).join(QStringLiteral(", ")); };
+    const QString full = statement(std::min(batch, count));
+    QVariantList params;
     for (qsizetype from = 0; from < count; from += batch) {
         const qsizetype n = std::min(batch, count - from);
-        QStringList values;
-        QVariantList params;
+        params.clear();
         params.reserve(n * perRow);
-        for (qsizetype i = from; i < from + n; ++i) {
-            values << marks;
+        for (qsizetype i = from; i < from + n; ++i)
             row(i, params);
-        }
-        cn.execute(head + values.join(QStringLiteral(", ")), params, step);
+        cn.execute(n == std::min(batch, count) ? full : statement(n), params, step);
     }
 }
 

@@ -34,6 +34,10 @@ using Follow = std::function<void(Connection& datWk, long long runId, long long 
 // the highest of the table in the order of the rows. Throws DbError.
 long long Replace(Connection& datWk, const Table& table, long long lastRunId, const QList<QVariantList>& rows,
                   const Follow& follow = {});
+// The same for count rows that row(i, params) appends, called for each i in
+// order, so that long runs are written without a copy of their rows.
+long long Replace(Connection& datWk, const Table& table, long long lastRunId, qsizetype count,
+                  const std::function<void(qsizetype i, QVariantList& params)>& row, const Follow& follow = {});
 
 // Inserts count rows into the columns of the table, many to a statement;
 // row(i, params) appends the values of row i. Throws DbError.

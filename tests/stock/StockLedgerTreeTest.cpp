@@ -9,6 +9,7 @@
 #include "support/StockReportFixture.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -190,6 +191,43 @@ TEST_P(StockLedgerTreeTest, TheRunCarriesGroupsKindsAndUnitsAndTheListTotalsThem
         EXPECT_EQ(cells(list[i], {4, 6}), (QStringList{"67.00", "27.00"})) << i;
     EXPECT_EQ(list[20].cells[3], QStringLiteral("Sub Group Total"));
     EXPECT_TRUE(StockLedgerTree::ListRows(datWk(), run + 1).isEmpty());
+}
+
+TEST_P(StockLedgerTreeTest, TheLedgersWrittenStraightGiveTheRowsOfTheirCopy)
+{
+    auto stored = [&](long long run) {
+        QSqlQuery q = datWk().exec("SELECT * FROM StkLdgr WHERE SLId = ? ORDER BY TempId", {run});
+        QList<QStringList> out;
+        while (q.next()) {
+            QStringList r;
+            for (int c = 0; c < q.record().count(); ++c)
+                if (const QString name = q.record().fieldName(c);
+                    name.compare("SLId", Qt::CaseInsensitive) != 0 && name.compare("TempId", Qt::CaseInsensitive) != 0)
+                    r << name + QLatin1Char('=') +
+                             (q.value(c).isNull() ? QStringLiteral("null") : q.value(c).toString());
+            out << r;
+        }
+        return out;
+    };
+    // A ledger without lines between two with lines is passed over.
+    QList<StockLedger::Ledger> ledgers = tree({1, 2});
+    ASSERT_EQ(ledgers.size(), 2);
+    StockLedger::Ledger none = ledgers.first();
+    none.lines.clear();
+    ledgers.insert(1, none);
+    const long long copied =
+        StockReportRun::Replace(datWk(), StockLedger::GroupedTable(), 0, StockLedger::GroupedRows(ledgers));
+    const long long straight = StockLedger::ReplaceGrouped(datWk(), 0, ledgers);
+    EXPECT_EQ(straight, copied + 1);
+    const QList<QStringList> rows = stored(copied);
+    EXPECT_EQ(rows.size(), 9);
+    EXPECT_EQ(stored(straight), rows);
+    EXPECT_EQ(StockLedgerTree::ListRows(datWk(), straight).size(), 22);
+
+    const long long empty = StockLedger::ReplaceGrouped(datWk(), straight, {});
+    EXPECT_TRUE(stored(empty).isEmpty());
+    EXPECT_TRUE(stored(straight).isEmpty());
+    EXPECT_EQ(stored(copied), rows);
 }
 
 TEST_P(StockLedgerTreeTest, ListOfALineThatMovesNothingAndOfSubGroupsOfOneNameUnderTwoMainGroups)

@@ -50,8 +50,18 @@ bool RptStkLdgrTree::InsertStockRecords()
     const QList<long long> groups = tree->selectedGroups();
     PrgBar->setMinimum(0);
     PrgBar->setValue(0);
-    return populateRun(QStringLiteral("(InsertStockRecords) "),
-                       [&] { return StockLedger::GroupedRows(StockLedgerTree::Build(m_st, choice(), groups)); });
+    const QString label = QStringLiteral("(InsertStockRecords) ");
+    QList<StockLedger::Ledger> ledgers;
+    if (!ErrorBox::guardStep(label, [&] { ledgers = StockLedgerTree::Build(m_st, choice(), groups); }))
+        return false;
+    qsizetype lines = 0;
+    for (const StockLedger::Ledger& led : ledgers)
+        lines += led.lines.size();
+    PrgBar->setMaximum(int(std::max<qsizetype>(1, lines)));
+    PrgBar->setValue(int(lines));
+    // A year's ledger is written straight from the ledgers, without a copy of its rows.
+    return replaceRunWith(
+        label, [&](Connection& cn, long long last) { return StockLedger::ReplaceGrouped(cn, last, ledgers); });
 }
 
 LVWStkLdg* RptStkLdgrTree::cmdOk_Click()

@@ -1,0 +1,23 @@
+// Fills a long list window in slices: the first page at once, so the window
+// shows it without waiting, the rest a slice at a time from the event loop.
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace TreeFill {
+
+// Adds count top-level items to the list, item(i) making item i without a
+// parent: the first `first` at once, the others later in order. A new fill
+// drops what an earlier one of the list left pending.
+void InSlices(QTreeWidget* list, qsizetype count, std::function<QTreeWidgetItem*(qsizetype)> item,
+              qsizetype first = 500);
+
+// Adds at once what is still pending, before the list is read whole.
+void Finish(QTreeWidget* list);
+
+}  // namespace TreeFill
