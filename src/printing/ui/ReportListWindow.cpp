@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using WindowBuild::named;
 
@@ -128,17 +131,18 @@ void ReportListWindow::setColumns(const QList<LvwColumn>& columns)
 bool ReportListWindow::fill(const QString& label, const std::function<QList<Row>()>& build)
 {
     m_list->clear();
-    QList<Row> rows;
-    if (!ErrorBox::guardStep(label, [&] { rows = build(); }))
+    auto rows = std::make_shared<QList<Row>>();
+    if (!ErrorBox::guardStep(label, [&] { *rows = build(); }))
         return false;
-    for (const Row& row : rows)
-        addRow(row);
+    // A long run shows its first page at once; the rest follows from the
+    // event loop, and printing or exporting waits for it.
+    TreeFill::InSlices(m_list, rows->size(), [this, rows](qsizetype i) { return itemOf(rows->at(i)); });
     return true;
 }
 
-void ReportListWindow::addRow(const Row& row)
+QTreeWidgetItem* ReportListWindow::itemOf(const Row& row) const
 {
-    auto* item = new QTreeWidgetItem(m_list, row.cells);
+    auto* item = new QTreeWidgetItem(row.cells);
     if (!row.key.isNull())
         item->setData(0, kKeyRole, row.key);
     for (int c = 0; c < m_columns.size(); ++c) {
@@ -151,6 +155,7 @@ void ReportListWindow::addRow(const Row& row)
         if (row.colour.isValid())
             item->setForeground(c, QBrush(row.colour));
     }
+    return item;
 }
 
 ReportListWindow::Row ReportListWindow::rowOf(const LvwItem& item, int columns, const QColor& boldColour)
@@ -168,6 +173,7 @@ QVariant ReportListWindow::keyOf(const QTreeWidgetItem* item) { return item ? it
 
 LvwReport ReportListWindow::report() const
 {
+    TreeFill::Finish(m_list);
     QString tag = lblHdng->text() + QStringLiteral("~");
     if (lblHead2)
         tag += lblHead2->text() + QStringLiteral("~");

@@ -73,7 +73,7 @@ protected:
     AppState& m_st;
 
 private:
-    void addRow(const Row& row);
+    QTreeWidgetItem* itemOf(const Row& row) const;
 
     QTreeWidget* m_list = nullptr;
     QList<LvwColumn> m_columns;
