@@ -3,7 +3,6 @@
 #include "core/LibFun01.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
-#include "core/ui/KeyFilter.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/MastersUi.h"
 #include "printing/ReportRequest.h"
@@ -171,37 +170,6 @@ void trialBalanceReport(ReportRequest& cr, const AppState& st, const QString& re
     formulas << QStringLiteral("OnDate = '") + onDate.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\'');
     for (int i = 0; i < formulas.size(); ++i)
         cr.setFormula(i, formulas.at(i));
-}
-
-namespace {
-
-class EnterFilter : public QObject {
-public:
-    EnterFilter(QObject* parent, std::function<void()> open) : QObject(parent), m_open(std::move(open)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_open();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_open;
-};
-
-}  // namespace
-
-void openOnEnter(QTreeWidget* list, std::function<void()> open)
-{
-    KeyFilter::setEnterReachesControl(list);
-    list->installEventFilter(new EnterFilter(list, std::move(open)));
 }
 
 }  // namespace FinalAccountsUi

@@ -76,6 +76,4 @@ QStringList companyFormulas(const AppState& st);
 // data files and password where the file database needs them.
 void trialBalanceReport(ReportRequest& cr, const AppState& st, const QString& reportFile, long long runId,
                         const QDate& onDate, bool dataFiles);
-// Enter in the list runs open (a drill-down).
-void openOnEnter(QTreeWidget* list, std::function<void()> open);
 }  // namespace FinalAccountsUi

@@ -5,6 +5,7 @@
 #include "accounts/ui/TotBalList.h"
 #include "accounts/ui/frmActTally.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/OpenOnEnter.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QPushButton>
@@ -27,7 +28,7 @@ frmTotBal::frmTotBal(AppState& st, long long runId, long long costId, const QStr
     root->addLayout(WindowBuild::buttonRow({cmdClose}));
     resize(841, 610);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    FinalAccountsUi::openOnEnter(lvwTotBal, [this] { DrillDown(); });
+    OpenOnEnter::install(lvwTotBal, [this] { DrillDown(); });
     connect(lvwTotBal, &QTreeWidget::itemClicked, this, &frmTotBal::DrillDown);
     PopTotBal();
 }

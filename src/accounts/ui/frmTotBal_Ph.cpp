@@ -8,6 +8,7 @@
 #include "core/LibFun01.h"
 #include "core/LibFun03.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/OpenOnEnter.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/LvwPrint.h"
 #include "printing/ui/frmPrnFrmtSet.h"
@@ -112,7 +113,7 @@ frmTotBal_Ph::frmTotBal_Ph(AppState& st, int decide, long long runId, const QDat
     connect(cmdPrint, &QPushButton::clicked, this, &frmTotBal_Ph::cmdPrint_Click);
     connect(cmdPrnSet, &QPushButton::clicked, this,
             [this] { FinalAccountsUi::showScreen(m_st, new frmPrnFrmtSet(m_st)); });
-    FinalAccountsUi::openOnEnter(lvwTotBal, [this] { DrillDown(); });
+    OpenOnEnter::install(lvwTotBal, [this] { DrillDown(); });
     connect(lvwTotBal, &QTreeWidget::itemDoubleClicked, this, &frmTotBal_Ph::DrillDown);
     if (intDecide == 1)
         PopulatingRP();

@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/OpenOnEnter.h"
 #include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/MdlExportCSV.h"
@@ -27,26 +28,6 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
 
 Qt::Alignment alignmentOf(int a) { return (a == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter; }
-
-// Enter on the list opens its current row.
-class EnterOpens : public QObject {
-public:
-    EnterOpens(QTreeWidget* list, std::function<void()> open) : QObject(list), m_open(std::move(open)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_open();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_open;
-};
 
 }  // namespace
 
@@ -111,7 +92,7 @@ ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlag
             openKey(key);
     };
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, open);
-    m_list->installEventFilter(new EnterOpens(m_list, open));
+    OpenOnEnter::install(m_list, open);
 }
 
 void ReportListWindow::setColumns(const QList<LvwColumn>& columns)
