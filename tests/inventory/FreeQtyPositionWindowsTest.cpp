@@ -239,7 +239,7 @@ TEST_P(FreeQtyPositionWindowsTest, StockPositionChecksThenReportsAgainstTheLevel
     EXPECT_EQ(today(shown->text()), golden(QStringLiteral("inventory/RptStkPos.txt")));
     EXPECT_TRUE(w.Picture1->text().isEmpty());
 
-    // Godown 2 by name, less than 4, with the specification's columns.
+    // Godown 2 by name, less than 4, with the product details columns.
     shown.reset();
     w.OptGdn1->setChecked(true);
     enter(w.CboGdn, QStringLiteral("shop counter"));
