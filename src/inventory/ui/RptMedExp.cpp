@@ -61,11 +61,7 @@ RptMedExp::RptMedExp(AppState& st, QWidget* parent)
     dateRow->addRow(QStringLiteral("As on Date :"), DTPDate);
     root->addLayout(dateRow);
 
-    root->addWidget(destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
-    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
-    auto* fileRow = new QFormLayout;
-    fileRow->addRow(QStringLiteral("File Name"), txtFileName);
-    root->addLayout(fileRow);
+    addFileDestination(root, false);
     PrgBar->setObjectName(QStringLiteral("PgBar1"));
     addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     cmdClose = cmdCancel;

@@ -48,11 +48,7 @@ RptMedExp1::RptMedExp1(AppState& st, QWidget* parent)
     rangeRow->addWidget(dtpEx2);
     root->addLayout(rangeRow);
 
-    root->addWidget(destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
-    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
-    auto* fileRow = new QFormLayout;
-    fileRow->addRow(QStringLiteral("File Name"), txtFileName);
-    root->addLayout(fileRow);
+    addFileDestination(root, false);
     lblrpt = named<QLabel>(this, QStringLiteral("lblrpt"));
     root->addWidget(lblrpt);
     PrgBar->setObjectName(QStringLiteral("PgBar1"));

@@ -28,18 +28,10 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
                        BatchStockSummary::Table())
 {
     auto* root = new QVBoxLayout(this);
-    QList<QPair<long long, QString>> products;
-    ErrorBox::guardStep(QStringLiteral("(ComboDist) "), [&] {
-        for (const GroupRates::Named& p : GroupRates::Products(*m_st.gcnMst, m_st.gintNewId))
-            products.append({p.id, p.name});
-    });
-    const ChoiceFrame prd =
-        choiceFrame(QStringLiteral("Product"), QStringLiteral("OptAll"), QStringLiteral("OptSelected"),
-                    QStringLiteral("CmbSelected"), products, &m_prdId);
+    const ChoiceFrame prd = productChoice(root, QStringLiteral("(ComboDist) "), &m_prdId);
     OptAll = prd.all;
     OptSelected = prd.sel;
     CmbSelected = prd.list;
-    root->addWidget(prd.frame);
 
     txtSrNo = named<QLineEdit>(this, QStringLiteral("txtSrNo"));
     DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
@@ -94,13 +86,7 @@ RptPhrmStk::RptPhrmStk(AppState& st, QWidget* parent)
     connect(optDetail, &QRadioButton::toggled, this, showAsOn);
     showAsOn();
 
-    root->addWidget(destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
-    txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
-    auto* fileRow = new QFormLayout;
-    fileRow->addRow(QStringLiteral("File Name"), txtFileName);
-    root->addLayout(fileRow);
-    txtFileName->setEnabled(false);
-    connect(optFile, &QRadioButton::toggled, txtFileName, &QWidget::setEnabled);
+    addFileDestination(root, true);
     addButtons(root, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     cmdClose = cmdCancel;
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });

@@ -19,22 +19,8 @@ RptStkLdgrTree::RptStkLdgrTree(AppState& st, QWidget* parent)
                        StockLedger::GroupedTable())
 {
     godownTitle = QStringLiteral("Message");
-    tree = new ProductTreeSelector(st, this);
-    auto* filters = new QVBoxLayout;
-    addDates(filters);
-    addUnit(filters);
-    filters->addWidget(godownFrame());
-    filters->addWidget(
-        destinationFrame({QStringLiteral("Screen"), QStringLiteral("Print Preview"), QStringLiteral("File")}));
-    filters->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addWidget(tree, 1);
-    row->addLayout(filters);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(row, 1);
-    addButtons(root);
+    tree = treeLedgerLayout(false);
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    resize(675, 455);
 }
 
 StockLedger::Choice RptStkLdgrTree::choice() const

@@ -1,4 +1,5 @@
 #include "inventory/ui/StockReportFrame.h"
+#include "inventory/ui/ProductTreeSelector.h"
 
 #include "printing/ReportFormulas.h"
 
@@ -139,10 +140,38 @@ QGroupBox* StockReportFrame::productGroupFrame(const QString& step)
 void StockReportFrame::addDestinationWithFile(QBoxLayout* into, const QStringList& captions)
 {
     into->addWidget(numberedDestination(captions));
+    addFileRow(into, QStringLiteral("File Name :"));
+}
+
+void StockReportFrame::addFileRow(QBoxLayout* into, const QString& caption)
+{
     txtFileName = named<QLineEdit>(this, QStringLiteral("txtFileName"));
     auto* fileRow = new QFormLayout;
-    fileRow->addRow(QStringLiteral("File Name :"), txtFileName);
+    fileRow->addRow(caption, txtFileName);
     into->addLayout(fileRow);
+}
+
+void StockReportFrame::addFileDestination(QBoxLayout* into, bool fileOnly)
+{
+    into->addWidget(destinationFrame({QStringLiteral("&Screen"), QStringLiteral("&Printer"), QStringLiteral("&File")}));
+    addFileRow(into, QStringLiteral("File Name"));
+    if (fileOnly) {
+        txtFileName->setEnabled(false);
+        connect(optFile, &QRadioButton::toggled, txtFileName, &QWidget::setEnabled);
+    }
+}
+
+StockReportFrame::ChoiceFrame StockReportFrame::productChoice(QBoxLayout* into, const QString& step, long long* id)
+{
+    QList<QPair<long long, QString>> products;
+    ErrorBox::guardStep(step, [&] {
+        for (const GroupRates::Named& p : GroupRates::Products(*m_st.gcnMst, m_st.gintNewId))
+            products.append({p.id, p.name});
+    });
+    const ChoiceFrame f = choiceFrame(QStringLiteral("Product"), QStringLiteral("OptAll"),
+                                      QStringLiteral("OptSelected"), QStringLiteral("CmbSelected"), products, id);
+    into->addWidget(f.frame);
+    return f;
 }
 
 bool StockReportFrame::validateProductName(QComboBox* list, long long* id)
@@ -511,6 +540,29 @@ void StockReportFrame::runLedgerReport(const QString& docFile)
     setCompanyFormulas();
     cr.runAndReport();
     PrgBar->hide();
+}
+
+ProductTreeSelector* StockReportFrame::treeLedgerLayout(bool godownFirst)
+{
+    auto* tree = new ProductTreeSelector(m_st, this);
+    auto* filters = new QVBoxLayout;
+    addDates(filters);
+    if (godownFirst)
+        filters->addWidget(godownFrame());
+    addUnit(filters);
+    if (!godownFirst)
+        filters->addWidget(godownFrame());
+    filters->addWidget(
+        destinationFrame({QStringLiteral("Screen"), QStringLiteral("Print Preview"), QStringLiteral("File")}));
+    filters->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addWidget(tree, 1);
+    row->addLayout(filters);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(row, 1);
+    addButtons(root);
+    resize(675, 455);
+    return tree;
 }
 
 QWidget* StockReportFrame::ledgerTreeOk(const std::function<bool()>& build, const std::function<QWidget*()>& openList,

@@ -23,6 +23,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class ProductTreeSelector;
 
 class StockReportFrame : public QWidget {
     Q_OBJECT
@@ -124,7 +125,14 @@ protected:
     QGroupBox* valueFrame(int bases);
     // The numbered destination frame with the "File Name :" box.
     void addDestinationWithFile(QBoxLayout* into, const QStringList& captions = {});
+    // "&Screen", "&Printer", "&File" with the "File Name" box, which only
+    // "File" enables when fileOnly.
+    void addFileDestination(QBoxLayout* into, bool fileOnly);
+    // The product "All" / "Selected" frame (OptAll, OptSelected, CmbSelected)
+    // over the company's products; step labels an error of their look-up.
+    ChoiceFrame productChoice(QBoxLayout* into, const QString& step, long long* id);
     QGroupBox* destinationFrame(const QStringList& captions = {});
+    void addFileRow(QBoxLayout* into, const QString& caption);
     // The same with the options named OptDest0 to OptDest2.
     QGroupBox* numberedDestination(const QStringList& captions = {});
     void addButtons(QBoxLayout* into, const QString& cancelName = QStringLiteral("cmdCancel"),
@@ -159,6 +167,10 @@ protected:
     // under the heading given (empty: the report's own).
     QWidget* ledgerTreeOk(const std::function<bool()>& build, const std::function<QWidget*()>& openList,
                           const QString& heading = {});
+    // The tree ledgers' layout: the product tree at the left; the dates, the
+    // godown and the unit (unit first unless godownFirst) and the destination
+    // at the right; Ok and Cancel below.
+    ProductTreeSelector* treeLedgerLayout(bool godownFirst);
     // Formulas 1 to 5: the company's name, address lines, city and PIN.
     void setCompanyFormulas();
     // A text inside a formula's quotes.
