@@ -1,6 +1,7 @@
 // The program: registers the windows of every area, then starts.
 #include "accounts/ui/AccountsWindows.h"
 #include "core/ui/CoreWindows.h"
+#include "exchange/ui/ExchangeWindows.h"
 #include "inventory/ui/InventoryWindows.h"
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     PurchaseWindows::registerAll();
     InventoryWindows::registerAll();
     TaxWindows::registerAll();
+    ExchangeWindows::registerAll();
     SalesWindows::setEWayBillWriter(&LXGST::Export_JSON_Bill);
     return Startup::run(app);
 }

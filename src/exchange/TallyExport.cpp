@@ -1,0 +1,95 @@
+#include "exchange/TallyExport.h"
+
+#include "exchange/TallyMasters.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace TallyExport {
+
+namespace {
+
+void save(const QString& path, const TallyXml& x)
+{
+    QSaveFile f(path);
+    const QByteArray bytes = x.bytes();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(QStringLiteral("The file %1 could not be written: %2")
+                                     .arg(QDir::toNativeSeparators(path), f.errorString())
+                                     .toStdString());
+}
+
+}  // namespace
+
+void Header(TallyXml& x, const QString& company)
+{
+    x.line(0, QStringLiteral("<ENVELOPE>"));
+    x.line(2, QStringLiteral("<HEADER>"));
+    x.line(4, QStringLiteral("<TALLYREQUEST>Import Data</TALLYREQUEST>"));
+    x.line(2, QStringLiteral("</HEADER>"));
+    x.line(2, QStringLiteral("<BODY>"));
+    x.line(4, QStringLiteral("<IMPORTDATA>"));
+    x.line(6, QStringLiteral("<REQUESTDESC>"));
+    x.line(6, QStringLiteral("<REPORTNAME>All Masters</REPORTNAME>"));
+    x.line(6, QStringLiteral("<STATICVARIABLES>"));
+    x.line(8, QStringLiteral("<SVCURRENTCOMPANY>%1</SVCURRENTCOMPANY>").arg(TallyXml::text(company)));
+    x.line(6, QStringLiteral("</STATICVARIABLES>"));
+    x.line(6, QStringLiteral("</REQUESTDESC>"));
+    x.line(6, QStringLiteral("<REQUESTDATA>"));
+}
+
+void Footer(TallyXml& x)
+{
+    x.line(6, QStringLiteral("</REQUESTDATA>"));
+    x.line(4, QStringLiteral("</IMPORTDATA>"));
+    x.line(2, QStringLiteral("</BODY>"));
+    x.line(0, QStringLiteral("</ENVELOPE>"));
+}
+
+void Currency(TallyXml& x)
+{
+    x.openMessage();
+    for (int i = 0; i < 2; ++i) {
+        x.line(6, QStringLiteral("<CURRENCY NAME=\"R\" RESERVEDNAME=\"\">"));
+        for (const char* l :
+             {"<GUID></GUID>", "<MAILINGNAME>INR</MAILINGNAME>", "<ORIGINALNAME>?</ORIGINALNAME>",
+              "<EXPANDEDSYMBOL>INR</EXPANDEDSYMBOL>", "<DECIMALSYMBOL>paise</DECIMALSYMBOL>",
+              "<ISUPDATINGTARGETID>No</ISUPDATINGTARGETID>", "<ASORIGINAL>Yes</ASORIGINAL>", "<ISSUFFIX>No</ISSUFFIX>",
+              "<HASSPACE>Yes</HASSPACE>", "<INMILLIONS>No</INMILLIONS>", "<ALTERID> 321</ALTERID>",
+              "<DECIMALPLACES> 2</DECIMALPLACES>", "<DECIMALPLACESFORPRINTING> 2</DECIMALPLACESFORPRINTING>",
+              "<DAILYSTDRATES.LIST>      </DAILYSTDRATES.LIST>",
+              "<DAILYBUYINGRATES.LIST>      </DAILYBUYINGRATES.LIST>",
+              "<DAILYSELLINGRATES.LIST>      </DAILYSELLINGRATES.LIST>", "</CURRENCY>"})
+            x.line(6, QString::fromLatin1(l));
+    }
+    x.closeMessage();
+}
+
+void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p)
+{
+    const auto status = [&p](const char* text) {
+        if (p.status)
+            p.status(QString::fromLatin1(text));
+    };
+    TallyXml x;
+    Header(x, st.gstrCompName);
+    // The masters go on every run: the vouchers name them.
+    status("Account Master...");
+    TallyMasters::AccountGroups(st, x, {p.start, p.step});
+    TallyMasters::GstLedgers(x, st.gdtFrDate, TallyXml::text(st.gstrCompName));
+    Footer(x);
+    save(QDir(folder).filePath(FileName), x);
+    status("Completed Exporting.");
+}
+
+void AccountMasters(AppState& st, const QString& folder)
+{
+    TallyXml x;
+    Header(x, st.gstrCompName);
+    TallyMasters::AccountGroups(st, x);
+    Footer(x);
+    save(QDir(folder).filePath(AccountMasterFileName), x);
+}
+
+}  // namespace TallyExport

@@ -1,0 +1,55 @@
+#include "exchange/TallyXml.h"
+
+#include "core/LXUtil01.h"
+
+void TallyXml::line(int indent, const QString& text) { m_lines << QString(indent, QLatin1Char(' ')) + text; }
+
+void TallyXml::values(int indent, const QStringList& tags, const QString& text)
+{
+    for (const QString& t : tags)
+        line(indent, QStringLiteral("<%1>%2</%1>").arg(t, text));
+}
+
+void TallyXml::flag(int indent, const QString& tag, bool yes) { values(indent, {tag}, yesNo(yes)); }
+
+void TallyXml::empties(int indent, const QStringList& tags)
+{
+    for (const QString& t : tags)
+        line(indent, QStringLiteral("<%1 />").arg(t));
+}
+
+void TallyXml::languageName(int indent, const QString& name)
+{
+    line(indent, QStringLiteral("<LANGUAGENAME.LIST>"));
+    line(indent + 2, QStringLiteral("<NAME.LIST TYPE=\"String\">"));
+    line(indent + 2, QStringLiteral("<NAME>%1</NAME>").arg(name));
+    line(indent + 2, QStringLiteral("</NAME.LIST>"));
+    line(indent, QStringLiteral("</LANGUAGENAME.LIST>"));
+}
+
+void TallyXml::openMessage() { line(4, QStringLiteral("<TALLYMESSAGE xmlns:UDF=\"TallyUDF\">")); }
+
+void TallyXml::closeMessage() { line(4, QStringLiteral("</TALLYMESSAGE>")); }
+
+QByteArray TallyXml::bytes() const
+{
+    QByteArray out;
+    for (const QString& l : m_lines) {
+        out += l.toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}
+
+QString TallyXml::name(const QString& stored)
+{
+    QString n = LXUtil01::RemSpclChr(stored);
+    n.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    n.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return n;
+}
+
+QString TallyXml::text(const QString& value)
+{
+    return value.toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+}

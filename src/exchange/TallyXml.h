@@ -1,0 +1,36 @@
+// The lines of a Tally import file: each written whole at its indentation,
+// ended by CR LF, with the block shapes the master and voucher writers share.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TallyXml {
+public:
+    void line(int indent, const QString& text);
+    // "<TAG>text</TAG>" for each tag.
+    void values(int indent, const QStringList& tags, const QString& text);
+    void flag(int indent, const QString& tag, bool yes);
+    // "<TAG />" for each tag.
+    void empties(int indent, const QStringList& tags);
+    // The four lines of a LANGUAGENAME.LIST holding one name.
+    void languageName(int indent, const QString& name);
+    void openMessage();
+    void closeMessage();
+
+    const QStringList& lines() const { return m_lines; }
+    // The file's bytes: UTF-8, each line ended by CR LF.
+    QByteArray bytes() const;
+
+    // A stored name as the file carries it: the characters the import does
+    // not take removed, then "<" and ">" written as entities so that the
+    // file stays well-formed.
+    static QString name(const QString& stored);
+    // Any other text: "&", "<" and ">" as entities.
+    static QString text(const QString& value);
+    static QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+private:
+    QStringList m_lines;
+};

@@ -1,0 +1,255 @@
+// The Tally export of the masters: the group and ledger blocks line by line,
+// the GST ledger set and its look-up, a small company's file against its
+// golden copy and read back by an XML reader, and the window's checks,
+// question, activity-log row and the file kept when a run fails.
+#include "exchange/TallyExport.h"
+#include "exchange/TallyMasters.h"
+#include "exchange/ui/frmExport.h"
+
+#include "support/TestRows.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList groupLines(const QString& name, const QString& type)
+{
+    TallyXml x;
+    TallyMasters::GroupBlock(x, name, type);
+    return x.lines();
+}
+
+QStringList parents(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        if (l.trimmed().startsWith(QLatin1String("<PARENT>")))
+            out << l.trimmed();
+    return out;
+}
+
+TEST(TallyMasters, GroupParentsAndFlagsFollowTheTypeAndTheName)
+{
+    struct Case {
+        QString name, type;
+        QStringList parents;
+        QString revenue, positive, stock;
+    } cases[] = {
+        {"Anything", "SALE", {"<PARENT>Sales Accounts</PARENT>"}, "Yes", "No", "Yes"},
+        {"Buying", "PURC", {"<PARENT>Purchase Accounts</PARENT>"}, "Yes", "Yes", "Yes"},
+        {"SUNDRY DEBTORS", "PRTY", {"<PARENT>Current Assets</PARENT>"}, "No", "Yes", "No"},
+        {"Sundry Debtors", "PRTY", {}, "No", "Yes", "No"},
+        {"SUNDRY CREDITORS",
+         "CASH",
+         {"<PARENT>Current Assets</PARENT>", "<PARENT>Current Liabilities</PARENT>"},
+         "No",
+         "Yes",
+         "Yes"},
+        {"Banks", "BANK", {}, "No", "Yes", "No"},
+        {"Loans", "LIAB", {}, "No", "No", "Yes"},
+        {"Other Income", "INCO", {}, "Yes", "No", "No"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " " + c.type.toStdString());
+        const QStringList l = groupLines(c.name, c.type);
+        EXPECT_EQ(parents(l), c.parents);
+        EXPECT_TRUE(l.contains("        <ISREVENUE>" + c.revenue + "</ISREVENUE>"));
+        EXPECT_TRUE(l.contains("        <AFFECTSGROSSPROFIT>" + c.revenue + "</AFFECTSGROSSPROFIT>"));
+        EXPECT_TRUE(l.contains("        <ISDEEMEDPOSITIVE>" + c.positive + "</ISDEEMEDPOSITIVE>"));
+        EXPECT_TRUE(l.contains("        <AFFECTSSTOCK>" + c.stock + "</AFFECTSSTOCK>"));
+        EXPECT_EQ(l.first(), QStringLiteral("      <GROUP NAME=\"%1\" RESERVEDNAME=\"\">").arg(c.name));
+        EXPECT_EQ(l.last(), QStringLiteral("      </GROUP>"));
+    }
+}
+
+TEST(TallyMasters, NamesLoseTheCharactersTheImportRefusesAndStayWellFormed)
+{
+    EXPECT_EQ(TallyXml::name(QStringLiteral("A & B/C")), QStringLiteral("A  BC"));
+    EXPECT_EQ(TallyXml::name(QStringLiteral("D'Souza \"Care\" <24x7>")), QStringLiteral("DSouza Care &lt;24x7&gt;"));
+    EXPECT_EQ(TallyXml::name(QStringLiteral("@#$")), QString());
+    EXPECT_EQ(TallyXml::text(QStringLiteral("Rama & \"Sons\" <1>")), QStringLiteral("Rama &amp; \"Sons\" &lt;1&gt;"));
+}
+
+TEST(TallyMasters, GstLedgerLookUp)
+{
+    struct Case {
+        const char* kind;
+        double rate;
+        const char* doc;
+        const char* ledger;
+    } cases[] = {
+        {"CGST", 2.5, "SALE", "Sales CGST 2.5%"},
+        {"CGST", 5, "SALE", "ERROR"},
+        {"SGST", 14, "PURC", "Purchase SGST 14%"},
+        {"CGST", 9, "", ""},
+        {"IGST", 18, "", ""},
+        {"IGST", 28, "SALE", "Sales IGST 28%"},
+        {"IGST", 9, "PURC", "ERROR"},
+        {"CESS", 3, "SALE", "Sales CESS"},
+        {"CESS", 12, "PURC", "Purchase CESS 12%"},
+        {"CESS", 12, "JRNL", "ERROR"},
+        {"VAT", 5, "SALE", "ERROR"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TallyMasters::GstLedgerName(QString::fromLatin1(c.kind), c.rate, QString::fromLatin1(c.doc)),
+                  QString::fromLatin1(c.ledger))
+            << c.kind << " " << c.rate << " " << c.doc;
+}
+
+TEST(TallyMasters, TheGstSetHoldsItsFortyFourLedgersInOrder)
+{
+    TallyXml x;
+    TallyMasters::GstLedgers(x, QDate(2026, 4, 1), QStringLiteral("Rama"));
+    QStringList names;
+    for (const QString& l : x.lines())
+        if (l.startsWith(QLatin1String("      <LEDGER NAME=\"")))
+            names << l.section(QLatin1Char('"'), 1, 1);
+    ASSERT_EQ(names.size(), 44);
+    EXPECT_EQ(names.mid(0, 5), QStringList({"Sales CGST 2.5%", "Sales CGST 6%", "Sales CGST 9%", "Sales CGST 14%",
+                                            "Sales CGST Others"}));
+    EXPECT_EQ(names[5], QStringLiteral("Purchase CGST 2.5%"));
+    EXPECT_EQ(names[20], QStringLiteral("Sales IGST 5%"));
+    EXPECT_EQ(names[34], QStringLiteral("Sales CESS"));
+    EXPECT_EQ(names.mid(40), QStringList({"Sales bill add value", "Sales bill less value", "Purchase bill add value",
+                                          "Purchase bill less value"}));
+    EXPECT_EQ(x.lines().first(), QStringLiteral("    <TALLYMESSAGE xmlns:UDF=\"TallyUDF\">"));
+    EXPECT_EQ(x.lines().last(), QStringLiteral("    </TALLYMESSAGE>"));
+    // The "Others" ledgers of every tax carry the state tax head.
+    const int others =
+        int(x.lines().indexOf(QStringLiteral("      <LEDGER NAME=\"Sales IGST Others\" RESERVEDNAME=\"\">")));
+    ASSERT_GT(others, 0);
+    EXPECT_TRUE(x.lines().mid(others, 30).contains(QStringLiteral("        <GSTDUTYHEAD>State Tax</GSTDUTYHEAD>")));
+}
+
+class TallyExportTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        st().gstrCompName = QStringLiteral("Rama & Sons");
+        mst().execute(QStringLiteral("DELETE FROM ActMst"));
+        mst().execute(QStringLiteral("DELETE FROM ActGrpMst"));
+        const QStringList cols{"ActGrpId", "NewId", "OldId", "ActGrpName", "ActGrpType"};
+        insertRow(mst(), "ActGrpMst", cols, {1, st().gintNewId, st().gintOldId, "SUNDRY DEBTORS", "PRTY"});
+        insertRow(mst(), "ActGrpMst", cols, {2, st().gintNewId, st().gintOldId, "Cash/Hand", "CASH"});
+        insertRow(mst(), "ActGrpMst", cols, {3, st().gintNewId, st().gintOldId, "Empty Group", "EXPN"});
+        // Another company's group and account stay out.
+        insertRow(mst(), "ActGrpMst", cols, {4, st().gintNewId + 1, st().gintOldId, "ELSEWHERE", "PRTY"});
+        TestAccount(st()).id(11).grpId(1).name(QStringLiteral("Zenith <Pharma>")).insert();
+        TestAccount(st()).id(12).grpId(1).name(QStringLiteral("A & B/C")).insert();
+        TestAccount(st()).id(13).grpId(2).name(QStringLiteral("CASH")).insert();
+        TestAccount(st()).id(14).grpId(4).newId(st().gintNewId + 1).name(QStringLiteral("Other Co Party")).insert();
+        folder = env->dir.filePath(QStringLiteral("export"));
+        QDir().mkpath(folder);
+    }
+    QString path() const { return QDir(folder).filePath(TallyExport::FileName); }
+    QByteArray read() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString folder;
+};
+
+TEST_P(TallyExportTest, TheMastersFileMatchesItsGoldenCopyAndReadsBack)
+{
+    TallyExport::Run(st(), {.masters = true}, folder);
+    const QByteArray bytes = read();
+    EXPECT_EQ(QString::fromUtf8(bytes), golden(QStringLiteral("exchange/tally-masters.xml")));
+
+    // Tally's own "&#4;" prefix is no character XML allows; the reader gets
+    // the file without it.
+    QByteArray parsed = bytes;
+    parsed.replace("&#4; ", "");
+    QXmlStreamReader r(parsed);
+    QStringList groups, ledgers;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const QStringView element = r.name();
+            if (element == QLatin1String("GROUP"))
+                groups << r.attributes().value(QLatin1String("NAME")).toString();
+            if (element == QLatin1String("LEDGER"))
+                ledgers << r.attributes().value(QLatin1String("NAME")).toString();
+        }
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << " at line " << r.lineNumber();
+    EXPECT_EQ(groups, QStringList({"CashHand", "Empty Group", "SUNDRY DEBTORS", "Duties and Taxes"}));
+    ASSERT_EQ(ledgers.size(), 3 + 44);
+    EXPECT_EQ(ledgers.mid(0, 3), QStringList({"CASH", "A  BC", "Zenith <Pharma>"}));
+}
+
+TEST_P(TallyExportTest, TheAccountMasterFileHoldsOnlyTheGroupsAndTheirLedgers)
+{
+    TallyExport::AccountMasters(st(), folder);
+    QFile f(QDir(folder).filePath(TallyExport::AccountMasterFileName));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("<GROUP NAME=")), 3);
+    EXPECT_EQ(text.count(QStringLiteral("<LEDGER NAME=")), 3);
+    // The ledgers of a group name it as its block does.
+    EXPECT_TRUE(text.contains(QStringLiteral("<PARENT>SUNDRY DEBTORS</PARENT>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Cash/Hand")));
+}
+
+TEST_P(TallyExportTest, TheWindowChecksAsksAndLogsTheRun)
+{
+    const auto logRows = [&] {
+        return st()
+            .gcnChanges
+            ->value(QStringLiteral("SELECT COUNT(*) FROM ActivityLog WHERE LogAction = ?"),
+                    {QStringLiteral("Exported Sales POS and Sales Wholesle to Tally XML format.")})
+            .toInt();
+    };
+    auto* w = new frmExport(st());
+    w->folder = folder;
+    w->ExportData();
+    EXPECT_EQ(rec.texts(), QStringList({"Please select check boxes for export."}));
+    EXPECT_FALSE(QFile::exists(path()));
+
+    rec.clear();
+    w->chkPOS->setChecked(true);
+    rec.answers.push_back(Msg::No);
+    w->ExportData();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Confirmation question"));
+    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(logRows(), 0);
+
+    // A run that cannot write keeps the last export whole.
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("last export");
+    old.close();
+    rec.clear();
+    w->folder = QDir(folder).filePath(QStringLiteral("missing/deeper"));
+    rec.answers.push_back(Msg::Yes);
+    w->ExportData();
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_TRUE(rec.boxes[1].text.startsWith(QStringLiteral("The file "))) << rec.boxes[1].text.toStdString();
+    EXPECT_EQ(read(), QByteArray("last export"));
+    EXPECT_EQ(logRows(), 0);
+
+    // A run that passes replaces the file, says so and logs once.
+    rec.clear();
+    w->folder = folder;
+    rec.answers.push_back(Msg::Yes);
+    w->ExportData();
+    EXPECT_EQ(rec.texts().last(), QStringLiteral("Completed exporting to Tally XML Format."));
+    EXPECT_TRUE(read().startsWith("<ENVELOPE>\r\n"));
+    EXPECT_EQ(QString::fromUtf8(read()).count(QStringLiteral("<SVCURRENTCOMPANY>Rama &amp; Sons</SVCURRENTCOMPANY>")),
+              1);
+    EXPECT_EQ(logRows(), 1);
+}
+
+INSTANTIATE_BOTH_BACKENDS(TallyExportTest);
+
+}  // namespace
