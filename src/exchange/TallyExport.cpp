@@ -1,5 +1,6 @@
 #include "exchange/TallyExport.h"
 
+#include "exchange/TallyInventory.h"
 #include "exchange/TallyMasters.h"
 
 #include <QDir>
@@ -78,6 +79,10 @@ void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p
     status("Account Master...");
     TallyMasters::AccountGroups(st, x, {p.start, p.step});
     TallyMasters::GstLedgers(x, st.gdtFrDate, TallyXml::text(st.gstrCompName));
+    TallyInventory::Units(st, x, {p.status, p.start, p.step});
+    TallyInventory::StockGroups(st, x, {p.status, p.start, p.step});
+    status("Voucher Types...");
+    TallyInventory::VoucherTypes(x);
     Footer(x);
     save(QDir(folder).filePath(FileName), x);
     status("Completed Exporting.");

@@ -3,6 +3,7 @@
 // golden copy and read back by an XML reader, and the window's checks,
 // question, activity-log row and the file kept when a run fails.
 #include "exchange/TallyExport.h"
+#include "exchange/TallyInventory.h"
 #include "exchange/TallyMasters.h"
 #include "exchange/ui/frmExport.h"
 
@@ -146,6 +147,27 @@ protected:
         TestAccount(st()).id(12).grpId(1).name(QStringLiteral("A & B/C")).insert();
         TestAccount(st()).id(13).grpId(2).name(QStringLiteral("CASH")).insert();
         TestAccount(st()).id(14).grpId(4).newId(st().gintNewId + 1).name(QStringLiteral("Other Co Party")).insert();
+        // Units of every company; sub groups and products of this one, with
+        // dated GST rates: the latest counts, a product without one gets 0.
+        mst().execute(QStringLiteral("DELETE FROM UnitMst"));
+        mst().execute(QStringLiteral("DELETE FROM PrdGrpMst"));
+        mst().execute(QStringLiteral("DELETE FROM PrtyWRate"));
+        const QStringList units{"UnitId", "UnitName", "UnitSName"};
+        insertRow(mst(), "UnitMst", units, {1, "Strip", "STP"});
+        insertRow(mst(), "UnitMst", units, {2, "Bottle", "B<TL>"});
+        const QStringList grps{"PrdGrpId", "NewId", "PrdGrpName"};
+        insertRow(mst(), "PrdGrpMst", grps, {21, st().gintNewId, "Tablets"});
+        insertRow(mst(), "PrdGrpMst", grps, {22, st().gintNewId, "Syrups & Drops"});
+        insertRow(mst(), "PrdGrpMst", grps, {23, st().gintNewId + 1, "Elsewhere"});
+        TestProduct(st()).id(31).set("PrdGrpId", 21).set("PrdUnit1Id", 1).name("Paracetamol 500").insert();
+        TestProduct(st()).id(32).set("PrdGrpId", 21).set("PrdUnit1Id", 9).name("Aspirin").insert();
+        TestProduct(st()).id(33).set("PrdGrpId", 22).set("PrdUnit1Id", 2).name("Cough Syrup 100ml").insert();
+        const QStringList rates{"PrtyWRateId", "NewId",   "PrdId",    "DefType",
+                                "RateDate",    "TaxRate", "SGSTRate", "IGSTRate"};
+        insertRow(mst(), "PrtyWRate", rates, {1, st().gintNewId, 31, "1", QDate(2026, 4, 1), 6, 6, 12});
+        insertRow(mst(), "PrtyWRate", rates, {2, st().gintNewId, 31, "1", QDate(2026, 7, 1), 2.5, 2.5, 5});
+        insertRow(mst(), "PrtyWRate", rates, {3, st().gintNewId, 33, "1", QDate(2026, 4, 1), 9, 9, 18});
+        insertRow(mst(), "PrtyWRate", rates, {4, st().gintNewId, 22, "2", QDate(2026, 4, 1), 6, 6, 12});
         folder = env->dir.filePath(QStringLiteral("export"));
         QDir().mkpath(folder);
     }
@@ -169,13 +191,20 @@ TEST_P(TallyExportTest, TheMastersFileMatchesItsGoldenCopyAndReadsBack)
     QByteArray parsed = bytes;
     parsed.replace("&#4; ", "");
     QXmlStreamReader r(parsed);
-    QStringList groups, ledgers;
+    QStringList groups, ledgers, stockItems;
+    QString item;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
             const QStringView element = r.name();
             if (element == QLatin1String("GROUP"))
                 groups << r.attributes().value(QLatin1String("NAME")).toString();
+            if (element == QLatin1String("STOCKITEM"))
+                item = r.attributes().value(QLatin1String("NAME")).toString();
+            if (element == QLatin1String("NAME") && !item.isEmpty()) {
+                stockItems << r.readElementText();
+                item.clear();
+            }
             if (element == QLatin1String("LEDGER"))
                 ledgers << r.attributes().value(QLatin1String("NAME")).toString();
         }
@@ -183,7 +212,51 @@ TEST_P(TallyExportTest, TheMastersFileMatchesItsGoldenCopyAndReadsBack)
     ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << " at line " << r.lineNumber();
     EXPECT_EQ(groups, QStringList({"CashHand", "Empty Group", "SUNDRY DEBTORS", "Duties and Taxes"}));
     ASSERT_EQ(ledgers.size(), 3 + 44);
+    EXPECT_EQ(stockItems, QStringList({"Cough Syrup 100ml ", "Aspirin ", "Paracetamol 500 "}));
     EXPECT_EQ(ledgers.mid(0, 3), QStringList({"CASH", "A  BC", "Zenith <Pharma>"}));
+}
+
+// The lines of the block that opens with this line.
+QStringList block(const QString& text, const QString& opening, const QString& closing)
+{
+    const qsizetype from = text.indexOf(opening);
+    if (from < 0)
+        return {};
+    return text.mid(from, text.indexOf(closing, from) - from).split(QStringLiteral("\r\n"));
+}
+
+QStringList gstRates(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        if (l.trimmed().startsWith(QLatin1String("<GSTRATE>")))
+            out << l.trimmed().mid(9).section(QLatin1Char('<'), 0, 0);
+    return out;
+}
+
+TEST_P(TallyExportTest, ItemsCarryTheirLatestRatesAndUnits)
+{
+    TallyExport::Run(st(), {.masters = true}, folder);
+    const QString text = QString::fromUtf8(read());
+    const QString end = QStringLiteral("</STOCKITEM>");
+    const QStringList para = block(text, QStringLiteral("<STOCKITEM NAME=\"Paracetamol 500\""), end);
+    EXPECT_EQ(gstRates(para), QStringList({"2.5", "2.5", "5"}));
+    EXPECT_TRUE(para.contains(QStringLiteral("      <BASEUNITS>STP</BASEUNITS>")));
+    EXPECT_TRUE(para.contains(QStringLiteral("      <PARENT>Tablets</PARENT>")));
+    const QStringList aspirin = block(text, QStringLiteral("<STOCKITEM NAME=\"Aspirin\""), end);
+    EXPECT_EQ(gstRates(aspirin), QStringList({"0", "0", "0"}));
+    EXPECT_TRUE(aspirin.contains(QStringLiteral("      <BASEUNITS></BASEUNITS>")));
+    const QStringList syrup = block(text, QStringLiteral("<STOCKITEM NAME=\"Cough Syrup 100ml\""), end);
+    EXPECT_TRUE(syrup.contains(QStringLiteral("      <VATBASEUNIT>B&lt;TL&gt;</VATBASEUNIT>")));
+    EXPECT_TRUE(syrup.contains(QStringLiteral("      <PARENT>Syrups  Drops</PARENT>")));
+    // The sub group's own definition is its block's, not its items'.
+    EXPECT_EQ(
+        gstRates(block(text, QStringLiteral("<STOCKGROUP NAME=\"Syrups  Drops\""), QStringLiteral("</STOCKGROUP>"))),
+        QStringList({"6", "6", "12"}));
+    EXPECT_EQ(gstRates(syrup), QStringList({"9", "9", "18"}));
+    EXPECT_FALSE(text.contains(QStringLiteral("Elsewhere")));
+    EXPECT_EQ(text.count(QStringLiteral("<UNIT NAME=")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("<VOUCHERTYPE NAME=")), 4);
 }
 
 TEST_P(TallyExportTest, TheAccountMasterFileHoldsOnlyTheGroupsAndTheirLedgers)
