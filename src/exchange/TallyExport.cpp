@@ -2,6 +2,7 @@
 
 #include "exchange/TallyInventory.h"
 #include "exchange/TallyMasters.h"
+#include "exchange/TallyVouchers.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -83,6 +84,12 @@ void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p
     TallyInventory::StockGroups(st, x, {p.status, p.start, p.step});
     status("Voucher Types...");
     TallyInventory::VoucherTypes(x);
+    if (c.receipts || c.payments) {
+        const QHash<long long, TallyVouchers::Account> accounts = TallyVouchers::Accounts(st);
+        for (const bool payments : {false, true})
+            if (payments ? c.payments : c.receipts)
+                TallyVouchers::Write(st, x, payments, c.from, c.to, accounts, {p.status, p.start, p.step});
+    }
     Footer(x);
     save(QDir(folder).filePath(FileName), x);
     status("Completed Exporting.");

@@ -1,6 +1,7 @@
 #include "exchange/TallyXml.h"
 
 #include "core/LXUtil01.h"
+#include "core/LibFun01.h"
 
 void TallyXml::line(int indent, const QString& text) { m_lines << QString(indent, QLatin1Char(' ')) + text; }
 
@@ -52,4 +53,19 @@ QString TallyXml::name(const QString& stored)
 QString TallyXml::text(const QString& value)
 {
     return value.toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+}
+
+QString TallyXml::amount(double v) { return LibFun01::FormatAmount(v); }
+
+QString TallyXml::negated(double v)
+{
+    const double n = -LibFun01::FormatAmount(v).toDouble();
+    return QString::number(n == 0 ? 0.0 : n, 'g', 15);
+}
+
+void TallyXml::blankPairs(int indent, const QStringList& tags, int blanks)
+{
+    const QString gap(blanks, QLatin1Char(' '));
+    for (const QString& t : tags)
+        line(indent, QStringLiteral("<%1>%2</%1>").arg(t, gap));
 }

@@ -29,6 +29,12 @@ public:
     static QString name(const QString& stored);
     // Any other text: "&", "<" and ">" as entities.
     static QString text(const QString& value);
+    // An amount in two decimals; negated, in its shortest form (125.50
+    // gives -125.5), as the import expects its debits and credits.
+    static QString amount(double v);
+    static QString negated(double v);
+    // "<TAG>" and "</TAG>" with blanks between, for each tag.
+    void blankPairs(int indent, const QStringList& tags, int blanks);
     static QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 private:

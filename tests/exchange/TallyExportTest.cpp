@@ -259,6 +259,61 @@ TEST_P(TallyExportTest, ItemsCarryTheirLatestRatesAndUnits)
     EXPECT_EQ(text.count(QStringLiteral("<VOUCHERTYPE NAME=")), 4);
 }
 
+TEST_P(TallyExportTest, ReceiptsAndPaymentsCarryTheirOwnAccountTwiceAndTheirLinesBetween)
+{
+    insertRow(mst(), "ActGrpMst", {"ActGrpId", "NewId", "OldId", "ActGrpName", "ActGrpType"},
+              {5, st().gintNewId, st().gintOldId, "Bank Accounts", "BANK"});
+    TestAccount(st()).id(15).grpId(5).name(QStringLiteral("SBI Current")).insert();
+    const QStringList head{"File1Id", "DocId",   "DocPref", "DocNo",  "NewId",  "OldId",
+                           "SttsId",  "DocDate", "ActId",   "DocAmt", "DocRmk", "ChqNo"};
+    const QStringList line{"File2Id", "File1Id", "ActId", "ActEffect", "Amt"};
+    const QVariant n = st().gintNewId, o = st().gintOldId, s = st().gstrSttsId;
+    // A cash receipt of 500 from one party.
+    insertRow(yr(), "File1", head, {1, "67", "R", 7, n, o, s, QDate(2026, 5, 2), 13, 500.0, "May & June", ""});
+    insertRow(yr(), "File2", line, {1, 1, 11, "2", 500.0});
+    // A payment by cheque from the bank: two debits and a line of no side.
+    insertRow(yr(), "File1", head, {2, "68", "", 41, n, o, s, QDate(2026, 5, 3), 15, 1250.5, "", "CHQ123"});
+    insertRow(yr(), "File2", line, {3, 2, 12, "1", 1000.5});
+    insertRow(yr(), "File2", line, {2, 2, 11, "1", 250.0});
+    insertRow(yr(), "File2", line, {4, 2, 13, "3", 0.0});
+    // Another year, another series and a day after the range stay out.
+    insertRow(yr(), "File1", head, {3, "67", "R", 8, n, o.toInt() + 1, s, QDate(2026, 5, 2), 13, 1.0, "", ""});
+    insertRow(yr(), "File1", head, {4, "67", "R", 9, n, o, "Z", QDate(2026, 5, 2), 13, 1.0, "", ""});
+    insertRow(yr(), "File1", head, {5, "67", "R", 10, n, o, s, QDate(2026, 6, 1), 13, 1.0, "", ""});
+
+    TallyExport::Run(st(), {.receipts = true, .payments = true, .from = QDate(2026, 5, 1), .to = QDate(2026, 5, 31)},
+                     folder);
+    const QString text = QString::fromUtf8(read());
+    EXPECT_EQ(text.count(QStringLiteral("<VOUCHER VCHTYPE=")), 2);
+
+    const QStringList rct = block(text, QStringLiteral("<VOUCHER VCHTYPE=\"Receipt\""), QStringLiteral("</VOUCHER>"));
+    const QString all = rct.join(QLatin1Char('\n'));
+    EXPECT_TRUE(rct.contains(QStringLiteral("      <VOUCHERNUMBER>R7</VOUCHERNUMBER>")));
+    EXPECT_TRUE(rct.contains(QStringLiteral("      <NARRATION>May  June</NARRATION>")));
+    EXPECT_TRUE(rct.contains(QStringLiteral("      <DATE>20260502</DATE>")));
+    EXPECT_EQ(all.count(QStringLiteral("<AMOUNT>-500</AMOUNT>")), 2);
+    EXPECT_EQ(all.count(QStringLiteral("<AMOUNT>500.00</AMOUNT>")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("<LEDGERNAME>CASH</LEDGERNAME>")), 2);
+    EXPECT_TRUE(all.contains(QStringLiteral("<LEDGERNAME>Zenith &lt;Pharma&gt;</LEDGERNAME>")));
+    EXPECT_EQ(all.count(QStringLiteral("<BANKALLOCATIONS.LIST>       </BANKALLOCATIONS.LIST>")), 2);
+    EXPECT_TRUE(rct.contains(QStringLiteral("      <MASTERID> 1</MASTERID>")));
+
+    const QStringList pay = block(text, QStringLiteral("<VOUCHER VCHTYPE=\"Payment\""), QStringLiteral("</VOUCHER>"));
+    const QString paid = pay.join(QLatin1Char('\n'));
+    EXPECT_TRUE(pay.contains(QStringLiteral("      <VOUCHERNUMBER>41</VOUCHERNUMBER>")));
+    EXPECT_EQ(paid.count(QStringLiteral("<CHEQUEPRINTED>CHQ123</CHEQUEPRINTED>")), 2);
+    EXPECT_EQ(paid.count(QStringLiteral("<AMOUNT>1250.50</AMOUNT>")), 4);  // header, own entry, two allocations
+    // Lines in their own order; the first names the party of the cheque.
+    EXPECT_EQ(paid.count(QStringLiteral("<PAYMENTFAVOURING>Zenith &lt;Pharma&gt;</PAYMENTFAVOURING>")), 2);
+    EXPECT_LT(paid.indexOf(QStringLiteral("<AMOUNT>-250</AMOUNT>")),
+              paid.indexOf(QStringLiteral("<AMOUNT>-1000.5</AMOUNT>")));
+    EXPECT_EQ(paid.count(QStringLiteral("<ISDEEMEDPOSITIVE>Yes</ISDEEMEDPOSITIVE>")), 2);
+    EXPECT_EQ(paid.count(QStringLiteral("<ISDEEMEDPOSITIVE>No</ISDEEMEDPOSITIVE>")), 2);
+    EXPECT_EQ(paid.count(QStringLiteral("<AMOUNT>")), 6);  // the line of no side has none
+    EXPECT_TRUE(pay.contains(QStringLiteral("      <LEDGERNAME>SBI Current</LEDGERNAME>")));
+    EXPECT_NE(rct.filter(QStringLiteral("<VOUCHERKEY>")), pay.filter(QStringLiteral("<VOUCHERKEY>")));
+}
+
 TEST_P(TallyExportTest, TheAccountMasterFileHoldsOnlyTheGroupsAndTheirLedgers)
 {
     TallyExport::AccountMasters(st(), folder);
