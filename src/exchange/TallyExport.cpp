@@ -1,5 +1,6 @@
 #include "exchange/TallyExport.h"
 
+#include "exchange/TallyBills.h"
 #include "exchange/TallyInventory.h"
 #include "exchange/TallyMasters.h"
 #include "exchange/TallyVouchers.h"
@@ -84,12 +85,17 @@ void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p
     TallyInventory::StockGroups(st, x, {p.status, p.start, p.step});
     status("Voucher Types...");
     TallyInventory::VoucherTypes(x);
-    if (c.receipts || c.payments) {
-        const QHash<long long, TallyVouchers::Account> accounts = TallyVouchers::Accounts(st);
-        for (const bool payments : {false, true})
-            if (payments ? c.payments : c.receipts)
-                TallyVouchers::Write(st, x, payments, c.from, c.to, accounts, {p.status, p.start, p.step});
+    const TallyVouchers::Progress vp{p.status, p.start, p.step};
+    const QHash<long long, TallyVouchers::Account> accounts = TallyVouchers::Accounts(st);
+    if (c.retailSales || c.wholesaleSales || c.purchases) {
+        const TallyBills::Names names = TallyBills::ReadNames(st);
+        for (const auto& [ticked, kind] : {std::pair{c.retailSales, 210}, {c.wholesaleSales, 93}, {c.purchases, 92}})
+            if (ticked)
+                TallyBills::Write(st, x, kind, c.from, c.to, accounts, names, vp);
     }
+    for (const bool payments : {false, true})
+        if (payments ? c.payments : c.receipts)
+            TallyVouchers::Write(st, x, payments, c.from, c.to, accounts, vp);
     Footer(x);
     save(QDir(folder).filePath(FileName), x);
     status("Completed Exporting.");

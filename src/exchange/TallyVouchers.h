@@ -16,6 +16,7 @@ namespace TallyVouchers {
 struct Account {
     QString name;  // as written
     QString groupType;
+    QString add1, add2, city, state;  // of its details, as written
 };
 // Every account of the company by id, read once for a run. Throws DbError.
 QHash<long long, Account> Accounts(AppState& st);

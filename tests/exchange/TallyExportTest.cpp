@@ -314,6 +314,104 @@ TEST_P(TallyExportTest, ReceiptsAndPaymentsCarryTheirOwnAccountTwiceAndTheirLine
     EXPECT_NE(rct.filter(QStringLiteral("<VOUCHERKEY>")), pay.filter(QStringLiteral("<VOUCHERKEY>")));
 }
 
+// The amounts of a bill's block that must balance: its ledger entries' and
+// its inventory entries' own amounts (not those of their allocations).
+double blockBalance(const QStringList& lines)
+{
+    double sum = 0;
+    for (const QString& l : lines)
+        if (l.startsWith(QLatin1String("        <AMOUNT>")))
+            sum += l.trimmed().mid(8).section(QLatin1Char('<'), 0, 0).toDouble();
+    return sum;
+}
+
+QString entryOf(const QString& all, const QString& ledger)
+{
+    const qsizetype at = all.indexOf(QStringLiteral("<LEDGERNAME>%1</LEDGERNAME>").arg(ledger));
+    return at < 0 ? QString() : all.mid(at, all.indexOf(QStringLiteral("</LEDGERENTRIES.LIST>"), at) - at);
+}
+
+TEST_P(TallyExportTest, SalesAndPurchaseBillsBalanceWithTheirTaxesByRate)
+{
+    insertRow(mst(), "ActGrpMst", {"ActGrpId", "NewId", "OldId", "ActGrpName", "ActGrpType"},
+              {6, st().gintNewId, st().gintOldId, "Sales Accounts", "SALE"});
+    TestAccount(st()).id(16).grpId(6).name(QStringLiteral("Local Sales")).insert();
+    insertRow(mst(), "ActDet", {"ActId", "MAdd1", "MAdd2", "MCity", "MState"},
+              {11, "12 Main Road", "Near Temple", "Pune", "Maharashtra"});
+    st().gstrCompState = QStringLiteral("Maharashtra");
+    const QStringList head{"SPId",      "DocId",   "DocPref", "DocNo",      "NewId",   "OldId",
+                           "SttsId",    "DocDate", "Act1Id",  "Act2Id",     "RoundUp", "TOTVal",
+                           "AddOthVal", "STaxVal", "DiscVal", "LessOthVal", "DocRmk"};
+    const QStringList line{"SPDetId", "SPId",     "SrNo",     "PrdId",   "UnitId",  "Qty",
+                           "Rate",    "Disc1Val", "Disc3Val", "ExRate",  "ExPUnit", "SGSTRate",
+                           "SGSTVal", "IGSTRate", "IGSTVal",  "CESSVal", "ExVal"};
+    const QVariant n = st().gintNewId, o = st().gintOldId, s = st().gstrSttsId;
+    // A wholesale bill: 3 x 10.5 less 1.5 at 5 %, 2 x 50 at a central and
+    // state rate of 1.5 with a cess of 1, a bill discount of 10 and a less
+    // other of 5, an addition of 20 and a round-off of -0.3.
+    insertRow(yr(), "SP", head,
+              {1, 93, "WS", 5, n, o, s, QDate(2026, 5, 2), 11, 16, -0.3, 20.0, 0.0, 0.0, 10.0, 5.0, "Rush <today>"});
+    insertRow(yr(), "SPDet", line, {1, 1, 1, 31, 1, 3.0, 10.5, 1.5, 0.0, 2.5, 0.75, 2.5, 0.75, 0.0, 0.0, 0.0, 0.0});
+    insertRow(yr(), "SPDet", line, {2, 1, 2, 32, 9, 2.0, 50.0, 0.0, 0.0, 1.5, 1.5, 1.5, 1.5, 0.0, 0.0, 1.0, 0.0});
+    // A purchase at 28 % integrated tax with a round-off of 0.4.
+    insertRow(yr(), "SP", head,
+              {2, 92, "P", 77, n, o, s, QDate(2026, 5, 3), 12, 16, 0.4, 0.0, 0.0, 0.0, 0.0, 0.0, "A/B"});
+    insertRow(yr(), "SPDet", line, {3, 2, 1, 33, 2, 10.0, 10.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 28.0, 28.0, 0.0, 0.0});
+
+    TallyExport::Run(
+        st(), {.wholesaleSales = true, .purchases = true, .from = QDate(2026, 5, 2), .to = QDate(2026, 5, 3)}, folder);
+    const QString text = QString::fromUtf8(read());
+    const QStringList blocks = text.split(QStringLiteral("<VOUCHER>"));
+    ASSERT_EQ(blocks.size(), 3);
+    const QString sale = blocks[1], purchase = blocks[2];
+    EXPECT_NEAR(blockBalance(sale.split(QStringLiteral("\r\n"))), 0, 1e-9);
+
+    // The party owes the bill: lines 31.5 + 104, the bill's own -10 + 20 - 5 - 0.3.
+    const QString party = entryOf(sale, QStringLiteral("Zenith &lt;Pharma&gt;"));
+    EXPECT_TRUE(party.contains(QStringLiteral("<AMOUNT>-140.2</AMOUNT>"))) << party.toStdString();
+    EXPECT_TRUE(party.contains(QStringLiteral("<NAME>WS5</NAME>")));
+    EXPECT_TRUE(party.contains(QStringLiteral("<ISDEEMEDPOSITIVE>Yes</ISDEEMEDPOSITIVE>")));
+    // Taxes in the table's order: central 2.5, others, state 2.5, others, cess.
+    QStringList taxes;
+    for (const QString& l : sale.split(QStringLiteral("\r\n")))
+        if (l.contains(QLatin1String("<LEDGERNAME>Sales ")) && !l.contains(QLatin1String("Sales Account")))
+            taxes << l.trimmed();
+    EXPECT_EQ(taxes,
+              QStringList({"<LEDGERNAME>Sales CGST 2.5%</LEDGERNAME>", "<LEDGERNAME>Sales CGST Others</LEDGERNAME>",
+                           "<LEDGERNAME>Sales SGST 2.5%</LEDGERNAME>", "<LEDGERNAME>Sales SGST Others</LEDGERNAME>",
+                           "<LEDGERNAME>Sales CESS</LEDGERNAME>"}));
+    EXPECT_TRUE(entryOf(sale, QStringLiteral("Sales CGST Others")).contains(QStringLiteral("<AMOUNT>1.5</AMOUNT>")));
+    // The bill's own amounts go to its sales account.
+    EXPECT_EQ(sale.count(QStringLiteral("<LEDGERNAME>Local Sales</LEDGERNAME>")), 3);
+    EXPECT_TRUE(sale.contains(QStringLiteral("<AMOUNT>-0.3</AMOUNT>\r\n        <VATEXPAMOUNT>-0.3</VATEXPAMOUNT>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("<AMOUNT>-15</AMOUNT>\r\n        <VATEXPAMOUNT>-15</VATEXPAMOUNT>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("        <AMOUNT>20</AMOUNT>")));
+    // A line's taxable amount, and its gross in the batch allocation.
+    EXPECT_TRUE(sale.contains(QStringLiteral("        <AMOUNT>30</AMOUNT>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("          <AMOUNT>31.5</AMOUNT>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("        <RATE>10.5/STP</RATE>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("        <RATE>50/</RATE>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("<NARRATION>Rush &lt;today&gt;</NARRATION>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("<ADDRESS>Near Temple Pune</ADDRESS>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("<VOUCHERNUMBER>WS5</VOUCHERNUMBER>")));
+    EXPECT_TRUE(sale.contains(QStringLiteral("<VOUCHERTYPENAME>SALES BILL</VOUCHERTYPENAME>")));
+
+    EXPECT_NEAR(blockBalance(purchase.split(QStringLiteral("\r\n"))), 0, 1e-9);
+    const QString igst = entryOf(purchase, QStringLiteral("Purchase IGST 28%"));
+    EXPECT_TRUE(igst.contains(QStringLiteral("<AMOUNT>-28</AMOUNT>")));
+    EXPECT_TRUE(igst.contains(QStringLiteral("<ISDEEMEDPOSITIVE>Yes</ISDEEMEDPOSITIVE>")));
+    EXPECT_TRUE(purchase.contains(QStringLiteral("<AMOUNT>-0.4</AMOUNT>")));
+    EXPECT_TRUE(purchase.contains(QStringLiteral("<ISCAPVATTAXALTERED>No</ISCAPVATTAXALTERED>")));
+    EXPECT_TRUE(entryOf(purchase, QStringLiteral("Dsouza")).isEmpty());
+    EXPECT_TRUE(purchase.contains(QStringLiteral("<NARRATION>AB</NARRATION>")));
+    EXPECT_TRUE(purchase.contains(QStringLiteral("<VOUCHERNUMBER>77</VOUCHERNUMBER>")));
+    EXPECT_TRUE(purchase.contains(QStringLiteral("<REFERENCE>P77</REFERENCE>")));
+    EXPECT_TRUE(purchase.contains(QStringLiteral("<RATE>10/B&lt;TL&gt;</RATE>")));
+    EXPECT_TRUE(purchase.contains(QStringLiteral("<BASICBUYERNAME>Rama &amp; Sons</BASICBUYERNAME>")));
+    EXPECT_NE(sale.section(QStringLiteral("<VOUCHERKEY>"), 1, 1).left(20),
+              purchase.section(QStringLiteral("<VOUCHERKEY>"), 1, 1).left(20));
+}
+
 TEST_P(TallyExportTest, TheAccountMasterFileHoldsOnlyTheGroupsAndTheirLedgers)
 {
     TallyExport::AccountMasters(st(), folder);
