@@ -9,20 +9,6 @@ namespace TallyBills {
 
 namespace {
 
-const QStringList kStandardLists{
-    QStringLiteral("SERVICETAXDETAILS.LIST"),     QStringLiteral("BANKALLOCATIONS.LIST"),
-    QStringLiteral("BILLALLOCATIONS.LIST"),       QStringLiteral("INTERESTCOLLECTION.LIST"),
-    QStringLiteral("OLDAUDITENTRIES.LIST"),       QStringLiteral("ACCOUNTAUDITENTRIES.LIST"),
-    QStringLiteral("AUDITENTRIES.LIST"),          QStringLiteral("INPUTCRALLOCS.LIST"),
-    QStringLiteral("DUTYHEADDETAILS.LIST"),       QStringLiteral("EXCISEDUTYHEADDETAILS.LIST"),
-    QStringLiteral("RATEDETAILS.LIST"),           QStringLiteral("SUMMARYALLOCS.LIST"),
-    QStringLiteral("STPYMTDETAILS.LIST"),         QStringLiteral("EXCISEPAYMENTALLOCATIONS.LIST"),
-    QStringLiteral("TAXBILLALLOCATIONS.LIST"),    QStringLiteral("TAXOBJECTALLOCATIONS.LIST"),
-    QStringLiteral("TDSEXPENSEALLOCATIONS.LIST"), QStringLiteral("VATSTATUTORYDETAILS.LIST"),
-    QStringLiteral("COSTTRACKALLOCATIONS.LIST"),  QStringLiteral("REFVOUCHERDETAILS.LIST"),
-    QStringLiteral("INVOICEWISEDETAILS.LIST"),    QStringLiteral("VATITCDETAILS.LIST"),
-    QStringLiteral("ADVANCETAXDETAILS.LIST")};
-
 const QStringList kPurchaseKinds{
     QStringLiteral("1"),   QStringLiteral("6"),   QStringLiteral("8"),   QStringLiteral("13"),  QStringLiteral("86"),
     QStringLiteral("92"),  QStringLiteral("107"), QStringLiteral("109"), QStringLiteral("111"), QStringLiteral("113"),
@@ -297,7 +283,7 @@ private:
             if (e.extra == Extra::RoundOff || e.extra == Extra::VatExp)
                 x.line(8, QStringLiteral("<VATEXPAMOUNT>%1</VATEXPAMOUNT>").arg(num(e.amount)));
         }
-        for (const QString& list : kStandardLists) {
+        for (const QString& list : TallyXml::standardLists()) {
             if (list == QLatin1String("BILLALLOCATIONS.LIST") && e.extra == Extra::Bill) {
                 x.line(8, QStringLiteral("<BILLALLOCATIONS.LIST>"));
                 x.line(10, QStringLiteral("<NAME>%1</NAME>").arg(TallyXml::text(reference())));
@@ -389,7 +375,7 @@ private:
         x.line(10, QStringLiteral("<ISPARTYLEDGER>No</ISPARTYLEDGER>"));
         x.flag(10, QStringLiteral("ISLASTDEEMEDPOSITIVE"), purchase);
         x.line(10, QStringLiteral("<AMOUNT>%1</AMOUNT>").arg(num(s * l.taxable)));
-        x.blankPairs(10, kStandardLists, 8);
+        x.blankPairs(10, TallyXml::standardLists(), 8);
         x.line(8, QStringLiteral("</ACCOUNTINGALLOCATIONS.LIST>"));
         x.blankPairs(8,
                      {QStringLiteral("DUTYHEADDETAILS.LIST"), QStringLiteral("SUPPLEMENTARYDUTYHEADDETAILS.LIST"),

@@ -74,6 +74,18 @@ void VoucherBlock(TallyXml& x, const Voucher& v, const QHash<long long, Account>
     const QString ownAmount = v.payment ? TallyXml::amount(v.amount) : TallyXml::negated(v.amount);
     const QString date = v.date.toString(QStringLiteral("yyyyMMdd"));
     const QString kind = v.payment ? QStringLiteral("Payment") : QStringLiteral("Receipt");
+    // The own account stands twice: at the voucher's level and as its last entry.
+    const auto ownSides = [&](int indent) {
+        x.line(indent, QStringLiteral("<LEDGERNAME>%1</LEDGERNAME>").arg(own.name));
+        x.line(indent, QStringLiteral("<GSTCLASS/>"));
+        x.flag(indent, QStringLiteral("ISDEEMEDPOSITIVE"), ownPositive);
+        x.line(indent, QStringLiteral("<LEDGERFROMITEM>No</LEDGERFROMITEM>"));
+        x.line(indent, QStringLiteral("<REMOVEZEROENTRIES>No</REMOVEZEROENTRIES>"));
+        x.line(indent, QStringLiteral("<ISPARTYLEDGER>Yes</ISPARTYLEDGER>"));
+        x.flag(indent, QStringLiteral("ISLASTDEEMEDPOSITIVE"), ownPositive);
+        x.line(indent, QStringLiteral("<ISCAPVATTAXALTERED>No</ISCAPVATTAXALTERED>"));
+        x.line(indent, QStringLiteral("<AMOUNT>%1</AMOUNT>").arg(ownAmount));
+    };
 
     x.line(6,
            QStringLiteral("<VOUCHER VCHTYPE=\"%1\" ACTION=\"Create\" OBJVIEW=\"Accounting Voucher View\">").arg(kind));
@@ -85,15 +97,7 @@ void VoucherBlock(TallyXml& x, const Voucher& v, const QHash<long long, Account>
     x.line(6, QStringLiteral("<NARRATION>%1</NARRATION>").arg(TallyXml::name(v.remark)));
     x.line(6, QStringLiteral("<VOUCHERTYPENAME>%1</VOUCHERTYPENAME>").arg(kind));
     x.line(6, QStringLiteral("<VOUCHERNUMBER>%1</VOUCHERNUMBER>").arg(TallyXml::text(v.number)));
-    x.line(6, QStringLiteral("<LEDGERNAME>%1</LEDGERNAME>").arg(own.name));
-    x.line(6, QStringLiteral("<GSTCLASS/>"));
-    x.flag(6, QStringLiteral("ISDEEMEDPOSITIVE"), ownPositive);
-    x.line(6, QStringLiteral("<LEDGERFROMITEM>No</LEDGERFROMITEM>"));
-    x.line(6, QStringLiteral("<REMOVEZEROENTRIES>No</REMOVEZEROENTRIES>"));
-    x.line(6, QStringLiteral("<ISPARTYLEDGER>Yes</ISPARTYLEDGER>"));
-    x.flag(6, QStringLiteral("ISLASTDEEMEDPOSITIVE"), ownPositive);
-    x.line(6, QStringLiteral("<ISCAPVATTAXALTERED>No</ISCAPVATTAXALTERED>"));
-    x.line(6, QStringLiteral("<AMOUNT>%1</AMOUNT>").arg(ownAmount));
+    ownSides(6);
     allocationOrEmpty(x, v, own.groupType, party, ownAmount);
     for (const char* l : {"<CSTFORMISSUETYPE/>", "<CSTFORMRECVTYPE/>", "<FBTPAYMENTTYPE>Default</FBTPAYMENTTYPE>",
                           "<PERSISTEDVIEW>Accounting Voucher View</PERSISTEDVIEW>", "<VCHGSTCLASS/>"})
@@ -191,29 +195,10 @@ void VoucherBlock(TallyXml& x, const Voucher& v, const QHash<long long, Account>
     x.line(7, QStringLiteral("<OLDAUDITENTRYIDS.LIST TYPE=\"Number\">"));
     x.line(8, QStringLiteral("<OLDAUDITENTRYIDS>-1</OLDAUDITENTRYIDS>"));
     x.line(7, QStringLiteral("</OLDAUDITENTRYIDS.LIST>"));
-    x.line(7, QStringLiteral("<LEDGERNAME>%1</LEDGERNAME>").arg(own.name));
-    x.line(7, QStringLiteral("<GSTCLASS/>"));
-    x.flag(7, QStringLiteral("ISDEEMEDPOSITIVE"), ownPositive);
-    x.line(7, QStringLiteral("<LEDGERFROMITEM>No</LEDGERFROMITEM>"));
-    x.line(7, QStringLiteral("<REMOVEZEROENTRIES>No</REMOVEZEROENTRIES>"));
-    x.line(7, QStringLiteral("<ISPARTYLEDGER>Yes</ISPARTYLEDGER>"));
-    x.flag(7, QStringLiteral("ISLASTDEEMEDPOSITIVE"), ownPositive);
-    x.line(7, QStringLiteral("<ISCAPVATTAXALTERED>No</ISCAPVATTAXALTERED>"));
-    x.line(7, QStringLiteral("<AMOUNT>%1</AMOUNT>").arg(ownAmount));
+    ownSides(7);
     x.line(7, QStringLiteral("<SERVICETAXDETAILS.LIST>       </SERVICETAXDETAILS.LIST>"));
     allocationOrEmpty(x, v, own.groupType, party, ownAmount);
-    x.blankPairs(7, {QStringLiteral("BILLALLOCATIONS.LIST"),       QStringLiteral("INTERESTCOLLECTION.LIST"),
-                     QStringLiteral("OLDAUDITENTRIES.LIST"),       QStringLiteral("ACCOUNTAUDITENTRIES.LIST"),
-                     QStringLiteral("AUDITENTRIES.LIST"),          QStringLiteral("INPUTCRALLOCS.LIST"),
-                     QStringLiteral("DUTYHEADDETAILS.LIST"),       QStringLiteral("EXCISEDUTYHEADDETAILS.LIST"),
-                     QStringLiteral("RATEDETAILS.LIST"),           QStringLiteral("SUMMARYALLOCS.LIST"),
-                     QStringLiteral("STPYMTDETAILS.LIST"),         QStringLiteral("EXCISEPAYMENTALLOCATIONS.LIST"),
-                     QStringLiteral("TAXBILLALLOCATIONS.LIST"),    QStringLiteral("TAXOBJECTALLOCATIONS.LIST"),
-                     QStringLiteral("TDSEXPENSEALLOCATIONS.LIST"), QStringLiteral("VATSTATUTORYDETAILS.LIST"),
-                     QStringLiteral("COSTTRACKALLOCATIONS.LIST"),  QStringLiteral("REFVOUCHERDETAILS.LIST"),
-                     QStringLiteral("INVOICEWISEDETAILS.LIST"),    QStringLiteral("VATITCDETAILS.LIST"),
-                     QStringLiteral("ADVANCETAXDETAILS.LIST")},
-                 7);
+    x.blankPairs(7, TallyXml::standardLists().mid(2), 7);
     x.line(6, QStringLiteral("</ALLLEDGERENTRIES.LIST>"));
     x.line(6, QStringLiteral("</VOUCHER>"));
 }

@@ -69,3 +69,21 @@ void TallyXml::blankPairs(int indent, const QStringList& tags, int blanks)
     for (const QString& t : tags)
         line(indent, QStringLiteral("<%1>%2</%1>").arg(t, gap));
 }
+
+const QStringList& TallyXml::standardLists()
+{
+    static const QStringList lists{
+        QStringLiteral("SERVICETAXDETAILS.LIST"),     QStringLiteral("BANKALLOCATIONS.LIST"),
+        QStringLiteral("BILLALLOCATIONS.LIST"),       QStringLiteral("INTERESTCOLLECTION.LIST"),
+        QStringLiteral("OLDAUDITENTRIES.LIST"),       QStringLiteral("ACCOUNTAUDITENTRIES.LIST"),
+        QStringLiteral("AUDITENTRIES.LIST"),          QStringLiteral("INPUTCRALLOCS.LIST"),
+        QStringLiteral("DUTYHEADDETAILS.LIST"),       QStringLiteral("EXCISEDUTYHEADDETAILS.LIST"),
+        QStringLiteral("RATEDETAILS.LIST"),           QStringLiteral("SUMMARYALLOCS.LIST"),
+        QStringLiteral("STPYMTDETAILS.LIST"),         QStringLiteral("EXCISEPAYMENTALLOCATIONS.LIST"),
+        QStringLiteral("TAXBILLALLOCATIONS.LIST"),    QStringLiteral("TAXOBJECTALLOCATIONS.LIST"),
+        QStringLiteral("TDSEXPENSEALLOCATIONS.LIST"), QStringLiteral("VATSTATUTORYDETAILS.LIST"),
+        QStringLiteral("COSTTRACKALLOCATIONS.LIST"),  QStringLiteral("REFVOUCHERDETAILS.LIST"),
+        QStringLiteral("INVOICEWISEDETAILS.LIST"),    QStringLiteral("VATITCDETAILS.LIST"),
+        QStringLiteral("ADVANCETAXDETAILS.LIST")};
+    return lists;
+}

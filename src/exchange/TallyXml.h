@@ -35,6 +35,8 @@ public:
     static QString negated(double v);
     // "<TAG>" and "</TAG>" with blanks between, for each tag.
     void blankPairs(int indent, const QStringList& tags, int blanks);
+    // The 23 empty lists that close a ledger entry or an allocation.
+    static const QStringList& standardLists();
     static QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
 private:
