@@ -31,6 +31,11 @@ void BM_LineTaxRegisterYear(benchmark::State& state)
         state.counters["lines"] = double(lines);
     });
 }
-BENCHMARK(BM_LineTaxRegisterYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LineTaxRegisterYear)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -16,14 +16,20 @@ namespace {
 
 ColumnKey text(const char* key, const char* heading, int width, bool detailOnly = false)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(heading), width, 0, QStringLiteral(" "), false, false,
+    return {QString::fromLatin1(key),
+            QString::fromLatin1(heading),
+            width,
+            0,
+            QStringLiteral(" "),
+            false,
+            false,
             detailOnly};
 }
 
 ColumnKey number(const char* key, const char* heading, const char* sub, bool bold = true)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(heading), 2000, 1, QString::fromLatin1(sub), bold, true,
-            false};
+    return {
+        QString::fromLatin1(key), QString::fromLatin1(heading), 2000, 1, QString::fromLatin1(sub), bold, true, false};
 }
 
 int indexOf(const char* key)
@@ -42,15 +48,15 @@ int indexOf(const char* key)
 struct Index {
     int DocDate = indexOf("DocDate"), BillNo = indexOf("BillNo"), BillNoNew = indexOf("BillNoNew"),
         BillDate = indexOf("BillDate"), party = indexOf("party"), LSTNo = indexOf("LSTNo"), CSTNo = indexOf("CSTNo"),
-        PrdCode = indexOf("PrdCode"), PrdName = indexOf("PrdName"), Qty = indexOf("Qty"),
-        FreeQty = indexOf("FreeQty"), Unit = indexOf("Unit"), Rate = indexOf("Rate"),
-        Disc1Rate = indexOf("Disc1Rate"), Disc1Val = indexOf("Disc1Val"), Disc2Rate = indexOf("Disc2Rate"),
-        Disc2Val = indexOf("Disc2Val"), TaxType = indexOf("TaxType"), TaxPer = indexOf("TaxPer"),
-        TaxVal = indexOf("TaxVal"), FDisc1Rate = indexOf("FDisc1Rate"), FDisc1Val = indexOf("FDisc1Val"),
-        FDisc2Val = indexOf("FDisc2Val"), FTaxType = indexOf("FTaxType"), FTaxPer = indexOf("FTaxPer"),
-        FTaxVal = indexOf("FTaxVal"), FooterAddPer = indexOf("FooterAddPer"), FooterAdd = indexOf("FooterAdd"),
-        FooterLessPer = indexOf("FooterLessPer"), FooterLess = indexOf("FooterLess"),
-        RoundAmt = indexOf("RoundAmt"), NetAmt = indexOf("NetAmt");
+        PrdCode = indexOf("PrdCode"), PrdName = indexOf("PrdName"), Qty = indexOf("Qty"), FreeQty = indexOf("FreeQty"),
+        Unit = indexOf("Unit"), Rate = indexOf("Rate"), Disc1Rate = indexOf("Disc1Rate"),
+        Disc1Val = indexOf("Disc1Val"), Disc2Rate = indexOf("Disc2Rate"), Disc2Val = indexOf("Disc2Val"),
+        TaxType = indexOf("TaxType"), TaxPer = indexOf("TaxPer"), TaxVal = indexOf("TaxVal"),
+        FDisc1Rate = indexOf("FDisc1Rate"), FDisc1Val = indexOf("FDisc1Val"), FDisc2Val = indexOf("FDisc2Val"),
+        FTaxType = indexOf("FTaxType"), FTaxPer = indexOf("FTaxPer"), FTaxVal = indexOf("FTaxVal"),
+        FooterAddPer = indexOf("FooterAddPer"), FooterAdd = indexOf("FooterAdd"),
+        FooterLessPer = indexOf("FooterLessPer"), FooterLess = indexOf("FooterLess"), RoundAmt = indexOf("RoundAmt"),
+        NetAmt = indexOf("NetAmt");
 };
 
 bool isAmberEdition(int e) { return e == 57 || e == 72 || e == 74 || e == 6; }
@@ -101,6 +107,45 @@ struct Line {
     std::optional<double> amount;  // Qty x Rate - Disc1Val + ExPUnit; none when one of them is empty
     QString prdExt5;
 };
+
+// Reads the current row of the register query into l.
+void readLine(const QSqlQuery& q, Line& l)
+{
+    l.spId = q.value(0).toLongLong();
+    l.docId = q.value(1).toInt();
+    l.docNo = (q.value(2).toString() + q.value(3).toString()).trimmed();
+    l.docDate = dateText(q.value(4));
+    l.billNo = q.value(5).toString().trimmed();
+    l.billDate = dateText(q.value(6));
+    l.act1Id = q.value(7).toLongLong();
+    l.act2Id = q.value(8).toLongLong();
+    l.discRate = num(q.value(9));
+    l.discVal = num(q.value(10));
+    l.sTaxType = q.value(11).toString();
+    l.sTaxRate = num(q.value(12));
+    l.sTaxVal = num(q.value(13));
+    l.addOthRate = num(q.value(14));
+    l.addOthVal = num(q.value(15));
+    l.lessOthRate = num(q.value(16));
+    l.lessOthVal = num(q.value(17));
+    l.roundUp = num(q.value(18));
+    const QVariant qty = q.value(19), rate = q.value(22), disc1Val = q.value(24), exPUnit = q.value(28);
+    l.qty = num(qty);
+    l.qty1 = num(q.value(20));
+    l.unitId = q.value(21).toLongLong();
+    l.rate = num(rate);
+    l.disc1Rate = num(q.value(23));
+    l.disc1Val = num(disc1Val);
+    l.disc3Rate = num(q.value(25));
+    l.disc3Val = num(q.value(26));
+    l.exRate = num(q.value(27));
+    l.exPUnit = num(exPUnit);
+    l.prdExt5 = q.value(29).toString();
+    l.prdId = q.value(30).toLongLong();
+    l.amount.reset();
+    if (!qty.isNull() && !rate.isNull() && !disc1Val.isNull() && !exPUnit.isNull())
+        l.amount = l.qty * l.rate - l.disc1Val + l.exPUnit;
+}
 
 QHash<long long, QString> names(Connection& cn, const QString& sql)
 {
@@ -252,12 +297,10 @@ QString Heading(const Params& p)
 
 QString TaxTypeText(const QString& code)
 {
-    static const QHash<QString, QString> texts{{QStringLiteral("1"), QStringLiteral("VAT")},
-                                               {QStringLiteral("2"), QStringLiteral("CST")},
-                                               {QStringLiteral("3"), QStringLiteral("LST")},
-                                               {QStringLiteral("4"), QStringLiteral("RST")},
-                                               {QStringLiteral("11"), QStringLiteral("URD")},
-                                               {QStringLiteral("10"), QStringLiteral("S.T.")}};
+    static const QHash<QString, QString> texts{
+        {QStringLiteral("1"), QStringLiteral("VAT")},  {QStringLiteral("2"), QStringLiteral("CST")},
+        {QStringLiteral("3"), QStringLiteral("LST")},  {QStringLiteral("4"), QStringLiteral("RST")},
+        {QStringLiteral("11"), QStringLiteral("URD")}, {QStringLiteral("10"), QStringLiteral("S.T.")}};
     return texts.value(code);
 }
 
@@ -297,56 +340,14 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
     }
     sql += QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo");
 
-    std::vector<Line> lines;
-    {
-        QSqlQuery q = st.gcnYear->exec(sql, binds, QStringLiteral("(Populating) "));
-        while (q.next()) {
-            Line l;
-            l.spId = q.value(0).toLongLong();
-            l.docId = q.value(1).toInt();
-            l.docNo = (q.value(2).toString() + q.value(3).toString()).trimmed();
-            l.docDate = dateText(q.value(4));
-            l.billNo = q.value(5).toString().trimmed();
-            l.billDate = dateText(q.value(6));
-            l.act1Id = q.value(7).toLongLong();
-            l.act2Id = q.value(8).toLongLong();
-            l.discRate = num(q.value(9));
-            l.discVal = num(q.value(10));
-            l.sTaxType = q.value(11).toString();
-            l.sTaxRate = num(q.value(12));
-            l.sTaxVal = num(q.value(13));
-            l.addOthRate = num(q.value(14));
-            l.addOthVal = num(q.value(15));
-            l.lessOthRate = num(q.value(16));
-            l.lessOthVal = num(q.value(17));
-            l.roundUp = num(q.value(18));
-            const QVariant qty = q.value(19), rate = q.value(22), disc1Val = q.value(24), exPUnit = q.value(28);
-            l.qty = num(qty);
-            l.qty1 = num(q.value(20));
-            l.unitId = q.value(21).toLongLong();
-            l.rate = num(rate);
-            l.disc1Rate = num(q.value(23));
-            l.disc1Val = num(disc1Val);
-            l.disc3Rate = num(q.value(25));
-            l.disc3Val = num(q.value(26));
-            l.exRate = num(q.value(27));
-            l.exPUnit = num(exPUnit);
-            l.prdExt5 = q.value(29).toString();
-            l.prdId = q.value(30).toLongLong();
-            if (!qty.isNull() && !rate.isNull() && !disc1Val.isNull() && !exPUnit.isNull())
-                l.amount = l.qty * l.rate - l.disc1Val + l.exPUnit;
-            lines.push_back(std::move(l));
-        }
-    }
-
     // The masters, once for the run.
     Connection& mst = *st.gcnMst;
     const QHash<long long, QString> units = names(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"));
     const QHash<long long, QString> accounts = names(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"));
     QHash<long long, TaxNos> taxNos;
     {
-        QSqlQuery q = mst.exec(QStringLiteral("SELECT ActId, BSTNo, CSTNo FROM ActDet"), {},
-                               QStringLiteral("(Populating) "));
+        QSqlQuery q =
+            mst.exec(QStringLiteral("SELECT ActId, BSTNo, CSTNo FROM ActDet"), {}, QStringLiteral("(Populating) "));
         while (q.next())
             taxNos.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
     }
@@ -363,82 +364,103 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
     std::vector<double> vals(n, 0.0), totals(n, 0.0);
     std::vector<QString> texts(n);
     const int netCol = r.layout.colPos(QStringLiteral("NetAmt"));
-    const int total = int(lines.size());
-    r.rows.reserve(total + 2);
-    long long lngPrevSpId = 0;
-    double billGross = 0;
-    for (int i = 0; i < total; ++i) {
-        const Line& l = lines[size_t(i)];
-        const bool first = l.spId != lngPrevSpId;
-        if (first) {
-            billGross = 0;
-            for (int j = i; j < total && lines[size_t(j)].spId == l.spId; ++j)
-                billGross += lines[size_t(j)].amount.value_or(0.0);
-        }
-        std::fill(vals.begin(), vals.end(), 0.0);
-        for (QString& t : texts)
-            t.clear();
-        texts[size_t(ix.DocDate)] = l.docDate;
-        texts[size_t(ix.BillNo)] = l.docNo;
-        texts[size_t(ix.BillNoNew)] = l.billNo;
-        texts[size_t(ix.BillDate)] = l.billDate;
-        const long long partyId = l.docId == 1 ? l.act2Id : l.act1Id;
-        texts[size_t(ix.party)] = accounts.value(partyId);
-        const TaxNos nos = taxNos.value(partyId);
-        texts[size_t(ix.LSTNo)] = nos.lst;
-        texts[size_t(ix.CSTNo)] = nos.cst;
-        if (showCode)
-            texts[size_t(ix.PrdCode)] = prdCodes.value(l.prdId);
-        if (showName)
-            texts[size_t(ix.PrdName)] = prdNames.value(l.prdId);
-        if (amber) {
-            vals[size_t(ix.Qty)] = l.qty;
-            vals[size_t(ix.FreeQty)] = l.qty1;
-            texts[size_t(ix.Unit)] = units.value(l.unitId);
-            vals[size_t(ix.Rate)] = l.rate;
-            vals[size_t(ix.Disc1Rate)] = l.disc1Rate;
-            vals[size_t(ix.Disc1Val)] = l.disc1Val;
-            vals[size_t(ix.Disc2Rate)] = l.disc3Rate;
-            vals[size_t(ix.Disc2Val)] = l.disc3Val;
-            vals[size_t(ix.TaxPer)] = l.exRate;
-            vals[size_t(ix.TaxVal)] = l.exPUnit;
-            texts[size_t(ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
-            if (first) {
-                vals[size_t(ix.FDisc1Rate)] = l.discRate;
-                vals[size_t(ix.FDisc1Val)] = l.discVal;
-                bool ok = false;
-                const int code = l.sTaxType.trimmed().toInt(&ok);
-                texts[size_t(ix.FTaxType)] = TaxTypeText(QString::number(ok ? code : 0));
-                vals[size_t(ix.FTaxPer)] = l.sTaxRate;
-                vals[size_t(ix.FTaxVal)] = l.sTaxVal;
-                vals[size_t(ix.FooterAddPer)] = l.addOthRate;
-                vals[size_t(ix.FooterAdd)] = l.addOthVal;
-                vals[size_t(ix.FooterLessPer)] = l.lessOthRate;
-                vals[size_t(ix.FooterLess)] = l.lessOthVal;
-                vals[size_t(ix.RoundAmt)] = l.roundUp;
-                vals[size_t(ix.NetAmt)] = billGross - l.discVal + l.sTaxVal + l.addOthVal + l.roundUp -
-                                          l.lessOthVal;
-            } else {
-                vals[size_t(ix.NetAmt)] = l.amount.value_or(0.0);
-            }
-        }
-        Row row{QString::number(i + 1), {}, {}, false};
-        row.cells.reserve(r.layout.keys.size());
-        for (int k : r.layout.keys)
-            row.cells << (cat[k].amount ? LibFun01::FormatAmount(vals[size_t(k)]) : texts[size_t(k)]);
-        if (first && netCol > 0)
-            row.boldColumns << netCol;
-        r.rows.append(std::move(row));
-        for (int k = 0; k < n; ++k) {
-            if (k == ix.NetAmt && !first)
-                continue;
-            totals[size_t(k)] += vals[size_t(k)];
-        }
-        lngPrevSpId = l.spId;
-        if (progress)
-            progress(i + 1, total);
+    // The progress bar wants the count before the first line.
+    int total = 0;
+    if (progress) {
+        const int from = int(sql.indexOf(QStringLiteral(" FROM SP S"))),
+                  order = int(sql.indexOf(QStringLiteral(" ORDER BY")));
+        total = st.gcnYear
+                    ->value(QStringLiteral("SELECT COUNT(*)") + sql.mid(from, order - from), binds,
+                            QStringLiteral("(Populating) "))
+                    .toInt();
     }
-    r.lines = total;
+    r.rows.reserve(total + 2);
+    int i = 0;
+    // A bill's lines come together; its gross counts them all before its first row.
+    const auto bill = [&](const std::vector<Line>& billLines) {
+        double billGross = 0;
+        for (const Line& b : billLines)
+            billGross += b.amount.value_or(0.0);
+        for (const Line& l : billLines) {
+            const bool first = &l == &billLines.front();
+            std::fill(vals.begin(), vals.end(), 0.0);
+            for (QString& t : texts)
+                t.clear();
+            texts[size_t(ix.DocDate)] = l.docDate;
+            texts[size_t(ix.BillNo)] = l.docNo;
+            texts[size_t(ix.BillNoNew)] = l.billNo;
+            texts[size_t(ix.BillDate)] = l.billDate;
+            const long long partyId = l.docId == 1 ? l.act2Id : l.act1Id;
+            texts[size_t(ix.party)] = accounts.value(partyId);
+            const TaxNos nos = taxNos.value(partyId);
+            texts[size_t(ix.LSTNo)] = nos.lst;
+            texts[size_t(ix.CSTNo)] = nos.cst;
+            if (showCode)
+                texts[size_t(ix.PrdCode)] = prdCodes.value(l.prdId);
+            if (showName)
+                texts[size_t(ix.PrdName)] = prdNames.value(l.prdId);
+            if (amber) {
+                vals[size_t(ix.Qty)] = l.qty;
+                vals[size_t(ix.FreeQty)] = l.qty1;
+                texts[size_t(ix.Unit)] = units.value(l.unitId);
+                vals[size_t(ix.Rate)] = l.rate;
+                vals[size_t(ix.Disc1Rate)] = l.disc1Rate;
+                vals[size_t(ix.Disc1Val)] = l.disc1Val;
+                vals[size_t(ix.Disc2Rate)] = l.disc3Rate;
+                vals[size_t(ix.Disc2Val)] = l.disc3Val;
+                vals[size_t(ix.TaxPer)] = l.exRate;
+                vals[size_t(ix.TaxVal)] = l.exPUnit;
+                texts[size_t(ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
+                if (first) {
+                    vals[size_t(ix.FDisc1Rate)] = l.discRate;
+                    vals[size_t(ix.FDisc1Val)] = l.discVal;
+                    bool ok = false;
+                    const int code = l.sTaxType.trimmed().toInt(&ok);
+                    texts[size_t(ix.FTaxType)] = TaxTypeText(QString::number(ok ? code : 0));
+                    vals[size_t(ix.FTaxPer)] = l.sTaxRate;
+                    vals[size_t(ix.FTaxVal)] = l.sTaxVal;
+                    vals[size_t(ix.FooterAddPer)] = l.addOthRate;
+                    vals[size_t(ix.FooterAdd)] = l.addOthVal;
+                    vals[size_t(ix.FooterLessPer)] = l.lessOthRate;
+                    vals[size_t(ix.FooterLess)] = l.lessOthVal;
+                    vals[size_t(ix.RoundAmt)] = l.roundUp;
+                    vals[size_t(ix.NetAmt)] =
+                        billGross - l.discVal + l.sTaxVal + l.addOthVal + l.roundUp - l.lessOthVal;
+                } else {
+                    vals[size_t(ix.NetAmt)] = l.amount.value_or(0.0);
+                }
+            }
+            Row row{QString::number(i + 1), {}, {}, false};
+            row.cells.reserve(r.layout.keys.size());
+            for (int k : r.layout.keys)
+                row.cells << (cat[k].amount ? LibFun01::FormatAmount(vals[size_t(k)]) : texts[size_t(k)]);
+            if (first && netCol > 0)
+                row.boldColumns << netCol;
+            r.rows.append(std::move(row));
+            for (int k = 0; k < n; ++k) {
+                if (k == ix.NetAmt && !first)
+                    continue;
+                totals[size_t(k)] += vals[size_t(k)];
+            }
+            ++i;
+            if (progress)
+                progress(i, total);
+        }
+    };
+    std::vector<Line> billLines;
+    QSqlQuery q = st.gcnYear->exec(sql, binds, QStringLiteral("(Populating) "));
+    Line l;
+    while (q.next()) {
+        readLine(q, l);
+        if (!billLines.empty() && billLines.front().spId != l.spId) {
+            bill(billLines);
+            billLines.clear();
+        }
+        billLines.push_back(l);
+    }
+    if (!billLines.empty())
+        bill(billLines);
+    r.lines = i;
 
     Row tot{QStringLiteral("Total"), {}, {}, true};
     for (int k : r.layout.keys)

@@ -73,19 +73,19 @@ TEST(LineTaxRegisterLayout, ColumnsFollowTheFlagsTheKindAndTheChargeSetting)
         {"purchases", billKeys, 2, 0, {"Sr.No.", "Doc No", "Bill No", "Bill Date", "Party"}, {" ", " ", " ", " "}},
         {"manufacturing purchases", {"BillDate"}, 6, 0, {"Sr.No.", "Bill Date"}, {" "}},
         {"sales returns", {"BillDate"}, 3, 0, {"Sr.No."}, {}},
-        {"charges off",
-         charges,
-         1,
-         0,
-         {"Sr.No.", "Transport", "Transport"},
-         {"Footer Rate", "Footer Value"}},
+        {"charges off", charges, 1, 0, {"Sr.No.", "Transport", "Transport"}, {"Footer Rate", "Footer Value"}},
         {"charges on",
          charges,
          1,
          1,
          {"Sr.No.", "MFee", "Transport", "Hamali", "Levi"},
          {"Value", "Footer Rate", "Value", "Value"}},
-        {"detail keys are not the line-wise register's", {"SectionName", "SMan", "DocDate"}, 1, 0, {"Sr.No.", "Date"}, {" "}},
+        {"detail keys are not the line-wise register's",
+         {"SectionName", "SMan", "DocDate"},
+         1,
+         0,
+         {"Sr.No.", "Date"},
+         {" "}},
         {"tax columns",
          {"Disc1Rate", "ExciseDBas", "TaxType", "TaxVal", "FTaxType", "FTaxPer", "NetAmt"},
          1,
@@ -107,7 +107,8 @@ TEST(LineTaxRegisterLayout, ColumnsFollowTheFlagsTheKindAndTheChargeSetting)
             EXPECT_EQ(l.colPos(LTR::Catalogue().at(l.keys[i]).key), i + 2);
     }
     // Only a stored 1 shows a column.
-    const LTR::Layout l = LTR::Designng(lineFlags({"Qty"}, {{"Rate", -1}, {"Unit", 2}, {"FreeQty", 0}}), LTR::Register::LineWise, 1, 0);
+    const LTR::Layout l =
+        LTR::Designng(lineFlags({"Qty"}, {{"Rate", -1}, {"Unit", 2}, {"FreeQty", 0}}), LTR::Register::LineWise, 1, 0);
     EXPECT_EQ(lineHeadings(l), (QStringList{"Sr.No.", "Qty"}));
     EXPECT_EQ(l.colPos(QStringLiteral("Rate")), 0);
     EXPECT_EQ(l.colPos(QStringLiteral("Hamali")), 0);
@@ -185,16 +186,50 @@ protected:
             .insert();
         // Line amount 10 x 5.5 - 5.5 + 2.48 = 51.98.
         line(1, 1,
-             {{"PrdId", 101}, {"Qty", 10}, {"Qty1", 2}, {"Rate", 5.5}, {"Disc1Rate", 10}, {"Disc1Val", 5.5},
-              {"Disc3Rate", 0}, {"Disc3Val", 0}, {"ExRate", 5}, {"ExPUnit", 2.48}, {"PrdExt5", "1"}});
+             {{"PrdId", 101},
+              {"Qty", 10},
+              {"Qty1", 2},
+              {"Rate", 5.5},
+              {"Disc1Rate", 10},
+              {"Disc1Val", 5.5},
+              {"Disc3Rate", 0},
+              {"Disc3Val", 0},
+              {"ExRate", 5},
+              {"ExPUnit", 2.48},
+              {"PrdExt5", "1"}});
         // 4 x 25 + 12.5 = 112.5; the second discount is not taken off.
         line(1, 2,
-             {{"PrdId", 102}, {"Qty", 4}, {"Qty1", 0}, {"Rate", 25}, {"Disc1Rate", 0}, {"Disc1Val", 0},
-              {"Disc3Rate", 5}, {"Disc3Val", 5}, {"ExRate", 12.5}, {"ExPUnit", 12.5}, {"PrdExt5", "20"}});
-        TestBill(st()).id(2).docId(210).pref("R/").no(7).date(QDate(2026, 5, 10)).act1Id(502).set("STaxType", "10").insert();
+             {{"PrdId", 102},
+              {"Qty", 4},
+              {"Qty1", 0},
+              {"Rate", 25},
+              {"Disc1Rate", 0},
+              {"Disc1Val", 0},
+              {"Disc3Rate", 5},
+              {"Disc3Val", 5},
+              {"ExRate", 12.5},
+              {"ExPUnit", 12.5},
+              {"PrdExt5", "20"}});
+        TestBill(st())
+            .id(2)
+            .docId(210)
+            .pref("R/")
+            .no(7)
+            .date(QDate(2026, 5, 10))
+            .act1Id(502)
+            .set("STaxType", "10")
+            .insert();
         line(2, 1,
-             {{"PrdId", 101}, {"Qty", 2}, {"Qty1", 1}, {"Rate", 50}, {"Disc1Rate", 10}, {"Disc1Val", 10},
-              {"Disc3Val", 0}, {"ExRate", 4}, {"ExPUnit", 3.6}, {"PrdExt5", ""}});
+             {{"PrdId", 101},
+              {"Qty", 2},
+              {"Qty1", 1},
+              {"Rate", 50},
+              {"Disc1Rate", 10},
+              {"Disc1Val", 10},
+              {"Disc3Val", 0},
+              {"ExRate", 4},
+              {"ExPUnit", 3.6},
+              {"PrdExt5", ""}});
         TestBill(st())
             .id(3)
             .docId(92)
@@ -207,19 +242,47 @@ protected:
             .set("STaxType", "11")
             .insert();
         line(3, 1,
-             {{"PrdId", 102}, {"Qty", 20}, {"Qty1", 0}, {"Rate", 10}, {"Disc1Rate", 0}, {"Disc1Val", 0},
-              {"Disc3Val", 0}, {"ExRate", 5}, {"ExPUnit", 10}, {"PrdExt5", "1"}});
+             {{"PrdId", 102},
+              {"Qty", 20},
+              {"Qty1", 0},
+              {"Rate", 10},
+              {"Disc1Rate", 0},
+              {"Disc1Val", 0},
+              {"Disc3Val", 0},
+              {"ExRate", 5},
+              {"ExPUnit", 10},
+              {"PrdExt5", "1"}});
         TestBill(st()).id(4).docId(1).pref("P/").no(5).date(QDate(2026, 5, 6)).act1Id(1).set("Act2Id", 501).insert();
         line(4, 1,
-             {{"PrdId", 101}, {"Qty", 1}, {"Rate", 8}, {"Disc1Val", 0}, {"Disc3Val", 0}, {"ExRate", 0},
-              {"ExPUnit", 0}, {"PrdExt5", "1"}});
+             {{"PrdId", 101},
+              {"Qty", 1},
+              {"Rate", 8},
+              {"Disc1Val", 0},
+              {"Disc3Val", 0},
+              {"ExRate", 0},
+              {"ExPUnit", 0},
+              {"PrdExt5", "1"}});
         TestBill(st()).id(5).docId(96).pref("SR/").no(1).date(QDate(2026, 5, 12)).act1Id(501).insert();
         line(5, 1,
-             {{"PrdId", 101}, {"Qty", 3}, {"Rate", 5.5}, {"Disc1Val", 0}, {"Disc3Val", 0}, {"ExRate", 5},
-              {"ExPUnit", 0.83}, {"PrdExt5", "1"}});
+             {{"PrdId", 101},
+              {"Qty", 3},
+              {"Rate", 5.5},
+              {"Disc1Val", 0},
+              {"Disc3Val", 0},
+              {"ExRate", 5},
+              {"ExPUnit", 0.83},
+              {"PrdExt5", "1"}});
         TestBill(st()).id(6).docId(93).pref("WS/").no(2).date(QDate(2026, 6, 1)).act1Id(501).insert();
         line(6, 1, {{"PrdId", 101}, {"Qty", 1}, {"Rate", 1}, {"Disc1Val", 0}, {"ExPUnit", 0}, {"PrdExt5", "1"}});
-        TestBill(st()).id(7).newId(st().gintNewId + 1).docId(93).pref("WS/").no(3).date(QDate(2026, 5, 3)).act1Id(501).insert();
+        TestBill(st())
+            .id(7)
+            .newId(st().gintNewId + 1)
+            .docId(93)
+            .pref("WS/")
+            .no(3)
+            .date(QDate(2026, 5, 3))
+            .act1Id(501)
+            .insert();
         line(7, 1, {{"PrdId", 101}, {"Qty", 1}, {"Rate", 1}, {"Disc1Val", 0}, {"ExPUnit", 0}, {"PrdExt5", "1"}});
     }
 
@@ -232,10 +295,10 @@ protected:
         return p;
     }
 
-    const QStringList salesKeys{"DocDate",  "BillNo",    "party",      "LSTNo",    "CSTNo",   "PrdCode", "PrdName",
-                                "Qty",      "FreeQty",   "Unit",       "Rate",     "Disc1Rate", "Disc1Val", "Disc2Val",
-                                "TaxType",  "TaxPer",    "TaxVal",     "FDisc1Val", "FTaxType", "FTaxVal", "FooterAdd",
-                                "FooterLess", "RoundAmt", "NetAmt"};
+    const QStringList salesKeys{"DocDate",  "BillNo",   "party",     "LSTNo",      "CSTNo",    "PrdCode",
+                                "PrdName",  "Qty",      "FreeQty",   "Unit",       "Rate",     "Disc1Rate",
+                                "Disc1Val", "Disc2Val", "TaxType",   "TaxPer",     "TaxVal",   "FDisc1Val",
+                                "FTaxType", "FTaxVal",  "FooterAdd", "FooterLess", "RoundAmt", "NetAmt"};
 };
 
 TEST_P(RptLvTaxDetailTest, SalesLinesBillValuesAndTotalsFigureByFigure)
@@ -247,35 +310,66 @@ TEST_P(RptLvTaxDetailTest, SalesLinesBillValuesAndTotalsFigureByFigure)
     EXPECT_EQ(r.lines, 3);
     ASSERT_EQ(r.rows.size(), 5);
     EXPECT_EQ(r.rows[0].text, " ");
-    EXPECT_EQ(r.rows[0].cells,
-              (QStringList{" ", " ", " ", " ", " ", " ", " ", " ", " ", " ", " ", "Rate", "Value", "Value", "Type", " ",
-                           " ", "Footer Value", " ", "Footer Value", "Footer", "Footer", "Value", "Value"}));
+    EXPECT_EQ(r.rows[0].cells, (QStringList{" ",      " ",
+                                            " ",      " ",
+                                            " ",      " ",
+                                            " ",      " ",
+                                            " ",      " ",
+                                            " ",      "Rate",
+                                            "Value",  "Value",
+                                            "Type",   " ",
+                                            " ",      "Footer Value",
+                                            " ",      "Footer Value",
+                                            "Footer", "Footer",
+                                            "Value",  "Value"}));
     // Bill WS/1, first line: line values, the bill's footer and its net
     // 164.48 - 3 + 1.5 + 4 + 0.3 - 2 = 165.28.
     EXPECT_EQ(r.rows[1].text, "1");
     EXPECT_EQ(r.rows[1].cells,
-              (QStringList{"03-May-2026", "WS/1", "RAMA MEDICALS", "BST-501", "CST-501", "PCM", "PARACETAMOL 500",
-                           "10.00", "2.00", "Strip", "5.50", "10.00", "5.50", "0.00", "VAT", "5.00", "2.48", "3.00",
-                           "VAT", "1.50", "4.00", "2.00", "0.30", "165.28"}));
+              (QStringList{"03-May-2026", "WS/1", "RAMA MEDICALS", "BST-501", "CST-501", "PCM",  "PARACETAMOL 500",
+                           "10.00",       "2.00", "Strip",         "5.50",    "10.00",   "5.50", "0.00",
+                           "VAT",         "5.00", "2.48",          "3.00",    "VAT",     "1.50", "4.00",
+                           "2.00",        "0.30", "165.28"}));
     EXPECT_EQ(r.rows[1].boldColumns, QList<int>{25});
     // Its second line: bill values 0.00, no bill tax type, its own amount.
     EXPECT_EQ(r.rows[2].text, "2");
     EXPECT_EQ(r.rows[2].cells,
-              (QStringList{"03-May-2026", "WS/1", "RAMA MEDICALS", "BST-501", "CST-501", "AMX", "AMOXYCILLIN 250",
-                           "4.00", "0.00", "Strip", "25.00", "0.00", "0.00", "5.00", "CST", "12.50", "12.50", "0.00",
-                           "", "0.00", "0.00", "0.00", "0.00", "112.50"}));
+              (QStringList{"03-May-2026", "WS/1",  "RAMA MEDICALS", "BST-501", "CST-501", "AMX",  "AMOXYCILLIN 250",
+                           "4.00",        "0.00",  "Strip",         "25.00",   "0.00",    "0.00", "5.00",
+                           "CST",         "12.50", "12.50",         "0.00",    "",        "0.00", "0.00",
+                           "0.00",        "0.00",  "112.50"}));
     EXPECT_TRUE(r.rows[2].boldColumns.isEmpty());
     // R/7 of a party without tax numbers and a line without a tax type.
-    EXPECT_EQ(r.rows[3].cells,
-              (QStringList{"10-May-2026", "R/7", "SITA STORES", "", "", "PCM", "PARACETAMOL 500", "2.00", "1.00",
-                           "Strip", "50.00", "10.00", "10.00", "0.00", "", "4.00", "3.60", "0.00", "S.T.", "0.00",
-                           "0.00", "0.00", "0.00", "93.60"}));
+    EXPECT_EQ(r.rows[3].cells, (QStringList{"10-May-2026",
+                                            "R/7",
+                                            "SITA STORES",
+                                            "",
+                                            "",
+                                            "PCM",
+                                            "PARACETAMOL 500",
+                                            "2.00",
+                                            "1.00",
+                                            "Strip",
+                                            "50.00",
+                                            "10.00",
+                                            "10.00",
+                                            "0.00",
+                                            "",
+                                            "4.00",
+                                            "3.60",
+                                            "0.00",
+                                            "S.T.",
+                                            "0.00",
+                                            "0.00",
+                                            "0.00",
+                                            "0.00",
+                                            "93.60"}));
     // Totals: rates summed like amounts, the net once per bill.
     EXPECT_EQ(r.rows[4].text, "Total");
     EXPECT_TRUE(r.rows[4].bold);
-    EXPECT_EQ(r.rows[4].cells,
-              (QStringList{"", "", "", "", "", "", "", "16.00", "3.00", "", "80.50", "20.00", "15.50", "5.00", "",
-                           "21.50", "18.58", "3.00", "", "1.50", "4.00", "2.00", "0.30", "258.88"}));
+    EXPECT_EQ(r.rows[4].cells, (QStringList{"",      "",     "",      "",      "",      "",     "",     "16.00",
+                                            "3.00",  "",     "80.50", "20.00", "15.50", "5.00", "",     "21.50",
+                                            "18.58", "3.00", "",      "1.50",  "4.00",  "2.00", "0.30", "258.88"}));
 }
 
 TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)
@@ -284,9 +378,8 @@ TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)
     setTaxColumns(yr(), {"DocDate", "BillNo", "BillNoNew", "BillDate", "party", "Qty", "TaxVal", "FTaxType", "NetAmt"});
     LTR::Result r = LTR::Run(st(), may(2));
     ASSERT_EQ(r.rows.size(), 4);
-    EXPECT_EQ(r.rows[1].cells,
-              (QStringList{"05-May-2026", "P/4", "S-77", "04-May-2026", "ACME PHARMA", "20.00", "10.00", "URD",
-                           "210.00"}));
+    EXPECT_EQ(r.rows[1].cells, (QStringList{"05-May-2026", "P/4", "S-77", "04-May-2026", "ACME PHARMA", "20.00",
+                                            "10.00", "URD", "210.00"}));
     // Kind 1 takes its party from Act2Id.
     EXPECT_EQ(r.rows[2].cells,
               (QStringList{"06-May-2026", "P/5", "", "", "RAMA MEDICALS", "1.00", "0.00", "", "8.00"}));
@@ -352,7 +445,7 @@ TEST_P(RptLvTaxDetailTest, WindowShowsBoldNetsDrivesTheProgressPrintsAndExports)
     month();
     setTestCompany(st());
     setTaxColumns(yr(), {"DocDate", "BillNo", "party", "PrdName", "Qty", "Rate", "Disc1Val", "TaxType", "TaxVal",
-                      "FTaxType", "FTaxVal", "NetAmt"});
+                         "FTaxType", "FTaxVal", "NetAmt"});
     TextPrinterCapture printer;
     printer.install(st());
     QWidget opener;
