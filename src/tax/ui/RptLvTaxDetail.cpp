@@ -2,7 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
-#include "printing/ui/frmPrnFrmtSet.h"
+#include "printing/ui/LvwPrint.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,21 +113,8 @@ void RptLvTaxDetail::Populating()
 
 void RptLvTaxDetail::cmdPrint_Click()
 {
-    LvwReport lv = report();
-    if (optText->isChecked()) {
-        mdlKVWLvwPrnt::Printing(m_st, lv, 0, 0);
-    } else if (optWinMode->isChecked()) {
-        lv.orientation = optLandscape->isChecked() ? LvwReport::Orientation::Landscape
-                         : optPortate->isChecked() ? LvwReport::Orientation::Portrait
-                                                   : LvwReport::Orientation::Printer;
-        mdlKVWLvwPrnt::Printing(m_st, lv, 1, 0);
-    }
+    LvwPrint::PrintWithPaper(m_st, report(), optText->isChecked(), optWinMode->isChecked(), optLandscape->isChecked(),
+                             optPortate->isChecked());
 }
 
-void RptLvTaxDetail::cmdPrnSet_Click()
-{
-    auto* w = new frmPrnFrmtSet(m_st, this);
-    w->setWindowFlag(Qt::Window, true);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-}
+void RptLvTaxDetail::cmdPrnSet_Click() { LvwPrint::ShowPrintSettings(m_st, this); }
