@@ -408,6 +408,22 @@ TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)
     EXPECT_EQ(LTR::Run(st(), p).lines, 3);
 }
 
+// An empty amount leaves its line out of the bill's gross and shows 0.00 on
+// its own row, without a message; an empty tax type shows no text.
+TEST_P(RptLvTaxDetailTest, EmptyLineValuesCountAsNothing)
+{
+    setTaxColumns(yr(), {"BillNo", "TaxType", "TaxVal", "NetAmt"});
+    TestBill(st()).id(8).docId(97).pref("PR/").no(1).date(QDate(2026, 5, 20)).act1Id(503).insert();
+    line(8, 1, {{"PrdId", 101}, {"Qty", 2}, {"Rate", 10}, {"Disc1Val", 0}, {"ExPUnit", 1}, {"PrdExt5", "1"}});
+    line(8, 2, {{"PrdId", 102}, {"Qty", 1}, {"Rate", 5}, {"Disc1Val", 0}});
+    const LTR::Result r = LTR::Run(st(), may(4));
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(r.rows[1].cells, (QStringList{"PR/1", "VAT", "1.00", "21.00"}));
+    EXPECT_EQ(r.rows[2].cells, (QStringList{"PR/1", "", "0.00", "0.00"}));
+    EXPECT_EQ(r.rows[3].cells, (QStringList{"", "", "1.00", "21.00"}));
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
 TEST_P(RptLvTaxDetailTest, ChargeColumnsFollowTheCompanySetting)
 {
     month();
