@@ -3,6 +3,7 @@
 #include "printing/LvwGraphicsPrint.h"
 #include "printing/MdlExportCSV.h"
 #include "core/Msg.h"
+#include "printing/ui/frmPrnFrmtSet.h"
 
 #include <QFileDialog>
 #include <QPrinter>
@@ -50,6 +51,26 @@ LvwReport FromTree(const QTreeWidget* list, const QString& tag)
         lv.items.append(row);
     }
     return lv;
+}
+
+void PrintWithPaper(AppState& st, LvwReport report, bool textMode, bool windowMode, bool landscape, bool portrait)
+{
+    if (textMode) {
+        mdlKVWLvwPrnt::Printing(st, report, 0, 0);
+    } else if (windowMode) {
+        report.orientation = landscape  ? LvwReport::Orientation::Landscape
+                             : portrait ? LvwReport::Orientation::Portrait
+                                        : LvwReport::Orientation::Printer;
+        mdlKVWLvwPrnt::Printing(st, report, 1, 0);
+    }
+}
+
+void ShowPrintSettings(AppState& st, QWidget* parent)
+{
+    auto* w = new frmPrnFrmtSet(st, parent);
+    w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
 }
 
 QString ChooseCsvFile(QWidget* parent, const AppState& st)

@@ -71,6 +71,7 @@ ReportListWindow::ReportListWindow(AppState& st, QWidget* parent, Qt::WindowFlag
     cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
 
     auto* bottom = new QHBoxLayout;
+    m_bottom = bottom;
     bottom->addWidget(frame);
     bottom->addStretch();
     bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdCSV, cmdClose}));
@@ -128,7 +129,7 @@ QTreeWidgetItem* ReportListWindow::itemOf(const Row& row) const
         item->setData(0, kKeyRole, row.key);
     for (int c = 0; c < m_columns.size(); ++c) {
         item->setTextAlignment(c, alignmentOf(m_columns[c].alignment));
-        if (row.bold) {
+        if (row.bold || row.boldColumns.contains(c)) {
             QFont f = item->font(c);
             f.setBold(true);
             item->setFont(c, f);
@@ -149,6 +150,8 @@ ReportListWindow::Row ReportListWindow::rowOf(const LvwItem& item, int columns, 
         r.colour = boldColour;
     return r;
 }
+
+void ReportListWindow::addToBottom(QWidget* w) { m_bottom->insertWidget(1 + m_bottomAdded++, w); }
 
 QVariant ReportListWindow::keyOf(const QTreeWidgetItem* item) { return item ? item->data(0, kKeyRole) : QVariant(); }
 

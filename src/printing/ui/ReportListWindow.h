@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -30,8 +31,9 @@ public:
     struct Row {
         QStringList cells;
         bool bold = false;
-        QColor colour;  // invalid: the list's own
-        QVariant key;   // what a drill-down opens; null: nothing
+        QColor colour;           // invalid: the list's own
+        QVariant key;            // what a drill-down opens; null: nothing
+        QList<int> boldColumns;  // single cells shown bold (list columns from 0)
     };
 
     void cmdPrint_Click();
@@ -70,11 +72,16 @@ protected:
     bool fill(const QString& label, const std::function<QList<Row>()>& build);
 
     QTreeWidget* list() const { return m_list; }
+    // Puts a window's own frame or button into the bottom row, after the
+    // print choice.
+    void addToBottom(QWidget* w);
     AppState& m_st;
 
 private:
     QTreeWidgetItem* itemOf(const Row& row) const;
 
     QTreeWidget* m_list = nullptr;
+    QHBoxLayout* m_bottom = nullptr;
+    int m_bottomAdded = 0;
     QList<LvwColumn> m_columns;
 };

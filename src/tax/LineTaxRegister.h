@@ -1,0 +1,99 @@
+// The line-wise tax register: one row per document line of a period and kind,
+// with the columns switched on in TaxDetails, the bill's footer values and net
+// amount on its first line, and a totals row. Computed from one query over the
+// lines joined to their headers, with the masters read once per run.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/mdlKVWLvwPrnt.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace LineTaxRegister {
+
+// What the opener hands over.
+struct Params {
+    QDate FrDate;
+    QDate ToDate;
+    int intOptType = 1;  // 1 sales, 2 purchases, 3 sales returns, 4 purchase returns, 5 cash memos,
+                         // 6 manufacturing purchases, 7 manufacturing sales
+    long long lngPartyId = 0;
+    QString strPartyName;
+};
+
+// --- Column layout, shared with the detail register.
+
+enum class Register { LineWise, Detail };
+
+struct ColumnKey {
+    QString key;  // the flag column of TaxDetails
+    QString heading;
+    int width = 0;  // twips
+    int align = 0;  // 0 left, 1 right
+    QString sub;    // the sub-heading row's cell
+    bool bold = false;
+    bool amount = false;  // a number shown as an amount
+    bool detailOnly = false;
+};
+
+// The keys of the line-wise and detail registers, in column order.
+const QList<ColumnKey>& Catalogue();
+
+// The one row of TaxDetails: a key is on when its flag is exactly 1.
+struct Flags {
+    bool hasRow = false;
+    QHash<QString, int> values;  // by lower-cased column name
+    bool on(const QString& key) const { return values.value(key.toLower()) == 1; }
+};
+// Throws DbError.
+Flags ReadTaxDetails(Connection& year);
+
+struct Layout {
+    QList<LvwColumn> columns;       // "Sr.No." (hidden), then one per shown key
+    QList<int> keys;                // catalogue index of each shown key, in column order
+    QHash<QString, int> intColPos;  // list column (1-based) of each shown key
+    int colPos(const QString& key) const { return intColPos.value(key); }
+};
+Layout Designng(const Flags& flags, Register reg, int intOptType, int chargeCols);
+
+// --- Rows.
+
+struct Row {
+    QString text;  // the hidden first column
+    QStringList cells;
+    QList<int> boldColumns;  // list columns (1-based) shown bold
+    bool bold = false;       // the whole row
+};
+
+struct Settings {
+    int LineTaxMode = 0;
+    int ChargeCols = 0;
+};
+// Positions 25 and 45 of the company's NewRes1. Throws DbError.
+Settings GetSetting(AppState& st);
+
+// The kind's title, with " Of " and the party when one is chosen.
+QString Title(const Params& p);
+// The heading above the list.
+QString Heading(const Params& p);
+// The register text of a tax type code; "" for any other code.
+QString TaxTypeText(const QString& code);
+
+struct Result {
+    bool hasColumns = false;  // false: TaxDetails has no row, nothing else was read
+    Layout layout;
+    QList<Row> rows;  // the sub-heading row, one row per line, the totals row
+    int lines = 0;
+};
+
+// Everything the window shows. progress(done, total) is called as lines are
+// walked. Throws DbError.
+Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& progress = {});
+
+}  // namespace LineTaxRegister

@@ -1,0 +1,39 @@
+// "Tax Report": the line-wise tax register. The opener hands over the period,
+// kind and party; the whole run happens as the window opens, after which it
+// only prints, exports and closes.
+#pragma once
+
+#include "printing/ui/ReportListWindow.h"
+#include "tax/LineTaxRegister.h"
+
+#include <QPointer>
+
+class QGroupBox;
+class QProgressBar;
+
+class RptLvTaxDetail : public ReportListWindow {
+    Q_OBJECT
+public:
+    explicit RptLvTaxDetail(AppState& st, QWidget* parent = nullptr);
+
+    // Makes a new register for the request, fills it (driving the opener's
+    // progress bar `Pg`, when it has one) and shows it modeless.
+    static RptLvTaxDetail* Show(AppState& st, const LineTaxRegister::Params& p, QWidget* ParantForm = nullptr);
+
+    LineTaxRegister::Params params;
+    QPointer<QWidget> ParantForm;
+
+    void Populating();
+    void cmdPrint_Click();
+    void cmdPrnSet_Click();
+
+    QLabel* lblHd = nullptr;
+    QTreeWidget* lvwsales = nullptr;
+    QGroupBox* frPrMode = nullptr;
+    QRadioButton* optWinMode = nullptr;
+    QGroupBox* frPaperMode = nullptr;
+    QRadioButton* optPortate = nullptr;
+    QRadioButton* optLandscape = nullptr;
+    QPushButton* cmdPrnSet = nullptr;
+    QPushButton* cmdOk = nullptr;
+};

@@ -1,0 +1,544 @@
+// The line-wise tax register: its columns from the TaxDetails flags, the line
+// values with the bill's footer and net on its first line, the totals row,
+// the window's heading, bold cells, progress, print and CSV file.
+#include "tax/LineTaxRegister.h"
+#include "tax/ui/RptLvTaxDetail.h"
+
+#include "printing/PrintingTestSupport.h"
+#include "support/TestRows.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace LTR = LineTaxRegister;
+
+namespace {
+
+// A TaxDetails row with exactly these keys at 1.
+void setTaxColumns(Connection& yr, const QStringList& keys)
+{
+    yr.execute(QStringLiteral("DELETE FROM TaxDetails"));
+    QStringList marks;
+    QVariantList values;
+    for (int i = 0; i < keys.size(); ++i) {
+        marks << QStringLiteral("?");
+        values << 1;
+    }
+    yr.execute(QStringLiteral("INSERT INTO TaxDetails (") + keys.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                   marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+               values);
+}
+
+QStringList lineHeadings(const LTR::Layout& l)
+{
+    QStringList h;
+    for (const LvwColumn& c : l.columns)
+        h << c.text;
+    return h;
+}
+
+LTR::Flags lineFlags(const QStringList& on, const QHash<QString, int>& others = {})
+{
+    LTR::Flags f;
+    f.hasRow = true;
+    for (const QString& k : on)
+        f.values.insert(k.toLower(), 1);
+    for (auto it = others.begin(); it != others.end(); ++it)
+        f.values.insert(it.key().toLower(), it.value());
+    return f;
+}
+
+TEST(LineTaxRegisterLayout, ColumnsFollowTheFlagsTheKindAndTheChargeSetting)
+{
+    struct Case {
+        const char* name;
+        QStringList on;
+        int optType;
+        int chargeCols;
+        QStringList headings;
+        QStringList subs;
+    };
+    const QStringList billKeys{"BillNo", "BillNoNew", "BillDate", "party"};
+    const QStringList charges{"MFee", "TransRate", "Hamali", "TransVal", "Levi"};
+    const Case cases[] = {
+        {"nothing on", {}, 1, 0, {"Sr.No."}, {}},
+        {"sales: no supplier bill", billKeys, 1, 0, {"Sr.No.", "Doc No", "Party"}, {" ", " "}},
+        {"purchases", billKeys, 2, 0, {"Sr.No.", "Doc No", "Bill No", "Bill Date", "Party"}, {" ", " ", " ", " "}},
+        {"manufacturing purchases", {"BillDate"}, 6, 0, {"Sr.No.", "Bill Date"}, {" "}},
+        {"sales returns", {"BillDate"}, 3, 0, {"Sr.No."}, {}},
+        {"charges off", charges, 1, 0, {"Sr.No.", "Transport", "Transport"}, {"Footer Rate", "Footer Value"}},
+        {"charges on",
+         charges,
+         1,
+         1,
+         {"Sr.No.", "MFee", "Transport", "Hamali", "Levi"},
+         {"Value", "Footer Rate", "Value", "Value"}},
+        {"detail keys are not the line-wise register's",
+         {"SectionName", "SMan", "DocDate"},
+         1,
+         0,
+         {"Sr.No.", "Date"},
+         {" "}},
+        {"tax columns",
+         {"Disc1Rate", "ExciseDBas", "TaxType", "TaxVal", "FTaxType", "FTaxPer", "NetAmt"},
+         1,
+         0,
+         {"Sr.No.", "Discount1", "Excise Duty", "Tax Type", "Tax", "Tax Type", "Tax", "Net Amount"},
+         {"Rate", "Basic", "Type", " ", " ", "Footer Rate", "Value"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LTR::Layout l = LTR::Designng(lineFlags(c.on), LTR::Register::LineWise, c.optType, c.chargeCols);
+        EXPECT_EQ(lineHeadings(l), c.headings);
+        EXPECT_EQ(l.columns.value(0).width, 0.0);
+        QStringList subs;
+        for (int k : l.keys)
+            subs << LTR::Catalogue().at(k).sub;
+        EXPECT_EQ(subs, c.subs);
+        // The first shown key takes column 2, the last k + 1.
+        for (int i = 0; i < l.keys.size(); ++i)
+            EXPECT_EQ(l.colPos(LTR::Catalogue().at(l.keys[i]).key), i + 2);
+    }
+    // Only a stored 1 shows a column.
+    const LTR::Layout l =
+        LTR::Designng(lineFlags({"Qty"}, {{"Rate", -1}, {"Unit", 2}, {"FreeQty", 0}}), LTR::Register::LineWise, 1, 0);
+    EXPECT_EQ(lineHeadings(l), (QStringList{"Sr.No.", "Qty"}));
+    EXPECT_EQ(l.colPos(QStringLiteral("Rate")), 0);
+    EXPECT_EQ(l.colPos(QStringLiteral("Hamali")), 0);
+}
+
+TEST(LineTaxRegisterLayout, TaxTypeTextsAndHeadings)
+{
+    EXPECT_EQ(LTR::TaxTypeText("1"), "VAT");
+    EXPECT_EQ(LTR::TaxTypeText("2"), "CST");
+    EXPECT_EQ(LTR::TaxTypeText("3"), "LST");
+    EXPECT_EQ(LTR::TaxTypeText("4"), "RST");
+    EXPECT_EQ(LTR::TaxTypeText("10"), "S.T.");
+    EXPECT_EQ(LTR::TaxTypeText("11"), "URD");
+    EXPECT_EQ(LTR::TaxTypeText("0"), "");
+    EXPECT_EQ(LTR::TaxTypeText("01"), "");
+    EXPECT_EQ(LTR::TaxTypeText(""), "");
+    LTR::Params p;
+    p.FrDate = QDate(2024, 4, 1);
+    p.ToDate = QDate(2024, 4, 30);
+    EXPECT_EQ(LTR::Heading(p), "Tax Summery Report of Sales From : 01-Apr-2024  TO :- 30-Apr-2024");
+    p.intOptType = 8;
+    EXPECT_EQ(LTR::Heading(p), "Tax Summery Report of  From : 01-Apr-2024  TO :- 30-Apr-2024");
+    p.intOptType = 6;
+    p.lngPartyId = 7;
+    p.strPartyName = "RAMA MEDICALS";
+    EXPECT_EQ(LTR::Title(p), "Purchase Manufacturing Of RAMA MEDICALS");
+}
+
+class RptLvTaxDetailTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        TestAccount(st()).id(501).name("RAMA MEDICALS").insert();
+        TestAccount(st()).id(502).name("SITA STORES").insert();
+        TestAccount(st()).id(503).name("ACME PHARMA").insert();
+        insertRow(mst(), "ActDet", {"ActId", "BSTNo", "CSTNo"}, {501, "BST-501", "CST-501"});
+        insertRow(mst(), "ActDet", {"ActId", "BSTNo", "CSTNo"}, {503, "BST-503", ""});
+        insertRow(mst(), "UnitMst", {"UnitId", "UnitName"}, {901, "Strip"});
+        TestProduct(st()).id(101).code("PCM").name("PARACETAMOL 500").insert();
+        TestProduct(st()).id(102).code("AMX").name("AMOXYCILLIN 250").insert();
+    }
+
+    void line(long long spId, int srNo, const QVariantMap& values)
+    {
+        QVariantMap v = values;
+        v.insert("SPDetId", spId * 10 + srNo);
+        v.insert("SPId", spId);
+        v.insert("SrNo", srNo);
+        v.insert("UnitId", 901);
+        insertRow(yr(), "SPDet", v);
+    }
+
+    // Two sales bills of May, a purchase, a supplier's bill kept on Act2Id,
+    // a return, a bill of June and another company's bill.
+    void month()
+    {
+        TestBill(st())
+            .id(1)
+            .docId(93)
+            .pref("WS/")
+            .no(1)
+            .date(QDate(2026, 5, 3))
+            .act1Id(501)
+            .set("DiscRate", 2)
+            .set("DiscVal", 3)
+            .set("STaxType", "01")
+            .set("STaxVal", 1.5)
+            .set("AddOthVal", 4)
+            .set("LessOthRate", 1)
+            .set("LessOthVal", 2)
+            .set("RoundUp", 0.3)
+            .insert();
+        // Line amount 10 x 5.5 - 5.5 + 2.48 = 51.98.
+        line(1, 1,
+             {{"PrdId", 101},
+              {"Qty", 10},
+              {"Qty1", 2},
+              {"Rate", 5.5},
+              {"Disc1Rate", 10},
+              {"Disc1Val", 5.5},
+              {"Disc3Rate", 0},
+              {"Disc3Val", 0},
+              {"ExRate", 5},
+              {"ExPUnit", 2.48},
+              {"PrdExt5", "1"}});
+        // 4 x 25 + 12.5 = 112.5; the second discount is not taken off.
+        line(1, 2,
+             {{"PrdId", 102},
+              {"Qty", 4},
+              {"Qty1", 0},
+              {"Rate", 25},
+              {"Disc1Rate", 0},
+              {"Disc1Val", 0},
+              {"Disc3Rate", 5},
+              {"Disc3Val", 5},
+              {"ExRate", 12.5},
+              {"ExPUnit", 12.5},
+              {"PrdExt5", "20"}});
+        TestBill(st())
+            .id(2)
+            .docId(210)
+            .pref("R/")
+            .no(7)
+            .date(QDate(2026, 5, 10))
+            .act1Id(502)
+            .set("STaxType", "10")
+            .insert();
+        line(2, 1,
+             {{"PrdId", 101},
+              {"Qty", 2},
+              {"Qty1", 1},
+              {"Rate", 50},
+              {"Disc1Rate", 10},
+              {"Disc1Val", 10},
+              {"Disc3Val", 0},
+              {"ExRate", 4},
+              {"ExPUnit", 3.6},
+              {"PrdExt5", ""}});
+        TestBill(st())
+            .id(3)
+            .docId(92)
+            .pref("P/")
+            .no(4)
+            .date(QDate(2026, 5, 5))
+            .act1Id(503)
+            .set("BillNo", " S-77 ")
+            .set("BillDate", QDate(2026, 5, 4))
+            .set("STaxType", "11")
+            .insert();
+        line(3, 1,
+             {{"PrdId", 102},
+              {"Qty", 20},
+              {"Qty1", 0},
+              {"Rate", 10},
+              {"Disc1Rate", 0},
+              {"Disc1Val", 0},
+              {"Disc3Val", 0},
+              {"ExRate", 5},
+              {"ExPUnit", 10},
+              {"PrdExt5", "1"}});
+        TestBill(st()).id(4).docId(1).pref("P/").no(5).date(QDate(2026, 5, 6)).act1Id(1).set("Act2Id", 501).insert();
+        line(4, 1,
+             {{"PrdId", 101},
+              {"Qty", 1},
+              {"Rate", 8},
+              {"Disc1Val", 0},
+              {"Disc3Val", 0},
+              {"ExRate", 0},
+              {"ExPUnit", 0},
+              {"PrdExt5", "1"}});
+        TestBill(st()).id(5).docId(96).pref("SR/").no(1).date(QDate(2026, 5, 12)).act1Id(501).insert();
+        line(5, 1,
+             {{"PrdId", 101},
+              {"Qty", 3},
+              {"Rate", 5.5},
+              {"Disc1Val", 0},
+              {"Disc3Val", 0},
+              {"ExRate", 5},
+              {"ExPUnit", 0.83},
+              {"PrdExt5", "1"}});
+        TestBill(st()).id(6).docId(93).pref("WS/").no(2).date(QDate(2026, 6, 1)).act1Id(501).insert();
+        line(6, 1, {{"PrdId", 101}, {"Qty", 1}, {"Rate", 1}, {"Disc1Val", 0}, {"ExPUnit", 0}, {"PrdExt5", "1"}});
+        TestBill(st())
+            .id(7)
+            .newId(st().gintNewId + 1)
+            .docId(93)
+            .pref("WS/")
+            .no(3)
+            .date(QDate(2026, 5, 3))
+            .act1Id(501)
+            .insert();
+        line(7, 1, {{"PrdId", 101}, {"Qty", 1}, {"Rate", 1}, {"Disc1Val", 0}, {"ExPUnit", 0}, {"PrdExt5", "1"}});
+    }
+
+    LTR::Params may(int kind = 1) const
+    {
+        LTR::Params p;
+        p.FrDate = QDate(2026, 5, 1);
+        p.ToDate = QDate(2026, 5, 31);
+        p.intOptType = kind;
+        return p;
+    }
+
+    const QStringList salesKeys{"DocDate",  "BillNo",   "party",     "LSTNo",      "CSTNo",    "PrdCode",
+                                "PrdName",  "Qty",      "FreeQty",   "Unit",       "Rate",     "Disc1Rate",
+                                "Disc1Val", "Disc2Val", "TaxType",   "TaxPer",     "TaxVal",   "FDisc1Val",
+                                "FTaxType", "FTaxVal",  "FooterAdd", "FooterLess", "RoundAmt", "NetAmt"};
+};
+
+TEST_P(RptLvTaxDetailTest, SalesLinesBillValuesAndTotalsFigureByFigure)
+{
+    month();
+    setTaxColumns(yr(), salesKeys);
+    const LTR::Result r = LTR::Run(st(), may());
+    ASSERT_TRUE(r.hasColumns);
+    EXPECT_EQ(r.lines, 3);
+    ASSERT_EQ(r.rows.size(), 5);
+    EXPECT_EQ(r.rows[0].text, " ");
+    EXPECT_EQ(r.rows[0].cells, (QStringList{" ",      " ",
+                                            " ",      " ",
+                                            " ",      " ",
+                                            " ",      " ",
+                                            " ",      " ",
+                                            " ",      "Rate",
+                                            "Value",  "Value",
+                                            "Type",   " ",
+                                            " ",      "Footer Value",
+                                            " ",      "Footer Value",
+                                            "Footer", "Footer",
+                                            "Value",  "Value"}));
+    // Bill WS/1, first line: line values, the bill's footer and its net
+    // 164.48 - 3 + 1.5 + 4 + 0.3 - 2 = 165.28.
+    EXPECT_EQ(r.rows[1].text, "1");
+    EXPECT_EQ(r.rows[1].cells,
+              (QStringList{"03-May-2026", "WS/1", "RAMA MEDICALS", "BST-501", "CST-501", "PCM",  "PARACETAMOL 500",
+                           "10.00",       "2.00", "Strip",         "5.50",    "10.00",   "5.50", "0.00",
+                           "VAT",         "5.00", "2.48",          "3.00",    "VAT",     "1.50", "4.00",
+                           "2.00",        "0.30", "165.28"}));
+    EXPECT_EQ(r.rows[1].boldColumns, QList<int>{25});
+    // Its second line: bill values 0.00, no bill tax type, its own amount.
+    EXPECT_EQ(r.rows[2].text, "2");
+    EXPECT_EQ(r.rows[2].cells,
+              (QStringList{"03-May-2026", "WS/1",  "RAMA MEDICALS", "BST-501", "CST-501", "AMX",  "AMOXYCILLIN 250",
+                           "4.00",        "0.00",  "Strip",         "25.00",   "0.00",    "0.00", "5.00",
+                           "CST",         "12.50", "12.50",         "0.00",    "",        "0.00", "0.00",
+                           "0.00",        "0.00",  "112.50"}));
+    EXPECT_TRUE(r.rows[2].boldColumns.isEmpty());
+    // R/7 of a party without tax numbers and a line without a tax type.
+    EXPECT_EQ(r.rows[3].cells, (QStringList{"10-May-2026",
+                                            "R/7",
+                                            "SITA STORES",
+                                            "",
+                                            "",
+                                            "PCM",
+                                            "PARACETAMOL 500",
+                                            "2.00",
+                                            "1.00",
+                                            "Strip",
+                                            "50.00",
+                                            "10.00",
+                                            "10.00",
+                                            "0.00",
+                                            "",
+                                            "4.00",
+                                            "3.60",
+                                            "0.00",
+                                            "S.T.",
+                                            "0.00",
+                                            "0.00",
+                                            "0.00",
+                                            "0.00",
+                                            "93.60"}));
+    // Totals: rates summed like amounts, the net once per bill.
+    EXPECT_EQ(r.rows[4].text, "Total");
+    EXPECT_TRUE(r.rows[4].bold);
+    EXPECT_EQ(r.rows[4].cells, (QStringList{"",      "",     "",      "",      "",      "",     "",     "16.00",
+                                            "3.00",  "",     "80.50", "20.00", "15.50", "5.00", "",     "21.50",
+                                            "18.58", "3.00", "",      "1.50",  "4.00",  "2.00", "0.30", "258.88"}));
+}
+
+TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)
+{
+    month();
+    setTaxColumns(yr(), {"DocDate", "BillNo", "BillNoNew", "BillDate", "party", "Qty", "TaxVal", "FTaxType", "NetAmt"});
+    LTR::Result r = LTR::Run(st(), may(2));
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(r.rows[1].cells, (QStringList{"05-May-2026", "P/4", "S-77", "04-May-2026", "ACME PHARMA", "20.00",
+                                            "10.00", "URD", "210.00"}));
+    // Kind 1 takes its party from Act2Id.
+    EXPECT_EQ(r.rows[2].cells,
+              (QStringList{"06-May-2026", "P/5", "", "", "RAMA MEDICALS", "1.00", "0.00", "", "8.00"}));
+    EXPECT_EQ(r.rows[3].cells, (QStringList{"", "", "", "", "", "21.00", "10.00", "", "218.00"}));
+
+    LTR::Params p = may(3);
+    p.lngPartyId = 501;
+    p.strPartyName = "RAMA MEDICALS";
+    r = LTR::Run(st(), p);
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(r.rows[1].cells, (QStringList{"12-May-2026", "SR/1", "RAMA MEDICALS", "3.00", "0.83", "", "17.33"}));
+    p.lngPartyId = 502;
+    EXPECT_EQ(LTR::Run(st(), p).rows.size(), 2);
+
+    // No line in the period: the sub-heading row and a total of 0.00.
+    p = may();
+    p.FrDate = p.ToDate = QDate(2026, 5, 2);
+    r = LTR::Run(st(), p);
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[1].text, "Total");
+    EXPECT_EQ(r.rows[1].cells, (QStringList{"", "", "", "0.00", "0.00", "", "0.00"}));
+
+    // Both ends of the period count.
+    p.FrDate = QDate(2026, 5, 3);
+    p.ToDate = QDate(2026, 5, 10);
+    EXPECT_EQ(LTR::Run(st(), p).lines, 3);
+}
+
+// An empty amount leaves its line out of the bill's gross and shows 0.00 on
+// its own row, without a message; an empty tax type shows no text.
+TEST_P(RptLvTaxDetailTest, EmptyLineValuesCountAsNothing)
+{
+    setTaxColumns(yr(), {"BillNo", "TaxType", "TaxVal", "NetAmt"});
+    TestBill(st()).id(8).docId(97).pref("PR/").no(1).date(QDate(2026, 5, 20)).act1Id(503).insert();
+    line(8, 1, {{"PrdId", 101}, {"Qty", 2}, {"Rate", 10}, {"Disc1Val", 0}, {"ExPUnit", 1}, {"PrdExt5", "1"}});
+    line(8, 2, {{"PrdId", 102}, {"Qty", 1}, {"Rate", 5}, {"Disc1Val", 0}});
+    const LTR::Result r = LTR::Run(st(), may(4));
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(r.rows[1].cells, (QStringList{"PR/1", "VAT", "1.00", "21.00"}));
+    EXPECT_EQ(r.rows[2].cells, (QStringList{"PR/1", "", "0.00", "0.00"}));
+    EXPECT_EQ(r.rows[3].cells, (QStringList{"", "", "1.00", "21.00"}));
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+TEST_P(RptLvTaxDetailTest, ChargeColumnsFollowTheCompanySetting)
+{
+    month();
+    setTaxColumns(yr(), {"BillNo", "Hamali", "TransVal", "MFee"});
+    const QString res1 = QString(44, QLatin1Char('0')) + QLatin1Char('1');
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"), {res1, st().gintNewId});
+    EXPECT_EQ(LTR::GetSetting(st()).ChargeCols, 1);
+    LTR::Result r = LTR::Run(st(), may());
+    EXPECT_EQ(lineHeadings(r.layout), (QStringList{"Sr.No.", "Doc No", "MFee", "Hamali"}));
+    EXPECT_EQ(r.rows.back().cells, (QStringList{"", "0.00", "0.00"}));
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"), {QString(), st().gintNewId});
+    r = LTR::Run(st(), may());
+    EXPECT_EQ(lineHeadings(r.layout), (QStringList{"Sr.No.", "Doc No", "Transport"}));
+}
+
+TEST_P(RptLvTaxDetailTest, WithoutAColumnRowItSaysSoAndShowsAnEmptyList)
+{
+    month();
+    yr().execute(QStringLiteral("DELETE FROM TaxDetails"));
+    EXPECT_FALSE(LTR::Run(st(), may()).hasColumns);
+    QPointer<RptLvTaxDetail> w = RptLvTaxDetail::Show(st(), may());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
+    EXPECT_EQ(rec.boxes[0].text,
+              QStringLiteral("You have not selected any coloumn options. Please select required coloumn option"));
+    EXPECT_EQ(w->lvwsales->columnCount(), 0);
+    EXPECT_EQ(w->lvwsales->topLevelItemCount(), 0);
+    EXPECT_EQ(w->lblHd->text(), QStringLiteral("Tax Summery Report of Sales From : 01-May-2026  TO :- 31-May-2026"));
+    w->close();
+}
+
+TEST_P(RptLvTaxDetailTest, WindowShowsBoldNetsDrivesTheProgressPrintsAndExports)
+{
+    month();
+    setTestCompany(st());
+    setTaxColumns(yr(), {"DocDate", "BillNo", "party", "PrdName", "Qty", "Rate", "Disc1Val", "TaxType", "TaxVal",
+                         "FTaxType", "FTaxVal", "NetAmt"});
+    TextPrinterCapture printer;
+    printer.install(st());
+    QWidget opener;
+    auto* Pg = new QProgressBar(&opener);
+    Pg->setObjectName(QStringLiteral("Pg"));
+    Pg->setVisible(false);
+    LTR::Params p = may();
+    p.lngPartyId = 501;
+    p.strPartyName = QStringLiteral("RAMA MEDICALS");
+    QPointer<RptLvTaxDetail> w = RptLvTaxDetail::Show(st(), p, &opener);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(rec.texts().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tax Report"));
+    EXPECT_EQ(w->lblHd->text(),
+              QStringLiteral("Tax Summery Report of Sales Of RAMA MEDICALS From : 01-May-2026  TO :- 31-May-2026"));
+    EXPECT_EQ(Pg->maximum(), 2);
+    EXPECT_EQ(Pg->value(), 2);
+    EXPECT_FALSE(Pg->isHidden());
+    EXPECT_TRUE(w->optText->isChecked());
+    EXPECT_TRUE(w->optLandscape->isChecked());
+    EXPECT_FALSE(w->frPaperMode->isEnabled());
+
+    QTreeWidget* list = w->lvwsales;
+    ASSERT_EQ(list->columnCount(), 13);
+    EXPECT_TRUE(list->isColumnHidden(0));
+    EXPECT_EQ(list->headerItem()->text(12), QStringLiteral("Net Amount"));
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->topLevelItem(0)->text(7), QStringLiteral("Value"));
+    EXPECT_FALSE(list->topLevelItem(0)->font(6).bold());
+    EXPECT_TRUE(list->topLevelItem(0)->font(7).bold());
+    EXPECT_EQ(list->topLevelItem(1)->text(12), QStringLiteral("165.28"));
+    EXPECT_TRUE(list->topLevelItem(1)->font(12).bold());
+    EXPECT_FALSE(list->topLevelItem(1)->font(11).bold());
+    EXPECT_EQ(list->topLevelItem(2)->text(12), QStringLiteral("112.50"));
+    EXPECT_FALSE(list->topLevelItem(2)->font(12).bold());
+    EXPECT_EQ(list->topLevelItem(3)->text(0), QStringLiteral("Total"));
+    EXPECT_TRUE(list->topLevelItem(3)->font(0).bold());
+    EXPECT_TRUE(list->topLevelItem(3)->textAlignment(12) & Qt::AlignRight);
+
+    QTest::keyClick(w->cmdPrint, Qt::Key_Space);
+    EXPECT_EQ(printer.printed(QStringLiteral("LvwPrint.txt")),
+              QString::fromLatin1(golden(QStringLiteral("tax/RptLvTaxDetail.txt")).toLatin1()));
+
+    const QString csv = printer.path(QStringLiteral("linetax.csv"));
+    w->chooseCsvFile = [&] { return csv; };
+    QTest::keyClick(w->cmdCSV, Qt::Key_Space);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Export To CSV File Completed")});
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), golden(QStringLiteral("tax/RptLvTaxDetail.csv")));
+    if (!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
+        const QList<QStringList> cells = readByPython(csv);
+        // Four heading lines, the title, a gap, the column headings, then the
+        // sub-heading row, the lines and the totals; each row ends in a comma.
+        ASSERT_EQ(cells.size(), 11);
+        EXPECT_EQ(cells[6].mid(0, 4), (QStringList{"SR.NO.", "DATE", "DOC NO", "PARTY"}));
+        EXPECT_EQ(cells[8], (QStringList{"1", "03-MAY-2026", "WS/1", "RAMA MEDICALS", "PARACETAMOL 500", "10.00",
+                                         "5.50", "5.50", "VAT", "2.48", "VAT", "1.50", "165.28", ""}));
+        EXPECT_EQ(cells[10], (QStringList{"TOTAL", "", "", "", "", "14.00", "30.50", "5.50", "", "14.98", "", "1.50",
+                                          "165.28", ""}));
+    }
+
+    // Window mode opens the paper choice and prints in landscape.
+    QStringList drawn;
+    const auto previous = mdlKVWLvwPrnt::setGraphicsPrinter(
+        [&](AppState&, const LvwReport& lv) { drawn << QString::number(int(lv.orientation)); });
+    w->optWinMode->setChecked(true);
+    EXPECT_TRUE(w->frPaperMode->isEnabled());
+    QTest::keyClick(w->cmdPrint, Qt::Key_Space);
+    w->optPortate->setChecked(true);
+    QTest::keyClick(w->cmdPrint, Qt::Key_Space);
+    EXPECT_EQ(drawn, (QStringList{"2", "1"}));
+    mdlKVWLvwPrnt::setGraphicsPrinter(previous);
+    w->close();
+}
+
+INSTANTIATE_BOTH_BACKENDS(RptLvTaxDetailTest);
+
+}  // namespace
