@@ -24,14 +24,16 @@ QString canonical(const QString& key)
 
 const QStringList& MarkColumns()
 {
-    static const QStringList columns = QStringLiteral(
-        "DocDate BillNo Party ExciseDBas ExciseDPer ExciseDVal ServiceBas ServicePer ServiceVal EcessVal HseVal "
-        "Vat0Bas Vat4Bas Vat4Val Vat12Bas Vat12Val VatOthBas VatOthVal CSTBas CSTVal AddAmt LessAmt RoundAmt NetAmt "
-        "BillNoNew Vat5Bas Vat5Val LSTNo CSTNo BillDate Pack Qty FreeQty Unit Rate Disc1Rate Disc1Val Disc2Rate "
-        "Disc2Val Amt AddVal TotTaxVal FooterAdd FooterLess FDisc1Val FDisc2Val PrdCode PrdName ECessPer HECessPer "
-        "TaxType TaxPer TaxVal AddPer FDisc1Rate FDisc2Rate FooterAddPer FooterLessPer FTaxType FTaxPer FTaxVal "
-        "PackChrgVal TransRate TransVal MFee Hamali Levi TotPack TotQty TotFreeQty SMan SectionName")
-                                          .split(QLatin1Char(' '));
+    static const QStringList columns =
+        QStringLiteral(
+            "DocDate BillNo Party ExciseDBas ExciseDPer ExciseDVal ServiceBas ServicePer ServiceVal EcessVal HseVal "
+            "Vat0Bas Vat4Bas Vat4Val Vat12Bas Vat12Val VatOthBas VatOthVal CSTBas CSTVal AddAmt LessAmt RoundAmt "
+            "NetAmt "
+            "BillNoNew Vat5Bas Vat5Val LSTNo CSTNo BillDate Pack Qty FreeQty Unit Rate Disc1Rate Disc1Val Disc2Rate "
+            "Disc2Val Amt AddVal TotTaxVal FooterAdd FooterLess FDisc1Val FDisc2Val PrdCode PrdName ECessPer HECessPer "
+            "TaxType TaxPer TaxVal AddPer FDisc1Rate FDisc2Rate FooterAddPer FooterLessPer FTaxType FTaxPer FTaxVal "
+            "PackChrgVal TransRate TransVal MFee Hamali Levi TotPack TotQty TotFreeQty SMan SectionName")
+            .split(QLatin1Char(' '));
     return columns;
 }
 
@@ -56,8 +58,7 @@ Row Read(Connection& year)
         if (rate >= 0) {
             r.tax[rate] = q.value(i).toDouble();
             r.taxSet[rate] = !q.value(i).isNull();
-        }
-        else
+        } else
             r.marks[canonical(name)] = q.value(i).toInt();
     }
     return r;

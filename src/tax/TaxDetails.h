@@ -11,9 +11,9 @@
 namespace TaxDetails {
 
 struct Row {
-    bool exists = false;     // the table holds a row
-    QMap<QString, int> marks;  // by column name as the table spells it; Null as 0
-    double tax[4] = {0, 0, 0, 0};  // Tax1 to Tax4, Null as 0
+    bool exists = false;                            // the table holds a row
+    QMap<QString, int> marks;                       // by column name as the table spells it; Null as 0
+    double tax[4] = {0, 0, 0, 0};                   // Tax1 to Tax4, Null as 0
     bool taxSet[4] = {false, false, false, false};  // the rate is not Null
 
     // A key is shown when its mark is 1; keys compare without regard to case.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace TaxRegister {
 
@@ -17,10 +18,46 @@ namespace {
 
 // The bill values, one per amount column; Cst0Bas has none.
 enum Amount {
-    TotPack, TotQty, TotFreeQty, Amt, Disc1Val, Disc2Val, ExciseDBas, ExciseDPer, ExciseDVal, ServiceBas,
-    ServicePer, ServiceVal, ECessVal, HseVal, Vat0Bas, Vat4Bas, Vat4Val, Vat5Bas, Vat5Val, Vat12Bas, Vat12Val,
-    VatOthBas, VatOthVal, CSTBas, CSTVal, AddVal, TotTaxVal, FDisc1Val, FDisc2Val, MFee, Hamali, Levi, FooterAdd,
-    FooterLess, AddAmt, LessAmt, RoundAmt, NetAmt, Cst0Bas, AmountCount
+    TotPack,
+    TotQty,
+    TotFreeQty,
+    Amt,
+    Disc1Val,
+    Disc2Val,
+    ExciseDBas,
+    ExciseDPer,
+    ExciseDVal,
+    ServiceBas,
+    ServicePer,
+    ServiceVal,
+    ECessVal,
+    HseVal,
+    Vat0Bas,
+    Vat4Bas,
+    Vat4Val,
+    Vat5Bas,
+    Vat5Val,
+    Vat12Bas,
+    Vat12Val,
+    VatOthBas,
+    VatOthVal,
+    CSTBas,
+    CSTVal,
+    AddVal,
+    TotTaxVal,
+    FDisc1Val,
+    FDisc2Val,
+    MFee,
+    Hamali,
+    Levi,
+    FooterAdd,
+    FooterLess,
+    AddAmt,
+    LessAmt,
+    RoundAmt,
+    NetAmt,
+    Cst0Bas,
+    AmountCount
 };
 using Amounts = std::array<double, AmountCount>;
 
@@ -156,8 +193,7 @@ double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 // The AMBER split of one line (the data model of this installation and its kin).
 void addPharmaLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
 {
-    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)),
-                 disc3 = num(q.value(19));
+    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19));
     const QString code = SqlText::text(q.value(20)).left(1);
     const double exRate = num(q.value(21)), exPUnit = num(q.value(22));
     const double tax = exPUnit + num(q.value(23)) + num(q.value(24));
@@ -223,9 +259,12 @@ QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy"
 
 QString KindName(int intOptType)
 {
-    static const char* const names[] = {"Sales",          "Purchase",
-                                        "Sales Return",   "Purchase Return",
-                                        "Cash Memo",      "Purchase Manufacturing",
+    static const char* const names[] = {"Sales",
+                                        "Purchase",
+                                        "Sales Return",
+                                        "Purchase Return",
+                                        "Cash Memo",
+                                        "Purchase Manufacturing",
                                         "Sales Manufacturing"};
     return intOptType >= 1 && intOptType <= 7 ? QString::fromLatin1(names[intOptType - 1]) : QString();
 }
@@ -257,8 +296,7 @@ QList<int> DocIds(const Params& p, int abSplit)
         if (b)
             return {273};
         return parse(kPurchaseA) + (ab ? QList<int>{273} : QList<int>{});
-    case 3:
-        return parse("11, 80, 90, 96, 142, 231, 272") + (abSplit == 1 ? QList<int>{278, 279} : QList<int>{});
+    case 3: return parse("11, 80, 90, 96, 142, 231, 272") + (abSplit == 1 ? QList<int>{278, 279} : QList<int>{});
     case 4: return parse("12, 81, 91, 97");
     case 5: return {5};
     case 6: return {225};
@@ -277,9 +315,9 @@ QList<Column> Columns(const TaxDetails::Row& choice, const Params& p, int intLoc
             continue;
         Column c;
         c.key = QString::fromLatin1(k.key);
-        c.caption = k.rate ? QStringLiteral("TAX ") + (choice.taxSet[k.rate - 1] ? rateText(choice.tax[k.rate - 1])
-                                                                                  : QString())
-                           : QString::fromLatin1(k.caption);
+        c.caption =
+            k.rate ? QStringLiteral("TAX ") + (choice.taxSet[k.rate - 1] ? rateText(choice.tax[k.rate - 1]) : QString())
+                   : QString::fromLatin1(k.caption);
         c.width = k.width;
         c.alignment = k.align;
         c.subHeading = QString::fromLatin1(k.sub);
@@ -320,10 +358,12 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         w.addIfPositive(QStringLiteral("S.Act1Id"), p.lngPartyId);
     const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + w.sql();
     Connection& yr = *st.gcnYear;
+    // Progress goes by bills: counting them needs no pass over the lines.
     long long total = 0;
     if (progress)
-        total = yr.value(QStringLiteral("SELECT count(*)") + from, w.params, QStringLiteral("(Populating) "))
-                    .toLongLong();
+        total =
+            yr.value(QStringLiteral("SELECT count(*) FROM SP S") + w.sql(), w.params, QStringLiteral("(Populating) "))
+                .toLongLong();
     QSqlQuery q = yr.exec(
         QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
                        "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.Qty, D.Qty1, "
@@ -333,14 +373,16 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
     q.setForwardOnly(true);
 
     const bool pharma = usesPharmaSplit(st.gintEditionNo);
-    QList<Bill> bills;
+    std::vector<Bill> bills;
+    bills.reserve(size_t(total));
     Bill* cur = nullptr;
     long long read = 0;
     while (q.next()) {
         const long long spId = q.value(0).toLongLong();
         if (!cur || cur->spId != spId) {
-            bills.append(Bill());
-            cur = &bills.last();
+            if (progress && ++read % 256 == 0)
+                progress(std::min(read, total), total);
+            cur = &bills.emplace_back();
             cur->spId = spId;
             cur->docId = q.value(1).toInt();
             cur->docPref = SqlText::text(q.value(2));
@@ -355,9 +397,6 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         }
         if (pharma)
             addPharmaLine(cur->a, q, cur->docDate, choice);
-        ++read;
-        if (progress && read % 1024 == 0)
-            progress(std::min(read, total), total);
     }
     if (progress)
         progress(total, total);
@@ -380,8 +419,8 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         for (qsizetype i = 0; i < all.size(); i += 500) {
             SqlText::Where in;
             in.addIn(head.section(QLatin1Char('|'), 1), all.mid(i, 500));
-            QSqlQuery r = cn.exec(head.section(QLatin1Char('|'), 0, 0) + in.sql(), in.params,
-                                  QStringLiteral("Printing values "));
+            QSqlQuery r =
+                cn.exec(head.section(QLatin1Char('|'), 0, 0) + in.sql(), in.params, QStringLiteral("Printing values "));
             while (r.next())
                 fill(r);
         }
@@ -390,13 +429,18 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
           QStringLiteral("SELECT M.ActId, M.ActName, D.BSTNo, D.CSTNo FROM ActMst M LEFT JOIN ActDet D ON D.ActId = "
                          "M.ActId|M.ActId"),
           accounts, [&](const QSqlQuery& r) {
-              accountText.insert(r.value(0).toLongLong(), {SqlText::text(r.value(1)), SqlText::text(r.value(2)),
-                                                           SqlText::text(r.value(3))});
+              accountText.insert(r.value(0).toLongLong(),
+                                 {SqlText::text(r.value(1)), SqlText::text(r.value(2)), SqlText::text(r.value(3))});
           });
     fetch(*st.gcnCnt, QStringLiteral("SELECT CNTId, FName FROM CntMst|CNTId"), counters, [&](const QSqlQuery& r) {
         counterText.insert(r.value(0).toLongLong(), {SqlText::text(r.value(1)), QString(), QString()});
     });
 
+    // Which keys show, decided once for the run.
+    QList<const Key*> shownKeys;
+    for (const Key& k : kKeys)
+        if (keyShown(k, choice, p, levies))
+            shownKeys << &k;
     Amounts grand{};
     for (const Bill& b : bills) {
         Amounts a = b.a;
@@ -407,9 +451,9 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         const PartyRef ref = partyOf(b);
         const PartyText party = (ref.counter ? counterText : accountText).value(ref.id);
         QStringList cells{QString::number(res.rows.size() + 1)};
-        for (const Key& k : kKeys) {
-            if (!keyShown(k, choice, p, levies))
-                continue;
+        cells.reserve(shownKeys.size() + 1);
+        for (const Key* key : std::as_const(shownKeys)) {
+            const Key& k = *key;
             switch (k.text) {
             case Text::DocDate: cells << dayText(b.docDate); break;
             case Text::DocNo: cells << (b.docPref + SqlText::text(b.docNo)).trimmed(); break;
@@ -428,9 +472,8 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
     res.bills = int(bills.size());
     const int billCount = std::max(res.bills, 1);
     res.totals << QStringLiteral("Total");
-    for (const Key& k : kKeys) {
-        if (!keyShown(k, choice, p, levies))
-            continue;
+    for (const Key* key : std::as_const(shownKeys)) {
+        const Key& k = *key;
         if (k.amount < 0) {
             res.totals << QStringLiteral(" ");
             continue;

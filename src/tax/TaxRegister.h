@@ -19,18 +19,18 @@ namespace TaxRegister {
 
 struct Params {
     QDate FrDate, ToDate;
-    int intOptType = 0;         // 1 Sales ... 7 Sales Manufacturing
-    long long lngPartyId = 0;   // 0: all parties
+    int intOptType = 0;        // 1 Sales ... 7 Sales Manufacturing
+    long long lngPartyId = 0;  // 0: all parties
     QString strPartyName;
-    int lngRGRpt = 0;           // 1: the excise RG-1 form of the sales register
-    int abChoice = 0;           // with the A/B switch on: 0 "A", 1 "B", 2 "A && B"
+    int lngRGRpt = 0;  // 1: the excise RG-1 form of the sales register
+    int abChoice = 0;  // with the A/B switch on: 0 "A", 1 "B", 2 "A && B"
 };
 
 struct Column {
     QString key;
     QString caption;
-    double width = 0;   // twips
-    int alignment = 0;  // 0 left, 1 right, 2 centre
+    double width = 0;    // twips
+    int alignment = 0;   // 0 left, 1 right, 2 centre
     QString subHeading;  // the cell of the heading row
     bool amount = false;
 };
@@ -47,14 +47,14 @@ QList<int> DocIds(const Params& p, int abSplit);
 QList<Column> Columns(const TaxDetails::Row& choice, const Params& p, int intLocalLevies);
 
 struct Result {
-    QList<Column> columns;      // "Sr.No." first
-    QStringList headingRow;     // " " then the sub-headings
-    QList<QStringList> rows;    // one per bill: serial number, then the cells
-    QStringList totals;         // "Total", then " " or the amount totals
+    QList<Column> columns;    // "Sr.No." first
+    QStringList headingRow;   // " " then the sub-headings
+    QList<QStringList> rows;  // one per bill: serial number, then the cells
+    QStringList totals;       // "Total", then " " or the amount totals
     int bills = 0;
 };
 
-// Progress of the walk: lines read of the lines counted.
+// Progress of the walk: bills read of the bills counted.
 using Progress = std::function<void(long long done, long long total)>;
 
 // The register of the period. The choice must exist (TaxDetails has a row).

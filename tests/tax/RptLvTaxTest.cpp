@@ -47,12 +47,25 @@ protected:
         // Two sales of May 2026: 10 x 10 at CGST 2.5 (2.50) and 2 x 30 tax-free.
         TestBill(st()).id(1).docId(93).pref("WS").no(1).date(QDate(2026, 5, 4)).act1Id(5001).insert();
         insertRow(yr(), "SPDet",
-                  QVariantMap{{"SPDetId", 1}, {"SPId", 1}, {"Qty", 10.0}, {"Rate", 10.0}, {"Disc1Val", 0.0},
-                              {"PrdExt5", "1"}, {"ExRate", 2.5}, {"ExPUnit", 2.5}, {"SGSTVal", 2.5}});
+                  QVariantMap{{"SPDetId", 1},
+                              {"SPId", 1},
+                              {"Qty", 10.0},
+                              {"Rate", 10.0},
+                              {"Disc1Val", 0.0},
+                              {"PrdExt5", "1"},
+                              {"ExRate", 2.5},
+                              {"ExPUnit", 2.5},
+                              {"SGSTVal", 2.5}});
         TestBill(st()).id(2).docId(93).pref("WS").no(2).date(QDate(2026, 5, 9)).act1Id(5002).insert();
         insertRow(yr(), "SPDet",
-                  QVariantMap{{"SPDetId", 2}, {"SPId", 2}, {"Qty", 2.0}, {"Rate", 30.0}, {"Disc1Val", 0.0},
-                              {"PrdExt5", "1"}, {"ExRate", 0.0}, {"ExPUnit", 0.0}});
+                  QVariantMap{{"SPDetId", 2},
+                              {"SPId", 2},
+                              {"Qty", 2.0},
+                              {"Rate", 30.0},
+                              {"Disc1Val", 0.0},
+                              {"PrdExt5", "1"},
+                              {"ExRate", 0.0},
+                              {"ExPUnit", 0.0}});
         for (const char* c : {"TOTVal", "AddOthVal", "DiscVal", "LessOthVal", "RoundUp"})
             yr().exec(QStringLiteral("UPDATE SP SET %1 = 0").arg(QString::fromLatin1(c)));
     }
@@ -109,9 +122,9 @@ TEST_P(RptLvTaxTest, CustomOkHandsTheTaxTypeAndRate)
         int decideCol;
         double taxPer;
     } cases[] = {
-        {"VAT", "12.5", "1", 1, 12.5},  {"Excise", "", "Excise", 0, -1}, {"CST", "0", "2", 1, 0},
-        {"LST", "4abc", "3", 1, 4},     {"RST", "", "4", 1, -1},         {"URD", "", "11", 1, -1},
-        {"S.T.", "", "10", 1, -1},      {"All Tax", "", "All Tax", 1, -1},
+        {"VAT", "12.5", "1", 1, 12.5}, {"Excise", "", "Excise", 0, -1},   {"CST", "0", "2", 1, 0},
+        {"LST", "4abc", "3", 1, 4},    {"RST", "", "4", 1, -1},           {"URD", "", "11", 1, -1},
+        {"S.T.", "", "10", 1, -1},     {"All Tax", "", "All Tax", 1, -1},
     };
     std::vector<TaxReportRequest> got;
     auto d = dialog();
@@ -213,9 +226,8 @@ TEST_P(RptLvTaxTest, NoColumnChoiceSaysSoAndLeavesTheListEmpty)
     w.ToDate = QDate(2026, 5, 31);
     w.intOptType = 1;
     w.Load();
-    EXPECT_EQ(rec.texts(),
-              QStringList{QStringLiteral(
-                  "You have not selected any coloumn options. Please select required coloumn option")});
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral(
+                               "You have not selected any coloumn options. Please select required coloumn option")});
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information Message"));
     EXPECT_EQ(w.lvwsales->topLevelItemCount(), 0);

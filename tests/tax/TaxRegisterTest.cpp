@@ -13,12 +13,11 @@ namespace {
 
 // The columns the period is checked under (the sales register hides the
 // supplier's bill number and date even when they are marked).
-const char* const kShown[] = {"DocDate",  "BillNo",    "Party",     "LSTNo",     "CSTNo",    "TotQty",
-                              "TotFreeQty", "Amt",     "Disc1Val",  "Disc2Val",  "Vat0Bas",  "Vat4Bas",
-                              "Vat4Val",  "Vat5Bas",   "Vat5Val",   "Vat12Bas",  "Vat12Val", "VatOthBas",
-                              "VatOthVal", "CSTBas",   "CSTVal",    "TotTaxVal", "FDisc1Val", "FooterAdd",
-                              "FooterLess", "AddAmt",  "LessAmt",   "RoundAmt",  "NetAmt",   "BillNoNew",
-                              "BillDate", "MFee"};
+const char* const kShown[] = {"DocDate",   "BillNo",    "Party",     "LSTNo",      "CSTNo",     "TotQty",  "TotFreeQty",
+                              "Amt",       "Disc1Val",  "Disc2Val",  "Vat0Bas",    "Vat4Bas",   "Vat4Val", "Vat5Bas",
+                              "Vat5Val",   "Vat12Bas",  "Vat12Val",  "VatOthBas",  "VatOthVal", "CSTBas",  "CSTVal",
+                              "TotTaxVal", "FDisc1Val", "FooterAdd", "FooterLess", "AddAmt",    "LessAmt", "RoundAmt",
+                              "NetAmt",    "BillNoNew", "BillDate",  "MFee"};
 
 class TaxRegisterTest : public CompanyTest {
 protected:
@@ -133,35 +132,33 @@ TEST_P(TaxRegisterTest, SalesBillsSplitByTaxAndRateWithTheirTotals)
     for (const TaxRegister::Column& c : r.columns)
         captions << c.caption;
     EXPECT_EQ(captions,
-              (QStringList{"Sr.No.",  "Date",     "Doc No",    "Party",     "LST No",     "CST No",
-                           "Total Qty", "Total Free Qty", "Amount", "Discount1", "Discount2", "TAX 0%",
-                           "TAX 5",   "TAX 5",    "TAX 12.5",  "TAX 12.5",  "TAX 12",     "TAX 12",
-                           "TAX 18",  "TAX 18",   "CST",       "CST",       "Total Tax",  "Footer Discount1",
-                           "Add Footer", "Less Footer", "Add", "Less",      "Round",      "Net Amount"}));
-    EXPECT_EQ(r.headingRow, (QStringList{" ",     " ",     " ",     " ",     " ",     " ",     "Value", "Value",
-                                         " ",     "Value", "Value", "Basic", "Basic", "Value", "Basic", "Value",
-                                         "Basic", "Value", "Basic", "Value", "Basic", "Value", "Value", "Value",
-                                         "Value", "Value", "Value", "Value", "Value", "Value"}));
+              (QStringList{"Sr.No.",     "Date",           "Doc No",   "Party",     "LST No",    "CST No",
+                           "Total Qty",  "Total Free Qty", "Amount",   "Discount1", "Discount2", "TAX 0%",
+                           "TAX 5",      "TAX 5",          "TAX 12.5", "TAX 12.5",  "TAX 12",    "TAX 12",
+                           "TAX 18",     "TAX 18",         "CST",      "CST",       "Total Tax", "Footer Discount1",
+                           "Add Footer", "Less Footer",    "Add",      "Less",      "Round",     "Net Amount"}));
+    EXPECT_EQ(r.headingRow,
+              (QStringList{" ",     " ",     " ",     " ",     " ",     " ",     "Value", "Value", " ",     "Value",
+                           "Value", "Basic", "Basic", "Value", "Basic", "Value", "Basic", "Value", "Basic", "Value",
+                           "Basic", "Value", "Value", "Value", "Value", "Value", "Value", "Value", "Value", "Value"}));
     ASSERT_EQ(r.rows.size(), 3);
-    EXPECT_EQ(r.rows[0], (QStringList{"1",      "10-May-2017", "WS1",   "Rama Medicals", "LST-77", "CST-88",
-                                      "17.00",  "1.00",        "460.00", "5.00",         "10.00",  "60.00",
-                                      "95.00",  "4.75",        "190.00", "23.75",        "0.00",   "0.00",
-                                      "0.00",   "0.00",        "100.00", "2.00",         "30.50",  "2.00",
-                                      "10.00",  "3.00",        "10.00",  "5.00",         "0.50",   "481.00"}));
-    EXPECT_EQ(r.rows[1], (QStringList{"2",    "20-May-2017", "3",    "Cash Customer", "",     "",     "1.00",
-                                      "0.00", "40.00",       "0.00", "0.00",          "40.00", "0.00", "0.00",
-                                      "0.00", "0.00",        "0.00", "0.00",          "0.00", "0.00", "0.00",
-                                      "0.00", "1.60",        "0.00", "0.00",          "0.00", "0.00", "0.00",
-                                      "0.00", "40.00"}));
-    EXPECT_EQ(r.rows[2], (QStringList{"3",      "05-Jul-2017", "WS2",  "Walk In", "",      "",     "6.00",
-                                      "0.00",   "200.00",      "0.00", "0.00",    "100.00", "0.00", "0.00",
-                                      "0.00",   "0.00",        "100.00", "12.00", "0.00",  "0.00", "0.00",
-                                      "0.00",   "30.00",       "0.00", "0.00",    "0.00",  "0.00", "0.00",
-                                      "0.00",   "212.00"}));
-    EXPECT_EQ(r.totals, (QStringList{"Total",  " ",      " ",      " ",     " ",      " ",     "24.00",  "1.00",
-                                     "700.00", "5.00",   "10.00",  "200.00", "95.00", "4.75",  "190.00", "23.75",
-                                     "100.00", "12.00",  "0.00",   "0.00",  "100.00", "2.00",  "62.10",  "2.00",
-                                     "10.00",  "3.00",   "10.00",  "5.00",  "0.50",   "733.00"}));
+    EXPECT_EQ(r.rows[0],
+              (QStringList{"1",      "10-May-2017", "WS1",   "Rama Medicals", "LST-77", "CST-88", "17.00",  "1.00",
+                           "460.00", "5.00",        "10.00", "60.00",         "95.00",  "4.75",   "190.00", "23.75",
+                           "0.00",   "0.00",        "0.00",  "0.00",          "100.00", "2.00",   "30.50",  "2.00",
+                           "10.00",  "3.00",        "10.00", "5.00",          "0.50",   "481.00"}));
+    EXPECT_EQ(r.rows[1], (QStringList{"2",     "20-May-2017", "3",    "Cash Customer", "",     "",     "1.00", "0.00",
+                                      "40.00", "0.00",        "0.00", "40.00",         "0.00", "0.00", "0.00", "0.00",
+                                      "0.00",  "0.00",        "0.00", "0.00",          "0.00", "0.00", "1.60", "0.00",
+                                      "0.00",  "0.00",        "0.00", "0.00",          "0.00", "40.00"}));
+    EXPECT_EQ(r.rows[2], (QStringList{"3",      "05-Jul-2017", "WS2",  "Walk In", "",     "",      "6.00",  "0.00",
+                                      "200.00", "0.00",        "0.00", "100.00",  "0.00", "0.00",  "0.00",  "0.00",
+                                      "100.00", "12.00",       "0.00", "0.00",    "0.00", "0.00",  "30.00", "0.00",
+                                      "0.00",   "0.00",        "0.00", "0.00",    "0.00", "212.00"}));
+    EXPECT_EQ(r.totals, (QStringList{"Total",  " ",     " ",     " ",      " ",      " ",     "24.00",  "1.00",
+                                     "700.00", "5.00",  "10.00", "200.00", "95.00",  "4.75",  "190.00", "23.75",
+                                     "100.00", "12.00", "0.00",  "0.00",   "100.00", "2.00",  "62.10",  "2.00",
+                                     "10.00",  "3.00",  "10.00", "5.00",   "0.50",   "733.00"}));
     // Every amount total is the sum of its rows.
     for (qsizetype c = 6; c < r.totals.size(); ++c) {
         double sum = 0;
@@ -181,11 +178,11 @@ TEST_P(TaxRegisterTest, KindsPartiesAndAnEmptyPeriod)
         QStringList docNos;
         const char* net;
     } cases[] = {
-        {3, 0, {"SR1"}, "21.00"},            // the return, at whole rates on 1 June
-        {5, 0, {"3"}, "40.00"},              // the cash memo only
-        {1, 5002, {"WS2"}, "212.00"},        // one party
-        {3, 5002, {}, "0.00"},               // a party without returns
-        {7, 0, {}, "0.00"},                  // no manufacturing sales
+        {3, 0, {"SR1"}, "21.00"},      // the return, at whole rates on 1 June
+        {5, 0, {"3"}, "40.00"},        // the cash memo only
+        {1, 5002, {"WS2"}, "212.00"},  // one party
+        {3, 5002, {}, "0.00"},         // a party without returns
+        {7, 0, {}, "0.00"},            // no manufacturing sales
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -220,12 +217,14 @@ TEST_P(TaxRegisterTest, PurchasesGoByTheSuppliersBillDateAndShowItsNumber)
 TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)
 {
     TaxRegister::Params p = params(1);
-    EXPECT_EQ(TaxRegister::Heading(p), QStringLiteral("Tax Summery Report of Sales From :- 01-May-2017  TO :- 31-Jul-2017"));
+    EXPECT_EQ(TaxRegister::Heading(p),
+              QStringLiteral("Tax Summery Report of Sales From :- 01-May-2017  TO :- 31-Jul-2017"));
     p.lngPartyId = 5001;
     p.strPartyName = QStringLiteral("Rama Medicals");
     p.intOptType = 4;
     EXPECT_EQ(TaxRegister::Heading(p),
-              QStringLiteral("Tax Summery Report of Purchase Return Of Rama Medicals From :- 01-May-2017  TO :- 31-Jul-2017"));
+              QStringLiteral(
+                  "Tax Summery Report of Purchase Return Of Rama Medicals From :- 01-May-2017  TO :- 31-Jul-2017"));
     p.intOptType = 9;
     p.lngPartyId = 0;
     EXPECT_EQ(TaxRegister::Heading(p), QStringLiteral("Tax Summery Report of  From :- 01-May-2017  TO :- 31-Jul-2017"));

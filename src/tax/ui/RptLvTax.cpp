@@ -109,8 +109,7 @@ void RptLvTax::Load()
     // The RG-1 form has its own columns; the user's stored choice stays.
     if (lngRGRpt == 1)
         choice = TaxRegister::Rg1Choice();
-    else if (!ErrorBox::guardStep(QStringLiteral("(Designng) "),
-                                    [&] { choice = TaxDetails::Read(*m_st.gcnYear); })) {
+    else if (!ErrorBox::guardStep(QStringLiteral("(Designng) "), [&] { choice = TaxDetails::Read(*m_st.gcnYear); })) {
         return;
     }
     if (!choice.exists) {
@@ -131,8 +130,7 @@ void RptLvTax::Load()
         };
     }
     TaxRegister::Result r;
-    if (ErrorBox::guardStep(QStringLiteral("(Populating) "),
-                            [&] { r = TaxRegister::Run(m_st, p, choice, progress); }))
+    if (ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { r = TaxRegister::Run(m_st, p, choice, progress); }))
         fill(r);
 }
 

@@ -157,8 +157,8 @@ void rptTaxReportNew::load()
     setStandard(true);
     PopCombo();
     const bool rg1 = lngRg1Rpt == 1;
-    for (QWidget* w : {static_cast<QWidget*>(frameDestination), static_cast<QWidget*>(frTaxOpt),
-                       static_cast<QWidget*>(cmdColOpt)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(frameDestination), static_cast<QWidget*>(frTaxOpt), static_cast<QWidget*>(cmdColOpt)})
         w->setVisible(!rg1);
     optA->setChecked(true);
     frmAB->setVisible(!(m_st.gintABSplit == 0 && (m_st.gintEditionNo == -4 || m_st.gintEditionNo == -5)));
@@ -196,8 +196,7 @@ void rptTaxReportNew::setStandard(bool standard)
 
 int rptTaxReportNew::chosenKind() const
 {
-    const QRadioButton* kinds[] = {otpSales,    optPurchase, optSalesR, optPurchaseR,
-                                   optCashMemo, optPurMnuf,  optSalMnuf};
+    const QRadioButton* kinds[] = {otpSales, optPurchase, optSalesR, optPurchaseR, optCashMemo, optPurMnuf, optSalMnuf};
     for (int i = 0; i < 7; ++i)
         if (kinds[i]->isChecked())
             return i + 1;
@@ -208,9 +207,9 @@ QString rptTaxReportNew::taxTypeCode() const
 {
     static const QMap<QString, QString> codes{
         {QStringLiteral("All Tax"), QStringLiteral("All Tax")}, {QStringLiteral("VAT"), QStringLiteral("1")},
-        {QStringLiteral("CST"), QStringLiteral("2")},          {QStringLiteral("LST"), QStringLiteral("3")},
-        {QStringLiteral("RST"), QStringLiteral("4")},          {QStringLiteral("URD"), QStringLiteral("11")},
-        {QStringLiteral("S.T."), QStringLiteral("10")},        {QStringLiteral("Excise"), QStringLiteral("Excise")}};
+        {QStringLiteral("CST"), QStringLiteral("2")},           {QStringLiteral("LST"), QStringLiteral("3")},
+        {QStringLiteral("RST"), QStringLiteral("4")},           {QStringLiteral("URD"), QStringLiteral("11")},
+        {QStringLiteral("S.T."), QStringLiteral("10")},         {QStringLiteral("Excise"), QStringLiteral("Excise")}};
     return codes.value(cmbTaxType->currentText());
 }
 
