@@ -190,6 +190,16 @@ TEST_P(RptLvTaxTest, SummaryOkOpensARegisterEachTimeAndItPrintsAndExports)
     EXPECT_FALSE(w->frPaperMode->isEnabled());
     w->optWinMode->setChecked(true);
     EXPECT_TRUE(w->frPaperMode->isEnabled());
+    QStringList drawn;
+    const auto previous = mdlKVWLvwPrnt::setGraphicsPrinter([&](AppState&, const LvwReport& lv) {
+        drawn << QString::number(int(lv.orientation)) + QLatin1Char(':') + lv.tag;
+    });
+    QTest::keyClick(w->cmdPrint, Qt::Key_Space);
+    w->optLandscape->setChecked(true);
+    QTest::keyClick(w->cmdPrint, Qt::Key_Space);
+    mdlKVWLvwPrnt::setGraphicsPrinter(previous);
+    const QString tag = QStringLiteral("Tax Summery Report of Sales From :- 01-May-2026  TO :- 31-May-2026~");
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("0:") + tag, QStringLiteral("2:") + tag}));
     w->optText->setChecked(true);
 
     QTest::keyClick(w->cmdPrint, Qt::Key_Space);

@@ -3,6 +3,7 @@
 #include "printing/LvwGraphicsPrint.h"
 #include "printing/MdlExportCSV.h"
 #include "core/Msg.h"
+#include "printing/ui/frmPrnFrmtSet.h"
 
 #include <QFileDialog>
 #include <QPrinter>
@@ -32,6 +33,26 @@ void PrintInMode(AppState& st, const LvwReport& report, bool textMode, bool grap
         return;
     }
     mdlKVWLvwPrnt::Printing(st, report, textMode ? 0 : 1, 0);
+}
+
+void PrintInOrientation(AppState& st, LvwReport report, bool textMode, bool graphicsMode, bool landscape, bool portrait)
+{
+    if (textMode) {
+        mdlKVWLvwPrnt::Printing(st, report, 0, 0);
+    } else if (graphicsMode) {
+        report.orientation = landscape  ? LvwReport::Orientation::Landscape
+                             : portrait ? LvwReport::Orientation::Portrait
+                                        : LvwReport::Orientation::Printer;
+        mdlKVWLvwPrnt::Printing(st, report, 1, 0);
+    }
+}
+
+void ShowPrinterSettings(QWidget* parent, AppState& st)
+{
+    auto* w = new frmPrnFrmtSet(st, parent);
+    w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
 }
 
 LvwReport FromTree(const QTreeWidget* list, const QString& tag)

@@ -5,7 +5,6 @@
 #include "core/ui/WindowBuild.h"
 #include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
-#include "printing/ui/frmPrnFrmtSet.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -172,15 +171,8 @@ LvwReport RptLvTax::report() const { return LvwPrint::FromTree(lvwsales, lblHd->
 
 void RptLvTax::cmdPrint_Click()
 {
-    LvwReport lv = report();
-    if (optText->isChecked()) {
-        mdlKVWLvwPrnt::Printing(m_st, lv, 0, 0);
-    } else if (optWinMode->isChecked()) {
-        lv.orientation = optLandscape->isChecked() ? LvwReport::Orientation::Landscape
-                         : optPortate->isChecked() ? LvwReport::Orientation::Portrait
-                                                   : LvwReport::Orientation::Printer;
-        mdlKVWLvwPrnt::Printing(m_st, lv, 1, 0);
-    }
+    LvwPrint::PrintInOrientation(m_st, report(), optText->isChecked(), optWinMode->isChecked(),
+                                 optLandscape->isChecked(), optPortate->isChecked());
 }
 
 void RptLvTax::cmdCSV_Click()
@@ -188,10 +180,4 @@ void RptLvTax::cmdCSV_Click()
     MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(cmdCSV Click)"));
 }
 
-void RptLvTax::cmdPrnSet_Click()
-{
-    auto* w = new frmPrnFrmtSet(m_st, this);
-    w->setWindowFlag(Qt::Window, true);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-}
+void RptLvTax::cmdPrnSet_Click() { LvwPrint::ShowPrinterSettings(this, m_st); }

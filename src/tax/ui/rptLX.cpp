@@ -3,7 +3,6 @@
 #include "core/ui/WindowBuild.h"
 #include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
-#include "printing/ui/frmPrnFrmtSet.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -127,15 +126,8 @@ LvwReport rptLX::report() const
 
 void rptLX::cmdPrint_Click()
 {
-    LvwReport lv = report();
-    if (optTxMode->isChecked()) {
-        mdlKVWLvwPrnt::Printing(m_st, lv, 0, 0);
-    } else if (optGrMode->isChecked()) {
-        lv.orientation = optLandScape->isChecked() ? LvwReport::Orientation::Landscape
-                         : optPortate->isChecked() ? LvwReport::Orientation::Portrait
-                                                   : LvwReport::Orientation::Printer;
-        mdlKVWLvwPrnt::Printing(m_st, lv, 1, 0);
-    }
+    LvwPrint::PrintInOrientation(m_st, report(), optTxMode->isChecked(), optGrMode->isChecked(),
+                                 optLandScape->isChecked(), optPortate->isChecked());
 }
 
 void rptLX::cmdExport_Click()
@@ -143,10 +135,4 @@ void rptLX::cmdExport_Click()
     MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(CSV Export) "));
 }
 
-void rptLX::cmdPrintSet_Click()
-{
-    auto* w = new frmPrnFrmtSet(m_st, this);
-    w->setWindowFlag(Qt::Window, true);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-}
+void rptLX::cmdPrintSet_Click() { LvwPrint::ShowPrinterSettings(this, m_st); }
