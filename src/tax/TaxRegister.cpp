@@ -190,32 +190,40 @@ struct PartyText {
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
+// A VAT line goes to the first of the four rates its rate equals; from June
+// 2017 the rate column holds the CGST rate, half the GST rate.
+void addVatLine(Amounts& a, double rate, double taxable, double tax, const QDate& docDate,
+                const TaxDetails::Row& choice)
+{
+    if (rate == 0) {
+        a[Vat0Bas] += taxable;
+        return;
+    }
+    const bool halved = docDate > QDate(2017, 6, 1);
+    static constexpr Amount bas[] = {Vat4Bas, Vat5Bas, Vat12Bas, VatOthBas};
+    for (int i = 0; i < 4; ++i) {
+        if (rate == (halved ? choice.tax[i] / 2 : choice.tax[i])) {
+            a[bas[i]] += taxable;
+            a[bas[i] + 1] += tax;
+            return;
+        }
+    }
+}
+
+bool isVatCode(const QString& code) { return code == QLatin1String("1") || code == QLatin1String("4"); }
+
 // The AMBER split of one line (the data model of this installation and its kin).
 void addPharmaLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
 {
     const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19));
     const QString code = SqlText::text(q.value(20)).left(1);
-    const double exRate = num(q.value(21)), exPUnit = num(q.value(22));
-    const double tax = exPUnit + num(q.value(23)) + num(q.value(24));
+    const double exRate = num(q.value(21));
+    const double tax = num(q.value(22)) + num(q.value(23)) + num(q.value(24));
     const double taxable = qty * rate - disc1 - disc3;
     a[TotQty] += qty;
     a[TotFreeQty] += num(q.value(16));
-    // From June 2017 the rate column holds the CGST rate, half the GST rate.
-    const bool halved = docDate > QDate(2017, 6, 1);
-    if (code == QLatin1String("1") || code == QLatin1String("4")) {
-        if (exRate == 0) {
-            a[Vat0Bas] += taxable;
-        } else {
-            static constexpr Amount bas[] = {Vat4Bas, Vat5Bas, Vat12Bas, VatOthBas};
-            for (int i = 0; i < 4; ++i) {
-                const double effective = halved ? choice.tax[i] / 2 : choice.tax[i];
-                if (exRate == effective) {
-                    a[bas[i]] += taxable;
-                    a[bas[i] + 1] += tax;
-                    break;
-                }
-            }
-        }
+    if (isVatCode(code)) {
+        addVatLine(a, exRate, taxable, tax, docDate, choice);
     } else if (code == QLatin1String("2")) {
         if (exRate == 0) {
             a[Cst0Bas] += taxable;
@@ -231,6 +239,41 @@ void addPharmaLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const T
     a[Disc2Val] += disc3;
     a[TotTaxVal] += tax;
 }
+
+// The WIP split: the rate and tax columns of that model, the line's excise
+// and cesses in its taxable value.
+void addWipLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
+{
+    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18));
+    const QString code = SqlText::text(q.value(20)).left(1);
+    const double taxRate = num(q.value(26)), edVal = num(q.value(29)), eCess = num(q.value(30)),
+                 heCess = num(q.value(31)), pack = num(q.value(32)), add1 = num(q.value(33));
+    const double tax = num(q.value(27)) + num(q.value(23)) + num(q.value(24));
+    const double taxable = qty * rate - disc1 + edVal + eCess + heCess + pack + add1;
+    a[TotPack] += pack;
+    a[TotQty] += qty;
+    a[TotFreeQty] += num(q.value(25));
+    if (isVatCode(code)) {
+        addVatLine(a, taxRate, taxable, tax, docDate, choice);
+    } else if (code == QLatin1String("2")) {
+        if (taxRate == 0)
+            a[Cst0Bas] += taxable;
+        a[CSTBas] += taxable;
+        a[CSTVal] += tax;
+    }
+    a[Amt] += qty * rate;
+    a[Disc1Val] += disc1;
+    a[Disc2Val] += num(q.value(34));
+    a[TotTaxVal] += tax;
+    a[ExciseDBas] += qty * rate - disc1;
+    a[ExciseDPer] += num(q.value(28));
+    a[ExciseDVal] += edVal;
+    a[ECessVal] += eCess;
+    a[HseVal] += heCess;
+    a[AddVal] += add1;
+}
+
+bool isWip(int modelNo) { return (modelNo >= 58 && modelNo <= 67) || modelNo == 82 || modelNo == 84; }
 
 bool usesPharmaSplit(int modelNo)
 {
@@ -364,10 +407,14 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         total =
             yr.value(QStringLiteral("SELECT count(*) FROM SP S") + w.sql(), w.params, QStringLiteral("(Populating) "))
                 .toLongLong();
+    const bool wip = isWip(st.gintEditionNo);
     QSqlQuery q = yr.exec(
         QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
                        "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.Qty, D.Qty1, "
                        "D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, D.SGSTVal, D.IGSTVal") +
+            (wip ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, D.HECessVal, "
+                                  "D.PackChrgVal, D.Add1Val, D.Disc2Val")
+                 : QString()) +
             from + QStringLiteral(" ORDER BY ") + date + QStringLiteral(", S.SPId, D.SPDetId"),
         w.params, QStringLiteral("(Populating) "));
     q.setForwardOnly(true);
@@ -397,6 +444,8 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         }
         if (pharma)
             addPharmaLine(cur->a, q, cur->docDate, choice);
+        else if (wip)
+            addWipLine(cur->a, q, cur->docDate, choice);
     }
     if (progress)
         progress(total, total);
@@ -444,10 +493,8 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
     Amounts grand{};
     for (const Bill& b : bills) {
         Amounts a = b.a;
-        // The AMBER lines are not counted, so each bill's rate sum stands.
         for (int i = 0; i < AmountCount; ++i)
             grand[i] += a[i];
-        grand[ServicePer] = a[ServicePer];
         const PartyRef ref = partyOf(b);
         const PartyText party = (ref.counter ? counterText : accountText).value(ref.id);
         QStringList cells{QString::number(res.rows.size() + 1)};
@@ -478,11 +525,11 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
             res.totals << QStringLiteral(" ");
             continue;
         }
+        // The rate columns total as the mean over the bills; the basic of
+        // CST at rate 0 stays out of the CST total as it stays out of the rows.
         double v = grand[k.amount];
-        if (k.amount == ExciseDPer)
+        if (k.amount == ExciseDPer || k.amount == ServicePer)
             v /= billCount;
-        else if (k.amount == CSTBas)
-            v += grand[Cst0Bas];
         res.totals << LibFun01::FormatAmount(v, 0);
     }
     return res;

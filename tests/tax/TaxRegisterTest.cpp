@@ -214,6 +214,44 @@ TEST_P(TaxRegisterTest, PurchasesGoByTheSuppliersBillDateAndShowItsNumber)
     EXPECT_EQ(r.rows[0].constLast(), QStringLiteral("31.50"));
 }
 
+// The WIP model takes its own rate and tax columns, puts the line's excise,
+// cesses, packing and addition into the taxable value, and counts a CST line
+// at rate 0 in both CST basics; the totals row shows the mean excise rate.
+TEST_P(TaxRegisterTest, WipBillsTakeTheirOwnColumns)
+{
+    st().gintEditionNo = 60;
+    TaxDetails::Row r = choice;
+    for (const char* c : {"TotPack", "ExciseDBas", "ExciseDPer", "ExciseDVal", "EcessVal", "HseVal", "AddVal"})
+        r.set(QString::fromLatin1(c), 1);
+    for (const char* c :
+         {"Party", "LSTNo", "CSTNo", "TotFreeQty", "Vat5Bas", "Vat5Val", "Vat12Bas", "Vat12Val", "VatOthBas",
+          "VatOthVal", "FDisc1Val", "FooterAdd", "FooterLess", "AddAmt", "LessAmt", "RoundAmt"})
+        r.set(QString::fromLatin1(c), 0);
+    const QVariantMap wip{{"EDRate", 10.0},     {"EDVal", 10.0},  {"ECessVal", 0.2},  {"HECessVal", 0.1},
+                          {"PackChrgVal", 2.0}, {"Add1Val", 0.7}, {"STax1Rate", 5.0}, {"STax1Val", 5.65}};
+    bill(1, 93, QStringLiteral("WS"), 1, QDate(2017, 5, 10), 1, header(),
+         {line(10, 10, "1", 0, 0, wip), line(1, 50, "2", 0, 0, {{"STax1Rate", 0.0}, {"STax1Val", 0.0}}),
+          line(1, 20, "3", 0, 0, {{"Disc2Val", 1.0}, {"STax1Val", 0.0}})});
+    bill(2, 93, QStringLiteral("WS"), 2, QDate(2017, 5, 11), 1, header(),
+         {line(1, 10, "0", 0, 0, {{"EDRate", 14.0}, {"STax1Val", 0.0}})});
+    const TaxRegister::Result res = TaxRegister::Run(st(), params(1), r);
+    QStringList captions;
+    for (const TaxRegister::Column& c : res.columns)
+        captions << c.caption;
+    EXPECT_EQ(captions, (QStringList{"Sr.No.",    "Date",      "Doc No",      "Total Pack",  "Total Qty",   "Amount",
+                                     "Discount1", "Discount2", "Excise Duty", "Excise Duty", "Excise Duty", "Ecess",
+                                     "HSE Cess",  "TAX 0%",    "TAX 5",       "TAX 5",       "CST",         "CST",
+                                     "Add",       "Total Tax", "Net Amount"}));
+    ASSERT_EQ(res.rows.size(), 2);
+    // 10 x 10 + 10 + 0.20 + 0.10 + 2 + 0.70 = 113 at 5% (5.65); 50 of CST at 0.
+    EXPECT_EQ(res.rows[0], (QStringList{"1",      "10-May-2017", "WS1",   "2.00",  "12.00", "170.00", "0.00",
+                                        "1.00",   "170.00",      "10.00", "10.00", "0.20",  "0.10",   "0.00",
+                                        "113.00", "5.65",        "50.00", "0.00",  "0.70",  "5.65",   "168.65"}));
+    EXPECT_EQ(res.rows[1].mid(8, 3), (QStringList{"10.00", "14.00", "0.00"}));
+    EXPECT_EQ(res.totals.mid(8, 3), (QStringList{"180.00", "12.00", "10.00"}));
+    EXPECT_EQ(res.totals[16], QStringLiteral("50.00"));
+}
+
 TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)
 {
     TaxRegister::Params p = params(1);
