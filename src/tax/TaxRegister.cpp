@@ -16,7 +16,7 @@ namespace TaxRegister {
 
 namespace {
 
-// The bill values, one per amount column; Cst0Bas has none.
+// The bill values, one per amount column; the last three have none.
 enum Amount {
     TotPack,
     TotQty,
@@ -57,6 +57,8 @@ enum Amount {
     RoundAmt,
     NetAmt,
     Cst0Bas,
+    LineTotal,  // the lines with their duties (standard models)
+    InsTotal,   // the lines' insurance and extra charges (standard models)
     AmountCount
 };
 using Amounts = std::array<double, AmountCount>;
@@ -163,6 +165,13 @@ struct Bill {
     QDate docDate, billDate;
     long long act1Id = 0, act2Id = 0, cntId = 0;
     Amounts a{};
+    int lines = 0;       // counted by the standard models
+    QString taxCode;     // of the last line (standard models)
+    double lastGst = 0;  // SGST and IGST of the last line (model 4)
+    // Header amounts the standard models split at the bill's end.
+    double totVal = 0, addOth = 0, disc = 0, lessOth = 0, round = 0, sTaxRate = 0, sTaxVal = 0, spDisc2 = 0, sur = 0,
+           add1 = 0, add2 = 0;
+    QString sTaxType;
 };
 
 // Where a bill's name and tax numbers come from: an account or a counter customer.
@@ -271,6 +280,158 @@ void addWipLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxD
     a[ECessVal] += eCess;
     a[HseVal] += heCess;
     a[AddVal] += add1;
+}
+
+bool isStandard(int modelNo)
+{
+    for (int m : {1, 2, 3, 4, 45, 47, 50, 53, 54, 55, 69, 71, 73, 74, 83, 85, 90, 94, 95})
+        if (m == modelNo)
+            return true;
+    return false;
+}
+
+// The standard models keep the line's tax in the second-discount columns.
+void addStdLine(Bill& b, const QSqlQuery& q, const TaxDetails::Row& choice, bool model4, int taxMode)
+{
+    Amounts& a = b.a;
+    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19)),
+                 taxRate = num(q.value(27)), tax = num(q.value(28)), discVal3 = num(q.value(29)),
+                 exVal = num(q.value(30)), edu = num(q.value(31)), heCess = num(q.value(32)), ins = num(q.value(33)),
+                 col1 = num(q.value(34));
+    b.taxCode = QString::number(int(LibFun01::Val(SqlText::text(q.value(model4 ? 35 : 20)).left(2))));
+    b.lastGst = num(q.value(23)) + num(q.value(24));
+    const QString& code = b.taxCode;
+    const double gross = qty * rate;
+    const double g = gross - disc1 - discVal3 - disc3 + exVal + edu + heCess;
+    const double g4 = gross - disc1 - disc3 + exVal + edu;
+    const double g4b = gross - disc1 + exVal + edu;
+    if (code == QLatin1String("10")) {
+        a[ServicePer] = taxRate;
+        a[ServiceBas] += g;
+        a[ServiceVal] += tax;
+    } else if (code == QLatin1String("0")) {
+        a[Vat0Bas] += model4 ? g4 : g;
+    } else if (code == QLatin1String("2")) {
+        if (taxRate == 0)
+            a[Cst0Bas] += g;
+        a[CSTBas] += g;
+        a[CSTVal] += tax;
+    } else if (code == QLatin1String("1")) {
+        const double r = model4 ? num(q.value(36)) : taxRate;
+        if (r == 0) {
+            a[Vat0Bas] += model4 ? g4 : g;
+        } else {
+            static constexpr Amount bas[] = {Vat4Bas, Vat5Bas, Vat12Bas, VatOthBas};
+            const double taxable[] = {g, model4 ? g4b : g, model4 ? g4 : g, g};
+            for (int i = 0; i < 4; ++i) {
+                if (r == choice.tax[i]) {
+                    // Rates that include the tax: each line's own tax comes off its basic.
+                    a[bas[i]] += taxable[i] - (taxMode == 3 ? tax : 0);
+                    a[bas[i] + 1] += tax;
+                    break;
+                }
+            }
+        }
+    }
+    a[TotPack] += num(q.value(26));
+    a[TotQty] += qty;
+    a[TotFreeQty] += num(q.value(25));
+    a[Amt] += gross;
+    a[Disc1Val] += disc1;
+    a[Disc2Val] += disc3;
+    a[TotTaxVal] += tax;
+    if (!model4)
+        a[AddVal] += col1;
+    a[LineTotal] += taxMode == 3 ? g + ins + col1
+                    : model4     ? gross - disc1 - disc3 + tax + exVal + edu + ins
+                                 : g + tax + ins + col1;
+    if (model4) {
+        a[InsTotal] += ins;
+        a[ExciseDBas] += gross - disc1 - disc3;
+    } else {
+        a[InsTotal] += col1 + ins;
+        a[ExciseDBas] += gross - disc1 - disc3 - discVal3;
+        a[HseVal] += heCess;
+    }
+    a[ExciseDPer] += num(q.value(21));
+    a[ExciseDVal] += exVal;
+    a[ECessVal] += edu;
+    ++b.lines;
+}
+
+// The standard models take the bill's tax split and footer from its header.
+void readStdHeader(Bill& b, const QSqlQuery& q)
+{
+    b.totVal = num(q.value(10));
+    b.addOth = num(q.value(11));
+    b.disc = num(q.value(12));
+    b.lessOth = num(q.value(13));
+    b.round = num(q.value(14));
+    b.sTaxType = SqlText::text(q.value(35));
+    b.sTaxRate = num(q.value(36));
+    b.sTaxVal = num(q.value(37));
+    b.spDisc2 = num(q.value(38));
+    b.sur = num(q.value(39));
+    b.add1 = num(q.value(40));
+    b.add2 = num(q.value(41));
+}
+
+void closeStdBill(Bill& b, const TaxDetails::Row& choice, bool model4, int kind, int levies)
+{
+    Amounts& a = b.a;
+    const double sTaxRate = b.sTaxRate, sTaxVal = b.sTaxVal, addOth = b.addOth, disc = b.disc, lessOth = b.lessOth,
+                 spDisc2 = b.spDisc2;
+    const int sTaxType = int(LibFun01::Val(b.sTaxType));
+    if (model4) {
+        // The bill's tax stands on its header, at its (halved from June 2017) rate.
+        const QString code = b.sTaxType.left(1);
+        const double tax = sTaxVal + b.lastGst;
+        if (code == QLatin1String("2")) {
+            a[CSTVal] += tax;
+        } else if (code == QLatin1String("1") || code == QLatin1String("4")) {
+            const bool halved = b.docDate > QDate(2017, 6, 1);
+            static constexpr Amount val[] = {Vat4Val, Vat5Val, Vat12Val, VatOthVal};
+            for (int i = 0; i < 4; ++i)
+                if (sTaxRate == (halved ? choice.tax[i] / 2 : choice.tax[i])) {
+                    a[val[i]] += tax;
+                    break;
+                }
+        }
+    }
+    if (b.taxCode == QLatin1String("0") || b.taxCode.isEmpty()) {
+        const double d = a[LineTotal] - disc;
+        const double add = (kind == 2 || kind == 4 || kind == 6) ? addOth : 0;
+        if (sTaxType == 1 && sTaxRate != 0) {
+            const Amount bas = sTaxRate == 4      ? Vat4Bas
+                               : sTaxRate == 5    ? Vat5Bas
+                               : sTaxRate == 12.5 ? Vat12Bas
+                                                  : VatOthBas;
+            a[bas] = add + d;
+            a[bas + 1] = sTaxVal;
+        } else if (sTaxType == 2 && sTaxRate == 0) {
+            a[Cst0Bas] = d;
+        } else if (sTaxType == 2 && sTaxRate == 2) {
+            a[CSTBas] = d;
+            a[CSTVal] = sTaxVal;
+        }
+    }
+    a[FooterAdd] = addOth;
+    a[FooterLess] = lessOth;
+    a[FDisc1Val] = disc;
+    a[FDisc2Val] = model4 ? 0 : spDisc2;
+    a[MFee] = b.sur;
+    a[Hamali] = b.totVal;
+    a[Levi] = addOth;
+    const double add12 = b.add1 + b.add2;
+    const double levy = a[MFee] + a[Hamali] + a[Levi];
+    const bool local = levies == 1 && b.docId == 7;
+    a[AddAmt] = local ? add12 + a[InsTotal] : model4 ? levy + a[InsTotal] : levy + add12 + a[InsTotal];
+    a[LessAmt] = lessOth + disc + (model4 ? 0 : spDisc2);
+    a[RoundAmt] = b.round;
+    a[NetAmt] = a[LineTotal] + (local ? levy : 0) + a[AddAmt] + a[RoundAmt] - a[LessAmt] + sTaxVal - a[InsTotal];
+    // The mean excise rate of the bill's lines.
+    if (b.lines > 0)
+        a[ExciseDPer] /= b.lines;
 }
 
 bool isWip(int modelNo) { return (modelNo >= 58 && modelNo <= 67) || modelNo == 82 || modelNo == 84; }
@@ -384,7 +545,8 @@ TaxDetails::Row Rg1Choice()
 Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const Progress& progress)
 {
     Result res;
-    const int levies = Options::OptNum(Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 1), 45);
+    const QString res1 = Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 1);
+    const int levies = Options::OptNum(res1, 45);
     res.columns << Column{QStringLiteral("Sr.No."), QStringLiteral("Sr.No."), 0, 0, QString(), false};
     res.columns += Columns(choice, p, levies);
     res.headingRow << QStringLiteral(" ");
@@ -408,13 +570,19 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
             yr.value(QStringLiteral("SELECT count(*) FROM SP S") + w.sql(), w.params, QStringLiteral("(Populating) "))
                 .toLongLong();
     const bool wip = isWip(st.gintEditionNo);
+    const bool standard = isStandard(st.gintEditionNo);
+    const bool model4 = st.gintEditionNo == 4;
+    const int taxMode = Options::OptNum(res1, 25);
     QSqlQuery q = yr.exec(
         QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
                        "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.Qty, D.Qty1, "
                        "D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, D.SGSTVal, D.IGSTVal") +
-            (wip ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, D.HECessVal, "
-                                  "D.PackChrgVal, D.Add1Val, D.Disc2Val")
-                 : QString()) +
+            (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
+                                                "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
+             : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
+                                         "D.HECessVal, D.InsVal, D.Col1Val, S.STaxType, S.STaxRate, S.STaxVal, "
+                                         "S.SPDisc2Val, S.SurVal, S.Add1Val, S.Add2Val")
+                        : QString()) +
             from + QStringLiteral(" ORDER BY ") + date + QStringLiteral(", S.SPId, D.SPDetId"),
         w.params, QStringLiteral("(Populating) "));
     q.setForwardOnly(true);
@@ -441,17 +609,25 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
             cur->act2Id = q.value(8).toLongLong();
             cur->cntId = q.value(9).toLongLong();
             closeBill(cur->a, q);
+            if (standard)
+                readStdHeader(*cur, q);
         }
         if (pharma)
             addPharmaLine(cur->a, q, cur->docDate, choice);
         else if (wip)
             addWipLine(cur->a, q, cur->docDate, choice);
+        else if (standard)
+            addStdLine(*cur, q, choice, model4, taxMode);
     }
     if (progress)
         progress(total, total);
     // The net amount takes the bill's lines, so it is formed once they are all in.
     for (Bill& b : bills) {
         Amounts& a = b.a;
+        if (standard) {
+            closeStdBill(b, choice, model4, p.intOptType, levies);
+            continue;
+        }
         a[NetAmt] = a[AddAmt] + a[RoundAmt] + a[Vat0Bas] + a[Vat4Bas] + a[Vat5Bas] + a[Vat12Bas] + a[VatOthBas] +
                     a[CSTBas] + a[Vat4Val] + a[Vat5Val] + a[Vat12Val] + a[VatOthVal] + a[CSTVal] - a[LessAmt];
     }

@@ -252,6 +252,46 @@ TEST_P(TaxRegisterTest, WipBillsTakeTheirOwnColumns)
     EXPECT_EQ(res.totals[16], QStringLiteral("50.00"));
 }
 
+// A standard model keeps the line tax in the second-discount columns and
+// forms the bill's footer from its header.
+TEST_P(TaxRegisterTest, StandardBillsTakeTheTaxFromTheSecondDiscount)
+{
+    st().gintEditionNo = 1;
+    QVariantMap head = header(10, 2, 3, 0.5);
+    head.insert("SPDisc2Val", 1.0);
+    head.insert("STaxVal", 0.0);
+    head.insert("SurVal", 0.0);
+    head.insert("Add1Val", 4.0);
+    head.insert("Add2Val", 0.0);
+    // 10 x 10 at 5% (5), 4 x 50 at 12.5% (25), a service line of 100 at 12%.
+    bill(1, 93, QStringLiteral("WS"), 1, QDate(2017, 5, 10), 1, head,
+         {line(10, 10, "1", 0, 0, {{"Disc2Rate", 5.0}, {"Disc2Val", 5.0}}),
+          line(4, 50, "1", 0, 0, {{"Disc2Rate", 12.5}, {"Disc2Val", 25.0}}),
+          line(1, 100, "10", 0, 0, {{"Disc2Rate", 12.0}, {"Disc2Val", 12.0}})});
+    TaxDetails::Row r = choice;
+    r.set(QStringLiteral("ServiceBas"), 1);
+    r.set(QStringLiteral("ServiceVal"), 1);
+    r.set(QStringLiteral("FDisc2Val"), 1);
+    const TaxRegister::Result res = TaxRegister::Run(st(), params(1), r);
+    ASSERT_EQ(res.rows.size(), 1);
+    QMap<QString, QString> cell;
+    for (qsizetype c = 0; c < res.columns.size(); ++c)
+        cell.insert(res.columns[c].caption + QLatin1Char('/') + res.headingRow[c], res.rows[0][c]);
+    EXPECT_EQ(cell.value("Service Tax/Basic"), QStringLiteral("100.00"));
+    EXPECT_EQ(cell.value("Service Tax/Value"), QStringLiteral("12.00"));
+    EXPECT_EQ(cell.value("TAX 5/Basic"), QStringLiteral("100.00"));
+    EXPECT_EQ(cell.value("TAX 5/Value"), QStringLiteral("5.00"));
+    EXPECT_EQ(cell.value("TAX 12.5/Basic"), QStringLiteral("200.00"));
+    EXPECT_EQ(cell.value("TAX 12.5/Value"), QStringLiteral("25.00"));
+    EXPECT_EQ(cell.value("Total Tax/Value"), QStringLiteral("42.00"));
+    // Additions: hamali 0 + levy 10 + add 4; deductions 3 + 2 + 1; lines with
+    // their tax 400 + 42 less 6, add 14, round 0.50.
+    EXPECT_EQ(cell.value("Add/Value"), QStringLiteral("14.00"));
+    EXPECT_EQ(cell.value("Less/Value"), QStringLiteral("6.00"));
+    EXPECT_EQ(cell.value("Footer Discount2/Value"), QStringLiteral("1.00"));
+    EXPECT_EQ(cell.value("Net Amount/Value"), QStringLiteral("450.50"));
+}
+
 TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)
 {
     TaxRegister::Params p = params(1);
