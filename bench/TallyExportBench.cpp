@@ -28,6 +28,11 @@ void BM_TallyExportMonth(benchmark::State& state)
         state.counters["bytes"] = double(QFileInfo(y.dir.filePath(TallyExport::FileName)).size());
     });
 }
-BENCHMARK(BM_TallyExportMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TallyExportMonth)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -81,6 +81,36 @@ TEST_P(YearSchemaTest, RepairsGiveKindlessDocumentsKind93AndClearDanglingLinks)
     EXPECT_EQ(yr().value("SELECT DocId FROM SF1 WHERE SF1Id = 1").toInt(), 93);
 }
 
+// A line with a tax rate but no tax type becomes a VAT line; a typed line, a
+// line without a rate and a Null type are left as they are.
+TEST_P(YearSchemaTest, LinesWithATaxRateAndNoTaxTypeBecomeVatLines)
+{
+    struct Case {
+        int id;
+        QVariant rate;
+        QVariant type;
+        QVariant after;
+    } cases[] = {
+        {1, 5.0, "", "1"},
+        {2, 12.5, "0", "1"},
+        {3, 5.0, "2", "2"},
+        {4, 0.0, "", ""},
+        {5, 5.0, QVariant(), QVariant()},
+        {6, 2.5, "11", "11"},
+        {7, QVariant(), "0", "0"},
+    };
+    for (const Case& c : cases)
+        yr().exec("INSERT INTO SPDet (SPDetId, SPId, Disc2Rate, PrdExt5) VALUES (?, ?, ?, ?)",
+                  {c.id, 1, c.rate, c.type});
+    updateYear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QVariant v = yr().value("SELECT PrdExt5 FROM SPDet WHERE SPDetId = ?", {c.id});
+        EXPECT_EQ(v.isNull(), c.after.isNull());
+        EXPECT_EQ(v.toString(), c.after.toString());
+    }
+}
+
 TEST_P(YearSchemaTest, TaxDetailsRowIsSeededOnceAndLaterMarksShowWhereUnset)
 {
     ASSERT_EQ(yr().value("SELECT count(*) FROM TaxDetails").toInt(), 1);

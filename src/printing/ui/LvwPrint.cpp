@@ -35,6 +35,26 @@ void PrintInMode(AppState& st, const LvwReport& report, bool textMode, bool grap
     mdlKVWLvwPrnt::Printing(st, report, textMode ? 0 : 1, 0);
 }
 
+void PrintInOrientation(AppState& st, LvwReport report, bool textMode, bool graphicsMode, bool landscape, bool portrait)
+{
+    if (textMode) {
+        mdlKVWLvwPrnt::Printing(st, report, 0, 0);
+    } else if (graphicsMode) {
+        report.orientation = landscape  ? LvwReport::Orientation::Landscape
+                             : portrait ? LvwReport::Orientation::Portrait
+                                        : LvwReport::Orientation::Printer;
+        mdlKVWLvwPrnt::Printing(st, report, 1, 0);
+    }
+}
+
+void ShowPrinterSettings(QWidget* parent, AppState& st)
+{
+    auto* w = new frmPrnFrmtSet(st, parent);
+    w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+}
+
 LvwReport FromTree(const QTreeWidget* list, const QString& tag)
 {
     LvwReport lv;
@@ -51,26 +71,6 @@ LvwReport FromTree(const QTreeWidget* list, const QString& tag)
         lv.items.append(row);
     }
     return lv;
-}
-
-void PrintWithPaper(AppState& st, LvwReport report, bool textMode, bool windowMode, bool landscape, bool portrait)
-{
-    if (textMode) {
-        mdlKVWLvwPrnt::Printing(st, report, 0, 0);
-    } else if (windowMode) {
-        report.orientation = landscape  ? LvwReport::Orientation::Landscape
-                             : portrait ? LvwReport::Orientation::Portrait
-                                        : LvwReport::Orientation::Printer;
-        mdlKVWLvwPrnt::Printing(st, report, 1, 0);
-    }
-}
-
-void ShowPrintSettings(AppState& st, QWidget* parent)
-{
-    auto* w = new frmPrnFrmtSet(st, parent);
-    w->setWindowFlag(Qt::Window, true);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
 }
 
 QString ChooseCsvFile(QWidget* parent, const AppState& st)

@@ -17,12 +17,14 @@ LvwReport FromTree(const QTreeWidget* list, const QString& tag);
 // printer (mode 1); neither chosen asks for a mode and prints nothing.
 void PrintInMode(AppState& st, const LvwReport& report, bool textMode, bool graphicsMode);
 
-// The print of a list screen with a paper choice: as text (mode 0), or in
-// window mode (mode 1) in the orientation chosen; neither mode prints nothing.
-void PrintWithPaper(AppState& st, LvwReport report, bool textMode, bool windowMode, bool landscape, bool portrait);
+// The print of a list screen with a paper choice: as text, or on the
+// printer in the orientation chosen (neither: the printer's own); with no
+// mode chosen nothing is printed.
+void PrintInOrientation(AppState& st, LvwReport report, bool textMode, bool graphicsMode, bool landscape,
+                        bool portrait);
 
-// Opens the list print settings ("Print Format Setting") modeless over parent.
-void ShowPrintSettings(AppState& st, QWidget* parent);
+// The printer settings of list reports over the window, not modal.
+void ShowPrinterSettings(QWidget* parent, AppState& st);
 
 // The save prompt of a list's CSV export, opening in the data folder; the
 // dialog asks before it replaces a file. "" when cancelled.

@@ -113,8 +113,8 @@ void RptLvTaxDetail::Populating()
 
 void RptLvTaxDetail::cmdPrint_Click()
 {
-    LvwPrint::PrintWithPaper(m_st, report(), optText->isChecked(), optWinMode->isChecked(), optLandscape->isChecked(),
-                             optPortate->isChecked());
+    LvwPrint::PrintInOrientation(m_st, report(), optText->isChecked(), optWinMode->isChecked(),
+                                 optLandscape->isChecked(), optPortate->isChecked());
 }
 
-void RptLvTaxDetail::cmdPrnSet_Click() { LvwPrint::ShowPrintSettings(m_st, this); }
+void RptLvTaxDetail::cmdPrnSet_Click() { LvwPrint::ShowPrinterSettings(this, m_st); }

@@ -4,6 +4,7 @@
 #include "tax/Gstr1Worksheet.h"
 #include "tax/ui/Gstr3BList.h"
 #include "tax/ui/RptGST.h"
+#include "tax/ui/rptTaxReportNew.h"
 
 namespace TaxWindows {
 
@@ -54,6 +55,7 @@ void registerAll()
 {
     WindowRegistry::add<RptGST>(QStringLiteral("RptGST"));
     RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
+    WindowRegistry::add<rptTaxReportNew>(QStringLiteral("rptTaxReportNew"));
 }
 
 }  // namespace TaxWindows

@@ -126,8 +126,8 @@ LvwReport rptLX::report() const
 
 void rptLX::cmdPrint_Click()
 {
-    LvwPrint::PrintWithPaper(m_st, report(), optTxMode->isChecked(), optGrMode->isChecked(), optLandScape->isChecked(),
-                             optPortate->isChecked());
+    LvwPrint::PrintInOrientation(m_st, report(), optTxMode->isChecked(), optGrMode->isChecked(),
+                                 optLandScape->isChecked(), optPortate->isChecked());
 }
 
 void rptLX::cmdExport_Click()
@@ -135,4 +135,4 @@ void rptLX::cmdExport_Click()
     MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(CSV Export) "));
 }
 
-void rptLX::cmdPrintSet_Click() { LvwPrint::ShowPrintSettings(m_st, this); }
+void rptLX::cmdPrintSet_Click() { LvwPrint::ShowPrinterSettings(this, m_st); }

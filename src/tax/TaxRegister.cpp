@@ -1,0 +1,714 @@
+#include "tax/TaxRegister.h"
+
+#include "core/LibFun01.h"
+#include "core/Options.h"
+#include "core/SqlText.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace TaxRegister {
+
+namespace {
+
+// The bill values, one per amount column; the last three have none.
+enum Amount {
+    TotPack,
+    TotQty,
+    TotFreeQty,
+    Amt,
+    Disc1Val,
+    Disc2Val,
+    ExciseDBas,
+    ExciseDPer,
+    ExciseDVal,
+    ServiceBas,
+    ServicePer,
+    ServiceVal,
+    ECessVal,
+    HseVal,
+    Vat0Bas,
+    Vat4Bas,
+    Vat4Val,
+    Vat5Bas,
+    Vat5Val,
+    Vat12Bas,
+    Vat12Val,
+    VatOthBas,
+    VatOthVal,
+    CSTBas,
+    CSTVal,
+    AddVal,
+    TotTaxVal,
+    FDisc1Val,
+    FDisc2Val,
+    MFee,
+    Hamali,
+    Levi,
+    FooterAdd,
+    FooterLess,
+    AddAmt,
+    LessAmt,
+    RoundAmt,
+    NetAmt,
+    Cst0Bas,
+    LineTotal,  // the lines with their duties (standard models)
+    InsTotal,   // the lines' insurance and extra charges (standard models)
+    AmountCount
+};
+using Amounts = std::array<double, AmountCount>;
+
+enum class Shown { Flag, PurchaseOrRg1, Levies };
+enum class Text { None, DocDate, DocNo, BillNo, BillDate, Party, LstNo, CstNo };
+
+struct Key {
+    const char* key;
+    const char* caption;
+    int width;
+    int align;
+    const char* sub;
+    Shown shown;
+    Text text;
+    int amount;  // Amount, or -1 for a text column
+    int rate;    // 1 to 4: the caption follows that rate
+};
+
+// The columns in the order of the list; rows and totals follow it.
+const Key kKeys[] = {
+    {"DocDate", "Date", 1500, 0, " ", Shown::Flag, Text::DocDate, -1, 0},
+    {"BillNo", "Doc No", 800, 0, " ", Shown::Flag, Text::DocNo, -1, 0},
+    {"BillNoNew", "Bill No", 800, 0, " ", Shown::PurchaseOrRg1, Text::BillNo, -1, 0},
+    {"BillDate", "Bill Date", 1500, 0, " ", Shown::PurchaseOrRg1, Text::BillDate, -1, 0},
+    {"Party", "Party", 3000, 0, " ", Shown::Flag, Text::Party, -1, 0},
+    {"LSTNo", "LST No", 3000, 0, " ", Shown::Flag, Text::LstNo, -1, 0},
+    {"CSTNo", "CST No", 3000, 0, " ", Shown::Flag, Text::CstNo, -1, 0},
+    {"TotPack", "Total Pack", 2000, 1, "Value", Shown::Flag, Text::None, TotPack, 0},
+    {"TotQty", "Total Qty", 2000, 1, "Value", Shown::Flag, Text::None, TotQty, 0},
+    {"TotFreeQty", "Total Free Qty", 2000, 1, "Value", Shown::Flag, Text::None, TotFreeQty, 0},
+    {"Amt", "Amount", 2000, 1, " ", Shown::Flag, Text::None, Amt, 0},
+    {"Disc1Val", "Discount1", 2000, 1, "Value", Shown::Flag, Text::None, Disc1Val, 0},
+    {"Disc2Val", "Discount2", 2000, 1, "Value", Shown::Flag, Text::None, Disc2Val, 0},
+    {"ExciseDBas", "Excise Duty", 2000, 1, "Basic", Shown::Flag, Text::None, ExciseDBas, 0},
+    {"ExciseDPer", "Excise Duty", 2000, 1, "Percentage", Shown::Flag, Text::None, ExciseDPer, 0},
+    {"ExciseDVal", "Excise Duty", 2000, 1, "Value", Shown::Flag, Text::None, ExciseDVal, 0},
+    {"ServiceBas", "Service Tax", 2000, 1, "Basic", Shown::Flag, Text::None, ServiceBas, 0},
+    {"ServicePer", "Service Tax", 2000, 2, "Percentage", Shown::Flag, Text::None, ServicePer, 0},
+    {"ServiceVal", "Service Tax", 2000, 1, "Value", Shown::Flag, Text::None, ServiceVal, 0},
+    {"EcessVal", "Ecess", 2000, 1, "Value", Shown::Flag, Text::None, ECessVal, 0},
+    {"HseVal", "HSE Cess", 2000, 1, "Value", Shown::Flag, Text::None, HseVal, 0},
+    {"Vat0Bas", "TAX 0%", 2000, 1, "Basic", Shown::Flag, Text::None, Vat0Bas, 0},
+    {"Vat4Bas", "", 2000, 1, "Basic", Shown::Flag, Text::None, Vat4Bas, 1},
+    {"Vat4Val", "", 2000, 1, "Value", Shown::Flag, Text::None, Vat4Val, 1},
+    {"Vat5Bas", "", 2000, 1, "Basic", Shown::Flag, Text::None, Vat5Bas, 2},
+    {"Vat5Val", "", 2000, 1, "Value", Shown::Flag, Text::None, Vat5Val, 2},
+    {"Vat12Bas", "", 2000, 1, "Basic", Shown::Flag, Text::None, Vat12Bas, 3},
+    {"Vat12Val", "", 2000, 1, "Value", Shown::Flag, Text::None, Vat12Val, 3},
+    {"VatOthBas", "", 2000, 1, "Basic", Shown::Flag, Text::None, VatOthBas, 4},
+    {"VatOthVal", "", 2000, 1, "Value", Shown::Flag, Text::None, VatOthVal, 4},
+    {"CSTBas", "CST", 2000, 1, "Basic", Shown::Flag, Text::None, CSTBas, 0},
+    {"CSTVal", "CST", 2000, 1, "Value", Shown::Flag, Text::None, CSTVal, 0},
+    {"AddVal", "Add", 2000, 1, "Value", Shown::Flag, Text::None, AddVal, 0},
+    {"TotTaxVal", "Total Tax", 2000, 1, "Value", Shown::Flag, Text::None, TotTaxVal, 0},
+    {"FDisc1Val", "Footer Discount1", 2000, 1, "Value", Shown::Flag, Text::None, FDisc1Val, 0},
+    {"FDisc2Val", "Footer Discount2", 2000, 1, "Value", Shown::Flag, Text::None, FDisc2Val, 0},
+    {"MFee", "MFee", 2000, 1, "Value", Shown::Levies, Text::None, MFee, 0},
+    {"Hamali", "Hamali", 2000, 1, "Value", Shown::Levies, Text::None, Hamali, 0},
+    {"Levi", "Levi", 2000, 1, "Value", Shown::Levies, Text::None, Levi, 0},
+    {"FooterAdd", "Add Footer", 2000, 1, "Value", Shown::Flag, Text::None, FooterAdd, 0},
+    {"FooterLess", "Less Footer", 2000, 1, "Value", Shown::Flag, Text::None, FooterLess, 0},
+    {"AddAmt", "Add", 2000, 1, "Value", Shown::Flag, Text::None, AddAmt, 0},
+    {"LessAmt", "Less", 2000, 1, "Value", Shown::Flag, Text::None, LessAmt, 0},
+    {"RoundAmt", "Round", 2000, 1, "Value", Shown::Flag, Text::None, RoundAmt, 0},
+    {"NetAmt", "Net Amount", 2000, 1, "Value", Shown::Flag, Text::None, NetAmt, 0},
+};
+
+bool isPurchase(int kind) { return kind == 2 || kind == 6; }
+
+bool keyShown(const Key& k, const TaxDetails::Row& choice, const Params& p, int levies)
+{
+    const bool flag = choice.shown(QString::fromLatin1(k.key));
+    switch (k.shown) {
+    case Shown::PurchaseOrRg1: return (flag && isPurchase(p.intOptType)) || p.lngRGRpt == 1;
+    case Shown::Levies: return flag && levies == 1;
+    case Shown::Flag: break;
+    }
+    return flag;
+}
+
+QString rateText(double rate) { return QString::number(rate, 'g', 15); }
+
+QList<int> parse(const char* list)
+{
+    QList<int> ids;
+    for (const QString& s : QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << s.trimmed().toInt();
+    return ids;
+}
+
+const char* const kSalesA =
+    "2, 5, 7, 14, 87, 93, 108, 110, 112, 114, 116, 118, 120, 122, 124, 135, 141, 142, 146, 148, 162, 163, 165, 186, "
+    "210, 224, 228,259";
+const char* const kPurchaseA =
+    "1, 6, 8, 13, 86, 92, 107, 109, 111, 113, 115, 117, 119, 121, 123, 134, 150, 151, 170, 225, 229";
+
+// One bill as the walk leaves it.
+struct Bill {
+    long long spId = 0;
+    int docId = 0;
+    QString docPref, billNo;
+    QVariant docNo;
+    QDate docDate, billDate;
+    long long act1Id = 0, act2Id = 0, cntId = 0;
+    Amounts a{};
+    int lines = 0;       // counted by the standard models
+    QString taxCode;     // of the last line (standard models)
+    double lastGst = 0;  // SGST and IGST of the last line (model 4)
+    // Header amounts the standard models split at the bill's end.
+    double totVal = 0, addOth = 0, disc = 0, lessOth = 0, round = 0, sTaxRate = 0, sTaxVal = 0, spDisc2 = 0, sur = 0,
+           add1 = 0, add2 = 0;
+    QString sTaxType;
+};
+
+// Where a bill's name and tax numbers come from: an account or a counter customer.
+struct PartyRef {
+    bool counter = false;
+    long long id = 0;
+};
+
+PartyRef partyOf(const Bill& b)
+{
+    if (b.docId == 1)
+        return {false, b.act2Id};
+    if (b.docId == 135 || b.docId == 263)
+        return {true, b.cntId};
+    if (b.docId == 141)
+        return {false, b.act1Id};
+    if (b.act1Id == 1)
+        return {false, b.cntId};
+    return {false, b.act1Id};
+}
+
+struct PartyText {
+    QString name, lst, cst;
+};
+
+double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+// A VAT line goes to the first of the four rates its rate equals; from June
+// 2017 the rate column holds the CGST rate, half the GST rate.
+void addVatLine(Amounts& a, double rate, double taxable, double tax, const QDate& docDate,
+                const TaxDetails::Row& choice)
+{
+    if (rate == 0) {
+        a[Vat0Bas] += taxable;
+        return;
+    }
+    const bool halved = docDate > QDate(2017, 6, 1);
+    static constexpr Amount bas[] = {Vat4Bas, Vat5Bas, Vat12Bas, VatOthBas};
+    for (int i = 0; i < 4; ++i) {
+        if (rate == (halved ? choice.tax[i] / 2 : choice.tax[i])) {
+            a[bas[i]] += taxable;
+            a[bas[i] + 1] += tax;
+            return;
+        }
+    }
+}
+
+bool isVatCode(const QString& code) { return code == QLatin1String("1") || code == QLatin1String("4"); }
+
+// The AMBER split of one line (the data model of this installation and its kin).
+void addPharmaLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
+{
+    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19));
+    const QString code = SqlText::text(q.value(20)).left(1);
+    const double exRate = num(q.value(21));
+    const double tax = num(q.value(22)) + num(q.value(23)) + num(q.value(24));
+    const double taxable = qty * rate - disc1 - disc3;
+    a[TotQty] += qty;
+    a[TotFreeQty] += num(q.value(16));
+    if (isVatCode(code)) {
+        addVatLine(a, exRate, taxable, tax, docDate, choice);
+    } else if (code == QLatin1String("2")) {
+        if (exRate == 0) {
+            a[Cst0Bas] += taxable;
+        } else if (exRate > 0) {
+            a[CSTBas] += taxable;
+            a[CSTVal] += tax;
+        }
+    } else {
+        a[Vat0Bas] += taxable;
+    }
+    a[Amt] += qty * rate;
+    a[Disc1Val] += disc1;
+    a[Disc2Val] += disc3;
+    a[TotTaxVal] += tax;
+}
+
+// The WIP split: the rate and tax columns of that model, the line's excise
+// and cesses in its taxable value.
+void addWipLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
+{
+    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18));
+    const QString code = SqlText::text(q.value(20)).left(1);
+    const double taxRate = num(q.value(26)), edVal = num(q.value(29)), eCess = num(q.value(30)),
+                 heCess = num(q.value(31)), pack = num(q.value(32)), add1 = num(q.value(33));
+    const double tax = num(q.value(27)) + num(q.value(23)) + num(q.value(24));
+    const double taxable = qty * rate - disc1 + edVal + eCess + heCess + pack + add1;
+    a[TotPack] += pack;
+    a[TotQty] += qty;
+    a[TotFreeQty] += num(q.value(25));
+    if (isVatCode(code)) {
+        addVatLine(a, taxRate, taxable, tax, docDate, choice);
+    } else if (code == QLatin1String("2")) {
+        if (taxRate == 0)
+            a[Cst0Bas] += taxable;
+        a[CSTBas] += taxable;
+        a[CSTVal] += tax;
+    }
+    a[Amt] += qty * rate;
+    a[Disc1Val] += disc1;
+    a[Disc2Val] += num(q.value(34));
+    a[TotTaxVal] += tax;
+    a[ExciseDBas] += qty * rate - disc1;
+    a[ExciseDPer] += num(q.value(28));
+    a[ExciseDVal] += edVal;
+    a[ECessVal] += eCess;
+    a[HseVal] += heCess;
+    a[AddVal] += add1;
+}
+
+bool isStandard(int modelNo)
+{
+    for (int m : {1, 2, 3, 4, 45, 47, 50, 53, 54, 55, 69, 71, 73, 74, 83, 85, 90, 94, 95})
+        if (m == modelNo)
+            return true;
+    return false;
+}
+
+// The standard models keep the line's tax in the second-discount columns.
+void addStdLine(Bill& b, const QSqlQuery& q, const TaxDetails::Row& choice, bool model4, int taxMode)
+{
+    Amounts& a = b.a;
+    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19)),
+                 taxRate = num(q.value(27)), tax = num(q.value(28)), discVal3 = num(q.value(29)),
+                 exVal = num(q.value(30)), edu = num(q.value(31)), heCess = num(q.value(32)), ins = num(q.value(33)),
+                 col1 = num(q.value(34));
+    b.taxCode = QString::number(int(LibFun01::Val(SqlText::text(q.value(model4 ? 35 : 20)).left(2))));
+    b.lastGst = num(q.value(23)) + num(q.value(24));
+    const QString& code = b.taxCode;
+    const double gross = qty * rate;
+    const double g = gross - disc1 - discVal3 - disc3 + exVal + edu + heCess;
+    const double g4 = gross - disc1 - disc3 + exVal + edu;
+    const double g4b = gross - disc1 + exVal + edu;
+    if (code == QLatin1String("10")) {
+        a[ServicePer] = taxRate;
+        a[ServiceBas] += g;
+        a[ServiceVal] += tax;
+    } else if (code == QLatin1String("0")) {
+        a[Vat0Bas] += model4 ? g4 : g;
+    } else if (code == QLatin1String("2")) {
+        if (taxRate == 0)
+            a[Cst0Bas] += g;
+        a[CSTBas] += g;
+        a[CSTVal] += tax;
+    } else if (code == QLatin1String("1")) {
+        const double r = model4 ? num(q.value(36)) : taxRate;
+        if (r == 0) {
+            a[Vat0Bas] += model4 ? g4 : g;
+        } else {
+            static constexpr Amount bas[] = {Vat4Bas, Vat5Bas, Vat12Bas, VatOthBas};
+            const double taxable[] = {g, model4 ? g4b : g, model4 ? g4 : g, g};
+            for (int i = 0; i < 4; ++i) {
+                if (r == choice.tax[i]) {
+                    // Rates that include the tax: each line's own tax comes off its basic.
+                    a[bas[i]] += taxable[i] - (taxMode == 3 ? tax : 0);
+                    a[bas[i] + 1] += tax;
+                    break;
+                }
+            }
+        }
+    }
+    a[TotPack] += num(q.value(26));
+    a[TotQty] += qty;
+    a[TotFreeQty] += num(q.value(25));
+    a[Amt] += gross;
+    a[Disc1Val] += disc1;
+    a[Disc2Val] += disc3;
+    a[TotTaxVal] += tax;
+    if (!model4)
+        a[AddVal] += col1;
+    a[LineTotal] += taxMode == 3 ? g + ins + col1
+                    : model4     ? gross - disc1 - disc3 + tax + exVal + edu + ins
+                                 : g + tax + ins + col1;
+    if (model4) {
+        a[InsTotal] += ins;
+        a[ExciseDBas] += gross - disc1 - disc3;
+    } else {
+        a[InsTotal] += col1 + ins;
+        a[ExciseDBas] += gross - disc1 - disc3 - discVal3;
+        a[HseVal] += heCess;
+    }
+    a[ExciseDPer] += num(q.value(21));
+    a[ExciseDVal] += exVal;
+    a[ECessVal] += edu;
+    ++b.lines;
+}
+
+// The standard models take the bill's tax split and footer from its header.
+void readStdHeader(Bill& b, const QSqlQuery& q)
+{
+    b.totVal = num(q.value(10));
+    b.addOth = num(q.value(11));
+    b.disc = num(q.value(12));
+    b.lessOth = num(q.value(13));
+    b.round = num(q.value(14));
+    b.sTaxType = SqlText::text(q.value(35));
+    b.sTaxRate = num(q.value(36));
+    b.sTaxVal = num(q.value(37));
+    b.spDisc2 = num(q.value(38));
+    b.sur = num(q.value(39));
+    b.add1 = num(q.value(40));
+    b.add2 = num(q.value(41));
+}
+
+void closeStdBill(Bill& b, const TaxDetails::Row& choice, bool model4, int kind, int levies)
+{
+    Amounts& a = b.a;
+    const double sTaxRate = b.sTaxRate, sTaxVal = b.sTaxVal, addOth = b.addOth, disc = b.disc, lessOth = b.lessOth,
+                 spDisc2 = b.spDisc2;
+    const int sTaxType = int(LibFun01::Val(b.sTaxType));
+    if (model4) {
+        // The bill's tax stands on its header, at its (halved from June 2017) rate.
+        const QString code = b.sTaxType.left(1);
+        const double tax = sTaxVal + b.lastGst;
+        if (code == QLatin1String("2")) {
+            a[CSTVal] += tax;
+        } else if (code == QLatin1String("1") || code == QLatin1String("4")) {
+            const bool halved = b.docDate > QDate(2017, 6, 1);
+            static constexpr Amount val[] = {Vat4Val, Vat5Val, Vat12Val, VatOthVal};
+            for (int i = 0; i < 4; ++i)
+                if (sTaxRate == (halved ? choice.tax[i] / 2 : choice.tax[i])) {
+                    a[val[i]] += tax;
+                    break;
+                }
+        }
+    }
+    if (b.taxCode == QLatin1String("0") || b.taxCode.isEmpty()) {
+        const double d = a[LineTotal] - disc;
+        const double add = (kind == 2 || kind == 4 || kind == 6) ? addOth : 0;
+        if (sTaxType == 1 && sTaxRate != 0) {
+            const Amount bas = sTaxRate == 4      ? Vat4Bas
+                               : sTaxRate == 5    ? Vat5Bas
+                               : sTaxRate == 12.5 ? Vat12Bas
+                                                  : VatOthBas;
+            a[bas] = add + d;
+            a[bas + 1] = sTaxVal;
+        } else if (sTaxType == 2 && sTaxRate == 0) {
+            a[Cst0Bas] = d;
+        } else if (sTaxType == 2 && sTaxRate == 2) {
+            a[CSTBas] = d;
+            a[CSTVal] = sTaxVal;
+        }
+    }
+    a[FooterAdd] = addOth;
+    a[FooterLess] = lessOth;
+    a[FDisc1Val] = disc;
+    a[FDisc2Val] = model4 ? 0 : spDisc2;
+    a[MFee] = b.sur;
+    a[Hamali] = b.totVal;
+    a[Levi] = addOth;
+    const double add12 = b.add1 + b.add2;
+    const double levy = a[MFee] + a[Hamali] + a[Levi];
+    const bool local = levies == 1 && b.docId == 7;
+    a[AddAmt] = local ? add12 + a[InsTotal] : model4 ? levy + a[InsTotal] : levy + add12 + a[InsTotal];
+    a[LessAmt] = lessOth + disc + (model4 ? 0 : spDisc2);
+    a[RoundAmt] = b.round;
+    a[NetAmt] = a[LineTotal] + (local ? levy : 0) + a[AddAmt] + a[RoundAmt] - a[LessAmt] + sTaxVal - a[InsTotal];
+    // The mean excise rate of the bill's lines.
+    if (b.lines > 0)
+        a[ExciseDPer] /= b.lines;
+}
+
+bool isWip(int modelNo) { return (modelNo >= 58 && modelNo <= 67) || modelNo == 82 || modelNo == 84; }
+
+bool usesPharmaSplit(int modelNo)
+{
+    for (int m : {57, 72, 6, 80, 86, 88, 97})
+        if (m == modelNo)
+            return true;
+    return false;
+}
+
+// The bill's own amounts, taken from its header at its end.
+void closeBill(Amounts& a, const QSqlQuery& q)
+{
+    const double totVal = num(q.value(10)), addOth = num(q.value(11)), disc = num(q.value(12)),
+                 lessOth = num(q.value(13));
+    a[AddAmt] = totVal + addOth;
+    a[LessAmt] = disc + lessOth;
+    a[RoundAmt] = num(q.value(14));
+    a[FooterAdd] = addOth;
+    a[FooterLess] = lessOth;
+    a[FDisc1Val] = disc;
+}
+
+QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy")); }
+
+}  // namespace
+
+QString KindName(int intOptType)
+{
+    static const char* const names[] = {"Sales",
+                                        "Purchase",
+                                        "Sales Return",
+                                        "Purchase Return",
+                                        "Cash Memo",
+                                        "Purchase Manufacturing",
+                                        "Sales Manufacturing"};
+    return intOptType >= 1 && intOptType <= 7 ? QString::fromLatin1(names[intOptType - 1]) : QString();
+}
+
+QString Heading(const Params& p)
+{
+    if (p.lngRGRpt == 1)
+        return QStringLiteral("RG-1 Report From :- ") + dayText(p.FrDate) + QStringLiteral("  TO :- ") +
+               dayText(p.ToDate);
+    QString name = KindName(p.intOptType);
+    if (p.lngPartyId > 0)
+        name += QStringLiteral(" Of ") + p.strPartyName;
+    return QStringLiteral("Tax Summery Report of ") + name + QStringLiteral(" From :- ") + dayText(p.FrDate) +
+           QStringLiteral("  TO :- ") + dayText(p.ToDate);
+}
+
+QList<int> DocIds(const Params& p, int abSplit)
+{
+    const bool b = abSplit == 1 && p.abChoice == 1;
+    const bool ab = abSplit == 1 && p.abChoice == 2;
+    switch (p.intOptType) {
+    case 1:
+        if (p.lngRGRpt == 1)
+            return {165};
+        if (b)
+            return {263, 276};
+        return parse(kSalesA) + (ab ? QList<int>{263, 274, 275, 276} : QList<int>{});
+    case 2:
+        if (b)
+            return {273};
+        return parse(kPurchaseA) + (ab ? QList<int>{273} : QList<int>{});
+    case 3: return parse("11, 80, 90, 96, 142, 231, 272") + (abSplit == 1 ? QList<int>{278, 279} : QList<int>{});
+    case 4: return parse("12, 81, 91, 97");
+    case 5: return {5};
+    case 6: return {225};
+    case 7: return {224};
+    default: break;
+    }
+    return parse("2, 5, 7, 14, 87, 93, 108, 110, 112, 114, 116, 118, 120, 122, 124, 135, 141, 142, 146, 148, 162, "
+                 "163, 165, 186,210,224,263");
+}
+
+QList<Column> Columns(const TaxDetails::Row& choice, const Params& p, int intLocalLevies)
+{
+    QList<Column> cols;
+    for (const Key& k : kKeys) {
+        if (!keyShown(k, choice, p, intLocalLevies))
+            continue;
+        Column c;
+        c.key = QString::fromLatin1(k.key);
+        c.caption =
+            k.rate ? QStringLiteral("TAX ") + (choice.taxSet[k.rate - 1] ? rateText(choice.tax[k.rate - 1]) : QString())
+                   : QString::fromLatin1(k.caption);
+        c.width = k.width;
+        c.alignment = k.align;
+        c.subHeading = QString::fromLatin1(k.sub);
+        c.amount = k.amount >= 0;
+        cols << c;
+    }
+    return cols;
+}
+
+TaxDetails::Row Rg1Choice()
+{
+    TaxDetails::Row r;
+    r.exists = true;
+    for (const QString& c : TaxDetails::MarkColumns())
+        r.set(c, 0);
+    for (const char* c : {"Party", "ExciseDBas", "ExciseDVal", "EcessVal", "HseVal", "TotQty"})
+        r.set(QString::fromLatin1(c), 1);
+    return r;
+}
+
+Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const Progress& progress)
+{
+    Result res;
+    const QString res1 = Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 1);
+    const int levies = Options::OptNum(res1, 45);
+    res.columns << Column{QStringLiteral("Sr.No."), QStringLiteral("Sr.No."), 0, 0, QString(), false};
+    res.columns += Columns(choice, p, levies);
+    res.headingRow << QStringLiteral(" ");
+    for (qsizetype i = 1; i < res.columns.size(); ++i)
+        res.headingRow << res.columns[i].subHeading;
+
+    // Purchases go by the supplier's bill date.
+    const QString date = p.intOptType == 2 ? QStringLiteral("S.BillDate") : QStringLiteral("S.DocDate");
+    SqlText::Where w;
+    w.add(date + QStringLiteral(" >= ?"), p.FrDate).add(date + QStringLiteral(" < ?"), p.ToDate.addDays(1));
+    w.addIn(QStringLiteral("S.DocId"), DocIds(p, st.gintABSplit));
+    w.add(QStringLiteral("S.NewId = ?"), st.gintNewId).add(QStringLiteral("S.OldId = ?"), st.gintOldId);
+    if (p.lngRGRpt != 1)
+        w.addIfPositive(QStringLiteral("S.Act1Id"), p.lngPartyId);
+    const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + w.sql();
+    Connection& yr = *st.gcnYear;
+    // Progress goes by bills: counting them needs no pass over the lines.
+    long long total = 0;
+    if (progress)
+        total =
+            yr.value(QStringLiteral("SELECT count(*) FROM SP S") + w.sql(), w.params, QStringLiteral("(Populating) "))
+                .toLongLong();
+    const bool wip = isWip(st.gintEditionNo);
+    const bool standard = isStandard(st.gintEditionNo);
+    const bool model4 = st.gintEditionNo == 4;
+    const int taxMode = Options::OptNum(res1, 25);
+    QSqlQuery q = yr.exec(
+        QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
+                       "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.Qty, D.Qty1, "
+                       "D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, D.SGSTVal, D.IGSTVal") +
+            (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
+                                                "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
+             : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
+                                         "D.HECessVal, D.InsVal, D.Col1Val, S.STaxType, S.STaxRate, S.STaxVal, "
+                                         "S.SPDisc2Val, S.SurVal, S.Add1Val, S.Add2Val")
+                        : QString()) +
+            from + QStringLiteral(" ORDER BY ") + date + QStringLiteral(", S.SPId, D.SPDetId"),
+        w.params, QStringLiteral("(Populating) "));
+    q.setForwardOnly(true);
+
+    const bool pharma = usesPharmaSplit(st.gintEditionNo);
+    std::vector<Bill> bills;
+    bills.reserve(size_t(total));
+    Bill* cur = nullptr;
+    long long read = 0;
+    while (q.next()) {
+        const long long spId = q.value(0).toLongLong();
+        if (!cur || cur->spId != spId) {
+            if (progress && ++read % 256 == 0)
+                progress(std::min(read, total), total);
+            cur = &bills.emplace_back();
+            cur->spId = spId;
+            cur->docId = q.value(1).toInt();
+            cur->docPref = SqlText::text(q.value(2));
+            cur->docNo = q.value(3);
+            cur->docDate = toDate(q.value(4));
+            cur->billNo = SqlText::text(q.value(5));
+            cur->billDate = toDate(q.value(6));
+            cur->act1Id = q.value(7).toLongLong();
+            cur->act2Id = q.value(8).toLongLong();
+            cur->cntId = q.value(9).toLongLong();
+            closeBill(cur->a, q);
+            if (standard)
+                readStdHeader(*cur, q);
+        }
+        if (pharma)
+            addPharmaLine(cur->a, q, cur->docDate, choice);
+        else if (wip)
+            addWipLine(cur->a, q, cur->docDate, choice);
+        else if (standard)
+            addStdLine(*cur, q, choice, model4, taxMode);
+    }
+    if (progress)
+        progress(total, total);
+    // The net amount takes the bill's lines, so it is formed once they are all in.
+    for (Bill& b : bills) {
+        Amounts& a = b.a;
+        if (standard) {
+            closeStdBill(b, choice, model4, p.intOptType, levies);
+            continue;
+        }
+        a[NetAmt] = a[AddAmt] + a[RoundAmt] + a[Vat0Bas] + a[Vat4Bas] + a[Vat5Bas] + a[Vat12Bas] + a[VatOthBas] +
+                    a[CSTBas] + a[Vat4Val] + a[Vat5Val] + a[Vat12Val] + a[VatOthVal] + a[CSTVal] - a[LessAmt];
+    }
+
+    // The parties' names and tax numbers, read once for the run.
+    QSet<long long> accounts, counters;
+    for (const Bill& b : bills) {
+        const PartyRef r = partyOf(b);
+        (r.counter ? counters : accounts).insert(r.id);
+    }
+    QHash<long long, PartyText> accountText, counterText;
+    auto fetch = [](Connection& cn, const QString& head, const QSet<long long>& ids, auto&& fill) {
+        const QList<long long> all(ids.begin(), ids.end());
+        for (qsizetype i = 0; i < all.size(); i += 500) {
+            SqlText::Where in;
+            in.addIn(head.section(QLatin1Char('|'), 1), all.mid(i, 500));
+            QSqlQuery r =
+                cn.exec(head.section(QLatin1Char('|'), 0, 0) + in.sql(), in.params, QStringLiteral("Printing values "));
+            while (r.next())
+                fill(r);
+        }
+    };
+    fetch(*st.gcnMst,
+          QStringLiteral("SELECT M.ActId, M.ActName, D.BSTNo, D.CSTNo FROM ActMst M LEFT JOIN ActDet D ON D.ActId = "
+                         "M.ActId|M.ActId"),
+          accounts, [&](const QSqlQuery& r) {
+              accountText.insert(r.value(0).toLongLong(),
+                                 {SqlText::text(r.value(1)), SqlText::text(r.value(2)), SqlText::text(r.value(3))});
+          });
+    fetch(*st.gcnCnt, QStringLiteral("SELECT CNTId, FName FROM CntMst|CNTId"), counters, [&](const QSqlQuery& r) {
+        counterText.insert(r.value(0).toLongLong(), {SqlText::text(r.value(1)), QString(), QString()});
+    });
+
+    // Which keys show, decided once for the run.
+    QList<const Key*> shownKeys;
+    for (const Key& k : kKeys)
+        if (keyShown(k, choice, p, levies))
+            shownKeys << &k;
+    Amounts grand{};
+    for (const Bill& b : bills) {
+        Amounts a = b.a;
+        for (int i = 0; i < AmountCount; ++i)
+            grand[i] += a[i];
+        const PartyRef ref = partyOf(b);
+        const PartyText party = (ref.counter ? counterText : accountText).value(ref.id);
+        QStringList cells{QString::number(res.rows.size() + 1)};
+        cells.reserve(shownKeys.size() + 1);
+        for (const Key* key : std::as_const(shownKeys)) {
+            const Key& k = *key;
+            switch (k.text) {
+            case Text::DocDate: cells << dayText(b.docDate); break;
+            case Text::DocNo: cells << (b.docPref + SqlText::text(b.docNo)).trimmed(); break;
+            case Text::BillNo:
+                cells << (b.docId == 165 ? b.docPref.trimmed() + SqlText::text(b.docNo) : b.billNo.trimmed());
+                break;
+            case Text::BillDate: cells << dayText(b.docId == 8 || b.docId == 170 ? b.billDate : b.docDate); break;
+            case Text::Party: cells << party.name; break;
+            case Text::LstNo: cells << party.lst; break;
+            case Text::CstNo: cells << party.cst; break;
+            case Text::None: cells << LibFun01::FormatAmount(a[k.amount], 0); break;
+            }
+        }
+        res.rows << cells;
+    }
+    res.bills = int(bills.size());
+    const int billCount = std::max(res.bills, 1);
+    res.totals << QStringLiteral("Total");
+    for (const Key* key : std::as_const(shownKeys)) {
+        const Key& k = *key;
+        if (k.amount < 0) {
+            res.totals << QStringLiteral(" ");
+            continue;
+        }
+        // The rate columns total as the mean over the bills; the basic of
+        // CST at rate 0 stays out of the CST total as it stays out of the rows.
+        double v = grand[k.amount];
+        if (k.amount == ExciseDPer || k.amount == ServicePer)
+            v /= billCount;
+        res.totals << LibFun01::FormatAmount(v, 0);
+    }
+    return res;
+}
+
+}  // namespace TaxRegister

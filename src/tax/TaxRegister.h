@@ -1,0 +1,66 @@
+// The bill-wise tax register: the sales or purchase bills of a period, one
+// row each, with their taxable values and taxes split by tax type and by the
+// four VAT rates of the column choice, and a totals row. One query over the
+// lines of the period, walked once; the names of the parties are read after
+// the walk in a few grouped look-ups.
+#pragma once
+
+#include "core/AppState.h"
+#include "tax/TaxDetails.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace TaxRegister {
+
+struct Params {
+    QDate FrDate, ToDate;
+    int intOptType = 0;        // 1 Sales ... 7 Sales Manufacturing
+    long long lngPartyId = 0;  // 0: all parties
+    QString strPartyName;
+    int lngRGRpt = 0;  // 1: the excise RG-1 form of the sales register
+    int abChoice = 0;  // with the A/B switch on: 0 "A", 1 "B", 2 "A && B"
+};
+
+struct Column {
+    QString key;
+    QString caption;
+    double width = 0;    // twips
+    int alignment = 0;   // 0 left, 1 right, 2 centre
+    QString subHeading;  // the cell of the heading row
+    bool amount = false;
+};
+
+// The name of a transaction kind; "" for a value outside 1 to 7.
+QString KindName(int intOptType);
+// "Tax Summery Report of Sales Of <party> From :- 01-Apr-2026  TO :- ..." or
+// the RG-1 heading.
+QString Heading(const Params& p);
+// The document kinds of a transaction kind.
+QList<int> DocIds(const Params& p, int abSplit);
+
+// The columns the choice shows, after the hidden "Sr.No." column.
+QList<Column> Columns(const TaxDetails::Row& choice, const Params& p, int intLocalLevies);
+
+struct Result {
+    QList<Column> columns;    // "Sr.No." first
+    QStringList headingRow;   // " " then the sub-headings
+    QList<QStringList> rows;  // one per bill: serial number, then the cells
+    QStringList totals;       // "Total", then " " or the amount totals
+    int bills = 0;
+};
+
+// Progress of the walk: bills read of the bills counted.
+using Progress = std::function<void(long long done, long long total)>;
+
+// The register of the period. The choice must exist (TaxDetails has a row).
+Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const Progress& progress = {});
+
+// The RG-1 column choice: party, excise, cesses and total quantity only.
+TaxDetails::Row Rg1Choice();
+
+}  // namespace TaxRegister

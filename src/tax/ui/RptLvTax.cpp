@@ -1,0 +1,183 @@
+#include "tax/ui/RptLvTax.h"
+
+#include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/MdlExportCSV.h"
+#include "printing/ui/LvwPrint.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+
+Qt::Alignment alignmentOf(int a)
+{
+    return (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+RptLvTax::RptLvTax(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_st(st)
+{
+    setObjectName(QStringLiteral("RptLvTax"));
+    setWindowTitle(QStringLiteral("Tax Report"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    lblHd = named<QLabel>(this, QStringLiteral("lblHd"), QStringLiteral("Heading"));
+    QFont bold = lblHd->font();
+    bold.setBold(true);
+    lblHd->setFont(bold);
+    lvwsales = named<QTreeWidget>(this, QStringLiteral("lvwsales"));
+    lvwsales->setRootIsDecorated(false);
+    lvwsales->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwsales->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwsales->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwsales->setUniformRowHeights(true);
+    lvwsales->header()->setStretchLastSection(false);
+    lvwsales->setColumnCount(0);
+
+    frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+    optText = named<QRadioButton>(frPrMode, QStringLiteral("optText"), QStringLiteral("Text Mode (A4)"));
+    optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
+    auto* modes = new QHBoxLayout(frPrMode);
+    modes->addWidget(optText);
+    modes->addWidget(optWinMode);
+    frPaperMode = named<QGroupBox>(this, QStringLiteral("frPaperMode"), QStringLiteral("Paper Mode"));
+    optPortate = named<QRadioButton>(frPaperMode, QStringLiteral("optPortate"), QStringLiteral("Por&trait"));
+    optLandscape = named<QRadioButton>(frPaperMode, QStringLiteral("optLandscape"), QStringLiteral("&Landscape"));
+    auto* papers = new QHBoxLayout(frPaperMode);
+    papers->addWidget(optPortate);
+    papers->addWidget(optLandscape);
+    frPaperMode->setEnabled(false);
+    optText->setChecked(true);
+    cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    cmdPrnSet = WindowBuild::button(this, QStringLiteral("Printer &Setting"), QStringLiteral("cmdPrnSet"));
+    cmdCSV = WindowBuild::button(this, QStringLiteral("&CSV Files"), QStringLiteral("cmdCSV"));
+    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(frPrMode);
+    bottom->addWidget(frPaperMode);
+    bottom->addStretch();
+    bottom->addLayout(WindowBuild::buttonRow({cmdPrint, cmdPrnSet, cmdCSV, cmdOk}));
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(lblHd);
+    root->addWidget(lvwsales, 1);
+    root->addLayout(bottom);
+    move(0, 0);
+    resize(1020, 597);
+
+    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
+    connect(optText, &QRadioButton::toggled, this, [this](bool on) { frPaperMode->setEnabled(!on); });
+    connect(cmdPrint, &QPushButton::clicked, this, &RptLvTax::cmdPrint_Click);
+    connect(cmdPrnSet, &QPushButton::clicked, this, &RptLvTax::cmdPrnSet_Click);
+    connect(cmdCSV, &QPushButton::clicked, this, &RptLvTax::cmdCSV_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TaxRegister::Params RptLvTax::params() const
+{
+    TaxRegister::Params p;
+    p.FrDate = FrDate;
+    p.ToDate = ToDate;
+    p.intOptType = intOptType;
+    p.lngPartyId = lngPartyId;
+    p.strPartyName = strPartyName;
+    p.lngRGRpt = int(lngRGRpt);
+    p.abChoice = abChoice;
+    return p;
+}
+
+void RptLvTax::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const TaxRegister::Params p = params();
+    lblHd->setText(TaxRegister::Heading(p));
+    TaxDetails::Row choice;
+    // The RG-1 form has its own columns; the user's stored choice stays.
+    if (lngRGRpt == 1)
+        choice = TaxRegister::Rg1Choice();
+    else if (!ErrorBox::guardStep(QStringLiteral("(Designng) "), [&] { choice = TaxDetails::Read(*m_st.gcnYear); })) {
+        return;
+    }
+    if (!choice.exists) {
+        Msg::show({QStringLiteral("Information Message"),
+                   QStringLiteral("You have not selected any coloumn options. Please select required coloumn option"),
+                   Msg::Icon::Information});
+        return;
+    }
+    TaxRegister::Progress progress;
+    if (Pg) {
+        Pg->setVisible(true);
+        Pg->setMinimum(0);
+        progress = [this](long long done, long long total) {
+            if (!Pg)
+                return;
+            Pg->setMaximum(int(std::max<long long>(total, 1)));
+            Pg->setValue(int(done));
+        };
+    }
+    TaxRegister::Result r;
+    if (ErrorBox::guardStep(QStringLiteral("(Populating) "), [&] { r = TaxRegister::Run(m_st, p, choice, progress); }))
+        fill(r);
+}
+
+void RptLvTax::fill(const TaxRegister::Result& r)
+{
+    QStringList captions;
+    for (const TaxRegister::Column& c : r.columns)
+        captions << c.caption;
+    lvwsales->setHeaderLabels(captions);
+    for (int c = 0; c < r.columns.size(); ++c) {
+        lvwsales->setColumnWidth(c, int(r.columns[c].width / 15));
+        lvwsales->setColumnHidden(c, r.columns[c].width == 0);
+        lvwsales->headerItem()->setTextAlignment(c, alignmentOf(r.columns[c].alignment));
+    }
+    const auto add = [&](const QStringList& cells, const std::function<bool(int)>& bold) {
+        auto* item = new QTreeWidgetItem(cells);
+        for (int c = 0; c < r.columns.size(); ++c) {
+            item->setTextAlignment(c, alignmentOf(r.columns[c].alignment));
+            if (bold(c)) {
+                QFont f = item->font(c);
+                f.setBold(true);
+                item->setFont(c, f);
+            }
+        }
+        return item;
+    };
+    QList<QTreeWidgetItem*> items;
+    items << add(r.headingRow, [&](int c) {
+        const QString& t = r.headingRow.at(c);
+        return t == QLatin1String("Value") || t == QLatin1String("Basic") || t == QLatin1String("Percentage");
+    });
+    for (const QStringList& row : r.rows)
+        items << add(row, [](int) { return false; });
+    items << add(r.totals, [](int) { return true; });
+    lvwsales->addTopLevelItems(items);
+}
+
+LvwReport RptLvTax::report() const { return LvwPrint::FromTree(lvwsales, lblHd->text() + QStringLiteral("~")); }
+
+void RptLvTax::cmdPrint_Click()
+{
+    LvwPrint::PrintInOrientation(m_st, report(), optText->isChecked(), optWinMode->isChecked(),
+                                 optLandscape->isChecked(), optPortate->isChecked());
+}
+
+void RptLvTax::cmdCSV_Click()
+{
+    MdlExportCSV::ExportListViewToCsv(m_st, report(), chooseCsvFile, QStringLiteral("(cmdCSV Click)"));
+}
+
+void RptLvTax::cmdPrnSet_Click() { LvwPrint::ShowPrinterSettings(this, m_st); }

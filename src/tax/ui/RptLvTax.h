@@ -1,0 +1,66 @@
+// "Tax Report": the bill-wise tax register window. The selection dialog
+// gives it the period, kind and party; it lays out the chosen columns and
+// fills itself once, then only prints, exports or closes.
+#pragma once
+
+#include "core/AppState.h"
+#include "printing/mdlKVWLvwPrnt.h"
+#include "tax/TaxRegister.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+class RptLvTax : public QWidget {
+    Q_OBJECT
+public:
+    explicit RptLvTax(AppState& st, QWidget* parent = nullptr);
+
+    // Set before Load.
+    QDate FrDate, ToDate;
+    int intOptType = 0;
+    long long lngPartyId = 0;
+    QString strPartyName;
+    long lngRGRpt = 0;
+    int abChoice = 0;
+    QPointer<QProgressBar> Pg;  // the selection dialog's progress bar
+
+    // Heading, columns and rows; runs once.
+    void Load();
+    void cmdPrint_Click();
+    void cmdCSV_Click();
+    void cmdPrnSet_Click();
+    // The list as the print and the CSV file read it.
+    LvwReport report() const;
+
+    QLabel* lblHd = nullptr;
+    QTreeWidget* lvwsales = nullptr;
+    QGroupBox* frPrMode = nullptr;
+    QRadioButton* optText = nullptr;
+    QRadioButton* optWinMode = nullptr;
+    QGroupBox* frPaperMode = nullptr;
+    QRadioButton* optPortate = nullptr;
+    QRadioButton* optLandscape = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdPrnSet = nullptr;
+    QPushButton* cmdCSV = nullptr;
+    QPushButton* cmdOk = nullptr;
+
+    // The CSV file's save prompt; tests answer it.
+    std::function<QString()> chooseCsvFile;
+
+private:
+    TaxRegister::Params params() const;
+    void fill(const TaxRegister::Result& r);
+
+    AppState& m_st;
+    bool m_loaded = false;
+};

@@ -1,0 +1,268 @@
+#include "tax/ui/rptTaxReportNew.h"
+
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "tax/ui/RptLvTax.h"
+#include "tax/ui/frmColOptions.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+
+rptTaxReportNew::RegisterStep& detailStep()
+{
+    static rptTaxReportNew::RegisterStep step;
+    return step;
+}
+
+rptTaxReportNew::RegisterStep& customStep()
+{
+    static rptTaxReportNew::RegisterStep step;
+    return step;
+}
+
+const QString kAllParties = QStringLiteral("<...All...>");
+
+}  // namespace
+
+void rptTaxReportNew::setRegisterSteps(RegisterStep detail, RegisterStep custom)
+{
+    detailStep() = std::move(detail);
+    customStep() = std::move(custom);
+}
+
+rptTaxReportNew::rptTaxReportNew(AppState& st, QWidget* parent)
+    : QWidget(parent), DetailRegister(detailStep()), CustomRegister(customStep()), m_st(st)
+{
+    setObjectName(QStringLiteral("rptTaxReportNew"));
+    setWindowTitle(QStringLiteral("Tax Report"));
+    build();
+    load();
+}
+
+void rptTaxReportNew::build()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QFormLayout;
+    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
+    DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
+    for (DateField* d : {DTPFrDt, DTPToDt})
+        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    cmbParty = WindowBuild::listField(this, QStringLiteral("cmbParty"), true);
+    top->addRow(QStringLiteral("From Date"), DTPFrDt);
+    top->addRow(QStringLiteral("To Date"), DTPToDt);
+    top->addRow(QStringLiteral("Party"), cmbParty);
+    root->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    frameDestination = named<QGroupBox>(this, QStringLiteral("frameDestination"), QStringLiteral("Transactions"));
+    auto* kinds = new QVBoxLayout(frameDestination);
+    const QList<QPair<QRadioButton**, QPair<const char*, const char*>>> kindButtons = {
+        {&otpSales, {"otpSales", "Sales All"}},
+        {&optPurchase, {"optPurchase", "Purchase All"}},
+        {&optSalesR, {"optSalesR", "Sales Re&turn"}},
+        {&optPurchaseR, {"optPurchaseR", "Purchase Return"}},
+        {&optCashMemo, {"optCashMemo", "Cash Memo"}},
+        {&optPurMnuf, {"optPurMnuf", "Purchase Manufacturing"}},
+        {&optSalMnuf, {"optSalMnuf", "Sales Manufacturing"}}};
+    for (const auto& k : kindButtons) {
+        *k.first = named<QRadioButton>(frameDestination, QString::fromLatin1(k.second.first),
+                                       QString::fromLatin1(k.second.second));
+        kinds->addWidget(*k.first);
+    }
+    middle->addWidget(frameDestination);
+
+    auto* right = new QVBoxLayout;
+    frTaxOpt = named<QGroupBox>(this, QStringLiteral("frTaxOpt"), QStringLiteral("Tax Option"));
+    optStd = named<QRadioButton>(frTaxOpt, QStringLiteral("optStd"), QStringLiteral("Standadrd"));
+    optCustom = named<QRadioButton>(frTaxOpt, QStringLiteral("optCustom"), QStringLiteral("Custom"));
+    auto* inner = new QGroupBox(frTaxOpt);
+    optSummary = named<QRadioButton>(inner, QStringLiteral("optSummary"), QStringLiteral("Summary"));
+    optDetail = named<QRadioButton>(inner, QStringLiteral("optDetail"), QStringLiteral("Detail"));
+    auto* innerRow = new QHBoxLayout(inner);
+    innerRow->addWidget(optSummary);
+    innerRow->addWidget(optDetail);
+    cmbTaxType = WindowBuild::listField(frTaxOpt, QStringLiteral("cmbTaxType"), false);
+    txtTaxPer = named<QLineEdit>(frTaxOpt, QStringLiteral("txtTaxPer"));
+    // Digits, the point and the signs only, as the rate box always took.
+    txtTaxPer->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./*+\\-]*")), txtTaxPer));
+    lblTaxType = named<QLabel>(frTaxOpt, QStringLiteral("lblTaxType"), QStringLiteral("Tax Type"));
+    lblTaxPer = named<QLabel>(frTaxOpt, QStringLiteral("lblTaxPer"), QStringLiteral("Tax %"));
+    auto* tax = new QFormLayout(frTaxOpt);
+    auto* styles = new QHBoxLayout;
+    styles->addWidget(optStd);
+    styles->addWidget(optCustom);
+    tax->addRow(styles);
+    tax->addRow(inner);
+    tax->addRow(lblTaxType, cmbTaxType);
+    tax->addRow(lblTaxPer, txtTaxPer);
+    right->addWidget(frTaxOpt);
+    frmAB = named<QGroupBox>(this, QStringLiteral("frmAB"));
+    optA = named<QRadioButton>(frmAB, QStringLiteral("optA"), QStringLiteral("A"));
+    optB = named<QRadioButton>(frmAB, QStringLiteral("optB"), QStringLiteral("B"));
+    optAB = named<QRadioButton>(frmAB, QStringLiteral("optAB"), QStringLiteral("A && B"));
+    auto* ab = new QHBoxLayout(frmAB);
+    ab->addWidget(optA);
+    ab->addWidget(optB);
+    ab->addWidget(optAB);
+    right->addWidget(frmAB);
+    middle->addLayout(right);
+    root->addLayout(middle);
+
+    frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+    root->addWidget(frPrMode);
+    cmdColOpt = WindowBuild::button(this, QStringLiteral("Cus&tomize"), QStringLiteral("cmdColOpt"));
+    cmdOk = WindowBuild::button(this, QStringLiteral(">> &Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
+    root->addLayout(WindowBuild::buttonRow({cmdColOpt, cmdOk, cmdClose}));
+    Pg = named<QProgressBar>(this, QStringLiteral("Pg"));
+    root->addWidget(Pg);
+
+    ListDropDown::install(cmbParty);
+    connect(optStd, &QRadioButton::clicked, this, [this] { setStandard(true); });
+    connect(optCustom, &QRadioButton::clicked, this, [this] { setStandard(false); });
+    connect(cmdColOpt, &QPushButton::clicked, this, &rptTaxReportNew::cmdColOpt_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &rptTaxReportNew::cmdOk_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void rptTaxReportNew::load()
+{
+    frPrMode->setVisible(false);
+    Pg->setVisible(false);
+    DTPFrDt->setDate(m_st.gdtFrDate);
+    DTPToDt->setDate(mdlDate::GetRptToDate(m_st, QDate::currentDate()));
+    otpSales->setChecked(true);
+    optStd->setChecked(true);
+    optSummary->setChecked(true);
+    setStandard(true);
+    PopCombo();
+    const bool rg1 = lngRg1Rpt == 1;
+    for (QWidget* w :
+         {static_cast<QWidget*>(frameDestination), static_cast<QWidget*>(frTaxOpt), static_cast<QWidget*>(cmdColOpt)})
+        w->setVisible(!rg1);
+    optA->setChecked(true);
+    frmAB->setVisible(!(m_st.gintABSplit == 0 && (m_st.gintEditionNo == -4 || m_st.gintEditionNo == -5)));
+}
+
+void rptTaxReportNew::PopCombo()
+{
+    cmbTaxType->clear();
+    cmbTaxType->addItems({QStringLiteral("All Tax"), QStringLiteral("VAT"), QStringLiteral("CST"),
+                          QStringLiteral("LST"), QStringLiteral("RST"), QStringLiteral("URD"), QStringLiteral("S.T."),
+                          QStringLiteral("Excise")});
+    cmbTaxType->setCurrentIndex(0);
+    cmbParty->clear();
+    ErrorBox::guardStep(QStringLiteral("(PopCombo) "), [this] {
+        QSqlQuery q = m_st.gcnMst->exec(
+            QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst JOIN ActGrpMst ON ActMst.ActGrpId = "
+                           "ActGrpMst.ActGrpId WHERE ActMst.NewId = ? AND ActGrpMst.ActGrpType IN ('ASST', 'LIAB', "
+                           "'EMPY', 'PRTY', 'CASH') ORDER BY ActMst.ActName"),
+            {m_st.gintNewId}, QStringLiteral("(PopCombo) "));
+        while (q.next())
+            cmbParty->addItem(q.value(1).toString(), q.value(0).toLongLong());
+    });
+    cmbParty->setCurrentIndex(-1);
+    cmbParty->setEditText(kAllParties);
+}
+
+void rptTaxReportNew::setStandard(bool standard)
+{
+    for (QWidget* w : {static_cast<QWidget*>(lblTaxType), static_cast<QWidget*>(cmbTaxType),
+                       static_cast<QWidget*>(lblTaxPer), static_cast<QWidget*>(txtTaxPer)})
+        w->setEnabled(!standard);
+    optSummary->setEnabled(standard);
+    optDetail->setEnabled(standard);
+}
+
+int rptTaxReportNew::chosenKind() const
+{
+    const QRadioButton* kinds[] = {otpSales, optPurchase, optSalesR, optPurchaseR, optCashMemo, optPurMnuf, optSalMnuf};
+    for (int i = 0; i < 7; ++i)
+        if (kinds[i]->isChecked())
+            return i + 1;
+    return intTrnType;
+}
+
+QString rptTaxReportNew::taxTypeCode() const
+{
+    static const QMap<QString, QString> codes{
+        {QStringLiteral("All Tax"), QStringLiteral("All Tax")}, {QStringLiteral("VAT"), QStringLiteral("1")},
+        {QStringLiteral("CST"), QStringLiteral("2")},           {QStringLiteral("LST"), QStringLiteral("3")},
+        {QStringLiteral("RST"), QStringLiteral("4")},           {QStringLiteral("URD"), QStringLiteral("11")},
+        {QStringLiteral("S.T."), QStringLiteral("10")},         {QStringLiteral("Excise"), QStringLiteral("Excise")}};
+    return codes.value(cmbTaxType->currentText());
+}
+
+void rptTaxReportNew::cmdOk_Click()
+{
+    if (DTPFrDt->date() > DTPToDt->date()) {
+        Msg::validation(QStringLiteral("From Date Should not be Greater than To Date"));
+        DTPFrDt->setFocus();
+        return;
+    }
+    intTrnType = chosenKind();
+    TaxReportRequest r;
+    r.FrDate = DTPFrDt->date();
+    r.ToDate = DTPToDt->date();
+    r.intOptType = intTrnType;
+    r.ParantForm = this;
+    // A name typed but not chosen from the list means all parties.
+    const int party = cmbParty->currentIndex();
+    if (party >= 0 && cmbParty->currentText() == cmbParty->itemText(party)) {
+        r.lngPartyId = cmbParty->itemData(party).toLongLong();
+        r.strPartyName = cmbParty->itemText(party);
+    }
+    if (optStd->isChecked()) {
+        if (optSummary->isChecked()) {
+            auto* w = new RptLvTax(m_st, this);
+            w->FrDate = r.FrDate;
+            w->ToDate = r.ToDate;
+            w->intOptType = r.intOptType;
+            w->lngPartyId = r.lngPartyId;
+            w->strPartyName = r.strPartyName;
+            w->lngRGRpt = lngRg1Rpt;
+            w->abChoice = optB->isChecked() ? 1 : optAB->isChecked() ? 2 : 0;
+            w->Pg = Pg;
+            m_lastRegister = w;
+            w->Load();
+            w->show();
+        } else if (optDetail->isChecked() && DetailRegister) {
+            DetailRegister(m_st, r);
+        }
+    } else if (optCustom->isChecked()) {
+        r.strTaxType = taxTypeCode();
+        r.intDecideCol = cmbTaxType->currentText() == QLatin1String("Excise") ? 0 : 1;
+        r.dblTaxPer = txtTaxPer->text().isEmpty() ? -1 : LibFun01::Val(txtTaxPer->text());
+        if (CustomRegister)
+            CustomRegister(m_st, r);
+    }
+}
+
+void rptTaxReportNew::cmdColOpt_Click()
+{
+    frmColOptions dlg(m_st, this);
+    dlg.strReport = optPurchase->isChecked() ? QStringLiteral("Purchase") : QString();
+    if (optStd->isChecked())
+        dlg.intDecide = optSummary->isChecked() ? 1 : 2;
+    dlg.exec();
+}

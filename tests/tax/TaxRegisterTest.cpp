@@ -1,0 +1,344 @@
+// The bill-wise tax register over a small period worked out by hand: VAT
+// bills at two rates, a GST bill, a cash bill, a return and a bill to an
+// unregistered party, figure by figure in the rows and the totals row.
+#include "tax/TaxDetails.h"
+#include "tax/TaxRegister.h"
+
+#include "support/TestRows.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The columns the period is checked under (the sales register hides the
+// supplier's bill number and date even when they are marked).
+const char* const kShown[] = {"DocDate",   "BillNo",    "Party",     "LSTNo",      "CSTNo",     "TotQty",  "TotFreeQty",
+                              "Amt",       "Disc1Val",  "Disc2Val",  "Vat0Bas",    "Vat4Bas",   "Vat4Val", "Vat5Bas",
+                              "Vat5Val",   "Vat12Bas",  "Vat12Val",  "VatOthBas",  "VatOthVal", "CSTBas",  "CSTVal",
+                              "TotTaxVal", "FDisc1Val", "FooterAdd", "FooterLess", "AddAmt",    "LessAmt", "RoundAmt",
+                              "NetAmt",    "BillNoNew", "BillDate",  "MFee"};
+
+class TaxRegisterTest : public CompanyTest {
+protected:
+    long long m_detId = 0;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
+        TaxDetails::Row r;
+        for (const QString& c : TaxDetails::MarkColumns())
+            r.set(c, 0);
+        for (const char* c : kShown)
+            r.set(QString::fromLatin1(c), 1);
+        r.tax[0] = 5;
+        r.tax[1] = 12.5;
+        r.tax[2] = 12;
+        r.tax[3] = 18;
+        TaxDetails::Save(yr(), r);
+        choice = TaxDetails::Read(yr());
+    }
+
+    void bill(long long spId, int docId, const QString& pref, int no, const QDate& date, long long act1Id,
+              const QVariantMap& header, const QList<QVariantMap>& lines)
+    {
+        TestBill b(st());
+        b.id(spId).docId(docId).pref(pref).no(no).date(date).act1Id(act1Id);
+        for (auto it = header.cbegin(); it != header.cend(); ++it)
+            b.set(it.key(), it.value());
+        b.insert();
+        for (QVariantMap line : lines) {
+            line.insert(QStringLiteral("SPDetId"), ++m_detId);
+            line.insert(QStringLiteral("SPId"), spId);
+            insertRow(yr(), QStringLiteral("SPDet"), line);
+        }
+    }
+
+    static QVariantMap line(double qty, double rate, const char* type, double exRate, double exPUnit,
+                            const QVariantMap& more = {})
+    {
+        QVariantMap m{{"Qty", qty},       {"Rate", rate},       {"PrdExt5", QString::fromLatin1(type)},
+                      {"ExRate", exRate}, {"ExPUnit", exPUnit}, {"Disc1Val", 0.0},
+                      {"Qty1", 0.0},      {"Disc3Val", 0.0}};
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            m.insert(it.key(), it.value());
+        return m;
+    }
+
+    static QVariantMap header(double addOth = 0, double disc = 0, double lessOth = 0, const QVariant& round = 0.0)
+    {
+        return {{"TOTVal", 0.0}, {"AddOthVal", addOth}, {"DiscVal", disc}, {"LessOthVal", lessOth}, {"RoundUp", round}};
+    }
+
+    static QVariantMap with(QVariantMap m, const QString& column, const QVariant& value)
+    {
+        m.insert(column, value);
+        return m;
+    }
+
+    // Parties: a registered one, an unregistered one, the customer of a cash bill.
+    void period()
+    {
+        TestAccount(st()).id(5001).name(QStringLiteral("Rama Medicals")).insert();
+        insertRow(mst(), QStringLiteral("ActDet"),
+                  QVariantMap{{"ActId", 5001}, {"BSTNo", "LST-77"}, {"CSTNo", "CST-88"}});
+        TestAccount(st()).id(5002).name(QStringLiteral("Walk In")).insert();
+        TestAccount(st()).id(5003).name(QStringLiteral("Cash Customer")).insert();
+        // VAT at 5 and 12.5, a tax-free line and a CST line: 10 x 10 less 5
+        // at 5% (4.75); 4 x 50 less 10 at 12.5% (23.75); 2 (and 1 free) x 30
+        // at 0; 1 x 100 at CST 2% (2). Footer: add 10, discount 2, less 3,
+        // round 0.50. Net 10 + 0.5 + 60 + 95 + 190 + 100 + 4.75 + 23.75 + 2 - 5.
+        bill(1, 93, QStringLiteral("WS"), 1, QDate(2017, 5, 10), 5001, header(10, 2, 3, 0.5),
+             {line(10, 10, "1", 5, 4.75, {{"Disc1Val", 5.0}}), line(4, 50, "1", 12.5, 23.75, {{"Disc3Val", 10.0}}),
+              line(2, 30, "1", 0, 0, {{"Qty1", 1.0}}), line(1, 100, "2", 2, 2)});
+        // A cash bill on account 1 for the customer 5003; an LST line counts
+        // as tax-free; its round-off is empty.
+        bill(3, 5, QString(), 3, QDate(2017, 5, 20), 1, with(header(0, 0, 0, QVariant()), "CNTId", 5003),
+             {line(1, 40, "3", 4, 1.6)});
+        // GST to an unregistered party: 5 x 20 at CGST 6 + SGST 6 (the 12%
+        // column, halved after June 2017); 1 x 100 of integrated tax only.
+        bill(2, 93, QStringLiteral("WS"), 2, QDate(2017, 7, 5), 5002, header(),
+             {line(5, 20, "1", 6, 6, {{"SGSTVal", 6.0}}), line(1, 100, "1", 0, 0, {{"IGSTVal", 18.0}})});
+        // A return at 5% on 1 June 2017, the last day of whole rates.
+        bill(4, 96, QStringLiteral("SR"), 1, QDate(2017, 6, 1), 5001, header(), {line(2, 10, "1", 5, 1)});
+        // Left out: a purchase, a bill after the period, another company's bill.
+        bill(5, 92, QStringLiteral("P"), 1, QDate(2017, 5, 11), 5001, header(), {line(1, 1000, "1", 5, 50)});
+        bill(6, 93, QStringLiteral("WS"), 9, QDate(2017, 8, 1), 5001, header(), {line(1, 1000, "1", 5, 50)});
+        TestBill(st()).id(7).newId(st().gintNewId + 1).docId(93).date(QDate(2017, 5, 12)).act1Id(5001).insert();
+        insertRow(yr(), QStringLiteral("SPDet"),
+                  QVariantMap{{"SPDetId", ++m_detId}, {"SPId", 7}, {"Qty", 1.0}, {"Rate", 500.0}, {"PrdExt5", "1"}});
+    }
+
+    TaxRegister::Params params(int kind, long long party = 0) const
+    {
+        TaxRegister::Params p;
+        p.FrDate = QDate(2017, 5, 1);
+        p.ToDate = QDate(2017, 7, 31);
+        p.intOptType = kind;
+        p.lngPartyId = party;
+        return p;
+    }
+
+    TaxDetails::Row choice;
+};
+
+TEST_P(TaxRegisterTest, SalesBillsSplitByTaxAndRateWithTheirTotals)
+{
+    period();
+    const TaxRegister::Result r = TaxRegister::Run(st(), params(1), choice);
+    QStringList captions;
+    for (const TaxRegister::Column& c : r.columns)
+        captions << c.caption;
+    EXPECT_EQ(captions,
+              (QStringList{"Sr.No.",     "Date",           "Doc No",   "Party",     "LST No",    "CST No",
+                           "Total Qty",  "Total Free Qty", "Amount",   "Discount1", "Discount2", "TAX 0%",
+                           "TAX 5",      "TAX 5",          "TAX 12.5", "TAX 12.5",  "TAX 12",    "TAX 12",
+                           "TAX 18",     "TAX 18",         "CST",      "CST",       "Total Tax", "Footer Discount1",
+                           "Add Footer", "Less Footer",    "Add",      "Less",      "Round",     "Net Amount"}));
+    EXPECT_EQ(r.headingRow,
+              (QStringList{" ",     " ",     " ",     " ",     " ",     " ",     "Value", "Value", " ",     "Value",
+                           "Value", "Basic", "Basic", "Value", "Basic", "Value", "Basic", "Value", "Basic", "Value",
+                           "Basic", "Value", "Value", "Value", "Value", "Value", "Value", "Value", "Value", "Value"}));
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(r.rows[0],
+              (QStringList{"1",      "10-May-2017", "WS1",   "Rama Medicals", "LST-77", "CST-88", "17.00",  "1.00",
+                           "460.00", "5.00",        "10.00", "60.00",         "95.00",  "4.75",   "190.00", "23.75",
+                           "0.00",   "0.00",        "0.00",  "0.00",          "100.00", "2.00",   "30.50",  "2.00",
+                           "10.00",  "3.00",        "10.00", "5.00",          "0.50",   "481.00"}));
+    EXPECT_EQ(r.rows[1], (QStringList{"2",     "20-May-2017", "3",    "Cash Customer", "",     "",     "1.00", "0.00",
+                                      "40.00", "0.00",        "0.00", "40.00",         "0.00", "0.00", "0.00", "0.00",
+                                      "0.00",  "0.00",        "0.00", "0.00",          "0.00", "0.00", "1.60", "0.00",
+                                      "0.00",  "0.00",        "0.00", "0.00",          "0.00", "40.00"}));
+    EXPECT_EQ(r.rows[2], (QStringList{"3",      "05-Jul-2017", "WS2",  "Walk In", "",     "",      "6.00",  "0.00",
+                                      "200.00", "0.00",        "0.00", "100.00",  "0.00", "0.00",  "0.00",  "0.00",
+                                      "100.00", "12.00",       "0.00", "0.00",    "0.00", "0.00",  "30.00", "0.00",
+                                      "0.00",   "0.00",        "0.00", "0.00",    "0.00", "212.00"}));
+    EXPECT_EQ(r.totals, (QStringList{"Total",  " ",     " ",     " ",      " ",      " ",     "24.00",  "1.00",
+                                     "700.00", "5.00",  "10.00", "200.00", "95.00",  "4.75",  "190.00", "23.75",
+                                     "100.00", "12.00", "0.00",  "0.00",   "100.00", "2.00",  "62.10",  "2.00",
+                                     "10.00",  "3.00",  "10.00", "5.00",   "0.50",   "733.00"}));
+    // Every amount total is the sum of its rows.
+    for (qsizetype c = 6; c < r.totals.size(); ++c) {
+        double sum = 0;
+        for (const QStringList& row : r.rows)
+            sum += row[c].toDouble();
+        EXPECT_NEAR(r.totals[c].toDouble(), sum, 0.005) << captions[c].toStdString();
+    }
+    EXPECT_EQ(r.bills, 3);
+}
+
+TEST_P(TaxRegisterTest, KindsPartiesAndAnEmptyPeriod)
+{
+    period();
+    struct Case {
+        int kind;
+        long long party;
+        QStringList docNos;
+        const char* net;
+    } cases[] = {
+        {3, 0, {"SR1"}, "21.00"},      // the return, at whole rates on 1 June
+        {5, 0, {"3"}, "40.00"},        // the cash memo only
+        {1, 5002, {"WS2"}, "212.00"},  // one party
+        {3, 5002, {}, "0.00"},         // a party without returns
+        {7, 0, {}, "0.00"},            // no manufacturing sales
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const TaxRegister::Result r = TaxRegister::Run(st(), params(c.kind, c.party), choice);
+        QStringList docNos;
+        for (const QStringList& row : r.rows)
+            docNos << row[2];
+        EXPECT_EQ(docNos, c.docNos);
+        EXPECT_EQ(r.totals.constLast(), QString::fromLatin1(c.net));
+    }
+    const TaxRegister::Result ret = TaxRegister::Run(st(), params(3), choice);
+    ASSERT_EQ(ret.rows.size(), 1);
+    EXPECT_EQ(ret.rows[0].mid(12, 2), (QStringList{"20.00", "1.00"}));
+}
+
+TEST_P(TaxRegisterTest, PurchasesGoByTheSuppliersBillDateAndShowItsNumber)
+{
+    period();
+    // Entered in August, billed by the supplier in June: in the period.
+    bill(8, 92, QStringLiteral("P"), 2, QDate(2017, 8, 3), 5001, with(header(), "BillNo", " SUP-9 "), {});
+    yr().exec("UPDATE SP SET BillDate = ? WHERE SPId = 8", {QDate(2017, 6, 30)});
+    yr().exec("UPDATE SP SET BillDate = ?, BillNo = ? WHERE SPId = 5", {QDate(2017, 8, 2), QStringLiteral("X")});
+    insertRow(yr(), QStringLiteral("SPDet"), with(with(line(3, 10, "1", 2.5, 1.5), "SPDetId", ++m_detId), "SPId", 8));
+    const TaxRegister::Result r = TaxRegister::Run(st(), params(2), choice);
+    EXPECT_EQ(r.columns[3].caption, QStringLiteral("Bill No"));
+    EXPECT_EQ(r.columns[4].caption, QStringLiteral("Bill Date"));
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0].mid(1, 5), (QStringList{"03-Aug-2017", "P2", "SUP-9", "03-Aug-2017", "Rama Medicals"}));
+    EXPECT_EQ(r.rows[0].constLast(), QStringLiteral("31.50"));
+}
+
+// The WIP model takes its own rate and tax columns, puts the line's excise,
+// cesses, packing and addition into the taxable value, and counts a CST line
+// at rate 0 in both CST basics; the totals row shows the mean excise rate.
+TEST_P(TaxRegisterTest, WipBillsTakeTheirOwnColumns)
+{
+    st().gintEditionNo = 60;
+    TaxDetails::Row r = choice;
+    for (const char* c : {"TotPack", "ExciseDBas", "ExciseDPer", "ExciseDVal", "EcessVal", "HseVal", "AddVal"})
+        r.set(QString::fromLatin1(c), 1);
+    for (const char* c :
+         {"Party", "LSTNo", "CSTNo", "TotFreeQty", "Vat5Bas", "Vat5Val", "Vat12Bas", "Vat12Val", "VatOthBas",
+          "VatOthVal", "FDisc1Val", "FooterAdd", "FooterLess", "AddAmt", "LessAmt", "RoundAmt"})
+        r.set(QString::fromLatin1(c), 0);
+    const QVariantMap wip{{"EDRate", 10.0},     {"EDVal", 10.0},  {"ECessVal", 0.2},  {"HECessVal", 0.1},
+                          {"PackChrgVal", 2.0}, {"Add1Val", 0.7}, {"STax1Rate", 5.0}, {"STax1Val", 5.65}};
+    bill(1, 93, QStringLiteral("WS"), 1, QDate(2017, 5, 10), 1, header(),
+         {line(10, 10, "1", 0, 0, wip), line(1, 50, "2", 0, 0, {{"STax1Rate", 0.0}, {"STax1Val", 0.0}}),
+          line(1, 20, "3", 0, 0, {{"Disc2Val", 1.0}, {"STax1Val", 0.0}})});
+    bill(2, 93, QStringLiteral("WS"), 2, QDate(2017, 5, 11), 1, header(),
+         {line(1, 10, "0", 0, 0, {{"EDRate", 14.0}, {"STax1Val", 0.0}})});
+    const TaxRegister::Result res = TaxRegister::Run(st(), params(1), r);
+    QStringList captions;
+    for (const TaxRegister::Column& c : res.columns)
+        captions << c.caption;
+    EXPECT_EQ(captions, (QStringList{"Sr.No.",    "Date",      "Doc No",      "Total Pack",  "Total Qty",   "Amount",
+                                     "Discount1", "Discount2", "Excise Duty", "Excise Duty", "Excise Duty", "Ecess",
+                                     "HSE Cess",  "TAX 0%",    "TAX 5",       "TAX 5",       "CST",         "CST",
+                                     "Add",       "Total Tax", "Net Amount"}));
+    ASSERT_EQ(res.rows.size(), 2);
+    // 10 x 10 + 10 + 0.20 + 0.10 + 2 + 0.70 = 113 at 5% (5.65); 50 of CST at 0.
+    EXPECT_EQ(res.rows[0], (QStringList{"1",      "10-May-2017", "WS1",   "2.00",  "12.00", "170.00", "0.00",
+                                        "1.00",   "170.00",      "10.00", "10.00", "0.20",  "0.10",   "0.00",
+                                        "113.00", "5.65",        "50.00", "0.00",  "0.70",  "5.65",   "168.65"}));
+    EXPECT_EQ(res.rows[1].mid(8, 3), (QStringList{"10.00", "14.00", "0.00"}));
+    EXPECT_EQ(res.totals.mid(8, 3), (QStringList{"180.00", "12.00", "10.00"}));
+    EXPECT_EQ(res.totals[16], QStringLiteral("50.00"));
+}
+
+// A standard model keeps the line tax in the second-discount columns and
+// forms the bill's footer from its header.
+TEST_P(TaxRegisterTest, StandardBillsTakeTheTaxFromTheSecondDiscount)
+{
+    st().gintEditionNo = 1;
+    QVariantMap head = header(10, 2, 3, 0.5);
+    head.insert("SPDisc2Val", 1.0);
+    head.insert("STaxVal", 0.0);
+    head.insert("SurVal", 0.0);
+    head.insert("Add1Val", 4.0);
+    head.insert("Add2Val", 0.0);
+    // 10 x 10 at 5% (5), 4 x 50 at 12.5% (25), a service line of 100 at 12%.
+    bill(1, 93, QStringLiteral("WS"), 1, QDate(2017, 5, 10), 1, head,
+         {line(10, 10, "1", 0, 0, {{"Disc2Rate", 5.0}, {"Disc2Val", 5.0}}),
+          line(4, 50, "1", 0, 0, {{"Disc2Rate", 12.5}, {"Disc2Val", 25.0}}),
+          line(1, 100, "10", 0, 0, {{"Disc2Rate", 12.0}, {"Disc2Val", 12.0}})});
+    TaxDetails::Row r = choice;
+    r.set(QStringLiteral("ServiceBas"), 1);
+    r.set(QStringLiteral("ServiceVal"), 1);
+    r.set(QStringLiteral("FDisc2Val"), 1);
+    const TaxRegister::Result res = TaxRegister::Run(st(), params(1), r);
+    ASSERT_EQ(res.rows.size(), 1);
+    QMap<QString, QString> cell;
+    for (qsizetype c = 0; c < res.columns.size(); ++c)
+        cell.insert(res.columns[c].caption + QLatin1Char('/') + res.headingRow[c], res.rows[0][c]);
+    EXPECT_EQ(cell.value("Service Tax/Basic"), QStringLiteral("100.00"));
+    EXPECT_EQ(cell.value("Service Tax/Value"), QStringLiteral("12.00"));
+    EXPECT_EQ(cell.value("TAX 5/Basic"), QStringLiteral("100.00"));
+    EXPECT_EQ(cell.value("TAX 5/Value"), QStringLiteral("5.00"));
+    EXPECT_EQ(cell.value("TAX 12.5/Basic"), QStringLiteral("200.00"));
+    EXPECT_EQ(cell.value("TAX 12.5/Value"), QStringLiteral("25.00"));
+    EXPECT_EQ(cell.value("Total Tax/Value"), QStringLiteral("42.00"));
+    // Additions: hamali 0 + levy 10 + add 4; deductions 3 + 2 + 1; lines with
+    // their tax 400 + 42 less 6, add 14, round 0.50.
+    EXPECT_EQ(cell.value("Add/Value"), QStringLiteral("14.00"));
+    EXPECT_EQ(cell.value("Less/Value"), QStringLiteral("6.00"));
+    EXPECT_EQ(cell.value("Footer Discount2/Value"), QStringLiteral("1.00"));
+    EXPECT_EQ(cell.value("Net Amount/Value"), QStringLiteral("450.50"));
+}
+
+TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)
+{
+    TaxRegister::Params p = params(1);
+    EXPECT_EQ(TaxRegister::Heading(p),
+              QStringLiteral("Tax Summery Report of Sales From :- 01-May-2017  TO :- 31-Jul-2017"));
+    p.lngPartyId = 5001;
+    p.strPartyName = QStringLiteral("Rama Medicals");
+    p.intOptType = 4;
+    EXPECT_EQ(TaxRegister::Heading(p),
+              QStringLiteral(
+                  "Tax Summery Report of Purchase Return Of Rama Medicals From :- 01-May-2017  TO :- 31-Jul-2017"));
+    p.intOptType = 9;
+    p.lngPartyId = 0;
+    EXPECT_EQ(TaxRegister::Heading(p), QStringLiteral("Tax Summery Report of  From :- 01-May-2017  TO :- 31-Jul-2017"));
+}
+
+// The choice as the dialog stores it comes back whole; rates left empty
+// head their columns with "TAX " alone.
+TEST_P(TaxRegisterTest, ColumnChoiceIsSavedWholeAndRead)
+{
+    TaxDetails::Row r;
+    r.set(QStringLiteral("party"), 1);
+    r.set(QStringLiteral("Vat4Bas"), 1);
+    r.set(QStringLiteral("totQty"), 1);
+    r.tax[0] = 12.5;
+    TaxDetails::Save(yr(), r);
+    EXPECT_EQ(yr().value("SELECT count(*) FROM TaxDetails").toInt(), 1);
+    const TaxDetails::Row back = TaxDetails::Read(yr());
+    EXPECT_TRUE(back.exists);
+    EXPECT_TRUE(back.shown(QStringLiteral("Party")));
+    EXPECT_TRUE(back.shown(QStringLiteral("TotQty")));
+    EXPECT_FALSE(back.shown(QStringLiteral("DocDate")));
+    EXPECT_EQ(back.tax[0], 12.5);
+    EXPECT_EQ(back.tax[1], 0.0);
+    EXPECT_TRUE(yr().value("SELECT SMan FROM TaxDetails").isNull());
+    QStringList captions;
+    for (const TaxRegister::Column& c : TaxRegister::Columns(back, params(1), 0))
+        captions << c.caption;
+    EXPECT_EQ(captions, (QStringList{"Party", "Total Qty", "TAX 12.5"}));
+
+    yr().exec("UPDATE TaxDetails SET Tax1 = NULL");
+    captions.clear();
+    for (const TaxRegister::Column& c : TaxRegister::Columns(TaxDetails::Read(yr()), params(1), 0))
+        captions << c.caption;
+    EXPECT_EQ(captions.constLast(), QStringLiteral("TAX "));
+}
+
+INSTANTIATE_BOTH_BACKENDS(TaxRegisterTest);
+
+}  // namespace
