@@ -4,6 +4,7 @@
 #include "tax/Gstr1Worksheet.h"
 #include "tax/ui/Gstr3BList.h"
 #include "tax/ui/RptGST.h"
+#include "tax/ui/RptLvTaxDetail.h"
 #include "tax/ui/rptTaxReportNew.h"
 
 namespace TaxWindows {
@@ -49,6 +50,18 @@ void exportGstr1(AppState& st, const GstReturnChoice& c)
     Gstr1Worksheet::Export_To_GST_Offline_Worksheet(st, p);
 }
 
+// "Detail" of the tax report dialog: the line-wise register of its request.
+void showLineRegister(AppState& st, const TaxReportRequest& r)
+{
+    LineTaxRegister::Params p;
+    p.FrDate = r.FrDate;
+    p.ToDate = r.ToDate;
+    p.intOptType = r.intOptType;
+    p.lngPartyId = r.lngPartyId;
+    p.strPartyName = r.strPartyName;
+    RptLvTaxDetail::Show(st, p, r.ParantForm);
+}
+
 }  // namespace
 
 void registerAll()
@@ -56,6 +69,7 @@ void registerAll()
     WindowRegistry::add<RptGST>(QStringLiteral("RptGST"));
     RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
     WindowRegistry::add<rptTaxReportNew>(QStringLiteral("rptTaxReportNew"));
+    rptTaxReportNew::setRegisterSteps(&showLineRegister, {});
 }
 
 }  // namespace TaxWindows
