@@ -3,6 +3,7 @@
 #include "core/FurModTemp.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "stock/GroupedLedger.h"
 #include "stock/LibStk01.h"
 #include "stock/StockLedger.h"
 #include "stock/StockLedgerTree.h"
@@ -138,17 +139,26 @@ Row headRow(const StockLedger::Ledger& h, double opQty)
     return r;
 }
 
+// The lines of the products (head: SF1 or SP, line: SF2 or SPDet) of the
+// company and year in the period, but for the revised-purchase-rate kind 147.
+Where periodLines(const AppState& st, const Choice& c, const QList<long long>& prdIds, const QString& head,
+                  const QString& line)
+{
+    Where w;
+    addProducts(w, line + QStringLiteral(".PrdId"), prdIds);
+    w.add(head + QStringLiteral(".NewId = ?"), st.gintNewId);
+    w.add(head + QStringLiteral(".OldId = ?"), st.gintOldId);
+    w.add(head + QStringLiteral(".DocDate >= ?"), c.frDate);
+    w.add(head + QStringLiteral(".DocDate < ?"), StockSql::dayAfter(c.toDate));
+    w.add(head + QStringLiteral(".DocId <> 147"));
+    return w;
+}
+
 void allTransactions(const AppState& st, const Choice& c, const QList<StockLedger::Ledger>& heads,
                      const QList<long long>& prdIds, const QHash<long long, double>& opQty,
                      const QHash<long long, Opening>& ops, QList<Row>& out)
 {
-    Where w;
-    addProducts(w, QStringLiteral("SF2.PrdId"), prdIds);
-    w.add(QStringLiteral("SF1.NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("SF1.OldId = ?"), st.gintOldId);
-    w.add(QStringLiteral("SF1.DocDate >= ?"), c.frDate);
-    w.add(QStringLiteral("SF1.DocDate < ?"), StockSql::dayAfter(c.toDate));
-    w.add(QStringLiteral("SF1.DocId <> 147"));
+    const Where w = periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2"));
     const QList<StockLedger::Movement> moves = StockLedger::JournalMovements(st, w, kStep);
     QSet<long long> parties;
     for (const StockLedger::Movement& m : moves)
@@ -221,13 +231,7 @@ void asPerSales(const AppState& st, const Choice& c, const QList<StockLedger::Le
                 const QList<long long>& prdIds, const QHash<long long, double>& opQty,
                 const QHash<long long, Opening>& ops, QList<Row>& out)
 {
-    Where w;
-    addProducts(w, QStringLiteral("SPDet.PrdId"), prdIds);
-    w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
-    w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
-    w.add(QStringLiteral("SP.DocDate >= ?"), c.frDate);
-    w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(c.toDate));
-    w.add(QStringLiteral("SP.DocId <> 147"));
+    Where w = periodLines(st, c, prdIds, QStringLiteral("SP"), QStringLiteral("SPDet"));
     switch (c.party) {
     case Party::Customer: w.add(QStringLiteral("SP.CNTId = ?"), c.custId); break;
     case Party::Doctor: w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE DrName = ?)"), c.name); break;
@@ -429,6 +433,13 @@ ListRow listRow(ListRow::Kind kind) { return {kind, QStringList(13, QStringLiter
 QString amount(double v) { return LibFun01::FormatAmount(v); }
 QString positive(double v) { return v > 0 ? amount(v) : QStringLiteral(" "); }
 
+ListRow heading(ListRow::Kind kind, const QString& name)
+{
+    ListRow r = listRow(kind);
+    r.cells[Particulars] = name;
+    return r;
+}
+
 ListRow total(ListRow::Kind kind, const QString& caption, double received, double issued, double profit)
 {
     ListRow r = listRow(kind);
@@ -479,104 +490,88 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
                        "IsuQty, Rate, Profit, ClStk, TrnId, DocId, MdlId FROM PrdPrft WHERE PrdPrftId = ? ORDER BY "
                        "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
         {runId}, QStringLiteral("FillList"));
-    Stored current, next;
-    bool hasNext = q.next();
-    if (hasNext)
-        read(q, next);
-
     QList<ListRow> out;
     double prdRct = 0, prdIsu = 0, subRct = 0, subIsu = 0, mainRct = 0, mainIsu = 0;
     double prdProfit = 0, subProfit = 0, mainProfit = 0, totalProfit = 0;
-    bool mainDue = true, subDue = true, prdDue = true;
-    bool first = true;
-    while (hasNext) {
-        std::swap(current, next);
-        hasNext = q.next();
-        if (hasNext)
-            read(q, next);
-        const Stored& s = current;
-        if (prdDue && !first)
-            out.append(listRow(ListRow::Kind::Blank));
-        first = false;
-        if (mainDue) {
-            ListRow r = listRow(ListRow::Kind::MainGroup);
-            r.cells[Particulars] = s.mainGroup;
-            out.append(std::move(r));
-        }
-        if (subDue) {
-            ListRow r = listRow(ListRow::Kind::SubGroup);
-            r.cells[Particulars] = s.subGroup;
-            out.append(std::move(r));
-        }
-        if (prdDue) {
-            ListRow r = listRow(ListRow::Kind::Product);
-            r.cells[Particulars] = s.prdName;
-            out.append(std::move(r));
-        }
-
-        double received = 0, recRate = 0, isuRate = 0, shown = 0;
-        if (mode == Mode::AllTransactions) {
-            received = s.docType.trimmed().toUpper() == QLatin1String("OPST") ? s.opQty : s.rct;
-            recRate = s.isu == 0 ? s.rate : 0;
-            isuRate = s.isu == 0 ? 0 : s.rate;
-            prdProfit += s.profit;
-            totalProfit += s.profit;
-            shown = prdProfit;
-        } else {
-            received = s.rct;
-            recRate = s.profit;
-            isuRate = s.rate;
-            const double profit = s.isu * s.rate - s.rct * s.profit;
-            prdProfit += profit;
-            totalProfit += profit;
-            shown = profit;
-        }
-        ListRow r = listRow(ListRow::Kind::Line);
-        r.cells[Date] = s.date.toString(QStringLiteral("dd-MM-yyyy"));
-        r.cells[DocNo] = s.docNo;
-        r.cells[Type] = s.docType;
-        r.cells[Particulars] = s.party;
-        r.cells[RecQty] = positive(received);
-        r.cells[RecRate] = positive(recRate);
-        r.cells[IsuQty] = positive(s.isu);
-        r.cells[IsuRate] = positive(isuRate);
-        r.cells[BalQty] = amount(s.bal);
-        r.cells[Profit] = amount(shown);
-        r.cells[TrnId] = s.trnId;
-        r.cells[DocId] = s.docId;
-        r.cells[MdlId] = s.mdlId;
-        out.append(std::move(r));
-        prdRct += s.rct;
-        subRct += s.rct;
-        mainRct += s.rct;
-        prdIsu += s.isu;
-        subIsu += s.isu;
-        mainIsu += s.isu;
-        mainDue = subDue = prdDue = false;
-
-        // A new main group closes the last sub group too, whatever its name.
-        const bool mainEnds = !hasNext || next.mainGroup.toUpper() != s.mainGroup.toUpper();
-        const bool subEnds = mainEnds || next.subGroup.toUpper() != s.subGroup.toUpper();
-        if (subEnds || next.prdId != s.prdId) {
-            subProfit += prdProfit;
-            mainProfit += prdProfit;
-            out.append(total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu, prdProfit));
-            prdRct = prdIsu = prdProfit = 0;
-            prdDue = true;
-        }
-        if (subEnds) {
-            out.append(
-                total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), subRct, subIsu, subProfit));
-            subRct = subIsu = subProfit = 0;
-            subDue = true;
-        }
-        if (mainEnds) {
-            out.append(
-                total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), mainRct, mainIsu, mainProfit));
-            mainRct = mainIsu = mainProfit = 0;
-            mainDue = true;
-        }
-    }
+    Stored lines[2];
+    using GroupedLedger::Step;
+    GroupedLedger::Walk(
+        [&](int slot, GroupedLedger::Keys& keys) {
+            if (!q.next())
+                return false;
+            Stored& s = lines[slot];
+            read(q, s);
+            keys = {s.prdId, s.subGroup, s.mainGroup};
+            return true;
+        },
+        [&](Step step, int slot) {
+            const Stored& s = lines[slot];
+            switch (step) {
+            case Step::Blank: out.append(listRow(ListRow::Kind::Blank)); break;
+            case Step::MainGroup: out.append(heading(ListRow::Kind::MainGroup, s.mainGroup)); break;
+            case Step::SubGroup: out.append(heading(ListRow::Kind::SubGroup, s.subGroup)); break;
+            case Step::Product: out.append(heading(ListRow::Kind::Product, s.prdName)); break;
+            case Step::Line: {
+                double received = 0, recRate = 0, isuRate = 0, shown = 0;
+                if (mode == Mode::AllTransactions) {
+                    received = s.docType.trimmed().toUpper() == QLatin1String("OPST") ? s.opQty : s.rct;
+                    recRate = s.isu == 0 ? s.rate : 0;
+                    isuRate = s.isu == 0 ? 0 : s.rate;
+                    prdProfit += s.profit;
+                    totalProfit += s.profit;
+                    shown = prdProfit;
+                } else {
+                    received = s.rct;
+                    recRate = s.profit;
+                    isuRate = s.rate;
+                    const double profit = s.isu * s.rate - s.rct * s.profit;
+                    prdProfit += profit;
+                    totalProfit += profit;
+                    shown = profit;
+                }
+                ListRow r = listRow(ListRow::Kind::Line);
+                r.cells[Date] = s.date.toString(QStringLiteral("dd-MM-yyyy"));
+                r.cells[DocNo] = s.docNo;
+                r.cells[Type] = s.docType;
+                r.cells[Particulars] = s.party;
+                r.cells[RecQty] = positive(received);
+                r.cells[RecRate] = positive(recRate);
+                r.cells[IsuQty] = positive(s.isu);
+                r.cells[IsuRate] = positive(isuRate);
+                r.cells[BalQty] = amount(s.bal);
+                r.cells[Profit] = amount(shown);
+                r.cells[TrnId] = s.trnId;
+                r.cells[DocId] = s.docId;
+                r.cells[MdlId] = s.mdlId;
+                out.append(std::move(r));
+                // The stored quantities, so the opening's is no receipt.
+                prdRct += s.rct;
+                subRct += s.rct;
+                mainRct += s.rct;
+                prdIsu += s.isu;
+                subIsu += s.isu;
+                mainIsu += s.isu;
+                break;
+            }
+            case Step::ProductTotal:
+                subProfit += prdProfit;
+                mainProfit += prdProfit;
+                out.append(
+                    total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu, prdProfit));
+                prdRct = prdIsu = prdProfit = 0;
+                break;
+            case Step::SubGroupTotal:
+                out.append(
+                    total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), subRct, subIsu, subProfit));
+                subRct = subIsu = subProfit = 0;
+                break;
+            case Step::MainGroupTotal:
+                out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), mainRct, mainIsu,
+                                 mainProfit));
+                mainRct = mainIsu = mainProfit = 0;
+                break;
+            }
+        });
     out.append(listRow(ListRow::Kind::Blank));
     ListRow closing = listRow(ListRow::Kind::TotalProfit);
     closing.cells[Particulars] = QStringLiteral(" Total Profit");
