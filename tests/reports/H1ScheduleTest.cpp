@@ -18,9 +18,7 @@ protected:
         StockTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (auto [id, name] : {std::pair{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}})
-            mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)",
-                       {id, newId, oldId, QString::fromLatin1(name)});
+        accounts({{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}});
         h1 = product(QStringLiteral("ALPRAX 0.5"), 1, false);
         plain = product(QStringLiteral("PARACIP 500"), 1, false);
         mst().exec("UPDATE PrdMst SET PrdExt2 = '1 H1' WHERE PrdId = ?", {h1});

@@ -42,10 +42,7 @@ protected:
         StockTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (auto [id, name] :
-             {std::pair{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}, {kWalkIn, "WALK IN"}})
-            mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)",
-                       {id, newId, oldId, QString::fromLatin1(name)});
+        accounts({{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}, {kWalkIn, "WALK IN"}});
         mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'Pharma')", {newId});
         mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'General')", {newId});
         mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (1, ?, 'Tablets', 1)",

@@ -22,9 +22,7 @@ protected:
         StockTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (auto [id, name] : {std::pair{kCash, "CASH SALES"}, {kGupta, "GUPTA"}})
-            mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)",
-                       {id, newId, oldId, QString::fromLatin1(name)});
+        accounts({{kCash, "CASH SALES"}, {kGupta, "GUPTA"}});
         alpha = product(QStringLiteral("ALPHA TAB"), 1, false);
         beta = product(QStringLiteral("BETA SYRUP"), 1, false);
         const long long b1 = bill(210, d(2026, 4, 5), kCash, "RAM");
