@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "stock/GroupedLedger.h"
 #include "stock/StockSql.h"
 
 #include <QSqlQuery>
@@ -128,9 +129,6 @@ void read(const QSqlQuery& q, Line& l)
     l.mdlId = q.value(16).toString();
 }
 
-// Groups match by their upper-case names; most are stored upper-cased already.
-bool sameGroup(const QString& a, const QString& b) { return a == b || a.toUpper() == b.toUpper(); }
-
 }  // namespace
 
 QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateFormat)
@@ -140,12 +138,6 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
                        "RctQty, IsuQty, ClStk, Rate, TrnId, DocId, MdlId FROM StkLdgr WHERE SLId = ? ORDER BY "
                        "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
         {runId}, QStringLiteral("FillList"));
-    // Rows are laid out as they are read, the next line read ahead to tell
-    // where a group closes.
-    Line current, next;
-    bool hasNext = q.next();
-    if (hasNext)
-        read(q, next);
     QHash<qint64, QString> dates;
     auto dateText = [&](const QDate& d) {
         auto it = dates.constFind(d.toJulianDay());
@@ -156,79 +148,82 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, const QString& dateF
 
     QList<ListRow> out;
     double prdRct = 0, prdIsu = 0, subRct = 0, subIsu = 0, mainRct = 0, mainIsu = 0;
-    bool mainDue = true, subDue = true, prdDue = true;
-    bool first = true;
-    while (hasNext) {
-        std::swap(current, next);
-        hasNext = q.next();
-        if (hasNext)
-            read(q, next);
-        const Line& l = current;
-        if ((mainDue || subDue || prdDue) && !first)
-            out.append(row(ListRow::Kind::Blank));
-        first = false;
-        if (mainDue) {
-            ListRow r = row(ListRow::Kind::MainGroup);
-            r.cells[Particulars] = l.mainGroup;
-            out.append(std::move(r));
-        }
-        if (subDue) {
-            ListRow r = row(ListRow::Kind::SubGroup);
-            r.cells[Particulars] = QStringLiteral("  ") + l.subGroup;
-            out.append(std::move(r));
-        }
-        if (prdDue) {
-            ListRow r = row(ListRow::Kind::Product);
-            r.cells[Particulars] = QStringLiteral("    ") + l.prdName;
-            r.cells[RecQty] = QStringLiteral(" ") + l.unit;
-            out.append(std::move(r));
-        }
-        const double received = l.docType.trimmed().toUpper() == QLatin1String("OPST") ? l.opQty : StockSql::num(l.rct);
-        const double issued = StockSql::num(l.isu);
-        // A line that moves nothing has no issue: its rate stands as an issue rate.
-        const bool receipt = !l.isu.isNull() && issued == 0;
-        ListRow r = row(ListRow::Kind::Line);
-        r.cells[Date] = dateText(l.date);
-        r.cells[DocNo] = l.docNo;
-        r.cells[Type] = l.docType;
-        r.cells[Particulars] = l.party;
-        r.cells[RecQty] = positive(received);
-        r.cells[RecRate] = positive(receipt ? l.rate : 0);
-        r.cells[IsuQty] = positive(issued);
-        r.cells[IsuRate] = positive(receipt ? 0 : l.rate);
-        r.cells[BalQty] = l.bal.isNull() ? QString() : LibFun01::FormatAmount(StockSql::num(l.bal), 2);
-        r.cells[TrnId] = l.trnId;
-        r.cells[DocId] = l.docId;
-        r.cells[MdlId] = l.mdlId;
-        out.append(std::move(r));
-        prdRct += received;
-        subRct += received;
-        mainRct += received;
-        prdIsu += issued;
-        subIsu += issued;
-        mainIsu += issued;
-        mainDue = subDue = prdDue = false;
-
-        // A group closes when the next line is of another group, or at the
-        // end; a new main group closes its last sub group too.
-        const bool mainEnds = !hasNext || !sameGroup(next.mainGroup, l.mainGroup);
-        const bool subEnds = mainEnds || !sameGroup(next.subGroup, l.subGroup);
-        if (subEnds || next.prdId != l.prdId) {
-            out.append(total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu));
-            prdRct = prdIsu = 0;
-            prdDue = true;
-        }
-        if (subEnds) {
-            out.append(total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), subRct, subIsu));
-            subRct = subIsu = 0;
-            subDue = true;
-        }
-        if (mainEnds) {
-            out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), mainRct, mainIsu));
-            mainRct = mainIsu = 0;
-            mainDue = true;
-        }
-    }
+    Line lines[2];
+    using GroupedLedger::Step;
+    GroupedLedger::Walk(
+        [&](int slot, GroupedLedger::Keys& keys) {
+            if (!q.next())
+                return false;
+            Line& l = lines[slot];
+            read(q, l);
+            keys = {l.prdId, l.subGroup, l.mainGroup};
+            return true;
+        },
+        [&](Step step, int slot) {
+            const Line& l = lines[slot];
+            switch (step) {
+            case Step::Blank: out.append(row(ListRow::Kind::Blank)); break;
+            case Step::MainGroup: {
+                ListRow r = row(ListRow::Kind::MainGroup);
+                r.cells[Particulars] = l.mainGroup;
+                out.append(std::move(r));
+                break;
+            }
+            case Step::SubGroup: {
+                ListRow r = row(ListRow::Kind::SubGroup);
+                r.cells[Particulars] = QStringLiteral("  ") + l.subGroup;
+                out.append(std::move(r));
+                break;
+            }
+            case Step::Product: {
+                ListRow r = row(ListRow::Kind::Product);
+                r.cells[Particulars] = QStringLiteral("    ") + l.prdName;
+                r.cells[RecQty] = QStringLiteral(" ") + l.unit;
+                out.append(std::move(r));
+                break;
+            }
+            case Step::Line: {
+                const double received =
+                    l.docType.trimmed().toUpper() == QLatin1String("OPST") ? l.opQty : StockSql::num(l.rct);
+                const double issued = StockSql::num(l.isu);
+                // A line that moves nothing has no issue: its rate stands as an issue rate.
+                const bool receipt = !l.isu.isNull() && issued == 0;
+                ListRow r = row(ListRow::Kind::Line);
+                r.cells[Date] = dateText(l.date);
+                r.cells[DocNo] = l.docNo;
+                r.cells[Type] = l.docType;
+                r.cells[Particulars] = l.party;
+                r.cells[RecQty] = positive(received);
+                r.cells[RecRate] = positive(receipt ? l.rate : 0);
+                r.cells[IsuQty] = positive(issued);
+                r.cells[IsuRate] = positive(receipt ? 0 : l.rate);
+                r.cells[BalQty] = l.bal.isNull() ? QString() : LibFun01::FormatAmount(StockSql::num(l.bal), 2);
+                r.cells[TrnId] = l.trnId;
+                r.cells[DocId] = l.docId;
+                r.cells[MdlId] = l.mdlId;
+                out.append(std::move(r));
+                prdRct += received;
+                subRct += received;
+                mainRct += received;
+                prdIsu += issued;
+                subIsu += issued;
+                mainIsu += issued;
+                break;
+            }
+            case Step::ProductTotal:
+                out.append(total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu));
+                prdRct = prdIsu = 0;
+                break;
+            case Step::SubGroupTotal:
+                out.append(total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), subRct, subIsu));
+                subRct = subIsu = 0;
+                break;
+            case Step::MainGroupTotal:
+                out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), mainRct, mainIsu));
+                mainRct = mainIsu = 0;
+                break;
+            }
+        });
     return out;
 }
 

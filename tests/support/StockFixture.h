@@ -40,6 +40,14 @@ protected:
         return cn.value(QStringLiteral("SELECT max(%1) FROM %2").arg(key, table)).toLongLong() + 1;
     }
 
+    // Accounts of the company, by id and name.
+    void accounts(std::initializer_list<std::pair<long long, const char*>> named)
+    {
+        for (auto [id, name] : named)
+            mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)",
+                       {id, newId, oldId, QString::fromLatin1(name)});
+    }
+
     // A product with base unit STRIP, second unit BOX and third CARTON
     // (1 box = 10 strips, 1 carton = 5 boxes, 1 strip = 10 tablets).
     long long product(const QString& name = QStringLiteral("PARACIP 500"), long long grpId = 1, bool conversions = true)

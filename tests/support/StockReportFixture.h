@@ -32,9 +32,7 @@ protected:
         StockTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (auto [id, name] : {std::pair{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}})
-            mst().exec("INSERT INTO ActMst (ActId, NewId, OldId, ActName) VALUES (?, ?, ?, ?)",
-                       {id, newId, oldId, QString::fromLatin1(name)});
+        accounts({{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}});
         mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName) VALUES (1, ?, 'TABLETS')", {newId});
         mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName) VALUES (2, ?, 'SYRUPS')", {newId});
         paracip = product(QStringLiteral("PARACIP 500"), 1);

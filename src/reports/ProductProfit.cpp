@@ -1,0 +1,584 @@
+#include "reports/ProductProfit.h"
+
+#include "core/FurModTemp.h"
+#include "core/LibFun01.h"
+#include "core/SqlText.h"
+#include "stock/GroupedLedger.h"
+#include "stock/LibStk01.h"
+#include "stock/StockLedger.h"
+#include "stock/StockLedgerTree.h"
+#include "stock/StockQuery.h"
+#include "stock/StockSql.h"
+#include "stock/StockValuation.h"
+
+#include <QSqlQuery>
+
+#include <utility>
+
+using SqlText::Where;
+using StockSql::num;
+
+namespace ProductProfit {
+
+namespace {
+
+const QString kStep = QStringLiteral("Processing");
+
+// Beyond this many products a list of ids costs more than the company's rows.
+constexpr qsizetype kIdList = 500;
+
+void addProducts(Where& w, const QString& column, const QList<long long>& prdIds)
+{
+    if (prdIds.size() <= kIdList)
+        w.addIn(column, prdIds);
+}
+
+// The product's first opening-stock row of the company (any year), and its
+// first of the open year.
+struct Opening {
+    bool any = false;
+    int docId = 0;
+    int unitId = 0;
+    double value = 0;  // (Rate x Qty + TaxVal) / Qty, to the paisa
+    bool inYear = false;
+    double rate = 0;
+    double basRate = 0;
+};
+
+QHash<long long, Opening> openings(const AppState& st, const QList<long long>& prdIds)
+{
+    Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    addProducts(w, QStringLiteral("PrdId"), prdIds);
+    QSqlQuery q = StockSql::year(st).exec(
+        QStringLiteral("SELECT PrdId, OldId, DocId, UnitId, Rate, BasRate, Qty, TaxVal FROM OpStk") + w.sql() +
+            QStringLiteral(" ORDER BY PrdId, OpStkId"),
+        w.params, kStep);
+    QHash<long long, Opening> out;
+    while (q.next()) {
+        Opening& o = out[q.value(0).toLongLong()];
+        if (!o.any) {
+            o.any = true;
+            o.docId = q.value(2).toInt();
+            o.unitId = q.value(3).toInt();
+            const double qty = num(q.value(6));
+            o.value = qty == 0 ? 0 : LibFun01::RoundAmount((num(q.value(4)) * qty + num(q.value(7))) / qty, 2);
+        }
+        if (!o.inYear && q.value(1).toInt() == st.gintOldId) {
+            o.inYear = true;
+            o.rate = num(q.value(4));
+            o.basRate = num(q.value(5));
+        }
+    }
+    return out;
+}
+
+// A document line of the sales or purchase kinds, with its document.
+struct DocLine {
+    long long prdId = 0;
+    long long spId = 0;
+    QDate docDate;
+    QString docNo;
+    long long partyId = 0;
+    int docId = 0;
+    int unitId = 0;
+    NetLine net;
+};
+
+QList<DocLine> docLines(const AppState& st, const Where& w)
+{
+    QSqlQuery q = StockSql::year(st).exec(
+        QStringLiteral("SELECT SPDet.PrdId, SP.SPId, SP.DocDate, SP.DocPref, SP.DocNo, SP.CNTId, SP.DocId, "
+                       "SPDet.UnitId, SPDet.Rate, SPDet.Qty, SPDet.Qty1, SPDet.Disc1Val, SPDet.Disc3Val, "
+                       "SPDet.ExPUnit, SP.DiscRate, SP.STaxRate, SP.AddOthRate, SP.LessOthRate FROM SP INNER JOIN "
+                       "SPDet ON SPDet.SPId = SP.SPId") +
+            w.sql() + QStringLiteral(" ORDER BY SPDet.PrdId, SP.DocDate, SP.SPId, SPDet.SPDetId"),
+        w.params, kStep);
+    QList<DocLine> out;
+    while (q.next()) {
+        DocLine l;
+        l.prdId = q.value(0).toLongLong();
+        l.spId = q.value(1).toLongLong();
+        l.docDate = toDate(q.value(2));
+        l.docNo = SqlText::text(q.value(3)) + QLatin1Char(' ') + SqlText::text(q.value(4));
+        l.partyId = q.value(5).toLongLong();
+        l.docId = q.value(6).toInt();
+        l.unitId = q.value(7).toInt();
+        l.net = {num(q.value(8)),  num(q.value(9)),  num(q.value(10)), num(q.value(11)), num(q.value(12)),
+                 num(q.value(13)), num(q.value(14)), num(q.value(15)), num(q.value(16)), num(q.value(17))};
+        out.append(std::move(l));
+    }
+    return out;
+}
+
+QString typeCode(int docId) { return FurModTemp::GetDocType(docId).trimmed().toUpper(); }
+
+QVariant quantity(const QVariant& v) { return v.isValid() ? v : QVariant(QMetaType::fromType<double>()); }
+
+// The lines of one product in a list ordered by product: [from, to).
+template <typename T, typename Id>
+std::pair<qsizetype, qsizetype> linesOf(const QList<T>& list, qsizetype from, long long prdId, Id idOf)
+{
+    while (from < list.size() && idOf(list.at(from)) < prdId)
+        ++from;
+    qsizetype to = from;
+    while (to < list.size() && idOf(list.at(to)) == prdId)
+        ++to;
+    return {from, to};
+}
+
+Row headRow(const StockLedger::Ledger& h, double opQty)
+{
+    Row r;
+    r.prdId = h.prdId;
+    r.prdName = h.prdName.trimmed().toUpper();
+    r.subGroup = h.subGroup;
+    r.mainGroup = h.mainGroup;
+    r.unit = h.unitName;
+    r.opQty = opQty;
+    return r;
+}
+
+// The lines of the products (head: SF1 or SP, line: SF2 or SPDet) of the
+// company and year in the period, but for the revised-purchase-rate kind 147.
+Where periodLines(const AppState& st, const Choice& c, const QList<long long>& prdIds, const QString& head,
+                  const QString& line)
+{
+    Where w;
+    addProducts(w, line + QStringLiteral(".PrdId"), prdIds);
+    w.add(head + QStringLiteral(".NewId = ?"), st.gintNewId);
+    w.add(head + QStringLiteral(".OldId = ?"), st.gintOldId);
+    w.add(head + QStringLiteral(".DocDate >= ?"), c.frDate);
+    w.add(head + QStringLiteral(".DocDate < ?"), StockSql::dayAfter(c.toDate));
+    w.add(head + QStringLiteral(".DocId <> 147"));
+    return w;
+}
+
+void allTransactions(const AppState& st, const Choice& c, const QList<StockLedger::Ledger>& heads,
+                     const QList<long long>& prdIds, const QHash<long long, double>& opQty,
+                     const QHash<long long, Opening>& ops, QList<Row>& out)
+{
+    const Where w = periodLines(st, c, prdIds, QStringLiteral("SF1"), QStringLiteral("SF2"));
+    const QList<StockLedger::Movement> moves = StockLedger::JournalMovements(st, w, kStep);
+    QSet<long long> parties;
+    for (const StockLedger::Movement& m : moves)
+        parties.insert(m.partyId);
+    const QHash<long long, QString> names = StockSql::partyNames(st, parties);
+    const StockLedger::Directions dir = StockLedger::Directions::of(st);
+    // Past the year's first day the opening is valued at the latest purchase before it.
+    QHash<long long, double> lastRates;
+    if (c.frDate != st.gdtFrDate)
+        lastRates = StockValuation::Rates(
+            st, {.date = c.frDate, .basis = StockValuation::Basis::LastPurchase, .lineOf147 = false});
+
+    qsizetype at = 0;
+    for (const StockLedger::Ledger& h : heads) {
+        const auto [from, to] = linesOf(moves, at, h.prdId, [](const StockLedger::Movement& m) { return m.prdId; });
+        at = to;
+        const double open = opQty.value(h.prdId);
+        double bal = open;
+        const Opening op = ops.value(h.prdId);
+        if (open != 0) {
+            Row r = headRow(h, open);
+            const double rate = lastRates.value(h.prdId) != 0 ? lastRates.value(h.prdId) : op.basRate;
+            r.docDate = c.frDate;
+            r.docType = QStringLiteral("OPST");
+            r.partyName = QStringLiteral("Opening Stock");
+            r.clStk = open;
+            r.rctQty = 0.0;
+            r.isuQty = 0.0;
+            r.rate = rate;
+            r.profit = -(open * rate);
+            r.trnId = -1;
+            r.docId = op.docId;
+            r.docUnitId = op.unitId;
+            out.append(std::move(r));
+        }
+        for (qsizetype i = from; i < to; ++i) {
+            const StockLedger::Movement& m = moves.at(i);
+            const QString type = typeCode(m.docId);
+            if (type != QLatin1String("SALE") && type != QLatin1String("PURC"))
+                continue;
+            Row r = headRow(h, open);
+            r.docDate = m.docDate;
+            r.docNo = m.docNo;
+            r.docType = type;
+            r.partyName = names.value(m.partyId);
+            // In base units, as the opening: lines entered in other units keep one balance.
+            r.rate = m.basRate;
+            r.trnId = m.trnId;
+            r.docId = m.docId;
+            r.docUnitId = m.unitId;
+            if (dir.inward.contains(m.docId)) {
+                bal += m.basQty;
+                r.clStk = bal;
+                r.rctQty = m.basQty;
+                r.isuQty = 0.0;
+                r.profit = -(m.basQty * m.basRate);
+            } else if (dir.outward.contains(m.docId)) {
+                bal -= m.basQty;
+                r.clStk = bal;
+                r.rctQty = 0.0;
+                r.isuQty = m.basQty;
+                r.profit = m.basQty * m.basRate;
+            }
+            out.append(std::move(r));
+        }
+    }
+}
+
+void asPerSales(const AppState& st, const Choice& c, const QList<StockLedger::Ledger>& heads,
+                const QList<long long>& prdIds, const QHash<long long, double>& opQty,
+                const QHash<long long, Opening>& ops, QList<Row>& out)
+{
+    Where w = periodLines(st, c, prdIds, QStringLiteral("SP"), QStringLiteral("SPDet"));
+    switch (c.party) {
+    case Party::Customer: w.add(QStringLiteral("SP.CNTId = ?"), c.custId); break;
+    case Party::Doctor: w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE DrName = ?)"), c.name); break;
+    case Party::Patient:
+        w.add(QStringLiteral("SP.SPId IN (SELECT SPId FROM PatInfo WHERE PatName = ?)"), c.name);
+        break;
+    case Party::None: break;
+    }
+    QList<DocLine> sales = docLines(st, w);
+    sales.removeIf([](const DocLine& l) { return typeCode(l.docId) != QLatin1String("SALE"); });
+    // A product twice on a bill sells at the net rate of its last line there.
+    QHash<std::pair<long long, long long>, double> netOfBill;
+    QSet<long long> parties;
+    for (const DocLine& l : std::as_const(sales)) {
+        netOfBill.insert({l.spId, l.prdId}, NetRate(l.net));
+        parties.insert(l.partyId);
+    }
+    const QHash<long long, QString> names = StockSql::partyNames(st, parties);
+
+    QHash<long long, double> costs;
+    QList<DocLine> purchases;
+    if (c.basis == RateBasis::RevisedPurchase) {
+        Where p;
+        addProducts(p, QStringLiteral("SPDet.PrdId"), prdIds);
+        p.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
+        p.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
+        p.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(c.toDate));
+        p.addIn(QStringLiteral("SP.DocId"), PurchaseKinds());
+        purchases = docLines(st, p);
+    } else {
+        costs = StockValuation::Rates(st, {.date = c.toDate,
+                                           .basis = c.basis == RateBasis::LastPurchase
+                                                        ? StockValuation::Basis::LastPurchase
+                                                        : StockValuation::Basis::MasterPurchase,
+                                           .lineOf147 = false});
+    }
+    StockQuery::Conversions conversions(StockSql::masters(st), st.gintNewId);
+
+    qsizetype at = 0, pAt = 0;
+    for (const StockLedger::Ledger& h : heads) {
+        const auto [from, to] = linesOf(sales, at, h.prdId, [](const DocLine& l) { return l.prdId; });
+        at = to;
+        const auto [pFrom, pTo] = linesOf(purchases, pAt, h.prdId, [](const DocLine& l) { return l.prdId; });
+        pAt = pTo;
+        const double open = opQty.value(h.prdId);
+        const Opening op = ops.value(h.prdId);
+        double bal = open;
+        qsizetype latest = pFrom;  // purchases before it are dated on or before the sale
+        StockQuery::Converter conv = conversions.converter(h.prdId, h.baseUnit);
+        for (qsizetype i = from; i < to; ++i) {
+            const DocLine& l = sales.at(i);
+            Row r = headRow(h, open);
+            r.docDate = l.docDate;
+            r.docNo = l.docNo;
+            r.docType = QStringLiteral("SALE");
+            r.partyName = names.value(l.partyId);
+            r.trnId = l.spId;
+            r.docId = l.docId;
+            r.docUnitId = l.unitId;
+            r.rate = netOfBill.value({l.spId, l.prdId});
+            bal -=
+                l.unitId == h.baseUnit || h.baseUnit == 0 ? l.net.qty : conv.convert(l.unitId, h.baseUnit, l.net.qty);
+            r.clStk = bal;
+            r.rctQty = l.net.qty + l.net.free;
+            r.isuQty = l.net.qty + l.net.free;
+            double cost = 0;
+            if (c.basis == RateBasis::RevisedPurchase) {
+                while (latest < pTo && purchases.at(latest).docDate <= l.docDate)
+                    ++latest;
+                if (latest > pFrom) {
+                    const DocLine& p = purchases.at(latest - 1);
+                    cost = NetRate(p.net);
+                    if (p.unitId != l.unitId)
+                        cost = LibStk01::ConvertRate(conv, p.unitId, l.unitId, 1, cost, 0);
+                } else {
+                    cost = op.value;
+                }
+            } else {
+                cost = costs.value(h.prdId);
+            }
+            r.profit = cost != 0 ? cost : op.rate;
+            out.append(std::move(r));
+        }
+    }
+}
+
+}  // namespace
+
+const QList<int>& PurchaseKinds() { return StockValuation::PurchaseKinds(); }
+
+const QList<int>& SalesKinds()
+{
+    static const QList<int> k{2,   5,   7,   14,  87,  93,  108, 110, 112, 114, 116, 118, 120, 122, 124,
+                              135, 141, 142, 146, 148, 162, 163, 165, 186, 210, 224, 228, 259, 263};
+    return k;
+}
+
+double NetRate(const NetLine& l)
+{
+    const double units = l.qty + l.free;
+    if (units == 0)
+        return 0;
+    const double amount = l.rate * l.qty - l.disc1Val - l.disc3Val + l.exPUnit;
+    const double discount = amount * l.discRate / 100;
+    const double tax = (amount - discount) * l.sTaxRate / 100;
+    const double addOther = (amount - discount + tax) * l.addOthRate / 100;
+    const double gross = amount - discount + tax + addOther;
+    const double lessOther = gross * l.lessOthRate / 100;
+    return (gross - lessOther) / units;
+}
+
+double CalcNetRate(const AppState& st, const QDate& date, long long prdId, const QList<int>& kinds, long long spId,
+                   const QString& kindWord, int unitId)
+{
+    Where w;
+    w.add(QStringLiteral("SPDet.PrdId = ?"), prdId);
+    if (spId >= 1) {
+        w.add(QStringLiteral("SP.SPId = ?"), spId);
+    } else {
+        w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
+        w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
+        w.add(QStringLiteral("SP.DocDate < ?"), StockSql::dayAfter(date));
+        w.addIn(QStringLiteral("SP.DocId"), kinds);
+    }
+    const QList<DocLine> lines = docLines(st, w);
+    if (lines.isEmpty()) {
+        if (kindWord.trimmed().compare(QLatin1String("Pur"), Qt::CaseInsensitive) != 0)
+            return 0;
+        return openings(st, {prdId}).value(prdId).value;
+    }
+    const DocLine& l = lines.constLast();
+    const double rate = NetRate(l.net);
+    if (l.unitId == unitId)
+        return rate;
+    return LibStk01::ConvertRate(st, st.gintNewId, prdId, l.unitId, unitId, 1, rate, 0);
+}
+
+QList<Row> Build(const AppState& st, const Choice& c)
+{
+    const QList<long long> prdIds = StockLedgerTree::ProductsOf(st, c.subGroupIds);
+    const QList<StockLedger::Ledger> heads = StockLedger::Heads(st, prdIds, 0);
+    QList<Row> out;
+    if (heads.isEmpty())
+        return out;
+    // Every product's stock before the start date, in one pass over the journal.
+    const QHash<long long, double> opQty =
+        LibStk01::StockPositions(st, c.frDate, c.toDate, StockSql::year(st), QStringLiteral("OP"), st.gintNewId,
+                                 st.gintOldId, 0, st.gintLocId, 0, 0);
+    const QHash<long long, Opening> ops = openings(st, prdIds);
+    if (c.mode == Mode::AllTransactions)
+        allTransactions(st, c, heads, prdIds, opQty, ops, out);
+    else
+        asPerSales(st, c, heads, prdIds, opQty, ops, out);
+    return out;
+}
+
+const StockReportRun::Table& Table()
+{
+    static const StockReportRun::Table t{
+        QStringLiteral("PrdPrft"),
+        QStringLiteral("PrdPrftId"),
+        QStringLiteral("TempId"),
+        {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("PrdSubGrp"), QStringLiteral("PrdMnGrp"),
+         QStringLiteral("DocDate"), QStringLiteral("DocNo"), QStringLiteral("DocType"), QStringLiteral("PartyName"),
+         QStringLiteral("OpQty"), QStringLiteral("ClStk"), QStringLiteral("RctQty"), QStringLiteral("IsuQty"),
+         QStringLiteral("Rate"), QStringLiteral("Profit"), QStringLiteral("TrnId"), QStringLiteral("DocId"),
+         QStringLiteral("MdlId"), QStringLiteral("DocUnitId"), QStringLiteral("Unit")}};
+    return t;
+}
+
+long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long lastRunId)
+{
+    const QList<Row> rows = Build(st, c);
+    return StockReportRun::Replace(datWk, Table(), lastRunId, rows.size(), [&](qsizetype i, QVariantList& p) {
+        const Row& r = rows.at(i);
+        p << r.prdId << SqlText::notNull(r.prdName.left(100)) << SqlText::notNull(r.subGroup.left(100))
+          << SqlText::notNull(r.mainGroup.left(100)) << r.docDate << SqlText::notNull(r.docNo.left(50))
+          << SqlText::notNull(r.docType.left(5)) << SqlText::notNull(r.partyName.left(100)) << r.opQty
+          << quantity(r.clStk) << quantity(r.rctQty) << quantity(r.isuQty) << r.rate << r.profit << r.trnId << r.docId
+          << 0 << r.docUnitId << SqlText::notNull(r.unit.left(10));
+    });
+}
+
+void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, Table(), runId); }
+
+QString Heading(const QDate& frDate, const QDate& toDate)
+{
+    return QStringLiteral(" Product wise profit ") + QStringLiteral(" From : ") +
+           frDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" To : ") +
+           toDate.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  ");
+}
+
+namespace {
+
+enum Col { Date, DocNo, Type, Particulars, RecQty, RecRate, IsuQty, IsuRate, BalQty, Profit, TrnId, DocId, MdlId };
+
+ListRow listRow(ListRow::Kind kind) { return {kind, QStringList(13, QStringLiteral(" ")), 0}; }
+
+QString amount(double v) { return LibFun01::FormatAmount(v); }
+QString positive(double v) { return v > 0 ? amount(v) : QStringLiteral(" "); }
+
+ListRow heading(ListRow::Kind kind, const QString& name)
+{
+    ListRow r = listRow(kind);
+    r.cells[Particulars] = name;
+    return r;
+}
+
+ListRow total(ListRow::Kind kind, const QString& caption, double received, double issued, double profit)
+{
+    ListRow r = listRow(kind);
+    r.cells[Particulars] = caption;
+    r.cells[RecQty] = amount(received);
+    r.cells[IsuQty] = amount(issued);
+    r.cells[Profit] = amount(profit);
+    r.profit = profit;
+    return r;
+}
+
+struct Stored {
+    long long prdId = 0;
+    QString prdName, subGroup, mainGroup;
+    QDate date;
+    QString docNo, docType, party;
+    double opQty = 0, rct = 0, isu = 0, rate = 0, profit = 0, bal = 0;
+    QString trnId, docId, mdlId;
+};
+
+void read(const QSqlQuery& q, Stored& s)
+{
+    s.prdId = q.value(0).toLongLong();
+    s.prdName = SqlText::text(q.value(1)).trimmed();
+    s.subGroup = SqlText::text(q.value(2)).trimmed();
+    s.mainGroup = SqlText::text(q.value(3)).trimmed();
+    s.date = toDate(q.value(4));
+    s.docNo = SqlText::text(q.value(5));
+    s.docType = SqlText::text(q.value(6));
+    s.party = SqlText::text(q.value(7)).trimmed();
+    s.opQty = num(q.value(8));
+    s.rct = num(q.value(9));
+    s.isu = num(q.value(10));
+    s.rate = num(q.value(11));
+    s.profit = num(q.value(12));
+    s.bal = num(q.value(13));
+    s.trnId = q.value(14).toString();
+    s.docId = q.value(15).toString();
+    s.mdlId = q.value(16).toString();
+}
+
+}  // namespace
+
+QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
+{
+    QSqlQuery q = datWk.exec(
+        QStringLiteral("SELECT PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, OpQty, RctQty, "
+                       "IsuQty, Rate, Profit, ClStk, TrnId, DocId, MdlId FROM PrdPrft WHERE PrdPrftId = ? ORDER BY "
+                       "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
+        {runId}, QStringLiteral("FillList"));
+    QList<ListRow> out;
+    double prdRct = 0, prdIsu = 0, subRct = 0, subIsu = 0, mainRct = 0, mainIsu = 0;
+    double prdProfit = 0, subProfit = 0, mainProfit = 0, totalProfit = 0;
+    Stored lines[2];
+    using GroupedLedger::Step;
+    GroupedLedger::Walk(
+        [&](int slot, GroupedLedger::Keys& keys) {
+            if (!q.next())
+                return false;
+            Stored& s = lines[slot];
+            read(q, s);
+            keys = {s.prdId, s.subGroup, s.mainGroup};
+            return true;
+        },
+        [&](Step step, int slot) {
+            const Stored& s = lines[slot];
+            switch (step) {
+            case Step::Blank: out.append(listRow(ListRow::Kind::Blank)); break;
+            case Step::MainGroup: out.append(heading(ListRow::Kind::MainGroup, s.mainGroup)); break;
+            case Step::SubGroup: out.append(heading(ListRow::Kind::SubGroup, s.subGroup)); break;
+            case Step::Product: out.append(heading(ListRow::Kind::Product, s.prdName)); break;
+            case Step::Line: {
+                double received = 0, recRate = 0, isuRate = 0, shown = 0;
+                if (mode == Mode::AllTransactions) {
+                    received = s.docType.trimmed().toUpper() == QLatin1String("OPST") ? s.opQty : s.rct;
+                    recRate = s.isu == 0 ? s.rate : 0;
+                    isuRate = s.isu == 0 ? 0 : s.rate;
+                    prdProfit += s.profit;
+                    totalProfit += s.profit;
+                    shown = prdProfit;
+                } else {
+                    received = s.rct;
+                    recRate = s.profit;
+                    isuRate = s.rate;
+                    const double profit = s.isu * s.rate - s.rct * s.profit;
+                    prdProfit += profit;
+                    totalProfit += profit;
+                    shown = profit;
+                }
+                ListRow r = listRow(ListRow::Kind::Line);
+                r.cells[Date] = s.date.toString(QStringLiteral("dd-MM-yyyy"));
+                r.cells[DocNo] = s.docNo;
+                r.cells[Type] = s.docType;
+                r.cells[Particulars] = s.party;
+                r.cells[RecQty] = positive(received);
+                r.cells[RecRate] = positive(recRate);
+                r.cells[IsuQty] = positive(s.isu);
+                r.cells[IsuRate] = positive(isuRate);
+                r.cells[BalQty] = amount(s.bal);
+                r.cells[Profit] = amount(shown);
+                r.cells[TrnId] = s.trnId;
+                r.cells[DocId] = s.docId;
+                r.cells[MdlId] = s.mdlId;
+                out.append(std::move(r));
+                // The stored quantities, so the opening's is no receipt.
+                prdRct += s.rct;
+                subRct += s.rct;
+                mainRct += s.rct;
+                prdIsu += s.isu;
+                subIsu += s.isu;
+                mainIsu += s.isu;
+                break;
+            }
+            case Step::ProductTotal:
+                subProfit += prdProfit;
+                mainProfit += prdProfit;
+                out.append(
+                    total(ListRow::Kind::ProductTotal, QStringLiteral("Product Total"), prdRct, prdIsu, prdProfit));
+                prdRct = prdIsu = prdProfit = 0;
+                break;
+            case Step::SubGroupTotal:
+                out.append(
+                    total(ListRow::Kind::SubGroupTotal, QStringLiteral("Sub Group Total"), subRct, subIsu, subProfit));
+                subRct = subIsu = subProfit = 0;
+                break;
+            case Step::MainGroupTotal:
+                out.append(total(ListRow::Kind::MainGroupTotal, QStringLiteral("Main Group Total"), mainRct, mainIsu,
+                                 mainProfit));
+                mainRct = mainIsu = mainProfit = 0;
+                break;
+            }
+        });
+    out.append(listRow(ListRow::Kind::Blank));
+    ListRow closing = listRow(ListRow::Kind::TotalProfit);
+    closing.cells[Particulars] = QStringLiteral(" Total Profit");
+    closing.cells[Profit] = amount(totalProfit);
+    closing.profit = totalProfit;
+    out.append(std::move(closing));
+    return out;
+}
+
+}  // namespace ProductProfit

@@ -1,0 +1,80 @@
+#include "reports/ui/LVWPrdPrft.h"
+
+#include "core/ui/TreeFill.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+LVWPrdPrft::LVWPrdPrft(AppState& st, QWidget* parent, long long runId, const QDate& frDate, const QDate& toDate,
+                       ProductProfit::Mode mode)
+    : ReportListWindow(st, parent, Qt::Window, QStringLiteral("LVWPrdPrft"), QStringLiteral("Ledger"),
+                       QStringLiteral("lvwLedger"), PrintChoice::Modes),
+      m_runId(runId), m_frDate(frDate), m_toDate(toDate), m_mode(mode)
+{
+    lvwLedger = list();
+    setColumns(columnsOf(mode));
+    FillList();
+}
+
+void LVWPrdPrft::FillList()
+{
+    lblHdng->setText(ProductProfit::Heading(m_frDate, m_toDate));
+    QList<ProductProfit::ListRow> rows;
+    if (!fill(QStringLiteral("(FillList) "), [&] {
+            rows = ProductProfit::ListRows(*m_st.gcnDatWk, m_runId, m_mode);
+            return rowsOf(rows);
+        }))
+        return;
+    // The closing row's caption stays black beside its coloured total.
+    TreeFill::Finish(lvwLedger);
+    if (QTreeWidgetItem* last = lvwLedger->topLevelItem(lvwLedger->topLevelItemCount() - 1))
+        last->setForeground(3, QBrush(Qt::black));
+}
+
+QList<LvwColumn> LVWPrdPrft::columnsOf(ProductProfit::Mode mode)
+{
+    const bool sales = mode == ProductProfit::Mode::AsPerSales;
+    return {{QStringLiteral("Date"), 1100, 0},
+            {QStringLiteral("Doc No"), 1200, 0},
+            {QStringLiteral("Type"), 750, 0},
+            {QStringLiteral("Particulars"), 3000, 0},
+            {QStringLiteral("Rec Qty"), sales ? 0.0 : 1000.0, 1},
+            {sales ? QStringLiteral("Pur Rate") : QStringLiteral("Rec Rate"), 1000, 1},
+            {QStringLiteral("Isu Qty"), 1000, 1},
+            {QStringLiteral("Isu Rate"), 1000, 1},
+            {QStringLiteral("Bal Qty"), sales ? 0.0 : 1000.0, 1},
+            {QStringLiteral("Profit"), 1500, 1},
+            {QStringLiteral("TrnId"), 0, 0},
+            {QStringLiteral("DocId"), 0, 0},
+            {QStringLiteral("MdlId"), 0, 0}};
+}
+
+QList<ReportListWindow::Row> LVWPrdPrft::rowsOf(const QList<ProductProfit::ListRow>& rows)
+{
+    using Kind = ProductProfit::ListRow::Kind;
+    QList<Row> out;
+    out.reserve(rows.size());
+    for (const ProductProfit::ListRow& row : rows) {
+        Row r;
+        r.cells = row.cells;
+        switch (row.kind) {
+        case Kind::MainGroup:
+        case Kind::MainGroupTotal: r.bold = true; break;
+        case Kind::SubGroup:
+        case Kind::SubGroupTotal:
+            r.bold = true;
+            r.colour = QColor(Qt::magenta);
+            break;
+        case Kind::Product:
+        case Kind::ProductTotal: r.colour = QColor(Qt::blue); break;
+        case Kind::TotalProfit:
+            r.bold = true;
+            r.colour = row.profit < 0 ? QColor(Qt::red) : QColor(0, 128, 0);
+            break;
+        case Kind::Blank:
+        case Kind::Line: break;
+        }
+        out.append(std::move(r));
+    }
+    return out;
+}

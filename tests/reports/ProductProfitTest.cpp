@@ -1,0 +1,374 @@
+// Product-wise profit over a small year worked out by hand, in both modes and
+// by each purchase rate, its runs kept apart, and its ledger list.
+//
+// ALPHA TAB (TABLETS under PHARMA), in strips:
+//   opening           10 at 4                                 balance 10
+//   5 Apr purchase    +20 at 5                                balance 30
+//   10 Apr sale       -8 billed +2 free at 10, bill discount 10%: net 72 / 10 = 7.20
+//   20 Apr purchase   +10 at 6, bill tax 5%: net 6.30
+//   25 Apr return     +1 at 10 (in neither mode)
+//   1 May sale        -5 at 12 to CITY CHEMIST
+// Master purchase rate of ALPHA TAB from 1 Apr: 5.50.
+// BETA SYRUP (SYRUPS under GENERAL): opening 4 at 3; 12 Apr sale of 2 at 5 to
+// WALK IN, whose patient details name DR O'BRIEN.
+// GAMMA (SYRUPS): neither an opening nor a line.
+#include "reports/ProductProfit.h"
+#include "reports/ui/LVWPrdPrft.h"
+
+#include "support/StockFixture.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+using Kind = ProductProfit::ListRow::Kind;
+using ProductProfit::Mode;
+using ProductProfit::RateBasis;
+
+struct Footer {
+    double discRate = 0;
+    double sTaxRate = 0;
+};
+
+class ProductProfitTest : public StockTest {
+protected:
+    static constexpr long long kSupplier = 101, kChemist = 102, kWalkIn = 103;
+    long long alpha = 0, beta = 0, gamma = 0;
+    long long betaSale = 0;
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        accounts({{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}, {kWalkIn, "WALK IN"}});
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (1, ?, 'Pharma')", {newId});
+        mst().exec("INSERT INTO PrdGrpMn (PrdGrpMnId, NewId, PrdGrpMnName) VALUES (2, ?, 'General')", {newId});
+        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (1, ?, 'Tablets', 1)",
+                   {newId});
+        mst().exec("INSERT INTO PrdGrpMst (PrdGrpId, NewId, PrdGrpName, PrdGrpMnId) VALUES (2, ?, 'Syrups', 2)",
+                   {newId});
+        alpha = product(QStringLiteral("Alpha Tab"), 1);
+        beta = product(QStringLiteral("BETA SYRUP"), 2);
+        gamma = product(QStringLiteral("GAMMA"), 2);
+
+        opening(alpha, STRIP, 10, 10, 0, 1, 1, 4);
+        opening(beta, STRIP, 4, 4, 0, 1, 1, 3);
+        entry(alpha, 92, d(2026, 4, 5), kSupplier, 20, 0, 5);
+        entry(alpha, 93, d(2026, 4, 10), kChemist, 8, 2, 10, {.discRate = 10});
+        entry(alpha, 92, d(2026, 4, 20), kSupplier, 10, 0, 6, {.sTaxRate = 5});
+        entry(alpha, 96, d(2026, 4, 25), kChemist, 1, 0, 10);
+        entry(alpha, 93, d(2026, 5, 1), kChemist, 5, 0, 12);
+        betaSale = entry(beta, 93, d(2026, 4, 12), kWalkIn, 2, 0, 5);
+        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, PatName, DrName) VALUES (1, ?, 'RAM', 'DR O''BRIEN')",
+                  {betaSale});
+        rate(alpha, {.date = d(2026, 4, 1), .unitId = STRIP, .purRate = 5.5});
+    }
+
+    // A document of one line: its journal rows (billed plus free) and its
+    // document rows; returns the document's SPId.
+    long long entry(long long prdId, int docId, const QDate& date, long long partyId, double qty, double free,
+                    double rate, const Footer& f = {})
+    {
+        const long long sf1 = journal(docId, date, prdId, STRIP, qty + free, qty + free);
+        yr().exec("UPDATE SF1 SET PartyId = ?, DocPrefix = 'D' WHERE SF1Id = ?", {partyId, sf1});
+        yr().exec("UPDATE SF2 SET Rate = ?, BasRate = ? WHERE SF1Id = ?", {rate, rate, sf1});
+        const long long sp = doc(docId, date);
+        yr().exec("UPDATE SP SET CNTId = ?, DocPref = 'D', DiscRate = ?, STaxRate = ?, AddOthRate = 0, "
+                  "LessOthRate = 0 WHERE SPId = ?",
+                  {partyId, f.discRate, f.sTaxRate, sp});
+        const long long det = line(sp, {.prdId = prdId, .unitId = STRIP, .qty = qty, .rate = rate, .basRate = rate});
+        yr().exec("UPDATE SPDet SET Qty1 = ?, Disc1Val = 0, Disc3Val = 0, ExPUnit = 0 WHERE SPDetId = ?", {free, det});
+        return sp;
+    }
+
+    ProductProfit::Choice choice(Mode mode, RateBasis basis = RateBasis::RevisedPurchase,
+                                 const QDate& fr = QDate(2026, 4, 1))
+    {
+        ProductProfit::Choice c;
+        c.frDate = fr;
+        c.toDate = d(2027, 3, 31);
+        c.subGroupIds = {1, 2};
+        c.mode = mode;
+        c.basis = basis;
+        return c;
+    }
+
+    static QList<ProductProfit::Row> of(const QList<ProductProfit::Row>& rows, long long prdId)
+    {
+        QList<ProductProfit::Row> out;
+        for (const ProductProfit::Row& r : rows)
+            if (r.prdId == prdId)
+                out << r;
+        return out;
+    }
+
+    // The profit of a row under "Profit as per Sales", as the list works it out.
+    static double salesProfit(const ProductProfit::Row& r)
+    {
+        return r.isuQty.toDouble() * r.rate - r.rctQty.toDouble() * r.profit;
+    }
+
+    static QStringList cells(const ProductProfit::ListRow& r, std::initializer_list<int> columns)
+    {
+        QStringList out;
+        for (int c : columns)
+            out << r.cells.value(c);
+        return out;
+    }
+};
+
+TEST_P(ProductProfitTest, NetRateCompoundsTheFooterAndSpreadsOverTheFreeQuantity)
+{
+    // The worked example: amount 95, discount 9.5, tax 4.275, gross 89.775 over 12.
+    EXPECT_DOUBLE_EQ(
+        ProductProfit::NetRate({.rate = 10, .qty = 10, .free = 2, .disc1Val = 5, .discRate = 10, .sTaxRate = 5}),
+        7.48125);
+    EXPECT_DOUBLE_EQ(ProductProfit::NetRate(
+                         {.rate = 100, .qty = 1, .disc3Val = 10, .exPUnit = 10, .addOthRate = 10, .lessOthRate = 50}),
+                     55);
+    EXPECT_DOUBLE_EQ(ProductProfit::NetRate({.rate = 10}), 0);
+
+    // Of a bill, of the latest purchase up to a date, and the opening's value without one.
+    const QList<int> pur = ProductProfit::PurchaseKinds();
+    EXPECT_DOUBLE_EQ(ProductProfit::CalcNetRate(st(), d(2026, 4, 1), alpha, pur, betaSale, "Sal", STRIP), 0);
+    EXPECT_DOUBLE_EQ(ProductProfit::CalcNetRate(st(), d(2026, 4, 1), beta, pur, betaSale, "Sal", STRIP), 5);
+    EXPECT_DOUBLE_EQ(ProductProfit::CalcNetRate(st(), d(2026, 4, 19), alpha, pur, 0, "Pur", STRIP), 5);
+    EXPECT_DOUBLE_EQ(ProductProfit::CalcNetRate(st(), d(2026, 4, 20), alpha, pur, 0, "Pur", STRIP), 6.3);
+    EXPECT_DOUBLE_EQ(ProductProfit::CalcNetRate(st(), d(2026, 4, 20), alpha, pur, 0, "Pur", BOX), 63);
+    EXPECT_DOUBLE_EQ(ProductProfit::CalcNetRate(st(), d(2026, 4, 4), alpha, pur, 0, "Pur", STRIP), 4);
+    EXPECT_DOUBLE_EQ(ProductProfit::CalcNetRate(st(), d(2026, 4, 4), alpha, pur, 0, "Sal", STRIP), 0);
+}
+
+TEST_P(ProductProfitTest, AllTransactionsFromTheYearStartOpenAtTheOpeningStock)
+{
+    const QList<ProductProfit::Row> rows = ProductProfit::Build(st(), choice(Mode::AllTransactions));
+    EXPECT_TRUE(of(rows, gamma).isEmpty());
+    const QList<ProductProfit::Row> a = of(rows, alpha);
+    ASSERT_EQ(a.size(), 5);
+    struct Want {
+        QString type;
+        QString party;
+        double rct, isu, rate, profit, bal;
+    };
+    const Want want[] = {{"OPST", "Opening Stock", 0, 0, 4, -40, 10},
+                         {"PURC", "MEDI SUPPLIERS", 20, 0, 5, -100, 30},
+                         {"SALE", "CITY CHEMIST", 0, 10, 10, 100, 20},
+                         {"PURC", "MEDI SUPPLIERS", 10, 0, 6, -60, 30},
+                         {"SALE", "CITY CHEMIST", 0, 5, 12, 60, 25}};
+    double sum = 0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].docType, want[i].type);
+        EXPECT_EQ(a[i].partyName, want[i].party);
+        EXPECT_DOUBLE_EQ(a[i].rctQty.toDouble(), want[i].rct);
+        EXPECT_DOUBLE_EQ(a[i].isuQty.toDouble(), want[i].isu);
+        EXPECT_DOUBLE_EQ(a[i].rate, want[i].rate);
+        EXPECT_DOUBLE_EQ(a[i].profit, want[i].profit);
+        EXPECT_DOUBLE_EQ(a[i].clStk.toDouble(), want[i].bal);
+        EXPECT_DOUBLE_EQ(a[i].opQty, 10);
+        EXPECT_EQ(a[i].prdName, QStringLiteral("ALPHA TAB"));
+        EXPECT_EQ(a[i].mainGroup, QStringLiteral("PHARMA"));
+        EXPECT_EQ(a[i].subGroup, QStringLiteral("TABLETS"));
+        EXPECT_EQ(a[i].unit, QStringLiteral("STRIP"));
+        sum += a[i].profit;
+    }
+    EXPECT_DOUBLE_EQ(sum, -40);
+    EXPECT_EQ(a[0].trnId, -1);
+    EXPECT_EQ(a[0].docId, 99);
+    EXPECT_EQ(a[0].docDate, d(2026, 4, 1));
+    EXPECT_EQ(a[1].docNo, QStringLiteral("D %1").arg(a[1].trnId));
+    EXPECT_EQ(a[2].docId, 93);
+}
+
+TEST_P(ProductProfitTest, AllTransactionsFromMidAprilOpenAtTheStockThenAndTheLastPurchaseRate)
+{
+    // Before 15 Apr: 10 opening + 20 bought - 10 sold, valued at the 5 Apr purchase.
+    const QList<ProductProfit::Row> a =
+        of(ProductProfit::Build(st(), choice(Mode::AllTransactions, {}, d(2026, 4, 15))), alpha);
+    ASSERT_EQ(a.size(), 3);
+    EXPECT_EQ(a[0].docType, QStringLiteral("OPST"));
+    EXPECT_EQ(a[0].docDate, d(2026, 4, 15));
+    EXPECT_DOUBLE_EQ(a[0].opQty, 20);
+    EXPECT_DOUBLE_EQ(a[0].clStk.toDouble(), 20);
+    EXPECT_DOUBLE_EQ(a[0].rate, 5);
+    EXPECT_DOUBLE_EQ(a[0].profit, -100);
+    EXPECT_DOUBLE_EQ(a[1].clStk.toDouble(), 30);
+    EXPECT_DOUBLE_EQ(a[2].clStk.toDouble(), 25);
+    EXPECT_DOUBLE_EQ(a[2].opQty, 20);
+}
+
+TEST_P(ProductProfitTest, AsPerSalesByEachPurchaseRate)
+{
+    struct Case {
+        RateBasis basis;
+        double cost1, cost2;  // of the 10 Apr and 1 May sales
+    };
+    for (const Case& c : {Case{RateBasis::RevisedPurchase, 5, 6.3}, Case{RateBasis::LastPurchase, 6, 6},
+                          Case{RateBasis::MasterPurchase, 5.5, 5.5}}) {
+        SCOPED_TRACE(int(c.basis));
+        const QList<ProductProfit::Row> rows = ProductProfit::Build(st(), choice(Mode::AsPerSales, c.basis));
+        EXPECT_TRUE(of(rows, gamma).isEmpty());
+        const QList<ProductProfit::Row> a = of(rows, alpha);
+        ASSERT_EQ(a.size(), 2);
+        EXPECT_EQ(a[0].docType, QStringLiteral("SALE"));
+        EXPECT_DOUBLE_EQ(a[0].rate, 7.2);
+        EXPECT_DOUBLE_EQ(a[0].rctQty.toDouble(), 10);
+        EXPECT_DOUBLE_EQ(a[0].isuQty.toDouble(), 10);
+        EXPECT_DOUBLE_EQ(a[0].clStk.toDouble(), 2);  // billed only
+        EXPECT_DOUBLE_EQ(a[0].profit, c.cost1);
+        EXPECT_DOUBLE_EQ(salesProfit(a[0]), 72 - 10 * c.cost1);
+        EXPECT_DOUBLE_EQ(a[1].rate, 12);
+        EXPECT_DOUBLE_EQ(a[1].clStk.toDouble(), -3);
+        EXPECT_DOUBLE_EQ(a[1].profit, c.cost2);
+        EXPECT_DOUBLE_EQ(salesProfit(a[1]), 60 - 5 * c.cost2);
+        EXPECT_EQ(a[1].partyName, QStringLiteral("CITY CHEMIST"));
+        EXPECT_GT(a[1].trnId, 0);
+        // BETA SYRUP has no purchase: its cost is the opening stock's.
+        const QList<ProductProfit::Row> b = of(rows, beta);
+        ASSERT_EQ(b.size(), 1);
+        EXPECT_DOUBLE_EQ(b[0].profit, 3);
+        EXPECT_DOUBLE_EQ(salesProfit(b[0]), 4);
+        EXPECT_DOUBLE_EQ(b[0].opQty, 4);
+        EXPECT_EQ(b[0].partyName, QStringLiteral("WALK IN"));
+        EXPECT_EQ(b[0].trnId, betaSale);
+    }
+}
+
+TEST_P(ProductProfitTest, AsPerSalesForOneCustomerDoctorOrPatient)
+{
+    ProductProfit::Choice c = choice(Mode::AsPerSales);
+    c.party = ProductProfit::Party::Customer;
+    c.custId = kChemist;
+    QList<ProductProfit::Row> rows = ProductProfit::Build(st(), c);
+    EXPECT_EQ(rows.size(), 2);
+    EXPECT_TRUE(of(rows, beta).isEmpty());
+
+    c.party = ProductProfit::Party::Doctor;
+    c.name = QStringLiteral("DR O'BRIEN");
+    rows = ProductProfit::Build(st(), c);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].prdId, beta);
+
+    c.party = ProductProfit::Party::Patient;
+    c.name = QStringLiteral("RAM");
+    EXPECT_EQ(ProductProfit::Build(st(), c).size(), 1);
+    c.name = QStringLiteral("SHYAM");
+    EXPECT_TRUE(ProductProfit::Build(st(), c).isEmpty());
+}
+
+TEST_P(ProductProfitTest, RunsOfTwoWorkstationsKeepTheirOwnRows)
+{
+    auto count = [&](long long run) {
+        return datWk().value("SELECT count(*) FROM PrdPrft WHERE PrdPrftId = ?", {run}).toInt();
+    };
+    const long long first = ProductProfit::Fill(st(), datWk(), choice(Mode::AllTransactions), 0);
+    ProductProfit::Choice sales = choice(Mode::AsPerSales);
+    const long long second = ProductProfit::Fill(st(), datWk(), sales, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(count(first), 7);
+    EXPECT_EQ(count(second), 3);
+
+    // The second workstation runs again with nothing ticked: only its own run goes.
+    sales.subGroupIds.clear();
+    const long long third = ProductProfit::Fill(st(), datWk(), sales, second);
+    EXPECT_GT(third, second);
+    EXPECT_EQ(count(second), 0);
+    EXPECT_EQ(count(third), 0);
+    EXPECT_EQ(count(first), 7);
+
+    // What was written reads back as it was built.
+    EXPECT_EQ(datWk().value("SELECT PartyName FROM PrdPrft WHERE PrdPrftId = ? AND DocType = 'OPST' AND PrdId = ?",
+                            {first, alpha}),
+              QVariant(QStringLiteral("Opening Stock")));
+    EXPECT_DOUBLE_EQ(datWk().value("SELECT sum(Profit) FROM PrdPrft WHERE PrdPrftId = ?", {first}).toDouble(), -42);
+
+    ProductProfit::DeleteRun(datWk(), first);
+    EXPECT_EQ(count(first), 0);
+}
+
+TEST_P(ProductProfitTest, TheLedgerListTotalsProductsSubGroupsAndMainGroups)
+{
+    const long long run = ProductProfit::Fill(st(), datWk(), choice(Mode::AllTransactions), 0);
+    const QList<ProductProfit::ListRow> rows = ProductProfit::ListRows(datWk(), run, Mode::AllTransactions);
+    const QList<Kind> kinds{
+        Kind::MainGroup,     Kind::SubGroup,       Kind::Product, Kind::Line,       Kind::Line,     Kind::ProductTotal,
+        Kind::SubGroupTotal, Kind::MainGroupTotal, Kind::Blank,   Kind::MainGroup,  Kind::SubGroup, Kind::Product,
+        Kind::Line,          Kind::Line,           Kind::Line,    Kind::Line,       Kind::Line,     Kind::ProductTotal,
+        Kind::SubGroupTotal, Kind::MainGroupTotal, Kind::Blank,   Kind::TotalProfit};
+    ASSERT_EQ(rows.size(), kinds.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].kind, kinds[i]) << i;
+        EXPECT_EQ(rows[i].cells.size(), 13);
+    }
+    EXPECT_EQ(rows[0].cells[3], QStringLiteral("GENERAL"));
+    EXPECT_EQ(rows[1].cells[3], QStringLiteral("SYRUPS"));
+    EXPECT_EQ(rows[2].cells[3], QStringLiteral("BETA SYRUP"));
+    // The opening shows its quantity and rate received; the profit runs on.
+    EXPECT_EQ(cells(rows[3], {0, 2, 3, 4, 5, 6, 7, 8, 9}),
+              (QStringList{"01-04-2026", "OPST", "Opening Stock", "4.00", "3.00", " ", " ", "4.00", "-12.00"}));
+    EXPECT_EQ(cells(rows[4], {0, 2, 3, 4, 5, 6, 7, 8, 9, 11}),
+              (QStringList{"12-04-2026", "SALE", "WALK IN", " ", " ", "2.00", "5.00", "2.00", "-2.00", "93"}));
+    // The opening's quantity is not a receipt of the totals.
+    EXPECT_EQ(cells(rows[5], {3, 4, 6, 9}), (QStringList{"Product Total", "0.00", "2.00", "-2.00"}));
+    EXPECT_EQ(cells(rows[6], {3, 4, 6, 9}), (QStringList{"Sub Group Total", "0.00", "2.00", "-2.00"}));
+    EXPECT_EQ(cells(rows[7], {3, 4, 6, 9}), (QStringList{"Main Group Total", "0.00", "2.00", "-2.00"}));
+    EXPECT_EQ(rows[9].cells[3], QStringLiteral("PHARMA"));
+    EXPECT_EQ(rows[16].cells[9], QStringLiteral("-40.00"));
+    EXPECT_EQ(cells(rows[17], {3, 4, 6, 9}), (QStringList{"Product Total", "30.00", "15.00", "-40.00"}));
+    EXPECT_EQ(cells(rows[19], {3, 4, 6, 9}), (QStringList{"Main Group Total", "30.00", "15.00", "-40.00"}));
+    EXPECT_EQ(cells(rows[21], {3, 9}), (QStringList{" Total Profit", "-42.00"}));
+
+    // As per sales each row shows its own profit, the cost as the receipt rate.
+    const long long sales = ProductProfit::Fill(st(), datWk(), choice(Mode::AsPerSales), 0);
+    const QList<ProductProfit::ListRow> s = ProductProfit::ListRows(datWk(), sales, Mode::AsPerSales);
+    ASSERT_EQ(s.size(), 18);
+    EXPECT_EQ(cells(s[3], {3, 4, 5, 6, 7, 9}), (QStringList{"WALK IN", "2.00", "3.00", "2.00", "5.00", "4.00"}));
+    EXPECT_EQ(cells(s[11], {5, 7, 9}), (QStringList{"5.00", "7.20", "22.00"}));
+    EXPECT_EQ(cells(s[12], {5, 7, 9}), (QStringList{"6.30", "12.00", "28.50"}));
+    EXPECT_EQ(cells(s[13], {3, 4, 6, 9}), (QStringList{"Product Total", "15.00", "15.00", "50.50"}));
+    EXPECT_EQ(cells(s[17], {3, 9}), (QStringList{" Total Profit", "54.50"}));
+}
+
+TEST_P(ProductProfitTest, TheLedgerWindowShowsTheTotalProfitRedOrGreen)
+{
+    struct Case {
+        Mode mode;
+        QList<long long> groups;
+        QString total;
+        QColor colour;
+    };
+    for (const Case& c : {Case{Mode::AllTransactions, {1, 2}, "-42.00", QColor(Qt::red)},
+                          Case{Mode::AsPerSales, {1, 2}, "54.50", QColor(0, 128, 0)},
+                          Case{Mode::AsPerSales, {}, "0.00", QColor(0, 128, 0)}}) {
+        SCOPED_TRACE(c.total.toStdString());
+        ProductProfit::Choice ch = choice(c.mode);
+        ch.subGroupIds = c.groups;
+        const long long run = ProductProfit::Fill(st(), datWk(), ch, 0);
+        LVWPrdPrft w(st(), nullptr, run, d(2026, 4, 1), d(2027, 3, 31), c.mode);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Ledger"));
+        EXPECT_EQ(w.lblHdng->text(), QStringLiteral(" Product wise profit  From : 01/04/2026 To : 31/03/2027  "));
+        QTreeWidget* list = w.findChild<QTreeWidget*>(QStringLiteral("lvwLedger"));
+        ASSERT_NE(list, nullptr);
+        const bool sales = c.mode == Mode::AsPerSales;
+        EXPECT_EQ(list->headerItem()->text(5), sales ? QStringLiteral("Pur Rate") : QStringLiteral("Rec Rate"));
+        EXPECT_EQ(list->isColumnHidden(4), sales);
+        EXPECT_EQ(list->isColumnHidden(8), sales);
+        EXPECT_TRUE(list->isColumnHidden(10));
+        QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->text(3), QStringLiteral(" Total Profit"));
+        EXPECT_EQ(last->text(9), c.total);
+        EXPECT_EQ(last->foreground(9).color(), c.colour);
+        EXPECT_EQ(last->foreground(3).color(), QColor(Qt::black));
+        EXPECT_TRUE(last->font(9).bold());
+        if (c.groups.isEmpty()) {
+            EXPECT_EQ(list->topLevelItemCount(), 2);
+        }
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(ProductProfitTest);
+
+}  // namespace
