@@ -18,7 +18,8 @@ Items items(const AppState& st, const QString& sql, const QVariantList& params, 
 
 long long idByName(const AppState& st, const QString& sql, const QString& name)
 {
-    return st.gcnMst->value(sql, {st.gintNewId, name.trimmed().toUpper()}, QStringLiteral("(Validating) ")).toLongLong();
+    return st.gcnMst->value(sql, {st.gintNewId, name.trimmed().toUpper()}, QStringLiteral("(Validating) "))
+        .toLongLong();
 }
 
 }  // namespace
@@ -33,9 +34,9 @@ Items Products(const AppState& st)
 
 Items AccountGroups(const AppState& st)
 {
-    return items(st,
-                 QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst WHERE NewId = ? ORDER BY ActGrpName, ActGrpId"),
-                 {st.gintNewId}, QStringLiteral("(PopComboActGrp) "));
+    return items(
+        st, QStringLiteral("SELECT ActGrpId, ActGrpName FROM ActGrpMst WHERE NewId = ? ORDER BY ActGrpName, ActGrpId"),
+        {st.gintNewId}, QStringLiteral("(PopComboActGrp) "));
 }
 
 Items MainGroups(const AppState& st)
@@ -53,24 +54,25 @@ Items SubGroups(const AppState& st, long long mainGroupId)
                      QStringLiteral("SELECT PrdGrpId, PrdGrpName FROM PrdGrpMst WHERE NewId = ? ORDER BY PrdGrpName, "
                                     "PrdGrpId"),
                      {st.gintNewId}, QStringLiteral("(PopComboPrdSub) "));
-    return items(st,
-                 QStringLiteral("SELECT PrdGrpId, PrdGrpName FROM PrdGrpMst WHERE PrdGrpMnId = ? AND NewId = ? ORDER BY "
-                                "PrdGrpName, PrdGrpId"),
-                 {mainGroupId, st.gintNewId}, QStringLiteral("(PopComboPrdSub) "));
+    return items(
+        st,
+        QStringLiteral("SELECT PrdGrpId, PrdGrpName FROM PrdGrpMst WHERE PrdGrpMnId = ? AND NewId = ? ORDER BY "
+                       "PrdGrpName, PrdGrpId"),
+        {mainGroupId, st.gintNewId}, QStringLiteral("(PopComboPrdSub) "));
 }
 
 long long AccountByName(const AppState& st, const QString& name)
 {
-    return idByName(st,
-                    QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ? ORDER BY ActId"),
-                    name);
+    return idByName(
+        st, QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ? ORDER BY ActId"),
+        name);
 }
 
 long long ProductByName(const AppState& st, const QString& name)
 {
-    return idByName(st,
-                    QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdName)) = ? ORDER BY PrdId"),
-                    name);
+    return idByName(
+        st, QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND upper(trim(PrdName)) = ? ORDER BY PrdId"),
+        name);
 }
 
 }  // namespace RegisterLists

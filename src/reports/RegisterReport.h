@@ -32,14 +32,14 @@ QString KindText(int docId, bool retailIsSales);
 
 // What one run hands its report file.
 struct Spec {
-    QString file;           // "RptPhDtWse.rpt", without folder; empty: none set
-    QString serverFile;     // the server dialect's twin; empty: file + "SQL"
-    QString selection;      // the selection formula
-    QString title;          // formula RptTitle (slot 7); empty: no slot 7
+    QString file;                                     // "RptPhDtWse.rpt", without folder; empty: none set
+    QString serverFile;                               // the server dialect's twin; empty: file + "SQL"
+    QString selection;                                // the selection formula
+    QString title;                                    // formula RptTitle (slot 7); empty: no slot 7
     QString titleName = QStringLiteral("RptTitle ");  // "RptTitle" in some windows
-    int dataFiles = 5;      // year database in 0 and 1, masters in the rest
-    QList<int> yearSlots;   // further slots that get the year database
-    bool filesAlways = false;  // password and data files whatever the dialect
+    int dataFiles = 5;                                // year database in 0 and 1, masters in the rest
+    QList<int> yearSlots;                             // further slots that get the year database
+    bool filesAlways = false;                         // password and data files whatever the dialect
 };
 
 // Formulas 1 to 6 (CompName, CompAdd1, CompAdd2, CompCity, CompPin,

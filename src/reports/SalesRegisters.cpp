@@ -13,7 +13,8 @@ namespace {
 QString slashDate(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // "<words> - from 01/04/2026 to 30/04/2026"
-QString periodTitle(const QString& words, const QDate& from, const QDate& to, const QString& joint = QStringLiteral(" to "))
+QString periodTitle(const QString& words, const QDate& from, const QDate& to,
+                    const QString& joint = QStringLiteral(" to "))
 {
     return words + slashDate(from) + joint + slashDate(to);
 }
@@ -54,13 +55,15 @@ Spec DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDat
 Spec PartyWise(const AppState& st, const PartyChoice& c)
 {
     Spec s;
-    const QString base = PeriodClause(QStringLiteral("{Sp.DocDate}"), c.from, c.to) + KindClause(c.docId) + CompanyClause(st);
+    const QString base =
+        PeriodClause(QStringLiteral("{Sp.DocDate}"), c.from, c.to) + KindClause(c.docId) + CompanyClause(st);
     const QString party = c.partyId > 0 ? QStringLiteral(" and {SP.CNTId} = ") + QString::number(c.partyId) : QString();
     const bool detail = c.layout == PartyLayout::Detail;
     const QString main = QString::number(c.mainGroupId), sub = QString::number(c.subGroupId);
     s.selection = base + party;
     if (detail && c.mainGroup && c.subGroup)
-        s.selection += QStringLiteral(" and {PrdGrpMn.PrdGrpMnId} = ") + main + QStringLiteral(" and {PrdGrpMst.PrdGrpId} = ") + sub;
+        s.selection += QStringLiteral(" and {PrdGrpMn.PrdGrpMnId} = ") + main +
+                       QStringLiteral(" and {PrdGrpMst.PrdGrpId} = ") + sub;
     else if (detail && c.mainGroup)
         s.selection += (c.partyId > 0 ? QStringLiteral(" and {PrdGrpMn.PrdGrpMnId} = ")
                                       : QStringLiteral(" and {PrdGrpMst.PrdGrpMnId} = ")) +
@@ -126,8 +129,9 @@ Spec Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate&
         s.selection = PeriodClause(QStringLiteral("{Sp.DocDate}"), from, to, QStringLiteral("and ")) + LineJoin() +
                       KindClause(docId) + company;
         if (partyOrProduct >= 0)
-            s.selection += (party ? QStringLiteral(" and {ActMst.ActId} = ") : QStringLiteral(" and {PrdMst.PrdId} = ")) +
-                           QString::number(partyOrProduct);
+            s.selection +=
+                (party ? QStringLiteral(" and {ActMst.ActId} = ") : QStringLiteral(" and {PrdMst.PrdId} = ")) +
+                QString::number(partyOrProduct);
         s.file = party ? QStringLiteral("RptPrtyWse150.rpt") : QStringLiteral("RptPrdWse150.rpt");
         s.title = periodTitle(party ? QStringLiteral("Party Wise Purchase report - from ")
                                     : QStringLiteral("Product Wise Purchase report - from "),
@@ -158,16 +162,19 @@ Spec SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate
     s.filesAlways = true;
     s.file = QStringLiteral("RptSales.rpt");
     s.selection = PeriodClause(QStringLiteral("{File1.docdate}"), from, to) + QStringLiteral(" and {File1.NewId} = ") +
-                  QString::number(st.gintNewId) + QStringLiteral(" and {File1.OldId} = ") + QString::number(st.gintOldId);
+                  QString::number(st.gintNewId) + QStringLiteral(" and {File1.OldId} = ") +
+                  QString::number(st.gintOldId);
     const bool sales = docId == 7 || docId == 224, purchases = docId == 8 || docId == 225;
     if (sales)
-        s.selection += manufacturing ? QStringLiteral(" and {File1.DocId} In ['224']")
-                                     : QStringLiteral(" and {File1.DocId} In ['2','5','7','14','87','93','108','110','112',"
-                                                      "'114','116','118','120','122','124','135','141','146','148','186']");
+        s.selection += manufacturing
+                           ? QStringLiteral(" and {File1.DocId} In ['224']")
+                           : QStringLiteral(" and {File1.DocId} In ['2','5','7','14','87','93','108','110','112',"
+                                            "'114','116','118','120','122','124','135','141','146','148','186']");
     else if (purchases)
-        s.selection += manufacturing ? QStringLiteral(" and {File1.DocId} In ['225']")
-                                     : QStringLiteral(" and {File1.DocId} In ['1','6','8','13','86','92','107','109','111',"
-                                                      "'113','115','117','119','121','123','134','150','151','170']");
+        s.selection += manufacturing
+                           ? QStringLiteral(" and {File1.DocId} In ['225']")
+                           : QStringLiteral(" and {File1.DocId} In ['1','6','8','13','86','92','107','109','111',"
+                                            "'113','115','117','119','121','123','134','150','151','170']");
     else
         s.selection += QStringLiteral(" and Val({File1.DocId}) = ") + QString::number(docId);
     static const QList<int> salesTitles{5, 7, 14, 87, 93, 135, 141, 224};

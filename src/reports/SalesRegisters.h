@@ -20,11 +20,11 @@ struct PartyChoice {
     int docId = 0;
     QDate from, to;
     PartyLayout layout = PartyLayout::BillWise;
-    long long partyId = 0;  // the one party chosen; 0: all parties
+    long long partyId = 0;                     // the one party chosen; 0: all parties
     bool mainGroup = false, subGroup = false;  // the product group boxes ticked (Detail only)
     long long mainGroupId = 0, subGroupId = 0;
     QString mainGroupName, subGroupName;
-    bool accountGroup = false;  // "Show Account Group Wise" ticked
+    bool accountGroup = false;        // "Show Account Group Wise" ticked
     bool accountGroupChosen = false;  // an entry of the group list chosen (the empty one stands for 0)
     long long accountGroupId = 0;
     QString accountGroupName;
@@ -34,8 +34,8 @@ RegisterReport::Spec PartyWise(const AppState& st, const PartyChoice& c);
 // The purchase registers of the stand-alone windows; partyOrProduct is the
 // id of the one party or product chosen (-1: all).
 enum class PurchaseRegister { PartyWise, ProductWise, General, DateWise };
-RegisterReport::Spec Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate& from,
-                              const QDate& to, long long partyOrProduct = -1);
+RegisterReport::Spec Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate& from, const QDate& to,
+                              long long partyOrProduct = -1);
 
 // The date-wise sales (or purchase) report of the voucher headers; the
 // manufacturing box picks the excise kinds.

@@ -93,14 +93,32 @@ TEST_P(PurchaseRegisterWindowTest, DateWiseSalesReportOfTheVoucherHeaders)
 {
     st().gintDocId = 93;
     insertRow(yr(), QStringLiteral("File1"),
-              {{"File1Id", 1}, {"DocId", "93"}, {"NewId", st().gintNewId}, {"OldId", st().gintOldId},
-               {"DocDate", QDate(2026, 7, 5)}, {"DocNo", 1}, {"ActId", 5001}, {"DocAmt", 236.5}});
+              {{"File1Id", 1},
+               {"DocId", "93"},
+               {"NewId", st().gintNewId},
+               {"OldId", st().gintOldId},
+               {"DocDate", QDate(2026, 7, 5)},
+               {"DocNo", 1},
+               {"ActId", 5001},
+               {"DocAmt", 236.5}});
     insertRow(yr(), QStringLiteral("File1"),
-              {{"File1Id", 2}, {"DocId", "93"}, {"NewId", st().gintNewId}, {"OldId", st().gintOldId},
-               {"DocDate", QDate(2026, 7, 20)}, {"DocNo", 3}, {"ActId", 5001}, {"DocAmt", 214}});
+              {{"File1Id", 2},
+               {"DocId", "93"},
+               {"NewId", st().gintNewId},
+               {"OldId", st().gintOldId},
+               {"DocDate", QDate(2026, 7, 20)},
+               {"DocNo", 3},
+               {"ActId", 5001},
+               {"DocAmt", 214}});
     insertRow(yr(), QStringLiteral("File1"),
-              {{"File1Id", 3}, {"DocId", "92"}, {"NewId", st().gintNewId}, {"OldId", st().gintOldId},
-               {"DocDate", QDate(2026, 7, 7)}, {"DocNo", 7}, {"ActId", 5002}, {"DocAmt", 800}});
+              {{"File1Id", 3},
+               {"DocId", "92"},
+               {"NewId", st().gintNewId},
+               {"OldId", st().gintOldId},
+               {"DocDate", QDate(2026, 7, 7)},
+               {"DocNo", 7},
+               {"ActId", 5002},
+               {"DocAmt", 800}});
     RptSummary w(st());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Date Wise Sales Report"));
     july(w);

@@ -54,7 +54,8 @@ TEST(RegisterFormula, DateWiseRegisterOfEachKind)
         {DateWiseVariant::Register, 150, "RptPhDtWse.rpt", " and {SP.DocId} = 150 and {SP.SPId} = {SPDet.SPId}",
          "Date Wise  Report - from 01/04/2026 to 30/04/2026", 5},
         // The variants ignore the kind they are given.
-        {DateWiseVariant::DailyCash, 94, "RptDailyCashCrd.rpt", " and {SP.DocId} in[93,96,210] and {SPDet.SPId}={SP.SPID} ",
+        {DateWiseVariant::DailyCash, 94, "RptDailyCashCrd.rpt",
+         " and {SP.DocId} in[93,96,210] and {SPDet.SPId}={SP.SPID} ",
          "Daily Cash Credit Report - from 01/04/2026 to 30/04/2026", 7},
         {DateWiseVariant::ProfitStatement, 93, "RptProfitStat.rpt",
          " and {Sp.DOCID}in [92,93,210] and {SP.SPId} = {SPDet.SPId} ",
@@ -134,19 +135,26 @@ TEST(RegisterFormula, PartyWiseSelectionFileAndTitle)
     Case one{"one party", choice(96, PartyLayout::Total), " and {SP.CNTId} = 5001", "RptSalAmbPrtyWseTot.rpt", "", 6};
     one.c.partyId = 5001;
     cases.append(one);
-    Case both{"detail, both groups", choice(92, PartyLayout::Detail),
-              " and {SP.CNTId} = 5001 and {PrdGrpMn.PrdGrpMnId} = 4 and {PrdGrpMst.PrdGrpId} = 9", "RptPhDetPrtyWse13.rpt",
-              " Main Product : Tablets Sub Product : Pain \"relief\"", 7};
+    Case both{"detail, both groups",
+              choice(92, PartyLayout::Detail),
+              " and {SP.CNTId} = 5001 and {PrdGrpMn.PrdGrpMnId} = 4 and {PrdGrpMst.PrdGrpId} = 9",
+              "RptPhDetPrtyWse13.rpt",
+              " Main Product : Tablets Sub Product : Pain \"relief\"",
+              7};
     both.c.partyId = 5001;
     both.c.mainGroup = both.c.subGroup = true;
     cases.append(both);
-    Case main{"detail, main group", choice(93, PartyLayout::Detail), " and {PrdGrpMst.PrdGrpMnId} = 4",
-              "RptSalPhDetPrtyWse13.rpt", " Main Product : Tablets", 7};
+    Case main{"detail, main group",       choice(93, PartyLayout::Detail), " and {PrdGrpMst.PrdGrpMnId} = 4",
+              "RptSalPhDetPrtyWse13.rpt", " Main Product : Tablets",       7};
     main.c.mainGroup = true;
     cases.append(main);
     // A summary with an account group prints the whole group: no party.
-    Case grp{"summary, account group", choice(93, PartyLayout::BillWise), " and {ActMst.ActGrpId} = 26",
-             "RptSalPhPrtyWse13.rpt", "", 5};
+    Case grp{"summary, account group",
+             choice(93, PartyLayout::BillWise),
+             " and {ActMst.ActGrpId} = 26",
+             "RptSalPhPrtyWse13.rpt",
+             "",
+             5};
     grp.c.partyId = 5001;
     grp.c.accountGroup = grp.c.accountGroupChosen = true;
     grp.c.accountGroupId = 26;
@@ -224,7 +232,8 @@ TEST(RegisterFormula, FilesThatDifferOnlyInSelectionShareOneDefinition)
 {
     const auto general = ReportDefinition::find(QStringLiteral("\\RptPhDtWse.rpt"));
     ASSERT_TRUE(general);
-    for (const char* name : {"\\rptPhDtWseDc.rpt", "\\RptDailyCashCrd.rpt", "\\rptPur150.rpt", "\\RptPhDtWseDCSQL.rpt"}) {
+    for (const char* name :
+         {"\\rptPhDtWseDc.rpt", "\\RptDailyCashCrd.rpt", "\\rptPur150.rpt", "\\RptPhDtWseDCSQL.rpt"}) {
         const auto def = ReportDefinition::find(QString::fromUtf8(name));
         ASSERT_TRUE(def) << name;
         EXPECT_EQ(def->table, general->table) << name;

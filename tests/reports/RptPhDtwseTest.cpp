@@ -53,8 +53,8 @@ TEST_P(RptPhDtwseTest, WholesaleRegisterOfJulyDayByDay)
     EXPECT_EQ(shown->rowCount, 4);
     const QList<QStringList> details = lines(ReportLine::Kind::Detail);
     ASSERT_EQ(details.size(), 4);
-    EXPECT_EQ(details[0].mid(1, 3),
-              (QStringList{QStringLiteral("1"), QStringLiteral("City Hospital"), QStringLiteral("Paracetamol 500 Tab")}));
+    EXPECT_EQ(details[0].mid(1, 3), (QStringList{QStringLiteral("1"), QStringLiteral("City Hospital"),
+                                                 QStringLiteral("Paracetamol 500 Tab")}));
     EXPECT_EQ(details[2].value(2), QStringLiteral("D'Souza Medicals"));
     // Qty 5, free 6, discount 8, state tax 9, integrated tax 10.
     const QList<QStringList> days = lines(ReportLine::Kind::GroupFooter);

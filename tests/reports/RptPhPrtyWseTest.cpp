@@ -156,7 +156,8 @@ TEST_P(RptPhPrtyWseTest, AReturnOfPurchasesKeepsTheKindOfItsOpener)
     EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\RptPhDetPrtyWse13.rpt"));
     EXPECT_EQ(w.Cr.dataFiles().size(), 7);
     EXPECT_EQ(shown->rowCount, 1);
-    EXPECT_TRUE(headers().contains(QStringLiteral("Party Wise Purchase Voucher Report - from 01/07/2026 to 31/07/2026")));
+    EXPECT_TRUE(
+        headers().contains(QStringLiteral("Party Wise Purchase Voucher Report - from 01/07/2026 to 31/07/2026")));
 }
 
 INSTANTIATE_BOTH_BACKENDS(RptPhPrtyWseTest);

@@ -54,12 +54,12 @@ PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, QWidget* parent, Pu
     RegisterLists::Items items;
     ErrorBox::guard(QStringLiteral("(PopCombo) "),
                     [&] { items = party ? RegisterLists::Parties(st) : RegisterLists::Products(st); });
-    addSelection(party ? QStringLiteral("Parties") : QStringLiteral("Products"), items,
-                 [&st, party](const QString& n) {
-                     return party ? RegisterLists::AccountByName(st, n) : RegisterLists::ProductByName(st, n);
-                 },
-                 party ? QStringLiteral("Party Name does not found") : QStringLiteral("Product Name doesn't found"),
-                 false);
+    addSelection(
+        party ? QStringLiteral("Parties") : QStringLiteral("Products"), items,
+        [&st, party](const QString& n) {
+            return party ? RegisterLists::AccountByName(st, n) : RegisterLists::ProductByName(st, n);
+        },
+        party ? QStringLiteral("Party Name does not found") : QStringLiteral("Product Name doesn't found"), false);
 }
 
 void PurchaseRegisterWindow::cmdOk_Click()
@@ -81,7 +81,8 @@ RptPrdWsePur::RptPrdWsePur(AppState& st, QWidget* parent)
 {
 }
 
-RptPurReport::RptPurReport(AppState& st, QWidget* parent) : PurchaseRegisterWindow(st, parent, PurchaseRegister::General)
+RptPurReport::RptPurReport(AppState& st, QWidget* parent)
+    : PurchaseRegisterWindow(st, parent, PurchaseRegister::General)
 {
 }
 

@@ -40,7 +40,8 @@ RegisterReportWindow::Captions registerCaptions(const RegisterWindow::Options& o
 
 RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
                                const Options& options)
-    : RegisterReportWindow(st, parent, name, title, registerCaptions(options)), m_options(options), m_docId(st.gintDocId)
+    : RegisterReportWindow(st, parent, name, title, registerCaptions(options)), m_options(options),
+      m_docId(st.gintDocId)
 {
     DTPFrDt = dtpfrom;
     DTPToDt = dtpto;

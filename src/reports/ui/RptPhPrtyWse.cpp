@@ -45,9 +45,9 @@ RptPhPrtyWse::RptPhPrtyWse(AppState& st, QWidget* parent)
     RegisterLists::Items parties;
     ErrorBox::guard(QStringLiteral("ComboDisl"), [&] { parties = RegisterLists::Parties(st); });
     parties.prepend({0, QString()});
-    addSelection(QStringLiteral("Parties"), parties,
-                 [&st](const QString& n) { return RegisterLists::AccountByName(st, n); },
-                 QStringLiteral("Party Name does not found"), true);
+    addSelection(
+        QStringLiteral("Parties"), parties, [&st](const QString& n) { return RegisterLists::AccountByName(st, n); },
+        QStringLiteral("Party Name does not found"), true);
 
     auto* groups = new QGridLayout;
     chkActGrp = named<QCheckBox>(this, QStringLiteral("chkActGrp"), QStringLiteral("Show Account Group Wise"));

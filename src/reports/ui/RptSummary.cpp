@@ -19,9 +19,11 @@ RegisterWindow::Options summaryOptions()
 }  // namespace
 
 RptSummary::RptSummary(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptSummary"), QStringLiteral("Date Wise Sales Report"), summaryOptions())
+    : RegisterWindow(st, parent, QStringLiteral("RptSummary"), QStringLiteral("Date Wise Sales Report"),
+                     summaryOptions())
 {
-    chkExcise = WindowBuild::named<QCheckBox>(this, QStringLiteral("chkExcise"), QStringLiteral("Excise Manifacturing"));
+    chkExcise =
+        WindowBuild::named<QCheckBox>(this, QStringLiteral("chkExcise"), QStringLiteral("Excise Manifacturing"));
     body()->addWidget(chkExcise);
 }
 
