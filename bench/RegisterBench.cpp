@@ -27,6 +27,11 @@ void BM_DateWiseRegisterYear(benchmark::State& state)
         state.counters["pages"] = pages;
     });
 }
-BENCHMARK(BM_DateWiseRegisterYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DateWiseRegisterYear)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

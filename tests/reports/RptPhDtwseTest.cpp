@@ -3,12 +3,17 @@
 // data folder, and the register's rows and totals through the report engine.
 #include "reports/ui/RptPhDtwse.h"
 
+#include "core/KVChkRgt.h"
 #include "core/ui/DateField.h"
+#include "core/ui/MDIPharma.h"
+#include "core/ui/WindowRegistry.h"
+#include "reports/ui/ReportsWindows.h"
 #include "reports/RegisterWindowsFixture.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -191,6 +196,43 @@ TEST_P(RptPhDtwseTest, ProfitStatementTakesPurchasesAndSales)
     EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\RptProfitStat.rpt"));
     ASSERT_NE(shown, nullptr) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shown->rowCount, 6);  // four wholesale lines, the retail bill and the purchase
+}
+
+TEST_P(RptPhDtwseTest, MenuItemsShareOneWindowAndEachBringsItsKind)
+{
+    KVChkRgt::SetSuperPassword(st(), QStringLiteral("su"));
+    ASSERT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("su")), KVChkRgt::LoginResult::Ok);
+    WindowRegistry::clear();
+    ReportsWindows::registerAll();
+    MDIPharma main(st());
+    auto* w = qobject_cast<RptPhDtwse*>(main.openItem(QStringLiteral("mnuSalRegG2")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Report - General"));
+    period(*w, QDate(2026, 7, 1), QDate(2026, 7, 31));
+    // The purchase register's item sets its kind for another window meanwhile.
+    st().gintDocId = 92;
+    w->cmdOk_Click();
+    ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
+    EXPECT_EQ(shown->rowCount, 4);
+
+    // The sales return item brings the same window forward with its kind and
+    // caption; the period stays.
+    EXPECT_EQ(main.openItem(QStringLiteral("mnuSalRetGen2")), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Return - General"));
+    EXPECT_EQ(w->DTPFrDt->date(), QDate(2026, 7, 1));
+    shown.reset();
+    w->cmdOk_Click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rowCount, 1);
+
+    // The daily cash-credit item opens a window of its own.
+    auto* daily = qobject_cast<RptPhDtwse*>(main.openItem(QStringLiteral("mnuDlyCash2")));
+    ASSERT_NE(daily, nullptr);
+    EXPECT_NE(daily, w);
+    EXPECT_EQ(daily->intDailyCash, 1);
+    EXPECT_EQ(w->intDailyCash, 0);
+    main.mdiArea()->closeAllSubWindows();
+    WindowRegistry::clear();
 }
 
 INSTANTIATE_BOTH_BACKENDS(RptPhDtwseTest);
