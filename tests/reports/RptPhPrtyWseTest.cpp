@@ -160,6 +160,30 @@ TEST_P(RptPhPrtyWseTest, AReturnOfPurchasesKeepsTheKindOfItsOpener)
         headers().contains(QStringLiteral("Party Wise Purchase Voucher Report - from 01/07/2026 to 31/07/2026")));
 }
 
+TEST_P(RptPhPrtyWseTest, AGroupNameWithAQuoteAndHindiHeadsTheReportWhole)
+{
+    insertRow(mst(), QStringLiteral("ActGrpMst"),
+              {{"ActGrpId", 40},
+               {"NewId", st().gintNewId},
+               {"ActGrpName", QStringLiteral("डॉक्टर's Group")},
+               {"ActGrpType", "PRTY"}});
+    mst().execute(QStringLiteral("UPDATE ActMst SET ActGrpId = 40 WHERE ActId = 5001"));
+    st().gintDocId = 93;
+    RptPhPrtyWse w(st());
+    july(w);
+    w.chkActGrp->setChecked(true);
+    w.cmbActGrp->setCurrentIndex(w.cmbActGrp->findData(40));
+    w.cmdOk_Click();
+    ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
+    EXPECT_EQ(w.Cr.formulas().value(7),
+              QStringLiteral("RptTitle = 'Party Wise Sales Invoice (डॉक्टर''s Group) Report - from 01/07/2026 to "
+                             "31/07/2026'"));
+    EXPECT_TRUE(headers().contains(
+        QStringLiteral("Party Wise Sales Invoice (डॉक्टर's Group) Report - from 01/07/2026 to 31/07/2026")))
+        << headers().join('|').toStdString();
+    EXPECT_EQ(shown->rowCount, 3);
+}
+
 INSTANTIATE_BOTH_BACKENDS(RptPhPrtyWseTest);
 
 }  // namespace
