@@ -4,7 +4,7 @@
 #include "reports/ui/RptSummary.h"
 
 #include "core/ui/DateField.h"
-#include "reports/RegisterWindowsFixture.h"
+#include "reports/SalesRegisterFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 
 namespace {
 
-class PurchaseRegisterWindowTest : public RegisterWindowsTest {
+class PurchaseRegisterWindowTest : public SalesRegisterFixture {
 protected:
     void july(RegisterWindow& w)
     {

@@ -8,7 +8,7 @@
 #include "core/ui/MDIPharma.h"
 #include "core/ui/WindowRegistry.h"
 #include "reports/ui/ReportsWindows.h"
-#include "reports/RegisterWindowsFixture.h"
+#include "reports/SalesRegisterFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -19,7 +19,7 @@
 
 namespace {
 
-class RptPhDtwseTest : public RegisterWindowsTest {
+class RptPhDtwseTest : public SalesRegisterFixture {
 protected:
     void period(RptPhDtwse& w, const QDate& from, const QDate& to)
     {

@@ -4,7 +4,7 @@
 #include "reports/ui/RptPhPrtyWse.h"
 
 #include "core/ui/DateField.h"
-#include "reports/RegisterWindowsFixture.h"
+#include "reports/SalesRegisterFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class RptPhPrtyWseTest : public RegisterWindowsTest {
+class RptPhPrtyWseTest : public SalesRegisterFixture {
 protected:
     void july(RptPhPrtyWse& w)
     {

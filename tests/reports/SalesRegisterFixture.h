@@ -9,7 +9,7 @@
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
-class RegisterWindowsTest : public CompanyTest {
+class SalesRegisterFixture : public CompanyTest {
 protected:
     void SetUp() override
     {
