@@ -6,6 +6,7 @@
 #include "masters/ui/MastersWindows.h"
 #include "printing/ui/PrintingWindows.h"
 #include "purchase/ui/PurchaseWindows.h"
+#include "reports/ui/ReportsWindows.h"
 #include "sales/ui/SalesWindows.h"
 #include "tax/LXGST.h"
 #include "tax/ui/TaxWindows.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     InventoryWindows::registerAll();
     TaxWindows::registerAll();
     ExchangeWindows::registerAll();
+    ReportsWindows::registerAll();
     SalesWindows::setEWayBillWriter(&LXGST::Export_JSON_Bill);
     return Startup::run(app);
 }

@@ -700,6 +700,8 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
                 take(f);
     for (const SelectionFormula::Field& f : SelectionFormula::fields(afterLookups))
         take(f);
+    for (const ReportLookup& o : def.lookups)
+        take(o.source);
     return out;
 }
 
@@ -715,7 +717,11 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
     if (!cn)
         throw ReportError(ReportError::Data,
                           QStringLiteral("The %1 database of report %2 is not open.").arg(l.data, def.name));
-    const int source = int(fields.indexOf(canonicalTable(def, l.source.table) + QLatin1Char('.') + l.source.column));
+    const QString sourceTable = def.lookup(l.source.table) ? l.source.table : canonicalTable(def, l.source.table);
+    int source = -1;
+    for (int i = 0; i < fields.size() && source < 0; ++i)
+        if (fields[i].compare(sourceTable + QLatin1Char('.') + l.source.column, Qt::CaseInsensitive) == 0)
+            source = i;
     const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                         l.table + QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" = ?");
     QHash<QString, QVariantList> found;

@@ -434,8 +434,15 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
             checkShown(c.ageTo);
         }
     }
-    for (const ReportLookup& l : def.lookups)
-        check(l.source);
+    // A lookup reads its key from a table the report reads or from an
+    // earlier lookup (a product, then its group).
+    for (int i = 0; i < def.lookups.size(); ++i) {
+        bool earlier = false;
+        for (int j = 0; j < i; ++j)
+            earlier = earlier || def.lookups[j].alias.compare(def.lookups[i].source.table, Qt::CaseInsensitive) == 0;
+        if (!earlier)
+            check(def.lookups[i].source);
+    }
     for (const ReportGroup& g : def.groups)
         check(g.field);
     for (const ReportOrder& o : def.order)
@@ -484,7 +491,30 @@ std::optional<ReportDefinition> ReportDefinition::find(const QString& reportFile
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     const QString file = QFileInfo(*it).completeBaseName();
-    ReportDefinition def = parse(file, QString::fromUtf8(f.readAll()));
+    const QString text = QString::fromUtf8(f.readAll());
+    // "same NAME" (with an optional title): a file that differs from another
+    // only in the selection its window passes prints that definition.
+    static const QRegularExpression same(QStringLiteral("^\\s*same\\s+(\\S+)\\s*$"),
+                                         QRegularExpression::MultilineOption |
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = same.match(text); m.hasMatch()) {
+        lock.unlock();
+        std::optional<ReportDefinition> base = find(m.captured(1));
+        if (!base)
+            throw std::runtime_error(
+                QStringLiteral("Report %1: 'same' names no definition %2").arg(file, m.captured(1)).toStdString());
+        base->name = file;
+        static const QRegularExpression title(QStringLiteral("^\\s*title\\s+\"(.*)\"\\s*$"),
+                                              QRegularExpression::MultilineOption);
+        if (const QRegularExpressionMatch t = title.match(text); t.hasMatch()) {
+            base->title = t.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            base->formulaDefaults.insert(QStringLiteral("rpttitle"), base->title);
+        }
+        lock.relock();
+        cache.insert(key, *base);
+        return base;
+    }
+    ReportDefinition def = parse(file, text);
     cache.insert(key, def);
     return def;
 }

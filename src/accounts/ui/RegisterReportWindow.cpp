@@ -31,7 +31,7 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     dtpfrom = WindowBuild::dateField(this, captions.fromName);
     dates->addRow(captions.fromLabel, dtpfrom);
     if (captions.period) {
-        dtpto = WindowBuild::dateField(this, QStringLiteral("dtpto"));
+        dtpto = WindowBuild::dateField(this, captions.toName);
         dates->addRow(QStringLiteral("To Date"), dtpto);
     }
     outer->addLayout(dates);
@@ -50,8 +50,13 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     options->addWidget(optFile);
     dest->addLayout(options);
     auto* file = new QFormLayout;
-    file->addRow(QStringLiteral("File Name"), txtFileName);
+    file->addRow(captions.fileName, txtFileName);
     dest->addLayout(file);
+    if (!captions.fileOption) {
+        optFile->hide();
+        txtFileName->hide();
+        file->labelForField(txtFileName)->hide();
+    }
     outer->addWidget(fraDest);
 
     cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));

@@ -28,7 +28,10 @@ public:
         QString close = QStringLiteral("&Close");
         QString fromName = QStringLiteral("dtpfrom");
         QString fromLabel = QStringLiteral("From Date");
+        QString toName = QStringLiteral("dtpto");
+        QString fileName = QStringLiteral("File Name");
         bool period = true;
+        bool fileOption = true;  // without it, only screen and printer
     };
 
     virtual void cmdOk_Click() = 0;

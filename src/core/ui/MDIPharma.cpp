@@ -268,6 +268,10 @@ QWidget* MDIPharma::openItem(const QString& menuName, bool fromToolbar)
     req.docId = item->docId;
     req.title = item->title;
     req.args = item->args;
+    // A report window keeps the kind of the item that opened it or last
+    // brought it forward, whatever other windows put into gintDocId later.
+    if (item->gintDocId >= 0)
+        req.args.insert(QStringLiteral("gintDocId"), item->gintDocId);
     return showWindow(WindowRegistry::windowOf(*item, m_st.backEnd()), req, item->newInstance);
 }
 

@@ -1,0 +1,28 @@
+// The names the register windows offer and look up: parties, products and
+// groups of the open company, by name with their ids.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace RegisterLists {
+
+using Items = QList<QPair<long long, QString>>;
+
+// Accounts of the groups of type ASST, EMPY, PRTY, CASH and LIAB.
+Items Parties(const AppState& st);
+Items Products(const AppState& st);
+Items AccountGroups(const AppState& st);
+Items MainGroups(const AppState& st);
+// The sub groups of one main group; 0 or less: every sub group.
+Items SubGroups(const AppState& st, long long mainGroupId);
+
+// The id of a name typed (trimmed, any case) in the company: any account,
+// whatever its group, or any product; 0 when none. Throw DbError.
+long long AccountByName(const AppState& st, const QString& name);
+long long ProductByName(const AppState& st, const QString& name);
+
+}  // namespace RegisterLists

@@ -1,0 +1,193 @@
+#include "reports/SalesRegisters.h"
+
+namespace SalesRegisters {
+
+using RegisterReport::CompanyClause;
+using RegisterReport::KindClause;
+using RegisterReport::LineJoin;
+using RegisterReport::PeriodClause;
+using RegisterReport::Spec;
+
+namespace {
+
+QString slashDate(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// "<words> - from 01/04/2026 to 30/04/2026"
+QString periodTitle(const QString& words, const QDate& from, const QDate& to,
+                    const QString& joint = QStringLiteral(" to "))
+{
+    return words + slashDate(from) + joint + slashDate(to);
+}
+
+}  // namespace
+
+Spec DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDate& from, const QDate& to)
+{
+    Spec s;
+    s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), from, to) + QLatin1Char(' ') + CompanyClause(st);
+    switch (variant) {
+    case DateWiseVariant::DailyCash:
+        s.selection += QStringLiteral(" and {SP.DocId} in[93,96,210] and {SPDet.SPId}={SP.SPID} ");
+        s.file = QStringLiteral("RptDailyCashCrd.rpt");
+        s.title = periodTitle(QStringLiteral("Daily Cash Credit Report - from "), from, to);
+        break;
+    case DateWiseVariant::ProfitStatement:
+        s.selection += QStringLiteral(" and {Sp.DOCID}in [92,93,210] and {SP.SPId} = {SPDet.SPId} ");
+        s.file = QStringLiteral("RptProfitStat.rpt");
+        break;
+    case DateWiseVariant::Register:
+        s.selection += KindClause(docId) + LineJoin();
+        s.file = docId == 94 ? QStringLiteral("rptPhDtWseDc.rpt") : QStringLiteral("RptPhDtWse.rpt");
+        if (docId == 94 || docId == 95)
+            s.serverFile = QStringLiteral("RptPhDtWseDCSQL.rpt");
+        break;
+    }
+    if (variant != DateWiseVariant::DailyCash)
+        s.title = QStringLiteral("Date Wise ") + RegisterReport::KindText(docId, true) +
+                  periodTitle(QStringLiteral(" Report - from "), from, to);
+    if (variant != DateWiseVariant::Register) {
+        s.dataFiles = 7;
+        s.yearSlots = {5};
+    }
+    return s;
+}
+
+Spec PartyWise(const AppState& st, const PartyChoice& c)
+{
+    Spec s;
+    const QString base =
+        PeriodClause(QStringLiteral("{Sp.DocDate}"), c.from, c.to) + KindClause(c.docId) + CompanyClause(st);
+    const QString party = c.partyId > 0 ? QStringLiteral(" and {SP.CNTId} = ") + QString::number(c.partyId) : QString();
+    const bool detail = c.layout == PartyLayout::Detail;
+    const QString main = QString::number(c.mainGroupId), sub = QString::number(c.subGroupId);
+    s.selection = base + party;
+    if (detail && c.mainGroup && c.subGroup)
+        s.selection += QStringLiteral(" and {PrdGrpMn.PrdGrpMnId} = ") + main +
+                       QStringLiteral(" and {PrdGrpMst.PrdGrpId} = ") + sub;
+    else if (detail && c.mainGroup)
+        s.selection += (c.partyId > 0 ? QStringLiteral(" and {PrdGrpMn.PrdGrpMnId} = ")
+                                      : QStringLiteral(" and {PrdGrpMst.PrdGrpMnId} = ")) +
+                       main;
+    else if (detail && c.subGroup)
+        s.selection += QStringLiteral(" and {PrdGrpMst.PrdGrpId} = ") + sub;
+    if (c.accountGroup && c.accountGroupChosen) {
+        const QString grp = QStringLiteral(" and {ActMst.ActGrpId} = ") + QString::number(c.accountGroupId);
+        // The summary layouts print the whole group: the party is not kept.
+        s.selection = detail ? s.selection + grp : base + grp;
+    }
+
+    switch (c.docId) {
+    case 94: s.file = QStringLiteral("rptPhPrtyWseDc.rpt"); break;
+    case 92:
+    case 97:
+        s.file = c.layout == PartyLayout::BillWise ? QStringLiteral("RptPhPrtyWse13.rpt")
+                                                   : QStringLiteral("RptPhDetPrtyWse13.rpt");
+        break;
+    case 93:
+    case 95:
+    case 96:
+    case 210:
+        s.file = c.layout == PartyLayout::BillWise ? QStringLiteral("RptSalPhPrtyWse13.rpt")
+                 : c.layout == PartyLayout::Total  ? QStringLiteral("RptSalAmbPrtyWseTot.rpt")
+                                                   : QStringLiteral("RptSalPhDetPrtyWse13.rpt");
+        break;
+    default: break;
+    }
+    if (c.docId == 95)
+        s.serverFile = QStringLiteral("rptPhPrtyWseDcSQL.rpt");
+
+    QString kind = RegisterReport::KindText(c.docId, false);
+    if (c.accountGroup)
+        kind += QStringLiteral(" (") + c.accountGroupName + QLatin1Char(')');
+    s.title = QStringLiteral("Party Wise ") + kind + periodTitle(QStringLiteral(" Report - from "), c.from, c.to);
+    if (detail && c.mainGroup)
+        s.title += QStringLiteral(" Main Product : ") + c.mainGroupName;
+    if (detail && c.subGroup)
+        s.title += QStringLiteral(" Sub Product : ") + c.subGroupName;
+
+    const QString f = s.file.toLower();
+    if (f == QLatin1String("rptsalambprtywsetot.rpt"))
+        s.dataFiles = 6;
+    else if (f == QLatin1String("rptsalphdetprtywse13.rpt") || f == QLatin1String("rptphdetprtywse13.rpt"))
+        s.dataFiles = 7;
+    return s;
+}
+
+Spec Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate& from, const QDate& to,
+              long long partyOrProduct)
+{
+    Spec s;
+    s.titleName = QStringLiteral("RptTitle");
+    s.dataFiles = 4;
+    s.filesAlways = true;
+    const QString company = CompanyClause(st);
+    switch (kind) {
+    case PurchaseRegister::PartyWise:
+    case PurchaseRegister::ProductWise: {
+        const bool party = kind == PurchaseRegister::PartyWise;
+        // No blank before the second "and": the formula reads the same.
+        s.selection = PeriodClause(QStringLiteral("{Sp.DocDate}"), from, to, QStringLiteral("and ")) + LineJoin() +
+                      KindClause(docId) + company;
+        if (partyOrProduct >= 0)
+            s.selection +=
+                (party ? QStringLiteral(" and {ActMst.ActId} = ") : QStringLiteral(" and {PrdMst.PrdId} = ")) +
+                QString::number(partyOrProduct);
+        s.file = party ? QStringLiteral("RptPrtyWse150.rpt") : QStringLiteral("RptPrdWse150.rpt");
+        s.title = periodTitle(party ? QStringLiteral("Party Wise Purchase report - from ")
+                                    : QStringLiteral("Product Wise Purchase report - from "),
+                              from, to);
+        break;
+    }
+    case PurchaseRegister::General:
+        s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), from, to) + QLatin1Char(' ') + LineJoin() +
+                      KindClause(docId) + company;
+        s.file = QStringLiteral("rptPurReport150.rpt");
+        s.title = periodTitle(QStringLiteral("Purchase report from "), from, to, QStringLiteral(" To "));
+        break;
+    case PurchaseRegister::DateWise:
+        s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), from, to) + QLatin1Char(' ') + company +
+                      KindClause(docId) + LineJoin();
+        s.file = QStringLiteral("rptPur150.rpt");
+        s.title = periodTitle(QStringLiteral("Date Wise Purchase report - from "), from, to);
+        break;
+    }
+    return s;
+}
+
+Spec SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate& from, const QDate& to)
+{
+    Spec s;
+    s.titleName = QStringLiteral("RptTitle");
+    s.dataFiles = 3;
+    s.filesAlways = true;
+    s.file = QStringLiteral("RptSales.rpt");
+    s.selection = PeriodClause(QStringLiteral("{File1.docdate}"), from, to) + QStringLiteral(" and {File1.NewId} = ") +
+                  QString::number(st.gintNewId) + QStringLiteral(" and {File1.OldId} = ") +
+                  QString::number(st.gintOldId);
+    const bool sales = docId == 7 || docId == 224, purchases = docId == 8 || docId == 225;
+    if (sales)
+        s.selection += manufacturing
+                           ? QStringLiteral(" and {File1.DocId} In ['224']")
+                           : QStringLiteral(" and {File1.DocId} In ['2','5','7','14','87','93','108','110','112',"
+                                            "'114','116','118','120','122','124','135','141','146','148','186']");
+    else if (purchases)
+        s.selection += manufacturing
+                           ? QStringLiteral(" and {File1.DocId} In ['225']")
+                           : QStringLiteral(" and {File1.DocId} In ['1','6','8','13','86','92','107','109','111',"
+                                            "'113','115','117','119','121','123','134','150','151','170']");
+    else
+        s.selection += QStringLiteral(" and Val({File1.DocId}) = ") + QString::number(docId);
+    static const QList<int> salesTitles{5, 7, 14, 87, 93, 135, 141, 224};
+    static const QList<int> purchaseTitles{6, 8, 13, 86, 92, 134, 225};
+    if (salesTitles.contains(docId))
+        s.title = periodTitle(manufacturing ? QStringLiteral("Date Wise Sales Manufacturing report - from ")
+                                            : QStringLiteral("Date Wise Sales report - from "),
+                              from, to);
+    else if (purchaseTitles.contains(docId))
+        s.title = periodTitle(manufacturing ? QStringLiteral("Date Wise Purchase Manufacturing report - from ")
+                                            : QStringLiteral("Date Wise Purchase report - from "),
+                              from, to);
+    return s;
+}
+
+}  // namespace SalesRegisters

@@ -1,0 +1,45 @@
+// The sales and purchase registers that run a report file over the period's
+// documents: the date-wise register with its daily cash-credit and profit
+// variants, the party-wise register, the purchase registers and the
+// date-wise sales report of the voucher headers. Each gives the spec its
+// report file takes.
+#pragma once
+
+#include "reports/RegisterReport.h"
+
+namespace SalesRegisters {
+
+// The date-wise register of one kind, or one of its two variants of fixed kinds.
+enum class DateWiseVariant { Register, DailyCash, ProfitStatement };
+RegisterReport::Spec DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDate& from,
+                              const QDate& to);
+
+// The party-wise register's choices.
+enum class PartyLayout { BillWise, Total, Detail };
+struct PartyChoice {
+    int docId = 0;
+    QDate from, to;
+    PartyLayout layout = PartyLayout::BillWise;
+    long long partyId = 0;                     // the one party chosen; 0: all parties
+    bool mainGroup = false, subGroup = false;  // the product group boxes ticked (Detail only)
+    long long mainGroupId = 0, subGroupId = 0;
+    QString mainGroupName, subGroupName;
+    bool accountGroup = false;        // "Show Account Group Wise" ticked
+    bool accountGroupChosen = false;  // an entry of the group list chosen (the empty one stands for 0)
+    long long accountGroupId = 0;
+    QString accountGroupName;
+};
+RegisterReport::Spec PartyWise(const AppState& st, const PartyChoice& c);
+
+// The purchase registers of the stand-alone windows; partyOrProduct is the
+// id of the one party or product chosen (-1: all).
+enum class PurchaseRegister { PartyWise, ProductWise, General, DateWise };
+RegisterReport::Spec Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate& from, const QDate& to,
+                              long long partyOrProduct = -1);
+
+// The date-wise sales (or purchase) report of the voucher headers; the
+// manufacturing box picks the excise kinds.
+RegisterReport::Spec SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate& from,
+                                  const QDate& to);
+
+}  // namespace SalesRegisters

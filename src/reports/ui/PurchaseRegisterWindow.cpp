@@ -1,0 +1,92 @@
+#include "reports/ui/PurchaseRegisterWindow.h"
+
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+
+#include <QRadioButton>
+
+using SalesRegisters::PurchaseRegister;
+
+namespace {
+
+struct Kind {
+    PurchaseRegister kind;
+    const char* name;
+    const char* caption;
+    const char* dateFormat;
+    bool withFile;
+};
+
+const Kind kinds[] = {
+    {PurchaseRegister::PartyWise, "RptPrtyWsePur", "Party wise Purchase Report", "dd/MM/yyyy", false},
+    {PurchaseRegister::ProductWise, "RptPrdWsePur", "Product Wise Purchase Report", "dd/MM/yyyy", false},
+    {PurchaseRegister::General, "RptPurReport", "Purchase Report", "dd/MM/yyyy", true},
+    {PurchaseRegister::DateWise, "RptPurDatewise", "Date Wise Purchase Report", "dd-MM-yyyy", true},
+};
+
+const Kind& kindOf(PurchaseRegister k)
+{
+    for (const Kind& r : kinds)
+        if (r.kind == k)
+            return r;
+    return kinds[0];
+}
+
+RegisterWindow::Options purchaseOptions(const Kind& k)
+{
+    RegisterWindow::Options o;
+    o.dateFormat = QString::fromLatin1(k.dateFormat);
+    o.fileOption = k.withFile;
+    o.outputFrame = k.withFile ? QStringLiteral("Out Put") : QStringLiteral("Destination");
+    return o;
+}
+
+}  // namespace
+
+PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, QWidget* parent, PurchaseRegister kind)
+    : RegisterWindow(st, parent, QString::fromLatin1(kindOf(kind).name), QString::fromLatin1(kindOf(kind).caption),
+                     purchaseOptions(kindOf(kind))),
+      m_kind(kind)
+{
+    if (kind != PurchaseRegister::PartyWise && kind != PurchaseRegister::ProductWise)
+        return;
+    const bool party = kind == PurchaseRegister::PartyWise;
+    RegisterLists::Items items;
+    ErrorBox::guard(QStringLiteral("(PopCombo) "),
+                    [&] { items = party ? RegisterLists::Parties(st) : RegisterLists::Products(st); });
+    addSelection(
+        party ? QStringLiteral("Parties") : QStringLiteral("Products"), items,
+        [&st, party](const QString& n) {
+            return party ? RegisterLists::AccountByName(st, n) : RegisterLists::ProductByName(st, n);
+        },
+        party ? QStringLiteral("Party Name does not found") : QStringLiteral("Product Name doesn't found"), false);
+}
+
+void PurchaseRegisterWindow::cmdOk_Click()
+{
+    if (!checkDates(YearCheck::EachDate))
+        return;
+    // "Selected" without a name found restricts the register to id 0: nothing.
+    const long long chosen = OptSelected && OptSelected->isChecked() ? selectedTag() : -1;
+    runSpec(SalesRegisters::Purchase(m_st, m_kind, docKind(), DTPFrDt->date(), DTPToDt->date(), chosen));
+}
+
+RptPrtyWsePur::RptPrtyWsePur(AppState& st, QWidget* parent)
+    : PurchaseRegisterWindow(st, parent, PurchaseRegister::PartyWise)
+{
+}
+
+RptPrdWsePur::RptPrdWsePur(AppState& st, QWidget* parent)
+    : PurchaseRegisterWindow(st, parent, PurchaseRegister::ProductWise)
+{
+}
+
+RptPurReport::RptPurReport(AppState& st, QWidget* parent)
+    : PurchaseRegisterWindow(st, parent, PurchaseRegister::General)
+{
+}
+
+RptPurDatewise::RptPurDatewise(AppState& st, QWidget* parent)
+    : PurchaseRegisterWindow(st, parent, PurchaseRegister::DateWise)
+{
+}

@@ -1,0 +1,201 @@
+#include "reports/ui/RegisterWindow.h"
+
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/WindowBuild.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <QCoreApplication>
+#include <QDynamicPropertyChangeEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+RegisterReportWindow::Captions registerCaptions(const RegisterWindow::Options& o)
+{
+    RegisterReportWindow::Captions c;
+    c.destination = o.outputFrame;
+    c.screen = QStringLiteral("&Screen");
+    c.printer = QStringLiteral("&Printer");
+    c.file = QStringLiteral("&File");
+    c.fromName = QStringLiteral("DTPFrDt");
+    c.toName = QStringLiteral("DTPToDt");
+    c.fileOption = o.fileOption;
+    return c;
+}
+
+}  // namespace
+
+RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                               const Options& options)
+    : RegisterReportWindow(st, parent, name, title, registerCaptions(options)), m_options(options),
+      m_docId(st.gintDocId)
+{
+    DTPFrDt = dtpfrom;
+    DTPToDt = dtpto;
+    for (DateField* d : {DTPFrDt, DTPToDt}) {
+        d->setDisplayFormat(options.dateFormat);
+        connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
+    }
+    DTPFrDt->setDate(st.gdtFrDate);
+    DTPToDt->setDate(mdlDate::GetRptToDate(st, QDate::currentDate()));
+    lblRpt = new QLabel(this);
+    lblRpt->setObjectName(QStringLiteral("lblRpt"));
+    lblRpt->setWordWrap(true);
+    static_cast<QVBoxLayout*>(layout())->addWidget(lblRpt);
+}
+
+void RegisterWindow::clampDate(DateField* field)
+{
+    const QDate d = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, field->date());
+    if (d != field->date())
+        field->setDate(d);
+}
+
+bool RegisterWindow::checkDates(YearCheck form)
+{
+    const QDate from = DTPFrDt->date(), to = DTPToDt->date();
+    if (form == YearCheck::Common) {
+        if (!mdlDate::ValidFinDate(m_st, from)) {
+            DTPFrDt->setFocus();
+            return false;
+        }
+        if (!mdlDate::ValidFinDate(m_st, to)) {
+            DTPToDt->setFocus();
+            return false;
+        }
+    } else {
+        const QDate first = m_st.gdtFrDate, last = m_st.gdtToDate;
+        DateField* focus = from < first || from > last ? DTPFrDt
+                           : to > last                 ? DTPToDt
+                           : to < first                ? (form == YearCheck::EachDate ? DTPToDt : DTPFrDt)
+                                                       : nullptr;
+        if (focus) {
+            Msg::validation(QStringLiteral("Out of financial year."));
+            focus->setFocus();
+            return false;
+        }
+    }
+    if (from > to) {
+        Msg::show({QCoreApplication::applicationName(), QStringLiteral("From Date Should not be Greater than To Date"),
+                   Msg::Icon::None, Msg::Ok, Msg::Ok});
+        return false;
+    }
+    return true;
+}
+
+bool RegisterWindow::runSpec(const RegisterReport::Spec& spec)
+{
+    if (!prepareRequest())
+        return false;
+    RegisterReport::Fill(Cr, m_st, spec);
+    bool ran = true;
+    if (m_options.runBox == RunBox::Printing) {
+        ran = Cr.runAndReport();
+    } else {
+        try {
+            Cr.run();
+        } catch (const ReportError& e) {
+            Msg::show({QStringLiteral("Informative Message"),
+                       QStringLiteral("Reporting : ") + QString::number(e.number()) + QStringLiteral(" : ") +
+                           e.description() + QStringLiteral(" : ") + ReportError::source(),
+                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            ran = false;
+        }
+    }
+    lblRpt->setText(Cr.reportPath());
+    return ran;
+}
+
+void RegisterWindow::takeArg(const QByteArray& name, const QVariant& value)
+{
+    if (name == "gintDocId")
+        m_docId = value.toInt();
+}
+
+bool RegisterWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
+        takeArg(name, property(name.constData()));
+    }
+    return RegisterReportWindow::event(e);
+}
+
+void RegisterWindow::addSelection(const QString& caption, const RegisterLists::Items& items,
+                                  std::function<long long(const QString&)> find, const QString& notFound,
+                                  bool dropApostrophe)
+{
+    using WindowBuild::named;
+    fraSelection = named<QGroupBox>(this, QStringLiteral("fraSelection"), caption);
+    OptAll = named<QRadioButton>(fraSelection, QStringLiteral("OptAll"), QStringLiteral("All"));
+    OptSelected = named<QRadioButton>(fraSelection, QStringLiteral("OptSelected"), QStringLiteral("Selected"));
+    CmbSelected = named<QComboBox>(fraSelection, QStringLiteral("CmbSelected"));
+    CmbSelected->setEditable(true);
+    CmbSelected->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& [id, name] : items)
+        CmbSelected->addItem(name, id);
+    CmbSelected->setCurrentIndex(-1);
+    CmbSelected->setEnabled(false);
+    OptAll->setChecked(true);
+    auto* options = new QButtonGroup(fraSelection);
+    options->addButton(OptAll);
+    options->addButton(OptSelected);
+    auto* row = new QHBoxLayout(fraSelection);
+    row->addWidget(OptAll);
+    row->addWidget(OptSelected);
+    row->addWidget(CmbSelected, 1);
+    body()->addWidget(fraSelection);
+    m_find = std::move(find);
+    m_notFound = notFound;
+    m_dropApostrophe = dropApostrophe;
+    CmbSelected->installEventFilter(this);
+    connect(OptAll, &QRadioButton::toggled, this, [this](bool on) {
+        CmbSelected->setEnabled(!on);
+        if (on)
+            CmbSelected->setCurrentIndex(-1);
+    });
+}
+
+bool RegisterWindow::CmbSelected_Validate()
+{
+    const QString text = CmbSelected->currentText();
+    if (text.trimmed().isEmpty()) {
+        m_tag.clear();
+        return true;
+    }
+    long long id = 0;
+    ErrorBox::guard(QStringLiteral("(Validating) "), [&] { id = m_find(text); });
+    m_tag = QString::number(id);
+    if (id != 0)
+        return true;
+    m_validating = true;
+    Msg::validation(m_notFound);
+    m_validating = false;
+    return false;
+}
+
+bool RegisterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CmbSelected) {
+        if (event->type() == QEvent::KeyPress && m_dropApostrophe &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
+            return true;
+        if (event->type() == QEvent::FocusOut && !m_validating && CmbSelected->isEnabled() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !CmbSelected_Validate())
+            QTimer::singleShot(0, CmbSelected, [this] { CmbSelected->setFocus(); });
+    }
+    return RegisterReportWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,87 @@
+// The frame of the sales and purchase register windows: the period clamped
+// into the open year, the output, the checks on Ok and the run of a
+// register's spec through the report request. The window keeps the document
+// kind of the menu item that opened it (or last brought it forward), not
+// whatever another window has since put into gintDocId.
+#pragma once
+
+#include "accounts/ui/RegisterReportWindow.h"
+#include "reports/RegisterLists.h"
+#include "reports/RegisterReport.h"
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+class RegisterWindow : public RegisterReportWindow {
+    Q_OBJECT
+public:
+    // The two forms of the year check on Ok.
+    enum class YearCheck {
+        Common,    // each date inside the year: "Date is out of financial year"
+        DateWise,  // "Out of financial year." for either date outside it
+        EachDate,  // the same, the focus on the date outside it
+    };
+    // How a failed run is told.
+    enum class RunBox {
+        Printing,   // "Following file is missing." / "(Printing) ..."
+        Reporting,  // "Reporting : number : description : source"
+    };
+
+    struct Options {
+        QString dateFormat = QStringLiteral("dd/MM/yyyy");
+        bool fileOption = true;
+        QString outputFrame = QStringLiteral("Out Put");
+        RunBox runBox = RunBox::Printing;
+    };
+
+    int docKind() const { return m_docId; }
+    // A date left outside the open year becomes its first or last day, saying so.
+    void clampDate(DateField* field);
+    // The year check, then from not after to; false after the message.
+    bool checkDates(YearCheck form);
+
+    // The typed name of the selection list looked up: its id into the tag
+    // ("0" when no record has that name, after the not-found box, the focus
+    // kept), an empty text clears the tag. False when not found.
+    bool CmbSelected_Validate();
+    // The tag's id; 0 when empty.
+    long long selectedTag() const { return m_tag.toLongLong(); }
+
+    DateField* DTPFrDt = nullptr;
+    DateField* DTPToDt = nullptr;
+    QLabel* lblRpt = nullptr;
+    // The "All" / "Selected" frame of windows with one name to choose.
+    QGroupBox* fraSelection = nullptr;
+    QRadioButton* OptAll = nullptr;
+    QRadioButton* OptSelected = nullptr;
+    QComboBox* CmbSelected = nullptr;
+
+protected:
+    RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, const Options& options);
+
+    // The output, the spec's report file, selection and formulas, the run
+    // and the report file's path in the label; false when nothing ran or the
+    // run failed (after its box).
+    bool runSpec(const RegisterReport::Spec& spec);
+    // The selection frame: the names with their ids, "All" chosen and the
+    // list disabled; find looks a typed name up, notFound says it is none.
+    void addSelection(const QString& caption, const RegisterLists::Items& items,
+                      std::function<long long(const QString&)> find, const QString& notFound, bool dropApostrophe);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A value the opener set on the window (a menu item's public member).
+    virtual void takeArg(const QByteArray& name, const QVariant& value);
+    bool event(QEvent* e) override;
+
+private:
+    Options m_options;
+    int m_docId = 0;
+    QString m_tag;
+    std::function<long long(const QString&)> m_find;
+    QString m_notFound;
+    bool m_dropApostrophe = true;
+    bool m_validating = false;
+};

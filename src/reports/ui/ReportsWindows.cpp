@@ -1,0 +1,22 @@
+#include "reports/ui/ReportsWindows.h"
+
+#include "core/ui/WindowRegistry.h"
+#include "reports/ui/PurchaseRegisterWindow.h"
+#include "reports/ui/RptPhDtwse.h"
+#include "reports/ui/RptPhPrtyWse.h"
+#include "reports/ui/RptSummary.h"
+
+namespace ReportsWindows {
+
+void registerAll()
+{
+    WindowRegistry::add<RptPhDtwse>(QStringLiteral("RptPhDtwse"));
+    WindowRegistry::add<RptPhPrtyWse>(QStringLiteral("RptPhPrtyWse"));
+    WindowRegistry::add<RptSummary>(QStringLiteral("RptSummary"));
+    WindowRegistry::add<RptPrtyWsePur>(QStringLiteral("RptPrtyWsePur"));
+    WindowRegistry::add<RptPrdWsePur>(QStringLiteral("RptPrdWsePur"));
+    WindowRegistry::add<RptPurReport>(QStringLiteral("RptPurReport"));
+    WindowRegistry::add<RptPurDatewise>(QStringLiteral("RptPurDatewise"));
+}
+
+}  // namespace ReportsWindows

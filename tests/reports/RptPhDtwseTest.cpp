@@ -1,0 +1,240 @@
+// The date-wise register window over a July worked out by hand: its checks
+// and their messages, the kind it keeps, the output file kept inside the
+// data folder, and the register's rows and totals through the report engine.
+#include "reports/ui/RptPhDtwse.h"
+
+#include "core/KVChkRgt.h"
+#include "core/ui/DateField.h"
+#include "core/ui/MDIPharma.h"
+#include "core/ui/WindowRegistry.h"
+#include "reports/ui/ReportsWindows.h"
+#include "reports/SalesRegisterFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RptPhDtwseTest : public SalesRegisterFixture {
+protected:
+    void period(RptPhDtwse& w, const QDate& from, const QDate& to)
+    {
+        w.DTPFrDt->setDate(from);
+        w.DTPToDt->setDate(to);
+    }
+};
+
+TEST_P(RptPhDtwseTest, OpensOnTheYearsFirstDayAndTodayInsideTheYear)
+{
+    RptPhDtwse w(st());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Date Wise Report"));
+    EXPECT_EQ(w.DTPFrDt->text(), QStringLiteral("01-04-2026"));
+    const QDate today = QDate::currentDate();
+    const QDate to = today >= st().gdtFrDate && today <= st().gdtToDate ? today : st().gdtToDate;
+    EXPECT_EQ(w.DTPToDt->date(), to);
+    EXPECT_TRUE(w.optScreen->isChecked());
+    EXPECT_EQ(w.fraDest->title(), QStringLiteral("Out Put"));
+}
+
+TEST_P(RptPhDtwseTest, WholesaleRegisterOfJulyDayByDay)
+{
+    st().gintDocId = 93;
+    RptPhDtwse w(st());
+    period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
+    w.cmdOk_Click();
+    ASSERT_NE(shown, nullptr) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\RptPhDtWse.rpt"));
+    EXPECT_TRUE(w.lblRpt->text().endsWith(QStringLiteral("RptPhDtWse.rpt"))) << w.lblRpt->text().toStdString();
+    EXPECT_TRUE(headers().contains(QStringLiteral("D'Souza & Sons औषधालय"))) << headers().join('|').toStdString();
+    EXPECT_TRUE(headers().contains(QStringLiteral("Date Wise Sales Invoice Report - from 01/07/2026 to 31/07/2026")));
+
+    // Bills 1 and 2 on the 5th, bill 3 on the 20th; the return, the retail
+    // bill and August's bill are not wholesale July bills.
+    EXPECT_EQ(shown->rowCount, 4);
+    const QList<QStringList> details = lines(ReportLine::Kind::Detail);
+    ASSERT_EQ(details.size(), 4);
+    EXPECT_EQ(details[0].mid(1, 3), (QStringList{QStringLiteral("1"), QStringLiteral("City Hospital"),
+                                                 QStringLiteral("Paracetamol 500 Tab")}));
+    EXPECT_EQ(details[2].value(2), QStringLiteral("D'Souza Medicals"));
+    // Qty 5, free 6, discount 8, state tax 9, integrated tax 10.
+    const QList<QStringList> days = lines(ReportLine::Kind::GroupFooter);
+    ASSERT_EQ(days.size(), 2);
+    EXPECT_EQ(days[0].mid(5, 6), (QStringList{"17.00", "1.00", "", "5.00", "9.75", "0.00"}));
+    EXPECT_EQ(days[1].mid(5, 6), (QStringList{"4.00", "0.00", "", "10.00", "0.00", "24.00"}));
+    const QList<QStringList> totals = lines(ReportLine::Kind::Totals);
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_EQ(totals[0].mid(5, 6), (QStringList{"21.00", "1.00", "", "15.00", "9.75", "24.00"}));
+}
+
+TEST_P(RptPhDtwseTest, TheWindowKeepsTheKindItWasOpenedWith)
+{
+    st().gintDocId = 93;
+    RptPhDtwse w(st());
+    period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
+    // Another report window sets the purchase kind meanwhile.
+    st().gintDocId = 92;
+    w.cmdOk_Click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rowCount, 4);
+    EXPECT_TRUE(w.Cr.selectionFormula().contains(QStringLiteral("{SP.DocId} = 93")));
+
+    // A menu item that brings the window forward hands it its own kind.
+    w.setProperty("gintDocId", 96);
+    shown.reset();
+    w.cmdOk_Click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rowCount, 1);
+    EXPECT_EQ(w.Cr.formulas().value(7),
+              QStringLiteral("RptTitle = 'Date Wise Sales Return Report - from 01/07/2026 to 31/07/2026'"));
+}
+
+TEST_P(RptPhDtwseTest, DailyCashCreditTakesSalesReturnsAndRetail)
+{
+    st().gintDocId = 94;
+    RptPhDtwse w(st());
+    w.setProperty("intDailyCash", 1);
+    period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
+    w.cmdOk_Click();
+    ASSERT_NE(shown, nullptr) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\RptDailyCashCrd.rpt"));
+    EXPECT_EQ(w.Cr.dataFiles().size(), 7);
+    EXPECT_EQ(shown->rowCount, 6);
+    const QList<QStringList> totals = lines(ReportLine::Kind::Totals);
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_EQ(totals[0].value(5), QStringLiteral("25.00"));
+    EXPECT_TRUE(headers().contains(QStringLiteral("Daily Cash Credit Report - from 01/07/2026 to 31/07/2026")));
+}
+
+TEST_P(RptPhDtwseTest, ChecksOnOkAndTheirMessages)
+{
+    st().gintDocId = 93;
+    RptPhDtwse w(st());
+    struct Case {
+        QDate from, to;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {QDate(2026, 3, 31), QDate(2026, 7, 31), "Out of financial year.", "Validation Message"},
+        {QDate(2026, 7, 1), QDate(2027, 4, 1), "Out of financial year.", "Validation Message"},
+        {QDate(2026, 7, 31), QDate(2026, 7, 1), "From Date Should not be Greater than To Date", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        rec.clear();
+        period(w, c.from, c.to);
+        w.cmdOk_Click();
+        EXPECT_EQ(shown, nullptr);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QString::fromUtf8(c.text));
+        if (*c.title)
+            EXPECT_EQ(rec.boxes[0].title, QString::fromUtf8(c.title));
+        else
+            EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::None);
+    }
+    // The year's first and last days pass; equal dates run one day.
+    rec.clear();
+    period(w, st().gdtFrDate, st().gdtToDate);
+    w.cmdOk_Click();
+    EXPECT_NE(shown, nullptr);
+    shown.reset();
+    period(w, QDate(2026, 7, 20), QDate(2026, 7, 20));
+    w.cmdOk_Click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rowCount, 1);
+}
+
+TEST_P(RptPhDtwseTest, ADateLeftOutsideTheYearMovesIntoIt)
+{
+    RptPhDtwse w(st());
+    w.DTPToDt->setText(QStringLiteral("15-05-2027"));
+    Q_EMIT w.DTPToDt->editingFinished();
+    EXPECT_EQ(w.DTPToDt->date(), QDate(2027, 3, 31));
+    EXPECT_EQ(rec.texts(),
+              QStringList{QStringLiteral("Date is after the selected financial year. 31-03-2027 will be assigned.")});
+}
+
+TEST_P(RptPhDtwseTest, FileOutputStaysInsideTheDataFolder)
+{
+    st().gintDocId = 93;
+    RptPhDtwse w(st());
+    period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
+    w.optFile->click();
+    for (const char* name : {"", "../outside.txt", "/tmp/outside.txt"}) {
+        SCOPED_TRACE(name);
+        rec.clear();
+        w.txtFileName->setText(QString::fromUtf8(name));
+        w.cmdOk_Click();
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please enter correct file name."));
+        EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+    }
+    EXPECT_FALSE(QFile::exists(QDir(st().dataFolder).absoluteFilePath(QStringLiteral("../outside.txt"))));
+
+    rec.clear();
+    w.txtFileName->setText(QStringLiteral("july.txt"));
+    w.cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    QFile f(QDir(st().dataFolder).absoluteFilePath(QStringLiteral("july.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
+    EXPECT_EQ(text, golden(QStringLiteral("reports/RptPhDtWse.txt")));
+}
+
+TEST_P(RptPhDtwseTest, ProfitStatementTakesPurchasesAndSales)
+{
+    st().gintDocId = 93;
+    RptPhDtwse w(st());
+    period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
+    w.setProperty("intProSte", 1);
+    w.cmdOk_Click();
+    EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\RptProfitStat.rpt"));
+    ASSERT_NE(shown, nullptr) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown->rowCount, 6);  // four wholesale lines, the retail bill and the purchase
+}
+
+TEST_P(RptPhDtwseTest, MenuItemsShareOneWindowAndEachBringsItsKind)
+{
+    KVChkRgt::SetSuperPassword(st(), QStringLiteral("su"));
+    ASSERT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("su")), KVChkRgt::LoginResult::Ok);
+    WindowRegistry::clear();
+    ReportsWindows::registerAll();
+    MDIPharma main(st());
+    auto* w = qobject_cast<RptPhDtwse*>(main.openItem(QStringLiteral("mnuSalRegG2")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Report - General"));
+    period(*w, QDate(2026, 7, 1), QDate(2026, 7, 31));
+    // The purchase register's item sets its kind for another window meanwhile.
+    st().gintDocId = 92;
+    w->cmdOk_Click();
+    ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
+    EXPECT_EQ(shown->rowCount, 4);
+
+    // The sales return item brings the same window forward with its kind and
+    // caption; the period stays.
+    EXPECT_EQ(main.openItem(QStringLiteral("mnuSalRetGen2")), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sales Return - General"));
+    EXPECT_EQ(w->DTPFrDt->date(), QDate(2026, 7, 1));
+    shown.reset();
+    w->cmdOk_Click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rowCount, 1);
+
+    // The daily cash-credit item opens a window of its own.
+    auto* daily = qobject_cast<RptPhDtwse*>(main.openItem(QStringLiteral("mnuDlyCash2")));
+    ASSERT_NE(daily, nullptr);
+    EXPECT_NE(daily, w);
+    EXPECT_EQ(daily->intDailyCash, 1);
+    EXPECT_EQ(w->intDailyCash, 0);
+    main.mdiArea()->closeAllSubWindows();
+    WindowRegistry::clear();
+}
+
+INSTANTIATE_BOTH_BACKENDS(RptPhDtwseTest);
+
+}  // namespace
