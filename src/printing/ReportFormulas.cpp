@@ -10,8 +10,7 @@ void setCompany(ReportRequest& r, const AppState& st, int first)
                                                     {"CompCity", st.gstrCompCity},
                                                     {"CompPin", st.gstrCompPin}};
     for (int i = 0; i < values.size(); ++i)
-        r.setFormula(first + i, QString::fromLatin1(values[i].first) + QStringLiteral("= '") + values[i].second +
-                                    QLatin1Char('\''));
+        r.setFormula(first + i, text(QString::fromLatin1(values[i].first), values[i].second));
 }
 
 }  // namespace ReportFormulas

@@ -3,7 +3,11 @@
 #include "core/ui/WindowRegistry.h"
 #include "tax/Gstr1Worksheet.h"
 #include "tax/ui/Gstr3BList.h"
+#include "masters/ui/FrmProductMaster.h"
 #include "tax/ui/RptGST.h"
+#include "tax/ui/frmPrdTax.h"
+#include "tax/ui/frmSetLBT.h"
+#include "tax/ui/rptLBT.h"
 
 namespace TaxWindows {
 
@@ -54,6 +58,12 @@ void registerAll()
 {
     WindowRegistry::add<RptGST>(QStringLiteral("RptGST"));
     RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
+    WindowRegistry::add<frmSetLBT>(QStringLiteral("frmSetLBT"));
+    WindowRegistry::add<rptLBT>(QStringLiteral("rptLBT"));
+    FrmProductMaster::showPrdTax = [](AppState& st, FrmProductMaster& master) {
+        frmPrdTax w(st, master.intId, &master);
+        w.exec();
+    };
 }
 
 }  // namespace TaxWindows
