@@ -24,4 +24,12 @@ QString text(const QString& name, const QString& value)
     return name + QStringLiteral("= '") + quoted(value) + QLatin1Char('\'');
 }
 
+QString date(const QDate& d)
+{
+    return QStringLiteral("date(%1,%2,%3)")
+        .arg(d.year())
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace ReportFormulas

@@ -17,14 +17,6 @@ namespace {
 
 bool in(int v, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-QString dateFormula(const QDate& d)
-{
-    return QStringLiteral("date(") + QString::number(d.year()) + QLatin1Char(',') + twoDigits(d.month()) +
-           QLatin1Char(',') + twoDigits(d.day()) + QLatin1Char(')');
-}
-
 int digitAt(const QString& text, int position)
 {
     if (text.size() < position)
@@ -124,9 +116,9 @@ int RegisterKind(const Choice& c)
 QString RecordSelection(const Choice& c)
 {
     const int kind = RegisterKind(c);
-    QString f = QStringLiteral("{Sp.DocDate} >= ") + dateFormula(c.from);
+    QString f = QStringLiteral("{Sp.DocDate} >= ") + ReportFormulas::date(c.from);
     f += (in(kind, {11, 12}) ? QStringLiteral("and {Sp.DocDate} <= ") : QStringLiteral(" and {Sp.DocDate} <= ")) +
-         dateFormula(c.to);
+         ReportFormulas::date(c.to);
     const QString link = QStringLiteral(" and {SP.SPId} = {SPDet.SPId}");
     if (kind == 8) {
         // A purchase register with no report type chosen lists the standard purchases.

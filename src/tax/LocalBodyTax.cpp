@@ -15,8 +15,8 @@ const QString kReportStep = QStringLiteral("(PopLv)");
 QList<Rate> ReadRates(Connection& set)
 {
     QList<Rate> out;
-    QSqlQuery q = set.exec(
-        QStringLiteral("SELECT LBTDate, VATRate, LBTRate FROM LBTSet ORDER BY LBTDate, LBTSetId"), {}, kRatesStep);
+    QSqlQuery q = set.exec(QStringLiteral("SELECT LBTDate, VATRate, LBTRate FROM LBTSet ORDER BY LBTDate, LBTSetId"),
+                           {}, kRatesStep);
     while (q.next())
         out.append({q.value(0).toDate(), q.value(1).toDouble(), q.value(2).toDouble()});
     return out;
@@ -67,8 +67,8 @@ Report Run(Connection& year, Connection& mst, Connection& set, int newId, int ol
         bool lbt = false;
     };
     QHash<long long, Party> parties;
-    QSqlQuery a = mst.exec(QStringLiteral("SELECT ActId, ActName, LBTParty FROM ActMst WHERE NewId = ?"), {newId},
-                           kReportStep);
+    QSqlQuery a =
+        mst.exec(QStringLiteral("SELECT ActId, ActName, LBTParty FROM ActMst WHERE NewId = ?"), {newId}, kReportStep);
     while (a.next())
         parties.insert(a.value(0).toLongLong(), {a.value(1).toString(), LibFun01::Val(a.value(2)) != 0});
     QHash<long long, QString> products;
@@ -107,9 +107,9 @@ Report Run(Connection& year, Connection& mst, Connection& set, int newId, int ol
 
 QStringList ListHeadings()
 {
-    return {QStringLiteral("Sr"),      QStringLiteral("Bill Date"), QStringLiteral("Bill No"),
-            QStringLiteral("Party"),   QStringLiteral("Product"),   QStringLiteral("Qty"),
-            QStringLiteral("Rate"),    QStringLiteral("Amount"),    QStringLiteral("Vat%"),
+    return {QStringLiteral("Sr"),       QStringLiteral("Bill Date"), QStringLiteral("Bill No"),
+            QStringLiteral("Party"),    QStringLiteral("Product"),   QStringLiteral("Qty"),
+            QStringLiteral("Rate"),     QStringLiteral("Amount"),    QStringLiteral("Vat%"),
             QStringLiteral("LBT Rate"), QStringLiteral("LBT Amount")};
 }
 

@@ -48,7 +48,7 @@ protected:
     }
     static QVariantMap line(long long prd, double qty, double rate, double vat, double disc1 = 0, double disc3 = 0)
     {
-        return {{"PrdId", prd},       {"Qty", qty},         {"Rate", rate},
+        return {{"PrdId", prd},      {"Qty", qty},        {"Rate", rate},
                 {"Disc1Val", disc1}, {"Disc3Val", disc3}, {"ExRate", vat}};
     }
 
@@ -104,11 +104,12 @@ TEST(LocalBodyTaxRate, TheLatestRateOnOrBeforeTheDayForExactlyThatVatRate)
         QDate day;
         double vat;
         double lbt;
-    } cases[] = {{QDate(2026, 6, 1), 5, 1},      {QDate(2026, 9, 30), 5, 1},   {QDate(2026, 10, 1), 5, 2},
-                 {QDate(2027, 1, 1), 5, 2},      {QDate(2026, 3, 31), 5, 0},   {QDate(2026, 6, 1), 12.5, 1.5},
-                 {QDate(2026, 6, 1), 12, 0},     {QDate(2026, 6, 1), 0, 0}};
+    } cases[] = {{QDate(2026, 6, 1), 5, 1},  {QDate(2026, 9, 30), 5, 1}, {QDate(2026, 10, 1), 5, 2},
+                 {QDate(2027, 1, 1), 5, 2},  {QDate(2026, 3, 31), 5, 0}, {QDate(2026, 6, 1), 12.5, 1.5},
+                 {QDate(2026, 6, 1), 12, 0}, {QDate(2026, 6, 1), 0, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(LocalBodyTax::GETLBTRate(rs, c.day, c.vat), c.lbt) << c.day.toString(Qt::ISODate).toStdString() << " " << c.vat;
+        EXPECT_EQ(LocalBodyTax::GETLBTRate(rs, c.day, c.vat), c.lbt)
+            << c.day.toString(Qt::ISODate).toStdString() << " " << c.vat;
     // Two rows of one date and VAT rate: the first saved holds.
     EXPECT_EQ(LocalBodyTax::GETLBTRate({{QDate(2026, 4, 1), 5, 3}, {QDate(2026, 4, 1), 5, 4}}, QDate(2026, 5, 1), 5),
               3);
@@ -138,10 +139,9 @@ TEST_P(LocalBodyTaxTest, TheSalesReportOfAYearWorkedOutByHand)
 TEST_P(LocalBodyTaxTest, ReturnsArePositiveAndThePeriodBounds)
 {
     year();
-    const QList<QStringList> returns{
-        {"1", "20-06-2026", "WS1", " Ganesh Traders", " PARACETAMOL 500", "1.00", "40.00", "40.00", "5.00", "1.00",
-         "0.40"},
-        {"", " ", " ", " ", " ", " ", "Total ", "40.00", " ", " ", "0.40"}};
+    const QList<QStringList> returns{{"1", "20-06-2026", "WS1", " Ganesh Traders", " PARACETAMOL 500", "1.00", "40.00",
+                                      "40.00", "5.00", "1.00", "0.40"},
+                                     {"", " ", " ", " ", " ", " ", "Total ", "40.00", " ", " ", "0.40"}};
     EXPECT_EQ(LocalBodyTax::ListRows(run(LocalBodyTax::Kind::SalesReturn)), returns);
     // One day's bills only, the day itself counting.
     EXPECT_EQ(run(LocalBodyTax::Kind::Sales, QDate(2026, 7, 1), QDate(2026, 7, 1)).lines.size(), 1);

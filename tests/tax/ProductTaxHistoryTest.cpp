@@ -59,8 +59,9 @@ TEST_P(ProductTaxHistoryTest, TheRateHistoryOfAProductAcrossChanges)
     EXPECT_EQ(ProductTaxHistory::EntryDays(mst(), st().gintNewId, kPrd), (QList<QDate>{jul, oct}));
     EXPECT_EQ(rows(), 6);
     // Each row carries the company, the location and a key of its own.
-    EXPECT_EQ(mst().value(QStringLiteral("SELECT count(DISTINCT PrdTaxId) FROM PrdTax WHERE NewId = ? AND LocId = ?"),
-                          {st().gintNewId, st().gintLocId})
+    EXPECT_EQ(mst()
+                  .value(QStringLiteral("SELECT count(DISTINCT PrdTaxId) FROM PrdTax WHERE NewId = ? AND LocId = ?"),
+                         {st().gintNewId, st().gintLocId})
                   .toInt(),
               6);
     // Another product and another company keep their own history.
@@ -79,8 +80,14 @@ TEST_P(ProductTaxHistoryTest, TwoEntriesOfOneKindShowTheFirstSaved)
 {
     for (auto [id, rate] : {std::pair{7LL, 5.0}, std::pair{8LL, 12.0}})
         insertRow(mst(), QStringLiteral("PrdTax"),
-                  {{"PrdTaxId", id},    {"NewId", st().gintNewId}, {"LocId", 1},         {"PrdId", kPrd},
-                   {"PrdTaxDate", jul}, {"TaxId", 1},              {"PrdTaxRate", rate}, {"PrdTaxVal", 0}});
+                  {{"PrdTaxId", id},
+                   {"NewId", st().gintNewId},
+                   {"LocId", 1},
+                   {"PrdId", kPrd},
+                   {"PrdTaxDate", jul},
+                   {"TaxId", 1},
+                   {"PrdTaxRate", rate},
+                   {"PrdTaxVal", 0}});
     EXPECT_EQ(day(jul).value(0).rate, 5.0);
 }
 

@@ -5,6 +5,7 @@
 #include "tax/ui/Gstr3BList.h"
 #include "masters/ui/FrmProductMaster.h"
 #include "tax/ui/RptGST.h"
+#include "tax/ui/TaxRegisterWindows.h"
 #include "tax/ui/frmPrdTax.h"
 #include "tax/ui/frmSetLBT.h"
 #include "tax/ui/rptLBT.h"
@@ -60,6 +61,8 @@ void registerAll()
     RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
     WindowRegistry::add<frmSetLBT>(QStringLiteral("frmSetLBT"));
     WindowRegistry::add<rptLBT>(QStringLiteral("rptLBT"));
+    WindowRegistry::add<RptTaxAmber>(QStringLiteral("RptTaxAmber"));
+    WindowRegistry::add<RptTaxRegNew>(QStringLiteral("RptTaxRegNew"));
     FrmProductMaster::showPrdTax = [](AppState& st, FrmProductMaster& master) {
         frmPrdTax w(st, master.intId, &master);
         w.exec();

@@ -287,8 +287,7 @@ void frmPrdTax::cmdDelete_Click()
     if (!Msg::ask(QStringLiteral("Are you sure to Delete the Tax Entries?"), QStringLiteral("Confirmation Message")))
         return;
     const QDate day = dtpDate->date();
-    ErrorBox::guard(kStep,
-                    [&] { ProductTaxHistory::DeleteDay(*m_st.gcnMst, m_st.gintNewId, m_prdId, day); });
+    ErrorBox::guard(kStep, [&] { ProductTaxHistory::DeleteDay(*m_st.gcnMst, m_st.gintNewId, m_prdId, day); });
     loadDay();
 }
 

@@ -37,8 +37,8 @@ frmSetLBT::frmSetLBT(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window
     setAttribute(Qt::WA_DeleteOnClose);
     fg = named<QTableWidget>(this, QStringLiteral("fg"));
     fg->setColumnCount(4);
-    fg->setHorizontalHeaderLabels({QStringLiteral("Sr."), QStringLiteral("Date"), QStringLiteral("VAT Rate"),
-                                   QStringLiteral("LBT Rate")});
+    fg->setHorizontalHeaderLabels(
+        {QStringLiteral("Sr."), QStringLiteral("Date"), QStringLiteral("VAT Rate"), QStringLiteral("LBT Rate")});
     fg->verticalHeader()->hide();
     fg->setColumnWidth(ColSr, 40);
     fg->setColumnWidth(ColDate, 160);

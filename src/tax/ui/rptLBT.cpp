@@ -94,8 +94,8 @@ void rptLBT::DesignLvw()
 LocalBodyTax::Kind rptLBT::kind() const
 {
     using LocalBodyTax::Kind;
-    return optSalRtn->isChecked() ? Kind::SalesReturn
-           : optPur->isChecked()  ? Kind::Purchase
+    return optSalRtn->isChecked()   ? Kind::SalesReturn
+           : optPur->isChecked()    ? Kind::Purchase
            : optPurRtn->isChecked() ? Kind::PurchaseReturn
                                     : Kind::Sales;
 }
