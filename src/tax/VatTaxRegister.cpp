@@ -35,8 +35,8 @@ bool salesKind(int kind) { return kind == 1 || kind == 3; }
 
 QList<QPair<QString, int>> TaxTypes()
 {
-    return {{QStringLiteral("All taxes"), 0}, {QStringLiteral("VAT"), 1},  {QStringLiteral("CST"), 2},
-            {QStringLiteral("LST"), 3},       {QStringLiteral("RST"), 4},  {QStringLiteral("URD"), 11},
+    return {{QStringLiteral("All taxes"), 0}, {QStringLiteral("VAT"), 1},    {QStringLiteral("CST"), 2},
+            {QStringLiteral("LST"), 3},       {QStringLiteral("RST"), 4},    {QStringLiteral("URD"), 11},
             {QStringLiteral("S.T."), 10},     {QStringLiteral("No tax"), 14}};
 }
 
@@ -50,7 +50,8 @@ QString DocIdList(const Choice& c, bool salesList)
         return salesList ? QStringLiteral("11,80,90,96,142") : QStringLiteral("12,81,91,97");
     if (!salesList)
         return kPurchaseKinds;
-    const QString sales = c.option == Option::SalesAndCashMemo ? QStringLiteral("2,5,") + kSalesKinds.mid(2) : kSalesKinds;
+    const QString sales =
+        c.option == Option::SalesAndCashMemo ? QStringLiteral("2,5,") + kSalesKinds.mid(2) : kSalesKinds;
     return sales + QStringLiteral(",210");
 }
 
@@ -70,7 +71,8 @@ QString Selection(const AppState& st, const Choice& c)
              rate;
     if (c.taxCode != 0) {
         const QString code = c.taxCode == 14 ? QString() : QString::number(c.taxCode);
-        const QString field = byLine(c.kind) ? QStringLiteral("Left({SPDet.PrdExt5},2)") : QStringLiteral("{SP.STaxType}");
+        const QString field =
+            byLine(c.kind) ? QStringLiteral("Left({SPDet.PrdExt5},2)") : QStringLiteral("{SP.STaxType}");
         f += QStringLiteral(" and ") + (c.serverDialect ? field : QStringLiteral("Trim(") + field + QLatin1Char(')')) +
              QStringLiteral(" = '") + code + QLatin1Char('\'');
     }
@@ -85,7 +87,9 @@ QString ReportFile(const Choice& c)
     case 1:
         if (!c.withProducts)
             return c.reverse ? file("RptTaxRegRGrpSum") : file("RptTaxRegDt");
-        return c.reverse ? file("RptTaxRegDtPrdRGrp") : c.shortForm ? file("RptTaxRegDtPrdSalTin") : file("RptTaxRegDtPrdSal");
+        return c.reverse     ? file("RptTaxRegDtPrdRGrp")
+               : c.shortForm ? file("RptTaxRegDtPrdSalTin")
+                             : file("RptTaxRegDtPrdSal");
     case 2:
         if (!c.withProducts)
             return file("RptTaxRegDt");
@@ -116,7 +120,8 @@ QList<QPair<int, QString>> Formulas(const AppState& st, const Choice& c)
                                                 : QStringLiteral(" Tax Register Sales return of "))
                         : QStringLiteral(" Tax Register Sales of ");
         else
-            title = ret ? QStringLiteral(" Tax Register Purchase return of ") : QStringLiteral(" Tax Register Purchase of ");
+            title = ret ? QStringLiteral(" Tax Register Purchase return of ")
+                        : QStringLiteral(" Tax Register Purchase of ");
         QString head = c.taxText + title + c.accountName +
                        (sales ? QStringLiteral(" for the period from ") : QStringLiteral(" From ")) + dayText(c.from) +
                        QStringLiteral(" To ") + dayText(c.to);
@@ -169,9 +174,10 @@ int FillTempTax(AppState& st, const QDate& from, const QDate& to, const std::fun
         long long main = 0;
     };
     QHash<long long, Group> groups;
-    QSqlQuery g = st.gcnMst->exec(QStringLiteral("SELECT PrdMst.PrdId, PrdMst.PrdGrpId, PrdGrpMst.PrdGrpMnId FROM PrdMst "
-                                                 "LEFT JOIN PrdGrpMst ON PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId"),
-                                  {}, kFillStep);
+    QSqlQuery g =
+        st.gcnMst->exec(QStringLiteral("SELECT PrdMst.PrdId, PrdMst.PrdGrpId, PrdGrpMst.PrdGrpMnId FROM PrdMst "
+                                       "LEFT JOIN PrdGrpMst ON PrdGrpMst.PrdGrpId = PrdMst.PrdGrpId"),
+                        {}, kFillStep);
     while (g.next())
         groups.insert(g.value(0).toLongLong(), {g.value(1).toLongLong(), g.value(2).toLongLong()});
     struct Definition {
@@ -200,8 +206,9 @@ int FillTempTax(AppState& st, const QDate& from, const QDate& to, const std::fun
             def = defs.constFind({3, grp.main});
         if (def == defs.constEnd())
             continue;
-        wk.execute(QStringLiteral("INSERT INTO TempTax (TempId, PrdGrpId, PrdId, TaxType, TaxRate) VALUES (0, ?, ?, ?, ?)"),
-                   {grp.sub, prd, def->type, def->rate}, kFillStep);
+        wk.execute(
+            QStringLiteral("INSERT INTO TempTax (TempId, PrdGrpId, PrdId, TaxType, TaxRate) VALUES (0, ?, ?, ?, ?)"),
+            {grp.sub, prd, def->type, def->rate}, kFillStep);
         ++written;
     }
     t.commit();
@@ -215,8 +222,9 @@ QString CostSelection(const AppState& st, int kind, const QDate& from, const QDa
     QString f = period(from, to, summary ? QStringLiteral("and ") : QStringLiteral(" and "));
     if (byLine(kind))
         f += QStringLiteral(" and {SP.SPId} = {SPDet.SPId}");
-    f += QStringLiteral(" and {SP.DocId} In [") + (salesKind(kind) ? QStringLiteral("2,5,") + kSalesKinds.mid(2) : kPurchaseKinds) +
-         QLatin1Char(']') + company(st);
+    f += QStringLiteral(" and {SP.DocId} In [") +
+         (salesKind(kind) ? QStringLiteral("2,5,") + kSalesKinds.mid(2) : kPurchaseKinds) + QLatin1Char(']') +
+         company(st);
     if (costId != 0)
         f += QStringLiteral(" and {SP.CostId} = ") + QString::number(costId);
     return f;
@@ -234,9 +242,9 @@ QString CostReportFile(int kind)
 QList<QPair<int, QString>> CostFormulas(const AppState& st, int kind, const QDate& from, const QDate& to)
 {
     using ReportFormulas::text;
-    const QString head = (salesKind(kind) ? QStringLiteral("Tax Register Sales From ")
-                                          : QStringLiteral("Tax Register Purchase From ")) +
-                         dayText(from) + QStringLiteral(" To ") + dayText(to);
+    const QString head =
+        (salesKind(kind) ? QStringLiteral("Tax Register Sales From ") : QStringLiteral("Tax Register Purchase From ")) +
+        dayText(from) + QStringLiteral(" To ") + dayText(to);
     return {{1, text(QStringLiteral("CompName"), st.gstrCompName)},
             {2, text(QStringLiteral("CompAdd1"), st.gstrCompAdd1)},
             {3, text(QStringLiteral("CompAdd2"), st.gstrCompAdd2)},

@@ -58,8 +58,7 @@ QStringList DataFiles(const AppState& st, const Choice& c, const QString& report
 int FillTempTax(AppState& st, const QDate& from, const QDate& to, const std::function<bool(int products)>& confirm);
 
 // The cost-centre register (costId 0: all cost centres).
-QString CostSelection(const AppState& st, int kind, const QDate& from, const QDate& to, long long costId,
-                      bool summary);
+QString CostSelection(const AppState& st, int kind, const QDate& from, const QDate& to, long long costId, bool summary);
 QString CostReportFile(int kind);
 QList<QPair<int, QString>> CostFormulas(const AppState& st, int kind, const QDate& from, const QDate& to);
 QStringList CostDataFiles(const AppState& st, int kind);

@@ -48,15 +48,17 @@ TEST_P(VatTaxRegisterTest, SelectionsByKindAccountRateAndTaxType)
     const QString period = QStringLiteral("{Sp.DocDate} >= date(2026,04,01) and {Sp.DocDate} <= date(2026,06,30)");
     Choice c = choice(1, 1);
     EXPECT_EQ(VatTaxRegister::Selection(st(), c),
-              period + " and {SP.SPId} = {SPDet.SPId} and {SP.DocId} In [2,7,14,57,93,108,110,112,114,116,118,120,122,"
-                       "124,135,141,146,148,210]" +
+              period +
+                  " and {SP.SPId} = {SPDet.SPId} and {SP.DocId} In [2,7,14,57,93,108,110,112,114,116,118,120,122,"
+                  "124,135,141,146,148,210]" +
                   company());
     c.accountId = 41;
     c.rateText = QStringLiteral("12.5");
     c.taxCode = 1;
     EXPECT_EQ(VatTaxRegister::Selection(st(), c),
-              period + " and {SP.SPId} = {SPDet.SPId} and {SP.DocId} In [2,7,14,57,93,108,110,112,114,116,118,120,122,"
-                       "124,135,141,146,148,210]" +
+              period +
+                  " and {SP.SPId} = {SPDet.SPId} and {SP.DocId} In [2,7,14,57,93,108,110,112,114,116,118,120,122,"
+                  "124,135,141,146,148,210]" +
                   company() +
                   " And {Sp.Act2Id} = 41 and {SPDet.Disc2Rate} = 12.5 and Trim(Left({SPDet.PrdExt5},2)) = '1'");
     // Bill level, purchase side, returns, "No tax", server dialect.
@@ -65,9 +67,8 @@ TEST_P(VatTaxRegisterTest, SelectionsByKindAccountRateAndTaxType)
     b.taxCode = 14;
     b.serverDialect = true;
     b.rateText = QStringLiteral("abc");
-    EXPECT_EQ(VatTaxRegister::Selection(st(), b),
-              period + " and {SP.DocId} In [12,81,91,97]" + company() +
-                  " and {SP.STaxRate} = 0 and {SP.STaxType} = ''");
+    EXPECT_EQ(VatTaxRegister::Selection(st(), b), period + " and {SP.DocId} In [12,81,91,97]" + company() +
+                                                      " and {SP.STaxRate} = 0 and {SP.STaxType} = ''");
     // A kind whose side the window was not opened on selects an empty list.
     Choice other = choice(2, 1);
     EXPECT_EQ(VatTaxRegister::DocIdList(other, false), QString());
@@ -83,13 +84,18 @@ TEST_P(VatTaxRegisterTest, ReportFilesAndDataFiles)
         int kind;
         bool withProducts, reverse, shortForm, server;
         const char* file;
-    } cases[] = {
-        {1, false, true, true, false, "\\RptTaxRegRGrpSum.rpt"},  {1, false, false, true, false, "\\RptTaxRegDt.rpt"},
-        {1, true, true, true, false, "\\RptTaxRegDtPrdRGrp.rpt"}, {1, true, false, true, false, "\\RptTaxRegDtPrdSalTin.rpt"},
-        {1, true, false, false, false, "\\RptTaxRegDtPrdSal.rpt"}, {2, false, true, true, false, "\\RptTaxRegDt.rpt"},
-        {2, true, false, true, false, "\\RptTaxRegDtPrdSalTin.rpt"}, {2, true, false, false, false, "\\RptTaxRegDtPrd.rpt"},
-        {2, true, false, true, true, "\\RptTaxRegDtPrdTinSQL.rpt"}, {3, true, true, true, false, "\\RptTaxReg.rpt"},
-        {4, false, false, true, true, "\\RptTaxRegSQL.rpt"},      {0, true, false, true, false, ""}};
+    } cases[] = {{1, false, true, true, false, "\\RptTaxRegRGrpSum.rpt"},
+                 {1, false, false, true, false, "\\RptTaxRegDt.rpt"},
+                 {1, true, true, true, false, "\\RptTaxRegDtPrdRGrp.rpt"},
+                 {1, true, false, true, false, "\\RptTaxRegDtPrdSalTin.rpt"},
+                 {1, true, false, false, false, "\\RptTaxRegDtPrdSal.rpt"},
+                 {2, false, true, true, false, "\\RptTaxRegDt.rpt"},
+                 {2, true, false, true, false, "\\RptTaxRegDtPrdSalTin.rpt"},
+                 {2, true, false, false, false, "\\RptTaxRegDtPrd.rpt"},
+                 {2, true, false, true, true, "\\RptTaxRegDtPrdTinSQL.rpt"},
+                 {3, true, true, true, false, "\\RptTaxReg.rpt"},
+                 {4, false, false, true, true, "\\RptTaxRegSQL.rpt"},
+                 {0, true, false, true, false, ""}};
     for (const Case& k : cases) {
         Choice c = choice(k.kind, 1);
         c.withProducts = k.withProducts;
@@ -140,7 +146,8 @@ TEST_P(VatTaxRegisterTest, HeadingsAndCompanyNamesWithQuotes)
     // The summary's to-date piece has no blank before "and".
     EXPECT_EQ(VatTaxRegister::CostSelection(st(), 1, c.from, c.to, 0, true),
               "{Sp.DocDate} >= date(2026,04,01)and {Sp.DocDate} <= date(2026,06,30) and {SP.SPId} = {SPDet.SPId} and "
-              "{SP.DocId} In " + sales + company());
+              "{SP.DocId} In " +
+                  sales + company());
     EXPECT_EQ(VatTaxRegister::CostReportFile(2), QStringLiteral("\\RptTaxRegDt.rpt"));
 }
 
@@ -155,8 +162,13 @@ TEST_P(VatTaxRegisterTest, ReverseCalculationTakesTheLatestDefinitionUpToTheFrom
     long long id = 0;
     const auto def = [&](long long prd, const char* type, const QDate& d, int taxType, double rate) {
         insertRow(mst(), QStringLiteral("PrtyWRate"),
-                  QVariantMap{{"PrtyWRateId", ++id}, {"NewId", st().gintNewId}, {"PrdId", prd}, {"DefType", type},
-                              {"RateDate", d}, {"TaxType", taxType}, {"TaxRate", rate}});
+                  QVariantMap{{"PrtyWRateId", ++id},
+                              {"NewId", st().gintNewId},
+                              {"PrdId", prd},
+                              {"DefType", type},
+                              {"RateDate", d},
+                              {"TaxType", taxType},
+                              {"TaxRate", rate}});
     };
     // Product 101: its own definitions; the latest up to 1 May wins, a later one does not count.
     def(101, "1", QDate(2026, 4, 1), 1, 12.5);
@@ -169,7 +181,8 @@ TEST_P(VatTaxRegisterTest, ReverseCalculationTakesTheLatestDefinitionUpToTheFrom
     def(3, "3", QDate(2026, 4, 1), 1, 1);
     TestBill(st()).id(1).docId(93).date(QDate(2026, 5, 10)).insert();
     for (long long prd : {101, 102, 103, 101})
-        insertRow(yr(), QStringLiteral("SPDet"), QVariantMap{{"SPDetId", prd * 10 + id++}, {"SPId", 1}, {"PrdId", prd}});
+        insertRow(yr(), QStringLiteral("SPDet"),
+                  QVariantMap{{"SPDetId", prd * 10 + id++}, {"SPId", 1}, {"PrdId", prd}});
     // 104 is on no line of the period.
     insertRow(datWk(), QStringLiteral("TempTax"), QVariantMap{{"TempId", 0}, {"PrdId", 999}});
 
@@ -184,8 +197,11 @@ TEST_P(VatTaxRegisterTest, ReverseCalculationTakesTheLatestDefinitionUpToTheFrom
                                               "ORDER BY PrdId"));
     QStringList got;
     while (q.next())
-        got << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toLongLong()).arg(q.value(1).toLongLong()).arg(
-                   q.value(2).toInt()).arg(q.value(3).toDouble());
+        got << QStringLiteral("%1 %2 %3 %4")
+                   .arg(q.value(0).toLongLong())
+                   .arg(q.value(1).toLongLong())
+                   .arg(q.value(2).toInt())
+                   .arg(q.value(3).toDouble());
     EXPECT_EQ(got, (QStringList{"101 7 1 5", "102 7 3 4"}));
 
     // Declined: the run's rows are emptied and nothing written.
@@ -211,13 +227,19 @@ TEST_P(VatTaxRegisterTest, EveryRegisterFilePrintsABillOfTwoRatesAndAReturn)
     TestBill(st()).id(2).docId(96).date(QDate(2026, 5, 12)).no(1).act1Id(11).insert();
     const auto line = [&](long long id, long long spId, long long prd, double rate, double tax) {
         insertRow(yr(), QStringLiteral("SPDet"),
-                  QVariantMap{{"SPDetId", id}, {"SPId", spId}, {"PrdId", prd}, {"Qty", 1}, {"Rate", 100},
-                              {"Disc2Rate", rate}, {"Disc2Val", tax}});
+                  QVariantMap{{"SPDetId", id},
+                              {"SPId", spId},
+                              {"PrdId", prd},
+                              {"Qty", 1},
+                              {"Rate", 100},
+                              {"Disc2Rate", rate},
+                              {"Disc2Val", tax}});
     };
     line(1, 1, 101, 5, 5);
     line(2, 1, 102, 12.5, 12.5);
     line(3, 2, 101, 5, 5);
-    insertRow(datWk(), QStringLiteral("TempTax"), QVariantMap{{"TempId", 0}, {"PrdId", 101}, {"TaxType", 1}, {"TaxRate", 5}});
+    insertRow(datWk(), QStringLiteral("TempTax"),
+              QVariantMap{{"TempId", 0}, {"PrdId", 101}, {"TaxType", 1}, {"TaxRate", 5}});
     struct Case {
         const char* file;
         int kind;
@@ -282,10 +304,12 @@ TEST_P(TaxRegisterWindowsTest, TheCostCentreRegisterToAFile)
     rec.clear();
     w->TxtFilename->setText(QStringLiteral("taxreg"));
     w->cmdOk_Click();
-    EXPECT_TRUE(w->Cr.selectionFormula().endsWith(QStringLiteral(" and {SP.CostId} = 6"))) << w->Cr.selectionFormula().toStdString();
+    EXPECT_TRUE(w->Cr.selectionFormula().endsWith(QStringLiteral(" and {SP.CostId} = 6")))
+        << w->Cr.selectionFormula().toStdString();
     EXPECT_EQ(w->Cr.reportFileName(), QStringLiteral("\\RptTaxReg.rpt"));
     ASSERT_EQ(rec.texts().size(), 1);
-    EXPECT_TRUE(rec.texts().value(0).startsWith(QStringLiteral("Report Transferd in "))) << rec.texts().value(0).toStdString();
+    EXPECT_TRUE(rec.texts().value(0).startsWith(QStringLiteral("Report Transferd in ")))
+        << rec.texts().value(0).toStdString();
     rec.clear();
     w->DTPFrDt->setDate(QDate(2026, 7, 1));
     w->cmdOk_Click();
@@ -305,8 +329,13 @@ TEST_P(TaxRegisterWindowsTest, TheAccountRegisterWithTheReverseCalculation)
     TestBill(st()).id(1).docId(93).date(QDate(2026, 5, 10)).insert();
     insertRow(yr(), QStringLiteral("SPDet"), QVariantMap{{"SPDetId", 1}, {"SPId", 1}, {"PrdId", 101}});
     insertRow(mst(), QStringLiteral("PrtyWRate"),
-              QVariantMap{{"PrtyWRateId", 1}, {"NewId", st().gintNewId}, {"PrdId", 101}, {"DefType", "1"},
-                          {"RateDate", QDate(2026, 4, 1)}, {"TaxType", 1}, {"TaxRate", 5}});
+              QVariantMap{{"PrtyWRateId", 1},
+                          {"NewId", st().gintNewId},
+                          {"PrdId", 101},
+                          {"DefType", "1"},
+                          {"RateDate", QDate(2026, 4, 1)},
+                          {"TaxType", 1},
+                          {"TaxRate", 5}});
     st().gintTaxRegKind = 1;
     w->DTPFrDt->setDate(QDate(2026, 5, 1));
     w->DTPToDt->setDate(QDate(2026, 5, 31));
@@ -321,7 +350,8 @@ TEST_P(TaxRegisterWindowsTest, TheAccountRegisterWithTheReverseCalculation)
     rec.clear();
     w->cmdOk_Click();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(datWk().value(QStringLiteral("SELECT TaxRate FROM TempTax WHERE TempId = 0 AND PrdId = 101")).toDouble(), 5);
+    EXPECT_EQ(datWk().value(QStringLiteral("SELECT TaxRate FROM TempTax WHERE TempId = 0 AND PrdId = 101")).toDouble(),
+              5);
     EXPECT_EQ(w->Cr.reportFileName(), QStringLiteral("\\RptTaxRegDtPrdRGrp.rpt"));
     EXPECT_EQ(w->Cr.formulas().value(5),
               QStringLiteral("RptHead='All taxes Tax Register Sales of All Account for the period from 01-May-2026 To "

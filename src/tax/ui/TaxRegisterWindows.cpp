@@ -27,8 +27,7 @@ namespace {
 const QString kTitle = QStringLiteral("Report View Sale Detail");
 }  // namespace
 
-TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent)
-    : QWidget(parent, Qt::Window), Cr(st), m_st(st)
+TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), Cr(st), m_st(st)
 {
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -158,10 +157,11 @@ RptTaxAmber::RptTaxAmber(AppState& st, QWidget* parent) : TaxRegisterWindow(st, 
         for (auto [list, type] : {std::pair{CmbActPur, "PURC"}, std::pair{CmbActSal, "SALE"}}) {
             list->clear();
             list->addItem(QStringLiteral("All Account"));
-            QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("SELECT ActName FROM ActMst JOIN ActGrpMst ON "
-                                                           "ActMst.ActGrpId = ActGrpMst.ActGrpId WHERE ActMst.NewId = ? "
-                                                           "AND ActGrpType = ?"),
-                                            {m_st.gintNewId, QString::fromLatin1(type)}, QStringLiteral("(Populating) "));
+            QSqlQuery q =
+                m_st.gcnMst->exec(QStringLiteral("SELECT ActName FROM ActMst JOIN ActGrpMst ON "
+                                                 "ActMst.ActGrpId = ActGrpMst.ActGrpId WHERE ActMst.NewId = ? "
+                                                 "AND ActGrpType = ?"),
+                                  {m_st.gintNewId, QString::fromLatin1(type)}, QStringLiteral("(Populating) "));
             while (q.next())
                 list->addItem(q.value(0).toString());
             list->setCurrentIndex(0);
@@ -182,10 +182,11 @@ void RptTaxAmber::lookUpAccount(QComboBox* list)
 {
     lngActId = 0;
     ErrorBox::guard(QStringLiteral("(Validating) "), [&] {
-        lngActId = m_st.gcnMst
-                       ->value(QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ?"),
-                               {m_st.gintNewId, list->currentText().trimmed().toUpper()}, QStringLiteral("(Validating) "))
-                       .toLongLong();
+        lngActId =
+            m_st.gcnMst
+                ->value(QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ?"),
+                        {m_st.gintNewId, list->currentText().trimmed().toUpper()}, QStringLiteral("(Validating) "))
+                .toLongLong();
     });
     strActName = list->currentText();
 }
@@ -244,15 +245,16 @@ void RptTaxAmber::cmdOk_Click()
             VatTaxRegister::FillTempTax(m_st, c.from, c.to, [this](int n) {
                 if (confirmReverse)
                     return confirmReverse(n);
-                return Msg::show({QStringLiteral("It may take some time"),
-                                  QStringLiteral("You have asked to calculate in reverse fashion. \r\rThis is used when "
-                                                 "you had not given tax type and tax rate in bills, and, you want "
-                                                 "software to calculate tax as per definition in product master.\rNow "
-                                                 "it will start searching tax definition for ") +
-                                      QString::number(n) +
-                                      QStringLiteral(" products, and time taken will depend of the speed of "
-                                                     "computer.\rDo you want to continue?"),
-                                  Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) == Msg::Yes;
+                return Msg::show(
+                           {QStringLiteral("It may take some time"),
+                            QStringLiteral("You have asked to calculate in reverse fashion. \r\rThis is used when "
+                                           "you had not given tax type and tax rate in bills, and, you want "
+                                           "software to calculate tax as per definition in product master.\rNow "
+                                           "it will start searching tax definition for ") +
+                                QString::number(n) +
+                                QStringLiteral(" products, and time taken will depend of the speed of "
+                                               "computer.\rDo you want to continue?"),
+                            Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) == Msg::Yes;
             });
         });
     if (!prepare())
@@ -282,9 +284,9 @@ RptTaxRegNew::RptTaxRegNew(AppState& st, QWidget* parent) : TaxRegisterWindow(st
     build(box);
     CmbCostCnt->addItem(QStringLiteral("All Cost Centres"), 0);
     ErrorBox::guard(QStringLiteral("Cost Centre"), [&] {
-        QSqlQuery q = m_st.gcnMst->exec(
-            QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"), {m_st.gintNewId},
-            QStringLiteral("Cost Centre"));
+        QSqlQuery q =
+            m_st.gcnMst->exec(QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
+                              {m_st.gintNewId}, QStringLiteral("Cost Centre"));
         while (q.next())
             CmbCostCnt->addItem(q.value(1).toString(), q.value(0).toLongLong());
     });
