@@ -1,6 +1,7 @@
 #include "accounts/BillWiseRun.h"
 
 #include "core/LibFun01.h"
+#include "printing/ReportFormulas.h"
 
 #include <QSqlQuery>
 
@@ -164,7 +165,8 @@ void SetCompanyFormulas(ReportRequest& r, const AppState& st)
         {"CompPin= '", st.gstrCompPin},
         {"CompPhone='", st.gstrCompPhone + QStringLiteral(" / ") + st.gstrCompExtra2}};
     for (int i = 0; i < values.size(); ++i)
-        r.setFormula(i + 1, QString::fromLatin1(values[i].first) + values[i].second + QLatin1Char('\''));
+        r.setFormula(i + 1, QString::fromLatin1(values[i].first) + ReportFormulas::quoted(values[i].second) +
+                                QLatin1Char('\''));
 }
 
 QString RunSelection(long long runId) { return QStringLiteral("{TmpBW.TmpBWId} = ") + QString::number(runId); }

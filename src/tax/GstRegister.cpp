@@ -3,6 +3,7 @@
 #include "core/DbError.h"
 #include "printing/ReportFormulas.h"
 #include "stock/StockReportRun.h"
+#include "tax/GstModel.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -15,19 +16,6 @@ namespace GstRegister {
 namespace {
 
 bool in(int v, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), v) != list.end(); }
-
-const std::initializer_list<int> kStdEditions{1,  2,  3,  4,  45, 47, 49, 50, 53, 54,
-                                              55, 69, 71, 73, 83, 85, 90, 94, 95, 99};
-const std::initializer_list<int> kRetailEditions{9, 10, 11, 56, 68, 78, 81, 89, 91, 92, 96, 98, -1, -2, -4, -5, -6};
-const std::initializer_list<int> kWipEditions{58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 82, 84, 87, 93};
-
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-QString dateFormula(const QDate& d)
-{
-    return QStringLiteral("date(") + QString::number(d.year()) + QLatin1Char(',') + twoDigits(d.month()) +
-           QLatin1Char(',') + twoDigits(d.day()) + QLatin1Char(')');
-}
 
 int digitAt(const QString& text, int position)
 {
@@ -67,26 +55,21 @@ Kind kindOf(int docId)
 
 Model LXGetModel(int e)
 {
-    if (in(e, kWipEditions))
-        return {QStringLiteral("WIP"), QStringLiteral("165,259")};
-    if (in(e, {6, 57, 72, 74, 80, 86, 88, 97, -3}))
-        return {QStringLiteral("AMBER"), QStringLiteral("93,210")};
-    if (in(e, kStdEditions))
-        return {QStringLiteral("STD"), QStringLiteral("7")};
-    if (in(e, kRetailEditions))
-        return {QStringLiteral("RETAIL"), QStringLiteral("135,141")};
-    return {};
+    const QString code = GstModel::ModelCode(e);
+    return {code, GstModel::SalesDocIdList(code)};
 }
 
 Group WindowGroup(int e)
 {
-    if (in(e, kStdEditions) || in(e, {5, 7, 74}))
+    // The window groups a few editions of no model, and edition 74 as STD.
+    const QString code = GstModel::ModelCode(e);
+    if (code == QLatin1String("STD") || in(e, {5, 7, 74}))
         return Group::Std;
-    if (in(e, {6, 57, 72, 80, 86, 88, 97, -3, 8, 79}))
+    if (code == QLatin1String("AMBER") || in(e, {8, 79}))
         return Group::Amber;
-    if (in(e, kRetailEditions) || e == 75)
+    if (code == QLatin1String("RETAIL") || e == 75)
         return Group::Retail;
-    if (in(e, kWipEditions))
+    if (code == QLatin1String("WIP"))
         return Group::Wip;
     return Group::None;
 }
@@ -133,9 +116,9 @@ int RegisterKind(const Choice& c)
 QString RecordSelection(const Choice& c)
 {
     const int kind = RegisterKind(c);
-    QString f = QStringLiteral("{Sp.DocDate} >= ") + dateFormula(c.from);
+    QString f = QStringLiteral("{Sp.DocDate} >= ") + ReportFormulas::date(c.from);
     f += (in(kind, {11, 12}) ? QStringLiteral("and {Sp.DocDate} <= ") : QStringLiteral(" and {Sp.DocDate} <= ")) +
-         dateFormula(c.to);
+         ReportFormulas::date(c.to);
     const QString link = QStringLiteral(" and {SP.SPId} = {SPDet.SPId}");
     if (kind == 8) {
         // A purchase register with no report type chosen lists the standard purchases.

@@ -240,31 +240,6 @@ const QString kTemplateName = QStringLiteral("KVDATGST.MDB");
 
 }  // namespace
 
-QString ModelCode(int editionNo)
-{
-    switch (LXLibBillAmount::ModelOf(editionNo)) {
-    case Model::Wip: return QStringLiteral("WIP");
-    case Model::Amber: return QStringLiteral("AMBER");
-    case Model::Std: return QStringLiteral("STD");
-    case Model::Retail: return QStringLiteral("RETAIL");
-    case Model::None: break;
-    }
-    return {};
-}
-
-QList<int> SalesDocIds(const QString& modelCode)
-{
-    if (modelCode == QLatin1String("WIP"))
-        return {165, 259};
-    if (modelCode == QLatin1String("AMBER"))
-        return {93, 210};
-    if (modelCode == QLatin1String("STD"))
-        return {7};
-    if (modelCode == QLatin1String("RETAIL"))
-        return {135, 141};
-    return {};
-}
-
 QString FileName(const QDate& from, const QDate& to)
 {
     // The tool's own month names, whatever the computer's language.

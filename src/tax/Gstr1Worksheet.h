@@ -5,6 +5,8 @@
 // in one pass.
 #pragma once
 
+#include "tax/GstModel.h"
+
 #include "core/AppState.h"
 
 #include <QDate>
@@ -58,10 +60,8 @@ struct Result {
     QString path;    // the workbook written
 };
 
-// "AMBER" and its sales kinds "93,210" ... by the edition number; empty for
-// an edition without a model.
-QString ModelCode(int editionNo);
-QList<int> SalesDocIds(const QString& modelCode);
+using GstModel::ModelCode;
+using GstModel::SalesDocIds;
 
 // "GSTR1_Excel_V1.4_Jul_Sep_2017.xlsx" for July to September 2017.
 QString FileName(const QDate& from, const QDate& to);

@@ -67,6 +67,19 @@ TEST_P(RegisterWindowsTest, JournalRegisterToAFile)
     EXPECT_EQ(runRows(QStringLiteral("JVTempReg")), 0);
 }
 
+TEST_P(RegisterWindowsTest, ACompanyNameWithQuotesReachesTheReportWhole)
+{
+    st().gstrCompName = QStringLiteral("D'Souza \"Medicals\"");
+    st().gstrCompCity = QStringLiteral("Ma'pusa");
+    frmJVRegRpt w(st());
+    w.dtpfrom->setDate(yearStart());
+    w.dtpto->setDate(yearEnd());
+    toFile(w, QStringLiteral("jvq.txt"));
+    w.cmdOk_Click();
+    EXPECT_EQ(w.Cr.formulas().value(1), QStringLiteral("CompName= 'D''Souza \"Medicals\"'"));
+    EXPECT_EQ(w.Cr.formulas().value(3), QStringLiteral("CompCity= 'Ma''pusa'"));
+}
+
 TEST_P(RegisterWindowsTest, APreviewLineOpensItsVoucher)
 {
     std::shared_ptr<const ReportDocument> shown;

@@ -5,6 +5,7 @@
 #include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "masters/ui/MastersUi.h"
+#include "printing/ReportFormulas.h"
 #include "printing/ReportRequest.h"
 #include "printing/TextPrintFile.h"
 
@@ -148,9 +149,12 @@ QString balanceRunText(Connection& datWk, long long runId,
 
 QStringList companyFormulas(const AppState& st)
 {
-    return {QStringLiteral("CompName = '") + st.gstrCompName + QLatin1Char('\''),
-            QStringLiteral("Address = '") + st.gstrCompAdd1 + QLatin1Char(' ') + st.gstrCompAdd2 + QLatin1Char('\''),
-            QStringLiteral("City = '") + st.gstrCompCity + QStringLiteral(" - ") + st.gstrCompPin + QLatin1Char('\'')};
+    using ReportFormulas::quoted;
+    return {QStringLiteral("CompName = '") + quoted(st.gstrCompName) + QLatin1Char('\''),
+            QStringLiteral("Address = '") + quoted(st.gstrCompAdd1 + QLatin1Char(' ') + st.gstrCompAdd2) +
+                QLatin1Char('\''),
+            QStringLiteral("City = '") + quoted(st.gstrCompCity + QStringLiteral(" - ") + st.gstrCompPin) +
+                QLatin1Char('\'')};
 }
 
 void trialBalanceReport(ReportRequest& cr, const AppState& st, const QString& reportFile, long long runId,

@@ -6,6 +6,7 @@
 #include "core/ui/LibProc02Ui.h"
 #include "printing/ui/ReportPreview.h"
 #include "core/ui/WindowBuild.h"
+#include "printing/ReportFormulas.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -118,10 +119,11 @@ bool RegisterReportWindow::prepareRequest()
 
 void RegisterReportWindow::setCompanyFormulas()
 {
-    Cr.setFormula(1, QStringLiteral("CompName= '") + m_st.gstrCompName + QLatin1Char('\''));
-    Cr.setFormula(2, QStringLiteral("CompAdd1= '") + m_st.gstrCompAdd1 + QLatin1Char('\''));
-    Cr.setFormula(3, QStringLiteral("CompCity= '") + m_st.gstrCompCity + QLatin1Char('\''));
-    Cr.setFormula(4, QStringLiteral("CompPin= '") + m_st.gstrCompPin + QLatin1Char('\''));
+    using ReportFormulas::text;
+    Cr.setFormula(1, text(QStringLiteral("CompName"), m_st.gstrCompName));
+    Cr.setFormula(2, text(QStringLiteral("CompAdd1"), m_st.gstrCompAdd1));
+    Cr.setFormula(3, text(QStringLiteral("CompCity"), m_st.gstrCompCity));
+    Cr.setFormula(4, text(QStringLiteral("CompPin"), m_st.gstrCompPin));
 }
 
 bool RegisterReportWindow::serverBackEnd() const { return m_st.gintBackEnd >= 1 && m_st.gintBackEnd <= 3; }

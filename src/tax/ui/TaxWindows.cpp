@@ -3,9 +3,14 @@
 #include "core/ui/WindowRegistry.h"
 #include "tax/Gstr1Worksheet.h"
 #include "tax/ui/Gstr3BList.h"
+#include "masters/ui/FrmProductMaster.h"
 #include "tax/ui/RptGST.h"
 #include "tax/ui/RptLvTaxDetail.h"
 #include "tax/ui/rptTaxReportNew.h"
+#include "tax/ui/TaxRegisterWindows.h"
+#include "tax/ui/frmPrdTax.h"
+#include "tax/ui/frmSetLBT.h"
+#include "tax/ui/rptLBT.h"
 
 namespace TaxWindows {
 
@@ -70,6 +75,14 @@ void registerAll()
     RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
     WindowRegistry::add<rptTaxReportNew>(QStringLiteral("rptTaxReportNew"));
     rptTaxReportNew::setRegisterSteps(&showLineRegister, {});
+    WindowRegistry::add<frmSetLBT>(QStringLiteral("frmSetLBT"));
+    WindowRegistry::add<rptLBT>(QStringLiteral("rptLBT"));
+    WindowRegistry::add<RptTaxAmber>(QStringLiteral("RptTaxAmber"));
+    WindowRegistry::add<RptTaxRegNew>(QStringLiteral("RptTaxRegNew"));
+    FrmProductMaster::showPrdTax = [](AppState& st, FrmProductMaster& master) {
+        frmPrdTax w(st, master.intId, &master);
+        w.exec();
+    };
 }
 
 }  // namespace TaxWindows

@@ -1,0 +1,324 @@
+#include "tax/ui/TaxRegisterWindows.h"
+
+#include "accounts/LedgerText.h"
+#include "core/LibFun01.h"
+#include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/WindowBuild.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+const QString kTitle = QStringLiteral("Report View Sale Detail");
+}  // namespace
+
+TaxRegisterWindow::TaxRegisterWindow(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), Cr(st), m_st(st)
+{
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
+    DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
+    frOPut = new QGroupBox(QStringLiteral("OutPut"), this);
+    frOPut->setObjectName(QStringLiteral("frOPut"));
+    optScreen = named<QRadioButton>(frOPut, QStringLiteral("optScreen"), QStringLiteral("&Screen"));
+    optPrinter = named<QRadioButton>(frOPut, QStringLiteral("optPrinter"), QStringLiteral("&Printer"));
+    optFile = named<QRadioButton>(frOPut, QStringLiteral("optFile"), QStringLiteral("&File"));
+    TxtFilename = named<QLineEdit>(frOPut, QStringLiteral("TxtFilename"));
+    lblFilename = named<QLabel>(frOPut, QStringLiteral("lblFilename"), QStringLiteral("File Name"));
+    auto* out = new QGridLayout(frOPut);
+    out->addWidget(optScreen, 0, 0);
+    out->addWidget(optPrinter, 0, 1);
+    out->addWidget(optFile, 0, 2);
+    out->addWidget(lblFilename, 1, 0);
+    out->addWidget(TxtFilename, 1, 1, 1, 2);
+    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("&Close"), QStringLiteral("cmdClose"));
+    DTPFrDt->setDate(m_st.gdtFrDate);
+    DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, QDate::currentDate()));
+    optScreen->setChecked(true);
+    TxtFilename->hide();
+    lblFilename->hide();
+    for (QRadioButton* b : {optScreen, optPrinter, optFile})
+        connect(b, &QRadioButton::toggled, this, [this] {
+            TxtFilename->setVisible(optFile->isChecked());
+            lblFilename->setVisible(optFile->isChecked());
+        });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TaxRegisterWindow::build(QWidget* selections)
+{
+    auto* dates = new QFormLayout;
+    dates->addRow(QStringLiteral("Date From"), DTPFrDt);
+    dates->addRow(QStringLiteral("To Date"), DTPToDt);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(dates);
+    if (selections)
+        root->addWidget(selections);
+    root->addWidget(frOPut);
+    root->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
+}
+
+bool TaxRegisterWindow::prepare()
+{
+    if (DTPFrDt->date() > DTPToDt->date()) {
+        Msg::show({QStringLiteral("Date Input Error"), QStringLiteral("Invalid Date Entered.\rPlease Enter New Date"),
+                   Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        DTPFrDt->setDate(QDate::currentDate());
+        DTPToDt->setDate(QDate::currentDate());
+        return false;
+    }
+    Cr.SetReportWindow();
+    Cr.setWindowState(ReportRequest::Maximised);
+    m_printFile.clear();
+    if (optFile->isChecked()) {
+        const QString name = TxtFilename->text().trimmed();
+        const QString path = name.isEmpty() ? QString() : LedgerText::FileInFolder(m_st.dataFolder, name + ".Txt");
+        if (path.isEmpty()) {
+            Msg::show({QStringLiteral("Validation message"), QStringLiteral("Please enter correct file name."),
+                       Msg::Icon::Information, Msg::Ok, Msg::Ok});
+            TxtFilename->setFocus();
+            return false;
+        }
+        m_printFile = path;
+        Cr.setDestination(ReportRequest::Destination::File);
+        Cr.setPrintFileName(path);
+    } else {
+        Cr.setDestination(optPrinter->isChecked() ? ReportRequest::Destination::Printer
+                                                  : ReportRequest::Destination::Window);
+    }
+    return true;
+}
+
+void TaxRegisterWindow::finish()
+{
+    if (Cr.runAndReport() && !m_printFile.isEmpty())
+        Msg::show({QStringLiteral("Stock Transfer Out Report ( To File )"),
+                   QStringLiteral("Report Transferd in ") + m_printFile + QStringLiteral(" File Successfully."),
+                   Msg::Icon::Information, Msg::Ok, Msg::Ok});
+}
+
+RptTaxAmber::RptTaxAmber(AppState& st, QWidget* parent) : TaxRegisterWindow(st, parent)
+{
+    setObjectName(QStringLiteral("RptTaxAmber"));
+    auto* box = new QWidget(this);
+    CmbActSal = WindowBuild::listField(box, QStringLiteral("CmbActSal"), true);
+    CmbActPur = WindowBuild::listField(box, QStringLiteral("CmbActPur"), true);
+    CboTax = WindowBuild::listField(box, QStringLiteral("CboTax"), false);
+    txtTax = named<QLineEdit>(box, QStringLiteral("txtTax"));
+    auto* report = new QGroupBox(QStringLiteral("Report options"), box);
+    optSal = named<QRadioButton>(report, QStringLiteral("optSal"), QStringLiteral("Sales"));
+    optSalNCM = named<QRadioButton>(report, QStringLiteral("optSalNCM"), QStringLiteral("Sales && Cash Memo"));
+    optCashMem = named<QRadioButton>(report, QStringLiteral("optCashMem"), QStringLiteral("Cash Memo"));
+    optSalRet = named<QRadioButton>(report, QStringLiteral("optSalRet"), QStringLiteral("Sales Return"));
+    auto* reports = new QVBoxLayout(report);
+    for (QRadioButton* b : {optSal, optSalNCM, optCashMem, optSalRet})
+        reports->addWidget(b);
+    m_productFrame = new QGroupBox(QStringLiteral("Report option"), box);
+    optPrd = named<QRadioButton>(m_productFrame, QStringLiteral("optPrd"), QStringLiteral("&With Products"));
+    optNoPrd = named<QRadioButton>(m_productFrame, QStringLiteral("optNoPrd"), QStringLiteral("Without Products"));
+    auto* products = new QVBoxLayout(m_productFrame);
+    products->addWidget(optPrd);
+    products->addWidget(optNoPrd);
+    OptShort = named<QRadioButton>(box, QStringLiteral("OptShort"), QStringLiteral("Short"));
+    OptDetail = named<QRadioButton>(box, QStringLiteral("OptDetail"), QStringLiteral("Detail"));
+    auto* forms = new QButtonGroup(box);
+    forms->addButton(OptShort);
+    forms->addButton(OptDetail);
+    chkRev = named<QCheckBox>(box, QStringLiteral("chkRev"), QStringLiteral("Perform reverse calculation"));
+    lblRpt = named<QLabel>(box, QStringLiteral("lblRpt"));
+    auto* grid = new QFormLayout(box);
+    grid->addRow(QStringLiteral("Select Account"), CmbActSal);
+    grid->addRow(QString(), CmbActPur);
+    grid->addRow(QStringLiteral("Tax type"), CboTax);
+    grid->addRow(QStringLiteral("Tax %age"), txtTax);
+    grid->addRow(report, m_productFrame);
+    grid->addRow(OptShort, OptDetail);
+    grid->addRow(chkRev);
+    grid->addRow(lblRpt);
+    build(box);
+
+    ErrorBox::guard(QStringLiteral("(Populating) "), [&] {
+        for (auto [list, type] : {std::pair{CmbActPur, "PURC"}, std::pair{CmbActSal, "SALE"}}) {
+            list->clear();
+            list->addItem(QStringLiteral("All Account"));
+            QSqlQuery q =
+                m_st.gcnMst->exec(QStringLiteral("SELECT ActName FROM ActMst JOIN ActGrpMst ON "
+                                                 "ActMst.ActGrpId = ActGrpMst.ActGrpId WHERE ActMst.NewId = ? "
+                                                 "AND ActGrpType = ?"),
+                                  {m_st.gintNewId, QString::fromLatin1(type)}, QStringLiteral("(Populating) "));
+            while (q.next())
+                list->addItem(q.value(0).toString());
+            list->setCurrentIndex(0);
+        }
+    });
+    for (const auto& [text, code] : VatTaxRegister::TaxTypes())
+        CboTax->addItem(text, code);
+    CboTax->setCurrentIndex(0);
+    optPrd->setChecked(true);
+    optSal->setChecked(true);
+    OptShort->setChecked(true);
+    for (QComboBox* list : {CmbActSal, CmbActPur})
+        connect(list, &QComboBox::currentTextChanged, this, [this, list] { lookUpAccount(list); });
+    connect(cmdOk, &QPushButton::clicked, this, &RptTaxAmber::cmdOk_Click);
+}
+
+void RptTaxAmber::lookUpAccount(QComboBox* list)
+{
+    lngActId = 0;
+    ErrorBox::guard(QStringLiteral("(Validating) "), [&] {
+        lngActId =
+            m_st.gcnMst
+                ->value(QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND upper(trim(ActName)) = ?"),
+                        {m_st.gintNewId, list->currentText().trimmed().toUpper()}, QStringLiteral("(Validating) "))
+                .toLongLong();
+    });
+    strActName = list->currentText();
+}
+
+void RptTaxAmber::SalOrPur(int Indicator, int ShowOrHid)
+{
+    if (Indicator != 1 && Indicator != 2) {
+        Msg::show({QString(), QStringLiteral("Invalid Indicator Passed"), Msg::Icon::None, Msg::Ok, Msg::Ok});
+        return;
+    }
+    CmbActSal->setVisible(Indicator == 1);
+    CmbActPur->setVisible(Indicator == 2);
+    optSalNCM->setVisible(Indicator == 1);
+    optCashMem->setVisible(Indicator == 1);
+    m_productFrame->setVisible(ShowOrHid == 1);
+    intSalPur = Indicator;
+}
+
+VatTaxRegister::Choice RptTaxAmber::choice() const
+{
+    using VatTaxRegister::Option;
+    VatTaxRegister::Choice c;
+    c.kind = m_st.gintTaxRegKind;
+    c.side = intSalPur;
+    c.option = optSalNCM->isChecked()    ? Option::SalesAndCashMemo
+               : optCashMem->isChecked() ? Option::CashMemo
+               : optSalRet->isChecked()  ? Option::SalesReturn
+                                         : Option::Sales;
+    c.withProducts = optPrd->isChecked();
+    c.shortForm = OptShort->isChecked();
+    c.reverse = chkRev->isChecked();
+    c.accountId = lngActId;
+    c.accountName = strActName;
+    c.taxCode = CboTax->currentData().toInt();
+    c.taxText = CboTax->currentText();
+    c.rateText = txtTax->text();
+    c.from = DTPFrDt->date();
+    c.to = DTPToDt->date();
+    c.serverDialect = m_st.gintSqlType != 1;
+    return c;
+}
+
+void RptTaxAmber::cmdOk_Click()
+{
+    strActName = !CmbActSal->isHidden() ? CmbActSal->currentText() : CmbActPur->currentText();
+    DTPFrDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPFrDt->date()));
+    DTPToDt->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPToDt->date()));
+    Cr.reset();
+    if (DTPFrDt->date() > DTPToDt->date()) {
+        prepare();
+        return;
+    }
+    const VatTaxRegister::Choice c = choice();
+    if (c.reverse)
+        ErrorBox::guard(QStringLiteral("FillTempTax"), [&] {
+            VatTaxRegister::FillTempTax(m_st, c.from, c.to, [this](int n) {
+                if (confirmReverse)
+                    return confirmReverse(n);
+                return Msg::show(
+                           {QStringLiteral("It may take some time"),
+                            QStringLiteral("You have asked to calculate in reverse fashion. \r\rThis is used when "
+                                           "you had not given tax type and tax rate in bills, and, you want "
+                                           "software to calculate tax as per definition in product master.\rNow "
+                                           "it will start searching tax definition for ") +
+                                QString::number(n) +
+                                QStringLiteral(" products, and time taken will depend of the speed of "
+                                               "computer.\rDo you want to continue?"),
+                            Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) == Msg::Yes;
+            });
+        });
+    if (!prepare())
+        return;
+    const QString file = VatTaxRegister::ReportFile(c);
+    Cr.setReportFileName(file);
+    Cr.setSelectionFormula(VatTaxRegister::Selection(m_st, c));
+    for (const auto& [slot, text] : VatTaxRegister::Formulas(m_st, c))
+        Cr.setFormula(slot, text);
+    if (!c.serverDialect) {
+        Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+        const QStringList files = VatTaxRegister::DataFiles(m_st, c, file);
+        for (int i = 0; i < files.size(); ++i)
+            Cr.setDataFile(i, files.at(i));
+    }
+    lblRpt->setText(Cr.reportPath());
+    finish();
+}
+
+RptTaxRegNew::RptTaxRegNew(AppState& st, QWidget* parent) : TaxRegisterWindow(st, parent)
+{
+    setObjectName(QStringLiteral("RptTaxRegNew"));
+    auto* box = new QWidget(this);
+    CmbCostCnt = WindowBuild::listField(box, QStringLiteral("CmbCostCnt"), true);
+    auto* form = new QFormLayout(box);
+    form->addRow(QStringLiteral("Cost Centre"), CmbCostCnt);
+    build(box);
+    CmbCostCnt->addItem(QStringLiteral("All Cost Centres"), 0);
+    ErrorBox::guard(QStringLiteral("Cost Centre"), [&] {
+        QSqlQuery q =
+            m_st.gcnMst->exec(QStringLiteral("SELECT CostId, CostName FROM CostMst WHERE NewId = ? ORDER BY CostName"),
+                              {m_st.gintNewId}, QStringLiteral("Cost Centre"));
+        while (q.next())
+            CmbCostCnt->addItem(q.value(1).toString(), q.value(0).toLongLong());
+    });
+    CmbCostCnt->setCurrentIndex(0);
+    connect(CmbCostCnt, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        lngCostId = 0;
+        ErrorBox::guard(QStringLiteral("Cost Centre"), [&] {
+            lngCostId = m_st.gcnMst
+                            ->value(QStringLiteral("SELECT CostId FROM CostMst WHERE NewId = ? AND "
+                                                   "upper(trim(CostName)) = ?"),
+                                    {m_st.gintNewId, text.trimmed().toUpper()}, QStringLiteral("Cost Centre"))
+                            .toLongLong();
+        });
+    });
+    connect(cmdOk, &QPushButton::clicked, this, &RptTaxRegNew::cmdOk_Click);
+}
+
+void RptTaxRegNew::cmdOk_Click()
+{
+    const int kind = m_st.gintTaxRegKind;
+    const QDate from = DTPFrDt->date();
+    const QDate to = DTPToDt->date();
+    Cr.reset();
+    if (!prepare())
+        return;
+    Cr.setReportFileName(VatTaxRegister::CostReportFile(kind));
+    Cr.setSelectionFormula(VatTaxRegister::CostSelection(m_st, kind, from, to, lngCostId, false));
+    Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+    for (const auto& [slot, text] : VatTaxRegister::CostFormulas(m_st, kind, from, to))
+        Cr.setFormula(slot, text);
+    const QStringList files = VatTaxRegister::CostDataFiles(m_st, kind);
+    for (int i = 0; i < files.size(); ++i)
+        Cr.setDataFile(i, files.at(i));
+    finish();
+}

@@ -1,0 +1,150 @@
+#include "tax/ui/rptLBT.h"
+
+#include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/MdlExportCSV.h"
+#include "printing/ui/LvwPrint.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+rptLBT::rptLBT(AppState& st, QWidget* parent) : QWidget(parent, Qt::Window), m_st(st)
+{
+    setObjectName(QStringLiteral("rptLBT"));
+    setWindowTitle(QStringLiteral("LBT Report"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    DtpFrDate = WindowBuild::dateField(this, QStringLiteral("DtpFrDate"));
+    dtpToDate = WindowBuild::dateField(this, QStringLiteral("dtpToDate"));
+    auto* option = new QGroupBox(QStringLiteral("Option"), this);
+    optSal = named<QRadioButton>(option, QStringLiteral("optSal"), QStringLiteral("Sales "));
+    optSalRtn = named<QRadioButton>(option, QStringLiteral("optSalRtn"), QStringLiteral("Sales Return"));
+    optPur = named<QRadioButton>(option, QStringLiteral("optPur"), QStringLiteral("Purchase"));
+    optPurRtn = named<QRadioButton>(option, QStringLiteral("optPurRtn"), QStringLiteral("Purchase Return"));
+    auto* options = new QHBoxLayout(option);
+    for (QRadioButton* b : {optSal, optSalRtn, optPur, optPurRtn})
+        options->addWidget(b);
+    auto* print = new QGroupBox(QStringLiteral("Print Options"), this);
+    OptTxtMode = named<QRadioButton>(print, QStringLiteral("OptTxtMode"), QStringLiteral("Text Mode"));
+    OptGrphMode = named<QRadioButton>(print, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode"));
+    OptExcelRpt = named<QRadioButton>(print, QStringLiteral("OptExcelRpt"), QStringLiteral("CSV Files"));
+    cmdPrint = WindowBuild::button(print, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    auto* prints = new QHBoxLayout(print);
+    for (QRadioButton* b : {OptTxtMode, OptGrphMode, OptExcelRpt})
+        prints->addWidget(b);
+    prints->addWidget(cmdPrint);
+    cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Show"), QStringLiteral("cmdOk"));
+    cmdcancel = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdcancel"));
+    LV = named<QTreeWidget>(this, QStringLiteral("LV"));
+    LV->setRootIsDecorated(false);
+    LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV->header()->setStretchLastSection(false);
+    Pg = named<QProgressBar>(this, QStringLiteral("Pg"));
+
+    auto* dates = new QFormLayout;
+    dates->addRow(QStringLiteral("From"), DtpFrDate);
+    dates->addRow(QStringLiteral("To"), dtpToDate);
+    auto* top = new QHBoxLayout;
+    top->addLayout(dates);
+    top->addWidget(option);
+    top->addWidget(print);
+    top->addLayout(WindowBuild::buttonRow({cmdOk, cmdcancel}));
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(top);
+    root->addWidget(LV, 1);
+    root->addWidget(Pg);
+    move(0, 0);
+    resize(887, 607);
+
+    DtpFrDate->setDate(m_st.gdtFrDate);
+    dtpToDate->setDate(m_st.gdtToDate);
+    optSal->setChecked(true);
+    OptTxtMode->setChecked(true);
+    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
+    connect(cmdOk, &QPushButton::clicked, this, &rptLBT::PopLv);
+    connect(cmdPrint, &QPushButton::clicked, this, &rptLBT::cmdPrint_Click);
+    connect(cmdcancel, &QPushButton::clicked, this, &QWidget::close);
+    DesignLvw();
+}
+
+void rptLBT::DesignLvw()
+{
+    const QStringList headings = LocalBodyTax::ListHeadings();
+    const int twips[] = {0, 1200, 1500, 2000, 2800, 1500, 1500, 1500, 1000, 1500, 1500};
+    LV->setColumnCount(int(headings.size()));
+    LV->setHeaderLabels(headings);
+    for (int c = 0; c < headings.size(); ++c) {
+        LV->setColumnWidth(c, twips[c] / 15);
+        LV->headerItem()->setTextAlignment(c, (c >= 5 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    LV->setColumnHidden(0, true);
+}
+
+LocalBodyTax::Kind rptLBT::kind() const
+{
+    using LocalBodyTax::Kind;
+    return optSalRtn->isChecked()   ? Kind::SalesReturn
+           : optPur->isChecked()    ? Kind::Purchase
+           : optPurRtn->isChecked() ? Kind::PurchaseReturn
+                                    : Kind::Sales;
+}
+
+void rptLBT::PopLv()
+{
+    LV->clear();
+    LocalBodyTax::Report r;
+    const bool read = ErrorBox::guardWith(
+        [&] {
+            r = LocalBodyTax::Run(*m_st.gcnYear, *m_st.gcnMst, *m_st.gcnSet, m_st.gintNewId, m_st.gintOldId, kind(),
+                                  DtpFrDate->date(), dtpToDate->date());
+        },
+        [](const DbError& e) {
+            Msg::info(e.userText(QStringLiteral("(PopLv)"), DbError::Form::Described),
+                      QStringLiteral("Information Message"));
+        });
+    if (!read)
+        return;
+    if (r.lines.isEmpty()) {
+        Msg::show({QString(), QStringLiteral("No record."), Msg::Icon::None, Msg::Ok, Msg::Ok});
+        return;
+    }
+    Pg->setRange(0, int(r.lines.size()));
+    const QList<QStringList> rows = LocalBodyTax::ListRows(r);
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* item = new QTreeWidgetItem(LV, rows[i]);
+        for (int c = 5; c < rows[i].size(); ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        if (i + 1 == rows.size()) {
+            for (int c : {6, 7, 10}) {
+                QFont f = item->font(c);
+                f.setBold(true);
+                item->setFont(c, f);
+            }
+        } else {
+            Pg->setValue(i + 1);
+        }
+    }
+}
+
+LvwReport rptLBT::report(const QString& tag) const { return LvwPrint::FromTree(LV, tag); }
+
+void rptLBT::cmdPrint_Click()
+{
+    const QString heading = LocalBodyTax::Heading(kind(), DtpFrDate->date(), dtpToDate->date());
+    if (OptExcelRpt->isChecked()) {
+        MdlExportCSV::ExportListViewToCsv(m_st, report(heading), chooseCsvFile, QStringLiteral("(cmdPrint Click)"));
+        return;
+    }
+    mdlKVWLvwPrnt::Printing(m_st, report(heading + QStringLiteral("~")), OptGrphMode->isChecked() ? 1 : 0, 0);
+}
