@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         st().gstrGSTStateCode = QStringLiteral("27");
         party(6001, QStringLiteral("Rama Medical"), QStringLiteral("27"), QStringLiteral("27AAAPR1234A1Z5"));
         party(6002, QStringLiteral("Delhi Pharma"), QStringLiteral("07"), QStringLiteral("07AABCD1234E1Z2"));
