@@ -15,17 +15,28 @@ void ensureSodium()
 }
 
 // Interactive limits: a log-in stays well under a second on a shop's PC.
-constexpr unsigned long long OpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t MemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+Cost g_cost = Cost::Interactive;
+
+unsigned long long opsLimit()
+{
+    return g_cost == Cost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
+}
+
+size_t memLimit()
+{
+    return g_cost == Cost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
+}
 
 }  // namespace
+
+void setCost(Cost cost) { g_cost = cost; }
 
 QString hash(const QString& password)
 {
     ensureSodium();
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()), OpsLimit, MemLimit) != 0)
+    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()), opsLimit(), memLimit()) != 0)
         throw std::runtime_error("Out of memory while storing a password.");
     return QString::fromLatin1(out);
 }
@@ -52,7 +63,7 @@ bool needsRehash(const QString& stored)
     const QByteArray h = stored.toLatin1();
     if (h.size() >= crypto_pwhash_STRBYTES)
         return true;
-    return crypto_pwhash_str_needs_rehash(h.constData(), OpsLimit, MemLimit) != 0;
+    return crypto_pwhash_str_needs_rehash(h.constData(), opsLimit(), memLimit()) != 0;
 }
 
 }  // namespace PasswordHash

@@ -7,6 +7,12 @@
 
 namespace PasswordHash {
 
+// The work each new hash costs, which needsRehash also holds stored hashes
+// to. The program keeps Interactive; Least is for the tests, whose windows
+// check passwords many times over and care only that they match.
+enum class Cost { Interactive, Least };
+void setCost(Cost cost);
+
 // The stored form of a password (an "$argon2id$..." string).
 QString hash(const QString& password);
 // True when the stored value is a hash rather than a clear password.

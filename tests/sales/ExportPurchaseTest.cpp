@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         mst().execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, ActGrpName, ActGrpType, ActGrpCode) "
                                      "values (31, ?, 'Chemists', 'CUST', 'CH')"),
                       {st().gintNewId});

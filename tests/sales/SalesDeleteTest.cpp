@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         TestAccount(st()).id(kDelParty).grpId(4).name(QStringLiteral("Party")).insert();
         TestAccount(st()).id(kDelCashParty).grpId(2).name(QStringLiteral("Till")).insert();
     }

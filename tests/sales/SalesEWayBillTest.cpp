@@ -13,6 +13,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         st().gstrGSTStateCode = QStringLiteral("27");
         st().gstrCompPin = QStringLiteral("411001");
         party(7001, QStringLiteral("27AAAPC5678K1Z2"), QStringLiteral("411019"), QStringLiteral("27"));

@@ -12,6 +12,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         // Opening 1100 and this bill's 400 (cost centre 1): 1500 at the bill date.
         yr().execute(QStringLiteral("Insert into OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) "
                                     "values (1, ?, ?, 1, '1', 40, 1100)"),

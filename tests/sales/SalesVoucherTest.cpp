@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         const QList<QPair<long long, long long>> accounts{
             {kParty, 4}, {kDiscAct, 11}, {kTaxAct, 12}, {kAddAct, 13}, {kLessAct, 14}};
         for (const auto& [act, grp] : accounts)

@@ -147,12 +147,13 @@ TEST_P(DailyStockSheetTest, TheWorkbookHoldsTheCellsWhereTheyBelong)
     }
 }
 
-TEST_P(DailyStockSheetTest, LibreOfficeOpensTheWorkbook)
+// The file is the same on both back ends: it is read back once.
+class DailyStockSheetReadBackTest : public DailyStockSheetTest {};
+
+TEST_P(DailyStockSheetReadBackTest, LibreOfficeOpensTheWorkbook)
 {
     if (!LibreOffice::Available())
         GTEST_SKIP() << "LibreOffice is not installed";
-    if (GetParam() != BackEnd::Files)
-        GTEST_SKIP() << "the workbook is the same on both back ends";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dsr.xlsx"));
     ASSERT_EQ(DailyStockSheet::Write(st(), build(2), path), QString());
@@ -225,5 +226,6 @@ TEST(DailyStockSheetCells, MonthsYearsAndBlankDays)
 }
 
 INSTANTIATE_BOTH_BACKENDS(DailyStockSheetTest);
+INSTANTIATE_TEST_SUITE_P(Files, DailyStockSheetReadBackTest, ::testing::Values(BackEnd::Files), backEndName);
 
 }  // namespace

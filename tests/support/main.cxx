@@ -1,4 +1,6 @@
 // Test entry: a QApplication so window tests can run (offscreen).
+#include "core/PasswordHash.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // Window tests check passwords many times over; each check at the
+    // program's own cost took most of their time. PasswordHashTest keeps it.
+    PasswordHash::setCost(PasswordHash::Cost::Least);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         st().gstrGSTStateCode = QStringLiteral("27");
         party(6001, QStringLiteral("Rama Medical"), QStringLiteral("27"), QStringLiteral("27AAAPR1234A1Z5"));
         party(6002, QStringLiteral("Delhi Pharma"), QStringLiteral("07"), QStringLiteral("07AABCD1234E1Z2"));
@@ -206,12 +208,13 @@ TEST_P(Gstr1WorksheetTest, HsnCodeChangedInTheMasterMovesTheLinesAndKeepsOneRowP
     EXPECT_EQ(yr().value(QStringLiteral("Select HSNCode from PrdHSN where PrdId = 702")).toString(), QString());
 }
 
-TEST_P(Gstr1WorksheetTest, WorkbookReadBackByASecondReader)
+// The cells are checked on both back ends above; the file is read back once.
+class Gstr1WorkbookReadBackTest : public Gstr1WorksheetTest {};
+
+TEST_P(Gstr1WorkbookReadBackTest, WorkbookReadBackByASecondReader)
 {
     if (!LibreOffice::Available())
         GTEST_SKIP() << "LibreOffice is not installed";
-    if (GetParam() != BackEnd::Files)
-        GTEST_SKIP() << "the cells are checked on both back ends above; the file is read back once";
     const Result r = Exporting_GST_Offline_Sheet(st(), may());
     ASSERT_TRUE(r.ok) << r.reason.toStdString();
     EXPECT_EQ(r.path, QDir(out.path()).filePath(QStringLiteral("GSTR1_Excel_V1.4_May_May_2026.xlsx")));
@@ -321,6 +324,7 @@ TEST_P(Gstr1WorksheetTest, BrokenTemplateOrFailedWriteNeverReportsCompletion)
 }
 
 INSTANTIATE_BOTH_BACKENDS(Gstr1WorksheetTest);
+INSTANTIATE_TEST_SUITE_P(Files, Gstr1WorkbookReadBackTest, ::testing::Values(BackEnd::Files), backEndName);
 
 TEST(Gstr1FileName, FromTheMonthsAndTheLastYear)
 {

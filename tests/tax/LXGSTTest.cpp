@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        if (IsSkipped())
+            return;
         st().gstrCSTNo = QStringLiteral("27AAACK1234F1Z5");
         st().gstrCompName = QStringLiteral("Korvane Medicos");
         st().gstrCompAdd1 = QStringLiteral("12 Main Road");
