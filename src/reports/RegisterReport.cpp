@@ -55,35 +55,35 @@ QList<QPair<int, QString>> CompanyFormulas(const AppState& st)
             {6, text(QStringLiteral("CompPhone1"), st.gstrCompPhone)}};
 }
 
-QString TitleFormula(const Spec& spec)
+QString TitleFormula(const Job& job)
 {
-    return spec.titleName + QStringLiteral("= '") + ReportFormulas::quoted(spec.title) + QLatin1Char('\'');
+    return job.titleName + QStringLiteral("= '") + ReportFormulas::quoted(job.title) + QLatin1Char('\'');
 }
 
-QList<QString> DataFiles(const AppState& st, const Spec& spec)
+QList<QString> DataFiles(const AppState& st, const Job& job)
 {
     QList<QString> files;
-    for (int slot = 0; slot < spec.dataFiles; ++slot)
-        files << (slot < 2 || spec.yearSlots.contains(slot) ? st.gstrYearDb : st.gstrMstDb);
+    for (int slot = 0; slot < job.dataFiles; ++slot)
+        files << (slot < 2 || job.yearSlots.contains(slot) ? st.gstrYearDb : st.gstrMstDb);
     return files;
 }
 
-void Fill(ReportRequest& r, const AppState& st, const Spec& spec)
+void Fill(ReportRequest& r, const AppState& st, const Job& job)
 {
     const bool files = st.gintSqlType == 1;
-    QString name = spec.file;
-    if (!files && !spec.filesAlways && !name.isEmpty())
-        name = spec.serverFile.isEmpty() ? name.chopped(4) + QStringLiteral("SQL.rpt") : spec.serverFile;
+    QString name = job.file;
+    if (!files && !job.filesAlways && !name.isEmpty())
+        name = job.serverFile.isEmpty() ? name.chopped(4) + QStringLiteral("SQL.rpt") : job.serverFile;
     r.setReportFileName(name.isEmpty() ? QString() : QStringLiteral("\\") + name);
-    r.setSelectionFormula(spec.selection);
+    r.setSelectionFormula(job.selection);
     for (const auto& [slot, text] : CompanyFormulas(st))
         r.setFormula(slot, text);
-    if (!spec.title.isEmpty())
-        r.setFormula(7, TitleFormula(spec));
-    if (!files && !spec.filesAlways)
+    if (!job.title.isEmpty())
+        r.setFormula(7, TitleFormula(job));
+    if (!files && !job.filesAlways)
         return;
     r.setPassword(QStringLiteral("\n") + st.gstrDbPwd);
-    const QList<QString> data = DataFiles(st, spec);
+    const QList<QString> data = DataFiles(st, job);
     for (int slot = 0; slot < data.size(); ++slot)
         r.setDataFile(slot, data.at(slot));
 }

@@ -31,7 +31,7 @@ QString LineJoin();
 QString KindText(int docId, bool retailIsSales);
 
 // What one run hands its report file.
-struct Spec {
+struct Job {
     QString file;                                     // "RptPhDtWse.rpt", without folder; empty: none set
     QString serverFile;                               // the server dialect's twin; empty: file + "SQL"
     QString selection;                                // the selection formula
@@ -45,15 +45,16 @@ struct Spec {
 // Formulas 1 to 6 (CompName, CompAdd1, CompAdd2, CompCity, CompPin,
 // CompPhone1), each value quoted so that any name reads back whole.
 QList<QPair<int, QString>> CompanyFormulas(const AppState& st);
-// "RptTitle = '...'" (the spec's title name) with the title quoted.
-QString TitleFormula(const Spec& spec);
-// The data files by slot for a spec: the year database in 0, 1 and the
-// spec's year slots, the masters database in the others.
-QList<QString> DataFiles(const AppState& st, const Spec& spec);
+// The title formula ("RptTitle = '...'" or the job's own name) with the
+// title quoted.
+QString TitleFormula(const Job& job);
+// The data files by slot for a job: the year database in 0, 1 and the
+// job's year slots, the masters database in the others.
+QList<QString> DataFiles(const AppState& st, const Job& job);
 
 // The report file, selection, formulas 1 to 7 and, with the embedded files'
 // report (gintSqlType 1), the password and data files; the twin "...SQL.rpt"
 // on the server dialect, without either.
-void Fill(ReportRequest& r, const AppState& st, const Spec& spec);
+void Fill(ReportRequest& r, const AppState& st, const Job& job);
 
 }  // namespace RegisterReport

@@ -3,10 +3,10 @@
 namespace SalesRegisters {
 
 using RegisterReport::CompanyClause;
+using RegisterReport::Job;
 using RegisterReport::KindClause;
 using RegisterReport::LineJoin;
 using RegisterReport::PeriodClause;
-using RegisterReport::Spec;
 
 namespace {
 
@@ -21,9 +21,9 @@ QString periodTitle(const QString& words, const QDate& from, const QDate& to,
 
 }  // namespace
 
-Spec DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDate& from, const QDate& to)
+Job DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDate& from, const QDate& to)
 {
-    Spec s;
+    Job s;
     s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), from, to) + QLatin1Char(' ') + CompanyClause(st);
     switch (variant) {
     case DateWiseVariant::DailyCash:
@@ -52,9 +52,9 @@ Spec DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDat
     return s;
 }
 
-Spec PartyWise(const AppState& st, const PartyChoice& c)
+Job PartyWise(const AppState& st, const PartyChoice& c)
 {
-    Spec s;
+    Job s;
     const QString base =
         PeriodClause(QStringLiteral("{Sp.DocDate}"), c.from, c.to) + KindClause(c.docId) + CompanyClause(st);
     const QString party = c.partyId > 0 ? QStringLiteral(" and {SP.CNTId} = ") + QString::number(c.partyId) : QString();
@@ -113,10 +113,10 @@ Spec PartyWise(const AppState& st, const PartyChoice& c)
     return s;
 }
 
-Spec Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate& from, const QDate& to,
-              long long partyOrProduct)
+Job Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate& from, const QDate& to,
+             long long partyOrProduct)
 {
-    Spec s;
+    Job s;
     s.titleName = QStringLiteral("RptTitle");
     s.dataFiles = 4;
     s.filesAlways = true;
@@ -154,9 +154,9 @@ Spec Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate&
     return s;
 }
 
-Spec SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate& from, const QDate& to)
+Job SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate& from, const QDate& to)
 {
-    Spec s;
+    Job s;
     s.titleName = QStringLiteral("RptTitle");
     s.dataFiles = 3;
     s.filesAlways = true;

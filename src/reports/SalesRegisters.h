@@ -1,8 +1,8 @@
 // The sales and purchase registers that run a report file over the period's
 // documents: the date-wise register with its daily cash-credit and profit
 // variants, the party-wise register, the purchase registers and the
-// date-wise sales report of the voucher headers. Each gives the spec its
-// report file takes.
+// date-wise sales report of the voucher headers. Each gives what its report
+// file takes.
 #pragma once
 
 #include "reports/RegisterReport.h"
@@ -11,8 +11,8 @@ namespace SalesRegisters {
 
 // The date-wise register of one kind, or one of its two variants of fixed kinds.
 enum class DateWiseVariant { Register, DailyCash, ProfitStatement };
-RegisterReport::Spec DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDate& from,
-                              const QDate& to);
+RegisterReport::Job DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDate& from,
+                             const QDate& to);
 
 // The party-wise register's choices.
 enum class PartyLayout { BillWise, Total, Detail };
@@ -29,17 +29,16 @@ struct PartyChoice {
     long long accountGroupId = 0;
     QString accountGroupName;
 };
-RegisterReport::Spec PartyWise(const AppState& st, const PartyChoice& c);
+RegisterReport::Job PartyWise(const AppState& st, const PartyChoice& c);
 
 // The purchase registers of the stand-alone windows; partyOrProduct is the
 // id of the one party or product chosen (-1: all).
 enum class PurchaseRegister { PartyWise, ProductWise, General, DateWise };
-RegisterReport::Spec Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate& from, const QDate& to,
-                              long long partyOrProduct = -1);
+RegisterReport::Job Purchase(const AppState& st, PurchaseRegister kind, int docId, const QDate& from, const QDate& to,
+                             long long partyOrProduct = -1);
 
 // The date-wise sales (or purchase) report of the voucher headers; the
 // manufacturing box picks the excise kinds.
-RegisterReport::Spec SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate& from,
-                                  const QDate& to);
+RegisterReport::Job SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate& from, const QDate& to);
 
 }  // namespace SalesRegisters

@@ -62,7 +62,7 @@ TEST(RegisterFormula, DateWiseRegisterOfEachKind)
          "Date Wise Sales Invoice Report - from 01/04/2026 to 30/04/2026", 7},
     };
     for (const Case& c : cases) {
-        const RegisterReport::Spec s = SalesRegisters::DateWise(st, c.variant, c.docId, april1, april30);
+        const RegisterReport::Job s = SalesRegisters::DateWise(st, c.variant, c.docId, april1, april30);
         SCOPED_TRACE(c.file);
         EXPECT_EQ(s.file, QString::fromUtf8(c.file));
         EXPECT_EQ(s.selection, QStringLiteral("{Sp.docdate} >= date(2026,04,01) and {Sp.docdate} <= date(2026,04,30) "
@@ -164,7 +164,7 @@ TEST(RegisterFormula, PartyWiseSelectionFileAndTitle)
     cases.append({"no file for kind 117", choice(117, PartyLayout::BillWise), "", "", "", 5});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RegisterReport::Spec s = SalesRegisters::PartyWise(st, c.c);
+        const RegisterReport::Job s = SalesRegisters::PartyWise(st, c.c);
         EXPECT_EQ(s.selection, base.arg(c.c.docId) + QString::fromUtf8(c.rest));
         EXPECT_EQ(s.file, QString::fromUtf8(c.file));
         EXPECT_TRUE(s.title.endsWith(QStringLiteral("30/04/2026") + QString::fromUtf8(c.titleEnd)))
@@ -217,13 +217,13 @@ TEST(RegisterFormula, PurchaseRegistersAndTheVoucherHeaderReport)
         EXPECT_EQ(r.dataFiles().values(), (QList<QString>{st.gstrYearDb, st.gstrYearDb, st.gstrMstDb, st.gstrMstDb}));
     }
 
-    const RegisterReport::Spec sales = SalesRegisters::SalesSummary(st, 7, true, april1, april30);
+    const RegisterReport::Job sales = SalesRegisters::SalesSummary(st, 7, true, april1, april30);
     EXPECT_EQ(sales.selection, QStringLiteral("{File1.docdate} >= date(2026,04,01) and {File1.docdate} <= "
                                               "date(2026,04,30) and {File1.NewId} = 3 and {File1.OldId} = 12 and "
                                               "{File1.DocId} In ['224']"));
     EXPECT_EQ(sales.title, QStringLiteral("Date Wise Sales Manufacturing report - from 01/04/2026 to 30/04/2026"));
     EXPECT_EQ(sales.file, QStringLiteral("RptSales.rpt"));
-    const RegisterReport::Spec other = SalesRegisters::SalesSummary(st, 150, false, april1, april30);
+    const RegisterReport::Job other = SalesRegisters::SalesSummary(st, 150, false, april1, april30);
     EXPECT_TRUE(other.selection.endsWith(QStringLiteral(" and Val({File1.DocId}) = 150")));
     EXPECT_TRUE(other.title.isEmpty());
 }

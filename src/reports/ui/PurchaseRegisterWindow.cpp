@@ -68,7 +68,7 @@ void PurchaseRegisterWindow::cmdOk_Click()
         return;
     // "Selected" without a name found restricts the register to id 0: nothing.
     const long long chosen = OptSelected && OptSelected->isChecked() ? selectedTag() : -1;
-    runSpec(SalesRegisters::Purchase(m_st, m_kind, docKind(), DTPFrDt->date(), DTPToDt->date(), chosen));
+    runJob(SalesRegisters::Purchase(m_st, m_kind, docKind(), DTPFrDt->date(), DTPToDt->date(), chosen));
 }
 
 RptPrtyWsePur::RptPrtyWsePur(AppState& st, QWidget* parent)

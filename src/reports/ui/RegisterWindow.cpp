@@ -96,11 +96,11 @@ bool RegisterWindow::checkDates(YearCheck form)
     return true;
 }
 
-bool RegisterWindow::runSpec(const RegisterReport::Spec& spec)
+bool RegisterWindow::runJob(const RegisterReport::Job& job)
 {
     if (!prepareRequest())
         return false;
-    RegisterReport::Fill(Cr, m_st, spec);
+    RegisterReport::Fill(Cr, m_st, job);
     bool ran = true;
     if (m_options.runBox == RunBox::Printing) {
         ran = Cr.runAndReport();

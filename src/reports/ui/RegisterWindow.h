@@ -1,6 +1,6 @@
 // The frame of the sales and purchase register windows: the period clamped
 // into the open year, the output, the checks on Ok and the run of a
-// register's spec through the report request. The window keeps the document
+// register's job through the report request. The window keeps the document
 // kind of the menu item that opened it (or last brought it forward), not
 // whatever another window has since put into gintDocId.
 #pragma once
@@ -63,10 +63,10 @@ public:
 protected:
     RegisterWindow(AppState& st, QWidget* parent, const QString& name, const QString& title, const Options& options);
 
-    // The output, the spec's report file, selection and formulas, the run
+    // The output, the job's report file, selection and formulas, the run
     // and the report file's path in the label; false when nothing ran or the
     // run failed (after its box).
-    bool runSpec(const RegisterReport::Spec& spec);
+    bool runJob(const RegisterReport::Job& job);
     // The selection frame: the names with their ids, "All" chosen and the
     // list disabled; find looks a typed name up, notFound says it is none.
     void addSelection(const QString& caption, const RegisterLists::Items& items,

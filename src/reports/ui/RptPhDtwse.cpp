@@ -36,5 +36,5 @@ void RptPhDtwse::cmdOk_Click()
         return;
     using V = SalesRegisters::DateWiseVariant;
     const V variant = intDailyCash == 1 ? V::DailyCash : intProSte == 1 ? V::ProfitStatement : V::Register;
-    runSpec(SalesRegisters::DateWise(m_st, variant, docKind(), DTPFrDt->date(), DTPToDt->date()));
+    runJob(SalesRegisters::DateWise(m_st, variant, docKind(), DTPFrDt->date(), DTPToDt->date()));
 }

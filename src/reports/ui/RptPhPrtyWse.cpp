@@ -188,5 +188,5 @@ void RptPhPrtyWse::cmdOk_Click()
 {
     if (!FormValid())
         return;
-    runSpec(SalesRegisters::PartyWise(m_st, choice()));
+    runJob(SalesRegisters::PartyWise(m_st, choice()));
 }

@@ -31,5 +31,5 @@ void RptSummary::cmdOk_Click()
 {
     if (!checkDates(YearCheck::DateWise))
         return;
-    runSpec(SalesRegisters::SalesSummary(m_st, docKind(), chkExcise->isChecked(), DTPFrDt->date(), DTPToDt->date()));
+    runJob(SalesRegisters::SalesSummary(m_st, docKind(), chkExcise->isChecked(), DTPFrDt->date(), DTPToDt->date()));
 }
