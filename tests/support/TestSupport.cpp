@@ -160,7 +160,29 @@ void ModalScript::next(const QString& objectName, Steps steps)
 
 namespace {
 QAtomicInt g_envCounter{0};
+
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// One connection to the server's own database for the whole test program:
+// each connection starts a server process, which cost more than most tests'
+// own work. It stays open until the program ends.
+Connection& serverAdmin(const ServerInfo& server)
+{
+    static ConnectionPtr* admin = nullptr;
+    if (!admin || !(*admin)->isOpen())
+        admin = new ConnectionPtr(Connection::openPostgres(server, QStringLiteral("postgres"), false));
+    return **admin;
 }
+
+QStringList databasesLike(Connection& admin, const QString& prefix)
+{
+    QSqlQuery q = admin.exec(QStringLiteral("select datname from pg_database where datname like ?"), {prefix + '%'});
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+}  // namespace
 
 TestEnv::TestEnv(BackEnd backEnd)
 {
@@ -185,23 +207,16 @@ TestEnv::~TestEnv()
         return;
     // Drop every database this environment made.
     try {
-        ConnectionPtr admin = Connection::openPostgres(st.server, QStringLiteral("postgres"), false);
-        QSqlQuery q = admin->exec(QStringLiteral("select datname from pg_database where datname like ?"),
-                                  {st.server.catalogPrefix + '%'});
-        QStringList names;
-        while (q.next())
-            names << q.value(0).toString();
-        admin->close();
-        for (const QString& n : names)
-            Connection::dropPostgresDatabase(st.server, n);
+        Connection& admin = serverAdmin(st.server);
+        for (const QString& n : databasesLike(admin, st.server.catalogPrefix))
+            admin.execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(quoted(n)),
+                          QStringLiteral("Drop database"));
     } catch (const std::exception& e) {
         ADD_FAILURE() << "cleanup of test databases failed: " << e.what();
     }
 }
 
 namespace {
-
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 // Makes a fresh installation once per test run (in KV_TEST_TEMPLATE_DIR, which
 // scripts/test sets) and copies it into the environment: making every
@@ -243,17 +258,11 @@ bool restoreTemplate(AppState& st)
         if (!QFile::copy(from.filePath(f), QDir(st.dataFolder).filePath(f)))
             throw std::runtime_error("copy of the template installation failed: " + f.toStdString());
     if (server) {
-        ConnectionPtr admin = Connection::openPostgres(st.server, QStringLiteral("postgres"), false);
-        QSqlQuery q =
-            admin->exec(QStringLiteral("select datname from pg_database where datname like ?"), {tplPrefix + '%'});
-        QStringList names;
-        while (q.next())
-            names << q.value(0).toString();
-        for (const QString& n : names)
-            admin->execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
-                               .arg(quoted(st.server.catalogPrefix + n.mid(tplPrefix.size())), quoted(n)),
-                           QStringLiteral("Copy template database"));
-        admin->close();
+        Connection& admin = serverAdmin(st.server);
+        for (const QString& n : databasesLike(admin, tplPrefix))
+            admin.execRaw(QStringLiteral("create database %1 template %2 strategy file_copy")
+                              .arg(quoted(st.server.catalogPrefix + n.mid(tplPrefix.size())), quoted(n)),
+                          QStringLiteral("Copy template database"));
     }
     return true;
 }

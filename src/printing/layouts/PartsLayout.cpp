@@ -13,7 +13,7 @@ void PartsLayout::PrintDetails()
     const QList<QSqlRecord> rows = readLines(m_detailsLabel);
     dblTotQty = dblTotFree = dblTotAmt = dblTotDisc = dblTotTax = 0;
     writeBody(rows, 16, [this](const QSqlRecord& r) {
-        const QString unit = UnitShortName(*m_st.gcnMst, r);
+        const QString unit = unitShortName(r);
         const double amount = BillAmount::LineAmount(r);
         dblTotQty += Number(r, "Qty");
         dblTotFree += Number(r, "Qty1");
@@ -21,7 +21,7 @@ void PartsLayout::PrintDetails()
         dblTotDisc += Number(r, "Disc1Val");
         dblTotTax += BillAmount::LineTax(r);
         ProductParts parts;
-        Trap(m_detailsLabel, [&] { parts = ReadProductParts(*m_st.gcnMst, r); });
+        Trap(m_detailsLabel, [&] { parts = productParts(r); });
         WriteLine(itemLine(r, parts, unit, amount));
         return parts.found ? parts.text123() : QString();
     });

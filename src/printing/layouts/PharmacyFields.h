@@ -14,13 +14,6 @@ namespace TextBill {
 // The seller's certificate under the state VAT act (443 characters).
 extern const QString kVatCertificate;
 
-// A product's names in the five part lists (empty for a missing part).
-struct ProductParts {
-    bool found = false;  // the product has a PrdMst row
-    QString name1, name2, name3, name4, name5;
-    // Parts 1, 2 and 3 joined by "-".
-    QString text123() const;
-};
 // The parts of the line's product, one query for the line.
 ProductParts ReadProductParts(Connection& mst, const QSqlRecord& line);
 // UnitMst.UnitSName of the line's unit ("" without a master row).

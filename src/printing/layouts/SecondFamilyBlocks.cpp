@@ -120,7 +120,7 @@ SecondFamily::Product SecondFamily::product(const QSqlRecord& line)
     if (const auto it = m_products.constFind(prdId); it != m_products.constEnd())
         return *it;
     Product p;
-    static_cast<ProductParts&>(p) = ReadProductParts(*m_st.gcnMst, line);
+    static_cast<ProductParts&>(p) = productParts(line);
     m_products.insert(prdId, p);
     return p;
 }
@@ -130,7 +130,7 @@ QString SecondFamily::unitName(const QSqlRecord& line)
     const long long unitId = line.value(QStringLiteral("UnitId")).toLongLong();
     if (const auto it = m_units.constFind(unitId); it != m_units.constEnd())
         return *it;
-    const QString name = UnitShortName(*m_st.gcnMst, line);
+    const QString name = unitShortName(line);
     m_units.insert(unitId, name);
     return name;
 }

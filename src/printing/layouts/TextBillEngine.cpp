@@ -3,9 +3,11 @@
 #include "core/Connection.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
+#include "core/SqlText.h"
 #include "core/Msg.h"
 #include "printing/PrintFormatSettings.h"
 #include "printing/TextPrintFile.h"
+#include "printing/layouts/PharmacyFields.h"
 #include "printing/mdlTextPrint.h"
 
 #include <QDir>
@@ -295,14 +297,105 @@ QList<QSqlRecord> Engine::readLinesOf(long long spId, const QString& label, cons
         while (q.next())
             rows.append(q.record());
     });
+    readLineMasters(rows);
     return rows;
+}
+
+void Engine::readLineMasters(const QList<QSqlRecord>& rows)
+{
+    QList<long long> products, units;
+    for (const QSqlRecord& r : rows) {
+        const long long prdId = r.value(QStringLiteral("PrdId")).toLongLong();
+        const long long unitId = r.value(QStringLiteral("UnitId")).toLongLong();
+        if (!m_productParts.contains(prdId) && !products.contains(prdId))
+            products << prdId;
+        if (!m_unitNames.contains(unitId) && !units.contains(unitId))
+            units << unitId;
+    }
+    // A failed read leaves the look-ups to each line, which shows the error
+    // under its block's label as before.
+    try {
+        for (qsizetype at = 0; at < products.size(); at += 500) {
+            const QList<long long> chunk = products.mid(at, 500);
+            SqlText::Where w;
+            w.addIn(QStringLiteral("PrdMst.PrdId"), chunk);
+            QSqlQuery q = m_st.gcnMst->exec(
+                QStringLiteral("Select PrdMst.PrdId, PrdMst.PrdName, PrdMst1.PrdName1, PrdMst2.PrdName2, "
+                               "PrdMst3.PrdName3, PrdMst4.PrdName4, PrdMst5.PrdName5 from PrdMst "
+                               "left join PrdMst1 on PrdMst1.PrdId1 = PrdMst.PrdId1 "
+                               "left join PrdMst2 on PrdMst2.PrdId2 = PrdMst.PrdId2 "
+                               "left join PrdMst3 on PrdMst3.PrdId3 = PrdMst.PrdId3 "
+                               "left join PrdMst4 on PrdMst4.PrdId4 = PrdMst.PrdId4 "
+                               "left join PrdMst5 on PrdMst5.PrdId5 = PrdMst.PrdId5") +
+                    w.sql(),
+                w.params, QStringLiteral("Product"));
+            QHash<long long, ProductParts> parts;
+            QHash<long long, QString> names;
+            while (q.next()) {
+                const long long id = q.value(0).toLongLong();
+                names.insert(id, q.value(1).toString());
+                ProductParts& p = parts[id];
+                p.found = true;
+                p.name1 = q.value(2).toString();
+                p.name2 = q.value(3).toString();
+                p.name3 = q.value(4).toString();
+                p.name4 = q.value(5).toString();
+                p.name5 = q.value(6).toString();
+            }
+            for (long long id : chunk) {
+                m_productParts.insert(id, parts.value(id));
+                m_productNames.insert(id, names.value(id));
+            }
+        }
+        for (qsizetype at = 0; at < units.size(); at += 500) {
+            const QList<long long> chunk = units.mid(at, 500);
+            SqlText::Where w;
+            w.addIn(QStringLiteral("UnitId"), chunk);
+            QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select UnitId, UnitSName from UnitMst") + w.sql(), w.params,
+                                            QStringLiteral("Unit"));
+            QHash<long long, QString> names;
+            while (q.next())
+                names.insert(q.value(0).toLongLong(), q.value(1).toString());
+            for (long long id : chunk)
+                m_unitNames.insert(id, names.value(id));
+        }
+    } catch (const DbError&) {
+    }
 }
 
 QString Engine::productName(const QSqlRecord& line) const
 {
-    return LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
-                               {line.value(QStringLiteral("PrdId"))})
-        .toString();
+    const long long id = line.value(QStringLiteral("PrdId")).toLongLong();
+    const auto it = m_productNames.constFind(id);
+    if (it != m_productNames.cend())
+        return *it;
+    const QString name = LibFun01::GetScalar(*m_st.gcnMst, QStringLiteral("Select PrdName from PrdMst where PrdId = ?"),
+                                             {line.value(QStringLiteral("PrdId"))})
+                             .toString();
+    m_productNames.insert(id, name);
+    return name;
+}
+
+ProductParts Engine::productParts(const QSqlRecord& line) const
+{
+    const long long id = line.value(QStringLiteral("PrdId")).toLongLong();
+    const auto it = m_productParts.constFind(id);
+    if (it != m_productParts.cend())
+        return *it;
+    const ProductParts p = ReadProductParts(*m_st.gcnMst, line);
+    m_productParts.insert(id, p);
+    return p;
+}
+
+QString Engine::unitShortName(const QSqlRecord& line) const
+{
+    const long long id = line.value(QStringLiteral("UnitId")).toLongLong();
+    const auto it = m_unitNames.constFind(id);
+    if (it != m_unitNames.cend())
+        return *it;
+    const QString name = UnitShortName(*m_st.gcnMst, line);
+    m_unitNames.insert(id, name);
+    return name;
 }
 
 QString Engine::docText(const char* column) const { return Text(m_doc, column); }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -48,6 +49,14 @@ QString Rule(int n = 80);
 QString PlainNumber(double value);
 // An amount rounded to four decimals, as the amount-in-words routine takes it.
 QString AmountInWords(double amount);
+
+// The five name parts of a product (PrdMst1 to PrdMst5).
+struct ProductParts {
+    bool found = false;  // the product has a PrdMst row
+    QString name1, name2, name3, name4, name5;
+    // Parts 1, 2 and 3 joined by "-".
+    QString text123() const;
+};
 
 // Shows a failed step of a block: its label, the error number, a blank and
 // the description, in the "Information Message" box.
@@ -113,6 +122,10 @@ protected:
     QList<QSqlRecord> readLinesOf(long long spId, const QString& label, const QString& order);
     // PrdMst.PrdName of the line's product ("" without a master row).
     QString productName(const QSqlRecord& line) const;
+    // The line's product parts and unit short name, as ReadProductParts and
+    // UnitShortName give them.
+    ProductParts productParts(const QSqlRecord& line) const;
+    QString unitShortName(const QSqlRecord& line) const;
     int docId() const { return m_st.gintDocId; }
     bool isSalesKind() const;
 
@@ -147,6 +160,13 @@ private:
     bool olderKindHeader();
     // Lines that close a page of an older kind: its footer or the break.
     int closingLines() const;
+
+    // The masters of the lines read so far, each product and unit once: a
+    // bill repeats them, and a read per line is a round trip on the server.
+    void readLineMasters(const QList<QSqlRecord>& rows);
+    mutable QHash<long long, QString> m_productNames;
+    mutable QHash<long long, ProductParts> m_productParts;
+    mutable QHash<long long, QString> m_unitNames;
 
     QFile m_file;
     int m_written = 0;  // lines written so far

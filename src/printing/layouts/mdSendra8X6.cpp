@@ -167,7 +167,7 @@ void Sendra::PrintRHeadS()
 double Sendra::writeItem(const QSqlRecord& r)
 {
     const QString b = QStringLiteral(" ");
-    const ProductParts parts = ReadProductParts(*m_st.gcnMst, r);
+    const ProductParts parts = productParts(r);
     const QString text = parts.found ? parts.text123() : QString();
     const double amount = BillAmount::LineAmount(r);
     bodyLine(kCondensed + b + L(parts.name4.left(3), 3) + b + L(text.left(40), 40) + b + L(parts.name2.left(5), 5) + b +

@@ -72,7 +72,7 @@ QString Cntr8X6::writeItem(const QSqlRecord& r)
 {
     const QString b = QStringLiteral(" ");
     const QString name = productName(r);
-    const QString unit = UnitShortName(*m_st.gcnMst, r);
+    const QString unit = unitShortName(r);
     const double qty = Number(r, "Qty");
     const double amount = BillAmount::LineAmount(r);
     dblTotQty += qty;

@@ -93,14 +93,14 @@ void RavoltMedCash::PrintDetails()
     dblTotAmt = 0;
     const QString b = QStringLiteral(" ");
     for (const QSqlRecord& r : readLines(QString())) {
-        const QString unit = UnitShortName(*m_st.gcnMst, r);
+        const QString unit = unitShortName(r);
         // The memo shows each line before its first discount and takes
         // those discounts off at the foot.
         const double discount = Number(r, "Disc1Val");
         const double amount = BillAmount::LineAmount(r) + discount;
         dblTotAmt += amount;
         dblTotDisc += discount;
-        const ProductParts p = ReadProductParts(*m_st.gcnMst, r);
+        const ProductParts p = productParts(r);
         const QString qty = PlainNumber(Number(r, "Qty"));
         QString text;
         QString qtyColumn;
