@@ -16,15 +16,12 @@ const QString kRateStep = QStringLiteral("Save Party Wise Rate ");
 constexpr int ColCode = 0, ColName = 1, ColMrp = 11, ColRate = 12;
 constexpr int NameWidth = 200, CodeWidth = 50;  // PrdMst.PrdName, PrdMst.PrdCode
 
-Msg::Box info(const QString& text, const QString& title = QStringLiteral("Information Message"))
-{
-    return {title, text, Msg::Icon::Information, Msg::Ok, Msg::Ok};
-}
-
-Result refused(const Msg::Box& box)
+// Nothing imported, and the box that says why.
+Result refused(const QString& text, const QString& title = QStringLiteral("Information Message"),
+               Msg::Icon icon = Msg::Icon::Information)
 {
     Result r;
-    r.box = box;
+    r.box = {title, text, icon, Msg::Ok, Msg::Ok};
     return r;
 }
 
@@ -57,10 +54,10 @@ Result ImportProductListExcel(AppState& st, const QString& path, int match, int 
     if (lastRow - firstRow < 1 || firstRow < 1)
         return {};
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return refused({QStringLiteral("Validation Message"), MsgNoFile, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
+        return refused(MsgNoFile, QStringLiteral("Validation Message"), Msg::Icon::Critical);
     const Workbook::ReadResult book = Workbook::ReadFirstSheet(path);
     if (!book.ok)
-        return refused(info(book.error));
+        return refused(book.error);
 
     Connection& mst = *st.gcnMst;
     const QString what = match == ByName ? QStringLiteral("name") : QStringLiteral("code");
@@ -74,13 +71,11 @@ Result ImportProductListExcel(AppState& st, const QString& path, int match, int 
             const auto cell = [&](int col) { return book.sheet.cell(n - 1, col).trimmed(); };
             const QString key = cell(match == ByName ? ColName : ColCode);
             if (key.isEmpty())
-                return refused(n == firstRow ? info(MsgNothing, MsgNothing)
-                                             : info(QStringLiteral("Row %1 has no product %2.").arg(n).arg(what)));
+                return n == firstRow ? refused(MsgNothing, MsgNothing)
+                                     : refused(QStringLiteral("Row %1 has no product %2.").arg(n).arg(what));
             if (key.size() > width)
-                return refused(info(QStringLiteral("Row %1: the product %2 is longer than %3 characters.")
-                                        .arg(n)
-                                        .arg(what)
-                                        .arg(width)));
+                return refused(
+                    QStringLiteral("Row %1: the product %2 is longer than %3 characters.").arg(n).arg(what).arg(width));
             Row r;
             r.number = n;
             const struct {
@@ -90,9 +85,9 @@ Result ImportProductListExcel(AppState& st, const QString& path, int match, int 
             } numbers[] = {{ColRate, "sales rate", &r.rate}, {ColMrp, "MRP", &r.mrp}};
             for (const auto& f : numbers)
                 if (!Workbook::Number(cell(f.col), *f.out))
-                    return refused(info(QStringLiteral("Row %1: the %2 \"%3\" is not a number.")
-                                            .arg(n)
-                                            .arg(QString::fromLatin1(f.what), cell(f.col))));
+                    return refused(QStringLiteral("Row %1: the %2 \"%3\" is not a number.")
+                                       .arg(n)
+                                       .arg(QString::fromLatin1(f.what), cell(f.col)));
             r.prdId = products.value(key.toUpper());
             if (r.prdId == 0)
                 out.unknownRows << n;
@@ -116,8 +111,8 @@ Result ImportProductListExcel(AppState& st, const QString& path, int match, int 
         if (progress)
             progress(total, total);
     } catch (const DbError& e) {
-        return refused({QStringLiteral("Informative message"), e.userText(kStep, DbError::Form::Reversed),
-                        Msg::Icon::Warning, Msg::Ok, Msg::Ok});
+        return refused(e.userText(kStep, DbError::Form::Reversed), QStringLiteral("Informative message"),
+                       Msg::Icon::Warning);
     }
     out.ok = true;
     return out;
