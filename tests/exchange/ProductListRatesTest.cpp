@@ -158,6 +158,9 @@ TEST_P(ProductListRatesTest, BadWorkbooksAndRowsImportNothing)
         {gap, ByCode, First, First + 2, "Information Message", "Row 12 has no product code."},
         {badRate, ByName, First, First + 1, "Information Message", "Row 12: the sales rate \"eight\" is not a number."},
         {badMrp, ByName, First, First + 1, "Information Message", "Row 12: the MRP \"9x\" is not a number."},
+        // An .xls saved by LibreOffice, whose column L holds units.
+        {testDataPath(QStringLiteral("core/lines.xls")), ByCode, 2, 3, "Information Message",
+         "Row 2: the MRP \"Strip\" is not a number."},
         {tooLong, ByName, First, First + 1, "Information Message",
          "Row 12: the product name is longer than 200 characters."},
     };

@@ -26,12 +26,17 @@ FrmPrdMstUpdate::FrmPrdMstUpdate(AppState& st, QWidget* parent) : QWidget(parent
 
 void FrmPrdMstUpdate::cmdPrdChk_Click()
 {
-    const bool ok = ErrorBox::guardStep(QStringLiteral("cmdPrdChk click "), [&] {
-        DataTools::RepairProductParts(m_st, [this](int v, int max) {
-            Pg->setMaximum(max);
-            Pg->setValue(v);
+    const bool ok = ErrorBox::guardWith(
+        [&] {
+            DataTools::RepairProductParts(m_st, [this](int v, int max) {
+                Pg->setMaximum(max);
+                Pg->setValue(v);
+            });
+        },
+        [](const DbError& e) {
+            Msg::info(e.userText(QStringLiteral("cmdPrdChk click"), DbError::Form::Reversed),
+                      QStringLiteral("Information Message"));
         });
-    });
     if (!ok)
         return;
     Msg::info(QStringLiteral("Update Sucessfully."), QStringLiteral("Information Message"));
