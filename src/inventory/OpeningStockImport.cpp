@@ -58,18 +58,6 @@ struct SheetRow {
     double qty = 0, rate = 0, rate1 = 0, rate2 = 0, mrp = 0, taxRate = 0, taxVal = 0;
 };
 
-bool number(const QString& text, double& out)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        out = 0;
-        return true;
-    }
-    bool ok = false;
-    out = t.toDouble(&ok);
-    return ok;
-}
-
 long long productByName(Connection& mst, int newId, const QString& name)
 {
     const QVariant v = mst.value(QStringLiteral("Select PrdId from PrdMst where NewId = ? And upper(trim(PrdName)) = ? "
@@ -162,7 +150,7 @@ Result ImportOpeningStockExcel(AppState& st, const QString& path, int firstRow, 
             {I_Rate2, "retailer rate", &r.rate2}, {J_Mrp, "MRP", &r.mrp},    {L_TaxRate, "tax rate", &r.taxRate},
             {M_TaxVal, "tax amount", &r.taxVal}};
         for (const auto& f : numbers)
-            if (!number(cell(f.col), *f.out))
+            if (!Workbook::Number(cell(f.col), *f.out))
                 return refused(info(QStringLiteral("Row %1: the %2 \"%3\" is not a number.")
                                         .arg(n)
                                         .arg(QString::fromLatin1(f.what), cell(f.col))));

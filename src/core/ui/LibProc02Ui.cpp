@@ -11,11 +11,7 @@
 
 namespace LibProc02 {
 
-namespace {
-
-// Through the main window when there is one (document area, single
-// instances); otherwise as a window of its own.
-QWidget* open(AppState& st, const QString& windowName, const OpenRequest& req, bool newInstance)
+QWidget* OpenWindow(AppState& st, const QString& windowName, const OpenRequest& req, bool newInstance)
 {
     if (!WindowRegistry::has(windowName)) {
         Msg::info(MsgWindowMissing.arg(windowName));
@@ -38,6 +34,8 @@ QWidget* open(AppState& st, const QString& windowName, const OpenRequest& req, b
     w->show();
     return w;
 }
+
+namespace {
 
 QWidget* routed(AppState& st, const QString& menuName)
 {
@@ -76,16 +74,16 @@ QWidget* ShowDocForm(AppState& st, int docId)
     case 93:
     case 210:
         req.args.insert(QStringLiteral("pubSalCash"), docId == 210 ? 1 : 0);
-        w = open(st, QStringLiteral("FrmSalesPhrmI"), req, true);
+        w = OpenWindow(st, QStringLiteral("FrmSalesPhrmI"), req, true);
         if (w && docId == 210)
             w->setWindowTitle(w->windowTitle() + QStringLiteral(" Walk In"));
         break;
     case 92:
         req.title = QStringLiteral("Purchase");
-        w = open(st, QStringLiteral("FrmPurPhrmI"), req, true);
+        w = OpenWindow(st, QStringLiteral("FrmPurPhrmI"), req, true);
         break;
-    case 96: w = open(st, QStringLiteral("FrmSalRetPhrm"), {}, false); break;
-    case 97: w = open(st, QStringLiteral("FrmPurRetPhrm"), {}, false); break;
+    case 96: w = OpenWindow(st, QStringLiteral("FrmSalRetPhrm"), {}, false); break;
+    case 97: w = OpenWindow(st, QStringLiteral("FrmPurRetPhrm"), {}, false); break;
     case 7: w = routed(st, QStringLiteral("mnuSales1")); break;
     case 10: w = routed(st, QStringLiteral("mnuDC1")); break;
     default: break;
@@ -101,7 +99,7 @@ QWidget* ShowVchForm(AppState& st, int docId)
     if (!name.isEmpty()) {
         OpenRequest req;
         req.docId = docId;
-        w = open(st, name, req, false);
+        w = OpenWindow(st, name, req, false);
     }
     st.glngOpenSpId = 0;
     return w;

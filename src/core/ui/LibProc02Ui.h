@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/WindowRegistry.h"
 
 class QWidget;
 
@@ -20,6 +21,12 @@ QWidget* ShowDoc(AppState& st, long long file1Id, Connection& cnYear);
 QWidget* ShowDocForm(AppState& st, int docId);
 // The voucher window of the kind (62, 63, 67 to 71, 136 to 139).
 QWidget* ShowVchForm(AppState& st, int docId);
+
+// Opens the window by name: through the main window when there is one
+// (document area, single instances), else as a window of its own; a
+// dialog is shown modally and gives nullptr. A window that is not part of
+// the program says so.
+QWidget* OpenWindow(AppState& st, const QString& windowName, const OpenRequest& req = {}, bool newInstance = false);
 
 // The name of the window a voucher kind opens; "" for none.
 QString VoucherWindowOf(int docId);

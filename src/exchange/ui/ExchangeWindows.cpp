@@ -1,10 +1,23 @@
 #include "exchange/ui/ExchangeWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "exchange/ui/FrmModPrd.h"
+#include "exchange/ui/FrmPrdMstUpdate.h"
+#include "exchange/ui/FrmTallyActAmt.h"
+#include "exchange/ui/frmDatERP.h"
+#include "exchange/ui/frmDataManage.h"
 #include "exchange/ui/frmExport.h"
 
 namespace ExchangeWindows {
 
-void registerAll() { WindowRegistry::add<frmExport>(QStringLiteral("frmExport")); }
+void registerAll()
+{
+    WindowRegistry::add<frmExport>(QStringLiteral("frmExport"));
+    WindowRegistry::add<FrmModPrd>(QStringLiteral("FrmModPrd"));
+    WindowRegistry::add<frmDataManage>(QStringLiteral("frmDataManage"));
+    WindowRegistry::add<frmDatERP>(QStringLiteral("frmDatERP"));
+    WindowRegistry::add<FrmTallyActAmt>(QStringLiteral("FrmTallyActAmt"));
+    WindowRegistry::add<FrmPrdMstUpdate>(QStringLiteral("FrmPrdMstUpdate"));
+}
 
 }  // namespace ExchangeWindows

@@ -1,0 +1,29 @@
+// "Tally Account's Amount": every voucher of the year with its amount beside
+// the sum of its lines; the ones that differ are marked.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QWidget>
+
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+class FrmTallyActAmt : public QWidget {
+    Q_OBJECT
+public:
+    enum Column { ColDate, ColDocNo, ColType, ColParticulars, ColFile1Amt, ColFile2Amt, ColRemark, ColTrnId, ColDiff };
+
+    explicit FrmTallyActAmt(AppState& st, QWidget* parent = nullptr);
+
+    void cmdShow_Click();
+
+    QPushButton* cmdShow = nullptr;
+    QPushButton* CmdOk = nullptr;
+    QProgressBar* pg = nullptr;
+    QTreeWidget* LVWActT = nullptr;
+
+private:
+    AppState& m_st;
+};

@@ -1,0 +1,27 @@
+// "Data Manage ERP": marks products, accounts or units to be sent to the web
+// server again.
+#pragma once
+
+#include "core/AppState.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+
+class frmDatERP : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDatERP(AppState& st, QWidget* parent = nullptr);
+
+    void cmdMark_Click();
+
+    QCheckBox* chkPrd = nullptr;
+    QCheckBox* chkAct = nullptr;
+    QCheckBox* chkUnit = nullptr;
+    QPushButton* cmdMark = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+private:
+    AppState& m_st;
+};
