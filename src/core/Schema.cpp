@@ -535,11 +535,15 @@ void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode
         }
         tr.commit();
     } catch (const DbError& e) {
+        // The advice stays apart, so the error keeps saying what to do.
+        QString driver = e.description();
+        if (!e.advice().isEmpty() && driver.endsWith(e.advice()))
+            driver = driver.chopped(e.advice().size()).trimmed();
         throw DbError(e.kind(), e.step(), e.nativeCode(),
                       QStringLiteral("The structure of the database %1 could not be brought up to date; nothing in "
                                      "it was changed. Failed: %2.\n%3")
-                          .arg(databaseLabel(cn), e.step(), e.description()),
-                      QString(), e.problem());
+                          .arg(databaseLabel(cn), e.step(), driver),
+                      e.advice(), e.problem());
     }
 }
 

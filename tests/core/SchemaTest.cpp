@@ -2,6 +2,8 @@
 #include "core/Schema.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+
 namespace {
 
 Schema::Context companyContext()
@@ -104,6 +106,26 @@ TEST_P(SchemaTest, DroppedColumnGoesOnlyWhenNoRowHoldsAValue)
             EXPECT_EQ(cn->value(QStringLiteral("SELECT OldRate FROM %1").arg(c.table)).toDouble(),
                       c.oldRate.toDouble());
         EXPECT_EQ(cn->value(QStringLiteral("SELECT Qty FROM %1").arg(c.table)).toDouble(), 2.0);
+    }
+}
+
+TEST_P(SchemaTest, FailureNamesTheDatabaseAndStatementAndKeepsTheAdvice)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "a file removed under an open connection";
+    ConnectionPtr cn = env->scratch("Gone.sdb");
+    ASSERT_TRUE(QFile::remove(cn->name()));
+    try {
+        Schema::update(*cn, Schema::definition("contacts"), companyContext());
+        ADD_FAILURE() << "the update of a removed file succeeded";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.problem(), FileProblem::Missing);
+        ASSERT_FALSE(e.advice().isEmpty());
+        EXPECT_TRUE(e.description().startsWith("The structure of the database Gone.sdb could not be brought up to "
+                                               "date; nothing in it was changed. Failed: Begin transaction."))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(e.advice()));
+        EXPECT_EQ(e.description().count(e.advice()), 1);
     }
 }
 
