@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -414,6 +415,10 @@ void dropColumn(Connection& cn, Catalog& cat, const DropColumn& d)
     auto it = cat.columns.find(d.table.toLower());
     if (it == cat.columns.end() || !it->contains(d.column, Qt::CaseInsensitive))
         return;
+    // Values an older program wrote stay: only a column nobody filled goes.
+    if (cn.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL").arg(d.table, d.column), {},
+                  QStringLiteral("Drop %1.%2").arg(d.table, d.column)))
+        return;
     cn.execRaw(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(d.table, d.column),
                QStringLiteral("Drop %1.%2").arg(d.table, d.column));
     it->removeIf([&](const QString& c) { return c.compare(d.column, Qt::CaseInsensitive) == 0; });
@@ -478,27 +483,68 @@ void applySeed(Connection& cn, const Definition& def, const Seed& s, const Conte
     }
 }
 
+// Whether the database lacks a table, a column or an index of the
+// definition: a database of an older program. Unique indexes do not count,
+// since rows that repeat a key keep theirs missing until they are put right.
+bool isBehind(const Catalog& cat, const Definition& def)
+{
+    for (const Step& s : def.steps) {
+        if (const Table* t = std::get_if<Table>(&s)) {
+            const auto it = cat.columns.find(t->name.toLower());
+            if (it == cat.columns.end())
+                return true;
+            for (const Column& c : t->columns)
+                if (!it->contains(c.name, Qt::CaseInsensitive))
+                    return true;
+        } else if (const Index* ix = std::get_if<Index>(&s)) {
+            if (!ix->unique && !cat.indexes.contains((ix->table + '_' + ix->name).toLower()))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString databaseLabel(const Connection& cn) { return cn.isServer() ? cn.name() : QFileInfo(cn.name()).fileName(); }
+
 }  // namespace
 
 void update(Connection& cn, const Definition& def, const Context& ctx, Mode mode)
 {
-    // One transaction: a database is either brought up to date or left as it was.
-    Transaction tr(cn);
-    Catalog cat = readCatalog(cn);
-    for (const Step& s : def.steps) {
-        if (const Table* t = std::get_if<Table>(&s))
-            updateTable(cn, cat, *t, ctx, mode);
-        else if (const Index* ix = std::get_if<Index>(&s))
-            updateIndex(cn, cat, *ix);
-        else if (const DropColumn* d = std::get_if<DropColumn>(&s))
-            dropColumn(cn, cat, *d);
-        else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full) {
-            cn.execRaw(substituted(q->text, ctx), QStringLiteral("Update %1").arg(def.name));
-            cat = readCatalog(cn);  // a repair statement may change the structure
-        } else if (const Seed* sd = std::get_if<Seed>(&s))
-            applySeed(cn, def, *sd, ctx);
+    // One transaction: a database is either brought up to date or left as it
+    // was, and the failing statement is named instead of skipped.
+    try {
+        Transaction tr(cn);
+        Catalog cat = readCatalog(cn);
+        // An older database gets the whole run once: the fills of the rows
+        // it holds and the repairs its program left to do.
+        if (mode == Mode::MissingOnly && isBehind(cat, def))
+            mode = Mode::Full;
+        for (const Step& s : def.steps) {
+            if (const Table* t = std::get_if<Table>(&s))
+                updateTable(cn, cat, *t, ctx, mode);
+            else if (const Index* ix = std::get_if<Index>(&s))
+                updateIndex(cn, cat, *ix);
+            else if (const DropColumn* d = std::get_if<DropColumn>(&s))
+                dropColumn(cn, cat, *d);
+            else if (const Sql* q = std::get_if<Sql>(&s); q && mode == Mode::Full) {
+                const QString text = substituted(q->text, ctx);
+                cn.execRaw(text, text);
+                cat = readCatalog(cn);  // a repair statement may change the structure
+            } else if (const Seed* sd = std::get_if<Seed>(&s))
+                applySeed(cn, def, *sd, ctx);
+        }
+        tr.commit();
+    } catch (const DbError& e) {
+        // The advice stays apart, so the error keeps saying what to do.
+        QString driver = e.description();
+        if (!e.advice().isEmpty() && driver.endsWith(e.advice()))
+            driver = driver.chopped(e.advice().size()).trimmed();
+        throw DbError(e.kind(), e.step(), e.nativeCode(),
+                      QStringLiteral("The structure of the database %1 could not be brought up to date; nothing in "
+                                     "it was changed. Failed: %2.\n%3")
+                          .arg(databaseLabel(cn), e.step(), driver),
+                      e.advice(), e.problem());
     }
-    tr.commit();
 }
 
 }  // namespace Schema

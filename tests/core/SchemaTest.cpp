@@ -2,49 +2,9 @@
 #include "core/Schema.h"
 #include "support/TestSupport.h"
 
-#include <QSqlRecord>
+#include <QFile>
 
 namespace {
-
-// Tables, columns, indexes and every row, in a stable order.
-QStringList dump(Connection& cn)
-{
-    QStringList out;
-    QStringList tables;
-    if (cn.isServer()) {
-        QSqlQuery q = cn.exec("select table_name from information_schema.tables where table_schema = current_schema() "
-                              "order by table_name");
-        while (q.next())
-            tables << q.value(0).toString();
-        QSqlQuery ix = cn.exec("select indexname, indexdef from pg_indexes where schemaname = current_schema() "
-                               "order by indexname");
-        while (ix.next())
-            out << "index " + ix.value(1).toString();
-    } else {
-        QSqlQuery q = cn.exec("select name from sqlite_master where type = 'table' order by name");
-        while (q.next())
-            tables << q.value(0).toString();
-        QSqlQuery ix = cn.exec("select name, sql from sqlite_master where type = 'index' order by name");
-        while (ix.next())
-            out << "index " + ix.value(0).toString() + " " + ix.value(1).toString();
-    }
-    for (const QString& t : tables) {
-        const QStringList cols = cn.columnNames(t);
-        out << "table " + t + "(" + cols.join(',') + ")";
-        QSqlQuery rows = cn.exec("select * from " + t);
-        QStringList lines;
-        while (rows.next()) {
-            QStringList vals;
-            for (int i = 0; i < rows.record().count(); ++i)
-                vals << (rows.isNull(i) ? QString("NULL") : rows.value(i).toString());
-            lines << vals.join('|');
-        }
-        lines.sort();
-        for (const QString& l : lines)
-            out << "  " + l;
-    }
-    return out;
-}
 
 Schema::Context companyContext()
 {
@@ -68,10 +28,10 @@ TEST_P(SchemaTest, EveryDatabaseUpdatedTwiceEqualsCreatedOnce)
         SCOPED_TRACE(kind.toStdString());
         ConnectionPtr cn = env->scratch("K" + kind + ".db");
         Schema::update(*cn, Schema::definition(kind), ctx);
-        const QStringList once = dump(*cn);
+        const QStringList once = dumpDatabase(*cn);
         Schema::update(*cn, Schema::definition(kind), ctx);
         Schema::update(*cn, Schema::definition(kind), ctx);
-        EXPECT_EQ(dump(*cn), once);
+        EXPECT_EQ(dumpDatabase(*cn), once);
         for (const QString& t : Schema::definition(kind).tableNames())
             EXPECT_TRUE(cn->tableExists(t)) << t.toStdString();
     }
@@ -119,6 +79,54 @@ sql UPDATE Party SET MOut = 0 WHERE MOut < 0
     EXPECT_EQ(cn->value("SELECT Note FROM Party WHERE PartyId = 5").toString(), "none");
     EXPECT_EQ(cn->value("SELECT MOut FROM Party WHERE PartyId = 5").toInt(), 0);
     EXPECT_EQ(cn->value("SELECT count(*) FROM Party").toInt(), 3);
+}
+
+TEST_P(SchemaTest, DroppedColumnGoesOnlyWhenNoRowHoldsAValue)
+{
+    struct Case {
+        const char* table;
+        QVariant oldRate;
+        bool kept;
+    } cases[] = {{"LineValue", 5.5, true}, {"LineZero", 0.0, true}, {"LineNull", QVariant(), false}};
+    QString text;
+    ConnectionPtr cn = env->scratch();
+    for (const Case& c : cases) {
+        text += QStringLiteral("table %1 key LineId\n  LineId long\n  Qty double\ndrop %1 OldRate\n").arg(c.table);
+        cn->execRaw(QStringLiteral("CREATE TABLE %1 (LineId INTEGER PRIMARY KEY, Qty DOUBLE PRECISION, "
+                                   "OldRate DOUBLE PRECISION)")
+                        .arg(c.table));
+        cn->exec(QStringLiteral("INSERT INTO %1 (LineId, Qty, OldRate) VALUES (?, ?, ?)").arg(c.table),
+                 {1, 2.0, c.oldRate});
+    }
+    Schema::update(*cn, Schema::parse("test", text), companyContext());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(cn->columnExists(c.table, "OldRate"), c.kept);
+        if (c.kept)
+            EXPECT_EQ(cn->value(QStringLiteral("SELECT OldRate FROM %1").arg(c.table)).toDouble(),
+                      c.oldRate.toDouble());
+        EXPECT_EQ(cn->value(QStringLiteral("SELECT Qty FROM %1").arg(c.table)).toDouble(), 2.0);
+    }
+}
+
+TEST_P(SchemaTest, FailureNamesTheDatabaseAndStatementAndKeepsTheAdvice)
+{
+    if (GetParam() != BackEnd::Files)
+        GTEST_SKIP() << "a file removed under an open connection";
+    ConnectionPtr cn = env->scratch("Gone.sdb");
+    ASSERT_TRUE(QFile::remove(cn->name()));
+    try {
+        Schema::update(*cn, Schema::definition("contacts"), companyContext());
+        ADD_FAILURE() << "the update of a removed file succeeded";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.problem(), FileProblem::Missing);
+        ASSERT_FALSE(e.advice().isEmpty());
+        EXPECT_TRUE(e.description().startsWith("The structure of the database Gone.sdb could not be brought up to "
+                                               "date; nothing in it was changed. Failed: Begin transaction."))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith(e.advice()));
+        EXPECT_EQ(e.description().count(e.advice()), 1);
+    }
 }
 
 TEST_P(SchemaTest, FirstStartMakesAnInstallationWithOneCompanyAndYear)

@@ -138,7 +138,9 @@ TEST_P(YearSchemaTest, OlderLinesGetTheLaterColumnsWithTheirFills)
 
     updateYear();
 
-    EXPECT_FALSE(yr().columnExists("SPDet", "DiscRate"));
+    // The old rate column holds what the older program saved: it stays.
+    ASSERT_TRUE(yr().columnExists("SPDet", "DiscRate"));
+    EXPECT_EQ(yr().value("SELECT DiscRate FROM SPDet WHERE SPDetId = 1").toDouble(), 4.0);
     EXPECT_EQ(yr().value("SELECT SGSTRate FROM SPDet WHERE SPDetId = 1").toDouble(), 0.0);
     EXPECT_FALSE(yr().value("SELECT CESSVal FROM SPDet WHERE SPDetId = 1").isNull());
     EXPECT_TRUE(yr().value("SELECT LandRate FROM SPDet WHERE SPDetId = 1").isNull());

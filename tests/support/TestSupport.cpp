@@ -14,6 +14,7 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QWidget>
 
@@ -68,6 +69,46 @@ void pressAlt(QWidget* w, Qt::Key key)
         QCoreApplication::processEvents();
         return;
     }
+}
+
+// Tables, columns, indexes and every row, in a stable order.
+QStringList dumpDatabase(Connection& cn)
+{
+    QStringList out;
+    QStringList tables;
+    if (cn.isServer()) {
+        QSqlQuery q = cn.exec("select table_name from information_schema.tables where table_schema = current_schema() "
+                              "order by table_name");
+        while (q.next())
+            tables << q.value(0).toString();
+        QSqlQuery ix = cn.exec("select indexname, indexdef from pg_indexes where schemaname = current_schema() "
+                               "order by indexname");
+        while (ix.next())
+            out << "index " + ix.value(1).toString();
+    } else {
+        QSqlQuery q = cn.exec("select name from sqlite_master where type = 'table' order by name");
+        while (q.next())
+            tables << q.value(0).toString();
+        QSqlQuery ix = cn.exec("select name, sql from sqlite_master where type = 'index' order by name");
+        while (ix.next())
+            out << "index " + ix.value(0).toString() + " " + ix.value(1).toString();
+    }
+    for (const QString& t : tables) {
+        const QStringList cols = cn.columnNames(t);
+        out << "table " + t + "(" + cols.join(',') + ")";
+        QSqlQuery rows = cn.exec("select * from " + t);
+        QStringList lines;
+        while (rows.next()) {
+            QStringList vals;
+            for (int i = 0; i < rows.record().count(); ++i)
+                vals << (rows.isNull(i) ? QString("NULL") : rows.value(i).toString());
+            lines << vals.join('|');
+        }
+        lines.sort();
+        for (const QString& l : lines)
+            out << "  " + l;
+    }
+    return out;
 }
 
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info)

@@ -37,6 +37,10 @@ QString testDataPath(const QString& areaAndName);
 // pressed has been clicked (a mnemonic clicks after a short animation).
 void pressAlt(QWidget* w, Qt::Key key);
 
+// Tables, columns, indexes and every row of a database, in a stable order:
+// two dumps are equal when a run changed nothing.
+QStringList dumpDatabase(Connection& cn);
+
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info);
 
 // Keeps every box shown; answers questions from a script (default: the box's default).
