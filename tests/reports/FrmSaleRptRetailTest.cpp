@@ -28,6 +28,7 @@ TEST_P(FrmSaleRptRetailTest, SummaryAndDetailForTheChoicesWithTheirMessages)
     EXPECT_TRUE(w->OptTxtMode->isChecked());
     EXPECT_TRUE(w->txtPrd->isHidden());
     EXPECT_TRUE(w->Label6->isHidden());
+    EXPECT_EQ(w->Lv->columnCount(), 0);
     EXPECT_EQ(w->txtPrd->text(), QStringLiteral("<ALL>"));
     EXPECT_EQ(w->dtpFrDate->date(), d(2026, 4, 1));
     EXPECT_EQ(w->dtpToDate->date(), d(2027, 3, 31));

@@ -82,6 +82,8 @@ FrmSaleRptRetail::FrmSaleRptRetail(AppState& st, QWidget* parent)
         return dlg.exec() == QDialog::Accepted;
     };
 
+    // The columns come with the first show.
+    list->setColumnCount(0);
     Popcombo();
     dtpFrDate->setDate(m_st.gdtFrDate);
     dtpToDate->setDate(m_st.gdtToDate);
