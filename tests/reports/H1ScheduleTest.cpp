@@ -1,66 +1,9 @@
 // The H1-schedule register over a small year: an H1 drug and a plain product
 // bought and sold, wholesale and retail, with and without patient details,
 // and two workstations' runs kept apart.
-#include "reports/H1Schedule.h"
-
-#include "support/StockFixture.h"
+#include "reports/H1ScheduleFixture.h"
 
 namespace {
-
-class H1ScheduleTest : public StockTest {
-protected:
-    static constexpr long long kSupplier = 101, kChemist = 102;
-    long long h1 = 0, plain = 0;
-    long long retail = 0, bare = 0;
-
-    void SetUp() override
-    {
-        StockTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        accounts({{kSupplier, "MEDI SUPPLIERS"}, {kChemist, "CITY CHEMIST"}});
-        h1 = product(QStringLiteral("ALPRAX 0.5"), 1, false);
-        plain = product(QStringLiteral("PARACIP 500"), 1, false);
-        mst().exec("UPDATE PrdMst SET PrdExt2 = '1 H1' WHERE PrdId = ?", {h1});
-        mst().exec("UPDATE PrdMst SET PrdExt2 = 'X1' WHERE PrdId = ?", {plain});
-
-        bill(92, d(2026, 4, 5), kSupplier, {{h1, 10, 2, "A1"}, {plain, 5, 0, "P1"}});
-        bill(93, d(2026, 4, 8), kChemist, {{h1, 3, 0, "A1"}});
-        retail = bill(210, d(2026, 4, 9), 0, {{h1, 1, 1, "A1"}, {plain, 2, 0, "P1"}});
-        bare = bill(210, d(2026, 4, 10), 0, {{h1, 2, 0, "A1"}});
-        bill(96, d(2026, 4, 11), kChemist, {{h1, 1, 0, "A1"}});
-        bill(92, d(2026, 5, 2), kSupplier, {{h1, 4, 0, "A2"}});
-        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, PatName, PatAdd1, PatAdd2, PatAdd3, PatCity, DrName, "
-                  "HsplAdd1, HsplAdd2, HsplAdd3) VALUES (1, ?, 'RAM', 'MG ROAD', 'NEAR PARK', '', 'PUNE', 'DR RAO', "
-                  "'CITY HOSPITAL', 'WARD 2', '')",
-                  {retail});
-        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, PatName, DrName) VALUES (2, ?, '', '')", {bare});
-    }
-
-    struct L {
-        long long prdId;
-        double qty, free;
-        const char* batch;
-    };
-    long long bill(int docId, const QDate& date, long long partyId, std::initializer_list<L> lines)
-    {
-        const long long sp = doc(docId, date);
-        yr().exec("UPDATE SP SET CNTId = ?, DocPref = 'B' WHERE SPId = ?", {partyId, sp});
-        for (const L& l : lines) {
-            const long long det = line(sp, {.prdId = l.prdId, .qty = l.qty, .rate = 10});
-            yr().exec("UPDATE SPDet SET Qty1 = ?, RgEntNo = ? WHERE SPDetId = ?",
-                      {l.free, QString::fromLatin1(l.batch), det});
-        }
-        return sp;
-    }
-
-    H1Schedule::Result run(H1Schedule::Kind kind, long long last = 0, const QDate& to = QDate(2027, 3, 31))
-    {
-        return H1Schedule::Run(st(), d(2026, 4, 1), to, kind, last);
-    }
-
-    int drugsOf(long long runId) { return yr().value("SELECT count(*) FROM TmpH1 WHERE TmpH1Id = ?", {runId}).toInt(); }
-};
 
 TEST_P(H1ScheduleTest, PurchasesOfTheH1DrugOnlyWithTheSupplier)
 {

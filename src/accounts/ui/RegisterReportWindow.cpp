@@ -33,7 +33,7 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     dates->addRow(captions.fromLabel, dtpfrom);
     if (captions.period) {
         dtpto = WindowBuild::dateField(this, captions.toName);
-        dates->addRow(QStringLiteral("To Date"), dtpto);
+        dates->addRow(captions.toLabel, dtpto);
     }
     outer->addLayout(dates);
     m_body = new QVBoxLayout;
@@ -53,15 +53,16 @@ RegisterReportWindow::RegisterReportWindow(AppState& st, QWidget* parent, const 
     auto* file = new QFormLayout;
     file->addRow(captions.fileName, txtFileName);
     dest->addLayout(file);
-    if (!captions.fileOption) {
-        optFile->hide();
+    if (!captions.fileOption || !captions.fileNameBox) {
+        if (!captions.fileOption)
+            optFile->hide();
         txtFileName->hide();
         file->labelForField(txtFileName)->hide();
     }
     outer->addWidget(fraDest);
 
-    cmdOk = WindowBuild::button(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
-    cmdClose = WindowBuild::button(this, captions.close, QStringLiteral("cmdClose"));
+    cmdOk = WindowBuild::button(this, captions.ok, QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, captions.close, captions.closeName);
     outer->addLayout(WindowBuild::buttonRow({cmdOk, cmdClose}));
 
     optScreen->setChecked(true);

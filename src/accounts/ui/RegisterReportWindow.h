@@ -25,13 +25,17 @@ public:
         QString screen = QStringLiteral("Screen");
         QString printer = QStringLiteral("Printer");
         QString file = QStringLiteral("File");
+        QString ok = QStringLiteral("&Ok");
         QString close = QStringLiteral("&Close");
+        QString closeName = QStringLiteral("cmdClose");
         QString fromName = QStringLiteral("dtpfrom");
         QString fromLabel = QStringLiteral("From Date");
         QString toName = QStringLiteral("dtpto");
+        QString toLabel = QStringLiteral("To Date");
         QString fileName = QStringLiteral("File Name");
         bool period = true;
-        bool fileOption = true;  // without it, only screen and printer
+        bool fileOption = true;   // without it, only screen and printer
+        bool fileNameBox = true;  // without it, the file option writes a fixed file
     };
 
     virtual void cmdOk_Click() = 0;

@@ -27,12 +27,18 @@ RegisterReportWindow::Captions registerCaptions(const RegisterWindow::Options& o
 {
     RegisterReportWindow::Captions c;
     c.destination = o.outputFrame;
-    c.screen = QStringLiteral("&Screen");
-    c.printer = QStringLiteral("&Printer");
-    c.file = QStringLiteral("&File");
-    c.fromName = QStringLiteral("DTPFrDt");
-    c.toName = QStringLiteral("DTPToDt");
+    c.screen = o.screen;
+    c.printer = o.printer;
+    c.file = o.file;
+    c.ok = o.ok;
+    c.close = o.close;
+    c.closeName = o.closeName;
+    c.fromName = o.fromName;
+    c.fromLabel = o.fromLabel;
+    c.toName = o.toName;
+    c.toLabel = o.toLabel;
     c.fileOption = o.fileOption;
+    c.fileNameBox = o.fileNameBox;
     return c;
 }
 

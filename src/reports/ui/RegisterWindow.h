@@ -36,6 +36,17 @@ public:
         bool fileOption = true;
         QString outputFrame = QStringLiteral("Out Put");
         RunBox runBox = RunBox::Printing;
+        QString fromName = QStringLiteral("DTPFrDt");
+        QString fromLabel = QStringLiteral("From Date");
+        QString toName = QStringLiteral("DTPToDt");
+        QString toLabel = QStringLiteral("To Date");
+        QString screen = QStringLiteral("&Screen");
+        QString printer = QStringLiteral("&Printer");
+        QString file = QStringLiteral("&File");
+        QString ok = QStringLiteral("&Ok");
+        QString close = QStringLiteral("&Close");
+        QString closeName = QStringLiteral("cmdClose");
+        bool fileNameBox = true;  // without it, the file option writes a fixed file
     };
 
     int docKind() const { return m_docId; }

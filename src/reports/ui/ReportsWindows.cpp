@@ -1,10 +1,13 @@
 #include "reports/ui/ReportsWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "reports/ui/FrmSaleRptRetail.h"
 #include "reports/ui/PurchaseRegisterWindow.h"
+#include "reports/ui/RptPrdWsePrft.h"
 #include "reports/ui/RptPhDtwse.h"
 #include "reports/ui/RptPhPrtyWse.h"
 #include "reports/ui/RptSummary.h"
+#include "reports/ui/frmH1ScheduleRpt.h"
 
 namespace ReportsWindows {
 
@@ -17,6 +20,9 @@ void registerAll()
     WindowRegistry::add<RptPrdWsePur>(QStringLiteral("RptPrdWsePur"));
     WindowRegistry::add<RptPurReport>(QStringLiteral("RptPurReport"));
     WindowRegistry::add<RptPurDatewise>(QStringLiteral("RptPurDatewise"));
+    WindowRegistry::add<RptPrdWsePrft>(QStringLiteral("RptPrdWsePrft"));
+    WindowRegistry::add<frmH1ScheduleRpt>(QStringLiteral("frmH1ScheduleRpt"));
+    WindowRegistry::add<FrmSaleRptRetail>(QStringLiteral("FrmSaleRptRetail"));
 }
 
 }  // namespace ReportsWindows

@@ -1,4 +1,4 @@
-// Registers the sales and purchase register windows. The program calls it once at start.
+// Registers the sales and purchase register windows and the MIS report windows. The program calls it once at start.
 #pragma once
 
 namespace ReportsWindows {

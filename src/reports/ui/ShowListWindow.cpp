@@ -1,0 +1,134 @@
+#include "reports/ui/ShowListWindow.h"
+
+#include "core/LibFun01.h"
+#include "core/ui/DateField.h"
+#include "core/ui/WindowBuild.h"
+#include "printing/MdlExportCSV.h"
+#include "printing/ui/LvwPrint.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+Qt::Alignment alignmentOf(int a) { return (a == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter; }
+}  // namespace
+
+ShowListWindow::ShowListWindow(AppState& st, QWidget* parent, const QString& name, const QString& title,
+                               const Names& names)
+    : QWidget(parent), m_st(st)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    frDate = WindowBuild::dateField(this, names.from);
+    toDate = WindowBuild::dateField(this, names.to);
+    frDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    toDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    if (names.clampDates)
+        for (DateField* d : {frDate, toDate})
+            connect(d, &DateField::editingFinished, this, [this, d] {
+                const QDate c = LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, d->date());
+                if (c != d->date())
+                    d->setDate(c);
+            });
+    cmdShow = WindowBuild::button(this, QStringLiteral("&Show"), QStringLiteral("cmdShow"));
+    list = named<QTreeWidget>(this, names.list);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAlternatingRowColors(true);
+    list->setUniformRowHeights(true);
+    list->header()->setStretchLastSection(false);
+    progress = named<QProgressBar>(this, names.progress);
+    progress->setValue(0);
+
+    fraPrint = named<QGroupBox>(this, QStringLiteral("fraPrint"), QStringLiteral("Print Options"));
+    OptTxtMode = named<QRadioButton>(fraPrint, QStringLiteral("OptTxtMode"), QStringLiteral("Text Mode"));
+    OptGrphMode = named<QRadioButton>(fraPrint, QStringLiteral("OptGrphMode"), QStringLiteral("Graphics Mode"));
+    OptExcelRpt = named<QRadioButton>(fraPrint, QStringLiteral("OptExcelRpt"), names.csvCaption);
+    cmdPrint = WindowBuild::button(fraPrint, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    auto* prints = new QHBoxLayout(fraPrint);
+    for (QRadioButton* b : {OptTxtMode, OptGrphMode, OptExcelRpt})
+        prints->addWidget(b);
+    prints->addWidget(cmdPrint);
+    m_printRow = prints;
+    closeButton = WindowBuild::button(this, names.closeCaption, names.close);
+
+    auto* dates = new QFormLayout;
+    dates->addRow(QStringLiteral("From Date"), frDate);
+    dates->addRow(QStringLiteral("To Date"), toDate);
+    auto* top = new QHBoxLayout;
+    top->addLayout(dates);
+    m_choices = new QHBoxLayout;
+    top->addLayout(m_choices, 1);
+    top->addLayout(WindowBuild::buttonRow({cmdShow}));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(fraPrint);
+    bottom->addStretch();
+    bottom->addLayout(WindowBuild::buttonRow({closeButton}));
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(top);
+    root->addWidget(list, 1);
+    root->addWidget(progress);
+    root->addLayout(bottom);
+    resize(960, 590);
+
+    chooseCsvFile = [this] { return LvwPrint::ChooseCsvFile(this, m_st); };
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ShowListWindow::addPrintButton(QPushButton* button) { m_printRow->addWidget(button); }
+
+void ShowListWindow::setColumns(const QList<LvwColumn>& columns)
+{
+    m_columns = columns;
+    QStringList captions;
+    for (const LvwColumn& c : columns)
+        captions << c.text;
+    list->setColumnCount(int(columns.size()));
+    list->setHeaderLabels(captions);
+    for (int c = 0; c < columns.size(); ++c) {
+        list->setColumnWidth(c, int(columns[c].width / 15));
+        list->setColumnHidden(c, columns[c].width == 0);
+        list->headerItem()->setTextAlignment(c, alignmentOf(columns[c].alignment));
+    }
+}
+
+void ShowListWindow::showRows(const QList<QStringList>& rows, int boldRow, int boldFrom)
+{
+    list->clear();
+    progress->setRange(0, qMax(1, int(rows.size())));
+    progress->setValue(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* item = new QTreeWidgetItem(list, rows[i]);
+        for (int c = 0; c < m_columns.size(); ++c) {
+            item->setTextAlignment(c, alignmentOf(m_columns[c].alignment));
+            if (i == boldRow && c >= boldFrom) {
+                QFont f = item->font(c);
+                f.setBold(true);
+                item->setFont(c, f);
+            }
+        }
+        progress->setValue(i + 1);
+    }
+}
+
+LvwReport ShowListWindow::report(const QString& heading) const { return LvwPrint::FromTree(list, heading); }
+
+void ShowListWindow::printList(const QString& heading, const QString& label)
+{
+    if (OptExcelRpt->isChecked()) {
+        MdlExportCSV::ExportListViewToCsv(m_st, report(heading), chooseCsvFile, label);
+        return;
+    }
+    mdlKVWLvwPrnt::Printing(m_st, report(heading + QStringLiteral("~")), OptTxtMode->isChecked() ? 0 : 1, 0);
+}

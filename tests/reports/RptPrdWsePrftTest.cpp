@@ -1,0 +1,121 @@
+// The product-wise profit window over the hand-worked year: its load, its
+// checks and their messages, a run on screen and one in the report, each
+// replacing the last, and its run's rows deleted when it closes.
+#include "reports/ui/RptPrdWsePrft.h"
+
+#include "core/ui/DateField.h"
+#include "printing/ReportRequest.h"
+#include "reports/ProductProfitFixture.h"
+#include "reports/ui/LVWPrdPrft.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+class RptPrdWsePrftTest : public ProductProfitTest {
+protected:
+    int rowsOf(long long run)
+    {
+        return datWk().value("SELECT count(*) FROM PrdPrft WHERE PrdPrftId = ?", {run}).toInt();
+    }
+};
+
+TEST_P(RptPrdWsePrftTest, ChecksThenRunsOnScreenAndInTheReportAndDeletesItsRunOnClose)
+{
+    std::shared_ptr<const ReportDocument> shown;
+    const ReportRequest::Presenter previous = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    auto* w = new RptPrdWsePrft(st());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Product Wise Profit"));
+    EXPECT_EQ(w->dtpStartDate->date(), d(2026, 4, 1));
+    EXPECT_TRUE(w->OptSale->isChecked());
+    EXPECT_TRUE(w->OptRvsRate->isChecked());
+    EXPECT_FALSE(w->FrRate->isEnabled());
+    EXPECT_TRUE(w->PrgBar1->isHidden());
+    EXPECT_FALSE(w->cmbCust->isEnabled());
+    ASSERT_EQ(w->TvwPrd->topLevelItemCount(), 2);
+    EXPECT_EQ(w->TvwPrd->topLevelItem(1)->text(0), QStringLiteral("Pharma"));
+    EXPECT_EQ(w->TvwPrd->topLevelItem(1)->child(0)->text(0), QStringLiteral("Tablets"));
+    EXPECT_EQ(w->cmbDoctor->findText(QStringLiteral("DR O'BRIEN")), 0);
+    EXPECT_GE(w->cmbCust->findText(QStringLiteral("Cash Account")), 0);
+    w->OptAll->click();
+    EXPECT_FALSE(w->FrRate->isEnabled());
+    w->OptSale->click();
+    EXPECT_TRUE(w->FrRate->isEnabled());
+
+    // Each check refuses the run with its message; nothing is computed.
+    struct Case {
+        std::function<void()> set;
+        QString text;
+        QString title;
+    };
+    const Case cases[] = {
+        {[&] { w->dtpStartDate->setDate(d(2026, 3, 31)); }, "Date is out of financial year", "Validation Message"},
+        {[&] { w->dtpStartDate->setDate(d(2026, 5, 2)), w->dtpEndDate->setDate(d(2026, 5, 1)); },
+         "Start Date should not be greater than end date", "Billing.."},
+        {[&] { w->dtpStartDate->setDate(d(2026, 4, 1)), w->OptAll->click(), w->optCust->click(); },
+         "You had selected option of customer. Please select customer name from list.", "Validation message"},
+        {[&] { w->dtpEndDate->setDate(d(2027, 3, 31)), w->optDoc->click(); },
+         "You had selected option of Doctor. Please select Doctor name from list.", "Validation message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        rec.clear();
+        c.set();
+        w->cmdOk_Click();
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, c.text);
+        EXPECT_EQ(rec.boxes[0].title, c.title);
+        EXPECT_EQ(w->lSLID, 0);
+    }
+    EXPECT_FALSE(w->optCust->isChecked());
+    EXPECT_EQ(w->cmbCust->currentIndex(), -1);
+
+    // All transactions of both groups on screen; the doctor is not read here.
+    rec.clear();
+    w->cmbDoctor->setCurrentIndex(0);
+    w->chSel->setChecked(true);
+    EXPECT_EQ(w->TvwPrd->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
+    w->cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
+    const long long first = w->lSLID;
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(rowsOf(first), 7);
+    ASSERT_NE(w->ledger(), nullptr);
+    QTreeWidget* list = w->ledger()->lvwLedger;
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    EXPECT_EQ(list->topLevelItem(list->topLevelItemCount() - 1)->text(9), QStringLiteral("-42.00"));
+    EXPECT_FALSE(w->PrgBar1->isHidden());
+
+    // As per sales for the doctor, in the report's preview: the run replaces the first.
+    w->OptSale->click();
+    w->optPrinter->click();
+    w->cmdOk_Click();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join('|').toStdString();
+    const long long second = w->lSLID;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(rowsOf(first), 0);
+    EXPECT_EQ(rowsOf(second), 1);
+    EXPECT_TRUE(w->Cr.reportFileName().startsWith(QStringLiteral("\\RptPrdPrftSale")));
+    EXPECT_EQ(w->Cr.selectionFormula(), QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(second));
+    EXPECT_EQ(w->Cr.formulas().value(0),
+              QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
+    EXPECT_EQ(w->Cr.destination(), ReportRequest::Destination::Window);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rowCount, 1);
+    EXPECT_TRUE(w->PrgBar1->isHidden());
+
+    w->close();
+    EXPECT_EQ(rowsOf(second), 0);
+    delete w;
+    ReportRequest::setPresenter(previous);
+}
+
+}  // namespace
+
+INSTANTIATE_BOTH_BACKENDS(RptPrdWsePrftTest);
