@@ -125,7 +125,9 @@ public:
         m_h = {f * 1.5, (f + 4) * 1.5, f * 0.8, f * 0.8};
     }
 
-    ReportDocument run(const QList<QVariantList>& rows)
+    // before and after: lines laid out around the details (the subreports).
+    ReportDocument run(const QList<QVariantList>& rows, const QList<ReportLine>& before = {},
+                       const QList<ReportLine>& after = {})
     {
         ReportDocument doc;
         doc.name = m_def.name;
@@ -137,8 +139,7 @@ public:
             doc.margin = m_def.marginMm * pointsPerMm;
         if (m_def.landscape)
             doc.pageSize.transpose();
-        for (const ReportColumn& c : m_columns)
-            doc.columns << ReportDocumentColumn{c.width, c.align};
+        doc.columns = documentColumns();
         doc.title = formula(QStringLiteral("rpttitle"));
         if (doc.title.isEmpty())
             doc.title = m_def.name;
@@ -154,34 +155,68 @@ public:
 
         // Header and footer lines with the formulas put in; {Page} and
         // {Pages} wait for the page count.
-        QList<ReportLine> header, footer;
-        for (const ReportBand& b : m_def.header) {
-            const QString t = substitute(b.text, nullptr);
-            if (t.trimmed().isEmpty())
-                continue;
-            header << textLine(ReportLine::Kind::Header, t, b);
-        }
+        QList<ReportLine> header = headerLines(), footer;
         if (!header.isEmpty())
             header << blank();
-        ReportLine captions;
-        captions.kind = ReportLine::Kind::ColumnHeader;
-        captions.bold = true;
-        captions.height = m_h.normal;
-        for (const ReportColumn& c : m_columns)
-            captions.cells << substitute(c.caption, nullptr);
-        header << captions << rule();
+        header << captionLine() << rule();
         if (!m_def.footer.isEmpty()) {
             footer << rule();
             for (const ReportBand& b : m_def.footer)
                 footer << textLine(ReportLine::Kind::Footer, substitute(b.text, nullptr), b);
         }
 
-        const QList<ReportLine> body = bodyLines(rows);
+        const QList<ReportLine> body = before + bodyLines(rows) + after;
         paginate(doc, header, body, footer);
         return doc;
     }
 
+    // The definition laid out as one block inside another report: its
+    // header lines, column captions, details and totals, then its footer
+    // lines, each line naming the section whose columns it uses.
+    QList<ReportLine> block(const QList<QVariantList>& rows, int section) const
+    {
+        QList<ReportLine> out{blank()};
+        out << headerLines() << captionLine() << rule() << bodyLines(rows);
+        for (const ReportBand& b : m_def.footer)
+            out << textLine(ReportLine::Kind::Footer, substitute(b.text, nullptr), b);
+        out << blank();
+        for (ReportLine& l : out)
+            l.section = section;
+        return out;
+    }
+
+    QList<ReportDocumentColumn> documentColumns() const
+    {
+        QList<ReportDocumentColumn> out;
+        for (const ReportColumn& c : m_columns)
+            out << ReportDocumentColumn{c.width, c.align};
+        return out;
+    }
+
 private:
+    // The header lines with the formulas put in; a line that comes out empty is left out.
+    QList<ReportLine> headerLines() const
+    {
+        QList<ReportLine> out;
+        for (const ReportBand& b : m_def.header) {
+            const QString t = substitute(b.text, nullptr);
+            if (!t.trimmed().isEmpty())
+                out << textLine(ReportLine::Kind::Header, t, b);
+        }
+        return out;
+    }
+
+    ReportLine captionLine() const
+    {
+        ReportLine captions;
+        captions.kind = ReportLine::Kind::ColumnHeader;
+        captions.bold = true;
+        captions.height = m_h.normal;
+        for (const ReportColumn& c : m_columns)
+            captions.cells << substitute(c.caption, nullptr);
+        return captions;
+    }
+
     QString formula(const QString& name) const
     {
         const QString n = name.toLower();
@@ -346,6 +381,8 @@ private:
                     const int i = groupIndex[g];
                     const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
                     current[g] = v.isNull() ? QStringLiteral("\x01") : v.toString();
+                    if (m_def.summaryOnly)
+                        continue;
                     ReportLine h;
                     h.kind = ReportLine::Kind::GroupHeader;
                     h.text = substitute(m_def.groups[g].header, &row);
@@ -380,7 +417,8 @@ private:
                     grand[c] += add;
                 }
             }
-            out << d;
+            if (!m_def.summaryOnly)
+                out << d;
             previous = &row;
         }
         if (started)
@@ -971,8 +1009,16 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
     return q;
 }
 
-ReportDocument build(const AppState& st, const ReportDefinition& def, const QString& selectionFormula,
-                     const Formulas& formulas)
+namespace {
+
+// The rows of a definition, read and looked up, with their fields and types.
+struct ReadRows {
+    QStringList fields;
+    QList<QVariantList> rows;
+    QHash<QString, QString> types;
+};
+
+ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString& selectionFormula)
 {
     const Query q = query(st, def, selectionFormula);
     const ConnectionPtr cn = connection(st, def.data);
@@ -1023,7 +1069,37 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
                 rows << row;
         }
     }
-    return layout(def, fields, rows, formulas, types);
+    return {fields, rows, types};
+}
+
+}  // namespace
+
+ReportDocument build(const AppState& st, const ReportDefinition& def, const QString& selectionFormula,
+                     const Formulas& formulas, const Subreports& subreports)
+{
+    for (auto it = subreports.constBegin(); it != subreports.constEnd(); ++it)
+        if (!def.subreport(it.key()))
+            throw ReportError(ReportError::Formula,
+                              QStringLiteral("The report %1 has no subreport \"%2\".").arg(def.name, it.key()));
+    const ReadRows main = readRows(st, def, selectionFormula);
+    QList<ReportLine> before, after;
+    QList<ReportDocumentSection> sections;
+    for (const ReportSubreport& sub : def.subreports) {
+        const SubreportInput in = subreports.value(sub.name.toLower());
+        ReportDefinition subDef = *sub.definition;
+        subDef.name = sub.name;
+        subDef.fontSize = def.fontSize;  // one type size on the page
+        Formulas subFormulas = formulas;
+        subFormulas.insert(in.formulas);
+        const ReadRows r = readRows(st, subDef, in.selection.value_or(selectionFormula));
+        Layout l(subDef, r.fields, subFormulas, r.types);
+        sections << ReportDocumentSection{sub.name, l.documentColumns(), int(r.rows.size())};
+        (sub.atStart ? before : after) << l.block(r.rows, int(sections.size()));
+    }
+    Layout l(def, main.fields, formulas, main.types);
+    ReportDocument doc = l.run(main.rows, before, after);
+    doc.subreports = sections;
+    return doc;
 }
 
 ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,

@@ -8,6 +8,7 @@
 #include "printing/ReportDocument.h"
 
 #include <QHash>
+#include <optional>
 
 namespace ReportBuilder {
 
@@ -34,8 +35,16 @@ struct Query {
 };
 Query query(const AppState& st, const ReportDefinition& def, const QString& selectionFormula);
 
+// What a run hands one subreport: a selection of its own (none: the
+// report's) and formulas over the report's.
+struct SubreportInput {
+    std::optional<QString> selection;
+    Formulas formulas;
+};
+using Subreports = QHash<QString, SubreportInput>;  // by lower-case subreport name
+
 ReportDocument build(const AppState& st, const ReportDefinition& def, const QString& selectionFormula,
-                     const Formulas& formulas);
+                     const Formulas& formulas, const Subreports& subreports = {});
 
 // Lays out rows already read (values in the order of Query::fields).
 ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,

@@ -370,6 +370,39 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
             def.header << band(w, name, lineNo);
         } else if (keyword == QLatin1String("footer")) {
             def.footer << band(w, name, lineNo);
+        } else if (keyword == QLatin1String("subreport")) {
+            // subreport NAME [start|end], its own definition, endsubreport
+            if (w.size() < 2 || w.size() > 3 || !isIdentifier(w[1].text) ||
+                (w.size() == 3 && w[2].text.compare(QLatin1String("start"), Qt::CaseInsensitive) != 0 &&
+                 w[2].text.compare(QLatin1String("end"), Qt::CaseInsensitive) != 0))
+                fail(name, lineNo, QStringLiteral("write: subreport Name [start|end]"));
+            if (def.subreport(w[1].text))
+                fail(name, lineNo, QStringLiteral("a second subreport named %1").arg(w[1].text));
+            int last = i + 1;
+            for (; last < lines.size(); ++last) {
+                const QString l = lines[last].trimmed().toLower();
+                if (l == QLatin1String("endsubreport"))
+                    break;
+                if (l == QLatin1String("subreport") || l.startsWith(QLatin1String("subreport ")))
+                    fail(name, last + 1, QStringLiteral("a subreport holds no subreport"));
+            }
+            if (last >= lines.size())
+                fail(name, lineNo, QStringLiteral("the subreport %1 has no 'endsubreport'").arg(w[1].text));
+            // Blank lines in front keep the line numbers of the file in its messages.
+            const QString block =
+                QString(i + 1, QLatin1Char('\n')) + lines.mid(i + 1, last - i - 1).join(QLatin1Char('\n'));
+            ReportSubreport sub;
+            sub.name = w[1].text;
+            sub.atStart = w.size() == 3 && w[2].text.compare(QLatin1String("start"), Qt::CaseInsensitive) == 0;
+            sub.definition = std::make_shared<const ReportDefinition>(parse(name, block));
+            def.subreports << sub;
+            i = last;
+        } else if (keyword == QLatin1String("endsubreport")) {
+            fail(name, lineNo, QStringLiteral("'endsubreport' without a subreport"));
+        } else if (keyword == QLatin1String("summary")) {
+            if (w.size() != 1)
+                fail(name, lineNo, QStringLiteral("'summary' takes nothing"));
+            def.summaryOnly = true;
         } else if (keyword == QLatin1String("totals")) {
             def.totalsLabel = single(QStringLiteral("the label of the grand totals in double quotes"));
         } else if (keyword == QLatin1String("formula")) {
@@ -408,6 +441,8 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
         fail(name, lines.size(), QStringLiteral("the definition names no table ('from')"));
     if (def.columns.isEmpty() && !def.isLetter())
         fail(name, lines.size(), QStringLiteral("the definition has no column"));
+    if (!def.subreports.isEmpty() && (def.isLetter() || def.labelsAcross > 0))
+        fail(name, lines.size(), QStringLiteral("a letter or a label sheet holds no subreport"));
     if (!def.letter.isEmpty() && !def.isLetter())
         fail(name, lines.size(), QStringLiteral("'line' belongs to a letter ('letter')"));
     if (!def.title.isEmpty() && !def.formulaDefaults.contains(QStringLiteral("rpttitle")))
@@ -455,6 +490,14 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
     for (const SelectionFormula::Field& f : SelectionFormula::fields(def.filter))
         check(f);
     return def;
+}
+
+const ReportSubreport* ReportDefinition::subreport(const QString& name) const
+{
+    for (const ReportSubreport& s : subreports)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
 }
 
 QString ReportDefinition::baseName(const QString& reportFileName)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 struct ReportColumn {
@@ -71,6 +72,18 @@ struct ReportOrder {
     bool descending = false;
 };
 
+struct ReportDefinition;
+
+// A report printed inside another, with a layout of its own: its heading,
+// columns, groups and totals stand as one block before the details of the
+// report that holds it (atStart) or after its grand totals. A run may hand
+// it a selection of its own; otherwise it takes the report's.
+struct ReportSubreport {
+    QString name;
+    bool atStart = false;
+    std::shared_ptr<const ReportDefinition> definition;
+};
+
 struct ReportDefinition {
     QString name;   // report file name without folder and ".rpt"
     QString title;  // default of the formula RptTitle
@@ -87,7 +100,10 @@ struct ReportDefinition {
     SelectionFormula::Field drill;
     QList<ReportBand> header;
     QList<ReportBand> footer;
-    QString totalsLabel;                      // label of the grand totals line; empty: none
+    QString totalsLabel;  // label of the grand totals line; empty: none
+    // Only the group footers and the grand totals print, no detail line.
+    bool summaryOnly = false;
+    QList<ReportSubreport> subreports;
     QHash<QString, QString> formulaDefaults;  // by lower-case name
     bool landscape = false;
     int fontSize = 9;  // points
@@ -110,6 +126,8 @@ struct ReportDefinition {
     // The lookup alias of a table name; nullptr when it is none.
     const ReportLookup* lookup(const QString& alias) const;
     bool isLetter() const { return letterWidth > 0; }
+    // The subreport of that name (any case); nullptr when it holds none.
+    const ReportSubreport* subreport(const QString& name) const;
 
     // Parses definition text; throws std::runtime_error naming the line.
     static ReportDefinition parse(const QString& name, const QString& text);

@@ -16,35 +16,50 @@ QString fit(const QString& text, int width, Qt::Alignment align)
 
 }  // namespace
 
-int ReportDocument::textWidth() const
+const QList<ReportDocumentColumn>& ReportDocument::columnsOf(int section) const
 {
+    return section > 0 && section <= subreports.size() ? subreports[section - 1].columns : columns;
+}
+
+const ReportDocumentSection* ReportDocument::subreport(const QString& name) const
+{
+    for (const ReportDocumentSection& s : subreports)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+int ReportDocument::textWidth(int section) const
+{
+    const QList<ReportDocumentColumn>& cols = columnsOf(section);
     int w = 0;
-    for (const ReportDocumentColumn& c : columns)
+    for (const ReportDocumentColumn& c : cols)
         w += c.width;
-    return w + qMax(0, int(columns.size()) - 1);
+    return w + qMax(0, int(cols.size()) - 1);
 }
 
 QString ReportDocument::lineText(const ReportLine& line) const
 {
+    const int width = textWidth(line.section);
     switch (line.kind) {
     case ReportLine::Kind::Blank: return {};
-    case ReportLine::Kind::Rule: return QString(textWidth(), QLatin1Char('-'));
+    case ReportLine::Kind::Rule: return QString(width, QLatin1Char('-'));
     case ReportLine::Kind::Header:
     case ReportLine::Kind::GroupHeader:
     case ReportLine::Kind::Footer: {
         // Long texts are not cut: a heading may run past the columns.
-        const QString t = line.text.size() >= textWidth() ? line.text : fit(line.text, textWidth(), line.align);
-        return t;
+        return line.text.size() >= width ? line.text : fit(line.text, width, line.align);
     }
     default: break;
     }
+    const QList<ReportDocumentColumn>& cols = columnsOf(line.section);
     QStringList parts;
-    for (int i = 0; i < columns.size(); ++i) {
+    for (int i = 0; i < cols.size(); ++i) {
         const QString cell = i < line.cells.size() ? line.cells[i] : QString();
-        const Qt::Alignment a = line.kind == ReportLine::Kind::ColumnHeader && !(columns[i].align & Qt::AlignRight)
+        const Qt::Alignment a = line.kind == ReportLine::Kind::ColumnHeader && !(cols[i].align & Qt::AlignRight)
                                     ? Qt::Alignment(Qt::AlignLeft)
-                                    : columns[i].align;
-        parts << fit(cell, columns[i].width, a);
+                                    : cols[i].align;
+        parts << fit(cell, cols[i].width, a);
     }
     return parts.join(QLatin1Char(' '));
 }

@@ -21,6 +21,7 @@ struct ReportLine {
     double y = 0;       // top, points
     double height = 0;  // points
     QVariant drill;     // Detail: the voucher a double click opens (the definition's drill)
+    int section = 0;    // 0 the report's own columns; n those of ReportDocument::subreports[n - 1]
 };
 
 struct ReportPage {
@@ -32,6 +33,13 @@ struct ReportDocumentColumn {
     Qt::Alignment align = Qt::AlignLeft;
 };
 
+// A subreport as laid out inside the report: its name, columns and detail lines.
+struct ReportDocumentSection {
+    QString name;
+    QList<ReportDocumentColumn> columns;
+    int rowCount = 0;
+};
+
 struct ReportDocument {
     QString name;                     // definition name
     QString title;                    // window title of the preview: the report title
@@ -41,11 +49,16 @@ struct ReportDocument {
     QList<ReportDocumentColumn> columns;
     QList<ReportPage> pages;
     int rowCount = 0;  // detail lines
+    QList<ReportDocumentSection> subreports;
 
     int pageCount() const { return int(pages.size()); }
+    // The columns a line's cells stand in.
+    const QList<ReportDocumentColumn>& columnsOf(int section) const;
+    // The subreport of that name; nullptr when none was laid out.
+    const ReportDocumentSection* subreport(const QString& name) const;
     QSizeF bodySize() const { return {pageSize.width() - 2 * margin, pageSize.height() - 2 * margin}; }
     // Width of a line in the text rendition: the columns and one blank between them.
-    int textWidth() const;
+    int textWidth(int section = 0) const;
     // One page as text: cells padded or cut to their widths.
     QString pageText(int page) const;
     // Every page, pages separated by a form feed.

@@ -26,19 +26,19 @@ QFont fontFor(const ReportDocument& doc, const ReportLine& l)
 
 // x and width of each column: the line width shared in proportion to the
 // columns' character widths, with a small gap between them.
-QList<QPair<double, double>> columnSpans(const ReportDocument& doc)
+QList<QPair<double, double>> columnSpans(const ReportDocument& doc, const QList<ReportDocumentColumn>& columns)
 {
     QList<QPair<double, double>> out;
     const double total = doc.bodySize().width();
     const double gap = 4;
     int chars = 0;
-    for (const ReportDocumentColumn& c : doc.columns)
+    for (const ReportDocumentColumn& c : columns)
         chars += c.width;
     if (chars == 0)
         return out;
-    const double usable = total - gap * qMax(0, int(doc.columns.size()) - 1);
+    const double usable = total - gap * qMax(0, int(columns.size()) - 1);
     double x = 0;
-    for (const ReportDocumentColumn& c : doc.columns) {
+    for (const ReportDocumentColumn& c : columns) {
         const double w = usable * c.width / chars;
         out << qMakePair(x, w);
         x += w + gap;
@@ -101,7 +101,10 @@ void paintPage(QPainter& painter, const ReportDocument& doc, int page)
     painter.save();
     painter.setPen(Qt::black);
     const double width = doc.bodySize().width();
-    const QList<QPair<double, double>> spans = columnSpans(doc);
+    // Spans of the report's columns, then of each subreport's.
+    QList<QList<QPair<double, double>>> spansOf{columnSpans(doc, doc.columns)};
+    for (const ReportDocumentSection& sub : doc.subreports)
+        spansOf << columnSpans(doc, sub.columns);
     QFont current;
     bool haveFont = false;
     for (const ReportLine& l : doc.pages[page].lines) {
@@ -125,13 +128,16 @@ void paintPage(QPainter& painter, const ReportDocument& doc, int page)
                              fm.elidedText(l.text, Qt::ElideRight, width));
             continue;
         }
+        const QList<QPair<double, double>>& spans =
+            spansOf.at(l.section > 0 && l.section < spansOf.size() ? l.section : 0);
+        const QList<ReportDocumentColumn>& columns = doc.columnsOf(l.section);
         for (int c = 0; c < spans.size() && c < l.cells.size(); ++c) {
             if (l.cells[c].isEmpty())
                 continue;
             const QRectF r(spans[c].first, l.y, spans[c].second, l.height);
-            const Qt::Alignment a = l.kind == ReportLine::Kind::ColumnHeader && !(doc.columns[c].align & Qt::AlignRight)
+            const Qt::Alignment a = l.kind == ReportLine::Kind::ColumnHeader && !(columns[c].align & Qt::AlignRight)
                                         ? Qt::Alignment(Qt::AlignLeft)
-                                        : doc.columns[c].align;
+                                        : columns[c].align;
             painter.drawText(r, int(a | Qt::AlignVCenter), fm.elidedText(l.cells[c], Qt::ElideRight, r.width()));
         }
     }

@@ -33,6 +33,51 @@ void ReportRequest::reset()
     m_dataFiles.clear();
     m_password.clear();
     m_sortFields.clear();
+    m_subreportToChange.clear();
+    m_subreports.clear();
+}
+
+ReportRequest::SubreportSettings* ReportRequest::changing()
+{
+    return m_subreportToChange.isEmpty() ? nullptr : &m_subreports[m_subreportToChange.toLower()];
+}
+
+void ReportRequest::setSelectionFormula(const QString& formula)
+{
+    if (SubreportSettings* s = changing())
+        s->selection = formula;
+    else
+        m_selection = formula;
+}
+
+void ReportRequest::setFormula(int slot, const QString& text)
+{
+    if (SubreportSettings* s = changing())
+        s->formulas.insert(slot, text);
+    else
+        m_formulas.insert(slot, text);
+}
+
+void ReportRequest::setDataFile(int slot, const QString& path)
+{
+    if (SubreportSettings* s = changing())
+        s->dataFiles.insert(slot, path);
+    else
+        m_dataFiles.insert(slot, path);
+}
+
+void ReportRequest::setPassword(const QString& password)
+{
+    if (SubreportSettings* s = changing())
+        s->password = password;
+    else
+        m_password = password;
+}
+
+const ReportRequest::SubreportSettings* ReportRequest::subreport(const QString& name) const
+{
+    const auto it = m_subreports.constFind(name.trimmed().toLower());
+    return it == m_subreports.constEnd() ? nullptr : &*it;
 }
 
 void ReportRequest::SetReportWindow()
@@ -102,12 +147,19 @@ std::shared_ptr<const ReportDocument> ReportRequest::build() const
     }
     def->order = sorts + def->order;
 
-    ReportBuilder::Formulas formulas;
-    for (const QString& text : m_formulas) {
-        const auto [name, value] = ReportBuilder::parseFormula(text);
-        formulas.insert(name.toLower(), value);
-    }
-    return std::make_shared<const ReportDocument>(ReportBuilder::build(m_st, *def, m_selection, formulas));
+    const auto formulasOf = [](const QMap<int, QString>& texts) {
+        ReportBuilder::Formulas formulas;
+        for (const QString& text : texts) {
+            const auto [name, value] = ReportBuilder::parseFormula(text);
+            formulas.insert(name.toLower(), value);
+        }
+        return formulas;
+    };
+    ReportBuilder::Subreports subreports;
+    for (auto it = m_subreports.constBegin(); it != m_subreports.constEnd(); ++it)
+        subreports.insert(it.key(), {it->selection, formulasOf(it->formulas)});
+    return std::make_shared<const ReportDocument>(
+        ReportBuilder::build(m_st, *def, m_selection, formulasOf(m_formulas), subreports));
 }
 
 void ReportRequest::run()

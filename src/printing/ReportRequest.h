@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The preview window's settings.
 struct ReportWindowOptions {
@@ -56,13 +57,27 @@ public:
     // The report file as the windows name it, in the program folder
     // ("\RptGdnMst.rpt"); a "...SQL.rpt" twin prints the same definition.
     void setReportFileName(const QString& fileName) { m_reportFileName = fileName; }
-    void setSelectionFormula(const QString& formula) { m_selection = formula; }
+    // Selection, formulas, data files and password go to the report, or to
+    // the subreport named by setSubreportToChange.
+    void setSelectionFormula(const QString& formula);
     // "CompName= 'Test Pharma'"; slots are kept in order, a later slot with
     // the same name wins.
-    void setFormula(int slot, const QString& text) { m_formulas.insert(slot, text); }
+    void setFormula(int slot, const QString& text);
     // Accepted for the windows' sake: our databases need neither.
-    void setDataFile(int slot, const QString& path) { m_dataFiles.insert(slot, path); }
-    void setPassword(const QString& password) { m_password = password; }
+    void setDataFile(int slot, const QString& path);
+    void setPassword(const QString& password);
+    // The settings that follow go to the definition's subreport of that
+    // name; an empty name turns back to the report itself. A subreport
+    // given no selection prints with the report's; its formulas stand over
+    // the report's.
+    void setSubreportToChange(const QString& name) { m_subreportToChange = name.trimmed(); }
+
+    struct SubreportSettings {
+        std::optional<QString> selection;
+        QMap<int, QString> formulas;
+        QMap<int, QString> dataFiles;
+        QString password;
+    };
     // A sort field by index: "-{TempTbl1.TotQty}" descending, "+{...}"
     // ascending. The fields order the rows before the definition's own order.
     void setSortField(int index, const QString& field) { m_sortFields.insert(index, field); }
@@ -76,6 +91,9 @@ public:
     const QMap<int, QString>& dataFiles() const { return m_dataFiles; }
     const QString& password() const { return m_password; }
     const QMap<int, QString>& sortFields() const { return m_sortFields; }
+    const QString& subreportToChange() const { return m_subreportToChange; }
+    // What was handed to a subreport; nullptr when nothing was.
+    const SubreportSettings* subreport(const QString& name) const;
     const ReportWindowOptions& windowOptions() const { return m_options; }
     // The report file's path in the install folder, as messages show it.
     QString reportPath() const;
@@ -108,4 +126,7 @@ private:
     QMap<int, QString> m_dataFiles;
     QString m_password;
     QMap<int, QString> m_sortFields;
+    QString m_subreportToChange;
+    QMap<QString, SubreportSettings> m_subreports;  // by lower-case name
+    SubreportSettings* changing();
 };

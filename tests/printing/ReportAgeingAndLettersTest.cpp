@@ -153,6 +153,24 @@ TEST(ReportDefinitionExtras, NewStatementsAreCheckedLineByLine)
         {"data year\nfrom AgA1\nline \"x\"\ncolumn AgA1.DocNo \"N\"", "'line' belongs to a letter"},
         {"data year\nfrom AgA1\nline \"x\"", "has no column"},
         {"data year\nfrom AgA1\npage size 127 152 margin 8\ncolumn AgA1.DocNo \"N\"", ""},
+        {"data year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\nsubreport S start\ndata year\nfrom AgA1\nsummary\n"
+         "column AgA1.DocNo \"N\" count\nendsubreport",
+         ""},
+        {"data year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\nsubreport S\ndata year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"",
+         "line 4: the subreport S has no 'endsubreport'"},
+        {"data year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\nsubreport S\ndata year\nfrom AgA1\nsubreport T\nendsubreport",
+         "line 7: a subreport holds no subreport"},
+        {"data year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\nsubreport S\ndata year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\n"
+         "endsubreport\nsubreport s\nendsubreport",
+         "line 9: a second subreport named s"},
+        {"data year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\nsubreport S\ndata year\nfrom AgA1\nwidth 3\nendsubreport",
+         "line 7: unknown keyword 'width'"},
+        {"data year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\nsubreport S middle\nendsubreport",
+         "line 4: write: subreport Name [start|end]"},
+        {"data year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\nendsubreport", "'endsubreport' without a subreport"},
+        {"data year\nfrom AgA1\nletter\nline \"x\"\nsubreport S\ndata year\nfrom AgA1\ncolumn AgA1.DocNo \"N\"\n"
+         "endsubreport",
+         "a letter or a label sheet holds no subreport"},
     };
     for (const Case& c : cases) {
         std::string error;

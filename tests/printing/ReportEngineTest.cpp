@@ -39,6 +39,38 @@ order ActLedg.RowNo
 column ActLedg.RowNo "Row" width 4 int
 )";
 
+// A ledger with a list of another run before it and a summary by type after it.
+const char* const kWithSubreports = R"(
+title "Ledger"
+data datawork
+from ActLedg
+order ActLedg.RowNo
+header center "{CompName}"
+column ActLedg.RowNo "Row" width 4 int
+column ActLedg.Particulars "Particulars" width 16
+column ActLedg.DrAmt "Debit" width 10 amount sum
+totals "Total"
+subreport Other start
+    data datawork
+    from ActLedg
+    order ActLedg.RowNo
+    header bold "Rows of {Who}, {CompName}"
+    column ActLedg.ActLedgId "Run" width 3 int
+    column ActLedg.Particulars "Text" width 12
+endsubreport
+subreport ByType
+    data datawork
+    from ActLedg
+    group ActLedg.DocType footer "{ActLedg.DocType}"
+    summary
+    header bold "By type"
+    column ActLedg.DocType "Type" width 6
+    column ActLedg.CrAmt "Credit" width 9 amount sum
+    column ActLedg.DrAmt "Debit" width 9 amount sum
+    totals "All"
+endsubreport
+)";
+
 QStringList detailCells(const ReportDocument& doc, int column)
 {
     QStringList out;
@@ -180,6 +212,53 @@ TEST_P(ReportEngine, ADataSourceThatIsNotOpenIsAnError)
     } catch (const ReportError& e) {
         EXPECT_EQ(e.number(), ReportError::Data);
         EXPECT_EQ(e.description(), QStringLiteral("The datawork database of report Rows is not open."));
+    }
+}
+
+// "Other" is handed a selection and a formula of its own; "ByType" takes
+// the report's selection and prints only its group and grand totals.
+TEST_P(ReportEngine, SubreportsStandWhereTheirDefinitionPlacesThem)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Subs"), QString::fromUtf8(kWithSubreports));
+    ReportBuilder::Subreports subs;
+    subs.insert(QStringLiteral("other"),
+                {QStringLiteral("{ActLedg.ActLedgId} = 8"), {{QStringLiteral("who"), QStringLiteral("run 8")}}});
+    const ReportDocument doc =
+        ReportBuilder::build(env->st, def, QStringLiteral("{ActLedg.ActLedgId} = 7"),
+                             {{QStringLiteral("compname"), QStringLiteral("Test Pharma")}}, subs);
+    EXPECT_EQ(doc.rowCount, 4);
+    ASSERT_EQ(doc.subreports.size(), 2);
+    EXPECT_EQ(doc.subreport(QStringLiteral("OTHER"))->rowCount, 1);
+    EXPECT_EQ(doc.subreport(QStringLiteral("ByType"))->rowCount, 4);
+    EXPECT_EQ(doc.subreport(QStringLiteral("ByType"))->columns.size(), 3);
+    EXPECT_EQ(doc.subreport(QStringLiteral("None")), nullptr);
+    EXPECT_EQ(doc.text(), golden(QStringLiteral("printing/subreports.txt")));
+
+    // Handed nothing, "Other" prints the report's rows too.
+    const ReportDocument plain = ReportBuilder::build(env->st, def, QStringLiteral("{ActLedg.ActLedgId} = 8"), {});
+    EXPECT_EQ(plain.subreport(QStringLiteral("Other"))->rowCount, 1);
+    EXPECT_EQ(plain.subreport(QStringLiteral("ByType"))->rowCount, 1);
+
+    // A subreport the definition does not hold, and a selection it cannot read, stop the run.
+    const struct {
+        const char* name;
+        const char* selection;
+        const char* error;
+    } errors[] = {
+        {"Summary", "{ActLedg.ActLedgId} = 7", "The report Subs has no subreport \"summary\"."},
+        {"other", "{ActLedg.Nothing} = 7",
+         "Error in selection formula \"{ActLedg.Nothing} = 7\": {ActLedg.Nothing} is not a column of ActLedg."},
+    };
+    for (const auto& e : errors) {
+        ReportBuilder::Subreports bad;
+        bad.insert(QString::fromLatin1(e.name).toLower(), {QString::fromLatin1(e.selection), {}});
+        try {
+            ReportBuilder::build(env->st, def, QStringLiteral("{ActLedg.ActLedgId} = 7"), {}, bad);
+            ADD_FAILURE() << "no error for " << e.name;
+        } catch (const ReportError& x) {
+            EXPECT_EQ(x.number(), ReportError::Formula);
+            EXPECT_EQ(x.description().toStdString(), e.error);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -164,7 +165,18 @@ TEST_P(RptLvTaxTest, SummaryOkOpensARegisterEachTimeAndItPrintsAndExports)
     printer.install(st());
     auto d = dialog();
     d->show();
+    // The progress bar keeps its room while hidden: a run shows it without
+    // moving or hiding the Summary / Detail options.
+    EXPECT_TRUE(d->Pg->sizePolicy().retainSizeWhenHidden());
+    d->layout()->activate();
+    const QSize before = d->size();
+    const QRect summaryAt = d->optSummary->geometry();
     d->cmdOk->click();
+    d->layout()->activate();
+    EXPECT_EQ(d->size(), before);
+    EXPECT_EQ(d->optSummary->geometry(), summaryAt);
+    EXPECT_TRUE(d->optSummary->isVisible());
+    EXPECT_TRUE(d->optDetail->isVisible());
     QPointer<RptLvTax> first = d->lastRegister();
     d->cmdOk->click();
     QPointer<RptLvTax> w = d->lastRegister();

@@ -284,10 +284,29 @@ namespace {
 
 class TaxRegisterWindowsTest : public CompanyTest {};
 
-TEST_P(TaxRegisterWindowsTest, TheCostCentreRegisterToAFile)
+TEST_P(TaxRegisterWindowsTest, TheCostCentreRegisterWithItsSummaryOnScreenAndToAFile)
 {
     insertRow(mst(), QStringLiteral("CostMst"),
               QVariantMap{{"CostId", 6}, {"NewId", st().gintNewId}, {"CostName", "Counter"}});
+    // Cost centre 6: two sales at 12.5 % and a cash memo at 5 %; another
+    // centre's sale, a retail bill and a sale of July stay out.
+    const auto bill = [&](long long id, int docId, const QDate& day, long long cost, double rate, double tax) {
+        TestBill(st())
+            .id(id)
+            .docId(docId)
+            .date(day)
+            .no(int(id))
+            .set(QStringLiteral("CostId"), cost)
+            .set(QStringLiteral("STaxRate"), rate)
+            .set(QStringLiteral("STaxVal"), tax)
+            .insert();
+    };
+    bill(1, 93, QDate(2026, 5, 10), 6, 12.5, 12.5);
+    bill(2, 93, QDate(2026, 6, 30), 6, 12.5, 25);
+    bill(3, 5, QDate(2026, 4, 1), 6, 5, 2);
+    bill(4, 93, QDate(2026, 5, 10), 7, 12.5, 100);
+    bill(5, 210, QDate(2026, 5, 10), 6, 5, 50);
+    bill(6, 93, QDate(2026, 7, 1), 6, 5, 70);
     st().gintTaxRegKind = 3;
     auto* w = new RptTaxRegNew(st());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Report View Sale Detail"));
@@ -298,6 +317,32 @@ TEST_P(TaxRegisterWindowsTest, TheCostCentreRegisterToAFile)
     EXPECT_EQ(w->lngCostId, 6);
     w->DTPFrDt->setDate(QDate(2026, 4, 1));
     w->DTPToDt->setDate(QDate(2026, 6, 30));
+
+    std::shared_ptr<const ReportDocument> shown;
+    const auto previous = ReportRequest::setPresenter(
+        [&](std::shared_ptr<const ReportDocument> doc, const ReportRequest&) { shown = std::move(doc); });
+    w->cmdOk_Click();
+    ReportRequest::setPresenter(previous);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('\n')).toStdString();
+    const ReportRequest::SubreportSettings* handed = w->Cr.subreport(QStringLiteral("Summary"));
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->selection.value_or(QString()),
+              VatTaxRegister::CostSelection(st(), 3, QDate(2026, 4, 1), QDate(2026, 6, 30), 6, true));
+    EXPECT_EQ(handed->dataFiles.values(), (QStringList{st().gstrYearDb, st().gstrYearDb}));
+    EXPECT_EQ(handed->password, QStringLiteral("\n") + st().gstrDbPwd);
+    EXPECT_TRUE(w->Cr.subreportToChange().isEmpty());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->rowCount, 3);
+    const ReportDocumentSection* summary = shown->subreport(QStringLiteral("Summary"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->rowCount, 3);
+    QStringList sums;
+    for (const ReportPage& p : shown->pages)
+        for (const ReportLine& l : p.lines)
+            if (l.section == 1 && (l.kind == ReportLine::Kind::GroupFooter || l.kind == ReportLine::Kind::Totals))
+                sums << l.cells.join(QLatin1Char('|'));
+    EXPECT_EQ(sums, (QStringList{"5.00 %|1|2.00|0.00", "12.50 %|2|37.50|0.00", "Total|3|39.50|0.00"}));
+
     w->optFile->setChecked(true);
     w->cmdOk_Click();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
@@ -314,6 +359,7 @@ TEST_P(TaxRegisterWindowsTest, TheCostCentreRegisterToAFile)
     w->DTPFrDt->setDate(QDate(2026, 7, 1));
     w->cmdOk_Click();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Invalid Date Entered.\rPlease Enter New Date")});
+    EXPECT_EQ(w->Cr.subreport(QStringLiteral("Summary")), nullptr);  // the run starts afresh
     w->close();
 }
 

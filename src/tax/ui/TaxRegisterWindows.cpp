@@ -320,5 +320,12 @@ void RptTaxRegNew::cmdOk_Click()
     const QStringList files = VatTaxRegister::CostDataFiles(m_st, kind);
     for (int i = 0; i < files.size(); ++i)
         Cr.setDataFile(i, files.at(i));
+    // The summary reads the year database only, whatever the kind.
+    Cr.setSubreportToChange(QStringLiteral("Summary"));
+    Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
+    Cr.setSelectionFormula(VatTaxRegister::CostSelection(m_st, kind, from, to, lngCostId, true));
+    Cr.setDataFile(0, m_st.gstrYearDb);
+    Cr.setDataFile(1, m_st.gstrYearDb);
+    Cr.setSubreportToChange(QString());
     finish();
 }

@@ -135,6 +135,11 @@ void rptTaxReportNew::build()
     cmdClose = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
     root->addLayout(WindowBuild::buttonRow({cmdColOpt, cmdOk, cmdClose}));
     Pg = named<QProgressBar>(this, QStringLiteral("Pg"));
+    // The bar keeps its room while hidden: showing it at a run takes no room
+    // from the options above it.
+    QSizePolicy keepRoom = Pg->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    Pg->setSizePolicy(keepRoom);
     root->addWidget(Pg);
 
     ListDropDown::install(cmbParty);
