@@ -208,6 +208,13 @@ TEST_P(CustomTaxRegisterTest, NullColumnsOfAnAmberLineSkipTheirSum)
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(Populating) 94 Invalid use of Null")});
 }
 
+// A query that cannot run ends the register before any bill.
+TEST_P(CustomTaxRegisterTest, AFailingQueryEndsTheWalk)
+{
+    yr().execRaw(QStringLiteral("DROP TABLE SPDet"));
+    EXPECT_THROW(CTR::Run(st(), params(1, "All Tax")), DbError);
+}
+
 // A standard model: lines by their second-discount columns, the bill's tax,
 // additions and deductions from its header once the bill is complete.
 TEST_P(CustomTaxRegisterTest, StandardBillsCompleteFromTheirHeader)
@@ -293,6 +300,19 @@ TEST_P(CustomTaxRegisterTest, DialogOpensTheRegisterWhichPrintsAndExports)
     QTest::keyClick(w->cmdPrint, Qt::Key_Space);
     EXPECT_EQ(printer.printed(QStringLiteral("LvwPrint.txt")),
               QString::fromLatin1(golden(QStringLiteral("tax/RptNewTax.txt")).toLatin1()));
+    // Read back: the rows' bill amounts, last on their lines, add up to the
+    // amount on the totals line.
+    double rows = 0, total = -1;
+    for (const QString& l : printer.printed(QStringLiteral("LvwPrint.txt")).split(QStringLiteral("\r\n"))) {
+        // Each line of the list starts with the condensed-print code.
+        const QStringList words = l.mid(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() == 3 && words[0] == QLatin1String("Total"))
+            total = words.constLast().toDouble();
+        else if (words.size() > 3 && words[0].toInt() > 0 && words[1].contains(QLatin1String("-May-")))
+            rows += words.constLast().toDouble();
+    }
+    EXPECT_NEAR(rows, 314.25, 0.005);
+    EXPECT_NEAR(total, rows, 0.005);
     const QString csv = printer.path(QStringLiteral("customtax.csv"));
     w->chooseCsvFile = [&] { return csv; };
     QTest::keyClick(w->cmdCSV, Qt::Key_Space);
