@@ -1,6 +1,7 @@
 #include "tax/TaxSummaryPrint.h"
 
 #include "core/LibFun01.h"
+#include "core/Msg.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "tax/CustomTaxRegister.h"
@@ -221,6 +222,9 @@ void CalcStdLine(Buckets& b, const QString& code, const StdLine& l, int modelNo,
             v[VatOthVal] += tax;
         }
     }
+    b.gross += qty * rate;
+    b.disc1 += disc1;
+    b.disc3 += disc3;
     b.lineTotal += intTaxMode == 3 ? g + ins + col1
                    : model4        ? qty * rate - disc1 - disc3 + tax + exVal + edu + ins
                                    : g + tax + ins + col1;
@@ -313,6 +317,68 @@ std::vector<Bill> Displaying(AppState& st, const Params& p, const Progress& prog
     for (Bill& b : bills)
         b.strBillParty = names.value(b.act1Id == 1 ? b.cntId : b.act1Id).name;
     return bills;
+}
+
+void CalStdVal(Bill& bill, const LastLine& last, RunTotals& tot, int modelNo, int intTrnType, int intLineCount)
+{
+    Buckets& b = bill.b;
+    auto& v = b.v;
+    if (isStandard(modelNo)) {
+        if (bill.strPrnTaxType == QLatin1String("0") || bill.strPrnTaxType.isEmpty()) {
+            const bool sales = intTrnType == 1 || intTrnType == 3 || intTrnType == 5 || intTrnType == 7;
+            const bool purchase = intTrnType == 2 || intTrnType == 4 || intTrnType == 6;
+            const double taxable = b.lineTotal - bill.discVal + (purchase ? bill.addOthVal : 0);
+            const int type = int(LibFun01::Val(bill.sTaxType));
+            const double rate = n0(bill.sTaxRate);
+            if (type == 1 && rate == 0) {
+                if (sales || purchase)
+                    v[Vat0Bas] = taxable;
+            } else if (type == 1) {
+                double* bas = rate == 4      ? &v[Vat4Bas]
+                              : rate == 5    ? &b.vat5Bas
+                              : rate == 12.5 ? &v[Vat12Bas]
+                                             : &v[VatOthBas];
+                double* val = rate == 4      ? &v[Vat4Val]
+                              : rate == 5    ? &b.vat5Val
+                              : rate == 12.5 ? &v[Vat12Val]
+                                             : &v[VatOthVal];
+                if (sales || purchase)
+                    *bas = taxable;
+                *val = bill.sTaxVal;
+            } else if (type == 2 && rate == 2) {
+                v[CSTBas] = b.lineTotal - bill.discVal;
+                v[CSTVal] = bill.sTaxVal;
+            }
+        }
+        if (modelNo == 4) {
+            v[AddAmt] = bill.addOthVal + bill.totVal + bill.surVal + b.insVal;
+            v[LessAmt] = bill.lessOthVal + bill.discVal;
+        } else {
+            v[AddAmt] = bill.addOthVal + bill.totVal + bill.surVal + bill.add1Val + bill.add2Val + b.insVal;
+            v[LessAmt] = bill.lessOthVal + bill.discVal + bill.spDisc2Val;
+        }
+        v[RoundAmt] = bill.roundUp;
+        v[NetAmt] = b.lineTotal + v[AddAmt] + v[RoundAmt] - v[LessAmt] + bill.sTaxVal - b.insVal;
+        // The bill's own packs and quantities only: the run totals are not
+        // fed the earlier bills' again.
+        tot.pack += last.qty4;
+        tot.qty += last.qty;
+        tot.freeQty += last.qty3;
+    }
+    if (intLineCount != 0)
+        v[ExciseDPer] /= intLineCount;
+    else
+        Msg::show({QStringLiteral("Information"), QStringLiteral("(CalStdVal) 11 - Division by zero"),
+                   Msg::Icon::Information});
+    for (int i = 0; i < ValueCount; ++i)
+        if (i != ServicePer)
+            tot.v[i] += v[i];
+    tot.v[ServicePer] = v[ServicePer];
+    tot.vat5Bas += b.vat5Bas;
+    tot.vat5Val += b.vat5Val;
+    tot.disc1 += b.disc1;
+    tot.disc3 += b.disc3;
+    tot.gross += b.gross;
 }
 
 std::array<double, ValueCount> Totals(const std::vector<Bill>& bills)

@@ -48,6 +48,7 @@ struct Buckets {
     std::array<double, ValueCount> v{};
     double vat5Bas = 0, vat5Val = 0;  // no column prints VAT at 5
     double lineTotal = 0, insVal = 0;
+    double gross = 0, disc1 = 0, disc3 = 0;  // the lines' Qty x Rate and first and third discounts
 };
 
 // One line of a standard model as the line calculation reads it; Null
@@ -94,6 +95,22 @@ std::vector<Bill> Displaying(AppState& st, const Params& p, const Progress& prog
 
 // The run totals of the bills, column by column.
 std::array<double, ValueCount> Totals(const std::vector<Bill>& bills);
+
+// The totals the standard-model bill split keeps for a run.
+struct RunTotals {
+    std::array<double, ValueCount> v{};
+    double vat5Bas = 0, vat5Val = 0, pack = 0, qty = 0, freeQty = 0, disc1 = 0, disc3 = 0, gross = 0;
+};
+
+// The last line of a bill as the split reads it.
+struct LastLine {
+    double qty4 = 0, qty = 0, qty3 = 0;
+};
+
+// A standard-model bill split by its header's tax into the VAT and CST rate
+// buckets, with its footer figures and net amount, and added into the run
+// totals. The excise rate total takes the bill's rates over its line count.
+void CalStdVal(Bill& bill, const LastLine& last, RunTotals& tot, int modelNo, int intTrnType, int intLineCount);
 
 // The text print (CR LF lines, printer control characters) of the bills
 // under the column choice.

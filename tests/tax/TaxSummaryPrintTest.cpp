@@ -109,6 +109,48 @@ TEST(TaxSummaryLine, StandardLinesGoToTheirRateBuckets)
     }
 }
 
+// A standard bill split by its header: sales and purchases, a bill of
+// another tax type, run totals of the bills' own packs, and no line count.
+TEST(TaxSummaryBillSplit, HeaderTaxFooterAndRunTotals)
+{
+    MessageRecorder rec;
+    TSP::Bill sale;
+    sale.strPrnTaxType = QStringLiteral("0");
+    sale.sTaxType = QStringLiteral("1");
+    sale.sTaxRate = 4.0;
+    sale.sTaxVal = 40;
+    sale.discVal = 50;
+    sale.addOthVal = 20;
+    sale.b.lineTotal = 1050;
+    sale.b.v[TSP::ExciseDPer] = 20;
+    sale.b.gross = 1100;
+    TSP::Bill purchase = sale, other = sale;
+    other.strPrnTaxType = QStringLiteral("1");
+    TSP::RunTotals tot;
+    TSP::CalStdVal(sale, {2, 10, 1}, tot, 1, 1, 2);
+    TSP::CalStdVal(purchase, {3, 5, 0}, tot, 1, 2, 2);
+    TSP::CalStdVal(other, {1, 1, 0}, tot, 1, 1, 0);
+    EXPECT_DOUBLE_EQ(sale.b.v[TSP::Vat4Bas], 1000);
+    EXPECT_DOUBLE_EQ(sale.b.v[TSP::Vat4Val], 40);
+    EXPECT_DOUBLE_EQ(purchase.b.v[TSP::Vat4Bas], 1020);
+    // Footer: add 20, less 50; net 1050 + 20 - 50 + 40.
+    EXPECT_DOUBLE_EQ(sale.b.v[TSP::AddAmt], 20);
+    EXPECT_DOUBLE_EQ(sale.b.v[TSP::LessAmt], 50);
+    EXPECT_DOUBLE_EQ(sale.b.v[TSP::NetAmt], 1060);
+    EXPECT_DOUBLE_EQ(other.b.v[TSP::Vat4Bas], 0);
+    EXPECT_DOUBLE_EQ(other.b.v[TSP::NetAmt], 1060);
+    EXPECT_DOUBLE_EQ(sale.b.v[TSP::ExciseDPer], 10);
+    EXPECT_DOUBLE_EQ(other.b.v[TSP::ExciseDPer], 20);
+    EXPECT_DOUBLE_EQ(tot.v[TSP::Vat4Bas], 2020);
+    EXPECT_DOUBLE_EQ(tot.v[TSP::ExciseDPer], 40);
+    EXPECT_DOUBLE_EQ(tot.v[TSP::NetAmt], 3180);
+    EXPECT_DOUBLE_EQ(tot.pack, 6);
+    EXPECT_DOUBLE_EQ(tot.qty, 16);
+    EXPECT_DOUBLE_EQ(tot.freeQty, 1);
+    EXPECT_DOUBLE_EQ(tot.gross, 3300);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("(CalStdVal) 11 - Division by zero")});
+}
+
 // A page holds 55 rows; the 56th follows the page end and the next header.
 TEST(TaxSummaryText, PagesBreakAfterFiftyFiveRows)
 {
