@@ -57,6 +57,9 @@ struct Bill {
     double totVal = 0, addOth = 0, sur = 0, add1 = 0, add2 = 0, lessOth = 0, disc = 0, spDisc2 = 0, roundUp = 0;
 };
 
+// The standard models of the worksheet row.
+const int kSheetModels[] = {1, 2, 3, 4, 45, 47, 50, 53, 54, 55, 69, 71, 73, 74, 83, 85, 90, 94, 95};
+
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 QString dayText(const QVariant& v)
@@ -250,6 +253,60 @@ QList<int> DocIds(int intOptType)
     default: break;
     }
     return {};
+}
+
+bool AddSheetRow(Workbook::Template& objSheet, const QStringList& strSheetCols, int& intSheetRow, SheetBill& b,
+                 const SheetChoice& c, const QHash<long long, TaxParties::Text>& parties, BillValues& totals)
+{
+    BillValues& v = b.v;
+    const bool standard =
+        std::find(std::begin(kSheetModels), std::end(kSheetModels), c.modelNo) != std::end(kSheetModels);
+    if (standard && (c.strTaxTypeCode == QLatin1String("Excise") || Matches(c.strTaxTypeCode, b.strTaxCode))) {
+        v.taxValue = b.sTaxVal;
+        v.addAmt = b.addOthVal + b.totVal + b.surVal + b.add1Val + b.add2Val + b.insVal;
+        v.lessAmt = b.lessOthVal + b.discVal + b.spDisc2Val;
+        v.roundUp = b.roundUp;
+        v.billAmt = v.lineTotal + v.addAmt + v.roundUp - v.lessAmt + b.sTaxVal - b.insVal;
+    }
+    totals.basic += v.basic;
+    totals.taxValue += v.taxValue;
+    totals.exciseBasic += v.exciseBasic;
+    totals.exciseValue += v.exciseValue;
+    totals.eCess += v.eCess;
+    totals.heCess += v.heCess;
+    totals.addAmt += v.addAmt;
+    totals.lessAmt += v.lessAmt;
+    totals.roundUp += v.roundUp;
+    totals.billAmt += v.billAmt;
+    // A purchase of kind 1 is the second account's; a bill on account 1 is
+    // named after its counter customer and numbered after the account.
+    const long long id = b.docId == 1 ? b.act2Id : b.act1Id;
+    const TaxParties::Text numbers = parties.value(id);
+    const QString name = b.docId != 1 && b.act1Id == 1 ? parties.value(b.cntId).name : numbers.name;
+    const bool excise = c.taxTypeText == QLatin1String("Excise");
+    const bool written = excise || Matches(c.strTaxTypeCode, b.strTaxCode);
+    if (written) {
+        ++intSheetRow;
+        const auto amount = [](double x) { return LibFun01::FormatAmount(x, 0); };
+        QStringList cells{b.docDate.toString(QStringLiteral("dd-MMM-yyyy")),
+                          (b.docPref + SqlText::text(b.docNo)).trimmed()};
+        if (c.intTrnType == 2 || c.intTrnType == 6)
+            cells << SqlText::text(b.billNo).trimmed() << dayText(b.billDate);
+        cells << name << numbers.lst << numbers.cst;
+        if (excise)
+            cells << amount(v.exciseBasic) << amount(v.exciseValue) << amount(v.eCess) << amount(v.heCess);
+        else
+            cells << (b.strTaxCode == QLatin1String("1")   ? QStringLiteral("VAT")
+                      : b.strTaxCode == QLatin1String("2") ? QStringLiteral("CST")
+                                                           : QString())
+                  << b.rateText << amount(v.taxValue);
+        cells << amount(v.billAmt);
+        for (int i = 0; i < cells.size() && i < strSheetCols.size(); ++i)
+            objSheet.setText(strSheetCols[i] + QString::number(intSheetRow), cells[i]);
+    }
+    v = BillValues{};
+    b.insVal = 0;
+    return written;
 }
 
 QString Heading(const Params& p)

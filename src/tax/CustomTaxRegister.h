@@ -5,8 +5,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/Workbook.h"
+#include "tax/TaxParties.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,6 +69,34 @@ struct Result {
 };
 
 using Progress = std::function<void(long long done, long long total)>;
+
+// A bill as the tax report dialog's worksheet row takes it.
+struct SheetBill {
+    QDate docDate;
+    QString docPref;
+    QVariant docNo, billNo, billDate;
+    int docId = 0;
+    long long act1Id = 0, act2Id = 0, cntId = 0;
+    QString strTaxCode, rateText;
+    BillValues v;
+    double insVal = 0;
+    double sTaxVal = 0, addOthVal = 0, totVal = 0, surVal = 0, add1Val = 0, add2Val = 0, lessOthVal = 0, discVal = 0,
+           spDisc2Val = 0, roundUp = 0;
+};
+
+struct SheetChoice {
+    QString strTaxTypeCode;  // "All Tax", a tax type code or "Excise"
+    QString taxTypeText;     // the dialog's tax type list as it stands
+    int intTrnType = 0;
+    int modelNo = 0;
+};
+
+// The bill step into a worksheet: a standard-model bill is completed from its
+// header; the bill is added to the totals; a bill of the selected type (every
+// bill with "Excise") gets its cells in the next row, from column
+// strSheetCols[0]. The bill's figures are cleared. True when a row was written.
+bool AddSheetRow(Workbook::Template& objSheet, const QStringList& strSheetCols, int& intSheetRow, SheetBill& b,
+                 const SheetChoice& c, const QHash<long long, TaxParties::Text>& parties, BillValues& totals);
 
 // The register of the period, for the model number of the state.
 Result Run(AppState& st, const Params& p, const Progress& progress = {});

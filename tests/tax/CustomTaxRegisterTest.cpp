@@ -14,6 +14,7 @@
 #include "tax/TaxBills.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -328,6 +329,57 @@ TEST_P(CustomTaxRegisterTest, DialogOpensTheRegisterWhichPrintsAndExports)
         EXPECT_EQ(cells.constLast().mid(10, 2), (QStringList{"14.75", "314.25"}));
     }
     w->close();
+}
+
+// The worksheet row of a bill: a standard bill completed from its header,
+// the supplier's bill number and date for purchases, a bill of another type
+// left out but counted; read back from the saved workbook.
+TEST(CustomTaxSheetRow, CellsOfTheBillsOfTheSelectedType)
+{
+    QTemporaryDir dir;
+    Workbook::Template sheet;
+    ASSERT_TRUE(sheet.open(QStringLiteral(":/templates/GSTR1.xlsx")));
+    ASSERT_TRUE(sheet.selectSheet(1));
+    const QStringList cols{"C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"};
+    QHash<long long, TaxParties::Text> parties{{5001, {"Rama Medicals", "LST-77", "CST-88"}},
+                                               {5003, {"Cash Customer", "", ""}}};
+    CTR::SheetBill vat;
+    vat.docDate = QDate(2017, 5, 10);
+    vat.docPref = QStringLiteral("P");
+    vat.docNo = 7;
+    vat.billNo = QStringLiteral(" SUP-9 ");
+    vat.billDate = QDate(2017, 5, 9);
+    vat.act1Id = 1;
+    vat.cntId = 5003;
+    vat.strTaxCode = QStringLiteral("1");
+    vat.rateText = QStringLiteral("5");
+    vat.v.lineTotal = 105;
+    vat.insVal = 2;
+    vat.sTaxVal = 5;
+    vat.addOthVal = 10;
+    vat.discVal = 3;
+    CTR::SheetBill cst = vat;
+    cst.strTaxCode = QStringLiteral("2");
+    const CTR::SheetChoice choice{QStringLiteral("1"), QStringLiteral("VAT"), 2, 1};
+    CTR::BillValues totals;
+    int row = 899;
+    EXPECT_TRUE(CTR::AddSheetRow(sheet, cols, row, vat, choice, parties, totals));
+    EXPECT_FALSE(CTR::AddSheetRow(sheet, cols, row, cst, choice, parties, totals));
+    EXPECT_EQ(row, 900);
+    // 105 + (10 + 2) - 3 + 5 - 2: the insurance is in the line total already.
+    EXPECT_DOUBLE_EQ(totals.billAmt, 117);
+    EXPECT_DOUBLE_EQ(totals.taxValue, 5);
+    EXPECT_DOUBLE_EQ(vat.v.billAmt, 0);  // cleared for the next bill
+    const QString path = dir.filePath(QStringLiteral("rows.xlsx"));
+    ASSERT_TRUE(sheet.saveAs(path));
+    const Workbook::ReadResult read = Workbook::ReadFirstSheet(path);
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    QStringList cells;
+    for (int c = 2; c < 13; ++c)
+        cells << read.sheet.cell(899, c);
+    EXPECT_EQ(cells, (QStringList{"10-May-2017", "P7", "SUP-9", "09-May-2017", "Cash Customer", "", "", "VAT", "5",
+                                  "5.00", "117.00"}));
+    EXPECT_TRUE(read.sheet.cell(900, 2).isEmpty());
 }
 
 INSTANTIATE_BOTH_BACKENDS(CustomTaxRegisterTest);
