@@ -3,6 +3,8 @@
 #include "core/LibFun01.h"
 #include "core/Options.h"
 #include "core/SqlText.h"
+#include "tax/TaxParties.h"
+#include "tax/WalkRow.h"
 
 #include <QHash>
 #include <QSet>
@@ -193,9 +195,7 @@ PartyRef partyOf(const Bill& b)
     return {false, b.act1Id};
 }
 
-struct PartyText {
-    QString name, lst, cst;
-};
+using PartyText = TaxParties::Text;
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -434,6 +434,146 @@ void closeStdBill(Bill& b, const TaxDetails::Row& choice, bool model4, int kind,
         a[ExciseDPer] /= b.lines;
 }
 
+bool isRetail(int modelNo)
+{
+    for (int m : {9, 10, 11, 56, 68, 78, 81, 89, 91, 92, -2, -4, -5, -6})
+        if (m == modelNo)
+            return true;
+    return false;
+}
+
+// What the retail split reads of the settings: where a purchase keeps its
+// tax (1 the footer), whether line rates include the tax, and the same for
+// the kinds 141, 142 and 272.
+struct RetailSettings {
+    int taxPos = 1, taxMode = 0, taxMode2 = 0;
+};
+
+// The retail split: the line's own tax columns, or for a purchase with the
+// tax in the products its second-discount columns. A Null in a sum fails
+// that sum only; the line's rate keeps the last one read.
+void addRetailLine(Amounts& a, const QSqlQuery& q, int docId, const QDate& docDate, const TaxDetails::Row& choice,
+                   int kind, const RetailSettings& rs, double& lineRate)
+{
+    enum {
+        Qty = 15,
+        Rate = 17,
+        D1 = 18,
+        Ext5 = 20,
+        Sgst = 23,
+        Igst = 24,
+        Qty3 = 25,
+        Qty4 = 26,
+        D2 = 27,
+        D2Rate = 28,
+        D3 = 29,
+        Type = 30,
+        StRate = 31,
+        StVal = 32,
+        StaxVal = 33
+    };
+    const WalkRow l(q, QStringLiteral("(Populating) "));
+    const std::pair<int, Amount> counts[] = {{Qty4, TotPack}, {Qty, TotQty}, {Qty3, TotFreeQty}};
+    for (const auto& [col, bucket] : counts)
+        if (l.known({col}))
+            a[bucket] += l.n(col);
+    const bool purchase = kind == 2 || kind == 6;
+    const bool products = purchase && rs.taxPos != 1;
+    const bool footer = purchase && rs.taxPos == 1;
+    const QString code = l.first(products ? Ext5 : Type);
+    if (l.known({products ? D2Rate : StRate}))
+        lineRate = l.n(products ? D2Rate : StRate);
+    const double g = l.n(Qty) * l.n(Rate), d1 = l.n(D1), d2 = l.n(D2), d3 = l.n(D3), t = l.n(StVal),
+                 gst = l.n(Sgst) + l.n(Igst), h = l.n(StaxVal);
+    const auto add = [&](Amount bucket, std::initializer_list<int> cols, double v) {
+        if (l.known(cols))
+            a[bucket] += v;
+    };
+    const bool vat = code == QLatin1String("1") || code == QLatin1String("4");
+    if (code == QLatin1String("2") && lineRate == 0) {
+        if (footer)
+            add(Cst0Bas, {Qty, Rate, D1, StaxVal}, g - d1 + h + gst);
+        else if (products)
+            add(Cst0Bas, {Qty, Rate, D1, D2}, g - d1 + d2);
+        else
+            add(Cst0Bas, {Qty, Rate, D1, StVal}, g - d1 + t + gst);
+    } else if (code == QLatin1String("2")) {
+        add(CSTBas, {Qty, Rate, D1}, g - d1);
+        if (footer)
+            add(CSTVal, {StaxVal}, h + gst);
+        else if (products)
+            add(CSTVal, {D2}, d2);
+        else
+            add(CSTVal, {StVal}, t + gst);
+    } else if (!vat) {
+        if (footer)
+            add(Vat0Bas, {Qty, Rate, D1, D2, StaxVal}, g - d1 - d2 - d3 + h + gst);
+        else if (products)
+            add(Vat0Bas, {Qty, Rate, D1}, g - d1 - d3);
+        else
+            add(Vat0Bas, {Qty, Rate, D1, D2, StVal}, g - d1 - d2 - d3 + t + gst);
+    } else if (lineRate == 0) {
+        if (footer)
+            add(Vat0Bas, {Qty, Rate, D1, D2, StaxVal}, g - d1 - d2 + h + gst);
+        else if (products)
+            add(Vat0Bas, {Qty, Rate, D1, D2}, g - d1 + d2);
+        else
+            add(Vat0Bas, {Qty, Rate, D1, StVal}, g - d1 + t + gst);
+    } else {
+        // From June 2017 the rate column holds the CGST rate, half the GST rate.
+        const bool halved = docDate > QDate(2017, 6, 1);
+        int pair = -1;
+        for (int i = 0; i < 4 && pair < 0; ++i)
+            if (lineRate == (halved ? choice.tax[i] / 2 : choice.tax[i]))
+                pair = i;
+        static constexpr Amount bas[] = {Vat4Bas, Vat5Bas, Vat12Bas, VatOthBas};
+        if (pair >= 0 && purchase) {
+            if (footer) {
+                add(bas[pair], {Qty, Rate, D1, D2}, g - d1 - d2);
+                add(Amount(bas[pair] + 1), {StVal}, t + gst);
+            } else {
+                add(bas[pair], {Qty, Rate, D1}, g - d1);
+                add(Amount(bas[pair] + 1), {D2}, d2);
+            }
+        } else if (pair >= 0) {
+            // The first rule that holds for the line's rate pair decides its
+            // taxable value; none holding adds nothing.
+            const bool retailBill = docId == 263 || docId == 135;
+            const bool kind2 = docId == 272 || docId == 142 || docId == 141;
+            const bool firstThree = pair < 3;
+            int rule = 0;  // 1 the net, 2 the net less the second discount; with 3 less the tax
+            bool lessTax = false;
+            if (retailBill && firstThree && rs.taxMode >= 1 && rs.taxMode <= 3) {
+                rule = 1;
+                lessTax = rs.taxMode == 3;
+            } else if (kind2 && firstThree && rs.taxMode2 >= 1 && rs.taxMode2 <= 3) {
+                rule = 2;
+                lessTax = rs.taxMode2 == 3;
+            } else if (docId == 12 && pair == 1 && rs.taxMode == 3) {
+                rule = 1;
+            } else if (rs.taxMode >= 1 && rs.taxMode <= 3) {
+                rule = 1;
+                lessTax = rs.taxMode == 3;
+            }
+            if (rule == 1)
+                add(bas[pair], {Qty, Rate, D1, StVal}, g - d1 - (lessTax ? t + gst : 0));
+            else if (rule == 2)
+                add(bas[pair], {Qty, Rate, D1, D2, StVal}, g - d1 - d2 - (lessTax ? t + gst : 0));
+            if (rule)
+                add(Amount(bas[pair] + 1), {StVal}, t + gst);
+        }
+    }
+    if (products) {
+        add(TotTaxVal, {D2}, d2);
+    } else {
+        add(TotTaxVal, {StVal}, t + gst);
+        if (!purchase)
+            a[Disc2Val] += d2;
+    }
+    add(Amt, {Qty, Rate}, g);
+    add(Disc1Val, {D1, D2}, d1 + d2 + d3);
+}
+
 bool isWip(int modelNo) { return (modelNo >= 58 && modelNo <= 67) || modelNo == 82 || modelNo == 84; }
 
 bool usesPharmaSplit(int modelNo)
@@ -570,6 +710,16 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
             yr.value(QStringLiteral("SELECT count(*) FROM SP S") + w.sql(), w.params, QStringLiteral("(Populating) "))
                 .toLongLong();
     const bool wip = isWip(st.gintEditionNo);
+    const bool retail = isRetail(st.gintEditionNo);
+    RetailSettings rs;
+    if (retail) {
+        const QString ext1 =
+            Options::ReadFormString(*st.gcnSet, QStringLiteral("RptLvTax"), st.gintNewId, st.gintOldId);
+        rs.taxPos = ext1.isEmpty() ? 1 : Options::OptNum(ext1, 4);
+        rs.taxMode = Options::OptNum(res1, 25);
+        rs.taxMode2 = Options::OptNum(Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 2), 50);
+    }
+    double lineRate = 0;
     const bool standard = isStandard(st.gintEditionNo);
     const bool model4 = st.gintEditionNo == 4;
     const int taxMode = Options::OptNum(res1, 25);
@@ -582,6 +732,8 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
              : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
                                          "D.HECessVal, D.InsVal, D.Col1Val, S.STaxType, S.STaxRate, S.STaxVal, "
                                          "S.SPDisc2Val, S.SurVal, S.Add1Val, S.Add2Val")
+             : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
+                                           "D.STVal, S.STaxVal")
                         : QString()) +
             from + QStringLiteral(" ORDER BY ") + date + QStringLiteral(", S.SPId, D.SPDetId"),
         w.params, QStringLiteral("(Populating) "));
@@ -618,6 +770,8 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
             addWipLine(cur->a, q, cur->docDate, choice);
         else if (standard)
             addStdLine(*cur, q, choice, model4, taxMode);
+        else if (retail)
+            addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
     }
     if (progress)
         progress(total, total);
@@ -638,28 +792,10 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         const PartyRef r = partyOf(b);
         (r.counter ? counters : accounts).insert(r.id);
     }
-    QHash<long long, PartyText> accountText, counterText;
-    auto fetch = [](Connection& cn, const QString& head, const QSet<long long>& ids, auto&& fill) {
-        const QList<long long> all(ids.begin(), ids.end());
-        for (qsizetype i = 0; i < all.size(); i += 500) {
-            SqlText::Where in;
-            in.addIn(head.section(QLatin1Char('|'), 1), all.mid(i, 500));
-            QSqlQuery r =
-                cn.exec(head.section(QLatin1Char('|'), 0, 0) + in.sql(), in.params, QStringLiteral("Printing values "));
-            while (r.next())
-                fill(r);
-        }
-    };
-    fetch(*st.gcnMst,
-          QStringLiteral("SELECT M.ActId, M.ActName, D.BSTNo, D.CSTNo FROM ActMst M LEFT JOIN ActDet D ON D.ActId = "
-                         "M.ActId|M.ActId"),
-          accounts, [&](const QSqlQuery& r) {
-              accountText.insert(r.value(0).toLongLong(),
-                                 {SqlText::text(r.value(1)), SqlText::text(r.value(2)), SqlText::text(r.value(3))});
-          });
-    fetch(*st.gcnCnt, QStringLiteral("SELECT CNTId, FName FROM CntMst|CNTId"), counters, [&](const QSqlQuery& r) {
-        counterText.insert(r.value(0).toLongLong(), {SqlText::text(r.value(1)), QString(), QString()});
-    });
+    const QHash<long long, PartyText> accountText =
+        TaxParties::Accounts(*st.gcnMst, accounts, QStringLiteral("Printing values "));
+    const QHash<long long, PartyText> counterText =
+        TaxParties::Counters(*st.gcnCnt, counters, QStringLiteral("Printing values "));
 
     // Which keys show, decided once for the run.
     QList<const Key*> shownKeys;

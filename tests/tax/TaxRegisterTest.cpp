@@ -6,6 +6,7 @@
 
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
+#include "tax/TaxBills.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ const char* const kShown[] = {"DocDate",   "BillNo",    "Party",     "LSTNo",   
 
 class TaxRegisterTest : public CompanyTest {
 protected:
-    long long m_detId = 0;
+    TaxBills bills;
 
     void SetUp() override
     {
@@ -44,27 +45,13 @@ protected:
     void bill(long long spId, int docId, const QString& pref, int no, const QDate& date, long long act1Id,
               const QVariantMap& header, const QList<QVariantMap>& lines)
     {
-        TestBill b(st());
-        b.id(spId).docId(docId).pref(pref).no(no).date(date).act1Id(act1Id);
-        for (auto it = header.cbegin(); it != header.cend(); ++it)
-            b.set(it.key(), it.value());
-        b.insert();
-        for (QVariantMap line : lines) {
-            line.insert(QStringLiteral("SPDetId"), ++m_detId);
-            line.insert(QStringLiteral("SPId"), spId);
-            insertRow(yr(), QStringLiteral("SPDet"), line);
-        }
+        bills.bill(st(), spId, docId, pref, no, date, act1Id, header, lines);
     }
 
     static QVariantMap line(double qty, double rate, const char* type, double exRate, double exPUnit,
                             const QVariantMap& more = {})
     {
-        QVariantMap m{{"Qty", qty},       {"Rate", rate},       {"PrdExt5", QString::fromLatin1(type)},
-                      {"ExRate", exRate}, {"ExPUnit", exPUnit}, {"Disc1Val", 0.0},
-                      {"Qty1", 0.0},      {"Disc3Val", 0.0}};
-        for (auto it = more.cbegin(); it != more.cend(); ++it)
-            m.insert(it.key(), it.value());
-        return m;
+        return TaxBills::line(qty, rate, type, exRate, exPUnit, more);
     }
 
     static QVariantMap header(double addOth = 0, double disc = 0, double lessOth = 0, const QVariant& round = 0.0)
@@ -108,7 +95,7 @@ protected:
         bill(6, 93, QStringLiteral("WS"), 9, QDate(2017, 8, 1), 5001, header(), {line(1, 1000, "1", 5, 50)});
         TestBill(st()).id(7).newId(st().gintNewId + 1).docId(93).date(QDate(2017, 5, 12)).act1Id(5001).insert();
         insertRow(yr(), QStringLiteral("SPDet"),
-                  QVariantMap{{"SPDetId", ++m_detId}, {"SPId", 7}, {"Qty", 1.0}, {"Rate", 500.0}, {"PrdExt5", "1"}});
+                  QVariantMap{{"SPDetId", 9001}, {"SPId", 7}, {"Qty", 1.0}, {"Rate", 500.0}, {"PrdExt5", "1"}});
     }
 
     TaxRegister::Params params(int kind, long long party = 0) const
@@ -205,7 +192,7 @@ TEST_P(TaxRegisterTest, PurchasesGoByTheSuppliersBillDateAndShowItsNumber)
     bill(8, 92, QStringLiteral("P"), 2, QDate(2017, 8, 3), 5001, with(header(), "BillNo", " SUP-9 "), {});
     yr().exec("UPDATE SP SET BillDate = ? WHERE SPId = 8", {QDate(2017, 6, 30)});
     yr().exec("UPDATE SP SET BillDate = ?, BillNo = ? WHERE SPId = 5", {QDate(2017, 8, 2), QStringLiteral("X")});
-    insertRow(yr(), QStringLiteral("SPDet"), with(with(line(3, 10, "1", 2.5, 1.5), "SPDetId", ++m_detId), "SPId", 8));
+    insertRow(yr(), QStringLiteral("SPDet"), with(with(line(3, 10, "1", 2.5, 1.5), "SPDetId", 9002), "SPId", 8));
     const TaxRegister::Result r = TaxRegister::Run(st(), params(2), choice);
     EXPECT_EQ(r.columns[3].caption, QStringLiteral("Bill No"));
     EXPECT_EQ(r.columns[4].caption, QStringLiteral("Bill Date"));
@@ -290,6 +277,74 @@ TEST_P(TaxRegisterTest, StandardBillsTakeTheTaxFromTheSecondDiscount)
     EXPECT_EQ(cell.value("Less/Value"), QStringLiteral("6.00"));
     EXPECT_EQ(cell.value("Footer Discount2/Value"), QStringLiteral("1.00"));
     EXPECT_EQ(cell.value("Net Amount/Value"), QStringLiteral("450.50"));
+}
+
+// The retail models: the line's own tax columns, rates that include the tax
+// (position 25) by the kind's rule, the CGST rate from July 2017.
+TEST_P(TaxRegisterTest, RetailBillsByTheirOwnTaxColumns)
+{
+    st().gintEditionNo = 9;
+    st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                         {QString(24, QLatin1Char('0')) + QStringLiteral("3"), st().gintNewId});
+    TestAccount(st()).id(5001).name(QStringLiteral("Rama Medicals")).insert();
+    const auto retail = [](double qty, double rate, const char* type, double stRate, double stVal,
+                           const QVariantMap& more = {}) {
+        QVariantMap m{{"TaxType", QString::fromLatin1(type)},
+                      {"STRate", stRate},
+                      {"STVal", stVal},
+                      {"Qty3", 0.0},
+                      {"Qty4", 0.0},
+                      {"Disc2Val", 0.0}};
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            m.insert(it.key(), it.value());
+        return line(qty, rate, "", 0, 0, m);
+    };
+    // A retail bill: 105 at 5% with its 5 inside (100); 118 at 18% with 18
+    // inside (100); 2 x 10 tax-free less a second discount of 1 (19).
+    bill(1, 135, QStringLiteral("R"), 1, QDate(2017, 5, 10), 1, header(),
+         {retail(1, 105, "1", 5, 5), retail(1, 118, "1", 18, 18), retail(2, 10, "0", 0, 0, {{"Disc2Val", 1.0}})});
+    // July: 2.5 of CGST and 2.5 of SGST at the halved 5% (100); a line at 5%
+    // is at no column rate then, and counts only in the amount and the tax.
+    bill(2, 93, QStringLiteral("WS"), 2, QDate(2017, 7, 5), 5001, header(),
+         {retail(1, 105, "1", 2.5, 2.5, {{"SGSTVal", 2.5}}), retail(1, 50, "1", 5, 2.5)});
+    // A purchase return at the second rate keeps its tax in its basic.
+    bill(3, 12, QStringLiteral("PR"), 3, QDate(2017, 5, 20), 5001, header(),
+         {retail(1, 100, "1", 12.5, 12.5), retail(1, 105, "1", 5, 5)});
+    TaxDetails::Row r = choice;
+    for (const char* c : {"Party", "LSTNo", "CSTNo"})
+        r.set(QString::fromLatin1(c), 0);
+    const auto cells = [&](int kind) {
+        const TaxRegister::Result res = TaxRegister::Run(st(), params(kind), r);
+        QList<QMap<QString, QString>> rows;
+        for (const QStringList& row : res.rows) {
+            QMap<QString, QString> cell;
+            for (qsizetype c = 0; c < res.columns.size(); ++c)
+                cell.insert(res.columns[c].caption + QLatin1Char('/') + res.headingRow[c], row[c]);
+            rows << cell;
+        }
+        return rows;
+    };
+    const auto sales = cells(1);
+    ASSERT_EQ(sales.size(), 2);
+    const QStringList keys{"TAX 0%/Basic",    "TAX 5/Basic",     "TAX 5/Value",     "TAX 18/Basic",
+                           "TAX 18/Value",    "Total Qty/Value", "Amount/ ",        "Discount1/Value",
+                           "Discount2/Value", "Total Tax/Value", "Net Amount/Value"};
+    const auto pick = [&](const QMap<QString, QString>& row) {
+        QStringList out;
+        for (const QString& k : keys)
+            out << row.value(k, QStringLiteral("?"));
+        return out;
+    };
+    EXPECT_EQ(pick(sales[0]), (QStringList{"19.00", "100.00", "5.00", "100.00", "18.00", "4.00", "243.00", "1.00",
+                                           "1.00", "23.00", "242.00"}));
+    EXPECT_EQ(pick(sales[1]), (QStringList{"0.00", "100.00", "5.00", "0.00", "0.00", "2.00", "155.00", "0.00", "0.00",
+                                           "7.50", "105.00"}));
+    const auto returns = cells(4);
+    ASSERT_EQ(returns.size(), 1);
+    EXPECT_EQ(returns[0].value("TAX 12.5/Basic"), QStringLiteral("100.00"));
+    EXPECT_EQ(returns[0].value("TAX 12.5/Value"), QStringLiteral("12.50"));
+    EXPECT_EQ(returns[0].value("TAX 5/Basic"), QStringLiteral("100.00"));
+    EXPECT_EQ(returns[0].value("Net Amount/Value"), QStringLiteral("217.50"));
 }
 
 TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)

@@ -3,15 +3,12 @@
 // only prints, exports and closes.
 #pragma once
 
-#include "printing/ui/ReportListWindow.h"
+#include "tax/ui/TaxListWindow.h"
 #include "tax/LineTaxRegister.h"
 
 #include <QPointer>
 
-class QGroupBox;
-class QProgressBar;
-
-class RptLvTaxDetail : public ReportListWindow {
+class RptLvTaxDetail : public TaxListWindow {
     Q_OBJECT
 public:
     explicit RptLvTaxDetail(AppState& st, QWidget* parent = nullptr);
@@ -24,16 +21,7 @@ public:
     QPointer<QWidget> ParantForm;
 
     void Populating();
-    void cmdPrint_Click();
     void cmdPrnSet_Click();
 
-    QLabel* lblHd = nullptr;
-    QTreeWidget* lvwsales = nullptr;
-    QGroupBox* frPrMode = nullptr;
-    QRadioButton* optWinMode = nullptr;
-    QGroupBox* frPaperMode = nullptr;
-    QRadioButton* optPortate = nullptr;
-    QRadioButton* optLandscape = nullptr;
     QPushButton* cmdPrnSet = nullptr;
-    QPushButton* cmdOk = nullptr;
 };

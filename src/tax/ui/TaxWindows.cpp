@@ -6,11 +6,15 @@
 #include "masters/ui/FrmProductMaster.h"
 #include "tax/ui/RptGST.h"
 #include "tax/ui/RptLvTaxDetail.h"
+#include "tax/ui/RptNewTax.h"
 #include "tax/ui/rptTaxReportNew.h"
 #include "tax/ui/TaxRegisterWindows.h"
 #include "tax/ui/frmPrdTax.h"
 #include "tax/ui/frmSetLBT.h"
 #include "tax/ui/rptLBT.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace TaxWindows {
 
@@ -67,6 +71,23 @@ void showLineRegister(AppState& st, const TaxReportRequest& r)
     RptLvTaxDetail::Show(st, p, r.ParantForm);
 }
 
+// "Custom" of the tax report dialog: the register of one tax type and rate.
+void showCustomRegister(AppState& st, const TaxReportRequest& r)
+{
+    CustomTaxRegister::Params p;
+    p.FrDate = r.FrDate;
+    p.ToDate = r.ToDate;
+    p.intOptType = r.intOptType;
+    p.intDecideCol = r.intDecideCol;
+    p.strTaxType = r.strTaxType;
+    p.dblTaxPer = r.dblTaxPer;
+    if (r.ParantForm) {
+        p.taxTypeText = r.ParantForm->cmbTaxType->currentText();
+        p.taxPerText = r.ParantForm->txtTaxPer->text();
+    }
+    RptNewTax::Show(st, p, r.ParantForm);
+}
+
 }  // namespace
 
 void registerAll()
@@ -74,7 +95,7 @@ void registerAll()
     WindowRegistry::add<RptGST>(QStringLiteral("RptGST"));
     RptGST::setReturnSteps(&showGstr3B, &exportGstr1);
     WindowRegistry::add<rptTaxReportNew>(QStringLiteral("rptTaxReportNew"));
-    rptTaxReportNew::setRegisterSteps(&showLineRegister, {});
+    rptTaxReportNew::setRegisterSteps(&showLineRegister, &showCustomRegister);
     WindowRegistry::add<frmSetLBT>(QStringLiteral("frmSetLBT"));
     WindowRegistry::add<rptLBT>(QStringLiteral("rptLBT"));
     WindowRegistry::add<RptTaxAmber>(QStringLiteral("RptTaxAmber"));

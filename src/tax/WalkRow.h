@@ -1,0 +1,93 @@
+// A row of a register walk. A step whose columns hold a Null fails as a
+// whole: the walk's box ("<label>94 Invalid use of Null") is shown and the
+// figure the step forms keeps its value.
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+// The columns the register walks read of a line and its bill, in the order of
+// the select list kSelect ("SELECT S.SPId, ..." over SP S and SPDet D).
+namespace RegisterLine {
+enum Col {
+    SPId,
+    DocId,
+    DocPref,
+    DocNo,
+    DocDate,
+    BillNo,
+    BillDate,
+    Act1Id,
+    Act2Id,
+    CNTId,
+    TOTVal,
+    AddOthVal,
+    DiscVal,
+    LessOthVal,
+    RoundUp,
+    STaxType,
+    STaxRate,
+    STaxVal,
+    SurVal,
+    Add1Val,
+    Add2Val,
+    SPDisc2Val,
+    TransIns,
+    Qty,
+    Rate,
+    Disc1Val,
+    Disc2Val,
+    Disc2Rate,
+    Disc3Val,
+    DiscVal3,
+    PrdExt5,
+    ExRate,
+    ExPUnit,
+    ExVal,
+    EduVal,
+    HECessVal,
+    InsVal,
+    Col1Val,
+    STax1Rate,
+    STax1Val,
+    EDRate,
+    EDVal,
+    LineECessVal,
+    LinePackChrgVal,
+    LineAdd1Val,
+    TaxType,
+    STRate,
+    STVal,
+};
+extern const char* const kSelect;
+}  // namespace RegisterLine
+
+class WalkRow {
+public:
+    WalkRow(const QSqlQuery& q, const QString& label) : m_q(q), m_label(label) {}
+
+    QVariant operator[](int c) const { return m_q.value(c); }
+    // The column as a number, Null as 0.
+    double n(int c) const
+    {
+        const QVariant v = m_q.value(c);
+        return v.isNull() ? 0.0 : v.toDouble();
+    }
+    // The first character of a text column ("" for Null).
+    QString first(int c) const
+    {
+        const QVariant v = m_q.value(c);
+        return v.isNull() ? QString() : v.toString().left(1);
+    }
+    // False, after the box, when one of the columns is Null.
+    bool known(std::initializer_list<int> cols) const;
+    // The box of a failed step.
+    static void nullBox(const QString& label);
+
+private:
+    const QSqlQuery& m_q;
+    QString m_label;
+};

@@ -1,0 +1,54 @@
+// Bills of the tax register tests: a header with the figures given and its
+// lines, each a map of line columns; an AMBER line by its tax type code,
+// rate and tax, its discounts and free quantity 0 unless given.
+#pragma once
+
+#include "support/TestRows.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QVariantMap>
+
+class TaxBills {
+public:
+    void bill(AppState& st, long long spId, int docId, const QString& pref, int no, const QDate& date, long long act1Id,
+              const QVariantMap& header, const QList<QVariantMap>& lines)
+    {
+        TestBill b(st);
+        b.id(spId).docId(docId).pref(pref).no(no).date(date).act1Id(act1Id);
+        for (auto it = header.cbegin(); it != header.cend(); ++it)
+            b.set(it.key(), it.value());
+        b.insert();
+        for (QVariantMap line : lines) {
+            line.insert(QStringLiteral("SPDetId"), ++m_detId);
+            line.insert(QStringLiteral("SPId"), spId);
+            insertRow(*st.gcnYear, QStringLiteral("SPDet"), line);
+        }
+    }
+
+    static QVariantMap line(double qty, double rate, const char* type, double exRate, double exPUnit,
+                            const QVariantMap& more = {})
+    {
+        return with({{"Qty", qty},
+                     {"Rate", rate},
+                     {"PrdExt5", QString::fromLatin1(type)},
+                     {"ExRate", exRate},
+                     {"ExPUnit", exPUnit},
+                     {"Disc1Val", 0.0},
+                     {"Disc2Val", 0.0},
+                     {"Disc3Val", 0.0},
+                     {"Qty1", 0.0}},
+                    more);
+    }
+
+    // The map with the later values put in.
+    static QVariantMap with(QVariantMap m, const QVariantMap& more)
+    {
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            m.insert(it.key(), it.value());
+        return m;
+    }
+
+private:
+    long long m_detId = 0;
+};
