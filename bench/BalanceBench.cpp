@@ -14,6 +14,7 @@
 #include "core/AppStart.h"
 #include "core/DocNo.h"
 #include "core/LibActBal02.h"
+#include "printing/ReportRequest.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -125,6 +126,30 @@ static void BM_LedgerFirstPage(benchmark::State& state)
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
 BENCHMARK(BM_LedgerFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The cash account's ledger of the year in the report file's preview, up
+// to its first page laid out: the report read from a run built once (0), or
+// the run built first as the window does (1).
+static void BM_LedgerPreviewFirstPage(benchmark::State& state)
+{
+    AppState& st = year().st;
+    const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
+    long long run = LedgerBook::ProsLedg(st, ask, 0);
+    int pages = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 1)
+            run = LedgerBook::ProsLedg(st, ask, run);
+        ReportRequest r(st);
+        r.setReportFileName(QStringLiteral("\\rptLedger.rpt"));
+        r.setSelectionFormula(QStringLiteral("{ActLedg.ActLedgId} = %1").arg(run));
+        const std::shared_ptr<const ReportDocument> doc = r.build();
+        benchmark::DoNotOptimize(doc->pages.at(0).lines.size());
+        pages = doc->pageCount();
+    }
+    state.counters["pages"] = pages;
+    LedgerBook::DeleteRun(*st.gcnDatWk, run);
+}
+BENCHMARK(BM_LedgerPreviewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -244,7 +245,10 @@ std::shared_ptr<const ReportDocument> FirstPage(AppState& st, const QString& fil
     r.setSelectionFormula(selection);
     if (!sortField.isEmpty())
         r.setSortField(0, sortField);
-    return r.build();
+    std::shared_ptr<const ReportDocument> doc = r.build();
+    if (!doc->pages.isEmpty())
+        benchmark::DoNotOptimize(doc->pages.at(0).lines.size());  // pages are laid out when read
+    return doc;
 }
 
 }  // namespace YearData

@@ -101,11 +101,33 @@ struct Heights {
     double normal, large, rule, blank;
 };
 
-class Layout {
+// A line of the body as the page breaks need it: its kind and height, and
+// what makes its text once its page is read.
+struct BodyLine {
+    ReportLine::Kind kind = ReportLine::Kind::Detail;
+    double height = 0;
+    int row = -1;        // Detail, GroupHeader: the row; GroupFooter: the group's last row
+    int serial = 0;      // Detail: the running number
+    int level = 0;       // GroupHeader, GroupFooter
+    QList<double> sums;  // GroupFooter, Totals
+    bool fixed = false;  // a line laid out already: row is its place in that list
+};
+
+BodyLine fixedLine(const ReportLine& l, int index)
+{
+    BodyLine b{l.kind, l.height, index, 0, 0, {}};
+    b.fixed = true;
+    return b;
+}
+
+// Pages laid out when read: the body's page breaks are found in one pass
+// over the lines' heights, and a page's lines take their texts when the page
+// is first read. The layout keeps the rows for that.
+class Layout : public std::enable_shared_from_this<Layout> {
 public:
-    Layout(const ReportDefinition& def, const QStringList& fields, const Formulas& formulas,
-           const QHash<QString, QString>& types)
-        : m_def(def), m_formulas(formulas), m_types(types)
+    Layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,
+           const Formulas& formulas, const QHash<QString, QString>& types)
+        : m_def(def), m_formulas(formulas), m_types(types), m_rows(rows)
     {
         for (int i = 0; i < fields.size(); ++i)
             m_index.insert(fields[i].toLower(), i);
@@ -123,12 +145,19 @@ public:
         }
         const double f = def.fontSize;
         m_h = {f * 1.5, (f + 4) * 1.5, f * 0.8, f * 0.8};
+        for (const ReportColumn& c : m_columns) {
+            m_colIndex << (c.serial ? -1 : m_index.value(key(c.field), -1));
+            m_over << limit(c.over);
+            m_upto << limit(c.upto);
+        }
+        if (!def.drill.column.isEmpty())
+            m_drillIndex = m_index.value(key(def.drill), -1);
     }
 
     // before and after: lines laid out around the details (the subreports).
-    ReportDocument run(const QList<QVariantList>& rows, const QList<ReportLine>& before = {},
-                       const QList<ReportLine>& after = {})
+    ReportDocument run(const QList<ReportLine>& before = {}, const QList<ReportLine>& after = {}) const
     {
+        const QList<QVariantList>& rows = m_rows;
         ReportDocument doc;
         doc.name = m_def.name;
         doc.fontSize = m_def.fontSize;
@@ -165,18 +194,29 @@ public:
                 footer << textLine(ReportLine::Kind::Footer, substitute(b.text, nullptr), b);
         }
 
-        const QList<ReportLine> body = before + bodyLines(rows) + after;
-        paginate(doc, header, body, footer);
+        // The subreports' lines are laid out already; the body's wait for their page.
+        auto fixed = std::make_shared<const QList<ReportLine>>(before + after);
+        QList<BodyLine> plan;
+        for (int i = 0; i < before.size(); ++i)
+            plan << fixedLine(before[i], i);
+        plan << bodyLines();
+        for (int i = 0; i < after.size(); ++i)
+            plan << fixedLine(after[i], int(before.size()) + i);
+        const std::shared_ptr<const Layout> self = shared_from_this();
+        paginate(doc, header, std::move(plan), footer,
+                 [self, fixed](const BodyLine& b) { return b.fixed ? fixed->at(b.row) : self->line(b); });
         return doc;
     }
 
     // The definition laid out as one block inside another report: its
     // header lines, column captions, details and totals, then its footer
     // lines, each line naming the section whose columns it uses.
-    QList<ReportLine> block(const QList<QVariantList>& rows, int section) const
+    QList<ReportLine> block(int section) const
     {
         QList<ReportLine> out{blank()};
-        out << headerLines() << captionLine() << rule() << bodyLines(rows);
+        out << headerLines() << captionLine() << rule();
+        for (const BodyLine& b : bodyLines())
+            out << line(b);
         for (const ReportBand& b : m_def.footer)
             out << textLine(ReportLine::Kind::Footer, substitute(b.text, nullptr), b);
         out << blank();
@@ -324,46 +364,39 @@ private:
         return l;
     }
 
-    QList<ReportLine> bodyLines(const QList<QVariantList>& rows) const
+    // The body's lines in order, with the group and grand totals summed.
+    QList<BodyLine> bodyLines() const
     {
-        QList<ReportLine> out;
+        const QList<QVariantList>& rows = m_rows;
+        QList<BodyLine> out;
         out.reserve(rows.size() + 16);
         const int levels = int(m_def.groups.size());
         QList<int> groupIndex;
         for (const ReportGroup& g : m_def.groups)
             groupIndex << m_index.value(key(g.field), -1);
-        const int drillIndex = m_def.drill.column.isEmpty() ? -1 : m_index.value(key(m_def.drill), -1);
-        QList<int> colIndex;
-        for (const ReportColumn& c : m_columns)
-            colIndex << (c.serial ? -1 : m_index.value(key(c.field), -1));
-        QList<std::optional<double>> over, upto;
-        for (const ReportColumn& c : m_columns) {
-            over << limit(c.over);
-            upto << limit(c.upto);
-        }
-        const bool anyTotals = std::any_of(m_columns.begin(), m_columns.end(),
-                                           [](const ReportColumn& c) { return c.total != ReportColumn::Total::None; });
+        QList<int> totalled;
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns[c].total != ReportColumn::Total::None)
+                totalled << c;
 
         const QList<double> zero(m_columns.size(), 0.0);
         QList<QList<double>> groupSums(levels, zero);
         QList<double> grand = zero;
         QStringList current(levels);
         bool started = false;
-        const QVariantList* previous = nullptr;
+        int previous = -1;
 
         auto closeGroups = [&](int from) {
             for (int g = levels - 1; g >= from; --g) {
-                if (!m_def.groups[g].footer.isEmpty()) {
-                    const QString label =
-                        previous ? substitute(m_def.groups[g].footer, previous) : m_def.groups[g].footer;
-                    out << totalsLine(ReportLine::Kind::GroupFooter, label, groupSums[g]);
-                }
+                if (!m_def.groups[g].footer.isEmpty())
+                    out << BodyLine{ReportLine::Kind::GroupFooter, m_h.normal, previous, 0, g, groupSums[g]};
                 groupSums[g] = zero;
             }
         };
 
         int serial = 0;
-        for (const QVariantList& row : rows) {
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariantList& row = rows[r];
             int changed = levels;
             for (int g = 0; g < levels; ++g) {
                 const int i = groupIndex[g];
@@ -381,53 +414,72 @@ private:
                     const int i = groupIndex[g];
                     const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
                     current[g] = v.isNull() ? QStringLiteral("\x01") : v.toString();
-                    if (m_def.summaryOnly)
-                        continue;
-                    ReportLine h;
-                    h.kind = ReportLine::Kind::GroupHeader;
-                    h.text = substitute(m_def.groups[g].header, &row);
-                    h.bold = true;
-                    h.height = m_h.normal;
-                    out << h;
+                    if (!m_def.summaryOnly)
+                        out << BodyLine{ReportLine::Kind::GroupHeader, m_h.normal, r, 0, g, {}};
                 }
             }
             started = true;
             ++serial;
-            ReportLine d;
-            d.kind = ReportLine::Kind::Detail;
-            d.height = m_h.normal;
-            if (drillIndex >= 0 && drillIndex < row.size())
-                d.drill = row[drillIndex];
-            d.cells.reserve(m_columns.size());
-            for (int c = 0; c < m_columns.size(); ++c) {
-                const ReportColumn& col = m_columns[c];
-                if (col.serial) {
-                    d.cells << QString::number(serial);
-                    continue;
-                }
-                const int i = colIndex[c];
-                QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
-                if (col.aged && !inAge(col, row, over[c], upto[c]))
-                    v = QVariant();
-                d.cells << formatValue(v, col);
-                if (col.total != ReportColumn::Total::None) {
-                    const double add = col.total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(v);
-                    for (int g = 0; g < levels; ++g)
-                        groupSums[g][c] += add;
-                    grand[c] += add;
-                }
-            }
             if (!m_def.summaryOnly)
-                out << d;
-            previous = &row;
+                out << BodyLine{ReportLine::Kind::Detail, m_h.normal, r, serial, 0, {}};
+            for (int c : totalled) {
+                const double add = m_columns[c].total == ReportColumn::Total::Count ? 1.0 : LibFun01::Val(cell(c, row));
+                for (int g = 0; g < levels; ++g)
+                    groupSums[g][c] += add;
+                grand[c] += add;
+            }
+            previous = r;
         }
         if (started)
             closeGroups(0);
-        if (!m_def.totalsLabel.isEmpty() && (anyTotals || !rows.isEmpty())) {
-            out << rule();
-            out << totalsLine(ReportLine::Kind::Totals, m_def.totalsLabel, grand);
+        if (!m_def.totalsLabel.isEmpty() && (!totalled.isEmpty() || !rows.isEmpty())) {
+            out << BodyLine{ReportLine::Kind::Rule, m_h.rule, -1, 0, 0, {}};
+            out << BodyLine{ReportLine::Kind::Totals, m_h.normal, -1, 0, 0, grand};
         }
         return out;
+    }
+
+    // The value a column shows for a row: none outside an ageing column's band.
+    QVariant cell(int c, const QVariantList& row) const
+    {
+        const int i = m_colIndex[c];
+        const QVariant v = i >= 0 && i < row.size() ? row[i] : QVariant();
+        const ReportColumn& col = m_columns[c];
+        return col.aged && !inAge(col, row, m_over[c], m_upto[c]) ? QVariant() : v;
+    }
+
+    // A body line with its texts.
+    ReportLine line(const BodyLine& b) const
+    {
+        switch (b.kind) {
+        case ReportLine::Kind::Detail: {
+            const QVariantList& row = m_rows[b.row];
+            ReportLine d;
+            d.kind = ReportLine::Kind::Detail;
+            d.height = b.height;
+            if (m_drillIndex >= 0 && m_drillIndex < row.size())
+                d.drill = row[m_drillIndex];
+            d.cells.reserve(m_columns.size());
+            for (int c = 0; c < m_columns.size(); ++c)
+                d.cells << (m_columns[c].serial ? QString::number(b.serial) : formatValue(cell(c, row), m_columns[c]));
+            return d;
+        }
+        case ReportLine::Kind::GroupHeader: {
+            ReportLine h;
+            h.kind = ReportLine::Kind::GroupHeader;
+            h.text = substitute(m_def.groups[b.level].header, &m_rows[b.row]);
+            h.bold = true;
+            h.height = b.height;
+            return h;
+        }
+        case ReportLine::Kind::GroupFooter: {
+            const QString& footer = m_def.groups[b.level].footer;
+            return totalsLine(ReportLine::Kind::GroupFooter, b.row >= 0 ? substitute(footer, &m_rows[b.row]) : footer,
+                              b.sums);
+        }
+        case ReportLine::Kind::Totals: return totalsLine(ReportLine::Kind::Totals, m_def.totalsLabel, b.sums);
+        default: return rule();
+        }
     }
 
     // A limit of an ageing column: a number, or the number a formula holds.
@@ -464,6 +516,7 @@ private:
     {
         doc.columns = {ReportDocumentColumn{m_def.letterWidth, Qt::AlignLeft}};
         const double pageHeight = doc.bodySize().height();
+        QList<ReportPage> pages;
         for (const QVariantList& row : rows) {
             ReportPage page;
             double y = 0;
@@ -493,10 +546,11 @@ private:
             y = qMax(y, fy);
             for (const ReportBand& b : m_def.footer)
                 add(textLine(ReportLine::Kind::Footer, substitute(b.text, &row), b));
-            doc.pages << page;
+            pages << page;
         }
-        if (doc.pages.isEmpty())
-            doc.pages << ReportPage{};
+        if (pages.isEmpty())
+            pages << ReportPage{};
+        doc.pages = ReportPages(std::move(pages));
     }
 
     // Labels fill the page in a fixed grid: each label is one line per
@@ -512,7 +566,8 @@ private:
             doc.columns << ReportDocumentColumn{width, Qt::AlignLeft};
         const double labelHeight = doc.bodySize().height() / m_def.labelsDown;
         const double textHeight = m_h.normal * m_columns.size();
-        QList<ReportLine> body;
+        auto lines = std::make_shared<QList<ReportLine>>();
+        QList<ReportLine>& body = *lines;
         for (int first = 0; first < rows.size(); first += across) {
             for (const ReportColumn& c : m_columns) {
                 ReportLine l;
@@ -535,11 +590,16 @@ private:
             gap.height = qMax(0.0, labelHeight - textHeight);
             body << gap;
         }
-        paginate(doc, {}, body, {});
+        QList<BodyLine> plan;
+        for (int i = 0; i < body.size(); ++i)
+            plan << BodyLine{body[i].kind, body[i].height, i, 0, 0, {}};
+        paginate(doc, {}, std::move(plan), {}, [lines](const BodyLine& b) { return lines->at(b.row); });
     }
 
-    void paginate(ReportDocument& doc, const QList<ReportLine>& header, const QList<ReportLine>& body,
-                  const QList<ReportLine>& footer) const
+    // Finds the page breaks now, from the lines' heights alone; a page's
+    // lines are made when the page is first read.
+    void paginate(ReportDocument& doc, const QList<ReportLine>& header, QList<BodyLine> body,
+                  const QList<ReportLine>& footer, std::function<ReportLine(const BodyLine&)> make) const
     {
         const double pageHeight = doc.bodySize().height();
         double headerHeight = 0, footerHeight = 0;
@@ -550,19 +610,7 @@ private:
         // Always room for at least one line, whatever the header.
         const double room = qMax(m_h.normal * 2, pageHeight - headerHeight - footerHeight);
 
-        auto startPage = [&]() {
-            ReportPage p;
-            double y = 0;
-            for (ReportLine l : header) {
-                l.y = y;
-                y += l.height;
-                p.lines << l;
-            }
-            doc.pages << p;
-            return y;
-        };
-
-        double y = startPage();
+        QList<int> starts{0};  // the first body line of each page
         double used = 0;
         for (int i = 0; i < body.size(); ++i) {
             double need = body[i].height;
@@ -570,20 +618,31 @@ private:
             if (body[i].kind == ReportLine::Kind::GroupHeader && i + 1 < body.size())
                 need += body[i + 1].height;
             if (used > 0 && used + need > room + 0.01) {
-                y = startPage();
+                starts << i;
                 used = 0;
             }
-            ReportLine l = body[i];
-            l.y = y;
-            y += l.height;
-            used += l.height;
-            doc.pages.last().lines << l;
+            used += body[i].height;
         }
+        const int pages = int(starts.size());
+        starts << int(body.size());
 
-        const int pages = int(doc.pages.size());
-        for (int p = 0; p < pages; ++p) {
-            ReportPage& page = doc.pages[p];
-            double fy = pageHeight - footerHeight;
+        doc.pages = ReportPages(pages, [header, footer, body = std::move(body), starts = std::move(starts), pages,
+                                        footerTop = pageHeight - footerHeight, make = std::move(make)](int p) {
+            ReportPage page;
+            page.lines.reserve(header.size() + starts[p + 1] - starts[p] + footer.size());
+            double y = 0;
+            for (ReportLine l : header) {
+                l.y = y;
+                y += l.height;
+                page.lines << l;
+            }
+            for (int i = starts[p]; i < starts[p + 1]; ++i) {
+                ReportLine l = make(body[i]);
+                l.y = y;
+                y += l.height;
+                page.lines << l;
+            }
+            double fy = footerTop;
             for (ReportLine l : footer) {
                 l.y = fy;
                 fy += l.height;
@@ -595,14 +654,19 @@ private:
                 l.text.replace(QStringLiteral("{Page}"), QString::number(p + 1), Qt::CaseInsensitive);
                 l.text.replace(QStringLiteral("{Pages}"), QString::number(pages), Qt::CaseInsensitive);
             }
-        }
+            return page;
+        });
     }
 
-    const ReportDefinition& m_def;
-    const Formulas& m_formulas;
-    const QHash<QString, QString>& m_types;
+    const ReportDefinition m_def;
+    const Formulas m_formulas;
+    const QHash<QString, QString> m_types;
+    const QList<QVariantList> m_rows;
     QHash<QString, int> m_index;
     QList<ReportColumn> m_columns;
+    QList<int> m_colIndex;
+    QList<std::optional<double>> m_over, m_upto;
+    int m_drillIndex = -1;
     Heights m_h{};
 };
 
@@ -1092,12 +1156,12 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
         Formulas subFormulas = formulas;
         subFormulas.insert(in.formulas);
         const ReadRows r = readRows(st, subDef, in.selection.value_or(selectionFormula));
-        Layout l(subDef, r.fields, subFormulas, r.types);
+        const Layout l(subDef, r.fields, r.rows, subFormulas, r.types);
         sections << ReportDocumentSection{sub.name, l.documentColumns(), int(r.rows.size())};
-        (sub.atStart ? before : after) << l.block(r.rows, int(sections.size()));
+        (sub.atStart ? before : after) << l.block(int(sections.size()));
     }
-    Layout l(def, main.fields, formulas, main.types);
-    ReportDocument doc = l.run(main.rows, before, after);
+    ReportDocument doc =
+        std::make_shared<Layout>(def, main.fields, main.rows, formulas, main.types)->run(before, after);
     doc.subreports = sections;
     return doc;
 }
@@ -1105,8 +1169,7 @@ ReportDocument build(const AppState& st, const ReportDefinition& def, const QStr
 ReportDocument layout(const ReportDefinition& def, const QStringList& fields, const QList<QVariantList>& rows,
                       const Formulas& formulas, const QHash<QString, QString>& fieldTypes)
 {
-    Layout l(def, fields, formulas, fieldTypes);
-    return l.run(rows);
+    return std::make_shared<Layout>(def, fields, rows, formulas, fieldTypes)->run();
 }
 
 }  // namespace ReportBuilder

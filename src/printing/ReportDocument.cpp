@@ -16,6 +16,38 @@ QString fit(const QString& text, int width, Qt::Alignment align)
 
 }  // namespace
 
+ReportPages::ReportPages(QList<ReportPage> pages) : m_store(std::make_shared<Store>())
+{
+    m_store->pages.reserve(std::size_t(pages.size()));
+    for (ReportPage& p : pages)
+        m_store->pages.emplace_back(std::move(p));
+    m_store->laidOut = pages.size();
+}
+
+ReportPages::ReportPages(int count, Maker make) : m_store(std::make_shared<Store>())
+{
+    m_store->pages.resize(std::size_t(qMax(0, count)));
+    m_store->make = std::move(make);
+}
+
+const ReportPage& ReportPages::at(qsizetype page) const
+{
+    Q_ASSERT(page >= 0 && page < size());
+    std::optional<ReportPage>& p = m_store->pages[std::size_t(page)];
+    if (!p) {
+        p = m_store->make(int(page));
+        ++m_store->laidOut;
+    }
+    return *p;
+}
+
+ReportPage ReportPages::value(qsizetype page) const { return page >= 0 && page < size() ? at(page) : ReportPage{}; }
+
+bool ReportPages::isLaidOut(qsizetype page) const
+{
+    return page >= 0 && page < size() && m_store->pages[std::size_t(page)].has_value();
+}
+
 const QList<ReportDocumentColumn>& ReportDocument::columnsOf(int section) const
 {
     return section > 0 && section <= subreports.size() ? subreports[section - 1].columns : columns;

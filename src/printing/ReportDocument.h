@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 struct ReportLine {
     enum class Kind { Header, ColumnHeader, Rule, GroupHeader, Detail, GroupFooter, Totals, Footer, Blank };
@@ -26,6 +30,57 @@ struct ReportLine {
 
 struct ReportPage {
     QList<ReportLine> lines;
+};
+
+// The pages of a report. A long report lays a page out when it is first
+// read, so the preview shows the first page without waiting for the others;
+// the count is known from the start. Copies share what is laid out.
+class ReportPages {
+public:
+    using Maker = std::function<ReportPage(int page)>;
+
+    ReportPages() = default;
+    explicit ReportPages(QList<ReportPage> pages);
+    ReportPages(int count, Maker make);
+
+    qsizetype size() const { return m_store ? qsizetype(m_store->pages.size()) : 0; }
+    bool isEmpty() const { return size() == 0; }
+    const ReportPage& at(qsizetype page) const;
+    const ReportPage& operator[](qsizetype page) const { return at(page); }
+    // An empty page out of range.
+    ReportPage value(qsizetype page) const;
+    const ReportPage& first() const { return at(0); }
+    const ReportPage& last() const { return at(size() - 1); }
+    bool isLaidOut(qsizetype page) const;
+    qsizetype laidOutCount() const { return m_store ? m_store->laidOut : 0; }
+
+    class const_iterator {
+    public:
+        const_iterator(const ReportPages* pages, qsizetype at) : m_pages(pages), m_at(at) {}
+        const ReportPage& operator*() const { return m_pages->at(m_at); }
+        const ReportPage* operator->() const { return &m_pages->at(m_at); }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_at == o.m_at; }
+        bool operator!=(const const_iterator& o) const { return m_at != o.m_at; }
+
+    private:
+        const ReportPages* m_pages;
+        qsizetype m_at;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    struct Store {
+        std::vector<std::optional<ReportPage>> pages;  // sized once: references stay valid
+        Maker make;
+        qsizetype laidOut = 0;
+    };
+    std::shared_ptr<Store> m_store;
 };
 
 struct ReportDocumentColumn {
@@ -47,7 +102,7 @@ struct ReportDocument {
     double margin = 36;               // points, every side
     int fontSize = 9;                 // points
     QList<ReportDocumentColumn> columns;
-    QList<ReportPage> pages;
+    ReportPages pages;
     int rowCount = 0;  // detail lines
     QList<ReportDocumentSection> subreports;
 

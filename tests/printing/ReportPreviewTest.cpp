@@ -74,6 +74,14 @@ TEST_P(ReportPreviewTest, TenThousandRowsShowTheirFirstPageWithinASecond)
     EXPECT_EQ(p->document().rowCount, 10000);
     EXPECT_EQ(p->lblPageCount->text(), QStringLiteral("of %1").arg(p->document().pageCount()));
     EXPECT_GT(p->document().pageCount(), 200);
+    // Only the page shown is laid out; the last one follows when asked for.
+    EXPECT_EQ(p->document().pages.laidOutCount(), 1);
+    p->showPage(p->document().pageCount() - 1);
+    EXPECT_EQ(p->document().pages.laidOutCount(), 1) << "laid out when painted";
+    p->picPage->grab();
+    EXPECT_TRUE(p->document().pages.isLaidOut(p->document().pageCount() - 1));
+    EXPECT_EQ(p->document().pages.laidOutCount(), 2);
+    EXPECT_TRUE(p->document().pageText(p->document().pageCount() - 1).contains(QStringLiteral("Godown 10000")));
 }
 
 TEST_P(ReportPreviewTest, PagingZoomAndPdf)

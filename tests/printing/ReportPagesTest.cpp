@@ -1,0 +1,165 @@
+// Pages laid out when they are read: a long grouped run whose first page is
+// there before the others, the page count right at once, and the files the
+// same as the whole layout's.
+#include "printing/PrintingTestSupport.h"
+#include "printing/ReportBuilder.h"
+#include "printing/ReportDefinition.h"
+#include "printing/ReportOutput.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const char* const kLongRun = R"(
+title "Long run"
+data datawork
+from ActLedg
+group ActLedg.DocType header "Type : {ActLedg.DocType}" footer "Total {ActLedg.DocType}"
+order ActLedg.RowNo
+totals "Grand Total"
+header center bold large "{CompName}"
+header center "{RptTitle}"
+footer right "Page {Page} of {Pages}"
+column serial "No." width 5
+column ActLedg.DocDate "Date" width 10 date "dd/MM/yyyy"
+column ActLedg.Particulars "Particulars" width 20
+column ActLedg.DrAmt "Debit" width 12 amount sum
+column ActLedg.CrAmt "Credit" width 12 amount sum
+)";
+
+// 300 rows in groups of 1 to 23 rows, so that group headings and footers
+// fall at the foot of pages.
+ReportDocument longRun()
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("LongRun"), QString::fromUtf8(kLongRun));
+    const QStringList fields{QStringLiteral("ActLedg.DocType"), QStringLiteral("ActLedg.DocDate"),
+                             QStringLiteral("ActLedg.Particulars"), QStringLiteral("ActLedg.DrAmt"),
+                             QStringLiteral("ActLedg.CrAmt")};
+    QList<QVariantList> rows;
+    int group = 0, left = 1;
+    for (int i = 0; i < 300; ++i) {
+        if (--left == 0) {
+            ++group;
+            left = 1 + (group * 7) % 23;
+        }
+        rows << QVariantList{QStringLiteral("T%1").arg(group, 3, 10, QLatin1Char('0')),
+                             QDate(2026, 4, 1).addDays(i / 2), QStringLiteral("Line %1").arg(i + 1),
+                             i % 3 ? QVariant(100.25 * (i % 17)) : QVariant(), i % 3 ? QVariant() : QVariant(55.5 * i)};
+    }
+    return ReportBuilder::layout(def, fields, rows,
+                                 {{QStringLiteral("compname"), QStringLiteral("Test Pharma")},
+                                  {QStringLiteral("rpttitle"), QStringLiteral("Long run of the year")}});
+}
+
+QByteArray fileBytes(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable ") + fileName.toUtf8();
+}
+
+// The pages Python reads from a text file: form feeds part them; each
+// page's last line and its count of lines.
+QStringList pagesByPython(const QString& fileName)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys\n"
+                            "pages = open(sys.argv[1], encoding='ascii', newline='').read().split('\\f')\n"
+                            "for p in pages:\n"
+                            "    lines = p.split('\\r\\n')\n"
+                            "    assert lines[-1] == '', 'a page ends with a line end'\n"
+                            "    print(len(lines) - 1, lines[-2].strip(), sep='|')\n"),
+             fileName});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(ReportPages, TheFirstPageIsThereBeforeTheOthersAreLaidOut)
+{
+    const ReportDocument doc = longRun();
+    EXPECT_EQ(doc.pageCount(), 8);
+    EXPECT_EQ(doc.rowCount, 300);
+    EXPECT_EQ(doc.pages.laidOutCount(), 0);
+
+    const QString first = doc.pageText(0);
+    EXPECT_EQ(doc.pages.laidOutCount(), 1);
+    EXPECT_TRUE(doc.pages.isLaidOut(0));
+    EXPECT_FALSE(doc.pages.isLaidOut(1));
+    const QString whole =
+        golden(QStringLiteral("printing/ReportLongRun.txt")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(first, whole.section(QLatin1Char('\f'), 0, 0));
+    EXPECT_TRUE(first.endsWith(QStringLiteral("Page 1 of 8\n"))) << first.toStdString();
+
+    // A copy shares what is laid out.
+    const ReportDocument copy = doc;
+    EXPECT_TRUE(copy.pages.isLaidOut(0));
+    // After the header, the captions and the rule: the last group, its row and its footer.
+    const QList<ReportLine>& last = copy.pages.at(7).lines;
+    ASSERT_GE(last.size(), 8);
+    EXPECT_EQ(last[5].kind, ReportLine::Kind::GroupHeader);
+    EXPECT_EQ(last[5].text, QStringLiteral("Type : T026"));
+    const ReportLine& footer = last[7];
+    EXPECT_EQ(footer.kind, ReportLine::Kind::GroupFooter);
+    EXPECT_EQ(footer.cells.value(2), QStringLiteral("Total T026"));
+    EXPECT_EQ(footer.cells.value(3), QStringLiteral("1002.50"));
+    EXPECT_TRUE(doc.pages.isLaidOut(7));
+    EXPECT_EQ(doc.pages.laidOutCount(), 2);
+}
+
+TEST(ReportPages, PagesReadInAnyOrderAreThoseOfTheWholeLayout)
+{
+    const ReportDocument inOrder = longRun();
+    const QString whole = inOrder.text();
+    EXPECT_EQ(inOrder.pages.laidOutCount(), 8);
+    EXPECT_EQ(
+        whole,
+        golden(QStringLiteral("printing/ReportLongRun.txt")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    const ReportDocument backwards = longRun();
+    QStringList pages;
+    for (int p = backwards.pageCount() - 1; p >= 0; --p)
+        pages.prepend(backwards.pageText(p));
+    EXPECT_EQ(pages.join(QLatin1Char('\f')), whole);
+    // The lines' places on the page too, which the painter uses.
+    for (int p = 0; p < inOrder.pageCount(); ++p) {
+        const QList<ReportLine>& a = inOrder.pages[p].lines;
+        const QList<ReportLine>& b = backwards.pages[p].lines;
+        ASSERT_EQ(a.size(), b.size()) << "page " << p + 1;
+        for (int i = 0; i < a.size(); ++i)
+            EXPECT_TRUE(a[i].y == b[i].y && a[i].height == b[i].height && a[i].kind == b[i].kind)
+                << "page " << p + 1 << " line " << i;
+    }
+    const ReportLine& last = inOrder.pages[7].lines.last();
+    EXPECT_LE(last.y + last.height, inOrder.bodySize().height() + 0.01);
+}
+
+// The files a report writes come out whole and as before, whatever the
+// preview laid out first.
+TEST(ReportPages, FilesAreTheWholeLayout)
+{
+    QTemporaryDir dir;
+    const ReportDocument doc = longRun();
+    doc.pageText(3);  // the preview showed page 4 before the file was asked for
+    const QString text = dir.filePath(QStringLiteral("LongRun.txt"));
+    const QString rtf = dir.filePath(QStringLiteral("LongRun.doc"));
+    ReportOutput::writeFile(doc, text, 2);
+    ReportOutput::writeFile(doc, rtf, 17);
+    EXPECT_EQ(fileBytes(text), golden(QStringLiteral("printing/ReportLongRun.txt")).toUtf8());
+    EXPECT_EQ(fileBytes(rtf), golden(QStringLiteral("printing/ReportLongRun.rtf")).toUtf8());
+
+    const QStringList pages = pagesByPython(text);
+    ASSERT_EQ(pages.size(), 8);
+    for (int p = 0; p < 8; ++p)
+        EXPECT_EQ(pages[p].section(QLatin1Char('|'), 1), QStringLiteral("Page %1 of 8").arg(p + 1));
+    EXPECT_EQ(pages[0].section(QLatin1Char('|'), 0, 0), QStringLiteral("57"));
+    EXPECT_EQ(pages[7].section(QLatin1Char('|'), 0, 0), QStringLiteral("12"));
+}
+
+}  // namespace
