@@ -3,8 +3,6 @@
 #include "core/SqlText.h"
 
 #include <QDate>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace BulkInsert {
 
@@ -94,19 +92,22 @@ void Insert(Connection& cn, const QString& table, const QList<Column>& columns, 
     QVariantList params;
     params.reserve(columns.size());
     if (!cn.isServer()) {
-        if (count == 0)
-            return;
-        // One statement prepared for all the rows, each bound in place.
-        QSqlQuery q(cn.database());
-        if (!q.prepare(SqlText::insert(table, names)))
-            throw dbErrorFrom(cn.backEnd(), q.lastError(), step, cn.name());
-        for (qsizetype i = 0; i < count; ++i) {
+        // Rows go many to a prepared statement that the connection keeps for
+        // the next run: binding is what costs here, and one statement a row
+        // pays its step and reset per row. Under the file's limit of bound
+        // values.
+        const qsizetype batch = std::max<qsizetype>(1, 900 / std::max<qsizetype>(1, names.size()));
+        const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QStringLiteral(", ")));
+        const QString marks = QLatin1Char('(') + SqlText::placeholders(names.size()) + QLatin1Char(')');
+        const auto statement = [&](qsizetype n) { return head + QStringList(n, marks).join(QStringLiteral(", ")); };
+        const QString full = statement(batch);
+        for (qsizetype from = 0; from < count; from += batch) {
+            const qsizetype n = std::min(batch, count - from);
             params.clear();
-            row(i, params);
-            for (qsizetype c = 0; c < params.size(); ++c)
-                q.bindValue(static_cast<int>(c), cn.bindable(params.at(c)));
-            if (!q.exec())
-                throw dbErrorFrom(cn.backEnd(), q.lastError(), step, cn.name());
+            params.reserve(n * names.size());
+            for (qsizetype i = from; i < from + n; ++i)
+                row(i, params);
+            cn.execute(n == batch ? full : statement(n), params, step);
         }
         return;
     }

@@ -1,9 +1,8 @@
 // Long writes of many rows into one table: the runs of the report work
 // tables and the saves that write thousands of rows. On the server each
 // column's values go as one bound array that a single statement unnests, so
-// thousands of rows cost one round trip; the embedded file runs one prepared
-// INSERT a row (it has no round trip to save), inside the caller's
-// transaction.
+// thousands of rows cost one round trip; the embedded file binds them many
+// rows to a prepared statement. Inside the caller's transaction.
 #pragma once
 
 #include "core/Connection.h"
