@@ -151,6 +151,27 @@ static void BM_LedgerPreviewFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_LedgerPreviewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The cash book of the year as its window gets it: the run written and its
+// rows in hand, read back from the run (0, as the window did) or kept from
+// the build (1, as it does now).
+static void BM_CashBookYear(benchmark::State& state)
+{
+    AppState& st = year().st;
+    const bool kept = state.range(0) == 1;
+    long long run = 0;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
+        QList<LedgerBook::Row> built;
+        run = LedgerBook::ProsLedg(st, ask, run, {}, kept ? &built : nullptr);
+        rows = kept ? built.size() : LedgerBook::ReadRun(*st.gcnDatWk, run).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    LedgerBook::DeleteRun(*st.gcnDatWk, run);
+}
+BENCHMARK(BM_CashBookYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.
 static void BM_BalancesOfEveryAccount(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "accounts/LedgerBook.h"
 
+#include "core/BulkInsert.h"
 #include "core/FurModTemp.h"
 #include "core/LibActBal02.h"
 #include "core/LibFun01.h"
@@ -176,57 +177,115 @@ long long FindAccountOfType(Connection& mst, int newId, const QString& groupType
     return qRound64(LibFun01::Val(v));
 }
 
-long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress)
+namespace {
+
+ActBal::Books booksOf(const AppState& st, long long costId)
 {
     ActBal::Books books;
     books.newId = st.gintNewId;
     books.oldId = st.gintOldId;
     books.sttsId = st.gstrSttsId;
-    books.costId = ask.costId;
+    books.costId = costId;
+    return books;
+}
+
+}  // namespace
+
+long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress, QList<Row>* built)
+{
     const double opening = LibActBal02::LXActBal(ask.actId, ask.from, QStringLiteral("OP"), *st.gcnYear, *st.gcnMst,
                                                  st.gintNewId, st.gintOldId, st.gstrSttsId, ask.costId);
-    const QList<ActBal::Posting> postings = ActBal::Postings(*st.gcnYear, ask.actId, ask.from, ask.to, books);
+    const QList<ActBal::Posting> postings =
+        ActBal::Postings(*st.gcnYear, ask.actId, ask.from, ask.to, booksOf(st, ask.costId));
     const QList<Row> rows = Rows(ask, opening, postings, AccountNames(*st.gcnMst, st.gintNewId));
     if (progress)
         progress(0, static_cast<int>(rows.size()));
     const long long runId = WriteRun(*st.gcnDatWk, lastRunId, rows);
     if (progress)
         progress(static_cast<int>(rows.size()), static_cast<int>(rows.size()));
+    if (built)
+        *built = rows;
     return runId;
+}
+
+QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const Ask& ask)
+{
+    ActBal::Books books = booksOf(st, ask.costId);
+    books.yearStart = st.gdtFrDate;
+    books.yearEnd = st.gdtToDate;
+    QHash<long long, double> openings;
+    for (const ActBal::AccountBalance& b : ActBal::Balances(*st.gcnYear, ask.from, ActBal::Upto::Before, books))
+        openings.insert(b.actId, b.balance);
+    const QHash<long long, QList<ActBal::Posting>> postings =
+        ActBal::PostingsOfAccounts(*st.gcnYear, actIds, ask.from, ask.to, books);
+    const QHash<long long, QString> names = AccountNames(*st.gcnMst, st.gintNewId);
+    QList<QList<Row>> ledgers;
+    ledgers.reserve(actIds.size());
+    for (long long actId : actIds) {
+        Ask one = ask;
+        one.actId = actId;
+        ledgers.append(Rows(one, openings.value(actId), postings.value(actId), names));
+    }
+    return ledgers;
 }
 
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows)
 {
-    constexpr int kBatch = 40;
-    constexpr int kColumns = 20;
-    const QString head = QStringLiteral(
-        "Insert into ActLedg (ActLedgId, PageNo, DocDate, DocNo, DocType, DocIND, Particulars, InnerCol, Narration, "
-        "ChNo, ChBank, DrAmt, CrAmt, BalAmt, TrnId, DocId, MdlId, DocPref, DocNoRpt, RowNo) values ");
-    const QString marks = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    return WriteRuns(datWk, lastRunId, {rows}).constFirst();
+}
+
+QList<long long> WriteRuns(Connection& datWk, long long lastRunId, const QList<QList<Row>>& runs)
+{
+    static const QList<BulkInsert::Column> columns{
+        {QStringLiteral("ActLedgId"), QMetaType::LongLong},  {QStringLiteral("PageNo"), QMetaType::Int},
+        {QStringLiteral("DocDate"), QMetaType::QDate},       {QStringLiteral("DocNo"), QMetaType::QString},
+        {QStringLiteral("DocType"), QMetaType::QString},     {QStringLiteral("DocIND"), QMetaType::QString},
+        {QStringLiteral("Particulars"), QMetaType::QString}, {QStringLiteral("InnerCol"), QMetaType::Double},
+        {QStringLiteral("Narration"), QMetaType::QString},   {QStringLiteral("ChNo"), QMetaType::QString},
+        {QStringLiteral("ChBank"), QMetaType::QString},      {QStringLiteral("DrAmt"), QMetaType::Double},
+        {QStringLiteral("CrAmt"), QMetaType::Double},        {QStringLiteral("BalAmt"), QMetaType::Double},
+        {QStringLiteral("TrnId"), QMetaType::LongLong},      {QStringLiteral("DocId"), QMetaType::Int},
+        {QStringLiteral("MdlId"), QMetaType::Int},           {QStringLiteral("DocPref"), QMetaType::QString},
+        {QStringLiteral("DocNoRpt"), QMetaType::LongLong},   {QStringLiteral("RowNo"), QMetaType::LongLong}};
     // A run is rebuilt from the books at will, so its commit need not wait for the disk.
     Transaction t(datWk, Connection::Durability::Lazy);
     datWk.lockForWrite(kLedgerStep);
     if (lastRunId > 0)
         datWk.execute(QStringLiteral("Delete from ActLedg where ActLedgId = ?"), {lastRunId}, kLedgerStep);
-    const long long runId = datWk.nextKey(QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), kLedgerStep);
+    const long long firstRunId = datWk.nextKey(QStringLiteral("ActLedg"), QStringLiteral("ActLedgId"), kLedgerStep);
     long long rowNo = datWk.nextKey(QStringLiteral("ActLedg"), QStringLiteral("RowNo"), kLedgerStep);
-    for (qsizetype from = 0; from < rows.size(); from += kBatch) {
-        const qsizetype n = std::min<qsizetype>(kBatch, rows.size() - from);
-        QStringList values;
-        QVariantList params;
-        params.reserve(n * kColumns);
-        for (qsizetype i = from; i < from + n; ++i) {
-            const Row& r = rows.at(i);
-            values << marks;
-            params << runId << r.PageNo << datWk.bindable(r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant())
-                   << r.DocNo << r.DocType << r.DocIND << r.Particulars << r.InnerCol << r.Narration << r.ChNo
-                   << r.ChBank << r.DrAmt << r.CrAmt << r.BalAmt << r.TrnId << r.DocId << r.MdlId << r.DocPref
-                   << r.DocNoRpt << rowNo++;
-        }
-        datWk.execute(head + values.join(QLatin1Char(',')), params, kLedgerStep);
+    QList<long long> ids;
+    qsizetype count = 0;
+    for (qsizetype k = 0; k < runs.size(); ++k) {
+        ids << firstRunId + k;
+        count += runs.at(k).size();
     }
+    // The rows are asked for in order: run k's row at of each.
+    qsizetype k = 0, at = 0;
+    BulkInsert::Insert(
+        datWk, QStringLiteral("ActLedg"), columns, count,
+        [&](qsizetype, QVariantList& params) {
+            while (at >= runs.at(k).size()) {
+                ++k;
+                at = 0;
+            }
+            const Row& r = runs.at(k).at(at++);
+            params << ids.at(k) << r.PageNo << (r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant()) << r.DocNo
+                   << r.DocType << r.DocIND << r.Particulars << r.InnerCol << r.Narration << r.ChNo << r.ChBank
+                   << r.DrAmt << r.CrAmt << r.BalAmt << r.TrnId << r.DocId << r.MdlId << r.DocPref << r.DocNoRpt
+                   << rowNo++;
+        },
+        kLedgerStep);
     t.commit();
-    return runId;
+    return ids;
+}
+
+void DeleteRuns(Connection& datWk, long long firstRunId, long long lastRunId)
+{
+    Transaction t(datWk);
+    datWk.execute(QStringLiteral("Delete from ActLedg where ActLedgId >= ? and ActLedgId <= ?"),
+                  {firstRunId, lastRunId}, kLedgerStep);
+    t.commit();
 }
 
 void DeleteRun(Connection& datWk, long long runId)

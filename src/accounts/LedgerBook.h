@@ -81,13 +81,29 @@ using Progress = std::function<void(int done, int total)>;
 // row numbers are taken under the work database's write lock, so two
 // workstations never share a run. Throws DbError; a failed run writes
 // nothing.
-long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress = {});
+// The rows written are given in built when asked, for a book that shows or
+// prints its own run without reading it back.
+long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress = {},
+                   QList<Row>* built = nullptr);
+
+// The ledgers of the accounts, in the order given, for the period, cost
+// centre and book of the ask (its account is not read): the openings from
+// one grouped query of the balance engine and the postings of all the
+// accounts from one ordered read, each ledger as ProsLedg builds it. Throws
+// DbError.
+QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const Ask& ask);
 
 // Writes rows as a new run (after deleting lastRunId's); gives its id.
 long long WriteRun(Connection& datWk, long long lastRunId, const QList<Row>& rows);
+// Writes each list of rows as a run of its own, in one transaction that
+// first deletes lastRunId's rows; gives their ids, in order and consecutive.
+QList<long long> WriteRuns(Connection& datWk, long long lastRunId, const QList<QList<Row>>& runs);
 
 // Deletes the rows of a run in one transaction. Throws DbError.
 void DeleteRun(Connection& datWk, long long runId);
+// Deletes the runs from firstRunId to lastRunId, both included, in one
+// transaction. Throws DbError.
+void DeleteRuns(Connection& datWk, long long firstRunId, long long lastRunId);
 
 // The rows of a run in the order written. Throws DbError.
 QList<Row> ReadRun(Connection& datWk, long long runId);

@@ -1,7 +1,9 @@
 #include "core/ActBal.h"
 
 #include "core/LibFun01.h"
+#include "core/SqlText.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -296,12 +298,57 @@ QList<Movement> Movements(Connection& yr, const QList<long long>& actIds, const 
     return out;
 }
 
+namespace {
+
+const QString kPostingColumns = QStringLiteral(
+    "h.File1Id, h.DocId, h.DocPref, h.DocNo, h.DocDate, h.ActId, h.ActEffect, h.DocAmt, h.DocRmk, h.ChqNo, "
+    "h.DrawnBank, l.File2Id, l.ActId, l.ActEffect, l.Amt, l.DocRmk, l.ChqNo, l.DrawnBank");
+
+// A posting from the columns of kPostingColumns, from column at on.
+Posting postingAt(const QSqlQuery& q, int at)
+{
+    Posting p;
+    p.file1Id = q.value(at + 0).toLongLong();
+    p.docId = q.value(at + 1).toInt();
+    p.docPref = q.value(at + 2).toString();
+    p.docNo = q.value(at + 3).toLongLong();
+    p.docDate = toDate(q.value(at + 4));
+    p.headerAct = q.value(at + 5).toLongLong();
+    p.headerEffect = q.value(at + 6).toString();
+    p.docAmt = q.value(at + 7).toDouble();
+    p.rmk1 = q.value(at + 8).toString();
+    p.chq1 = q.value(at + 9).toString();
+    p.drawnBank1 = q.value(at + 10).toLongLong();
+    p.hasLine = !q.value(at + 11).isNull();
+    p.file2Id = q.value(at + 11).toLongLong();
+    p.lineAct = q.value(at + 12).toLongLong();
+    p.lineEffect = q.value(at + 13).toString();
+    p.amt = q.value(at + 14).toDouble();
+    p.rmk2 = q.value(at + 15).toString();
+    p.chq2 = q.value(at + 16).toString();
+    p.drawnBank2 = q.value(at + 17).toLongLong();
+    return p;
+}
+
+// What the posting moves the account by; lastVoucher is the voucher of the
+// account's previous posting, so a header counts on its voucher's first row.
+void putOwn(Posting& p, long long actId, long long lastVoucher)
+{
+    const auto sign = [](const QString& effect, double amount) {
+        return effect == QLatin1String("1") ? amount : effect == QLatin1String("2") ? -amount : 0.0;
+    };
+    if (p.headerAct == actId && p.file1Id != lastVoucher)
+        p.own += sign(p.headerEffect, p.docAmt);
+    if (p.hasLine && p.lineAct == actId)
+        p.own += sign(p.lineEffect, p.amt);
+}
+
+}  // namespace
+
 QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books)
 {
     const HeaderTest vch = headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
-    const QString cols = QStringLiteral(
-        "SELECT h.File1Id, h.DocId, h.DocPref, h.DocNo, h.DocDate, h.ActId, h.ActEffect, h.DocAmt, h.DocRmk, "
-        "h.ChqNo, h.DrawnBank, l.File2Id, l.ActId, l.ActEffect, l.Amt, l.DocRmk, l.ChqNo, l.DrawnBank");
+    const QString cols = QStringLiteral("SELECT ") + kPostingColumns;
     // The two halves meet no voucher twice: the second leaves out the
     // headers of the account. Each reads its own index.
     const QString sql = cols +
@@ -315,38 +362,69 @@ QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, cons
     params << actId << actId;
     params += vch.params;
     QSqlQuery q = yr.exec(sql, params, kBalanceStep);
-    const auto sign = [](const QString& effect, double amount) {
-        return effect == QLatin1String("1") ? amount : effect == QLatin1String("2") ? -amount : 0.0;
-    };
     QList<Posting> out;
     long long lastVoucher = 0;
     while (q.next()) {
-        Posting p;
-        p.file1Id = q.value(0).toLongLong();
-        p.docId = q.value(1).toInt();
-        p.docPref = q.value(2).toString();
-        p.docNo = q.value(3).toLongLong();
-        p.docDate = toDate(q.value(4));
-        p.headerAct = q.value(5).toLongLong();
-        p.headerEffect = q.value(6).toString();
-        p.docAmt = q.value(7).toDouble();
-        p.rmk1 = q.value(8).toString();
-        p.chq1 = q.value(9).toString();
-        p.drawnBank1 = q.value(10).toLongLong();
-        p.hasLine = !q.value(11).isNull();
-        p.file2Id = q.value(11).toLongLong();
-        p.lineAct = q.value(12).toLongLong();
-        p.lineEffect = q.value(13).toString();
-        p.amt = q.value(14).toDouble();
-        p.rmk2 = q.value(15).toString();
-        p.chq2 = q.value(16).toString();
-        p.drawnBank2 = q.value(17).toLongLong();
-        if (p.headerAct == actId && p.file1Id != lastVoucher)
-            p.own += sign(p.headerEffect, p.docAmt);
-        if (p.hasLine && p.lineAct == actId)
-            p.own += sign(p.lineEffect, p.amt);
+        Posting p = postingAt(q, 0);
+        putOwn(p, actId, lastVoucher);
         lastVoucher = p.file1Id;
         out.append(std::move(p));
+    }
+    return out;
+}
+
+QHash<long long, QList<Posting>> PostingsOfAccounts(Connection& yr, const QList<long long>& actIds, const QDate& from,
+                                                    const QDate& to, const Books& books)
+{
+    QHash<long long, QList<Posting>> out;
+    if (actIds.isEmpty())
+        return out;
+    const HeaderTest vch = headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
+    // A long list of accounts is not bound: the whole period is read and the
+    // others' postings are passed over.
+    constexpr qsizetype kBoundIds = 500;
+    const bool bound = actIds.size() <= kBoundIds;
+    const QString in =
+        bound ? QStringLiteral(" IN (") + SqlText::placeholders(actIds.size()) + QLatin1Char(')') : QString();
+    QVariantList ids;
+    if (bound)
+        for (long long id : actIds)
+            ids << id;
+    // Each account's postings as Postings reads them: every row of a voucher
+    // whose header names it, then the lines naming it under another header.
+    const QString cols = QStringLiteral(", ") + kPostingColumns;
+    QString sql = QStringLiteral("SELECT h.ActId") + cols +
+                  QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") + vch.sql;
+    if (bound)
+        sql += QStringLiteral(" AND h.ActId") + in;
+    sql += QStringLiteral(" UNION ALL SELECT l.ActId") + cols +
+           QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId <> h.ActId") +
+           vch.sql;
+    if (bound)
+        sql += QStringLiteral(" AND l.ActId") + in;
+    sql += QStringLiteral(" ORDER BY 1, 6, 2, 13");
+    QVariantList params = vch.params;
+    params += ids;
+    params += vch.params;
+    params += ids;
+    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
+    const QSet<long long> wanted(actIds.cbegin(), actIds.cend());
+    long long account = 0;
+    long long lastVoucher = 0;
+    QList<Posting>* list = nullptr;
+    while (q.next()) {
+        const long long actId = q.value(0).toLongLong();
+        if (!list || actId != account) {
+            account = actId;
+            lastVoucher = 0;
+            list = wanted.contains(actId) ? &out[actId] : nullptr;
+            if (!list)
+                continue;
+        }
+        Posting p = postingAt(q, 1);
+        putOwn(p, actId, lastVoucher);
+        lastVoucher = p.file1Id;
+        list->append(std::move(p));
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include "core/Connection.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -138,6 +139,11 @@ struct Posting {
 // whose header names the account, and the lines naming it of the other
 // vouchers; by date, voucher and line. One query. Throws DbError.
 QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books);
+// The postings of each of the accounts as Postings gives them, all in one
+// query ordered by account, date, voucher and line; an account without
+// postings is not listed. Throws DbError.
+QHash<long long, QList<Posting>> PostingsOfAccounts(Connection& yr, const QList<long long>& actIds, const QDate& from,
+                                                    const QDate& to, const Books& books);
 
 }  // namespace ActBal
 

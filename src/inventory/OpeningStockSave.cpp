@@ -1,5 +1,6 @@
 #include "inventory/OpeningStockSave.h"
 
+#include "core/BulkInsert.h"
 #include "core/SqlText.h"
 #include "stock/LXUtil01.h"
 #include "stock/LibStk01.h"
@@ -194,70 +195,6 @@ public:
 private:
     static constexpr int kRows = 20000;
 
-    // The columns of the rows as bound arrays, with their casts.
-    void arrays(const QList<QVariantList>& rows, QStringList& casts, QVariantList& params) const
-    {
-        const qsizetype n = rows.first().size();
-        for (qsizetype c = 0; c < n; ++c) {
-            int type = QMetaType::UnknownType;
-            for (const QVariantList& r : rows)
-                if (r[c].isValid() && !r[c].isNull()) {
-                    type = r[c].typeId();
-                    break;
-                }
-            QString lit;
-            lit.reserve(rows.size() * 8 + 2);
-            lit += QLatin1Char('{');
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                if (i > 0)
-                    lit += QLatin1Char(',');
-                lit += element(rows[i][c], type);
-            }
-            lit += QLatin1Char('}');
-            casts << QStringLiteral("CAST(? AS %1[])").arg(sqlType(type));
-            params << lit;
-        }
-    }
-    static QString sqlType(int type)
-    {
-        switch (type) {
-        case QMetaType::Double:
-        case QMetaType::Float: return QStringLiteral("double precision");
-        case QMetaType::QDate: return QStringLiteral("date");
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Bool: return QStringLiteral("bigint");
-        default: return QStringLiteral("text");
-        }
-    }
-    static QString element(const QVariant& v, int type)
-    {
-        if (!v.isValid() || v.isNull())
-            return QStringLiteral("NULL");
-        switch (type) {
-        case QMetaType::Double:
-        case QMetaType::Float: return QString::number(v.toDouble(), 'g', 17);
-        case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong: return QString::number(v.toLongLong());
-        case QMetaType::QDate: {
-            const QDate d = v.toDate();
-            return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("NULL");
-        }
-        default: {
-            const QString t = v.toString();
-            if (t.isNull())
-                return QStringLiteral("NULL");
-            QString e = t;
-            e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-            return QLatin1Char('"') + e + QLatin1Char('"');
-        }
-        }
-    }
     void flushUpdates()
     {
         if (m_upd.isEmpty())
@@ -270,7 +207,7 @@ private:
             news << QStringLiteral("v.c%1").arg(i);
         }
         QVariantList params;
-        arrays(m_upd, casts, params);
+        BulkInsert::Arrays(m_upd, {}, casts, params);
         // A row that already holds its values is left alone: rewriting a
         // shown godown mostly writes what stands.
         m_cn.execute(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS v(%4) WHERE %1.%5 = v.k AND (%6) IS "
@@ -288,7 +225,7 @@ private:
             return;
         QStringList casts;
         QVariantList params;
-        arrays(m_ins, casts, params);
+        BulkInsert::Arrays(m_ins, {}, casts, params);
         m_cn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
                          .arg(m_table, m_insCols.join(QStringLiteral(", ")), casts.join(QStringLiteral(", "))),
                      params, kStep);

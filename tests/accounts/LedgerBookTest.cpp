@@ -101,6 +101,77 @@ TEST_P(LedgerBookTest, ARunReplacesTheWindowsLastAndLeavesOthersAlone)
     EXPECT_EQ(LedgerBook::ReadRun(datWk(), theirs).size(), 5);
 }
 
+// Every column of a row read back, Null told from empty, the row number left
+// out (it only orders the run).
+QStringList everyColumn(const QList<LedgerBook::Row>& rows)
+{
+    const auto v = [](const QVariant& x) { return x.isNull() ? QStringLiteral("<null>") : x.toString(); };
+    QStringList out;
+    for (const LedgerBook::Row& r : rows)
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13|%14|%15|%16|%17|%18|%19")
+                   .arg(r.PageNo)
+                   .arg(r.DocDate.toString(Qt::ISODate), r.DocNo, r.DocType, r.DocIND, r.Particulars)
+                   .arg(r.InnerCol, 0, 'g', 17)
+                   .arg(r.Narration, r.ChNo, r.ChBank)
+                   .arg(r.DrAmt, 0, 'g', 17)
+                   .arg(r.CrAmt, 0, 'g', 17)
+                   .arg(r.BalAmt, 0, 'g', 17)
+                   .arg(r.TrnId)
+                   .arg(r.DocId)
+                   .arg(r.MdlId)
+                   .arg(v(r.DocPref), v(r.DocNoRpt));
+    return out;
+}
+
+// The ledgers of several accounts built at once are, run by run, the runs
+// each account's own build writes: same rows, same columns, same order.
+TEST_P(LedgerBookTest, LedgersOfSeveralAccountsAreEachAccountsOwnRun)
+{
+    constexpr long long kNoPostings = 9999;
+    const QList<long long> accounts{kRama, kCash, kNoPostings, kSita, kRent, kBank};
+    struct Case {
+        QDate from, to;
+        long long costId;
+        LedgerBook::Book book;
+    };
+    const QList<Case> cases{
+        {yearStart(), yearEnd(), 0, LedgerBook::Book::Ledger},
+        {QDate(2026, 4, 15), QDate(2026, 5, 1), 0, LedgerBook::Book::Ledger},
+        {yearStart(), yearEnd(), 1, LedgerBook::Book::Ledger},
+        {QDate(2026, 6, 1), yearEnd(), 2, LedgerBook::Book::Bank},
+    };
+    long long last = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.from.toString(Qt::ISODate) + QLatin1Char(' ') + QString::number(c.costId)).toStdString());
+        const LedgerBook::Ask ask{0, c.from, c.to, c.costId, c.book};
+        const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, ask);
+        const QList<long long> runs = LedgerBook::WriteRuns(datWk(), last, ledgers);
+        ASSERT_EQ(runs.size(), accounts.size());
+        EXPECT_EQ(runs.constLast() - runs.constFirst(), accounts.size() - 1);
+        for (qsizetype i = 0; i < accounts.size(); ++i) {
+            SCOPED_TRACE(accounts.at(i));
+            LedgerBook::Ask single = ask;
+            single.actId = accounts.at(i);
+            QList<LedgerBook::Row> built;
+            const long long own = LedgerBook::ProsLedg(st(), single, 0, {}, &built);
+            const QList<LedgerBook::Row> ownRows = LedgerBook::ReadRun(datWk(), own);
+            ASSERT_FALSE(ownRows.isEmpty());
+            EXPECT_EQ(everyColumn(LedgerBook::ReadRun(datWk(), runs.at(i))), everyColumn(ownRows));
+            // The rows in hand are the rows written.
+            EXPECT_EQ(shown(ledgers.at(i)), shown(ownRows));
+            EXPECT_EQ(shown(built), shown(ownRows));
+            LedgerBook::DeleteRun(datWk(), own);
+        }
+        // Earlier runs go in one statement; the last stays.
+        LedgerBook::DeleteRuns(datWk(), runs.constFirst(), runs.at(runs.size() - 2));
+        EXPECT_EQ(datWk().value(QStringLiteral("Select count(distinct ActLedgId) from ActLedg")).toInt(), 1);
+        last = runs.constLast();
+    }
+    // The ledger with postings moves as worked out by hand.
+    EXPECT_EQ(shown(LedgerBook::Ledgers(st(), {kRama}, {0, yearStart(), yearEnd(), 0}).constFirst()).constLast(),
+              "10/05|J6|JV| ||0|Interest|||50|0|200|6");
+}
+
 INSTANTIATE_BOTH_BACKENDS(LedgerBookTest);
 
 }  // namespace

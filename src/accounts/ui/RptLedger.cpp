@@ -141,7 +141,7 @@ bool RptLedger::datesInOrder()
 
 bool RptLedger::ProsLedg() { return buildLedger(chosenId()); }
 
-bool RptLedger::buildLedger(long long actId)
+LedgerBook::Ask RptLedger::ask(long long actId) const
 {
     LedgerBook::Ask ask;
     ask.actId = actId;
@@ -149,15 +149,36 @@ bool RptLedger::buildLedger(long long actId)
     ask.to = DTPToDt->date();
     ask.costId = cboCost->currentIndex() >= 0 ? cboCost->currentData().toLongLong() : 0;
     ask.book = book();
+    return ask;
+}
+
+bool RptLedger::buildLedger(long long actId)
+{
     return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
-        lngActLedgId =
-            LedgerBook::ProsLedg(m_st, ask, lngActLedgId, [this](int done, int total) { progress(done, total); });
+        lngActLedgId = LedgerBook::ProsLedg(
+            m_st, ask(actId), lngActLedgId, [this](int done, int total) { progress(done, total); },
+            m_keepRows ? &m_rows : nullptr);
+        m_runLeft = true;
+    });
+}
+
+bool RptLedger::buildLedgers(const QList<long long>& actIds, QList<QList<LedgerBook::Row>>& ledgers,
+                             QList<long long>& runs)
+{
+    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
+        ledgers = LedgerBook::Ledgers(m_st, actIds, ask(0));
+        runs = LedgerBook::WriteRuns(*m_st.gcnDatWk, lngActLedgId, ledgers);
+        lngActLedgId = runs.isEmpty() ? 0 : runs.constLast();
         m_runLeft = true;
     });
 }
 
 bool RptLedger::readRun(QList<LedgerBook::Row>& rows) const
 {
+    if (m_keepRows) {
+        rows = m_rows;
+        return true;
+    }
     return ErrorBox::guardStep(QStringLiteral("(Printing) "),
                                [&] { rows = LedgerBook::ReadRun(*m_st.gcnDatWk, lngActLedgId); });
 }

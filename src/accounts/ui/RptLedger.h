@@ -55,8 +55,16 @@ protected:
     virtual QString accountName() const;
     // Builds the ledger of the account into a new run; false after the error box.
     bool buildLedger(long long actId);
-    // Reads the run; false after the error box.
+    // Builds the ledgers of the accounts, each into a run of its own (ids in
+    // runs, in order); lngActLedgId is the last. False after the error box.
+    bool buildLedgers(const QList<long long>& actIds, QList<QList<LedgerBook::Row>>& ledgers, QList<long long>& runs);
+    // The rows of the run: those kept from the build when the window keeps
+    // them, else read back; false after the error box.
     bool readRun(QList<LedgerBook::Row>& rows) const;
+    // The window shows and prints the rows it built (kept in m_rows) instead
+    // of reading its run back; the run still serves the report files.
+    bool m_keepRows = false;
+    QList<LedgerBook::Row> m_rows;
 
     long long findByCode(const QString& code) override;
     long long findByName(const QString& name) override;
@@ -65,6 +73,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    LedgerBook::Ask ask(long long actId) const;
+
     QString m_groupType;
     bool m_runLeft = false;
 };

@@ -30,6 +30,7 @@ RptLedgerCash::RptLedgerCash(AppState& st, QWidget* parent)
     optBal0->setChecked(true);
     chkDlyBal->hide();
     optPrinter->setText(QStringLiteral("&Printer"));
+    m_keepRows = true;
 }
 
 CashBook::Breaks RptLedgerCash::breaks() const

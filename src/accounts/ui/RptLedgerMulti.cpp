@@ -26,6 +26,7 @@ RptLedgerMulti::RptLedgerMulti(AppState& st, QWidget* parent)
     : RptLedger(st, parent, QStringLiteral("RptLedgerMulti"), QStringLiteral("Print Multi Ledger"), QString()),
       sheetHeight(TwipsSheetPrint::SheetHeight())
 {
+    m_keepRows = true;
     chkAll = named<QCheckBox>(this, QStringLiteral("chkAll"), QStringLiteral("All accounts"));
     body()->insertWidget(0, chkAll);
     optWinModeFile =
@@ -92,26 +93,44 @@ void RptLedgerMulti::cmdOk_Click()
                 used = MultiLedger::UsedAccounts(m_st);
         }))
         return;
+    // An account without an opening or a posting in the year is not drawn.
+    QList<long long> actIds;
+    QStringList names;
+    for (const auto& [actId, name] : accounts)
+        if (!drawn || used.contains(actId)) {
+            actIds << actId;
+            names << name;
+        }
+    if (actIds.isEmpty())
+        return;
     MultiLedger::GraphicsJob job(m_st, sheetHeight);
     pg->show();
-    for (const auto& [actId, name] : accounts) {
-        // An account without an opening or a posting in the year is not drawn.
-        if (drawn && !used.contains(actId))
-            continue;
-        m_printing = name;
-        if (!buildLedger(actId))
-            continue;
-        if (optWinModeFile->isChecked()) {
+    // Every ledger is built at once, each into a run of its own; each is
+    // then printed from its rows (the report file reads its run).
+    QList<QList<LedgerBook::Row>> ledgers;
+    QList<long long> runs;
+    if (!buildLedgers(actIds, ledgers, runs)) {
+        pg->hide();
+        return;
+    }
+    for (qsizetype i = 0; i < actIds.size(); ++i) {
+        m_printing = names.at(i);
+        lngActLedgId = runs.at(i);
+        m_rows = ledgers.at(i);
+        progress(static_cast<int>(i + 1), static_cast<int>(actIds.size()));
+        if (optWinModeFile->isChecked())
             reportFile(firstPage);
-            continue;
-        }
-        QList<LedgerBook::Row> rows;
-        if (drawn && readRun(rows))
-            job.addLedger(rows, name, DTPFrDt->date(), DTPToDt->date(), firstPage);
-        else if (!drawn)
+        else if (drawn)
+            job.addLedger(m_rows, m_printing, DTPFrDt->date(), DTPToDt->date(), firstPage);
+        else
             LedgerText::WriteAndSend(QDir(m_st.dataFolder).filePath(textFileName()), PrintText(firstPage),
                                      QStringLiteral("LPT1"), QStringLiteral("(Printing) "));
     }
+    // The last account's run stays until the window closes, as a single build's would.
+    if (runs.size() > 1)
+        ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
+            LedgerBook::DeleteRuns(*m_st.gcnDatWk, runs.constFirst(), runs.at(runs.size() - 2));
+        });
     pg->hide();
     if (drawn)
         TwipsSheetPrint::Print(job.sheets());

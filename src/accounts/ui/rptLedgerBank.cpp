@@ -15,6 +15,7 @@ rptLedgerBank::rptLedgerBank(AppState& st, QWidget* parent)
     chkDlyBal->hide();
     DTPFrDt->setDate(QDate::currentDate());
     DTPToDt->setDate(QDate::currentDate());
+    m_keepRows = true;
 }
 
 bool rptLedgerBank::ValidateInput() { return datesInOrder(); }

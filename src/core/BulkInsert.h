@@ -1,0 +1,40 @@
+// Long writes of many rows into one table: the runs of the report work
+// tables and the saves that write thousands of rows. On the server each
+// column's values go as one bound array that a single statement unnests, so
+// thousands of rows cost one round trip; the embedded file binds them many
+// rows to a prepared statement. Inside the caller's transaction.
+#pragma once
+
+#include "core/Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+namespace BulkInsert {
+
+// A column of the rows: its name and the type of its values (a QMetaType
+// id), which names the type of the server's array; UnknownType takes it from
+// the column's first value that is not Null.
+struct Column {
+    QString name;
+    int type = 0;
+};
+
+// Appends the values of row i, one a column in order.
+using RowValues = std::function<void(qsizetype i, QVariantList& params)>;
+
+// Inserts count rows. Throws DbError.
+void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count, const RowValues& row,
+            const QString& step);
+
+// The server's form of rows given row by row: each column as a bound array
+// literal, with its cast ("CAST(? AS bigint[])") for the statement's text.
+// The types give each column's type as Column does; empty, every one is
+// taken from the values.
+void Arrays(const QList<QVariantList>& rows, const QList<int>& types, QStringList& casts, QVariantList& params);
+
+}  // namespace BulkInsert

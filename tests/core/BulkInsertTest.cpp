@@ -1,0 +1,79 @@
+// The shared bulk insert: every kind of value comes back as it went in on
+// both back ends (texts that a server array would take apart, Null and
+// empty texts, dates, exact doubles, a column Null on every row), and a
+// failing insert reaches the caller with its step.
+#include "core/BulkInsert.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+class BulkInsertTest : public BackEndTest {
+protected:
+    ConnectionPtr cn;
+    void SetUp() override
+    {
+        BackEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        cn = env->scratch();
+        cn->execRaw("CREATE TABLE Bulk (Id BIGINT, Txt VARCHAR(200), Day DATE, Amt DOUBLE PRECISION, Num BIGINT)");
+    }
+
+    const QList<BulkInsert::Column> columns{{"Id", QMetaType::LongLong},
+                                            {"Txt", QMetaType::QString},
+                                            {"Day", QMetaType::QDate},
+                                            {"Amt", QMetaType::Double},
+                                            {"Num", QMetaType::LongLong}};
+};
+
+TEST_P(BulkInsertTest, ValuesComeBackAsWritten)
+{
+    const QStringList texts{QString::fromUtf8("D'Souza \"Medico\", {braces} \\ back — दवा"),
+                            QStringLiteral("NULL"),
+                            QStringLiteral(""),
+                            QString(),
+                            QStringLiteral("two\nlines,  spaced "),
+                            QStringLiteral("}{\"")};
+    const QList<QDate> days{QDate(2026, 4, 1), QDate(), QDate(2027, 3, 31), QDate(2026, 12, 31), QDate(), QDate()};
+    const QList<double> amounts{0.1 + 0.2, -1234567.891, 0, 1e-9, 9007199254740993.0, -0.5};
+    Transaction t(*cn);
+    BulkInsert::Insert(
+        *cn, "Bulk", columns, texts.size(),
+        [&](qsizetype i, QVariantList& p) {
+            p << (i + 1) * 10000000000LL << texts.at(i) << (days.at(i).isValid() ? QVariant(days.at(i)) : QVariant())
+              << amounts.at(i) << QVariant();
+        },
+        "Writing");
+    BulkInsert::Insert(
+        *cn, "Bulk", columns, 0, [](qsizetype, QVariantList&) { FAIL(); }, "Writing");
+    t.commit();
+
+    QSqlQuery q = cn->exec("select Id, Txt, Day, Amt, Num from Bulk order by Id");
+    qsizetype i = 0;
+    for (; q.next(); ++i) {
+        ASSERT_LT(i, texts.size());
+        EXPECT_EQ(q.value(0).toLongLong(), (i + 1) * 10000000000LL);
+        // A null text is stored as Null, as a bound value is; an empty one stays empty.
+        EXPECT_EQ(q.value(1).isNull(), texts.at(i).isNull()) << i;
+        EXPECT_EQ(q.value(1).toString(), texts.at(i));
+        EXPECT_EQ(toDate(q.value(2)), days.at(i)) << i;
+        EXPECT_EQ(q.value(3).toDouble(), amounts.at(i)) << i;
+        EXPECT_TRUE(q.value(4).isNull()) << i;
+    }
+    EXPECT_EQ(i, texts.size());
+}
+
+TEST_P(BulkInsertTest, AFailureReachesTheCallerWithItsStep)
+{
+    try {
+        BulkInsert::Insert(
+            *cn, "Missing", columns, 1, [](qsizetype, QVariantList& p) { p << 1 << "x" << QVariant() << 1.0 << 2; },
+            "Writing the run");
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.step(), QStringLiteral("Writing the run"));
+    }
+}
+
+INSTANTIATE_BOTH_BACKENDS(BulkInsertTest);
