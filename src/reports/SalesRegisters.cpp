@@ -1,5 +1,7 @@
 #include "reports/SalesRegisters.h"
 
+#include "printing/ReportFormulas.h"
+
 namespace SalesRegisters {
 
 using RegisterReport::CompanyClause;
@@ -110,6 +112,104 @@ Job PartyWise(const AppState& st, const PartyChoice& c)
         s.dataFiles = 6;
     else if (f == QLatin1String("rptsalphdetprtywse13.rpt") || f == QLatin1String("rptphdetprtywse13.rpt"))
         s.dataFiles = 7;
+    return s;
+}
+
+Job ProductWise(const AppState& st, const ProductChoice& c)
+{
+    using S = ProductStatement;
+    Job s;
+    const bool patient = c.statement == S::Patient;
+    const QString period = PeriodClause(QStringLiteral("{Sp.DocDate}"), c.from, c.to);
+    s.selection =
+        patient ? period + QStringLiteral(" and {SP.SPId} = {SPDet.SPId} ") + KindClause(c.docId) + CompanyClause(st)
+                : period + KindClause(c.docId) + QStringLiteral(" and {SPDet.SPId}={SP.SPId}") + CompanyClause(st);
+    // Bills of account 1 (cash) are no credit sales.
+    if (c.statement == S::CreditSales || c.statement == S::CreditReturn)
+        s.selection += QStringLiteral(" and {Sp.Act1Id} <> 1 ");
+    if (c.productId > 0)
+        s.selection += QStringLiteral(" and {PrdMst.PrdId} = ") + QString::number(c.productId);
+    if (c.partyId > 0)
+        s.selection += QStringLiteral(" and {SP.Act1Id} = ") + QString::number(c.partyId);
+
+    const bool challan = patient ? c.docId == 94 || c.docId == 95 : c.docId == 94;
+    if (challan)
+        s.file = QStringLiteral("rptPhPrdWseDc.rpt");
+    else if (patient)
+        s.file = QStringLiteral("RptPhPrdWsePnt13.rpt");
+    else
+        switch (c.statement) {
+        case S::RetailSales: s.file = QStringLiteral("rptProdWiseSalNew.rpt"); break;
+        case S::SalesReturn: s.file = QStringLiteral("RptSalReturn.rpt"); break;
+        case S::CreditSales: s.file = QStringLiteral("RptCreditSal.rpt"); break;
+        case S::CreditReturn: s.file = QStringLiteral("RptCreditSalReturnPrdWis.rpt"); break;
+        default: s.file = QStringLiteral("RptPhPrdWse.rpt"); break;
+        }
+    if (c.docId == 94 || c.docId == 95)
+        s.serverFile = QStringLiteral("rptPhPrdWseDcSQL.rpt");
+    if (patient && !challan)
+        s.yearSlots = {5};
+    s.dataFiles = patient && !challan ? 6 : 5;
+
+    QString filter;
+    if (c.productId > 0 && c.partyId > 0)
+        filter = QStringLiteral("For the Product : ") + c.productName + QStringLiteral("  Party : ") + c.partyName;
+    else if (c.productId > 0)
+        filter = QStringLiteral("For the Product : ") + c.productName;
+    else if (c.partyId > 0)
+        filter = QStringLiteral("For the Party : ") + c.partyName;
+    const QString kind = RegisterReport::KindText(c.docId, false);
+    const QString dates = periodTitle(QStringLiteral(" - from "), c.from, c.to);
+    switch (c.statement) {
+    case S::Patient:
+        s.title = QStringLiteral("Product Wise ") + kind + QStringLiteral(" Report") +
+                  (filter.isEmpty() ? QString() : QStringLiteral("  ") + filter) + dates;
+        break;
+    case S::RetailSales: s.title = QStringLiteral("Product Wise Sales Statement Report ") + filter + dates; break;
+    case S::SalesReturn: s.title = QStringLiteral("Sales Return Report ") + filter + dates; break;
+    case S::CreditSales: s.title = QStringLiteral("Product Wise Credit Sales Statement Report") + dates; break;
+    case S::CreditReturn: s.title = QStringLiteral("Sales Return Credit Product Wise Report ") + filter + dates; break;
+    case S::Register:
+        s.title = QStringLiteral("Product Wise ") + kind + QStringLiteral(" Report ") + filter + dates;
+        break;
+    }
+    return s;
+}
+
+Job Summary(const AppState& st, const SummaryChoice& c)
+{
+    using S = SummaryStatement;
+    Job s;
+    s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), c.from, c.to) + QLatin1Char(' ') + CompanyClause(st) +
+                  (c.combined ? QStringLiteral(" and {SP.DocId} in [93,210] ") : KindClause(c.docId)) +
+                  QStringLiteral(" and {SPDet.SPId}={SP.SPID}");
+    const QString range = QStringLiteral(" and {Sp.DocNo} >= ") + QString::number(c.fromNo) +
+                          QStringLiteral(" and {Sp.DocNo} <= ") + QString::number(c.toNo);
+    if (c.statement == S::CashSubmission)
+        // The prefix is typed: its quotes are doubled so that it stays one text.
+        s.selection += c.prefix.trimmed().isEmpty()
+                           ? range
+                           : QStringLiteral("  and {Sp.DocPref} = '") + ReportFormulas::quoted(c.prefix.trimmed()) +
+                                 QLatin1Char('\'') + range;
+    s.file = c.combined                         ? QStringLiteral("rptPhSummaryComb.rpt")
+             : c.statement == S::CashSubmission ? QStringLiteral("rptPhSumNew.rpt")
+             : c.statement == S::CashInvoice    ? QStringLiteral("RptCashInvoice.rpt")
+                                                : QStringLiteral("rptPhSummary.rpt");
+    QString kind;
+    switch (c.docId) {
+    case 93: kind = QStringLiteral("Sales Invoice Wholesale"); break;
+    case 210: kind = QStringLiteral("Sales Invoice Retail"); break;
+    default: kind = RegisterReport::KindText(c.docId, false); break;
+    }
+    if (c.combined)
+        s.title = QStringLiteral("  Combined wholesale & retail");
+    else if (c.statement == S::CashSubmission)
+        s.title = QStringLiteral("  Cash submission Report - from Doc no.  ") + QString::number(c.fromNo) +
+                  QStringLiteral(" to ") + QString::number(c.toNo);
+    else if (c.statement == S::CashInvoice)
+        s.title = periodTitle(QStringLiteral("  Cash Invoice Summary Report - from "), c.from, c.to);
+    else
+        s.title = periodTitle(QStringLiteral(" ") + kind + QStringLiteral(" Summary Report - from "), c.from, c.to);
     return s;
 }
 

@@ -31,6 +31,34 @@ struct PartyChoice {
 };
 RegisterReport::Job PartyWise(const AppState& st, const PartyChoice& c);
 
+// The product-wise register's choices. The statements are the retail menu's
+// variants of the one window; Patient is its twin of the retail kind.
+enum class ProductStatement { Register, RetailSales, CreditSales, SalesReturn, CreditReturn, Patient };
+struct ProductChoice {
+    int docId = 0;
+    QDate from, to;
+    ProductStatement statement = ProductStatement::Register;
+    long long productId = 0;  // the one product chosen; 0: all products
+    QString productName;
+    long long partyId = 0;  // the one party chosen; 0: all parties
+    QString partyName;
+};
+RegisterReport::Job ProductWise(const AppState& st, const ProductChoice& c);
+
+// The summary register's choices: one kind, or wholesale and retail
+// together; the retail cash submission (a range of document numbers under
+// one prefix) and cash invoice statements.
+enum class SummaryStatement { Register, CashSubmission, CashInvoice };
+struct SummaryChoice {
+    int docId = 0;
+    QDate from, to;
+    bool combined = false;
+    SummaryStatement statement = SummaryStatement::Register;
+    QString prefix;
+    long long fromNo = 0, toNo = 0;
+};
+RegisterReport::Job Summary(const AppState& st, const SummaryChoice& c);
+
 // The purchase registers of the stand-alone windows; partyOrProduct is the
 // id of the one party or product chosen (-1: all).
 enum class PurchaseRegister { PartyWise, ProductWise, General, DateWise };

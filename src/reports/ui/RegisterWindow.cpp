@@ -177,19 +177,35 @@ void RegisterWindow::addSelection(const QString& caption, const RegisterLists::I
 
 bool RegisterWindow::CmbSelected_Validate()
 {
-    const QString text = CmbSelected->currentText();
+    return resolveTyped(CmbSelected, m_find, m_notFound, QStringLiteral("(Validating) "), m_tag);
+}
+
+bool RegisterWindow::resolveTyped(QComboBox* box, const std::function<long long(const QString&)>& find,
+                                  const QString& notFound, const QString& errorLabel, QString& tag)
+{
+    const QString text = box->currentText();
     if (text.trimmed().isEmpty()) {
-        m_tag.clear();
+        tag.clear();
         return true;
     }
     long long id = 0;
-    ErrorBox::guard(QStringLiteral("(Validating) "), [&] { id = m_find(text); });
-    m_tag = QString::number(id);
+    ErrorBox::guard(errorLabel, [&] { id = find(text); });
+    tag = QString::number(id);
     if (id != 0)
         return true;
     m_validating = true;
-    Msg::validation(m_notFound);
+    Msg::validation(notFound);
     m_validating = false;
+    return false;
+}
+
+bool RegisterWindow::leftInvalid(QComboBox* box, QEvent* event, const std::function<bool()>& validate)
+{
+    if (event->type() == QEvent::FocusOut && !m_validating && box->isEnabled() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !validate()) {
+        QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        return true;
+    }
     return false;
 }
 
@@ -199,9 +215,7 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress && m_dropApostrophe &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Apostrophe)
             return true;
-        if (event->type() == QEvent::FocusOut && !m_validating && CmbSelected->isEnabled() &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !CmbSelected_Validate())
-            QTimer::singleShot(0, CmbSelected, [this] { CmbSelected->setFocus(); });
+        leftInvalid(CmbSelected, event, [this] { return CmbSelected_Validate(); });
     }
     return RegisterReportWindow::eventFilter(watched, event);
 }

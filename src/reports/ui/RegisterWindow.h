@@ -83,6 +83,13 @@ protected:
     void addSelection(const QString& caption, const RegisterLists::Items& items,
                       std::function<long long(const QString&)> find, const QString& notFound, bool dropApostrophe);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The typed name of a list looked up through find into tag, as
+    // CmbSelected_Validate does; errors shown under errorLabel.
+    bool resolveTyped(QComboBox* box, const std::function<long long(const QString&)>& find, const QString& notFound,
+                      const QString& errorLabel, QString& tag);
+    // On the list losing the focus while enabled: validate, and the focus
+    // back to the list when it fails (true then).
+    bool leftInvalid(QComboBox* box, QEvent* event, const std::function<bool()>& validate);
     // A value the opener set on the window (a menu item's public member).
     virtual void takeArg(const QByteArray& name, const QVariant& value);
     bool event(QEvent* e) override;

@@ -5,6 +5,8 @@
 #include "reports/ui/PurchaseRegisterWindow.h"
 #include "reports/ui/RptPrdWsePrft.h"
 #include "reports/ui/RptPhDtwse.h"
+#include "reports/ui/RptPhPrdWse.h"
+#include "reports/ui/RptPhSummary.h"
 #include "reports/ui/RptPhPrtyWse.h"
 #include "reports/ui/RptSummary.h"
 #include "reports/ui/frmH1ScheduleRpt.h"
@@ -15,6 +17,9 @@ void registerAll()
 {
     WindowRegistry::add<RptPhDtwse>(QStringLiteral("RptPhDtwse"));
     WindowRegistry::add<RptPhPrtyWse>(QStringLiteral("RptPhPrtyWse"));
+    WindowRegistry::add<RptPhPrdWse>(QStringLiteral("RptPhPrdWse"));
+    WindowRegistry::add<RptPhPrdWsePnt13>(QStringLiteral("RptPhPrdWsePnt13"));
+    WindowRegistry::add<RptPhSummary>(QStringLiteral("RptPhSummary"));
     WindowRegistry::add<RptSummary>(QStringLiteral("RptSummary"));
     WindowRegistry::add<RptPrtyWsePur>(QStringLiteral("RptPrtyWsePur"));
     WindowRegistry::add<RptPrdWsePur>(QStringLiteral("RptPrdWsePur"));

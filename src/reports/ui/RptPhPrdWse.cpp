@@ -1,0 +1,167 @@
+#include "reports/ui/RptPhPrdWse.h"
+
+#include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/WindowBuild.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+
+RegisterWindow::Options productWiseOptions()
+{
+    RegisterWindow::Options o;
+    o.fileOption = false;
+    o.outputFrame = QStringLiteral("Destination");
+    return o;
+}
+
+}  // namespace
+
+ProductWiseWindow::ProductWiseWindow(AppState& st, QWidget* parent, const QString& name, const QString& fillerLabel,
+                                     bool partyFirst, int height)
+    : RegisterWindow(st, parent, name, QStringLiteral("Product Wise Report"), productWiseOptions()),
+      m_partyFirst(partyFirst)
+{
+    RegisterLists::Items parties, products;
+    ErrorBox::guard(fillerLabel, [&] {
+        parties = RegisterLists::Parties(st);
+        products = RegisterLists::Products(st);
+    });
+    addSelection(
+        QStringLiteral("Products"), products, [&st](const QString& n) { return RegisterLists::ProductByName(st, n); },
+        QStringLiteral("Product Name doesn't found"), true);
+
+    fraParty = named<QGroupBox>(this, QStringLiteral("fraParty"), QStringLiteral("Party"));
+    OptPrtyAll = named<QRadioButton>(fraParty, QStringLiteral("OptPrtyAll"), QStringLiteral("All"));
+    OptPrtySelected = named<QRadioButton>(fraParty, QStringLiteral("OptPrtySelected"), QStringLiteral("Selected"));
+    cmbPrtySelected = named<QComboBox>(fraParty, QStringLiteral("cmbPrtySelected"));
+    cmbPrtySelected->setEditable(true);
+    cmbPrtySelected->setInsertPolicy(QComboBox::NoInsert);
+    cmbPrtySelected->addItem(QString(), 0);
+    for (const auto& [id, party] : parties)
+        cmbPrtySelected->addItem(party, id);
+    cmbPrtySelected->setCurrentIndex(-1);
+    cmbPrtySelected->setEnabled(false);
+    OptPrtyAll->setChecked(true);
+    auto* options = new QButtonGroup(fraParty);
+    options->addButton(OptPrtyAll);
+    options->addButton(OptPrtySelected);
+    auto* row = new QHBoxLayout(fraParty);
+    row->addWidget(OptPrtyAll);
+    row->addWidget(OptPrtySelected);
+    row->addWidget(cmbPrtySelected, 1);
+    body()->addWidget(fraParty);
+    cmbPrtySelected->installEventFilter(this);
+    connect(OptPrtyAll, &QRadioButton::toggled, this, [this](bool on) { cmbPrtySelected->setEnabled(!on); });
+    resize(405, height);
+}
+
+bool ProductWiseWindow::cmbPrtySelected_Validate()
+{
+    return resolveTyped(
+        cmbPrtySelected, [this](const QString& n) { return RegisterLists::AccountByName(m_st, n); },
+        QStringLiteral("Party Name does not found"), QStringLiteral("(cmbPrtySelected Validating) "), m_partyTag);
+}
+
+bool ProductWiseWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cmbPrtySelected)
+        leftInvalid(cmbPrtySelected, event, [this] { return cmbPrtySelected_Validate(); });
+    return RegisterWindow::eventFilter(watched, event);
+}
+
+bool ProductWiseWindow::FormValid()
+{
+    if (!checkDates(YearCheck::DateWise))
+        return false;
+    const auto product = [this] {
+        if (OptSelected->isChecked() && selectedTag() == 0) {
+            Msg::validation(QStringLiteral("Please Select the product."));
+            CmbSelected->setFocus();
+            return false;
+        }
+        return true;
+    };
+    const auto party = [this] {
+        if (OptPrtySelected->isChecked() && partyTag() == 0) {
+            Msg::validation(QStringLiteral("Please Select the Party."));
+            cmbPrtySelected->setFocus();
+            return false;
+        }
+        return true;
+    };
+    return m_partyFirst ? party() && product() : product() && party();
+}
+
+SalesRegisters::ProductChoice ProductWiseWindow::choice() const
+{
+    SalesRegisters::ProductChoice c;
+    c.docId = docKind();
+    c.from = DTPFrDt->date();
+    c.to = DTPToDt->date();
+    c.statement = statement();
+    if (OptSelected->isChecked()) {
+        c.productId = selectedTag();
+        c.productName = CmbSelected->currentText();
+    }
+    if (OptPrtySelected->isChecked()) {
+        c.partyId = partyTag();
+        c.partyName = cmbPrtySelected->currentText();
+    }
+    return c;
+}
+
+void ProductWiseWindow::cmdOk_Click()
+{
+    if (!FormValid())
+        return;
+    runJob(SalesRegisters::ProductWise(m_st, choice()));
+}
+
+RptPhPrdWse::RptPhPrdWse(AppState& st, QWidget* parent)
+    : ProductWiseWindow(st, parent, QStringLiteral("RptPhPrdWse"), QStringLiteral("(ComboDist) "), false, 395)
+{
+    // Only the server's files have a product and party summary; here it changes nothing.
+    chkPrdPrty =
+        named<QCheckBox>(this, QStringLiteral("chkPrdPrty"), QStringLiteral("Product wise party wise summary report"));
+    body()->addWidget(chkPrdPrty);
+}
+
+void RptPhPrdWse::takeArg(const QByteArray& name, const QVariant& value)
+{
+    if (name == "intCreditSal")
+        intCreditSal = value.toInt();
+    else if (name == "intRetailSal")
+        intRetailSal = value.toInt();
+    else if (name == "intSalReCrePrdWise")
+        intSalReCrePrdWise = value.toInt();
+    else if (name == "intSalReturn")
+        intSalReturn = value.toInt();
+    else
+        ProductWiseWindow::takeArg(name, value);
+}
+
+SalesRegisters::ProductStatement RptPhPrdWse::statement() const
+{
+    using S = SalesRegisters::ProductStatement;
+    return intRetailSal == 1         ? S::RetailSales
+           : intSalReturn == 1       ? S::SalesReturn
+           : intCreditSal == 1       ? S::CreditSales
+           : intSalReCrePrdWise == 1 ? S::CreditReturn
+                                     : S::Register;
+}
+
+RptPhPrdWsePnt13::RptPhPrdWsePnt13(AppState& st, QWidget* parent)
+    : ProductWiseWindow(st, parent, QStringLiteral("RptPhPrdWsePnt13"), QStringLiteral("(ComboDisl) "), true, 288)
+{
+}
