@@ -144,26 +144,13 @@ void RegisterWindow::addSelection(const QString& caption, const RegisterLists::I
                                   std::function<long long(const QString&)> find, const QString& notFound,
                                   bool dropApostrophe)
 {
-    using WindowBuild::named;
-    fraSelection = named<QGroupBox>(this, QStringLiteral("fraSelection"), caption);
-    OptAll = named<QRadioButton>(fraSelection, QStringLiteral("OptAll"), QStringLiteral("All"));
-    OptSelected = named<QRadioButton>(fraSelection, QStringLiteral("OptSelected"), QStringLiteral("Selected"));
-    CmbSelected = named<QComboBox>(fraSelection, QStringLiteral("CmbSelected"));
-    CmbSelected->setEditable(true);
-    CmbSelected->setInsertPolicy(QComboBox::NoInsert);
-    for (const auto& [id, name] : items)
-        CmbSelected->addItem(name, id);
-    CmbSelected->setCurrentIndex(-1);
-    CmbSelected->setEnabled(false);
-    OptAll->setChecked(true);
-    auto* options = new QButtonGroup(fraSelection);
-    options->addButton(OptAll);
-    options->addButton(OptSelected);
-    auto* row = new QHBoxLayout(fraSelection);
-    row->addWidget(OptAll);
-    row->addWidget(OptSelected);
-    row->addWidget(CmbSelected, 1);
-    body()->addWidget(fraSelection);
+    const NameList c = addNameList({QStringLiteral("fraSelection"), caption, QStringLiteral("OptAll"),
+                                    QStringLiteral("OptSelected"), QStringLiteral("CmbSelected")},
+                                   items);
+    fraSelection = c.frame;
+    OptAll = c.all;
+    OptSelected = c.selected;
+    CmbSelected = c.list;
     m_find = std::move(find);
     m_notFound = notFound;
     m_dropApostrophe = dropApostrophe;
@@ -173,6 +160,40 @@ void RegisterWindow::addSelection(const QString& caption, const RegisterLists::I
         if (on)
             CmbSelected->setCurrentIndex(-1);
     });
+}
+
+RegisterWindow::NameList RegisterWindow::addNameList(const NameListNames& names, const RegisterLists::Items& items)
+{
+    using WindowBuild::named;
+    NameList c;
+    c.frame = named<QGroupBox>(this, names.frame, names.caption);
+    c.all = named<QRadioButton>(c.frame, names.all, QStringLiteral("All"));
+    c.selected = named<QRadioButton>(c.frame, names.selected, QStringLiteral("Selected"));
+    c.list = named<QComboBox>(c.frame, names.list);
+    c.list->setEditable(true);
+    c.list->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& [id, name] : items)
+        c.list->addItem(name, id);
+    c.list->setCurrentIndex(-1);
+    c.list->setEnabled(false);
+    c.all->setChecked(true);
+    auto* options = new QButtonGroup(c.frame);
+    options->addButton(c.all);
+    options->addButton(c.selected);
+    auto* row = new QHBoxLayout(c.frame);
+    row->addWidget(c.all);
+    row->addWidget(c.selected);
+    row->addWidget(c.list, 1);
+    body()->addWidget(c.frame);
+    return c;
+}
+
+RegisterWindow::Options RegisterWindow::destinationOptions()
+{
+    Options o;
+    o.fileOption = false;
+    o.outputFrame = QStringLiteral("Destination");
+    return o;
 }
 
 bool RegisterWindow::CmbSelected_Validate()

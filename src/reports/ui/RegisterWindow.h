@@ -83,6 +83,20 @@ protected:
     void addSelection(const QString& caption, const RegisterLists::Items& items,
                       std::function<long long(const QString&)> find, const QString& notFound, bool dropApostrophe);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // An "All" / "Selected" frame with its list of names (ids as item data),
+    // "All" chosen and the list disabled.
+    struct NameListNames {
+        QString frame, caption, all, selected, list;
+    };
+    struct NameList {
+        QGroupBox* frame = nullptr;
+        QRadioButton* all = nullptr;
+        QRadioButton* selected = nullptr;
+        QComboBox* list = nullptr;
+    };
+    NameList addNameList(const NameListNames& names, const RegisterLists::Items& items);
+    // Screen and printer only, under "Destination".
+    static Options destinationOptions();
     // The typed name of a list looked up through find into tag, as
     // CmbSelected_Validate does; errors shown under errorLabel.
     bool resolveTyped(QComboBox* box, const std::function<long long(const QString&)>& find, const QString& notFound,

@@ -15,21 +15,9 @@
 
 using WindowBuild::named;
 
-namespace {
-
-RegisterWindow::Options productWiseOptions()
-{
-    RegisterWindow::Options o;
-    o.fileOption = false;
-    o.outputFrame = QStringLiteral("Destination");
-    return o;
-}
-
-}  // namespace
-
 ProductWiseWindow::ProductWiseWindow(AppState& st, QWidget* parent, const QString& name, const QString& fillerLabel,
                                      bool partyFirst, int height)
-    : RegisterWindow(st, parent, name, QStringLiteral("Product Wise Report"), productWiseOptions()),
+    : RegisterWindow(st, parent, name, QStringLiteral("Product Wise Report"), destinationOptions()),
       m_partyFirst(partyFirst)
 {
     RegisterLists::Items parties, products;
@@ -41,26 +29,14 @@ ProductWiseWindow::ProductWiseWindow(AppState& st, QWidget* parent, const QStrin
         QStringLiteral("Products"), products, [&st](const QString& n) { return RegisterLists::ProductByName(st, n); },
         QStringLiteral("Product Name doesn't found"), true);
 
-    fraParty = named<QGroupBox>(this, QStringLiteral("fraParty"), QStringLiteral("Party"));
-    OptPrtyAll = named<QRadioButton>(fraParty, QStringLiteral("OptPrtyAll"), QStringLiteral("All"));
-    OptPrtySelected = named<QRadioButton>(fraParty, QStringLiteral("OptPrtySelected"), QStringLiteral("Selected"));
-    cmbPrtySelected = named<QComboBox>(fraParty, QStringLiteral("cmbPrtySelected"));
-    cmbPrtySelected->setEditable(true);
-    cmbPrtySelected->setInsertPolicy(QComboBox::NoInsert);
-    cmbPrtySelected->addItem(QString(), 0);
-    for (const auto& [id, party] : parties)
-        cmbPrtySelected->addItem(party, id);
-    cmbPrtySelected->setCurrentIndex(-1);
-    cmbPrtySelected->setEnabled(false);
-    OptPrtyAll->setChecked(true);
-    auto* options = new QButtonGroup(fraParty);
-    options->addButton(OptPrtyAll);
-    options->addButton(OptPrtySelected);
-    auto* row = new QHBoxLayout(fraParty);
-    row->addWidget(OptPrtyAll);
-    row->addWidget(OptPrtySelected);
-    row->addWidget(cmbPrtySelected, 1);
-    body()->addWidget(fraParty);
+    parties.prepend({0, QString()});
+    const NameList c = addNameList({QStringLiteral("fraParty"), QStringLiteral("Party"), QStringLiteral("OptPrtyAll"),
+                                    QStringLiteral("OptPrtySelected"), QStringLiteral("cmbPrtySelected")},
+                                   parties);
+    fraParty = c.frame;
+    OptPrtyAll = c.all;
+    OptPrtySelected = c.selected;
+    cmbPrtySelected = c.list;
     cmbPrtySelected->installEventFilter(this);
     connect(OptPrtyAll, &QRadioButton::toggled, this, [this](bool on) { cmbPrtySelected->setEnabled(!on); });
     resize(405, height);

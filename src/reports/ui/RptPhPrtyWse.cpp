@@ -16,20 +16,9 @@
 
 using WindowBuild::named;
 
-namespace {
-
-RegisterWindow::Options partyOptions()
-{
-    RegisterWindow::Options o;
-    o.fileOption = false;
-    o.outputFrame = QStringLiteral("Destination");
-    return o;
-}
-
-}  // namespace
-
 RptPhPrtyWse::RptPhPrtyWse(AppState& st, QWidget* parent)
-    : RegisterWindow(st, parent, QStringLiteral("RptPhPrtyWse"), QStringLiteral("Party wise Report"), partyOptions())
+    : RegisterWindow(st, parent, QStringLiteral("RptPhPrtyWse"), QStringLiteral("Party wise Report"),
+                     destinationOptions())
 {
     auto* layouts = new QHBoxLayout;
     OptSummary = named<QRadioButton>(this, QStringLiteral("OptSummary"), QStringLiteral("Summary Bill Wise"));
