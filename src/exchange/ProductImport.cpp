@@ -206,6 +206,32 @@ void saveRate(Connection& mst, int newId, int userId, const QDate& day, long lon
                 kStep);
 }
 
+// Writes every row in one transaction, moving the progress once per row; a
+// database failure leaves nothing written.
+template <class Row, class Write>
+Result writeAll(Connection& mst, const QList<Row>& rows, const QString& step, const Progress& progress,
+                const Msg::Box& done, Write write)
+{
+    Result out;
+    try {
+        Transaction t(mst);
+        if (progress)
+            progress(0, int(rows.size()));
+        int n = 0;
+        for (const Row& r : rows) {
+            write(r, out);
+            if (progress)
+                progress(++n, int(rows.size()));
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        return refused(e.userText(step, DbError::Form::Reversed));
+    }
+    out.ok = true;
+    out.box = done;
+    return out;
+}
+
 }  // namespace
 
 long long FindOrAddMainGroup(Connection& mst, int newId, const QString& name)
@@ -246,78 +272,63 @@ Result ImportProductsWithGroups(AppState& st, const ProductParams& p, const Prog
     Connection& mst = *st.gcnMst;
     const int newId = st.gintNewId;
     const QDate day = p.rateDate.isValid() ? p.rateDate : QDate::currentDate();
-    Result out;
-    try {
-        Transaction t(mst);
-        int done = 0;
-        if (progress)
-            progress(0, int(rows.size()));
-        for (const ProductRow& r : rows) {
-            long long partIds[5] = {};
-            for (int i = 0; i < 5; ++i) {
-                // Part 1 is looked up even when empty, so an empty part is added once.
-                if (i > 0 && r.parts[i].isEmpty())
-                    continue;
-                const QString n = QString::number(i + 1);
-                partIds[i] =
-                    findOrAdd(mst, QStringLiteral("PrdMst") + n, QStringLiteral("PrdId") + n,
-                              QStringLiteral("PrdName") + n, r.parts[i].left(40), {newId}, {QStringLiteral("NewId")});
-            }
-            const long long unitId =
-                findOrAdd(mst, QStringLiteral("UnitMst"), QStringLiteral("UnitId"), QStringLiteral("UnitName"), r.unit,
-                          {}, {}, {QStringLiteral("UnitSName")}, {r.unit});
-            const QVariant found = mst.value(
-                QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND UPPER(TRIM(PrdName)) = ? ORDER BY PrdId"),
-                {newId, r.name.toUpper()}, kStep);
-            long long prdId = found.isNull() ? 0 : found.toLongLong();
-            if (prdId == 0) {
-                const long long grpId = FindOrAddSubGroup(mst, newId, r.subGroup, r.mainGroup);
-                prdId = mst.nextKey(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), kStep);
-                const QStringList cols{"PrdId",        "NewId",     "PrdName",    "PrdSpec",     "PrdCode",
-                                       "Prdtype",      "PrdGrpId",  "PrdUnit1Id", "PrdMinLevel", "PrdMaxLevel",
-                                       "PrdReOrd",     "PrdIdMark", "PrdNoCtrl",  "PrdId1",      "PrdId2",
-                                       "PrdId3",       "PrdId4",    "PrdId5",     "UPCBar",      "PrdTerifCls",
-                                       "PrdChaptHead", "PrdExt1",   "PrdExt2",    "UPC"};
-                mst.execute(SqlText::insert(QStringLiteral("PrdMst"), cols),
-                            {prdId,
-                             newId,
-                             r.name,
-                             r.spec,
-                             r.code,
-                             QStringLiteral("3"),
-                             grpId,
-                             unitId,
-                             0,
-                             0,
-                             0,
-                             r.mark,
-                             QStringLiteral("1"),
-                             partIds[0],
-                             partIds[1],
-                             partIds[2],
-                             partIds[3],
-                             partIds[4],
-                             r.bar,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty},
-                            kStep);
-                ++out.added;
-            }
-            saveRate(mst, newId, st.gintUserId, day, prdId, unitId, r);
-            ++out.rates;
-            if (progress)
-                progress(++done, int(rows.size()));
+    const Msg::Box done{QStringLiteral("Information message"), MsgDone, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+    return writeAll(mst, rows, kStep, progress, done, [&](const ProductRow& r, Result& out) {
+        long long partIds[5] = {};
+        for (int i = 0; i < 5; ++i) {
+            // Part 1 is looked up even when empty, so an empty part is added once.
+            if (i > 0 && r.parts[i].isEmpty())
+                continue;
+            const QString n = QString::number(i + 1);
+            partIds[i] =
+                findOrAdd(mst, QStringLiteral("PrdMst") + n, QStringLiteral("PrdId") + n, QStringLiteral("PrdName") + n,
+                          r.parts[i].left(40), {newId}, {QStringLiteral("NewId")});
         }
-        t.commit();
-    } catch (const DbError& e) {
-        return refused(e.userText(kStep, DbError::Form::Reversed));
-    }
-    out.ok = true;
-    out.box = {QStringLiteral("Information message"), MsgDone, Msg::Icon::Information, Msg::Ok, Msg::Ok};
-    return out;
+        const long long unitId =
+            findOrAdd(mst, QStringLiteral("UnitMst"), QStringLiteral("UnitId"), QStringLiteral("UnitName"), r.unit, {},
+                      {}, {QStringLiteral("UnitSName")}, {r.unit});
+        const QVariant found = mst.value(
+            QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND UPPER(TRIM(PrdName)) = ? ORDER BY PrdId"),
+            {newId, r.name.toUpper()}, kStep);
+        long long prdId = found.isNull() ? 0 : found.toLongLong();
+        if (prdId == 0) {
+            const long long grpId = FindOrAddSubGroup(mst, newId, r.subGroup, r.mainGroup);
+            prdId = mst.nextKey(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), kStep);
+            const QStringList cols{"PrdId",     "NewId",       "PrdName",      "PrdSpec",     "PrdCode",  "Prdtype",
+                                   "PrdGrpId",  "PrdUnit1Id",  "PrdMinLevel",  "PrdMaxLevel", "PrdReOrd", "PrdIdMark",
+                                   "PrdNoCtrl", "PrdId1",      "PrdId2",       "PrdId3",      "PrdId4",   "PrdId5",
+                                   "UPCBar",    "PrdTerifCls", "PrdChaptHead", "PrdExt1",     "PrdExt2",  "UPC"};
+            mst.execute(SqlText::insert(QStringLiteral("PrdMst"), cols),
+                        {prdId,
+                         newId,
+                         r.name,
+                         r.spec,
+                         r.code,
+                         QStringLiteral("3"),
+                         grpId,
+                         unitId,
+                         0,
+                         0,
+                         0,
+                         r.mark,
+                         QStringLiteral("1"),
+                         partIds[0],
+                         partIds[1],
+                         partIds[2],
+                         partIds[3],
+                         partIds[4],
+                         r.bar,
+                         kEmpty,
+                         kEmpty,
+                         kEmpty,
+                         kEmpty,
+                         kEmpty},
+                        kStep);
+            ++out.added;
+        }
+        saveRate(mst, newId, st.gintUserId, day, prdId, unitId, r);
+        ++out.rates;
+    });
 }
 
 QString TableName(int kind) { return kind == Suppliers ? QStringLiteral("Suppliers") : QStringLiteral("Customers"); }
@@ -424,87 +435,70 @@ Result ImportParties(AppState& st, int kind, const QList<Party>& rows, const Pro
                 QStringLiteral("Row %1 of %2: the name is longer than 50 characters.").arg(i + 1).arg(table));
     }
     Connection& mst = *st.gcnMst;
-    Result out;
-    try {
-        Transaction t(mst);
-        if (progress)
-            progress(0, int(rows.size()));
-        int done = 0;
-        for (const Party& p : rows) {
-            const QString name = clean(p.name);
-            if (!mst.exists(QStringLiteral("SELECT 1 FROM ActMst WHERE NewId = ? AND UPPER(TRIM(ActName)) = ?"),
-                            {st.gintNewId, name.toUpper()}, kPartyStep)) {
-                const long long id = mst.nextKey(QStringLiteral("ActMst"), QStringLiteral("ActId"), kPartyStep);
-                mst.execute(
-                    SqlText::insert(QStringLiteral("ActMst"), {"ActId", "NewId", "OldId", "ActName", "ActType",
-                                                               "ActGrpId", "ActUsrCode1", "ActUsrCode2", "Mstts"}),
-                    {id, st.gintNewId, st.gintOldId, name, kEmpty, kind == Suppliers ? 5 : 4, clean(p.code).left(15), 0,
-                     1},
-                    kPartyStep);
-                ++out.added;
-                const QString detail[] = {p.add1,   p.add2,   p.city,   p.pin, p.phone1,
-                                          p.phone2, p.phone3, p.phone4, p.lst, p.cst};
-                bool hasDetail = false;
-                for (const QString& d : detail)
-                    hasDetail = hasDetail || !d.trimmed().isEmpty();
-                if (hasDetail &&
-                    !mst.exists(QStringLiteral("SELECT 1 FROM ActDet WHERE ActId = ?"), {id}, kPartyStep)) {
-                    const auto cut = [](const QString& s, int w) { return clean(s).left(w); };
-                    const QString apos = QStringLiteral("'");
-                    mst.execute(
-                        SqlText::insert(QStringLiteral("ActDet"),
-                                        {"ActId",    "MName",    "MAdd1",    "MAdd2",    "MCity",      "MPin",
-                                         "MPhoneO",  "MPhoneO1", "MPhoneO2", "MPhoneO3", "CSTNo",      "BSTNo",
-                                         "MAdd3",    "MEmail",   "MCityId",  "MStateId", "MCountryId", "MCountry",
-                                         "MSirName", "MState",   "MPhoneO4", "MWLL",     "MFax",       "MPhoneR",
-                                         "MMobile",  "MURL",     "ExRegNo",  "ECCNo",    "ExRng",      "ExCom",
-                                         "ExDiv",    "MType"}),
-                        {id,
-                         cut(name, 30),
-                         cut(p.add1, 50),
-                         cut(p.add2, 50),
-                         cut(p.city, 30),
-                         cut(p.pin, 10),
-                         cut(p.phone1, 30),
-                         cut(p.phone2, 20),
-                         cut(p.phone3, 20),
-                         cut(p.phone4, 20),
-                         cut(p.cst, 20),
-                         cut(p.lst, 20),
-                         apos,
-                         apos,
-                         0,
-                         0,
-                         0,
-                         QStringLiteral("0"),
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty,
-                         kEmpty},
-                        kPartyStep);
-                }
+    const Msg::Box done{QStringLiteral("Message"), QStringLiteral("Data Imported succesfully."), Msg::Icon::Information,
+                        Msg::Ok, Msg::Ok};
+    return writeAll(mst, rows, kPartyStep, progress, done, [&](const Party& p, Result& out) {
+        const QString name = clean(p.name);
+        if (!mst.exists(QStringLiteral("SELECT 1 FROM ActMst WHERE NewId = ? AND UPPER(TRIM(ActName)) = ?"),
+                        {st.gintNewId, name.toUpper()}, kPartyStep)) {
+            const long long id = mst.nextKey(QStringLiteral("ActMst"), QStringLiteral("ActId"), kPartyStep);
+            mst.execute(
+                SqlText::insert(QStringLiteral("ActMst"), {"ActId", "NewId", "OldId", "ActName", "ActType", "ActGrpId",
+                                                           "ActUsrCode1", "ActUsrCode2", "Mstts"}),
+                {id, st.gintNewId, st.gintOldId, name, kEmpty, kind == Suppliers ? 5 : 4, clean(p.code).left(15), 0, 1},
+                kPartyStep);
+            ++out.added;
+            const QString detail[] = {p.add1,   p.add2,   p.city,   p.pin, p.phone1,
+                                      p.phone2, p.phone3, p.phone4, p.lst, p.cst};
+            bool hasDetail = false;
+            for (const QString& d : detail)
+                hasDetail = hasDetail || !d.trimmed().isEmpty();
+            if (hasDetail && !mst.exists(QStringLiteral("SELECT 1 FROM ActDet WHERE ActId = ?"), {id}, kPartyStep)) {
+                const auto cut = [](const QString& s, int w) { return clean(s).left(w); };
+                const QString apos = QStringLiteral("'");
+                mst.execute(SqlText::insert(QStringLiteral("ActDet"),
+                                            {"ActId",    "MName",    "MAdd1",    "MAdd2",    "MCity",      "MPin",
+                                             "MPhoneO",  "MPhoneO1", "MPhoneO2", "MPhoneO3", "CSTNo",      "BSTNo",
+                                             "MAdd3",    "MEmail",   "MCityId",  "MStateId", "MCountryId", "MCountry",
+                                             "MSirName", "MState",   "MPhoneO4", "MWLL",     "MFax",       "MPhoneR",
+                                             "MMobile",  "MURL",     "ExRegNo",  "ECCNo",    "ExRng",      "ExCom",
+                                             "ExDiv",    "MType"}),
+                            {id,
+                             cut(name, 30),
+                             cut(p.add1, 50),
+                             cut(p.add2, 50),
+                             cut(p.city, 30),
+                             cut(p.pin, 10),
+                             cut(p.phone1, 30),
+                             cut(p.phone2, 20),
+                             cut(p.phone3, 20),
+                             cut(p.phone4, 20),
+                             cut(p.cst, 20),
+                             cut(p.lst, 20),
+                             apos,
+                             apos,
+                             0,
+                             0,
+                             0,
+                             QStringLiteral("0"),
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty,
+                             kEmpty},
+                            kPartyStep);
             }
-            if (progress)
-                progress(++done, int(rows.size()));
         }
-        t.commit();
-    } catch (const DbError& e) {
-        return refused(e.userText(kPartyStep, DbError::Form::Reversed));
-    }
-    out.ok = true;
-    out.box = {QStringLiteral("Message"), QStringLiteral("Data Imported succesfully."), Msg::Icon::Information, Msg::Ok,
-               Msg::Ok};
-    return out;
+    });
 }
 
 }  // namespace ProductImport
