@@ -456,46 +456,34 @@ Result ImportParties(AppState& st, int kind, const QList<Party>& rows, const Pro
             if (hasDetail && !mst.exists(QStringLiteral("SELECT 1 FROM ActDet WHERE ActId = ?"), {id}, kPartyStep)) {
                 const auto cut = [](const QString& s, int w) { return clean(s).left(w); };
                 const QString apos = QStringLiteral("'");
-                mst.execute(SqlText::insert(QStringLiteral("ActDet"),
-                                            {"ActId",    "MName",    "MAdd1",    "MAdd2",    "MCity",      "MPin",
-                                             "MPhoneO",  "MPhoneO1", "MPhoneO2", "MPhoneO3", "CSTNo",      "BSTNo",
-                                             "MAdd3",    "MEmail",   "MCityId",  "MStateId", "MCountryId", "MCountry",
-                                             "MSirName", "MState",   "MPhoneO4", "MWLL",     "MFax",       "MPhoneR",
-                                             "MMobile",  "MURL",     "ExRegNo",  "ECCNo",    "ExRng",      "ExCom",
-                                             "ExDiv",    "MType"}),
-                            {id,
-                             cut(name, 30),
-                             cut(p.add1, 50),
-                             cut(p.add2, 50),
-                             cut(p.city, 30),
-                             cut(p.pin, 10),
-                             cut(p.phone1, 30),
-                             cut(p.phone2, 20),
-                             cut(p.phone3, 20),
-                             cut(p.phone4, 20),
-                             cut(p.cst, 20),
-                             cut(p.lst, 20),
-                             apos,
-                             apos,
-                             0,
-                             0,
-                             0,
-                             QStringLiteral("0"),
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty,
-                             kEmpty},
-                            kPartyStep);
+                QStringList cols{"ActId",   "MName",    "MAdd1",    "MAdd2",    "MCity",      "MPin",
+                                 "MPhoneO", "MPhoneO1", "MPhoneO2", "MPhoneO3", "CSTNo",      "BSTNo",
+                                 "MAdd3",   "MEmail",   "MCityId",  "MStateId", "MCountryId", "MCountry"};
+                QVariantList values{id,
+                                    cut(name, 30),
+                                    cut(p.add1, 50),
+                                    cut(p.add2, 50),
+                                    cut(p.city, 30),
+                                    cut(p.pin, 10),
+                                    cut(p.phone1, 30),
+                                    cut(p.phone2, 20),
+                                    cut(p.phone3, 20),
+                                    cut(p.phone4, 20),
+                                    cut(p.cst, 20),
+                                    cut(p.lst, 20),
+                                    apos,
+                                    apos,
+                                    0,
+                                    0,
+                                    0,
+                                    QStringLiteral("0")};
+                // The remaining texts are written empty, not left NULL.
+                for (const char* c : {"MSirName", "MState", "MPhoneO4", "MWLL", "MFax", "MPhoneR", "MMobile", "MURL",
+                                      "ExRegNo", "ECCNo", "ExRng", "ExCom", "ExDiv", "MType"}) {
+                    cols << QString::fromLatin1(c);
+                    values << kEmpty;
+                }
+                mst.execute(SqlText::insert(QStringLiteral("ActDet"), cols), values, kPartyStep);
             }
         }
     });
