@@ -1,6 +1,7 @@
 #include "exchange/ui/ExchangeWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "exchange/ui/FrmImpPrd.h"
 #include "exchange/ui/FrmModPrd.h"
 #include "exchange/ui/FrmPrdMstUpdate.h"
 #include "exchange/ui/FrmTallyActAmt.h"
@@ -14,6 +15,7 @@ void registerAll()
 {
     WindowRegistry::add<frmExport>(QStringLiteral("frmExport"));
     WindowRegistry::add<FrmModPrd>(QStringLiteral("FrmModPrd"));
+    WindowRegistry::add<FrmImpPrd>(QStringLiteral("FrmImpPrd"));
     WindowRegistry::add<frmDataManage>(QStringLiteral("frmDataManage"));
     WindowRegistry::add<frmDatERP>(QStringLiteral("frmDatERP"));
     WindowRegistry::add<FrmTallyActAmt>(QStringLiteral("FrmTallyActAmt"));

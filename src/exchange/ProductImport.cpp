@@ -1,0 +1,492 @@
+#include "exchange/ProductImport.h"
+
+#include "core/LXUtil01.h"
+#include "core/SqlText.h"
+#include "core/Workbook.h"
+#include "exchange/mdlExcelFileRates.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+
+namespace ProductImport {
+
+namespace {
+
+const QString kStep = QStringLiteral("Import Qelm List ");
+const QString kPartyStep = QStringLiteral("Loading ");
+const QString kInfo = QStringLiteral("Information Message");
+const QString kEmpty = QStringLiteral("");  // empty text, not NULL
+
+Result refused(const QString& text, const QString& title = kInfo, Msg::Icon icon = Msg::Icon::Information)
+{
+    Result r;
+    r.box = {title, text, icon, Msg::Ok, Msg::Ok};
+    return r;
+}
+
+QString clean(const QString& text)
+{
+    const QString s = LXUtil01::RemApos(text);
+    return s.isNull() ? kEmpty : s;
+}
+
+// The id of the row whose name (trimmed, case ignored) equals the text, added
+// with the extra columns when there is none.
+long long findOrAdd(Connection& mst, const QString& table, const QString& key, const QString& nameCol,
+                    const QString& text, const QVariantList& scope, const QStringList& scopeCols,
+                    const QStringList& extraCols = {}, const QVariantList& extra = {})
+{
+    SqlText::Where w;
+    for (int i = 0; i < scopeCols.size(); ++i)
+        w.add(scopeCols[i] + QStringLiteral(" = ?"), scope[i]);
+    w.add(QStringLiteral("UPPER(TRIM(%1)) = ?").arg(nameCol), text.trimmed().toUpper());
+    const QVariant found =
+        mst.value(QStringLiteral("SELECT %1 FROM %2").arg(key, table) + w.sql() + QStringLiteral(" ORDER BY ") + key,
+                  w.params, kStep);
+    if (found.isValid() && !found.isNull())
+        return found.toLongLong();
+    const long long id = mst.nextKey(table, key, kStep);
+    QVariantList values{id};
+    values << scope << (text.isNull() ? kEmpty : text) << extra;
+    mst.execute(SqlText::insert(table, QStringList{key} + scopeCols + QStringList{nameCol} + extraCols), values, kStep);
+    return id;
+}
+
+struct ProductRow {
+    int number = 0;
+    QString parts[5];
+    QString name, code, spec, subGroup, mainGroup, unit, bar, mark;
+    double mrp = 0, salRate = 0, rateA = 0, purRate = 0, tax = 0, sgst = 0, igst = 0;
+};
+
+// Columns of the sheet, from 0.
+enum {
+    ColA,
+    ColB,
+    ColC,
+    ColD,
+    ColE,
+    ColF,
+    ColG,
+    ColH,
+    ColI,
+    ColJ,
+    ColK,
+    ColL,
+    ColM,
+    ColN,
+    ColO,
+    ColP,
+    ColQ,
+    ColR,
+    ColS
+};
+
+QString tooLong(int row, const char* what, int width)
+{
+    return QStringLiteral("Row %1: the %2 is longer than %3 characters.").arg(row).arg(QLatin1String(what)).arg(width);
+}
+
+// The row as it will be written, or the message that refuses it.
+QString readProductRow(const Workbook::Sheet& sheet, int n, ProductRow& r)
+{
+    const auto cell = [&](int col) { return clean(sheet.cell(n - 1, col)); };
+    r.number = n;
+    for (int i = 0; i < 5; ++i)
+        r.parts[i] = cell(ColB + i);
+    QString name = r.parts[0];
+    for (int i = 1; i < 5; ++i)
+        if (!r.parts[i].isEmpty())
+            name += QLatin1Char('-') + r.parts[i];
+    r.name = name.trimmed();
+    r.code = cell(ColA);
+    r.spec = cell(ColG);
+    r.subGroup = cell(ColH).isEmpty() ? QStringLiteral("Undefined Sub Group") : cell(ColH);
+    r.mainGroup = cell(ColI).isEmpty() ? QStringLiteral("Undefined Main Group") : cell(ColI);
+    r.unit = cell(ColJ).isEmpty() ? QStringLiteral("Nos") : cell(ColJ);
+    r.bar = cell(ColK);
+    r.mark = cell(ColS);
+    if (r.name.isEmpty())
+        return QStringLiteral("Row %1 has no product name.").arg(n);
+    const struct {
+        const QString& text;
+        const char* what;
+        int width;
+    } widths[] = {{r.name, "product name", 200},
+                  {r.code, "product code", 50},
+                  {r.spec, "specification", 200},
+                  {r.subGroup, "sub group name", 100},
+                  {r.mainGroup, "main group name", 100},
+                  {r.unit, "unit name", 50},
+                  {r.bar, "bar code", 30},
+                  {r.mark, "product mark", 20}};
+    for (const auto& w : widths)
+        if (w.text.size() > w.width)
+            return tooLong(n, w.what, w.width);
+    const struct {
+        int col;
+        const char* what;
+        double* out;
+    } numbers[] = {{ColL, "MRP", &r.mrp},       {ColM, "sales rate", &r.salRate},
+                   {ColN, "rate A", &r.rateA},  {ColO, "purchase rate", &r.purRate},
+                   {ColP, "tax rate", &r.tax},  {ColQ, "SGST rate", &r.sgst},
+                   {ColR, "IGST rate", &r.igst}};
+    for (const auto& f : numbers)
+        if (!Workbook::Number(cell(f.col), *f.out))
+            return QStringLiteral("Row %1: the %2 \"%3\" is not a number.")
+                .arg(n)
+                .arg(QLatin1String(f.what), cell(f.col));
+    return {};
+}
+
+// Writes or rewrites the product's general rate row of the day.
+void saveRate(Connection& mst, int newId, int userId, const QDate& day, long long prdId, long long unitId,
+              const ProductRow& r)
+{
+    const QVariant found =
+        mst.value(QStringLiteral("SELECT PrtyWRateId FROM PrtyWRate WHERE NewId = ? AND PrdId = ? AND RateType = '1' "
+                                 "AND RateDate = ? ORDER BY PrtyWRateId"),
+                  {newId, prdId, day}, kStep);
+    if (found.isValid() && !found.isNull()) {
+        mst.execute(SqlText::update(QStringLiteral("PrtyWRate"),
+                                    {QStringLiteral("UnitId"), QStringLiteral("PurRate"), QStringLiteral("SalRate"),
+                                     QStringLiteral("MRP"), QStringLiteral("TaxType"), QStringLiteral("TaxRate"),
+                                     QStringLiteral("RateA"), QStringLiteral("SGSTRate"), QStringLiteral("IGSTRate")},
+                                    QStringLiteral("PrtyWRateId")),
+                    {unitId, r.purRate, r.salRate, r.mrp, 4, r.tax, r.rateA, r.sgst, r.igst, found}, kStep);
+        return;
+    }
+    const long long id = mst.nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), kStep);
+    const QStringList cols{QStringLiteral("PrtyWRateId"),
+                           "NewId",
+                           "LocId",
+                           "PrdId",
+                           "UnitId",
+                           "RateType",
+                           "RateDate",
+                           "ActId",
+                           "PurRate",
+                           "SalRate",
+                           "PrtyWRateExt",
+                           "UserId",
+                           "MRP",
+                           "DefType",
+                           "DiscRate",
+                           "DiscRateA",
+                           "MOut",
+                           "WID",
+                           "EDT",
+                           "MDT",
+                           "LocIdD",
+                           "LocIdS",
+                           "CWId",
+                           "MCId",
+                           "TaxType",
+                           "TaxRate",
+                           "RateA",
+                           "RateB",
+                           "SGSTRate",
+                           "IGSTRate"};
+    mst.execute(SqlText::insert(QStringLiteral("PrtyWRate"), cols), {id,        newId,
+                                                                     1,         prdId,
+                                                                     unitId,    QStringLiteral("1"),
+                                                                     day,       0,
+                                                                     r.purRate, r.salRate,
+                                                                     kEmpty,    userId,
+                                                                     r.mrp,     QStringLiteral("1"),
+                                                                     0.0,       0.0,
+                                                                     0,         0,
+                                                                     day,       day,
+                                                                     0,         0,
+                                                                     0,         0,
+                                                                     4,         r.tax,
+                                                                     r.rateA,   0.0,
+                                                                     r.sgst,    r.igst},
+                kStep);
+}
+
+// Writes every row in one transaction, moving the progress once per row; a
+// database failure leaves nothing written.
+template <class Row, class Write>
+Result writeAll(Connection& mst, const QList<Row>& rows, const QString& step, const Progress& progress,
+                const Msg::Box& done, Write write)
+{
+    Result out;
+    try {
+        Transaction t(mst);
+        if (progress)
+            progress(0, int(rows.size()));
+        int n = 0;
+        for (const Row& r : rows) {
+            write(r, out);
+            if (progress)
+                progress(++n, int(rows.size()));
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        return refused(e.userText(step, DbError::Form::Reversed));
+    }
+    out.ok = true;
+    out.box = done;
+    return out;
+}
+
+}  // namespace
+
+long long FindOrAddMainGroup(Connection& mst, int newId, const QString& name)
+{
+    return findOrAdd(mst, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpMnName"),
+                     clean(name).left(100), {newId}, {QStringLiteral("NewId")},
+                     {QStringLiteral("PrdGrpMnCode"), QStringLiteral("PrdGrpMnRmk")}, {kEmpty, kEmpty});
+}
+
+long long FindOrAddSubGroup(Connection& mst, int newId, const QString& subName, const QString& mainName)
+{
+    const long long mainId =
+        FindOrAddMainGroup(mst, newId, mainName.trimmed().isEmpty() ? QStringLiteral("MAIN GROUP") : mainName);
+    return findOrAdd(mst, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), QStringLiteral("PrdGrpName"),
+                     clean(subName).left(100), {newId}, {QStringLiteral("NewId")},
+                     {QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpCode"), QStringLiteral("PrdGrpRmk")},
+                     {mainId, kEmpty, kEmpty});
+}
+
+Result ImportProductsWithGroups(AppState& st, const ProductParams& p, const Progress& progress)
+{
+    if (p.lastRow - p.firstRow <= 0 || p.firstRow < 1)
+        return refused(MsgRange, QStringLiteral("Message"));
+    if (p.path.isEmpty() || !QFileInfo(p.path).isFile())
+        return refused(mdlExcelFileRates::MsgNoFile, QStringLiteral("Validation Message"), Msg::Icon::Critical);
+    const Workbook::ReadResult book = Workbook::ReadFirstSheet(p.path);
+    if (!book.ok)
+        return refused(book.error);
+    QList<ProductRow> rows;
+    for (int n = p.firstRow; n <= p.lastRow; ++n) {
+        ProductRow r;
+        const QString why = readProductRow(book.sheet, n, r);
+        if (!why.isEmpty())
+            return refused(why);
+        rows << r;
+    }
+
+    Connection& mst = *st.gcnMst;
+    const int newId = st.gintNewId;
+    const QDate day = p.rateDate.isValid() ? p.rateDate : QDate::currentDate();
+    const Msg::Box done{QStringLiteral("Information message"), MsgDone, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+    return writeAll(mst, rows, kStep, progress, done, [&](const ProductRow& r, Result& out) {
+        long long partIds[5] = {};
+        for (int i = 0; i < 5; ++i) {
+            // Part 1 is looked up even when empty, so an empty part is added once.
+            if (i > 0 && r.parts[i].isEmpty())
+                continue;
+            const QString n = QString::number(i + 1);
+            partIds[i] =
+                findOrAdd(mst, QStringLiteral("PrdMst") + n, QStringLiteral("PrdId") + n, QStringLiteral("PrdName") + n,
+                          r.parts[i].left(40), {newId}, {QStringLiteral("NewId")});
+        }
+        const long long unitId =
+            findOrAdd(mst, QStringLiteral("UnitMst"), QStringLiteral("UnitId"), QStringLiteral("UnitName"), r.unit, {},
+                      {}, {QStringLiteral("UnitSName")}, {r.unit});
+        const QVariant found = mst.value(
+            QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND UPPER(TRIM(PrdName)) = ? ORDER BY PrdId"),
+            {newId, r.name.toUpper()}, kStep);
+        long long prdId = found.isNull() ? 0 : found.toLongLong();
+        if (prdId == 0) {
+            const long long grpId = FindOrAddSubGroup(mst, newId, r.subGroup, r.mainGroup);
+            prdId = mst.nextKey(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), kStep);
+            const QStringList cols{"PrdId",     "NewId",       "PrdName",      "PrdSpec",     "PrdCode",  "Prdtype",
+                                   "PrdGrpId",  "PrdUnit1Id",  "PrdMinLevel",  "PrdMaxLevel", "PrdReOrd", "PrdIdMark",
+                                   "PrdNoCtrl", "PrdId1",      "PrdId2",       "PrdId3",      "PrdId4",   "PrdId5",
+                                   "UPCBar",    "PrdTerifCls", "PrdChaptHead", "PrdExt1",     "PrdExt2",  "UPC"};
+            mst.execute(SqlText::insert(QStringLiteral("PrdMst"), cols),
+                        {prdId,
+                         newId,
+                         r.name,
+                         r.spec,
+                         r.code,
+                         QStringLiteral("3"),
+                         grpId,
+                         unitId,
+                         0,
+                         0,
+                         0,
+                         r.mark,
+                         QStringLiteral("1"),
+                         partIds[0],
+                         partIds[1],
+                         partIds[2],
+                         partIds[3],
+                         partIds[4],
+                         r.bar,
+                         kEmpty,
+                         kEmpty,
+                         kEmpty,
+                         kEmpty,
+                         kEmpty},
+                        kStep);
+            ++out.added;
+        }
+        saveRate(mst, newId, st.gintUserId, day, prdId, unitId, r);
+        ++out.rates;
+    });
+}
+
+QString TableName(int kind) { return kind == Suppliers ? QStringLiteral("Suppliers") : QStringLiteral("Customers"); }
+
+bool PartiesFromCsv(const QString& csv, QList<Party>& out, QString& error)
+{
+    // Split into records: quoted fields may hold commas, doubled quotes and line breaks.
+    QList<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const QChar c = csv[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < csv.size() && csv[i + 1] == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else
+                    quoted = false;
+            } else
+                field += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = any = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+            any = true;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            if (c == QLatin1Char('\r') && i + 1 < csv.size() && csv[i + 1] == QLatin1Char('\n'))
+                ++i;
+            if (any || !field.isEmpty()) {
+                fields << field;
+                records << fields;
+            }
+            fields.clear();
+            field.clear();
+            any = false;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    if (quoted) {
+        error = QStringLiteral("The table's text ends inside a quoted value.");
+        return false;
+    }
+    if (any || !field.isEmpty()) {
+        fields << field;
+        records << fields;
+    }
+    out.clear();
+    if (records.isEmpty())
+        return true;
+    const QStringList names{"name",   "Code",   "Address1", "Address2", "City", "PIN",
+                            "phone1", "Phone2", "Phone3",   "Phone4",   "LST",  "CST"};
+    QList<int> at;
+    for (const QString& n : names) {
+        int found = -1;
+        for (int c = 0; c < records[0].size(); ++c)
+            if (records[0][c].trimmed().compare(n, Qt::CaseInsensitive) == 0)
+                found = c;
+        if (found < 0) {
+            error = QStringLiteral("The table has no column \"%1\".").arg(n);
+            return false;
+        }
+        at << found;
+    }
+    for (qsizetype r = 1; r < records.size(); ++r) {
+        const QStringList& rec = records[r];
+        const auto get = [&](int i) { return at[i] < rec.size() ? rec[at[i]] : kEmpty; };
+        out << Party{get(0), get(1), get(2), get(3), get(4), get(5), get(6), get(7), get(8), get(9), get(10), get(11)};
+    }
+    return true;
+}
+
+bool ReadMdbTable(const QString& mdbPath, const QString& table, QString& csv, QString& error)
+{
+    QProcess p;
+    p.start(QStringLiteral("mdb-export"), {mdbPath, table});
+    if (!p.waitForStarted()) {
+        error = QStringLiteral("The Access reader mdb-export (mdbtools) could not be started.");
+        return false;
+    }
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        error = QStringLiteral("The table '%1' of '%2' could not be read: %3")
+                    .arg(table, QFileInfo(mdbPath).fileName(), QString::fromUtf8(p.readAllStandardError()).trimmed());
+        return false;
+    }
+    csv = QString::fromUtf8(p.readAllStandardOutput());
+    return true;
+}
+
+Result ImportParties(AppState& st, int kind, const QList<Party>& rows, const Progress& progress)
+{
+    const QString table = TableName(kind);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString name = clean(rows[i].name);
+        if (name.isEmpty())
+            return refused(QStringLiteral("Row %1 of %2 has no name.").arg(i + 1).arg(table));
+        if (name.size() > 50)
+            return refused(
+                QStringLiteral("Row %1 of %2: the name is longer than 50 characters.").arg(i + 1).arg(table));
+    }
+    Connection& mst = *st.gcnMst;
+    const Msg::Box done{QStringLiteral("Message"), QStringLiteral("Data Imported succesfully."), Msg::Icon::Information,
+                        Msg::Ok, Msg::Ok};
+    return writeAll(mst, rows, kPartyStep, progress, done, [&](const Party& p, Result& out) {
+        const QString name = clean(p.name);
+        if (!mst.exists(QStringLiteral("SELECT 1 FROM ActMst WHERE NewId = ? AND UPPER(TRIM(ActName)) = ?"),
+                        {st.gintNewId, name.toUpper()}, kPartyStep)) {
+            const long long id = mst.nextKey(QStringLiteral("ActMst"), QStringLiteral("ActId"), kPartyStep);
+            mst.execute(
+                SqlText::insert(QStringLiteral("ActMst"), {"ActId", "NewId", "OldId", "ActName", "ActType", "ActGrpId",
+                                                           "ActUsrCode1", "ActUsrCode2", "Mstts"}),
+                {id, st.gintNewId, st.gintOldId, name, kEmpty, kind == Suppliers ? 5 : 4, clean(p.code).left(15), 0, 1},
+                kPartyStep);
+            ++out.added;
+            const QString detail[] = {p.add1,   p.add2,   p.city,   p.pin, p.phone1,
+                                      p.phone2, p.phone3, p.phone4, p.lst, p.cst};
+            bool hasDetail = false;
+            for (const QString& d : detail)
+                hasDetail = hasDetail || !d.trimmed().isEmpty();
+            if (hasDetail && !mst.exists(QStringLiteral("SELECT 1 FROM ActDet WHERE ActId = ?"), {id}, kPartyStep)) {
+                const auto cut = [](const QString& s, int w) { return clean(s).left(w); };
+                const QString apos = QStringLiteral("'");
+                QStringList cols{"ActId",   "MName",    "MAdd1",    "MAdd2",    "MCity",      "MPin",
+                                 "MPhoneO", "MPhoneO1", "MPhoneO2", "MPhoneO3", "CSTNo",      "BSTNo",
+                                 "MAdd3",   "MEmail",   "MCityId",  "MStateId", "MCountryId", "MCountry"};
+                QVariantList values{id,
+                                    cut(name, 30),
+                                    cut(p.add1, 50),
+                                    cut(p.add2, 50),
+                                    cut(p.city, 30),
+                                    cut(p.pin, 10),
+                                    cut(p.phone1, 30),
+                                    cut(p.phone2, 20),
+                                    cut(p.phone3, 20),
+                                    cut(p.phone4, 20),
+                                    cut(p.cst, 20),
+                                    cut(p.lst, 20),
+                                    apos,
+                                    apos,
+                                    0,
+                                    0,
+                                    0,
+                                    QStringLiteral("0")};
+                // The remaining texts are written empty, not left NULL.
+                for (const char* c : {"MSirName", "MState", "MPhoneO4", "MWLL", "MFax", "MPhoneR", "MMobile", "MURL",
+                                      "ExRegNo", "ECCNo", "ExRng", "ExCom", "ExDiv", "MType"}) {
+                    cols << QString::fromLatin1(c);
+                    values << kEmpty;
+                }
+                mst.execute(SqlText::insert(QStringLiteral("ActDet"), cols), values, kPartyStep);
+            }
+        }
+    });
+}
+
+}  // namespace ProductImport
