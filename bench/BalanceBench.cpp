@@ -2,14 +2,15 @@
 // vouchers (about 840,000 lines, 2,000 parties; KV_BENCH_VOUCHERS sets the
 // number) on the embedded back end:
 // one party's balance at a date, one busy account's (sales, a line in half
-// the vouchers), every account's balance at a date, saving a receipt, and
-// opening the company on that year.
+// the vouchers), every account's balance at a date, saving a receipt,
+// opening the company on that year, and the cash book's screen.
 #include "SyntheticData.h"
 #include "VoucherData.h"
 #include "accounts/LedgerBook.h"
 #include "accounts/TraditionalDayBook.h"
 #include "accounts/VoucherRegisters.h"
 #include "accounts/VoucherSave.h"
+#include "accounts/ui/frmLedgerCash.h"
 #include "core/ActBal.h"
 #include "core/AppStart.h"
 #include "core/DocNo.h"
@@ -17,6 +18,7 @@
 #include "printing/ReportRequest.h"
 
 #include <QCoreApplication>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -171,6 +173,28 @@ static void BM_CashBookYear(benchmark::State& state)
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
 BENCHMARK(BM_CashBookYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The cash book screen over the year's rows in hand (daily breaks): the time
+// until its list shows, as the window calls it.
+static void BM_CashBookFirstScreen(benchmark::State& state)
+{
+    AppState& st = year().st;
+    QList<LedgerBook::Row> rows;
+    const long long run = LedgerBook::ProsLedg(st, {1, st.gdtFrDate, st.gdtToDate, 0}, 0, {}, &rows);
+    int shown = 0;
+    for (auto _ : state) {
+        auto screen = std::make_unique<frmLedgerCash>(st);
+        screen->PopListView(rows, CashBook::Breaks::Daily, QStringLiteral("Cash"));
+        shown = screen->lvwLedger->topLevelItemCount();
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+    state.counters["shown"] = shown;
+    LedgerBook::DeleteRun(*st.gcnDatWk, run);
+}
+BENCHMARK(BM_CashBookFirstScreen)->Unit(benchmark::kMillisecond);
 
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.

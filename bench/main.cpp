@@ -1,14 +1,15 @@
-// Benchmark entry: a GUI application (offscreen) so report pages can be painted.
+// Benchmark entry: a GUI application (offscreen) so report pages can be painted
+// and windows filled.
 #include "YearData.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

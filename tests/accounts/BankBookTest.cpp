@@ -257,7 +257,7 @@ TEST_P(BankBookTest, WindowModeDrawsTheRowsAndTotalsAtTheirPositions)
 TEST_P(BankBookTest, LedgerScreenShowsALongRunsFirstRowsAtOnceAndTheRestAfter)
 {
     QList<LedgerBook::Row> rows;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 10; ++i) {
         LedgerBook::Row r;
         r.DocDate = yearStart();
         r.DocIND = QStringLiteral(" ");
@@ -269,20 +269,21 @@ TEST_P(BankBookTest, LedgerScreenShowsALongRunsFirstRowsAtOnceAndTheRestAfter)
     }
     const long long run = LedgerBook::WriteRun(datWk(), 0, rows);
     frmLedger s(st());
+    s.firstRows = 4;
     s.Form_Load(run);
-    EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 400);
-    EXPECT_EQ(s.lvwLedger->topLevelItem(399)->text(frmLedger::ColParticulars), QStringLiteral("line 399"));
-    for (int spin = 0; spin < 100 && s.lvwLedger->topLevelItemCount() < 1002; ++spin)
+    EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 4);
+    EXPECT_EQ(s.lvwLedger->topLevelItem(3)->text(frmLedger::ColParticulars), QStringLiteral("line 3"));
+    for (int spin = 0; spin < 100 && s.lvwLedger->topLevelItemCount() < 12; ++spin)
         QCoreApplication::processEvents();
-    ASSERT_EQ(s.lvwLedger->topLevelItemCount(), 1002);
-    EXPECT_EQ(s.lvwLedger->topLevelItem(999)->text(frmLedger::ColBalance), QStringLiteral("1250.00Dr"));
-    EXPECT_EQ(s.lvwLedger->topLevelItem(1001)->text(frmLedger::ColDebit), QStringLiteral("1250"));
+    ASSERT_EQ(s.lvwLedger->topLevelItemCount(), 12);
+    EXPECT_EQ(s.lvwLedger->topLevelItem(9)->text(frmLedger::ColBalance), QStringLiteral("12.50Dr"));
+    EXPECT_EQ(s.lvwLedger->topLevelItem(11)->text(frmLedger::ColDebit), QStringLiteral("12.5"));
     // A new load replaces a load still under way.
     s.Form_Load(run);
     s.Form_Load(run);
     for (int spin = 0; spin < 100; ++spin)
         QCoreApplication::processEvents();
-    EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 1002);
+    EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 12);
 }
 
 INSTANTIATE_BOTH_BACKENDS(BankBookTest);

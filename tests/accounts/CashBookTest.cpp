@@ -1,7 +1,8 @@
 // The cash book over the hand-worked year of LedgerYear.h with a cash
 // deposit added on 20 May: the breaks by day and by month with the balances
-// carried, the screen's lines and totals, the text print against its golden
-// file, and the window's cash-only accounts.
+// carried, the screen's lines and totals (its first lines at once, the rest
+// later), the text print against its golden file, and the window's cash-only
+// accounts.
 #include "accounts/CashBook.h"
 #include "accounts/LedgerYear.h"
 #include "accounts/ui/RptLedgerCash.h"
@@ -9,6 +10,7 @@
 #include "core/ui/DateField.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -86,9 +88,18 @@ TEST_P(CashBookTest, WindowOffersCashAccountsAndTheScreenShowsTheBook)
     EXPECT_EQ(rec.texts(), QStringList{"There is no Account with this code!"});
 
     w->optBal1->click();
+    // Three entries at once: the book's first lines show before the rest.
+    w->cashScreen = new frmLedgerCash(st());
+    w->cashScreen->setAttribute(Qt::WA_DeleteOnClose);
+    w->cashScreen->firstRows = 3;
     w->cmdOk_Click();
     ASSERT_TRUE(w->cashScreen);
     const QTreeWidget* list = w->cashScreen->lvwLedger;
+    // The opening, the receipt head with its narration, its first line with
+    // its cheque.
+    EXPECT_EQ(list->topLevelItemCount(), 5);
+    for (int turns = 0; turns < 10 && list->topLevelItemCount() < 13; ++turns)
+        QCoreApplication::processEvents();
     QStringList shown;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QStringList cells;

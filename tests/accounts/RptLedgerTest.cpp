@@ -1,7 +1,8 @@
 // The ledger window, its screen and its text print over the hand-worked year
 // of LedgerYear.h: the checks and messages before a run, the screen's lines
-// and totals, the drill-down, the text file against its golden file and a
-// reader of its columns, the report file and the run deleted on close.
+// and totals (the first rows at once, the rest later, the print waiting for
+// them), the drill-down, the text file against its golden file and a reader
+// of its columns, the report file and the run deleted on close.
 #include "accounts/LedgerText.h"
 #include "accounts/LedgerYear.h"
 #include "accounts/ReportFiles.h"
@@ -9,9 +10,11 @@
 #include "accounts/ui/frmLedger.h"
 #include "core/ui/DateField.h"
 #include "core/ui/WindowRegistry.h"
+#include "printing/mdlKVWLvwPrnt.h"
 #include "printing/ReportRequest.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -119,9 +122,25 @@ TEST_P(RptLedgerTest, ChecksBeforeARun)
 TEST_P(RptLedgerTest, ScreenShowsTheLinesTotalsAndOpensVouchers)
 {
     std::unique_ptr<RptLedger> w = window();
+    // Two rows at once: the run's first rows show before the rest.
+    w->screen = new frmLedger(st());
+    w->screen->setAttribute(Qt::WA_DeleteOnClose);
+    w->screen->firstRows = 2;
     w->cmdOk_Click();
     ASSERT_TRUE(w->screen);
     frmLedger& s = *w->screen;
+    // The opening line, the receipt with its narration and cheque.
+    EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 4);
+    // The print waits for the whole list.
+    int printed = 0;
+    const auto previous = mdlKVWLvwPrnt::setGraphicsPrinter(
+        [&printed](AppState&, const LvwReport& lv) { printed = int(lv.items.size()); });
+    s.optWin->setChecked(true);
+    s.cmdPrint->click();
+    mdlKVWLvwPrnt::setGraphicsPrinter(previous);
+    EXPECT_EQ(printed, 14);
+    for (int turns = 0; turns < 10 && s.lvwLedger->topLevelItemCount() < 14; ++turns)
+        QCoreApplication::processEvents();
     EXPECT_EQ(s.lblHdng->text(), QStringLiteral("  Ledger of RAMA MEDICALS  From : 01-04-2026  To : 31-03-2027. "
                                                 "Cost Centre: All cost centres"));
     EXPECT_EQ(lines(s.lvwLedger), (QStringList{
@@ -160,6 +179,8 @@ TEST_P(RptLedgerTest, ScreenShowsTheLinesTotalsAndOpensVouchers)
     w->txtActCode->setText(QStringLiteral("SITA"));
     ASSERT_TRUE(w->txtActCode_Validate());
     w->cmdOk_Click();
+    for (int turns = 0; turns < 10 && s.lvwLedger->topLevelItemCount() < 5; ++turns)
+        QCoreApplication::processEvents();
     // Opening, the receipt and its narration, the two totals.
     EXPECT_EQ(s.lvwLedger->topLevelItemCount(), 5);
     EXPECT_TRUE(s.lblHdng->text().startsWith(QStringLiteral("  Ledger of SITA STORES")));

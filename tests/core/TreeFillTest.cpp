@@ -49,3 +49,20 @@ TEST(TreeFill, ANewFillDropsWhatTheLastLeftPending)
         QCoreApplication::processEvents();
     expectInOrder(list, 150);
 }
+
+// An entry may give several lines (a row and those under it); the first page
+// counts entries, and the lines keep their order.
+TEST(TreeFill, AnEntryOfSeveralLinesKeepsThemTogether)
+{
+    QTreeWidget list;
+    TreeFill::InSlices(
+        &list, 3000,
+        [](qsizetype i, QList<QTreeWidgetItem*>& out) {
+            out.append(numbered(2 * i));
+            out.append(numbered(2 * i + 1));
+        },
+        10);
+    EXPECT_EQ(list.topLevelItemCount(), 20);
+    TreeFill::Finish(&list);
+    expectInOrder(list, 6000);
+}

@@ -44,9 +44,16 @@ LedgerScreen::LedgerScreen(AppState& st, QWidget* parent, const QString& name, c
 
 void LedgerScreen::lvwLedger_Click(QTreeWidgetItem* item) { LedgerListView::drillDown(m_st, item, m_trnId); }
 
-QTreeWidgetItem* LedgerScreen::addLine(const QString& particulars)
+void LedgerScreen::fill(qsizetype count, TreeFill::Items items)
 {
-    auto* item = new QTreeWidgetItem(lvwLedger);
+    lvwLedger->clear();
+    TreeFill::InSlices(lvwLedger, count, std::move(items), firstRows);
+}
+
+QTreeWidgetItem* LedgerScreen::addLine(QList<QTreeWidgetItem*>& out, const QString& particulars) const
+{
+    auto* item = new QTreeWidgetItem;
+    out.append(item);
     for (int c = 0; c < lvwLedger->columnCount(); ++c)
         item->setText(c, QStringLiteral(" "));
     for (int c = LeadInner; c <= m_lastAmount; ++c)
@@ -55,12 +62,12 @@ QTreeWidgetItem* LedgerScreen::addLine(const QString& particulars)
     return item;
 }
 
-QTreeWidgetItem* LedgerScreen::addRow(const LedgerBook::Row& r, bool fixedDecimals)
+QTreeWidgetItem* LedgerScreen::addRow(QList<QTreeWidgetItem*>& out, const LedgerBook::Row& r, bool fixedDecimals) const
 {
     const auto amount = [fixedDecimals](double v) {
         return v == 0 ? QStringLiteral(" ") : fixedDecimals ? LibFun01::FormatAmount(v) : LedgerBook::PlainAmount(v);
     };
-    QTreeWidgetItem* item = addLine(r.Particulars);
+    QTreeWidgetItem* item = addLine(out, r.Particulars);
     item->setText(LeadDate, r.DocDate.isValid() ? r.DocDate.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     item->setText(LeadDocNo, r.DocNo);
     item->setText(LeadType, r.DocType);
@@ -73,9 +80,9 @@ QTreeWidgetItem* LedgerScreen::addRow(const LedgerBook::Row& r, bool fixedDecima
     item->setText(m_trnId + 1, QString::number(r.DocId));
     item->setText(m_trnId + 2, QString::number(r.MdlId));
     if (!r.Narration.isEmpty())
-        addLine(mdlTextPrint::KvRemSpc(r.Narration));
+        addLine(out, mdlTextPrint::KvRemSpc(r.Narration));
     if (!r.ChNo.isEmpty())
-        addLine(r.ChBank + QStringLiteral("  Ch.No. ") + r.ChNo);
+        addLine(out, r.ChBank + QStringLiteral("  Ch.No. ") + r.ChNo);
     return item;
 }
 

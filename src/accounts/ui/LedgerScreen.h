@@ -6,6 +6,7 @@
 
 #include "accounts/LedgerBook.h"
 #include "core/AppState.h"
+#include "core/ui/TreeFill.h"
 
 #include <QWidget>
 #include <initializer_list>
@@ -26,6 +27,9 @@ public:
     QLabel* lblHdng = nullptr;
     QTreeWidget* lvwLedger = nullptr;
     QPushButton* cmdClose = nullptr;
+    // How many entries of a run show at once; the rest follow from the event
+    // loop (tests set a small number).
+    qsizetype firstRows = 500;
 
 protected:
     // The columns from trnIdColumn on hold the voucher id, kind and module;
@@ -35,12 +39,15 @@ protected:
 
     QVBoxLayout* root() const { return m_root; }
     QHBoxLayout* buttons() const { return m_buttons; }
-    // A line of blank cells with its particulars.
-    QTreeWidgetItem* addLine(const QString& particulars = QStringLiteral(" "));
-    // The row's line (amounts with two decimals when fixed, else plain; the
-    // inner amount plain with its side) followed by its narration and cheque
-    // lines; gives the row's line.
-    QTreeWidgetItem* addRow(const LedgerBook::Row& r, bool fixedDecimals);
+    // Empties the list and fills it with count entries, items(i, out) giving
+    // the lines of entry i: the first entries at once, the rest later.
+    void fill(qsizetype count, TreeFill::Items items);
+    // Appends a line of blank cells with its particulars; gives the line.
+    QTreeWidgetItem* addLine(QList<QTreeWidgetItem*>& out, const QString& particulars = QStringLiteral(" ")) const;
+    // Appends the row's line (amounts with two decimals when fixed, else
+    // plain; the inner amount plain with its side) followed by its narration
+    // and cheque lines; gives the row's line.
+    QTreeWidgetItem* addRow(QList<QTreeWidgetItem*>& out, const LedgerBook::Row& r, bool fixedDecimals) const;
     static void bold(QTreeWidgetItem* item, std::initializer_list<int> columns);
 
     AppState& m_st;

@@ -3,6 +3,7 @@
 #include "accounts/ui/frmLedgerCash.h"
 #include "core/ui/DateField.h"
 #include "core/ui/MDIPharma.h"
+#include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/LvwPrint.h"
 
@@ -79,5 +80,6 @@ void RptLedgerCash::reportFile(int /*firstPage*/)
         return;
     frmLedgerCash lines(m_st);
     lines.PopListView(rows, breaks(), heading());
+    TreeFill::Finish(lines.lvwLedger);
     mdlKVWLvwPrnt::Printing(m_st, LvwPrint::FromTree(lines.lvwLedger, heading() + QLatin1Char('~')), 1, 0);
 }

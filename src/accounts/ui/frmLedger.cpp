@@ -13,9 +13,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using WindowBuild::named;
 
@@ -47,53 +48,47 @@ void frmLedger::Form_Load(long long runId, const QString& heading, const QString
     if (!printTag.isEmpty())
         lvwLedger->setProperty("Tag", printTag);
     lvwLedger->clear();
-    m_runId = runId;
-    m_lastRowNo = 0;
-    m_periodDr = m_periodCr = m_grandDr = m_grandCr = 0;
-    loadSlice(++m_load);
-}
-
-void frmLedger::loadSlice(int load)
-{
-    constexpr int kSlice = 400;
-    if (load != m_load)
-        return;
-    QList<LedgerBook::Row> rows;
+    auto rows = std::make_shared<QList<LedgerBook::Row>>();
     if (!ErrorBox::guardStep(QStringLiteral("(Displaying) "),
-                             [&] { rows = LedgerBook::ReadRunPart(*m_st.gcnDatWk, m_runId, m_lastRowNo, kSlice); }))
+                             [&] { *rows = LedgerBook::ReadRun(*m_st.gcnDatWk, runId); }))
         return;
-    for (const LedgerBook::Row& r : rows) {
-        QTreeWidgetItem* item = addRow(r, true);
-        item->setText(ColBalance, r.BalAmt == 0 ? QStringLiteral(" ")
-                                                : LibFun01::FormatAmount(std::abs(r.BalAmt)) +
-                                                      (r.BalAmt > 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")));
-        if (r.BalAmt < 0)
-            item->setForeground(ColBalance, Qt::red);
+    double periodDr = 0, periodCr = 0, grandDr = 0, grandCr = 0;
+    for (const LedgerBook::Row& r : std::as_const(*rows)) {
         if (r.DocIND.trimmed() != QLatin1String("0")) {
-            m_periodDr += r.DrAmt;
-            m_periodCr += r.CrAmt;
+            periodDr += r.DrAmt;
+            periodCr += r.CrAmt;
         }
-        m_grandDr += r.DrAmt;
-        m_grandCr += r.CrAmt;
-        m_lastRowNo = r.RowNo;
+        grandDr += r.DrAmt;
+        grandCr += r.CrAmt;
     }
-    if (rows.size() == kSlice) {
-        QTimer::singleShot(0, this, [this, load] { loadSlice(load); });
-        return;
-    }
-    const auto totalLine = [&](const QString& label, double dr, double cr) {
-        QTreeWidgetItem* item = addLine();
-        item->setText(ColInner, label);
-        item->setText(ColDebit, LedgerBook::PlainAmount(dr));
-        item->setText(ColCredit, LedgerBook::PlainAmount(cr));
-        bold(item, {ColInner, ColDebit, ColCredit});
-    };
-    totalLine(QStringLiteral("Period Total"), m_periodDr, m_periodCr);
-    totalLine(QStringLiteral("Grand Total"), m_grandDr, m_grandCr);
+    // One entry per row, then one for the two total lines.
+    fill(rows->size() + 1, [this, rows, periodDr, periodCr, grandDr, grandCr](qsizetype i,
+                                                                              QList<QTreeWidgetItem*>& out) {
+        if (i < rows->size()) {
+            const LedgerBook::Row& r = rows->at(i);
+            QTreeWidgetItem* item = addRow(out, r, true);
+            item->setText(ColBalance, r.BalAmt == 0 ? QStringLiteral(" ")
+                                                    : LibFun01::FormatAmount(std::abs(r.BalAmt)) +
+                                                          (r.BalAmt > 0 ? QStringLiteral("Dr") : QStringLiteral("Cr")));
+            if (r.BalAmt < 0)
+                item->setForeground(ColBalance, Qt::red);
+            return;
+        }
+        const auto totalLine = [&](const QString& label, double dr, double cr) {
+            QTreeWidgetItem* item = addLine(out);
+            item->setText(ColInner, label);
+            item->setText(ColDebit, LedgerBook::PlainAmount(dr));
+            item->setText(ColCredit, LedgerBook::PlainAmount(cr));
+            bold(item, {ColInner, ColDebit, ColCredit});
+        };
+        totalLine(QStringLiteral("Period Total"), periodDr, periodCr);
+        totalLine(QStringLiteral("Grand Total"), grandDr, grandCr);
+    });
 }
 
 void frmLedger::cmdPrint_Click()
 {
+    TreeFill::Finish(lvwLedger);
     LvwPrint::PrintInMode(m_st, LvwPrint::FromTree(lvwLedger, lvwLedger->property("Tag").toString()),
                           optText->isChecked(), optWin->isChecked());
 }

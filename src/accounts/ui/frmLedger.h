@@ -39,15 +39,4 @@ public:
         ColMdlId,
         ColumnCount
     };
-
-private:
-    // Adds the next slice of the run's rows; after the last, the totals. A
-    // long run's first rows show at once and the rest follow from the event
-    // loop; a newer load stops an older one.
-    void loadSlice(int load);
-
-    long long m_runId = 0;
-    long long m_lastRowNo = 0;
-    int m_load = 0;
-    double m_periodDr = 0, m_periodCr = 0, m_grandDr = 0, m_grandCr = 0;
 };

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <memory>
+
 frmLedgerCash::frmLedgerCash(AppState& st, QWidget* parent)
     : LedgerScreen(st, parent, QStringLiteral("frmLedgerCash"), QStringLiteral("Cash Ledger"),
                    {QStringLiteral("Date"), QStringLiteral("DocNo"), QStringLiteral("Type"),
@@ -16,37 +18,46 @@ frmLedgerCash::frmLedgerCash(AppState& st, QWidget* parent)
 void frmLedgerCash::PopListView(const QList<LedgerBook::Row>& rows, CashBook::Breaks breaks, const QString& heading)
 {
     lblHdng->setText(heading);
-    lvwLedger->clear();
-    const auto balanceLine = [&](const CashBook::Entry& e, const QString& label) {
-        QTreeWidgetItem* item = addLine(label);
-        const CashBook::BalanceCells cells = CashBook::Cells(e, false);
-        item->setText(ColDebit, cells.debit.isEmpty() ? QStringLiteral(" ") : cells.debit);
-        item->setText(ColCredit, cells.credit.isEmpty() ? QStringLiteral(" ") : cells.credit);
-        item->setForeground(ColCredit, Qt::red);
-        bold(item, {ColParticulars, ColDebit, ColCredit});
-    };
+    auto entries = std::make_shared<const QList<CashBook::Entry>>(CashBook::Read(rows, breaks));
     double dr = 0, cr = 0;
-    for (const CashBook::Entry& e : CashBook::Read(rows, breaks)) {
+    for (const CashBook::Entry& e : *entries) {
+        if (e.kind != CashBook::Entry::Row)
+            continue;
+        const LedgerBook::Row& r = rows.at(e.row);
+        if (r.DocIND.trimmed() != QLatin1String("0")) {
+            dr += r.DrAmt;
+            cr += r.CrAmt;
+        }
+    }
+    // One entry per book entry, then one for the period total.
+    fill(entries->size() + 1, [this, rows, entries, dr, cr](qsizetype i, QList<QTreeWidgetItem*>& out) {
+        const auto balanceLine = [&](const CashBook::Entry& e, const QString& label) {
+            QTreeWidgetItem* item = addLine(out, label);
+            const CashBook::BalanceCells cells = CashBook::Cells(e, false);
+            item->setText(ColDebit, cells.debit.isEmpty() ? QStringLiteral(" ") : cells.debit);
+            item->setText(ColCredit, cells.credit.isEmpty() ? QStringLiteral(" ") : cells.credit);
+            item->setForeground(ColCredit, Qt::red);
+            bold(item, {ColParticulars, ColDebit, ColCredit});
+        };
+        if (i == entries->size()) {
+            QTreeWidgetItem* total = addLine(out);
+            total->setText(ColInner, QStringLiteral("Period Total"));
+            total->setText(ColDebit, LedgerBook::PlainAmount(dr));
+            total->setText(ColCredit, LedgerBook::PlainAmount(cr));
+            bold(total, {ColInner, ColDebit, ColCredit});
+            return;
+        }
+        const CashBook::Entry& e = entries->at(i);
         switch (e.kind) {
         case CashBook::Entry::Closing: balanceLine(e, QStringLiteral("Closing Balance C/F")); break;
-        case CashBook::Entry::Separator: addLine(); break;
+        case CashBook::Entry::Separator: addLine(out); break;
         case CashBook::Entry::Opening: balanceLine(e, QStringLiteral("Opening Balance B/F")); break;
         case CashBook::Entry::Row: {
-            const LedgerBook::Row& r = rows.at(e.row);
-            QTreeWidgetItem* item = addRow(r, false);
+            QTreeWidgetItem* item = addRow(out, rows.at(e.row), false);
             if (e.row == 0)
                 bold(item, {ColParticulars, ColInner, ColDebit, ColCredit});
-            if (r.DocIND.trimmed() != QLatin1String("0")) {
-                dr += r.DrAmt;
-                cr += r.CrAmt;
-            }
             break;
         }
         }
-    }
-    QTreeWidgetItem* total = addLine();
-    total->setText(ColInner, QStringLiteral("Period Total"));
-    total->setText(ColDebit, LedgerBook::PlainAmount(dr));
-    total->setText(ColCredit, LedgerBook::PlainAmount(cr));
-    bold(total, {ColInner, ColDebit, ColCredit});
+    });
 }

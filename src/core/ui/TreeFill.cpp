@@ -16,8 +16,8 @@ constexpr qsizetype kSlice = 2000;
 
 class Pending : public QObject {
 public:
-    Pending(QTreeWidget* list, qsizetype count, std::function<QTreeWidgetItem*(qsizetype)> item)
-        : QObject(list), m_list(list), m_count(count), m_item(std::move(item))
+    Pending(QTreeWidget* list, qsizetype count, Items items)
+        : QObject(list), m_list(list), m_count(count), m_items(std::move(items))
     {
         setObjectName(QLatin1String(kName));
     }
@@ -29,7 +29,7 @@ public:
         QList<QTreeWidgetItem*> items;
         items.reserve(end - m_next);
         for (; m_next < end; ++m_next)
-            items.append(m_item(m_next));
+            m_items(m_next, items);
         // Added together, the view lays them out once.
         m_list->addTopLevelItems(items);
         return m_next < m_count;
@@ -49,7 +49,7 @@ private:
     QTreeWidget* m_list;
     qsizetype m_count;
     qsizetype m_next = 0;
-    std::function<QTreeWidgetItem*(qsizetype)> m_item;
+    Items m_items;
 };
 
 Pending* pendingOf(QTreeWidget* list)
@@ -61,8 +61,15 @@ Pending* pendingOf(QTreeWidget* list)
 
 void InSlices(QTreeWidget* list, qsizetype count, std::function<QTreeWidgetItem*(qsizetype)> item, qsizetype first)
 {
+    InSlices(
+        list, count, [item = std::move(item)](qsizetype i, QList<QTreeWidgetItem*>& out) { out.append(item(i)); },
+        first);
+}
+
+void InSlices(QTreeWidget* list, qsizetype count, Items items, qsizetype first)
+{
     delete pendingOf(list);
-    auto* p = new Pending(list, count, std::move(item));
+    auto* p = new Pending(list, count, std::move(items));
     if (p->add(first))
         p->later();
     else

@@ -2,7 +2,7 @@
 // shows it without waiting, the rest a slice at a time from the event loop.
 #pragma once
 
-#include <QtGlobal>
+#include <QList>
 
 #include <functional>
 
@@ -16,6 +16,11 @@ namespace TreeFill {
 // drops what an earlier one of the list left pending.
 void InSlices(QTreeWidget* list, qsizetype count, std::function<QTreeWidgetItem*(qsizetype)> item,
               qsizetype first = 500);
+
+// The same where entry i gives several items (a row and the lines under it):
+// items(i, out) appends them to out.
+using Items = std::function<void(qsizetype, QList<QTreeWidgetItem*>&)>;
+void InSlices(QTreeWidget* list, qsizetype count, Items items, qsizetype first = 500);
 
 // Adds at once what is still pending, before the list is read whole.
 void Finish(QTreeWidget* list);
