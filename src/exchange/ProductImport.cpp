@@ -115,7 +115,7 @@ QString readProductRow(const Workbook::Sheet& sheet, int n, ProductRow& r)
         int width;
     } widths[] = {{r.name, "product name", 200},
                   {r.code, "product code", 50},
-                  {r.spec, "specification", 200},
+                  {r.spec, "product details", 200},
                   {r.subGroup, "sub group name", 100},
                   {r.mainGroup, "main group name", 100},
                   {r.unit, "unit name", 50},
