@@ -56,7 +56,7 @@ long long findOrAdd(Connection& mst, const QString& table, const QString& key, c
 struct ProductRow {
     int number = 0;
     QString parts[5];
-    QString name, code, spec, subGroup, mainGroup, unit, bar, mark;
+    QString name, code, details, subGroup, mainGroup, unit, bar, mark;
     double mrp = 0, salRate = 0, rateA = 0, purRate = 0, tax = 0, sgst = 0, igst = 0;
 };
 
@@ -101,7 +101,7 @@ QString readProductRow(const Workbook::Sheet& sheet, int n, ProductRow& r)
             name += QLatin1Char('-') + r.parts[i];
     r.name = name.trimmed();
     r.code = cell(ColA);
-    r.spec = cell(ColG);
+    r.details = cell(ColG);
     r.subGroup = cell(ColH).isEmpty() ? QStringLiteral("Undefined Sub Group") : cell(ColH);
     r.mainGroup = cell(ColI).isEmpty() ? QStringLiteral("Undefined Main Group") : cell(ColI);
     r.unit = cell(ColJ).isEmpty() ? QStringLiteral("Nos") : cell(ColJ);
@@ -115,7 +115,7 @@ QString readProductRow(const Workbook::Sheet& sheet, int n, ProductRow& r)
         int width;
     } widths[] = {{r.name, "product name", 200},
                   {r.code, "product code", 50},
-                  {r.spec, "product details", 200},
+                  {r.details, "product details", 200},
                   {r.subGroup, "sub group name", 100},
                   {r.mainGroup, "main group name", 100},
                   {r.unit, "unit name", 50},
@@ -276,7 +276,7 @@ Result ImportProductsWithGroups(AppState& st, const ProductParams& p, const Prog
     return writeAll(mst, rows, kStep, progress, done, [&](const ProductRow& r, Result& out) {
         long long partIds[5] = {};
         for (int i = 0; i < 5; ++i) {
-            // Part 1 is looked up even when empty, so an empty part is added once.
+            // The first name part is looked up even when empty, so an empty one is added once.
             if (i > 0 && r.parts[i].isEmpty())
                 continue;
             const QString n = QString::number(i + 1);
@@ -302,7 +302,7 @@ Result ImportProductsWithGroups(AppState& st, const ProductParams& p, const Prog
                         {prdId,
                          newId,
                          r.name,
-                         r.spec,
+                         r.details,
                          r.code,
                          QStringLiteral("3"),
                          grpId,
