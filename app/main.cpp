@@ -1,5 +1,6 @@
 // The program: registers the windows of every area, then starts.
 #include "accounts/ui/AccountsWindows.h"
+#include "admin/ui/AdminWindows.h"
 #include "core/ui/CoreWindows.h"
 #include "exchange/ui/ExchangeWindows.h"
 #include "inventory/ui/InventoryWindows.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     TaxWindows::registerAll();
     ExchangeWindows::registerAll();
     ReportsWindows::registerAll();
+    AdminWindows::registerAll();
     SalesWindows::setEWayBillWriter(&LXGST::Export_JSON_Bill);
     return Startup::run(app);
 }

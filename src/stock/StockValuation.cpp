@@ -50,7 +50,7 @@ struct LineRate {
     double basRate = 0;
     int unitId = 0;
     double disc1 = 0, disc = 0, tax = 0, addOth = 0, lessOth = 0;
-    double qty = 0, basQty = 0, disc1Val = 0, disc2 = 0, disc2Val = 0;
+    double qty = 0, basQty = 0, disc1Val = 0, disc2 = 0, disc2Val = 0, duty = 0;
 };
 
 // Per product the first line of the kinds up to the date in the order given:
@@ -68,10 +68,10 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
                                  : QStringLiteral("SP.DocDate ASC, SP.SPId DESC, SPDet.SPDetId DESC");
     QSqlQuery q = StockSql::year(st).exec(
         QStringLiteral("SELECT PrdId, Rate, BasRate, UnitId, Disc1Rate, DiscRate, STaxRate, AddOthRate, LessOthRate, "
-                       "Qty, BasQty, Disc1Val, Disc2Rate, Disc2Val "
+                       "Qty, BasQty, Disc1Val, Disc2Rate, Disc2Val, ExRate "
                        "FROM (SELECT SPDet.PrdId, SPDet.Rate, SPDet.BasRate, SPDet.UnitId, SPDet.Disc1Rate, "
                        "SP.DiscRate, SPDet.STaxRate, SPDet.AddOthRate, SPDet.LessOthRate, SPDet.Qty, SPDet.BasQty, "
-                       "SPDet.Disc1Val, SPDet.Disc2Rate, SPDet.Disc2Val, row_number() OVER "
+                       "SPDet.Disc1Val, SPDet.Disc2Rate, SPDet.Disc2Val, SPDet.ExRate, row_number() OVER "
                        "(PARTITION BY SPDet.PrdId ORDER BY ") +
             order + QStringLiteral(") AS Nth FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") + w.sql() +
             QStringLiteral(") Lines WHERE Nth = 1"),
@@ -86,6 +86,7 @@ QHash<long long, LineRate> firstLines(const AppState& st, const Choice& c, const
         l.disc1Val = StockSql::num(q.value(11));
         l.disc2 = StockSql::num(q.value(12));
         l.disc2Val = StockSql::num(q.value(13));
+        l.duty = StockSql::num(q.value(14));
         out.insert(q.value(0).toLongLong(), l);
     }
     return out;
@@ -228,6 +229,15 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         const double landed = a - a * l.disc / 100 + a * l.tax / 100 + a * l.addOth / 100 - a * l.lessOth / 100;
         return q != 0 ? landed / q : landed;
     };
+    auto landedRate = [](long long, const LineRate& l) {
+        if (l.basQty == 0)
+            return 0.0;
+        const double gross = l.basQty * l.basRate;
+        const double d1 = gross * l.disc1 / 100;
+        const double d2 = (gross - d1) * l.disc2 / 100;
+        const double net = gross - d1 - d2 + (gross - d1 - d2) * l.duty / 100;
+        return (net - net * l.disc / 100 + net * l.tax / 100 + net * l.addOth / 100 - net * l.lessOth / 100) / l.basQty;
+    };
     auto openingRate = [&](long long prdId, const LineRate& l) {
         const int u = byId.value(prdId).unitId;
         if (u == 0)
@@ -257,7 +267,8 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
         sales << 210;
     QList<RateOf> chain;
     const bool purchase = c.basis == Basis::LastPurchase || c.basis == Basis::MasterPurchase ||
-                          c.basis == Basis::LastRevisedPurchase || c.basis == Basis::LatestLandingPurchase;
+                          c.basis == Basis::LastRevisedPurchase || c.basis == Basis::LatestLandingPurchase ||
+                          c.basis == Basis::LandedPurchase;
     switch (c.basis) {
     case Basis::LastPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), lineRate); break;
     case Basis::LastSales: chain << source(firstLines(st, c, sales, true), lineRate); break;
@@ -267,6 +278,7 @@ QHash<long long, double> Rates(const AppState& st, const Choice& c)
     case Basis::LatestLandingPurchase:
         chain << source(firstLines(st, c, PurchaseKinds(), true), latestLandingRate);
         break;
+    case Basis::LandedPurchase: chain << source(firstLines(st, c, PurchaseKinds(), true), landedRate); break;
     }
     if (purchase) {
         chain << source(openingRows(st), openingRate);

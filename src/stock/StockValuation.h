@@ -18,13 +18,17 @@ namespace StockValuation {
 // LastRevisedPurchase takes the landing rate of the earliest purchase line up
 // to the date; LatestLandingPurchase (the bank stock statement's) that of the
 // latest line, its discounts taken as amounts when the line is in the unit.
+// LandedPurchase (the year-end carry's) takes the latest line's base rate
+// after both discounts and duty, less the bill discount plus tax and
+// charges; a line without base quantity gives no rate.
 enum class Basis {
     LastPurchase = 0,
     LastSales,
     MasterPurchase,
     MasterSales,
     LastRevisedPurchase,
-    LatestLandingPurchase
+    LatestLandingPurchase,
+    LandedPurchase
 };
 
 struct Choice {

@@ -1,0 +1,15 @@
+#include "admin/ui/AdminWindows.h"
+
+#include "admin/ui/frmGenYear.h"
+#include "admin/ui/frmUpBalStk.h"
+#include "core/ui/WindowRegistry.h"
+
+namespace AdminWindows {
+
+void registerAll()
+{
+    WindowRegistry::add<frmGenYear>(QStringLiteral("frmGenYear"));
+    WindowRegistry::add<frmUpBalStk>(QStringLiteral("frmUpBalStk"));
+}
+
+}  // namespace AdminWindows

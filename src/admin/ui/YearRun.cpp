@@ -1,0 +1,70 @@
+#include "admin/ui/YearRun.h"
+
+#include "core/DbError.h"
+#include "core/Msg.h"
+#include "core/ui/WindowBuild.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace YearRun {
+
+QGroupBox* rateFrame(QWidget* parent, std::array<QRadioButton*, 5>& optVal)
+{
+    auto* box = WindowBuild::named<QGroupBox>(parent, QStringLiteral("fraRate"), QStringLiteral("Get Rate by"));
+    auto* lay = new QVBoxLayout(box);
+    static const char* captions[] = {"Last Purchase Rate", "Last Sales Rate", "As Per Master Purchase Rate",
+                                     "As Per Master Sales Rate", "Last Revised Purchase Rate"};
+    for (int i = 0; i < 5; ++i) {
+        optVal[i] = WindowBuild::named<QRadioButton>(box, QStringLiteral("OptVal(%1)").arg(i),
+                                                     QString::fromLatin1(captions[i]));
+        lay->addWidget(optVal[i]);
+    }
+    optVal[0]->setChecked(true);
+    return box;
+}
+
+YearEnd::RateBy rateBy(const std::array<QRadioButton*, 5>& optVal)
+{
+    static const YearEnd::RateBy by[] = {YearEnd::RateBy::LastPurchase, YearEnd::RateBy::LastSales,
+                                         YearEnd::RateBy::MasterPurchase, YearEnd::RateBy::MasterSales,
+                                         YearEnd::RateBy::LastRevisedPurchase};
+    for (int i = 0; i < 5; ++i)
+        if (optVal[i]->isChecked())
+            return by[i];
+    return YearEnd::RateBy::LastPurchase;
+}
+
+YearEnd::Progress progress(QProgressBar* bar, const bool& cancel, std::function<void(const QString&)> showStep)
+{
+    YearEnd::Progress p;
+    p.step = std::move(showStep);
+    p.advance = [bar, &cancel](int value, int maximum) {
+        bar->setMaximum(std::max(maximum, 1));
+        bar->setValue(std::min(value, bar->maximum()));
+        // Lets Cancel be pressed; the window keeps Generate off meanwhile.
+        if (value % 50 == 0 || value == maximum)
+            QCoreApplication::processEvents();
+        return !cancel;
+    };
+    return p;
+}
+
+bool guard(const QString& label, const std::function<void()>& run)
+{
+    try {
+        run();
+        return true;
+    } catch (const DbError& e) {
+        YearEnd::ShowFailed(e.userText(label));
+    } catch (const YearEnd::Cancelled&) {
+        YearEnd::ShowFailed(QStringLiteral("(%1) Cancelled.").arg(label));
+    }
+    return false;
+}
+
+}  // namespace YearRun

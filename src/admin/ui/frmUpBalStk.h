@@ -1,0 +1,38 @@
+// "Update Next Year Balances": carries the open year's balances, stock and
+// open items again into the next year generated before.
+#pragma once
+
+#include "admin/YearEnd.h"
+#include "core/AppState.h"
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class frmUpBalStk : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmUpBalStk(AppState& st, QWidget* parent = nullptr);
+
+    QCheckBox* chActBal = nullptr;
+    QCheckBox* chPrdStk = nullptr;
+    QCheckBox* chAgA = nullptr;
+    std::array<QRadioButton*, 5> OptVal{};
+    QLabel* lblMessage = nullptr;
+    QProgressBar* PrgBar = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // Gives whether the next year was updated.
+    bool cmdUpdate_Click();
+
+private:
+    AppState& m_st;
+    bool m_running = false;
+    bool m_cancel = false;
+};

@@ -1,0 +1,311 @@
+// Year generation and the carry-forward into the next year, against a small
+// year worked out by hand: two cost centres, two godowns, three bills.
+#include "admin/YearEnd.h"
+#include "core/Databases.h"
+#include "core/DbError.h"
+#include "support/StockFixture.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr long long kCapital = 101, kRama = 102, kShiva = 103;
+constexpr long long kCash = 1, kSales = 2, kPurchase = 3;
+
+class YearEndTest : public StockTest {
+protected:
+    long long alpha = 0, beta = 0, gamma = 0;
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Masters: a second cost centre and godown at this location.
+        mst().exec("INSERT INTO CostMst (CostId, NewId, LocId, CostCode, CostName) VALUES (2, ?, 1, 'B', 'Branch')",
+                   {newId});
+        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (2, ?, 1, 'B', 'Store B')",
+                   {newId});
+        for (auto [id, name, grp] : {std::tuple{kCapital, "Owner Capital", 1},
+                                     {kRama, "Rama Medicals", 4},
+                                     std::tuple{kShiva, "Shiva Pharma", 5}})
+            TestAccount(st()).id(id).oldId(oldId).name(QString::fromLatin1(name)).grpId(grp).asEntered().insert();
+
+        // Balances: openings of capital and cash, a sale to Rama (1,250.50,
+        // 200 received in cash) and a purchase from Shiva (800) in cost centre 2.
+        opBal(1, 1, kCapital, -10000);
+        opBal(2, 1, kCash, 10000);
+        voucher(1, d(2026, 5, 10), 1, kRama, "1", 1250.50, kSales);
+        voucher(2, d(2026, 6, 1), 1, kCash, "1", 200, kRama);
+        voucher(3, d(2026, 7, 1), 2, kShiva, "2", 800, kPurchase);
+        set().exec("INSERT INTO StkSet (StkSetId, NewId, OldId, Prof) VALUES (1, ?, ?, 450.50)", {newId, oldId});
+
+        // Stock: ALPHA 40 in the main godown from its opening at 5 and 10 in
+        // Store B bought at 6; BETA sold 5 without stock; GAMMA by batch.
+        alpha = plainProduct("ALPHA");
+        beta = plainProduct("BETA");
+        gamma = product(QStringLiteral("GAMMA"));
+        opening(alpha, STRIP, 40, 40, 0, 1, 1, 5);
+        opening(gamma, STRIP, 7, 7, 0, 1, 1, 3);
+        journal(92, d(2026, 8, 1), alpha, STRIP, 10, 10, 0, 2);
+        const long long pur = doc(92, d(2026, 8, 1));
+        line(pur, {.prdId = alpha, .qty = 10, .rate = 6, .basRate = 6, .gdnId = 2});
+        yr().exec("UPDATE SPDet SET BasQty = 10 WHERE SPId = ?", {pur});
+        journal(93, d(2026, 9, 1), beta, STRIP, 5, 5);
+
+        // Bill-wise: Rama's bill WS/5 of 1,250.50 with 200 received, his
+        // bill WS/6 of 300 paid in full, Shiva's bill P/3 of 800 open.
+        bill(93, "WS", 5, kRama);
+        bill(93, "WS", 6, kRama);
+        bill(92, "P", 3, kShiva);
+        item(1, 93, "WS", 5, kRama, "1", 1250.50);
+        item(2, 93, "WS", 6, kRama, "1", 300);
+        item(3, 92, "P", 3, kShiva, "2", 800);
+        adjust(yr(), 1, 1, oldId, 69, "", 7, kRama, "2", 200);
+        adjust(yr(), 2, 2, oldId, 69, "", 8, kRama, "2", 300);
+    }
+
+    long long plainProduct(const char* name)
+    {
+        const long long id = product(QString::fromLatin1(name));
+        mst().exec("UPDATE PrdMst SET PrdNoCtrl = '0', PrdType = '1', PrdUnit1Id = ? WHERE PrdId = ?", {STRIP, id});
+        return id;
+    }
+
+    void opBal(long long id, long long costId, long long actId, double amt)
+    {
+        yr().exec("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, SttsId, ActId, OpAmt) VALUES (?, ?, ?, ?, '1', "
+                  "?, ?)",
+                  {id, newId, oldId, costId, actId, amt});
+    }
+
+    void voucher(long long id, const QDate& date, long long costId, long long headerAct, const char* effect, double amt,
+                 long long lineAct)
+    {
+        const QString side = QString::fromLatin1(effect);
+        yr().exec("INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, NewId, OldId, SttsId, DocDate, ActId, ActEffect, "
+                  "DocAmt, CostId) VALUES (?, 69, '', ?, ?, ?, '1', ?, ?, ?, ?, ?)",
+                  {id, id, newId, oldId, date, headerAct, side, amt, costId});
+        yr().exec("INSERT INTO File2 (File2Id, File1Id, ActId, ActEffect, Amt) VALUES (?, ?, ?, ?, ?)",
+                  {id, id, lineAct, side == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"), amt});
+    }
+
+    void bill(int docId, const char* pref, long long no, long long actId)
+    {
+        TestBill(st())
+            .id(nextId(yr(), "SP", "SPId"))
+            .newId(newId)
+            .oldId(oldId)
+            .sttsId(QStringLiteral("1"))
+            .locId(1)
+            .docId(docId)
+            .pref(QString::fromLatin1(pref))
+            .no(no)
+            .date(d(2026, 5, 10))
+            .act1Id(actId)
+            .insert();
+    }
+
+    void item(long long id, int docId, const char* pref, long long no, long long actId, const char* side, double amt)
+    {
+        yr().exec("INSERT INTO AgA1 (AgA1Id, NewId, OldId, LocId, DocId, File1Id, DocPref, DocNo, DocDate, DueDate, "
+                  "DocAmt, GrpId, ActId, ActEffect, DocRmk, AgA1Ext) VALUES (?, ?, ?, 1, ?, 0, ?, ?, ?, ?, ?, 4, ?, "
+                  "?, 'bill', '')",
+                  {id, newId, oldId, docId, QString::fromLatin1(pref), no, d(2026, 5, 10), d(2026, 6, 9), amt, actId,
+                   QString::fromLatin1(side)});
+    }
+
+    // An adjustment against item aga1Id made by the document described.
+    void adjust(Connection& cn, long long id, long long aga1Id, int year, int docId, const char* pref, long long no,
+                long long actId, const char* side, double amt)
+    {
+        cn.exec("INSERT INTO AgA2 (AgA2Id, AgA1Id, NewId, OldId, LocId, DocId, DocPref, DocNo, DocDate, DueDate, "
+                "File1Id, GrpId, ActId, ActEffect, DocAmt, AdjAmt, AgA2Ext) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, "
+                "4, ?, ?, ?, ?, 'x')",
+                {id, aga1Id, newId, year, docId, QString::fromLatin1(pref), no, d(2026, 6, 1), d(2026, 6, 1), actId,
+                 QString::fromLatin1(side), amt, amt});
+    }
+
+    YearEnd::Generation nextYear(bool carryAll = true)
+    {
+        YearEnd::Generation g;
+        g.period = YearEnd::NextPeriod(st());
+        g.carry = {carryAll, carryAll, carryAll, YearEnd::RateBy::LastPurchase};
+        return g;
+    }
+
+    ConnectionPtr openYear(const QString& dbName) { return Databases::openExisting(st(), dbName); }
+
+    static QStringList rows(Connection& cn, const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = cn.exec(sql);
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r << (q.value(i).typeId() == QMetaType::Double ? QString::number(q.value(i).toDouble(), 'f', 2)
+                                                               : q.value(i).toString().trimmed());
+            out << r.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    static QStringList balances(Connection& cn)
+    {
+        return rows(cn, QStringLiteral("SELECT CostId, ActId, OpAmt, DocPref FROM OpBal ORDER BY CostId, ActId"));
+    }
+    static QStringList stock(Connection& cn)
+    {
+        return rows(cn, QStringLiteral("SELECT SrNo, PrdId, GdnId, Qty, BasQty, BasRate, DocId, CostId FROM OpStk "
+                                       "ORDER BY SrNo"));
+    }
+    static QStringList items(Connection& cn)
+    {
+        return rows(cn, QStringLiteral("SELECT OldId, DocId, DocPref, DocNo, ActId, ActEffect, DocAmt FROM AgA1 "
+                                       "ORDER BY ActId, DocNo, OldId"));
+    }
+    int yearRows() { return st().gcnSys->value(QStringLiteral("SELECT count(*) FROM OldMst")).toInt(); }
+};
+
+TEST_P(YearEndTest, NextYearCarriesBalancesStockAndOpenItems)
+{
+    const YearEnd::Generated g = YearEnd::Generate(st(), nextYear());
+    QSqlQuery row = st().gcnSys->exec(
+        QStringLiteral("SELECT NewId, OldFrDt, OldToDt, DbName, OldRes1 FROM OldMst WHERE OldId = ?"), {g.oldId});
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toInt(), newId);
+    EXPECT_EQ(toDate(row.value(1)), d(2027, 4, 1));
+    EXPECT_EQ(toDate(row.value(2)), d(2028, 3, 31));
+    EXPECT_EQ(row.value(3).toString(), Databases::yearDb(newId, g.oldId));
+    EXPECT_EQ(row.value(4).toString(), QStringLiteral("00"));
+
+    ConnectionPtr next = openYear(g.dbName);
+    // Cost centre 1: capital -10,000 plus the profit 450.50, cash 10,200,
+    // Rama 1,050.50; account 13 takes the rest. Cost centre 2: capital
+    // gets the profit again, Shiva -800.
+    EXPECT_EQ(balances(*next),
+              (QStringList{"1|1|10200.00|Auto", "1|13|-1701.00|Auto", "1|101|-9549.50|Auto", "1|102|1050.50|Auto",
+                           "2|13|349.50|Auto", "2|101|450.50|Auto", "2|103|-800.00|Auto"}));
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(DISTINCT DocNo) FROM OpBal")).toInt(), 7);
+    EXPECT_EQ(toDate(next->value(QStringLiteral("SELECT min(DocDate) FROM OpBal"))), d(2027, 4, 1));
+    // Plain products by name and godown; the batch product stays out.
+    const QString a = QString::number(alpha), b = QString::number(beta);
+    EXPECT_EQ(stock(*next), (QStringList{"1|" + a + "|1|40.00|40.00|5.00|99|0", "2|" + a + "|2|10.00|10.00|6.00|99|0",
+                                         "3|" + b + "|1|-5.00|-5.00|0.00|99|0"}));
+    const QString y = QString::number(oldId);
+    EXPECT_EQ(items(*next), (QStringList{y + "|93|WS|5|102|1|1050.50", y + "|92|P|3|103|2|800.00"}));
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM AgA2")).toInt(), 0);
+}
+
+TEST_P(YearEndTest, RunFailingHalfWayKeepsNothing)
+{
+    struct Case {
+        const char* what;
+        bool cancel;
+    };
+    for (const Case c :
+         {Case{"Cancel during the stock step", true}, Case{"a database error in the last step", false}}) {
+        SCOPED_TRACE(c.what);
+        const int before = yearRows();
+        const int expectedId = st().gcnSys->value(QStringLiteral("SELECT max(OldId) FROM OldMst")).toInt() + 1;
+        YearEnd::Progress p;
+        bool inStock = false;
+        p.step = [&](const QString& s) { inStock = s.startsWith(QStringLiteral("Updating Product")); };
+        p.advance = [&](int, int) { return !(c.cancel && inStock); };
+        if (!c.cancel)
+            yr().execRaw(QStringLiteral("ALTER TABLE AgA1 RENAME TO AgA1Gone"));
+        if (c.cancel)
+            EXPECT_THROW(YearEnd::Generate(st(), nextYear(), p), YearEnd::Cancelled);
+        else
+            EXPECT_THROW(YearEnd::Generate(st(), nextYear(), p), DbError);
+        EXPECT_EQ(yearRows(), before);
+        EXPECT_FALSE(Databases::exists(st(), Databases::yearDb(newId, expectedId)));
+        if (!c.cancel)
+            yr().execRaw(QStringLiteral("ALTER TABLE AgA1Gone RENAME TO AgA1"));
+    }
+    // And the run goes through afterwards.
+    EXPECT_NO_THROW(YearEnd::Generate(st(), nextYear()));
+}
+
+TEST_P(YearEndTest, UpdateTwiceGivesTheSameNextYearAndFollowsTheOpenYear)
+{
+    YearEnd::Generate(st(), nextYear());
+    YearEnd::NextYear ny;
+    ASSERT_EQ(YearEnd::FindNextYear(st(), ny), YearEnd::Found::Ok);
+    ConnectionPtr next = openYear(ny.dbName);
+    const YearEnd::Carry all{true, true, true, YearEnd::RateBy::LastPurchase};
+
+    // The next year: a receipt of its own settles 1,000 of Rama's carried bill.
+    const long long ramaItem =
+        next->value(QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ActId = ?"), {kRama}).toLongLong();
+    adjust(*next, 1, ramaItem, ny.oldId, 69, "R", 1, kRama, "2", 1000);
+
+    YearEnd::UpdateNextYear(st(), ny, all);
+    const QStringList once = dumpDatabase(*next);
+    YearEnd::UpdateNextYear(st(), ny, all);
+    EXPECT_EQ(dumpDatabase(*next), once);
+    // The update leaves accounts 13 and 14 to the balancing and adds no profit.
+    // Capital's cost centre 2 row held only the profit, so it goes.
+    EXPECT_EQ(balances(*next), (QStringList{"1|1|10200.00|Auto", "1|13|-1250.50|Auto", "1|101|-10000.00|Auto",
+                                            "1|102|1050.50|Auto", "2|13|800.00|Auto", "2|103|-800.00|Auto"}));
+
+    // In the open year Rama pays the rest of WS/5, Shiva's bill goes, and
+    // ALPHA's main-godown stock is sold.
+    adjust(yr(), 3, 1, oldId, 69, "", 9, kRama, "2", 1050.50);
+    yr().exec("DELETE FROM SP WHERE DocId = 92 AND DocPref = 'P'");
+    yr().exec("DELETE FROM AgA1 WHERE AgA1Id = 3");
+    journal(93, d(2027, 1, 5), alpha, STRIP, 40, 40);
+    YearEnd::UpdateNextYear(st(), ny, all);
+
+    // The carried bill is gone and the next year's receipt has its 1,000 open again.
+    const QString y = QString::number(ny.oldId);
+    EXPECT_EQ(items(*next), (QStringList{y + "|69|R|1|102|2|1000.00"}));
+    EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM AgA2")).toInt(), 0);
+    EXPECT_EQ(stock(*next), (QStringList{"2|" + QString::number(alpha) + "|2|10.00|10.00|6.00|99|1",
+                                         "3|" + QString::number(beta) + "|1|-5.00|-5.00|0.00|99|1"}));
+}
+
+TEST_P(YearEndTest, PreviousYearAndTheChecksBeforeAGeneration)
+{
+    YearEnd::Generation g = nextYear();
+    g.previous = true;
+    g.period = YearEnd::PreviousPeriod(st());
+    EXPECT_EQ(g.period.fr, d(2025, 4, 1));
+    EXPECT_EQ(g.period.to, d(2026, 3, 31));
+    const YearEnd::Generated p = YearEnd::Generate(st(), g);
+    ConnectionPtr prev = openYear(p.dbName);
+    EXPECT_EQ(prev->value(QStringLiteral("SELECT count(*) FROM OpBal")).toInt(), 0);
+    EXPECT_EQ(prev->value(QStringLiteral("SELECT count(*) FROM OpStk")).toInt(), 0);
+
+    YearEnd::NextYear ny;
+    EXPECT_EQ(YearEnd::FindNextYear(st(), ny), YearEnd::Found::NotGenerated);
+
+    using R = YearEnd::Refusal;
+    struct Case {
+        const char* what;
+        YearEnd::Period period;
+        bool overwrite;
+        R expected;
+    };
+    const Case cases[] = {
+        {"the open year itself", {d(2026, 4, 1), d(2027, 3, 31)}, false, R::Exists},
+        {"the open year starts inside it", {d(2026, 3, 1), d(2026, 4, 15)}, false, R::Exists},
+        {"the open year ends inside it", {d(2027, 3, 1), d(2027, 4, 15)}, false, R::Exists},
+        {"the free next year", {d(2027, 4, 1), d(2028, 3, 31)}, false, R::None},
+        {"closed before it starts", {d(2027, 4, 1), d(2027, 3, 31)}, true, R::Negative},
+        {"overwrite asks nothing", {d(2026, 4, 1), d(2027, 3, 31)}, true, R::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YearEnd::CheckNewYear(*st().gcnSys, newId, c.period, c.overwrite), c.expected) << c.what;
+
+    const YearEnd::Generated n = YearEnd::Generate(st(), nextYear(false));
+    ASSERT_EQ(YearEnd::FindNextYear(st(), ny), YearEnd::Found::Ok);
+    EXPECT_EQ(ny.oldId, n.oldId);
+    YearEnd::DropYearDb(st(), n.dbName);
+    EXPECT_EQ(YearEnd::FindNextYear(st(), ny), YearEnd::Found::FileMissing);
+    EXPECT_EQ(YearEnd::PeriodText({d(2025, 4, 1), d(2026, 3, 31)}), QStringLiteral(" 01-Apr-2025 To 31-Mar-2026"));
+}
+
+INSTANTIATE_BOTH_BACKENDS(YearEndTest);
+
+}  // namespace

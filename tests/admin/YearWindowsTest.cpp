@@ -1,0 +1,76 @@
+// The year generation and next-year update windows: the proposed periods,
+// the options, and their messages around a generation.
+#include "admin/ui/frmGenYear.h"
+#include "admin/ui/frmUpBalStk.h"
+#include "core/ui/DateField.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+using YearWindowsTest = CompanyTest;
+
+TEST_P(YearWindowsTest, GenerateThenUpdateNextYear)
+{
+    const QString notGenerated = QStringLiteral(
+        "You had not yet generated next year.\nGo to menu 'Main\\Generate Year' and generate next year & proceed");
+    frmUpBalStk up(st());
+    up.chActBal->click();
+    EXPECT_FALSE(up.cmdUpdate_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, notGenerated);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+    rec.clear();
+
+    frmGenYear w(st());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Generate Year"));
+    EXPECT_TRUE(w.optYear[0]->isChecked());
+    EXPECT_EQ(w.lblNextDate->text(), QStringLiteral(" 01-Apr-2027 To 31-Mar-2028"));
+    EXPECT_FALSE(w.DTPClDate->isEnabled());
+
+    // Closing early: the picked day ends the year, and overwrite is off.
+    w.ChClD->click();
+    w.DTPClDate->setDate(QDate(2027, 9, 30));
+    EXPECT_EQ(w.lblNextDate->text(), QStringLiteral(" 01-Apr-2027 To 30-Sep-2027"));
+    EXPECT_FALSE(w.ChOvrWrt->isEnabled());
+    w.ChClD->click();
+    EXPECT_EQ(w.lblNextDate->text(), QStringLiteral(" 01-Apr-2027 To 31-Mar-2028"));
+
+    // The previous year carries nothing.
+    w.chActBal->click();
+    w.optYear[1]->click();
+    EXPECT_EQ(w.lblNextDate->text(), QStringLiteral(" 01-Apr-2025 To 31-Mar-2026"));
+    EXPECT_FALSE(w.chActBal->isEnabled());
+    EXPECT_FALSE(w.chActBal->isChecked());
+    w.optYear[0]->click();
+
+    // Overwrite asks first; No clears it again.
+    rec.answers.push_back(Msg::No);
+    w.ChOvrWrt->click();
+    EXPECT_FALSE(w.ChOvrWrt->isChecked());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Enabling this option will overwrite existing data, \nthat means "
+                                                "your data for Next/Previous year will lost.\nAre you sure you want "
+                                                "to overwrite?"));
+    rec.clear();
+
+    w.chActBal->click();
+    EXPECT_TRUE(w.cmdGenerate_Click());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Completed Process.")});
+    rec.clear();
+    EXPECT_FALSE(w.cmdGenerate_Click());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Can't generate. Year already generated.")});
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation Message"));
+    rec.clear();
+
+    EXPECT_TRUE(up.cmdUpdate_Click());
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(up.lblMessage->text(), QStringLiteral("Account Balances Updated"));
+}
+
+INSTANTIATE_BOTH_BACKENDS(YearWindowsTest);
+
+}  // namespace
