@@ -374,6 +374,53 @@ QHash<long long, TaxRates> taxRates(AppState& st, const QHash<long long, int>& u
     return out;
 }
 
+// What the update copies beside the rate: the MRP, the second discount
+// (rate and amount) and the tax kind.
+struct LineExtras {
+    double rate1 = 0, rate2 = 0, rate3 = 0;
+    QString taxType = QStringLiteral("0");
+};
+
+// The first character of a tax-kind text as a number, in text.
+QString taxKind(const QVariant& v) { return QString::number(SqlText::text(v).trimmed().left(1).toInt()); }
+
+// Per product and godown, the latest purchase line up to the year's end;
+// for a product without one, its latest opening-stock row of any godown
+// (godown 0).
+QHash<QPair<long long, int>, LineExtras> lastPurchaseExtras(AppState& st)
+{
+    QHash<QPair<long long, int>, LineExtras> out;
+    SqlText::Where w;
+    w.add(QStringLiteral("SP.NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("SP.OldId = ?"), st.gintOldId);
+    w.add(QStringLiteral("SP.DocDate <= ?"), st.gdtToDate);
+    w.add(QStringLiteral("SP.LocId = ?"), st.gintLocId);
+    w.addIn(QStringLiteral("SP.DocId"), StockValuation::PurchaseKinds());
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT PrdId, PGdnId, Disc2Rate, Disc2Val, MRPRate, PrdExt5 FROM (SELECT SPDet.PrdId, "
+                       "SPDet.PGdnId, SPDet.Disc2Rate, SPDet.Disc2Val, SPDet.MRPRate, SPDet.PrdExt5, row_number() "
+                       "OVER (PARTITION BY SPDet.PrdId, SPDet.PGdnId ORDER BY SP.DocDate DESC, SP.SPId DESC, "
+                       "SPDet.SPDetId DESC) AS Nth FROM SP INNER JOIN SPDet ON SPDet.SPId = SP.SPId") +
+            w.sql() + QStringLiteral(") Lines WHERE Nth = 1"),
+        w.params, kStkStep);
+    while (q.next())
+        out.insert({q.value(0).toLongLong(), q.value(1).toInt()},
+                   {num(q.value(2)), num(q.value(3)), num(q.value(4)), taxKind(q.value(5))});
+    QSqlQuery o = st.gcnYear->exec(
+        QStringLiteral("SELECT PrdId, Rate1, Rate2, Rate3, TaxType FROM OpStk WHERE NewId = ? AND OldId = ? ORDER BY "
+                       "PrdId, OpStkId DESC"),
+        {st.gintNewId, st.gintOldId}, kStkStep);
+    long long last = 0;
+    while (o.next()) {
+        const long long prdId = o.value(0).toLongLong();
+        if (prdId == last)
+            continue;
+        last = prdId;
+        out.insert({prdId, 0}, {num(o.value(1)), num(o.value(2)), num(o.value(3)), taxKind(o.value(4))});
+    }
+    return out;
+}
+
 int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, Mode mode,
                       const Progress& progress)
 {
@@ -422,6 +469,9 @@ int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy
     }
     long long costId = 0;
     QHash<long long, TaxRates> taxes;
+    QHash<QPair<long long, int>, LineExtras> extras;
+    if (mode == Mode::Update && rateBy == RateBy::LastPurchase)
+        extras = lastPurchaseExtras(st);
     if (mode == Mode::Update) {
         costId = mst.value(QStringLiteral("SELECT min(CostId) FROM CostMst WHERE NewId = ?"), {st.gintNewId}, kStkStep)
                      .toLongLong();
@@ -480,17 +530,17 @@ int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy
                 op.set(r, v.key(), v.value());
             if (mode == Mode::Update) {
                 const TaxRates t = taxes.value(p.prdId);
-                const QVariantMap more{
-                    {QStringLiteral("TaxRate"), t.tax},   {QStringLiteral("SGSTRate"), t.sgst},
-                    {QStringLiteral("IGSTRate"), t.igst}, {QStringLiteral("CESSRate"), t.cess},
-                    {QStringLiteral("Rate1"), 0.0},       {QStringLiteral("Rate2"), 0.0},
-                    {QStringLiteral("Rate3"), 0.0},       {QStringLiteral("Rate4"), 0.0},
-                    {QStringLiteral("Rate5"), 0.0},       {QStringLiteral("TaxType"), QStringLiteral("0")},
-                    {QStringLiteral("TaxVal"), 0.0},      {QStringLiteral("Qty1"), 0.0},
-                    {QStringLiteral("SGSTVal"), 0.0},     {QStringLiteral("IGSTVal"), 0.0},
-                    {QStringLiteral("CESSVal"), 0.0},     {QStringLiteral("MOut"), 0},
-                    {QStringLiteral("WID"), 0},           {QStringLiteral("LocIdD"), 0},
-                    {QStringLiteral("LocIdS"), 0}};
+                const LineExtras x = extras.value({p.prdId, gdnId}, extras.value({p.prdId, 0}));
+                const QVariantMap more{{QStringLiteral("TaxRate"), t.tax},   {QStringLiteral("SGSTRate"), t.sgst},
+                                       {QStringLiteral("IGSTRate"), t.igst}, {QStringLiteral("CESSRate"), t.cess},
+                                       {QStringLiteral("Rate1"), x.rate1},   {QStringLiteral("Rate2"), x.rate2},
+                                       {QStringLiteral("Rate3"), x.rate3},   {QStringLiteral("Rate4"), 0.0},
+                                       {QStringLiteral("Rate5"), 0.0},       {QStringLiteral("TaxType"), x.taxType},
+                                       {QStringLiteral("TaxVal"), 0.0},      {QStringLiteral("Qty1"), 0.0},
+                                       {QStringLiteral("SGSTVal"), 0.0},     {QStringLiteral("IGSTVal"), 0.0},
+                                       {QStringLiteral("CESSVal"), 0.0},     {QStringLiteral("MOut"), 0},
+                                       {QStringLiteral("WID"), 0},           {QStringLiteral("LocIdD"), 0},
+                                       {QStringLiteral("LocIdS"), 0}};
                 for (auto v = more.cbegin(); v != more.cend(); ++v)
                     op.set(r, v.key(), v.value());
                 // The change dates move only with a row that changed.
@@ -610,6 +660,19 @@ private:
     QHash<long long, QList<qsizetype>> against;
 };
 
+// The rows of the side, and the sum of their column.
+double onSide(const TableRows& t, const QList<qsizetype>& rows, const QString& side, const QString& column,
+              QList<qsizetype>& out)
+{
+    double sum = 0;
+    for (qsizetype r : rows)
+        if (BillWiseCarry::effect(t, r) == side) {
+            out << r;
+            sum += t.amount(r, column);
+        }
+    return sum;
+}
+
 int CarryUnadjusted(AppState& st, Connection& next, const Progress& progress)
 {
     Connection& yr = *st.gcnYear;
@@ -700,19 +763,9 @@ int CarryUnadjusted(AppState& st, Connection& next, const Progress& progress)
             b.removeDoc(k);
         } else if (outstanding > 0) {
             QList<qsizetype> made;
-            double used = 0;
-            for (qsizetype r : b.made(k))
-                if (BillWiseCarry::effect(b.a2, r) == side) {
-                    made << r;
-                    used += b.a2.amount(r, QStringLiteral("AdjAmt"));
-                }
+            const double used = onSide(b.a2, b.made(k), side, QStringLiteral("AdjAmt"), made);
             QList<qsizetype> items;
-            double carried = 0;
-            for (qsizetype r : b.items(k))
-                if (BillWiseCarry::effect(b.a1, r) == side) {
-                    items << r;
-                    carried += b.a1.amount(r, QStringLiteral("DocAmt"));
-                }
+            const double carried = onSide(b.a1, b.items(k), side, QStringLiteral("DocAmt"), items);
             double excess = LibFun01::RoundAmount(carried + used - outstanding, 2);
             // Too much carried: the document's settlements give way first.
             for (qsizetype r : std::as_const(made)) {

@@ -50,8 +50,9 @@ protected:
         opening(gamma, STRIP, 7, 7, 0, 1, 1, 3);
         journal(92, d(2026, 8, 1), alpha, STRIP, 10, 10, 0, 2);
         const long long pur = doc(92, d(2026, 8, 1));
-        line(pur, {.prdId = alpha, .qty = 10, .rate = 6, .basRate = 6, .gdnId = 2});
-        yr().exec("UPDATE SPDet SET BasQty = 10 WHERE SPId = ?", {pur});
+        line(pur, {.prdId = alpha, .qty = 10, .rate = 6, .basRate = 6, .mrp = 9, .disc2Rate = 2.5, .gdnId = 2});
+        yr().exec("UPDATE SPDet SET BasQty = 10, PrdExt5 = '1 GST' WHERE SPId = ?", {pur});
+        rate(alpha, {.date = d(2026, 4, 1), .taxRate = 12});
         journal(93, d(2026, 9, 1), beta, STRIP, 5, 5);
 
         // Bill-wise: Rama's bill WS/5 of 1,250.50 with 200 received, his
@@ -263,6 +264,11 @@ TEST_P(YearEndTest, UpdateTwiceGivesTheSameNextYearAndFollowsTheOpenYear)
     EXPECT_EQ(next->value(QStringLiteral("SELECT count(*) FROM AgA2")).toInt(), 0);
     EXPECT_EQ(stock(*next), (QStringList{"2|" + QString::number(alpha) + "|2|10.00|10.00|6.00|99|1",
                                          "3|" + QString::number(beta) + "|1|-5.00|-5.00|0.00|99|1"}));
+    // The update's fuller rows: the last purchase line's second discount,
+    // MRP and tax kind, and the tax rate of the rate history.
+    EXPECT_EQ(
+        rows(*next, QStringLiteral("SELECT PrdId, Rate1, Rate3, TaxType, TaxRate FROM OpStk ORDER BY SrNo")),
+        (QStringList{QString::number(alpha) + "|2.50|9.00|1|12.00", QString::number(beta) + "|0.00|0.00|0|0.00"}));
 }
 
 TEST_P(YearEndTest, PreviousYearAndTheChecksBeforeAGeneration)

@@ -4,6 +4,7 @@
 #include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QProgressBar>
@@ -12,6 +13,18 @@
 #include <algorithm>
 
 namespace YearRun {
+
+CarryBoxes carryBoxes(QWidget* parent, QBoxLayout* into, const char* balances, const char* stock,
+                      const char* unadjusted)
+{
+    CarryBoxes b{WindowBuild::named<QCheckBox>(parent, QStringLiteral("chActBal"), QString::fromLatin1(balances)),
+                 WindowBuild::named<QCheckBox>(parent, QStringLiteral("chPrdStk"), QString::fromLatin1(stock)),
+                 WindowBuild::named<QCheckBox>(parent, QStringLiteral("chAgA"), QString::fromLatin1(unadjusted))};
+    into->addWidget(b.balances);
+    into->addWidget(b.stock);
+    into->addWidget(b.unadjusted);
+    return b;
+}
 
 QGroupBox* rateFrame(QWidget* parent, std::array<QRadioButton*, 5>& optVal)
 {

@@ -9,12 +9,24 @@
 #include <array>
 #include <functional>
 
+class QBoxLayout;
+class QCheckBox;
 class QGroupBox;
 class QProgressBar;
 class QRadioButton;
 class QWidget;
 
 namespace YearRun {
+
+// The three carry boxes chActBal, chPrdStk and chAgA with their captions,
+// in a column of the layout.
+struct CarryBoxes {
+    QCheckBox* balances;
+    QCheckBox* stock;
+    QCheckBox* unadjusted;
+};
+CarryBoxes carryBoxes(QWidget* parent, QBoxLayout* into, const char* balances, const char* stock,
+                      const char* unadjusted);
 
 // The frame "Get Rate by" with OptVal(0) to OptVal(4), the first selected.
 QGroupBox* rateFrame(QWidget* parent, std::array<QRadioButton*, 5>& optVal);

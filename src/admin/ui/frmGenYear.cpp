@@ -43,12 +43,11 @@ frmGenYear::frmGenYear(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
 
     auto* carry = named<QGroupBox>(this, QStringLiteral("fraCarry"), QStringLiteral("Carry Balances / Stock"));
     auto* carryLay = new QVBoxLayout(carry);
-    chActBal = named<QCheckBox>(carry, QStringLiteral("chActBal"), QStringLiteral("Carry Account Balances"));
-    chPrdStk = named<QCheckBox>(carry, QStringLiteral("chPrdStk"), QStringLiteral("Carry Product Stock"));
-    chAgA = named<QCheckBox>(carry, QStringLiteral("chAgA"), QStringLiteral("Carry Unadjusted Amount"));
-    carryLay->addWidget(chActBal);
-    carryLay->addWidget(chPrdStk);
-    carryLay->addWidget(chAgA);
+    const YearRun::CarryBoxes boxes = YearRun::carryBoxes(carry, carryLay, "Carry Account Balances",
+                                                          "Carry Product Stock", "Carry Unadjusted Amount");
+    chActBal = boxes.balances;
+    chPrdStk = boxes.stock;
+    chAgA = boxes.unadjusted;
     auto* frames = new QHBoxLayout;
     frames->addWidget(carry);
     frames->addWidget(YearRun::rateFrame(this, OptVal));

@@ -22,12 +22,11 @@ frmUpBalStk::frmUpBalStk(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     setWindowTitle(QStringLiteral("Update Next Year Balances"));
     auto* lay = new QVBoxLayout(this);
     auto* checks = new QVBoxLayout;
-    chActBal = named<QCheckBox>(this, QStringLiteral("chActBal"), QStringLiteral("Update Account Balances"));
-    chPrdStk = named<QCheckBox>(this, QStringLiteral("chPrdStk"), QStringLiteral("Update Product Stock"));
-    chAgA = named<QCheckBox>(this, QStringLiteral("chAgA"), QStringLiteral("Update Unadjusted Amount"));
-    checks->addWidget(chActBal);
-    checks->addWidget(chPrdStk);
-    checks->addWidget(chAgA);
+    const YearRun::CarryBoxes boxes = YearRun::carryBoxes(this, checks, "Update Account Balances",
+                                                          "Update Product Stock", "Update Unadjusted Amount");
+    chActBal = boxes.balances;
+    chPrdStk = boxes.stock;
+    chAgA = boxes.unadjusted;
     auto* row = new QHBoxLayout;
     row->addLayout(checks);
     row->addWidget(YearRun::rateFrame(this, OptVal));
