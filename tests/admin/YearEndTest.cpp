@@ -312,6 +312,56 @@ TEST_P(YearEndTest, PreviousYearAndTheChecksBeforeAGeneration)
     EXPECT_EQ(YearEnd::PeriodText({d(2025, 4, 1), d(2026, 3, 31)}), QStringLiteral(" 01-Apr-2025 To 31-Mar-2026"));
 }
 
+TEST_P(YearEndTest, YearDatabaseThereAlreadyIsKeptOrReplacedAsAnswered)
+{
+    struct Case {
+        const char* what;
+        bool overwrite;
+        bool keep;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"kept when the answer is Yes", false, true, false},
+        {"replaced when the answer is No", false, false, false},
+        {"an overwrite that fails keeps the old data", true, false, true},
+    };
+    // A year database left under the name the next year will get.
+    const int id = st().gcnSys->value(QStringLiteral("SELECT max(OldId) FROM OldMst")).toInt() + 1;
+    const QString dbName = Databases::yearDb(newId, id);
+    ConnectionPtr year = YearEnd::CreateYearDb(st(), dbName, Schema::Context());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        year->exec("DELETE FROM OpBal WHERE ActId = 999");
+        year->exec("INSERT INTO OpBal (OpBalId, NewId, OldId, CostId, ActId, OpAmt) VALUES (900, 9, 9, 1, 999, 1)");
+        const QStringList before = dumpDatabase(*year);
+        YearEnd::Generation g = nextYear(false);
+        g.carry.balances = true;
+        g.overwrite = c.overwrite;
+        bool asked = false;
+        g.keepExisting = [&] {
+            asked = true;
+            return c.keep;
+        };
+        YearEnd::Progress p;
+        p.advance = [&](int, int) { return !c.cancel; };
+        const int rowsBefore = yearRows();
+        if (c.cancel)
+            EXPECT_THROW(YearEnd::Generate(st(), g, p), YearEnd::Cancelled);
+        else
+            YearEnd::Generate(st(), g, p);
+        EXPECT_EQ(asked, !c.overwrite);
+        EXPECT_EQ(yearRows(), rowsBefore + (c.cancel ? 0 : 1));
+        if (c.cancel) {
+            EXPECT_EQ(dumpDatabase(*year), before);
+        } else {
+            EXPECT_EQ(year->value(QStringLiteral("SELECT count(*) FROM OpBal WHERE ActId = 999")).toInt(),
+                      c.keep ? 1 : 0);
+            EXPECT_EQ(year->value(QStringLiteral("SELECT count(*) FROM OpBal WHERE ActId = 101")).toInt(), 2);
+        }
+        st().gcnSys->exec("DELETE FROM OldMst WHERE OldId = ?", {id});
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(YearEndTest);
 
 }  // namespace
