@@ -3,6 +3,7 @@
 #include "admin/YearEnd.h"
 #include "core/Databases.h"
 #include "core/DbError.h"
+#include "stock/StockValuation.h"
 #include "support/StockFixture.h"
 
 #include <QSqlQuery>
@@ -360,6 +361,25 @@ TEST_P(YearEndTest, YearDatabaseThereAlreadyIsKeptOrReplacedAsAnswered)
         }
         st().gcnSys->exec("DELETE FROM OldMst WHERE OldId = ?", {id});
     }
+}
+
+TEST_P(YearEndTest, LandedRateOfTheLastPurchaseLine)
+{
+    // 10 at 20: 200, less 10% (20), less 5% (9), plus 12% duty (20.52): 191.52 for 10.
+    const long long first = doc(92, d(2026, 10, 1));
+    line(first, {.prdId = beta, .qty = 10, .rate = 20, .basRate = 20, .disc2Rate = 5, .disc1Rate = 10});
+    yr().exec("UPDATE SPDet SET BasQty = 10, ExRate = 12 WHERE SPId = ?", {first});
+    const StockValuation::Choice c{
+        .date = st().gdtToDate, .gdnId = 1, .basis = StockValuation::Basis::LandedPurchase, .lineOf147 = false};
+    EXPECT_NEAR(StockValuation::Rates(st(), c).value(beta), 19.152, 1e-9);
+    // A later line without base quantity gives no rate; ALPHA's falls back
+    // to its opening rate.
+    const long long later = doc(92, d(2026, 11, 1));
+    line(later, {.prdId = beta, .qty = 0, .rate = 20, .basRate = 20});
+    line(later, {.prdId = alpha, .qty = 0, .rate = 20, .basRate = 20});
+    const QHash<long long, double> rates = StockValuation::Rates(st(), c);
+    EXPECT_FALSE(rates.contains(beta));
+    EXPECT_EQ(rates.value(alpha), 5.0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(YearEndTest);
