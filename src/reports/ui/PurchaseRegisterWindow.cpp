@@ -1,7 +1,6 @@
 #include "reports/ui/PurchaseRegisterWindow.h"
 
 #include "core/ui/DateField.h"
-#include "core/ui/ErrorBox.h"
 
 #include <QRadioButton>
 
@@ -48,18 +47,8 @@ PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, QWidget* parent, Pu
                      purchaseOptions(kindOf(kind))),
       m_kind(kind)
 {
-    if (kind != PurchaseRegister::PartyWise && kind != PurchaseRegister::ProductWise)
-        return;
-    const bool party = kind == PurchaseRegister::PartyWise;
-    RegisterLists::Items items;
-    ErrorBox::guard(QStringLiteral("(PopCombo) "),
-                    [&] { items = party ? RegisterLists::Parties(st) : RegisterLists::Products(st); });
-    addSelection(
-        party ? QStringLiteral("Parties") : QStringLiteral("Products"), items,
-        [&st, party](const QString& n) {
-            return party ? RegisterLists::AccountByName(st, n) : RegisterLists::ProductByName(st, n);
-        },
-        party ? QStringLiteral("Party Name does not found") : QStringLiteral("Product Name doesn't found"), false);
+    if (kind == PurchaseRegister::PartyWise || kind == PurchaseRegister::ProductWise)
+        addPartyOrProduct(kind == PurchaseRegister::PartyWise);
 }
 
 void PurchaseRegisterWindow::cmdOk_Click()
