@@ -27,20 +27,9 @@ const FamilyWindow familyWindows[] = {
     {KindRegister::General, "RptSalesReport", "Sales Report", "dd/MM/yyyy", true, true},
 };
 
-const FamilyWindow& windowOf(KindRegister k)
-{
-    for (const FamilyWindow& r : familyWindows)
-        if (r.kind == k)
-            return r;
-    return familyWindows[0];
-}
-
 RegisterWindow::Options familyOptions(const FamilyWindow& k)
 {
-    RegisterWindow::Options o;
-    o.dateFormat = QString::fromLatin1(k.dateFormat);
-    o.fileOption = k.withFile;
-    o.outputFrame = k.withFile ? QStringLiteral("Out Put") : QStringLiteral("Destination");
+    RegisterWindow::Options o = KindRegisterWindow::tableOptions(k.dateFormat, k.withFile);
     o.clampOnLeave = k.kind != KindRegister::General;
     return o;
 }
@@ -48,8 +37,9 @@ RegisterWindow::Options familyOptions(const FamilyWindow& k)
 }  // namespace
 
 KindRegisterWindow::KindRegisterWindow(AppState& st, QWidget* parent, KindRegister kind)
-    : RegisterWindow(st, parent, QString::fromLatin1(windowOf(kind).name), QString::fromLatin1(windowOf(kind).caption),
-                     familyOptions(windowOf(kind))),
+    : RegisterWindow(st, parent, QString::fromLatin1(rowOf(familyWindows, kind).name),
+                     QString::fromLatin1(rowOf(familyWindows, kind).caption),
+                     familyOptions(rowOf(familyWindows, kind))),
       m_kind(kind)
 {
     if (kind == KindRegister::PartyWise || kind == KindRegister::ProductWise)
@@ -60,7 +50,7 @@ KindRegisterWindow::KindRegisterWindow(AppState& st, QWidget* parent, KindRegist
         for (DateField* d : {DTPFrDt, DTPToDt})
             d->setMinimumDate(QDate(1990, 4, 30));
     }
-    if (windowOf(kind).taxPosition) {
+    if (rowOf(familyWindows, kind).taxPosition) {
         ErrorBox::guard(QStringLiteral("(Loading) "), [&] { TaxPosFlag = GstRegister::TaxPosition(st); });
         if (TaxPosFlag <= 0)
             Msg::show({QStringLiteral("Informative message"),

@@ -211,6 +211,13 @@ RegisterWindow::Options RegisterWindow::destinationOptions()
     return o;
 }
 
+RegisterWindow::Options RegisterWindow::tableOptions(const char* dateFormat, bool withFile)
+{
+    Options o = withFile ? Options() : destinationOptions();
+    o.dateFormat = QString::fromLatin1(dateFormat);
+    return o;
+}
+
 bool RegisterWindow::CmbSelected_Validate()
 {
     return resolveTyped(CmbSelected, m_find, m_notFound, QStringLiteral("(Validating) "), m_tag);

@@ -51,6 +51,18 @@ public:
     };
 
     int docKind() const { return m_docId; }
+    // A window of a kind table: its date format and, with the file option,
+    // the frame "Out Put", else "Destination".
+    static Options tableOptions(const char* dateFormat, bool withFile);
+    // The row of a window's kind in its table; the first when none.
+    template <typename Row, typename Kind, std::size_t N>
+    static const Row& rowOf(const Row (&rows)[N], Kind kind)
+    {
+        for (const Row& r : rows)
+            if (r.kind == kind)
+                return r;
+        return rows[0];
+    }
     // A date left outside the open year becomes its first or last day, saying so.
     void clampDate(DateField* field);
     // The year check, then from not after to; false after the message.
