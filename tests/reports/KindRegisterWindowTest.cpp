@@ -4,12 +4,17 @@
 // product, and the checks on Ok.
 #include "reports/ui/KindRegisterWindow.h"
 
+#include "core/KVChkRgt.h"
 #include "core/ui/DateField.h"
+#include "core/ui/MDIPharma.h"
+#include "core/ui/WindowRegistry.h"
 #include "reports/SalesRegisterFixture.h"
+#include "reports/ui/ReportsWindows.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -152,8 +157,19 @@ TEST_P(KindRegisterWindowTest, QuotationRegistersOfThePeriodAllOrOne)
 
 TEST_P(KindRegisterWindowTest, TheQuotationReportTakesDatesPastTwentyTwenty)
 {
-    RptSalesReport w(st());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Sales Report"));
+    KVChkRgt::SetSuperPassword(st(), QStringLiteral("su"));
+    ASSERT_EQ(KVChkRgt::Login(st(), KVChkRgt::SuperUserName, QStringLiteral("su")), KVChkRgt::LoginResult::Ok);
+    WindowRegistry::clear();
+    ReportsWindows::registerAll();
+    st().gintDocId = 0;
+    rec.clear();
+    MDIPharma main(st());
+    auto* opened = qobject_cast<RptSalesReport*>(main.openItem(QStringLiteral("mnuQtnReport2")));
+    ASSERT_NE(opened, nullptr);
+    RptSalesReport& w = *opened;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quotation Report"));
+    // Another window's kind meanwhile changes nothing here.
+    st().gintDocId = 93;
     // The sales form's tax position is not set: the window says so when it loads.
     EXPECT_EQ(w.TaxPosFlag, 0);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("You had not defined where you want tax, in footer or in "
@@ -182,6 +198,8 @@ TEST_P(KindRegisterWindowTest, TheQuotationReportTakesDatesPastTwentyTwenty)
     w.optFile->click();
     EXPECT_EQ(run(w).first, -1);
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
+    main.mdiArea()->closeAllSubWindows();
+    WindowRegistry::clear();
 }
 
 INSTANTIATE_BOTH_BACKENDS(KindRegisterWindowTest);
