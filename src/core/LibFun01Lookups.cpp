@@ -1,4 +1,5 @@
 #include "core/LibFun01.h"
+#include "core/DocNetRate.h"
 #include "core/Msg.h"
 
 #include <QSqlQuery>
@@ -69,15 +70,20 @@ double GetDocNetRate(Connection& cnYear, int newId, int oldId, long long spId, l
         if (!q.next())
             return 0;
         const auto at = [&q](int i) { return numberOf(q.value(i)); };
-        const double qty = at(1);
-        const double amount = at(0) * qty - at(2) - at(3);
-        const double net =
-            amount - amount * at(4) / 100 + amount * at(5) / 100 + amount * at(6) / 100 - amount * at(7) / 100;
-        return net / (qty <= 0 ? 1.0 : qty);
+        return DocNetRate(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
     } catch (const DbError& e) {
         ShowReadError(e, cnYear.name());
         return 0;
     }
+}
+
+double DocNetRate(double rate, double qty, double disc1Val, double disc2Val, double discRate, double sTaxRate,
+                  double addOthRate, double lessOthRate)
+{
+    const double amount = rate * qty - disc1Val - disc2Val;
+    const double net = amount - amount * discRate / 100 + amount * sTaxRate / 100 + amount * addOthRate / 100 -
+                       amount * lessOthRate / 100;
+    return net / (qty <= 0 ? 1.0 : qty);
 }
 
 QString GetPrdFldVal(Connection& cnMst, long long prdId)

@@ -394,11 +394,13 @@ const StockReportRun::Table& Table()
         QStringLiteral("PrdPrft"),
         QStringLiteral("PrdPrftId"),
         QStringLiteral("TempId"),
-        {QStringLiteral("PrdId"), QStringLiteral("PrdName"), QStringLiteral("PrdSubGrp"), QStringLiteral("PrdMnGrp"),
-         QStringLiteral("DocDate"), QStringLiteral("DocNo"), QStringLiteral("DocType"), QStringLiteral("PartyName"),
-         QStringLiteral("OpQty"), QStringLiteral("ClStk"), QStringLiteral("RctQty"), QStringLiteral("IsuQty"),
-         QStringLiteral("Rate"), QStringLiteral("Profit"), QStringLiteral("TrnId"), QStringLiteral("DocId"),
-         QStringLiteral("MdlId"), QStringLiteral("DocUnitId"), QStringLiteral("Unit")}};
+        {QStringLiteral("PrdId"),    QStringLiteral("PrdName"),   QStringLiteral("PrdSubGrp"),
+         QStringLiteral("PrdMnGrp"), QStringLiteral("DocDate"),   QStringLiteral("DocNo"),
+         QStringLiteral("DocType"),  QStringLiteral("PartyName"), QStringLiteral("OpQty"),
+         QStringLiteral("ClStk"),    QStringLiteral("RctQty"),    QStringLiteral("IsuQty"),
+         QStringLiteral("Rate"),     QStringLiteral("Profit"),    QStringLiteral("TrnId"),
+         QStringLiteral("DocId"),    QStringLiteral("MdlId"),     QStringLiteral("DocUnitId"),
+         QStringLiteral("Unit"),     QStringLiteral("LineProfit")}};
     return t;
 }
 
@@ -411,8 +413,15 @@ long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long
           << SqlText::notNull(r.mainGroup.left(100)) << r.docDate << SqlText::notNull(r.docNo.left(50))
           << SqlText::notNull(r.docType.left(5)) << SqlText::notNull(r.partyName.left(100)) << r.opQty
           << quantity(r.clStk) << quantity(r.rctQty) << quantity(r.isuQty) << r.rate << r.profit << r.trnId << r.docId
-          << 0 << r.docUnitId << SqlText::notNull(r.unit.left(10));
+          << 0 << r.docUnitId << SqlText::notNull(r.unit.left(10)) << LineProfit(r, c.mode);
     });
+}
+
+double LineProfit(const Row& r, Mode mode)
+{
+    if (mode == Mode::AllTransactions)
+        return r.profit;
+    return r.isuQty.toDouble() * r.rate - r.rctQty.toDouble() * r.profit;
 }
 
 void DeleteRun(Connection& datWk, long long runId) { StockReportRun::Delete(datWk, Table(), runId); }
@@ -456,7 +465,7 @@ struct Stored {
     QString prdName, subGroup, mainGroup;
     QDate date;
     QString docNo, docType, party;
-    double opQty = 0, rct = 0, isu = 0, rate = 0, profit = 0, bal = 0;
+    double opQty = 0, rct = 0, isu = 0, rate = 0, profit = 0, bal = 0, lineProfit = 0;
     QString trnId, docId, mdlId;
 };
 
@@ -479,6 +488,7 @@ void read(const QSqlQuery& q, Stored& s)
     s.trnId = q.value(14).toString();
     s.docId = q.value(15).toString();
     s.mdlId = q.value(16).toString();
+    s.lineProfit = num(q.value(17));
 }
 
 }  // namespace
@@ -487,7 +497,8 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
 {
     QSqlQuery q = datWk.exec(
         QStringLiteral("SELECT PrdId, PrdName, PrdSubGrp, PrdMnGrp, DocDate, DocNo, DocType, PartyName, OpQty, RctQty, "
-                       "IsuQty, Rate, Profit, ClStk, TrnId, DocId, MdlId FROM PrdPrft WHERE PrdPrftId = ? ORDER BY "
+                       "IsuQty, Rate, Profit, ClStk, TrnId, DocId, MdlId, LineProfit FROM PrdPrft WHERE PrdPrftId = ? "
+                       "ORDER BY "
                        "PrdMnGrp, PrdSubGrp, PrdName, TempId"),
         {runId}, QStringLiteral("FillList"));
     QList<ListRow> out;
@@ -524,10 +535,9 @@ QList<ListRow> ListRows(Connection& datWk, long long runId, Mode mode)
                     received = s.rct;
                     recRate = s.profit;
                     isuRate = s.rate;
-                    const double profit = s.isu * s.rate - s.rct * s.profit;
-                    prdProfit += profit;
-                    totalProfit += profit;
-                    shown = profit;
+                    prdProfit += s.lineProfit;
+                    totalProfit += s.lineProfit;
+                    shown = s.lineProfit;
                 }
                 ListRow r = listRow(ListRow::Kind::Line);
                 r.cells[Date] = s.date.toString(QStringLiteral("dd-MM-yyyy"));

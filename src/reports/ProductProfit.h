@@ -90,6 +90,11 @@ const StockReportRun::Table& Table();
 // Throws DbError.
 long long Fill(const AppState& st, Connection& datWk, const Choice& c, long long lastRunId);
 
+// A row's profit as the ledger and the report files show it: under "All
+// Transactions" its signed value, as per sales the selling value of the
+// issue less its cost.
+double LineProfit(const Row& r, Mode mode);
+
 // Deletes a run's rows. Throws DbError.
 void DeleteRun(Connection& datWk, long long runId);
 

@@ -39,6 +39,13 @@ Items AccountGroups(const AppState& st)
         {st.gintNewId}, QStringLiteral("(PopComboActGrp) "));
 }
 
+Items Salesmen(const AppState& st)
+{
+    return items(st,
+                 QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? AND ActGrpId = 23 ORDER BY ActName"),
+                 {st.gintNewId}, QStringLiteral("(Loding Salseman) "));
+}
+
 Items MainGroups(const AppState& st)
 {
     return items(st,

@@ -16,6 +16,8 @@ using Items = QList<QPair<long long, QString>>;
 Items Parties(const AppState& st);
 Items Products(const AppState& st);
 Items AccountGroups(const AppState& st);
+// The company's salesmen (accounts of group 23).
+Items Salesmen(const AppState& st);
 Items MainGroups(const AppState& st);
 // The sub groups of one main group; 0 or less: every sub group.
 Items SubGroups(const AppState& st, long long mainGroupId);

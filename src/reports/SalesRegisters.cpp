@@ -2,6 +2,8 @@
 
 #include "printing/ReportFormulas.h"
 
+#include <algorithm>
+
 namespace SalesRegisters {
 
 using RegisterReport::CompanyClause;
@@ -287,6 +289,155 @@ Job SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate&
         s.title = periodTitle(manufacturing ? QStringLiteral("Date Wise Purchase Manufacturing report - from ")
                                             : QStringLiteral("Date Wise Purchase report - from "),
                               from, to);
+    return s;
+}
+
+KindFamily FamilyOf(KindRegister reg, int docId)
+{
+    const bool dateWise = reg == KindRegister::DateWise;
+    const auto in = [docId](std::initializer_list<int> kinds) {
+        return std::find(kinds.begin(), kinds.end(), docId) != kinds.end();
+    };
+    if (in({3, 9, 78, 88, 94}))
+        return KindFamily::Grn;
+    if (in({4, 10, 79, 89, 95}))
+        return KindFamily::Challan;
+    if (in({5, 7, 14, 87, 93, 135, 141}) || (reg == KindRegister::General && in({146, 148})))
+        return KindFamily::Sales;
+    if (in({6, 8, 13, 86, 92, 134}))
+        return KindFamily::Purchase;
+    if (docId == 77)
+        return KindFamily::Quotation;
+    if (in({80, 90, 96, 142}) || (!dateWise && docId == 11))
+        return KindFamily::SalesReturn;
+    if (in({81, 91, 97}) || (!dateWise && docId == 12))
+        return KindFamily::PurchaseReturn;
+    return KindFamily::None;
+}
+
+namespace {
+
+QString familyWords(KindFamily f)
+{
+    switch (f) {
+    case KindFamily::Grn: return QStringLiteral("GRN");
+    case KindFamily::Challan: return QStringLiteral("Delivery Challan");
+    case KindFamily::Sales: return QStringLiteral("Sales");
+    case KindFamily::Purchase: return QStringLiteral("Purchase");
+    case KindFamily::Quotation: return QStringLiteral("Quotation");
+    case KindFamily::SalesReturn: return QStringLiteral("Sales Return");
+    case KindFamily::PurchaseReturn: return QStringLiteral("Purchase Return");
+    case KindFamily::None: break;
+    }
+    return {};
+}
+
+QString familyFile(KindRegister reg, KindFamily f, int taxPosition)
+{
+    using F = KindFamily;
+    switch (reg) {
+    case KindRegister::DateWise:
+        return f == F::None                     ? QString()
+               : f == F::Grn || f == F::Challan ? QStringLiteral("rptDC.rpt")
+               : f == F::Quotation              ? QStringLiteral("rptQuot.rpt")
+                                                : QStringLiteral("RptSales.rpt");
+    case KindRegister::ProductWise:
+        switch (f) {
+        case F::Grn: return QStringLiteral("RptProductWiseGRN.rpt");
+        case F::Challan: return QStringLiteral("RptProductWiseDC.rpt");
+        case F::Sales: return QStringLiteral("RptProductWiseSal.rpt");
+        case F::Purchase: return QStringLiteral("RptProductWisePur.rpt");
+        case F::Quotation: return QStringLiteral("RptPrdWiseQuot.rpt");
+        case F::SalesReturn: return QStringLiteral("RptProductWiseSalRet.rpt");
+        case F::PurchaseReturn: return QStringLiteral("RptProductWisePurRet.rpt");
+        case F::None: return {};
+        }
+        break;
+    case KindRegister::PartyWise:
+        switch (f) {
+        case F::Grn:
+        case F::Challan: return QStringLiteral("RptPartyWiseDC.rpt");
+        case F::Sales:
+            return taxPosition == 1 ? QStringLiteral("RptPartyWise.rpt") : QStringLiteral("RptPrtyWisTaxPrd.rpt");
+        case F::Purchase: return QStringLiteral("RptPartyWise.rpt");
+        case F::Quotation: return QStringLiteral("RptPartyWiseQuot.rpt");
+        case F::SalesReturn:
+        case F::PurchaseReturn: return QStringLiteral("RptPartyWiseSal.rpt");
+        case F::None: return {};
+        }
+        break;
+    case KindRegister::General:
+        switch (f) {
+        case F::Grn:
+        case F::Challan: return QStringLiteral("rptDCReport.rpt");
+        case F::Sales:
+            return taxPosition == 1   ? QStringLiteral("RptSalesReport.rpt")
+                   : taxPosition == 2 ? QStringLiteral("RptSalRptPrdTax.rpt")
+                                      : QString();
+        case F::Purchase: return QStringLiteral("rptSalesReport.rpt");
+        case F::Quotation: return QStringLiteral("rptQuotReport.rpt");
+        case F::SalesReturn:
+        case F::PurchaseReturn: return QStringLiteral("RptSalesReport.rpt");
+        case F::None: return {};
+        }
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+Job Kinds(const AppState& st, const KindChoice& c)
+{
+    Job s;
+    s.titleName = QStringLiteral("RptTitle");
+    s.filesAlways = true;
+    const KindFamily family = FamilyOf(c.reg, c.docId);
+    s.file = familyFile(c.reg, family, c.taxPosition);
+    const QString words = familyWords(family);
+    const QString company = QStringLiteral(" and {SP.NewId} = ") + QString::number(st.gintNewId);
+    const QString year = QStringLiteral(" and {SP.OldId} = ") + QString::number(st.gintOldId);
+    switch (c.reg) {
+    case KindRegister::DateWise:
+        s.dataFiles = 3;
+        s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), c.from, c.to) + QLatin1Char(' ') + company + year +
+                      KindClause(c.docId) + LineJoin();
+        if (family != KindFamily::None)
+            s.title =
+                periodTitle(QStringLiteral("Date Wise ") + words + QStringLiteral(" report - from "), c.from, c.to);
+        break;
+    case KindRegister::PartyWise:
+    case KindRegister::ProductWise: {
+        const bool party = c.reg == KindRegister::PartyWise;
+        s.dataFiles = 4;
+        s.selection = PeriodClause(QStringLiteral("{Sp.DocDate}"), c.from, c.to, QStringLiteral("and ")) + LineJoin();
+        s.selection += c.docId == 8 ? QStringLiteral(" and {SP.DocId} in [1,6,8,13,86,92,107,109,111,113,115,117,119,"
+                                                     "121,123,134,150,151,170]  and {SP.NewId} = ") +
+                                          QString::number(st.gintNewId)
+                                    : KindClause(c.docId) + company;
+        s.selection += year;
+        if (c.chosen >= 0)
+            s.selection +=
+                (party ? QStringLiteral(" and {ActMst.ActId} = ") : QStringLiteral(" and {PrdMst.PrdId} = ")) +
+                QString::number(c.chosen);
+        if (family != KindFamily::None)
+            s.title = periodTitle((party ? QStringLiteral("Party Wise ") : QStringLiteral("Product Wise ")) + words +
+                                      QStringLiteral(" report - from "),
+                                  c.from, c.to);
+        break;
+    }
+    case KindRegister::General:
+        s.dataFiles = 4;
+        s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), c.from, c.to) + QLatin1Char(' ') + LineJoin();
+        s.selection += c.docId == 7 ? QStringLiteral(" and {SP.DocId} In [2,5,7,14,87,93,108,110,112,114,116,118,120,"
+                                                     "122,124,135,141,146,148,186]  and {SP.NewId} = ") +
+                                          QString::number(st.gintNewId)
+                                    : KindClause(c.docId) + company;
+        s.selection += year;
+        if (family != KindFamily::None)
+            s.title = periodTitle(words + QStringLiteral(" report from "), c.from, c.to, QStringLiteral(" To "));
+        break;
+    }
     return s;
 }
 

@@ -69,4 +69,19 @@ RegisterReport::Job Purchase(const AppState& st, PurchaseRegister kind, int docI
 // manufacturing box picks the excise kinds.
 RegisterReport::Job SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate& from, const QDate& to);
 
+// The registers of a whole family of kinds (quotations among them), found
+// from the document kind: date-wise, party-wise, product-wise and general.
+enum class KindRegister { DateWise, PartyWise, ProductWise, General };
+enum class KindFamily { None, Grn, Challan, Sales, Purchase, Quotation, SalesReturn, PurchaseReturn };
+KindFamily FamilyOf(KindRegister reg, int docId);
+struct KindChoice {
+    KindRegister reg = KindRegister::DateWise;
+    int docId = 0;
+    QDate from, to;
+    long long chosen = -1;  // the party or product chosen; -1: all
+    int taxPosition = 0;    // the sales form's tax position: 1 footer, 2 products
+};
+// A kind of no family gives no report file and no title.
+RegisterReport::Job Kinds(const AppState& st, const KindChoice& c);
+
 }  // namespace SalesRegisters

@@ -1,9 +1,13 @@
 // Product-wise profit over a small year worked out by hand, in both modes and
 // by each purchase rate, its runs kept apart, and its ledger list.
+#include "printing/ReportRequest.h"
 #include "reports/ProductProfitFixture.h"
 #include "reports/ui/LVWPrdPrft.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
@@ -259,6 +263,69 @@ TEST_P(ProductProfitTest, TheLedgerWindowShowsTheTotalProfitRedOrGreen)
         if (c.groups.isEmpty()) {
             EXPECT_EQ(list->topLevelItemCount(), 2);
         }
+    }
+}
+
+// The lines of a rich-text file as a word processor reads them: one paragraph
+// a line, the escapes undone, the page breaks and print date left out.
+QStringList paragraphs(const QByteArray& rtf)
+{
+    QStringList out;
+    static const QRegularExpression para(QStringLiteral(R"(\{(?:\\b )?((?:[^\\{}]|\\[\\{}]|\\u-?\d+\?)*)\}\\par)"));
+    for (auto m = para.globalMatch(QString::fromLatin1(rtf)); m.hasNext();) {
+        QString t = m.next().captured(1);
+        t.replace(QRegularExpression(QStringLiteral(R"(\\u(-?\d+)\?)")), QStringLiteral("?"));
+        t.replace(QRegularExpression(QStringLiteral(R"(\\([\\{}]))")), QStringLiteral("\\1"));
+        if (!t.trimmed().startsWith(QStringLiteral("Printed on")))
+            out << t;
+    }
+    return out;
+}
+
+TEST_P(ProductProfitTest, TheReportFilesPrintEachRowsProfit)
+{
+    struct Case {
+        Mode mode;
+        const char* file;
+        const char* golden;
+        QStringList walkIn;  // the cells of the retail sale's line after its party
+        const char* total;
+    } cases[] = {
+        {Mode::AllTransactions,
+         "\\RptPrdPrftAll.rpt",
+         "reports/PrdWsePrftAll.txt",
+         {"0.00", "2.00", "5.00", "2.00", "10.00"},
+         "-42.00"},
+        {Mode::AsPerSales,
+         "\\RptPrdPrftSale.rpt",
+         "reports/PrdWsePrftSale.txt",
+         {"2.00", "5.00", "3.00", "4.00"},
+         "54.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const long long run = ProductProfit::Fill(st(), datWk(), choice(c.mode), 0);
+        ReportRequest r(st());
+        r.setReportFileName(QString::fromLatin1(c.file));
+        r.setSelectionFormula(QStringLiteral("{PrdPrft.PrdPrftId} = ") + QString::number(run));
+        r.setFormula(0, QStringLiteral("DateValues = 'From date : 01/04/2026    To Date : 31/03/2027'"));
+        r.setDestination(ReportRequest::Destination::File);
+        r.setPrintFileType(17);
+        r.setPrintFileName(QStringLiteral("PrdWsePrft.doc"));
+        ASSERT_TRUE(r.runAndReport()) << rec.texts().join('|').toStdString();
+        QFile f(QDir(st().dataFolder).filePath(QStringLiteral("PrdWsePrft.doc")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = paragraphs(f.readAll());
+        EXPECT_EQ(lines.join(QStringLiteral("\n")) + QLatin1Char('\n'), golden(QString::fromLatin1(c.golden)));
+        const auto line = [&](const QString& has) {
+            for (const QString& l : lines)
+                if (l.contains(has))
+                    return l.simplified().split(QLatin1Char(' '));
+            return QStringList();
+        };
+        const QStringList walkIn = line(QStringLiteral("WALK IN"));
+        EXPECT_EQ(walkIn.mid(walkIn.indexOf(QStringLiteral("IN")) + 1), c.walkIn);
+        EXPECT_EQ(line(QStringLiteral("Total Profit")).constLast(), QString::fromLatin1(c.total));
     }
 }
 

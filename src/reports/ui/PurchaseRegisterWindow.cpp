@@ -1,7 +1,6 @@
 #include "reports/ui/PurchaseRegisterWindow.h"
 
 #include "core/ui/DateField.h"
-#include "core/ui/ErrorBox.h"
 
 #include <QRadioButton>
 
@@ -24,42 +23,16 @@ const Kind kinds[] = {
     {PurchaseRegister::DateWise, "RptPurDatewise", "Date Wise Purchase Report", "dd-MM-yyyy", true},
 };
 
-const Kind& kindOf(PurchaseRegister k)
-{
-    for (const Kind& r : kinds)
-        if (r.kind == k)
-            return r;
-    return kinds[0];
-}
-
-RegisterWindow::Options purchaseOptions(const Kind& k)
-{
-    RegisterWindow::Options o;
-    o.dateFormat = QString::fromLatin1(k.dateFormat);
-    o.fileOption = k.withFile;
-    o.outputFrame = k.withFile ? QStringLiteral("Out Put") : QStringLiteral("Destination");
-    return o;
-}
-
 }  // namespace
 
 PurchaseRegisterWindow::PurchaseRegisterWindow(AppState& st, QWidget* parent, PurchaseRegister kind)
-    : RegisterWindow(st, parent, QString::fromLatin1(kindOf(kind).name), QString::fromLatin1(kindOf(kind).caption),
-                     purchaseOptions(kindOf(kind))),
+    : RegisterWindow(st, parent, QString::fromLatin1(rowOf(kinds, kind).name),
+                     QString::fromLatin1(rowOf(kinds, kind).caption),
+                     tableOptions(rowOf(kinds, kind).dateFormat, rowOf(kinds, kind).withFile)),
       m_kind(kind)
 {
-    if (kind != PurchaseRegister::PartyWise && kind != PurchaseRegister::ProductWise)
-        return;
-    const bool party = kind == PurchaseRegister::PartyWise;
-    RegisterLists::Items items;
-    ErrorBox::guard(QStringLiteral("(PopCombo) "),
-                    [&] { items = party ? RegisterLists::Parties(st) : RegisterLists::Products(st); });
-    addSelection(
-        party ? QStringLiteral("Parties") : QStringLiteral("Products"), items,
-        [&st, party](const QString& n) {
-            return party ? RegisterLists::AccountByName(st, n) : RegisterLists::ProductByName(st, n);
-        },
-        party ? QStringLiteral("Party Name does not found") : QStringLiteral("Product Name doesn't found"), false);
+    if (kind == PurchaseRegister::PartyWise || kind == PurchaseRegister::ProductWise)
+        addPartyOrProduct(kind == PurchaseRegister::PartyWise);
 }
 
 void PurchaseRegisterWindow::cmdOk_Click()

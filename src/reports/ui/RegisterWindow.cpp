@@ -53,7 +53,8 @@ RegisterWindow::RegisterWindow(AppState& st, QWidget* parent, const QString& nam
     DTPToDt = dtpto;
     for (DateField* d : {DTPFrDt, DTPToDt}) {
         d->setDisplayFormat(options.dateFormat);
-        connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
+        if (options.clampOnLeave)
+            connect(d, &QLineEdit::editingFinished, this, [this, d] { clampDate(d); });
     }
     DTPFrDt->setDate(st.gdtFrDate);
     DTPToDt->setDate(mdlDate::GetRptToDate(st, QDate::currentDate()));
@@ -162,6 +163,20 @@ void RegisterWindow::addSelection(const QString& caption, const RegisterLists::I
     });
 }
 
+void RegisterWindow::addPartyOrProduct(bool party)
+{
+    RegisterLists::Items items;
+    ErrorBox::guard(QStringLiteral("(PopCombo) "),
+                    [&] { items = party ? RegisterLists::Parties(m_st) : RegisterLists::Products(m_st); });
+    AppState& st = m_st;
+    addSelection(
+        party ? QStringLiteral("Parties") : QStringLiteral("Products"), items,
+        [&st, party](const QString& n) {
+            return party ? RegisterLists::AccountByName(st, n) : RegisterLists::ProductByName(st, n);
+        },
+        party ? QStringLiteral("Party Name does not found") : QStringLiteral("Product Name doesn't found"), false);
+}
+
 RegisterWindow::NameList RegisterWindow::addNameList(const NameListNames& names, const RegisterLists::Items& items)
 {
     using WindowBuild::named;
@@ -193,6 +208,13 @@ RegisterWindow::Options RegisterWindow::destinationOptions()
     Options o;
     o.fileOption = false;
     o.outputFrame = QStringLiteral("Destination");
+    return o;
+}
+
+RegisterWindow::Options RegisterWindow::tableOptions(const char* dateFormat, bool withFile)
+{
+    Options o = withFile ? Options() : destinationOptions();
+    o.dateFormat = QString::fromLatin1(dateFormat);
     return o;
 }
 

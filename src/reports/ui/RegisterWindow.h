@@ -46,10 +46,23 @@ public:
         QString ok = QStringLiteral("&Ok");
         QString close = QStringLiteral("&Close");
         QString closeName = QStringLiteral("cmdClose");
-        bool fileNameBox = true;  // without it, the file option writes a fixed file
+        bool fileNameBox = true;   // without it, the file option writes a fixed file
+        bool clampOnLeave = true;  // a date left outside the open year becomes its first or last day
     };
 
     int docKind() const { return m_docId; }
+    // A window of a kind table: its date format and, with the file option,
+    // the frame "Out Put", else "Destination".
+    static Options tableOptions(const char* dateFormat, bool withFile);
+    // The row of a window's kind in its table; the first when none.
+    template <typename Row, typename Kind, std::size_t N>
+    static const Row& rowOf(const Row (&rows)[N], Kind kind)
+    {
+        for (const Row& r : rows)
+            if (r.kind == kind)
+                return r;
+        return rows[0];
+    }
     // A date left outside the open year becomes its first or last day, saying so.
     void clampDate(DateField* field);
     // The year check, then from not after to; false after the message.
@@ -82,6 +95,9 @@ protected:
     // list disabled; find looks a typed name up, notFound says it is none.
     void addSelection(const QString& caption, const RegisterLists::Items& items,
                       std::function<long long(const QString&)> find, const QString& notFound, bool dropApostrophe);
+    // The selection frame of the parties ("Parties") or the products
+    // ("Products") with their not-found messages; a typed apostrophe is kept.
+    void addPartyOrProduct(bool party);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // An "All" / "Selected" frame with its list of names (ids as item data),
     // "All" chosen and the list disabled.

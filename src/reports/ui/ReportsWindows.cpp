@@ -2,6 +2,7 @@
 
 #include "core/ui/WindowRegistry.h"
 #include "reports/ui/FrmSaleRptRetail.h"
+#include "reports/ui/KindRegisterWindow.h"
 #include "reports/ui/PurchaseRegisterWindow.h"
 #include "reports/ui/RptPrdWsePrft.h"
 #include "reports/ui/RptPhDtwse.h"
@@ -10,6 +11,8 @@
 #include "reports/ui/RptPhPrtyWse.h"
 #include "reports/ui/RptSummary.h"
 #include "reports/ui/frmH1ScheduleRpt.h"
+#include "reports/ui/rptPrdPurRate.h"
+#include "reports/ui/rptShopsVisited.h"
 
 namespace ReportsWindows {
 
@@ -28,6 +31,12 @@ void registerAll()
     WindowRegistry::add<RptPrdWsePrft>(QStringLiteral("RptPrdWsePrft"));
     WindowRegistry::add<frmH1ScheduleRpt>(QStringLiteral("frmH1ScheduleRpt"));
     WindowRegistry::add<FrmSaleRptRetail>(QStringLiteral("FrmSaleRptRetail"));
+    WindowRegistry::add<RptSalesDatewise>(QStringLiteral("RptSalesDatewise"));
+    WindowRegistry::add<RptPartyWise>(QStringLiteral("RptPartyWise"));
+    WindowRegistry::add<RptProductWise>(QStringLiteral("RptProductWise"));
+    WindowRegistry::add<RptSalesReport>(QStringLiteral("RptSalesReport"));
+    WindowRegistry::add<rptPrdPurRate>(QStringLiteral("rptPrdPurRate"));
+    WindowRegistry::add<rptShopsVisited>(QStringLiteral("rptShopsVisited"));
 }
 
 }  // namespace ReportsWindows
