@@ -7,6 +7,7 @@
 #include "SyntheticData.h"
 #include "VoucherData.h"
 #include "accounts/LedgerBook.h"
+#include "accounts/MultiLedger.h"
 #include "accounts/TraditionalDayBook.h"
 #include "accounts/VoucherRegisters.h"
 #include "accounts/VoucherSave.h"
@@ -195,6 +196,61 @@ static void BM_CashBookFirstScreen(benchmark::State& state)
     LedgerBook::DeleteRun(*st.gcnDatWk, run);
 }
 BENCHMARK(BM_CashBookFirstScreen)->Unit(benchmark::kMillisecond);
+
+// What "&Ok" of the cash book waits for before the year's first page shows:
+// the rows built (the engine's opening and postings, the names), nothing
+// written yet, and the screen's first entries laid out; the run is written
+// after the screen shows.
+static void BM_CashBookFirstPage(benchmark::State& state)
+{
+    AppState& st = year().st;
+    const LedgerBook::Ask ask{1, st.gdtFrDate, st.gdtToDate, 0};
+    qsizetype rows = 0;
+    int shown = 0;
+    for (auto _ : state) {
+        const QList<LedgerBook::Row> built = LedgerBook::Build(st, ask);
+        auto screen = std::make_unique<frmLedgerCash>(st);
+        screen->PopListView(built, CashBook::Breaks::Daily, QStringLiteral("Cash"));
+        shown = screen->lvwLedger->topLevelItemCount();
+        rows = built.size();
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["shown"] = shown;
+}
+BENCHMARK(BM_CashBookFirstPage)->Unit(benchmark::kMillisecond);
+
+// The multiple ledger of every account of the company over the voucher year,
+// all at once as its window builds it: the openings in one grouped query,
+// the postings of all the accounts in one read, the runs written together
+// (the earlier accounts' runs then deleted, as once printed).
+static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
+{
+    AppState& st = year().st;
+    Connection& datWk = *st.gcnDatWk;
+    long long run = 0;
+    qsizetype rows = 0, accounts = 0;
+    for (auto _ : state) {
+        QList<long long> ids;
+        for (const auto& a : MultiLedger::Accounts(*st.gcnMst, st.gintNewId, 0))
+            ids << a.first;
+        const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st, ids, {0, st.gdtFrDate, st.gdtToDate, 0});
+        const QList<long long> runs = LedgerBook::WriteRuns(datWk, run, ledgers);
+        rows = 0;
+        for (const QList<LedgerBook::Row>& l : ledgers)
+            rows += l.size();
+        if (runs.size() > 1)
+            LedgerBook::DeleteRuns(datWk, runs.constFirst(), runs.at(runs.size() - 2));
+        run = runs.isEmpty() ? 0 : runs.constLast();
+        accounts = ids.size();
+    }
+    state.counters["accounts"] = static_cast<double>(accounts);
+    state.counters["rows"] = static_cast<double>(rows);
+    LedgerBook::DeleteRun(datWk, run);
+}
+BENCHMARK(BM_MultipleLedgerVoucherYear)->Unit(benchmark::kMillisecond);
 
 // What a trial balance asks: every account's balance at a date, for all cost
 // centres (0) or one (1), at the year's end and in its middle.

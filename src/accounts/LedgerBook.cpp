@@ -191,20 +191,25 @@ ActBal::Books booksOf(const AppState& st, long long costId)
 
 }  // namespace
 
-long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress, QList<Row>* built)
+QList<Row> Build(AppState& st, const Ask& ask)
 {
     const double opening = LibActBal02::LXActBal(ask.actId, ask.from, QStringLiteral("OP"), *st.gcnYear, *st.gcnMst,
                                                  st.gintNewId, st.gintOldId, st.gstrSttsId, ask.costId);
     const QList<ActBal::Posting> postings =
         ActBal::Postings(*st.gcnYear, ask.actId, ask.from, ask.to, booksOf(st, ask.costId));
-    const QList<Row> rows = Rows(ask, opening, postings, AccountNames(*st.gcnMst, st.gintNewId));
+    return Rows(ask, opening, postings, AccountNames(*st.gcnMst, st.gintNewId));
+}
+
+long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress, QList<Row>* built)
+{
+    QList<Row> rows = Build(st, ask);
     if (progress)
         progress(0, static_cast<int>(rows.size()));
     const long long runId = WriteRun(*st.gcnDatWk, lastRunId, rows);
     if (progress)
         progress(static_cast<int>(rows.size()), static_cast<int>(rows.size()));
     if (built)
-        *built = rows;
+        *built = std::move(rows);
     return runId;
 }
 

@@ -76,6 +76,11 @@ long long FindAccountOfType(Connection& mst, int newId, const QString& groupType
 
 using Progress = std::function<void(int done, int total)>;
 
+// The rows of the ledger as ProsLedg writes them, nothing written: the
+// opening from the balance engine, the period's postings in one query, the
+// names read once. Throws DbError.
+QList<Row> Build(AppState& st, const Ask& ask);
+
 // Builds the ledger and writes it as a new run, in one transaction that
 // first deletes the rows of lastRunId; gives the new run id. The run id and
 // row numbers are taken under the work database's write lock, so two

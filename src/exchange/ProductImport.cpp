@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace ProductImport {
 
 namespace {
@@ -31,27 +33,106 @@ QString clean(const QString& text)
     return s.isNull() ? kEmpty : s;
 }
 
-// The id of the row whose name (trimmed, case ignored) equals the text, added
-// with the extra columns when there is none.
-long long findOrAdd(Connection& mst, const QString& table, const QString& key, const QString& nameCol,
-                    const QString& text, const QVariantList& scope, const QStringList& scopeCols,
-                    const QStringList& extraCols = {}, const QVariantList& extra = {})
+template <class Key>
+void keepFirst(QHash<Key, long long>& ids, const Key& key, long long id)
 {
-    SqlText::Where w;
-    for (int i = 0; i < scopeCols.size(); ++i)
-        w.add(scopeCols[i] + QStringLiteral(" = ?"), scope[i]);
-    w.add(QStringLiteral("UPPER(TRIM(%1)) = ?").arg(nameCol), text.trimmed().toUpper());
-    const QVariant found =
-        mst.value(QStringLiteral("SELECT %1 FROM %2").arg(key, table) + w.sql() + QStringLiteral(" ORDER BY ") + key,
-                  w.params, kStep);
-    if (found.isValid() && !found.isNull())
-        return found.toLongLong();
-    const long long id = mst.nextKey(table, key, kStep);
-    QVariantList values{id};
-    values << scope << (text.isNull() ? kEmpty : text) << extra;
-    mst.execute(SqlText::insert(table, QStringList{key} + scopeCols + QStringList{nameCol} + extraCols), values, kStep);
-    return id;
+    if (!ids.contains(key))
+        ids.insert(key, id);
 }
+
+// The ids of a master's rows by name (trimmed, case ignored), read once with
+// one query and kept for the run; the rows the run adds join them, so a name
+// met on many rows of a sheet costs no further query. The keys of new rows
+// are counted on from the highest one read, under the write lock of the
+// caller's transaction.
+class NameIds {
+public:
+    NameIds(Connection& mst, QString table, QString key, QString nameCol, QVariantList scope = {},
+            QStringList scopeCols = {}, QStringList extraCols = {})
+        : m_mst(mst), m_table(std::move(table)), m_key(std::move(key)), m_nameCol(std::move(nameCol)),
+          m_scope(std::move(scope)), m_scopeCols(std::move(scopeCols)), m_extraCols(std::move(extraCols))
+    {
+    }
+
+    // The id of the row named text, added with the extra columns' values
+    // when there is none; of several, the lowest id.
+    long long findOrAdd(const QString& text, const QVariantList& extra = {})
+    {
+        const QString name = text.isNull() ? kEmpty : text;
+        if (const long long id = find(name))
+            return id;
+        const long long id = newKey();
+        QVariantList values{id};
+        values << m_scope << name << extra;
+        m_mst.execute(SqlText::insert(m_table, QStringList{m_key} + m_scopeCols + QStringList{m_nameCol} + m_extraCols),
+                      values, kStep);
+        remember(name, id);
+        return id;
+    }
+
+    // The lowest id of the rows named text; 0 when none.
+    long long find(const QString& text)
+    {
+        load();
+        return m_ids.value(text.trimmed().toUpper(), 0);
+    }
+    // A key for a row the caller adds, and the row's name once added.
+    long long newKey()
+    {
+        load();
+        return m_next++;
+    }
+    void remember(const QString& text, long long id) { keepFirst(m_ids, text.trimmed().toUpper(), id); }
+
+private:
+    void load()
+    {
+        if (m_loaded)
+            return;
+        SqlText::Where w;
+        for (int i = 0; i < m_scopeCols.size(); ++i)
+            w.add(m_scopeCols[i] + QStringLiteral(" = ?"), m_scope[i]);
+        QSqlQuery q = m_mst.exec(QStringLiteral("SELECT %1, %2 FROM %3").arg(m_key, m_nameCol, m_table) + w.sql() +
+                                     QStringLiteral(" ORDER BY ") + m_key,
+                                 w.params, kStep);
+        // Ordered by key, so the first of a name stands: the lowest id wins.
+        while (q.next())
+            keepFirst(m_ids, q.value(1).toString().trimmed().toUpper(), q.value(0).toLongLong());
+        m_next = m_mst.nextKey(m_table, m_key, kStep);
+        m_loaded = true;
+    }
+
+    Connection& m_mst;
+    const QString m_table, m_key, m_nameCol;
+    const QVariantList m_scope;
+    const QStringList m_scopeCols, m_extraCols;
+    QHash<QString, long long> m_ids;
+    long long m_next = 1;
+    bool m_loaded = false;
+};
+
+// The main and sub groups of the company by name.
+class Groups {
+public:
+    Groups(Connection& mst, int newId)
+        : m_main(mst, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpMnName"), {newId},
+                 {QStringLiteral("NewId")}, {QStringLiteral("PrdGrpMnCode"), QStringLiteral("PrdGrpMnRmk")}),
+          m_sub(mst, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), QStringLiteral("PrdGrpName"), {newId},
+                {QStringLiteral("NewId")},
+                {QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpCode"), QStringLiteral("PrdGrpRmk")})
+    {
+    }
+
+    long long mainId(const QString& name) { return m_main.findOrAdd(clean(name).left(100), {kEmpty, kEmpty}); }
+    long long subId(const QString& subName, const QString& mainName)
+    {
+        const long long mainId = this->mainId(mainName.trimmed().isEmpty() ? QStringLiteral("MAIN GROUP") : mainName);
+        return m_sub.findOrAdd(clean(subName).left(100), {mainId, kEmpty, kEmpty});
+    }
+
+private:
+    NameIds m_main, m_sub;
+};
 
 struct ProductRow {
     int number = 0;
@@ -140,15 +221,44 @@ QString readProductRow(const Workbook::Sheet& sheet, int n, ProductRow& r)
     return {};
 }
 
-// Writes or rewrites the product's general rate row of the day.
-void saveRate(Connection& mst, int newId, int userId, const QDate& day, long long prdId, long long unitId,
-              const ProductRow& r)
+// The products' general rate rows of one day, read once; save writes or
+// rewrites a product's row.
+class DayRates {
+public:
+    DayRates(Connection& mst, int newId, int userId, const QDate& day)
+        : mst(mst), newId(newId), userId(userId), day(day)
+    {
+    }
+
+    void save(long long prdId, long long unitId, const ProductRow& r)
+    {
+        if (!m_loaded) {
+            QSqlQuery q = mst.exec(QStringLiteral("SELECT PrdId, PrtyWRateId FROM PrtyWRate WHERE NewId = ? AND "
+                                                  "RateType = '1' AND RateDate = ? ORDER BY PrtyWRateId"),
+                                   {newId, day}, kStep);
+            while (q.next())
+                keepFirst(m_ids, q.value(0).toLongLong(), q.value(1).toLongLong());
+            m_next = mst.nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), kStep);
+            m_loaded = true;
+        }
+        write(prdId, unitId, r);
+    }
+
+private:
+    void write(long long prdId, long long unitId, const ProductRow& r);
+
+    Connection& mst;
+    const int newId, userId;
+    const QDate day;
+    QHash<long long, long long> m_ids;  // rate row by product
+    long long m_next = 1;
+    bool m_loaded = false;
+};
+
+void DayRates::write(long long prdId, long long unitId, const ProductRow& r)
 {
-    const QVariant found =
-        mst.value(QStringLiteral("SELECT PrtyWRateId FROM PrtyWRate WHERE NewId = ? AND PrdId = ? AND RateType = '1' "
-                                 "AND RateDate = ? ORDER BY PrtyWRateId"),
-                  {newId, prdId, day}, kStep);
-    if (found.isValid() && !found.isNull()) {
+    const long long found = m_ids.value(prdId, 0);
+    if (found != 0) {
         mst.execute(SqlText::update(QStringLiteral("PrtyWRate"),
                                     {QStringLiteral("UnitId"), QStringLiteral("PurRate"), QStringLiteral("SalRate"),
                                      QStringLiteral("MRP"), QStringLiteral("TaxType"), QStringLiteral("TaxRate"),
@@ -157,7 +267,8 @@ void saveRate(Connection& mst, int newId, int userId, const QDate& day, long lon
                     {unitId, r.purRate, r.salRate, r.mrp, 4, r.tax, r.rateA, r.sgst, r.igst, found}, kStep);
         return;
     }
-    const long long id = mst.nextKey(QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId"), kStep);
+    const long long id = m_next++;
+    m_ids.insert(prdId, id);
     const QStringList cols{QStringLiteral("PrtyWRateId"),
                            "NewId",
                            "LocId",
@@ -215,6 +326,8 @@ Result writeAll(Connection& mst, const QList<Row>& rows, const QString& step, co
     Result out;
     try {
         Transaction t(mst);
+        // The import counts its keys on from those it read.
+        mst.lockForWrite(step);
         if (progress)
             progress(0, int(rows.size()));
         int n = 0;
@@ -236,19 +349,12 @@ Result writeAll(Connection& mst, const QList<Row>& rows, const QString& step, co
 
 long long FindOrAddMainGroup(Connection& mst, int newId, const QString& name)
 {
-    return findOrAdd(mst, QStringLiteral("PrdGrpMn"), QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpMnName"),
-                     clean(name).left(100), {newId}, {QStringLiteral("NewId")},
-                     {QStringLiteral("PrdGrpMnCode"), QStringLiteral("PrdGrpMnRmk")}, {kEmpty, kEmpty});
+    return Groups(mst, newId).mainId(name);
 }
 
 long long FindOrAddSubGroup(Connection& mst, int newId, const QString& subName, const QString& mainName)
 {
-    const long long mainId =
-        FindOrAddMainGroup(mst, newId, mainName.trimmed().isEmpty() ? QStringLiteral("MAIN GROUP") : mainName);
-    return findOrAdd(mst, QStringLiteral("PrdGrpMst"), QStringLiteral("PrdGrpId"), QStringLiteral("PrdGrpName"),
-                     clean(subName).left(100), {newId}, {QStringLiteral("NewId")},
-                     {QStringLiteral("PrdGrpMnId"), QStringLiteral("PrdGrpCode"), QStringLiteral("PrdGrpRmk")},
-                     {mainId, kEmpty, kEmpty});
+    return Groups(mst, newId).subId(subName, mainName);
 }
 
 Result ImportProductsWithGroups(AppState& st, const ProductParams& p, const Progress& progress)
@@ -273,27 +379,33 @@ Result ImportProductsWithGroups(AppState& st, const ProductParams& p, const Prog
     const int newId = st.gintNewId;
     const QDate day = p.rateDate.isValid() ? p.rateDate : QDate::currentDate();
     const Msg::Box done{QStringLiteral("Information message"), MsgDone, Msg::Icon::Information, Msg::Ok, Msg::Ok};
+    // The masters the rows name, each read once when first needed (inside
+    // the transaction) and kept for the run.
+    const auto part = [&](int i) {
+        const QString n = QString::number(i + 1);
+        return NameIds(mst, QStringLiteral("PrdMst") + n, QStringLiteral("PrdId") + n, QStringLiteral("PrdName") + n,
+                       {newId}, {QStringLiteral("NewId")});
+    };
+    NameIds parts[5] = {part(0), part(1), part(2), part(3), part(4)};
+    NameIds units(mst, QStringLiteral("UnitMst"), QStringLiteral("UnitId"), QStringLiteral("UnitName"), {}, {},
+                  {QStringLiteral("UnitSName")});
+    NameIds products(mst, QStringLiteral("PrdMst"), QStringLiteral("PrdId"), QStringLiteral("PrdName"), {newId},
+                     {QStringLiteral("NewId")});
+    Groups groups(mst, newId);
+    DayRates rates(mst, newId, st.gintUserId, day);
     return writeAll(mst, rows, kStep, progress, done, [&](const ProductRow& r, Result& out) {
         long long partIds[5] = {};
         for (int i = 0; i < 5; ++i) {
             // The first name part is looked up even when empty, so an empty one is added once.
             if (i > 0 && r.parts[i].isEmpty())
                 continue;
-            const QString n = QString::number(i + 1);
-            partIds[i] =
-                findOrAdd(mst, QStringLiteral("PrdMst") + n, QStringLiteral("PrdId") + n, QStringLiteral("PrdName") + n,
-                          r.parts[i].left(40), {newId}, {QStringLiteral("NewId")});
+            partIds[i] = parts[i].findOrAdd(r.parts[i].left(40));
         }
-        const long long unitId =
-            findOrAdd(mst, QStringLiteral("UnitMst"), QStringLiteral("UnitId"), QStringLiteral("UnitName"), r.unit, {},
-                      {}, {QStringLiteral("UnitSName")}, {r.unit});
-        const QVariant found = mst.value(
-            QStringLiteral("SELECT PrdId FROM PrdMst WHERE NewId = ? AND UPPER(TRIM(PrdName)) = ? ORDER BY PrdId"),
-            {newId, r.name.toUpper()}, kStep);
-        long long prdId = found.isNull() ? 0 : found.toLongLong();
+        const long long unitId = units.findOrAdd(r.unit, {r.unit});
+        long long prdId = products.find(r.name);
         if (prdId == 0) {
-            const long long grpId = FindOrAddSubGroup(mst, newId, r.subGroup, r.mainGroup);
-            prdId = mst.nextKey(QStringLiteral("PrdMst"), QStringLiteral("PrdId"), kStep);
+            const long long grpId = groups.subId(r.subGroup, r.mainGroup);
+            prdId = products.newKey();
             const QStringList cols{"PrdId",     "NewId",       "PrdName",      "PrdSpec",     "PrdCode",  "Prdtype",
                                    "PrdGrpId",  "PrdUnit1Id",  "PrdMinLevel",  "PrdMaxLevel", "PrdReOrd", "PrdIdMark",
                                    "PrdNoCtrl", "PrdId1",      "PrdId2",       "PrdId3",      "PrdId4",   "PrdId5",
@@ -324,9 +436,10 @@ Result ImportProductsWithGroups(AppState& st, const ProductParams& p, const Prog
                          kEmpty,
                          kEmpty},
                         kStep);
+            products.remember(r.name, prdId);
             ++out.added;
         }
-        saveRate(mst, newId, st.gintUserId, day, prdId, unitId, r);
+        rates.save(prdId, unitId, r);
         ++out.rates;
     });
 }

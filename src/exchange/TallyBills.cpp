@@ -61,8 +61,8 @@ const TaxGroup kTaxes[] = {{"ExRate", "ExPUnit", {2.5, 6, 9, 14}, QStringLiteral
 class Writer {
 public:
     Writer(TallyXml& x, const Bill& b, bool purchase, const QHash<long long, TallyVouchers::Account>& accounts,
-           const Names& names, const AppState& st)
-        : x(x), b(b), purchase(purchase), accounts(accounts), names(names), st(st)
+           const Names& names, const AppState& st, const std::function<void()>& lineDone)
+        : x(x), b(b), purchase(purchase), accounts(accounts), names(names), st(st), lineDone(lineDone)
     {
     }
 
@@ -86,8 +86,11 @@ public:
             entry({book, purchase, false, s * round2(a.toDouble()), Extra::None});
         if (const QVariant d = b.sum({"LessOthVal", "DiscVal"}); !d.isNull() && d.toDouble() > 0)
             entry({book, purchase, false, -s * round2(d.toDouble()), Extra::VatExp});
-        for (const Line& l : b.lines)
+        for (const Line& l : b.lines) {
             inventory(l);
+            if (lineDone)
+                lineDone();
+        }
         x.blankPairs(6,
                      {QStringLiteral("PAYROLLMODEOFPAYMENT.LIST"), QStringLiteral("ATTDRECORDS.LIST"),
                       QStringLiteral("TEMPGSTRATEDETAILS.LIST")},
@@ -391,6 +394,7 @@ private:
     const QHash<long long, TallyVouchers::Account>& accounts;
     const Names& names;
     const AppState& st;
+    const std::function<void()>& lineDone;  // after each line's inventory entry
 };
 
 }  // namespace
@@ -445,7 +449,9 @@ void Write(AppState& st, TallyXml& x, int docId, const QDate& from, const QDate&
         p.start(int(bills.size()));
     for (const Bill& b : bills) {
         x.openMessage();
-        Writer(x, b, purchase, accounts, names, st).run();
+        if (p.innerStart && !b.lines.isEmpty())
+            p.innerStart(int(b.lines.size()));
+        Writer(x, b, purchase, accounts, names, st, p.innerStep).run();
         x.closeMessage();
         if (p.step)
             p.step();

@@ -79,23 +79,22 @@ void Run(AppState& st, const Choice& c, const QString& folder, const Progress& p
     Header(x, st.gstrCompName);
     // The masters go on every run: the vouchers name them.
     status("Account Master...");
-    TallyMasters::AccountGroups(st, x, {p.start, p.step});
+    TallyMasters::AccountGroups(st, x, p);
     TallyMasters::GstLedgers(x, st.gdtFrDate, TallyXml::text(st.gstrCompName));
-    TallyInventory::Units(st, x, {p.status, p.start, p.step});
-    TallyInventory::StockGroups(st, x, {p.status, p.start, p.step});
+    TallyInventory::Units(st, x, p);
+    TallyInventory::StockGroups(st, x, p);
     status("Voucher Types...");
     TallyInventory::VoucherTypes(x);
-    const TallyVouchers::Progress vp{p.status, p.start, p.step};
     const QHash<long long, TallyVouchers::Account> accounts = TallyVouchers::Accounts(st);
     if (c.retailSales || c.wholesaleSales || c.purchases) {
         const TallyBills::Names names = TallyBills::ReadNames(st);
         for (const auto& [ticked, kind] : {std::pair{c.retailSales, 210}, {c.wholesaleSales, 93}, {c.purchases, 92}})
             if (ticked)
-                TallyBills::Write(st, x, kind, c.from, c.to, accounts, names, vp);
+                TallyBills::Write(st, x, kind, c.from, c.to, accounts, names, p);
     }
     for (const bool payments : {false, true})
         if (payments ? c.payments : c.receipts)
-            TallyVouchers::Write(st, x, payments, c.from, c.to, accounts, vp);
+            TallyVouchers::Write(st, x, payments, c.from, c.to, accounts, p);
     Footer(x);
     save(QDir(folder).filePath(FileName), x);
     status("Completed Exporting.");

@@ -26,11 +26,7 @@ struct Choice {
     bool any() const { return masters || retailSales || wholesaleSales || purchases || receipts || payments; }
 };
 
-struct Progress {
-    std::function<void(const QString&)> status;
-    std::function<void(int)> start;  // the rows of a block
-    std::function<void()> step;
-};
+using Progress = TallyProgress;
 
 // The 13 lines before the first TALLYMESSAGE element and the 4 after the last.
 void Header(TallyXml& x, const QString& company);

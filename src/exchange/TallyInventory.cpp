@@ -309,8 +309,14 @@ void StockGroups(AppState& st, TallyXml& x, const Progress& p)
         const QString name = TallyXml::name(grp.name);
         x.openMessage();
         StockGroupBlock(x, name, groupRates.value(grp.id));
-        for (const Item& it : items.value(grp.id))
+        const QList<Item> groupItems = items.value(grp.id);
+        if (p.innerStart && !groupItems.isEmpty())
+            p.innerStart(int(groupItems.size()));
+        for (const Item& it : groupItems) {
             StockItemBlock(x, TallyXml::name(it.name), name, TallyXml::name(it.unit), itemRates.value(it.id));
+            if (p.innerStep)
+                p.innerStep();
+        }
         x.closeMessage();
         if (p.step)
             p.step();

@@ -24,11 +24,7 @@ void StockItemBlock(TallyXml& x, const QString& item, const QString& group, cons
 // TALLYMESSAGE element.
 void VoucherTypes(TallyXml& x);
 
-struct Progress {
-    std::function<void(const QString&)> status;
-    std::function<void(int)> start;
-    std::function<void()> step;
-};
+using Progress = TallyProgress;
 // Every unit, then every sub group of the company with its products, each
 // in its own TALLYMESSAGE element; a few queries in all. Throws DbError.
 void Units(AppState& st, TallyXml& x, const Progress& p = {});

@@ -320,8 +320,14 @@ void AccountGroups(AppState& st, TallyXml& x, const Progress& p)
         x.openMessage();
         GroupBlock(x, grp.name, grp.type);
         const QString parent = TallyXml::name(grp.name);
-        for (const QString& act : accounts.value(grp.id))
+        const QStringList ledgers = accounts.value(grp.id);
+        if (p.innerStart && !ledgers.isEmpty())
+            p.innerStart(int(ledgers.size()));
+        for (const QString& act : ledgers) {
             LedgerBlock(x, {TallyXml::name(act), parent, grp.type}, from, holder);
+            if (p.innerStep)
+                p.innerStep();
+        }
         x.closeMessage();
         if (p.step)
             p.step();

@@ -37,10 +37,7 @@ QString GstLedgerName(const QString& taxKind, double rate, const QString& docTyp
 // TALLYMESSAGE element with its accounts' ledgers; progress gets the
 // number of groups, then a step per group (either may be empty). Two
 // queries in all. Throws DbError.
-struct Progress {
-    std::function<void(int)> start;
-    std::function<void()> step;
-};
+using Progress = TallyProgress;
 void AccountGroups(AppState& st, TallyXml& x, const Progress& p = {});
 
 }  // namespace TallyMasters

@@ -39,11 +39,7 @@ struct Voucher {
 };
 void VoucherBlock(TallyXml& x, const Voucher& v, const QHash<long long, Account>& accounts);
 
-struct Progress {
-    std::function<void(const QString&)> status;
-    std::function<void(int)> start;
-    std::function<void()> step;
-};
+using Progress = TallyProgress;
 // The live receipts (kind 67) or payments (68) of the open year dated from
 // to to, in date order, each in its own TALLYMESSAGE element: two queries.
 void Write(AppState& st, TallyXml& x, bool payments, const QDate& from, const QDate& to,

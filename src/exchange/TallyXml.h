@@ -6,6 +6,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+// What an export tells its window: the status text, the rows of a block
+// (start, then a step a row) and the rows inside one of them (the ledgers of
+// a group, the items of a stock group, the lines of a bill).
+struct TallyProgress {
+    std::function<void(const QString&)> status;
+    std::function<void(int)> start;
+    std::function<void()> step;
+    std::function<void(int)> innerStart;
+    std::function<void()> innerStep;
+};
+
 class TallyXml {
 public:
     void line(int indent, const QString& text);

@@ -145,6 +145,32 @@ TEST_P(ProductImportTest, ProductsGroupsPartsUnitsAndRatesAreAddedOnce)
     EXPECT_EQ(mst().transactionDepth(), 0);
 }
 
+TEST_P(ProductImportTest, NamesNewToTheCompanyAreAddedOnceForAllTheirRows)
+{
+    // Two products share a new group, main group, unit and first name part;
+    // the third row names the first product again with another rate.
+    const QString path = sheet(QStringLiteral("shared.xlsx"),
+                               {{"G1", "gel", "10G", "", "", "", "", "NEWSUB", "NEWMAIN", "Tube", "", "5", "4"},
+                                {"G2", "GEL ", "20G", "", "", "", "", "newsub", "newmain", "TUBE", "", "9", "8"},
+                                {"G1", "Gel", "10g", "", "", "", "", "OTHER", "OTHER", "Jar", "", "6", "5"}});
+    const auto r = ImportProductsWithGroups(st(), params(path, 3));
+    ASSERT_TRUE(r.ok) << r.box.text.toStdString();
+    EXPECT_EQ(r.added, 2);
+    EXPECT_EQ(r.rates, 3);
+    EXPECT_EQ(column("SELECT PrdGrpName FROM PrdGrpMst WHERE UPPER(PrdGrpName) = 'NEWSUB'"), QStringList{"NEWSUB"});
+    EXPECT_EQ(column("SELECT PrdGrpMnName FROM PrdGrpMn WHERE UPPER(PrdGrpMnName) = 'NEWMAIN'"),
+              QStringList{"NEWMAIN"});
+    EXPECT_EQ(column("SELECT UnitName FROM UnitMst WHERE UPPER(UnitName) = 'TUBE'"), QStringList{"Tube"});
+    EXPECT_EQ(column("SELECT PrdName1 FROM PrdMst1 WHERE UPPER(PrdName1) = 'GEL'"), QStringList{"gel"});
+    // The product met twice keeps its first row's group and has one rate row
+    // of the day, rewritten by the later row.
+    EXPECT_EQ(column("SELECT p.PrdName, g.PrdGrpName, r.SalRate FROM PrdMst p JOIN PrdGrpMst g ON g.PrdGrpId = "
+                     "p.PrdGrpId JOIN PrtyWRate r ON r.PrdId = p.PrdId WHERE r.RateDate = ? ORDER BY p.PrdId",
+                     {day}),
+              (QStringList{"gel-10G|NEWSUB|5", "GEL-20G|NEWSUB|8"}));
+    EXPECT_TRUE(column("SELECT PrdGrpName FROM PrdGrpMst WHERE PrdGrpName = 'OTHER'").isEmpty());
+}
+
 TEST_P(ProductImportTest, BadWorkbooksAndRowsImportNothing)
 {
     const QStringList ok = goodRows("15")[0];

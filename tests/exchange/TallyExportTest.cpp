@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -464,11 +465,22 @@ TEST_P(TallyExportTest, TheWindowChecksAsksAndLogsTheRun)
     EXPECT_EQ(read(), QByteArray("last export"));
     EXPECT_EQ(logRows(), 0);
 
-    // A run that passes replaces the file, says so and logs once.
+    // A run that passes replaces the file, says so and logs once; the inner
+    // bar runs over the ledgers of each group.
+    QList<int> inner;
+    int top = 0;
+    QObject::connect(w->pg1, &QProgressBar::valueChanged, w, [&, bar = w->pg1](int v) {
+        inner << v;
+        top = bar->maximum();
+    });
     rec.clear();
     w->folder = folder;
     rec.answers.push_back(Msg::Yes);
     w->ExportData();
+    ASSERT_FALSE(inner.isEmpty());
+    EXPECT_TRUE(inner.contains(0) && inner.contains(1)) << inner.size();
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(inner.last(), top);
     EXPECT_EQ(rec.texts().last(), QStringLiteral("Completed exporting to Tally XML Format."));
     EXPECT_TRUE(read().startsWith("<ENVELOPE>\r\n"));
     EXPECT_EQ(QString::fromUtf8(read()).count(QStringLiteral("<SVCURRENTCOMPANY>Rama &amp; Sons</SVCURRENTCOMPANY>")),

@@ -173,6 +173,21 @@ bool RptLedger::buildLedgers(const QList<long long>& actIds, QList<QList<LedgerB
     });
 }
 
+void RptLedger::showBeforeWriting()
+{
+    pg->show();
+    const bool built = ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
+                                           [&] { m_rows = LedgerBook::Build(m_st, ask(chosenId())); });
+    pg->hide();
+    if (!built)
+        return;
+    showScreen();
+    ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
+        lngActLedgId = LedgerBook::WriteRun(*m_st.gcnDatWk, lngActLedgId, m_rows);
+        m_runLeft = true;
+    });
+}
+
 bool RptLedger::readRun(QList<LedgerBook::Row>& rows) const
 {
     if (m_keepRows) {
@@ -195,6 +210,10 @@ void RptLedger::cmdOk_Click()
 {
     if (!ValidateInput())
         return;
+    if (m_screenFromRows && optScreen->isChecked()) {
+        showBeforeWriting();
+        return;
+    }
     pg->show();
     const bool built = ProsLedg();
     pg->hide();

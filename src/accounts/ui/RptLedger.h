@@ -65,6 +65,9 @@ protected:
     // of reading its run back; the run still serves the report files.
     bool m_keepRows = false;
     QList<LedgerBook::Row> m_rows;
+    // The screen shows the kept rows, so "&Screen" shows them as soon as they
+    // are built and writes the run after (with m_keepRows).
+    bool m_screenFromRows = false;
 
     long long findByCode(const QString& code) override;
     long long findByName(const QString& name) override;
@@ -74,6 +77,7 @@ protected:
 
 private:
     LedgerBook::Ask ask(long long actId) const;
+    void showBeforeWriting();
 
     QString m_groupType;
     bool m_runLeft = false;

@@ -32,6 +32,7 @@ RptLedgerCash::RptLedgerCash(AppState& st, QWidget* parent)
     chkDlyBal->hide();
     optPrinter->setText(QStringLiteral("&Printer"));
     m_keepRows = true;
+    m_screenFromRows = true;
 }
 
 CashBook::Breaks RptLedgerCash::breaks() const
@@ -70,6 +71,8 @@ void RptLedgerCash::showScreen()
     cashScreen->PopListView(rows, breaks(), heading());
     cashScreen->show();
     cashScreen->raise();
+    // Painted now: the run is written before the event loop runs again.
+    cashScreen->repaint();
 }
 
 void RptLedgerCash::reportFile(int /*firstPage*/)

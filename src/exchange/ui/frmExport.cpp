@@ -105,6 +105,11 @@ bool frmExport::Export_Ledgers()
         pg->setValue(0);
     };
     p.step = [this] { pg->setValue(pg->value() + 1); };
+    p.innerStart = [this](int rows) {
+        pg1->setRange(0, rows);
+        pg1->setValue(0);
+    };
+    p.innerStep = [this] { pg1->setValue(pg1->value() + 1); };
     bool written = false;
     try {
         written =
