@@ -279,6 +279,10 @@ TEST_P(DetailSummaryRegisterTest, DetailGroupingsAndOneMember)
     p = may(1);
     p.ToDate = QDate(2026, 5, 2);
     EXPECT_EQ(DSR::RunDetail(st(), p).rows.size(), 1);
+    // Without a column choice nothing runs.
+    yr().execute(QStringLiteral("DELETE FROM TaxDetails"));
+    EXPECT_FALSE(DSR::RunDetail(st(), may(1)).hasColumns);
+    EXPECT_TRUE(DSR::RunSummary(st(), may(1, 2)).rows.isEmpty());
 }
 
 TEST_P(DetailSummaryRegisterTest, SummaryBillsWithTheirBucketsAndAdditionalValues)
@@ -384,14 +388,6 @@ TEST_P(DetailSummaryRegisterTest, CommonSalesShowTheirCounterCustomers)
     EXPECT_EQ(DSR::RunDetail(st(), p).rows[1].cells, (QStringList{"C/1", "MOHAN", "", "30.00"}));
 }
 
-TEST_P(DetailSummaryRegisterTest, WithoutAColumnRowNothingRuns)
-{
-    month();
-    yr().execute(QStringLiteral("DELETE FROM TaxDetails"));
-    EXPECT_FALSE(DSR::RunDetail(st(), may(1)).hasColumns);
-    EXPECT_TRUE(DSR::RunSummary(st(), may(1, 2)).rows.isEmpty());
-}
-
 // The selection's defaults and choices, and the registers its Ok makes.
 TEST_P(DetailSummaryRegisterTest, SelectionMakesTheChosenRegisters)
 {
@@ -399,6 +395,8 @@ TEST_P(DetailSummaryRegisterTest, SelectionMakesTheChosenRegisters)
     setTestCompany(st());
     TaxBills::setColumns(yr(), {"BillNo", "party", "Qty", "NetAmt"});
     MessageRecorder rec;
+    TextPrinterCapture printer;
+    printer.install(st());
     FrmReport1 w(st());
     EXPECT_EQ(w.windowTitle(), "Select From");
     EXPECT_TRUE(w.optSR->isChecked());
@@ -459,6 +457,26 @@ TEST_P(DetailSummaryRegisterTest, SelectionMakesTheChosenRegisters)
     EXPECT_FALSE(list->topLevelItem(3)->font(2).bold());
     EXPECT_EQ(w.Pg->maximum(), 2);
     EXPECT_EQ(w.Pg->value(), 2);
+
+    // Its text print and CSV file, read back.
+    QTest::keyClick(detail->cmdPrint, Qt::Key_Space);
+    const QString printed = printer.printed(QStringLiteral("LvwPrint.txt"));
+    EXPECT_EQ(printed, QString::fromLatin1(golden(QStringLiteral("tax/FrmRptDetail.txt")).toLatin1()));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Detail Report of  Sales Credit. Group on: Party")));
+    const QString csv = printer.path(QStringLiteral("detail.csv"));
+    detail->chooseCsvFile = [&] { return csv; };
+    QTest::keyClick(detail->cmdCSV, Qt::Key_Space);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Export To CSV File Completed")});
+    rec.clear();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), golden(QStringLiteral("tax/FrmRptDetail.csv")));
+    if (!QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) {
+        const QList<QStringList> cells = readByPython(csv);
+        ASSERT_GE(cells.size(), 4);
+        EXPECT_EQ(cells[cells.size() - 3], (QStringList{"1", "WS/1", "RAMA MEDICALS", "10.00", "46.80", ""}));
+        EXPECT_EQ(cells.back(), (QStringList{"3", "", "", "14.00", "173.65", ""}));
+    }
 
     // The summary of paid bills by salesman, all of them; the lines'
     // salesmen cannot be told, and the register says so.
