@@ -147,19 +147,6 @@ void readLine(const QSqlQuery& q, Line& l)
         l.amount = l.qty * l.rate - l.disc1Val + l.exPUnit;
 }
 
-QHash<long long, QString> names(Connection& cn, const QString& sql)
-{
-    QHash<long long, QString> h;
-    QSqlQuery q = cn.exec(sql, {}, QStringLiteral("(Populating) "));
-    while (q.next())
-        h.insert(q.value(0).toLongLong(), q.value(1).toString());
-    return h;
-}
-
-struct TaxNos {
-    QString lst, cst;
-};
-
 }  // namespace
 
 const QList<ColumnKey>& Catalogue()
@@ -220,6 +207,62 @@ const QList<ColumnKey>& Catalogue()
     return c;
 }
 
+const QList<ColumnKey>& SummaryCatalogue()
+{
+    // MFee, Hamali and Levi have no switch in this register, so they never
+    // get a column.
+    static const QList<ColumnKey> c{
+        text("SectionName", "Section", 1500),
+        text("DocDate", "Date", 1500),
+        text("BillNo", "Doc No", 800),
+        text("party", "Party", 3000),
+        text("LSTNo", "LST No", 3000),
+        text("CSTNo", "CST No", 3000),
+        number("TotPack", "Total Pack", "Value"),
+        number("totQty", "Total Qty", "Value"),
+        number("TotFreeQty", "Total Free Qty", "Value"),
+        number("Amt", "Amount", " ", false),
+        number("Disc1Val", "Discount1", "Value"),
+        number("Disc2Val", "Discount2", "Value"),
+        number("ExciseDBas", "Excise Duty", "Basic"),
+        number("ExciseDPer", "Excise Duty", "Percentage"),
+        number("ExciseDVal", "Excise Duty", "Value"),
+        number("ServiceBas", "Service Tax", "Basic"),
+        {QStringLiteral("ServicePer"), QStringLiteral("Service Tax"), 2000, 2, QStringLiteral("Percentage"), true, true,
+         false},
+        number("ServiceVal", "Service Tax", "Value"),
+        number("ECessVal", "Ecess", "Value"),
+        number("HseVal", "HSE Cess", "Value"),
+        number("Vat0Bas", "VAT 0%", "Basic"),
+        number("Vat4Bas", "VAT 4%", "Basic"),
+        number("Vat4Val", "VAT 4%", "Value"),
+        number("Vat5Bas", "VAT 5%", "Basic"),
+        number("Vat5Val", "VAT 5%", "Value"),
+        number("Vat12Bas", "VAT 12.5%", "Basic"),
+        number("Vat12Val", "VAT 12.5%", "Value"),
+        number("VatOthBas", "VAT Oth", "Basic"),
+        number("VatOthVal", "VAT Oth", "Value"),
+        number("CSTBas", "CST", "Basic"),
+        number("CSTVal", "CST", "Value"),
+        number("AddVal", "Add", "Value"),
+        number("TotTaxVal", "Total Tax", "Value"),
+        number("FDisc1Val", "Footer Discount1", "Value"),
+        number("FDisc2Val", "Footer Discount2", "Value"),
+        number("FooterAdd", "Add Footer", "Value"),
+        number("FooterLess", "Less Footer", "Value"),
+        number("AddAmt", "Add", "Value"),
+        number("LessAmt", "Less", "Value"),
+        number("RoundAmt", "Round", "Value"),
+        number("NetAmt", "Net Amount", "Value"),
+    };
+    return c;
+}
+
+const QList<ColumnKey>& CatalogueOf(Register reg)
+{
+    return reg == Register::Summary ? SummaryCatalogue() : Catalogue();
+}
+
 Flags ReadTaxDetails(Connection& year)
 {
     Flags f;
@@ -244,7 +287,7 @@ Layout Designng(const Flags& flags, Register reg, int intOptType, int chargeCols
     const bool supplierBill = intOptType == 2 || intOptType == 6;
     const bool charges = reg == Register::LineWise && chargeCols == 1;
     bool hamali = false;
-    const QList<ColumnKey>& c = Catalogue();
+    const QList<ColumnKey>& c = CatalogueOf(reg);
     for (int i = 0; i < c.size(); ++i) {
         const ColumnKey& k = c[i];
         if (k.detailOnly && reg != Register::Detail)
@@ -265,6 +308,36 @@ Layout Designng(const Flags& flags, Register reg, int intOptType, int chargeCols
         l.intColPos.insert(k.key, int(l.columns.size()));
     }
     return l;
+}
+
+Row SubHeadingRow(const Layout& layout, Register reg)
+{
+    const QList<ColumnKey>& cat = CatalogueOf(reg);
+    Row sub{QStringLiteral(" "), {}, {}, false};
+    for (int i : layout.keys) {
+        sub.cells << cat[i].sub;
+        if (cat[i].bold)
+            sub.boldColumns << layout.colPos(cat[i].key);
+    }
+    return sub;
+}
+
+QHash<long long, QString> ReadNames(Connection& cn, const QString& sql, const QString& label)
+{
+    QHash<long long, QString> h;
+    QSqlQuery q = cn.exec(sql, {}, label);
+    while (q.next())
+        h.insert(q.value(0).toLongLong(), q.value(1).toString());
+    return h;
+}
+
+QHash<long long, TaxNos> ReadTaxNos(Connection& mst, const QString& label)
+{
+    QHash<long long, TaxNos> h;
+    QSqlQuery q = mst.exec(QStringLiteral("SELECT ActId, BSTNo, CSTNo FROM ActDet"), {}, label);
+    while (q.next())
+        h.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
+    return h;
 }
 
 Settings GetSetting(AppState& st)
@@ -316,13 +389,7 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
     const QList<ColumnKey>& cat = Catalogue();
     const Index ix;
 
-    Row sub{QStringLiteral(" "), {}, {}, false};
-    for (int i : r.layout.keys) {
-        sub.cells << cat[i].sub;
-        if (cat[i].bold)
-            sub.boldColumns << r.layout.colPos(cat[i].key);
-    }
-    r.rows.append(sub);
+    r.rows.append(SubHeadingRow(r.layout, Register::LineWise));
 
     QVariantList binds{p.FrDate, p.ToDate};
     QString sql = QStringLiteral(
@@ -342,22 +409,19 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
 
     // The masters, once for the run.
     Connection& mst = *st.gcnMst;
-    const QHash<long long, QString> units = names(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"));
-    const QHash<long long, QString> accounts = names(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"));
-    QHash<long long, TaxNos> taxNos;
-    {
-        QSqlQuery q =
-            mst.exec(QStringLiteral("SELECT ActId, BSTNo, CSTNo FROM ActDet"), {}, QStringLiteral("(Populating) "));
-        while (q.next())
-            taxNos.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
-    }
+    const QString label = QStringLiteral("(Populating) ");
+    const QHash<long long, QString> units =
+        ReadNames(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), label);
+    const QHash<long long, QString> accounts =
+        ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
+    const QHash<long long, TaxNos> taxNos = ReadTaxNos(mst, label);
     QHash<long long, QString> prdCodes, prdNames;
     const bool showCode = r.layout.colPos(QStringLiteral("PrdCode")) > 0;
     const bool showName = r.layout.colPos(QStringLiteral("PrdName")) > 0;
     if (showCode)
-        prdCodes = names(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"));
+        prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
     if (showName)
-        prdNames = names(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"));
+        prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
 
     const bool amber = isAmberEdition(st.gintEditionNo);
     const int n = int(cat.size());

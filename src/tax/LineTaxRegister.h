@@ -29,13 +29,13 @@ struct Params {
 
 // --- Column layout, shared with the detail register.
 
-enum class Register { LineWise, Detail };
+enum class Register { LineWise, Detail, Summary };
 
 struct ColumnKey {
     QString key;  // the flag column of TaxDetails
     QString heading;
     int width = 0;  // twips
-    int align = 0;  // 0 left, 1 right
+    int align = 0;  // 0 left, 1 right, 2 centre
     QString sub;    // the sub-heading row's cell
     bool bold = false;
     bool amount = false;  // a number shown as an amount
@@ -44,6 +44,10 @@ struct ColumnKey {
 
 // The keys of the line-wise and detail registers, in column order.
 const QList<ColumnKey>& Catalogue();
+// The keys of the summary register, in column order: per-bill totals and
+// tax buckets.
+const QList<ColumnKey>& SummaryCatalogue();
+const QList<ColumnKey>& CatalogueOf(Register reg);
 
 // The one row of TaxDetails: a key is on when its flag is exactly 1.
 struct Flags {
@@ -56,7 +60,7 @@ Flags ReadTaxDetails(Connection& year);
 
 struct Layout {
     QList<LvwColumn> columns;       // "Sr.No." (hidden), then one per shown key
-    QList<int> keys;                // catalogue index of each shown key, in column order
+    QList<int> keys;                // index in the register's catalogue of each shown key, in column order
     QHash<QString, int> intColPos;  // list column (1-based) of each shown key
     int colPos(const QString& key) const { return intColPos.value(key); }
 };
@@ -70,6 +74,19 @@ struct Row {
     QList<int> boldColumns;  // list columns (1-based) shown bold
     bool bold = false;       // the whole row
 };
+
+// Row 1 of the list: each shown key's sub-heading, bold where the catalogue
+// says so.
+Row SubHeadingRow(const Layout& layout, Register reg);
+
+// Id and name pairs of a two-column query, read once for a run. Throws DbError.
+QHash<long long, QString> ReadNames(Connection& cn, const QString& sql, const QString& label);
+
+// The parties' local and central sales-tax numbers (ActDet), by account.
+struct TaxNos {
+    QString lst, cst;
+};
+QHash<long long, TaxNos> ReadTaxNos(Connection& mst, const QString& label);
 
 struct Settings {
     int LineTaxMode = 0;

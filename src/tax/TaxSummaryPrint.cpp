@@ -2,12 +2,14 @@
 
 #include "core/LibFun01.h"
 #include "core/Msg.h"
+#include "core/Options.h"
 #include "core/SqlText.h"
 #include "printing/mdlTextPrint.h"
 #include "tax/CustomTaxRegister.h"
 #include "tax/TaxParties.h"
 #include "tax/WalkRow.h"
 
+#include <QDir>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -379,6 +381,43 @@ void CalStdVal(Bill& bill, const LastLine& last, RunTotals& tot, int modelNo, in
     tot.disc1 += b.disc1;
     tot.disc3 += b.disc3;
     tot.gross += b.gross;
+}
+
+Setting GetSetting(AppState& st, int intTrnType)
+{
+    const int no = st.gintEditionNo;
+    const auto formPos = [&](const QString& form) {
+        return Options::OptNum(Options::ReadFormString(*st.gcnSet, form, st.gintNewId, st.gintOldId), 4);
+    };
+    Setting s;
+    if (isStandard(no) || isRetail(no))
+        s.intTaxMode = Options::OptNum(Options::ReadCompanyString(*st.gcnSys, st.gintNewId, 1), 25);
+    if (isStandard(no)) {
+        s.intTaxPos = formPos(QStringLiteral("frmSalBilNew"));
+    } else if (isAmber(no)) {
+        switch (intTrnType) {
+        case 1:
+        case 7: s.intTaxPos = formPos(QStringLiteral("FrmSalesPhrmI")); break;
+        case 2:
+        case 6: s.intTaxPos = formPos(QStringLiteral("FrmPurPhrmI")); break;
+        case 3: s.intTaxPos = formPos(QStringLiteral("FrmSalRetPhrm")); break;
+        case 4: s.intTaxPos = formPos(QStringLiteral("FrmPurRetPhrm")); break;
+        default: break;
+        }
+    } else if (isRetail(no)) {
+        const bool purchase = intTrnType == 2 || intTrnType == 4 || intTrnType == 6;
+        const QString ext1 =
+            purchase ? Options::ReadFormString(*st.gcnSet, QStringLiteral("FrmPurRetl"), st.gintNewId, st.gintOldId)
+                     : QString();
+        s.intTaxPos = ext1.isEmpty() ? 1 : Options::OptNum(ext1, 4);
+    }
+    return s;
+}
+
+QString TextFileName(const AppState& st)
+{
+    const QString folder = st.gstrPrnFldr.isEmpty() ? st.dataFolder : st.gstrPrnFldr;
+    return QDir(folder).filePath(QStringLiteral("TaxSumm.txt"));
 }
 
 std::array<double, ValueCount> Totals(const std::vector<Bill>& bills)

@@ -87,6 +87,18 @@ struct Bill {
     QString strBillParty;
 };
 
+// The dialog's two settings of the print: intTaxMode (company option 25 in
+// the standard and retail models) and intTaxPos (position 4 of the entry
+// form's options of the kind). Throws DbError.
+struct Setting {
+    int intTaxMode = 0;
+    int intTaxPos = 0;
+};
+Setting GetSetting(AppState& st, int intTrnType);
+
+// The file a text-mode print writes, in the print folder.
+QString TextFileName(const AppState& st);
+
 using Progress = std::function<void(long long done, long long total)>;
 
 // The bills of the selection, in date and bill order, with their parties.

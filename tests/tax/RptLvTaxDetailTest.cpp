@@ -7,6 +7,7 @@
 #include "printing/PrintingTestSupport.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
+#include "tax/TaxBills.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -20,21 +21,6 @@
 namespace LTR = LineTaxRegister;
 
 namespace {
-
-// A TaxDetails row with exactly these keys at 1.
-void setTaxColumns(Connection& yr, const QStringList& keys)
-{
-    yr.execute(QStringLiteral("DELETE FROM TaxDetails"));
-    QStringList marks;
-    QVariantList values;
-    for (int i = 0; i < keys.size(); ++i) {
-        marks << QStringLiteral("?");
-        values << 1;
-    }
-    yr.execute(QStringLiteral("INSERT INTO TaxDetails (") + keys.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                   marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-               values);
-}
 
 QStringList lineHeadings(const LTR::Layout& l)
 {
@@ -154,15 +140,7 @@ protected:
         TestProduct(st()).id(102).code("AMX").name("AMOXYCILLIN 250").insert();
     }
 
-    void line(long long spId, int srNo, const QVariantMap& values)
-    {
-        QVariantMap v = values;
-        v.insert("SPDetId", spId * 10 + srNo);
-        v.insert("SPId", spId);
-        v.insert("SrNo", srNo);
-        v.insert("UnitId", 901);
-        insertRow(yr(), "SPDet", v);
-    }
+    void line(long long spId, int srNo, const QVariantMap& values) { TaxBills::line(yr(), spId, srNo, 901, values); }
 
     // Two sales bills of May, a purchase, a supplier's bill kept on Act2Id,
     // a return, a bill of June and another company's bill.
@@ -304,7 +282,7 @@ protected:
 TEST_P(RptLvTaxDetailTest, SalesLinesBillValuesAndTotalsFigureByFigure)
 {
     month();
-    setTaxColumns(yr(), salesKeys);
+    TaxBills::setColumns(yr(), salesKeys);
     const LTR::Result r = LTR::Run(st(), may());
     ASSERT_TRUE(r.hasColumns);
     EXPECT_EQ(r.lines, 3);
@@ -375,7 +353,8 @@ TEST_P(RptLvTaxDetailTest, SalesLinesBillValuesAndTotalsFigureByFigure)
 TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)
 {
     month();
-    setTaxColumns(yr(), {"DocDate", "BillNo", "BillNoNew", "BillDate", "party", "Qty", "TaxVal", "FTaxType", "NetAmt"});
+    TaxBills::setColumns(
+        yr(), {"DocDate", "BillNo", "BillNoNew", "BillDate", "party", "Qty", "TaxVal", "FTaxType", "NetAmt"});
     LTR::Result r = LTR::Run(st(), may(2));
     ASSERT_EQ(r.rows.size(), 4);
     EXPECT_EQ(r.rows[1].cells, (QStringList{"05-May-2026", "P/4", "S-77", "04-May-2026", "ACME PHARMA", "20.00",
@@ -412,7 +391,7 @@ TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)
 // its own row, without a message; an empty tax type shows no text.
 TEST_P(RptLvTaxDetailTest, EmptyLineValuesCountAsNothing)
 {
-    setTaxColumns(yr(), {"BillNo", "TaxType", "TaxVal", "NetAmt"});
+    TaxBills::setColumns(yr(), {"BillNo", "TaxType", "TaxVal", "NetAmt"});
     TestBill(st()).id(8).docId(97).pref("PR/").no(1).date(QDate(2026, 5, 20)).act1Id(503).insert();
     line(8, 1, {{"PrdId", 101}, {"Qty", 2}, {"Rate", 10}, {"Disc1Val", 0}, {"ExPUnit", 1}, {"PrdExt5", "1"}});
     line(8, 2, {{"PrdId", 102}, {"Qty", 1}, {"Rate", 5}, {"Disc1Val", 0}});
@@ -427,7 +406,7 @@ TEST_P(RptLvTaxDetailTest, EmptyLineValuesCountAsNothing)
 TEST_P(RptLvTaxDetailTest, ChargeColumnsFollowTheCompanySetting)
 {
     month();
-    setTaxColumns(yr(), {"BillNo", "Hamali", "TransVal", "MFee"});
+    TaxBills::setColumns(yr(), {"BillNo", "Hamali", "TransVal", "MFee"});
     const QString res1 = QString(44, QLatin1Char('0')) + QLatin1Char('1');
     st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"), {res1, st().gintNewId});
     EXPECT_EQ(LTR::GetSetting(st()).ChargeCols, 1);
@@ -460,8 +439,8 @@ TEST_P(RptLvTaxDetailTest, WindowShowsBoldNetsDrivesTheProgressPrintsAndExports)
 {
     month();
     setTestCompany(st());
-    setTaxColumns(yr(), {"DocDate", "BillNo", "party", "PrdName", "Qty", "Rate", "Disc1Val", "TaxType", "TaxVal",
-                         "FTaxType", "FTaxVal", "NetAmt"});
+    TaxBills::setColumns(yr(), {"DocDate", "BillNo", "party", "PrdName", "Qty", "Rate", "Disc1Val", "TaxType", "TaxVal",
+                                "FTaxType", "FTaxVal", "NetAmt"});
     TextPrinterCapture printer;
     printer.install(st());
     QWidget opener;

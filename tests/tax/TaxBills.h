@@ -3,6 +3,7 @@
 // rate and tax, its discounts and free quantity 0 unless given.
 #pragma once
 
+#include "core/SqlText.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -39,6 +40,25 @@ public:
                      {"Disc3Val", 0.0},
                      {"Qty1", 0.0}},
                     more);
+    }
+
+    // A line of the bill at its line number, in the unit given.
+    static void line(Connection& yr, long long spId, int srNo, long long unitId, QVariantMap values)
+    {
+        values.insert(QStringLiteral("SPDetId"), spId * 10 + srNo);
+        values.insert(QStringLiteral("SPId"), spId);
+        values.insert(QStringLiteral("SrNo"), srNo);
+        values.insert(QStringLiteral("UnitId"), unitId);
+        insertRow(yr, QStringLiteral("SPDet"), values);
+    }
+
+    // A TaxDetails row with exactly these keys at 1.
+    static void setColumns(Connection& yr, const QStringList& keys)
+    {
+        yr.execute(QStringLiteral("DELETE FROM TaxDetails"));
+        yr.execute(QStringLiteral("INSERT INTO TaxDetails (") + keys.join(QLatin1Char(',')) +
+                       QStringLiteral(") VALUES (") + SqlText::placeholders(keys.size()) + QLatin1Char(')'),
+                   QVariantList(keys.size(), 1));
     }
 
     // The map with the later values put in.

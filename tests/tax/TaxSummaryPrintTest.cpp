@@ -8,12 +8,34 @@
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 #include "tax/TaxBills.h"
+#include "tax/ui/TaxSummaryPage.h"
+#include "tax/ui/rptTaxReportNew.h"
+
+#include "core/ui/DateField.h"
+
+#include <QGroupBox>
+#include <QPdfWriter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace TSP = TaxSummaryPrint;
 
 namespace {
+
+// Sales of May 2017.
+TSP::Params may2017()
+{
+    TSP::Params p;
+    p.FrDate = QDate(2017, 5, 1);
+    p.ToDate = QDate(2017, 5, 31);
+    p.intTrnType = 1;
+    return p;
+}
 
 TaxDetails::Row flagsOf(std::initializer_list<const char*> keys)
 {
@@ -156,10 +178,7 @@ TEST(TaxSummaryText, PagesBreakAfterFiftyFiveRows)
 {
     AppState st;
     st.gstrCompName = QStringLiteral("Twenty Chars Pharma.");
-    TSP::Params p;
-    p.FrDate = QDate(2017, 5, 1);
-    p.ToDate = QDate(2017, 5, 31);
-    p.intTrnType = 1;
+    TSP::Params p = may2017();
     p.intPageNo = 7;
     std::vector<TSP::Bill> bills(56);
     for (int i = 0; i < 56; ++i) {
@@ -210,10 +229,7 @@ TEST(TaxSummaryDrawn, ColumnsRowsPageEndsAndTotalsByPosition)
 {
     AppState st;
     st.gstrCompName = QStringLiteral("Test Pharma");
-    TSP::Params p;
-    p.FrDate = QDate(2017, 5, 1);
-    p.ToDate = QDate(2017, 5, 31);
-    p.intTrnType = 1;
+    TSP::Params p = may2017();
     std::vector<TSP::Bill> bills(11);
     for (int i = 0; i < 11; ++i) {
         bills[size_t(i)].docDate = QDate(2017, 5, 2);
@@ -272,14 +288,28 @@ protected:
         return TaxBills::line(qty, rate, type, exRate, exPUnit, more);
     }
 
-    TSP::Params may() const
+    TSP::Params may() const { return may2017(); }
+
+    // Two AMBER bills of May 2017 and one of June.
+    void amberMonth()
     {
-        TSP::Params p;
-        p.FrDate = QDate(2017, 5, 1);
-        p.ToDate = QDate(2017, 5, 31);
-        p.intTrnType = 1;
-        return p;
+        TestAccount(st()).id(5001).name(QStringLiteral("Rama Medicals")).insert();
+        TestAccount(st()).id(5003).name(QStringLiteral("Cash Customer")).insert();
+        // 10 x 10 less 5 at 4% (3.80); 4 x 50 at 12.5% (25); 2 x 30 at 0; 1 x 20
+        // at 5% (1, other); 1 x 100 at CST 2% (2). Footer: add 10, discount 2,
+        // less 3, round 0.50: 10 + 0.50 + 475 + 31.80 - 5 = 512.30.
+        bill(1, 93, 1, QDate(2017, 5, 10), 5001,
+             {{"AddOthVal", 10.0}, {"DiscVal", 2.0}, {"LessOthVal", 3.0}, {"RoundUp", 0.5}},
+             {line(10, 10, "1", 4, 3.8, {{"Disc1Val", 5.0}, {"Disc3Val", 0.0}}), line(4, 50, "1", 12.5, 25),
+              line(2, 30, "1", 0, 0), line(1, 100, "2", 2, 2), line(1, 20, "1", 5, 1)});
+        // A cash bill for the account of its customer; an LST line in no bucket.
+        bill(2, 5, 2, QDate(2017, 5, 20), 1, {{"CNTId", 5003}, {"TOTVal", 4.0}}, {line(1, 40, "3", 4, 1.6)});
+        bill(3, 93, 3, QDate(2017, 6, 1), 5001, {}, {line(1, 1000, "1", 4, 40)});
     }
+
+    const TaxDetails::Row amberFlags =
+        flagsOf({"DocDate", "BillNo", "BillNoNew", "party", "Vat0Bas", "Vat4Bas", "Vat4Val", "Vat12Bas", "Vat12Val",
+                 "VatOthBas", "VatOthVal", "CSTBas", "CSTVal", "AddAmt", "LessAmt", "RoundAmt", "NetAmt"});
 
     MessageRecorder rec;
 };
@@ -289,18 +319,7 @@ protected:
 TEST_P(TaxSummaryPrintTest, AmberBillsByRateWithTheirTextPrint)
 {
     setTestCompany(st());
-    TestAccount(st()).id(5001).name(QStringLiteral("Rama Medicals")).insert();
-    TestAccount(st()).id(5003).name(QStringLiteral("Cash Customer")).insert();
-    // 10 x 10 less 5 at 4% (3.80); 4 x 50 at 12.5% (25); 2 x 30 at 0; 1 x 20
-    // at 5% (1, other); 1 x 100 at CST 2% (2). Footer: add 10, discount 2,
-    // less 3, round 0.50: 10 + 0.50 + 475 + 31.80 - 5 = 512.30.
-    bill(1, 93, 1, QDate(2017, 5, 10), 5001,
-         {{"AddOthVal", 10.0}, {"DiscVal", 2.0}, {"LessOthVal", 3.0}, {"RoundUp", 0.5}},
-         {line(10, 10, "1", 4, 3.8, {{"Disc1Val", 5.0}, {"Disc3Val", 0.0}}), line(4, 50, "1", 12.5, 25),
-          line(2, 30, "1", 0, 0), line(1, 100, "2", 2, 2), line(1, 20, "1", 5, 1)});
-    // A cash bill for the account of its customer; an LST line in no bucket.
-    bill(2, 5, 2, QDate(2017, 5, 20), 1, {{"CNTId", 5003}, {"TOTVal", 4.0}}, {line(1, 40, "3", 4, 1.6)});
-    bill(3, 93, 3, QDate(2017, 6, 1), 5001, {}, {line(1, 1000, "1", 4, 40)});
+    amberMonth();
     long long done = -1, total = -1;
     const std::vector<TSP::Bill> bills =
         TSP::Displaying(st(), may(), [&](long long d, long long t) { done = d, total = t; });
@@ -317,10 +336,7 @@ TEST_P(TaxSummaryPrintTest, AmberBillsByRateWithTheirTextPrint)
     EXPECT_EQ(bills[1].strBillParty, QStringLiteral("Cash Customer"));
     EXPECT_EQ(bills[1].b.v[TSP::NetAmt], 4.0);
 
-    const TaxDetails::Row flags =
-        flagsOf({"DocDate", "BillNo", "BillNoNew", "party", "Vat0Bas", "Vat4Bas", "Vat4Val", "Vat12Bas", "Vat12Val",
-                 "VatOthBas", "VatOthVal", "CSTBas", "CSTVal", "AddAmt", "LessAmt", "RoundAmt", "NetAmt"});
-    const QString text = TSP::TextPrint(st(), may(), flags, bills);
+    const QString text = TSP::TextPrint(st(), may(), amberFlags, bills);
     EXPECT_EQ(text, QString::fromLatin1(golden(QStringLiteral("tax/TaxSummary.txt")).toLatin1()));
     // Read back: rows and totals cut at the column widths; each total is
     // the sum of its rows.
@@ -376,6 +392,74 @@ TEST_P(TaxSummaryPrintTest, AFailingQueryEndsTheWalk)
 {
     yr().execRaw(QStringLiteral("DROP TABLE SPDet"));
     EXPECT_THROW(TSP::Displaying(st(), may()), DbError);
+}
+
+// The tax report dialog starts the print from its "Print Mode" frame: as text
+// to the company's text printer, or drawn on the printer.
+TEST_P(TaxSummaryPrintTest, TheTaxReportDialogPrintsInEitherMode)
+{
+    setTestCompany(st());
+    amberMonth();
+    TaxDetails::Save(yr(), amberFlags);
+    TextPrinterCapture printer;
+    printer.install(st());
+    rptTaxReportNew dlg(st());
+    EXPECT_FALSE(dlg.frPrMode->isHidden());
+    EXPECT_EQ(dlg.frPrMode->title(), QStringLiteral("Print Mode"));
+    EXPECT_TRUE(dlg.optText->isChecked());
+    EXPECT_EQ(dlg.optWinMode->text(), QStringLiteral("Window Mode"));
+    dlg.DTPFrDt->setDate(QDate(2017, 5, 1));
+    dlg.DTPToDt->setDate(QDate(2017, 5, 31));
+    QTest::keyClick(dlg.cmdPrint, Qt::Key_Space);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(printer.printed(QStringLiteral("TaxSumm.txt")),
+              QString::fromLatin1(golden(QStringLiteral("tax/TaxSummary.txt")).toLatin1()));
+    EXPECT_TRUE(printer.calls.contains(printer.queued(QStringLiteral("TaxSumm.txt"))));
+    EXPECT_EQ(dlg.Pg->maximum(), 6);
+    EXPECT_EQ(dlg.Pg->value(), 6);
+
+    std::vector<TSP::Bill> drawn;
+    int kind = 0;
+    const auto previous = rptTaxReportNew::setDrawnPrint(
+        [&](AppState&, const TSP::Params& p, const TaxDetails::Row& flags, const std::vector<TSP::Bill>& bills) {
+            drawn = bills;
+            kind = p.intTrnType;
+            EXPECT_TRUE(flags.shown(QStringLiteral("Vat4Bas")));
+        });
+    dlg.optWinMode->setChecked(true);
+    QTest::keyClick(dlg.cmdPrint, Qt::Key_Space);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(kind, 1);
+    EXPECT_NEAR(drawn[0].b.v[TSP::NetAmt], 512.3, 1e-9);
+
+    // An inverted period prints nothing.
+    drawn.clear();
+    dlg.DTPFrDt->setDate(QDate(2017, 6, 1));
+    QTest::keyClick(dlg.cmdPrint, Qt::Key_Space);
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("From Date Should not be Greater than To Date")});
+    rptTaxReportNew::setDrawnPrint(previous);
+}
+
+// The drawn page on a PDF: the print's texts reach the page.
+TEST(TaxSummaryPage, DrawsThePrintOnAPagedDevice)
+{
+    AppState st;
+    st.gstrCompName = QStringLiteral("Test Pharma");
+    TSP::Params p = may2017();
+    std::vector<TSP::Bill> bills(1);
+    bills[0].docDate = QDate(2017, 5, 2);
+    bills[0].b.v[TSP::NetAmt] = 10;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tax.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        TaxSummaryPage::Print(writer, st, p, flagsOf({"DocDate", "NetAmt"}), bills);
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
 }
 
 INSTANTIATE_BOTH_BACKENDS(TaxSummaryPrintTest);

@@ -21,7 +21,4 @@ public:
     QPointer<QWidget> ParantForm;
 
     void Populating();
-    void cmdPrnSet_Click();
-
-    QPushButton* cmdPrnSet = nullptr;
 };

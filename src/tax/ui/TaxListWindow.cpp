@@ -1,11 +1,14 @@
 #include "tax/ui/TaxListWindow.h"
 
+#include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/LvwPrint.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -55,4 +58,62 @@ void TaxListWindow::cmdPrint_Click()
 {
     LvwPrint::PrintInOrientation(m_st, report(), optText->isChecked(), optWinMode->isChecked(),
                                  optLandscape->isChecked(), optPortate->isChecked());
+}
+
+void TaxListWindow::addPrinterSetting()
+{
+    cmdPrnSet = WindowBuild::button(this, QStringLiteral("Printer &Setting"), QStringLiteral("cmdPrnSet"));
+    addToBottom(cmdPrnSet);
+    connect(cmdPrnSet, &QPushButton::clicked, this, &TaxListWindow::cmdPrnSet_Click);
+}
+
+void TaxListWindow::cmdPrnSet_Click() { LvwPrint::ShowPrinterSettings(this, m_st); }
+
+std::function<void(int, int)> TaxListWindow::progressOf(QWidget* opener)
+{
+    QProgressBar* Pg = opener ? opener->findChild<QProgressBar*>(QStringLiteral("Pg")) : nullptr;
+    if (Pg) {
+        Pg->setVisible(true);
+        Pg->setRange(0, 1);
+    }
+    return [Pg = QPointer<QProgressBar>(Pg)](int done, int total) {
+        if (!Pg)
+            return;
+        if (done == 1) {
+            Pg->setVisible(true);
+            Pg->setRange(0, std::max(total, 1));
+        }
+        if (done == total || done % 512 == 0)
+            Pg->setValue(done);
+    };
+}
+
+void TaxListWindow::showRun(const QString& label, const Run& run)
+{
+    bool hasColumns = true;
+    const bool ran = fill(label, [&] {
+        LineTaxRegister::Layout layout;
+        QList<LineTaxRegister::Row> result;
+        QList<Row> rows;
+        hasColumns = run(layout, result);
+        if (!hasColumns)
+            return rows;
+        setColumns(layout.columns);
+        rows.reserve(result.size());
+        for (const LineTaxRegister::Row& r : result) {
+            Row row;
+            row.cells = QStringList{r.text} + r.cells;
+            row.bold = r.bold;
+            for (int c : r.boldColumns)
+                row.boldColumns << c - 1;
+            rows << row;
+        }
+        return rows;
+    });
+    if (ran && !hasColumns) {
+        lvwsales->setColumnCount(0);
+        Msg::show({QStringLiteral("Information Message"),
+                   QStringLiteral("You have not selected any coloumn options. Please select required coloumn option"),
+                   Msg::Icon::Information});
+    }
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "printing/ui/ReportListWindow.h"
+#include "tax/LineTaxRegister.h"
+
+#include <functional>
 
 class QGroupBox;
 
@@ -11,6 +14,7 @@ class TaxListWindow : public ReportListWindow {
     Q_OBJECT
 public:
     void cmdPrint_Click();
+    void cmdPrnSet_Click();
 
     QLabel* lblHd = nullptr;
     QTreeWidget* lvwsales = nullptr;
@@ -20,7 +24,19 @@ public:
     QRadioButton* optPortate = nullptr;
     QRadioButton* optLandscape = nullptr;
     QPushButton* cmdOk = nullptr;
+    QPushButton* cmdPrnSet = nullptr;  // only where addPrinterSetting made it
 
 protected:
     TaxListWindow(AppState& st, QWidget* parent, const QString& name);
+
+    // "Printer &Setting": the list prints' settings, not modal.
+    void addPrinterSetting();
+
+    // A register run: its layout and rows; false when TaxDetails has no row.
+    using Run = std::function<bool(LineTaxRegister::Layout&, QList<LineTaxRegister::Row>&)>;
+    // Shows the run's columns and rows under the label's guard; without a
+    // column choice the list stays empty and the user is told so.
+    void showRun(const QString& label, const Run& run);
+    // Drives the opener's progress bar `Pg`, when it has one, as lines are walked.
+    static std::function<void(int, int)> progressOf(QWidget* opener);
 };

@@ -1,13 +1,16 @@
 #include "tax/ui/rptTaxReportNew.h"
 
 #include "core/LibFun01.h"
+#include "core/MdlMisc.h"
 #include "core/Msg.h"
 #include "core/mdlDate.h"
 #include "core/ui/DateField.h"
 #include "core/ui/ErrorBox.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
+#include "printing/TextPrintFile.h"
 #include "tax/ui/RptLvTax.h"
+#include "tax/ui/TaxSummaryPage.h"
 #include "tax/ui/frmColOptions.h"
 
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,7 +45,23 @@ rptTaxReportNew::RegisterStep& customStep()
 
 const QString kAllParties = QStringLiteral("<...All...>");
 
+rptTaxReportNew::DrawnPrint& drawnPrint()
+{
+    static rptTaxReportNew::DrawnPrint print = [](AppState& st, const TaxSummaryPrint::Params& p,
+                                                  const TaxDetails::Row& flags,
+                                                  const std::vector<TaxSummaryPrint::Bill>& bills) {
+        QPrinter printer;
+        TaxSummaryPage::Print(printer, st, p, flags, bills);
+    };
+    return print;
+}
+
 }  // namespace
+
+rptTaxReportNew::DrawnPrint rptTaxReportNew::setDrawnPrint(DrawnPrint print)
+{
+    return std::exchange(drawnPrint(), std::move(print));
+}
 
 void rptTaxReportNew::setRegisterSteps(RegisterStep detail, RegisterStep custom)
 {
@@ -129,6 +149,13 @@ void rptTaxReportNew::build()
     root->addLayout(middle);
 
     frPrMode = named<QGroupBox>(this, QStringLiteral("frPrMode"), QStringLiteral("Print Mode"));
+    optWinMode = named<QRadioButton>(frPrMode, QStringLiteral("optWinMode"), QStringLiteral("Window Mode"));
+    optText = named<QRadioButton>(frPrMode, QStringLiteral("optText"), QStringLiteral("Text Mode (A4)"));
+    cmdPrint = WindowBuild::button(frPrMode, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
+    auto* modes = new QHBoxLayout(frPrMode);
+    modes->addWidget(optWinMode);
+    modes->addWidget(optText);
+    modes->addWidget(cmdPrint);
     root->addWidget(frPrMode);
     cmdColOpt = WindowBuild::button(this, QStringLiteral("Cus&tomize"), QStringLiteral("cmdColOpt"));
     cmdOk = WindowBuild::button(this, QStringLiteral(">> &Ok"), QStringLiteral("cmdOk"));
@@ -147,12 +174,13 @@ void rptTaxReportNew::build()
     connect(optCustom, &QRadioButton::clicked, this, [this] { setStandard(false); });
     connect(cmdColOpt, &QPushButton::clicked, this, &rptTaxReportNew::cmdColOpt_Click);
     connect(cmdOk, &QPushButton::clicked, this, &rptTaxReportNew::cmdOk_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &rptTaxReportNew::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void rptTaxReportNew::load()
 {
-    frPrMode->setVisible(false);
+    optText->setChecked(true);
     Pg->setVisible(false);
     DTPFrDt->setDate(m_st.gdtFrDate);
     DTPToDt->setDate(mdlDate::GetRptToDate(m_st, QDate::currentDate()));
@@ -218,13 +246,19 @@ QString rptTaxReportNew::taxTypeCode() const
     return codes.value(cmbTaxType->currentText());
 }
 
+bool rptTaxReportNew::periodIsValid()
+{
+    if (DTPFrDt->date() <= DTPToDt->date())
+        return true;
+    Msg::validation(QStringLiteral("From Date Should not be Greater than To Date"));
+    DTPFrDt->setFocus();
+    return false;
+}
+
 void rptTaxReportNew::cmdOk_Click()
 {
-    if (DTPFrDt->date() > DTPToDt->date()) {
-        Msg::validation(QStringLiteral("From Date Should not be Greater than To Date"));
-        DTPFrDt->setFocus();
+    if (!periodIsValid())
         return;
-    }
     intTrnType = chosenKind();
     TaxReportRequest r;
     r.FrDate = DTPFrDt->date();
@@ -270,4 +304,39 @@ void rptTaxReportNew::cmdColOpt_Click()
     if (optStd->isChecked())
         dlg.intDecide = optSummary->isChecked() ? 1 : 2;
     dlg.exec();
+}
+
+void rptTaxReportNew::cmdPrint_Click()
+{
+    if (!periodIsValid() || (!optText->isChecked() && !optWinMode->isChecked()))
+        return;
+    intTrnType = chosenKind();
+    TaxSummaryPrint::Params p;
+    p.FrDate = DTPFrDt->date();
+    p.ToDate = DTPToDt->date();
+    p.intTrnType = intTrnType;
+    p.optCustom = optCustom->isChecked();
+    p.txtTaxPer = txtTaxPer->text();
+    const QString label = QStringLiteral("(Displaying) ");
+    ErrorBox::guardStep(label, [&] {
+        const TaxSummaryPrint::Setting setting = TaxSummaryPrint::GetSetting(m_st, intTrnType);
+        p.intTaxMode = setting.intTaxMode;
+        p.intTaxPos = setting.intTaxPos;
+        Pg->setVisible(true);
+        Pg->setRange(0, 1);
+        const std::vector<TaxSummaryPrint::Bill> bills =
+            TaxSummaryPrint::Displaying(m_st, p, [this](long long done, long long total) {
+                Pg->setRange(0, int(std::max(total, 1LL)));
+                Pg->setValue(int(done));
+            });
+        const TaxDetails::Row flags = TaxDetails::Read(*m_st.gcnYear);
+        if (optWinMode->isChecked()) {
+            drawnPrint()(m_st, p, flags, bills);
+            return;
+        }
+        MdlMisc::GetPrintFolder(m_st, m_st.gintNewId);
+        const QString file = TaxSummaryPrint::TextFileName(m_st);
+        if (TextPrintFile::Write(file, TaxSummaryPrint::TextPrint(m_st, p, flags, bills).toLatin1(), label))
+            TextPrintFile::Send(file, MdlMisc::GetPrinterPort(m_st, m_st.gintNewId));
+    });
 }

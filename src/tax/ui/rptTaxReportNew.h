@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "tax/TaxSummaryPrint.h"
 
 #include <QDate>
 #include <QWidget>
@@ -39,6 +40,11 @@ class rptTaxReportNew : public QWidget {
     Q_OBJECT
 public:
     using RegisterStep = std::function<void(AppState&, const TaxReportRequest&)>;
+    // Draws the tax summary print in window mode; the program's draws on the
+    // system printer, tests install their own.
+    using DrawnPrint = std::function<void(AppState&, const TaxSummaryPrint::Params&, const TaxDetails::Row&,
+                                          const std::vector<TaxSummaryPrint::Bill>&)>;
+    static DrawnPrint setDrawnPrint(DrawnPrint print);
     // The line-wise ("Detail") and custom registers, installed once at start.
     static void setRegisterSteps(RegisterStep detail, RegisterStep custom);
 
@@ -48,6 +54,8 @@ public:
 
     void cmdOk_Click();
     void cmdColOpt_Click();
+    // The tax summary print of the choice, in the mode of "Print Mode".
+    void cmdPrint_Click();
     // The register window the last Ok opened (null when none).
     RptLvTax* lastRegister() const { return m_lastRegister; }
 
@@ -72,6 +80,8 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdClose = nullptr;
     QGroupBox* frPrMode = nullptr;
+    QRadioButton *optText = nullptr, *optWinMode = nullptr;
+    QPushButton* cmdPrint = nullptr;
     QProgressBar* Pg = nullptr;
 
 private:
@@ -80,6 +90,7 @@ private:
     void PopCombo();
     void setStandard(bool standard);
     int chosenKind() const;
+    bool periodIsValid();
     QString taxTypeCode() const;
 
     AppState& m_st;

@@ -1,0 +1,320 @@
+#include "tax/ui/FrmReport1.h"
+
+#include "core/Msg.h"
+#include "core/mdlDate.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+#include "core/ui/ListDropDown.h"
+#include "core/ui/WindowBuild.h"
+#include "tax/ui/FrmRptDetail.h"
+#include "tax/ui/FrmRptSumm.h"
+#include "tax/ui/frmColOptions.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+namespace {
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, QList<QRadioButton*> options,
+                 bool row = false)
+{
+    auto* box = named<QGroupBox>(parent, name, caption);
+    QBoxLayout* l = row ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
+    for (QRadioButton* o : options) {
+        o->setParent(box);
+        l->addWidget(o);
+    }
+    return box;
+}
+
+QRadioButton* option(const char* name, const char* caption)
+{
+    auto* o = new QRadioButton(QString::fromUtf8(caption));
+    o->setObjectName(QString::fromLatin1(name));
+    return o;
+}
+
+}  // namespace
+
+FrmReport1::FrmReport1(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("FrmReport1"));
+    setWindowTitle(QStringLiteral("Select From"));
+    build();
+    load();
+}
+
+void FrmReport1::build()
+{
+    optSR = option("optSR", "Sales Retail");
+    optSW = option("optSW", "Sales Wholesale");
+    optSRR = option("optSRR", "Sales Return Retail");
+    optSRW = option("optSRW", "Sales Return Wholesale");
+    optSComm = option("optSComm", "Sales Common");
+    optP = option("optP", "Purchase");
+    optPR = option("optPR", "Purchase Return");
+    OptDC = option("OptDC", "Delivery challan (DC)");
+    OptGRN = option("OptGRN", "Goods Return Note (GRN )");
+    OptMRJW = option("OptMRJW", "Material receive for Job Work");
+    frmDest = frame(this, QStringLiteral("frmDest"), QStringLiteral("Destination"),
+                    {optSR, optSW, optSRR, optSRW, optSComm, optP, optPR, OptDC, OptGRN, OptMRJW});
+
+    frmGrp = named<QGroupBox>(this, QStringLiteral("frmGrp"), QStringLiteral("Group On"));
+    auto* grp = new QGridLayout(frmGrp);
+    OptGrpPrd = option("OptGrpPrd", "Product");
+    OptGrpParty = option("OptGrpParty", "Party");
+    OptGrpCust = option("OptGrpCust", "Customer");
+    OptGrpSalM = option("OptGrpSalM", "Sale Man Wise");
+    optSec = option("optSec", "Section");
+    const QList<QPair<QRadioButton*, QComboBox**>> groups{{OptGrpPrd, &cmbPrd},
+                                                          {OptGrpParty, &CmbParty},
+                                                          {OptGrpCust, &cmbCust},
+                                                          {OptGrpSalM, &cmbSalM},
+                                                          {optSec, &cmbSec}};
+    const QStringList listNames{"cmbPrd", "CmbParty", "cmbCust", "cmbSalM", "cmbSec"};
+    for (int i = 0; i < groups.size(); ++i) {
+        groups[i].first->setParent(frmGrp);
+        *groups[i].second = WindowBuild::listField(frmGrp, listNames[i], false);
+        ListDropDown::install(*groups[i].second);
+        grp->addWidget(groups[i].first, i, 0);
+        grp->addWidget(*groups[i].second, i, 1);
+    }
+    optSalPrd = option("optSalPrd", "Salesman in product");
+    optHSal = option("optHSal", "Salesman in header ");
+    optBoth = option("optBoth", "Both");
+    frmSalM = frame(frmGrp, QStringLiteral("frmSalM"), QString(), {optSalPrd, optHSal, optBoth}, true);
+    grp->addWidget(frmSalM, int(groups.size()), 0, 1, 2);
+
+    OptA = option("OptA", "A");
+    OptB = option("OptB", "B");
+    OptAB = option("OptAB", "A &&  B");
+    frameANB = frame(this, QStringLiteral("frameANB"), QStringLiteral("Select Option"), {OptA, OptB, OptAB}, true);
+    optCash = option("optCash", "CASH");
+    optCredit = option("optCredit", "CREDIT");
+    OptAll = option("OptAll", "Both");
+    frmPay =
+        frame(this, QStringLiteral("frmPay"), QStringLiteral("Payment Options"), {optCash, optCredit, OptAll}, true);
+    optPaid = option("optPaid", "Paid");
+    optUnpaid = option("optUnpaid", "Unpaid");
+    optPayAll = option("optPayAll", "Both");
+    frmPaid = frame(this, QStringLiteral("frmPaid"), QString(), {optPaid, optUnpaid, optPayAll}, true);
+
+    frmTax = named<QGroupBox>(this, QStringLiteral("frmTax"), QStringLiteral("Tax Option"));
+    optStd = named<QRadioButton>(frmTax, QStringLiteral("optStd"), QStringLiteral("Standadrd"));
+    optDetail = option("optDetail", "Detail");
+    optSummary = option("optSummary", "Summary");
+    auto* kind = frame(frmTax, QStringLiteral("frmDetSum"), QString(), {optDetail, optSummary}, true);
+    auto* tax = new QVBoxLayout(frmTax);
+    tax->addWidget(optStd);
+    tax->addWidget(kind);
+    // Nothing fills or reads the tax filter.
+    auto* filter = named<QGroupBox>(this, QStringLiteral("frmTaxFilter"), QStringLiteral("Tax filter"));
+    cmbTax = WindowBuild::listField(filter, QStringLiteral("cmbTax"), false);
+    txtRate = named<QLineEdit>(filter, QStringLiteral("txtRate"));
+    auto* filterRows = new QFormLayout(filter);
+    filterRows->addRow(cmbTax);
+    filterRows->addRow(QStringLiteral("Tax %"), txtRate);
+
+    DTPFrDt = WindowBuild::dateField(this, QStringLiteral("DTPFrDt"));
+    DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
+    for (DateField* d : {DTPFrDt, DTPToDt})
+        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    Pg = named<QProgressBar>(this, QStringLiteral("Pg"));
+    cmdOk = WindowBuild::button(this, QStringLiteral(">>  &Ok"), QStringLiteral("cmdOk"));
+    cmdClose = WindowBuild::button(this, QStringLiteral("X  &Close"), QStringLiteral("cmdClose"));
+    cmdColOpt = WindowBuild::button(this, QStringLiteral("Cus&tomize"), QStringLiteral("cmdColOpt"));
+
+    auto* root = new QVBoxLayout(this);
+    auto* dates = new QFormLayout;
+    dates->addRow(QStringLiteral("From Date"), DTPFrDt);
+    dates->addRow(QStringLiteral("To Date"), DTPToDt);
+    root->addLayout(dates);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(frmDest);
+    auto* right = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{frmGrp, frameANB, frmPay, frmPaid, frmTax, filter})
+        right->addWidget(w);
+    middle->addLayout(right);
+    root->addLayout(middle);
+    root->addLayout(WindowBuild::buttonRow({cmdColOpt, cmdOk, cmdClose}));
+    root->addWidget(Pg);
+
+    for (QRadioButton* o : {optSR, optSW, optSRR, optSRW, optSComm, optP, optPR, OptDC, OptGRN, OptMRJW})
+        connect(o, &QRadioButton::toggled, this, [this, o](bool on) {
+            if (on)
+                destination(o);
+        });
+    for (QRadioButton* o : {OptGrpPrd, OptGrpParty, OptGrpCust, OptGrpSalM})
+        connect(o, &QRadioButton::toggled, this, [this, o](bool on) {
+            if (on)
+                group(o);
+        });
+    connect(cmdOk, &QPushButton::clicked, this, &FrmReport1::cmdOk_Click);
+    connect(cmdColOpt, &QPushButton::clicked, this, &FrmReport1::cmdColOpt_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FrmReport1::load()
+{
+    optStd->setChecked(true);
+    optSummary->setChecked(true);
+    optPayAll->setChecked(true);
+    PopCombo();
+    optSR->setChecked(true);
+    OptGrpPrd->setChecked(true);
+    DTPFrDt->setDate(m_st.gdtFrDate);
+    DTPToDt->setDate(mdlDate::GetRptToDate(m_st, QDate::currentDate()));
+    optBoth->setChecked(true);
+    frmPaid->setVisible(false);
+    OptAll->setChecked(true);
+    OptA->setChecked(true);
+    OptGrpCust->setChecked(true);
+    const bool series = m_st.gintABSplit == 1;
+    frameANB->setVisible(series);
+    optSComm->setVisible(series);
+}
+
+void FrmReport1::PopCombo()
+{
+    const auto fill = [](QComboBox* c, const QString& all, Connection& cn, const QString& sql,
+                         const QVariantList& binds) {
+        c->clear();
+        c->addItem(all, 0LL);
+        QSqlQuery q = cn.exec(sql, binds, QStringLiteral("Popcombo"));
+        while (q.next())
+            c->addItem(q.value(1).toString(), q.value(0).toLongLong());
+        c->setCurrentIndex(-1);
+    };
+    const QString all = QStringLiteral("<ALL>");
+    ErrorBox::guardStep(QStringLiteral("Popcombo"), [&] {
+        fill(CmbParty, all, *m_st.gcnMst,
+             QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst JOIN ActGrpMst ON ActMst.ActGrpId = "
+                            "ActGrpMst.ActGrpId WHERE ActMst.NewId = ? AND ActGrpMst.ActGrpType IN ('ASST', 'LIAB', "
+                            "'EMPY', 'PRTY', 'CASH') ORDER BY ActMst.ActName"),
+             {m_st.gintNewId});
+        fill(cmbCust, all, *m_st.gcnCnt, QStringLiteral("SELECT CNTId, FName FROM CntMst ORDER BY FName"), {});
+        fill(cmbSalM, all, *m_st.gcnMst,
+             QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? AND ActGrpId = 23 ORDER BY ActName"),
+             {m_st.gintNewId});
+        fill(cmbPrd, all, *m_st.gcnMst,
+             QStringLiteral("SELECT PrdId, COALESCE(PrdName, '') FROM PrdMst WHERE NewId = ? ORDER BY PrdName"),
+             {m_st.gintNewId});
+        fill(cmbSec, QStringLiteral("<All Sections>"), *m_st.gcnMst,
+             QStringLiteral("SELECT GdnId, GdnName FROM GdnMst ORDER BY GdnName"), {});
+    });
+}
+
+void FrmReport1::destination(QRadioButton* o)
+{
+    const bool series = m_st.gintABSplit == 1;
+    // Customer enabled, Party enabled, series frame shown; -1 leaves it.
+    struct Rule {
+        int customer, party, frame;
+    };
+    Rule r{-1, -1, series};
+    if (o == optSR || o == optSRR || o == optSComm || o == OptDC)
+        r = {1, 0, series};
+    else
+        r = {0, 1, series};
+    if (o == optSW || o == optSComm || o == optPR || o == OptDC)
+        r.frame = 0;
+    if (o == OptGRN || o == OptMRJW)
+        r.customer = r.party = -1;
+    if (r.customer >= 0)
+        OptGrpCust->setEnabled(r.customer == 1);
+    if (r.party >= 0)
+        OptGrpParty->setEnabled(r.party == 1);
+    frameANB->setVisible(r.frame == 1);
+    if (o == optSR)
+        OptGrpCust->setChecked(true);
+    frmPaid->setVisible(o == optSW);
+    OptAll->setChecked(true);
+}
+
+void FrmReport1::group(QRadioButton* o)
+{
+    cmbPrd->setEnabled(o == OptGrpPrd);
+    CmbParty->setEnabled(o == OptGrpParty);
+    cmbCust->setEnabled(o == OptGrpCust);
+    cmbSalM->setEnabled(o == OptGrpSalM);
+    frmSalM->setEnabled(o == OptGrpSalM);
+}
+
+void FrmReport1::cmdColOpt_Click()
+{
+    frmColOptions dlg(m_st, this);
+    dlg.strReport = optP->isChecked() ? QStringLiteral("Purchase") : QString();
+    if (optStd->isChecked())
+        dlg.intDecide = optSummary->isChecked() ? 1 : 2;
+    dlg.exec();
+}
+
+void FrmReport1::cmdOk_Click()
+{
+    const QRadioButton* dests[] = {optSR, optSW, optSRR, optSRW, optSComm, optP, optPR, OptDC, OptGRN, OptMRJW};
+    for (int i = 0; i < 10; ++i)
+        if (dests[i]->isChecked())
+            intOptType = i + 1;
+    if (!OptA->isChecked() && !OptB->isChecked() && !OptAB->isChecked()) {
+        Msg::show({QStringLiteral("Validation"), QStringLiteral("Please Select option"), Msg::Icon::Information});
+        OptA->setFocus();
+        return;
+    }
+    intopt = OptA->isChecked() ? 1 : OptB->isChecked() ? 2 : 3;
+    // An inverted period would list nothing without saying why.
+    if (DTPFrDt->date() > DTPToDt->date()) {
+        Msg::validation(QStringLiteral("From Date Should not be Greater than To Date"));
+        DTPFrDt->setFocus();
+        return;
+    }
+    const QPair<QRadioButton*, QComboBox*> groups[] = {
+        {OptGrpPrd, cmbPrd}, {OptGrpParty, CmbParty}, {OptGrpCust, cmbCust}, {OptGrpSalM, cmbSalM}, {optSec, cmbSec}};
+    for (int i = 0; i < 5; ++i) {
+        if (!groups[i].first->isChecked())
+            continue;
+        intGrpType = i + 1;
+        const QComboBox* c = groups[i].second;
+        lngGrpId = c->currentIndex() >= 1 ? c->currentData().toLongLong() : 0;
+    }
+    static const QStringList series{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A and B")};
+    GroupRegisterWindow* w = nullptr;
+    if (optSummary->isChecked()) {
+        w = new FrmRptSumm(m_st);
+        w->setWindowTitle(QStringLiteral("Summary report of ") + series.at(intopt - 1));
+    } else if (optDetail->isChecked()) {
+        w = new FrmRptDetail(m_st);
+        w->setWindowTitle(intopt == 2 ? QStringLiteral("Detial report of B")
+                                      : QStringLiteral("Detail report of ") + series.at(intopt - 1));
+    } else {
+        return;
+    }
+    DetailSummaryRegister::Params& p = w->params;
+    p.intSalM = optSalPrd->isChecked() ? 2 : 1;
+    p.OptDet = optDetail->isChecked() ? 1 : 2;
+    p.DocDate = DTPFrDt->date();
+    p.ToDate = DTPToDt->date();
+    p.intOptType = intOptType;
+    p.intGrpType = intGrpType;
+    p.intopt = intopt;
+    p.lngGrpId = lngGrpId;
+    if (optSummary->isChecked()) {
+        p.intCash = optCash->isChecked() ? 1 : optCredit->isChecked() ? 2 : 0;
+        p.paid = optPaid->isChecked() ? 1 : optUnpaid->isChecked() ? 2 : 0;
+        p.payAll = OptAll->isChecked();
+    }
+    w->ParantForm = this;
+    m_last = w;
+    w->Load();
+    w->show();
+}
