@@ -70,9 +70,6 @@ void FrmPurPhrmI::wireCommands()
         dlg.SalDate = upTo;
         dlg.execIfAny();
     };
-    connect(CmdSave, &QPushButton::clicked, this, &FrmPurPhrmI::CmdSave_Click);
-    connect(CmdsavePrint, &QPushButton::clicked, this, &FrmPurPhrmI::CmdsavePrint_Click);
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmPurPhrmI::cmdPrint_Click);
     connect(CmdPrintLbl, &QPushButton::clicked, this, &FrmPurPhrmI::CmdPrintLbl_Click);
     connect(CmdImport, &QPushButton::clicked, this, &FrmPurPhrmI::cmdImport_Click);
     connect(CmdGRN, &QPushButton::clicked, this, &FrmPurPhrmI::CmdGRN_Click);
