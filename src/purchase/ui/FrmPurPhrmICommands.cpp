@@ -10,7 +10,7 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "purchase/PurchaseImport.h"
 #include "purchase/ui/FrmPurPhrmI.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 #include "core/ui/DateField.h"
 
 #include <QProgressDialog>
@@ -206,8 +206,7 @@ void FrmPurPhrmI::SavePurDoc()
         return;
     PurchaseSave::Input in = saveInput();
     PurchaseSave::Result r;
-    if (!SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered,
-                             [&] { r = PurchaseSave::SavePurDoc(m_st, in); }))
+    if (!step(QStringLiteral("Saving "), [&] { r = PurchaseSave::SavePurDoc(m_st, in); }))
         return;
     {
         const bool wasBusy = m_busy;
@@ -242,8 +241,7 @@ void FrmPurPhrmI::SavePurDoc()
     s.dueDate = DTPDueDate->date();
     s.roundedNet = in.footer.roundedNet;
     // The document stays saved whatever the bill-wise step does.
-    SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered,
-                        [&] { PurchaseAfterSave::Run(m_st, s, showBillWise); });
+    step(QStringLiteral("Saving "), [&] { PurchaseAfterSave::Run(m_st, s, showBillWise); });
     blnSaved = true;
     CmdCancel_Click();
 }

@@ -1,6 +1,6 @@
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/ProductDialogs.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -40,9 +40,8 @@
 #include <QVBoxLayout>
 
 using namespace SalesDoc;
-using SalesUi::askYesNo;
-using SalesUi::info;
-using SalesUi::step;
+using DocSteps::askYesNo;
+using DocSteps::info;
 using WindowBuild::named;
 
 namespace {
