@@ -247,35 +247,48 @@ bool DocWindow::numberBarKey(QObject* field, QKeyEvent* ke, std::initializer_lis
 
 void DocWindow::makeBars(const Commands& c)
 {
-    using WindowBuild::named;
-    auto button = [this](const QString& caption, const char* name) {
-        return WindowBuild::button(this, caption, QString::fromLatin1(name));
-    };
-    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
-    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
-    TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
-    TxtDocPrefix->setMaxLength(20);
-    TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
-    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
-
-    CmdNew = button(QStringLiteral("&New"), "CmdNew");
-    CmdEdit = button(QStringLiteral("&Edit"), "CmdEdit");
-    CmdDelete = button(QStringLiteral("&Delete"), "CmdDelete");
-    CmdSearch = button(QStringLiteral("Sea&rch"), "CmdSearch");
-    CmdPrint = button(QStringLiteral("&Print"), "CmdPrint");
-    CmdSave = button(c.saveCaption, "CmdSave");
-    CmdsavePrint = button(QStringLiteral("S&ave&&Print"), "CmdsavePrint");
-    CmdCancel = button(QStringLiteral("&Cancel"), "CmdCancel");
-    CmdClose = button(c.closeCaption, "CmdClose");
-
+    makeArrows();
+    makeNumberBar();
+    makeCommandBar(c);
     addNumberChecks();
     m_leave.add(DTPDate, [this] {
         keepDateInYear();
         return true;
     });
+}
 
+void DocWindow::makeArrows()
+{
+    cmdUp = WindowBuild::button(this, QStringLiteral("\u25B2"), QStringLiteral("cmdUp"));
+    cmdDown = WindowBuild::button(this, QStringLiteral("\u25BC"), QStringLiteral("cmdDown"));
     connect(cmdUp, &QPushButton::clicked, this, &DocWindow::cmdUp_Click);
     connect(cmdDown, &QPushButton::clicked, this, &DocWindow::cmdDown_Click);
+}
+
+void DocWindow::makeNumberBar()
+{
+    using WindowBuild::named;
+    TxtDocPrefix = named<QLineEdit>(this, QStringLiteral("TxtDocPrefix"));
+    TxtDocPrefix->setMaxLength(20);
+    TxtDocNo = named<QLineEdit>(this, QStringLiteral("TxtDocNo"));
+    DTPDate = WindowBuild::dateField(this, QStringLiteral("DTPDate"));
+}
+
+void DocWindow::makeCommandBar(const Commands& c)
+{
+    auto button = [this](const QString& caption, const char* name) {
+        return WindowBuild::button(this, caption, QString::fromLatin1(name));
+    };
+    CmdNew = button(QStringLiteral("&New"), "CmdNew");
+    CmdEdit = button(QStringLiteral("&Edit"), "CmdEdit");
+    CmdDelete = button(c.deleteCaption, "CmdDelete");
+    CmdSearch = button(c.searchCaption, "CmdSearch");
+    CmdPrint = button(QStringLiteral("&Print"), "CmdPrint");
+    CmdSave = button(c.saveCaption, "CmdSave");
+    CmdsavePrint = button(c.savePrintCaption, "CmdsavePrint");
+    CmdCancel = button(QStringLiteral("&Cancel"), "CmdCancel");
+    CmdClose = button(c.closeCaption, "CmdClose");
+
     connect(CmdNew, &QPushButton::clicked, this, &DocWindow::CmdNew_Click);
     connect(CmdSearch, &QPushButton::clicked, this, &DocWindow::CmdSearch_Click);
     const std::pair<QPushButton*, std::function<void()>> kinds[] = {

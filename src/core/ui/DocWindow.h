@@ -212,10 +212,19 @@ protected:
     // Close, the frame's own wired to it and the others to the kind's.
     struct Commands {
         QString saveCaption = QStringLiteral("&Save");
+        QString savePrintCaption = QStringLiteral("S&ave&&Print");
+        QString deleteCaption = QStringLiteral("&Delete");
+        QString searchCaption = QStringLiteral("Sea&rch");
         QString closeCaption = QStringLiteral("C&lose");
         std::function<void()> edit, cancel, remove, print, save, savePrint, close;
     };
     void makeBars(const Commands& commands);
+    // The parts of makeBars for a window that makes its controls in another
+    // order (the focus walks them as made): the series arrows, the prefix,
+    // number and date, and the commands; the window adds the checks.
+    void makeArrows();
+    void makeNumberBar();
+    void makeCommandBar(const Commands& commands);
 
     // The reads of the kind's documents.
     virtual int docKind() const = 0;

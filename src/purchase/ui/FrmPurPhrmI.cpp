@@ -108,15 +108,22 @@ void FrmPurPhrmI::build()
         return WindowBuild::button(this, caption, QString::fromLatin1(name));
     };
 
-    cmdUp = button(QStringLiteral("\u25B2"), "cmdUp");
-    cmdDown = button(QStringLiteral("\u25BC"), "cmdDown");
+    // The focus order is set apart (setTabs): the commands are made with the
+    // number bar.
+    Commands commands;
+    commands.savePrintCaption = QStringLiteral("S&ave && Print");
+    commands.closeCaption = QStringLiteral("X  C&lose");
+    commands.edit = [this] { CmdEdit_Click(); };
+    commands.cancel = [this] { CmdCancel_Click(); };
+    commands.remove = [this] { CmdDelete_Click(); };
+    commands.print = [this] { cmdPrint_Click(); };
+    commands.save = [this] { CmdSave_Click(); };
+    commands.savePrint = [this] { CmdsavePrint_Click(); };
+    makeBars(commands);
     for (QPushButton* b : {cmdUp, cmdDown}) {
         b->setFixedSize(22, 13);
         b->setStyleSheet(QStringLiteral("font-size: 7pt; padding: 0px;"));
     }
-    TxtDocPrefix = edit("TxtDocPrefix");
-    TxtDocNo = edit("TxtDocNo");
-    DTPDate = date("DTPDate");
     LblDueDay = label("LblDueDay", QStringLiteral("DueDays"));
     TxtDueDays = edit("TxtDueDays");
     LblDueDt = label("LblDueDt", QStringLiteral("DueDate"));
@@ -208,16 +215,7 @@ void FrmPurPhrmI::build()
     lblMsg = label("lblMsg", QString());
 
     CmdPrintLbl = button(QStringLiteral("Print La&bels"), "CmdPrintLbl");
-    CmdNew = button(QStringLiteral("&New"), "CmdNew");
-    CmdEdit = button(QStringLiteral("&Edit"), "CmdEdit");
-    CmdDelete = button(QStringLiteral("&Delete"), "CmdDelete");
-    CmdSearch = button(QStringLiteral("Sea&rch"), "CmdSearch");
-    CmdPrint = button(QStringLiteral("&Print"), "CmdPrint");
-    CmdSave = button(QStringLiteral("&Save"), "CmdSave");
-    CmdsavePrint = button(QStringLiteral("S&ave && Print"), "CmdsavePrint");
-    CmdCancel = button(QStringLiteral("&Cancel"), "CmdCancel");
     CmdImport = button(QStringLiteral("&Import"), "CmdImport");
-    CmdClose = button(QStringLiteral("X  C&lose"), "CmdClose");
 
     // Header: four rows, the rate calculator at the right of rows 2 to 4.
     m_head = new QGridLayout;
@@ -336,14 +334,6 @@ void FrmPurPhrmI::build()
 
     buildGrid();
     buildFooter();
-    connect(CmdNew, &QPushButton::clicked, this, &FrmPurPhrmI::CmdNew_Click);
-    connect(CmdEdit, &QPushButton::clicked, this, &FrmPurPhrmI::CmdEdit_Click);
-    connect(CmdCancel, &QPushButton::clicked, this, &FrmPurPhrmI::CmdCancel_Click);
-    connect(CmdDelete, &QPushButton::clicked, this, &FrmPurPhrmI::CmdDelete_Click);
-    connect(CmdSearch, &QPushButton::clicked, this, &FrmPurPhrmI::CmdSearch_Click);
-    connect(cmdUp, &QPushButton::clicked, this, &FrmPurPhrmI::cmdUp_Click);
-    connect(cmdDown, &QPushButton::clicked, this, &FrmPurPhrmI::cmdDown_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &FrmPurPhrmI::CmdClose_Click);
     connect(DTPDate, &DateField::dateChanged, this, [this] { ApplyTaxCaptions(); });
     wireDueDate(false);
 }

@@ -72,7 +72,6 @@ public:
     void CmdEdit_Click();
     void CmdCancel_Click();
     void CmdDelete_Click();
-    void CmdClose_Click() { closeAsked(); }
     bool ChkDelStock();
 
     QColor cellColour(int row, int col) const;

@@ -10,7 +10,7 @@
 #include "printing/ui/RptPhrmBill.h"
 #include "purchase/PurchaseImport.h"
 #include "purchase/ui/FrmPurPhrmI.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 #include "core/ui/DateField.h"
 
 #include <QProgressDialog>
@@ -70,9 +70,6 @@ void FrmPurPhrmI::wireCommands()
         dlg.SalDate = upTo;
         dlg.execIfAny();
     };
-    connect(CmdSave, &QPushButton::clicked, this, &FrmPurPhrmI::CmdSave_Click);
-    connect(CmdsavePrint, &QPushButton::clicked, this, &FrmPurPhrmI::CmdsavePrint_Click);
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmPurPhrmI::cmdPrint_Click);
     connect(CmdPrintLbl, &QPushButton::clicked, this, &FrmPurPhrmI::CmdPrintLbl_Click);
     connect(CmdImport, &QPushButton::clicked, this, &FrmPurPhrmI::cmdImport_Click);
     connect(CmdGRN, &QPushButton::clicked, this, &FrmPurPhrmI::CmdGRN_Click);
@@ -209,8 +206,7 @@ void FrmPurPhrmI::SavePurDoc()
         return;
     PurchaseSave::Input in = saveInput();
     PurchaseSave::Result r;
-    if (!SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered,
-                             [&] { r = PurchaseSave::SavePurDoc(m_st, in); }))
+    if (!step(QStringLiteral("Saving "), [&] { r = PurchaseSave::SavePurDoc(m_st, in); }))
         return;
     {
         const bool wasBusy = m_busy;
@@ -245,8 +241,7 @@ void FrmPurPhrmI::SavePurDoc()
     s.dueDate = DTPDueDate->date();
     s.roundedNet = in.footer.roundedNet;
     // The document stays saved whatever the bill-wise step does.
-    SalesUi::stepTitled(QStringLiteral("Saving "), TitleErrorBox, DbError::Form::Numbered,
-                        [&] { PurchaseAfterSave::Run(m_st, s, showBillWise); });
+    step(QStringLiteral("Saving "), [&] { PurchaseAfterSave::Run(m_st, s, showBillWise); });
     blnSaved = true;
     CmdCancel_Click();
 }

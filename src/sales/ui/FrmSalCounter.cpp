@@ -485,12 +485,12 @@ void FrmSalCounter::CalcBillTotals()
     for (const GridLine& g : m_lines)
         if (!g.empty())
             gross += cntMoney(g.line.total());
-    gross = cntMoney(gross);
-    LblGross->setText(cntAmount(gross));
+    m_gross = cntMoney(gross);
+    LblGross->setText(cntAmount(m_gross));
     CounterSlips::Footer f = footer();
-    CounterSlips::ApplyFooter(f, gross, m_changed);
+    CounterSlips::ApplyFooter(f, m_gross, m_changed);
     showFooter(f);
-    LblNet->setText(cntAmount(CounterSlips::Net(f, gross)));
+    LblNet->setText(cntAmount(CounterSlips::Net(f, m_gross)));
     double today = 0;
     ErrorBox::guard(QStringLiteral("Loading"),
                     [&] { today = CounterSlips::DayBilledTotal(*m_st.gcnDatWk, counterDate()); });
@@ -500,7 +500,7 @@ void FrmSalCounter::CalcBillTotals()
 void FrmSalCounter::footerChanged(int field)
 {
     m_changed = field;
-    if (LibFun01::Val(LblGross->text()) == 0)
+    if (m_gross == 0)
         return;
     CalcBillTotals();
 }

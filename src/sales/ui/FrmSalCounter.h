@@ -157,6 +157,7 @@ private:
     bool m_moving = false;
     bool m_taxOnRate = false;
     int m_changed = -1;
+    double m_gross = 0;  // the slips' gross as last computed
     int m_leftRow = 0;
     bool m_leavingGrid = false;
     bool m_handled = false;  // Enter confirmed the open editor

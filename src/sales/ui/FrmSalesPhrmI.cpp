@@ -1,6 +1,6 @@
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/ProductDialogs.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 
 #include "core/KVChkRgt.h"
 #include "core/LibFun01.h"
@@ -40,9 +40,8 @@
 #include <QVBoxLayout>
 
 using namespace SalesDoc;
-using SalesUi::askYesNo;
-using SalesUi::info;
-using SalesUi::step;
+using DocSteps::askYesNo;
+using DocSteps::info;
 using WindowBuild::named;
 
 namespace {
@@ -110,9 +109,7 @@ void FrmSalesPhrmI::build()
     };
 
     // Header, in the order Enter walks it.
-    TxtDocPrefix = edit("TxtDocPrefix");
-    TxtDocNo = edit("TxtDocNo");
-    DTPDate = date("DTPDate");
+    makeNumberBar();
     optCash = named<QRadioButton>(this, QStringLiteral("optCash"), QStringLiteral("Cash"));
     optCredit = named<QRadioButton>(this, QStringLiteral("optCredit"), QStringLiteral("Credit"));
     LblPrty = label("LblPrty", QStringLiteral("Party"));
@@ -237,18 +234,21 @@ void FrmSalesPhrmI::build()
         strip->addWidget(picExpiringText, 1);
     }
 
-    // The up and down triangles of the browse buttons.
-    cmdUp = WindowBuild::button(this, QStringLiteral("\u25B2"), QStringLiteral("cmdUp"));
-    cmdDown = WindowBuild::button(this, QStringLiteral("\u25BC"), QStringLiteral("cmdDown"));
-    CmdNew = WindowBuild::button(this, QStringLiteral("&New"), QStringLiteral("CmdNew"));
-    CmdEdit = WindowBuild::button(this, QStringLiteral("&Edit"), QStringLiteral("CmdEdit"));
-    CmdSave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("CmdSave"));
-    CmdsavePrint = WindowBuild::button(this, QStringLiteral("Save && Print"), QStringLiteral("CmdsavePrint"));
-    CmdDelete = WindowBuild::button(this, QStringLiteral("&Delete (F3)"), QStringLiteral("CmdDelete"));
-    cmdPrint = WindowBuild::button(this, QStringLiteral("&Print"), QStringLiteral("cmdPrint"));
-    CmdSearch = WindowBuild::button(this, QStringLiteral("Searc&h"), QStringLiteral("CmdSearch"));
-    CmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
-    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
+    // The commands after the header, so that the focus reaches them last.
+    makeArrows();
+    Commands bar;
+    bar.deleteCaption = QStringLiteral("&Delete (F3)");
+    bar.searchCaption = QStringLiteral("Searc&h");
+    bar.closeCaption = QStringLiteral("X  C&lose");
+    bar.edit = [this] { CmdEdit_Click(); };
+    bar.cancel = [this] { CmdCancel_Click(); };
+    bar.remove = [this] { CmdDelete_Click(); };
+    bar.print = [this] { cmdPrint_Click(); };
+    makeCommandBar(bar);
+    // The focus walks the commands as they are laid out.
+    const QList<QWidget*> walk{CmdEdit, CmdSave, CmdsavePrint, CmdDelete, cmdPrint, CmdSearch, CmdCancel};
+    for (int i = 1; i < walk.size(); ++i)
+        setTabOrder(walk[i - 1], walk[i]);
     cmdJSON = WindowBuild::button(this, QStringLiteral("JSON EWay Bill"), QStringLiteral("cmdJSON"));
     cmdExport = WindowBuild::button(this, QStringLiteral("E&xport"), QStringLiteral("cmdExport"));
     cmdImport = WindowBuild::button(this, QStringLiteral("&Import"), QStringLiteral("cmdImport"));
@@ -403,16 +403,7 @@ void FrmSalesPhrmI::build()
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F6), CmdSave);
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F7), CmdCancel);
 
-    connect(CmdNew, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdNew_Click);
-    connect(CmdEdit, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdEdit_Click);
-    connect(CmdCancel, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdCancel_Click);
-    connect(CmdSearch, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdSearch_Click);
-    connect(cmdUp, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdUp_Click);
-    connect(cmdDown, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdDown_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdClose_Click);
-    connect(CmdDelete, &QPushButton::clicked, this, &FrmSalesPhrmI::CmdDelete_Click);
     connect(cmdExport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdExport_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdPrint_Click);
     connect(cmdJSON, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdJSON_Click);
     connect(cmdImport, &QPushButton::clicked, this, &FrmSalesPhrmI::cmdImport_Click);
     productDialogs = ProductDialogs::Make(m_st, this, [this](const QString& note) {

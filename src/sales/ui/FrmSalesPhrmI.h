@@ -149,7 +149,6 @@ public:
     using DocWindow::openForEdit;
     void openForEdit();
     void CmdCancel_Click();
-    void cmdClose_Click() { closeAsked(); }
 
     // --- the line grid (rows from 0, the first line; the last row is the
     // entry row)

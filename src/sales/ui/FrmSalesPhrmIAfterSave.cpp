@@ -4,7 +4,7 @@
 #include "core/LibFun01.h"
 #include "core/ui/LibProc01.h"
 #include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 #include "core/ui/DateField.h"
 
 #include <QComboBox>
@@ -52,7 +52,7 @@ bool FrmSalesPhrmI::AfterCommit(const SalesAfterSave::Saved& saved)
     const SalesAfterSave::Sms sms{settings.blnSMS, settings.intSSID, settings.intSchPeriodHH, settings.intSchPeriodMM,
                                   settings.strSMSMatter};
     SalesAfterSave::Result r;
-    if (!SalesUi::step(QStringLiteral("Saving "), [&] { r = SalesAfterSave::Run(m_st, saved, sms, steps); }))
+    if (!step(QStringLiteral("Saving "), [&] { r = SalesAfterSave::Run(m_st, saved, sms, steps); }))
         return false;
     if (!r.smsMessage.isEmpty())
         lblMsg->setText(r.smsMessage);

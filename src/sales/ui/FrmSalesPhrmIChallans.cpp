@@ -5,7 +5,7 @@
 #include "sales/ChallanInvoice.h"
 #include "sales/SalesFooter.h"
 #include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 #include "core/ui/DateField.h"
 
 #include <QCheckBox>
@@ -25,7 +25,7 @@ void FrmSalesPhrmI::CmdDC_Click()
 {
     const long long partyId = state.ids.partyId;
     if (partyId == 0) {
-        SalesUi::info(ChallanInvoice::MsgSelectParty, ChallanInvoice::TitleSelectParty);
+        DocSteps::info(ChallanInvoice::MsgSelectParty, ChallanInvoice::TitleSelectParty);
         if (CmbParty->isEnabled() && CmbParty->isVisible())
             CmbParty->setFocus();
         return;
@@ -75,8 +75,8 @@ void FrmSalesPhrmI::CmdDC_Click()
 void FrmSalesPhrmI::ValidateDcNo()
 {
     long long spId = 0;
-    SalesUi::step(QStringLiteral("Validating "),
-                  [&] { spId = ChallanInvoice::ChallanByNumber(m_st, TxtDcNo->text(), DTPDate->date()); });
+    step(QStringLiteral("Validating "),
+         [&] { spId = ChallanInvoice::ChallanByNumber(m_st, TxtDcNo->text(), DTPDate->date()); });
     state.ids.linkDocId = spId > 0 ? spId : 0;
     ChkUpStk->setEnabled(!state.blnFromDC);
 }

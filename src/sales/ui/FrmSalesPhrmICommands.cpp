@@ -16,7 +16,7 @@
 #include "sales/SalesSave.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "sales/ui/FrmPatInfo.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 #include "sales/ui/SalesWindows.h"
 #include "core/ui/DateField.h"
 
@@ -234,7 +234,7 @@ void FrmSalesPhrmI::keepSavedBill(const SalesSave::Input& saved, const SalesSave
 
 void FrmSalesPhrmI::CmdSave_Click()
 {
-    SalesUi::step(QStringLiteral("Saving "), [&] { SaveSalesDoc(); });
+    step(QStringLiteral("Saving "), [&] { SaveSalesDoc(); });
     if (blnSaved && intLocalDocId == KindRetail)
         CmdNew_Click();
     if (state.lngCashActId > 0 && pubSalCash == 1 && blnSaved)
@@ -244,13 +244,13 @@ void FrmSalesPhrmI::CmdSave_Click()
 void FrmSalesPhrmI::CmdsavePrint_Click()
 {
     const QString label = QStringLiteral("Save & Print ");
-    SalesUi::step(label, [&] { SaveSalesDoc(); });
+    step(label, [&] { SaveSalesDoc(); });
     if (!blnSaved)
         return;
     const int kept = m_st.gintDocId;
     m_st.gintDocId = intLocalDocId;
     SalesPrint::HandOff h;
-    if (SalesUi::step(label, [&] { h = SalesPrint::Prepare(m_st, m_savedBill, true); }))
+    if (step(label, [&] { h = SalesPrint::Prepare(m_st, m_savedBill, true); }))
         PrintByMode(h);
     m_st.gintDocId = kept;
     if (intLocalDocId == KindRetail)
@@ -300,30 +300,30 @@ void FrmSalesPhrmI::CmdDelete_Click()
 {
     const QString label = QStringLiteral("Deleting ");
     QString invoiced;
-    SalesUi::step(label, [&] { invoiced = SalesDelete::InvoicedChallanMessage(m_st, intLocalDocId, state.lngTrnId); });
+    step(label, [&] { invoiced = SalesDelete::InvoicedChallanMessage(m_st, intLocalDocId, state.lngTrnId); });
     if (!invoiced.isEmpty()) {
-        SalesUi::info(invoiced, QStringLiteral("Validation Message"));
+        DocSteps::info(invoiced, QStringLiteral("Validation Message"));
         return;
     }
     if (!KVChkRgt::CheckEditDelete(m_st, m_st.gintUserId, QDate()))
         return;
     DocNumber n;
-    SalesUi::step(label, [&] { n = NumberOf(m_st, state.lngTrnId); });
+    step(label, [&] { n = NumberOf(m_st, state.lngTrnId); });
     if (n.found) {
         TxtDocNo->setText(QString::number(n.docNo));
         TxtDocPrefix->setText(n.prefix);
     }
     QString refusal;
-    SalesUi::step(label, [&] { refusal = SalesDelete::CheckChallanFree(m_st, intLocalDocId, state.lngTrnId); });
+    step(label, [&] { refusal = SalesDelete::CheckChallanFree(m_st, intLocalDocId, state.lngTrnId); });
     if (!refusal.isEmpty()) {
         Msg::show({QString(), refusal, Msg::Icon::Critical, Msg::Ok, Msg::Ok});
         return;
     }
-    if (!SalesUi::askYesNo(QStringLiteral("Are you sure to delete this ") + FurModTemp::DocTypeCode(intLocalDocId) +
-                           QStringLiteral(" ?")))
+    if (!DocSteps::askYesNo(QStringLiteral("Are you sure to delete this ") + FurModTemp::DocTypeCode(intLocalDocId) +
+                            QStringLiteral(" ?")))
         return;
     // A failed delete is rolled back whole: the document stays on screen.
-    if (!SalesUi::step(label, [&] { SalesDelete::DeleteSalesDoc(m_st, deleteDoc()); }))
+    if (!step(label, [&] { SalesDelete::DeleteSalesDoc(m_st, deleteDoc()); }))
         return;
     m_busy = true;
     clearDoc();
@@ -342,8 +342,7 @@ void FrmSalesPhrmI::cmdPrint_Click()
 {
     const QString label = QStringLiteral("Printing ");
     DocNumber n;
-    SalesUi::stepTitled(label, QStringLiteral("Inforamtion Message"), DbError::Form::Numbered,
-                        [&] { n = NumberOf(m_st, state.lngTrnId); });
+    step(label, [&] { n = NumberOf(m_st, state.lngTrnId); });
     if (n.found) {
         TxtDocNo->setText(QString::number(n.docNo));
         TxtDocPrefix->setText(n.prefix);
@@ -364,8 +363,7 @@ void FrmSalesPhrmI::cmdPrint_Click()
     m_st.gstrAmtWords = mdlTextPrint::KvToWords(b.roundedNet, mdlTextPrint::kIndianWords);
     m_st.gintDocId = intLocalDocId;
     SalesPrint::HandOff h;
-    if (!SalesUi::stepTitled(label, QStringLiteral("Inforamtion Message"), DbError::Form::Numbered,
-                             [&] { h = SalesPrint::Prepare(m_st, b, false); }))
+    if (!step(label, [&] { h = SalesPrint::Prepare(m_st, b, false); }))
         return;
     PrintByMode(h);
 }
@@ -375,9 +373,7 @@ void FrmSalesPhrmI::PrintByMode(const SalesPrint::HandOff& h)
     const int mode = settings.intPrintMode;
     if (mode < 0 || mode > 3)
         return;
-    SalesUi::stepTitled(QStringLiteral("Save Printing "), QStringLiteral("Inforamtion Message"),
-                        DbError::Form::Numbered,
-                        [&] { RptPhrmBill::PrintByMode(m_st, mode, h.inputs, h.caption, this); });
+    step(QStringLiteral("Save Printing "), [&] { RptPhrmBill::PrintByMode(m_st, mode, h.inputs, h.caption, this); });
 }
 
 // --- patient and doctor
@@ -385,7 +381,7 @@ void FrmSalesPhrmI::PrintByMode(const SalesPrint::HandOff& h)
 void FrmSalesPhrmI::PopCombo()
 {
     PatientInfo::Lists lists;
-    if (!SalesUi::step(QStringLiteral("PopCombo "), [&] { lists = PatientInfo::PopCombo(*m_st.gcnYear); }))
+    if (!step(QStringLiteral("PopCombo "), [&] { lists = PatientInfo::PopCombo(*m_st.gcnYear); }))
         return;
     const std::pair<QComboBox*, const QStringList*> fill[] = {{CboDrName, &lists.doctors},
                                                               {CboPatName, &lists.patients},
@@ -401,7 +397,7 @@ void FrmSalesPhrmI::PopCombo()
 void FrmSalesPhrmI::DispPathLastInfo()
 {
     PatientInfo::Details d;
-    SalesUi::step(QStringLiteral("DispPathLastInfo"), [&] { d = PatientInfo::LastInfo(*m_st.gcnYear); });
+    step(QStringLiteral("DispPathLastInfo"), [&] { d = PatientInfo::LastInfo(*m_st.gcnYear); });
     m_lastPat = {d.patName, d.city, d.drName, d.add1};
 }
 
@@ -411,7 +407,7 @@ void FrmSalesPhrmI::ShowPatInfo()
         return;
     PatientInfo::Details d;
     bool found = false;
-    SalesUi::step(QStringLiteral("Displaying "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.PatSPId, d); });
+    step(QStringLiteral("Displaying "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.PatSPId, d); });
     if (!found)
         return;
     CboDrName->setEditText(d.drName);
@@ -424,7 +420,7 @@ void FrmSalesPhrmI::ShowPatLabels()
 {
     PatientInfo::Details d;
     bool found = false;
-    SalesUi::step(QStringLiteral("Validating "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.lngTrnId, d); });
+    step(QStringLiteral("Validating "), [&] { found = PatientInfo::Find(*m_st.gcnYear, state.lngTrnId, d); });
     if (!found)
         return;
     lblDoctor->setText(d.drName);
@@ -438,7 +434,7 @@ void FrmSalesPhrmI::SavePatInfo()
     d.drName = CboDrName->currentText();
     d.add1 = cmbAdd1->currentText();
     d.city = cmbCity->currentText();
-    if (!SalesUi::stepTitled(
+    if (!DocSteps::stepTitled(
             QStringLiteral("(Saving patient) "), QStringLiteral("Information message"), DbError::Form::Described,
             [&] { lngSalPatId = PatientInfo::Save(*m_st.gcnYear, state.PatSPId, DTPDate->date(), d); }))
         return;
@@ -448,8 +444,8 @@ void FrmSalesPhrmI::SavePatInfo()
 void FrmSalesPhrmI::lblDoctor_Click()
 {
     if (!CmdSave->isEnabled()) {
-        SalesUi::info(QStringLiteral("Presently this bill is not in 'add' or 'edit' mode."),
-                      QStringLiteral("Control message"));
+        DocSteps::info(QStringLiteral("Presently this bill is not in 'add' or 'edit' mode."),
+                       QStringLiteral("Control message"));
         return;
     }
     // The patient of the bill on screen; the window's own boxes take what
@@ -479,9 +475,9 @@ void FrmSalesPhrmI::MakeExpStock()
     const QDate today = QDate::currentDate();
     lblExpiring->setText(SalesTicker::Caption(today, state.iExpMnth));
     QStringList entries;
-    SalesUi::stepTitled(QStringLiteral("(MakeExpStock) "), QStringLiteral("Information message"),
-                        DbError::Form::Described,
-                        [&] { entries = SalesTicker::ExpiringEntries(m_st, today, state.iExpMnth); });
+    DocSteps::stepTitled(QStringLiteral("(MakeExpStock) "), QStringLiteral("Information message"),
+                         DbError::Form::Described,
+                         [&] { entries = SalesTicker::ExpiringEntries(m_st, today, state.iExpMnth); });
     m_strip = SalesTicker::Strip();
     m_strip.setEntries(entries);
     Timer1->start(state.iSpeed > 0 ? state.iSpeed : 125);
@@ -567,16 +563,17 @@ void FrmSalesPhrmI::cmdExport_Click()
         lines << e;
     }
     bool copied = false;
-    if (!SalesUi::stepTitled(QStringLiteral("ExportMDB "), QStringLiteral("Information Message"),
-                             DbError::Form::Numbered, [&] { copied = ExportPurchase::Export(m_st, h, lines, chosen); }))
+    if (!DocSteps::stepTitled(QStringLiteral("ExportMDB "), QStringLiteral("Information Message"),
+                              DbError::Form::Numbered,
+                              [&] { copied = ExportPurchase::Export(m_st, h, lines, chosen); }))
         return;
     if (!copied) {
-        SalesUi::info(QStringLiteral("ExportMDB 0 The file could not be written to ") +
-                          ExportPurchase::TargetFile(chosen),
-                      QStringLiteral("Information Message"));
+        DocSteps::info(QStringLiteral("ExportMDB 0 The file could not be written to ") +
+                           ExportPurchase::TargetFile(chosen),
+                       QStringLiteral("Information Message"));
         return;
     }
-    SalesUi::info(QStringLiteral("Create File..."), QString());
+    DocSteps::info(QStringLiteral("Create File..."), QString());
 }
 
 void FrmSalesPhrmI::cmdJSON_Click()
@@ -595,7 +592,7 @@ void FrmSalesPhrmI::cmdJSON_Click()
 void FrmSalesPhrmI::cmdImport_Click()
 {
     if (state.ids.partyId <= 0) {
-        SalesUi::info(QStringLiteral("Please select customer name."), QStringLiteral("information message"));
+        DocSteps::info(QStringLiteral("Please select customer name."), QStringLiteral("information message"));
         return;
     }
     ImportExcelList();

@@ -10,7 +10,7 @@
 #include "sales/SalesFooter.h"
 #include "sales/SalesStockCheck.h"
 #include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,8 +160,7 @@ void FrmSalesPhrmI::CalNet()
         BillTotals::OptionsOf(settings, intLocalDocId, pubSalCash == 1, footerTaxType(), state.strMType);
     state.totals = BillTotals::Compute(state.lines, f, intFtrEdit, o, state.returnAmt, [this](double amount) {
         double rounded = amount;
-        SalesUi::step(QStringLiteral("CalNet "),
-                      [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, amount); });
+        step(QStringLiteral("CalNet "), [&] { rounded = MdlMisc::RoundNetAmt(*m_st.gcnSys, m_st.gintNewId, amount); });
         return rounded;
     });
     m_grid->rowsChanged();
@@ -241,7 +240,7 @@ bool FrmSalesPhrmI::CheckBatchStock()
     const QString refusal = SalesStockCheck::CheckBatchStock(stockRows(state.lines, nullptr), !state.blnNewDoc);
     if (refusal.isEmpty())
         return true;
-    SalesUi::info(refusal, QStringLiteral("Validation message"));
+    DocSteps::info(refusal, QStringLiteral("Validation message"));
     return false;
 }
 

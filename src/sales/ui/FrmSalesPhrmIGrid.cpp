@@ -7,7 +7,7 @@
 #include "sales/LineFill.h"
 #include "sales/ProductChoice.h"
 #include "sales/LineValidators.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 
 #include "core/KVChkRgt.h"
 #include "core/LXDate.h"
@@ -119,9 +119,9 @@ void FrmSalesPhrmI::refuseKey() { Fg->setFocus(); }
 
 void FrmSalesPhrmI::challanMessage(const QString& dcNo)
 {
-    SalesUi::info(QStringLiteral("Can't Edit or Delete product.\nThis product is imported from DC: '") + dcNo +
-                      QStringLiteral("'"),
-                  QStringLiteral("Information Message"));
+    DocSteps::info(QStringLiteral("Can't Edit or Delete product.\nThis product is imported from DC: '") + dcNo +
+                       QStringLiteral("'"),
+                   QStringLiteral("Information Message"));
 }
 
 // --- events
@@ -173,11 +173,11 @@ bool FrmSalesPhrmI::ValidateGridRow(int row)
     if (!l.isProduct())
         return true;
     if (Num(l, ColQty) == 0 && Num(l, ColFreeQty) == 0) {
-        SalesUi::info(QStringLiteral("Qty and Free Qty both can not zero."), QStringLiteral("Message"));
+        DocSteps::info(QStringLiteral("Qty and Free Qty both can not zero."), QStringLiteral("Message"));
         return false;
     }
     if (Num(l, ColQty) > 0 && Num(l, ColTotAmount) <= 0) {
-        SalesUi::info(QStringLiteral("Amount should not be less than or zero."), QStringLiteral("Validation message"));
+        DocSteps::info(QStringLiteral("Amount should not be less than or zero."), QStringLiteral("Validation message"));
         return false;
     }
     return true;
@@ -218,7 +218,7 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
     if (editorKind(col) == KindReadOnly)
         return;
     if (settings.intBillFromDC == 1 && intLocalDocId == KindWholesale) {
-        SalesUi::info(QStringLiteral("Bill can be made ONLY from D.C."), QStringLiteral("Information message"));
+        DocSteps::info(QStringLiteral("Bill can be made ONLY from D.C."), QStringLiteral("Information message"));
         refuseKey();
         return;
     }
@@ -233,19 +233,19 @@ void FrmSalesPhrmI::Fg_KeyPress(int key)
         return;
     }
     if (state.ids.gdnId == 0) {
-        SalesUi::info(QStringLiteral("Please select Godown."), QStringLiteral("Message"));
+        DocSteps::info(QStringLiteral("Please select Godown."), QStringLiteral("Message"));
         if (CboGdn->isEnabled() && CboGdn->isVisible())
             CboGdn->setFocus();
         return;
     }
     if (col >= ColHsn && !line.isProduct()) {
-        SalesUi::info(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
+        DocSteps::info(QStringLiteral("Please select the product first."), QStringLiteral("Validation message"));
         refuseKey();
         return;
     }
     if (intLocalDocId == KindRetail && (col == ColDisc2Rate || col == ColDisc2Val)) {
-        SalesUi::info(QStringLiteral("This is Tax reverse calculated discount. You can not change it."),
-                      QStringLiteral("Informative message..."));
+        DocSteps::info(QStringLiteral("This is Tax reverse calculated discount. You can not change it."),
+                       QStringLiteral("Informative message..."));
         refuseKey();
         return;
     }
@@ -311,7 +311,7 @@ void FrmSalesPhrmI::Fg_KeyDown()
 
 void FrmSalesPhrmI::DeleteGridRow(int first, int last)
 {
-    SalesUi::step(QStringLiteral("Validating "), [&] {
+    step(QStringLiteral("Validating "), [&] {
         QList<SalesLine>& lines = state.lines;
         if (first < 0 || first >= lines.size() - 1)
             return;
@@ -330,7 +330,7 @@ void FrmSalesPhrmI::DeleteGridRow(int first, int last)
 
 void FrmSalesPhrmI::PrdSetColor(int row, long long prdId)
 {
-    SalesUi::stepTitled(
+    DocSteps::stepTitled(
         QStringLiteral("PrdSetColor"), QStringLiteral("Information Message"), DbError::Form::Numbered, [&] {
             int digit = 0;
             if (prdId > 0)
@@ -465,7 +465,7 @@ bool FrmSalesPhrmI::CommitCell(int row, int col, const QString& text)
         return false;
     }
     bool accepted = false;
-    const bool ran = SalesUi::step(QStringLiteral("Validating "), [&] {
+    const bool ran = step(QStringLiteral("Validating "), [&] {
         switch (col) {
         case ColCode: accepted = ValidProductCode(row, text); break;
         case ColQty:
@@ -507,7 +507,7 @@ bool FrmSalesPhrmI::commitQty(int row, bool freeQty, double v)
     const BatchLines::QtyCheck check = BatchLines::CheckQty(state.lines, row, v, o, sv);
     switch (check.verdict) {
     case BatchLines::Verdict::RefuseSilently: return false;
-    case BatchLines::Verdict::Refuse: SalesUi::info(check.text, check.title); return false;
+    case BatchLines::Verdict::Refuse: DocSteps::info(check.text, check.title); return false;
     case BatchLines::Verdict::Ask:
         if (Msg::show({check.title, check.text, Msg::Icon::Question, Msg::Yes | Msg::No, Msg::No}) != Msg::Yes)
             return false;
@@ -578,7 +578,7 @@ bool FrmSalesPhrmI::ValidProductCode(int row, const QString& text)
     }
     const long long prdId = ProductChoice::ProductIdByCode(m_st, text);
     if (prdId < 1) {
-        SalesUi::info(ProductChoice::MsgNoProductCode, ProductChoice::TitleValidation);
+        DocSteps::info(ProductChoice::MsgNoProductCode, ProductChoice::TitleValidation);
         return false;
     }
     PrdSetColor(row, prdId);

@@ -3,7 +3,7 @@
 #include "core/Msg.h"
 #include "sales/BillLineImport.h"
 #include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 #include "core/ui/DateField.h"
 
 #include <QComboBox>
@@ -23,7 +23,7 @@ void FrmSalesPhrmI::ImportExcelList()
         return;
     const Workbook::ReadResult book = Workbook::ReadFirstSheet(path);
     if (!book.ok) {
-        SalesUi::info(BillLineImport::ErrorLabel + book.error, BillLineImport::TitleError);
+        DocSteps::info(BillLineImport::ErrorLabel + book.error, BillLineImport::TitleError);
         return;
     }
     m_importSheet = book.sheet;
@@ -47,15 +47,15 @@ void FrmSalesPhrmI::ImportExcelList()
     // leaves the grid as it was.
     QList<SalesLine> lines = state.lines;
     const int added = BillLineImport::ImportLines(m_st, c, m_importSheet, lines, m_importTax, [](const QString& text) {
-        SalesUi::info(text, BillLineImport::TitleError);
+        DocSteps::info(text, BillLineImport::TitleError);
     });
     if (added < 0) {
-        SalesUi::info(BillLineImport::MsgNoQuantityColumn, BillLineImport::TitleError);
+        DocSteps::info(BillLineImport::MsgNoQuantityColumn, BillLineImport::TitleError);
         return;
     }
     setLines(std::move(lines));
     CalNet();
-    SalesUi::info(BillLineImport::MsgCompleted, BillLineImport::TitleCompleted);
+    DocSteps::info(BillLineImport::MsgCompleted, BillLineImport::TitleCompleted);
 }
 
 QString FrmSalesPhrmI::ReadExcelCell(const QString& address)
@@ -63,7 +63,7 @@ QString FrmSalesPhrmI::ReadExcelCell(const QString& address)
     int row = 0;
     int col = 0;
     if (address.trimmed().isEmpty() || !Workbook::ParseAddress(address, row, col)) {
-        SalesUi::info(QStringLiteral("Invalid Cell Address"), QStringLiteral("Information Message"));
+        DocSteps::info(QStringLiteral("Invalid Cell Address"), QStringLiteral("Information Message"));
         return {};
     }
     return m_importSheet.cell(row, col);

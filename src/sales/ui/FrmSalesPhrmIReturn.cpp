@@ -3,7 +3,7 @@
 #include "core/LibFun01.h"
 #include "printing/ReportFormulas.h"
 #include "printing/ReportRequest.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 #include "sales/ui/FrmPhRFS.h"
 #include "sales/ui/FrmSalesPhrmI.h"
 #include "core/ui/DateField.h"
@@ -52,8 +52,8 @@ void FrmSalesPhrmI::cmdSalesRtnRpt_Click()
     try {
         Cr.run();
     } catch (const ReportError& e) {
-        SalesUi::info(QStringLiteral("cmdsalesRtnRpt") + e.description() + QString::number(e.number()),
-                      QStringLiteral("Information Message"));
+        DocSteps::info(QStringLiteral("cmdsalesRtnRpt") + e.description() + QString::number(e.number()),
+                       QStringLiteral("Information Message"));
     }
 }
 

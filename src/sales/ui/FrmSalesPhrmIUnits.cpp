@@ -4,7 +4,7 @@
 #include "core/LibFun01.h"
 #include "sales/LineUnits.h"
 #include "sales/ui/FrmSalesPhrmI.h"
-#include "sales/ui/SalesUiSteps.h"
+#include "core/ui/DocSteps.h"
 #include "stock/LibStk01.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ void FrmSalesPhrmI::FillUnitList(long long prdId)
     // The unit is typed or picked.
     CboUnit1->setEditable(true);
     CboUnit1->clear();
-    SalesUi::step(QStringLiteral("Populating"), [&] {
+    step(QStringLiteral("Populating"), [&] {
         for (const Item& u : LineUnits::FillUnitList(*m_st.gcnMst, prdId))
             CboUnit1->addItem(u.name, u.id);
     });
@@ -85,12 +85,11 @@ bool FrmSalesPhrmI::CboUnit1_Enter(int row)
     const int at = LineUnits::FindEntry(entries(CboUnit1), typed);
     // The list stays open on a unit the product lacks.
     if (at < 0) {
-        SalesUi::info(LineUnits::UnitNotFoundText(typed), LineUnits::TitleUnitNotFound);
+        DocSteps::info(LineUnits::UnitNotFoundText(typed), LineUnits::TitleUnitNotFound);
         return false;
     }
     const Item unit = entries(CboUnit1).at(at);
-    SalesUi::step(QStringLiteral("Key Press"),
-                  [&] { LineUnits::ChooseUnit(line, unit, lineUnitOptions(), converter(m_st)); });
+    step(QStringLiteral("Key Press"), [&] { LineUnits::ChooseUnit(line, unit, lineUnitOptions(), converter(m_st)); });
     m_grid->rowsChanged(row);
     intFtrEdit = SalesFooter::TaxTypeChanged;
     CalNet();
@@ -114,7 +113,7 @@ bool FrmSalesPhrmI::cboTaxType_Enter(int row)
     if (at < 0)
         return false;
     const Item type = types.at(at);
-    SalesUi::step(QStringLiteral("Key Press"), [&] { LineUnits::ChooseTaxType(line, type, lineUnitOptions()); });
+    step(QStringLiteral("Key Press"), [&] { LineUnits::ChooseTaxType(line, type, lineUnitOptions()); });
     m_grid->rowsChanged(row);
     intFtrEdit = SalesFooter::TaxTypeChanged;
     CalNet();
