@@ -2,6 +2,7 @@
 
 #include "core/LibFun01.h"
 #include "core/Schema.h"
+#include "core/SqlText.h"
 #include "printing/ReportError.h"
 
 #include <QDate>
@@ -796,10 +797,12 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
         for (const ReportBand& b : *bands)
             for (const SelectionFormula::Field& f : templateFields(b.text))
                 take(f);
-    for (const ReportGroup& g : def.groups)
+    for (const ReportGroup& g : def.groups) {
+        take(g.field);
         for (const QString& t : {g.header, g.footer})
             for (const SelectionFormula::Field& f : templateFields(t))
                 take(f);
+    }
     for (const SelectionFormula::Field& f : SelectionFormula::fields(afterLookups))
         take(f);
     for (const ReportLookup& o : def.lookups)
@@ -824,30 +827,92 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
     for (int i = 0; i < fields.size() && source < 0; ++i)
         if (fields[i].compare(sourceTable + QLatin1Char('.') + l.source.column, Qt::CaseInsensitive) == 0)
             source = i;
-    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                        l.table + QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" = ?");
+    const QString kind = l.data == QLatin1String("work") ? QStringLiteral("datawork") : l.data;
+    // A key with several rows gives first the one that meets the selection's
+    // conditions on this table alone: a work table holding several runs gives
+    // the asked run's row. A key with no such row keeps its other row, so the
+    // selection judges it as before.
+    QString prefer;
+    QVariantList preferParams;
+    QList<SelectionFormula::NodePtr> parts, unused;
+    splitSelection(def, afterLookups, unused, parts);
+    SelectionFormula::SqlContext ctx;
+    ctx.backEnd = st.backEnd();
+    ctx.table = [&l](const QString& t) { return t.compare(l.alias, Qt::CaseInsensitive) == 0 ? l.table : QString(); };
+    ctx.columnType = [&](const QString&, const QString& c) {
+        const QString type = schemaType(kind, l.table, c);
+        return type == QLatin1String("?") ? QString() : type;
+    };
+    for (const SelectionFormula::NodePtr& part : parts) {
+        const QList<SelectionFormula::Field> named = SelectionFormula::fields(part);
+        if (named.isEmpty() || !std::all_of(named.begin(), named.end(), [&l](const SelectionFormula::Field& f) {
+                return f.table.compare(l.alias, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        try {
+            const SelectionFormula::Where w = SelectionFormula::toSql(part, ctx);
+            prefer += (prefer.isEmpty() ? QStringLiteral(" ORDER BY CASE WHEN (") : QStringLiteral(" AND (")) + w.sql +
+                      QLatin1Char(')');
+            preferParams << w.params;
+        } catch (const SelectionFormula::Error&) {
+            // Left to the filter after the look-up.
+        }
+    }
+    if (!prefer.isEmpty())
+        prefer += QStringLiteral(" THEN 0 ELSE 1 END");
+    // A number kept as text (an area id in SP.RemvTime) finds its row by its value.
+    const QString keyType = schemaType(kind, l.table, l.key.column);
+    const bool numericKey = keyType == QLatin1String("long") || keyType == QLatin1String("int") ||
+                            keyType == QLatin1String("smallint") || keyType == QLatin1String("byte");
+    auto idOf = [numericKey](const QVariant& v) {
+        return v.isNull() ? QString() : numericKey ? QString::number(v.toLongLong()) : v.toString();
+    };
+    // The keys of all rows, read a few hundred to a query.
+    QList<QVariant> keys(rows.size());
+    QStringList wanted;
+    QHash<QString, QVariant> bound;
+    for (int i = 0; i < rows.size(); ++i) {
+        QVariant k = source >= 0 && source < rows[i].size() ? rows[i][source] : QVariant();
+        if (numericKey && !k.isNull() && k.typeId() == QMetaType::QString)
+            k = static_cast<long long>(LibFun01::Val(k.toString()));
+        keys[i] = k;
+        const QString id = idOf(k);
+        if (!k.isNull() && !bound.contains(id)) {
+            bound.insert(id, k);
+            wanted << id;
+        }
+    }
     QHash<QString, QVariantList> found;
     try {
-        for (QVariantList& row : rows) {
-            const QVariant k = source >= 0 && source < row.size() ? row[source] : QVariant();
-            const QString id = k.isNull() ? QString() : k.toString();
-            auto it = found.constFind(id);
-            if (it == found.constEnd()) {
+        constexpr qsizetype chunk = 400;
+        for (qsizetype at = 0; at < wanted.size(); at += chunk) {
+            const QStringList part = wanted.mid(at, chunk);
+            QVariantList params;
+            for (const QString& id : part)
+                params << bound.value(id);
+            params << preferParams;
+            QSqlQuery r = cn->exec(QStringLiteral("SELECT ") + l.key.column + QStringLiteral(", ") +
+                                       columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + l.table +
+                                       QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" IN (") +
+                                       SqlText::placeholders(part.size()) + QLatin1Char(')') + prefer,
+                                   params, QStringLiteral("Report ") + def.name);
+            while (r.next()) {
+                const QString id = idOf(r.value(0));
+                if (found.contains(id))
+                    continue;
                 QVariantList values(columns.size());
-                if (!k.isNull()) {
-                    QSqlQuery r = cn->exec(sql, {k}, QStringLiteral("Report ") + def.name);
-                    if (r.next())
-                        for (int i = 0; i < columns.size(); ++i)
-                            values[i] = r.value(i);
-                }
-                it = found.insert(id, values);
+                for (int i = 0; i < columns.size(); ++i)
+                    values[i] = r.value(i + 1);
+                found.insert(id, values);
             }
-            row << *it;
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            const auto it = keys[i].isNull() ? found.constEnd() : found.constFind(idOf(keys[i]));
+            rows[i] << (it == found.constEnd() ? QVariantList(columns.size()) : *it);
         }
     } catch (const DbError& e) {
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }
-    const QString kind = l.data == QLatin1String("work") ? QStringLiteral("datawork") : l.data;
     for (const QString& c : columns) {
         const QString f = l.alias + QLatin1Char('.') + c;
         fields << f;
@@ -1063,7 +1128,8 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     QStringList order;
     for (const ReportGroup& g : def.groups)
-        order << canonicalTable(def, g.field.table) + QLatin1Char('.') + g.field.column;
+        if (!def.lookup(g.field.table))
+            order << canonicalTable(def, g.field.table) + QLatin1Char('.') + g.field.column;
     for (const ReportOrder& o : def.order)
         order << canonicalTable(def, o.field.table) + QLatin1Char('.') + o.field.column +
                      (o.descending ? QStringLiteral(" DESC") : QString());
@@ -1132,6 +1198,28 @@ ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString
             if (matches(q.afterLookups, get))
                 rows << row;
         }
+    }
+    // Groups on a looked-up field (a product's group) are put in order here,
+    // the database's order kept within them.
+    if (std::any_of(def.groups.begin(), def.groups.end(),
+                    [&def](const ReportGroup& g) { return def.lookup(g.field.table) != nullptr; })) {
+        QList<int> at;
+        for (const ReportGroup& g : def.groups)
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields.at(i).compare(g.field.text(), Qt::CaseInsensitive) == 0 ||
+                    fields.at(i).compare(canonicalTable(def, g.field.table) + QLatin1Char('.') + g.field.column,
+                                         Qt::CaseInsensitive) == 0) {
+                    at << i;
+                    break;
+                }
+        std::stable_sort(rows.begin(), rows.end(), [&at](const QVariantList& a, const QVariantList& b) {
+            for (int i : at) {
+                const int c = compareValues(a.value(i), b.value(i));
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
     }
     return {fields, rows, types};
 }

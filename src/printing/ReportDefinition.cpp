@@ -449,7 +449,7 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
         def.formulaDefaults.insert(QStringLiteral("rpttitle"), def.title);
 
     // Every field must belong to a table the report reads; fields of the
-    // looked-up tables only show, they neither sort, group nor select.
+    // looked-up tables show and group, they neither sort nor select.
     const QStringList tables = def.tables();
     auto check = [&](const SelectionFormula::Field& f) {
         for (const QString& t : tables)
@@ -479,7 +479,7 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
             check(def.lookups[i].source);
     }
     for (const ReportGroup& g : def.groups)
-        check(g.field);
+        checkShown(g.field);
     for (const ReportOrder& o : def.order)
         check(o.field);
     for (const ReportJoin& j : def.joins)

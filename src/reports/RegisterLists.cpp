@@ -68,6 +68,57 @@ Items SubGroups(const AppState& st, long long mainGroupId)
         {mainGroupId, st.gintNewId}, QStringLiteral("(PopComboPrdSub) "));
 }
 
+Items Areas(const AppState& st)
+{
+    return items(st, QStringLiteral("SELECT AreaId, AreaName FROM AreaMst WHERE NewId = ? ORDER BY AreaName, AreaId"),
+                 {st.gintNewId}, QStringLiteral("(PopCombo) "));
+}
+
+Items Salesmen(const AppState& st)
+{
+    return items(st,
+                 QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? AND ActGrpId = 23 ORDER BY ActName, "
+                                "ActId"),
+                 {st.gintNewId}, QStringLiteral("(PopCombo) "));
+}
+
+Items AccountsOfType(const AppState& st, const QString& groupType)
+{
+    return items(
+        st,
+        QStringLiteral("SELECT ActMst.ActId, ActMst.ActName FROM ActMst INNER JOIN ActGrpMst ON "
+                       "ActGrpMst.ActGrpId = ActMst.ActGrpId WHERE ActMst.NewId = ? AND ActGrpMst.ActGrpType = "
+                       "? ORDER BY ActMst.ActName, ActMst.ActId"),
+        {st.gintNewId, groupType}, QStringLiteral("(Populate list) "));
+}
+
+QStringList Patients(const AppState& st)
+{
+    QSqlQuery q = st.gcnYear->exec(QStringLiteral("SELECT DISTINCT PatName FROM PatInfo ORDER BY PatName"), {},
+                                   QStringLiteral("(PopCombo) "));
+    QStringList out;
+    while (q.next())
+        if (const QString name = q.value(0).toString(); !name.trimmed().isEmpty())
+            out << name;
+    return out;
+}
+
+long long AreaByName(const AppState& st, const QString& name)
+{
+    return idByName(
+        st, QStringLiteral("SELECT AreaId FROM AreaMst WHERE NewId = ? AND upper(trim(AreaName)) = ? ORDER BY AreaId"),
+        name);
+}
+
+long long SalesmanByName(const AppState& st, const QString& name)
+{
+    return idByName(
+        st,
+        QStringLiteral("SELECT ActId FROM ActMst WHERE NewId = ? AND ActGrpId = 23 AND upper(trim(ActName)) "
+                       "= ? ORDER BY ActId"),
+        name);
+}
+
 long long AccountByName(const AppState& st, const QString& name)
 {
     return idByName(

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace RegisterLists {
 
@@ -22,9 +23,19 @@ Items MainGroups(const AppState& st);
 // The sub groups of one main group; 0 or less: every sub group.
 Items SubGroups(const AppState& st, long long mainGroupId);
 
+// Sales areas; salesmen (accounts of group 23); the accounts whose group is
+// of type groupType ("SALE", "PURC").
+Items Areas(const AppState& st);
+Items Salesmen(const AppState& st);
+Items AccountsOfType(const AppState& st, const QString& groupType);
+// The year's patient names that are not blank, as stored.
+QStringList Patients(const AppState& st);
+
 // The id of a name typed (trimmed, any case) in the company: any account,
 // whatever its group, or any product; 0 when none. Throw DbError.
 long long AccountByName(const AppState& st, const QString& name);
 long long ProductByName(const AppState& st, const QString& name);
+long long AreaByName(const AppState& st, const QString& name);
+long long SalesmanByName(const AppState& st, const QString& name);
 
 }  // namespace RegisterLists

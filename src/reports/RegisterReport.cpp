@@ -63,6 +63,10 @@ QString TitleFormula(const Job& job)
 QList<QString> DataFiles(const AppState& st, const Job& job)
 {
     QList<QString> files;
+    for (const QChar k : job.slotKinds)
+        files << (k == u'Y' ? st.gstrYearDb : k == u'W' ? st.gstrDatWkDb : st.gstrMstDb);
+    if (!files.isEmpty())
+        return files;
     for (int slot = 0; slot < job.dataFiles; ++slot)
         files << (slot < 2 || job.yearSlots.contains(slot) ? st.gstrYearDb : st.gstrMstDb);
     return files;
@@ -80,6 +84,8 @@ void Fill(ReportRequest& r, const AppState& st, const Job& job)
         r.setFormula(slot, text);
     if (!job.title.isEmpty())
         r.setFormula(7, TitleFormula(job));
+    for (const auto& [slot, text] : job.formulas)
+        r.setFormula(slot, text);
     if (!files && !job.filesAlways)
         return;
     r.setPassword(QStringLiteral("\n") + st.gstrDbPwd);

@@ -40,6 +40,8 @@ struct Job {
     int dataFiles = 5;                                // year database in 0 and 1, masters in the rest
     QList<int> yearSlots;                             // further slots that get the year database
     bool filesAlways = false;                         // password and data files whatever the dialect
+    QString slotKinds;                    // the data files by slot, "Y" year, "M" masters, "W" work; empty: as above
+    QList<QPair<int, QString>> formulas;  // whole formulas over the company's or the title's slots
 };
 
 // Formulas 1 to 6 (CompName, CompAdd1, CompAdd2, CompCity, CompPin,

@@ -197,6 +197,11 @@ Job Summary(const AppState& st, const SummaryChoice& c)
              : c.statement == S::CashSubmission ? QStringLiteral("rptPhSumNew.rpt")
              : c.statement == S::CashInvoice    ? QStringLiteral("RptCashInvoice.rpt")
                                                 : QStringLiteral("rptPhSummary.rpt");
+    // The server's twins know no combined file: the statement's own serves.
+    if (c.combined)
+        s.serverFile = c.statement == S::CashSubmission ? QStringLiteral("rptPhSumNewSQL.rpt")
+                       : c.statement == S::CashInvoice  ? QStringLiteral("RptCashInvoiceSQL.rpt")
+                                                        : QStringLiteral("rptPhSummarySQL.rpt");
     QString kind;
     switch (c.docId) {
     case 93: kind = QStringLiteral("Sales Invoice Wholesale"); break;

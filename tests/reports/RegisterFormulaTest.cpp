@@ -3,6 +3,7 @@
 #include "reports/SalesRegisters.h"
 
 #include "printing/ReportDefinition.h"
+#include "reports/RegisterCompany.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,7 @@ using SalesRegisters::DateWiseVariant;
 using SalesRegisters::PartyLayout;
 using SalesRegisters::PurchaseRegister;
 
-AppState company()
-{
-    AppState st;
-    st.gintNewId = 3;
-    st.gintOldId = 12;
-    st.gstrYearDb = QStringLiteral("/data/T312.sdb");
-    st.gstrMstDb = QStringLiteral("/data/M3.sdb");
-    st.gstrDbPwd = QStringLiteral("pw");
-    st.gstrCompName = QStringLiteral("D'Souza & Sons औषधालय");
-    st.gstrCompAdd1 = QStringLiteral("12 Main Road");
-    st.gstrCompPhone = QStringLiteral("0712-2233");
-    return st;
-}
-
-const QDate april1(2026, 4, 1), april30(2026, 4, 30);
+AppState company() { return registerCompany(); }
 
 TEST(RegisterFormula, DateWiseRegisterOfEachKind)
 {

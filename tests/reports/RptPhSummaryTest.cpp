@@ -15,20 +15,7 @@
 
 namespace {
 
-class RptPhSummaryTest : public SalesRegisterFixture {
-protected:
-    void july(RptPhSummary& w)
-    {
-        w.DTPFrDt->setDate(QDate(2026, 7, 1));
-        w.DTPToDt->setDate(QDate(2026, 7, 31));
-    }
-    void run(RptPhSummary& w)
-    {
-        shown.reset();
-        rec.clear();
-        w.cmdOk_Click();
-    }
-};
+using RptPhSummaryTest = SalesRegisterFixture;
 
 TEST_P(RptPhSummaryTest, ABillALineThenWholesaleAndRetailTogether)
 {
@@ -44,14 +31,17 @@ TEST_P(RptPhSummaryTest, ABillALineThenWholesaleAndRetailTogether)
     EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\rptPhSummary.rpt"));
     EXPECT_EQ(w.Cr.formulas().value(7),
               QStringLiteral("RptTitle = ' Sales Invoice Wholesale Summary Report - from 01/07/2026 to 31/07/2026'"));
-    // Qty 1, free 2, discount 3, state tax 4, integrated tax 5 by bill.
+    // Qty 2, free 3, discount 4, state tax 5, integrated tax 6 by bill, each
+    // under its date, number and party.
     const QList<QStringList> bills = lines(ReportLine::Kind::GroupFooter);
     ASSERT_EQ(bills.size(), 3);
-    EXPECT_EQ(bills[0].mid(1, 5), (QStringList{"12.00", "1.00", "5.00", "7.50", "0.00"}));
-    EXPECT_EQ(bills[1].mid(1, 5), (QStringList{"5.00", "0.00", "0.00", "2.25", "0.00"}));
-    EXPECT_EQ(bills[2].mid(1, 5), (QStringList{"4.00", "0.00", "10.00", "0.00", "24.00"}));
+    EXPECT_EQ(bills[0].value(0), QStringLiteral("05/07/2026 A 1 City Hospital"));
+    EXPECT_EQ(bills[1].value(0), QStringLiteral("05/07/2026 A 2 D'Souza Medicals"));
+    EXPECT_EQ(bills[0].mid(2, 5), (QStringList{"12.00", "1.00", "5.00", "7.50", "0.00"}));
+    EXPECT_EQ(bills[1].mid(2, 5), (QStringList{"5.00", "0.00", "0.00", "2.25", "0.00"}));
+    EXPECT_EQ(bills[2].mid(2, 5), (QStringList{"4.00", "0.00", "10.00", "0.00", "24.00"}));
     // The date- and product-wise registers of the month agree: 21 units.
-    EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(1), QStringLiteral("21.00"));
+    EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(2), QStringLiteral("21.00"));
 
     w.chkCombo->setChecked(true);
     run(w);
@@ -59,7 +49,7 @@ TEST_P(RptPhSummaryTest, ABillALineThenWholesaleAndRetailTogether)
     EXPECT_EQ(w.Cr.reportFileName(), QStringLiteral("\\rptPhSummaryComb.rpt"));
     EXPECT_EQ(w.Cr.formulas().value(7), QStringLiteral("RptTitle = '  Combined wholesale & retail'"));
     EXPECT_EQ(lines(ReportLine::Kind::GroupFooter).size(), 4);
-    EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(1), QStringLiteral("24.00"));
+    EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(2), QStringLiteral("24.00"));
 }
 
 TEST_P(RptPhSummaryTest, CashSubmissionOfARangeOfBillsAndItsChecks)
@@ -107,7 +97,20 @@ TEST_P(RptPhSummaryTest, CashSubmissionOfARangeOfBillsAndItsChecks)
     EXPECT_EQ(w.Cr.formulas().value(7),
               QStringLiteral("RptTitle = '  Cash submission Report - from Doc no.  9 to 11'"));
     EXPECT_EQ(lines(ReportLine::Kind::GroupFooter).size(), 1);
-    EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(1), QStringLiteral("3.00"));
+    EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(2), QStringLiteral("3.00"));
+
+    // Equal numbers make a range of one bill; the period still holds.
+    w.txtFrom->setText(QStringLiteral("12"));
+    w.txtTo->setText(QStringLiteral("12"));
+    run(w);
+    ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
+    EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(2), QStringLiteral("2.00"));
+    w.txtFrom->setText(QStringLiteral("9"));
+    w.DTPFrDt->setDate(QDate(2026, 7, 11));
+    run(w);
+    ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
+    EXPECT_EQ(lines(ReportLine::Kind::GroupFooter).size(), 1);
+    EXPECT_EQ(lines(ReportLine::Kind::Totals).value(0).value(2), QStringLiteral("2.00"));
 
     // A prefix with a quote stays one text: no bill has it.
     w.txtPrefix->setText(QStringLiteral("A'B"));

@@ -5,7 +5,9 @@
 // the report engine shows.
 #pragma once
 
+#include "core/ui/DateField.h"
 #include "printing/ReportRequest.h"
+#include "reports/ui/RegisterWindow.h"
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
@@ -63,6 +65,18 @@ protected:
                       {lineId, spId, lineId, l.prdId, l.qty, l.free, l.rate, l.disc, l.sgst, l.igst,
                        QStringLiteral("B%1").arg(lineId)});
         }
+    }
+    void july(RegisterWindow& w)
+    {
+        w.DTPFrDt->setDate(QDate(2026, 7, 1));
+        w.DTPToDt->setDate(QDate(2026, 7, 31));
+    }
+    // Ok pressed afresh: no report shown, no box kept from before.
+    void run(RegisterReportWindow& w)
+    {
+        shown.reset();
+        rec.clear();
+        w.cmdOk_Click();
     }
     // The cells of the shown report's lines of a kind, trimmed.
     QList<QStringList> lines(ReportLine::Kind kind) const

@@ -115,9 +115,11 @@ bool RegisterWindow::runJob(const RegisterReport::Job& job)
         try {
             Cr.run();
         } catch (const ReportError& e) {
+            const bool sourceFirst = m_options.runBox == RunBox::ReportingBySource;
+            const QString tail = sourceFirst ? ReportError::source() + QStringLiteral(" : ") + e.description()
+                                             : e.description() + QStringLiteral(" : ") + ReportError::source();
             Msg::show({QStringLiteral("Informative Message"),
-                       QStringLiteral("Reporting : ") + QString::number(e.number()) + QStringLiteral(" : ") +
-                           e.description() + QStringLiteral(" : ") + ReportError::source(),
+                       QStringLiteral("Reporting : ") + QString::number(e.number()) + QStringLiteral(" : ") + tail,
                        Msg::Icon::Information, Msg::Ok, Msg::Ok});
             ran = false;
         }

@@ -27,8 +27,9 @@ public:
     };
     // How a failed run is told.
     enum class RunBox {
-        Printing,   // "Following file is missing." / "(Printing) ..."
-        Reporting,  // "Reporting : number : description : source"
+        Printing,           // "Following file is missing." / "(Printing) ..."
+        Reporting,          // "Reporting : number : description : source"
+        ReportingBySource,  // "Reporting : number : source : description"
     };
 
     struct Options {

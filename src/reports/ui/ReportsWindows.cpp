@@ -1,18 +1,23 @@
 #include "reports/ui/ReportsWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "reports/ui/AreaRegisterWindow.h"
 #include "reports/ui/FrmSaleRptRetail.h"
 #include "reports/ui/KindRegisterWindow.h"
 #include "reports/ui/PurchaseRegisterWindow.h"
+#include "reports/ui/RptGrpSal.h"
 #include "reports/ui/RptPrdWsePrft.h"
 #include "reports/ui/RptPhDtwse.h"
 #include "reports/ui/RptPhPrdWse.h"
 #include "reports/ui/RptPhSummary.h"
 #include "reports/ui/RptPhPrtyWse.h"
+#include "reports/ui/RptSalesSM.h"
 #include "reports/ui/RptSummary.h"
+#include "reports/ui/frmSalesMIS.h"
 #include "reports/ui/frmH1ScheduleRpt.h"
 #include "reports/ui/rptPrdPurRate.h"
 #include "reports/ui/rptShopsVisited.h"
+#include "reports/ui/rptSalCsCrPrhm.h"
 
 namespace ReportsWindows {
 
@@ -37,6 +42,13 @@ void registerAll()
     WindowRegistry::add<RptSalesReport>(QStringLiteral("RptSalesReport"));
     WindowRegistry::add<rptPrdPurRate>(QStringLiteral("rptPrdPurRate"));
     WindowRegistry::add<rptShopsVisited>(QStringLiteral("rptShopsVisited"));
+    WindowRegistry::add<RptPhAreaWse>(QStringLiteral("RptPhAreaWse"));
+    WindowRegistry::add<RptPhAreaWseShort>(QStringLiteral("RptPhAreaWseShort"));
+    WindowRegistry::add<RptPhSManWse>(QStringLiteral("RptPhSManWse"));
+    WindowRegistry::add<rptSalCsCrPrhm>(QStringLiteral("rptSalCsCrPrhm"));
+    WindowRegistry::add<frmSalesMIS>(QStringLiteral("frmSalesMIS"));
+    WindowRegistry::add<RptGrpSal>(QStringLiteral("RptGrpSal"));
+    WindowRegistry::add<RptSalesSM>(QStringLiteral("RptSalesSM"));
 }
 
 }  // namespace ReportsWindows

@@ -20,6 +20,7 @@ RegisterWindow::Options phSummaryOptions()
 {
     RegisterWindow::Options o;
     o.dateFormat = QStringLiteral("dd-MM-yyyy");
+    o.runBox = RegisterWindow::RunBox::ReportingBySource;
     return o;
 }
 

@@ -1,0 +1,100 @@
+#include "reports/ui/AreaRegisterWindow.h"
+
+#include "core/Msg.h"
+#include "core/ui/DateField.h"
+#include "core/ui/ErrorBox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+
+using MisRegisters::AreaRegister;
+
+AreaRegisterWindow::AreaRegisterWindow(AppState& st, QWidget* parent, const QString& name, AreaRegister reg)
+    : RegisterWindow(st, parent, name, QStringLiteral("Sales Man wise Report"), destinationOptions()), m_reg(reg)
+{
+    const bool area = reg != AreaRegister::SalesmanWise;
+    RegisterLists::Items items;
+    ErrorBox::guard(QStringLiteral("(PopCombo) "),
+                    [&] { items = area ? RegisterLists::Areas(st) : RegisterLists::Salesmen(st); });
+    addSelection(
+        QStringLiteral("Sales Man"), items,
+        [&st, area](const QString& n) {
+            return area ? RegisterLists::AreaByName(st, n) : RegisterLists::SalesmanByName(st, n);
+        },
+        area ? QStringLiteral("Area Name does not found") : QStringLiteral("SalesMan Name does not found"), true);
+    lblRpt->setVisible(reg != AreaRegister::AreaWise);
+}
+
+AreaRegisterWindow::~AreaRegisterWindow()
+{
+    // Closed without its close event (the program ending): the rows go quietly.
+    if (lngTAreaId != 0 && m_st.gcnDatWk)
+        try {
+            MisRegisters::DeleteAreaRun(*m_st.gcnDatWk, lngTAreaId);
+        } catch (const DbError&) {
+        }
+}
+
+MisRegisters::AreaChoice AreaRegisterWindow::choice() const
+{
+    MisRegisters::AreaChoice c;
+    c.reg = m_reg;
+    c.docId = docKind();
+    c.from = DTPFrDt->date();
+    c.to = DTPToDt->date();
+    if (OptSelected->isChecked())
+        c.id = selectedTag() > 0                  ? selectedTag()
+               : CmbSelected->currentIndex() >= 0 ? CmbSelected->currentData().toLongLong()
+                                                  : 0;
+    c.runId = lngTAreaId;
+    return c;
+}
+
+void AreaRegisterWindow::cmdOk_Click()
+{
+    if (!checkDates(YearCheck::Common))
+        return;
+    if (OptSelected->isChecked() && choice().id <= 0) {
+        Msg::validation(m_reg == AreaRegister::SalesmanWise ? QStringLiteral("Please Select the Sales Man name.")
+                                                            : QStringLiteral("Please Select the Area name."));
+        CmbSelected->setFocus();
+        return;
+    }
+    if (m_reg == AreaRegister::AreaWiseShort && !ErrorBox::guard(QStringLiteral("(Printing) "), [&] {
+            lngTAreaId = MisRegisters::FillAreaRun(m_st, *m_st.gcnDatWk, docKind(), lngTAreaId);
+        }))
+        return;
+    runJob(MisRegisters::Area(m_st, choice()));
+}
+
+void AreaRegisterWindow::deleteRun()
+{
+    if (lngTAreaId == 0)
+        return;
+    // Closing goes on; rows left behind belong to no open run.
+    ErrorBox::guard(QStringLiteral("Unload"), [&] { MisRegisters::DeleteAreaRun(*m_st.gcnDatWk, lngTAreaId); });
+    lngTAreaId = 0;
+}
+
+void AreaRegisterWindow::closeEvent(QCloseEvent* e)
+{
+    deleteRun();
+    RegisterWindow::closeEvent(e);
+}
+
+RptPhAreaWse::RptPhAreaWse(AppState& st, QWidget* parent)
+    : AreaRegisterWindow(st, parent, QStringLiteral("RptPhAreaWse"), AreaRegister::AreaWise)
+{
+}
+
+RptPhAreaWseShort::RptPhAreaWseShort(AppState& st, QWidget* parent)
+    : AreaRegisterWindow(st, parent, QStringLiteral("RptPhAreaWseShort"), AreaRegister::AreaWiseShort)
+{
+}
+
+RptPhSManWse::RptPhSManWse(AppState& st, QWidget* parent)
+    : AreaRegisterWindow(st, parent, QStringLiteral("RptPhSManWse"), AreaRegister::SalesmanWise)
+{
+}
