@@ -807,6 +807,21 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
     return out;
 }
 
+// The top-level "{Alias.Col} = value" parts of the selection on a lookup's
+// own fields, as its columns with their values.
+QList<QPair<QString, QVariant>> lookupEqualities(const ReportLookup& l, const SelectionFormula::NodePtr& n)
+{
+    if (!n)
+        return {};
+    if (n->kind == SelectionFormula::Node::Kind::And)
+        return lookupEqualities(l, n->left) + lookupEqualities(l, n->right);
+    using Kind = SelectionFormula::Operand::Kind;
+    if (n->kind != SelectionFormula::Node::Kind::Compare || n->op != QLatin1String("=") || n->a.kind != Kind::Field ||
+        n->b.kind != Kind::Value || n->a.field.table.compare(l.alias, Qt::CaseInsensitive) != 0)
+        return {};
+    return {{n->a.field.column, n->b.value}};
+}
+
 // Reads the looked-up table's fields for each row, once per key, on the
 // lookup's own connection, and adds them to the rows.
 void addLookup(const AppState& st, const ReportDefinition& def, const ReportLookup& l, QStringList& fields,
@@ -824,8 +839,19 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
     for (int i = 0; i < fields.size() && source < 0; ++i)
         if (fields[i].compare(sourceTable + QLatin1Char('.') + l.source.column, Qt::CaseInsensitive) == 0)
             source = i;
-    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                        l.table + QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" = ?");
+    // The selection's "{Alias.Col} = value" parts read the lookup's row under
+    // them too: a work table keyed by run and product gives the run's row.
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + l.table +
+                  QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" = ?");
+    QVariantList fixed;
+    const QString kind = l.data == QLatin1String("work") ? QStringLiteral("datawork") : l.data;
+    for (const auto& [column, value] : lookupEqualities(l, afterLookups)) {
+        const QString type = schemaType(kind, l.table, column);
+        if (type.isEmpty() || type == QLatin1String("?"))
+            continue;  // only a column of the table's structure goes into the text
+        sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+        fixed << value;
+    }
     QHash<QString, QVariantList> found;
     try {
         for (QVariantList& row : rows) {
@@ -835,7 +861,7 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
             if (it == found.constEnd()) {
                 QVariantList values(columns.size());
                 if (!k.isNull()) {
-                    QSqlQuery r = cn->exec(sql, {k}, QStringLiteral("Report ") + def.name);
+                    QSqlQuery r = cn->exec(sql, QVariantList{k} + fixed, QStringLiteral("Report ") + def.name);
                     if (r.next())
                         for (int i = 0; i < columns.size(); ++i)
                             values[i] = r.value(i);
@@ -847,7 +873,6 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
     } catch (const DbError& e) {
         throw ReportError(ReportError::Data, QStringLiteral("(%1) %2").arg(e.step(), e.description()));
     }
-    const QString kind = l.data == QLatin1String("work") ? QStringLiteral("datawork") : l.data;
     for (const QString& c : columns) {
         const QString f = l.alias + QLatin1Char('.') + c;
         fields << f;

@@ -3,6 +3,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "reports/ui/FrmSaleRptRetail.h"
 #include "reports/ui/PurchaseRegisterWindow.h"
+#include "reports/ui/RptPrdWseAdv.h"
 #include "reports/ui/RptPrdWsePrft.h"
 #include "reports/ui/RptPhDtwse.h"
 #include "reports/ui/RptPhPrdWse.h"
@@ -26,6 +27,7 @@ void registerAll()
     WindowRegistry::add<RptPurReport>(QStringLiteral("RptPurReport"));
     WindowRegistry::add<RptPurDatewise>(QStringLiteral("RptPurDatewise"));
     WindowRegistry::add<RptPrdWsePrft>(QStringLiteral("RptPrdWsePrft"));
+    WindowRegistry::add<RptPrdWseAdv>(QStringLiteral("RptPrdWseAdv"));
     WindowRegistry::add<frmH1ScheduleRpt>(QStringLiteral("frmH1ScheduleRpt"));
     WindowRegistry::add<FrmSaleRptRetail>(QStringLiteral("FrmSaleRptRetail"));
 }
