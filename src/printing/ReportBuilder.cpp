@@ -841,8 +841,9 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
             source = i;
     // The selection's "{Alias.Col} = value" parts read the lookup's row under
     // them too: a work table keyed by run and product gives the run's row.
-    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + l.table +
-                  QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" = ?");
+    const QString plain = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                          l.table + QStringLiteral(" WHERE ") + l.key.column + QStringLiteral(" = ?");
+    QString sql = plain;
     QVariantList fixed;
     const QString kind = l.data == QLatin1String("work") ? QStringLiteral("datawork") : l.data;
     for (const auto& [column, value] : lookupEqualities(l, afterLookups)) {
@@ -862,7 +863,13 @@ void addLookup(const AppState& st, const ReportDefinition& def, const ReportLook
                 QVariantList values(columns.size());
                 if (!k.isNull()) {
                     QSqlQuery r = cn->exec(sql, QVariantList{k} + fixed, QStringLiteral("Report ") + def.name);
-                    if (r.next())
+                    bool hit = r.next();
+                    // No row under them: any row of the key, which the selection then leaves out.
+                    if (!hit && !fixed.isEmpty()) {
+                        r = cn->exec(plain, {k}, QStringLiteral("Report ") + def.name);
+                        hit = r.next();
+                    }
+                    if (hit)
                         for (int i = 0; i < columns.size(); ++i)
                             values[i] = r.value(i);
                 }

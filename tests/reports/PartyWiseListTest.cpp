@@ -120,33 +120,21 @@ TEST(PartyWiseListKinds, ColumnsAndTitleByKind)
               QStringLiteral("Party Wise Sales Invoice Report - from 01-07-2026 to 31-07-2026"));
 }
 
-class PartyWiseListWindow : public PartyWiseListTest {
+class PartyWiseListWindow : public TextPrinterTest<PartyWiseListTest> {
 protected:
     void SetUp() override
     {
-        PartyWiseListTest::SetUp();
+        TextPrinterTest::SetUp();
         if (IsSkipped())
             return;
         setPrintHeadCompany(st());
-        ASSERT_TRUE(printFolder.isValid());
-        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {st().gintNewId, QStringLiteral("Counter Epson"), printFolder.path()});
-        MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
-        previousRunner = TextPrintFile::setRunner([](const QString&, const QStringList&) { return 0; });
         previousDrawer = mdlKVWLvwPrnt::setGraphicsPrinter(
             [this](AppState&, const LvwReport& lv) { drawn << mdlKVWLvwPrnt::TagHeadings(lv.tag).value(1); });
     }
     void TearDown() override
     {
         mdlKVWLvwPrnt::setGraphicsPrinter(previousDrawer);
-        TextPrintFile::setRunner(previousRunner);
-        MdlMisc::SetPrinterLister({});
-        PartyWiseListTest::TearDown();
-    }
-    QString printed()
-    {
-        QFile f(QDir(printFolder.path()).filePath(QStringLiteral("LvwPrint.txt")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("no file");
+        TextPrinterTest::TearDown();
     }
     frmPhPrtyWseSQL::Choice july(bool toPrinter)
     {
@@ -157,8 +145,6 @@ protected:
         return c;
     }
 
-    QTemporaryDir printFolder;
-    TextPrintFile::Runner previousRunner;
     mdlKVWLvwPrnt::GraphicsPrinter previousDrawer;
     QStringList drawn;
 };

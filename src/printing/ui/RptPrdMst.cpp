@@ -4,6 +4,21 @@
 #include "printing/ReportError.h"
 #include "printing/ReportFormulas.h"
 
+namespace {
+
+// Runs the report; an error of the engine shows under the window's label.
+void runOrSay(ReportRequest& r, const QString& label)
+{
+    try {
+        r.run();
+    } catch (const ReportError& e) {
+        Msg::error(label + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
+                   QStringLiteral("Information Message"));
+    }
+}
+
+}  // namespace
+
 RptPrdMst::RptPrdMst(AppState& st, QWidget* parent)
     : OutputDialog(st, parent, QStringLiteral("RptPrdMst"), QStringLiteral("Product Master Report"), QSize(356, 208))
 {
@@ -47,12 +62,7 @@ void RptPrdMst::cmdOk_Click()
         for (int slot = 0; slot < 3; ++slot)
             Cr.setDataFile(slot, m_st.gstrMstDb);
     }
-    try {
-        Cr.run();
-    } catch (const ReportError& e) {
-        Msg::error(QStringLiteral("(Ok Click) ") + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
-                   QStringLiteral("Information Message"));
-    }
+    runOrSay(Cr, QStringLiteral("(Ok Click) "));
 }
 
 RptUnitMst::RptUnitMst(AppState& st, QWidget* parent)
@@ -71,13 +81,7 @@ void RptUnitMst::cmdOk_Click()
         Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
         Cr.setDataFile(0, m_st.gstrMstDb);
     }
-    try {
-        Cr.run();
-    } catch (const ReportError& e) {
-        Msg::error(QStringLiteral("Command Ok Click ") + QString::number(e.number()) + QLatin1Char(' ') +
-                       e.description(),
-                   QStringLiteral("Information Message"));
-    }
+    runOrSay(Cr, QStringLiteral("Command Ok Click "));
 }
 
 RptActMst::RptActMst(AppState& st, QWidget* parent)
