@@ -68,7 +68,9 @@ QList<QString> DataFiles(const AppState& st, const Job& job)
     if (!files.isEmpty())
         return files;
     for (int slot = 0; slot < job.dataFiles; ++slot)
-        files << (slot < 2 || job.yearSlots.contains(slot) ? st.gstrYearDb : st.gstrMstDb);
+        files << (job.workSlots.contains(slot)               ? st.gstrDatWkDb
+                  : slot < 2 || job.yearSlots.contains(slot) ? st.gstrYearDb
+                                                             : st.gstrMstDb);
     return files;
 }
 

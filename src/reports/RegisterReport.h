@@ -39,6 +39,7 @@ struct Job {
     QString titleName = QStringLiteral("RptTitle ");  // "RptTitle" in some windows
     int dataFiles = 5;                                // year database in 0 and 1, masters in the rest
     QList<int> yearSlots;                             // further slots that get the year database
+    QList<int> workSlots;                             // slots that get the work database
     bool filesAlways = false;                         // password and data files whatever the dialect
     QString slotKinds;                    // the data files by slot, "Y" year, "M" masters, "W" work; empty: as above
     QList<QPair<int, QString>> formulas;  // whole formulas over the company's or the title's slots
@@ -51,7 +52,8 @@ QList<QPair<int, QString>> CompanyFormulas(const AppState& st);
 // title quoted.
 QString TitleFormula(const Job& job);
 // The data files by slot for a job: the year database in 0, 1 and the
-// job's year slots, the masters database in the others.
+// job's year slots, the work database in its work slots, the masters
+// database in the others.
 QList<QString> DataFiles(const AppState& st, const Job& job);
 
 // The report file, selection, formulas 1 to 7 and, with the embedded files'

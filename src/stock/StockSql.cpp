@@ -34,6 +34,7 @@ Connection& year(const AppState& st) { return open(st.gcnYear, QStringLiteral("y
 Connection& kinds(const AppState& st) { return open(st.gcnDatSet, QStringLiteral("document kinds")); }
 Connection& system(const AppState& st) { return open(st.gcnSys, QStringLiteral("system")); }
 Connection& stockLog(const AppState& st) { return open(st.gcnStkLog, QStringLiteral("stock log")); }
+Connection& datWk(const AppState& st) { return open(st.gcnDatWk, QStringLiteral("work")); }
 
 QHash<long long, QString> partyNames(const AppState& st, const QSet<long long>& ids)
 {

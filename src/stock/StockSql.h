@@ -36,6 +36,7 @@ Connection& year(const AppState& st);
 Connection& kinds(const AppState& st);  // document kinds (DocIdDef)
 Connection& system(const AppState& st);
 Connection& stockLog(const AppState& st);
+Connection& datWk(const AppState& st);  // report work tables
 
 // The names (ActMst.ActName) of the accounts, read at once: by their ids, or
 // the company's all when they are many.

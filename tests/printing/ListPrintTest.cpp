@@ -150,40 +150,15 @@ TEST(ListPrintText, LastRowBreakingThePageStillGetsAHeadBeforeTheClosingFoot)
     EXPECT_EQ(lines.at(24), N + QString(80, QLatin1Char('-')));
 }
 
-class ListPrintOutput : public CompanyTest {
+class ListPrintOutput : public TextPrinterTest<> {
 protected:
     void SetUp() override
     {
-        CompanyTest::SetUp();
+        TextPrinterTest::SetUp();
         if (IsSkipped())
             return;
         setPrintHeadCompany(st());
-        ASSERT_TRUE(printFolder.isValid());
-        set().execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
-                      {st().gintNewId, QStringLiteral("Counter Epson"), printFolder.path()});
-        MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
-        previousRunner = TextPrintFile::setRunner([this](const QString& program, const QStringList& args) {
-            calls.append(program + QStringLiteral(" ") + args.join(QLatin1Char('|')));
-            return exitCode;
-        });
     }
-    void TearDown() override
-    {
-        TextPrintFile::setRunner(previousRunner);
-        TextPrintFile::setDeviceMap({});
-        MdlMisc::SetPrinterLister({});
-        CompanyTest::TearDown();
-    }
-    QString printed() const
-    {
-        QFile f(QDir(printFolder.path()).filePath(QStringLiteral("LvwPrint.txt")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("no file");
-    }
-
-    QTemporaryDir printFolder;
-    TextPrintFile::Runner previousRunner;
-    QStringList calls;
-    int exitCode = 0;
 };
 
 TEST_P(ListPrintOutput, TextModeWritesThePrintFileAndQueuesItRaw)

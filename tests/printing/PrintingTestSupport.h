@@ -120,6 +120,46 @@ inline void setPrintHeadCompany(AppState& s)
     s.gstrCompExtra2 = QStringLiteral("DL 20B-123");
 }
 
+// Tests on a company with the text printer "Counter Epson" printing into a
+// temporary folder: the queue's calls are kept and answered with exitCode.
+template <class Base = CompanyTest>
+class TextPrinterTest : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (this->IsSkipped())
+            return;
+        ASSERT_TRUE(printFolder.isValid());
+        AppState& s = this->env->st;
+        s.gcnSet->execute(QStringLiteral("INSERT INTO PrintSet (NewId, PrintName, LocFldr) VALUES (?, ?, ?)"),
+                          {s.gintNewId, QStringLiteral("Counter Epson"), printFolder.path()});
+        MdlMisc::SetPrinterLister([] { return QStringList{QStringLiteral("Counter Epson")}; });
+        previousRunner = TextPrintFile::setRunner([this](const QString& program, const QStringList& args) {
+            calls.append(program + QStringLiteral(" ") + args.join(QLatin1Char('|')));
+            return exitCode;
+        });
+    }
+    void TearDown() override
+    {
+        TextPrintFile::setRunner(previousRunner);
+        TextPrintFile::setDeviceMap({});
+        MdlMisc::SetPrinterLister({});
+        Base::TearDown();
+    }
+    // The list print's file; "no file" when none was written.
+    QString printed() const
+    {
+        QFile f(QDir(printFolder.path()).filePath(QStringLiteral("LvwPrint.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("no file");
+    }
+
+    QTemporaryDir printFolder;
+    TextPrintFile::Runner previousRunner;
+    QStringList calls;
+    int exitCode = 0;
+};
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {

@@ -98,11 +98,16 @@ frmUserMst::frmUserMst(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
         }
     });
     connect(cmdPrint, &QPushButton::clicked, this, [this] {
-        if (auto* main = qobject_cast<MDIPharma*>(m_st.gfrmMain)) {
-            m_st.gintDocId = 3;
-            OpenRequest req;
-            req.title = QStringLiteral("User Master Report");
-            main->showWindow(QStringLiteral("RptTermMst"), req);
+        // A dialog of its own, told to list the users: the term list's
+        // window stays the term list's.
+        m_st.gintDocId = 3;
+        if (QWidget* w = WindowRegistry::create(QStringLiteral("RptTermMst"), m_st, {})) {
+            w->setWindowTitle(QStringLiteral("User Master Report"));
+            w->setProperty("gintDocId", 3);
+            w->setParent(this, Qt::Dialog);
+            if (auto* dlg = qobject_cast<QDialog*>(w))
+                dlg->exec();
+            delete w;
         }
     });
     KeyFilter::bindKey(this, QKeySequence(Qt::Key_F8), cmdNew);

@@ -13,6 +13,7 @@
 #include "printing/ui/frmPrntFrmt.h"
 #include "printing/ui/RptLocMst.h"
 #include "printing/ui/RptPhrmBill.h"
+#include "printing/ui/RptPrdMst.h"
 #include "printing/ui/StdBillPrint.h"
 #include "printing/ui/frmContBillPrint.h"
 #include "printing/ui/RptTermMst.h"
@@ -31,6 +32,9 @@ void registerAll()
     LvwPrint::install();
     WindowRegistry::add<RptTermMst>(QStringLiteral("RptTermMst"));
     WindowRegistry::add<RptLocMst>(QStringLiteral("RptLocMst"));
+    WindowRegistry::add<RptPrdMst>(QStringLiteral("RptPrdMst"));
+    WindowRegistry::add<RptUnitMst>(QStringLiteral("RptUnitMst"));
+    WindowRegistry::add<RptActMst>(QStringLiteral("RptActMst"));
     WindowRegistry::add<RptVoucherWP>(QStringLiteral("RptVoucherWP"));
     WindowRegistry::add<RptStkLog>(QStringLiteral("RptStkLog"));
     // The stock entry windows open these by name, the document in "lngTemp".

@@ -10,11 +10,19 @@ void RptTermMst::cmdOk_Click()
     if (!fraOutPut->prepare(Cr))
         return;
     const bool files = m_st.gintBackEnd == static_cast<int>(BackEnd::Files);
-    Cr.setReportFileName(files ? QStringLiteral("\\RptTermMst.rpt") : QStringLiteral("\\RptTermMstSQL.rpt"));
+    Cr.setReportFileName(QStringLiteral("\\") + listName() +
+                         (files ? QStringLiteral(".rpt") : QStringLiteral("SQL.rpt")));
     if (files) {
         Cr.setPassword(QStringLiteral("\n") + m_st.gstrDbPwd);
         Cr.setDataFile(0, m_st.gstrMstDb);
     }
     ReportFormulas::setCompany(Cr, m_st);
     Cr.runAndReport();
+}
+
+QString RptTermMst::listName() const
+{
+    // The user list opens this dialog for its users (kind 3): it prints them,
+    // not the terms.
+    return property("gintDocId").toInt() == 3 ? QStringLiteral("RptUserMst") : QStringLiteral("RptTermMst");
 }

@@ -1,5 +1,6 @@
-// Print dialog of the term list (also opened by the user list under the
-// caption "User Master Report"): screen, printer or file, then Ok.
+// Print dialog of the term list, and of the user list when the user master
+// opens it under the caption "User Master Report": screen, printer or file,
+// then Ok.
 #pragma once
 
 #include "printing/ui/OutputDialog.h"
@@ -10,4 +11,6 @@ public:
     explicit RptTermMst(AppState& st, QWidget* parent = nullptr);
 
     void cmdOk_Click() override;
+    // "RptUserMst" when opened by the user list, else "RptTermMst".
+    QString listName() const;
 };

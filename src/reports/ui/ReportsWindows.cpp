@@ -6,6 +6,7 @@
 #include "reports/ui/KindRegisterWindow.h"
 #include "reports/ui/PurchaseRegisterWindow.h"
 #include "reports/ui/RptGrpSal.h"
+#include "reports/ui/RptPrdWseAdv.h"
 #include "reports/ui/RptPrdWsePrft.h"
 #include "reports/ui/RptPhDtwse.h"
 #include "reports/ui/RptPhPrdWse.h"
@@ -34,6 +35,7 @@ void registerAll()
     WindowRegistry::add<RptPurReport>(QStringLiteral("RptPurReport"));
     WindowRegistry::add<RptPurDatewise>(QStringLiteral("RptPurDatewise"));
     WindowRegistry::add<RptPrdWsePrft>(QStringLiteral("RptPrdWsePrft"));
+    WindowRegistry::add<RptPrdWseAdv>(QStringLiteral("RptPrdWseAdv"));
     WindowRegistry::add<frmH1ScheduleRpt>(QStringLiteral("frmH1ScheduleRpt"));
     WindowRegistry::add<FrmSaleRptRetail>(QStringLiteral("FrmSaleRptRetail"));
     WindowRegistry::add<RptSalesDatewise>(QStringLiteral("RptSalesDatewise"));
