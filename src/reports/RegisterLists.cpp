@@ -74,14 +74,6 @@ Items Areas(const AppState& st)
                  {st.gintNewId}, QStringLiteral("(PopCombo) "));
 }
 
-Items Salesmen(const AppState& st)
-{
-    return items(st,
-                 QStringLiteral("SELECT ActId, ActName FROM ActMst WHERE NewId = ? AND ActGrpId = 23 ORDER BY ActName, "
-                                "ActId"),
-                 {st.gintNewId}, QStringLiteral("(PopCombo) "));
-}
-
 Items AccountsOfType(const AppState& st, const QString& groupType)
 {
     return items(

@@ -23,10 +23,8 @@ Items MainGroups(const AppState& st);
 // The sub groups of one main group; 0 or less: every sub group.
 Items SubGroups(const AppState& st, long long mainGroupId);
 
-// Sales areas; salesmen (accounts of group 23); the accounts whose group is
-// of type groupType ("SALE", "PURC").
+// Sales areas; the accounts whose group is of type groupType ("SALE", "PURC").
 Items Areas(const AppState& st);
-Items Salesmen(const AppState& st);
 Items AccountsOfType(const AppState& st, const QString& groupType);
 // The year's patient names that are not blank, as stored.
 QStringList Patients(const AppState& st);

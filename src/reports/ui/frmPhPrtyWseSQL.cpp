@@ -18,7 +18,7 @@ namespace {
 
 const QString kStep = QStringLiteral("Loding");
 
-void plainBox(const QString& text) { Msg::show({QString(), text}); }
+void untitledBox(const QString& text) { Msg::show({QString(), text}); }
 
 }  // namespace
 
@@ -112,7 +112,7 @@ void frmPhPrtyWseSQL::OpenParties()
         if (intPrtyOpt == 1) {
             m_runId = PartyWiseList::CollectParties(m_st, m_kind.docId, m_from, m_to, m_runId);
             if (m_runId == 0)
-                plainBox(QStringLiteral("No Record found"));
+                untitledBox(QStringLiteral("No Record found"));
             else
                 m_parties = PartyWiseList::Parties(m_st, m_runId);
         } else {
@@ -120,7 +120,7 @@ void frmPhPrtyWseSQL::OpenParties()
         }
     });
     if (m_parties.isEmpty()) {
-        plainBox(QStringLiteral("No data found"));
+        untitledBox(QStringLiteral("No data found"));
         return;
     }
     m_pos = 0;
@@ -162,12 +162,12 @@ void frmPhPrtyWseSQL::btnNext_Click()
         return;
     if (m_pos >= m_parties.size()) {
         m_pos = m_parties.size() - 1;
-        plainBox(QStringLiteral("Last Party"));
+        untitledBox(QStringLiteral("Last Party"));
         return;
     }
     ++m_pos;
     if (m_pos >= m_parties.size()) {
-        plainBox(QStringLiteral("Last Party"));
+        untitledBox(QStringLiteral("Last Party"));
         return;
     }
     ShowParty(m_parties.at(m_pos).id);
@@ -179,12 +179,12 @@ void frmPhPrtyWseSQL::btnPre_Click()
         return;
     if (m_pos < 0) {
         m_pos = 0;
-        plainBox(QStringLiteral("First party"));
+        untitledBox(QStringLiteral("First party"));
         return;
     }
     --m_pos;
     if (m_pos < 0) {
-        plainBox(QStringLiteral("First Party"));
+        untitledBox(QStringLiteral("First Party"));
         return;
     }
     ShowParty(m_parties.at(m_pos).id);
