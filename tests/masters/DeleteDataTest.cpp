@@ -1,0 +1,122 @@
+#include "masters/DeleteData.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class DeleteDataTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (!IsSkipped())
+            fill();
+    }
+    // The rows every case starts from.
+    void fill()
+    {
+        for (const char* t : {"File1", "OpBal", "OpStk", "PrdEnt", "PrdEntDet"})
+            yr().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        for (const char* t : {"PrtyWRate", "ActMst WHERE ActId > 30", "ActGrpMst WHERE ActGrpId > 30"})
+            mst().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const int id = st().gintNewId;
+        mst().exec(QStringLiteral("INSERT INTO ActMst (ActId, NewId, ActName) VALUES (31, ?, 'Ravi Medicals')"), {id});
+        mst().exec(QStringLiteral("INSERT INTO ActGrpMst (ActGrpId, NewId, ActGrpName) VALUES (31, ?, 'Chemists')"),
+                   {id});
+        mst().exec(QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, RateDate) VALUES (1, ?, 7, ?), "
+                                  "(2, ?, 7, ?), (3, ?, 7, ?)"),
+                   {id, QDate(2025, 1, 5), id, QDate(2025, 1, 6), id + 1, QDate(2025, 1, 5)});
+        yr().exec(QStringLiteral("INSERT INTO File1 (File1Id, DocId, DocNo) VALUES (1, '15', 1)"));
+        yr().exec(QStringLiteral("INSERT INTO OpBal (OpBalId, NewId, OldId) VALUES (1, ?, ?)"), {id, st().gintOldId});
+        yr().exec(QStringLiteral("INSERT INTO OpStk (OpStkId, NewId, OldId) VALUES (1, ?, ?)"), {id, st().gintOldId});
+        yr().exec(QStringLiteral("INSERT INTO PrdEnt (PrdEntId, NewId, PrdId) VALUES (1, ?, 7)"), {id});
+        yr().exec(QStringLiteral("INSERT INTO PrdEntDet (PrdEntDetId, PrdEntId, DocId) VALUES (1, 1, 99), (2, 1, 7)"));
+    }
+    int rows(Connection& cn, const QString& table, const QString& where = QStringLiteral("1 = 1"))
+    {
+        return cn.value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+    }
+    void run(DeleteData::Option o, const QDate& rateDate = {})
+    {
+        DeleteData::Request r;
+        r.option = o;
+        r.rateDate = rateDate;
+        DeleteData::Run(
+            st(), r, [](const QString&) { return true; }, [](const Msg::Box&) {});
+    }
+    // Makes every delete of the year's opening stock fail.
+    void blockOpStk()
+    {
+        if (GetParam() == BackEnd::Files) {
+            yr().execRaw(QStringLiteral("CREATE TRIGGER KeepOpStk BEFORE DELETE ON OpStk "
+                                        "BEGIN SELECT RAISE(ABORT, 'opening stock kept'); END"));
+        } else {
+            yr().execRaw(QStringLiteral("CREATE FUNCTION keep_opstk() RETURNS trigger LANGUAGE plpgsql AS "
+                                        "$$ BEGIN RAISE EXCEPTION 'opening stock kept'; END $$"));
+            yr().execRaw(QStringLiteral("CREATE TRIGGER KeepOpStk BEFORE DELETE ON OpStk FOR EACH ROW "
+                                        "EXECUTE FUNCTION keep_opstk()"));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_P(DeleteDataTest, AccountsAndTransactionsAreAllOrNothing)
+{
+    blockOpStk();
+    EXPECT_THROW(run(DeleteData::Option::ActTrn), DbError);
+    // The accounts went first, and came back with the failed year.
+    EXPECT_EQ(rows(mst(), QStringLiteral("ActMst"), QStringLiteral("ActId = 31")), 1);
+    EXPECT_EQ(rows(mst(), QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId = 31")), 1);
+    EXPECT_EQ(rows(yr(), QStringLiteral("File1")), 1);
+    EXPECT_EQ(rows(yr(), QStringLiteral("OpBal")), 1);
+
+    yr().execRaw(QStringLiteral("DROP TRIGGER KeepOpStk") +
+                 (GetParam() == BackEnd::Server ? QStringLiteral(" ON OpStk") : QString()));
+    const int reserved = rows(mst(), QStringLiteral("ActMst"), QStringLiteral("ActId <= 30"));
+    ASSERT_GT(reserved, 0);
+    run(DeleteData::Option::ActTrn);
+    EXPECT_EQ(rows(mst(), QStringLiteral("ActMst"), QStringLiteral("ActId > 30")), 0);
+    EXPECT_EQ(rows(mst(), QStringLiteral("ActGrpMst"), QStringLiteral("ActGrpId > 30")), 0);
+    EXPECT_EQ(rows(mst(), QStringLiteral("ActMst")), reserved);
+    for (const QString& t : DeleteData::TransactionTables())
+        EXPECT_EQ(rows(yr(), t), 0) << t.toStdString();
+}
+
+TEST_P(DeleteDataTest, EachOptionEmptiesItsOwnRows)
+{
+    struct Case {
+        DeleteData::Option option;
+        int file1, opBal, opStk, prdEnt, prdEntDet, rates;
+    };
+    // File1 1, OpBal 1, OpStk 1, PrdEnt 1, PrdEntDet 2 (one of the opening stock), rates 3 (2 of this company).
+    const Case cases[] = {
+        {DeleteData::Option::OpStk, 1, 1, 0, 1, 1, 3},
+        {DeleteData::Option::TrnNoOp, 0, 1, 1, 0, 0, 3},
+        {DeleteData::Option::PrdRate, 1, 1, 1, 1, 2, 2},
+        {DeleteData::Option::Trn, 0, 0, 0, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        fill();
+        run(c.option, QDate(2025, 1, 5));
+        const int o = static_cast<int>(c.option);
+        EXPECT_EQ(rows(yr(), QStringLiteral("File1")), c.file1) << o;
+        EXPECT_EQ(rows(yr(), QStringLiteral("OpBal")), c.opBal) << o;
+        EXPECT_EQ(rows(yr(), QStringLiteral("OpStk")), c.opStk) << o;
+        EXPECT_EQ(rows(yr(), QStringLiteral("PrdEnt")), c.prdEnt) << o;
+        EXPECT_EQ(rows(yr(), QStringLiteral("PrdEntDet")), c.prdEntDet) << o;
+        EXPECT_EQ(rows(mst(), QStringLiteral("PrtyWRate")), c.rates) << o;
+    }
+    // The rates option leaves the other company's and the other day's rates.
+    fill();
+    run(DeleteData::Option::PrdRate, QDate(2025, 1, 5));
+    EXPECT_EQ(rows(mst(), QStringLiteral("PrtyWRate"), QStringLiteral("PrtyWRateId IN (2, 3)")), 2);
+    EXPECT_EQ(DeleteData::RateMessage(QDate(2025, 1, 5)),
+              QStringLiteral("Deleted Product rate for the date 05-Jan-2025"));
+    EXPECT_EQ(st().gcnChanges
+                  ->value(QStringLiteral("SELECT count(*) FROM ActivityLog WHERE LogAction = ?"),
+                          {QStringLiteral("Deleted Product rate for the date 05-Jan-2025")})
+                  .toInt(),
+              2);
+}
+
+INSTANTIATE_BOTH_BACKENDS(DeleteDataTest);
