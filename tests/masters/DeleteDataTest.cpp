@@ -119,4 +119,59 @@ TEST_P(DeleteDataTest, EachOptionEmptiesItsOwnRows)
               2);
 }
 
+TEST_P(DeleteDataTest, CashOptionAsksForBillVouchersAndKeepsChallansBilled)
+{
+    if (!datSet().exists(QStringLiteral("SELECT 1 FROM DocIdDef WHERE DocId = 10")))
+        datSet().exec(
+            QStringLiteral("INSERT INTO DocIdDef (DocIdDefId, DocId, MdlId, DocType) VALUES (900, 10, 2, 'DLCH')"));
+    const QDate d(2027, 1, 5);
+    // Receipt R7 in cash, made from sales bill S 3 (not a cash bill).
+    yr().exec(QStringLiteral(
+                  "INSERT INTO File1 (File1Id, DocId, DocPref, DocNo, DocDate, GrpId) VALUES (5, '15', 'R', 7, ?, 2)"),
+              {d});
+    yr().exec(QStringLiteral("INSERT INTO File2 (File2Id, File1Id) VALUES (1, 5)"));
+    yr().exec(QStringLiteral(
+        "INSERT INTO MdlsDefM (MdlDefMId, MdlId, EngnId, EngnFrTrnId, MdlFrTrnId) VALUES (1, 20, 1, 5, 10)"));
+    yr().exec(QStringLiteral("INSERT INTO SP (SPId, DocId, DocPref, DocNo, DocDate, Grp1Id, AmtRct) VALUES "
+                             "(10, 7, 'S', 3, ?, 4, 500), (20, 10, 'D', 1, ?, 2, 0), (21, 7, 'S', 9, ?, 4, 0), "
+                             "(22, 10, 'D', 2, ?, 2, 0)"),
+              {d, d, d, d});
+    yr().exec(QStringLiteral("UPDATE SP SET DCGRN = 20 WHERE SPId = 21"));
+
+    QStringList asked;
+    QList<Msg::Box> refused;
+    DeleteData::Request r;
+    r.option = DeleteData::Option::CashTrn;
+    r.kinds.rec = true;
+    r.kinds.dc = true;
+    bool answer = false;
+    const auto ask = [&](const QString& t) {
+        asked << t;
+        return answer;
+    };
+    const auto refuse = [&](const Msg::Box& b) { refused << b; };
+    DeleteData::Run(st(), r, ask, refuse);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0],
+              QStringLiteral("Receipt Voucher 'R7' Dated 05-01-2027 is entered from Sales Bill 'S 3' ; Deleting "
+                             "this will also change amount in Bill.\n Continue to delete this voucher? Press "
+                             "'No' button to skip this voucher."));
+    EXPECT_EQ(rows(yr(), QStringLiteral("File1"), QStringLiteral("File1Id = 5")), 1);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT AmtRct FROM SP WHERE SPId = 10")).toDouble(), 500.0);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0].text,
+              QStringLiteral("Can't Delete DC 'D1' Dated 05-01-2027. Sales bill 'S9 Dated 05-01-2027' is "
+                             "prepared using this challan."));
+    EXPECT_EQ(refused[0].icon, Msg::Icon::Critical);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SP"), QStringLiteral("SPId = 20")), 1);
+    EXPECT_EQ(rows(yr(), QStringLiteral("SP"), QStringLiteral("SPId = 22")), 0);
+
+    answer = true;
+    DeleteData::Run(st(), r, ask, refuse);
+    EXPECT_EQ(rows(yr(), QStringLiteral("File1"), QStringLiteral("File1Id = 5")), 0);
+    EXPECT_EQ(rows(yr(), QStringLiteral("File2")), 0);
+    EXPECT_EQ(rows(yr(), QStringLiteral("MdlsDefM")), 0);
+    EXPECT_EQ(yr().value(QStringLiteral("SELECT AmtRct FROM SP WHERE SPId = 10")).toDouble(), 0.0);
+}
+
 INSTANTIATE_BOTH_BACKENDS(DeleteDataTest);
