@@ -1,5 +1,10 @@
 #include "masters/DeleteData.h"
+#include "masters/ui/frmDelDat.h"
 #include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 
 namespace {
 
@@ -172,6 +177,48 @@ TEST_P(DeleteDataTest, CashOptionAsksForBillVouchersAndKeepsChallansBilled)
     EXPECT_EQ(rows(yr(), QStringLiteral("File2")), 0);
     EXPECT_EQ(rows(yr(), QStringLiteral("MdlsDefM")), 0);
     EXPECT_EQ(yr().value(QStringLiteral("SELECT AmtRct FROM SP WHERE SPId = 10")).toDouble(), 0.0);
+}
+
+TEST_P(DeleteDataTest, WindowAsksFirstAndSaysWhatItDid)
+{
+    frmDelDat w(st());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Delete Data"));
+    EXPECT_EQ(w.Label1->text(),
+              QStringLiteral("This will delete complete data of the selected year.\n\nAre you sure you "
+                             "want to delete complete data?"));
+    EXPECT_TRUE(w.optActTrn->isChecked());
+    EXPECT_FALSE(w.ChkRec->isEnabled());
+    w.optCashTrn->click();
+    EXPECT_TRUE(w.ChkRec->isEnabled());
+    w.optTrn->click();
+    EXPECT_FALSE(w.ChkRec->isEnabled());
+
+    rec.answers = {Msg::No};
+    EXPECT_FALSE(w.cmdYes_Click());
+    EXPECT_EQ(rows(yr(), QStringLiteral("File1")), 1);
+
+    // A failing statement: said, and nothing deleted.
+    blockOpStk();
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    EXPECT_FALSE(w.cmdYes_Click());
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_TRUE(rec.boxes[1].text.startsWith(QLatin1String("(Deleteing transactions) ")))
+        << rec.boxes[1].text.toStdString();
+    EXPECT_TRUE(rec.boxes[1].text.endsWith(QLatin1String("\n\nNothing was deleted.")));
+    EXPECT_EQ(rows(yr(), QStringLiteral("File1")), 1);
+
+    w.optOpStk->click();
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    yr().execRaw(QStringLiteral("DROP TRIGGER KeepOpStk") +
+                 (GetParam() == BackEnd::Server ? QStringLiteral(" ON OpStk") : QString()));
+    EXPECT_TRUE(w.cmdYes_Click());
+    EXPECT_EQ(rec.texts(), (QStringList{QStringLiteral("Are you sure you want to delete data?"),
+                                        QStringLiteral("Deleted all Opening stock entries."),
+                                        QStringLiteral("Deleted sucessfully complete data.")}));
+    EXPECT_EQ(rows(yr(), QStringLiteral("OpStk")), 0);
+    EXPECT_EQ(rows(yr(), QStringLiteral("File1")), 1);
 }
 
 INSTANTIATE_BOTH_BACKENDS(DeleteDataTest);
