@@ -3,6 +3,9 @@
 #include "core/ui/WindowBuild.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -19,6 +22,26 @@ QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* form)
         out.insert(f.column, e);
     }
     return out;
+}
+
+Window build(QDialog* dialog)
+{
+    Window w;
+    auto* root = new QVBoxLayout(dialog);
+    w.form = new QFormLayout;
+    w.fields = add(dialog, w.form);
+    w.cboType = typeList(dialog);
+    w.form->addRow(QStringLiteral("Company Type"), w.cboType);
+    root->addLayout(w.form);
+    w.cmdsave = WindowBuild::button(dialog, QStringLiteral("&Save"), QStringLiteral("cmdsave"));
+    w.cmdclose = WindowBuild::button(dialog, QStringLiteral("C&lose"), QStringLiteral("cmdclose"));
+    root->addLayout(WindowBuild::buttonRow({w.cmdsave, w.cmdclose}));
+    QPushButton* save = w.cmdsave;
+    QObject::connect(w.fields.value(QStringLiteral("NewName")), &QLineEdit::textChanged, save,
+                     [save](const QString& t) { save->setEnabled(!t.isEmpty()); });
+    QObject::connect(w.cmdclose, &QPushButton::clicked, dialog, &QDialog::reject);
+    save->setEnabled(false);
+    return w;
 }
 
 Companies::Details read(const QHash<QString, QLineEdit*>& fields)

@@ -8,14 +8,27 @@
 #include <QString>
 
 class QComboBox;
+class QDialog;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace CompanyFields {
 
 // Adds the fields to the form; keyed by column.
 QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* form);
+
+// A company window's body: the fields, the type list and the Save (cmdsave,
+// enabled while the name is not empty) and Close (cmdclose) buttons.
+struct Window {
+    QHash<QString, QLineEdit*> fields;
+    QFormLayout* form = nullptr;  // for the window's own rows after the type
+    QComboBox* cboType = nullptr;
+    QPushButton* cmdsave = nullptr;
+    QPushButton* cmdclose = nullptr;
+};
+Window build(QDialog* dialog);
 Companies::Details read(const QHash<QString, QLineEdit*>& fields);
 void write(const QHash<QString, QLineEdit*>& fields, const Companies::Details& d);
 // The company types with their ids as item data.

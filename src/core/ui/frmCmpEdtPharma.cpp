@@ -17,26 +17,18 @@ frmCmpEdtPharma::frmCmpEdtPharma(AppState& st, QWidget* parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("frmCmpEdtPharma"));
     setWindowTitle(QStringLiteral("Company Information"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    fields = CompanyFields::add(this, form);
-    cboType = CompanyFields::typeList(this);
+    const CompanyFields::Window body = CompanyFields::build(this);
+    fields = body.fields;
+    cboType = body.cboType;
     cboType->setCurrentIndex(-1);
-    form->addRow(QStringLiteral("Company Type"), cboType);
+    cmdsave = body.cmdsave;
+    cmdclose = body.cmdclose;
     cmbState = WindowBuild::listField(this, QStringLiteral("cmbState"), false);
     CompanyFields::dropDownOnFocus(cmbState);
-    form->addRow(QStringLiteral("GST State"), cmbState);
-    root->addLayout(form);
-    cmdsave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdsave"));
-    cmdclose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdclose"));
-    root->addLayout(WindowBuild::buttonRow({cmdsave, cmdclose}));
-    QLineEdit* name = fields.value(QStringLiteral("NewName"));
-    connect(name, &QLineEdit::textChanged, this, [this](const QString& t) { cmdsave->setEnabled(!t.isEmpty()); });
+    body.form->addRow(QStringLiteral("GST State"), cmbState);
     connect(cmdsave, &QPushButton::clicked, this, &frmCmpEdtPharma::cmdsave_Click);
-    connect(cmdclose, &QPushButton::clicked, this, &QDialog::reject);
     PopCombo();
     LoadCompany();
-    cmdsave->setEnabled(!name->text().isEmpty());
 }
 
 void frmCmpEdtPharma::PopCombo()

@@ -12,36 +12,27 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using WindowBuild::named;
-
 frmCompInfo::frmCompInfo(AppState& st, QWidget* parent) : QDialog(parent), m_st(st)
 {
     setObjectName(QStringLiteral("frmCompInfo"));
     setWindowTitle(QStringLiteral("Company Information"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    fields = CompanyFields::add(this, form);
+    const CompanyFields::Window body = CompanyFields::build(this);
+    fields = body.fields;
     txtNewName = fields.value(QStringLiteral("NewName"));
-    cboType = CompanyFields::typeList(this);
-    form->addRow(QStringLiteral("Company Type"), cboType);
+    cboType = body.cboType;
+    cmdsave = body.cmdsave;
+    cmdclose = body.cmdclose;
     dtpFinDate = WindowBuild::dateField(this, QStringLiteral("dtpFinDate"));
     DTPToDt = WindowBuild::dateField(this, QStringLiteral("DTPToDt"));
-    form->addRow(QStringLiteral("Period From"), dtpFinDate);
-    form->addRow(QStringLiteral("To"), DTPToDt);
-    root->addLayout(form);
-    cmdsave = WindowBuild::button(this, QStringLiteral("&Save"), QStringLiteral("cmdsave"));
-    cmdclose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdclose"));
-    root->addLayout(WindowBuild::buttonRow({cmdsave, cmdclose}));
+    body.form->addRow(QStringLiteral("Period From"), dtpFinDate);
+    body.form->addRow(QStringLiteral("To"), DTPToDt);
 
     const QDate from = Companies::DefaultFrom(QDate::currentDate());
     dtpFinDate->setDate(from);
     DTPToDt->setDate(from.addYears(1).addDays(-1));
     cboType->setCurrentIndex(0);
-    cmdsave->setEnabled(false);
-    connect(txtNewName, &QLineEdit::textChanged, this, [this](const QString& t) { cmdsave->setEnabled(!t.isEmpty()); });
     connect(DTPToDt, &QLineEdit::editingFinished, this, &frmCompInfo::ValidatePeriod);
     connect(cmdsave, &QPushButton::clicked, this, &frmCompInfo::cmdsave_Click);
-    connect(cmdclose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmCompInfo::setIntDecideId(int id)
