@@ -124,9 +124,51 @@ QString CopyDatabase(const QString& from, const QString& to)
 
 Result TakeBackup(const AppState& st, const QStringList& serverDatabases, const QDate& date)
 {
+    return CopyInto(st, QDir(st.dataFolder).filePath(FolderName(date)), serverDatabases);
+}
+
+QString SafetyFolderName(const QDate& date) { return QStringLiteral("New") + FolderName(date); }
+
+QStringList HeldOpen(const AppState& st, const QString& from)
+{
+    QStringList out;
+    for (const QString& f : DatabaseFiles(from))
+        if (Databases::heldOpen(st, f))
+            out << f;
+    return out;
+}
+
+Restored Restore(const AppState& st, const QString& from, const QDate& date)
+{
+    Restored r;
+    r.refused = HeldOpen(st, from);
+    if (!r.refused.isEmpty())
+        return r;
+    if (QFileInfo(from).canonicalFilePath() == QFileInfo(st.dataFolder).canonicalFilePath()) {
+        r.restored.failed << QStringLiteral("%1: this is the data folder itself").arg(from);
+        return r;
+    }
+    r.safety = CopyInto(st, QDir(st.dataFolder).filePath(SafetyFolderName(date)), {});
+    if (!r.safety.ok())
+        return r;
+    r.restored.folder = st.dataFolder;
+    const QDir src(from);
+    const QDir data(st.dataFolder);
+    for (const QString& f : DatabaseFiles(from)) {
+        const QString why = CopyDatabase(src.filePath(f), data.filePath(f));
+        if (why.isEmpty())
+            r.restored.copied << f;
+        else
+            r.restored.failed << QStringLiteral("%1: %2.").arg(f, why);
+    }
+    return r;
+}
+
+Result CopyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases)
+{
     Result r;
     const QDir data(st.dataFolder);
-    r.folder = data.filePath(FolderName(date));
+    r.folder = folder;
     if (!QDir().mkpath(r.folder)) {
         r.failed << QStringLiteral("%1: the folder cannot be made").arg(r.folder);
         return r;

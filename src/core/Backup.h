@@ -36,6 +36,25 @@ QString CopyDatabase(const QString& from, const QString& to);
 // Copies the data folder's database files and dumps the given server
 // databases (server back end) into the folder of the date.
 Result TakeBackup(const AppState& st, const QStringList& serverDatabases, const QDate& date = QDate::currentDate());
+// The same into any folder (made when missing): the backup window's copy.
+Result CopyInto(const AppState& st, const QString& folder, const QStringList& serverDatabases);
+
+// "NewAutoBack-05-Jan-2025": the copy of the data folder a restore takes first.
+QString SafetyFolderName(const QDate& date);
+// The database files of the folder that would replace a database the
+// program has open.
+QStringList HeldOpen(const AppState& st, const QString& from);
+struct Restored {
+    QStringList refused;  // open in this program: nothing was restored
+    Result safety;        // the copy taken first; when it failed nothing was restored
+    Result restored;
+    bool ok() const { return refused.isEmpty() && safety.ok() && restored.ok(); }
+};
+// Copies the folder's database files into the data folder, each complete or
+// not at all, after a safety copy of the data folder's files. Refuses when
+// one would replace a database the program has open, or when the safety copy
+// is not complete.
+Restored Restore(const AppState& st, const QString& from, const QDate& date = QDate::currentDate());
 // The box that tells how the backup went, naming each database not copied.
 Msg::Box ResultBox(const Result& r);
 

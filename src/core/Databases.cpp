@@ -1,8 +1,11 @@
 #include "core/Databases.h"
 
+#include "core/Companies.h"
 #include "core/FactorySettings.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -13,6 +16,15 @@ QString settingsDb(int newId) { return QStringLiteral("X%1.sdb").arg(newId); }
 QString formatDb(int newId) { return QStringLiteral("F%1.sdb").arg(newId); }
 QString usersDb(int newId) { return QStringLiteral("S%1.sdb").arg(newId); }
 QString yearDb(int newId, int oldId) { return QStringLiteral("T%1%2.sdb").arg(newId).arg(oldId); }
+
+QString newYearDbName(Connection& sys, int newId, int oldId)
+{
+    const QString plain = yearDb(newId, oldId);
+    if (!sys.exists(QStringLiteral("SELECT 1 FROM OldMst WHERE upper(trim(DbName)) = ? AND OldId <> ?"),
+                    {plain.toUpper(), oldId}, QStringLiteral("Year database name")))
+        return plain;
+    return QStringLiteral("T%1_%2.sdb").arg(newId).arg(oldId);
+}
 
 QString schemaKind(const QString& fileName)
 {
@@ -27,7 +39,7 @@ QString schemaKind(const QString& fileName)
     for (const Fixed& x : fixed)
         if (f.compare(x.file, Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(x.kind);
-    static const QRegularExpression perCompany(QStringLiteral("^([MXFST])(\\d+)\\.sdb$"),
+    static const QRegularExpression perCompany(QStringLiteral("^([MXFST])(\\d+|\\d+_\\d+)\\.sdb$"),
                                                QRegularExpression::CaseInsensitiveOption);
     const auto m = perCompany.match(f);
     if (!m.hasMatch())
@@ -172,37 +184,129 @@ void openCompany(AppState& st, int newId, int oldId)
 
 QDate financialYearStart(const QDate& d) { return QDate(d.month() >= 4 ? d.year() : d.year() - 1, 4, 1); }
 
+static Schema::Context contextOf(const NewYear& y)
+{
+    Schema::Context ctx;
+    ctx.newId = y.newId;
+    ctx.oldId = y.oldId;
+    ctx.frDate = y.frDate;
+    ctx.toDate = y.toDate;
+    return ctx;
+}
+
+void dropDatabase(const AppState& st, const QString& fileName)
+{
+    if (useServer(st, fileName)) {
+        Connection::dropPostgresDatabase(st.server, catalogName(st.server, fileName));
+        return;
+    }
+    const QString path = localPath(st, fileName);
+    for (const QString& f : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), path})
+        if (QFileInfo::exists(f) && !QFile::remove(f))
+            throw DbError(DbError::Kind::Other, QStringLiteral("Remove database"), QString(),
+                          QStringLiteral("The file %1 cannot be deleted.").arg(QFileInfo(f).fileName()));
+}
+
+bool heldOpen(const AppState& st, const QString& fileName)
+{
+    const QString name = useServer(st, fileName) ? catalogName(st.server, fileName) : localPath(st, fileName);
+    for (const ConnectionPtr& cn : st.connections())
+        if (cn->isOpen() &&
+            (useServer(st, fileName) ? cn->name() == name
+                                     : QFileInfo(cn->name()).absoluteFilePath() == QFileInfo(name).absoluteFilePath()))
+            return true;
+    return false;
+}
+
+// The server refuses while anyone is connected to the database.
+static void renameOnServer(const ServerInfo& server, const QString& from, const QString& to)
+{
+    const QString step = QStringLiteral("Rename database");
+    const auto quoted = [](QString n) {
+        return QLatin1Char('"') + n.replace('"', QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    // A connection to the old name would keep it in use.
+    ConnectionPtr cn = Connection::openPostgres(server, QStringLiteral("postgres"), false);
+    cn->execRaw(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(from), quoted(to)), step);
+}
+
+void renameDatabase(const AppState& st, const QString& from, const QString& to)
+{
+    const QString step = QStringLiteral("Rename database");
+    if (heldOpen(st, from))
+        throw DbError(DbError::Kind::Other, step, QString(),
+                      QStringLiteral("%1 is open in this program.").arg(QFileInfo(from).fileName()));
+    if (useServer(st, from)) {
+        // The server refuses while another workstation is connected.
+        renameOnServer(st.server, catalogName(st.server, from), catalogName(st.server, to));
+        return;
+    }
+    const QString src = localPath(st, from);
+    const QString dst = localPath(st, to);
+    if (QFileInfo::exists(dst) || !QFile::rename(src, dst))
+        throw DbError(
+            DbError::Kind::Other, step, QString(),
+            QStringLiteral("%1 cannot be renamed; another program may have it open.").arg(QFileInfo(from).fileName()));
+}
+
+// A database left under the name (by a removed company or year) is kept
+// under another name rather than merged into or overwritten.
+static void setAside(const AppState& st, const QString& fileName)
+{
+    if (exists(st, fileName))
+        renameDatabase(st, fileName,
+                       QStringLiteral("Replaced-%1-%2")
+                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")), fileName));
+}
+
+void createYearDatabase(const AppState& st, const NewYear& y)
+{
+    setAside(st, y.yearFile);
+    openUpdated(st, y.yearFile, contextOf(y), true)->close();
+}
+
+QStringList createCompanyDatabases(const AppState& st, const NewYear& y, bool keepExisting)
+{
+    const Schema::Context ctx = contextOf(y);
+    QStringList made;
+    try {
+        for (const QString& f :
+             {masterDb(y.newId), settingsDb(y.newId), formatDb(y.newId), usersDb(y.newId), y.yearFile}) {
+            if (keepExisting && exists(st, f)) {
+                openUpdated(st, f, ctx, true)->close();
+                continue;
+            }
+            setAside(st, f);
+            made << f;
+            openUpdated(st, f, ctx, true)->close();
+        }
+        if (st.gcnDatSet) {
+            ConnectionPtr set = openExisting(st, settingsDb(y.newId));
+            ConnectionPtr frmt = openExisting(st, formatDb(y.newId));
+            FactorySettings::Seed(*set, *frmt, *st.gcnDatSet, y.newId, y.oldId);
+        }
+    } catch (...) {
+        for (const QString& f : made) {
+            try {
+                dropDatabase(st, f);
+            } catch (const DbError&) {
+                // Made anew by the next creation all the same.
+            }
+        }
+        throw;
+    }
+    return made;
+}
+
 int createCompany(AppState& st, const QString& name, const QDate& frDate, const QDate& toDate, int companyType)
 {
-    Connection& sys = *st.gcnSys;
-    int newId = 0;
-    int oldId = 0;
-    {
-        Transaction tr(sys);
-        newId = sys.value(QStringLiteral("SELECT max(NewId) FROM NewMst")).toInt() + 1;
-        oldId = sys.value(QStringLiteral("SELECT max(OldId) FROM OldMst")).toInt() + 1;
-        sys.exec(QStringLiteral("INSERT INTO NewMst (NewId, NewName, NewSName, NewRes1, NewRes2, NewRes3) "
-                                "VALUES (?, ?, ?, ?, '', '')"),
-                 {newId, name, name.left(10), QStringLiteral("000000000%1").arg(companyType)},
-                 QStringLiteral("Create company"));
-        sys.exec(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
-                                "VALUES (?, ?, ?, ?, ?, '')"),
-                 {oldId, newId, frDate, toDate, yearDb(newId, oldId)}, QStringLiteral("Create company"));
-        tr.commit();
-    }
-    Schema::Context ctx;
-    ctx.newId = newId;
-    ctx.oldId = oldId;
-    ctx.frDate = frDate;
-    ctx.toDate = toDate;
-    for (const QString& f : {masterDb(newId), settingsDb(newId), formatDb(newId), usersDb(newId), yearDb(newId, oldId)})
-        openUpdated(st, f, ctx, true)->close();
-    if (st.gcnDatSet) {
-        ConnectionPtr set = openExisting(st, settingsDb(newId));
-        ConnectionPtr frmt = openExisting(st, formatDb(newId));
-        FactorySettings::Seed(*set, *frmt, *st.gcnDatSet, newId, oldId);
-    }
-    return newId;
+    Companies::NewCompany c;
+    c.details.insert(QStringLiteral("NewName"), name);
+    c.details.insert(QStringLiteral("NewSName"), name.left(10));
+    c.companyType = companyType;
+    c.frDate = frDate;
+    c.toDate = toDate;
+    return Companies::Create(st, c).newId;
 }
 
 void ensureInstallation(AppState& st)

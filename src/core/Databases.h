@@ -23,6 +23,11 @@ QString settingsDb(int newId);         // X<id>.sdb
 QString formatDb(int newId);           // F<id>.sdb
 QString usersDb(int newId);            // S<id>.sdb
 QString yearDb(int newId, int oldId);  // T<company><year>.sdb, no separator
+// The name a new year's database gets: yearDb, unless another year of any
+// company has that name already (company 1 year 123 and company 11 year 23
+// both give T1123.sdb), then "T" + company + "_" + year, which no other pair
+// gives. Year ids are unique over all companies.
+QString newYearDbName(Connection& sys, int newId, int oldId);
 
 // Structure kind of a database file ("masters", "year", ...); empty if unknown.
 QString schemaKind(const QString& fileName);
@@ -51,6 +56,33 @@ void openShared(AppState& st, bool create = false);
 void openCompany(AppState& st, int newId, int oldId);
 // Creates a company with one financial year and all its databases. Returns the company id.
 int createCompany(AppState& st, const QString& name, const QDate& frDate, const QDate& toDate, int companyType = 3);
+
+// The company and year a new database is made for.
+struct NewYear {
+    int newId = 0;
+    int oldId = 0;
+    QDate frDate, toDate;
+    QString yearFile;  // OldMst.DbName
+};
+// Makes a year's database under yearFile from the year structure, with its
+// fixed rows for the company, year and dates. A database of that name left
+// behind by a removed year is renamed "Replaced-<time>-<name>" first, never
+// merged into. Year generation makes its years here too.
+void createYearDatabase(const AppState& st, const NewYear& y);
+// Makes a company's databases (masters stamped with its id, settings, text
+// layouts, users) and its first year's. With keepExisting a database that is
+// there already is kept and brought up to the structure; otherwise it is set
+// aside as above and made anew. Gives the databases it made, for removing
+// them when the creation fails after all.
+QStringList createCompanyDatabases(const AppState& st, const NewYear& y, bool keepExisting = false);
+// Removes a database of the installation (file with its log, or server
+// database); one that is not there is fine. Throws when it stays.
+void dropDatabase(const AppState& st, const QString& fileName);
+// Whether one of the program's own connections in the state has the database open.
+bool heldOpen(const AppState& st, const QString& fileName);
+// Renames a database that nobody uses (file or server database); throws a
+// DbError saying why not when it is open or cannot be renamed.
+void renameDatabase(const AppState& st, const QString& from, const QString& to);
 // First day of the Indian financial year (1 April) that holds the date.
 QDate financialYearStart(const QDate& d);
 

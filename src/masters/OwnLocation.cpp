@@ -1,5 +1,7 @@
 #include "masters/OwnLocation.h"
 
+#include "core/SqlText.h"
+
 namespace OwnLocation {
 
 namespace {

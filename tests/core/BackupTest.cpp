@@ -72,4 +72,71 @@ TEST_P(BackupTest, WithoutPgDumpTheServerBackupSaysSo)
     EXPECT_FALSE(r.copied.isEmpty());  // the local files are still copied
 }
 
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+TEST_P(BackupTest, EveryFailedCopyIsReportedAndTheOthersAreCopied)
+{
+    AppState& st = env->st;
+    const QDir data(st.dataFolder);
+    writeFile(data.filePath(QStringLiteral("Broken.sdb")), QByteArray(4096, 'x'));
+    writeFile(data.filePath(QStringLiteral("Empty.mdb")), QByteArray());
+    const QString to = data.filePath(QStringLiteral("chosen"));
+    const Backup::Result r = Backup::CopyInto(st, to, {});
+    ASSERT_EQ(r.failed.size(), 2) << r.failed.join('\n').toStdString();
+    EXPECT_TRUE(r.failed[0].startsWith(QLatin1String("Broken.sdb: the file is damaged"))) << r.failed[0].toStdString();
+    EXPECT_TRUE(r.failed[1].startsWith(QLatin1String("Empty.mdb: the file is empty"))) << r.failed[1].toStdString();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.copied.contains(Databases::DatDetDb));
+    EXPECT_TRUE(QDir(to).exists(Databases::DatDetDb));
+    EXPECT_FALSE(QDir(to).exists(QStringLiteral("Broken.sdb")));
+}
+
+TEST_P(BackupTest, RestoreRefusesDatabasesTheProgramHasOpen)
+{
+    AppState& st = env->st;
+    const QDir data(st.dataFolder);
+    const QString saved = data.filePath(QStringLiteral("saved"));
+    ASSERT_TRUE(Backup::CopyInto(st, saved, {}).ok());
+    // The row a restore of the saved copy would take back.
+    st.gcnSys->exec(QStringLiteral("UPDATE NewMst SET NewCity = 'After' WHERE NewId = ?"), {st.gintNewId});
+    const QString safety = data.filePath(QStringLiteral("NewAutoBack-05-Jan-2025"));
+
+    const Backup::Restored open = Backup::Restore(st, saved, QDate(2025, 1, 5));
+    if (GetParam() == BackEnd::Files) {
+        // The system and the open company's databases are files of the folder.
+        EXPECT_FALSE(open.ok());
+        EXPECT_TRUE(open.refused.contains(Databases::SysDb));
+        EXPECT_TRUE(open.refused.contains(Databases::masterDb(st.gintNewId)));
+        EXPECT_FALSE(QDir(safety).exists());
+        EXPECT_EQ(st.gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst")).toString(), QStringLiteral("After"));
+
+        const int newId = st.gintNewId;
+        st.closeAll();
+        const Backup::Restored closed = Backup::Restore(st, saved, QDate(2025, 1, 5));
+        EXPECT_TRUE(closed.ok()) << closed.restored.failed.join('\n').toStdString();
+        EXPECT_TRUE(QDir(safety).exists(Databases::SysDb));
+        EXPECT_TRUE(closed.restored.copied.contains(Databases::masterDb(newId)));
+        Databases::openShared(st);
+        EXPECT_NE(st.gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst WHERE NewId = ?"), {newId}).toString(),
+                  QStringLiteral("After"));
+        ConnectionPtr before = Connection::openSqliteChecked(QDir(safety).filePath(Databases::SysDb), false);
+        EXPECT_EQ(before->value(QStringLiteral("SELECT NewCity FROM NewMst WHERE NewId = ?"), {newId}).toString(),
+                  QStringLiteral("After"));
+    } else {
+        // The server's databases are not files here: only the local ones are copied back.
+        EXPECT_TRUE(open.ok()) << open.restored.failed.join('\n').toStdString();
+        EXPECT_TRUE(open.refused.isEmpty());
+        EXPECT_TRUE(QDir(safety).exists(Databases::DatDetDb));
+        EXPECT_TRUE(open.restored.copied.contains(Databases::DatDetDb));
+        EXPECT_EQ(st.gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst")).toString(), QStringLiteral("After"));
+    }
+}
+
 INSTANTIATE_BOTH_BACKENDS(BackupTest);

@@ -62,7 +62,7 @@ TEST_P(MDIPharmaTest, AnItemAppearsOnlyOnceItsWindowExists)
     ASSERT_NE(main.action(QStringLiteral("mnuSalesW1")), nullptr);
     EXPECT_EQ(main.action(QStringLiteral("mnuSalesW1"))->text(), QStringLiteral("&Sales Invoice - Wholesale"));
     EXPECT_EQ(main.action(QStringLiteral("mnuPurch1")), nullptr);  // FrmPurPhrmI is not built
-    EXPECT_EQ(main.action(QStringLiteral("mnuBkUp1")), nullptr);
+    EXPECT_EQ(main.action(QStringLiteral("mnuManDat1")), nullptr);
     EXPECT_NE(main.action(QStringLiteral("mnuUserMst1")), nullptr);
     EXPECT_NE(main.action(QStringLiteral("mnuSales1")), nullptr);  // routed: one of its windows exists
     EXPECT_NE(main.action(QStringLiteral("mnuExit")), nullptr);

@@ -5,11 +5,16 @@
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/FrmTransOpt.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/frmBackUp.h"
+#include "core/ui/frmCmpEdtPharma.h"
+#include "core/ui/frmCompInfo.h"
 #include "core/ui/frmCompPref.h"
+#include "core/ui/frmDelCmpPhrm.h"
 #include "core/ui/frmEdtDelPass.h"
 #include "core/ui/frmEntryFormSet.h"
 #include "core/ui/frmFormDef.h"
 #include "core/ui/frmLclCostSet.h"
+#include "core/ui/frmRestore.h"
 #include "core/ui/frmUserMst.h"
 #include "core/ui/frmUserRights.h"
 
@@ -27,6 +32,11 @@ void registerAll()
     WindowRegistry::add<frmLclCostSet>(QStringLiteral("frmLclCostSet"));
     WindowRegistry::add<FrmScrollSet>(QStringLiteral("FrmScrollSet"));
     WindowRegistry::add<FrmTransOpt>(QStringLiteral("FrmTransOpt"));
+    WindowRegistry::add<frmCompInfo>(QStringLiteral("frmCompInfo"));
+    WindowRegistry::add<frmCmpEdtPharma>(QStringLiteral("frmCmpEdtPharma"));
+    WindowRegistry::add<frmDelCmpPhrm>(QStringLiteral("frmDelCmpPhrm"));
+    WindowRegistry::add<frmBackUp>(QStringLiteral("frmBackUp"));
+    WindowRegistry::add<frmRestore>(QStringLiteral("frmRestore"));
     MdlMisc::SetPrinterLister([] { return QPrinterInfo::availablePrinterNames(); });
     KVChkRgt::SetEditPasswordPrompt([] { return frmEdtDelPass::Ask(); });
 }

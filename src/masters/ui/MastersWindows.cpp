@@ -13,6 +13,7 @@
 #include "masters/ui/frmActMstRp.h"
 #include "masters/ui/frmActSetPrdNo.h"
 #include "masters/ui/frmLocAdd.h"
+#include "masters/ui/frmDelDat.h"
 #include "masters/ui/frmPrdRate.h"
 #include "masters/ui/frmTermMaster.h"
 #include "printing/ReportRequest.h"
@@ -23,6 +24,7 @@ void registerAll()
 {
     WindowRegistry::add<FrmProductMaster>(QStringLiteral("FrmProductMaster"));
     WindowRegistry::add<frmPrdRate>(QStringLiteral("frmPrdRate"));
+    WindowRegistry::add<frmDelDat>(QStringLiteral("frmDelDat"));
     WindowRegistry::add<FrmPrdCleanUp>(QStringLiteral("FrmPrdCleanUp"));
     WindowRegistry::add<frmActSetPrdNo>(QStringLiteral("frmActSetPrdNo"));
     WindowRegistry::add<frmActDefByDn>(QStringLiteral("frmActDefByDn"));

@@ -1,0 +1,88 @@
+#include "core/ui/CompanyFields.h"
+
+#include "core/ui/WindowBuild.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace CompanyFields {
+
+QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* form)
+{
+    QHash<QString, QLineEdit*> out;
+    for (const Companies::Field& f : Companies::DetailFields()) {
+        auto* e = WindowBuild::named<QLineEdit>(parent, QStringLiteral("txt") + f.column);
+        form->addRow(f.caption, e);
+        out.insert(f.column, e);
+    }
+    return out;
+}
+
+Window build(QDialog* dialog)
+{
+    Window w;
+    auto* root = new QVBoxLayout(dialog);
+    w.form = new QFormLayout;
+    w.fields = add(dialog, w.form);
+    w.cboType = typeList(dialog);
+    w.form->addRow(QStringLiteral("Company Type"), w.cboType);
+    root->addLayout(w.form);
+    w.cmdsave = WindowBuild::button(dialog, QStringLiteral("&Save"), QStringLiteral("cmdsave"));
+    w.cmdclose = WindowBuild::button(dialog, QStringLiteral("C&lose"), QStringLiteral("cmdclose"));
+    root->addLayout(WindowBuild::buttonRow({w.cmdsave, w.cmdclose}));
+    QPushButton* save = w.cmdsave;
+    QObject::connect(w.fields.value(QStringLiteral("NewName")), &QLineEdit::textChanged, save,
+                     [save](const QString& t) { save->setEnabled(!t.isEmpty()); });
+    QObject::connect(w.cmdclose, &QPushButton::clicked, dialog, &QDialog::reject);
+    save->setEnabled(false);
+    return w;
+}
+
+Companies::Details read(const QHash<QString, QLineEdit*>& fields)
+{
+    Companies::Details d;
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        d.insert(it.key(), it.value()->text());
+    return d;
+}
+
+void write(const QHash<QString, QLineEdit*>& fields, const Companies::Details& d)
+{
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        it.value()->setText(d.value(it.key()));
+}
+
+QComboBox* typeList(QWidget* parent)
+{
+    QComboBox* c = WindowBuild::listField(parent, QStringLiteral("cboType"), false);
+    for (const Companies::CompanyType& t : Companies::Types())
+        c->addItem(t.text, t.id);
+    dropDownOnFocus(c);
+    return c;
+}
+
+namespace {
+struct DropDown : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto* c = qobject_cast<QComboBox*>(o); c && c->isVisible())
+                QTimer::singleShot(0, c, [c] {
+                    if (c->hasFocus())
+                        c->showPopup();
+                });
+        return false;
+    }
+};
+}  // namespace
+
+void dropDownOnFocus(QComboBox* list) { list->installEventFilter(new DropDown(list)); }
+
+}  // namespace CompanyFields

@@ -1,0 +1,39 @@
+// The company detail fields that the company creation and editing windows
+// share: one text field per NewMst column (txt + column), in form rows.
+#pragma once
+
+#include "core/Companies.h"
+
+#include <QHash>
+#include <QString>
+
+class QComboBox;
+class QDialog;
+class QFormLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace CompanyFields {
+
+// Adds the fields to the form; keyed by column.
+QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* form);
+
+// A company window's body: the fields, the type list and the Save (cmdsave,
+// enabled while the name is not empty) and Close (cmdclose) buttons.
+struct Window {
+    QHash<QString, QLineEdit*> fields;
+    QFormLayout* form = nullptr;  // for the window's own rows after the type
+    QComboBox* cboType = nullptr;
+    QPushButton* cmdsave = nullptr;
+    QPushButton* cmdclose = nullptr;
+};
+Window build(QDialog* dialog);
+Companies::Details read(const QHash<QString, QLineEdit*>& fields);
+void write(const QHash<QString, QLineEdit*>& fields, const Companies::Details& d);
+// The company types with their ids as item data.
+QComboBox* typeList(QWidget* parent);
+// A list that drops down when it gains the focus.
+void dropDownOnFocus(QComboBox* list);
+
+}  // namespace CompanyFields

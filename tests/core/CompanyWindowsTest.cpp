@@ -1,0 +1,167 @@
+#include "core/Databases.h"
+#include "core/ui/DateField.h"
+#include "core/ui/frmBackUp.h"
+#include "core/ui/frmCmpEdtPharma.h"
+#include "core/ui/frmCompInfo.h"
+#include "core/ui/frmDelCmpPhrm.h"
+#include "core/ui/frmRestore.h"
+#include "CoreWindowFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+class CompanyWindowsTest : public CoreWindowTest {};
+}  // namespace
+
+TEST_P(CompanyWindowsTest, CompanyInformationCreatesTheCompanyAndClosesTheOpenOne)
+{
+    st().gblnFirstCo = -1;
+    frmCompInfo w(st());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Company Information"));
+    EXPECT_FALSE(w.cmdsave->isEnabled());
+    EXPECT_EQ(w.cboType->currentText(), QStringLiteral("Super Stockist"));
+    EXPECT_EQ(w.DTPToDt->date(), w.dtpFinDate->date().addYears(1).addDays(-1));
+
+    w.dtpFinDate->setDate(QDate(2024, 4, 1));
+    w.DTPToDt->setDate(QDate(2025, 4, 1));
+    EXPECT_FALSE(w.ValidatePeriod());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Validation message"));
+    EXPECT_EQ(rec.boxes[0].text,
+              QStringLiteral("The accounting period is more than one year.\nPeriod can be up to maximum of one year."));
+    w.DTPToDt->setDate(QDate(2025, 3, 31));
+    EXPECT_TRUE(w.ValidatePeriod());
+
+    w.txtNewName->setText(QStringLiteral("Shree Pharma"));
+    EXPECT_TRUE(w.cmdsave->isEnabled());
+    w.fields.value(QStringLiteral("NewSName"))->setText(QString(25, QLatin1Char('S')));
+    w.cboType->setCurrentIndex(w.cboType->findText(QStringLiteral("Retail Shop")));
+    rec.clear();
+    // Too long a short name: said, and nothing typed is lost.
+    EXPECT_FALSE(w.cmdsave_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QLatin1String("Read following message, Try again or else install once "
+                                                           "more.\n\n")));
+    EXPECT_TRUE(rec.boxes[0].text.contains(QLatin1String("Short Name"))) << rec.boxes[0].text.toStdString();
+    EXPECT_EQ(w.txtNewName->text(), QStringLiteral("Shree Pharma"));
+
+    w.fields.value(QStringLiteral("NewSName"))->setText(QStringLiteral("Shree"));
+    rec.clear();
+    ASSERT_TRUE(w.cmdsave_Click());
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(st().gintNewId, 0);
+    EXPECT_EQ(st().gintOldId, 0);
+    EXPECT_EQ(st().gblnFirstCo, 0);
+    QSqlQuery q = st().gcnSys->exec(QStringLiteral("SELECT n.NewRes1, o.OldFrDt, o.DbName FROM NewMst n, OldMst o "
+                                                   "WHERE o.NewId = n.NewId AND n.NewName = 'Shree Pharma'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("0000000003"));
+    EXPECT_EQ(toDate(q.value(1)), QDate(2024, 4, 1));
+    EXPECT_TRUE(Databases::exists(st(), q.value(2).toString()));
+
+    // The data-management window's set-up of the common counter.
+    frmCompInfo common(st());
+    common.setProperty("intDecideId", 1);
+    EXPECT_EQ(common.txtNewName->text(), QStringLiteral("Common counter"));
+    EXPECT_TRUE(common.txtNewName->isReadOnly());
+    EXPECT_TRUE(common.cmdsave->isEnabled());
+}
+
+TEST_P(CompanyWindowsTest, EditingAndRemovalWindows)
+{
+    const int id = st().gintNewId;
+    datSet().exec(QStringLiteral("DELETE FROM GSTState"));
+    datSet().exec(QStringLiteral("INSERT INTO GSTState (GSTStateCode, GSTStateName) VALUES ('27', 'Maharashtra'), "
+                                 "('24', 'Gujarat')"));
+    st().gcnSys->exec(QStringLiteral("UPDATE NewMst SET NewState = '  maharashtra ', NewRes1 = '0000000000' WHERE "
+                                     "NewId = ?"),
+                      {id});
+    {
+        frmCmpEdtPharma w(st());
+        EXPECT_EQ(w.cmbState->currentText(), QStringLiteral("Maharashtra"));
+        EXPECT_EQ(w.cboType->currentIndex(), -1);
+        EXPECT_FALSE(w.cmdsave_Click());
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Please select company type. Data not saved"));
+        w.cboType->setCurrentIndex(w.cboType->findData(2));
+        w.cmbState->setCurrentIndex(w.cmbState->findText(QStringLiteral("Gujarat")));
+        w.fields.value(QStringLiteral("NewCity"))->setText(QStringLiteral("Surat"));
+        ASSERT_TRUE(w.cmdsave_Click());
+        EXPECT_EQ(st().gstrCompCity, QStringLiteral("Surat"));
+        EXPECT_EQ(st().gstrGSTStateCode, QStringLiteral("24"));
+        EXPECT_EQ(st().gstrCompState, QStringLiteral("Gujarat"));
+    }
+
+    rec.clear();
+    frmDelCmpPhrm del(st());
+    ASSERT_GE(del.TvwNewOld->topLevelItemCount(), 1);
+    EXPECT_FALSE(del.cmdDelete_Click());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please select Company / year to delete.")});
+    QTreeWidgetItem* company = del.TvwNewOld->topLevelItem(0);
+    ASSERT_EQ(company->childCount(), 1);
+    EXPECT_TRUE(company->child(0)->text(0).startsWith(QLatin1String("From   01/Apr/2026  To  31/Mar/2027")));
+    // A year clicked, then its company collapsed: the whole company goes.
+    del.TvwNewOld->setCurrentItem(company->child(0));
+    Q_EMIT del.TvwNewOld->itemClicked(company->child(0), 0);
+    Q_EMIT del.TvwNewOld->itemCollapsed(company);
+    EXPECT_EQ(del.rememberedKey(), QStringLiteral("N%1").arg(id));
+    rec.clear();
+    rec.answers = {Msg::No};
+    EXPECT_FALSE(del.cmdDelete_Click());
+    EXPECT_EQ(st().gcnSys->value(QStringLiteral("SELECT count(*) FROM NewMst WHERE NewId = ?"), {id}).toInt(), 1);
+
+    // Open and with no window in use, the company is closed first and goes.
+    const QString yearFile = st().gstrYearDb;
+    rec.clear();
+    rec.answers = {Msg::Yes};
+    ASSERT_TRUE(del.cmdDelete_Click()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.texts().last(), QStringLiteral("Company / Year Deleted."));
+    EXPECT_EQ(st().gintNewId, 0);
+    EXPECT_FALSE(Databases::exists(st(), yearFile));
+    EXPECT_EQ(st().gcnSys->value(QStringLiteral("SELECT count(*) FROM OldMst WHERE NewId = ?"), {id}).toInt(), 0);
+}
+
+TEST_P(CompanyWindowsTest, BackupWindowNamesEveryFailedCopy)
+{
+    if (GetParam() == BackEnd::Server)
+        GTEST_SKIP() << "the copy itself is tested on both back ends; the server's dumps take long";
+    const QDir data(st().dataFolder);
+    QFile broken(data.filePath(QStringLiteral("Broken.sdb")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    const QString to = data.filePath(QStringLiteral("chosen"));
+    ASSERT_TRUE(QDir().mkpath(to));
+    frmBackUp w(st());
+    EXPECT_EQ(w.cmdBackUp->text(), QStringLiteral("&BackUp"));
+    w.setFolder(to);
+    EXPECT_EQ(w.chosenFolder(), to);
+    EXPECT_FALSE(w.cmdBackUp_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Critical);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QLatin1String("The back up of data is not complete. These were not copied:"
+                                                           "\n\nBroken.sdb: the file is damaged")))
+        << rec.boxes[0].text.toStdString();
+    EXPECT_TRUE(QDir(to).exists(Databases::SysDb));
+
+    QFile::remove(broken.fileName());
+    rec.clear();
+    EXPECT_TRUE(w.cmdBackUp_Click());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Completed back up of data")});
+
+    rec.clear();
+    frmRestore r(st());
+    r.setFolder(to);
+    EXPECT_FALSE(r.cmdBackUp_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].text.startsWith(QLatin1String("Nothing was restored: these databases are open in this "
+                                                           "program")));
+    EXPECT_TRUE(rec.boxes[0].text.contains(Databases::SysDb));
+}
+
+INSTANTIATE_BOTH_BACKENDS(CompanyWindowsTest);
