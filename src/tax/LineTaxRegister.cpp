@@ -56,10 +56,33 @@ struct Index {
         FTaxType = indexOf("FTaxType"), FTaxPer = indexOf("FTaxPer"), FTaxVal = indexOf("FTaxVal"),
         FooterAddPer = indexOf("FooterAddPer"), FooterAdd = indexOf("FooterAdd"),
         FooterLessPer = indexOf("FooterLessPer"), FooterLess = indexOf("FooterLess"), RoundAmt = indexOf("RoundAmt"),
-        NetAmt = indexOf("NetAmt");
+        NetAmt = indexOf("NetAmt"), Pack = indexOf("Pack"), ExciseDBas = indexOf("ExciseDBas"),
+        ExciseDPer = indexOf("ExciseDPer"), ExciseDVal = indexOf("ExciseDVal"), ECessPer = indexOf("ECessPer"),
+        ECessVal = indexOf("ECessVal"), HECessPer = indexOf("HECessPer"), HseVal = indexOf("HseVal"),
+        AddPer = indexOf("AddPer"), AddVal = indexOf("AddVal"), PackChrgVal = indexOf("PackChrgVal"),
+        FDisc2Rate = indexOf("FDisc2Rate"), MFee = indexOf("MFee"), TransRate = indexOf("TransRate"),
+        Hamali = indexOf("Hamali"), TransVal = indexOf("TransVal"), Levi = indexOf("Levi");
 };
 
-bool isAmberEdition(int e) { return e == 57 || e == 72 || e == 74 || e == 6; }
+// The data models by edition number; each reads its line and bill values
+// from other columns of the same rows.
+enum class Model { Amber, Std, Std4, Wip, Retail, None };
+
+Model modelOf(int e)
+{
+    const auto in = [e](std::initializer_list<int> l) { return std::find(l.begin(), l.end(), e) != l.end(); };
+    if (in({57, 72, 74, 6}))
+        return Model::Amber;
+    if (in({1, 2, 3, 47, 50, 53, 54, 55}))
+        return Model::Std;
+    if (e == 4)
+        return Model::Std4;
+    if ((e >= 58 && e <= 67) || in({82, 84, 87, 93}))
+        return Model::Wip;
+    if (in({9, 10, 11, 56, 68, 78, 81, 89, 91, 92, 96, 98, -1, -2, -4, -5, -6}))
+        return Model::Retail;
+    return Model::None;
+}
 
 QString kindCondition(int intOptType, QVariantList& binds)
 {
@@ -104,7 +127,17 @@ struct Line {
     QString sTaxType;
     double qty = 0, qty1 = 0, rate = 0, disc1Rate = 0, disc1Val = 0, disc3Rate = 0, disc3Val = 0, exRate = 0,
            exPUnit = 0;
-    std::optional<double> amount;  // Qty x Rate - Disc1Val + ExPUnit; none when one of them is empty
+    // The other models' columns.
+    double qty3 = 0, qty4 = 0, disc2Rate = 0, disc2Val = 0, discVal3 = 0, exVal = 0, eduRate = 0, eduVal = 0,
+           heCessRate = 0, heCessVal = 0, insVal = 0, col1Rate = 0, col1Val = 0, sTax1Rate = 0, sTax1Val = 0,
+           edRate = 0, edVal = 0, eCessRate = 0, eCessVal = 0, add1Rate = 0, add1Val = 0, packChrgVal = 0, stRate = 0,
+           stVal = 0;
+    long long packId = 0;
+    QString taxType;
+    double spDisc2Rate = 0, spDisc2Val = 0, totRate = 0, totVal = 0, surVal = 0, billAdd1Val = 0, add2Val = 0;
+    // The line's amount and its part of the bill's gross; none when a column
+    // the amount needs is empty.
+    std::optional<double> amount, grossPart;
     QString prdExt5;
 };
 
@@ -142,9 +175,50 @@ void readLine(const QSqlQuery& q, Line& l)
     l.exPUnit = num(exPUnit);
     l.prdExt5 = q.value(29).toString();
     l.prdId = q.value(30).toLongLong();
+    double* const more[] = {
+        &l.qty3,        &l.qty4,       &l.disc2Rate, &l.disc2Val, &l.discVal3, &l.exVal,       &l.eduRate,  &l.eduVal,
+        &l.heCessRate,  &l.heCessVal,  &l.insVal,    &l.col1Rate, &l.col1Val,  &l.sTax1Rate,   &l.sTax1Val, &l.edRate,
+        &l.edVal,       &l.eCessRate,  &l.eCessVal,  &l.add1Rate, &l.add1Val,  &l.packChrgVal, &l.stRate,   &l.stVal,
+        &l.spDisc2Rate, &l.spDisc2Val, &l.totRate,   &l.totVal,   &l.surVal,   &l.billAdd1Val, &l.add2Val};
+    int c = 31;
+    for (double* m : more)
+        *m = num(q.value(c++));
+    l.packId = q.value(c++).toLongLong();
+    l.taxType = q.value(c++).toString();
     l.amount.reset();
+    l.grossPart.reset();
     if (!qty.isNull() && !rate.isNull() && !disc1Val.isNull() && !exPUnit.isNull())
         l.amount = l.qty * l.rate - l.disc1Val + l.exPUnit;
+}
+
+// The line's amount and its part of the bill's gross in the model's terms.
+void lineAmounts(Line& l, Model m, int intOptType, int lineTaxMode)
+{
+    const double net = l.qty * l.rate - l.disc1Val;
+    switch (m) {
+    case Model::Amber: l.grossPart = l.amount; break;
+    case Model::Std: {
+        // The bill's gross keeps the line's second discount; the line's amount does not.
+        const double g = net - l.discVal3 + l.disc2Val + l.exVal + l.eduVal + l.heCessVal + l.insVal + l.col1Val;
+        l.grossPart = g;
+        l.amount = g - l.disc3Val;
+        break;
+    }
+    case Model::Std4: l.amount = l.grossPart = net; break;
+    case Model::Wip:
+        l.amount = l.grossPart = net + l.edVal + l.eCessVal + l.heCessVal + l.packChrgVal + l.add1Val + l.sTax1Val;
+        break;
+    case Model::Retail:
+        if (intOptType == 2 || intOptType == 6 || lineTaxMode == 1 || lineTaxMode == 2)
+            l.amount = net + l.stVal;
+        else if (lineTaxMode == 3)
+            l.amount = net;
+        else
+            l.amount = 0.0;
+        l.grossPart = l.amount;
+        break;
+    case Model::None: l.amount = l.grossPart = 0.0; break;
+    }
 }
 
 }  // namespace
@@ -396,7 +470,11 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
         "SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, S.Act2Id, "
         "S.DiscRate, S.DiscVal, S.STaxType, S.STaxRate, S.STaxVal, S.AddOthRate, S.AddOthVal, S.LessOthRate, "
         "S.LessOthVal, S.RoundUp, D.Qty, D.Qty1, D.UnitId, D.Rate, D.Disc1Rate, D.Disc1Val, D.Disc3Rate, "
-        "D.Disc3Val, D.ExRate, D.ExPUnit, D.PrdExt5, D.PrdId "
+        "D.Disc3Val, D.ExRate, D.ExPUnit, D.PrdExt5, D.PrdId, "
+        "D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduRate, D.EduVal, D.HECessRate, "
+        "D.HECessVal, D.InsVal, D.Col1Rate, D.Col1Val, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.EcessRate, "
+        "D.ECessVal, D.Add1Rate, D.Add1Val, D.PackChrgVal, D.STRate, D.STVal, S.SPDisc2Rate, S.SPDisc2Val, "
+        "S.TOTRate, S.TOTVal, S.SurVal, S.Add1Val, S.Add2Val, D.PackId, D.TaxType "
         "FROM SP S JOIN SPDet D ON S.SPId = D.SPId WHERE S.DocDate >= ? AND S.DocDate <= ?");
     sql += kindCondition(p.intOptType, binds);
     sql += QStringLiteral(" AND S.NewId = ? AND S.OldId = ?");
@@ -423,7 +501,10 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
     if (showName)
         prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
 
-    const bool amber = isAmberEdition(st.gintEditionNo);
+    const Model model = modelOf(st.gintEditionNo);
+    QHash<long long, QString> packTypes;
+    if (model == Model::Wip && r.layout.colPos(QStringLiteral("Pack")) > 0)
+        packTypes = ReadNames(mst, QStringLiteral("SELECT TypeId, PackType FROM PackMst"), label);
     const int n = int(cat.size());
     std::vector<double> vals(n, 0.0), totals(n, 0.0);
     std::vector<QString> texts(n);
@@ -444,7 +525,7 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
     const auto bill = [&](const std::vector<Line>& billLines) {
         double billGross = 0;
         for (const Line& b : billLines)
-            billGross += b.amount.value_or(0.0);
+            billGross += b.grossPart.value_or(0.0);
         for (const Line& l : billLines) {
             const bool first = &l == &billLines.front();
             std::fill(vals.begin(), vals.end(), 0.0);
@@ -463,41 +544,121 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
                 texts[size_t(ix.PrdCode)] = prdCodes.value(l.prdId);
             if (showName)
                 texts[size_t(ix.PrdName)] = prdNames.value(l.prdId);
-            if (amber) {
-                vals[size_t(ix.Qty)] = l.qty;
-                vals[size_t(ix.FreeQty)] = l.qty1;
+            const auto set = [&](int k, double v) { vals[size_t(k)] = v; };
+            if (model != Model::None) {
+                set(ix.Qty, l.qty);
                 texts[size_t(ix.Unit)] = units.value(l.unitId);
-                vals[size_t(ix.Rate)] = l.rate;
-                vals[size_t(ix.Disc1Rate)] = l.disc1Rate;
-                vals[size_t(ix.Disc1Val)] = l.disc1Val;
-                vals[size_t(ix.Disc2Rate)] = l.disc3Rate;
-                vals[size_t(ix.Disc2Val)] = l.disc3Val;
-                vals[size_t(ix.TaxPer)] = l.exRate;
-                vals[size_t(ix.TaxVal)] = l.exPUnit;
+                set(ix.Rate, l.rate);
+                set(ix.Disc1Rate, l.disc1Rate);
+                set(ix.Disc1Val, l.disc1Val);
+            }
+            switch (model) {
+            case Model::Amber:
+                set(ix.FreeQty, l.qty1);
+                set(ix.Disc2Rate, l.disc3Rate);
+                set(ix.Disc2Val, l.disc3Val);
+                set(ix.TaxPer, l.exRate);
+                set(ix.TaxVal, l.exPUnit);
                 texts[size_t(ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
-                if (first) {
-                    vals[size_t(ix.FDisc1Rate)] = l.discRate;
-                    vals[size_t(ix.FDisc1Val)] = l.discVal;
-                    bool ok = false;
-                    const int code = l.sTaxType.trimmed().toInt(&ok);
-                    texts[size_t(ix.FTaxType)] = TaxTypeText(QString::number(ok ? code : 0));
-                    vals[size_t(ix.FTaxPer)] = l.sTaxRate;
-                    vals[size_t(ix.FTaxVal)] = l.sTaxVal;
-                    vals[size_t(ix.FooterAddPer)] = l.addOthRate;
-                    vals[size_t(ix.FooterAdd)] = l.addOthVal;
-                    vals[size_t(ix.FooterLessPer)] = l.lessOthRate;
-                    vals[size_t(ix.FooterLess)] = l.lessOthVal;
-                    vals[size_t(ix.RoundAmt)] = l.roundUp;
-                    vals[size_t(ix.NetAmt)] =
-                        billGross - l.discVal + l.sTaxVal + l.addOthVal + l.roundUp - l.lessOthVal;
-                } else {
-                    vals[size_t(ix.NetAmt)] = l.amount.value_or(0.0);
+                break;
+            case Model::Std:
+                set(ix.Pack, l.qty4);
+                set(ix.FreeQty, l.qty3);
+                set(ix.Disc2Rate, l.disc3Rate);
+                set(ix.Disc2Val, l.disc3Val);
+                texts[size_t(ix.TaxType)] = TaxTypeText(QString::number(int(LibFun01::Val(l.prdExt5.left(2)))));
+                set(ix.TaxPer, l.disc2Rate);
+                set(ix.TaxVal, l.disc2Val);
+                set(ix.ExciseDBas, l.qty * l.rate - l.disc1Val - l.disc3Val);
+                set(ix.ExciseDPer, l.exRate);
+                set(ix.ExciseDVal, l.exVal);
+                set(ix.ECessPer, l.eduRate);
+                set(ix.ECessVal, l.eduVal);
+                set(ix.HECessPer, l.heCessRate);
+                set(ix.HseVal, l.heCessVal);
+                set(ix.AddPer, l.col1Rate);
+                set(ix.AddVal, l.col1Val);
+                break;
+            case Model::Std4:
+                set(ix.Disc2Rate, l.disc2Rate);
+                set(ix.Disc2Val, l.disc2Val);
+                break;
+            case Model::Wip:
+                // The pack's number goes into the total, its type into the cell.
+                set(ix.Pack, double(l.packId));
+                texts[size_t(ix.Pack)] = packTypes.value(l.packId);
+                set(ix.FreeQty, l.qty3);
+                set(ix.Disc2Rate, l.disc2Rate);
+                set(ix.Disc2Val, l.disc2Val);
+                texts[size_t(ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
+                set(ix.TaxPer, l.sTax1Rate);
+                set(ix.TaxVal, l.sTax1Val);
+                set(ix.ExciseDBas, l.qty * l.rate - l.disc1Val);
+                set(ix.ExciseDPer, l.edRate);
+                set(ix.ExciseDVal, l.edVal);
+                set(ix.ECessPer, l.eCessRate);
+                set(ix.ECessVal, l.eCessVal);
+                set(ix.HECessPer, l.heCessRate);
+                set(ix.HseVal, l.heCessVal);
+                set(ix.AddPer, l.add1Rate);
+                set(ix.AddVal, l.add1Val);
+                set(ix.PackChrgVal, l.packChrgVal);
+                break;
+            case Model::Retail:
+                set(ix.Pack, l.qty4);
+                set(ix.FreeQty, l.qty3);
+                set(ix.Disc2Rate, l.disc2Rate);
+                set(ix.Disc2Val, l.disc2Val);
+                texts[size_t(ix.TaxType)] = TaxTypeText(l.taxType);
+                set(ix.TaxPer, l.stRate);
+                set(ix.TaxVal, l.stVal);
+                break;
+            case Model::None: break;
+            }
+            if (model != Model::None && first) {
+                set(ix.FDisc1Rate, l.discRate);
+                set(ix.FDisc1Val, l.discVal);
+                bool ok = false;
+                const int code = l.sTaxType.trimmed().toInt(&ok);
+                texts[size_t(ix.FTaxType)] = TaxTypeText(QString::number(ok ? code : 0));
+                set(ix.FTaxPer, l.sTaxRate);
+                set(ix.FTaxVal, l.sTaxVal);
+                set(ix.FooterAddPer, l.addOthRate);
+                set(ix.FooterAdd, l.addOthVal);
+                set(ix.FooterLessPer, l.lessOthRate);
+                set(ix.FooterLess, l.lessOthVal);
+                set(ix.RoundAmt, l.roundUp);
+                double extra = 0;
+                if (model == Model::Std) {
+                    set(ix.FDisc2Rate, l.spDisc2Rate);
+                    set(ix.FDisc2Val, l.spDisc2Val);
+                    set(ix.TransRate, l.totRate);
+                    set(ix.Hamali, l.totVal);
+                    set(ix.TransVal, l.totVal);
+                    set(ix.MFee, l.surVal);
+                    set(ix.Levi, l.addOthVal);
+                    // A DocId 7 bill with the charge columns keeps MFee and Levi
+                    // out of its footer but still in its net.
+                    const bool charged = l.docId == 7 && settings.ChargeCols == 1;
+                    set(ix.FooterAdd,
+                        charged ? l.billAdd1Val + l.add2Val : l.surVal + l.addOthVal + l.billAdd1Val + l.add2Val);
+                    extra = l.totVal + (charged ? l.surVal + l.addOthVal : 0);
+                } else if (model == Model::Std4) {
+                    set(ix.FooterAddPer, l.addOthRate + l.totRate);
+                    set(ix.FooterAdd, l.addOthVal + l.totVal);
                 }
+                const auto v = [&](int k) { return vals[size_t(k)]; };
+                set(ix.NetAmt, billGross - v(ix.FDisc1Val) - v(ix.FDisc2Val) + v(ix.FTaxVal) + v(ix.FooterAdd) +
+                                   v(ix.RoundAmt) - v(ix.FooterLess) + extra);
+            } else if (model != Model::None) {
+                set(ix.NetAmt, l.amount.value_or(0.0));
             }
             Row row{QString::number(i + 1), {}, {}, false};
             row.cells.reserve(r.layout.keys.size());
             for (int k : r.layout.keys)
-                row.cells << (cat[k].amount ? LibFun01::FormatAmount(vals[size_t(k)]) : texts[size_t(k)]);
+                row.cells << (cat[k].amount && !(k == ix.Pack && model == Model::Wip)
+                                  ? LibFun01::FormatAmount(vals[size_t(k)])
+                                  : texts[size_t(k)]);
             if (first && netCol > 0)
                 row.boldColumns << netCol;
             r.rows.append(std::move(row));
@@ -516,6 +677,7 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
     Line l;
     while (q.next()) {
         readLine(q, l);
+        lineAmounts(l, model, p.intOptType, settings.LineTaxMode);
         if (!billLines.empty() && billLines.front().spId != l.spId) {
             bill(billLines);
             billLines.clear();
@@ -528,7 +690,9 @@ Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& p
 
     Row tot{QStringLiteral("Total"), {}, {}, true};
     for (int k : r.layout.keys)
-        tot.cells << (cat[k].amount ? LibFun01::FormatAmount(totals[size_t(k)]) : QString());
+        tot.cells << (cat[k].amount && !(k == ix.Pack && model == Model::Wip)
+                          ? LibFun01::FormatAmount(totals[size_t(k)])
+                          : QString());
     r.rows.append(tot);
     return r;
 }

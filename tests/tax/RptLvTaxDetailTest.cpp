@@ -418,6 +418,163 @@ TEST_P(RptLvTaxDetailTest, ChargeColumnsFollowTheCompanySetting)
     EXPECT_EQ(lineHeadings(r.layout), (QStringList{"Sr.No.", "Doc No", "Transport"}));
 }
 
+// One bill of two lines carrying the columns of every data model; each model
+// reads its own. Line 1: 10 x 5 - 5 = 45 before its levies; line 2: 4 x 25 = 100.
+TEST_P(RptLvTaxDetailTest, EachDataModelReadsItsOwnLineAndBillValues)
+{
+    insertRow(mst(), "PackMst", {"TypeId", "PackType"}, {3, "10x10"});
+    TestBill(st())
+        .id(11)
+        .docId(93)
+        .pref("WS/")
+        .no(11)
+        .date(QDate(2026, 5, 3))
+        .act1Id(501)
+        .set("DiscVal", 3)
+        .set("STaxType", "01")
+        .set("STaxVal", 1.5)
+        .set("AddOthVal", 4)
+        .set("LessOthVal", 2)
+        .set("RoundUp", 0.3)
+        .set("SPDisc2Val", 1)
+        .set("TOTVal", 6)
+        .set("SurVal", 0.5)
+        .set("Add1Val", 0.25)
+        .set("Add2Val", 0.75)
+        .insert();
+    line(11, 1, {{"PrdId", 101},     {"Qty", 10},       {"Rate", 5},          {"Disc1Val", 5},  {"Qty1", 2},
+                 {"Qty3", 1},        {"Qty4", 3},       {"Disc3Val", 1},      {"Disc2Rate", 5}, {"Disc2Val", 2},
+                 {"DiscVal3", 0.5},  {"ExRate", 6},     {"ExPUnit", 2.7},     {"ExVal", 1.2},   {"EduVal", 0.4},
+                 {"HECessVal", 0.1}, {"InsVal", 0.2},   {"Col1Val", 0.3},     {"STax1Rate", 5}, {"STax1Val", 2.25},
+                 {"EDVal", 0.8},     {"ECessVal", 0.6}, {"PackChrgVal", 0.7}, {"Add1Val", 0.9}, {"STRate", 12},
+                 {"STVal", 5.4},     {"TaxType", "2"},  {"PackId", 3},        {"PrdExt5", "10"}});
+    line(11, 2,
+         {{"PrdId", 102},
+          {"Qty", 4},
+          {"Rate", 25},
+          {"Disc1Val", 0},
+          {"Disc3Val", 4},
+          {"ExRate", 12},
+          {"ExPUnit", 12},
+          {"Disc2Rate", 6},
+          {"Disc2Val", 6},
+          {"STRate", 7},
+          {"STVal", 7},
+          {"STax1Rate", 5},
+          {"STax1Val", 5},
+          {"TaxType", "1"},
+          {"PackId", 3},
+          {"Qty4", 1},
+          {"PrdExt5", "1"}});
+    setTaxColumns(yr(), {"Pack", "FreeQty", "Disc2Val", "ExciseDBas", "ExciseDVal", "ECessVal", "HseVal", "AddVal",
+                         "PackChrgVal", "TaxType", "TaxPer", "TaxVal", "FDisc2Val", "FTaxType", "TransVal", "FooterAdd",
+                         "NetAmt"});
+    struct Case {
+        const char* name;
+        int edition;
+        char lineTaxMode;
+        const char* first;
+        const char* second;
+        const char* total;
+    };
+    // The bill's net is its gross - 3 - the second footer discount + 1.5 + the
+    // footer add + 0.3 - 2; the second line shows its own amount.
+    const Case cases[] = {
+        // Gross 47.7 + 112; Disc2Val from Disc3Val, tax from ExRate/ExPUnit.
+        {"AMBER", 57, '0', "0.00|2.00|1.00|0.00|0.00|0.00|0.00|0.00|0.00|VAT|6.00|2.70|0.00|VAT|0.00|4.00|160.50",
+         "0.00|0.00|4.00|0.00|0.00|0.00|0.00|0.00|0.00|VAT|12.00|12.00|0.00||0.00|0.00|112.00",
+         "0.00|2.00|5.00|0.00|0.00|0.00|0.00|0.00|0.00||18.00|14.70|0.00||0.00|4.00|160.50"},
+        // Gross 48.7 + 106 (the second discount stays in it, not in the line's
+        // own 102); footer add 0.5 + 4 + 0.25 + 0.75; net + transport 6.
+        {"STD", 1, '0', "3.00|1.00|1.00|44.00|1.20|0.40|0.10|0.30|0.00|S.T.|5.00|2.00|1.00|VAT|6.00|5.50|162.00",
+         "1.00|0.00|4.00|96.00|0.00|0.00|0.00|0.00|0.00|VAT|6.00|6.00|0.00||0.00|0.00|102.00",
+         "4.00|1.00|5.00|140.00|1.20|0.40|0.10|0.30|0.00||11.00|8.00|1.00||6.00|5.50|162.00"},
+        // Gross 45 + 100; footer add 4 + transport 6; no line tax.
+        {"STD edition 4", 4, '0', "0.00|0.00|2.00|0.00|0.00|0.00|0.00|0.00|0.00||0.00|0.00|0.00|VAT|0.00|10.00|151.80",
+         "0.00|0.00|6.00|0.00|0.00|0.00|0.00|0.00|0.00||0.00|0.00|0.00||0.00|0.00|100.00",
+         "0.00|0.00|8.00|0.00|0.00|0.00|0.00|0.00|0.00||0.00|0.00|0.00||0.00|10.00|151.80"},
+        // Gross 50.35 + 105; the pack's type in its cell, none in the total.
+        {"WIP", 58, '0', "10x10|1.00|2.00|45.00|0.80|0.60|0.10|0.90|0.70|VAT|5.00|2.25|0.00|VAT|0.00|4.00|156.15",
+         "10x10|0.00|6.00|100.00|0.00|0.00|0.00|0.00|0.00|VAT|5.00|5.00|0.00||0.00|0.00|105.00",
+         "|1.00|8.00|145.00|0.80|0.60|0.10|0.90|0.70||10.00|7.25|0.00||0.00|4.00|156.15"},
+        // Rates with the tax added: gross 50.4 + 107.
+        {"RETAIL, tax added", 9, '1',
+         "3.00|1.00|2.00|0.00|0.00|0.00|0.00|0.00|0.00|CST|12.00|5.40|0.00|VAT|0.00|4.00|158.20",
+         "1.00|0.00|6.00|0.00|0.00|0.00|0.00|0.00|0.00|VAT|7.00|7.00|0.00||0.00|0.00|107.00",
+         "4.00|1.00|8.00|0.00|0.00|0.00|0.00|0.00|0.00||19.00|12.40|0.00||0.00|4.00|158.20"},
+        // Rates that include the tax: gross 45 + 100.
+        {"RETAIL, tax included", -1, '3',
+         "3.00|1.00|2.00|0.00|0.00|0.00|0.00|0.00|0.00|CST|12.00|5.40|0.00|VAT|0.00|4.00|145.80",
+         "1.00|0.00|6.00|0.00|0.00|0.00|0.00|0.00|0.00|VAT|7.00|7.00|0.00||0.00|0.00|100.00",
+         "4.00|1.00|8.00|0.00|0.00|0.00|0.00|0.00|0.00||19.00|12.40|0.00||0.00|4.00|145.80"},
+        // No line amount in any other tax mode: the net is the footer's alone.
+        {"RETAIL, no tax mode", 98, '0',
+         "3.00|1.00|2.00|0.00|0.00|0.00|0.00|0.00|0.00|CST|12.00|5.40|0.00|VAT|0.00|4.00|0.80",
+         "1.00|0.00|6.00|0.00|0.00|0.00|0.00|0.00|0.00|VAT|7.00|7.00|0.00||0.00|0.00|0.00",
+         "4.00|1.00|8.00|0.00|0.00|0.00|0.00|0.00|0.00||19.00|12.40|0.00||0.00|4.00|0.80"},
+        // An edition of no branch: identification only, every figure 0.
+        {"other edition", 80, '0', "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||0.00|0.00|0.00||0.00|0.00|0.00",
+         "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||0.00|0.00|0.00||0.00|0.00|0.00",
+         "0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||0.00|0.00|0.00||0.00|0.00|0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st().gintEditionNo = c.edition;
+        st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                             {QString(24, QLatin1Char('0')) + QLatin1Char(c.lineTaxMode), st().gintNewId});
+        const LTR::Result r = LTR::Run(st(), may());
+        ASSERT_EQ(r.rows.size(), 4);
+        const auto cells = [](const char* s) { return QString::fromLatin1(s).split(QLatin1Char('|')); };
+        EXPECT_EQ(r.rows[1].cells, cells(c.first));
+        EXPECT_EQ(r.rows[2].cells, cells(c.second));
+        EXPECT_EQ(r.rows[3].cells, cells(c.total));
+        EXPECT_EQ(r.rows[1].boldColumns, QList<int>{18});
+        EXPECT_TRUE(r.rows[2].boldColumns.isEmpty());
+    }
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+// A standard-model bill of kind 7 with the charge columns keeps MFee and Levi
+// out of its footer add, yet its net is the same.
+TEST_P(RptLvTaxDetailTest, StandardChargeBillNetIsTheSameWithTheChargeColumns)
+{
+    st().gintEditionNo = 1;
+    TestBill(st())
+        .id(12)
+        .docId(7)
+        .pref("C/")
+        .no(1)
+        .date(QDate(2026, 5, 4))
+        .act1Id(502)
+        .set("AddOthVal", 4)
+        .set("TOTVal", 6)
+        .set("TOTRate", 2)
+        .set("SurVal", 0.5)
+        .set("Add1Val", 0.25)
+        .set("Add2Val", 0.75)
+        .insert();
+    line(12, 1, {{"PrdId", 101}, {"Qty", 10}, {"Rate", 5}, {"Disc1Val", 0}});
+    setTaxColumns(yr(), {"MFee", "TransRate", "Hamali", "TransVal", "Levi", "FooterAdd", "NetAmt"});
+    struct Case {
+        char chargeCols;
+        QStringList row;
+    };
+    // 50 + footer add + transport 6 (+ MFee 0.5 and Levi 4 with the charges).
+    const Case cases[] = {
+        {'1', {"0.50", "2.00", "6.00", "4.00", "1.00", "61.50"}},
+        {'0', {"2.00", "6.00", "5.50", "61.50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chargeCols);
+        st().gcnSys->execute(QStringLiteral("UPDATE NewMst SET NewRes1 = ? WHERE NewId = ?"),
+                             {QString(44, QLatin1Char('0')) + QLatin1Char(c.chargeCols), st().gintNewId});
+        const LTR::Result r = LTR::Run(st(), may());
+        ASSERT_EQ(r.rows.size(), 3);
+        EXPECT_EQ(r.rows[1].cells, c.row);
+        EXPECT_EQ(r.rows[2].cells, c.row);
+    }
+}
+
 TEST_P(RptLvTaxDetailTest, WithoutAColumnRowItSaysSoAndShowsAnEmptyList)
 {
     month();
