@@ -119,6 +119,24 @@ QList<Linked> readLinked(Connection& cn, const QString& sql, const QVariantList&
     return out;
 }
 
+// Headers without a link go with their lines; with a link to a document
+// that is gone (or numbered otherwise), the link goes too.
+void removeUnowned(Connection& cn, const QList<Linked>& rows, const Progress& pg, const QString& step,
+                   void (*remove)(Connection&, long long, const QString&))
+{
+    int n = 0;
+    advance(pg, 0, int(rows.size()));
+    for (const Linked& l : rows) {
+        if (l.linkId == 0) {
+            remove(cn, l.id, step);
+        } else if (!l.docThere || l.docNo != l.ownNo) {
+            remove(cn, l.id, step);
+            cn.execute(QStringLiteral("Delete from MdlsDefM where MdlDefMId = ?"), {l.linkId}, step);
+        }
+        advance(pg, ++n, int(rows.size()));
+    }
+}
+
 }  // namespace
 
 void CheckStockEntries(const AppState& st, Connection& cn, const Progress& pg)
@@ -134,17 +152,7 @@ void CheckStockEntries(const AppState& st, Connection& cn, const Progress& pg)
                        "SF1.DocId in (%1) order by SF1.DocDate, SF1.SF1Id, m.MdlDefMId")
             .arg(kAmberStockKinds),
         {st.gintNewId, st.gintOldId}, step);
-    int n = 0;
-    advance(pg, 0, int(rows.size()));
-    for (const Linked& l : rows) {
-        if (l.linkId == 0) {
-            deleteJournal(cn, l.id, step);
-        } else if (!l.docThere || l.docNo != l.ownNo) {
-            deleteJournal(cn, l.id, step);
-            cn.execute(QStringLiteral("Delete from MdlsDefM where MdlDefMId = ?"), {l.linkId}, step);
-        }
-        advance(pg, ++n, int(rows.size()));
-    }
+    removeUnowned(cn, rows, pg, step, deleteJournal);
 }
 
 void CheckAccountEntries(const AppState& st, Connection& cn, const Progress& pg)
@@ -152,23 +160,14 @@ void CheckAccountEntries(const AppState& st, Connection& cn, const Progress& pg)
     const QString step = QStringLiteral("Checking accounts entries");
     const QList<Linked> rows = readLinked(
         cn,
+        // The number is not compared: both sides read the same constants.
         QStringLiteral("Select File1.File1Id, '', 0, m.MdlDefMId, SP.SPId, '', 0 from File1 left join MdlsDefM m "
                        "on m.EngnFrTrnId = File1.File1Id and m.EngnId = 1 left join SP on SP.SPId = m.MdlFrTrnId "
                        "where File1.NewId = ? and File1.OldId = ? and File1.DocId in (%1) "
                        "order by File1.DocDate, File1.File1Id, m.MdlDefMId")
             .arg(kTradeVoucherKinds),
         {st.gintNewId, st.gintOldId}, step);
-    int n = 0;
-    advance(pg, 0, int(rows.size()));
-    for (const Linked& l : rows) {
-        if (l.linkId == 0) {
-            deleteVoucher(cn, l.id, step);
-        } else if (!l.docThere) {
-            deleteVoucher(cn, l.id, step);
-            cn.execute(QStringLiteral("Delete from MdlsDefM where MdlDefMId = ?"), {l.linkId}, step);
-        }
-        advance(pg, ++n, int(rows.size()));
-    }
+    removeUnowned(cn, rows, pg, step, deleteVoucher);
 }
 
 void CheckDuplicateEntries(Connection& cn, const Progress& pg)
