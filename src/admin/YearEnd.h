@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/LXUtil03.h"
 #include "core/Schema.h"
 
 #include <QDate>
@@ -84,7 +85,7 @@ struct Counts {
 };
 
 // Thrown by a cancelled run: nothing of it is kept.
-struct Cancelled {};
+using Cancelled = LXUtil03::Cancelled;
 
 // Runs the ticked steps into the next year in one transaction on its
 // database. Throws DbError or Cancelled, leaving the next year as it was.

@@ -1,6 +1,7 @@
 #include "core/ComputerSettings.h"
 #include "core/EntryForms.h"
 #include "core/LXUtil03.h"
+#include "core/MdlUpCustPharma.h"
 #include "core/Options.h"
 #include "support/TestSupport.h"
 
@@ -93,6 +94,45 @@ TEST_P(EntryFormsTest, ComputerSettingsAreKeptByComputerName)
     EXPECT_EQ(d.costId, 5);
     EXPECT_FALSE(ComputerSettings::Read(st(), QStringLiteral("Counter-2")).found);
     EXPECT_EQ(st().gcnSet->value(QStringLiteral("SELECT count(*) FROM LclCostSet")).toInt(), 1);
+}
+
+TEST_P(EntryFormsTest, FactoryDefinitionsComeBackAndKeepTheUsersChoice)
+{
+    Connection& cn = *st().gcnSet;
+    const auto number = [&](const char* sql) { return cn.value(QString::fromLatin1(sql)).toInt(); };
+    cn.execute(QStringLiteral("DELETE FROM FormDef2"));
+    MdlUpCustPharma::UpdateCustomisation(st());
+    EXPECT_EQ(number("SELECT count(*) FROM FormDef2 WHERE FormDef1Id = 4"), 50);
+    EXPECT_EQ(number("SELECT count(*) FROM FormDef2 WHERE FormDef1Id = 5"), 35);
+    EXPECT_EQ(number("SELECT count(*) FROM FormDef2 WHERE FormDef1Id = 6"), 4);
+    EXPECT_EQ(number("SELECT count(*) FROM FormDef2 WHERE Required = 0 AND FontName = ' ' AND CtrlDefault = ' ' AND "
+                     "CtrlTop = 0 AND CtrlLeft = 0"),
+              89);
+
+    // A changed row keeps its choice and gets its factory texts back; a row
+    // of the user's own keeps all but an empty choice.
+    cn.execute(QStringLiteral("UPDATE FormDef2 SET Required = 1, CtrlCaption = 'Mine', CtrlType = 'XX' WHERE "
+                              "FormDef2Id = 193"));
+    cn.execute(QStringLiteral("UPDATE FormDef1 SET FormName = 'Other', DocId = 7, FormDef1Ext = '' WHERE "
+                              "FormDef1Id = 4"));
+    cn.execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlCaption) VALUES (300, 4, "
+                              "'TB', 'Own')"));
+    MdlUpCustPharma::UpdateCustomisation(st());
+    EXPECT_EQ(cn.value(QStringLiteral("SELECT CtrlType || '|' || CtrlCaption || '|' || Required FROM FormDef2 WHERE "
+                                      "FormDef2Id = 193"))
+                  .toString(),
+              QStringLiteral("TB|Due Days|1"));
+    EXPECT_EQ(cn.value(QStringLiteral("SELECT FormName || '|' || DocId || '|' || FormDef1Ext || '|' || NewId FROM "
+                                      "FormDef1 WHERE FormDef1Id = 4"))
+                  .toString(),
+              QStringLiteral("FrmSalesPhrmI|93| |%1").arg(st().gintNewId));
+    EXPECT_EQ(cn.value(QStringLiteral("SELECT CtrlCaption || '|' || Required FROM FormDef2 WHERE FormDef2Id = 300"))
+                  .toString(),
+              QStringLiteral("Own|0"));
+
+    const QStringList once = dumpDatabase(cn);
+    MdlUpCustPharma::UpdateCustomisation(st());
+    EXPECT_EQ(dumpDatabase(cn), once);
 }
 
 INSTANTIATE_BOTH_BACKENDS(EntryFormsTest);

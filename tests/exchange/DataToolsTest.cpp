@@ -117,7 +117,7 @@ TEST_P(DataToolsTest, ThePanelAndItsToolWindows)
     frmDataManage panel(st());
     EXPECT_TRUE(panel.cmdMrkReup->isEnabled());
     EXPECT_TRUE(panel.cmdDiag->isEnabled());
-    EXPECT_FALSE(panel.cmdUpdate->isEnabled());  // no such window in this program yet
+    EXPECT_FALSE(panel.cmdUpdate->isEnabled());  // its window belongs to the admin area, not registered here
     EXPECT_EQ(panel.cmdChkBatch->text(), "10. Check && correct Batch Stock");
     rec.answers = {Msg::No, Msg::Yes};
     panel.cmdMarkReCommon->click();

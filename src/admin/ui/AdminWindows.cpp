@@ -2,6 +2,7 @@
 
 #include "admin/ui/frmGenYear.h"
 #include "admin/ui/frmUpBalStk.h"
+#include "admin/ui/frmUpDatPhrm.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace AdminWindows {
@@ -10,6 +11,7 @@ void registerAll()
 {
     WindowRegistry::add<frmGenYear>(QStringLiteral("frmGenYear"));
     WindowRegistry::add<frmUpBalStk>(QStringLiteral("frmUpBalStk"));
+    WindowRegistry::add<frmUpDatPhrm>(QStringLiteral("frmUpDatPhrm"));
 }
 
 }  // namespace AdminWindows

@@ -1,0 +1,405 @@
+#include "admin/DataRepair.h"
+
+#include "core/Databases.h"
+#include "core/DbError.h"
+#include "core/LibFun01.h"
+#include "core/Schema.h"
+#include "stock/LibPrdEnt.h"
+#include "stock/mdlPhrmTmp.h"
+#include "trade/TradeRecords.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace DataRepair {
+
+namespace {
+
+namespace TR = TradeRecords;
+
+const QString kBatchDocKinds = QStringLiteral("92,93,210,94,95,96,97");
+
+void advance(const Progress& pg, int value, int maximum)
+{
+    if (pg && !pg(value, maximum))
+        throw Cancelled{};
+}
+
+QList<QSqlRecord> records(QSqlQuery& q)
+{
+    QList<QSqlRecord> out;
+    while (q.next())
+        out << q.record();
+    return out;
+}
+
+double rounded(double v) { return LibFun01::FormatAmount(v, 2).toDouble(); }
+
+// The batch register of the company, looked up as the repair matches lines:
+// product, batch number trimmed and upper-cased, expiry as a date. A line
+// whose expiry is no date matches on product and number alone, so it finds
+// the batch an earlier run made for it instead of adding one each run.
+class Batches {
+public:
+    Batches(const AppState& st, Connection& yr) : m_st(st), m_yr(yr)
+    {
+        QSqlQuery q = yr.exec(
+            QStringLiteral("Select PrdEntId, PrdId, RgEntNo, RgPgNo from PrdEnt where NewId = ? order by PrdEntId"),
+            {st.gintNewId}, step());
+        while (q.next())
+            remember(q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), expiryOf(q.value(3)));
+    }
+
+    long long find(long long prdId, const QString& no, const QVariant& expiry)
+    {
+        const QDate exp = expiryOf(expiry);
+        const QString number = no.trimmed().toUpper();
+        const long long id =
+            exp.isValid() ? m_byKey.value(key(prdId, number, exp)) : m_byNo.value(key(prdId, number, QDate()));
+        if (id > 0)
+            return id;
+        TR::Batch b;
+        b.prdEntId = m_yr.nextKey(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"), step());
+        b.newId = m_st.gintNewId;
+        b.prdId = prdId;
+        b.rgEntNo = no.trimmed();
+        const QDate stored = exp.isValid() ? exp : QDate::currentDate();
+        b.rgPgNo = stored.toString(QStringLiteral("dd/MMM/yyyy"));
+        b.prdExt3 = QString();
+        b.prdExt4 = QString();
+        b.prdExt5 = QString();
+        TR::Insert(m_yr, QStringLiteral("PrdEnt"), b, step());
+        remember(*b.prdEntId, prdId, no, stored);
+        return *b.prdEntId;
+    }
+
+    static QString step() { return QStringLiteral("Updating Entries"); }
+
+private:
+    static QDate expiryOf(const QVariant& v)
+    {
+        return v.typeId() == QMetaType::QDate ? v.toDate() : LibPrdEnt::ExpiryDate(v.toString());
+    }
+    static QString key(long long prdId, const QString& number, const QDate& exp)
+    {
+        return QString::number(prdId) + QLatin1Char('\x1f') + number + QLatin1Char('\x1f') + exp.toString(Qt::ISODate);
+    }
+    void remember(long long id, long long prdId, const QString& no, const QDate& exp)
+    {
+        const QString number = no.trimmed().toUpper();
+        if (!m_byKey.contains(key(prdId, number, exp)))
+            m_byKey.insert(key(prdId, number, exp), id);
+        if (!m_byNo.contains(key(prdId, number, QDate())))
+            m_byNo.insert(key(prdId, number, QDate()), id);
+    }
+
+    const AppState& m_st;
+    Connection& m_yr;
+    QHash<QString, long long> m_byKey;
+    QHash<QString, long long> m_byNo;
+};
+
+}  // namespace
+
+void RemoveOrphanBatches(Connection& cnYear)
+{
+    const QString step = QStringLiteral("Updating Batch Nos");
+    // Movements first, so a batch left without any goes in the same run.
+    cnYear.execute(
+        QStringLiteral("Delete from PrdEntDet where DocId not in (99, 100, 101) and not exists "
+                       "(Select 1 from SPDet where SPDet.SPDetId = PrdEntDet.SPDetId and SPDet.SPDetId > 0)"),
+        {}, step);
+    cnYear.execute(QStringLiteral("Delete from PrdEnt where not exists (Select 1 from PrdEntDet where "
+                                  "PrdEntDet.PrdEntId = PrdEnt.PrdEntId)"),
+                   {}, step);
+}
+
+void UpdatePrdEntEntry(const AppState& st, const Progress& pg)
+{
+    Connection& yr = *st.gcnYear;
+    const QString step = Batches::step();
+    Batches batches(st, yr);
+
+    QSet<QPair<long long, long long>> lineMoves;
+    QSet<long long> openingMoves;
+    {
+        QSqlQuery q = yr.exec(QStringLiteral("Select SPId, SPDetId, DocId from PrdEntDet"), {}, step);
+        while (q.next()) {
+            lineMoves.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
+            if (q.value(2).toInt() == 99)
+                openingMoves.insert(q.value(0).toLongLong());
+        }
+    }
+    const int docs =
+        yr.value(QStringLiteral("Select count(SPId) from SP where DocId in (%1) and NewId = ?").arg(kBatchDocKinds),
+                 {st.gintNewId}, step)
+            .toInt();
+    const int openings = yr.value(QStringLiteral("Select count(OpStkId) from OpStk where DocId = 99 and NewId = ?"),
+                                  {st.gintNewId}, step)
+                             .toInt();
+    const int maximum = docs + openings;
+    int done = 0;
+    advance(pg, 0, maximum);
+
+    // Writes a movement: the columns every added movement shares, and the
+    // batch's rates of its latest inward movement up to the date.
+    const auto add = [&](TR::BatchMove m) {
+        m.prdEntDetId = yr.nextKey(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"), step);
+        m.newId = st.gintNewId;
+        m.oldId = st.gintOldId;
+        m.locId = st.gintLocId;
+        m.qty1 = 0.0;
+        m.qty2 = 0.0;
+        m.qty3 = 0.0;
+        m.ext = QString();
+        const QList<double> r = mdlPhrmTmp::ReadBatchRates(st, yr, st.gintNewId, st.gintOldId, *m.prdEntId, *m.docDate,
+                                                           int(*m.unitId), int(*m.gdnId), st.gintLocId, {3, 4});
+        m.rate1 = rounded(r.value(0));
+        m.rate2 = rounded(r.value(1));
+        TR::Insert(yr, QStringLiteral("PrdEntDet"), m, step);
+    };
+
+    QSqlQuery lq = yr.exec(
+        QStringLiteral("Select d.SPDetId, d.SPId, d.PrdId, d.RgEntNo, d.RgPgNo, d.Qty, d.Qty1, d.Rate, d.UnitId, "
+                       "d.BasQty, d.BasRate, d.MRPRate, d.PGdnId, SP.DocId, SP.DocDate, SP.DocPref, SP.DocNo, "
+                       "SP.CostId, SP.UserId from SP join SPDet d on d.SPId = SP.SPId where SP.DocId in (%1) and "
+                       "SP.NewId = ? order by SP.SPId, d.SPDetId")
+            .arg(kBatchDocKinds),
+        {st.gintNewId}, step);
+    // Read whole before writing: the server driver drops an open result.
+    const QList<QSqlRecord> lines = records(lq);
+    long long lastDoc = -1;
+    for (const QSqlRecord& l : lines) {
+        const long long spId = l.value(1).toLongLong();
+        if (spId != lastDoc && lastDoc >= 0)
+            advance(pg, std::min(++done, docs), maximum);
+        lastDoc = spId;
+        const long long spDetId = l.value(0).toLongLong();
+        const long long prdId = l.value(2).toLongLong();
+        const long long prdEntId = batches.find(prdId, l.value(3).toString(), l.value(4));
+        if (lineMoves.contains({spId, spDetId}))
+            continue;
+        TR::BatchMove m;
+        m.prdEntId = prdEntId;
+        m.gdnId = l.value(12).toLongLong();
+        m.spId = spId;
+        m.spDetId = spDetId;
+        const long long sf1Id = yr.value(QStringLiteral("Select EngnFrTrnId from MdlsDefM where MdlId = 20 and "
+                                                        "EngnId = 2 and MdlFrTrnId = ? order by MdlDefMId"),
+                                         {spId}, step)
+                                    .toLongLong();
+        m.sf1Id = sf1Id;
+        m.sf2Id = sf1Id > 0
+                      ? yr.value(QStringLiteral("Select SF2Id from SF2 where SF1Id = ? order by SF2Id"), {sf1Id}, step)
+                            .toLongLong()
+                      : 0;
+        m.docId = l.value(13).toInt();
+        const QDate docDate = toDate(l.value(14));
+        m.docDate = docDate;
+        m.docPref = l.value(15).toString();
+        m.docNo = l.value(16).toLongLong();
+        m.prdQty = LibFun01::Val(l.value(5)) + LibFun01::Val(l.value(6));
+        m.prdRate = LibFun01::Val(l.value(7));
+        m.unitId = l.value(8).toLongLong();
+        m.basQty = LibFun01::Val(l.value(9));
+        m.basRate = LibFun01::Val(l.value(10));
+        m.mrpRate = LibFun01::Val(l.value(11));
+        m.costId = l.value(17).toLongLong();
+        m.userId = l.value(18).toInt();
+        add(m);
+        lineMoves.insert({spId, spDetId});
+    }
+    done = docs;
+    advance(pg, done, maximum);
+
+    QSqlQuery oq =
+        yr.exec(QStringLiteral("Select OpStkId, PrdId, PrdExt1, PrdExt2, Qty, Rate, UnitId, BasQty, BasRate, "
+                               "Rate3, GdnId, CostId, UserId from OpStk where DocId = 99 and NewId = ? "
+                               "order by OpStkId"),
+                {st.gintNewId}, step);
+    const QList<QSqlRecord> opRows = records(oq);
+    for (const QSqlRecord& o : opRows) {
+        const long long opStkId = o.value(0).toLongLong();
+        const long long prdEntId = batches.find(o.value(1).toLongLong(), o.value(2).toString(), o.value(3));
+        if (!openingMoves.contains(opStkId)) {
+            TR::BatchMove m;
+            m.prdEntId = prdEntId;
+            m.gdnId = o.value(10).toLongLong();
+            m.spId = opStkId;
+            m.spDetId = 0;
+            m.sf1Id = 0;
+            m.sf2Id = 0;
+            m.docId = 99;
+            m.docDate = st.gdtFrDate;
+            m.docPref = QString();
+            m.docNo = 0;
+            m.prdQty = LibFun01::Val(o.value(4));
+            m.prdRate = LibFun01::Val(o.value(5));
+            m.unitId = o.value(6).toLongLong();
+            m.basQty = LibFun01::Val(o.value(7));
+            m.basRate = LibFun01::Val(o.value(8));
+            m.mrpRate = LibFun01::Val(o.value(9));
+            m.costId = o.value(11).toLongLong();
+            m.userId = o.value(12).toInt();
+            add(m);
+            openingMoves.insert(opStkId);
+        }
+        advance(pg, std::min(++done, maximum), maximum);
+    }
+}
+
+void RemoveEmptyDocs(Connection& cnYear)
+{
+    const QString step = QStringLiteral("Removing empty documents");
+    QList<long long> empty;
+    QSqlQuery q = cnYear.exec(
+        QStringLiteral("Select SPId from SP where not exists (Select 1 from SPDet where SPDet.SPId = SP.SPId)"), {},
+        step);
+    while (q.next())
+        empty << q.value(0).toLongLong();
+    // "in": a document with repeated links loses every engine row they name.
+    const QString voucher = QStringLiteral("(Select EngnFrTrnId from MdlsDefM where MdlFrTrnId = ? and EngnId = 1)");
+    const QString journal = QStringLiteral("(Select EngnFrTrnId from MdlsDefM where MdlFrTrnId = ? and EngnId = 2)");
+    for (const long long n : empty) {
+        cnYear.execute(QStringLiteral("Delete from File2 where File1Id in ") + voucher, {n}, step);
+        cnYear.execute(QStringLiteral("Delete from File1 where File1Id in ") + voucher, {n}, step);
+        cnYear.execute(QStringLiteral("Delete from SF2 where SF1Id in ") + journal, {n}, step);
+        cnYear.execute(QStringLiteral("Delete from SF1 where SF1Id in ") + journal, {n}, step);
+        cnYear.execute(QStringLiteral("Delete from PrdEntDet where SPId = ? and DocId <> 99"), {n}, step);
+        cnYear.execute(QStringLiteral("Delete from MdlsDefM where MdlFrTrnId = ?"), {n}, step);
+        cnYear.execute(QStringLiteral("Delete from SP where SPId = ?"), {n}, step);
+    }
+}
+
+void RemoveDupOpStkRows(const AppState& st)
+{
+    // Movements written without their OpStk row's id (0) are not repeats of
+    // one another: each is opening stock of its own.
+    st.gcnYear->execute(
+        QStringLiteral("Delete from PrdEntDet where NewId = ? and OldId = ? and DocId = 99 and SPId > 0 and exists "
+                       "(Select 1 from PrdEntDet k where k.NewId = PrdEntDet.NewId and k.OldId = PrdEntDet.OldId and "
+                       "k.DocId = 99 and k.SPId = PrdEntDet.SPId and k.PrdEntDetId < PrdEntDet.PrdEntDetId)"),
+        {st.gintNewId, st.gintOldId}, QStringLiteral("Removing repeated opening stock"));
+}
+
+void AddDefaultAccounts(const AppState& st)
+{
+    Connection& mst = *st.gcnMst;
+    const QString step = QStringLiteral("Updating accounts");
+    const QDate today = QDate::currentDate();
+    const auto missing = [&](const char* table, const char* key, int id) {
+        return !mst.exists(
+            QStringLiteral("Select 1 from %1 where %2 = ?").arg(QLatin1String(table), QLatin1String(key)), {id}, step);
+    };
+    if (missing("ActGrpMst", "ActGrpId", 23))
+        mst.execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, OldId, LocId, ActGrpName, ActGrpType, "
+                                   "ActGrpCode, ActMnGrpId, ActGrpExt, UserId) values (23, ?, ?, 0, 'Salesmen', "
+                                   "'EMPY', 'SM01', 0, '', 0)"),
+                    {st.gintNewId, st.gintOldId}, step);
+    if (missing("ActGrpMst", "ActGrpId", 24))
+        mst.execute(QStringLiteral("Insert into ActGrpMst (ActGrpId, NewId, OldId, LocId, ActGrpName, ActGrpType, "
+                                   "ActGrpCode, ActMnGrpId, ActGrpExt, UserId, MOut, WID, EDT, MDT, LocIdD, LocIdS, "
+                                   "ActGrpIdOL, CWId) values (24, ?, ?, 0, 'Duties & Taxes', 'LIAB', 'DT', 0, '', 0, "
+                                   "0, 0, ?, ?, 0, 0, 0, 0)"),
+                    {st.gintNewId, st.gintOldId, today, today}, step);
+    struct Account {
+        int id;
+        const char* name;
+        const char* type;
+        int grp;
+        const char* code;
+    };
+    static constexpr Account kAccounts[] = {{24, "Interest on Excise", "EXPN", 8, "INT"},
+                                            {25, "Profit & Loss Account", "", 0, "PNL"},
+                                            {26, "Rounding", "", 8, "RND"},
+                                            {27, "VAT", "", 24, "VAT"},
+                                            {28, "Excise", "", 24, "EX"},
+                                            {29, "TDS", "", 8, "TDS"},
+                                            {30, "Patti Account", "", 7, "PATTI"}};
+    for (const Account& a : kAccounts)
+        if (missing("ActMst", "ActId", a.id))
+            mst.execute(QStringLiteral("Insert into ActMst (ActId, NewId, OldId, LocId, ActName, ActType, ActGrpId, "
+                                       "ActUsrCode1, ActUsrCode2, Mstts, UserId, MOut, WID, EDT, MDT, LocIdD, LocIdS, "
+                                       "ActIdOL) values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 0, 0, ?, ?, 0, 0, 0)"),
+                        {a.id, st.gintNewId, st.gintOldId, st.gintLocId, QString::fromLatin1(a.name),
+                         QString::fromLatin1(a.type), a.grp, QString::fromLatin1(a.code), st.gintUserId, today, today},
+                        step);
+}
+
+void SetDefaultCostGdn(Connection& cnYear)
+{
+    static const char* const kColumns[][2] = {{"OpBal", "CostId"}, {"File1", "CostId"}, {"File2", "ACostId"},
+                                              {"OpStk", "CostId"}, {"OpStk", "GdnId"},  {"SF1", "CostId"},
+                                              {"SF1", "GdnId"},    {"SF2", "PGdnId"},   {"SP", "CostId"},
+                                              {"SP", "GdnId"},     {"SPDet", "PGdnId"}};
+    for (const auto& c : kColumns)
+        cnYear.execute(
+            QStringLiteral("Update %1 set %2 = 1 where %2 <= 0").arg(QLatin1String(c[0]), QLatin1String(c[1])), {},
+            QStringLiteral("Updating data"));
+}
+
+void MarkTaxedLines(Connection& cnYear)
+{
+    cnYear.execute(QStringLiteral("Update SPDet set PrdExt5 = '1' where PrdExt5 = '' and ExRate > 0"), {},
+                   QStringLiteral("Updating data"));
+}
+
+void RemoveForeignGdnCost(const AppState& st)
+{
+    const QString step = QStringLiteral("Removing Godown/Cost");
+    st.gcnMst->execute(QStringLiteral("Delete from GdnMst where NewId <> ?"), {st.gintNewId}, step);
+    st.gcnMst->execute(QStringLiteral("Delete from CostMst where NewId <> ?"), {st.gintNewId}, step);
+}
+
+void Run(const AppState& st, const Progress& pg)
+{
+    Connection& yr = *st.gcnYear;
+    Transaction year(yr);
+    Transaction masters(*st.gcnMst);
+    RemoveOrphanBatches(yr);
+    UpdatePrdEntEntry(st, pg);
+    RemoveEmptyDocs(yr);
+    yr.execute(QStringLiteral("Update File1 set DocId = '92' where trim(DocId) = '92' and DocId <> '92'"), {},
+               QStringLiteral("Updating data"));
+    RemoveDupOpStkRows(st);
+    AddDefaultAccounts(st);
+    LXUtil03::CheckStockEntries(st, yr, pg);
+    LXUtil03::CheckAccountEntries(st, yr, pg);
+    LXUtil03::CheckDuplicateEntries(yr, pg);
+    SetDefaultCostGdn(yr);
+    MarkTaxedLines(yr);
+    RemoveForeignGdnCost(st);
+    yr.execute(QStringLiteral("Delete from SP where SPId = 0"), {}, QStringLiteral("Updating data"));
+    yr.execute(QStringLiteral("Delete from SPDet where SPDetId = 0"), {}, QStringLiteral("Updating data"));
+    masters.commit();
+    year.commit();
+}
+
+QStringList UpdateStructure(const AppState& st)
+{
+    Schema::Context ctx;
+    ctx.newId = st.gintNewId;
+    ctx.oldId = st.gintOldId;
+    ctx.frDate = st.gdtFrDate;
+    ctx.toDate = st.gdtToDate;
+    const std::pair<ConnectionPtr, QString> databases[] = {{st.gcnMst, Databases::masterDb(st.gintNewId)},
+                                                           {st.gcnSet, Databases::settingsDb(st.gintNewId)},
+                                                           {st.gcnFrmt, Databases::formatDb(st.gintNewId)},
+                                                           {st.gcnSec, Databases::usersDb(st.gintNewId)},
+                                                           {st.gcnYear, Databases::yearDb(st.gintNewId, st.gintOldId)}};
+    QStringList failed;
+    for (const auto& [cn, file] : databases) {
+        if (!cn)
+            continue;
+        try {
+            Schema::update(*cn, Schema::definition(Databases::schemaKind(file)), ctx, Schema::Mode::Full);
+        } catch (const DbError& e) {
+            failed << e.description();
+        }
+    }
+    return failed;
+}
+
+}  // namespace DataRepair

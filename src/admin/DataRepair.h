@@ -1,0 +1,42 @@
+// The data repair run of the "Update Database" window: orphan batch rows,
+// missing batch rows and movements, documents without lines, repeated
+// opening-stock movements, the reserved masters, unlinked and repeated engine
+// rows, default cost centre and godown. The whole run is one transaction on
+// the year and masters databases.
+#pragma once
+
+#include "core/AppState.h"
+#include "core/LXUtil03.h"
+
+#include <QStringList>
+
+namespace DataRepair {
+
+using LXUtil03::Cancelled;
+using LXUtil03::Progress;
+
+// Batches no movement uses, and movements whose document line is gone. The
+// opening stock (99) and the stock adjustments (100, 101) have no line.
+void RemoveOrphanBatches(Connection& cnYear);
+// Adds the missing batch and movement of every line of the batch documents
+// and of every opening-stock row; what exists is left alone.
+void UpdatePrdEntEntry(const AppState& st, const Progress& pg = {});
+// Documents without lines go with their vouchers, journals, movements and links.
+void RemoveEmptyDocs(Connection& cnYear);
+// Of the opening-stock movements of one OpStk row the first stays.
+void RemoveDupOpStkRows(const AppState& st);
+// Adds the reserved groups 23, 24 and accounts 24 to 30 that are missing.
+void AddDefaultAccounts(const AppState& st);
+void SetDefaultCostGdn(Connection& cnYear);
+void MarkTaxedLines(Connection& cnYear);
+void RemoveForeignGdnCost(const AppState& st);
+
+// Runs every step in order; a failure or a cancel rolls all back (DbError,
+// Cancelled).
+void Run(const AppState& st, const Progress& pg = {});
+
+// Brings every database of the open company and year to today's structure;
+// gives what could not be done, one text per database (empty: all done).
+QStringList UpdateStructure(const AppState& st);
+
+}  // namespace DataRepair

@@ -1,0 +1,77 @@
+#include "admin/ui/frmUpDatPhrm.h"
+
+#include "admin/DataRepair.h"
+#include "admin/ui/YearRun.h"
+#include "core/Msg.h"
+#include "core/ui/WindowBuild.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using WindowBuild::named;
+
+frmUpDatPhrm::frmUpDatPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+{
+    setObjectName(QStringLiteral("frmUpDatPhrm"));
+    setWindowTitle(QStringLiteral("Update Database"));
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(new QLabel(QStringLiteral("This will update the database for new changes in Lumetra "), this));
+    cmdUpdate = WindowBuild::button(this, QStringLiteral("1. &Update Database Structure"), QStringLiteral("cmdUpdate"));
+    cmdUpDat = WindowBuild::button(this, QStringLiteral("2. &Update Database"), QStringLiteral("cmdUpDat"));
+    lay->addWidget(cmdUpdate);
+    lay->addWidget(cmdUpDat);
+    lblinfo = named<QLabel>(this, QStringLiteral("lblinfo"));
+    pg = named<QProgressBar>(this, QStringLiteral("pg"));
+    lay->addWidget(lblinfo);
+    lay->addWidget(pg);
+    cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
+    lay->addLayout(WindowBuild::buttonRow({cmdClose}));
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdUpDat, &QPushButton::clicked, this, [this] { cmdUpDat_Click(); });
+    // While the repair runs, Close cancels it.
+    connect(cmdClose, &QPushButton::clicked, this, [this] {
+        if (m_running)
+            m_cancel = true;
+        else
+            close();
+    });
+}
+
+bool frmUpDatPhrm::cmdUpdate_Click()
+{
+    if (m_running)
+        return false;
+    const QStringList failed = DataRepair::UpdateStructure(m_st);
+    if (!failed.isEmpty()) {
+        Msg::info(QStringLiteral("(Saving) ") + failed.join(QStringLiteral("\n\n")));
+        return false;
+    }
+    if (m_st.backEnd() == BackEnd::Server)
+        Msg::info(QStringLiteral("Data upate complete"));
+    close();
+    return true;
+}
+
+bool frmUpDatPhrm::cmdUpDat_Click()
+{
+    if (m_running)
+        return false;
+    if (!Msg::ask(QStringLiteral("This will check and correct the data of the open year.\nDo you want to proceed?"),
+                  QStringLiteral("Confirmation question"), Msg::No))
+        return false;
+    m_running = true;
+    m_cancel = false;
+    cmdUpdate->setEnabled(false);
+    cmdUpDat->setEnabled(false);
+    pg->setValue(0);
+    const YearEnd::Progress p = YearRun::progress(pg, m_cancel, {});
+    const bool ok = YearRun::guard(QStringLiteral("Updating data"), [&] { DataRepair::Run(m_st, p.advance); });
+    m_running = false;
+    cmdUpdate->setEnabled(true);
+    cmdUpDat->setEnabled(true);
+    if (ok && m_st.backEnd() == BackEnd::Server)
+        Msg::info(QStringLiteral("Data upate complete"));
+    return ok;
+}

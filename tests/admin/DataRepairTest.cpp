@@ -1,0 +1,244 @@
+// The data repair run of "Update Database" over a year broken by hand:
+// orphan and missing batch rows, repeated links and opening movements,
+// engine rows without a document, missing reserved masters.
+#include "admin/DataRepair.h"
+#include "admin/ui/frmUpDatPhrm.h"
+#include "core/DbError.h"
+#include "support/StockFixture.h"
+
+#include <QProgressBar>
+#include <QSqlQuery>
+
+namespace {
+
+class DataRepairTest : public StockTest {
+protected:
+    long long prd = 0, b1 = 0, orphanBatch = 0;
+    long long pur = 0, purLine = 0, sale = 0, saleLine = 0, empty = 0;
+    long long orphanMove = 0, shortage = 0, excess = 0, opTwice = 0, opFirst = 0, opRepeat = 0, opNoMove = 0;
+    long long zeroA = 0, zeroB = 0;
+    long long kept = 0, repeatSame = 0, repeatOther = 0, sf1Kept = 0, sf1Other = 0, sf1Unlinked = 0;
+    long long voucherUnlinked = 0, receipt = 0;
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        prd = product();
+        b1 = batch(prd, QStringLiteral("B1"), QStringLiteral("31/Mar/2028"));
+        orphanBatch = batch(prd, QStringLiteral("GONE"));
+
+        // A purchase line whose batch number carries blanks and whose
+        // expiry is written another way, without its movement.
+        pur = doc(92, d(2026, 5, 1));
+        purLine = line(pur, {.prdId = prd, .qty = 10, .rate = 4});
+        yr().exec("UPDATE SPDet SET RgEntNo = ' b1 ', RgPgNo = '31/03/2028', Qty1 = 2, BasQty = 12 WHERE SPDetId = ?",
+                  {purLine});
+        // A sales line without expiry whose batch is not there at all.
+        sale = doc(93, d(2026, 6, 1));
+        saleLine = line(sale, {.prdId = prd, .qty = 3, .rate = 6});
+        yr().exec("UPDATE SPDet SET RgEntNo = 'B2', RgPgNo = '' WHERE SPDetId = ?", {saleLine});
+
+        // A movement whose line is gone; the adjustments' movements have none.
+        orphanMove = move(orphanBatch, 93, d(2026, 6, 2), 1, Move(), sale);
+        yr().exec("UPDATE PrdEntDet SET SPDetId = 999 WHERE PrdEntDetId = ?", {orphanMove});
+        shortage = move(b1, 100, d(2026, 7, 1), 1, Move(), 0);
+        excess = move(b1, 101, d(2026, 7, 2), 1, Move(), 0);
+
+        // Opening stock: one row moved twice, one not at all, and two
+        // movements written without their row's id.
+        opTwice = opening(prd, STRIP, 5, 5);
+        yr().exec("UPDATE OpStk SET PrdExt1 = 'B1', PrdExt2 = '31/Mar/2028', GdnId = 0, CostId = -1 WHERE OpStkId = ?",
+                  {opTwice});
+        opFirst = move(b1, 99, d(2026, 4, 1), 5, Move(), opTwice);
+        opRepeat = move(b1, 99, d(2026, 4, 1), 5, Move(), opTwice);
+        opNoMove = opening(prd, STRIP, 7, 7);
+        yr().exec("UPDATE OpStk SET PrdExt1 = 'B1', PrdExt2 = '31/Mar/2028' WHERE OpStkId = ?", {opNoMove});
+        zeroA = move(b1, 99, d(2026, 4, 1), 1, Move(), 0);
+        zeroB = move(b1, 99, d(2026, 4, 1), 2, Move(), 0);
+
+        // A document without lines, with its voucher, journal and links.
+        empty = doc(92, d(2026, 8, 1));
+        const long long emptyVoucher = voucher(QStringLiteral("92"));
+        const long long emptyJournal = journal(92, d(2026, 8, 1), prd, STRIP, 1, 1);
+        link(2, empty, 1, emptyVoucher);
+        link(2, empty, 2, emptyJournal);
+
+        // The sale's journal linked three times: twice to the same header,
+        // once to another.
+        sf1Kept = journal(93, d(2026, 6, 1), prd, STRIP, 3, 3);
+        sf1Other = journal(93, d(2026, 6, 1), prd, STRIP, 3, 3);
+        for (long long sf1 : {sf1Kept, sf1Other})
+            yr().exec("UPDATE SF1 SET DocNo = ? WHERE SF1Id = ?", {sale, sf1});
+        kept = link(2, sale, 2, sf1Kept);
+        repeatSame = link(2, sale, 2, sf1Kept);
+        repeatOther = link(2, sale, 2, sf1Other);
+        sf1Unlinked = journal(95, d(2026, 9, 1), prd, STRIP, 1, 1);
+        voucherUnlinked = voucher(QStringLiteral("93"));
+        receipt = voucher(QStringLiteral("69"));
+
+        // Reserved masters: group 24 and accounts 27, 28 missing, 26 renamed.
+        mst().exec("DELETE FROM ActGrpMst WHERE ActGrpId = 24");
+        mst().exec("DELETE FROM ActMst WHERE ActId IN (27, 28)");
+        mst().exec("UPDATE ActMst SET ActName = 'Round Off' WHERE ActId = 26");
+        mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (9, ?, 1, 'X', 'Other')",
+                   {newId + 50});
+    }
+
+    long long voucher(const QString& docId)
+    {
+        const long long id = nextId(yr(), "File1", "File1Id");
+        yr().exec("INSERT INTO File1 (File1Id, NewId, OldId, DocId, DocDate, CostId) VALUES (?, ?, ?, ?, ?, 1)",
+                  {id, newId, oldId, docId, d(2026, 6, 1)});
+        yr().exec("INSERT INTO File2 (File2Id, File1Id, ActId, ACostId) VALUES (?, ?, 1, 1)",
+                  {nextId(yr(), "File2", "File2Id"), id});
+        return id;
+    }
+
+    long long link(int module, long long spId, int engine, long long engineId)
+    {
+        const long long id = nextId(yr(), "MdlsDefM", "MdlDefMId");
+        yr().exec("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, MdlToTrnId, EngnId, EngnFrTrnId, EngnToTrnId) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  {id, module, spId, spId, engine, engineId, engineId});
+        return id;
+    }
+
+    long long count(Connection& cn, const QString& sql, const QVariantList& params = {})
+    {
+        return cn.value(sql, params).toLongLong();
+    }
+    bool has(const char* table, const char* key, long long id)
+    {
+        return count(
+                   yr(),
+                   QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key)),
+                   {id}) > 0;
+    }
+};
+
+TEST_P(DataRepairTest, RepairsTheBrokenYearAndASecondRunChangesNothing)
+{
+    DataRepair::Run(st());
+
+    // Batches: the purchase line found B1 despite blanks and case; the
+    // sales line got one batch B2; the orphan and its unused batch went.
+    EXPECT_FALSE(has("PrdEntDet", "PrdEntDetId", orphanMove));
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PrdEnt WHERE RgEntNo = 'GONE'"), 0);
+    QSqlQuery m = yr().exec("SELECT PrdEntId, PrdQty, DocId, DocDate FROM PrdEntDet WHERE SPId = ? AND SPDetId = ?",
+                            {pur, purLine});
+    ASSERT_TRUE(m.next());
+    EXPECT_EQ(m.value(0).toLongLong(), b1);
+    EXPECT_DOUBLE_EQ(m.value(1).toDouble(), 12);  // billed and free
+    EXPECT_EQ(m.value(2).toInt(), 92);
+    EXPECT_EQ(toDate(m.value(3)), d(2026, 5, 1));
+    EXPECT_FALSE(m.next());
+    const long long b2 = count(yr(), "SELECT PrdEntId FROM PrdEntDet WHERE SPId = ? AND SPDetId = ?", {sale, saleLine});
+    EXPECT_GT(b2, 0);
+    EXPECT_EQ(yr().value("SELECT RgEntNo FROM PrdEnt WHERE PrdEntId = ?", {b2}).toString(), QStringLiteral("B2"));
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM PrdEnt"), 2);
+
+    // The adjustments' and the id-less opening movements stay; the repeat
+    // of an opening row goes; the row without one gets it.
+    for (long long id : {shortage, excess, opFirst, zeroA, zeroB})
+        EXPECT_TRUE(has("PrdEntDet", "PrdEntDetId", id)) << id;
+    EXPECT_FALSE(has("PrdEntDet", "PrdEntDetId", opRepeat));
+    QSqlQuery o =
+        yr().exec("SELECT PrdEntId, PrdQty, DocDate FROM PrdEntDet WHERE DocId = 99 AND SPId = ?", {opNoMove});
+    ASSERT_TRUE(o.next());
+    EXPECT_EQ(o.value(0).toLongLong(), b1);
+    EXPECT_DOUBLE_EQ(o.value(1).toDouble(), 7);
+    EXPECT_EQ(toDate(o.value(2)), st().gdtFrDate);
+
+    // The empty document went with everything it owned.
+    EXPECT_FALSE(has("SP", "SPId", empty));
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM MdlsDefM WHERE MdlFrTrnId = ?", {empty}), 0);
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM File1 WHERE DocId = '92'"), 0);
+
+    // Repeated links: the kept link's journal stays though a repeat named it.
+    EXPECT_TRUE(has("MdlsDefM", "MdlDefMId", kept));
+    EXPECT_FALSE(has("MdlsDefM", "MdlDefMId", repeatSame));
+    EXPECT_FALSE(has("MdlsDefM", "MdlDefMId", repeatOther));
+    EXPECT_TRUE(has("SF1", "SF1Id", sf1Kept));
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM SF2 WHERE SF1Id = ?", {sf1Kept}), 1);
+    EXPECT_FALSE(has("SF1", "SF1Id", sf1Other));
+    EXPECT_FALSE(has("SF2", "SF1Id", sf1Other));
+    EXPECT_FALSE(has("SF1", "SF1Id", sf1Unlinked));
+    EXPECT_FALSE(has("File1", "File1Id", voucherUnlinked));
+    EXPECT_FALSE(has("File2", "File1Id", voucherUnlinked));
+    EXPECT_TRUE(has("File1", "File1Id", receipt));
+
+    // Reserved masters added, the renamed one kept; godown and cost centre 1.
+    EXPECT_EQ(mst().value("SELECT ActGrpName FROM ActGrpMst WHERE ActGrpId = 24").toString(),
+              QStringLiteral("Duties & Taxes"));
+    EXPECT_EQ(count(mst(), "SELECT count(*) FROM ActMst WHERE ActId IN (27, 28) AND ActGrpId = 24"), 2);
+    EXPECT_EQ(mst().value("SELECT ActName FROM ActMst WHERE ActId = 28").toString(), QStringLiteral("Excise"));
+    EXPECT_EQ(mst().value("SELECT ActName FROM ActMst WHERE ActId = 26").toString(), QStringLiteral("Round Off"));
+    EXPECT_EQ(count(yr(), "SELECT GdnId * 10 + CostId FROM OpStk WHERE OpStkId = ?", {opTwice}), 11);
+    EXPECT_EQ(count(mst(), "SELECT count(*) FROM GdnMst WHERE GdnId = 9"), 0);
+
+    const QStringList year = dumpDatabase(yr());
+    const QStringList masters = dumpDatabase(mst());
+    DataRepair::Run(st());
+    EXPECT_EQ(dumpDatabase(yr()), year);
+    EXPECT_EQ(dumpDatabase(mst()), masters);
+}
+
+TEST_P(DataRepairTest, AFailureOrACancelKeepsNothing)
+{
+    const QStringList year = dumpDatabase(yr());
+    const QStringList masters = dumpDatabase(mst());
+    // Cancelled in the last progress step, after every other step wrote.
+    int calls = 0;
+    const int total = [&] {
+        int n = 0;
+        Transaction y(yr());
+        Transaction m(mst());
+        DataRepair::Run(st(), [&](int, int) { return ++n > 0; });
+        return n;  // both roll back
+    }();
+    EXPECT_THROW(DataRepair::Run(st(), [&](int, int) { return ++calls < total; }), DataRepair::Cancelled);
+    EXPECT_EQ(dumpDatabase(yr()), year);
+    EXPECT_EQ(dumpDatabase(mst()), masters);
+
+    // A database failure part-way (after the orphans were deleted).
+    mst().execRaw(QStringLiteral("DROP TABLE ActGrpMst"));
+    EXPECT_THROW(DataRepair::Run(st()), DbError);
+    EXPECT_EQ(dumpDatabase(yr()), year);
+}
+
+TEST_P(DataRepairTest, WindowAsksFirstAndRunsBothButtons)
+{
+    frmUpDatPhrm w(st());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Update Database"));
+    EXPECT_EQ(w.cmdUpdate->text(), QStringLiteral("1. &Update Database Structure"));
+    EXPECT_EQ(w.cmdUpDat->text(), QStringLiteral("2. &Update Database"));
+
+    rec.answers.push_back(Msg::No);
+    EXPECT_FALSE(w.cmdUpDat_Click());
+    EXPECT_TRUE(has("PrdEntDet", "PrdEntDetId", orphanMove));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
+    rec.clear();
+
+    rec.answers.push_back(Msg::Yes);
+    EXPECT_TRUE(w.cmdUpDat_Click());
+    EXPECT_FALSE(has("PrdEntDet", "PrdEntDetId", orphanMove));
+    const QStringList after = rec.texts();
+    rec.clear();
+
+    // The structure update: a database that lacks a table gets it back.
+    yr().execRaw(QStringLiteral("DROP TABLE TmpH1"));
+    ASSERT_FALSE(yr().tableExists(QStringLiteral("TmpH1")));
+    EXPECT_TRUE(w.cmdUpdate_Click());
+    EXPECT_TRUE(yr().tableExists(QStringLiteral("TmpH1")));
+    const QStringList expected =
+        GetParam() == BackEnd::Server ? QStringList{QStringLiteral("Data upate complete")} : QStringList{};
+    EXPECT_EQ(after.mid(1), expected);
+    EXPECT_EQ(rec.texts(), expected);
+}
+
+INSTANTIATE_BOTH_BACKENDS(DataRepairTest);
+
+}  // namespace
