@@ -466,9 +466,9 @@ TEST_P(RptLvTaxDetailTest, EachDataModelReadsItsOwnLineAndBillValues)
           {"PackId", 3},
           {"Qty4", 1},
           {"PrdExt5", "1"}});
-    setTaxColumns(yr(), {"Pack", "FreeQty", "Disc2Val", "ExciseDBas", "ExciseDVal", "ECessVal", "HseVal", "AddVal",
-                         "PackChrgVal", "TaxType", "TaxPer", "TaxVal", "FDisc2Val", "FTaxType", "TransVal", "FooterAdd",
-                         "NetAmt"});
+    TaxBills::setColumns(yr(), {"Pack", "FreeQty", "Disc2Val", "ExciseDBas", "ExciseDVal", "ECessVal", "HseVal",
+                                "AddVal", "PackChrgVal", "TaxType", "TaxPer", "TaxVal", "FDisc2Val", "FTaxType",
+                                "TransVal", "FooterAdd", "NetAmt"});
     struct Case {
         const char* name;
         int edition;
@@ -554,7 +554,7 @@ TEST_P(RptLvTaxDetailTest, StandardChargeBillNetIsTheSameWithTheChargeColumns)
         .set("Add2Val", 0.75)
         .insert();
     line(12, 1, {{"PrdId", 101}, {"Qty", 10}, {"Rate", 5}, {"Disc1Val", 0}});
-    setTaxColumns(yr(), {"MFee", "TransRate", "Hamali", "TransVal", "Levi", "FooterAdd", "NetAmt"});
+    TaxBills::setColumns(yr(), {"MFee", "TransRate", "Hamali", "TransVal", "Levi", "FooterAdd", "NetAmt"});
     struct Case {
         char chargeCols;
         QStringList row;
