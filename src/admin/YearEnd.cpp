@@ -119,7 +119,7 @@ Generated Generate(AppState& st, const Generation& g, const Progress& progress)
     Generated out;
     Transaction trSys(sys);
     out.oldId = sys.value(QStringLiteral("SELECT max(OldId) FROM OldMst"), {}, kGenStep).toInt() + 1;
-    out.dbName = Databases::yearDb(st.gintNewId, out.oldId);
+    out.dbName = Databases::newYearDbName(sys, st.gintNewId, out.oldId);
     sys.execute(QStringLiteral("INSERT INTO OldMst (OldId, NewId, OldFrDt, OldToDt, DbName, OldRes1) "
                                "VALUES (?, ?, ?, ?, ?, '00')"),
                 {out.oldId, st.gintNewId, g.period.fr, g.period.to, out.dbName}, kGenStep);
