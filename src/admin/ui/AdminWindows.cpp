@@ -1,6 +1,7 @@
 #include "admin/ui/AdminWindows.h"
 
 #include "admin/ui/frmGenYear.h"
+#include "admin/ui/frmStkNxtYr.h"
 #include "admin/ui/frmUpBalStk.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -10,6 +11,7 @@ void registerAll()
 {
     WindowRegistry::add<frmGenYear>(QStringLiteral("frmGenYear"));
     WindowRegistry::add<frmUpBalStk>(QStringLiteral("frmUpBalStk"));
+    WindowRegistry::add<frmStkNxtYr>(QStringLiteral("frmStkNxtYr"));
 }
 
 }  // namespace AdminWindows
