@@ -998,7 +998,7 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
             progress.step(QStringLiteral("(%1 of %2) %3").arg(done + 1).arg(products.size()).arg(p.name));
         // Batches of one number and expiry are carried together.
         struct Carried {
-            const Batch* batch;
+            Batch batch;  // the last of them decides number and expiry as stored
             double qty = 0;
             InwardRates in;
         };
@@ -1011,7 +1011,7 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
                 if (!sums.contains(k))
                     order << k;
                 Carried& c = sums[k];
-                c.batch = &b;
+                c.batch = b;
                 c.qty += balances[gdnId].value(b.prdEntId).balance();
                 const auto in = inward.constFind({b.prdEntId, gdnId});
                 if (in != inward.cend())
@@ -1024,15 +1024,15 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
             if (qty == 0)
                 continue;
             const int gdnId = k.section(QLatin1Char('\x1f'), -1).toInt();
-            const QString bk = BatchIdentity(p.prdId, c.batch->no, c.batch->expiry);
-            const QString expiry = DocRows::ExpiryText(c.batch->expiry);
+            const QString bk = BatchIdentity(p.prdId, c.batch.no, c.batch.expiry);
+            const QString expiry = DocRows::ExpiryText(c.batch.expiry);
             auto e = entOf.constFind(bk);
             const qsizetype er = e != entOf.cend() ? e.value()
                                                    : entOf
                                                          .insert(bk, ent.add({{QStringLiteral("NewId"), st.gintNewId},
                                                                               {QStringLiteral("PrdId"), p.prdId}}))
                                                          .value();
-            ent.set(er, QStringLiteral("RgEntNo"), c.batch->no);
+            ent.set(er, QStringLiteral("RgEntNo"), c.batch.no);
             ent.set(er, QStringLiteral("RgPgNo"), expiry);
             for (const char* x : {"PrdExt3", "PrdExt4", "PrdExt5"})
                 ent.set(er, QString::fromLatin1(x), empty);
@@ -1058,7 +1058,7 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
                                      {QStringLiteral("BasRate"), rate},
                                      {QStringLiteral("RefId"), QStringLiteral("1")},
                                      {QStringLiteral("Rmk"), empty},
-                                     {QStringLiteral("PrdExt1"), c.batch->no},
+                                     {QStringLiteral("PrdExt1"), c.batch.no},
                                      {QStringLiteral("PrdExt2"), expiry},
                                      {QStringLiteral("PrdExt3"), empty},
                                      {QStringLiteral("PrdExt4"), empty},

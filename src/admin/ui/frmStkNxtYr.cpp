@@ -3,7 +3,6 @@
 #include "admin/YearEnd.h"
 #include "admin/ui/YearRun.h"
 #include "core/Msg.h"
-#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QHBoxLayout>
@@ -35,43 +34,28 @@ frmStkNxtYr::frmStkNxtYr(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     cmdClose = WindowBuild::button(this, QStringLiteral("C&lose"), QStringLiteral("cmdClose"));
     lay->addLayout(WindowBuild::buttonRow({cmdUpdate, cmdClose}));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
-        if (m_running)
-            m_cancel = true;
-        else
-            close();
-    });
+    YearRun::closeOrCancel(this, cmdClose, m_run);
 }
 
 bool frmStkNxtYr::cmdUpdate_Click()
 {
-    if (m_running)
-        return false;
     YearEnd::NextYear ny;
-    YearEnd::Found found = YearEnd::Found::NotGenerated;
-    if (!ErrorBox::guard(QStringLiteral("ValidYear"), [&] { found = YearEnd::FindNextYear(m_st, ny); }))
+    if (m_run.running || !YearRun::findNextYear(m_st, QStringLiteral("ValidYear"), ny))
         return false;
-    if (found != YearEnd::Found::Ok) {
-        YearEnd::ShowNotFound(found, ny.dbName);
-        return false;
-    }
     lblMessage->setText(QStringLiteral("Updating Product Stock ..."));
     lblMessage->show();
-    m_running = true;
-    m_cancel = false;
-    cmdUpdate->setEnabled(false);
-    PrgBar->setValue(0);
-    PrgBar->show();
-    YearEnd::Progress p = YearRun::progress(PrgBar, m_cancel, [this](const QString& s) { lblPrd1->setText(s); });
-    p.advance = [this, bar = std::move(p.advance)](int value, int maximum) {
-        lblPrd->setText(QStringLiteral("Tota products to carry are %1").arg(maximum));
-        return bar(value, maximum);
-    };
-    const bool ok = YearRun::guard(QStringLiteral("Updating"),
-                                   [&] { YearEnd::UpdateBatchStock(m_st, ny, YearRun::rateBy(OptVal), p); });
-    m_running = false;
-    cmdUpdate->setEnabled(true);
-    PrgBar->hide();
+    bool ok = false;
+    {
+        const YearRun::Running running(m_run, cmdUpdate, PrgBar);
+        YearEnd::Progress p =
+            YearRun::progress(PrgBar, m_run.cancel, [this](const QString& s) { lblPrd1->setText(s); });
+        p.advance = [this, bar = std::move(p.advance)](int value, int maximum) {
+            lblPrd->setText(QStringLiteral("Tota products to carry are %1").arg(maximum));
+            return bar(value, maximum);
+        };
+        ok = YearRun::guard(QStringLiteral("Updating"),
+                            [&] { YearEnd::UpdateBatchStock(m_st, ny, YearRun::rateBy(OptVal), p); });
+    }
     if (!ok) {
         lblMessage->clear();
         return false;
@@ -83,15 +67,9 @@ bool frmStkNxtYr::cmdUpdate_Click()
 
 bool frmStkNxtYr::UpdatePrdEntEntry()
 {
-    if (m_running)
+    if (m_run.running)
         return false;
-    m_running = true;
-    m_cancel = false;
-    PrgBar->setValue(0);
-    PrgBar->show();
-    const bool ok = YearRun::guard(QStringLiteral("Updating Entries"),
-                                   [&] { YearEnd::RebuildBatchRows(m_st, YearRun::progress(PrgBar, m_cancel, {})); });
-    m_running = false;
-    PrgBar->hide();
-    return ok;
+    const YearRun::Running running(m_run, nullptr, PrgBar);
+    return YearRun::guard(QStringLiteral("Updating Entries"),
+                          [&] { YearEnd::RebuildBatchRows(m_st, YearRun::progress(PrgBar, m_run.cancel, {})); });
 }

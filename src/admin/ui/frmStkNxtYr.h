@@ -2,6 +2,7 @@
 // batch and godown by godown into the next year's opening stock.
 #pragma once
 
+#include "admin/ui/YearRun.h"
 #include "core/AppState.h"
 
 #include <QWidget>
@@ -34,6 +35,5 @@ public:
 
 private:
     AppState& m_st;
-    bool m_running = false;
-    bool m_cancel = false;
+    YearRun::RunState m_run;
 };
