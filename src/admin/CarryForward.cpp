@@ -345,6 +345,18 @@ StockValuation::Basis basisOf(RateBy r)
     return StockValuation::Basis::LastPurchase;
 }
 
+// The godowns of the open location, by name.
+QList<int> locationGodowns(AppState& st, const QString& step)
+{
+    QList<int> out;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT GdnId FROM GdnMst WHERE NewId = ? AND LocId = ? ORDER BY GdnName, GdnId"),
+        {st.gintNewId, st.gintLocId}, step);
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
 struct TaxRates {
     double tax = 0, sgst = 0, igst = 0, cess = 0;
 };
@@ -443,14 +455,7 @@ int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy
             units.insert(products.last().prdId, products.last().unitId);
         }
     }
-    QList<int> godowns;
-    {
-        QSqlQuery q = mst.exec(QStringLiteral("SELECT GdnId FROM GdnMst WHERE NewId = ? AND LocId = ? ORDER BY "
-                                              "GdnName, GdnId"),
-                               {st.gintNewId, st.gintLocId}, kStkStep);
-        while (q.next())
-            godowns << q.value(0).toInt();
-    }
+    const QList<int> godowns = locationGodowns(st, kStkStep);
     if (products.isEmpty() || godowns.isEmpty())
         return 0;
 
@@ -890,14 +895,7 @@ int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rate
 {
     Connection& mst = *st.gcnMst;
     mst.execute(QStringLiteral("UPDATE GdnMst SET LocId = 1 WHERE LocId <= 0"), {}, kBatchStep);
-    QList<int> godowns;
-    {
-        QSqlQuery q = mst.exec(QStringLiteral("SELECT GdnId FROM GdnMst WHERE NewId = ? AND LocId = ? ORDER BY "
-                                              "GdnName, GdnId"),
-                               {st.gintNewId, st.gintLocId}, kBatchStep);
-        while (q.next())
-            godowns << q.value(0).toInt();
-    }
+    const QList<int> godowns = locationGodowns(st, kBatchStep);
     struct Product {
         long long prdId;
         QString name;
