@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -47,19 +46,7 @@ protected:
         return ny;
     }
 
-    static QStringList rows(Connection& cn, const QString& sql)
-    {
-        QStringList out;
-        QSqlQuery q = cn.exec(sql);
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << (q.value(i).typeId() == QMetaType::Double ? QString::number(q.value(i).toDouble(), 'f', 2)
-                                                               : q.value(i).toString());
-            out << r.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList rows(Connection& cn, const QString& sql) { return queryRows(cn, sql); }
     static QStringList batches(Connection& cn)
     {
         return rows(cn, QStringLiteral("SELECT PrdEntId, RgEntNo, RgPgNo FROM PrdEnt ORDER BY PrdEntId"));
