@@ -9,6 +9,8 @@
 #include "core/BulkInsert.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
+#include "stock/mdlPhrmTmp.h"
+#include "trade/DocRows.h"
 #include "stock/LibStk01.h"
 #include "stock/StockValuation.h"
 
@@ -343,6 +345,18 @@ StockValuation::Basis basisOf(RateBy r)
     return StockValuation::Basis::LastPurchase;
 }
 
+// The godowns of the open location, by name.
+QList<int> locationGodowns(AppState& st, const QString& step)
+{
+    QList<int> out;
+    QSqlQuery q = st.gcnMst->exec(
+        QStringLiteral("SELECT GdnId FROM GdnMst WHERE NewId = ? AND LocId = ? ORDER BY GdnName, GdnId"),
+        {st.gintNewId, st.gintLocId}, step);
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
 struct TaxRates {
     double tax = 0, sgst = 0, igst = 0, cess = 0;
 };
@@ -441,14 +455,7 @@ int CarryProductStock(AppState& st, Connection& next, const NextYear& ny, RateBy
             units.insert(products.last().prdId, products.last().unitId);
         }
     }
-    QList<int> godowns;
-    {
-        QSqlQuery q = mst.exec(QStringLiteral("SELECT GdnId FROM GdnMst WHERE NewId = ? AND LocId = ? ORDER BY "
-                                              "GdnName, GdnId"),
-                               {st.gintNewId, st.gintLocId}, kStkStep);
-        while (q.next())
-            godowns << q.value(0).toInt();
-    }
+    const QList<int> godowns = locationGodowns(st, kStkStep);
     if (products.isEmpty() || godowns.isEmpty())
         return 0;
 
@@ -815,6 +822,320 @@ int CarryUnadjusted(AppState& st, Connection& next, const Progress& progress)
     return b.a1.write() + b.a2.write();
 }
 
+// ------------------------------------------------------- stock by batch
+
+const QString kBatchStep = QStringLiteral("Updating");
+
+// The latest tax kind of each product: its latest purchase line (kind 92)
+// up to the year's end, else its latest opening-stock row of the open year.
+QHash<long long, QString> taxKinds(AppState& st)
+{
+    QHash<long long, QString> out;
+    QSqlQuery o = st.gcnYear->exec(
+        QStringLiteral("SELECT PrdId, TaxType FROM OpStk WHERE NewId = ? AND OldId = ? AND DocId = 99 ORDER BY PrdId, "
+                       "OpStkId"),
+        {st.gintNewId, st.gintOldId}, kBatchStep);
+    while (o.next())
+        out.insert(o.value(0).toLongLong(), taxKind(o.value(1)));
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT PrdId, PrdExt5 FROM (SELECT SPDet.PrdId, SPDet.PrdExt5, row_number() OVER (PARTITION "
+                       "BY SPDet.PrdId ORDER BY SP.DocDate DESC, SP.SPId DESC, SPDet.SPDetId DESC) AS Nth FROM SP "
+                       "INNER JOIN SPDet ON SPDet.SPId = SP.SPId WHERE SP.NewId = ? AND SP.OldId = ? AND SP.DocId = "
+                       "92 AND SP.DocDate <= ?) Lines WHERE Nth = 1"),
+        {st.gintNewId, st.gintOldId, st.gdtToDate}, kBatchStep);
+    while (q.next()) {
+        const QString k = taxKind(q.value(1));
+        if (k.toInt() > 0)
+            out.insert(q.value(0).toLongLong(), k);
+    }
+    return out;
+}
+
+// The rates of a batch's latest inward movement in a godown, in the
+// product's first unit.
+struct InwardRates {
+    double rate1 = 0, rate2 = 0, mrp = 0;
+    long long costId = 0;
+};
+
+QHash<QPair<long long, int>, InwardRates> latestInward(AppState& st, const QHash<long long, int>& units,
+                                                       const QHash<long long, long long>& productOf)
+{
+    SqlText::Where w;
+    w.add(QStringLiteral("NewId = ?"), st.gintNewId);
+    w.add(QStringLiteral("OldId = ?"), st.gintOldId);
+    w.add(QStringLiteral("LocId = ?"), st.gintLocId);
+    w.add(QStringLiteral("DocDate <= ?"), st.gdtToDate);
+    w.addIn(QStringLiteral("DocId"), mdlPhrmTmp::kBatchRateKinds);
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT PrdEntId, GdnId, UnitId, Rate1, Rate2, MRPRate, CostId FROM (SELECT PrdEntId, GdnId, "
+                       "UnitId, Rate1, Rate2, MRPRate, CostId, row_number() OVER (PARTITION BY PrdEntId, GdnId ORDER "
+                       "BY DocDate DESC, Rate1 DESC, Rate2 DESC, PrdEntDetId DESC) AS Nth FROM PrdEntDet") +
+            w.sql() + QStringLiteral(") Moves WHERE Nth = 1"),
+        w.params, kBatchStep);
+    QHash<QPair<long long, int>, InwardRates> out;
+    while (q.next()) {
+        const long long prdEntId = q.value(0).toLongLong();
+        const long long prdId = productOf.value(prdEntId);
+        if (prdId == 0)
+            continue;
+        const int from = q.value(2).toInt(), to = units.value(prdId);
+        auto inUnit = [&](int c) {
+            const double r = num(q.value(c));
+            if (from == to || from <= 0 || to <= 0 || r == 0)
+                return LibFun01::RoundAmount(r, 2);
+            return LibStk01::ReadConvertRate(st, st.gintNewId, prdId, from, to, 1, r, 0);
+        };
+        out.insert({prdEntId, q.value(1).toInt()}, {inUnit(3), inUnit(4), inUnit(5), q.value(6).toLongLong()});
+    }
+    return out;
+}
+
+int CarryBatches(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, const Progress& progress)
+{
+    Connection& mst = *st.gcnMst;
+    mst.execute(QStringLiteral("UPDATE GdnMst SET LocId = 1 WHERE LocId <= 0"), {}, kBatchStep);
+    const QList<int> godowns = locationGodowns(st, kBatchStep);
+    struct Product {
+        long long prdId;
+        QString name;
+    };
+    QList<Product> products;
+    QHash<long long, int> units;
+    {
+        QSqlQuery q = mst.exec(QStringLiteral("SELECT PrdId, PrdUnit1Id, PrdName FROM PrdMst WHERE NewId = ? AND "
+                                              "trim(coalesce(PrdNoCtrl, '')) = '1' AND trim(coalesce(PrdType, '')) "
+                                              "<> '4' ORDER BY PrdId"),
+                               {st.gintNewId}, kBatchStep);
+        while (q.next()) {
+            products.append({q.value(0).toLongLong(), SqlText::text(q.value(2)).trimmed()});
+            units.insert(products.last().prdId, q.value(1).toInt());
+        }
+    }
+    struct Batch {
+        long long prdEntId;
+        QVariant no;
+        QVariant expiry;
+    };
+    QHash<long long, QList<Batch>> batches;  // product -> its open-year batches
+    QHash<long long, long long> productOf;
+    {
+        QSqlQuery q = st.gcnYear->exec(
+            QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? ORDER BY PrdEntId"),
+            {st.gintNewId}, kBatchStep);
+        while (q.next()) {
+            const long long prdId = q.value(1).toLongLong();
+            if (!units.contains(prdId))
+                continue;
+            batches[prdId].append({q.value(0).toLongLong(), q.value(2), q.value(3)});
+            productOf.insert(q.value(0).toLongLong(), prdId);
+        }
+    }
+
+    // The closing balances of every batch, one grouped query per godown.
+    QHash<int, QHash<long long, StockMath::BatchBalance>> balances;
+    QHash<int, QHash<long long, double>> rates;
+    const StockValuation::Basis basis = basisOf(rateBy);
+    const bool byGodown = basis != StockValuation::Basis::MasterPurchase && basis != StockValuation::Basis::MasterSales;
+    for (int gdnId : std::as_const(godowns)) {
+        balances[gdnId] = mdlPhrmTmp::BatchBalances(*st.gcnYear, st.gintNewId, st.gintOldId, 0, st.gdtToDate, gdnId,
+                                                    st.gintLocId, QStringLiteral("CL"));
+        if (byGodown || rates.isEmpty())
+            rates[gdnId] = StockValuation::Rates(
+                st, {.date = st.gdtToDate, .gdnId = byGodown ? gdnId : 0, .basis = basis, .lineOf147 = false});
+        else
+            rates[gdnId] = rates.cbegin().value();
+    }
+    const QHash<QPair<long long, int>, InwardRates> inward = latestInward(st, units, productOf);
+    const QHash<long long, TaxRates> taxes = taxRates(st, units, st.gdtToDate);
+    const QHash<long long, QString> kinds = taxKinds(st);
+
+    TableRows ent(next, QStringLiteral("PrdEnt"), QStringLiteral("NewId = ?"), {st.gintNewId}, kBatchStep);
+    TableRows op(next, QStringLiteral("OpStk"), QStringLiteral("NewId = ? AND OldId = ? AND LocId = ?"),
+                 {st.gintNewId, ny.oldId, st.gintLocId}, kBatchStep);
+    TableRows mv(next, QStringLiteral("PrdEntDet"),
+                 QStringLiteral("NewId = ? AND OldId = ? AND LocId = ? AND DocId = 99"),
+                 {st.gintNewId, ny.oldId, st.gintLocId}, kBatchStep);
+    QHash<QString, qsizetype> entOf;
+    for (qsizetype r = 0; r < ent.size(); ++r) {
+        const QString k = BatchIdentity(ent.get(r, QStringLiteral("PrdId")).toLongLong(),
+                                        ent.get(r, QStringLiteral("RgEntNo")), ent.get(r, QStringLiteral("RgPgNo")));
+        if (!entOf.contains(k))
+            entOf.insert(k, r);
+    }
+    auto stockKey = [](const QString& batch, int gdnId) {
+        return batch + QLatin1Char('\x1f') + QString::number(gdnId);
+    };
+    QHash<QString, qsizetype> opOf;
+    for (qsizetype r = 0; r < op.size(); ++r) {
+        const QString k =
+            stockKey(BatchIdentity(op.get(r, QStringLiteral("PrdId")).toLongLong(),
+                                   op.get(r, QStringLiteral("PrdExt1")), op.get(r, QStringLiteral("PrdExt2"))),
+                     op.get(r, QStringLiteral("GdnId")).toInt());
+        if (!opOf.contains(k))
+            opOf.insert(k, r);
+    }
+    QHash<QPair<long long, int>, qsizetype> mvOf;  // (next-year batch, godown) -> movement
+    QHash<long long, QList<qsizetype>> mvOfStock;  // OpStkId -> movements
+    for (qsizetype r = 0; r < mv.size(); ++r) {
+        const QPair<long long, int> k{mv.get(r, QStringLiteral("PrdEntId")).toLongLong(),
+                                      mv.get(r, QStringLiteral("GdnId")).toInt()};
+        if (!mvOf.contains(k))
+            mvOf.insert(k, r);
+        mvOfStock[mv.get(r, QStringLiteral("SPId")).toLongLong()].append(r);
+    }
+
+    long long srNo = next.value(QStringLiteral("SELECT max(SrNo) FROM OpStk"), {}, kBatchStep).toLongLong();
+    const QString empty(QLatin1String(""));
+    const QDate today = QDate::currentDate();
+    QSet<qsizetype> carried;  // opening-stock rows that hold a balance now
+    QSet<QString> numbers;    // product and batch number of every open-year batch
+    int done = 0;
+    for (const Product& p : std::as_const(products)) {
+        if (progress.step)
+            progress.step(QStringLiteral("(%1 of %2) %3").arg(done + 1).arg(products.size()).arg(p.name));
+        // Batches of one number and expiry are carried together.
+        struct Carried {
+            Batch batch;  // the last of them decides number and expiry as stored
+            double qty = 0;
+            InwardRates in;
+        };
+        QHash<QString, Carried> sums;
+        QStringList order;
+        for (const Batch& b : batches.value(p.prdId)) {
+            numbers.insert(DocRows::BatchKey(p.prdId, SqlText::text(b.no)));
+            for (int gdnId : std::as_const(godowns)) {
+                const QString k = stockKey(BatchIdentity(p.prdId, b.no, b.expiry), gdnId);
+                if (!sums.contains(k))
+                    order << k;
+                Carried& c = sums[k];
+                c.batch = b;
+                c.qty += balances[gdnId].value(b.prdEntId).balance();
+                const auto in = inward.constFind({b.prdEntId, gdnId});
+                if (in != inward.cend())
+                    c.in = in.value();
+            }
+        }
+        for (const QString& k : std::as_const(order)) {
+            const Carried& c = sums[k];
+            const double qty = LibFun01::RoundAmount(c.qty, 3);
+            if (qty == 0)
+                continue;
+            const int gdnId = k.section(QLatin1Char('\x1f'), -1).toInt();
+            const QString bk = BatchIdentity(p.prdId, c.batch.no, c.batch.expiry);
+            const QString expiry = DocRows::ExpiryText(c.batch.expiry);
+            auto e = entOf.constFind(bk);
+            const qsizetype er = e != entOf.cend() ? e.value()
+                                                   : entOf
+                                                         .insert(bk, ent.add({{QStringLiteral("NewId"), st.gintNewId},
+                                                                              {QStringLiteral("PrdId"), p.prdId}}))
+                                                         .value();
+            ent.set(er, QStringLiteral("RgEntNo"), c.batch.no);
+            ent.set(er, QStringLiteral("RgPgNo"), expiry);
+            for (const char* x : {"PrdExt3", "PrdExt4", "PrdExt5"})
+                ent.set(er, QString::fromLatin1(x), empty);
+
+            const double rate = rates[gdnId].value(p.prdId);
+            const TaxRates t = taxes.value(p.prdId);
+            auto o = opOf.constFind(k);
+            const bool added = o == opOf.cend();
+            const qsizetype r = !added ? o.value()
+                                       : opOf.insert(k, op.add({{QStringLiteral("NewId"), st.gintNewId},
+                                                                {QStringLiteral("OldId"), ny.oldId},
+                                                                {QStringLiteral("DocId"), 99},
+                                                                {QStringLiteral("SrNo"), ++srNo},
+                                                                {QStringLiteral("PrdId"), p.prdId}}))
+                                             .value();
+            carried.insert(r);
+            const QVariantMap values{{QStringLiteral("LocId"), st.gintLocId},
+                                     {QStringLiteral("GdnId"), gdnId},
+                                     {QStringLiteral("Qty"), qty},
+                                     {QStringLiteral("BasQty"), qty},
+                                     {QStringLiteral("UnitId"), units.value(p.prdId)},
+                                     {QStringLiteral("Rate"), rate},
+                                     {QStringLiteral("BasRate"), rate},
+                                     {QStringLiteral("RefId"), QStringLiteral("1")},
+                                     {QStringLiteral("Rmk"), empty},
+                                     {QStringLiteral("PrdExt1"), c.batch.no},
+                                     {QStringLiteral("PrdExt2"), expiry},
+                                     {QStringLiteral("PrdExt3"), empty},
+                                     {QStringLiteral("PrdExt4"), empty},
+                                     {QStringLiteral("PrdExt5"), empty},
+                                     {QStringLiteral("UserId"), st.gintUserId},
+                                     {QStringLiteral("CostId"), c.in.costId},
+                                     {QStringLiteral("Rate1"), c.in.rate1},
+                                     {QStringLiteral("Rate2"), c.in.rate2},
+                                     {QStringLiteral("Rate3"), c.in.mrp},
+                                     {QStringLiteral("Rate4"), 0.0},
+                                     {QStringLiteral("Rate5"), 0.0},
+                                     {QStringLiteral("TaxType"), kinds.value(p.prdId, QStringLiteral("0"))},
+                                     {QStringLiteral("TaxRate"), t.tax},
+                                     {QStringLiteral("TaxVal"), LibFun01::RoundAmount(qty * rate * t.tax / 100, 2)},
+                                     {QStringLiteral("Qty1"), 0.0},
+                                     {QStringLiteral("SGSTRate"), t.sgst},
+                                     {QStringLiteral("IGSTRate"), t.igst},
+                                     {QStringLiteral("CESSRate"), t.cess},
+                                     {QStringLiteral("SGSTVal"), 0.0},
+                                     {QStringLiteral("IGSTVal"), 0.0},
+                                     {QStringLiteral("CESSVal"), 0.0},
+                                     {QStringLiteral("MOut"), 0},
+                                     {QStringLiteral("WID"), 0},
+                                     {QStringLiteral("LocIdD"), 0},
+                                     {QStringLiteral("LocIdS"), 0}};
+            for (auto v = values.cbegin(); v != values.cend(); ++v)
+                op.set(r, v.key(), v.value());
+            // The change dates move only with a new row, so a second run changes nothing.
+            if (added || op.get(r, QStringLiteral("EDT")).isNull()) {
+                op.set(r, QStringLiteral("EDT"), today);
+                op.set(r, QStringLiteral("MDT"), today);
+            }
+
+            const QPair<long long, int> mk{ent.id(er), gdnId};
+            auto m = mvOf.constFind(mk);
+            const qsizetype mr = m != mvOf.cend() ? m.value()
+                                                  : mvOf.insert(mk, mv.add({{QStringLiteral("PrdEntId"), ent.id(er)},
+                                                                            {QStringLiteral("NewId"), st.gintNewId},
+                                                                            {QStringLiteral("OldId"), ny.oldId},
+                                                                            {QStringLiteral("DocId"), 99},
+                                                                            {QStringLiteral("SPDetId"), 0},
+                                                                            {QStringLiteral("SF1Id"), 0},
+                                                                            {QStringLiteral("SF2Id"), 0},
+                                                                            {QStringLiteral("DocDate"), ny.fr},
+                                                                            {QStringLiteral("DocPref"), empty},
+                                                                            {QStringLiteral("DocNo"), 0}}))
+                                                        .value();
+            const QVariantMap moved{
+                {QStringLiteral("SPId"), op.id(r)},      {QStringLiteral("GdnId"), gdnId},
+                {QStringLiteral("LocId"), st.gintLocId}, {QStringLiteral("PrdQty"), qty},
+                {QStringLiteral("BasQty"), qty},         {QStringLiteral("UnitId"), units.value(p.prdId)},
+                {QStringLiteral("PrdRate"), rate},       {QStringLiteral("BasRate"), rate},
+                {QStringLiteral("Qty1"), 0.0},           {QStringLiteral("Qty2"), 0.0},
+                {QStringLiteral("Qty3"), 0.0},           {QStringLiteral("Rate1"), c.in.rate1},
+                {QStringLiteral("Rate2"), c.in.rate2},   {QStringLiteral("MRPRate"), c.in.mrp},
+                {QStringLiteral("CostId"), c.in.costId}, {QStringLiteral("UserId"), st.gintUserId},
+                {QStringLiteral("Ext"), empty}};
+            for (auto v = moved.cbegin(); v != moved.cend(); ++v)
+                mv.set(mr, v.key(), v.value());
+        }
+        advance(progress, ++done, int(products.size()));
+    }
+
+    // Opening stock of an open-year batch number that no balance carries now
+    // (sold out, or its expiry changed) goes with its movement; the batch row stays.
+    const QSet<int> visited(godowns.cbegin(), godowns.cend());
+    for (qsizetype r = 0; r < op.size(); ++r) {
+        if (carried.contains(r) || op.gone(r) || !visited.contains(op.get(r, QStringLiteral("GdnId")).toInt()))
+            continue;
+        if (!numbers.contains(DocRows::BatchKey(op.get(r, QStringLiteral("PrdId")).toLongLong(),
+                                                SqlText::text(op.get(r, QStringLiteral("PrdExt1"))))))
+            continue;
+        for (qsizetype m : mvOfStock.value(op.id(r)))
+            mv.remove(m);
+        op.remove(r);
+    }
+    return ent.write() + op.write() + mv.write();
+}
+
 }  // namespace
 
 Counts CarryForward(AppState& st, Connection& next, const NextYear& ny, const Carry& c, Mode mode,
@@ -840,6 +1161,17 @@ Counts CarryForward(AppState& st, Connection& next, const NextYear& ny, const Ca
         n.items = CarryUnadjusted(st, next, progress);
     }
     tr.commit();
+    return n;
+}
+
+int CarryBatchStock(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, const Progress& progress)
+{
+    // The godowns' location fix-up goes with the carried rows or not at all.
+    Transaction trMst(*st.gcnMst);
+    Transaction tr(next);
+    const int n = CarryBatches(st, next, ny, rateBy, progress);
+    tr.commit();
+    trMst.commit();
     return n;
 }
 

@@ -160,4 +160,10 @@ Counts UpdateNextYear(AppState& st, const NextYear& ny, const Carry& c, const Pr
     return CarryForward(st, *year, ny, c, Mode::Update, progress);
 }
 
+int UpdateBatchStock(AppState& st, const NextYear& ny, RateBy rateBy, const Progress& progress)
+{
+    ConnectionPtr year = Databases::openUpdated(st, ny.dbName, contextOf(st, ny.oldId, {ny.fr, ny.to}));
+    return CarryBatchStock(st, *year, ny, rateBy, progress);
+}
+
 }  // namespace YearEnd

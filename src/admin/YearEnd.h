@@ -118,6 +118,27 @@ Generated Generate(AppState& st, const Generation& g, const Progress& progress =
 // DbError or Cancelled.
 Counts UpdateNextYear(AppState& st, const NextYear& ny, const Carry& c, const Progress& progress = {});
 
+// A batch: the product, the batch number trimmed in any case, and the
+// expiry as the batch register keeps it. Batches of one number with two
+// expiries stay two.
+QString BatchIdentity(long long prdId, const QVariant& no, const QVariant& expiry);
+
+// The batch-wise stock: every batch of the products under batch control,
+// by godown of the location, carried into the next year's opening stock
+// (OpStk and its opening movement, kind 99, with the batch row PrdEnt). A
+// batch number whose balance is gone loses its opening rows; its batch row
+// stays. One transaction over the next year and the godown fix-up in the
+// masters. Gives the rows written or removed. Throws DbError or Cancelled.
+int CarryBatchStock(AppState& st, Connection& next, const NextYear& ny, RateBy rateBy, const Progress& progress = {});
+// The same into the next year's database, opened here.
+int UpdateBatchStock(AppState& st, const NextYear& ny, RateBy rateBy, const Progress& progress = {});
+
+// Adds the batch rows (PrdEnt) and batch movements (PrdEntDet) missing for
+// the lines of the open year's batch documents, in one transaction on the
+// open year; rows there are left as they are. Gives the rows added. Throws
+// DbError or Cancelled.
+int RebuildBatchRows(AppState& st, const Progress& progress = {});
+
 // The box of a failed or cancelled run, which kept nothing: what happened,
 // then that the years are as they were.
 void ShowFailed(const QString& what);

@@ -7,7 +7,6 @@
 #include "support/StockFixture.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -139,19 +138,7 @@ protected:
 
     ConnectionPtr openYear(const QString& dbName) { return Databases::openExisting(st(), dbName); }
 
-    static QStringList rows(Connection& cn, const QString& sql)
-    {
-        QStringList out;
-        QSqlQuery q = cn.exec(sql);
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << (q.value(i).typeId() == QMetaType::Double ? QString::number(q.value(i).toDouble(), 'f', 2)
-                                                               : q.value(i).toString().trimmed());
-            out << r.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList rows(Connection& cn, const QString& sql) { return queryRows(cn, sql, true); }
     static QStringList balances(Connection& cn)
     {
         return rows(cn, QStringLiteral("SELECT CostId, ActId, OpAmt, DocPref FROM OpBal ORDER BY CostId, ActId"));

@@ -72,6 +72,22 @@ void pressAlt(QWidget* w, Qt::Key key)
 }
 
 // Tables, columns, indexes and every row, in a stable order.
+QStringList queryRows(Connection& cn, const QString& sql, bool trimmed)
+{
+    QStringList out;
+    QSqlQuery q = cn.exec(sql);
+    while (q.next()) {
+        QStringList r;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString v = q.value(i).typeId() == QMetaType::Double ? QString::number(q.value(i).toDouble(), 'f', 2)
+                                                                       : q.value(i).toString();
+            r << (trimmed ? v.trimmed() : v);
+        }
+        out << r.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 QStringList dumpDatabase(Connection& cn)
 {
     QStringList out;

@@ -40,6 +40,9 @@ void pressAlt(QWidget* w, Qt::Key key);
 // Tables, columns, indexes and every row of a database, in a stable order:
 // two dumps are equal when a run changed nothing.
 QStringList dumpDatabase(Connection& cn);
+// The rows of a query, each as its values joined by "|", amounts with two
+// decimals; texts trimmed when asked.
+QStringList queryRows(Connection& cn, const QString& sql, bool trimmed = false);
 
 std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info);
 

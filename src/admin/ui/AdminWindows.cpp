@@ -1,6 +1,7 @@
 #include "admin/ui/AdminWindows.h"
 
 #include "admin/ui/frmGenYear.h"
+#include "admin/ui/frmStkNxtYr.h"
 #include "admin/ui/frmUpBalStk.h"
 #include "admin/ui/frmUpDatPhrm.h"
 #include "core/ui/WindowRegistry.h"
@@ -12,6 +13,7 @@ void registerAll()
     WindowRegistry::add<frmGenYear>(QStringLiteral("frmGenYear"));
     WindowRegistry::add<frmUpBalStk>(QStringLiteral("frmUpBalStk"));
     WindowRegistry::add<frmUpDatPhrm>(QStringLiteral("frmUpDatPhrm"));
+    WindowRegistry::add<frmStkNxtYr>(QStringLiteral("frmStkNxtYr"));
 }
 
 }  // namespace AdminWindows

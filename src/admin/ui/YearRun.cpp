@@ -2,12 +2,14 @@
 
 #include "core/DbError.h"
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -78,6 +80,45 @@ bool guard(const QString& label, const std::function<void()>& run)
         YearEnd::ShowFailed(QStringLiteral("(%1) Cancelled.").arg(label));
     }
     return false;
+}
+
+void closeOrCancel(QWidget* window, QPushButton* close, RunState& state)
+{
+    QObject::connect(close, &QPushButton::clicked, window, [window, &state] {
+        if (state.running)
+            state.cancel = true;
+        else
+            window->close();
+    });
+}
+
+Running::Running(RunState& state, QPushButton* start, QProgressBar* bar) : m_state(state), m_start(start), m_bar(bar)
+{
+    m_state = {true, false};
+    if (m_start)
+        m_start->setEnabled(false);
+    m_bar->setValue(0);
+    m_bar->show();
+}
+
+Running::~Running()
+{
+    m_state.running = false;
+    if (m_start)
+        m_start->setEnabled(true);
+    m_bar->hide();
+}
+
+bool findNextYear(AppState& st, const QString& label, YearEnd::NextYear& ny)
+{
+    YearEnd::Found found = YearEnd::Found::NotGenerated;
+    if (!ErrorBox::guard(label, [&] { found = YearEnd::FindNextYear(st, ny); }))
+        return false;
+    if (found != YearEnd::Found::Ok) {
+        YearEnd::ShowNotFound(found, ny.dbName);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace YearRun

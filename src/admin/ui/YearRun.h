@@ -9,7 +9,9 @@
 #include <array>
 #include <functional>
 
+struct AppState;
 class QBoxLayout;
+class QPushButton;
 class QCheckBox;
 class QGroupBox;
 class QProgressBar;
@@ -39,5 +41,30 @@ YearEnd::Progress progress(QProgressBar* bar, const bool& cancel, std::function<
 // Runs a carry: a failure or a Cancel shows its box (label, then that
 // nothing was changed) and gives false.
 bool guard(const QString& label, const std::function<void()>& run);
+
+// A window's run under way: Close cancels it instead of closing.
+struct RunState {
+    bool running = false;
+    bool cancel = false;
+};
+// Close closes the window, or cancels its run.
+void closeOrCancel(QWidget* window, QPushButton* close, RunState& state);
+// Marks a run under way for its lifetime, with the start button off and the bar shown at 0.
+class Running {
+public:
+    Running(RunState& state, QPushButton* start, QProgressBar* bar);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    RunState& m_state;
+    QPushButton* m_start;
+    QProgressBar* m_bar;
+};
+
+// The next year for a window's run; a failed look-up shows its box (the
+// label names a read error) and gives false.
+bool findNextYear(AppState& st, const QString& label, YearEnd::NextYear& ny);
 
 }  // namespace YearRun

@@ -2,7 +2,6 @@
 
 #include "admin/ui/YearRun.h"
 #include "core/Msg.h"
-#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QCheckBox>
@@ -41,41 +40,26 @@ frmUpBalStk::frmUpBalStk(AppState& st, QWidget* parent) : QWidget(parent), m_st(
     cmdClose = WindowBuild::button(this, QStringLiteral("X  C&lose"), QStringLiteral("cmdClose"));
     lay->addLayout(WindowBuild::buttonRow({cmdUpdate, cmdClose}));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
-        if (m_running)
-            m_cancel = true;
-        else
-            close();
-    });
+    YearRun::closeOrCancel(this, cmdClose, m_run);
 }
 
 bool frmUpBalStk::cmdUpdate_Click()
 {
-    if (m_running)
-        return false;
     YearEnd::NextYear ny;
-    YearEnd::Found found = YearEnd::Found::NotGenerated;
-    if (!ErrorBox::guard(QStringLiteral("Update Next Year Balances"), [&] { found = YearEnd::FindNextYear(m_st, ny); }))
+    if (m_run.running || !YearRun::findNextYear(m_st, QStringLiteral("Update Next Year Balances"), ny))
         return false;
-    if (found != YearEnd::Found::Ok) {
-        YearEnd::ShowNotFound(found, ny.dbName);
-        return false;
-    }
     const YearEnd::Carry c{chActBal->isChecked(), chPrdStk->isChecked(), chAgA->isChecked(), YearRun::rateBy(OptVal)};
     lblMessage->show();
-    m_running = true;
-    m_cancel = false;
-    cmdUpdate->setEnabled(false);
-    PrgBar->setValue(0);
-    PrgBar->show();
     YearEnd::Counts n;
-    const bool ok = YearRun::guard(QStringLiteral("Updating"), [&] {
-        n = YearEnd::UpdateNextYear(
-            m_st, ny, c, YearRun::progress(PrgBar, m_cancel, [this](const QString& s) { lblMessage->setText(s); }));
-    });
-    m_running = false;
-    cmdUpdate->setEnabled(true);
-    PrgBar->hide();
+    bool ok = false;
+    {
+        const YearRun::Running running(m_run, cmdUpdate, PrgBar);
+        ok = YearRun::guard(QStringLiteral("Updating"), [&] {
+            n = YearEnd::UpdateNextYear(m_st, ny, c, YearRun::progress(PrgBar, m_run.cancel, [this](const QString& s) {
+                                            lblMessage->setText(s);
+                                        }));
+        });
+    }
     if (!ok) {
         lblMessage->clear();
         return false;
