@@ -32,13 +32,28 @@ QString bankOf(const QHash<long long, QString>& names, long long actId)
     return actId > 0 ? names.value(actId).left(50) : QString();
 }
 
+// Document type codes by kind, made once a run instead of once a row.
+class TypeCodes {
+public:
+    const QString& of(int docId)
+    {
+        auto it = m_codes.constFind(docId);
+        if (it == m_codes.cend())
+            it = m_codes.insert(docId, FurModTemp::DocTypeCode(docId).left(10));
+        return *it;
+    }
+
+private:
+    QHash<int, QString> m_codes;
+};
+
 // The voucher's fields every voucher row and group header carries.
-Row voucherRow(const ActBal::Posting& p, Book book)
+Row voucherRow(const ActBal::Posting& p, Book book, TypeCodes& types)
 {
     Row r;
     r.DocDate = p.docDate;
-    r.DocNo = (p.docPref + QString::number(p.docNo).trimmed()).left(20);
-    r.DocType = FurModTemp::DocTypeCode(p.docId).left(10);
+    r.DocNo = (p.docPref + QString::number(p.docNo)).left(20);
+    r.DocType = types.of(p.docId);
     r.DocIND = QStringLiteral(" ");
     r.TrnId = p.file1Id;
     r.DocId = p.docId;
@@ -67,6 +82,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
 {
     QList<Row> rows;
     rows.reserve(postings.size() + 1);
+    TypeCodes types;
     Row open;
     open.DocDate = ask.from;
     open.DocIND = QStringLiteral("0");
@@ -92,7 +108,7 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
         for (qsizetype k = i; k < end; ++k)
             own += postings.at(k).own;
 
-        Row r = voucherRow(first, ask.book);
+        Row r = voucherRow(first, ask.book, types);
         if (end - i == 1) {
             r.Particulars = nameOf(names, headerIsAccount ? first.lineAct : first.headerAct);
             const QString rmk1 = first.rmk1.trimmed();
@@ -221,15 +237,21 @@ QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const As
     QHash<long long, double> openings;
     for (const ActBal::AccountBalance& b : ActBal::Balances(*st.gcnYear, ask.from, ActBal::Upto::Before, books))
         openings.insert(b.actId, b.balance);
-    const QHash<long long, QList<ActBal::Posting>> postings =
+    // Each account's postings are let go once its rows are made, so the
+    // postings and the rows of the whole company are not held at once.
+    QHash<long long, QList<ActBal::Posting>> postings =
         ActBal::PostingsOfAccounts(*st.gcnYear, actIds, ask.from, ask.to, books);
     const QHash<long long, QString> names = AccountNames(*st.gcnMst, st.gintNewId);
     QList<QList<Row>> ledgers;
     ledgers.reserve(actIds.size());
+    QHash<long long, int> uses;
+    for (long long actId : actIds)
+        ++uses[actId];
     for (long long actId : actIds) {
         Ask one = ask;
         one.actId = actId;
-        ledgers.append(Rows(one, openings.value(actId), postings.value(actId), names));
+        const QList<ActBal::Posting> own = --uses[actId] == 0 ? postings.take(actId) : postings.value(actId);
+        ledgers.append(Rows(one, openings.value(actId), own, names));
     }
     return ledgers;
 }
