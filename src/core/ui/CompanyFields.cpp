@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
@@ -13,12 +14,14 @@
 
 namespace CompanyFields {
 
-QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* form)
+QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* first, QFormLayout* second)
 {
     QHash<QString, QLineEdit*> out;
-    for (const Companies::Field& f : Companies::DetailFields()) {
+    const auto& fields = Companies::DetailFields();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const Companies::Field& f = fields[i];
         auto* e = WindowBuild::named<QLineEdit>(parent, QStringLiteral("txt") + f.column);
-        form->addRow(f.caption, e);
+        (i < (fields.size() + 1) / 2 ? first : second)->addRow(f.caption, e);
         out.insert(f.column, e);
     }
     return out;
@@ -28,11 +31,17 @@ Window build(QDialog* dialog)
 {
     Window w;
     auto* root = new QVBoxLayout(dialog);
+    // Two columns: the details in one would not fit a 768-line screen. The
+    // windows add their own rows to the second.
+    auto* columns = new QHBoxLayout;
+    auto* first = new QFormLayout;
     w.form = new QFormLayout;
-    w.fields = add(dialog, w.form);
+    w.fields = add(dialog, first, w.form);
     w.cboType = typeList(dialog);
     w.form->addRow(QStringLiteral("Company Type"), w.cboType);
-    root->addLayout(w.form);
+    columns->addLayout(first);
+    columns->addLayout(w.form);
+    root->addLayout(columns);
     w.cmdsave = WindowBuild::button(dialog, QStringLiteral("&Save"), QStringLiteral("cmdsave"));
     w.cmdclose = WindowBuild::button(dialog, QStringLiteral("C&lose"), QStringLiteral("cmdclose"));
     root->addLayout(WindowBuild::buttonRow({w.cmdsave, w.cmdclose}));

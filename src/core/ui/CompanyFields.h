@@ -16,8 +16,8 @@ class QWidget;
 
 namespace CompanyFields {
 
-// Adds the fields to the form; keyed by column.
-QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* form);
+// Adds the fields, the first half to one form and the rest to the other; keyed by column.
+QHash<QString, QLineEdit*> add(QWidget* parent, QFormLayout* first, QFormLayout* second);
 
 // A company window's body: the fields, the type list and the Save (cmdsave,
 // enabled while the name is not empty) and Close (cmdclose) buttons.
