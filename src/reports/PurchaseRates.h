@@ -17,7 +17,7 @@ struct Row {
     QDate docDate;
     QString docNo;  // prefix + " " + number
     long long prdId = 0;
-    QString product;  // name, specification, colour or batch and expiry
+    QString product;  // name, product details, colour or batch and expiry
     double purRate = 0;
     double finalRate = 0;
 };
