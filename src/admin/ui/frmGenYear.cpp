@@ -87,12 +87,7 @@ frmGenYear::frmGenYear(AppState& st, QWidget* parent) : QWidget(parent), m_st(st
     connect(ChOvrWrt, &QCheckBox::clicked, this, [this] { ChOvrWrt_Click(); });
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
     // While a run goes on, Close cancels it (and nothing of it is kept).
-    connect(cmdClose, &QPushButton::clicked, this, [this] {
-        if (m_running)
-            m_cancel = true;
-        else
-            close();
-    });
+    YearRun::closeOrCancel(this, cmdClose, m_run);
 
     optYear[0]->setChecked(true);
     optYear_Click(0);
@@ -178,7 +173,7 @@ bool frmGenYear::CheckNewYear()
 
 bool frmGenYear::cmdGenerate_Click()
 {
-    if (m_running)
+    if (m_run.running)
         return false;
     PicPrg->clear();
     PicPrg->show();
@@ -204,18 +199,15 @@ bool frmGenYear::cmdGenerate_Click()
     };
     g.carry = {chActBal->isChecked(), chPrdStk->isChecked(), chAgA->isChecked(), YearRun::rateBy(OptVal)};
 
-    m_running = true;
-    m_cancel = false;
-    cmdGenerate->setEnabled(false);
-    PrgBar->setValue(0);
-    PrgBar->show();
     YearEnd::Generated done;
-    const bool ok = YearRun::guard(QStringLiteral("Generate Year"), [&] {
-        done = YearEnd::Generate(m_st, g, YearRun::progress(PrgBar, m_cancel, [this](const QString& s) { print(s); }));
-    });
-    m_running = false;
-    cmdGenerate->setEnabled(true);
-    PrgBar->hide();
+    bool ok = false;
+    {
+        const YearRun::Running running(m_run, cmdGenerate, PrgBar);
+        ok = YearRun::guard(QStringLiteral("Generate Year"), [&] {
+            done = YearEnd::Generate(m_st, g,
+                                     YearRun::progress(PrgBar, m_run.cancel, [this](const QString& s) { print(s); }));
+        });
+    }
     if (ok) {
         if (done.counts.noCostCentre)
             Msg::show({QStringLiteral("Informative message"),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "admin/YearEnd.h"
+#include "admin/ui/YearRun.h"
 #include "core/AppState.h"
 
 #include <QWidget>
@@ -55,6 +56,5 @@ private:
     void print(const QString& line);
 
     AppState& m_st;
-    bool m_running = false;
-    bool m_cancel = false;
+    YearRun::RunState m_run;
 };
