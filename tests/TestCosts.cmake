@@ -10,6 +10,7 @@ set(kv_costs
     "PowerCutTest\\.AKilledSaveLeavesWholeBillsOnly/Sqlite" 50
     "PowerCutTest\\.AKilledTransfer.*/Postgres" 50
     "PowerCutTest\\.AKilledTransfer.*/Sqlite" 20
+    "PowerCutTest\\.AKilledCarry.*/Postgres" 30
     "ReadBackTest\\." 40
     "LocationRegistryTest\\..*/Postgres" 25
     "BackupTest\\..*/Postgres" 25

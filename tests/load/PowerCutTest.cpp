@@ -3,6 +3,7 @@
 // program's own open path, every bill the saver reported is there, no bill is
 // there in part, and the numbers stay without gaps.
 #include "LoadFixture.h"
+#include "admin/YearEnd.h"
 
 #include <QSet>
 #include <QThread>
@@ -194,6 +195,70 @@ TEST_P(PowerCutTest, AKilledTransferSaveLeavesBothDocumentsOrNeither)
     }
     EXPECT_EQ(cutsInsideTheRun, cuts);
     EXPECT_GT(reported.size(), 0);
+}
+
+// A carry into the next year killed at a random moment, round after round
+// while the open year gains bills: after each cut the next year holds its
+// rows of before the carry or those a whole carry writes, nothing between.
+TEST_P(PowerCutTest, AKilledCarryLeavesTheNextYearAsItWasOrWhole)
+{
+    auto run = [&](std::unique_ptr<QProcess> p) {
+        p->start();
+        EXPECT_TRUE(p->waitForFinished(120000));
+        return p->readAllStandardOutput();
+    };
+    auto carrier = [&] { return saver(0, QStringLiteral("carry"), {QStringLiteral("--carry")}); };
+    ASSERT_TRUE(run(saver(2, QStringLiteral("y0"))).contains("done saved=2"));
+    YearEnd::Generation g;
+    g.period = YearEnd::NextPeriod(st());
+    g.carry = {true, true, true, YearEnd::RateBy::LastPurchase};
+    const YearEnd::Generated next = YearEnd::Generate(st(), g);
+    auto nextYear = [&] {
+        ConnectionPtr cn = Databases::openExisting(st(), next.dbName);
+        return dumpDatabase(*cn);
+    };
+    // How long a whole carry takes, for the moments of the cuts.
+    auto carried = [](const QByteArray& out) {
+        const qsizetype at = out.indexOf("carried ");
+        return at < 0 ? -1 : out.mid(at + 8).trimmed().toInt();
+    };
+    const QByteArray first = run(carrier());
+    int took = carried(first);
+    ASSERT_GE(took, 0) << first.toStdString();
+
+    constexpr int rounds = 5;
+    std::mt19937 random(20261217);
+    int cutsInsideTheCarry = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(run(saver(1, QStringLiteral("y%1").arg(round + 1))).contains("done saved=1"));
+        const QStringList before = nextYear();
+
+        auto p = carrier();
+        p->start();
+        ASSERT_TRUE(p->waitForStarted());
+        QByteArray out;
+        while (!out.contains("carrying") && p->state() == QProcess::Running)
+            if (p->waitForReadyRead(60000))
+                out += p->readAllStandardOutput();
+        out += p->readAllStandardOutput();
+        ASSERT_TRUE(out.contains("carrying")) << out.toStdString();
+        QThread::usleep(random() % (1000 * (took + 1)));
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(30000));
+        out += p->readAllStandardOutput();
+        const QStringList cut = nextYear();
+
+        const QByteArray whole = run(carrier());
+        took = carried(whole);
+        ASSERT_GE(took, 0) << whole.toStdString();
+        const QStringList after = nextYear();
+        ASSERT_NE(before, after) << "the round's bill changed nothing to carry";
+        EXPECT_TRUE(cut == before || cut == after) << "the next year is left half carried";
+        if (cut == before)
+            ++cutsInsideTheCarry;
+    }
+    EXPECT_GT(cutsInsideTheCarry, 0);
 }
 
 INSTANTIATE_BOTH_BACKENDS(PowerCutTest);

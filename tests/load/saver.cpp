@@ -10,7 +10,10 @@
 // --transfers it saves transfers from godown 1 to godown 2 instead (issue
 // and receipt), printing the issue's line:
 //     saved <issue SPId> 191 <prefix> <number> <tag>
+// With --carry it saves nothing: it prints "carrying" and carries the open year into the generated next year
+// (balances, stock and open items), then prints "carried <milliseconds>".
 #include "LoadCompany.h"
+#include "admin/YearEnd.h"
 #include "core/Databases.h"
 #include "core/Msg.h"
 #include "inventory/TransferSave.h"
@@ -19,6 +22,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstdio>
@@ -128,6 +132,29 @@ void openForSaving(AppState& st, int newId, int oldId)
     st.gdtToDate = st.gdtFrDate.addYears(1).addDays(-1);
 }
 
+// The carry of "Update Next Year Balances" with every step ticked.
+int carry(AppState& st, int newId, int oldId)
+{
+    try {
+        openForSaving(st, newId, oldId);
+        YearEnd::NextYear ny;
+        if (YearEnd::FindNextYear(st, ny) != YearEnd::Found::Ok) {
+            say(QStringLiteral("no next year"));
+            return 1;
+        }
+        say(QStringLiteral("carrying"));
+        QElapsedTimer t;
+        t.start();
+        YearEnd::UpdateNextYear(st, ny, {true, true, true, YearEnd::RateBy::LastPurchase});
+        say(QStringLiteral("carried %1").arg(t.elapsed()));
+    } catch (const DbError& e) {
+        say(QStringLiteral("carry failed: ") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+    st.closeAll();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -138,6 +165,7 @@ int main(int argc, char** argv)
         p.addOption(QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("hold")));
     p.addOption(QCommandLineOption(QStringLiteral("transfers")));
+    p.addOption(QCommandLineOption(QStringLiteral("carry")));
     p.process(app);
 
     // Boxes go to the error output; each is answered with its default. A
@@ -167,6 +195,8 @@ int main(int argc, char** argv)
     const long long partyId = p.value(QStringLiteral("party")).toLongLong();
     const int bills = p.value(QStringLiteral("bills")).toInt();
     const QString tag = p.value(QStringLiteral("tag"));
+    if (p.isSet(QStringLiteral("carry")))
+        return carry(st, p.value(QStringLiteral("new")).toInt(), p.value(QStringLiteral("old")).toInt());
     try {
         openForSaving(st, p.value(QStringLiteral("new")).toInt(), p.value(QStringLiteral("old")).toInt());
     } catch (const DbError& e) {
