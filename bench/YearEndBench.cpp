@@ -73,3 +73,32 @@ static void BM_GenerateNextYearVouchers(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GenerateNextYearVouchers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The batch-wise stock transfer ("Transfer Stock to Next Year") of the
+// company year into its generated next year: every batch of the 5,000
+// products by godown, with its opening movement and batch row. Each
+// repetition generates the next year without stock first, untimed.
+static void BM_BatchStockNextYear(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        int rows = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const YearEnd::Generated g = generateNext(y.st, {true, false, false, YearEnd::RateBy::LastPurchase});
+            YearEnd::NextYear ny;
+            const bool found = YearEnd::FindNextYear(y.st, ny) == YearEnd::Found::Ok;
+            state.ResumeTiming();
+            if (found)
+                rows = YearEnd::UpdateBatchStock(y.st, ny, YearEnd::RateBy::LastPurchase);
+            state.PauseTiming();
+            removeYear(y.st, g);
+            if (!found) {
+                state.SkipWithError("the next year was not found");
+                break;
+            }
+            state.ResumeTiming();
+        }
+        state.counters["rows"] = rows;
+    });
+}
+BENCHMARK(BM_BatchStockNextYear)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -186,6 +186,9 @@ void Connection::setSqliteModes()
     execRaw(QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("Open database"));
     execRaw(QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("Open database"));
     execRaw(QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("Open database"));
+    // A year's reports and carries walk files of hundreds of megabytes: pages
+    // read through a map instead of one read call each.
+    execRaw(QStringLiteral("PRAGMA mmap_size=1073741824"), QStringLiteral("Open database"));
 }
 
 std::shared_ptr<Connection> Connection::openSqlite(const QString& path, bool create, int busyTimeoutMs)
