@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <filesystem>
 
@@ -129,14 +130,103 @@ Result TakeBackup(const AppState& st, const QStringList& serverDatabases, const 
 
 QString SafetyFolderName(const QDate& date) { return QStringLiteral("New") + FolderName(date); }
 
+QStringList ServerDumps(const AppState& st, const QString& from)
+{
+    QStringList out;
+    if (st.backEnd() != BackEnd::Server)
+        return out;
+    // Only this installation's catalogues, by names that need no quoting.
+    const QString prefix = st.server.catalogPrefix + QLatin1Char('P');
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    for (const QString& f : QDir(from).entryList({QStringLiteral("*.dump")}, QDir::Files, QDir::Name)) {
+        const QString db = f.chopped(5);
+        if (db.startsWith(prefix) && db.size() > prefix.size() && plain.match(db).hasMatch())
+            out << db;
+    }
+    return out;
+}
+
 QStringList HeldOpen(const AppState& st, const QString& from)
 {
     QStringList out;
     for (const QString& f : DatabaseFiles(from))
         if (Databases::heldOpen(st, f))
             out << f;
+    for (const QString& db : ServerDumps(st, from))
+        for (const ConnectionPtr& cn : st.connections())
+            if (cn->isOpen() && cn->isServer() && cn->name() == db) {
+                out << db + QStringLiteral(".dump");
+                break;
+            }
     return out;
 }
+
+namespace {
+
+QStringList serverArguments(const ServerInfo& server)
+{
+    QStringList args{QStringLiteral("--no-password")};
+    if (!server.host.isEmpty())
+        args << QStringLiteral("--host=%1").arg(server.host);
+    args << QStringLiteral("--port=%1").arg(server.port);
+    if (!server.user.isEmpty())
+        args << QStringLiteral("--username=%1").arg(server.user);
+    return args;
+}
+
+// Empty when the program ran and ended well, else what it said.
+QString runClient(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (p.waitForFinished(30 * 60 * 1000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return {};
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return err.isEmpty() ? p.errorString() : err;
+}
+
+// Restores one dump into a database of its own and only then puts it in
+// the place of the one it replaces, so a failed restore changes nothing.
+QString restoreDump(const AppState& st, const QString& pgRestore, const QString& file, const QString& db)
+{
+    const QString restoring = db + QStringLiteral("_restoring");
+    const QString replaced = db + QStringLiteral("_replaced");
+    try {
+        Connection::dropPostgresDatabase(st.server, restoring);
+        Connection::openPostgres(st.server, restoring, true)->close();
+        const QString err = runClient(
+            pgRestore, serverArguments(st.server) << QStringLiteral("--no-owner") << QStringLiteral("--exit-on-error")
+                                                  << QStringLiteral("--single-transaction")
+                                                  << QStringLiteral("--dbname=%1").arg(restoring) << file);
+        if (!err.isEmpty()) {
+            Connection::dropPostgresDatabase(st.server, restoring);
+            return err;
+        }
+        const bool existed = Connection::postgresDatabaseExists(st.server, db);
+        if (existed) {
+            Connection::dropPostgresDatabase(st.server, replaced);
+            Connection::renamePostgresDatabase(st.server, db, replaced);
+        }
+        try {
+            Connection::renamePostgresDatabase(st.server, restoring, db);
+        } catch (const DbError&) {
+            if (existed)
+                Connection::renamePostgresDatabase(st.server, replaced, db);
+            throw;
+        }
+        if (existed)
+            Connection::dropPostgresDatabase(st.server, replaced);
+    } catch (const DbError& e) {
+        try {
+            Connection::dropPostgresDatabase(st.server, restoring);
+        } catch (const DbError&) {
+        }
+        return e.userText(QString(), DbError::Form::Described);
+    }
+    return {};
+}
+
+}  // namespace
 
 Restored Restore(const AppState& st, const QString& from, const QDate& date)
 {
@@ -148,7 +238,13 @@ Restored Restore(const AppState& st, const QString& from, const QDate& date)
         r.restored.failed << QStringLiteral("%1: this is the data folder itself").arg(from);
         return r;
     }
-    r.safety = CopyInto(st, QDir(st.dataFolder).filePath(SafetyFolderName(date)), {});
+    // The safety copy holds the server databases the restore replaces.
+    const QStringList dumps = ServerDumps(st, from);
+    QStringList replacing;
+    for (const QString& db : dumps)
+        if (Connection::postgresDatabaseExists(st.server, db))
+            replacing << db;
+    r.safety = CopyInto(st, QDir(st.dataFolder).filePath(SafetyFolderName(date)), replacing);
     if (!r.safety.ok())
         return r;
     r.restored.folder = st.dataFolder;
@@ -160,6 +256,21 @@ Restored Restore(const AppState& st, const QString& from, const QDate& date)
             r.restored.copied << f;
         else
             r.restored.failed << QStringLiteral("%1: %2.").arg(f, why);
+    }
+    if (dumps.isEmpty())
+        return r;
+    const QString pgRestore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    if (pgRestore.isEmpty()) {
+        r.restored.failed << QStringLiteral("pg_restore: the PostgreSQL client programs are not installed, so the "
+                                            "server databases were not restored");
+        return r;
+    }
+    for (const QString& db : dumps) {
+        const QString why = restoreDump(st, pgRestore, src.filePath(db + QStringLiteral(".dump")), db);
+        if (why.isEmpty())
+            r.restored.copied << db + QStringLiteral(".dump");
+        else
+            r.restored.failed << QStringLiteral("%1: %2").arg(db, why);
     }
     return r;
 }
@@ -195,20 +306,12 @@ Result CopyInto(const AppState& st, const QString& folder, const QStringList& se
         const QString to = target.filePath(db + QStringLiteral(".dump"));
         const QString part = to + QStringLiteral(".part");
         QFile::remove(part);
-        QStringList args{QStringLiteral("--no-password"), QStringLiteral("--format=custom"),
-                         QStringLiteral("--file=%1").arg(part)};
-        if (!st.server.host.isEmpty())
-            args << QStringLiteral("--host=%1").arg(st.server.host);
-        args << QStringLiteral("--port=%1").arg(st.server.port);
-        if (!st.server.user.isEmpty())
-            args << QStringLiteral("--username=%1").arg(st.server.user);
-        args << QStringLiteral("--dbname=%1").arg(db);
-        QProcess p;
-        p.start(pgDump, args);
-        if (!p.waitForFinished(30 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        const QString err = runClient(pgDump, serverArguments(st.server) << QStringLiteral("--format=custom")
+                                                                         << QStringLiteral("--file=%1").arg(part)
+                                                                         << QStringLiteral("--dbname=%1").arg(db));
+        if (!err.isEmpty()) {
             QFile::remove(part);
-            r.failed << QStringLiteral("%1: %2").arg(db, err.isEmpty() ? p.errorString() : err);
+            r.failed << QStringLiteral("%1: %2").arg(db, err);
             continue;
         }
         QString why;

@@ -41,8 +41,11 @@ Result CopyInto(const AppState& st, const QString& folder, const QStringList& se
 
 // "NewAutoBack-05-Jan-2025": the copy of the data folder a restore takes first.
 QString SafetyFolderName(const QDate& date);
-// The database files of the folder that would replace a database the
-// program has open.
+// The server databases of this installation dumped into the folder
+// ("<database>.dump"), on the server back end.
+QStringList ServerDumps(const AppState& st, const QString& from);
+// The database files and server dumps of the folder that would replace a
+// database the program has open.
 QStringList HeldOpen(const AppState& st, const QString& from);
 struct Restored {
     QStringList refused;  // open in this program: nothing was restored
@@ -50,10 +53,10 @@ struct Restored {
     Result restored;
     bool ok() const { return refused.isEmpty() && safety.ok() && restored.ok(); }
 };
-// Copies the folder's database files into the data folder, each complete or
-// not at all, after a safety copy of the data folder's files. Refuses when
-// one would replace a database the program has open, or when the safety copy
-// is not complete.
+// Copies the folder's database files into the data folder and restores its
+// server dumps into their databases, each complete or not at all, after a
+// safety copy of what they replace. Refuses when one would replace a
+// database the program has open, or when the safety copy is not complete.
 Restored Restore(const AppState& st, const QString& from, const QDate& date = QDate::currentDate());
 // The box that tells how the backup went, naming each database not copied.
 Msg::Box ResultBox(const Result& r);

@@ -356,6 +356,17 @@ void Connection::dropPostgresDatabase(const ServerInfo& server, const QString& d
     });
 }
 
+void Connection::renamePostgresDatabase(const ServerInfo& server, const QString& from, const QString& to)
+{
+    withMaintenance(server, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("alter database %1 rename to %2").arg(quotePgIdent(from), quotePgIdent(to))))
+            throw DbError(DbError::Kind::Other, QStringLiteral("Rename database"), q.lastError().nativeErrorCode(),
+                          q.lastError().text());
+        return true;
+    });
+}
+
 std::shared_ptr<Connection> Connection::openPostgres(const ServerInfo& server, const QString& database, bool create)
 {
     if (create && !postgresDatabaseExists(server, database)) {

@@ -60,6 +60,8 @@ public:
                                                     bool create = true);
     static bool postgresDatabaseExists(const ServerInfo& server, const QString& database);
     static void dropPostgresDatabase(const ServerInfo& server, const QString& database);
+    // The server refuses while anyone is connected to the database.
+    static void renamePostgresDatabase(const ServerInfo& server, const QString& from, const QString& to);
 
     // Busy timeout of new SQLite connections (the tests shorten it).
     static int defaultBusyTimeoutMs();

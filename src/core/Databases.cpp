@@ -218,18 +218,6 @@ bool heldOpen(const AppState& st, const QString& fileName)
     return false;
 }
 
-// The server refuses while anyone is connected to the database.
-static void renameOnServer(const ServerInfo& server, const QString& from, const QString& to)
-{
-    const QString step = QStringLiteral("Rename database");
-    const auto quoted = [](QString n) {
-        return QLatin1Char('"') + n.replace('"', QStringLiteral("\"\"")) + QLatin1Char('"');
-    };
-    // A connection to the old name would keep it in use.
-    ConnectionPtr cn = Connection::openPostgres(server, QStringLiteral("postgres"), false);
-    cn->execRaw(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quoted(from), quoted(to)), step);
-}
-
 void renameDatabase(const AppState& st, const QString& from, const QString& to)
 {
     const QString step = QStringLiteral("Rename database");
@@ -238,7 +226,7 @@ void renameDatabase(const AppState& st, const QString& from, const QString& to)
                       QStringLiteral("%1 is open in this program.").arg(QFileInfo(from).fileName()));
     if (useServer(st, from)) {
         // The server refuses while another workstation is connected.
-        renameOnServer(st.server, catalogName(st.server, from), catalogName(st.server, to));
+        Connection::renamePostgresDatabase(st.server, catalogName(st.server, from), catalogName(st.server, to));
         return;
     }
     const QString src = localPath(st, from);

@@ -140,3 +140,52 @@ TEST_P(BackupTest, RestoreRefusesDatabasesTheProgramHasOpen)
 }
 
 INSTANTIATE_BOTH_BACKENDS(BackupTest);
+
+// On the server the dumps of a backup go back into their databases: refused
+// while the program has them open, each whole or not at all, after a safety
+// dump of what they replace.
+TEST_P(BackupTest, RestoreOnTheServerTakesBackTheDumpedDatabases)
+{
+    if (GetParam() != BackEnd::Server)
+        GTEST_SKIP() << "server back end only";
+    AppState& st = env->st;
+    const int newId = st.gintNewId;
+    const QDir data(st.dataFolder);
+    const QString saved = data.filePath(QStringLiteral("saved"));
+    const QString sysDb = Databases::catalogName(st.server, Databases::SysDb);
+    const QString mstDb = Databases::catalogName(st.server, Databases::masterDb(newId));
+    st.gcnMst->exec(QStringLiteral("INSERT INTO UnitMst (UnitId, UnitName, UnitSName) VALUES (77, 'Before', 'B')"));
+    ASSERT_TRUE(Backup::CopyInto(st, saved, {sysDb, mstDb}).ok());
+    st.gcnSys->exec(QStringLiteral("UPDATE NewMst SET NewCity = 'After' WHERE NewId = ?"), {newId});
+    st.gcnMst->exec(QStringLiteral("UPDATE UnitMst SET UnitName = 'After' WHERE UnitId = 77"));
+    // A dump of another installation's catalogue is not this restore's business.
+    writeFile(QDir(saved).filePath(QStringLiteral("otherPM1.dump")), "x");
+    EXPECT_EQ(Backup::ServerDumps(st, saved), (QStringList{sysDb, mstDb}));
+
+    const Backup::Restored open = Backup::Restore(st, saved, QDate(2025, 1, 6));
+    EXPECT_FALSE(open.ok());
+    EXPECT_TRUE(open.refused.contains(sysDb + QStringLiteral(".dump")));
+    EXPECT_TRUE(open.refused.contains(mstDb + QStringLiteral(".dump")));
+    const QString safety = data.filePath(QStringLiteral("NewAutoBack-06-Jan-2025"));
+    EXPECT_FALSE(QDir(safety).exists());
+
+    // A broken dump leaves its database as it was; the sound one is restored.
+    writeFile(QDir(saved).filePath(mstDb + QStringLiteral(".dump")), "not a dump");
+    st.closeAll();
+    const Backup::Restored closed = Backup::Restore(st, saved, QDate(2025, 1, 6));
+    EXPECT_FALSE(closed.ok());
+    ASSERT_EQ(closed.restored.failed.size(), 1) << closed.restored.failed.join('\n').toStdString();
+    EXPECT_TRUE(closed.restored.failed[0].startsWith(mstDb + QStringLiteral(": ")))
+        << closed.restored.failed[0].toStdString();
+    EXPECT_TRUE(closed.restored.copied.contains(sysDb + QStringLiteral(".dump")));
+    EXPECT_TRUE(QDir(safety).exists(sysDb + QStringLiteral(".dump")));
+    EXPECT_FALSE(Connection::postgresDatabaseExists(st.server, sysDb + QStringLiteral("_restoring")));
+    EXPECT_FALSE(Connection::postgresDatabaseExists(st.server, mstDb + QStringLiteral("_restoring")));
+
+    Databases::openShared(st);
+    EXPECT_NE(st.gcnSys->value(QStringLiteral("SELECT NewCity FROM NewMst WHERE NewId = ?"), {newId}).toString(),
+              QStringLiteral("After"));
+    ConnectionPtr mst = Databases::openExisting(st, Databases::masterDb(newId));
+    EXPECT_EQ(mst->value(QStringLiteral("SELECT UnitName FROM UnitMst WHERE UnitId = 77")).toString(),
+              QStringLiteral("After"));
+}
