@@ -328,6 +328,9 @@ TEST_P(UpdateChecksTest, EachButtonRepairsItsCaseAndLeavesSoundRowsAlone)
     EXPECT_EQ(w.cmdChkActEnt->text(), QStringLiteral("3. &Check Accounts Entries"));
     EXPECT_EQ(w.cmdChkDrName->text(), QStringLiteral("&Check and Correct Dr Name, Patient Name"));
     EXPECT_EQ(w.cmdChkUnits->text(), QStringLiteral("Check and correct Product rates"));
+    w.show();
+    EXPECT_LE(w.minimumSizeHint().height(), 768);
+    EXPECT_LE(w.height(), 768);
 
     // Accounts: No changes nothing and says nothing more.
     const QStringList year = dumpDatabase(yr());
