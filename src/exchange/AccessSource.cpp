@@ -66,17 +66,17 @@ void removeDatabase(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-#ifdef KV_HAVE_LIBMDB
-
-// Big enough for the memo columns of the older edition.
-constexpr size_t kBindSize = 256 * 1024;
-
 QString quoted(const QString& name)
 {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
+
+#ifdef KV_HAVE_LIBMDB
+
+// Big enough for the memo columns of the older edition.
+constexpr size_t kBindSize = 256 * 1024;
 
 struct Handle {
     MdbHandle* mdb = nullptr;
@@ -96,16 +96,15 @@ struct TableDef {
     }
 };
 
-// Copies one table; false with the reason when libmdb cannot read it.
-bool copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, Connection& cn, const QString& mdbPath, QString& why)
+// Reads one table into the writer; false with the reason when libmdb cannot.
+bool readTable(MdbHandle* mdb, MdbCatalogEntry* entry, Writer& out, const QString& mdbPath, QString& why)
 {
     const QString name = QString::fromUtf8(entry->object_name);
-    const QString unreadable = QStringLiteral("The table \"%1\" of \"%2\" could not be read: the file may be damaged.")
-                                   .arg(name, native(mdbPath));
     TableDef def;
     def.table = mdb_read_table(entry);
     if (!def.table || !mdb_read_columns(def.table)) {
-        why = unreadable;
+        why = QStringLiteral("The table \"%1\" of \"%2\" could not be read: the file may be damaged.")
+                  .arg(name, native(mdbPath));
         return false;
     }
     mdb_rewind_table(def.table);
@@ -114,56 +113,37 @@ bool copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, Connection& cn, const QSt
     std::vector<std::vector<char>> bound(n, std::vector<char>(kBindSize + 1));
     std::vector<int> lengths(n, 0);
     std::vector<MdbColumn*> columns(n);
-    QList<BulkInsert::Column> insertColumns;
-    QStringList definitions;
+    QList<Writer::Column> described;
     for (unsigned j = 0; j < n; ++j) {
         columns[j] = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, j));
         mdb_bind_column(t, int(j) + 1, bound[j].data(), &lengths[j]);
-        const QString column = quoted(QString::fromUtf8(columns[j]->name));
-        insertColumns.append({column, 0});
-        definitions << column + QLatin1Char(' ') + sqliteType(columns[j]->col_type);
+        described.append({QString::fromUtf8(columns[j]->name), columns[j]->col_type});
     }
-    const QString step = QStringLiteral("Copying %1").arg(name);
-    cn.execRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(name), definitions.join(QStringLiteral(", "))), step);
-    if (n == 0)
-        return true;
-
-    QList<QVariantList> rows;
-    const auto flush = [&] {
-        BulkInsert::Insert(
-            cn, quoted(name), insertColumns, rows.size(),
-            [&](qsizetype i, QVariantList& params) { params += rows.at(i); }, step);
-        rows.clear();
-    };
+    out.table(name, described);
+    QList<QByteArray> row(n);
     while (mdb_fetch_row(t)) {
-        QVariantList row;
-        row.reserve(n);
         for (unsigned j = 0; j < n; ++j) {
             MdbColumn* c = columns[j];
+            row[j].clear();
             if (c->col_type == Ole) {
                 // The bound value is only the reference to the object's pages.
-                QVariant v;
                 if (lengths[j] > 0) {
                     size_t size = 0;
                     void* data = mdb_ole_read_full(mdb, c, &size);
                     if (data)
-                        v = QByteArray(static_cast<const char*>(data), qsizetype(size));
+                        row[j] = QByteArray(static_cast<const char*>(data), qsizetype(size));
                     g_free(data);
                 }
-                row << v;
-                continue;
+            } else {
+                row[j] = QByteArray(bound[j].data(), std::max(0, lengths[j]));
             }
-            row << fromMdbText(c->col_type, QByteArray(bound[j].data(), std::max(0, lengths[j])));
         }
-        rows << row;
-        if (rows.size() >= 2000)
-            flush();
+        out.row(row);
     }
-    flush();
     return true;
 }
 
-bool copy(const QString& mdbPath, const QString& part, QString& why)
+bool readAccess(const QString& mdbPath, Writer& out, QString& why)
 {
     Handle h;
     h.mdb = mdb_open(QFile::encodeName(mdbPath).constData(), MDB_NOFLAGS);
@@ -182,27 +162,64 @@ bool copy(const QString& mdbPath, const QString& part, QString& why)
         why = notAccess;
         return false;
     }
-    std::shared_ptr<Connection> cn = Connection::openSqlite(part, true);
-    Transaction tr(*cn);
     for (unsigned i = 0; i < h.mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h.mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
             continue;
-        if (!copyTable(h.mdb, entry, *cn, mdbPath, why))
+        if (!readTable(h.mdb, entry, out, mdbPath, why))
             return false;
     }
-    tr.commit();
-    cn->close();
     return true;
 }
 
 #else
 
-bool copy(const QString&, const QString&, QString&) { return false; }
+bool readAccess(const QString&, Writer&, QString&) { return false; }
 
 #endif
 
 }  // namespace
+
+Writer::Writer(Connection& cn) : m_cn(cn) {}
+
+void Writer::table(const QString& name, const QList<Column>& columns)
+{
+    finish();
+    m_table = quoted(name);
+    m_step = QStringLiteral("Copying %1").arg(name);
+    m_types.clear();
+    m_columns.clear();
+    QStringList definitions;
+    for (const Column& c : columns) {
+        m_types << c.type;
+        m_columns.append({quoted(c.name), 0});
+        definitions << quoted(c.name) + QLatin1Char(' ') + sqliteType(c.type);
+    }
+    m_cn.execRaw(QStringLiteral("CREATE TABLE %1 (%2)").arg(m_table, definitions.join(QStringLiteral(", "))), m_step);
+}
+
+void Writer::row(const QList<QByteArray>& values)
+{
+    if (m_columns.isEmpty())
+        return;
+    QVariantList row;
+    row.reserve(m_types.size());
+    for (qsizetype j = 0; j < m_types.size(); ++j)
+        row << fromMdbText(m_types[j], values.value(j));
+    m_rows << row;
+    if (m_rows.size() >= 2000)
+        finish();
+}
+
+void Writer::finish()
+{
+    if (m_rows.isEmpty())
+        return;
+    BulkInsert::Insert(
+        m_cn, m_table, m_columns, m_rows.size(), [&](qsizetype i, QVariantList& params) { params += m_rows.at(i); },
+        m_step);
+    m_rows.clear();
+}
 
 bool available()
 {
@@ -267,27 +284,25 @@ QVariant fromMdbText(int mdbColType, const QByteArray& text)
     }
 }
 
-bool copyToSqlite(const QString& mdbPath, const QString& sqlitePath, QString* error)
+bool writeSqlite(const QString& sqlitePath, const std::function<bool(Writer&, QString&)>& fill, QString* error)
 {
     QString why;
-    const auto fail = [&](const QString& reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
-    if (!available())
-        return fail(QStringLiteral("This copy of the program cannot read Access files: it was built without "
-                                   "mdbtools (libmdb)."));
-    if (!QFileInfo(mdbPath).isFile())
-        return fail(QStringLiteral("The Access file \"%1\" was not found.").arg(native(mdbPath)));
     // Written beside the target and put in its place only when whole.
     const QString part = sqlitePath + QStringLiteral(".part");
     removeDatabase(part);
     bool ok = false;
     try {
-        ok = copy(mdbPath, part, why);
+        std::shared_ptr<Connection> cn = Connection::openSqlite(part, true);
+        Transaction tr(*cn);
+        Writer w(*cn);
+        ok = fill(w, why);
+        if (ok) {
+            w.finish();
+            tr.commit();
+        }
     } catch (const DbError& e) {
-        why = QStringLiteral("The copy of \"%1\" could not be written: %2").arg(native(mdbPath), e.description());
+        ok = false;
+        why = QStringLiteral("The copy \"%1\" could not be written: %2").arg(native(sqlitePath), e.description());
     }
     if (ok) {
         // Replaces an earlier file in one step; it stays when this fails.
@@ -299,15 +314,31 @@ bool copyToSqlite(const QString& mdbPath, const QString& sqlitePath, QString* er
             QFile::remove(sqlitePath + QStringLiteral("-wal"));
             QFile::remove(sqlitePath + QStringLiteral("-shm"));
         } else {
-            why = QStringLiteral("The copy of \"%1\" could not be saved as \"%2\".")
-                      .arg(native(mdbPath), native(sqlitePath));
+            why = QStringLiteral("The copy could not be saved as \"%1\".").arg(native(sqlitePath));
         }
     }
     if (!ok) {
         removeDatabase(part);
-        return fail(why);
+        if (error)
+            *error = why;
     }
-    return true;
+    return ok;
+}
+
+bool copyToSqlite(const QString& mdbPath, const QString& sqlitePath, QString* error)
+{
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!available())
+        return fail(QStringLiteral("This copy of the program cannot read Access files: it was built without "
+                                   "mdbtools (libmdb)."));
+    if (!QFileInfo(mdbPath).isFile())
+        return fail(QStringLiteral("The Access file \"%1\" was not found.").arg(native(mdbPath)));
+    return writeSqlite(
+        sqlitePath, [&](Writer& out, QString& why) { return readAccess(mdbPath, out, why); }, error);
 }
 
 }  // namespace AccessSource

@@ -4,9 +4,14 @@
 // any database of ours.
 #pragma once
 
+#include "core/BulkInsert.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 namespace AccessSource {
 
@@ -36,6 +41,38 @@ bool available();
 // On failure gives false with the reason in error and leaves no new file
 // (an earlier file at sqlitePath stays as it was).
 bool copyToSqlite(const QString& mdbPath, const QString& sqlitePath, QString* error);
+
+// Tables and rows into the SQLite copy, inside the transaction of
+// writeSqlite. Values come as libmdb gives them in text (an OLE object as
+// its bytes) and are stored as fromMdbText takes them.
+class Writer {
+public:
+    struct Column {
+        QString name;
+        int type = Text;
+    };
+    explicit Writer(Connection& cn);
+    // Starts a table of these names and types.
+    void table(const QString& name, const QList<Column>& columns);
+    // A row of the table, one value a column.
+    void row(const QList<QByteArray>& values);
+    // Writes the rows still held.
+    void finish();
+
+private:
+    Connection& m_cn;
+    QString m_table;
+    QString m_step;
+    QList<int> m_types;
+    QList<BulkInsert::Column> m_columns;
+    QList<QVariantList> m_rows;
+};
+
+// Writes a new SQLite file at sqlitePath from what fill gives the writer, all
+// in one transaction; fill gives false with its reason to stop. The file
+// replaces an earlier one only when whole; on failure there is none and
+// error says why. copyToSqlite fills it from the Access file.
+bool writeSqlite(const QString& sqlitePath, const std::function<bool(Writer&, QString& why)>& fill, QString* error);
 
 // One value of a column of type mdbColType as libmdb gives it in text, in
 // the type the copy stores: texts, whole numbers, doubles (currency too),

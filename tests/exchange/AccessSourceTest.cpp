@@ -6,6 +6,8 @@
 
 #include "core/Connection.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -87,10 +89,11 @@ TEST(AccessSourceTest, MapsEachValueAndStoresItAsTheProgramStoresIt)
         QSqlQuery q = cn->exec(QStringLiteral("SELECT typeof(v), v FROM %1").arg(table));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QLatin1String(c.kind));
-        if (c.type == Binary)
+        if (c.type == Binary) {
             EXPECT_EQ(q.value(1).toByteArray(), c.value.toByteArray());
-        else if (!c.value.isNull())
+        } else if (!c.value.isNull()) {
             EXPECT_EQ(q.value(1).toString(), c.stored);
+        }
     }
 }
 
@@ -104,6 +107,120 @@ TEST(AccessSourceTest, ColumnTypesOfTheCopy)
     EXPECT_EQ(sqliteType(Money), QStringLiteral("REAL"));
     EXPECT_EQ(sqliteType(Double), QStringLiteral("REAL"));
     EXPECT_EQ(sqliteType(Ole), QStringLiteral("BLOB"));
+}
+
+// Rows shaped as libmdb gives them, through the writer the copy uses.
+TEST(AccessSourceTest, WritesTablesAndRowsAsTheyComeAndReplacesAnEarlierCopyWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("M1.sqlite"));
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files); };
+    QString error;
+    ASSERT_TRUE(writeSqlite(
+        out,
+        [](Writer& w, QString&) {
+            w.table(QStringLiteral("PrdMst"), {{QStringLiteral("PrdId"), LongInt},
+                                               {QStringLiteral("PrdName"), Text},
+                                               {QStringLiteral("PurRate"), Money},
+                                               {QStringLiteral("EDT"), DateTime},
+                                               {QStringLiteral("Active"), Bool},
+                                               {QStringLiteral("Pic"), Ole}});
+            w.row({"1", "PARACIP 500", "12.5000", "05/31/24 00:00:00", "1", QByteArray("\x89PNG", 4)});
+            w.row({"2", "", "", "", "0", ""});
+            // A name with a blank and a quote; many rows.
+            w.table(QStringLiteral("Old \"Bills\""), {{QStringLiteral("Bill No"), Int}});
+            for (int i = 1; i <= 2500; ++i)
+                w.row({QByteArray::number(i)});
+            w.table(QStringLiteral("Empty"), {{QStringLiteral("X"), Double}});
+            return true;
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_EQ(files(), QStringList{QStringLiteral("M1.sqlite")});
+    {
+        const std::shared_ptr<Connection> cn = Connection::openSqlite(out, false);
+        QSqlQuery q = cn->exec(QStringLiteral("SELECT PrdId, PrdName, PurRate, EDT, Active, Pic, typeof(PrdName), "
+                                              "typeof(PurRate), typeof(EDT) FROM PrdMst ORDER BY PrdId"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 1);
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("PARACIP 500"));
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 12.5);
+        EXPECT_EQ(toDate(q.value(3)), QDate(2024, 5, 31));
+        EXPECT_EQ(q.value(4).toInt(), 1);
+        EXPECT_EQ(q.value(5).toByteArray(), QByteArray("\x89PNG", 4));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(4).toInt(), 0);
+        for (int c : {6, 7, 8})
+            EXPECT_EQ(q.value(c).toString(), QStringLiteral("null")) << c;
+        EXPECT_FALSE(q.next());
+        EXPECT_EQ(cn->value(QStringLiteral("SELECT count(*) || ' ' || sum(\"Bill No\") FROM \"Old \"\"Bills\"\"\""))
+                      .toString(),
+                  QStringLiteral("2500 3126250"));
+        EXPECT_TRUE(cn->tableExists(QStringLiteral("Empty")));
+    }
+
+    // A later copy takes the earlier one's place whole.
+    ASSERT_TRUE(writeSqlite(
+        out,
+        [](Writer& w, QString&) {
+            w.table(QStringLiteral("NewMst"), {{QStringLiteral("NewId"), LongInt}});
+            w.row({"7"});
+            return true;
+        },
+        &error));
+    const std::shared_ptr<Connection> cn = Connection::openSqlite(out, false);
+    EXPECT_FALSE(cn->tableExists(QStringLiteral("PrdMst")));
+    EXPECT_EQ(cn->value(QStringLiteral("SELECT NewId FROM NewMst")).toInt(), 7);
+    cn->close();
+    EXPECT_EQ(files(), QStringList{QStringLiteral("M1.sqlite")});
+}
+
+TEST(AccessSourceTest, AStopOrAFailurePartWayLeavesNoNewCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("KVSYSDB.sqlite"));
+    QFile earlier(out);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    const auto unchanged = [&] {
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("KVSYSDB.sqlite")});
+        QFile f(out);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("earlier"));
+    };
+    const auto someRows = [](Writer& w) {
+        w.table(QStringLiteral("OldMst"), {{QStringLiteral("OldId"), LongInt}});
+        w.row({"1"});
+    };
+
+    QString error;
+    EXPECT_FALSE(writeSqlite(
+        out,
+        [&](Writer& w, QString& why) {
+            someRows(w);
+            why = QStringLiteral("The table \"NewMst\" could not be read.");
+            return false;
+        },
+        &error));
+    EXPECT_EQ(error, QStringLiteral("The table \"NewMst\" could not be read."));
+    unchanged();
+
+    error.clear();
+    EXPECT_FALSE(writeSqlite(
+        out,
+        [&](Writer& w, QString&) {
+            someRows(w);
+            someRows(w);  // the same table again
+            return true;
+        },
+        &error));
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("The copy \"%1\" could not be written: ").arg(QDir::toNativeSeparators(out))))
+        << error.toStdString();
+    unchanged();
 }
 
 TEST(AccessSourceTest, AMissingOrForeignFileGivesItsMessageAndNoCopy)
