@@ -353,6 +353,52 @@ void RemoveForeignGdnCost(const AppState& st)
     st.gcnMst->execute(QStringLiteral("Delete from CostMst where NewId <> ?"), {st.gintNewId}, step);
 }
 
+void RemoveUnlinkedSalesPostings(const AppState& st)
+{
+    Connection& yr = *st.gcnYear;
+    const QString step = QStringLiteral("CheckFile1-2");
+    Transaction tr(yr);
+    // File1.DocId is text.
+    const QString unlinkedVouchers =
+        QStringLiteral("(Select File1Id from File1 where trim(DocId) in ('93', '210') and NewId = ? and not exists "
+                       "(Select 1 from MdlsDefM m where m.EngnFrTrnId = File1.File1Id and m.EngnId = 1))");
+    yr.execute(QStringLiteral("Delete from File2 where File1Id in ") + unlinkedVouchers, {st.gintNewId}, step);
+    yr.execute(QStringLiteral("Delete from File1 where File1Id in ") + unlinkedVouchers, {st.gintNewId}, step);
+    yr.execute(QStringLiteral("Delete from File1 where not exists (Select 1 from File2 where File2.File1Id = "
+                              "File1.File1Id)"),
+               {}, step);
+    const QString unlinkedJournals =
+        QStringLiteral("(Select SF1Id from SF1 where DocId in (93, 210) and NewId = ? and not exists "
+                       "(Select 1 from MdlsDefM m where m.EngnFrTrnId = SF1.SF1Id and m.EngnId = 2))");
+    yr.execute(QStringLiteral("Delete from SF2 where SF1Id in ") + unlinkedJournals, {st.gintNewId}, step);
+    yr.execute(QStringLiteral("Delete from SF1 where SF1Id in ") + unlinkedJournals, {st.gintNewId}, step);
+    tr.commit();
+}
+
+int CorrectProductRates(const AppState& st)
+{
+    Connection& mst = *st.gcnMst;
+    const QString step = QStringLiteral("Checking product rates");
+    Transaction tr(mst);
+    const int products =
+        mst.value(QStringLiteral("Select count(PrdId) from PrdMst where NewId = ?"), {st.gintNewId}, step).toInt();
+    // An unset (Null) second or third unit compares to nothing, so its product keeps every rate.
+    mst.execute(QStringLiteral("Delete from PrtyWRate where NewId = ? and exists (Select 1 from PrdMst p where "
+                               "p.PrdId = PrtyWRate.PrdId and p.NewId = ? and p.PrdUnit1Id3 <= 0 and "
+                               "PrtyWRate.UnitId <> p.PrdUnit1Id and (p.PrdUnit1Id2 <= 0 or "
+                               "(p.PrdUnit1Id2 > 0 and PrtyWRate.UnitId <> p.PrdUnit1Id2)))"),
+                {st.gintNewId, st.gintNewId}, step);
+    tr.commit();
+    return products;
+}
+
+void TrimPatientNames(Connection& cnYear)
+{
+    cnYear.execute(QStringLiteral("Update PatInfo set CustName = trim(CustName), PatName = trim(PatName), PatAdd1 = "
+                                  "trim(PatAdd1), PatCity = trim(PatCity), DrName = trim(DrName)"),
+                   {}, QStringLiteral("Checking doctor"));
+}
+
 void Run(const AppState& st, const Progress& pg)
 {
     Connection& yr = *st.gcnYear;

@@ -31,6 +31,16 @@ void SetDefaultCostGdn(Connection& cnYear);
 void MarkTaxedLines(Connection& cnYear);
 void RemoveForeignGdnCost(const AppState& st);
 
+// Vouchers and stock journals of sales (93, 210) that no document links go
+// with their lines, and so does every voucher header without lines.
+void RemoveUnlinkedSalesPostings(const AppState& st);
+// Of a product with one unit, or two, the dated rates of other units go; a
+// product with a third unit, or an unset second or third, keeps all.
+// Gives the number of the company's products.
+int CorrectProductRates(const AppState& st);
+// Patient, customer and doctor names of the patient details, trimmed.
+void TrimPatientNames(Connection& cnYear);
+
 // Runs every step in order; a failure or a cancel rolls all back (DbError,
 // Cancelled).
 void Run(const AppState& st, const Progress& pg = {});

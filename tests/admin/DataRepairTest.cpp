@@ -11,7 +11,42 @@
 
 namespace {
 
-class DataRepairTest : public StockTest {
+// Vouchers, links and the counts the repair tests read.
+class RepairRows : public StockTest {
+protected:
+    long long voucher(const QString& docId)
+    {
+        const long long id = nextId(yr(), "File1", "File1Id");
+        yr().exec("INSERT INTO File1 (File1Id, NewId, OldId, DocId, DocDate, CostId) VALUES (?, ?, ?, ?, ?, 1)",
+                  {id, newId, oldId, docId, d(2026, 6, 1)});
+        yr().exec("INSERT INTO File2 (File2Id, File1Id, ActId, ACostId) VALUES (?, ?, 1, 1)",
+                  {nextId(yr(), "File2", "File2Id"), id});
+        return id;
+    }
+
+    long long link(int module, long long spId, int engine, long long engineId)
+    {
+        const long long id = nextId(yr(), "MdlsDefM", "MdlDefMId");
+        yr().exec("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, MdlToTrnId, EngnId, EngnFrTrnId, EngnToTrnId) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  {id, module, spId, spId, engine, engineId, engineId});
+        return id;
+    }
+
+    long long count(Connection& cn, const QString& sql, const QVariantList& params = {})
+    {
+        return cn.value(sql, params).toLongLong();
+    }
+    bool has(const char* table, const char* key, long long id)
+    {
+        return count(
+                   yr(),
+                   QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key)),
+                   {id}) > 0;
+    }
+};
+
+class DataRepairTest : public RepairRows {
 protected:
     long long prd = 0, b1 = 0, orphanBatch = 0;
     long long pur = 0, purLine = 0, sale = 0, saleLine = 0, empty = 0;
@@ -22,7 +57,7 @@ protected:
 
     void SetUp() override
     {
-        StockTest::SetUp();
+        RepairRows::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         prd = product();
@@ -84,37 +119,6 @@ protected:
         mst().exec("UPDATE ActMst SET ActName = 'Round Off' WHERE ActId = 26");
         mst().exec("INSERT INTO GdnMst (GdnId, NewId, LocId, GdnCode, GdnName) VALUES (9, ?, 1, 'X', 'Other')",
                    {newId + 50});
-    }
-
-    long long voucher(const QString& docId)
-    {
-        const long long id = nextId(yr(), "File1", "File1Id");
-        yr().exec("INSERT INTO File1 (File1Id, NewId, OldId, DocId, DocDate, CostId) VALUES (?, ?, ?, ?, ?, 1)",
-                  {id, newId, oldId, docId, d(2026, 6, 1)});
-        yr().exec("INSERT INTO File2 (File2Id, File1Id, ActId, ACostId) VALUES (?, ?, 1, 1)",
-                  {nextId(yr(), "File2", "File2Id"), id});
-        return id;
-    }
-
-    long long link(int module, long long spId, int engine, long long engineId)
-    {
-        const long long id = nextId(yr(), "MdlsDefM", "MdlDefMId");
-        yr().exec("INSERT INTO MdlsDefM (MdlDefMId, MdlId, MdlFrTrnId, MdlToTrnId, EngnId, EngnFrTrnId, EngnToTrnId) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {id, module, spId, spId, engine, engineId, engineId});
-        return id;
-    }
-
-    long long count(Connection& cn, const QString& sql, const QVariantList& params = {})
-    {
-        return cn.value(sql, params).toLongLong();
-    }
-    bool has(const char* table, const char* key, long long id)
-    {
-        return count(
-                   yr(),
-                   QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key)),
-                   {id}) > 0;
     }
 };
 
@@ -240,5 +244,187 @@ TEST_P(DataRepairTest, WindowAsksFirstAndRunsBothButtons)
 }
 
 INSTANTIATE_BOTH_BACKENDS(DataRepairTest);
+
+// The smaller checks of the window over a few rows broken by hand, beside
+// sound ones of the same kind.
+class UpdateChecksTest : public RepairRows {
+protected:
+    long long saleLinked = 0, saleUnlinked = 0, return210 = 0, receipt = 0, bare = 0, otherCompany = 0;
+    long long sf1Linked = 0, sf1Unlinked = 0, sf1Transfer = 0;
+    long long oneUnit = 0, twoUnits = 0, threeUnits = 0, unsetUnit = 0;
+
+    void SetUp() override
+    {
+        RepairRows::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const long long sale = doc(93, d(2026, 6, 1));
+        saleLinked = voucher(QStringLiteral("93"));
+        link(2, sale, 1, saleLinked);
+        saleUnlinked = voucher(QStringLiteral("93"));
+        return210 = voucher(QStringLiteral("210 "));
+        receipt = voucher(QStringLiteral("69"));
+        bare = voucher(QStringLiteral("69"));
+        yr().exec("DELETE FROM File2 WHERE File1Id = ?", {bare});
+        otherCompany = voucher(QStringLiteral("93"));
+        yr().exec("UPDATE File1 SET NewId = ? WHERE File1Id = ?", {newId + 50, otherCompany});
+        const long long prd = product();
+        sf1Linked = journal(93, d(2026, 6, 1), prd, STRIP, 1, 1);
+        link(2, sale, 2, sf1Linked);
+        sf1Unlinked = journal(210, d(2026, 6, 1), prd, STRIP, 1, 1);
+        sf1Transfer = journal(95, d(2026, 6, 1), prd, STRIP, 1, 1);
+
+        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, CustName, PatName, PatAdd1, PatAdd2, PatCity, DrName) "
+                  "VALUES (1, ?, '  RAMESH ', ' SITA', 'MG ROAD  ', ' KEPT ', ' PUNE ', ' DR. D''SOUZA ')",
+                  {sale});
+        yr().exec("INSERT INTO PatInfo (PatInfoId, SPId, CustName, PatName, PatAdd1, PatCity, DrName) "
+                  "VALUES (2, ?, 'ASHA', 'ASHA', '', 'PUNE', NULL)",
+                  {sale});
+
+        // Units 5, 0, 0; 5, 7, 0; 5, 7, 9; 5, unset, 0 (ids as units).
+        const QList<QVariantList> units = {{5, 0, 0}, {5, 7, 0}, {5, 7, 9}, {5, QVariant(), 0}};
+        long long* ids[] = {&oneUnit, &twoUnits, &threeUnits, &unsetUnit};
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            *ids[i] = product(QStringLiteral("PRODUCT %1").arg(i));
+            mst().exec("UPDATE PrdMst SET PrdUnit1Id = ?, PrdUnit1Id2 = ?, PrdUnit1Id3 = ? WHERE PrdId = ?",
+                       {units[i][0], units[i][1], units[i][2], *ids[i]});
+            for (int unit : {5, 7, 9}) {
+                Rate r;
+                r.date = d(2026, 4, 1);
+                r.unitId = unit;
+                rate(*ids[i], r);
+            }
+        }
+        // Another company's rates of the product stay whatever its units.
+        Rate other;
+        other.unitId = 9;
+        other.date = d(2026, 4, 1);
+        const long long otherRate = rate(oneUnit, other);
+        mst().exec("UPDATE PrtyWRate SET NewId = ? WHERE PrtyWRateId = ?", {newId + 50, otherRate});
+    }
+
+    QList<long long> ids(Connection& cn, const QString& sql, const QVariantList& params = {})
+    {
+        QList<long long> out;
+        QSqlQuery q = cn.exec(sql, params);
+        while (q.next())
+            out << q.value(0).toLongLong();
+        return out;
+    }
+    QString units(long long prdId)
+    {
+        QStringList out;
+        QSqlQuery q =
+            mst().exec("SELECT UnitId FROM PrtyWRate WHERE PrdId = ? AND NewId = ? ORDER BY UnitId", {prdId, newId});
+        while (q.next())
+            out << q.value(0).toString();
+        return out.join(QLatin1Char(','));
+    }
+};
+
+TEST_P(UpdateChecksTest, EachButtonRepairsItsCaseAndLeavesSoundRowsAlone)
+{
+    frmUpDatPhrm w(st());
+    EXPECT_EQ(w.cmdChkActEnt->text(), QStringLiteral("3. &Check Accounts Entries"));
+    EXPECT_EQ(w.cmdChkDrName->text(), QStringLiteral("&Check and Correct Dr Name, Patient Name"));
+    EXPECT_EQ(w.cmdChkUnits->text(), QStringLiteral("Check and correct Product rates"));
+    w.show();
+    EXPECT_LE(w.minimumSizeHint().height(), 768);
+    EXPECT_LE(w.height(), 768);
+
+    // Accounts: No changes nothing and says nothing more.
+    const QStringList year = dumpDatabase(yr());
+    rec.answers.push_back(Msg::No);
+    EXPECT_FALSE(w.cmdChkActEnt_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text,
+              QStringLiteral("This will check and correct accounts entries.\nDo you want to proceed?"));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Confrimation question"));
+    EXPECT_EQ(rec.boxes[0].defaultButton, Msg::No);
+    EXPECT_EQ(dumpDatabase(yr()), year);
+    rec.clear();
+
+    rec.answers.push_back(Msg::Yes);
+    EXPECT_TRUE(w.cmdChkActEnt_Click());
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("Completed checking accounts entries."));
+    EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Information message'"));
+    rec.clear();
+    EXPECT_EQ(ids(yr(), "SELECT File1Id FROM File1 ORDER BY File1Id"),
+              (QList<long long>{saleLinked, receipt, otherCompany}));
+    EXPECT_EQ(ids(yr(), "SELECT DISTINCT File1Id FROM File2 ORDER BY File1Id"),
+              (QList<long long>{saleLinked, receipt, otherCompany}));
+    EXPECT_EQ(ids(yr(), "SELECT SF1Id FROM SF1 ORDER BY SF1Id"), (QList<long long>{sf1Linked, sf1Transfer}));
+    EXPECT_EQ(ids(yr(), "SELECT DISTINCT SF1Id FROM SF2 ORDER BY SF1Id"), (QList<long long>{sf1Linked, sf1Transfer}));
+
+    // Names: blanks around them go; other columns and Nulls stay.
+    EXPECT_TRUE(w.cmdChkDrName_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Doctor and Patient names checked and corrected."));
+    EXPECT_EQ(rec.boxes[0].title, QString());
+    EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::None);
+    rec.clear();
+    QSqlQuery p =
+        yr().exec("SELECT CustName, PatName, PatAdd1, PatAdd2, PatCity, DrName FROM PatInfo ORDER BY PatInfoId");
+    ASSERT_TRUE(p.next());
+    EXPECT_EQ(QStringList({p.value(0).toString(), p.value(1).toString(), p.value(2).toString(), p.value(3).toString(),
+                           p.value(4).toString(), p.value(5).toString()}),
+              QStringList({"RAMESH", "SITA", "MG ROAD", " KEPT ", "PUNE", "DR. D'SOUZA"}));
+    ASSERT_TRUE(p.next());
+    EXPECT_EQ(p.value(0).toString(), QStringLiteral("ASHA"));
+    EXPECT_TRUE(p.value(5).isNull());
+
+    // Product rates: only the units a product has stay.
+    EXPECT_TRUE(w.cmdChkUnits_Click());
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Completed checking and correction of product rates."));
+    EXPECT_EQ(rec.boxes[0].title, QStringLiteral("Information message"));
+    rec.clear();
+    EXPECT_EQ(units(oneUnit), QStringLiteral("5"));
+    EXPECT_EQ(units(twoUnits), QStringLiteral("5,7"));
+    EXPECT_EQ(units(threeUnits), QStringLiteral("5,7,9"));
+    EXPECT_EQ(units(unsetUnit), QStringLiteral("5,7,9"));
+    EXPECT_EQ(count(mst(), "SELECT count(*) FROM PrtyWRate WHERE NewId = ?", {newId + 50}), 1);
+    const int products = int(count(mst(), "SELECT count(*) FROM PrdMst WHERE NewId = ?", {newId}));
+    EXPECT_EQ(w.pg->maximum(), products);
+    EXPECT_EQ(w.pg->value(), products);
+
+    // A second press finds nothing more to do.
+    const QStringList yearAfter = dumpDatabase(yr());
+    const QStringList mastersAfter = dumpDatabase(mst());
+    rec.answers.push_back(Msg::Yes);
+    EXPECT_TRUE(w.cmdChkActEnt_Click());
+    EXPECT_TRUE(w.cmdChkDrName_Click());
+    EXPECT_TRUE(w.cmdChkUnits_Click());
+    EXPECT_EQ(dumpDatabase(yr()), yearAfter);
+    EXPECT_EQ(dumpDatabase(mst()), mastersAfter);
+}
+
+TEST_P(UpdateChecksTest, AFailureSaysSoAndKeepsEveryRow)
+{
+    frmUpDatPhrm w(st());
+    // Each check fails at its last statement, after the others wrote.
+    yr().execRaw(QStringLiteral("DROP TABLE SF2"));
+    yr().execRaw(QStringLiteral("DROP TABLE PatInfo"));
+    mst().execRaw(QStringLiteral("DROP TABLE PrtyWRate"));
+    const QStringList yearBroken = dumpDatabase(yr());
+    rec.answers.push_back(Msg::Yes);
+    EXPECT_FALSE(w.cmdChkActEnt_Click());
+    EXPECT_FALSE(w.cmdChkDrName_Click());
+    EXPECT_FALSE(w.cmdChkUnits_Click());
+    ASSERT_EQ(rec.boxes.size(), 4u);
+    EXPECT_TRUE(rec.boxes[1].text.startsWith(QStringLiteral("(CheckFile1-2) "))) << rec.boxes[1].text.toStdString();
+    EXPECT_EQ(rec.boxes[1].title, QStringLiteral("Information message"));
+    EXPECT_TRUE(rec.boxes[2].text.startsWith(QStringLiteral("(Checking doctor) "))) << rec.boxes[2].text.toStdString();
+    EXPECT_EQ(rec.boxes[2].title, QStringLiteral("Checking doctor"));
+    EXPECT_TRUE(rec.boxes[3].text.startsWith(QStringLiteral("(Checking product rates) ")))
+        << rec.boxes[3].text.toStdString();
+    EXPECT_EQ(dumpDatabase(yr()), yearBroken);
+    EXPECT_TRUE(has("File1", "File1Id", saleUnlinked));
+    EXPECT_TRUE(has("File1", "File1Id", bare));
+    EXPECT_EQ(count(mst(), "SELECT count(*) FROM PrdMst WHERE PrdId = ?", {oneUnit}), 1);
+}
+
+INSTANTIATE_BOTH_BACKENDS(UpdateChecksTest);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "admin/DataRepair.h"
 #include "admin/ui/YearRun.h"
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 
 #include <QLabel>
@@ -20,8 +21,14 @@ frmUpDatPhrm::frmUpDatPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     lay->addWidget(new QLabel(QStringLiteral("This will update the database for new changes in Lumetra "), this));
     cmdUpdate = WindowBuild::button(this, QStringLiteral("1. &Update Database Structure"), QStringLiteral("cmdUpdate"));
     cmdUpDat = WindowBuild::button(this, QStringLiteral("2. &Update Database"), QStringLiteral("cmdUpDat"));
-    lay->addWidget(cmdUpdate);
-    lay->addWidget(cmdUpDat);
+    cmdChkActEnt =
+        WindowBuild::button(this, QStringLiteral("3. &Check Accounts Entries"), QStringLiteral("cmdChkActEnt"));
+    cmdChkDrName = WindowBuild::button(this, QStringLiteral("&Check and Correct Dr Name, Patient Name"),
+                                       QStringLiteral("cmdChkDrName"));
+    cmdChkUnits =
+        WindowBuild::button(this, QStringLiteral("Check and correct Product rates"), QStringLiteral("cmdChkUnits"));
+    for (QPushButton* b : {cmdUpdate, cmdUpDat, cmdChkActEnt, cmdChkDrName, cmdChkUnits})
+        lay->addWidget(b);
     lblinfo = named<QLabel>(this, QStringLiteral("lblinfo"));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     lay->addWidget(lblinfo);
@@ -30,6 +37,9 @@ frmUpDatPhrm::frmUpDatPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     lay->addLayout(WindowBuild::buttonRow({cmdClose}));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdUpDat, &QPushButton::clicked, this, [this] { cmdUpDat_Click(); });
+    connect(cmdChkActEnt, &QPushButton::clicked, this, [this] { cmdChkActEnt_Click(); });
+    connect(cmdChkDrName, &QPushButton::clicked, this, [this] { cmdChkDrName_Click(); });
+    connect(cmdChkUnits, &QPushButton::clicked, this, [this] { cmdChkUnits_Click(); });
     // While the repair runs, Close cancels it.
     connect(cmdClose, &QPushButton::clicked, this, [this] {
         if (m_running)
@@ -63,15 +73,54 @@ bool frmUpDatPhrm::cmdUpDat_Click()
         return false;
     m_running = true;
     m_cancel = false;
-    cmdUpdate->setEnabled(false);
-    cmdUpDat->setEnabled(false);
+    for (QPushButton* b : {cmdUpdate, cmdUpDat, cmdChkActEnt, cmdChkDrName, cmdChkUnits})
+        b->setEnabled(false);
     pg->setValue(0);
     const YearEnd::Progress p = YearRun::progress(pg, m_cancel, {});
     const bool ok = YearRun::guard(QStringLiteral("Updating data"), [&] { DataRepair::Run(m_st, p.advance); });
     m_running = false;
-    cmdUpdate->setEnabled(true);
-    cmdUpDat->setEnabled(true);
+    for (QPushButton* b : {cmdUpdate, cmdUpDat, cmdChkActEnt, cmdChkDrName, cmdChkUnits})
+        b->setEnabled(true);
     if (ok && m_st.backEnd() == BackEnd::Server)
         Msg::info(QStringLiteral("Data upate complete"));
     return ok;
+}
+
+bool frmUpDatPhrm::cmdChkActEnt_Click()
+{
+    if (m_running || !Msg::ask(QStringLiteral("This will check and correct accounts entries.\nDo you want to proceed?"),
+                               QStringLiteral("Confrimation question"), Msg::No))
+        return false;
+    if (!ErrorBox::guard(QStringLiteral("CheckFile1-2"), [&] { DataRepair::RemoveUnlinkedSalesPostings(m_st); }))
+        return false;
+    Msg::info(QStringLiteral("Completed checking accounts entries."), QStringLiteral("Information message'"));
+    return true;
+}
+
+bool frmUpDatPhrm::cmdChkDrName_Click()
+{
+    if (m_running)
+        return false;
+    const QString label = QStringLiteral("Checking doctor");
+    if (!ErrorBox::guardWith([&] { DataRepair::TrimPatientNames(*m_st.gcnYear); },
+                             [&](const DbError& e) { Msg::error(e.userText(label), label); }))
+        return false;
+    Msg::show({QString(), QStringLiteral("Doctor and Patient names checked and corrected.")});
+    return true;
+}
+
+bool frmUpDatPhrm::cmdChkUnits_Click()
+{
+    if (m_running)
+        return false;
+    int products = 0;
+    if (!ErrorBox::guard(QStringLiteral("Checking product rates"),
+                         [&] { products = DataRepair::CorrectProductRates(m_st); }))
+        return false;
+    if (products > 0) {
+        pg->setRange(0, products);
+        pg->setValue(products);
+    }
+    Msg::info(QStringLiteral("Completed checking and correction of product rates."));
+    return true;
 }
