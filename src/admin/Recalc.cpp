@@ -7,6 +7,7 @@
 #include "core/DbError.h"
 #include "core/LibFun01.h"
 #include "core/MdlMisc.h"
+#include "core/Options.h"
 #include "core/SqlText.h"
 #include "masters/PostingDefs.h"
 #include "purchase/PurFooter.h"
@@ -36,12 +37,6 @@ constexpr int kPattiKind = 220;
 constexpr int kPattiModule = 26;
 constexpr long long kPattiGroup = 7;
 constexpr long long kPattiAccount = 30;
-
-int digit(const QString& options, int position)
-{
-    const QChar c = options.mid(position - 1, 1).isEmpty() ? QChar() : options.at(position - 1);
-    return c.isDigit() ? c.digitValue() : 0;
-}
 
 QString text(const QVariant& v) { return SqlText::text(v); }
 
@@ -102,14 +97,14 @@ double inBillReturn(AppState& st, long long linkId)
 
 // A bill of the sales window: its lines and footer through the window's bill
 // recomputation, every footer value from its rate, then the window's voucher.
-void recalcSales(AppState& st, long long spId, int docId, const Params& p)
+bool recalcSales(AppState& st, long long spId, int docId, const Params& p)
 {
     Connection& yr = *st.gcnYear;
     const SalesDoc::Settings s = SalesDoc::ReadFormSettings(st, docId);
     const bool taxInLines = s.iTaxPos == 2;
     SalesDoc::LoadedDoc d = SalesDoc::LoadDoc(st, spId, docId, s.iTaxPos == 1);
     if (!d.found)
-        return;
+        return false;
     if (p.pickTax && taxInLines)
         pickTaxFromMaster(st, d.lines, d.docDate);
     const bool walkIn = docId == SalesDoc::KindRetail;
@@ -165,17 +160,18 @@ void recalcSales(AppState& st, long long spId, int docId, const Params& p)
     const SalesVoucher::Written w = SalesVoucher::Save(st, b);
     long long linkId = d.links.vchLinkId;
     TradeDoc::WriteLink(st, yr, linkId, {spId, d.docDate, d.docDate, 1, w.file1Id});
+    return true;
 }
 
 // A purchase or sales return of the purchase window: every footer value from
 // its rate through the window's footer, then the window's voucher.
-void recalcPurchase(AppState& st, long long spId, int docId)
+bool recalcPurchase(AppState& st, long long spId, int docId)
 {
     Connection& yr = *st.gcnYear;
     const PurchaseDoc::Settings s = PurchaseDoc::ReadSettings(st);
     PurchaseDoc::LoadedDoc d = PurchaseDoc::LoadDoc(st, spId, docId, s.DecInRate);
     if (!d.found)
-        return;
+        return false;
     PurLineAmounts::Settings ls;
     ls.taxPos = s.TaxPos;
     ls.taxOnWhat = s.TaxOnWhat;
@@ -236,6 +232,7 @@ void recalcPurchase(AppState& st, long long spId, int docId)
     const DocVoucher::Written w = DocVoucher::Save(st, voucher);
     long long linkId = d.links.vchLinkId;
     TradeDoc::WriteLink(st, yr, linkId, {spId, d.docDate, d.docDate, 1, w.file1Id});
+    return true;
 }
 
 // The account of a patti's deduction in the definition of kind 220.
@@ -373,21 +370,16 @@ LoadedSettings LoadRecalcSettings(AppState& st)
     LoadedSettings out;
     Settings& s = out.settings;
     const QString form =
-        text(st.gcnSet->value(QStringLiteral("Select Ext1 from FormDef where FormName = 'frmSalBilNew' and NewId = ? "
-                                             "and OldId = ?"),
-                              {st.gintNewId, st.gintOldId}, kStep));
-    s.DiscOpt = digit(form, 2);
-    s.TaxPos = digit(form, 4);
-    s.FreeQtyCol = digit(form, 5);
-    s.TaxExempted = digit(form, 10);
-    s.AddOthInTax = digit(form, 12);
-    const QString res1 =
-        text(st.gcnSys->value(QStringLiteral("Select NewRes1 from NewMst where NewId = ?"), {st.gintNewId}, kStep));
-    const QString res2 =
-        text(st.gcnSys->value(QStringLiteral("Select NewRes2 from NewMst where NewId = ?"), {st.gintNewId}, kStep));
-    s.CompOpt25 = digit(res1, 25);
-    s.CompOpt45 = digit(res1, 45);
-    s.CompOpt2_21 = digit(res2, 21);
+        Options::ReadFormString(*st.gcnSet, QStringLiteral("frmSalBilNew"), st.gintNewId, st.gintOldId);
+    s.DiscOpt = Options::OptNum(form, 2);
+    s.TaxPos = Options::OptNum(form, 4);
+    s.FreeQtyCol = Options::OptNum(form, 5);
+    s.TaxExempted = Options::OptNum(form, 10);
+    s.AddOthInTax = Options::OptNum(form, 12);
+    const Options::CompanyOptions company = Options::ReadCompanyOptions(*st.gcnSys, st.gintNewId);
+    s.CompOpt25 = company.res1Num(25);
+    s.CompOpt45 = company.res1Num(45);
+    s.CompOpt2_21 = company.res2Num(21);
     const auto remind = [&](const char* what, const char* advice) {
         out.reminders << Msg::Box{TitleReminder, QString::fromLatin1(what) + QString::fromLatin1(advice),
                                   Msg::Icon::Information, Msg::Ok, Msg::Ok};
@@ -459,14 +451,16 @@ QList<int> KindsOf(const QString& docIds)
 Outcome RecalcDocument(AppState& st, long long spId, const Params& p)
 {
     const int docId = st.gcnYear->value(QStringLiteral("Select DocId from SP where SPId = ?"), {spId}, kStep).toInt();
+    bool found = false;
     switch (docId) {
     case SalesDoc::KindWholesale:
     case SalesDoc::KindRetail:
-    case SalesDoc::KindPurchaseReturn: recalcSales(st, spId, docId, p); return Outcome::Recalculated;
+    case SalesDoc::KindPurchaseReturn: found = recalcSales(st, spId, docId, p); break;
     case PurchaseDoc::KindPurchase:
-    case PurchaseDoc::KindSalesReturn: recalcPurchase(st, spId, docId); return Outcome::Recalculated;
+    case PurchaseDoc::KindSalesReturn: found = recalcPurchase(st, spId, docId); break;
     default: return Outcome::NoEntryWindow;
     }
+    return found ? Outcome::Recalculated : Outcome::NoLines;
 }
 
 int Recalculate(AppState& st, const QString& docIds, const Params& p, const Progress& pg)
@@ -485,12 +479,14 @@ int Recalculate(AppState& st, const QString& docIds, const Params& p, const Prog
                                    w.params, kStep);
     while (q.next())
         ids << q.value(0).toLongLong();
+    int done = 0;
     for (int i = 0; i < ids.size(); ++i) {
         tick(pg, i, static_cast<int>(ids.size()));
-        RecalcDocument(st, ids[i], p);
+        if (RecalcDocument(st, ids[i], p) == Outcome::Recalculated)
+            ++done;
     }
     tick(pg, static_cast<int>(ids.size()), static_cast<int>(ids.size()));
-    return static_cast<int>(ids.size());
+    return done;
 }
 
 int RepostPatti(AppState& st, const Progress& pg)

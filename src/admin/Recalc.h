@@ -69,14 +69,15 @@ struct Params {
 };
 
 // How one document was recalculated.
-enum class Outcome { Recalculated, NoEntryWindow };
+enum class Outcome { Recalculated, NoEntryWindow, NoLines };
 // Recalculates one document through its entry window's calculation, writes
 // its line and footer values and posts its voucher again. A kind that no
-// entry window saves is left as it stands. Throws DbError.
+// entry window saves, or a document without lines, is left as it stands.
+// Throws DbError.
 Outcome RecalcDocument(AppState& st, long long spId, const Params& p);
 
 // The documents of the kinds in docIds dated within the range, by SPId; gives
-// their number. Throws DbError, Cancelled.
+// the number recalculated. Throws DbError, Cancelled.
 int Recalculate(AppState& st, const QString& docIds, const Params& p, const Progress& pg = {});
 
 // Every patti of the open year: voucher header (with its link when new),

@@ -47,6 +47,22 @@ protected:
         return r;
     }
 
+    // Every row of the tables a run may write, in key order.
+    QStringList rewritten()
+    {
+        QStringList out;
+        const std::pair<const char*, const char*> tables[] = {
+            {"SP", "SPId"},       {"SPDet", "SPDetId"},      {"File1", "File1Id"},
+            {"File2", "File2Id"}, {"MdlsDefM", "MdlDefMId"}, {"AgA1", "AgA1Id"},
+            {"AgA2", "AgA2Id"},
+        };
+        for (const auto& [table, key] : tables)
+            for (const QString& row : queryRows(yr(), QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                                                          .arg(QString::fromLatin1(table), QString::fromLatin1(key))))
+                out << QString::fromLatin1(table) + QLatin1Char(':') + row;
+        return out;
+    }
+
     // The voucher of a document: header amount, then each line as account,
     // side, amount and tag, in line order.
     QStringList voucherOf(long long spId)
@@ -122,11 +138,11 @@ TEST_P(RecalcTest, UntouchedYearKeepsEveryRow)
     PurchaseSave::Input sr = doc({PurSpec{}}, PurchaseDoc::KindSalesReturn);
     sr.header.docPref = QStringLiteral("SR");
     savePur(sr);
-    const QStringList before = dumpDatabase(yr());
+    const QStringList before = rewritten();
 
     const QList<Family> all{Family::Sales, Family::SaleReturn, Family::Purchase, Family::PurchaseReturn};
     EXPECT_EQ(runAll(all), 4);
-    EXPECT_EQ(dumpDatabase(yr()), before);
+    EXPECT_EQ(rewritten(), before);
 }
 
 // A bill whose totals and voucher were spoiled gets the entry window's
@@ -134,7 +150,7 @@ TEST_P(RecalcTest, UntouchedYearKeepsEveryRow)
 TEST_P(RecalcTest, SpoiledBillGetsTheWindowsTotalsAndPostingsBack)
 {
     const long long spId = discountedBill();
-    const QStringList saved = dumpDatabase(yr());
+    const QStringList saved = rewritten();
     const QStringList voucher{QStringLiteral("%1|1|180.00").arg(rama), "6|2|2|200.00|",
                               QStringLiteral("11|%1|1|20.00|6").arg(kDiscAct)};
     ASSERT_EQ(voucherOf(spId), voucher);
@@ -145,15 +161,16 @@ TEST_P(RecalcTest, SpoiledBillGetsTheWindowsTotalsAndPostingsBack)
     EXPECT_EQ(voucherOf(spId), voucher);
     EXPECT_EQ(queryRows(yr(), QStringLiteral("SELECT DiscVal, LessOthVal, RoundUp FROM SP WHERE SPId = %1").arg(spId)),
               QStringList{"20.00|0.00|0.00"});
-    EXPECT_EQ(dumpDatabase(yr()), saved);
+    EXPECT_EQ(rewritten(), saved);
 }
 
-// Outside the range, or of a kind the family does not list, nothing moves.
+// Outside the range, of a kind the family does not list or that no entry
+// window saves, nothing moves.
 TEST_P(RecalcTest, OnlyTheFamilysKindsInTheRangeAreTaken)
 {
     const long long spId = discountedBill();
     spoil(spId);
-    const QStringList spoiled = dumpDatabase(yr());
+    const QStringList spoiled = rewritten();
     struct Case {
         Family family;
         QDate from, to;
@@ -168,11 +185,50 @@ TEST_P(RecalcTest, OnlyTheFamilysKindsInTheRangeAreTaken)
         Transaction tr(yr());
         EXPECT_EQ(Recalc::RunFamily(st(), c.family, {c.from, c.to, false}), c.count);
         if (c.count == 0)
-            EXPECT_EQ(dumpDatabase(yr()), spoiled);
+            EXPECT_EQ(rewritten(), spoiled);
         else
-            EXPECT_NE(dumpDatabase(yr()), spoiled);
+            EXPECT_NE(rewritten(), spoiled);
         tr.rollback();
     }
+    // A kind of the family that no entry window saves is left as it stands.
+    yr().execute(QStringLiteral("UPDATE SP SET DocId = 5 WHERE SPId = ?"), {spId});
+    const QStringList otherKind = rewritten();
+    Transaction tr(yr());
+    EXPECT_EQ(Recalc::RunFamily(st(), Family::Sales, wholeYear()), 0);
+    EXPECT_EQ(rewritten(), otherKind);
+}
+
+// "Pick up tax from master.": with tax in the lines each line takes the
+// latest rate of its product dated on or before the bill; unticked, the
+// saved rate stays.
+TEST_P(RecalcTest, PickUpTaxTakesTheLatestRateOfTheProduct)
+{
+    set().execute(QStringLiteral("DELETE FROM FormDef WHERE FormName = 'FrmSalesPhrmI'"));
+    set().execute(QStringLiteral("INSERT INTO FormDef (FormName, NewId, OldId, Ext1) VALUES ('FrmSalesPhrmI', ?, ?, "
+                                 "'0002020')"),
+                  {st().gintNewId, st().gintOldId});
+    mst().execute(
+        QStringLiteral("INSERT INTO PrtyWRate (PrtyWRateId, NewId, PrdId, UnitId, RateDate, ActId, TaxType, "
+                       "TaxRate) VALUES (1, ?, 101, 2, ?, 0, 1, 12), (2, ?, 101, 2, ?, 0, 1, 18), "
+                       "(3, ?, 101, 2, ?, 0, 1, 0)"),
+        {st().gintNewId, QDate(2026, 4, 1), st().gintNewId, QDate(2026, 6, 1), st().gintNewId, QDate(2026, 5, 2)});
+    SalesSave::Input in = bill({LineSpec{}});
+    in.options.taxPos = 2;
+    in.lines[0].cell[SalesDoc::ColTaxRate] = 5;
+    in.lines[0].cell[SalesDoc::ColTaxVal] = 10;
+    in.lines[0].cell[SalesDoc::ColTaxId] = QStringLiteral("1");
+    in.footer.lineTax = 10;
+    in.footer.net = in.footer.roundedNet = 210;
+    const long long spId = save(in).spId;
+    const QString line = QStringLiteral("SELECT ExRate, PrdExt5 FROM SPDet WHERE SPId = %1").arg(spId);
+
+    Recalc::Params p = wholeYear();
+    Recalc::Recalculate(st(), Recalc::FamilyOf(Family::Sales).docIds, p);
+    EXPECT_EQ(queryRows(yr(), line, true), QStringList{"5.00|1"});
+    p.pickTax = true;
+    Recalc::Recalculate(st(), Recalc::FamilyOf(Family::Sales).docIds, p);
+    EXPECT_EQ(queryRows(yr(), line, true), QStringList{"12.00|1"});
+    EXPECT_GT(yr().value(QStringLiteral("SELECT ExPUnit FROM SPDet WHERE SPId = ?"), {spId}).toDouble(), 10.0);
 }
 
 // The purchase return is posted back to the purchase account its entry
@@ -200,7 +256,7 @@ TEST_P(RecalcTest, FailureOrCancelRollsTheWholeRunBack)
     const long long other = save(second).spId;
     spoil(first);
     spoil(other);
-    const QStringList spoiled = dumpDatabase(yr());
+    const QStringList spoiled = rewritten();
 
     int ticks = 0;
     const auto failAt = [&](int value, int) {
@@ -211,11 +267,11 @@ TEST_P(RecalcTest, FailureOrCancelRollsTheWholeRunBack)
     };
     EXPECT_THROW(runAll({Family::Sales}, failAt), DbError);
     EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(dumpDatabase(yr()), spoiled);
+    EXPECT_EQ(rewritten(), spoiled);
 
     const auto cancelAt = [](int value, int) { return value < 1; };
     EXPECT_THROW(runAll({Family::Sales}, cancelAt), Recalc::Cancelled);
-    EXPECT_EQ(dumpDatabase(yr()), spoiled);
+    EXPECT_EQ(rewritten(), spoiled);
 }
 
 // The patti: a new header for the gross with its link, the purchase line of
@@ -257,7 +313,12 @@ TEST_P(RecalcTest, WindowRunsRollsBackAndResets)
     const long long spId = discountedBill();
     spoil(spId);
     yr().execRaw(QStringLiteral("DROP TABLE Patti1"));
-    const QStringList spoiled = dumpDatabase(yr());
+    // Every entry-form option set: no reminders between the boxes below.
+    set().execute(QStringLiteral("DELETE FROM FormDef WHERE FormName = 'frmSalBilNew'"));
+    set().execute(QStringLiteral("INSERT INTO FormDef (FormName, NewId, OldId, Ext1) VALUES ('frmSalBilNew', ?, ?, "
+                                 "'0101200002')"),
+                  {st().gintNewId, st().gintOldId});
+    const QStringList spoiled = rewritten();
     FrmRecalc w(st());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Recalculate Utility"));
     EXPECT_FALSE(w.ChkGRN->isEnabled());
@@ -276,15 +337,27 @@ TEST_P(RecalcTest, WindowRunsRollsBackAndResets)
         if (t.startsWith(QLatin1String("(Recalculate)")))
             errors << t;
     EXPECT_EQ(errors.size(), 1) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dumpDatabase(yr()), spoiled);
+    EXPECT_EQ(rewritten(), spoiled);
     EXPECT_TRUE(w.ChkSales->isChecked() && w.ChkSales->isEnabled());
 
-    // Without the patti the sales run and are done for this opening.
+    // Without the patti the sales run and are done for this opening; No to
+    // going on with the purchases keeps them for the next press, without the
+    // closing message.
     w.chkPatti->setChecked(false);
+    w.ChkPur->setChecked(true);
+    rec.clear();
+    rec.answers = {Msg::No};
+    EXPECT_TRUE(w.CmdReCalc_Click());
+    EXPECT_EQ(rec.texts(), QStringList{"Sales Recalulation is Complited.\nAre you want to continue Purchase "
+                                       "Recalulation?"});
+    EXPECT_FALSE(w.ChkSales->isChecked() || w.ChkSales->isEnabled());
+    EXPECT_TRUE(w.ChkPur->isChecked() && w.ChkPur->isEnabled());
+    PurchaseSave::Input pur = doc({PurSpec{}});
+    const long long purId = savePur(pur).spId;
     rec.clear();
     EXPECT_TRUE(w.CmdReCalc_Click());
-    EXPECT_TRUE(rec.texts().contains(QStringLiteral("Recalculation done successfully.")));
-    EXPECT_FALSE(w.ChkSales->isChecked() || w.ChkSales->isEnabled());
+    EXPECT_EQ(rec.texts().last(), QStringLiteral("Recalculation done successfully."));
+    EXPECT_FALSE(w.ChkPur->isChecked() || w.ChkPur->isEnabled());
     EXPECT_EQ(yr().value(QStringLiteral("SELECT DocAmt FROM File1 WHERE File1Id = (SELECT File1Id FROM SP WHERE SPId "
                                         "= ?)"),
                          {spId})
@@ -293,8 +366,6 @@ TEST_P(RecalcTest, WindowRunsRollsBackAndResets)
 
     // Reset of the purchases: answered No, nothing goes; Yes, their vouchers
     // and links go, the sales' stay.
-    PurchaseSave::Input pur = doc({PurSpec{}});
-    const long long purId = savePur(pur).spId;
     w.ChkPur->setEnabled(true);
     w.ChkPur->setChecked(true);
     const QString vouchers = QStringLiteral("SELECT DocId FROM File1 ORDER BY File1Id");

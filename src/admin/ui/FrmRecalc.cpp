@@ -151,7 +151,7 @@ bool FrmRecalc::CmdReCalc_Click()
         const bool yes =
             Msg::show(
                 {QCoreApplication::applicationName(),
-                 QStringLiteral("Sales Recalulation is Complited.\rAre you want to continue Purchase Recalulation?"),
+                 QStringLiteral("Sales Recalulation is Complited.\nAre you want to continue Purchase Recalulation?"),
                  Msg::Icon::Question, Msg::Yes | Msg::No, Msg::Yes}) == Msg::Yes;
         stopped = !yes;
         return yes;
