@@ -89,6 +89,10 @@ long long writeHeader(AppState& st, const Doc& b)
     h.userId = st.gintUserId;
     h.costId = b.costId;
     if (b.file1Id > 0 && yr.exists(QStringLiteral("Select 1 from File1 where File1Id = ?"), {b.file1Id})) {
+        if (b.repost) {
+            yr.execute(QStringLiteral("Update File1 set DocAmt = ? where File1Id = ?"), {h.docAmt, b.file1Id}, kStep);
+            return b.file1Id;
+        }
         h.file1Id = b.file1Id;
         Voucher::UpdateHeader(yr, h, false);
         return b.file1Id;
@@ -162,6 +166,10 @@ void writeLines(AppState& st, const Doc& b, long long file1Id, const Accounts& a
         const QString effect = b.roundOff > 0 ? otherSide(b) : partySide(b);
         if (roundLine == 0)
             addLine(st, file1Id, kRoundingGroup, kRoundingAccount, effect, std::abs(b.roundOff), QStringLiteral("17"));
+        else if (b.repost)
+            yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, ActEffect = ?, Amt = ?, ChqNo = '17' "
+                                      "where File2Id = ?"),
+                       {kRoundingGroup, kRoundingAccount, effect, money(std::abs(b.roundOff)), roundLine}, kStep);
         else
             yr.execute(QStringLiteral("Update File2 set GrpId = ?, ActId = ?, ActEffect = ?, Amt = ?, ChqNo = '17', "
                                       "ChqDate = ?, DrawnBank = 0, DocRmk = '' where File2Id = ?"),

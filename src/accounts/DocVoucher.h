@@ -34,6 +34,9 @@ struct Doc {
     double salesReturn = 0;  // an in-bill return, carried by the less-other line
     double roundOff = 0;     // rounded net less net, signed
     double roundedNet = 0;
+    // A re-posting: an existing header keeps all but its amount, and the
+    // lines kept their dates.
+    bool repost = false;
 };
 
 // The footer accounts the definition gave (0 = the amount stays in the main line).

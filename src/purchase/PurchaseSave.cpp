@@ -260,19 +260,7 @@ private:
         d.qty = qty;
         d.unitId = unitId;
         d.rate = actualRate;
-        d.disc1Rate = num(c[PD::ColDiscRate]);
-        d.disc1Val = num(c[PD::ColDiscVal]);
-        d.disc3Rate = num(c[PD::ColDisc2Rate]);
-        d.disc3Val = num(c[PD::ColDisc2Val]);
-        d.disc2Rate = num(c[PD::ColStockistRate]);
-        d.disc2Val = num(c[PD::ColRetailRate]);
-        if (in.options.taxPos == 1) {
-            d.exRate = 0;
-            d.exPUnit = 0;
-        } else if (in.options.taxPos == 2) {
-            d.exRate = num(c[PD::ColTaxRate]);
-            d.exPUnit = num(c[PD::ColTaxVal]);
-        }
+        PutLineValues(d, line, in.options.taxPos);
         d.rgEntNo = batchNo;
         d.rgPgNo = ExpiryText(c[PD::ColExpiry]);
         d.prdExt3 = QString();
@@ -292,13 +280,6 @@ private:
         d.pGdnId = h.gdnId;
         d.lnkDocNo = c[PD::ColGrnNo].toString();
         d.lnkTrnId = grnId;
-        d.exVal = num(c[PD::ColAdd]);
-        d.sgstRate = num(c[PD::ColSgstRate]);
-        d.sgstVal = num(c[PD::ColSgstVal]);
-        d.igstRate = num(c[PD::ColIgstRate]);
-        d.igstVal = num(c[PD::ColIgstVal]);
-        d.cessRate = num(c[PD::ColCessRate]);
-        d.cessVal = num(c[PD::ColCessVal]);
         d.spDetId = spDetId;
         if (stored) {
             TR::Update(yr, QStringLiteral("SPDet"), d);
@@ -514,6 +495,42 @@ bool batchesStayPositive(AppState& st, const Input& in, const QDate& docDate, in
 }
 
 }  // namespace
+
+void PutLineValues(TradeRecords::Line& d, const PurchaseDoc::PurLine& line, int taxPos)
+{
+    const auto& c = line.cell;
+    d.disc1Rate = num(c[PD::ColDiscRate]);
+    d.disc1Val = num(c[PD::ColDiscVal]);
+    d.disc3Rate = num(c[PD::ColDisc2Rate]);
+    d.disc3Val = num(c[PD::ColDisc2Val]);
+    d.disc2Rate = num(c[PD::ColStockistRate]);
+    d.disc2Val = num(c[PD::ColRetailRate]);
+    if (taxPos == 1) {
+        d.exRate = 0;
+        d.exPUnit = 0;
+    } else if (taxPos == 2) {
+        d.exRate = num(c[PD::ColTaxRate]);
+        d.exPUnit = num(c[PD::ColTaxVal]);
+    }
+    d.exVal = num(c[PD::ColAdd]);
+    d.sgstRate = num(c[PD::ColSgstRate]);
+    d.sgstVal = num(c[PD::ColSgstVal]);
+    d.igstRate = num(c[PD::ColIgstRate]);
+    d.igstVal = num(c[PD::ColIgstVal]);
+    d.cessRate = num(c[PD::ColCessRate]);
+    d.cessVal = num(c[PD::ColCessVal]);
+}
+
+void PutTotals(Footer& f, const PurFooter::Totals& t)
+{
+    f.gross = money(t.gross);
+    f.net = money(t.net);
+    f.roundOff = money(t.roundOff);
+    f.roundedNet = money(t.roundedNet);
+    f.disc1 = t.disc1;
+    f.disc2 = t.disc2;
+    f.lineTax = t.tax;
+}
 
 CheckResult ValidatePurDoc(AppState& st, const Input& in)
 {

@@ -7,9 +7,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "purchase/PurFooter.h"
 #include "purchase/PurchaseDoc.h"
 #include "purchase/RetailCodes.h"
 #include "trade/TradeDoc.h"
+#include "trade/TradeRecords.h"
 
 #include <QDate>
 #include <QList>
@@ -95,6 +97,12 @@ struct Input {
     QList<PurchaseDoc::PurLine> lines;  // without the empty entry row
     std::function<void(Probe)> probe;
 };
+
+// The value columns of a saved line (discounts, the two rates, taxes,
+// additions) as the grid line holds them.
+void PutLineValues(TradeRecords::Line& d, const PurchaseDoc::PurLine& line, int taxPos);
+// The figures of the footer's last run: gross, net, rounding, the lines' discounts and tax.
+void PutTotals(Footer& f, const PurFooter::Totals& t);
 
 // The checks: the first that fails has shown its box and names the field.
 enum class Focus { None, Party, DocNo, Godown, Grid, DueDate };

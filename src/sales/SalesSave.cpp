@@ -206,17 +206,11 @@ private:
         d.basRate = money(basRate);
         d.mrpRate = num(c[ColMrp]);
         d.retlCode = QString();
-        d.disc1Rate = num(c[ColDiscRate]);
-        d.disc1Val = money(num(c[ColDiscVal]));
-        d.disc2Rate = num(c[ColPurRate]);
-        d.disc2Val = num(c[ColDiscVal2]);
-        d.exRate = taxInLines ? money(num(c[ColTaxRate]), 4) : 0.0;
-        d.exPUnit = taxInLines ? money(num(c[ColTaxVal])) : 0.0;
+        PutLineValues(d, line, taxInLines);
         d.rgEntNo = c[ColBatch].toString();
         d.rgPgNo = DocRows::ExpiryText(c[ColExpiry]);
         d.prdExt3 = QString();
         d.prdExt4 = QString();
-        d.prdExt5 = taxInLines ? c[ColTaxId].toString().trimmed() : QString();
         d.qty1 = free;
         d.qty2 = num(c[ColPack]);
         d.qty3 = num(c[ColQty2]);
@@ -229,22 +223,13 @@ private:
         d.lnkDocNo = c[ColDcNo].toString() + QLatin1Char(' ');
         d.dcDateNew = dcDate.isValid() ? dcDate : today();
         d.lnkTrnId = dcId;
-        d.addOnFG = money(num(c[ColAddOnFG]));
         d.addOth = 0;
         d.lessOth = 0;
         // The batch's own dates, as the batch pop-up put them on the line.
         const QDate mfg = DocRows::CellDate(c[ColMfgDate]);
         d.dateMfg = mfg.isValid() ? mfg : today();
         d.bestBefore = num(c[ColBestBefore]);
-        d.disc3Rate = num(c[ColDisc2Rate]);
-        d.disc3Val = money(num(c[ColDisc2Val]));
         d.landRate = num(c[ColLandRate]);
-        d.sgstRate = num(c[ColSgstRate]);
-        d.sgstVal = money(num(c[ColSgstVal]));
-        d.igstRate = num(c[ColIgstRate]);
-        d.igstVal = money(num(c[ColIgstVal]));
-        d.cessRate = num(c[ColCessRate]);
-        d.cessVal = money(num(c[ColCessVal]));
         m_details.add(TR::RowOf(d));
 
         long long sf2Id = 0;
@@ -284,24 +269,10 @@ private:
             LibFin01::UpdateAccount(2, 0, 0, h.loadedDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,
                                     QStringLiteral("3"), yr, h.loadedNet, QStringLiteral("2"));
         }
-        SalesVoucher::Bill b;
-        b.docId = h.docId;
+        SalesVoucher::Bill b = VoucherBill(h, in.footer);
         b.spId = r.spId;
         b.file1Id = r.links.file1Id;
-        b.docPref = h.docPref;
         b.docNo = docNo();
-        b.docDate = h.docDate;
-        b.cash = h.cashOption;
-        b.partyId = h.partyId;
-        b.costId = h.costId;
-        b.discountTotal = f.discVal + f.disc1 + f.disc2;
-        // A walk-in bill has its footer tax cleared before the voucher is written.
-        b.taxTotal = (h.cashSale ? 0.0 : f.sTaxVal) + f.lineTax;
-        b.addOther = f.aoVal;
-        b.lessOther = f.loVal;
-        b.salesReturn = f.salesReturn;
-        b.roundOff = f.roundOff;
-        b.roundedNet = f.roundedNet;
         const SalesVoucher::Written w = SalesVoucher::Save(st, b);
         r.links.file1Id = w.file1Id;
         LibFin01::UpdateAccount(r.partyActId, 0, 0, h.docDate, st.gintNewId, st.gintOldId, h.costId, 0, st.gintLocId,
@@ -371,6 +342,73 @@ long long proposedId(AppState& st)
 }
 
 }  // namespace
+
+void PutLineValues(TR::Line& d, const SalesLine& line, bool taxInLines)
+{
+    const auto& c = line.cell;
+    d.disc1Rate = num(c[ColDiscRate]);
+    d.disc1Val = money(num(c[ColDiscVal]));
+    d.disc2Rate = num(c[ColPurRate]);
+    d.disc2Val = num(c[ColDiscVal2]);
+    d.exRate = taxInLines ? money(num(c[ColTaxRate]), 4) : 0.0;
+    d.exPUnit = taxInLines ? money(num(c[ColTaxVal])) : 0.0;
+    d.prdExt5 = taxInLines ? c[ColTaxId].toString().trimmed() : QString();
+    d.addOnFG = money(num(c[ColAddOnFG]));
+    d.disc3Rate = num(c[ColDisc2Rate]);
+    d.disc3Val = money(num(c[ColDisc2Val]));
+    d.sgstRate = num(c[ColSgstRate]);
+    d.sgstVal = money(num(c[ColSgstVal]));
+    d.igstRate = num(c[ColIgstRate]);
+    d.igstVal = money(num(c[ColIgstVal]));
+    d.cessRate = num(c[ColCessRate]);
+    d.cessVal = money(num(c[ColCessVal]));
+}
+
+Footer FooterOf(const SalesFooter::Totals& t)
+{
+    Footer f;
+    const SalesFooter::Fields& b = t.fields;
+    f.discRate = b.discRate;
+    f.discVal = money(b.discVal);
+    f.sTaxRate = b.taxRate;
+    f.sTaxVal = money(b.taxVal);
+    f.fgRate = b.freeGoodsRate;
+    f.fgVal = money(b.freeGoodsVal);
+    f.aoRate = b.addOtherRate;
+    f.aoVal = money(b.addOtherVal);
+    f.loRate = b.lessOtherRate;
+    f.loVal = money(b.lessOtherVal);
+    f.net = money(t.net);
+    f.roundedNet = money(t.roundedNet);
+    f.roundOff = money(t.roundOff);
+    f.disc1 = money(t.disc1);
+    f.disc2 = money(t.disc2);
+    f.lineTax = money(t.tax);
+    f.salesReturn = money(t.salesReturn);
+    f.custSaving = money(t.custSaving);
+    f.totMrp = money(t.dispTotMRP);
+    return f;
+}
+
+SalesVoucher::Bill VoucherBill(const Header& h, const Footer& f)
+{
+    SalesVoucher::Bill b;
+    b.docId = h.docId;
+    b.docPref = h.docPref;
+    b.docDate = h.docDate;
+    b.cash = h.cashOption;
+    b.partyId = h.partyId;
+    b.costId = h.costId;
+    b.discountTotal = f.discVal + f.disc1 + f.disc2;
+    // A walk-in bill has its footer tax cleared before the voucher is written.
+    b.taxTotal = (h.cashSale ? 0.0 : f.sTaxVal) + f.lineTax;
+    b.addOther = f.aoVal;
+    b.lessOther = f.loVal;
+    b.salesReturn = f.salesReturn;
+    b.roundOff = f.roundOff;
+    b.roundedNet = f.roundedNet;
+    return b;
+}
 
 void Write(AppState& st, const Input& in, Result& r) { Writer(st, in, r).run(); }
 

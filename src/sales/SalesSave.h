@@ -9,7 +9,10 @@
 #include "core/AppState.h"
 #include "core/Connection.h"
 #include "sales/SalesDoc.h"
+#include "sales/SalesFooter.h"
 #include "sales/SalesReturnPost.h"
+#include "sales/SalesVoucher.h"
+#include "trade/TradeRecords.h"
 
 #include <QDate>
 #include <QList>
@@ -124,6 +127,15 @@ struct Result {
     long long partyActId = 0;  // Act1Id of the header
     SalesReturnPost::Result inBillReturn;
 };
+
+// The value columns of a saved line (discounts, taxes, add-on free goods)
+// as the grid line holds them.
+void PutLineValues(TradeRecords::Line& d, const SalesDoc::SalesLine& line, bool taxInLines);
+// The footer of the save from what the bill recomputation worked out.
+Footer FooterOf(const SalesFooter::Totals& t);
+// The voucher of a bill from its header and footer; the caller names the
+// document (SPId, number) and its voucher.
+SalesVoucher::Bill VoucherBill(const Header& h, const Footer& f);
 
 // One run of the write sequence in its own transaction: under the year's
 // write lock a new document takes the number shown when still free, else the

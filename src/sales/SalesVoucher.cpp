@@ -25,6 +25,7 @@ Written Save(AppState& st, const Bill& bill)
     d.salesReturn = bill.salesReturn;
     d.roundOff = bill.roundOff;
     d.roundedNet = bill.roundedNet;
+    d.repost = bill.repost;
     return DocVoucher::Save(st, d);
 }
 

@@ -1,5 +1,6 @@
 #include "admin/ui/AdminWindows.h"
 
+#include "admin/ui/FrmRecalc.h"
 #include "admin/ui/frmGenYear.h"
 #include "admin/ui/frmStkNxtYr.h"
 #include "admin/ui/frmUpBalStk.h"
@@ -10,6 +11,7 @@ namespace AdminWindows {
 
 void registerAll()
 {
+    WindowRegistry::add<FrmRecalc>(QStringLiteral("FrmRecalc"));
     WindowRegistry::add<frmGenYear>(QStringLiteral("frmGenYear"));
     WindowRegistry::add<frmUpBalStk>(QStringLiteral("frmUpBalStk"));
     WindowRegistry::add<frmUpDatPhrm>(QStringLiteral("frmUpDatPhrm"));

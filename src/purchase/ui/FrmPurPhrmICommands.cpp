@@ -141,14 +141,7 @@ PurchaseSave::Input FrmPurPhrmI::saveInput() const
     f.loRate = numberIn(TxtLORate);
     f.loVal = numberIn(TxtLOVal);
     // The figures of the footer's last run.
-    const PurFooter::Totals& t = footerTotals;
-    f.gross = money(t.gross);
-    f.net = money(t.net);
-    f.roundOff = money(t.roundOff);
-    f.roundedNet = money(t.roundedNet);
-    f.disc1 = t.disc1;
-    f.disc2 = t.disc2;
-    f.lineTax = t.tax;
+    PurchaseSave::PutTotals(f, footerTotals);
 
     in.options.taxPos = settings.TaxPos;
     in.options.decInRate = settings.DecInRate;

@@ -140,8 +140,8 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
 
     SalesSave::Footer& f = in.footer;
     auto val = [](const QLineEdit* e) { return LibFun01::Val(e->text()); };
-    // The figures the last recomputation worked out, as the footer shows them.
-    const SalesFooter::Totals& t = state.totals;
+    // The figures the last recomputation worked out; the boxes as they show.
+    f = SalesSave::FooterOf(state.totals);
     f.discRate = val(txtDiscRate);
     f.discVal = val(TxtDiscVal);
     f.sTaxRate = val(TxtSTaxRate);
@@ -152,15 +152,6 @@ SalesSave::Input FrmSalesPhrmI::saveInput() const
     f.aoVal = val(TxtAOVal);
     f.loRate = val(TxtLORate);
     f.loVal = val(TxtLOVal);
-    f.net = money(t.net);
-    f.roundedNet = money(t.roundedNet);
-    f.roundOff = money(t.roundOff);
-    f.disc1 = money(t.disc1);
-    f.disc2 = money(t.disc2);
-    f.lineTax = money(t.tax);
-    f.salesReturn = money(t.salesReturn);
-    f.custSaving = money(t.custSaving);
-    f.totMrp = money(t.dispTotMRP);
 
     in.options.taxPos = settings.iTaxPos;
     in.options.decInRate = settings.intDecRate;
