@@ -8,6 +8,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QVariant>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -67,6 +69,24 @@ struct ReportLookup {
     SelectionFormula::Field source;
 };
 
+// A value no stored column holds, worked out for each row while the rows are
+// read: + - * / over the row's fields (Null counting as 0), numbers and
+// parentheses. Columns show it as Calc.Name; a division by 0 leaves it empty.
+struct ReportCompute {
+    struct Step {  // the expression in postfix order
+        enum class Op { Number, Field, Add, Subtract, Multiply, Divide, Negate };
+        Op op = Op::Number;
+        double number = 0;
+        SelectionFormula::Field field;
+    };
+    QString name;
+    QList<Step> steps;
+
+    QList<SelectionFormula::Field> fields() const;
+    // The value for a row whose fields `value` gives; Null after a division by 0.
+    QVariant evaluate(const std::function<QVariant(const SelectionFormula::Field&)>& value) const;
+};
+
 struct ReportOrder {
     SelectionFormula::Field field;
     bool descending = false;
@@ -91,7 +111,8 @@ struct ReportDefinition {
     QString table;  // first table
     QList<ReportJoin> joins;
     QList<ReportLookup> lookups;
-    QString filterText;  // fixed restriction, formula syntax with $NewId ...
+    QList<ReportCompute> computes;  // in their order: one may use those before it
+    QString filterText;             // fixed restriction, formula syntax with $NewId ...
     SelectionFormula::NodePtr filter;
     QList<ReportOrder> order;
     QList<ReportGroup> groups;
@@ -126,6 +147,9 @@ struct ReportDefinition {
     // The lookup alias of a table name; nullptr when it is none.
     const ReportLookup* lookup(const QString& alias) const;
     bool isLetter() const { return letterWidth > 0; }
+    // The table name of the computed values, and the one of that name; nullptr when none.
+    static QString computedTable() { return QStringLiteral("Calc"); }
+    const ReportCompute* compute(const SelectionFormula::Field& f) const;
     // The subreport of that name (any case); nullptr when it holds none.
     const ReportSubreport* subreport(const QString& name) const;
 
