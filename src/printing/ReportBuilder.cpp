@@ -1209,9 +1209,14 @@ ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString
     }
     // Computed values join each row as fields of their own, in their order.
     for (const ReportCompute& c : def.computes) {
+        QList<int> from;
+        for (const SelectionFormula::Field& f : c.fields())
+            from << place(f);
+        QVariantList values(from.size());
         for (QVariantList& row : rows) {
-            const QVariant v = c.evaluate([&](const SelectionFormula::Field& f) { return row.value(place(f)); });
-            row << v;
+            for (int i = 0; i < from.size(); ++i)
+                values[i] = row.value(from.at(i));
+            row << c.evaluate(values);
         }
         fields << ReportDefinition::computedTable() + QLatin1Char('.') + c.name;
         types.insert(fields.last().toLower(), QStringLiteral("double"));

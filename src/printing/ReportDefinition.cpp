@@ -326,14 +326,15 @@ QList<SelectionFormula::Field> ReportCompute::fields() const
     return out;
 }
 
-QVariant ReportCompute::evaluate(const std::function<QVariant(const SelectionFormula::Field&)>& value) const
+QVariant ReportCompute::evaluate(const QVariantList& values) const
 {
     QList<double> stack;
+    int next = 0;
     for (const Step& s : steps) {
         switch (s.op) {
         case Step::Op::Number: stack << s.number; break;
         case Step::Op::Field: {
-            const QVariant v = value(s.field);
+            const QVariant v = values.value(next++);
             stack << (v.isNull() ? 0.0 : v.toDouble());
             break;
         }

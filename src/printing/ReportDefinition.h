@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QList>
 #include <QVariant>
-#include <functional>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -82,9 +81,11 @@ struct ReportCompute {
     QString name;
     QList<Step> steps;
 
+    // The fields the expression reads, each time it names one.
     QList<SelectionFormula::Field> fields() const;
-    // The value for a row whose fields `value` gives; Null after a division by 0.
-    QVariant evaluate(const std::function<QVariant(const SelectionFormula::Field&)>& value) const;
+    // The value for a row, given the values of fields() in their order; Null
+    // after a division by 0.
+    QVariant evaluate(const QVariantList& values) const;
 };
 
 struct ReportOrder {

@@ -148,7 +148,10 @@ column Calc.Half "Half" amount sum
     ASSERT_EQ(d.computes.size(), 2);
     ASSERT_NE(d.compute({QStringLiteral("calc"), QStringLiteral("GROSS")}), nullptr);
     EXPECT_EQ(d.compute({QStringLiteral("SPDet"), QStringLiteral("Gross")}), nullptr);
-    EXPECT_EQ(d.computes[1].fields().size(), 2);
+    QStringList named;
+    for (const SelectionFormula::Field& f : d.computes[1].fields())
+        named << f.text();
+    EXPECT_EQ(named, (QStringList{"Calc.Gross", "SPDet.Qty"}));
     struct Case {
         QVariant qty, rate, disc1, disc3;
         QVariant gross, half;
@@ -159,16 +162,8 @@ column Calc.Half "Half" amount sum
         {QVariant(), 2.5, QVariant(), QVariant(), -3.0, QVariant()},
     };
     for (const Case& c : cases) {
-        const auto get = [&](const SelectionFormula::Field& f) -> QVariant {
-            const QString n = f.column.toLower();
-            return n == QLatin1String("qty")        ? c.qty
-                   : n == QLatin1String("rate")     ? c.rate
-                   : n == QLatin1String("disc1val") ? c.disc1
-                   : n == QLatin1String("disc3val") ? c.disc3
-                                                    : c.gross;  // Calc.Gross
-        };
-        EXPECT_EQ(d.computes[0].evaluate(get), c.gross);
-        EXPECT_EQ(d.computes[1].evaluate(get), c.half);
+        EXPECT_EQ(d.computes[0].evaluate({c.qty, c.rate, c.disc1, c.disc3}), c.gross);
+        EXPECT_EQ(d.computes[1].evaluate({c.gross, c.qty}), c.half);
     }
 }
 
