@@ -17,8 +17,6 @@
 #include "reports/ui/ReportsWindows.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -317,13 +315,9 @@ TEST_P(KindRegisterWindowTest, SalesPurchasesAndReturnsDayByDayFromTheVoucherHea
     rec.clear();
     w.cmdOk_Click();
     EXPECT_EQ(shownTexts(), QString());
-    QFile f(QDir(st().dataFolder).absoluteFilePath(QStringLiteral("sales.txt")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(f.readAll());
-    text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
+    const QString text = printedFile(QStringLiteral("sales.txt"));
     EXPECT_EQ(text, golden(QStringLiteral("reports/RptSales.txt")));
-    const PrintedFigures read = PrintedFigures::read(text, QStringLiteral("Date : "), QStringLiteral("Day Total"),
-                                                     QStringLiteral("Grand Total"));
+    const PrintedFigures read = PrintedFigures::days(text);
     EXPECT_EQ(read.groups, (QList<QList<double>>{{202.50, 52.25}, {214.00}}));
     EXPECT_EQ(read.groupTotals, (QList<double>{254.75, 214.00}));
     ASSERT_TRUE(read.hasGrandTotal);

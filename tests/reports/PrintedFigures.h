@@ -43,4 +43,9 @@ struct PrintedFigures {
         }
         return out;
     }
+    // A date-wise register's days.
+    static PrintedFigures days(const QString& text)
+    {
+        return read(text, QStringLiteral("Date : "), QStringLiteral("Day Total"), QStringLiteral("Grand Total"));
+    }
 };

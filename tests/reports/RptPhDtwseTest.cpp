@@ -185,14 +185,10 @@ TEST_P(RptPhDtwseTest, FileOutputStaysInsideTheDataFolder)
     w.txtFileName->setText(QStringLiteral("july.txt"));
     w.cmdOk_Click();
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    QFile f(QDir(st().dataFolder).absoluteFilePath(QStringLiteral("july.txt")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(f.readAll());
-    text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
+    const QString text = printedFile(QStringLiteral("july.txt"));
     EXPECT_EQ(text, golden(QStringLiteral("reports/RptPhDtWse.txt")));
     // Read back, the lines' amounts add up to each day's and the grand total.
-    const PrintedFigures read = PrintedFigures::read(text, QStringLiteral("Date : "), QStringLiteral("Day Total"),
-                                                     QStringLiteral("Grand Total"));
+    const PrintedFigures read = PrintedFigures::days(text);
     EXPECT_EQ(read.groups, (QList<QList<double>>{{99.50, 103.00, 52.25}, {214.00}}));
     EXPECT_EQ(read.groupTotals, (QList<double>{254.75, 214.00}));
     EXPECT_DOUBLE_EQ(read.grandTotal, 468.75);
