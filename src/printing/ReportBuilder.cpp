@@ -807,6 +807,9 @@ QStringList lookupColumns(const ReportDefinition& def, const ReportLookup& l,
         take(f);
     for (const ReportLookup& o : def.lookups)
         take(o.source);
+    for (const ReportCompute& c : def.computes)
+        for (const SelectionFormula::Field& f : c.fields())
+            take(f);
     return out;
 }
 
@@ -1088,6 +1091,9 @@ Query query(const AppState& st, const ReportDefinition& def, const QString& sele
                     want(f);
     for (const ReportLookup& l : def.lookups)
         want(l.source);
+    for (const ReportCompute& c : def.computes)
+        for (const SelectionFormula::Field& f : c.fields())
+            want(f);
     if (!def.drill.column.isEmpty())
         want(def.drill);
     for (const ReportGroup& g : def.groups) {
@@ -1180,24 +1186,41 @@ ReadRows readRows(const AppState& st, const ReportDefinition& def, const QString
     QStringList fields = q.fields;
     for (const ReportLookup& l : def.lookups)
         addLookup(st, def, l, fields, rows, types, q.afterLookups);
-    if (q.afterLookups) {
-        QHash<QString, int> at;
+    QHash<QString, int> at;
+    // A field's place in a row: a table's column or a looked-up one.
+    const auto place = [&](const SelectionFormula::Field& f) {
+        const int i = at.value((f.table + QLatin1Char('.') + f.column).toLower(), -1);
+        const ReportLookup* l = i < 0 ? def.lookup(f.table) : nullptr;
+        return l ? at.value((l->alias + QLatin1Char('.') + f.column).toLower(), -1) : i;
+    };
+    const auto index = [&] {
+        at.clear();
         for (int i = 0; i < fields.size(); ++i)
             at.insert(fields.at(i).toLower(), i);
+    };
+    index();
+    if (q.afterLookups) {
         const QList<QVariantList> all = std::exchange(rows, {});
         for (const QVariantList& row : all) {
-            const FieldValue get = [&](const SelectionFormula::Field& f) {
-                const int i = at.value((f.table + QLatin1Char('.') + f.column).toLower(), -1);
-                if (i < 0) {
-                    const ReportLookup* l = def.lookup(f.table);
-                    const int j = l ? at.value((l->alias + QLatin1Char('.') + f.column).toLower(), -1) : -1;
-                    return j >= 0 ? row.value(j) : QVariant();
-                }
-                return row.value(i);
-            };
+            const FieldValue get = [&](const SelectionFormula::Field& f) { return row.value(place(f)); };
             if (matches(q.afterLookups, get))
                 rows << row;
         }
+    }
+    // Computed values join each row as fields of their own, in their order.
+    for (const ReportCompute& c : def.computes) {
+        QList<int> from;
+        for (const SelectionFormula::Field& f : c.fields())
+            from << place(f);
+        QVariantList values(from.size());
+        for (QVariantList& row : rows) {
+            for (int i = 0; i < from.size(); ++i)
+                values[i] = row.value(from.at(i));
+            row << c.evaluate(values);
+        }
+        fields << ReportDefinition::computedTable() + QLatin1Char('.') + c.name;
+        types.insert(fields.last().toLower(), QStringLiteral("double"));
+        index();
     }
     // Groups on a looked-up field (a product's group) are put in order here,
     // the database's order kept within them.

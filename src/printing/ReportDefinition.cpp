@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -196,6 +198,88 @@ ReportColumn column(const QList<Word>& w, const QString& name, int lineNo)
     return c;
 }
 
+// compute NAME = EXPRESSION, read into postfix steps by precedence.
+class ComputeParser {
+public:
+    ComputeParser(const QString& text, const QString& name, int lineNo) : m_name(name), m_line(lineNo)
+    {
+        static const QRegularExpression token(QStringLiteral(
+            "\\s*(?:([A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*)|([0-9]+(?:\\.[0-9]+)?)|([-+*/()]))"));
+        int at = 0;
+        while (at < text.size()) {
+            if (text.mid(at).trimmed().isEmpty())
+                break;
+            const QRegularExpressionMatch m =
+                token.match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch())
+                fail(m_name, m_line,
+                     QStringLiteral("the expression cannot be read at '%1'").arg(text.mid(at).trimmed()));
+            m_tokens << m.captured(0).trimmed();
+            at = int(m.capturedEnd(0));
+        }
+    }
+
+    QList<ReportCompute::Step> steps()
+    {
+        if (m_tokens.isEmpty())
+            fail(m_name, m_line, QStringLiteral("write: compute Name = expression"));
+        sum();
+        if (m_at < m_tokens.size())
+            fail(m_name, m_line, QStringLiteral("the expression cannot be read at '%1'").arg(m_tokens[m_at]));
+        return m_steps;
+    }
+
+private:
+    using Op = ReportCompute::Step::Op;
+    QString peek() const { return m_at < m_tokens.size() ? m_tokens[m_at] : QString(); }
+    void sum() { level({{'+', Op::Add}, {'-', Op::Subtract}}, &ComputeParser::product); }
+    void product() { level({{'*', Op::Multiply}, {'/', Op::Divide}}, &ComputeParser::factor); }
+    // One level of precedence: operands of the next level joined by its operators.
+    void level(std::initializer_list<std::pair<char, Op>> ops, void (ComputeParser::*next)())
+    {
+        (this->*next)();
+        for (;;) {
+            const QString t = peek();
+            const auto op = std::find_if(ops.begin(), ops.end(), [&t](const std::pair<char, Op>& o) {
+                return t.size() == 1 && t.at(0) == QLatin1Char(o.first);
+            });
+            if (op == ops.end())
+                return;
+            ++m_at;
+            (this->*next)();
+            m_steps << ReportCompute::Step{op->second, 0, {}};
+        }
+    }
+    void factor()
+    {
+        const QString t = peek();
+        if (t.isEmpty())
+            fail(m_name, m_line, QStringLiteral("the expression ends too early"));
+        ++m_at;
+        if (t == QLatin1String("-")) {
+            factor();
+            m_steps << ReportCompute::Step{Op::Negate, 0, {}};
+        } else if (t == QLatin1String("(")) {
+            sum();
+            if (peek() != QLatin1String(")"))
+                fail(m_name, m_line, QStringLiteral("a '(' has no ')'"));
+            ++m_at;
+        } else if (t.front().isDigit()) {
+            m_steps << ReportCompute::Step{Op::Number, t.toDouble(), {}};
+        } else if (t.front().isLetter() || t.front() == QLatin1Char('_')) {
+            m_steps << ReportCompute::Step{Op::Field, 0, field(t, m_name, m_line)};
+        } else {
+            fail(m_name, m_line, QStringLiteral("the expression cannot be read at '%1'").arg(t));
+        }
+    }
+
+    QString m_name;
+    int m_line;
+    QStringList m_tokens;
+    int m_at = 0;
+    QList<ReportCompute::Step> m_steps;
+};
+
 QList<QPair<SelectionFormula::Field, SelectionFormula::Field>> joinCondition(const QList<Word>& w, int from,
                                                                              const QString& name, int lineNo)
 {
@@ -232,6 +316,57 @@ QHash<QString, QString> shippedFiles()
 }
 
 }  // namespace
+
+QList<SelectionFormula::Field> ReportCompute::fields() const
+{
+    QList<SelectionFormula::Field> out;
+    for (const Step& s : steps)
+        if (s.op == Step::Op::Field)
+            out << s.field;
+    return out;
+}
+
+QVariant ReportCompute::evaluate(const QVariantList& values) const
+{
+    QList<double> stack;
+    int next = 0;
+    for (const Step& s : steps) {
+        switch (s.op) {
+        case Step::Op::Number: stack << s.number; break;
+        case Step::Op::Field: {
+            const QVariant v = values.value(next++);
+            stack << (v.isNull() ? 0.0 : v.toDouble());
+            break;
+        }
+        case Step::Op::Negate: stack.last() = -stack.last(); break;
+        default: {
+            const double b = stack.takeLast();
+            double& a = stack.last();
+            if (s.op == Step::Op::Add)
+                a += b;
+            else if (s.op == Step::Op::Subtract)
+                a -= b;
+            else if (s.op == Step::Op::Multiply)
+                a *= b;
+            else if (b == 0)
+                return {};
+            else
+                a /= b;
+        }
+        }
+    }
+    return stack.value(0);
+}
+
+const ReportCompute* ReportDefinition::compute(const SelectionFormula::Field& f) const
+{
+    if (f.table.compare(computedTable(), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    for (const ReportCompute& c : computes)
+        if (c.name.compare(f.column, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
 
 QStringList ReportDefinition::tables() const
 {
@@ -364,6 +499,20 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
                 }
             }
             def.groups << g;
+        } else if (keyword == QLatin1String("compute")) {
+            const int eq = int(rest.indexOf(QLatin1Char('=')));
+            ReportCompute c;
+            c.name = eq < 0 ? QString() : rest.left(eq).trimmed();
+            if (!isIdentifier(c.name))
+                fail(name, lineNo, QStringLiteral("write: compute Name = expression"));
+            if (def.compute({ReportDefinition::computedTable(), c.name}))
+                fail(name, lineNo, QStringLiteral("a second computed value named %1").arg(c.name));
+            c.steps = ComputeParser(rest.mid(eq + 1), name, lineNo).steps();
+            // A value may use the values computed before it, not those after.
+            for (const SelectionFormula::Field& f : c.fields())
+                if (f.table.compare(ReportDefinition::computedTable(), Qt::CaseInsensitive) == 0 && !def.compute(f))
+                    fail(name, lineNo, QStringLiteral("%1 is not computed before this line").arg(f.text()));
+            def.computes << c;
         } else if (keyword == QLatin1String("column")) {
             def.columns << column(w, name, lineNo);
         } else if (keyword == QLatin1String("header")) {
@@ -461,9 +610,19 @@ ReportDefinition ReportDefinition::parse(const QString& name, const QString& tex
         if (!def.lookup(f.table))
             check(f);
     };
+    // Computed values only show: they neither group, sort nor select.
+    auto checkComputed = [&](const SelectionFormula::Field& f) {
+        if (f.table.compare(computedTable(), Qt::CaseInsensitive) != 0)
+            checkShown(f);
+        else if (!def.compute(f))
+            fail(name, lines.size(), QStringLiteral("%1 is computed by no 'compute' line").arg(f.text()));
+    };
+    for (const ReportCompute& c : def.computes)
+        for (const SelectionFormula::Field& f : c.fields())
+            checkComputed(f);
     for (const ReportColumn& c : def.columns) {
         if (!c.serial)
-            checkShown(c.field);
+            checkComputed(c.field);
         if (c.aged) {
             checkShown(c.ageFrom);
             checkShown(c.ageTo);

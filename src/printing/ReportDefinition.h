@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -67,6 +68,26 @@ struct ReportLookup {
     SelectionFormula::Field source;
 };
 
+// A value no stored column holds, worked out for each row while the rows are
+// read: + - * / over the row's fields (Null counting as 0), numbers and
+// parentheses. Columns show it as Calc.Name; a division by 0 leaves it empty.
+struct ReportCompute {
+    struct Step {  // the expression in postfix order
+        enum class Op { Number, Field, Add, Subtract, Multiply, Divide, Negate };
+        Op op = Op::Number;
+        double number = 0;
+        SelectionFormula::Field field;
+    };
+    QString name;
+    QList<Step> steps;
+
+    // The fields the expression reads, each time it names one.
+    QList<SelectionFormula::Field> fields() const;
+    // The value for a row, given the values of fields() in their order; Null
+    // after a division by 0.
+    QVariant evaluate(const QVariantList& values) const;
+};
+
 struct ReportOrder {
     SelectionFormula::Field field;
     bool descending = false;
@@ -91,7 +112,8 @@ struct ReportDefinition {
     QString table;  // first table
     QList<ReportJoin> joins;
     QList<ReportLookup> lookups;
-    QString filterText;  // fixed restriction, formula syntax with $NewId ...
+    QList<ReportCompute> computes;  // in their order: one may use those before it
+    QString filterText;             // fixed restriction, formula syntax with $NewId ...
     SelectionFormula::NodePtr filter;
     QList<ReportOrder> order;
     QList<ReportGroup> groups;
@@ -126,6 +148,9 @@ struct ReportDefinition {
     // The lookup alias of a table name; nullptr when it is none.
     const ReportLookup* lookup(const QString& alias) const;
     bool isLetter() const { return letterWidth > 0; }
+    // The table name of the computed values, and the one of that name; nullptr when none.
+    static QString computedTable() { return QStringLiteral("Calc"); }
+    const ReportCompute* compute(const SelectionFormula::Field& f) const;
     // The subreport of that name (any case); nullptr when it holds none.
     const ReportSubreport* subreport(const QString& name) const;
 

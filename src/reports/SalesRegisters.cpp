@@ -23,6 +23,14 @@ QString periodTitle(const QString& words, const QDate& from, const QDate& to,
     return words + slashDate(from) + joint + slashDate(to);
 }
 
+// The period's voucher headers of the open company and year, as the report
+// file of the voucher headers takes them.
+QString VoucherHeaders(const AppState& st, const QDate& from, const QDate& to)
+{
+    return PeriodClause(QStringLiteral("{File1.docdate}"), from, to) + QStringLiteral(" and {File1.NewId} = ") +
+           QString::number(st.gintNewId) + QStringLiteral(" and {File1.OldId} = ") + QString::number(st.gintOldId);
+}
+
 }  // namespace
 
 Job DateWise(const AppState& st, DateWiseVariant variant, int docId, const QDate& from, const QDate& to)
@@ -268,9 +276,7 @@ Job SalesSummary(const AppState& st, int docId, bool manufacturing, const QDate&
     s.dataFiles = 3;
     s.filesAlways = true;
     s.file = QStringLiteral("RptSales.rpt");
-    s.selection = PeriodClause(QStringLiteral("{File1.docdate}"), from, to) + QStringLiteral(" and {File1.NewId} = ") +
-                  QString::number(st.gintNewId) + QStringLiteral(" and {File1.OldId} = ") +
-                  QString::number(st.gintOldId);
+    s.selection = VoucherHeaders(st, from, to);
     const bool sales = docId == 7 || docId == 224, purchases = docId == 8 || docId == 225;
     if (sales)
         s.selection += manufacturing
@@ -405,8 +411,14 @@ Job Kinds(const AppState& st, const KindChoice& c)
     switch (c.reg) {
     case KindRegister::DateWise:
         s.dataFiles = 3;
-        s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), c.from, c.to) + QLatin1Char(' ') + company + year +
-                      KindClause(c.docId) + LineJoin();
+        // The sales, purchase and return kinds print the voucher headers: the
+        // selection names the headers' fields, of the one kind.
+        if (s.file == QLatin1String("RptSales.rpt"))
+            s.selection = VoucherHeaders(st, c.from, c.to) + QStringLiteral(" and {File1.DocId} = '") +
+                          QString::number(c.docId) + QLatin1Char('\'');
+        else
+            s.selection = PeriodClause(QStringLiteral("{Sp.docdate}"), c.from, c.to) + QLatin1Char(' ') + company +
+                          year + KindClause(c.docId) + LineJoin();
         if (family != KindFamily::None)
             s.title =
                 periodTitle(QStringLiteral("Date Wise ") + words + QStringLiteral(" report - from "), c.from, c.to);

@@ -81,7 +81,9 @@ struct KindChoice {
     long long chosen = -1;  // the party or product chosen; -1: all
     int taxPosition = 0;    // the sales form's tax position: 1 footer, 2 products
 };
-// A kind of no family gives no report file and no title.
+// A kind of no family gives no report file and no title. The date-wise
+// register of the sales, purchase and return kinds prints their voucher
+// headers, one kind at a time.
 RegisterReport::Job Kinds(const AppState& st, const KindChoice& c);
 
 }  // namespace SalesRegisters

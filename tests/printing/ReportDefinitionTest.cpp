@@ -67,6 +67,26 @@ TEST(ReportDefinition, FaultsNameTheirLine)
          "Report definition T, line 3: a text has no closing quote"},
         {"data masters\nfrom GdnMst\njoin LocMst GdnMst.LocId = LocMst.LocId\ncolumn GdnMst.GdnName \"N\"",
          "Report definition T, line 3: write: join Table on A.Col = B.Col"},
+        {"data masters\nfrom GdnMst\ncompute = GdnMst.LocId\ncolumn GdnMst.GdnName \"N\"",
+         "Report definition T, line 3: write: compute Name = expression"},
+        {"data masters\nfrom GdnMst\ncompute X = GdnMst.LocId * (2 + 1\ncolumn GdnMst.GdnName \"N\"",
+         "Report definition T, line 3: a '(' has no ')'"},
+        {"data masters\nfrom GdnMst\ncompute X = GdnMst.LocId % 2\ncolumn GdnMst.GdnName \"N\"",
+         "Report definition T, line 3: the expression cannot be read at '% 2'"},
+        {"data masters\nfrom GdnMst\ncompute X = GdnMst.LocId 2\ncolumn GdnMst.GdnName \"N\"",
+         "Report definition T, line 3: the expression cannot be read at '2'"},
+        {"data masters\nfrom GdnMst\ncompute X = GdnMst.LocId -\ncolumn GdnMst.GdnName \"N\"",
+         "Report definition T, line 3: the expression ends too early"},
+        {"data masters\nfrom GdnMst\ncompute X = Calc.Y + 1\ncompute Y = 2\ncolumn Calc.X \"N\"",
+         "Report definition T, line 3: Calc.Y is not computed before this line"},
+        {"data masters\nfrom GdnMst\ncompute X = 1\ncompute x = 2\ncolumn Calc.X \"N\"",
+         "Report definition T, line 4: a second computed value named x"},
+        {"data masters\nfrom GdnMst\ncompute X = CostMst.CostId\ncolumn Calc.X \"N\"",
+         "Report definition T, line 4: CostMst.CostId is not in a table the report reads"},
+        {"data masters\nfrom GdnMst\ncompute X = 1\ncolumn Calc.Y \"N\" amount",
+         "Report definition T, line 4: Calc.Y is computed by no 'compute' line"},
+        {"data masters\nfrom GdnMst\ncompute X = 1\ncolumn Calc.X \"N\"\norder Calc.X",
+         "Report definition T, line 5: Calc.X is not in a table the report reads"},
     };
     for (const Case& c : cases) {
         try {
@@ -114,6 +134,37 @@ page landscape font 10
     EXPECT_EQ(d.columns[2].align, Qt::AlignLeft);
     EXPECT_TRUE(d.landscape);
     EXPECT_EQ(d.fontSize, 10);
+}
+
+TEST(ReportDefinition, ComputedValuesFollowPrecedenceAndCountNullAsNothing)
+{
+    const ReportDefinition d = ReportDefinition::parse(QStringLiteral("T"), QStringLiteral(R"(
+data year
+from SPDet
+compute Gross = SPDet.Qty*SPDet.Rate - -SPDet.Disc1Val / 2 - (SPDet.Disc3Val + 1.5) * 2
+compute Half = Calc.Gross / SPDet.Qty
+column Calc.Half "Half" amount sum
+)"));
+    ASSERT_EQ(d.computes.size(), 2);
+    ASSERT_NE(d.compute({QStringLiteral("calc"), QStringLiteral("GROSS")}), nullptr);
+    EXPECT_EQ(d.compute({QStringLiteral("SPDet"), QStringLiteral("Gross")}), nullptr);
+    QStringList named;
+    for (const SelectionFormula::Field& f : d.computes[1].fields())
+        named << f.text();
+    EXPECT_EQ(named, (QStringList{"Calc.Gross", "SPDet.Qty"}));
+    struct Case {
+        QVariant qty, rate, disc1, disc3;
+        QVariant gross, half;
+    } const cases[] = {
+        // 4 x 2.5 + 3 / 2 - (0.5 + 1.5) x 2 = 7.5
+        {4, 2.5, 3, 0.5, 7.5, 1.875},
+        // Null counts as 0: 0 - (0 + 1.5) x 2; a division by 0 leaves the value empty.
+        {QVariant(), 2.5, QVariant(), QVariant(), -3.0, QVariant()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(d.computes[0].evaluate({c.qty, c.rate, c.disc1, c.disc3}), c.gross);
+        EXPECT_EQ(d.computes[1].evaluate({c.gross, c.qty}), c.half);
+    }
 }
 
 TEST(ReportFormulaText, IsReadAsTheWindowsWriteIt)

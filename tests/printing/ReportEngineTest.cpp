@@ -1,6 +1,6 @@
 // The engine over real databases on both back ends: a definition with
 // groups and totals over a ledger run, selection formulas with bound values,
-// the master lists' company filter.
+// the master lists' company filter, values computed from each row.
 #include "printing/PrintingTestSupport.h"
 #include "printing/ReportBuilder.h"
 #include "printing/ReportDefinition.h"
@@ -69,6 +69,19 @@ subreport ByType
     column ActLedg.DrAmt "Debit" width 9 amount sum
     totals "All"
 endsubreport
+)";
+
+// Each row's balance and the balance over the credit, with the grand totals.
+const char* const kComputed = R"(
+data datawork
+from ActLedg
+order ActLedg.RowNo
+compute Net = ActLedg.DrAmt - ActLedg.CrAmt
+compute Share = Calc.Net / ActLedg.CrAmt
+column ActLedg.RowNo "Row" width 4 int
+column Calc.Net "Net" width 10 amount sum
+column Calc.Share "Share" width 8 number 1
+totals "Total"
 )";
 
 QStringList detailCells(const ReportDocument& doc, int column)
@@ -179,6 +192,22 @@ TEST_P(ReportEngine, AFormulaNamingAnUnknownColumnIsAnError)
             QStringLiteral(
                 "Error in selection formula \"{ActLedg.Nothing} = 1\": {ActLedg.Nothing} is not a column of ActLedg."));
     }
+}
+
+TEST_P(ReportEngine, ComputedColumnsAreWorkedOutForEachRowAndAddUp)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral("Net"), QString::fromUtf8(kComputed));
+    const ReportDocument doc = ReportBuilder::build(env->st, def, QStringLiteral("{ActLedg.ActLedgId} = 7"), {});
+    // 0 - 1500.50; 2340.75 - 0; 0 - 100.005 (shown rounded); 99.50 - 0. Over
+    // a credit of 0 the second value stays empty.
+    EXPECT_EQ(detailCells(doc, 1), (QStringList{"-1500.50", "2340.75", "-100.01", "99.50"}));
+    EXPECT_EQ(detailCells(doc, 2), (QStringList{"-1.0", "", "-1.0", ""}));
+    QStringList totals;
+    for (const ReportPage& p : doc.pages)
+        for (const ReportLine& l : p.lines)
+            if (l.kind == ReportLine::Kind::Totals)
+                totals << l.cells.value(1).trimmed();
+    EXPECT_EQ(totals, QStringList{QStringLiteral("839.75")});
 }
 
 TEST_P(ReportEngine, GodownListShowsOnlyTheOpenCompany)

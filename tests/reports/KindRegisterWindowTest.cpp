@@ -1,13 +1,18 @@
 // The registers of a family of kinds as the quotation menu opens them, over
 // the hand-worked July and two quotations (one of them after the year turns):
 // report files and titles by kind, the rows of each register, one party or
-// product, and the checks on Ok.
+// product, and the checks on Ok; the date-wise window over the voucher
+// headers of the sales, purchase and return kinds, whose totals agree with
+// the line amounts of the date-, party- and product-wise registers.
 #include "reports/ui/KindRegisterWindow.h"
 
 #include "core/KVChkRgt.h"
 #include "core/ui/DateField.h"
 #include "core/ui/MDIPharma.h"
 #include "core/ui/WindowRegistry.h"
+#include "printing/ReportBuilder.h"
+#include "printing/ReportDefinition.h"
+#include "reports/PrintedFigures.h"
 #include "reports/SalesRegisterFixture.h"
 #include "reports/ui/ReportsWindows.h"
 
@@ -47,6 +52,46 @@ protected:
         if (!shown)
             return {-1, shownTexts()};
         return {shown->rowCount, lines(ReportLine::Kind::Totals).value(0).value(5)};
+    }
+    // The voucher headers of July's bills, each with its bill's amount worked
+    // by hand (quantity x rate - discount + taxes); two purchase returns kept
+    // as headers only, August's bill and another company's.
+    void vouchers()
+    {
+        struct Voucher {
+            int id;
+            const char* docId;
+            int no;
+            QDate date;
+            int newId;
+            double amount;
+        } const rows[] = {
+            {1, "93", 1, QDate(2026, 7, 5), 0, 202.50},   // 10 x 10 - 5 + 4.50 and 2 x 50 + 3
+            {2, "93", 2, QDate(2026, 7, 5), 0, 52.25},    // 5 x 10 + 2.25
+            {3, "93", 3, QDate(2026, 7, 20), 0, 214.00},  // 4 x 50 - 10 + 24
+            {4, "96", 1, QDate(2026, 7, 20), 0, 10.00},  {5, "92", 7, QDate(2026, 7, 7), 0, 800.00},
+            {6, "97", 1, QDate(2026, 7, 7), 0, 80.00},   {7, "97", 2, QDate(2026, 7, 25), 0, 20.00},
+            {8, "93", 4, QDate(2026, 8, 1), 0, 70.00},   {9, "93", 5, QDate(2026, 7, 5), 1, 1000.00},
+        };
+        for (const Voucher& v : rows)
+            insertRow(yr(), QStringLiteral("File1"),
+                      {{"File1Id", v.id},
+                       {"DocId", v.docId},
+                       {"DocPref", "A"},
+                       {"DocNo", v.no},
+                       {"NewId", st().gintNewId + v.newId},
+                       {"OldId", st().gintOldId},
+                       {"DocDate", v.date},
+                       {"ActId", v.id % 2 ? 5001 : 5002},
+                       {"DocAmt", v.amount}});
+    }
+    // The last cell (the amount) of each shown line of a kind.
+    QStringList amounts(ReportLine::Kind kind) const
+    {
+        QStringList out;
+        for (const QStringList& l : lines(kind))
+            out << l.value(l.size() - 1);
+        return out;
     }
 };
 
@@ -200,6 +245,83 @@ TEST_P(KindRegisterWindowTest, TheQuotationReportTakesDatesPastTwentyTwenty)
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please enter correct file name.")});
     main.mdiArea()->closeAllSubWindows();
     WindowRegistry::clear();
+}
+
+TEST_P(KindRegisterWindowTest, SalesPurchasesAndReturnsDayByDayFromTheVoucherHeaders)
+{
+    vouchers();
+    RptSalesDatewise w(st());
+    period(w, QDate(2026, 7, 1), QDate(2026, 7, 31));
+    struct Case {
+        int docId;
+        const char* title;
+        QStringList days;
+        const char* total;
+    } const cases[] = {
+        {93, "Date Wise Sales report - from 01/07/2026 to 31/07/2026", {"254.75", "214.00"}, "468.75"},
+        {92, "Date Wise Purchase report - from 01/07/2026 to 31/07/2026", {"800.00"}, "800.00"},
+        {96, "Date Wise Sales Return report - from 01/07/2026 to 31/07/2026", {"10.00"}, "10.00"},
+        {97, "Date Wise Purchase Return report - from 01/07/2026 to 31/07/2026", {"80.00", "20.00"}, "100.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.docId);
+        // As a menu item of that kind would bring the window forward.
+        w.setProperty("gintDocId", c.docId);
+        rec.clear();
+        run(w);
+        ASSERT_NE(shown, nullptr) << shownTexts().toStdString();
+        EXPECT_EQ(shownTexts(), QString());
+        EXPECT_EQ(w.Cr.selectionFormula(), QStringLiteral("{File1.docdate} >= date(2026,07,01) and {File1.docdate} <= "
+                                                          "date(2026,07,31) and {File1.NewId} = %1 and "
+                                                          "{File1.OldId} = %2 and {File1.DocId} = '%3'")
+                                               .arg(st().gintNewId)
+                                               .arg(st().gintOldId)
+                                               .arg(c.docId));
+        EXPECT_TRUE(w.lblRpt->text().endsWith(QStringLiteral("RptSales.rpt")));
+        EXPECT_TRUE(headers().contains(QString::fromLatin1(c.title)));
+        EXPECT_EQ(amounts(ReportLine::Kind::GroupFooter), c.days);
+        EXPECT_EQ(amounts(ReportLine::Kind::Totals), QStringList{QString::fromLatin1(c.total)});
+    }
+
+    // The registers of July's wholesale bills print each line's amount; their
+    // totals are the voucher headers' total.
+    using namespace SalesRegisters;
+    const QDate from(2026, 7, 1), to(2026, 7, 31);
+    PartyChoice party;
+    party.docId = 93;
+    party.from = from;
+    party.to = to;
+    ProductChoice product;
+    product.docId = 93;
+    product.from = from;
+    product.to = to;
+    const RegisterReport::Job jobs[] = {DateWise(st(), DateWiseVariant::Register, 93, from, to), PartyWise(st(), party),
+                                        ProductWise(st(), product)};
+    for (const RegisterReport::Job& j : jobs) {
+        SCOPED_TRACE(j.file.toStdString());
+        const std::optional<ReportDefinition> def = ReportDefinition::find(j.file);
+        ASSERT_TRUE(def);
+        shown = std::make_shared<ReportDocument>(ReportBuilder::build(st(), *def, j.selection, {}));
+        QStringList each = amounts(ReportLine::Kind::Detail);
+        each.sort();
+        EXPECT_EQ(each, (QStringList{"103.00", "214.00", "52.25", "99.50"}));
+        EXPECT_EQ(amounts(ReportLine::Kind::Totals), QStringList{QStringLiteral("468.75")});
+    }
+
+    // Printed to a file: the golden text, and read back its days add up.
+    w.setProperty("gintDocId", 93);
+    w.optFile->click();
+    w.txtFileName->setText(QStringLiteral("sales.txt"));
+    rec.clear();
+    w.cmdOk_Click();
+    EXPECT_EQ(shownTexts(), QString());
+    const QString text = printedFile(QStringLiteral("sales.txt"));
+    EXPECT_EQ(text, golden(QStringLiteral("reports/RptSales.txt")));
+    const PrintedFigures read = PrintedFigures::days(text);
+    EXPECT_EQ(read.groups, (QList<QList<double>>{{202.50, 52.25}, {214.00}}));
+    EXPECT_EQ(read.groupTotals, (QList<double>{254.75, 214.00}));
+    ASSERT_TRUE(read.hasGrandTotal);
+    EXPECT_DOUBLE_EQ(read.grandTotal, 468.75);
 }
 
 INSTANTIATE_BOTH_BACKENDS(KindRegisterWindowTest);

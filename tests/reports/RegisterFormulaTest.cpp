@@ -2,10 +2,12 @@
 // files, titles, company formulas and data files, kind by kind.
 #include "reports/SalesRegisters.h"
 
+#include "core/BillAmount.h"
 #include "printing/ReportDefinition.h"
 #include "reports/RegisterCompany.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -229,6 +231,43 @@ TEST(RegisterFormula, FilesThatDifferOnlyInSelectionShareOneDefinition)
     EXPECT_EQ(ReportDefinition::find(QStringLiteral("\\RptDailyCashCrd.rpt"))->title,
               QStringLiteral("Daily Cash Credit Report"));
     EXPECT_EQ(ReportDefinition::find(QStringLiteral("\\RptDailyCashCrd.rpt"))->name, QStringLiteral("RptDailyCashCrd"));
+}
+
+TEST(RegisterFormula, TheRegistersLineAmountIsTheSavedBillsLineAmount)
+{
+    // The columns the bills' line amount reads, each with its sign.
+    QStringList bill;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("([-+]?)\\s*\\(?([A-Za-z][A-Za-z0-9]*)")).globalMatch(BillAmount::LineSql());
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        bill << (m.captured(1).isEmpty() ? QStringLiteral("+") : m.captured(1)) + m.captured(2);
+    }
+    bill.sort();
+    for (const char* file : {"RptPhDtWse", "RptPhPrdWse", "RptSalPhPrtyWse13", "RptSalPhDetPrtyWse13", "RptPrdWse150",
+                             "RptProductWiseSal", "RptPhPrtyWse13"}) {
+        SCOPED_TRACE(file);
+        const auto def = ReportDefinition::find(QString::fromLatin1(file));
+        ASSERT_TRUE(def);
+        const ReportCompute* amount = def->compute({QStringLiteral("Calc"), QStringLiteral("Amount")});
+        ASSERT_NE(amount, nullptr);
+        QStringList shown;
+        using Op = ReportCompute::Step::Op;
+        // Postfix: a field followed by "-" is taken away; the quantity and
+        // rate multiply and stand first.
+        for (int i = 0; i < amount->steps.size(); ++i) {
+            const ReportCompute::Step& s = amount->steps.at(i);
+            if (s.op != Op::Field)
+                continue;
+            EXPECT_EQ(s.field.table, QStringLiteral("SPDet"));
+            const Op after = i + 1 < amount->steps.size() ? amount->steps.at(i + 1).op : Op::Add;
+            shown << (after == Op::Subtract ? QStringLiteral("-") : QStringLiteral("+")) + s.field.column;
+        }
+        shown.sort();
+        EXPECT_EQ(shown, bill);
+        EXPECT_EQ(def->columns.last().field.text(), QStringLiteral("Calc.Amount"));
+        EXPECT_EQ(def->columns.last().total, ReportColumn::Total::Sum);
+    }
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include "core/ui/DateField.h"
 #include "core/ui/MDIPharma.h"
 #include "core/ui/WindowRegistry.h"
-#include "reports/ui/ReportsWindows.h"
+#include "reports/PrintedFigures.h"
 #include "reports/SalesRegisterFixture.h"
+#include "reports/ui/ReportsWindows.h"
 
 #include <QFile>
 #include <QLabel>
@@ -61,14 +62,19 @@ TEST_P(RptPhDtwseTest, WholesaleRegisterOfJulyDayByDay)
     EXPECT_EQ(details[0].mid(1, 3), (QStringList{QStringLiteral("1"), QStringLiteral("City Hospital"),
                                                  QStringLiteral("Paracetamol 500 Tab")}));
     EXPECT_EQ(details[2].value(2), QStringLiteral("D'Souza Medicals"));
-    // Qty 5, free 6, discount 8, state tax 9, integrated tax 10.
+    // Each line's amount: quantity x rate - discount + taxes.
+    QStringList amounts;
+    for (const QStringList& d : details)
+        amounts << d.value(11);
+    EXPECT_EQ(amounts, (QStringList{"99.50", "103.00", "52.25", "214.00"}));
+    // Qty 5, free 6, discount 8, state tax 9, integrated tax 10, amount 11.
     const QList<QStringList> days = lines(ReportLine::Kind::GroupFooter);
     ASSERT_EQ(days.size(), 2);
-    EXPECT_EQ(days[0].mid(5, 6), (QStringList{"17.00", "1.00", "", "5.00", "9.75", "0.00"}));
-    EXPECT_EQ(days[1].mid(5, 6), (QStringList{"4.00", "0.00", "", "10.00", "0.00", "24.00"}));
+    EXPECT_EQ(days[0].mid(5, 7), (QStringList{"17.00", "1.00", "", "5.00", "9.75", "0.00", "254.75"}));
+    EXPECT_EQ(days[1].mid(5, 7), (QStringList{"4.00", "0.00", "", "10.00", "0.00", "24.00", "214.00"}));
     const QList<QStringList> totals = lines(ReportLine::Kind::Totals);
     ASSERT_EQ(totals.size(), 1);
-    EXPECT_EQ(totals[0].mid(5, 6), (QStringList{"21.00", "1.00", "", "15.00", "9.75", "24.00"}));
+    EXPECT_EQ(totals[0].mid(5, 7), (QStringList{"21.00", "1.00", "", "15.00", "9.75", "24.00", "468.75"}));
 }
 
 TEST_P(RptPhDtwseTest, TheWindowKeepsTheKindItWasOpenedWith)
@@ -179,11 +185,13 @@ TEST_P(RptPhDtwseTest, FileOutputStaysInsideTheDataFolder)
     w.txtFileName->setText(QStringLiteral("july.txt"));
     w.cmdOk_Click();
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    QFile f(QDir(st().dataFolder).absoluteFilePath(QStringLiteral("july.txt")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(f.readAll());
-    text.replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
+    const QString text = printedFile(QStringLiteral("july.txt"));
     EXPECT_EQ(text, golden(QStringLiteral("reports/RptPhDtWse.txt")));
+    // Read back, the lines' amounts add up to each day's and the grand total.
+    const PrintedFigures read = PrintedFigures::days(text);
+    EXPECT_EQ(read.groups, (QList<QList<double>>{{99.50, 103.00, 52.25}, {214.00}}));
+    EXPECT_EQ(read.groupTotals, (QList<double>{254.75, 214.00}));
+    EXPECT_DOUBLE_EQ(read.grandTotal, 468.75);
 }
 
 TEST_P(RptPhDtwseTest, ProfitStatementTakesPurchasesAndSales)

@@ -11,6 +11,9 @@
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 class SalesRegisterFixture : public CompanyTest {
 protected:
     void SetUp() override
@@ -101,6 +104,16 @@ protected:
         return out;
     }
     QString shownTexts() const { return rec.texts().join(QLatin1Char('|')); }
+    // A text print written into the data folder, today's date as "<today>";
+    // empty when there is no such file.
+    QString printedFile(const QString& name)
+    {
+        QFile f(QDir(st().dataFolder).absoluteFilePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll())
+            .replace(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("<today>"));
+    }
 
     int lineId = 0;
     ReportRequest::Presenter previous;
