@@ -1,5 +1,6 @@
 #include "core/ui/DataFolderWindow.h"
 
+#include "core/ui/FolderList.h"
 #include "core/ui/WindowBuild.h"
 #include "core/ui/frmMsg.h"
 
@@ -19,18 +20,11 @@ DataFolderWindow::DataFolderWindow(AppState& st, const QString& name, const QStr
     setWindowTitle(title);
     auto* root = new QVBoxLayout(this);
     root->addWidget(new QLabel(folderCaption, this));
-    Drive1 = WindowBuild::listField(this, QStringLiteral("Drive1"), false);
-    for (const QFileInfo& d : QDir::drives())
-        Drive1->addItem(d.absoluteFilePath());
+    const FolderList folders = folderList(this);
+    Drive1 = folders.drives;
+    Dir1 = folders.folders;
+    m_model = folders.model;
     root->addWidget(Drive1);
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_model->setRootPath(QString());
-    Dir1 = WindowBuild::named<QTreeView>(this, QStringLiteral("Dir1"));
-    Dir1->setModel(m_model);
-    for (int c = 1; c < m_model->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->setHeaderHidden(true);
     root->addWidget(Dir1);
     cmdBackUp = WindowBuild::button(this, actionCaption, QStringLiteral("cmdBackUp"));
     cmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));

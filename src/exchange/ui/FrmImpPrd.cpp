@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/ui/DateField.h"
+#include "core/ui/FolderList.h"
 #include "core/ui/WindowBuild.h"
 #include "exchange/ProductImport.h"
 #include "exchange/mdlExcelFileRates.h"
@@ -91,17 +92,10 @@ FrmImpPrd::FrmImpPrd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     frames->addWidget(fraMatch);
     root->addLayout(frames);
 
-    Drive1 = named<QComboBox>(this, QStringLiteral("Drive1"));
-    for (const QFileInfo& d : QDir::drives())
-        Drive1->addItem(d.absoluteFilePath());
-    m_dirs = new QFileSystemModel(this);
-    m_dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_dirs->setRootPath(QString());
-    Dir1 = named<QTreeView>(this, QStringLiteral("Dir1"));
-    Dir1->setModel(m_dirs);
-    for (int c = 1; c < m_dirs->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
+    const FolderList folders = folderList(this);
+    Drive1 = folders.drives;
+    Dir1 = folders.folders;
+    m_dirs = folders.model;
     root->addWidget(Drive1);
     root->addWidget(Dir1, 1);
     connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& drive) { selectFolder(drive); });

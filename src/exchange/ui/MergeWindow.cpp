@@ -3,6 +3,7 @@
 #include "core/Databases.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/FolderList.h"
 #include "core/ui/WindowBuild.h"
 #include "exchange/AccessSource.h"
 
@@ -96,18 +97,11 @@ MergeWindow::MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& n
     Label1 = named<QLabel>(this, QStringLiteral("Label1"));
     Label1->setText(QStringLiteral("Seelct Path of Source Data :"));
     left->addWidget(Label1);
-    Drive1 = WindowBuild::listField(this, QStringLiteral("Drive1"), false);
-    for (const QFileInfo& d : QDir::drives())
-        Drive1->addItem(d.absoluteFilePath());
+    const FolderList folders = folderList(this);
+    Drive1 = folders.drives;
+    Dir1 = folders.folders;
+    m_dirs = folders.model;
     left->addWidget(Drive1);
-    m_dirs = new QFileSystemModel(this);
-    m_dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_dirs->setRootPath(QString());
-    Dir1 = named<QTreeView>(this, QStringLiteral("Dir1"));
-    Dir1->setModel(m_dirs);
-    for (int c = 1; c < m_dirs->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->setHeaderHidden(true);
     left->addWidget(Dir1);
     CmdSelComp = WindowBuild::button(this, QStringLiteral("Selec&t Company ..."), QStringLiteral("CmdSelComp"));
     left->addWidget(CmdSelComp);
