@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace CompanyMerge {
 
 namespace {
@@ -716,16 +718,21 @@ AppState stateAt(const Place& place)
 
 }  // namespace
 
-bool placeOf(const AppState& st, const QString& folder, Place& place)
+bool holdsSystemFile(const QString& folder)
 {
     if (folder.isEmpty())
         return false;
-    const QDir dir(folder);
-    for (const QString& f : dir.entryList(QDir::Files))
-        if (f.compare(SysFile, Qt::CaseInsensitive) == 0) {
-            place = Place{BackEnd::Files, {}, dir.absolutePath()};
-            return true;
-        }
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    return std::any_of(files.cbegin(), files.cend(),
+                       [](const QString& f) { return f.compare(SysFile, Qt::CaseInsensitive) == 0; });
+}
+
+bool placeOf(const AppState& st, const QString& folder, Place& place)
+{
+    if (holdsSystemFile(folder)) {
+        place = Place{BackEnd::Files, {}, QDir(folder).absolutePath()};
+        return true;
+    }
     if (!st.dataFolder.isEmpty() &&
         QFileInfo(folder).canonicalFilePath() == QFileInfo(st.dataFolder).canonicalFilePath() &&
         Databases::exists(st, Databases::SysDb)) {

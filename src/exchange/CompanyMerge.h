@@ -30,6 +30,8 @@ inline const QString SysFile = QStringLiteral("KVSYSDB.MDB");
 inline const QString MsgNoFiles = QStringLiteral("Database files not found in the Selected path.");
 inline const QString MsgNoCompany = QStringLiteral("No Company to import data.");
 
+// Whether the folder holds the system database as a file (any letter case).
+bool holdsSystemFile(const QString& folder);
 // The source folder as a place: a folder holding the system database as a
 // file, or the open installation's own data folder. False when it is neither.
 bool placeOf(const AppState& st, const QString& folder, Place& place);

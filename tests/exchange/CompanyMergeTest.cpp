@@ -10,6 +10,7 @@
 #include "core/Databases.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -246,8 +247,16 @@ TEST_P(CompanyMergeTest, WindowsChooseTheSourceRunAndWriteTheLog)
     w->CmdSelComp->click();
     EXPECT_EQ(w->intSrcNewId, SrcId);
     EXPECT_EQ(w->lblCompName->text(), "Source Traders  \n (From 01-Apr-2025  To 31-Mar-2026)");
+    // A second pick cancelled, or a folder without the files, keeps the first.
+    dialogs.next("frmSelCmpPhrm", [](QDialog& d) { d.findChild<QPushButton*>("cmdCancel")->click(); });
+    w->CmdSelComp->click();
+    w->setFolder(empty.path());
+    w->CmdSelComp->click();
+    EXPECT_EQ(rec.boxes.size(), 3u);
+    EXPECT_EQ(w->intSrcNewId, SrcId);
+    EXPECT_EQ(QDir(w->strAppPath).canonicalPath(), QDir(st().dataFolder).canonicalPath());
     w->CmdOk->click();
-    EXPECT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes.size(), 3u);
 
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -178,16 +178,13 @@ void MergeWindow::ChTrans_Click()
         b->setChecked(on);
 }
 
-bool MergeWindow::placeFor(const QString& folder, CompanyMerge::Place& place)
+bool MergeWindow::placeFor(const QString& folder, CompanyMerge::Place& place, std::unique_ptr<QTemporaryDir>& copies)
 {
     if (m_kind == CompanyMerge::Kind::Merge)
         return CompanyMerge::placeOf(m_st, folder, place);
-    bool found = false;
-    for (const QString& f : QDir(folder).entryList(QDir::Files))
-        found = found || f.compare(CompanyMerge::SysFile, Qt::CaseInsensitive) == 0;
-    if (!found)
+    if (!CompanyMerge::holdsSystemFile(folder))
         return false;
-    auto copies = std::make_unique<QTemporaryDir>();
+    copies = std::make_unique<QTemporaryDir>();
     QString error;
     if (!AccessSource::available() ||
         !AccessSource::copyToSqlite(QDir(folder).filePath(CompanyMerge::SysFile),
@@ -196,17 +193,16 @@ bool MergeWindow::placeFor(const QString& folder, CompanyMerge::Place& place)
         return false;
     }
     place = CompanyMerge::Place{BackEnd::Files, {}, copies->path()};
-    m_copies = std::move(copies);
     return true;
 }
 
-bool MergeWindow::prepareCompany(int newId)
+bool MergeWindow::prepareCompany(const QString& folder, const CompanyMerge::Place& place, int newId)
 {
     if (m_kind == CompanyMerge::Kind::Merge)
         return true;
     const QString file = Databases::masterDb(newId);
     QString error;
-    if (!AccessSource::copyToSqlite(QDir(strAppPath).filePath(file), QDir(m_place.folder).filePath(file), &error)) {
+    if (!AccessSource::copyToSqlite(QDir(folder).filePath(file), QDir(place.folder).filePath(file), &error)) {
         Msg::error(error);
         return false;
     }
@@ -217,17 +213,13 @@ void MergeWindow::CmdSelComp_Click()
 {
     const QString folder = highlightedFolder();
     CompanyMerge::Place place;
-    const bool hasSystem = [&] {
-        for (const QString& f : QDir(folder).entryList(QDir::Files))
-            if (f.compare(CompanyMerge::SysFile, Qt::CaseInsensitive) == 0)
-                return true;
-        return CompanyMerge::placeOf(m_st, folder, place);
-    }();
-    if (folder.isEmpty() || !hasSystem) {
+    if (!CompanyMerge::holdsSystemFile(folder) && !CompanyMerge::placeOf(m_st, folder, place)) {
         Msg::show({QStringLiteral("Validation Message"), CompanyMerge::MsgNoFiles, Msg::Icon::Critical});
         return;
     }
-    if (!placeFor(folder, place))
+    // The import reads copies of the older files, made in a folder of its own.
+    std::unique_ptr<QTemporaryDir> copies;
+    if (!placeFor(folder, place, copies))
         return;
     QList<CompanyMerge::SourceCompany> list;
     if (!ErrorBox::guard(QStringLiteral("Select company"),
@@ -237,24 +229,21 @@ void MergeWindow::CmdSelComp_Click()
     m_st.gintSelOldId = 0;
     SourceCompanyPicker picker(m_st, m_pickerName, list, this);
     picker.exec();
+    // A cancelled pick or a source that cannot be opened leaves the earlier
+    // choice in force, its folder included.
     if (m_st.gintSelNewId <= 0 || m_st.gintSelOldId <= 0)
         return;
-    const QString earlierPath = strAppPath;
-    const CompanyMerge::Place earlierPlace = m_place;
-    strAppPath = folder;
-    m_place = place;
     std::unique_ptr<CompanyMerge::Source> source;
-    const bool opened = prepareCompany(m_st.gintSelNewId) && ErrorBox::guard(QStringLiteral("Opening the source"), [&] {
-                            source = std::make_unique<CompanyMerge::Source>(
-                                CompanyMerge::open(place, m_st.gintSelNewId, m_st.gintSelOldId));
-                        });
-    if (!opened) {
-        // The earlier choice stays in force, its folder included.
-        strAppPath = earlierPath;
-        m_place = earlierPlace;
+    const bool opened =
+        prepareCompany(folder, place, m_st.gintSelNewId) && ErrorBox::guard(QStringLiteral("Opening the source"), [&] {
+            source =
+                std::make_unique<CompanyMerge::Source>(CompanyMerge::open(place, m_st.gintSelNewId, m_st.gintSelOldId));
+        });
+    if (!opened)
         return;
-    }
     m_source = std::move(source);
+    m_copies = std::move(copies);
+    strAppPath = folder;
     intSrcNewId = m_st.gintSelNewId;
     intSrcOldId = m_st.gintSelOldId;
     lblCompName->setText(CompanyMerge::caption(m_source->company));

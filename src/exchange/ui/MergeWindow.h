@@ -76,13 +76,12 @@ protected:
 private:
     // The place the source's databases are read from; the import first
     // copies the older files into a folder of its own.
-    bool placeFor(const QString& folder, CompanyMerge::Place& place);
-    bool prepareCompany(int newId);
+    bool placeFor(const QString& folder, CompanyMerge::Place& place, std::unique_ptr<QTemporaryDir>& copies);
+    bool prepareCompany(const QString& folder, const CompanyMerge::Place& place, int newId);
 
     CompanyMerge::Kind m_kind;
     QString m_pickerName;
     QFileSystemModel* m_dirs = nullptr;
-    CompanyMerge::Place m_place;
     std::unique_ptr<CompanyMerge::Source> m_source;
     std::unique_ptr<QTemporaryDir> m_copies;
 };
