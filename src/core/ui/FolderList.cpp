@@ -21,5 +21,23 @@ FolderList folderList(QWidget* parent)
     for (int c = 1; c < f.model->columnCount(); ++c)
         f.folders->hideColumn(c);
     f.folders->setHeaderHidden(true);
+    QObject::connect(f.drives, &QComboBox::currentTextChanged, f.folders, [f](const QString& drive) {
+        if (QDir(drive).isReadable())
+            f.select(drive);
+    });
     return f;
+}
+
+void FolderList::select(const QString& path) const
+{
+    // A folder that is not there leaves nothing highlighted.
+    const QModelIndex i = model->index(QDir(path).absolutePath());
+    folders->setCurrentIndex(i);
+    folders->scrollTo(i);
+}
+
+QString FolderList::highlighted() const
+{
+    const QModelIndex i = folders->currentIndex();
+    return i.isValid() ? model->filePath(i) : QString();
 }

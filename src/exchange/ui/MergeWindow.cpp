@@ -3,14 +3,12 @@
 #include "core/Databases.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
-#include "core/ui/FolderList.h"
 #include "core/ui/WindowBuild.h"
 #include "exchange/AccessSource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,10 +95,9 @@ MergeWindow::MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& n
     Label1 = named<QLabel>(this, QStringLiteral("Label1"));
     Label1->setText(QStringLiteral("Seelct Path of Source Data :"));
     left->addWidget(Label1);
-    const FolderList folders = folderList(this);
-    Drive1 = folders.drives;
-    Dir1 = folders.folders;
-    m_dirs = folders.model;
+    m_folders = folderList(this);
+    Drive1 = m_folders.drives;
+    Dir1 = m_folders.folders;
     left->addWidget(Drive1);
     left->addWidget(Dir1);
     CmdSelComp = WindowBuild::button(this, QStringLiteral("Selec&t Company ..."), QStringLiteral("CmdSelComp"));
@@ -143,11 +140,6 @@ MergeWindow::MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& n
     CmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("CmdCancel"));
     root->addLayout(WindowBuild::buttonRow({CmdOk, CmdCancel}));
 
-    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& drive) {
-        // A drive that is not ready leaves the list where it was.
-        if (QDir(drive).isReadable())
-            setFolder(drive);
-    });
     connect(CmdSelComp, &QPushButton::clicked, this, &MergeWindow::CmdSelComp_Click);
     connect(ChTrans, &QCheckBox::clicked, this, &MergeWindow::ChTrans_Click);
     connect(CmdOk, &QPushButton::clicked, this, &MergeWindow::cmdOk_Click);
@@ -156,18 +148,9 @@ MergeWindow::MergeWindow(AppState& st, CompanyMerge::Kind kind, const QString& n
     resize(700, 420);
 }
 
-void MergeWindow::setFolder(const QString& path)
-{
-    const QModelIndex i = m_dirs->index(QDir(path).absolutePath());
-    Dir1->setCurrentIndex(i);
-    Dir1->scrollTo(i);
-}
+void MergeWindow::setFolder(const QString& path) { m_folders.select(path); }
 
-QString MergeWindow::highlightedFolder() const
-{
-    const QModelIndex i = Dir1->currentIndex();
-    return i.isValid() ? m_dirs->filePath(i) : QString();
-}
+QString MergeWindow::highlightedFolder() const { return m_folders.highlighted(); }
 
 void MergeWindow::ChTrans_Click()
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/FolderList.h"
 #include "exchange/CompanyMerge.h"
 
 #include <QDialog>
@@ -15,7 +16,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -81,7 +81,7 @@ private:
 
     CompanyMerge::Kind m_kind;
     QString m_pickerName;
-    QFileSystemModel* m_dirs = nullptr;
+    FolderList m_folders;
     std::unique_ptr<CompanyMerge::Source> m_source;
     std::unique_ptr<QTemporaryDir> m_copies;
 };
