@@ -17,14 +17,11 @@ void BM_MergeMasters(benchmark::State& state)
         QStringList lines;
         for (auto _ : state) {
             state.PauseTiming();
-            auto dir = std::make_unique<QTemporaryDir>();
-            auto st = std::make_unique<AppState>();
-            SyntheticData::MakeCompany(*st, dir->path());
+            auto fresh = std::make_unique<SyntheticData::FreshCompany>();
             state.ResumeTiming();
-            lines = CompanyMerge::copyMasters(*st, src, CompanyMerge::Kind::Merge);
+            lines = CompanyMerge::copyMasters(fresh->st, src, CompanyMerge::Kind::Merge);
             state.PauseTiming();
-            st.reset();
-            dir.reset();
+            fresh.reset();
             state.ResumeTiming();
         }
         for (const QString& l : lines)
