@@ -299,8 +299,10 @@ void copyGroups(Run& r)
     QSet<QString> codes;
     if (r.merge()) {
         QSqlQuery q = r.mst().exec(QStringLiteral("SELECT ActGrpCode FROM ActGrpMst"), {}, r.stepTitle);
+        // A code that is Null is no code a new group could collide with.
         while (q.next())
-            codes.insert(SqlText::notNull(SqlText::text(q.value(0))));
+            if (!q.value(0).isNull())
+                codes.insert(q.value(0).toString());
     }
     int n = 0, done = 0;
     for (const QSqlRecord& s : rows) {
