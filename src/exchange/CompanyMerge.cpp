@@ -151,6 +151,11 @@ public:
         if (progress.title)
             progress.title(title);
     }
+    void sub(int value)
+    {
+        if (progress.subSteps)
+            progress.subSteps(std::max(value, 0), value < 0 ? 0 : merge() ? 12 : 10);
+    }
     void row(int value, int rows)
     {
         if (progress.rows)
@@ -539,6 +544,7 @@ public:
             }
             r.row(++done, int(rows.size()));
         }
+        r.sub(-1);
         r.count(QStringLiteral("Product Main Groups Merged : "), mainCount);
         r.count(QStringLiteral("Product Sub Groups Merged : "), subCount);
         for (int p = 0; p < 5; ++p)
@@ -632,10 +638,14 @@ private:
 
     long long addProduct(const QSqlRecord& s, const QString& name)
     {
+        r.sub(0);
         const long long group = subGroup(idOf(field(s, QStringLiteral("PrdGrpId"))), name);
+        r.sub(2);
         long long parts[5];
-        for (int n = 1; n <= 5; ++n)
+        for (int n = 1; n <= 5; ++n) {
             parts[n - 1] = part(n, idOf(field(s, QStringLiteral("PrdId%1").arg(n))), name);
+            r.sub(n + 2);
+        }
 
         const long long id = r.namesOf(QStringLiteral("PrdMst")).next();
         QStringList cols = {"PrdId", "NewId", "PrdGrpId"};
@@ -671,6 +681,7 @@ private:
                      {r.nextOf(QStringLiteral("PrdSource"), QStringLiteral("PrdSourceId")),
                       typed(QStringLiteral("PrdSource"), QStringLiteral("PrdSourceDt"), x, name), id,
                       accounts.translate(field(x, QStringLiteral("ActId"))), textOf(x, QStringLiteral("SupplCode"))});
+        r.sub(8);
         for (const QSqlRecord& x : rates.value(srcId))
             r.insert(QStringLiteral("PrtyWRate"),
                      {"PrtyWRateId", "NewId", "PrdId", "RateType", "UnitId", "RateDate", "ActId", "PurRate", "SalRate"},
@@ -680,11 +691,13 @@ private:
                       accounts.translate(field(x, QStringLiteral("ActId"))),
                       typed(QStringLiteral("PrtyWRate"), QStringLiteral("PurRate"), x, name),
                       typed(QStringLiteral("PrtyWRate"), QStringLiteral("SalRate"), x, name)});
+        r.sub(9);
         Names& fields = r.namesOf(QStringLiteral("PrdFld"));
         for (const QSqlRecord& x : fieldValues.value(srcId))
             r.insert(QStringLiteral("PrdDetFld"), {"PrdDetFldId", "PrdId", "PrdFldId", "PrdFldVal"},
                      {r.nextOf(QStringLiteral("PrdDetFld"), QStringLiteral("PrdDetFldId")), id,
                       fields.translate(field(x, QStringLiteral("PrdFldId"))), textOf(x, QStringLiteral("PrdFldVal"))});
+        r.sub(10);
         if (!r.merge())
             return id;
         Names& godowns = r.namesOf(QStringLiteral("GdnMst"));
@@ -697,12 +710,14 @@ private:
                  typed(QStringLiteral("PrdGdnRate"), QStringLiteral("RateDate"), x, name),
                  typed(QStringLiteral("PrdGdnRate"), QStringLiteral("PurRate"), x, name),
                  typed(QStringLiteral("PrdGdnRate"), QStringLiteral("SalRate"), x, name), QString("")});
+        r.sub(11);
         for (const QSqlRecord& x : conversions.value(srcId))
             r.insert(QStringLiteral("UnitCnv"), {"UnitCnvId", "NewId", "PrdId", "FrUnitId", "Factor", "ToUnitId"},
                      {r.nextOf(QStringLiteral("UnitCnv"), QStringLiteral("UnitCnvId")), r.st.gintNewId, id,
                       unit(field(x, QStringLiteral("FrUnitId"))),
                       typed(QStringLiteral("UnitCnv"), QStringLiteral("Factor"), x, name),
                       unit(field(x, QStringLiteral("ToUnitId")))});
+        r.sub(12);
         return id;
     }
 };

@@ -61,6 +61,9 @@ QString caption(const SourceCompany& c);
 struct Progress {
     std::function<void(const QString& title)> title;
     std::function<void(int value, int maximum)> rows;
+    // Sub-steps of one new product (maximum 12 in the merge, 10 in the
+    // import); maximum 0 when the product step ends.
+    std::function<void(int value, int maximum)> subSteps;
     std::function<void(const QString& title)> stepDone;
 };
 

@@ -143,10 +143,16 @@ TEST_P(CompanyMergeTest, CopiesMastersByNameOnceAndTranslatesIdsOrNothing)
     QStringList titles;
     CompanyMerge::Progress p;
     p.title = [&](const QString& t) { titles << t; };
+    QList<int> productsDone;  // the sub-step bar at its end, a product each
+    p.subSteps = [&](int value, int maximum) {
+        if (value == maximum)
+            productsDone << value;
+    };
     EXPECT_EQ(CompanyMerge::copyMasters(st(), s, CompanyMerge::Kind::Merge, p), expectedLines(true));
     EXPECT_EQ(titles, QStringList({"Account Group Master", "Account Master", "Term Master", "Unit Master",
                                    "Product Field Master", "Product Master", "Location Master", "Godown Master",
                                    "Cost Center Master"}));
+    EXPECT_EQ(productsDone, QList<int>({12, 12, 12, 0}));
 
     // Ids 1 to 30 stay the system's: the new group and accounts start at 31;
     // the group's code is taken, so it gets one of its own.

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using WindowBuild::named;
 
 namespace {
@@ -252,6 +254,11 @@ void MergeWindow::cmdOk_Click()
         if (value == 0 && maximum > 0)
             PrgBar1->setMaximum(maximum);
         PrgBar1->setValue(value);
+    };
+    progress.subSteps = [this](int value, int maximum) {
+        PrgBar2->setVisible(maximum > 0);
+        PrgBar2->setMaximum(std::max(maximum, 1));
+        PrgBar2->setValue(value);
     };
     if (ChMaster->isChecked()) {
         const bool copied =
