@@ -80,24 +80,21 @@ void BM_ImportProducts20000(benchmark::State& state)
     int added = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto dir = std::make_unique<QTemporaryDir>();
-        auto st = std::make_unique<AppState>();
-        SyntheticData::MakeCompany(*st, dir->path());
+        auto fresh = std::make_unique<SyntheticData::FreshCompany>();
         state.ResumeTiming();
         ProductImport::ProductParams p;
         p.path = path;
         p.firstRow = kFirstRow;
         p.lastRow = kFirstRow + kProducts - 1;
         p.rateDate = QDate(2026, 4, 1);
-        const ProductImport::Result r = ProductImport::ImportProductsWithGroups(*st, p);
+        const ProductImport::Result r = ProductImport::ImportProductsWithGroups(fresh->st, p);
         if (!r.ok) {
             state.SkipWithError(r.box.text.toStdString().c_str());
             break;
         }
         added = r.added;
         state.PauseTiming();
-        st.reset();
-        dir.reset();
+        fresh.reset();
         state.ResumeTiming();
     }
     state.counters["products"] = added;

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,13 @@ struct Counts {
 // Makes the shared databases and one company with the financial year that
 // holds `yearStart` in `dataFolder`, and opens them into the state.
 void MakeCompany(AppState& st, const QString& dataFolder, const QDate& yearStart = QDate(2026, 4, 1));
+
+// An empty company in a temporary data folder of its own, removed with it.
+struct FreshCompany {
+    QTemporaryDir dir;
+    AppState st;
+    FreshCompany() { MakeCompany(st, dir.path()); }
+};
 
 // Writes the data into the open company's masters and year databases
 // (which should be empty of it). Products get ids 1..products.

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
@@ -19,43 +18,28 @@ DataFolderWindow::DataFolderWindow(AppState& st, const QString& name, const QStr
     setWindowTitle(title);
     auto* root = new QVBoxLayout(this);
     root->addWidget(new QLabel(folderCaption, this));
-    Drive1 = WindowBuild::listField(this, QStringLiteral("Drive1"), false);
-    for (const QFileInfo& d : QDir::drives())
-        Drive1->addItem(d.absoluteFilePath());
+    m_folders = folderList(this);
+    Drive1 = m_folders.drives;
+    Dir1 = m_folders.folders;
     root->addWidget(Drive1);
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_model->setRootPath(QString());
-    Dir1 = WindowBuild::named<QTreeView>(this, QStringLiteral("Dir1"));
-    Dir1->setModel(m_model);
-    for (int c = 1; c < m_model->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->setHeaderHidden(true);
     root->addWidget(Dir1);
     cmdBackUp = WindowBuild::button(this, actionCaption, QStringLiteral("cmdBackUp"));
     cmdCancel = WindowBuild::button(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
     root->addLayout(WindowBuild::buttonRow({cmdBackUp, cmdCancel}));
-    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& drive) {
-        // A drive that is not ready leaves the list where it was.
-        if (QDir(drive).isReadable())
-            setFolder(drive);
-    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     setFolder(st.dataFolder.isEmpty() ? QDir::homePath() : st.dataFolder);
 }
 
 QString DataFolderWindow::chosenFolder() const
 {
-    const QModelIndex i = Dir1->currentIndex();
-    return i.isValid() ? m_model->filePath(i) : m_root;
+    const QString folder = m_folders.highlighted();
+    return folder.isEmpty() ? m_root : folder;
 }
 
 void DataFolderWindow::setFolder(const QString& path)
 {
     m_root = QDir(path).absolutePath();
-    const QModelIndex i = m_model->index(m_root);
-    Dir1->setCurrentIndex(i);
-    Dir1->scrollTo(i);
+    m_folders.select(m_root);
 }
 
 QWidget* DataFolderWindow::showWait(const QString& text)

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/FolderList.h"
 
 #include <QDialog>
 
 class QComboBox;
-class QFileSystemModel;
 class QPushButton;
 class QTreeView;
 
@@ -35,7 +35,7 @@ protected:
 
 private:
     QWidget* showWait(const QString& text);
-    QFileSystemModel* m_model = nullptr;
+    FolderList m_folders;
     QString m_root;
 };
 

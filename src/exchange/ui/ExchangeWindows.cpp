@@ -1,6 +1,7 @@
 #include "exchange/ui/ExchangeWindows.h"
 
 #include "core/ui/WindowRegistry.h"
+#include "exchange/ui/FrmImp10To11.h"
 #include "exchange/ui/FrmImpPrd.h"
 #include "exchange/ui/FrmModPrd.h"
 #include "exchange/ui/FrmPrdMstUpdate.h"
@@ -8,6 +9,7 @@
 #include "exchange/ui/frmDatERP.h"
 #include "exchange/ui/frmDataManage.h"
 #include "exchange/ui/frmExport.h"
+#include "exchange/ui/frmMergePhrm.h"
 
 namespace ExchangeWindows {
 
@@ -20,6 +22,8 @@ void registerAll()
     WindowRegistry::add<frmDatERP>(QStringLiteral("frmDatERP"));
     WindowRegistry::add<FrmTallyActAmt>(QStringLiteral("FrmTallyActAmt"));
     WindowRegistry::add<FrmPrdMstUpdate>(QStringLiteral("FrmPrdMstUpdate"));
+    WindowRegistry::add<frmMergePhrm>(QStringLiteral("frmMergePhrm"));
+    WindowRegistry::add<FrmImp10To11>(QStringLiteral("FrmImp10To11"));
 }
 
 }  // namespace ExchangeWindows

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -91,20 +90,11 @@ FrmImpPrd::FrmImpPrd(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
     frames->addWidget(fraMatch);
     root->addLayout(frames);
 
-    Drive1 = named<QComboBox>(this, QStringLiteral("Drive1"));
-    for (const QFileInfo& d : QDir::drives())
-        Drive1->addItem(d.absoluteFilePath());
-    m_dirs = new QFileSystemModel(this);
-    m_dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_dirs->setRootPath(QString());
-    Dir1 = named<QTreeView>(this, QStringLiteral("Dir1"));
-    Dir1->setModel(m_dirs);
-    for (int c = 1; c < m_dirs->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
+    m_folders = folderList(this);
+    Drive1 = m_folders.drives;
+    Dir1 = m_folders.folders;
     root->addWidget(Drive1);
     root->addWidget(Dir1, 1);
-    connect(Drive1, &QComboBox::currentTextChanged, this, [this](const QString& drive) { selectFolder(drive); });
 
     PgBar1 = named<QProgressBar>(this, QStringLiteral("PgBar1"));
     PgBar1->hide();
@@ -132,20 +122,9 @@ void FrmImpPrd::optionChanged()
     Label1->setText(parties ? kMdbText : kBookText);
 }
 
-QString FrmImpPrd::selectedFolder() const
-{
-    const QModelIndex i = Dir1->currentIndex();
-    return i.isValid() ? m_dirs->filePath(i) : QString();
-}
+QString FrmImpPrd::selectedFolder() const { return m_folders.highlighted(); }
 
-void FrmImpPrd::selectFolder(const QString& path)
-{
-    const QModelIndex i = m_dirs->index(path);
-    if (i.isValid()) {
-        Dir1->setCurrentIndex(i);
-        Dir1->scrollTo(i);
-    }
-}
+void FrmImpPrd::selectFolder(const QString& path) { m_folders.select(path); }
 
 void FrmImpPrd::importParties(int kind, const QString& folder)
 {

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/ui/FolderList.h"
 
 #include <QWidget>
 
 class DateField;
 class QComboBox;
-class QFileSystemModel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -52,5 +52,5 @@ private:
     void importParties(int kind, const QString& folder);
 
     AppState& m_st;
-    QFileSystemModel* m_dirs = nullptr;
+    FolderList m_folders;
 };
