@@ -55,7 +55,7 @@ void FileStatement::bindText(int at, const QString& v)
     const qsizetype n = v.size();
     if (n <= 256) {
         char bytes[256];
-        const char16_t* u = v.utf16();
+        const char16_t* u = reinterpret_cast<const char16_t*>(v.constData());
         qsizetype i = 0;
         for (; i < n && u[i] < 0x80; ++i)
             bytes[i] = char(u[i]);
