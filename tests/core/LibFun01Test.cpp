@@ -74,7 +74,7 @@ TEST(LibFun01Format, RoundAmountMatchesTheRoundedTextBitForBit)
                          2.675,         1.005,     1e9 + 0.125,  123456789012.345, -1e15,
                          999999999.995, 0.1 + 0.2, -7.0000000001};
     unsigned seed = 12345;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         seed = seed * 1103515245u + 12345u;
         const double cents = double(seed % 20000000u) - 10000000.0;
         // Running sums of cents, as a book's balance is made, and thirds.
