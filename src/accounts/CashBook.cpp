@@ -3,6 +3,8 @@
 #include "core/LibFun01.h"
 #include "printing/mdlTextPrint.h"
 
+#include <limits>
+
 namespace CashBook {
 
 namespace {
@@ -25,14 +27,19 @@ QString number(double v, bool fixedDecimals)
 
 QList<Entry> Read(const QList<LedgerBook::Row>& rows, Breaks breaks)
 {
-    const QString format = breaks == Breaks::Daily ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyyMM");
+    // The day or month as a number, not as text: a year's book has a hundred
+    // thousand rows.
+    const auto keyOf = [breaks](const QDate& d) {
+        return breaks == Breaks::Daily ? d.toJulianDay() : qint64(d.year()) * 12 + d.month();
+    };
     QList<Entry> out;
-    QString previous;
+    out.reserve(rows.size() + 1);
+    qint64 previous = std::numeric_limits<qint64>::min();
     double carried = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const LedgerBook::Row& r = rows.at(i);
         const bool dated = r.DocDate.isValid();
-        const QString key = dated ? r.DocDate.toString(format) : QString();
+        const qint64 key = dated ? keyOf(r.DocDate) : 0;
         // The opening row and the first voucher row never break.
         if (dated && i >= 2 && key != previous) {
             out.append({Entry::Closing, -1, carried});

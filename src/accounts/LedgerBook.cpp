@@ -6,6 +6,7 @@
 #include "core/LibFun01.h"
 
 #include <QSqlQuery>
+#include <charconv>
 #include <utility>
 
 namespace LedgerBook {
@@ -47,12 +48,25 @@ private:
     QHash<int, QString> m_codes;
 };
 
+// The prefix and number as one text of at most 20, in one allocation: a
+// book makes one a row.
+QString docNoText(const QString& pref, long long no)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, no).ptr;
+    QString text;
+    text.reserve(pref.size() + (end - digits));
+    text += pref;
+    text += QLatin1StringView(digits, end - digits);
+    return text.left(20);
+}
+
 // The voucher's fields every voucher row and group header carries.
 Row voucherRow(const ActBal::Posting& p, Book book, TypeCodes& types)
 {
     Row r;
     r.DocDate = p.docDate;
-    r.DocNo = (p.docPref + QString::number(p.docNo)).left(20);
+    r.DocNo = docNoText(p.docPref, p.docNo);
     r.DocType = types.of(p.docId);
     r.DocIND = QStringLiteral(" ");
     r.TrnId = p.file1Id;
@@ -237,21 +251,26 @@ QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const As
     QHash<long long, double> openings;
     for (const ActBal::AccountBalance& b : ActBal::Balances(*st.gcnYear, ask.from, ActBal::Upto::Before, books))
         openings.insert(b.actId, b.balance);
-    // Each account's postings are let go once its rows are made, so the
-    // postings and the rows of the whole company are not held at once.
-    QHash<long long, QList<ActBal::Posting>> postings =
-        ActBal::PostingsOfAccounts(*st.gcnYear, actIds, ask.from, ask.to, books);
     const QHash<long long, QString> names = AccountNames(*st.gcnMst, st.gintNewId);
+    // Each account's rows are made as its postings come, so the postings of
+    // the whole company are never held at once.
+    QHash<long long, QList<Row>> built;
+    ActBal::EachAccountPostings(*st.gcnYear, actIds, ask.from, ask.to, books,
+                                [&](long long actId, QList<ActBal::Posting>& postings) {
+                                    Ask one = ask;
+                                    one.actId = actId;
+                                    built.insert(actId, Rows(one, openings.value(actId), postings, names));
+                                });
     QList<QList<Row>> ledgers;
     ledgers.reserve(actIds.size());
-    QHash<long long, int> uses;
-    for (long long actId : actIds)
-        ++uses[actId];
     for (long long actId : actIds) {
+        if (const auto it = built.constFind(actId); it != built.cend()) {
+            ledgers.append(*it);
+            continue;
+        }
         Ask one = ask;
         one.actId = actId;
-        const QList<ActBal::Posting> own = --uses[actId] == 0 ? postings.take(actId) : postings.value(actId);
-        ledgers.append(Rows(one, openings.value(actId), own, names));
+        ledgers.append(Rows(one, openings.value(actId), {}, names));
     }
     return ledgers;
 }
@@ -291,16 +310,32 @@ QList<long long> WriteRuns(Connection& datWk, long long lastRunId, const QList<Q
     qsizetype k = 0, at = 0;
     BulkInsert::Insert(
         datWk, QStringLiteral("ActLedg"), columns, count,
-        [&](qsizetype, QVariantList& params) {
+        [&](qsizetype, BulkInsert::Values& v) {
             while (at >= runs.at(k).size()) {
                 ++k;
                 at = 0;
             }
             const Row& r = runs.at(k).at(at++);
-            params << ids.at(k) << r.PageNo << (r.DocDate.isValid() ? QVariant(r.DocDate) : QVariant()) << r.DocNo
-                   << r.DocType << r.DocIND << r.Particulars << r.InnerCol << r.Narration << r.ChNo << r.ChBank
-                   << r.DrAmt << r.CrAmt << r.BalAmt << r.TrnId << r.DocId << r.MdlId << r.DocPref << r.DocNoRpt
-                   << rowNo++;
+            v.integer(ids.at(k));
+            v.integer(r.PageNo);
+            v.date(r.DocDate);
+            v.text(r.DocNo);
+            v.text(r.DocType);
+            v.text(r.DocIND);
+            v.text(r.Particulars);
+            v.real(r.InnerCol);
+            v.text(r.Narration);
+            v.text(r.ChNo);
+            v.text(r.ChBank);
+            v.real(r.DrAmt);
+            v.real(r.CrAmt);
+            v.real(r.BalAmt);
+            v.integer(r.TrnId);
+            v.integer(r.DocId);
+            v.integer(r.MdlId);
+            v.value(r.DocPref);
+            v.value(r.DocNoRpt);
+            v.integer(rowNo++);
         },
         kLedgerStep);
     t.commit();

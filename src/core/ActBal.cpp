@@ -1,5 +1,6 @@
 #include "core/ActBal.h"
 
+#include "core/FileStatement.h"
 #include "core/LibFun01.h"
 #include "core/SqlText.h"
 
@@ -304,29 +305,62 @@ const QString kPostingColumns = QStringLiteral(
     "h.File1Id, h.DocId, h.DocPref, h.DocNo, h.DocDate, h.ActId, h.ActEffect, h.DocAmt, h.DocRmk, h.ChqNo, "
     "h.DrawnBank, l.File2Id, l.ActId, l.ActEffect, l.Amt, l.DocRmk, l.ChqNo, l.DrawnBank");
 
+// The columns of the server's rows, read as FileStatement reads the file's.
+class QueryColumns {
+public:
+    explicit QueryColumns(const QSqlQuery& q) : m_q(q) {}
+    bool isNull(int c) const { return m_q.isNull(c); }
+    long long integer(int c) const { return m_q.value(c).toLongLong(); }
+    double real(int c) const { return m_q.value(c).toDouble(); }
+    QString text(int c) const { return m_q.value(c).toString(); }
+    QDate date(int c) const { return toDate(m_q.value(c)); }
+
+private:
+    const QSqlQuery& m_q;
+};
+
+// Calls each(columns) for every row of the query: on the embedded file
+// straight from its statement, for the year's long reads.
+template <typename Each>
+void eachRow(Connection& yr, const QString& sql, const QVariantList& params, Each&& each)
+{
+    if (sqlite3* db = FileStatement::handle(yr)) {
+        FileStatement s(db, yr, sql, kBalanceStep);
+        s.bind(params);
+        while (s.next())
+            each(std::as_const(s));
+        return;
+    }
+    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
+    const QueryColumns columns(q);
+    while (q.next())
+        each(columns);
+}
+
 // A posting from the columns of kPostingColumns, from column at on.
-Posting postingAt(const QSqlQuery& q, int at)
+template <typename Columns>
+Posting postingAt(const Columns& q, int at)
 {
     Posting p;
-    p.file1Id = q.value(at + 0).toLongLong();
-    p.docId = q.value(at + 1).toInt();
-    p.docPref = q.value(at + 2).toString();
-    p.docNo = q.value(at + 3).toLongLong();
-    p.docDate = toDate(q.value(at + 4));
-    p.headerAct = q.value(at + 5).toLongLong();
-    p.headerEffect = q.value(at + 6).toString();
-    p.docAmt = q.value(at + 7).toDouble();
-    p.rmk1 = q.value(at + 8).toString();
-    p.chq1 = q.value(at + 9).toString();
-    p.drawnBank1 = q.value(at + 10).toLongLong();
-    p.hasLine = !q.value(at + 11).isNull();
-    p.file2Id = q.value(at + 11).toLongLong();
-    p.lineAct = q.value(at + 12).toLongLong();
-    p.lineEffect = q.value(at + 13).toString();
-    p.amt = q.value(at + 14).toDouble();
-    p.rmk2 = q.value(at + 15).toString();
-    p.chq2 = q.value(at + 16).toString();
-    p.drawnBank2 = q.value(at + 17).toLongLong();
+    p.file1Id = q.integer(at + 0);
+    p.docId = static_cast<int>(q.integer(at + 1));
+    p.docPref = q.text(at + 2);
+    p.docNo = q.integer(at + 3);
+    p.docDate = q.date(at + 4);
+    p.headerAct = q.integer(at + 5);
+    p.headerEffect = q.text(at + 6);
+    p.docAmt = q.real(at + 7);
+    p.rmk1 = q.text(at + 8);
+    p.chq1 = q.text(at + 9);
+    p.drawnBank1 = q.integer(at + 10);
+    p.hasLine = !q.isNull(at + 11);
+    p.file2Id = q.integer(at + 11);
+    p.lineAct = q.integer(at + 12);
+    p.lineEffect = q.text(at + 13);
+    p.amt = q.real(at + 14);
+    p.rmk2 = q.text(at + 15);
+    p.chq2 = q.text(at + 16);
+    p.drawnBank2 = q.integer(at + 17);
     return p;
 }
 
@@ -361,15 +395,14 @@ QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, cons
     params += vch.params;
     params << actId << actId;
     params += vch.params;
-    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
     QList<Posting> out;
     long long lastVoucher = 0;
-    while (q.next()) {
+    eachRow(yr, sql, params, [&](const auto& q) {
         Posting p = postingAt(q, 0);
         putOwn(p, actId, lastVoucher);
         lastVoucher = p.file1Id;
         out.append(std::move(p));
-    }
+    });
     return out;
 }
 
@@ -377,8 +410,16 @@ QHash<long long, QList<Posting>> PostingsOfAccounts(Connection& yr, const QList<
                                                     const QDate& to, const Books& books)
 {
     QHash<long long, QList<Posting>> out;
+    EachAccountPostings(yr, actIds, from, to, books,
+                        [&](long long actId, QList<Posting>& postings) { out.insert(actId, std::move(postings)); });
+    return out;
+}
+
+void EachAccountPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                         const Books& books, const AccountPostings& each)
+{
     if (actIds.isEmpty())
-        return out;
+        return;
     const HeaderTest vch = headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
     // A long list of accounts is not bound: the whole period is read and the
     // others' postings are passed over.
@@ -407,26 +448,34 @@ QHash<long long, QList<Posting>> PostingsOfAccounts(Connection& yr, const QList<
     params += ids;
     params += vch.params;
     params += ids;
-    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
     const QSet<long long> wanted(actIds.cbegin(), actIds.cend());
+    bool started = false;
     long long account = 0;
+    bool wantedAccount = false;
     long long lastVoucher = 0;
-    QList<Posting>* list = nullptr;
-    while (q.next()) {
-        const long long actId = q.value(0).toLongLong();
-        if (!list || actId != account) {
+    QList<Posting> list;
+    const auto hand = [&] {
+        if (wantedAccount && !list.isEmpty())
+            each(account, list);
+        list.clear();
+    };
+    eachRow(yr, sql, params, [&](const auto& q) {
+        const long long actId = q.integer(0);
+        if (!started || actId != account) {
+            hand();
+            started = true;
             account = actId;
             lastVoucher = 0;
-            list = wanted.contains(actId) ? &out[actId] : nullptr;
-            if (!list)
-                continue;
+            wantedAccount = wanted.contains(actId);
         }
+        if (!wantedAccount)
+            return;
         Posting p = postingAt(q, 1);
         putOwn(p, actId, lastVoucher);
         lastVoucher = p.file1Id;
-        list->append(std::move(p));
-    }
-    return out;
+        list.append(std::move(p));
+    });
+    hand();
 }
 
 }  // namespace ActBal

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace ActBal {
 
@@ -144,6 +145,12 @@ QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, cons
 // postings is not listed. Throws DbError.
 QHash<long long, QList<Posting>> PostingsOfAccounts(Connection& yr, const QList<long long>& actIds, const QDate& from,
                                                     const QDate& to, const Books& books);
+// The same postings handed over account by account, in the order of their
+// ids, so that a long read holds one account's postings at a time; each may
+// take the list. Throws DbError.
+using AccountPostings = std::function<void(long long actId, QList<Posting>& postings)>;
+void EachAccountPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                         const Books& books, const AccountPostings& each);
 
 }  // namespace ActBal
 

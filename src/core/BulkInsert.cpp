@@ -1,13 +1,11 @@
 #include "core/BulkInsert.h"
 
+#include "core/FileStatement.h"
 #include "core/SqlText.h"
 
 #include <QDate>
-#include <QSqlDriver>
-#include <QSqlError>
 
 #include <optional>
-#include <sqlite3.h>
 
 namespace BulkInsert {
 
@@ -59,88 +57,35 @@ QString element(const QVariant& v, int type)
     }
 }
 
-// The embedded file's own handle, bound to directly: Qt's positional binding
-// makes a placeholder name and a hash entry for every value, which was most
-// of a long run's write.
-sqlite3* sqliteHandle(Connection& cn)
-{
-    const QVariant h = cn.database().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
-// A statement prepared on the handle for one Insert call, finalised with it.
-class Statement {
+// The embedded file's statement: the values bound as they come.
+class FileValues final : public Values {
 public:
-    Statement(sqlite3* db, Connection& cn, const QString& sql, const QString& step) : m_db(db), m_cn(cn), m_step(step)
-    {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-            fail();
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // Binds as the driver binds the value's binding form.
-    void run(const QVariantList& params)
-    {
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant v = m_cn.bindable(params.at(i));
-            const int at = i + 1;
-            int rc = SQLITE_OK;
-            if (v.isNull()) {
-                rc = sqlite3_bind_null(m_stmt, at);
-            } else {
-                switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong: rc = sqlite3_bind_int64(m_stmt, at, v.toLongLong()); break;
-                case QMetaType::Double:
-                case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, at, v.toDouble()); break;
-                case QMetaType::QByteArray: {
-                    const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob(m_stmt, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    // A null text is bound as Null, as the driver binds it.
-                    const QString t = v.toString();
-                    if (t.isNull()) {
-                        rc = sqlite3_bind_null(m_stmt, at);
-                        break;
-                    }
-                    rc = sqlite3_bind_text16(m_stmt, at, t.utf16(), static_cast<int>(t.size() * sizeof(QChar)),
-                                             SQLITE_TRANSIENT);
-                }
-                }
-            }
-            if (rc != SQLITE_OK)
-                fail();
-        }
-        const int rc = sqlite3_step(m_stmt);
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-        if (rc != SQLITE_DONE)
-            fail();
-    }
+    explicit FileValues(FileStatement& s) : m_s(s) {}
+    void null() override { m_s.bindNull(m_at++); }
+    void integer(long long v) override { m_s.bindInt(m_at++, v); }
+    void real(double v) override { m_s.bindDouble(m_at++, v); }
+    void text(const QString& v) override { m_s.bindText(m_at++, v); }
+    void date(const QDate& v) override { m_s.bindDate(m_at++, v); }
+    void value(const QVariant& v) override { m_s.bindValue(m_at++, v); }
 
 private:
-    [[noreturn]] void fail() const
-    {
-        const int code = sqlite3_extended_errcode(m_db);
-        throw dbErrorFrom(m_cn.backEnd(),
-                          QSqlError(QString::fromUtf8(sqlite3_errmsg(m_db)), QString(), QSqlError::StatementError,
-                                    QString::number(code)),
-                          m_step, m_cn.name());
-    }
+    FileStatement& m_s;
+    int m_at = 0;
+};
 
-    sqlite3* m_db;
-    Connection& m_cn;
-    const QString& m_step;
-    sqlite3_stmt* m_stmt = nullptr;
+// The server's rows, gathered for its arrays.
+class ListValues final : public Values {
+public:
+    explicit ListValues(QVariantList& out) : m_out(out) {}
+    void null() override { m_out << QVariant(); }
+    void integer(long long v) override { m_out << v; }
+    void real(double v) override { m_out << v; }
+    void text(const QString& v) override { m_out << v; }
+    void date(const QDate& v) override { m_out << (v.isValid() ? QVariant(v) : QVariant()); }
+    void value(const QVariant& v) override { m_out << v; }
+
+private:
+    QVariantList& m_out;
 };
 
 }  // namespace
@@ -172,51 +117,67 @@ void Arrays(const QList<QVariantList>& rows, const QList<int>& types, QStringLis
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count, const RowValues& row,
             const QString& step)
 {
+    QVariantList params;
+    Insert(
+        cn, table, columns, count,
+        [&](qsizetype i, Values& values) {
+            params.clear();
+            row(i, params);
+            for (const QVariant& v : std::as_const(params))
+                values.value(v);
+        },
+        step);
+}
+
+void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count,
+            const TypedRowValues& row, const QString& step)
+{
+    if (count <= 0)
+        return;
     QStringList names;
     QList<int> types;
     for (const Column& c : columns) {
         names << c.name;
         types << c.type;
     }
-    QVariantList params;
-    params.reserve(columns.size());
-    if (!cn.isServer()) {
-        // Rows go many to a prepared statement that the connection keeps for
-        // the next run: binding is what costs here, and one statement a row
-        // pays its step and reset per row. Under the file's limit of bound
-        // values.
+    if (sqlite3* db = FileStatement::handle(cn)) {
+        // Rows go many to a prepared statement: binding is what costs here,
+        // and one statement a row pays its step and reset per row. Under the
+        // file's limit of bound values.
         const qsizetype batch = std::max<qsizetype>(1, 900 / std::max<qsizetype>(1, names.size()));
         const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, names.join(QStringLiteral(", ")));
         const QString marks = QLatin1Char('(') + SqlText::placeholders(names.size()) + QLatin1Char(')');
         const auto statement = [&](qsizetype n) { return head + QStringList(n, marks).join(QStringLiteral(", ")); };
-        const QString full = statement(batch);
-        sqlite3* db = count > 0 ? sqliteHandle(cn) : nullptr;
-        std::optional<Statement> prepared;
+        std::optional<FileStatement> full;
         for (qsizetype from = 0; from < count; from += batch) {
             const qsizetype n = std::min(batch, count - from);
-            params.clear();
-            params.reserve(n * names.size());
-            for (qsizetype i = from; i < from + n; ++i)
-                row(i, params);
-            if (db && n == batch) {
-                if (!prepared)
-                    prepared.emplace(db, cn, full, step);
-                prepared->run(params);
+            std::optional<FileStatement> rest;
+            FileStatement* s = nullptr;
+            if (n == batch) {
+                if (!full)
+                    full.emplace(db, cn, statement(batch), step);
+                s = &*full;
             } else {
-                cn.execute(n == batch ? full : statement(n), params, step);
+                s = &rest.emplace(db, cn, statement(n), step);
             }
+            FileValues values(*s);
+            for (qsizetype i = from; i < from + n; ++i)
+                row(i, values);
+            s->run();
         }
         return;
     }
     const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)");
     QList<QVariantList> rows;
+    QVariantList params;
+    ListValues values(params);
     for (qsizetype from = 0; from < count; from += kServerRows) {
         const qsizetype n = std::min(kServerRows, count - from);
         rows.clear();
         rows.reserve(n);
         for (qsizetype i = from; i < from + n; ++i) {
             params.clear();
-            row(i, params);
+            row(i, values);
             rows.append(params);
         }
         QStringList casts;

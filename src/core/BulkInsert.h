@@ -7,6 +7,7 @@
 
 #include "core/Connection.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,27 @@ using RowValues = std::function<void(qsizetype i, QVariantList& params)>;
 // Inserts count rows. Throws DbError.
 void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count, const RowValues& row,
             const QString& step);
+
+// A row's values put one a column in order, straight to the embedded file's
+// statement without a QVariant each (or gathered for the server's arrays).
+class Values {
+public:
+    virtual ~Values() = default;
+    virtual void null() = 0;
+    virtual void integer(long long v) = 0;
+    virtual void real(double v) = 0;
+    // A null text goes as Null.
+    virtual void text(const QString& v) = 0;
+    // An invalid date goes as Null.
+    virtual void date(const QDate& v) = 0;
+    // As the driver binds the value.
+    virtual void value(const QVariant& v) = 0;
+};
+using TypedRowValues = std::function<void(qsizetype i, Values& values)>;
+
+// Inserts count rows whose values are put typed. Throws DbError.
+void Insert(Connection& cn, const QString& table, const QList<Column>& columns, qsizetype count,
+            const TypedRowValues& row, const QString& step);
 
 // The server's form of rows given row by row: each column as a bound array
 // literal, with its cast ("CAST(? AS bigint[])") for the statement's text.

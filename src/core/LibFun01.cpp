@@ -166,7 +166,30 @@ QString FormatAmount(const QVariant& value, int decimals)
     return ok ? FormatAmount(v, decimals) : value.toString();
 }
 
-double RoundAmount(double value, int decimals) { return FormatAmount(value, decimals).toDouble(); }
+double RoundAmount(double value, int decimals)
+{
+    // Inside these bounds the scaled binary value and its 15-digit decimal
+    // form lie within a thousandth of a unit of each other, so away from a
+    // half they round to the same whole k, and k / scale is the double the
+    // rounded text reads as. Long books round every row twice.
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+    const int d = effectiveDecimals(decimals);
+    if (d <= 4 && std::isfinite(value)) {
+        const double scale = kScales[d];
+        const double scaled = std::abs(value) * scale;
+        if (scaled < 1e11) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::abs(fraction - 0.5) > 1e-3) {
+                const double k = fraction > 0.5 ? whole + 1 : whole;
+                if (k == 0)
+                    return 0.0;
+                return value < 0 ? -(k / scale) : k / scale;
+            }
+        }
+    }
+    return FormatAmount(value, decimals).toDouble();
+}
 
 double RoundHalfEven(double value, int decimals)
 {

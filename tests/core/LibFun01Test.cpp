@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <cmath>
+#include <cstring>
 
 struct AmountCase {
     double value;
@@ -61,6 +62,27 @@ TEST(LibFun01Format, RoundAmountIsTheFormattedValue)
     EXPECT_DOUBLE_EQ(LibFun01::RoundAmount(0.1 + 0.2), 0.3);
     EXPECT_DOUBLE_EQ(LibFun01::RoundAmount(1.23456, 3), 1.235);
     EXPECT_FALSE(std::signbit(LibFun01::RoundAmount(-0.004)));
+}
+
+// The quick rounding of plain amounts gives, bit for bit, the double of the
+// rounded text, halves, sums of cents and large values included.
+TEST(LibFun01Format, RoundAmountMatchesTheRoundedTextBitForBit)
+{
+    const auto text = [](double v, int d) { return LibFun01::FormatAmount(v, d).toDouble(); };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    QList<double> values{0.0,           -0.0,      0.005,        -0.005,           0.0049999,
+                         2.675,         1.005,     1e9 + 0.125,  123456789012.345, -1e15,
+                         999999999.995, 0.1 + 0.2, -7.0000000001};
+    unsigned seed = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double cents = double(seed % 20000000u) - 10000000.0;
+        // Running sums of cents, as a book's balance is made, and thirds.
+        values << cents / 100 + 0.1 * (i % 7) + 0.2 << cents / 3 << cents * 1000.005;
+    }
+    for (int d : {0, 2, 3, 4})
+        for (double v : values)
+            ASSERT_TRUE(same(LibFun01::RoundAmount(v, d), text(v, d))) << v << " at " << d;
 }
 
 TEST(LibFun01Format, RoundHalfEvenSendsAnExactHalfToTheEvenDigit)

@@ -1,0 +1,204 @@
+#include "core/FileStatement.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <cstring>
+#include <sqlite3.h>
+
+sqlite3* FileStatement::handle(Connection& cn)
+{
+    if (cn.isServer())
+        return nullptr;
+    const QVariant h = cn.database().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+FileStatement::FileStatement(sqlite3* db, Connection& cn, const QString& sql, const QString& step)
+    : m_db(db), m_cn(cn), m_step(step)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+        fail();
+}
+
+FileStatement::~FileStatement() { sqlite3_finalize(m_stmt); }
+
+void FileStatement::fail() const
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    throw dbErrorFrom(
+        m_cn.backEnd(),
+        QSqlError(QString::fromUtf8(sqlite3_errmsg(m_db)), QString(), QSqlError::StatementError, QString::number(code)),
+        m_step, m_cn.name());
+}
+
+void FileStatement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        fail();
+}
+
+void FileStatement::bindNull(int at) { check(sqlite3_bind_null(m_stmt, at + 1)); }
+
+void FileStatement::bindInt(int at, long long v) { check(sqlite3_bind_int64(m_stmt, at + 1, v)); }
+
+void FileStatement::bindDouble(int at, double v) { check(sqlite3_bind_double(m_stmt, at + 1, v)); }
+
+void FileStatement::bindText(int at, const QString& v)
+{
+    if (v.isNull())
+        return bindNull(at);
+    // Plain ASCII goes as the file keeps it, sparing its own conversion.
+    const qsizetype n = v.size();
+    if (n <= 256) {
+        char bytes[256];
+        const char16_t* u = reinterpret_cast<const char16_t*>(v.constData());
+        qsizetype i = 0;
+        for (; i < n && u[i] < 0x80; ++i)
+            bytes[i] = char(u[i]);
+        if (i == n)
+            return check(sqlite3_bind_text(m_stmt, at + 1, bytes, static_cast<int>(n), SQLITE_TRANSIENT));
+    }
+    check(sqlite3_bind_text16(m_stmt, at + 1, v.utf16(), static_cast<int>(v.size() * sizeof(QChar)), SQLITE_TRANSIENT));
+}
+
+void FileStatement::bindDate(int at, const QDate& v)
+{
+    if (!v.isValid() || v.year() < 1 || v.year() > 9999)
+        return v.isValid() ? bindText(at, v.toString(Qt::ISODate)) : bindNull(at);
+    char day[10];
+    const auto two = [](char* out, int n) {
+        out[0] = char('0' + n / 10);
+        out[1] = char('0' + n % 10);
+    };
+    const int y = v.year();
+    two(day, y / 100);
+    two(day + 2, y % 100);
+    day[4] = '-';
+    two(day + 5, v.month());
+    day[7] = '-';
+    two(day + 8, v.day());
+    check(sqlite3_bind_text(m_stmt, at + 1, day, 10, SQLITE_TRANSIENT));
+}
+
+void FileStatement::bindValue(int at, const QVariant& value)
+{
+    const QVariant v = m_cn.bindable(value);
+    if (v.isNull())
+        return bindNull(at);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return bindInt(at, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return bindDouble(at, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return check(sqlite3_bind_blob(m_stmt, at + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT));
+    }
+    default: return bindText(at, v.toString());
+    }
+}
+
+void FileStatement::bind(const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(i, params.at(i));
+}
+
+bool FileStatement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail();
+    return false;
+}
+
+void FileStatement::run()
+{
+    const int rc = sqlite3_step(m_stmt);
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (rc != SQLITE_DONE)
+        fail();
+}
+
+bool FileStatement::isNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
+
+long long FileStatement::integer(int c) const
+{
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(m_stmt, c);
+    case SQLITE_NULL: return 0;
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c)).toLongLong();
+    default: return QVariant(text(c)).toLongLong();
+    }
+}
+
+double FileStatement::real(int c) const
+{
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_column_double(m_stmt, c);
+    case SQLITE_NULL: return 0;
+    default: return QVariant(text(c)).toDouble();
+    }
+}
+
+QString FileStatement::text(int c) const
+{
+    static const QString empty = QStringLiteral("");
+    switch (sqlite3_column_type(m_stmt, c)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(m_stmt, c));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c)).toString();
+    default: break;
+    }
+    const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+    const int n = sqlite3_column_bytes(m_stmt, c);
+    if (n == 0)
+        return empty;
+    // A text equal to the column's last one shares it: long reads repeat
+    // their prefixes, kinds and names row after row.
+    if (m_texts.size() <= size_t(c))
+        m_texts.resize(size_t(c) + 1);
+    LastText& last = m_texts[size_t(c)];
+    if (last.bytes.size() == n && std::memcmp(last.bytes.constData(), s, size_t(n)) == 0)
+        return last.text;
+    last.bytes.resize(n);
+    std::memcpy(last.bytes.data(), s, size_t(n));
+    last.text = QString::fromUtf8(s, n);
+    return last.text;
+}
+
+QDate FileStatement::date(int c) const
+{
+    if (sqlite3_column_type(m_stmt, c) != SQLITE_TEXT)
+        return toDate(isNull(c) ? QVariant() : QVariant(text(c)));
+    const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+    const int n = sqlite3_column_bytes(m_stmt, c);
+    const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    // "yyyy-MM-dd", alone or before a time.
+    const bool plain = n >= 10 && (n == 10 || s[10] == ' ' || s[10] == 'T') && s[4] == '-' && s[7] == '-' &&
+                       digit(s[0]) && digit(s[1]) && digit(s[2]) && digit(s[3]) && digit(s[5]) && digit(s[6]) &&
+                       digit(s[8]) && digit(s[9]);
+    if (!plain)
+        return toDate(QVariant(text(c)));
+    if (std::memcmp(s, m_lastDay, 10) == 0)
+        return m_lastDate;
+    std::memcpy(m_lastDay, s, 10);
+    const auto num = [s](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i)
+            v = v * 10 + (s[i] - '0');
+        return v;
+    };
+    m_lastDate = QDate(num(0, 4), num(5, 2), num(8, 2));
+    return m_lastDate;
+}

@@ -1,0 +1,70 @@
+// A statement prepared straight on the embedded file's own handle, for the
+// long reads and writes whose rows Qt's query would pass through a QVariant
+// a value and a placeholder name a bound value.
+#pragma once
+
+#include "core/Connection.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class FileStatement {
+public:
+    // The embedded file's handle; nullptr on the server.
+    static sqlite3* handle(Connection& cn);
+
+    // Throws DbError when the text does not prepare.
+    FileStatement(sqlite3* db, Connection& cn, const QString& sql, const QString& step);
+    ~FileStatement();
+    FileStatement(const FileStatement&) = delete;
+    FileStatement& operator=(const FileStatement&) = delete;
+
+    // Binds the values from the first placeholder on, as the driver binds
+    // their binding form (Connection::bindable). Throws DbError.
+    void bind(const QVariantList& params);
+    void bindValue(int at, const QVariant& v);
+    void bindNull(int at);
+    void bindInt(int at, long long v);
+    void bindDouble(int at, double v);
+    // A null text is bound as Null, as the driver binds it.
+    void bindText(int at, const QString& v);
+    // As the embedded file keeps dates: ISO text; an invalid date as Null.
+    void bindDate(int at, const QDate& v);
+
+    // The next row of a read; false at its end. Throws DbError.
+    bool next();
+    // Runs a write with the values bound, then clears them. Throws DbError.
+    void run();
+
+    // The columns of the row in hand, from 0, as the driver's values convert.
+    bool isNull(int c) const;
+    long long integer(int c) const;
+    double real(int c) const;
+    // Null as a null text, an empty text as an empty one.
+    QString text(int c) const;
+    // The date at the head of the text ("yyyy-MM-dd..."); null when there is none.
+    QDate date(int c) const;
+
+private:
+    [[noreturn]] void fail() const;
+    void check(int rc) const;
+
+    sqlite3* m_db;
+    Connection& m_cn;
+    QString m_step;
+    sqlite3_stmt* m_stmt = nullptr;
+    // The last date read: a long read meets the same day row after row.
+    mutable char m_lastDay[10] = {};
+    mutable QDate m_lastDate;
+    struct LastText {
+        QByteArray bytes;
+        QString text;
+    };
+    mutable std::vector<LastText> m_texts;
+};
