@@ -2,6 +2,7 @@
 // orphan and missing batch rows, repeated links and opening movements,
 // engine rows without a document, missing reserved masters.
 #include "admin/DataRepair.h"
+#include "admin/LXUtil04.h"
 #include "admin/ui/frmUpDatPhrm.h"
 #include "core/DbError.h"
 #include "support/StockFixture.h"
@@ -235,7 +236,7 @@ TEST_P(DataRepairTest, WindowAsksFirstAndRunsBothButtons)
     EXPECT_TRUE(yr().tableExists(QStringLiteral("TmpH1")));
     const QStringList expected =
         GetParam() == BackEnd::Server ? QStringList{QStringLiteral("Data upate complete")} : QStringList{};
-    EXPECT_EQ(after.mid(1), expected);
+    EXPECT_EQ(after.mid(1), QStringList{LXUtil04::MsgLastYearRemoved} + expected);
     EXPECT_EQ(rec.texts(), expected);
 }
 

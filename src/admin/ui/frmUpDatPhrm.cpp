@@ -1,6 +1,7 @@
 #include "admin/ui/frmUpDatPhrm.h"
 
 #include "admin/DataRepair.h"
+#include "admin/LXUtil04.h"
 #include "admin/ui/YearRun.h"
 #include "core/Msg.h"
 #include "core/ui/WindowBuild.h"
@@ -22,6 +23,9 @@ frmUpDatPhrm::frmUpDatPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     cmdUpDat = WindowBuild::button(this, QStringLiteral("2. &Update Database"), QStringLiteral("cmdUpDat"));
     lay->addWidget(cmdUpdate);
     lay->addWidget(cmdUpDat);
+    cmdBillWise = WindowBuild::button(this, QStringLiteral("&Check and Correct Bill Wise Adjustment"),
+                                      QStringLiteral("cmdBillWise"));
+    lay->addWidget(cmdBillWise);
     lblinfo = named<QLabel>(this, QStringLiteral("lblinfo"));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
     lay->addWidget(lblinfo);
@@ -30,6 +34,7 @@ frmUpDatPhrm::frmUpDatPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     lay->addLayout(WindowBuild::buttonRow({cmdClose}));
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdUpDat, &QPushButton::clicked, this, [this] { cmdUpDat_Click(); });
+    connect(cmdBillWise, &QPushButton::clicked, this, [this] { cmdBillWise_Click(); });
     // While the repair runs, Close cancels it.
     connect(cmdClose, &QPushButton::clicked, this, [this] {
         if (m_running)
@@ -61,17 +66,39 @@ bool frmUpDatPhrm::cmdUpDat_Click()
     if (!Msg::ask(QStringLiteral("This will check and correct the data of the open year.\nDo you want to proceed?"),
                   QStringLiteral("Confirmation question"), Msg::No))
         return false;
+    const bool ok =
+        run(QStringLiteral("Updating data"), [this](const YearEnd::Progress& p) { DataRepair::Run(m_st, p.advance); });
+    if (!ok)
+        return false;
+    Msg::info(LXUtil04::MsgLastYearRemoved);
+    if (m_st.backEnd() == BackEnd::Server)
+        Msg::info(QStringLiteral("Data upate complete"));
+    return true;
+}
+
+bool frmUpDatPhrm::cmdBillWise_Click()
+{
+    if (m_running)
+        return false;
+    return run(QStringLiteral("Checking bill wise adjustment"),
+               [this](const YearEnd::Progress& p) { LXUtil04::CheckBillWiseAdjustment(m_st, p); });
+}
+
+bool frmUpDatPhrm::run(const QString& label, const std::function<void(const YearEnd::Progress&)>& work)
+{
     m_running = true;
     m_cancel = false;
-    cmdUpdate->setEnabled(false);
-    cmdUpDat->setEnabled(false);
+    const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        b->setEnabled(b == cmdClose);
     pg->setValue(0);
-    const YearEnd::Progress p = YearRun::progress(pg, m_cancel, {});
-    const bool ok = YearRun::guard(QStringLiteral("Updating data"), [&] { DataRepair::Run(m_st, p.advance); });
+    const YearEnd::Progress p = YearRun::progress(pg, m_cancel, [this](const QString& text) {
+        lblinfo->setText(text);
+        lblinfo->repaint();
+    });
+    const bool ok = YearRun::guard(label, [&] { work(p); });
     m_running = false;
-    cmdUpdate->setEnabled(true);
-    cmdUpDat->setEnabled(true);
-    if (ok && m_st.backEnd() == BackEnd::Server)
-        Msg::info(QStringLiteral("Data upate complete"));
+    for (QPushButton* b : buttons)
+        b->setEnabled(true);
     return ok;
 }

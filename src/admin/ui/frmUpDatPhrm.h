@@ -1,14 +1,18 @@
-// "Update Database": the structure update of the open company's databases
-// and the data repair run over its open year.
+// "Update Database": the structure update of the open company's databases,
+// the data repair run over its open year and the bill-wise check.
 #pragma once
 
 #include "core/AppState.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+namespace YearEnd {
+struct Progress;
+}
 
 class frmUpDatPhrm : public QWidget {
     Q_OBJECT
@@ -19,14 +23,21 @@ public:
     QProgressBar* pg = nullptr;
     QPushButton* cmdUpdate = nullptr;
     QPushButton* cmdUpDat = nullptr;
+    QPushButton* cmdBillWise = nullptr;
     QPushButton* cmdClose = nullptr;
 
     // Gives whether every database was brought up to date.
     bool cmdUpdate_Click();
     // Gives whether the repair run was kept.
     bool cmdUpDat_Click();
+    // Gives whether the bill-wise check was kept.
+    bool cmdBillWise_Click();
 
 private:
+    // Runs work with the bar and the step label, the other buttons off and
+    // Close as its Cancel; a failure shows its box. Gives whether it was kept.
+    bool run(const QString& label, const std::function<void(const YearEnd::Progress&)>& work);
+
     AppState& m_st;
     bool m_running = false;
     bool m_cancel = false;
