@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
+#include <functional>
 
 namespace LXUtil04 {
 
@@ -62,50 +64,117 @@ QList<long long> ids(Connection& cn, const QString& sql, const QVariantList& par
     return out;
 }
 
-// Adjustments of the company that fail the test go (one statement).
-void deleteAdjustments(const AppState& st, const QString& kinds, const QString& faulty, const Progress& pg)
+// A document as the look-ups key it: kind, prefix trimmed in capitals, number.
+QString docKey(int docId, const QString& pref, long long docNo)
 {
-    const Company c = company(st, "AgA2");
-    const QString where = c.where + QStringLiteral(" AND AgA2.DocId IN (%1) AND (%2)").arg(kinds, faulty);
-    const int n = ids(*st.gcnYear, QStringLiteral("SELECT AgA2Id FROM AgA2 WHERE ") + where, c.params).size();
-    if (n > 0)
-        st.gcnYear->execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + where, c.params, kStep);
-    advance(pg, n, n);
+    return QString::number(docId) + QLatin1Char('\x1f') + prefixKey(pref) + QLatin1Char('\x1f') +
+           QString::number(docNo);
 }
 
-// Items of the company that fail the test are released. A release may add
-// items to the documents that had adjusted the released one; the step looks
-// again until nothing fails, so a second run finds nothing. Each round
-// removes at least one row of AgA1 and AgA2 together, so it ends.
-void releaseItems(const AppState& st, const QString& where, const QVariantList& params, const Progress& pg)
+// An AgA1 or AgA2 row as the tests in C++ judge it.
+struct Row {
+    long long id = 0;
+    QString ext;
+    int docId = 0;
+    QString docPref;
+    long long docNo = 0;
+    long long actId = 0;
+    QString actEffect;
+    double amt = 0;  // DocAmt of an item
+    QString key() const { return docKey(docId, docPref, docNo); }
+};
+using Test = std::function<bool(const Row&)>;
+
+// The company's rows of AgA1 ("AgA1") or AgA2 ("AgA2") that the condition
+// picks, in id order.
+QList<Row> readRows(const AppState& st, const char* table, const QString& where, const QVariantList& params)
 {
-    Connection& cn = *st.gcnYear;
-    const Company c = company(st, "AgA1");
-    const QString sql = QStringLiteral("SELECT AgA1Id, AgA1Ext FROM AgA1 WHERE ") + c.where + QStringLiteral(" AND (") +
-                        where + QStringLiteral(") ORDER BY AgA1Id");
+    const Company c = company(st, table);
+    const bool items = QLatin1String(table) == QLatin1String("AgA1");
+    QSqlQuery q = st.gcnYear->exec(
+        QStringLiteral("SELECT %1Id, %2, DocId, DocPref, DocNo, ActId, ActEffect, %3 FROM %1 WHERE ")
+                .arg(QLatin1String(table), items ? QStringLiteral("AgA1Ext") : QStringLiteral("AgA2Ext"),
+                     items ? QStringLiteral("DocAmt") : QStringLiteral("AdjAmt")) +
+            c.where + QStringLiteral(" AND (") + where + QStringLiteral(") ORDER BY %1Id").arg(QLatin1String(table)),
+        c.params + params, kStep);
+    QList<Row> out;
+    while (q.next()) {
+        Row r;
+        r.id = q.value(0).toLongLong();
+        r.ext = SqlText::text(q.value(1));
+        r.docId = q.value(2).toInt();
+        r.docPref = SqlText::text(q.value(3));
+        r.docNo = q.value(4).toLongLong();
+        r.actId = q.value(5).toLongLong();
+        r.actEffect = SqlText::text(q.value(6));
+        r.amt = q.value(7).toDouble();
+        out << r;
+    }
+    return out;
+}
+
+// Adjustments of the company that the condition picks and that fail the
+// test (none: all picked) go.
+void deleteAdjustments(const AppState& st, const QString& where, const Progress& pg, const Test& faulty = {})
+{
+    const QList<Row> rows = readRows(st, "AgA2", where, {});
+    int done = 0;
+    for (const Row& r : rows) {
+        if (!faulty || faulty(r))
+            st.gcnYear->execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {r.id}, kStep);
+        advance(pg, ++done, int(rows.size()));
+    }
+}
+
+// Items of the company that the condition picks and that fail the test are
+// released. A release may add items to the documents that had adjusted the
+// released one; the step looks again until nothing fails, so a second run
+// finds nothing. Each round removes at least one row of AgA1 and AgA2
+// together, so it ends.
+void releaseItems(const AppState& st, const QString& where, const QVariantList& params, const Progress& pg,
+                  const Test& faulty = {})
+{
     int done = 0;
     for (;;) {
-        QList<QPair<long long, QString>> items;
-        QSqlQuery q = cn.exec(sql, c.params + params, kStep);
-        while (q.next())
-            items.append({q.value(0).toLongLong(), SqlText::text(q.value(1))});
-        q.finish();
-        if (items.isEmpty())
+        QList<Row> found = readRows(st, "AgA1", where, params);
+        if (faulty)
+            found.removeIf([&](const Row& r) { return !faulty(r); });
+        if (found.isEmpty())
             break;
-        const int maximum = done + int(items.size());
-        for (const auto& [id, ext] : items) {
-            BillWise::ReleaseItem(cn, id, ext);
+        const int maximum = done + int(found.size());
+        for (const Row& r : found) {
+            BillWise::ReleaseItem(*st.gcnYear, r.id, r.ext);
             advance(pg, ++done, maximum);
         }
     }
 }
 
-// The document of an AgA1 or AgA2 row in SP, with the prefix matched.
-QString spOf(const char* table)
+// The parties of the trade documents, by document.
+QHash<QString, QList<long long>> partiesOfDocuments(Connection& cn)
 {
-    return QStringLiteral("SELECT 1 FROM SP WHERE SP.SPId > 0 AND SP.DocId = %1.DocId AND %2 = %3 AND SP.DocNo = "
-                          "%1.DocNo")
-        .arg(QLatin1String(table), prefixOf("SP"), prefixOf(table));
+    QHash<QString, QList<long long>> out;
+    QSqlQuery q =
+        cn.exec(QStringLiteral("SELECT DocId, DocPref, DocNo, Act1Id FROM SP WHERE SPId > 0 AND DocId IN (%1)")
+                    .arg(kTradeKinds),
+                {}, kStep);
+    while (q.next())
+        out[docKey(q.value(0).toInt(), SqlText::text(q.value(1)), q.value(2).toLongLong())] << q.value(3).toLongLong();
+    return out;
+}
+
+// The party side of the voucher headers of the voucher kinds, by document
+// and account.
+QHash<QString, QStringList> sidesOfVouchers(Connection& cn)
+{
+    QHash<QString, QStringList> out;
+    QSqlQuery q = cn.exec(QStringLiteral("SELECT DocId, DocPref, DocNo, ActId, ActEffect FROM File1 WHERE File1Id > 0 "
+                                         "AND trim(DocId) IN ('67', '68', '69', '70', '71')"),
+                          {}, kStep);
+    while (q.next())
+        out[docKey(q.value(0).toString().trimmed().toInt(), SqlText::text(q.value(1)), q.value(2).toLongLong()) +
+            QLatin1Char('\x1f') + QString::number(q.value(3).toLongLong())]
+            << SqlText::text(q.value(4));
+    return out;
 }
 
 // The account stands on the voucher of the row's File1Id: among its lines
@@ -124,39 +193,50 @@ QString accountOnVoucher(const char* table)
 }
 
 // Step 6: an item whose document has set more against other items than it
-// is worth beside what it keeps open. Gives the faulty item ids among those
-// of the condition.
-QList<QPair<long long, QString>> overAdjusted(const AppState& st, const QString& where, const QVariantList& params)
+// is worth beside what it keeps open.
+struct Settled {
+    double adjusted = 0;  // what the document set against items
+    double total = 0;     // its amount, as its first adjustment gives it
+};
+QHash<QString, Settled> settledByDocuments(Connection& cn)
 {
-    const Company c = company(st, "AgA1");
-    const auto same = [](const char* alias) {
-        return QStringLiteral("%1 = %2 AND %3.DocNo = AgA1.DocNo AND %3.ActId = AgA1.ActId AND %3.DocId = AgA1.DocId")
-            .arg(prefixOf(alias), prefixOf("AgA1"), QLatin1String(alias));
-    };
-    QSqlQuery q = st.gcnYear->exec(
-        QStringLiteral("SELECT AgA1Id, AgA1Ext, DocAmt, (SELECT sum(b.AdjAmt) FROM AgA2 b WHERE %1), (SELECT b.DocAmt "
-                       "FROM AgA2 b WHERE b.AgA2Id = (SELECT min(c.AgA2Id) FROM AgA2 c WHERE %2)) FROM AgA1 WHERE ")
-                .arg(same("b"), same("c")) +
-            c.where + where + QStringLiteral(" ORDER BY AgA1Id"),
-        c.params + params, kStep);
-    QList<QPair<long long, QString>> out;
+    QHash<QString, Settled> out;
+    QSqlQuery q = cn.exec(
+        QStringLiteral("SELECT DocId, DocPref, DocNo, ActId, AdjAmt, DocAmt FROM AgA2 ORDER BY AgA2Id"), {}, kStep);
     while (q.next()) {
-        const double total = round2(q.value(4).toDouble());
-        if (total > 0 && round2(q.value(2).toDouble() + q.value(3).toDouble()) > total)
-            out.append({q.value(0).toLongLong(), SqlText::text(q.value(1))});
+        const QString k = docKey(q.value(0).toInt(), SqlText::text(q.value(1)), q.value(2).toLongLong()) +
+                          QLatin1Char('\x1f') + QString::number(q.value(3).toLongLong());
+        auto it = out.find(k);
+        if (it == out.end())
+            it = out.insert(k, {0, q.value(5).toDouble()});
+        it->adjusted += q.value(4).toDouble();
     }
     return out;
 }
 
+bool overAdjusted(const Row& item, const QHash<QString, Settled>& settled)
+{
+    const Settled s = settled.value(item.key() + QLatin1Char('\x1f') + QString::number(item.actId));
+    const double total = round2(s.total);
+    return total > 0 && round2(item.amt + s.adjusted) > total;
+}
+
 void releaseOverAdjusted(const AppState& st, const Progress& pg)
 {
-    const QList<QPair<long long, QString>> found = overAdjusted(st, QString(), {});
+    Connection& cn = *st.gcnYear;
+    const QList<Row> found = [&] {
+        QList<Row> rows = readRows(st, "AgA1", QStringLiteral("1 = 1"), {});
+        const QHash<QString, Settled> settled = settledByDocuments(cn);
+        rows.removeIf([&](const Row& r) { return !overAdjusted(r, settled); });
+        return rows;
+    }();
     int done = 0;
-    for (const auto& [id, ext] : found) {
+    for (const Row& r : found) {
         // Judged again as it stands now: earlier releases of the step
         // change the sums of the documents they hand amounts back to.
-        if (!overAdjusted(st, QStringLiteral(" AND AgA1Id = ?"), {id}).isEmpty())
-            BillWise::ReleaseItem(*st.gcnYear, id, ext);
+        const QList<Row> now = readRows(st, "AgA1", QStringLiteral("AgA1Id = ?"), {r.id});
+        if (!now.isEmpty() && overAdjusted(now.first(), settledByDocuments(cn)))
+            BillWise::ReleaseItem(cn, r.id, r.ext);
         advance(pg, ++done, int(found.size()));
     }
 }
@@ -207,18 +287,18 @@ void closingPass(const AppState& st, const Progress& pg)
 {
     Connection& cn = *st.gcnYear;
     const Company c2 = company(st, "AgA2");
-    struct Row {
+    struct Adj {
         BillWise::Adjustment a;
         double docAmt = 0;
     };
-    QList<Row> rows;
+    QList<Adj> rows;
     {
         QSqlQuery q = cn.exec(QStringLiteral("SELECT AgA2Id, DocId, DocPref, DocNo, DocDate, DueDate, File1Id, GrpId, "
                                              "ActId, ActEffect, DocAmt FROM AgA2 WHERE ") +
                                   c2.where + QStringLiteral(" ORDER BY AgA2Id"),
                               c2.params, kStep);
         while (q.next()) {
-            Row r;
+            Adj r;
             r.a.agA2Id = q.value(0).toLongLong();
             r.a.docId = q.value(1).toInt();
             r.a.docPref = SqlText::text(q.value(2));
@@ -233,10 +313,6 @@ void closingPass(const AppState& st, const Progress& pg)
             rows << r;
         }
     }
-    const auto docKey = [](int docId, const QString& pref, long long docNo) {
-        return QString::number(docId) + QLatin1Char('\x1f') + prefixKey(pref) + QLatin1Char('\x1f') +
-               QString::number(docNo);
-    };
     // What each document set against items, and its first own item.
     QHash<QString, double> adjusted;
     {
@@ -263,7 +339,7 @@ void closingPass(const AppState& st, const Progress& pg)
         }
     }
     int done = 0;
-    for (const Row& r : rows) {
+    for (const Adj& r : rows) {
         const QString k = docKey(r.a.docId, r.a.docPref, r.a.docNo);
         const double remainder = round2(r.docAmt - adjusted.value(k));
         if (remainder > 0) {
@@ -481,40 +557,41 @@ void CheckMissingAdj(const AppState& st, int docId, const Progress& pg)
 void CheckBillWiseAdjustment(const AppState& st, const Progress& pg)
 {
     Transaction tr(*st.gcnYear);
+    Connection& cn = *st.gcnYear;
+    const QString trade = QStringLiteral("DocId IN (%1)").arg(kTradeKinds);
+    const QString vouchers = QStringLiteral("DocId IN (%1)").arg(kVoucherKinds);
+    // The trade documents and the voucher headers: the check changes neither.
+    const QHash<QString, QList<long long>> parties = partiesOfDocuments(cn);
+    const auto otherParty = [&](const Row& r) {
+        const QList<long long> p = parties.value(r.key());
+        return std::any_of(p.cbegin(), p.cend(), [&](long long a) { return a != r.actId; });
+    };
     showStep(pg, 1);
-    deleteAdjustments(st, kTradeKinds,
-                      QStringLiteral("NOT EXISTS (%1) OR EXISTS (%1 AND SP.Act1Id <> AgA2.ActId)").arg(spOf("AgA2")),
-                      pg);
+    deleteAdjustments(st, trade, pg, [&](const Row& r) { return !parties.contains(r.key()) || otherParty(r); });
     showStep(pg, 2);
-    releaseItems(
-        st,
-        QStringLiteral("AgA1.DocId IN (%1) AND EXISTS (%2 AND SP.Act1Id <> AgA1.ActId)").arg(kTradeKinds, spOf("AgA1")),
-        {}, pg);
+    releaseItems(st, trade, {}, pg, otherParty);
     showStep(pg, 3);
-    deleteAdjustments(st, kVoucherKinds, QStringLiteral("NOT (%1)").arg(accountOnVoucher("AgA2")), pg);
+    deleteAdjustments(st, vouchers + QStringLiteral(" AND NOT (%1)").arg(accountOnVoucher("AgA2")), pg);
     showStep(pg, 4);
-    releaseItems(st, QStringLiteral("AgA1.DocId IN (%1) AND NOT (%2)").arg(kVoucherKinds, accountOnVoucher("AgA1")), {},
-                 pg);
+    releaseItems(st, vouchers + QStringLiteral(" AND NOT (%1)").arg(accountOnVoucher("AgA1")), {}, pg);
     showStep(pg, 5);
-    // File1 keeps its kind as text: one kind at a time binds both forms.
-    for (const QString& kind : kVoucherKinds.split(QLatin1Char(',')))
-        releaseItems(st,
-                     QStringLiteral("AgA1.DocId = ? AND EXISTS (SELECT 1 FROM File1 WHERE File1.File1Id > 0 AND "
-                                    "trim(File1.DocId) = ? AND %1 = %2 AND File1.DocNo = AgA1.DocNo AND File1.ActId = "
-                                    "AgA1.ActId AND File1.ActEffect <> AgA1.ActEffect)")
-                         .arg(prefixOf("File1"), prefixOf("AgA1")),
-                     {kind.toInt(), kind}, pg);
-    releaseItems(st, QStringLiteral("AgA1.DocId = 0"), {}, pg);
+    const QHash<QString, QStringList> sides = sidesOfVouchers(cn);
+    releaseItems(st, vouchers, {}, pg, [&](const Row& r) {
+        const QStringList s = sides.value(r.key() + QLatin1Char('\x1f') + QString::number(r.actId));
+        return std::any_of(s.cbegin(), s.cend(), [&](const QString& e) { return e != r.actEffect; });
+    });
+    releaseItems(st, QStringLiteral("DocId = 0"), {}, pg);
     showStep(pg, 6);
     releaseOverAdjusted(st, pg);
     showStep(pg, 7);
     moveForeignAdjustments(st, pg);
     showStep(pg, 8);
     const QString noOpening =
-        QStringLiteral("NOT EXISTS (SELECT 1 FROM OpBal WHERE OpBal.OpBalId > 0 AND OpBal.ActId = %1.ActId)");
-    deleteAdjustments(st, QStringLiteral("-1"), noOpening.arg(QStringLiteral("AgA2")), pg);
+        QStringLiteral("DocId = -1 AND NOT EXISTS (SELECT 1 FROM OpBal WHERE OpBal.OpBalId > 0 AND OpBal.ActId = "
+                       "%1.ActId)");
+    deleteAdjustments(st, noOpening.arg(QStringLiteral("AgA2")), pg);
     showStep(pg, 9);
-    releaseItems(st, QStringLiteral("AgA1.DocId = -1 AND ") + noOpening.arg(QStringLiteral("AgA1")), {}, pg);
+    releaseItems(st, noOpening.arg(QStringLiteral("AgA1")), {}, pg);
     showStep(pg, 10);
     CheckExcessAdj(st, 90, pg);
     showStep(pg, 11);

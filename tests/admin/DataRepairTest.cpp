@@ -6,6 +6,7 @@
 #include "admin/ui/frmUpDatPhrm.h"
 #include "core/DbError.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QProgressBar>
 #include <QSqlQuery>
@@ -121,7 +122,18 @@ protected:
 
 TEST_P(DataRepairTest, RepairsTheBrokenYearAndASecondRunChangesNothing)
 {
+    // An open item of a bill of the year before.
+    insertRow(yr(), QStringLiteral("AgA1"),
+              {{"AgA1Id", 1},
+               {"NewId", newId},
+               {"OldId", oldId},
+               {"LocId", st().gintLocId},
+               {"DocId", 93},
+               {"DocDate", d(2026, 3, 31)},
+               {"DocAmt", 10.0},
+               {"ActId", 101}});
     DataRepair::Run(st());
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM AgA1"), 0);
 
     // Batches: the purchase line found B1 despite blanks and case; the
     // sales line got one batch B2; the orphan and its unused batch went.
