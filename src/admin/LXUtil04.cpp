@@ -55,15 +55,6 @@ void showStep(const Progress& pg, int n)
         pg.step(QStringLiteral("Checking step %1 of 12...").arg(n));
 }
 
-QList<long long> ids(Connection& cn, const QString& sql, const QVariantList& params)
-{
-    QList<long long> out;
-    QSqlQuery q = cn.exec(sql, params, kStep);
-    while (q.next())
-        out << q.value(0).toLongLong();
-    return out;
-}
-
 // A document as the look-ups key it: kind, prefix trimmed in capitals, number.
 QString docKey(int docId, const QString& pref, long long docNo)
 {
@@ -247,19 +238,14 @@ void releaseOverAdjusted(const AppState& st, const Progress& pg)
 void moveForeignAdjustments(const AppState& st, const Progress& pg)
 {
     Connection& cn = *st.gcnYear;
-    const Company c = company(st, "AgA1");
-    const QList<long long> items =
-        ids(cn,
-            QStringLiteral("SELECT AgA1Id FROM AgA1 WHERE ") + c.where +
-                QStringLiteral(" AND AgA1.DocId IN (%1) AND EXISTS (SELECT 1 FROM AgA2 WHERE AgA2.AgA1Id = "
-                               "AgA1.AgA1Id AND AgA2.ActId <> AgA1.ActId) ORDER BY AgA1Id")
-                    .arg(kTradeKinds),
-            c.params);
+    const QList<Row> items = readRows(st, "AgA1",
+                                      QStringLiteral("DocId IN (%1) AND EXISTS (SELECT 1 FROM AgA2 WHERE AgA2.AgA1Id = "
+                                                     "AgA1.AgA1Id AND AgA2.ActId <> AgA1.ActId)")
+                                          .arg(kTradeKinds),
+                                      {});
     int done = 0;
-    for (const long long item : items) {
-        const QString itemExt =
-            SqlText::text(cn.value(QStringLiteral("SELECT AgA1Ext FROM AgA1 WHERE AgA1Id = ?"), {item}, kStep));
-        for (const BillWise::Adjustment& a : BillWise::ReadAdjustments(cn, BillWise::AdjustmentsOf::Item, item)) {
+    for (const Row& item : items) {
+        for (const BillWise::Adjustment& a : BillWise::ReadAdjustments(cn, BillWise::AdjustmentsOf::Item, item.id)) {
             QSqlQuery own =
                 cn.exec(QStringLiteral("SELECT AgA1Id, DocAmt FROM AgA1 WHERE NewId = ? AND OldId = ? AND "
                                        "DocId = ? AND ") +
@@ -273,7 +259,7 @@ void moveForeignAdjustments(const AppState& st, const Progress& pg)
                            {round2(amt + a.adjAmt), ownId}, kStep);
             } else {
                 own.finish();
-                BillWise::HandBack(cn, a, a.adjAmt, BillWise::Fit8(itemExt) + a.ext, a.newId, a.locId, kStep);
+                BillWise::HandBack(cn, a, a.adjAmt, BillWise::Fit8(item.ext) + a.ext, a.newId, a.locId, kStep);
             }
             cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {a.agA2Id}, kStep);
         }
