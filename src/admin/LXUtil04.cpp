@@ -564,7 +564,8 @@ void CheckBillWiseAdjustment(const AppState& st, const Progress& pg)
     const QHash<QString, QStringList> sides = sidesOfVouchers(cn);
     releaseItems(st, vouchers, {}, pg, [&](const Row& r) {
         const QStringList s = sides.value(r.key() + QLatin1Char('\x1f') + QString::number(r.actId));
-        return std::any_of(s.cbegin(), s.cend(), [&](const QString& e) { return e != r.actEffect; });
+        return std::any_of(s.cbegin(), s.cend(),
+                           [&](const QString& e) { return e.trimmed() != r.actEffect.trimmed(); });
     });
     releaseItems(st, QStringLiteral("DocId = 0"), {}, pg);
     showStep(pg, 6);
