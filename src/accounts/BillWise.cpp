@@ -228,6 +228,11 @@ void HandBack(Connection& cn, const Adjustment& a, double amount, const QString&
         return;
     }
     q.finish();
+    AddItem(cn, ItemOf(a, amount, ext, newId, locId));
+}
+
+Item ItemOf(const Adjustment& a, double amount, const QString& ext, int newId, int locId)
+{
     Item i;
     i.newId = newId;
     i.oldId = a.oldId;
@@ -243,7 +248,7 @@ void HandBack(Connection& cn, const Adjustment& a, double amount, const QString&
     i.actId = a.actId;
     i.actEffect = a.actEffect;
     i.ext = ext;
-    AddItem(cn, i);
+    return i;
 }
 
 QString DrCr(const QString& actEffect)

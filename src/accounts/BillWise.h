@@ -165,6 +165,10 @@ QList<Adjustment> ReadAdjustments(Connection& cn, AdjustmentsOf of, long long id
 void HandBack(Connection& cn, const Adjustment& a, double amount, const QString& ext, int newId, int locId,
               const QString& step);
 
+// The own item of the document that made an adjustment, as a hand-back
+// writes it: dated, numbered and posted like the adjustment.
+Item ItemOf(const Adjustment& a, double amount, const QString& ext, int newId, int locId);
+
 // "Dr" for side "1", else "Cr".
 QString DrCr(const QString& actEffect);
 // Grid text of an item's document: prefix and number, empty for an opening

@@ -286,6 +286,7 @@ void closingPass(const AppState& st, const Progress& pg)
         while (q.next()) {
             Adj r;
             r.a.agA2Id = q.value(0).toLongLong();
+            r.a.oldId = st.gintOldId;
             r.a.docId = q.value(1).toInt();
             r.a.docPref = SqlText::text(q.value(2));
             r.a.docNo = q.value(3).toLongLong();
@@ -337,21 +338,9 @@ void closingPass(const AppState& st, const Progress& pg)
                     it->amt = remainder;
                 }
             } else {
-                BillWise::Item i;
-                i.newId = st.gintNewId;
-                i.oldId = st.gintOldId;
-                i.locId = st.gintLocId;
-                i.docId = r.a.docId;
-                i.file1Id = r.a.file1Id;
-                i.docPref = r.a.docPref;
-                i.docNo = r.a.docNo;
-                i.docDate = r.a.docDate;
-                i.dueDate = r.a.dueDate;
-                i.docAmt = remainder;
-                i.grpId = r.a.grpId;
-                i.actId = r.a.actId;
-                i.actEffect = r.a.actEffect;
-                own.insert(k, {BillWise::AddItem(cn, i), remainder});
+                own.insert(
+                    k, {BillWise::AddItem(cn, BillWise::ItemOf(r.a, remainder, QString(), st.gintNewId, st.gintLocId)),
+                        remainder});
             }
         }
         advance(pg, ++done, int(rows.size()));
