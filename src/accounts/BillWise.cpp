@@ -228,6 +228,11 @@ void HandBack(Connection& cn, const Adjustment& a, double amount, const QString&
         return;
     }
     q.finish();
+    AddItem(cn, ItemOf(a, amount, ext, newId, locId));
+}
+
+Item ItemOf(const Adjustment& a, double amount, const QString& ext, int newId, int locId)
+{
     Item i;
     i.newId = newId;
     i.oldId = a.oldId;
@@ -243,7 +248,7 @@ void HandBack(Connection& cn, const Adjustment& a, double amount, const QString&
     i.actId = a.actId;
     i.actEffect = a.actEffect;
     i.ext = ext;
-    AddItem(cn, i);
+    return i;
 }
 
 QString DrCr(const QString& actEffect)
@@ -581,15 +586,19 @@ void DeleteDocumentItems(Connection& cn, const BillDoc& d)
         items.append({q.value(0).toLongLong(), q.value(1).toString()});
     q.finish();
 
-    for (const auto& [itemId, itemExt] : items) {
-        for (const Adjustment& a : ReadAdjustments(cn, AdjustmentsOf::Item, itemId)) {
-            HandBack(cn, a, a.adjAmt, Fit8(itemExt) + a.ext, a.newId, a.locId, kGiveBack);
-            cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {a.agA2Id},
-                       QStringLiteral("Remove a later adjustment"));
-        }
-        cn.execute(QStringLiteral("DELETE FROM AgA1 WHERE AgA1Id = ?"), {itemId},
-                   QStringLiteral("Remove the document's item"));
+    for (const auto& [itemId, itemExt] : items)
+        ReleaseItem(cn, itemId, itemExt);
+}
+
+void ReleaseItem(Connection& cn, long long agA1Id, const QString& itemExt)
+{
+    for (const Adjustment& a : ReadAdjustments(cn, AdjustmentsOf::Item, agA1Id)) {
+        HandBack(cn, a, a.adjAmt, Fit8(itemExt) + a.ext, a.newId, a.locId, kGiveBack);
+        cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE AgA2Id = ?"), {a.agA2Id},
+                   QStringLiteral("Remove a later adjustment"));
     }
+    cn.execute(QStringLiteral("DELETE FROM AgA1 WHERE AgA1Id = ?"), {agA1Id},
+               QStringLiteral("Remove the document's item"));
 }
 
 void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d)

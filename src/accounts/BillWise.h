@@ -165,6 +165,10 @@ QList<Adjustment> ReadAdjustments(Connection& cn, AdjustmentsOf of, long long id
 void HandBack(Connection& cn, const Adjustment& a, double amount, const QString& ext, int newId, int locId,
               const QString& step);
 
+// The own item of the document that made an adjustment, as a hand-back
+// writes it: dated, numbered and posted like the adjustment.
+Item ItemOf(const Adjustment& a, double amount, const QString& ext, int newId, int locId);
+
 // "Dr" for side "1", else "Cr".
 QString DrCr(const QString& actEffect);
 // Grid text of an item's document: prefix and number, empty for an opening
@@ -247,6 +251,10 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, const Lo
 // back to those documents' own items of the same side (or to a new item
 // dated and numbered like the document). Throws DbError.
 void DeleteDocumentItems(Connection& cn, const BillDoc& d);
+// Removes one item inside the caller's transaction: each adjustment made
+// against it goes back to its document's own item (or a new one whose
+// AgA1Ext starts with the item's first eight columns). Throws DbError.
+void ReleaseItem(Connection& cn, long long agA1Id, const QString& itemExt);
 
 // The negative rewrite of an edited document whose new amount no longer
 // covers what is adjusted: its item takes the whole new amount (a negative

@@ -1,5 +1,7 @@
 #include "admin/DataRepair.h"
 
+#include "admin/LXUtil04.h"
+
 #include "core/Databases.h"
 #include "core/DbError.h"
 #include "core/LibFun01.h"
@@ -414,6 +416,7 @@ void Run(const AppState& st, const Progress& pg)
     LXUtil03::CheckStockEntries(st, yr, pg);
     LXUtil03::CheckAccountEntries(st, yr, pg);
     LXUtil03::CheckDuplicateEntries(yr, pg);
+    LXUtil04::RemoveLastYearAdjustments(st, pg);
     SetDefaultCostGdn(yr);
     MarkTaxedLines(yr);
     RemoveForeignGdnCost(st);

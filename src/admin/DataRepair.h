@@ -1,8 +1,8 @@
 // The data repair run of the "Update Database" window: orphan batch rows,
 // missing batch rows and movements, documents without lines, repeated
 // opening-stock movements, the reserved masters, unlinked and repeated engine
-// rows, default cost centre and godown. The whole run is one transaction on
-// the year and masters databases.
+// rows, open items dated outside the year, default cost centre and godown.
+// The whole run is one transaction on the year and masters databases.
 #pragma once
 
 #include "core/AppState.h"

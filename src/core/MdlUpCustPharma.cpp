@@ -42,7 +42,21 @@ void copyRows(Connection& tpl, Connection& cn, const QString& table, const QStri
     }
 }
 
+// The factory rows of one customisable form, by their fixed ids: captions
+// and names come back, the user's Required choice stays. One transaction.
+void updateForm(Connection& tpl, Connection& cn, int formDef1Id)
+{
+    Transaction tr(cn);
+    copyRows(tpl, cn, QStringLiteral("FormDef2"), QStringLiteral("FormDef2Id"), kControl,
+             QStringLiteral("FormDef1Id = %1").arg(formDef1Id));
+    tr.commit();
+}
+
 }  // namespace
+
+void UpdatePurCustomisation(const AppState& st) { updateForm(*LXUtil03::FreshSettings(st), *st.gcnSet, 5); }
+
+void UpdateOpStkCustomisation(const AppState& st) { updateForm(*LXUtil03::FreshSettings(st), *st.gcnSet, 6); }
 
 void UpdateCustomisation(const AppState& st)
 {
@@ -51,8 +65,8 @@ void UpdateCustomisation(const AppState& st)
     Transaction tr(cn);
     copyRows(*tpl, cn, QStringLiteral("FormDef1"), QStringLiteral("FormDef1Id"), kHeader,
              QStringLiteral("FormDef1Id IN (4, 5, 6)"));
-    copyRows(*tpl, cn, QStringLiteral("FormDef2"), QStringLiteral("FormDef2Id"), kControl,
-             QStringLiteral("FormDef1Id IN (4, 5, 6)"));
+    for (const int form : {4, 5, 6})
+        updateForm(*tpl, cn, form);
     cn.execute(QStringLiteral("UPDATE FormDef2 SET Required = 0 WHERE Required IS NULL"), {},
                QStringLiteral("Updating customisation"));
     tr.commit();

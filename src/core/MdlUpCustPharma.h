@@ -10,5 +10,9 @@ namespace MdlUpCustPharma {
 // back (added when missing); the user's Required choice stays, and every
 // row without one gets 0. One transaction on the settings database.
 void UpdateCustomisation(const AppState& st);
+// The factory rows of the inward window (form 5) and of the opening-stock
+// window (form 6) alone, each in one transaction; a new row has no Required.
+void UpdatePurCustomisation(const AppState& st);
+void UpdateOpStkCustomisation(const AppState& st);
 
 }  // namespace MdlUpCustPharma

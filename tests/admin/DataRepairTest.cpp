@@ -2,9 +2,11 @@
 // orphan and missing batch rows, repeated links and opening movements,
 // engine rows without a document, missing reserved masters.
 #include "admin/DataRepair.h"
+#include "admin/LXUtil04.h"
 #include "admin/ui/frmUpDatPhrm.h"
 #include "core/DbError.h"
 #include "support/StockFixture.h"
+#include "support/TestRows.h"
 
 #include <QProgressBar>
 #include <QSqlQuery>
@@ -124,7 +126,18 @@ protected:
 
 TEST_P(DataRepairTest, RepairsTheBrokenYearAndASecondRunChangesNothing)
 {
+    // An open item of a bill of the year before.
+    insertRow(yr(), QStringLiteral("AgA1"),
+              {{"AgA1Id", 1},
+               {"NewId", newId},
+               {"OldId", oldId},
+               {"LocId", st().gintLocId},
+               {"DocId", 93},
+               {"DocDate", d(2026, 3, 31)},
+               {"DocAmt", 10.0},
+               {"ActId", 101}});
     DataRepair::Run(st());
+    EXPECT_EQ(count(yr(), "SELECT count(*) FROM AgA1"), 0);
 
     // Batches: the purchase line found B1 despite blanks and case; the
     // sales line got one batch B2; the orphan and its unused batch went.
@@ -239,7 +252,7 @@ TEST_P(DataRepairTest, WindowAsksFirstAndRunsBothButtons)
     EXPECT_TRUE(yr().tableExists(QStringLiteral("TmpH1")));
     const QStringList expected =
         GetParam() == BackEnd::Server ? QStringList{QStringLiteral("Data upate complete")} : QStringList{};
-    EXPECT_EQ(after.mid(1), expected);
+    EXPECT_EQ(after.mid(1), QStringList{LXUtil04::MsgLastYearRemoved} + expected);
     EXPECT_EQ(rec.texts(), expected);
 }
 

@@ -135,4 +135,40 @@ TEST_P(EntryFormsTest, FactoryDefinitionsComeBackAndKeepTheUsersChoice)
     EXPECT_EQ(dumpDatabase(cn), once);
 }
 
+TEST_P(EntryFormsTest, InwardAndOpeningStockRowsComeBackByTheirIds)
+{
+    Connection& cn = *st().gcnSet;
+    const auto row = [&](int id) {
+        return queryRows(cn, QStringLiteral("SELECT FormDef1Id, CtrlType, CtrlName, CtrlName2, CtrlLblname, "
+                                            "CtrlCaption, coalesce(Required, -1) FROM FormDef2 WHERE FormDef2Id = %1")
+                                 .arg(id))
+            .value(0);
+    };
+    cn.execute(QStringLiteral("DELETE FROM FormDef2 WHERE FormDef2Id IN (172, 253)"));
+    cn.execute(QStringLiteral("UPDATE FormDef2 SET Required = 0, CtrlCaption = 'Stock' WHERE FormDef2Id = 175"));
+    cn.execute(QStringLiteral("UPDATE FormDef2 SET FormDef1Id = 4, CtrlName2 = '3', CtrlCaption = 'Code' WHERE "
+                              "FormDef2Id = 250"));
+    cn.execute(QStringLiteral("UPDATE FormDef2 SET CtrlCaption = 'Mine' WHERE FormDef2Id = 193"));
+    cn.execute(QStringLiteral("INSERT INTO FormDef2 (FormDef2Id, FormDef1Id, CtrlType, CtrlCaption) VALUES (173, 5, "
+                              "'FG', 'Own')"));
+
+    MdlUpCustPharma::UpdatePurCustomisation(st());
+    EXPECT_EQ(row(172), QStringLiteral("5|FG|FG|1| |Prod.Code|-1"));  // new: no choice made yet
+    EXPECT_EQ(row(175), QStringLiteral("5|FG|FG|8| |Bal. Stk.|0"));   // the hidden column stays hidden
+    EXPECT_EQ(row(158), QStringLiteral("5|TB|txtGRNNo|CmdGRN|LblGrnNo|Grn No|1"));
+    EXPECT_EQ(row(173), QStringLiteral("5|FG||||Own|-1"));
+    EXPECT_EQ(row(193), QStringLiteral("4|TB|TxtDueDays| |LblDueDay|Mine|1"));
+    EXPECT_EQ(row(250), QStringLiteral("4|FG|FG|3| |Code|1"));  // the opening-stock step's row
+    EXPECT_TRUE(row(253).isEmpty());
+
+    MdlUpCustPharma::UpdateOpStkCustomisation(st());
+    EXPECT_EQ(row(250), QStringLiteral("6|FG|FG|1| |Prod.Code|1"));
+    EXPECT_EQ(row(253), QStringLiteral("6|FG|FG|11| |Value|-1"));
+
+    const QStringList once = dumpDatabase(cn);
+    MdlUpCustPharma::UpdatePurCustomisation(st());
+    MdlUpCustPharma::UpdateOpStkCustomisation(st());
+    EXPECT_EQ(dumpDatabase(cn), once);
+}
+
 INSTANTIATE_BOTH_BACKENDS(EntryFormsTest);

@@ -1,6 +1,7 @@
 #include "admin/ui/frmUpDatPhrm.h"
 
 #include "admin/DataRepair.h"
+#include "admin/LXUtil04.h"
 #include "admin/ui/YearRun.h"
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
@@ -25,9 +26,11 @@ frmUpDatPhrm::frmUpDatPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
         WindowBuild::button(this, QStringLiteral("3. &Check Accounts Entries"), QStringLiteral("cmdChkActEnt"));
     cmdChkDrName = WindowBuild::button(this, QStringLiteral("&Check and Correct Dr Name, Patient Name"),
                                        QStringLiteral("cmdChkDrName"));
+    cmdBillWise = WindowBuild::button(this, QStringLiteral("&Check and Correct Bill Wise Adjustment"),
+                                      QStringLiteral("cmdBillWise"));
     cmdChkUnits =
         WindowBuild::button(this, QStringLiteral("Check and correct Product rates"), QStringLiteral("cmdChkUnits"));
-    for (QPushButton* b : {cmdUpdate, cmdUpDat, cmdChkActEnt, cmdChkDrName, cmdChkUnits})
+    for (QPushButton* b : {cmdUpdate, cmdUpDat, cmdChkActEnt, cmdChkDrName, cmdBillWise, cmdChkUnits})
         lay->addWidget(b);
     lblinfo = named<QLabel>(this, QStringLiteral("lblinfo"));
     pg = named<QProgressBar>(this, QStringLiteral("pg"));
@@ -40,6 +43,7 @@ frmUpDatPhrm::frmUpDatPhrm(AppState& st, QWidget* parent) : QWidget(parent), m_s
     connect(cmdChkActEnt, &QPushButton::clicked, this, [this] { cmdChkActEnt_Click(); });
     connect(cmdChkDrName, &QPushButton::clicked, this, [this] { cmdChkDrName_Click(); });
     connect(cmdChkUnits, &QPushButton::clicked, this, [this] { cmdChkUnits_Click(); });
+    connect(cmdBillWise, &QPushButton::clicked, this, [this] { cmdBillWise_Click(); });
     // While the repair runs, Close cancels it.
     connect(cmdClose, &QPushButton::clicked, this, [this] {
         if (m_running)
@@ -71,18 +75,40 @@ bool frmUpDatPhrm::cmdUpDat_Click()
     if (!Msg::ask(QStringLiteral("This will check and correct the data of the open year.\nDo you want to proceed?"),
                   QStringLiteral("Confirmation question"), Msg::No))
         return false;
+    const bool ok =
+        run(QStringLiteral("Updating data"), [this](const YearEnd::Progress& p) { DataRepair::Run(m_st, p.advance); });
+    if (!ok)
+        return false;
+    Msg::info(LXUtil04::MsgLastYearRemoved);
+    if (m_st.backEnd() == BackEnd::Server)
+        Msg::info(QStringLiteral("Data upate complete"));
+    return true;
+}
+
+bool frmUpDatPhrm::cmdBillWise_Click()
+{
+    if (m_running)
+        return false;
+    return run(QStringLiteral("Checking bill wise adjustment"),
+               [this](const YearEnd::Progress& p) { LXUtil04::CheckBillWiseAdjustment(m_st, p); });
+}
+
+bool frmUpDatPhrm::run(const QString& label, const std::function<void(const YearEnd::Progress&)>& work)
+{
     m_running = true;
     m_cancel = false;
-    for (QPushButton* b : {cmdUpdate, cmdUpDat, cmdChkActEnt, cmdChkDrName, cmdChkUnits})
-        b->setEnabled(false);
+    const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        b->setEnabled(b == cmdClose);
     pg->setValue(0);
-    const YearEnd::Progress p = YearRun::progress(pg, m_cancel, {});
-    const bool ok = YearRun::guard(QStringLiteral("Updating data"), [&] { DataRepair::Run(m_st, p.advance); });
+    const YearEnd::Progress p = YearRun::progress(pg, m_cancel, [this](const QString& text) {
+        lblinfo->setText(text);
+        lblinfo->repaint();
+    });
+    const bool ok = YearRun::guard(label, [&] { work(p); });
     m_running = false;
-    for (QPushButton* b : {cmdUpdate, cmdUpDat, cmdChkActEnt, cmdChkDrName, cmdChkUnits})
+    for (QPushButton* b : buttons)
         b->setEnabled(true);
-    if (ok && m_st.backEnd() == BackEnd::Server)
-        Msg::info(QStringLiteral("Data upate complete"));
     return ok;
 }
 

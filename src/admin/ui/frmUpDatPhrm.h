@@ -1,14 +1,19 @@
 // "Update Database": the structure update of the open company's databases,
-// the data repair run over its open year and the smaller checks.
+// the data repair run over its open year, the bill-wise check and the
+// smaller checks.
 #pragma once
 
 #include "core/AppState.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+namespace YearEnd {
+struct Progress;
+}
 
 class frmUpDatPhrm : public QWidget {
     Q_OBJECT
@@ -21,6 +26,7 @@ public:
     QPushButton* cmdUpDat = nullptr;
     QPushButton* cmdChkActEnt = nullptr;
     QPushButton* cmdChkDrName = nullptr;
+    QPushButton* cmdBillWise = nullptr;
     QPushButton* cmdChkUnits = nullptr;
     QPushButton* cmdClose = nullptr;
 
@@ -32,8 +38,14 @@ public:
     bool cmdChkActEnt_Click();
     bool cmdChkDrName_Click();
     bool cmdChkUnits_Click();
+    // Gives whether the bill-wise check was kept.
+    bool cmdBillWise_Click();
 
 private:
+    // Runs work with the bar and the step label, the other buttons off and
+    // Close as its Cancel; a failure shows its box. Gives whether it was kept.
+    bool run(const QString& label, const std::function<void(const YearEnd::Progress&)>& work);
+
     AppState& m_st;
     bool m_running = false;
     bool m_cancel = false;
