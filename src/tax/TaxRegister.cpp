@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace TaxRegister {
@@ -219,13 +220,14 @@ void addVatLine(Amounts& a, double rate, double taxable, double tax, const QDate
     }
 }
 
-bool isVatCode(const QString& code) { return code == QLatin1String("1") || code == QLatin1String("4"); }
+bool isVatCode(QStringView code) { return code == QLatin1String("1") || code == QLatin1String("4"); }
 
 // The AMBER split of one line (the data model of this installation and its kin).
 void addPharmaLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
 {
     const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19));
-    const QString code = SqlText::text(q.value(20)).left(1);
+    const QString ext5 = SqlText::text(q.value(20));
+    const QStringView code = QStringView(ext5).left(1);
     const double exRate = num(q.value(21));
     const double tax = num(q.value(22)) + num(q.value(23)) + num(q.value(24));
     const double taxable = qty * rate - disc1 - disc3;
@@ -695,10 +697,16 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
 
     // Purchases go by the supplier's bill date.
     const QString date = p.intOptType == 2 ? QStringLiteral("S.BillDate") : QStringLiteral("S.DocDate");
+    // By bill date the kind's index serves best; by the document's date its
+    // own index gives the rows in order as they are read.
+    const auto kindTerm = [&](const QString& column) {
+        return p.intOptType == 2 ? column : RegisterLine::offIndex(column);
+    };
     SqlText::Where w;
     w.add(date + QStringLiteral(" >= ?"), p.FrDate).add(date + QStringLiteral(" < ?"), p.ToDate.addDays(1));
-    w.addIn(QStringLiteral("S.DocId"), DocIds(p, st.gintABSplit));
-    w.add(QStringLiteral("S.NewId = ?"), st.gintNewId).add(QStringLiteral("S.OldId = ?"), st.gintOldId);
+    w.addIn(kindTerm(QStringLiteral("S.DocId")), DocIds(p, st.gintABSplit));
+    w.add(kindTerm(QStringLiteral("S.NewId")) + QStringLiteral(" = ?"), st.gintNewId)
+        .add(kindTerm(QStringLiteral("S.OldId")) + QStringLiteral(" = ?"), st.gintOldId);
     if (p.lngRGRpt != 1)
         w.addIfPositive(QStringLiteral("S.Act1Id"), p.lngPartyId);
     const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + w.sql();
@@ -802,6 +810,15 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
     for (const Key& k : kKeys)
         if (keyShown(k, choice, p, levies))
             shownKeys << &k;
+    // A year has a few hundred days: each one's text is made once.
+    QHash<qint64, QString> days;
+    const auto day = [&days](const QDate& d) {
+        const qint64 key = d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
+        auto it = days.constFind(key);
+        if (it == days.constEnd())
+            it = days.insert(key, dayText(d));
+        return *it;
+    };
     Amounts grand{};
     for (const Bill& b : bills) {
         Amounts a = b.a;
@@ -814,12 +831,12 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         for (const Key* key : std::as_const(shownKeys)) {
             const Key& k = *key;
             switch (k.text) {
-            case Text::DocDate: cells << dayText(b.docDate); break;
+            case Text::DocDate: cells << day(b.docDate); break;
             case Text::DocNo: cells << (b.docPref + SqlText::text(b.docNo)).trimmed(); break;
             case Text::BillNo:
                 cells << (b.docId == 165 ? b.docPref.trimmed() + SqlText::text(b.docNo) : b.billNo.trimmed());
                 break;
-            case Text::BillDate: cells << dayText(b.docId == 8 || b.docId == 170 ? b.billDate : b.docDate); break;
+            case Text::BillDate: cells << day(b.docId == 8 || b.docId == 170 ? b.billDate : b.docDate); break;
             case Text::Party: cells << party.name; break;
             case Text::LstNo: cells << party.lst; break;
             case Text::CstNo: cells << party.cst; break;
