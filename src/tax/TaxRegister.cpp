@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace TaxRegister {
@@ -603,6 +602,39 @@ QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy"
 
 }  // namespace
 
+struct Rows::Data {
+    std::vector<Bill> bills;
+    QList<const Key*> shownKeys;
+    QHash<long long, PartyText> accountText, counterText;
+};
+
+qsizetype Rows::size() const { return d ? qsizetype(d->bills.size()) : 0; }
+
+QStringList Rows::at(qsizetype i) const
+{
+    const Bill& b = d->bills[size_t(i)];
+    const PartyRef ref = partyOf(b);
+    const PartyText party = (ref.counter ? d->counterText : d->accountText).value(ref.id);
+    QStringList cells{QString::number(i + 1)};
+    cells.reserve(d->shownKeys.size() + 1);
+    for (const Key* key : std::as_const(d->shownKeys)) {
+        const Key& k = *key;
+        switch (k.text) {
+        case Text::DocDate: cells << dayText(b.docDate); break;
+        case Text::DocNo: cells << (b.docPref + SqlText::text(b.docNo)).trimmed(); break;
+        case Text::BillNo:
+            cells << (b.docId == 165 ? b.docPref.trimmed() + SqlText::text(b.docNo) : b.billNo.trimmed());
+            break;
+        case Text::BillDate: cells << dayText(b.docId == 8 || b.docId == 170 ? b.billDate : b.docDate); break;
+        case Text::Party: cells << party.name; break;
+        case Text::LstNo: cells << party.lst; break;
+        case Text::CstNo: cells << party.cst; break;
+        case Text::None: cells << LibFun01::FormatAmount(b.a[size_t(k.amount)], 0); break;
+        }
+    }
+    return cells;
+}
+
 QString KindName(int intOptType)
 {
     static const char* const names[] = {"Sales",
@@ -806,46 +838,20 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         TaxParties::Counters(*st.gcnCnt, counters, QStringLiteral("Printing values "));
 
     // Which keys show, decided once for the run.
-    QList<const Key*> shownKeys;
+    auto data = std::make_shared<Rows::Data>();
     for (const Key& k : kKeys)
         if (keyShown(k, choice, p, levies))
-            shownKeys << &k;
-    // A year has a few hundred days: each one's text is made once.
-    QHash<qint64, QString> days;
-    const auto day = [&days](const QDate& d) {
-        const qint64 key = d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
-        auto it = days.constFind(key);
-        if (it == days.constEnd())
-            it = days.insert(key, dayText(d));
-        return *it;
-    };
+            data->shownKeys << &k;
+    const QList<const Key*>& shownKeys = data->shownKeys;
     Amounts grand{};
-    for (const Bill& b : bills) {
-        Amounts a = b.a;
+    for (const Bill& b : bills)
         for (int i = 0; i < AmountCount; ++i)
-            grand[i] += a[i];
-        const PartyRef ref = partyOf(b);
-        const PartyText party = (ref.counter ? counterText : accountText).value(ref.id);
-        QStringList cells{QString::number(res.rows.size() + 1)};
-        cells.reserve(shownKeys.size() + 1);
-        for (const Key* key : std::as_const(shownKeys)) {
-            const Key& k = *key;
-            switch (k.text) {
-            case Text::DocDate: cells << day(b.docDate); break;
-            case Text::DocNo: cells << (b.docPref + SqlText::text(b.docNo)).trimmed(); break;
-            case Text::BillNo:
-                cells << (b.docId == 165 ? b.docPref.trimmed() + SqlText::text(b.docNo) : b.billNo.trimmed());
-                break;
-            case Text::BillDate: cells << day(b.docId == 8 || b.docId == 170 ? b.billDate : b.docDate); break;
-            case Text::Party: cells << party.name; break;
-            case Text::LstNo: cells << party.lst; break;
-            case Text::CstNo: cells << party.cst; break;
-            case Text::None: cells << LibFun01::FormatAmount(a[k.amount], 0); break;
-            }
-        }
-        res.rows << cells;
-    }
+            grand[i] += b.a[i];
     res.bills = int(bills.size());
+    data->bills = std::move(bills);
+    data->accountText = accountText;
+    data->counterText = counterText;
+    res.rows.d = std::move(data);
     const int billCount = std::max(res.bills, 1);
     res.totals << QStringLiteral("Total");
     for (const Key* key : std::as_const(shownKeys)) {
