@@ -2,26 +2,39 @@
 // sales line of the year with the columns of the default column options and
 // the catalogue's line columns, the bill values on each bill's first line and
 // the totals row, as the register window computes them.
+// BM_LineTaxRegisterFirstPage opens the register's window on the year and
+// stops once its first page shows (the rest would follow from the event loop).
 // Argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
 #include "YearData.h"
 
 #include "tax/LineTaxRegister.h"
+#include "tax/ui/RptLvTaxDetail.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// The year's sales with the twelve line columns on.
+LineTaxRegister::Params yearOfLines(YearData::Year& y)
+{
+    y.st.gcnYear->execute(
+        QStringLiteral("UPDATE TaxDetails SET Qty = 1, FreeQty = 1, Unit = 1, Rate = 1, Disc1Val = 1, PrdCode = 1, "
+                       "PrdName = 1, TaxType = 1, TaxPer = 1, TaxVal = 1, FTaxType = 1, FTaxVal = 1"));
+    LineTaxRegister::Params p;
+    p.FrDate = y.st.gdtFrDate;
+    p.ToDate = y.st.gdtToDate;
+    p.intOptType = 1;
+    return p;
+}
+
 void BM_LineTaxRegisterYear(benchmark::State& state)
 {
     YearData::OnYear(state, [&](YearData::Year& y) {
-        Connection& yr = *y.st.gcnYear;
-        yr.execute(QStringLiteral("UPDATE TaxDetails SET Qty = 1, FreeQty = 1, Unit = 1, Rate = 1, Disc1Val = 1, "
-                                  "PrdCode = 1, PrdName = 1, TaxType = 1, TaxPer = 1, TaxVal = 1, FTaxType = 1, "
-                                  "FTaxVal = 1"));
-        LineTaxRegister::Params p;
-        p.FrDate = y.st.gdtFrDate;
-        p.ToDate = y.st.gdtToDate;
-        p.intOptType = 1;
+        const LineTaxRegister::Params p = yearOfLines(y);
         int lines = 0;
         for (auto _ : state) {
             const LineTaxRegister::Result r = LineTaxRegister::Run(y.st, p);
@@ -32,6 +45,28 @@ void BM_LineTaxRegisterYear(benchmark::State& state)
     });
 }
 BENCHMARK(BM_LineTaxRegisterYear)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_LineTaxRegisterFirstPage(benchmark::State& state)
+{
+    YearData::OnYear(state, [&](YearData::Year& y) {
+        const LineTaxRegister::Params p = yearOfLines(y);
+        int shown = 0;
+        for (auto _ : state) {
+            QPointer<RptLvTaxDetail> w = RptLvTaxDetail::Show(y.st, p);
+            shown = w->lvwsales->topLevelItemCount();
+            w->close();
+            // The window goes with the rest of its run, unread.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        state.counters["rows"] = double(shown);
+    });
+}
+BENCHMARK(BM_LineTaxRegisterFirstPage)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

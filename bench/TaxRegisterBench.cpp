@@ -1,12 +1,15 @@
 // The bill-wise tax register of the whole benchmark year's sales, every
 // amount column shown, on the embedded back end (argument 0) and on the
 // PostgreSQL server of KV_TEST_PGHOST (argument 1): the one query over the
-// lines, the walk and the party look-ups, as Ok of the tax report does.
+// lines, the walk and the party look-ups, as Ok of the tax report does, and
+// the cells of the first page the window shows.
 #include "YearData.h"
 #include "tax/TaxDetails.h"
 #include "tax/TaxRegister.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,9 @@ void BM_TaxRegisterYear(benchmark::State& state)
         long long bills = 0;
         for (auto _ : state) {
             const TaxRegister::Result r = TaxRegister::Run(y.st, p, choice, [](long long, long long) {});
+            // The cells of the first page, the rows the window shows at once.
+            for (qsizetype i = 0; i < std::min<qsizetype>(r.rows.size(), 500); ++i)
+                benchmark::DoNotOptimize(r.rows.at(i));
             bills = r.bills;
             benchmark::DoNotOptimize(r.totals);
         }

@@ -1,6 +1,8 @@
 #include "core/LibFun01.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "core/Msg.h"
 
@@ -79,66 +81,115 @@ bool RecExists(Connection& cn, const QString& sql, const QVariantList& params)
 
 namespace {
 
+// The significant digits of a number's text, up to its exponent.
+int significantDigits(const char* p, const char* end)
+{
+    int n = 0, zeros = 0;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9' || (n == 0 && *p == '0'))
+            continue;
+        if (*p == '0') {
+            ++zeros;
+        } else {
+            n += zeros + 1;
+            zeros = 0;
+        }
+    }
+    return n;
+}
+
+// Whether v lies exactly halfway at its sixteenth significant digit: there
+// the library rounds to even and Qt away from zero, and Qt's form is the one
+// shown so far.
+bool tieAtSixteen(double v)
+{
+    char b[64];
+    const char* const end = std::find(b, std::to_chars(b, b + sizeof b, v, std::chars_format::general, 16).ptr, 'e');
+    const char* last = end;
+    while (last > b && (last[-1] < '0' || last[-1] > '9' || last[-1] == '0'))
+        --last;
+    return significantDigits(b, end) == 16 && last > b && last[-1] == '5';
+}
+
 // Rounds the decimal form of v (15 significant digits, as the value is shown
 // and stored by peers) half away from zero, in decimal digits, so no binary
 // fraction decides a half. halfEven sends an exact half to the even digit.
+// Worked in a character buffer: reports format millions of cells.
 QString roundedText(double v, int decimals, bool halfEven = false)
 {
     if (!std::isfinite(v))
         return QString::number(v);
-    QString g = QString::number(v, 'g', 15);
-    const bool negative = g.startsWith(QLatin1Char('-'));
-    if (negative)
-        g.remove(0, 1);
-    int exponent = 0;
-    if (const int e = g.indexOf(QLatin1Char('e')); e >= 0) {
-        exponent = g.mid(e + 1).toInt();
-        g.truncate(e);
+    // The shortest form that reads back as v is the 15-digit form whenever it
+    // has no more digits: doubles are closer together than 15-digit numbers.
+    char g[64];
+    const char* gEnd = std::to_chars(g, g + sizeof g, v).ptr;
+    if (significantDigits(g, gEnd) > 15) {
+        if (tieAtSixteen(v)) {
+            const QByteArray qt = QByteArray::number(v, 'g', 15);
+            gEnd = std::copy(qt.cbegin(), qt.cend(), g);
+        } else {
+            gEnd = std::to_chars(g, g + sizeof g, v, std::chars_format::general, 15).ptr;
+        }
     }
-    const int dot = g.indexOf(QLatin1Char('.'));
-    QString digits = g;
-    digits.remove(QLatin1Char('.'));
-    // value = digits with the point after intLen of them
-    int intLen = (dot >= 0 ? dot : int(g.size())) + exponent;
+    const char* p = g;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    // The significant digits, and how many of them stand before the point.
+    std::string digits;
+    int dot = -1;
+    int exponent = 0;
+    for (; p < gEnd; ++p) {
+        if (*p == '.') {
+            dot = int(digits.size());
+        } else if (*p == 'e') {
+            std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), gEnd, exponent);
+            break;
+        } else {
+            digits.push_back(*p);
+        }
+    }
+    int intLen = (dot >= 0 ? dot : int(digits.size())) + exponent;
     if (intLen < 1) {
-        digits.prepend(QString(1 - intLen, QLatin1Char('0')));
+        digits.insert(0, size_t(1 - intLen), '0');
         intLen = 1;
     }
     const int keep = intLen + decimals;
-    if (digits.size() < keep + 1)
-        digits.append(QString(keep + 1 - digits.size(), QLatin1Char('0')));
-    bool up = digits.at(keep) >= QLatin1Char('5');
-    if (halfEven && digits.at(keep) == QLatin1Char('5')) {
-        const bool exactHalf =
-            std::all_of(digits.cbegin() + keep + 1, digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
-        const bool odd = keep > 0 && (digits.at(keep - 1).unicode() - '0') % 2 == 1;
+    if (int(digits.size()) < keep + 1)
+        digits.append(size_t(keep + 1 - int(digits.size())), '0');
+    bool up = digits[size_t(keep)] >= '5';
+    if (halfEven && digits[size_t(keep)] == '5') {
+        const bool exactHalf = std::all_of(digits.cbegin() + keep + 1, digits.cend(), [](char c) { return c == '0'; });
+        const bool odd = keep > 0 && (digits[size_t(keep - 1)] - '0') % 2 == 1;
         up = !exactHalf || odd;
     }
-    digits.truncate(keep);
+    digits.resize(size_t(keep));
     if (up) {
         int i = keep - 1;
         for (; i >= 0; --i) {
-            if (digits.at(i) == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
+            if (digits[size_t(i)] == '9') {
+                digits[size_t(i)] = '0';
             } else {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
+                ++digits[size_t(i)];
                 break;
             }
         }
         if (i < 0) {
-            digits.prepend(QLatin1Char('1'));
+            digits.insert(digits.begin(), '1');
             ++intLen;
         }
     }
-    QString whole = digits.left(intLen);
-    while (whole.size() > 1 && whole.at(0) == QLatin1Char('0'))
-        whole.remove(0, 1);
-    const QString fraction = digits.mid(intLen, decimals);
-    QString out = whole + QLatin1Char('.') + fraction;
-    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c == '0'; });
+    size_t lead = 0;
+    while (int(lead) < intLen - 1 && digits[lead] == '0')
+        ++lead;
+    std::string out;
     if (negative && !zero)
-        out.prepend(QLatin1Char('-'));
-    return out;
+        out.push_back('-');
+    out.append(digits, lead, size_t(intLen) - lead);
+    out.push_back('.');
+    out.append(digits, size_t(intLen), size_t(decimals));
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 int effectiveDecimals(int decimals) { return decimals <= 0 ? 2 : decimals; }

@@ -2,11 +2,13 @@
 
 #include "core/LibFun01.h"
 #include "core/Options.h"
+#include "tax/WalkRow.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -105,7 +107,8 @@ QString kindCondition(int intOptType, QVariantList& binds)
         marks << QStringLiteral("?");
         binds << k;
     }
-    return QStringLiteral(" AND S.DocId IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral(" AND ") + RegisterLine::offIndex(QStringLiteral("S.DocId")) + QStringLiteral(" IN (") +
+           marks.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
@@ -139,12 +142,12 @@ struct Line {
     // the amount needs is empty.
     std::optional<double> amount, grossPart;
     QString prdExt5;
+    bool billRead = false;  // the bill's values above are those of spId
 };
 
-// Reads the current row of the register query into l.
-void readLine(const QSqlQuery& q, Line& l)
+// The bill's values of the current row.
+void readBill(const QSqlQuery& q, Line& l)
 {
-    l.spId = q.value(0).toLongLong();
     l.docId = q.value(1).toInt();
     l.docNo = (q.value(2).toString() + q.value(3).toString()).trimmed();
     l.docDate = dateText(q.value(4));
@@ -162,6 +165,22 @@ void readLine(const QSqlQuery& q, Line& l)
     l.lessOthRate = num(q.value(16));
     l.lessOthVal = num(q.value(17));
     l.roundUp = num(q.value(18));
+    double* const more[] = {&l.spDisc2Rate, &l.spDisc2Val,  &l.totRate, &l.totVal,
+                            &l.surVal,      &l.billAdd1Val, &l.add2Val};
+    int c = 55;
+    for (double* m : more)
+        *m = num(q.value(c++));
+}
+
+// Reads the current row of the register query into l. The bill's values are
+// read on its first line: the next lines keep them from the line before.
+void readLine(const QSqlQuery& q, Line& l)
+{
+    const long long spId = q.value(0).toLongLong();
+    if (!l.billRead || spId != l.spId)
+        readBill(q, l);
+    l.spId = spId;
+    l.billRead = true;
     const QVariant qty = q.value(19), rate = q.value(22), disc1Val = q.value(24), exPUnit = q.value(28);
     l.qty = num(qty);
     l.qty1 = num(q.value(20));
@@ -175,16 +194,15 @@ void readLine(const QSqlQuery& q, Line& l)
     l.exPUnit = num(exPUnit);
     l.prdExt5 = q.value(29).toString();
     l.prdId = q.value(30).toLongLong();
-    double* const more[] = {
-        &l.qty3,        &l.qty4,       &l.disc2Rate, &l.disc2Val, &l.discVal3, &l.exVal,       &l.eduRate,  &l.eduVal,
-        &l.heCessRate,  &l.heCessVal,  &l.insVal,    &l.col1Rate, &l.col1Val,  &l.sTax1Rate,   &l.sTax1Val, &l.edRate,
-        &l.edVal,       &l.eCessRate,  &l.eCessVal,  &l.add1Rate, &l.add1Val,  &l.packChrgVal, &l.stRate,   &l.stVal,
-        &l.spDisc2Rate, &l.spDisc2Val, &l.totRate,   &l.totVal,   &l.surVal,   &l.billAdd1Val, &l.add2Val};
+    double* const more[] = {&l.qty3,     &l.qty4,      &l.disc2Rate,  &l.disc2Val,    &l.discVal3, &l.exVal,
+                            &l.eduRate,  &l.eduVal,    &l.heCessRate, &l.heCessVal,   &l.insVal,   &l.col1Rate,
+                            &l.col1Val,  &l.sTax1Rate, &l.sTax1Val,   &l.edRate,      &l.edVal,    &l.eCessRate,
+                            &l.eCessVal, &l.add1Rate,  &l.add1Val,    &l.packChrgVal, &l.stRate,   &l.stVal};
     int c = 31;
     for (double* m : more)
         *m = num(q.value(c++));
-    l.packId = q.value(c++).toLongLong();
-    l.taxType = q.value(c++).toString();
+    l.packId = q.value(62).toLongLong();
+    l.taxType = q.value(63).toString();
     l.amount.reset();
     l.grossPart.reset();
     if (!qty.isNull() && !rate.isNull() && !disc1Val.isNull() && !exPUnit.isNull())
@@ -451,249 +469,323 @@ QString TaxTypeText(const QString& code)
     return texts.value(code);
 }
 
-Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& progress)
-{
-    Result r;
-    const Flags flags = ReadTaxDetails(*st.gcnYear);
-    if (!flags.hasRow)
-        return r;
-    const Settings settings = GetSetting(st);
-    r.hasColumns = true;
-    r.layout = Designng(flags, Register::LineWise, p.intOptType, settings.ChargeCols);
+struct Walk::State {
+    Layout layout;
+    bool hasColumns = false;
+    Settings settings;
+    int intOptType = 0;
     const QList<ColumnKey>& cat = Catalogue();
     const Index ix;
+    Model model = Model::None;
+    QHash<long long, QString> units, accounts, prdCodes, prdNames, packTypes;
+    QHash<long long, TaxNos> taxNos;
+    bool showCode = false, showName = false;
+    int n = 0, netCol = 0, total = 0, i = 0;
+    std::vector<double> vals, totals;
+    std::vector<QString> texts;
+    std::function<void(int, int)> progress;
+    QSqlQuery q;
+    Line line;                    // the row last read
+    bool pending = false;         // it opens the next bill
+    std::vector<Line> billLines;  // the bill being walked
+    bool headed = false, done = false, whole = false;
 
-    r.rows.append(SubHeadingRow(r.layout, Register::LineWise));
+    // Reads the next row into line; false at the end.
+    bool read()
+    {
+        if (!q.next())
+            return false;
+        readLine(q, line);
+        lineAmounts(line, model, intOptType, settings.LineTaxMode);
+        return true;
+    }
+    // Collects the next bill's lines; false when none is left.
+    bool readBill()
+    {
+        billLines.clear();
+        if (!pending && !read())
+            return false;
+        billLines.push_back(line);
+        pending = false;
+        while (read()) {
+            if (line.spId != billLines.front().spId) {
+                pending = true;
+                break;
+            }
+            billLines.push_back(line);
+        }
+        return true;
+    }
+    void walkBill(QList<Row>& rows);
+};
+
+// A bill's lines come together; its gross counts them all before its first row.
+void Walk::State::walkBill(QList<Row>& rows)
+{
+    State& d = *this;
+    double billGross = 0;
+    for (const Line& b : billLines)
+        billGross += b.grossPart.value_or(0.0);
+    for (const Line& l : billLines) {
+        const bool first = &l == &billLines.front();
+        std::fill(d.vals.begin(), d.vals.end(), 0.0);
+        for (QString& t : d.texts)
+            t.clear();
+        d.texts[size_t(d.ix.DocDate)] = l.docDate;
+        d.texts[size_t(d.ix.BillNo)] = l.docNo;
+        d.texts[size_t(d.ix.BillNoNew)] = l.billNo;
+        d.texts[size_t(d.ix.BillDate)] = l.billDate;
+        const long long partyId = l.docId == 1 ? l.act2Id : l.act1Id;
+        d.texts[size_t(d.ix.party)] = d.accounts.value(partyId);
+        const TaxNos nos = d.taxNos.value(partyId);
+        d.texts[size_t(d.ix.LSTNo)] = nos.lst;
+        d.texts[size_t(d.ix.CSTNo)] = nos.cst;
+        if (d.showCode)
+            d.texts[size_t(d.ix.PrdCode)] = d.prdCodes.value(l.prdId);
+        if (d.showName)
+            d.texts[size_t(d.ix.PrdName)] = d.prdNames.value(l.prdId);
+        const auto set = [&](int k, double v) { d.vals[size_t(k)] = v; };
+        if (d.model != Model::None) {
+            set(d.ix.Qty, l.qty);
+            d.texts[size_t(d.ix.Unit)] = d.units.value(l.unitId);
+            set(d.ix.Rate, l.rate);
+            set(d.ix.Disc1Rate, l.disc1Rate);
+            set(d.ix.Disc1Val, l.disc1Val);
+        }
+        switch (d.model) {
+        case Model::Amber:
+            set(d.ix.FreeQty, l.qty1);
+            set(d.ix.Disc2Rate, l.disc3Rate);
+            set(d.ix.Disc2Val, l.disc3Val);
+            set(d.ix.TaxPer, l.exRate);
+            set(d.ix.TaxVal, l.exPUnit);
+            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
+            break;
+        case Model::Std:
+            set(d.ix.Pack, l.qty4);
+            set(d.ix.FreeQty, l.qty3);
+            set(d.ix.Disc2Rate, l.disc3Rate);
+            set(d.ix.Disc2Val, l.disc3Val);
+            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(QString::number(int(LibFun01::Val(l.prdExt5.left(2)))));
+            set(d.ix.TaxPer, l.disc2Rate);
+            set(d.ix.TaxVal, l.disc2Val);
+            set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val - l.disc3Val);
+            set(d.ix.ExciseDPer, l.exRate);
+            set(d.ix.ExciseDVal, l.exVal);
+            set(d.ix.ECessPer, l.eduRate);
+            set(d.ix.ECessVal, l.eduVal);
+            set(d.ix.HECessPer, l.heCessRate);
+            set(d.ix.HseVal, l.heCessVal);
+            set(d.ix.AddPer, l.col1Rate);
+            set(d.ix.AddVal, l.col1Val);
+            break;
+        case Model::Std4:
+            set(d.ix.Disc2Rate, l.disc2Rate);
+            set(d.ix.Disc2Val, l.disc2Val);
+            break;
+        case Model::Wip:
+            // The pack's number goes into the total, its type into the cell.
+            set(d.ix.Pack, double(l.packId));
+            d.texts[size_t(d.ix.Pack)] = d.packTypes.value(l.packId);
+            set(d.ix.FreeQty, l.qty3);
+            set(d.ix.Disc2Rate, l.disc2Rate);
+            set(d.ix.Disc2Val, l.disc2Val);
+            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
+            set(d.ix.TaxPer, l.sTax1Rate);
+            set(d.ix.TaxVal, l.sTax1Val);
+            set(d.ix.ExciseDBas, l.qty * l.rate - l.disc1Val);
+            set(d.ix.ExciseDPer, l.edRate);
+            set(d.ix.ExciseDVal, l.edVal);
+            set(d.ix.ECessPer, l.eCessRate);
+            set(d.ix.ECessVal, l.eCessVal);
+            set(d.ix.HECessPer, l.heCessRate);
+            set(d.ix.HseVal, l.heCessVal);
+            set(d.ix.AddPer, l.add1Rate);
+            set(d.ix.AddVal, l.add1Val);
+            set(d.ix.PackChrgVal, l.packChrgVal);
+            break;
+        case Model::Retail:
+            set(d.ix.Pack, l.qty4);
+            set(d.ix.FreeQty, l.qty3);
+            set(d.ix.Disc2Rate, l.disc2Rate);
+            set(d.ix.Disc2Val, l.disc2Val);
+            d.texts[size_t(d.ix.TaxType)] = TaxTypeText(l.taxType);
+            set(d.ix.TaxPer, l.stRate);
+            set(d.ix.TaxVal, l.stVal);
+            break;
+        case Model::None: break;
+        }
+        if (d.model != Model::None && first) {
+            set(d.ix.FDisc1Rate, l.discRate);
+            set(d.ix.FDisc1Val, l.discVal);
+            bool ok = false;
+            const int code = l.sTaxType.trimmed().toInt(&ok);
+            d.texts[size_t(d.ix.FTaxType)] = TaxTypeText(QString::number(ok ? code : 0));
+            set(d.ix.FTaxPer, l.sTaxRate);
+            set(d.ix.FTaxVal, l.sTaxVal);
+            set(d.ix.FooterAddPer, l.addOthRate);
+            set(d.ix.FooterAdd, l.addOthVal);
+            set(d.ix.FooterLessPer, l.lessOthRate);
+            set(d.ix.FooterLess, l.lessOthVal);
+            set(d.ix.RoundAmt, l.roundUp);
+            double extra = 0;
+            if (d.model == Model::Std) {
+                set(d.ix.FDisc2Rate, l.spDisc2Rate);
+                set(d.ix.FDisc2Val, l.spDisc2Val);
+                set(d.ix.TransRate, l.totRate);
+                set(d.ix.Hamali, l.totVal);
+                set(d.ix.TransVal, l.totVal);
+                set(d.ix.MFee, l.surVal);
+                set(d.ix.Levi, l.addOthVal);
+                // A DocId 7 bill with the charge columns keeps MFee and Levi
+                // out of its footer but still in its net.
+                const bool charged = l.docId == 7 && d.settings.ChargeCols == 1;
+                set(d.ix.FooterAdd,
+                    charged ? l.billAdd1Val + l.add2Val : l.surVal + l.addOthVal + l.billAdd1Val + l.add2Val);
+                extra = l.totVal + (charged ? l.surVal + l.addOthVal : 0);
+            } else if (d.model == Model::Std4) {
+                set(d.ix.FooterAddPer, l.addOthRate + l.totRate);
+                set(d.ix.FooterAdd, l.addOthVal + l.totVal);
+            }
+            const auto v = [&](int k) { return d.vals[size_t(k)]; };
+            set(d.ix.NetAmt, billGross - v(d.ix.FDisc1Val) - v(d.ix.FDisc2Val) + v(d.ix.FTaxVal) + v(d.ix.FooterAdd) +
+                                 v(d.ix.RoundAmt) - v(d.ix.FooterLess) + extra);
+        } else if (d.model != Model::None) {
+            set(d.ix.NetAmt, l.amount.value_or(0.0));
+        }
+        Row row{QString::number(d.i + 1), {}, {}, false};
+        row.cells.reserve(d.layout.keys.size());
+        for (int k : d.layout.keys)
+            row.cells << (d.cat[k].amount && !(k == d.ix.Pack && d.model == Model::Wip)
+                              ? LibFun01::FormatAmount(d.vals[size_t(k)])
+                              : d.texts[size_t(k)]);
+        if (first && d.netCol > 0)
+            row.boldColumns << d.netCol;
+        rows.append(std::move(row));
+        for (int k = 0; k < d.n; ++k) {
+            if (k == d.ix.NetAmt && !first)
+                continue;
+            d.totals[size_t(k)] += d.vals[size_t(k)];
+        }
+        ++d.i;
+        if (d.progress)
+            d.progress(d.i, d.total);
+    }
+}
+
+Walk::Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress) : d(std::make_unique<State>())
+{
+    const Flags flags = ReadTaxDetails(*st.gcnYear);
+    if (!flags.hasRow)
+        return;
+    d->settings = GetSetting(st);
+    d->hasColumns = true;
+    d->intOptType = p.intOptType;
+    d->layout = Designng(flags, Register::LineWise, p.intOptType, d->settings.ChargeCols);
+    d->model = modelOf(st.gintEditionNo);
+    // The AMBER lines read none of the other models' columns.
+    const bool otherColumns = d->model != Model::Amber && d->model != Model::None;
 
     QVariantList binds{p.FrDate, p.ToDate};
     QString sql = QStringLiteral(
         "SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, S.Act2Id, "
         "S.DiscRate, S.DiscVal, S.STaxType, S.STaxRate, S.STaxVal, S.AddOthRate, S.AddOthVal, S.LessOthRate, "
         "S.LessOthVal, S.RoundUp, D.Qty, D.Qty1, D.UnitId, D.Rate, D.Disc1Rate, D.Disc1Val, D.Disc3Rate, "
-        "D.Disc3Val, D.ExRate, D.ExPUnit, D.PrdExt5, D.PrdId, "
-        "D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduRate, D.EduVal, D.HECessRate, "
-        "D.HECessVal, D.InsVal, D.Col1Rate, D.Col1Val, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.EcessRate, "
-        "D.ECessVal, D.Add1Rate, D.Add1Val, D.PackChrgVal, D.STRate, D.STVal, S.SPDisc2Rate, S.SPDisc2Val, "
-        "S.TOTRate, S.TOTVal, S.SurVal, S.Add1Val, S.Add2Val, D.PackId, D.TaxType "
-        "FROM SP S JOIN SPDet D ON S.SPId = D.SPId WHERE S.DocDate >= ? AND S.DocDate <= ?");
-    sql += kindCondition(p.intOptType, binds);
-    sql += QStringLiteral(" AND S.NewId = ? AND S.OldId = ?");
+        "D.Disc3Val, D.ExRate, D.ExPUnit, D.PrdExt5, D.PrdId, ");
+    sql += otherColumns
+               ? QStringLiteral(
+                     "D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduRate, D.EduVal, D.HECessRate, "
+                     "D.HECessVal, D.InsVal, D.Col1Rate, D.Col1Val, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, "
+                     "D.EcessRate, D.ECessVal, D.Add1Rate, D.Add1Val, D.PackChrgVal, D.STRate, D.STVal, "
+                     "S.SPDisc2Rate, S.SPDisc2Val, S.TOTRate, S.TOTVal, S.SurVal, S.Add1Val, S.Add2Val, D.PackId, "
+                     "D.TaxType")
+               : QStringList(33, QStringLiteral("NULL")).join(QStringLiteral(", "));
+    const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON S.SPId = D.SPId WHERE S.DocDate >= ? AND "
+                                        "S.DocDate <= ?") +
+                         kindCondition(p.intOptType, binds) + QStringLiteral(" AND ") +
+                         RegisterLine::offIndex(QStringLiteral("S.NewId")) + QStringLiteral(" = ? AND ") +
+                         RegisterLine::offIndex(QStringLiteral("S.OldId")) + QStringLiteral(" = ?") +
+                         (p.lngPartyId > 0 ? QStringLiteral(" AND S.Act1Id = ?") : QString());
     binds << st.gintNewId << st.gintOldId;
-    if (p.lngPartyId > 0) {
-        sql += QStringLiteral(" AND S.Act1Id = ?");
+    if (p.lngPartyId > 0)
         binds << p.lngPartyId;
-    }
-    sql += QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo");
+    sql += from + QStringLiteral(" ORDER BY S.DocDate, S.SPId, D.SrNo");
 
     // The masters, once for the run.
     Connection& mst = *st.gcnMst;
     const QString label = QStringLiteral("(Populating) ");
-    const QHash<long long, QString> units =
-        ReadNames(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), label);
-    const QHash<long long, QString> accounts =
-        ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
-    const QHash<long long, TaxNos> taxNos = ReadTaxNos(mst, label);
-    QHash<long long, QString> prdCodes, prdNames;
-    const bool showCode = r.layout.colPos(QStringLiteral("PrdCode")) > 0;
-    const bool showName = r.layout.colPos(QStringLiteral("PrdName")) > 0;
-    if (showCode)
-        prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
-    if (showName)
-        prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
-
-    const Model model = modelOf(st.gintEditionNo);
-    QHash<long long, QString> packTypes;
-    if (model == Model::Wip && r.layout.colPos(QStringLiteral("Pack")) > 0)
-        packTypes = ReadNames(mst, QStringLiteral("SELECT TypeId, PackType FROM PackMst"), label);
-    const int n = int(cat.size());
-    std::vector<double> vals(n, 0.0), totals(n, 0.0);
-    std::vector<QString> texts(n);
-    const int netCol = r.layout.colPos(QStringLiteral("NetAmt"));
+    d->units = ReadNames(mst, QStringLiteral("SELECT UnitId, UnitName FROM UnitMst"), label);
+    d->accounts = ReadNames(mst, QStringLiteral("SELECT ActId, ActName FROM ActMst"), label);
+    d->taxNos = ReadTaxNos(mst, label);
+    d->showCode = d->layout.colPos(QStringLiteral("PrdCode")) > 0;
+    d->showName = d->layout.colPos(QStringLiteral("PrdName")) > 0;
+    if (d->showCode)
+        d->prdCodes = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdCode FROM PrdMst"), label);
+    if (d->showName)
+        d->prdNames = ReadNames(mst, QStringLiteral("SELECT PrdId, PrdName FROM PrdMst"), label);
+    if (d->model == Model::Wip && d->layout.colPos(QStringLiteral("Pack")) > 0)
+        d->packTypes = ReadNames(mst, QStringLiteral("SELECT TypeId, PackType FROM PackMst"), label);
+    d->n = int(d->cat.size());
+    d->vals.assign(size_t(d->n), 0.0);
+    d->totals.assign(size_t(d->n), 0.0);
+    d->texts.resize(size_t(d->n));
+    d->netCol = d->layout.colPos(QStringLiteral("NetAmt"));
     // The progress bar wants the count before the first line.
-    int total = 0;
-    if (progress) {
-        const int from = int(sql.indexOf(QStringLiteral(" FROM SP S"))),
-                  order = int(sql.indexOf(QStringLiteral(" ORDER BY")));
-        total = st.gcnYear
-                    ->value(QStringLiteral("SELECT COUNT(*)") + sql.mid(from, order - from), binds,
-                            QStringLiteral("(Populating) "))
-                    .toInt();
-    }
-    r.rows.reserve(total + 2);
-    int i = 0;
-    // A bill's lines come together; its gross counts them all before its first row.
-    const auto bill = [&](const std::vector<Line>& billLines) {
-        double billGross = 0;
-        for (const Line& b : billLines)
-            billGross += b.grossPart.value_or(0.0);
-        for (const Line& l : billLines) {
-            const bool first = &l == &billLines.front();
-            std::fill(vals.begin(), vals.end(), 0.0);
-            for (QString& t : texts)
-                t.clear();
-            texts[size_t(ix.DocDate)] = l.docDate;
-            texts[size_t(ix.BillNo)] = l.docNo;
-            texts[size_t(ix.BillNoNew)] = l.billNo;
-            texts[size_t(ix.BillDate)] = l.billDate;
-            const long long partyId = l.docId == 1 ? l.act2Id : l.act1Id;
-            texts[size_t(ix.party)] = accounts.value(partyId);
-            const TaxNos nos = taxNos.value(partyId);
-            texts[size_t(ix.LSTNo)] = nos.lst;
-            texts[size_t(ix.CSTNo)] = nos.cst;
-            if (showCode)
-                texts[size_t(ix.PrdCode)] = prdCodes.value(l.prdId);
-            if (showName)
-                texts[size_t(ix.PrdName)] = prdNames.value(l.prdId);
-            const auto set = [&](int k, double v) { vals[size_t(k)] = v; };
-            if (model != Model::None) {
-                set(ix.Qty, l.qty);
-                texts[size_t(ix.Unit)] = units.value(l.unitId);
-                set(ix.Rate, l.rate);
-                set(ix.Disc1Rate, l.disc1Rate);
-                set(ix.Disc1Val, l.disc1Val);
-            }
-            switch (model) {
-            case Model::Amber:
-                set(ix.FreeQty, l.qty1);
-                set(ix.Disc2Rate, l.disc3Rate);
-                set(ix.Disc2Val, l.disc3Val);
-                set(ix.TaxPer, l.exRate);
-                set(ix.TaxVal, l.exPUnit);
-                texts[size_t(ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
-                break;
-            case Model::Std:
-                set(ix.Pack, l.qty4);
-                set(ix.FreeQty, l.qty3);
-                set(ix.Disc2Rate, l.disc3Rate);
-                set(ix.Disc2Val, l.disc3Val);
-                texts[size_t(ix.TaxType)] = TaxTypeText(QString::number(int(LibFun01::Val(l.prdExt5.left(2)))));
-                set(ix.TaxPer, l.disc2Rate);
-                set(ix.TaxVal, l.disc2Val);
-                set(ix.ExciseDBas, l.qty * l.rate - l.disc1Val - l.disc3Val);
-                set(ix.ExciseDPer, l.exRate);
-                set(ix.ExciseDVal, l.exVal);
-                set(ix.ECessPer, l.eduRate);
-                set(ix.ECessVal, l.eduVal);
-                set(ix.HECessPer, l.heCessRate);
-                set(ix.HseVal, l.heCessVal);
-                set(ix.AddPer, l.col1Rate);
-                set(ix.AddVal, l.col1Val);
-                break;
-            case Model::Std4:
-                set(ix.Disc2Rate, l.disc2Rate);
-                set(ix.Disc2Val, l.disc2Val);
-                break;
-            case Model::Wip:
-                // The pack's number goes into the total, its type into the cell.
-                set(ix.Pack, double(l.packId));
-                texts[size_t(ix.Pack)] = packTypes.value(l.packId);
-                set(ix.FreeQty, l.qty3);
-                set(ix.Disc2Rate, l.disc2Rate);
-                set(ix.Disc2Val, l.disc2Val);
-                texts[size_t(ix.TaxType)] = TaxTypeText(l.prdExt5.left(1));
-                set(ix.TaxPer, l.sTax1Rate);
-                set(ix.TaxVal, l.sTax1Val);
-                set(ix.ExciseDBas, l.qty * l.rate - l.disc1Val);
-                set(ix.ExciseDPer, l.edRate);
-                set(ix.ExciseDVal, l.edVal);
-                set(ix.ECessPer, l.eCessRate);
-                set(ix.ECessVal, l.eCessVal);
-                set(ix.HECessPer, l.heCessRate);
-                set(ix.HseVal, l.heCessVal);
-                set(ix.AddPer, l.add1Rate);
-                set(ix.AddVal, l.add1Val);
-                set(ix.PackChrgVal, l.packChrgVal);
-                break;
-            case Model::Retail:
-                set(ix.Pack, l.qty4);
-                set(ix.FreeQty, l.qty3);
-                set(ix.Disc2Rate, l.disc2Rate);
-                set(ix.Disc2Val, l.disc2Val);
-                texts[size_t(ix.TaxType)] = TaxTypeText(l.taxType);
-                set(ix.TaxPer, l.stRate);
-                set(ix.TaxVal, l.stVal);
-                break;
-            case Model::None: break;
-            }
-            if (model != Model::None && first) {
-                set(ix.FDisc1Rate, l.discRate);
-                set(ix.FDisc1Val, l.discVal);
-                bool ok = false;
-                const int code = l.sTaxType.trimmed().toInt(&ok);
-                texts[size_t(ix.FTaxType)] = TaxTypeText(QString::number(ok ? code : 0));
-                set(ix.FTaxPer, l.sTaxRate);
-                set(ix.FTaxVal, l.sTaxVal);
-                set(ix.FooterAddPer, l.addOthRate);
-                set(ix.FooterAdd, l.addOthVal);
-                set(ix.FooterLessPer, l.lessOthRate);
-                set(ix.FooterLess, l.lessOthVal);
-                set(ix.RoundAmt, l.roundUp);
-                double extra = 0;
-                if (model == Model::Std) {
-                    set(ix.FDisc2Rate, l.spDisc2Rate);
-                    set(ix.FDisc2Val, l.spDisc2Val);
-                    set(ix.TransRate, l.totRate);
-                    set(ix.Hamali, l.totVal);
-                    set(ix.TransVal, l.totVal);
-                    set(ix.MFee, l.surVal);
-                    set(ix.Levi, l.addOthVal);
-                    // A DocId 7 bill with the charge columns keeps MFee and Levi
-                    // out of its footer but still in its net.
-                    const bool charged = l.docId == 7 && settings.ChargeCols == 1;
-                    set(ix.FooterAdd,
-                        charged ? l.billAdd1Val + l.add2Val : l.surVal + l.addOthVal + l.billAdd1Val + l.add2Val);
-                    extra = l.totVal + (charged ? l.surVal + l.addOthVal : 0);
-                } else if (model == Model::Std4) {
-                    set(ix.FooterAddPer, l.addOthRate + l.totRate);
-                    set(ix.FooterAdd, l.addOthVal + l.totVal);
-                }
-                const auto v = [&](int k) { return vals[size_t(k)]; };
-                set(ix.NetAmt, billGross - v(ix.FDisc1Val) - v(ix.FDisc2Val) + v(ix.FTaxVal) + v(ix.FooterAdd) +
-                                   v(ix.RoundAmt) - v(ix.FooterLess) + extra);
-            } else if (model != Model::None) {
-                set(ix.NetAmt, l.amount.value_or(0.0));
-            }
-            Row row{QString::number(i + 1), {}, {}, false};
-            row.cells.reserve(r.layout.keys.size());
-            for (int k : r.layout.keys)
-                row.cells << (cat[k].amount && !(k == ix.Pack && model == Model::Wip)
-                                  ? LibFun01::FormatAmount(vals[size_t(k)])
-                                  : texts[size_t(k)]);
-            if (first && netCol > 0)
-                row.boldColumns << netCol;
-            r.rows.append(std::move(row));
-            for (int k = 0; k < n; ++k) {
-                if (k == ix.NetAmt && !first)
-                    continue;
-                totals[size_t(k)] += vals[size_t(k)];
-            }
-            ++i;
-            if (progress)
-                progress(i, total);
-        }
-    };
-    std::vector<Line> billLines;
-    QSqlQuery q = st.gcnYear->exec(sql, binds, QStringLiteral("(Populating) "));
-    Line l;
-    while (q.next()) {
-        readLine(q, l);
-        lineAmounts(l, model, p.intOptType, settings.LineTaxMode);
-        if (!billLines.empty() && billLines.front().spId != l.spId) {
-            bill(billLines);
-            billLines.clear();
-        }
-        billLines.push_back(l);
-    }
-    if (!billLines.empty())
-        bill(billLines);
-    r.lines = i;
+    if (progress)
+        d->total = st.gcnYear->value(QStringLiteral("SELECT COUNT(*)") + from, binds, label).toInt();
+    d->progress = progress;
+    d->q = st.gcnYear->exec(sql, binds, label);
+    // The server's driver drops the rows of a forward-only query not yet read
+    // when the connection sends its next statement: there the walk goes to
+    // the end at once.
+    d->whole = st.gcnYear->isServer();
+}
 
-    Row tot{QStringLiteral("Total"), {}, {}, true};
-    for (int k : r.layout.keys)
-        tot.cells << (cat[k].amount && !(k == ix.Pack && model == Model::Wip)
-                          ? LibFun01::FormatAmount(totals[size_t(k)])
-                          : QString());
-    r.rows.append(tot);
+Walk::~Walk() = default;
+
+bool Walk::hasColumns() const { return d->hasColumns; }
+
+const Layout& Walk::layout() const { return d->layout; }
+
+int Walk::lines() const { return d->i; }
+
+bool Walk::next(QList<Row>& rows, qsizetype lines)
+{
+    if (!d->hasColumns || d->done)
+        return false;
+    if (!d->headed) {
+        rows.append(SubHeadingRow(d->layout, Register::LineWise));
+        d->headed = true;
+    }
+    const qsizetype until = d->whole ? std::numeric_limits<qsizetype>::max() : d->i + std::max<qsizetype>(lines, 1);
+    while (d->i < until) {
+        if (!d->readBill()) {
+            Row tot{QStringLiteral("Total"), {}, {}, true};
+            for (int k : d->layout.keys)
+                tot.cells << (d->cat[k].amount && !(k == d->ix.Pack && d->model == Model::Wip)
+                                  ? LibFun01::FormatAmount(d->totals[size_t(k)])
+                                  : QString());
+            rows.append(tot);
+            d->done = true;
+            d->q = QSqlQuery();
+            return false;
+        }
+        d->walkBill(rows);
+    }
+    return true;
+}
+
+Result Run(AppState& st, const Params& p, const std::function<void(int, int)>& progress)
+{
+    Walk w(st, p, progress);
+    Result r;
+    r.hasColumns = w.hasColumns();
+    if (!r.hasColumns)
+        return r;
+    r.layout = w.layout();
+    while (w.next(r.rows, std::numeric_limits<int>::max())) {
+    }
+    r.lines = w.lines();
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace LineTaxRegister {
 
@@ -107,6 +108,29 @@ struct Result {
     Layout layout;
     QList<Row> rows;  // the sub-heading row, one row per line, the totals row
     int lines = 0;
+};
+
+// A run read a bill at a time, so a window shows its first lines while the
+// rest are read: the masters and the line count at once, then the lines.
+// Throws DbError.
+class Walk {
+public:
+    Walk(AppState& st, const Params& p, const std::function<void(int, int)>& progress = {});
+    ~Walk();
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    bool hasColumns() const;  // false: TaxDetails has no row, nothing else was read
+    const Layout& layout() const;
+    // Appends the rows of at least `lines` more lines, whole bills at a time:
+    // the sub-heading row before the first, the totals row after the last.
+    // False once the totals row is out.
+    bool next(QList<Row>& rows, qsizetype lines);
+    int lines() const;  // walked so far
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 // Everything the window shows. progress(done, total) is called as lines are

@@ -219,13 +219,14 @@ void addVatLine(Amounts& a, double rate, double taxable, double tax, const QDate
     }
 }
 
-bool isVatCode(const QString& code) { return code == QLatin1String("1") || code == QLatin1String("4"); }
+bool isVatCode(QStringView code) { return code == QLatin1String("1") || code == QLatin1String("4"); }
 
 // The AMBER split of one line (the data model of this installation and its kin).
 void addPharmaLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
 {
     const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19));
-    const QString code = SqlText::text(q.value(20)).left(1);
+    const QString ext5 = SqlText::text(q.value(20));
+    const QStringView code = QStringView(ext5).left(1);
     const double exRate = num(q.value(21));
     const double tax = num(q.value(22)) + num(q.value(23)) + num(q.value(24));
     const double taxable = qty * rate - disc1 - disc3;
@@ -601,6 +602,39 @@ QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd-MMM-yyyy"
 
 }  // namespace
 
+struct Rows::Data {
+    std::vector<Bill> bills;
+    QList<const Key*> shownKeys;
+    QHash<long long, PartyText> accountText, counterText;
+};
+
+qsizetype Rows::size() const { return d ? qsizetype(d->bills.size()) : 0; }
+
+QStringList Rows::at(qsizetype i) const
+{
+    const Bill& b = d->bills[size_t(i)];
+    const PartyRef ref = partyOf(b);
+    const PartyText party = (ref.counter ? d->counterText : d->accountText).value(ref.id);
+    QStringList cells{QString::number(i + 1)};
+    cells.reserve(d->shownKeys.size() + 1);
+    for (const Key* key : std::as_const(d->shownKeys)) {
+        const Key& k = *key;
+        switch (k.text) {
+        case Text::DocDate: cells << dayText(b.docDate); break;
+        case Text::DocNo: cells << (b.docPref + SqlText::text(b.docNo)).trimmed(); break;
+        case Text::BillNo:
+            cells << (b.docId == 165 ? b.docPref.trimmed() + SqlText::text(b.docNo) : b.billNo.trimmed());
+            break;
+        case Text::BillDate: cells << dayText(b.docId == 8 || b.docId == 170 ? b.billDate : b.docDate); break;
+        case Text::Party: cells << party.name; break;
+        case Text::LstNo: cells << party.lst; break;
+        case Text::CstNo: cells << party.cst; break;
+        case Text::None: cells << LibFun01::FormatAmount(b.a[size_t(k.amount)], 0); break;
+        }
+    }
+    return cells;
+}
+
 QString KindName(int intOptType)
 {
     static const char* const names[] = {"Sales",
@@ -695,10 +729,16 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
 
     // Purchases go by the supplier's bill date.
     const QString date = p.intOptType == 2 ? QStringLiteral("S.BillDate") : QStringLiteral("S.DocDate");
+    // By bill date the kind's index serves best; by the document's date its
+    // own index gives the rows in order as they are read.
+    const auto kindTerm = [&](const QString& column) {
+        return p.intOptType == 2 ? column : RegisterLine::offIndex(column);
+    };
     SqlText::Where w;
     w.add(date + QStringLiteral(" >= ?"), p.FrDate).add(date + QStringLiteral(" < ?"), p.ToDate.addDays(1));
-    w.addIn(QStringLiteral("S.DocId"), DocIds(p, st.gintABSplit));
-    w.add(QStringLiteral("S.NewId = ?"), st.gintNewId).add(QStringLiteral("S.OldId = ?"), st.gintOldId);
+    w.addIn(kindTerm(QStringLiteral("S.DocId")), DocIds(p, st.gintABSplit));
+    w.add(kindTerm(QStringLiteral("S.NewId")) + QStringLiteral(" = ?"), st.gintNewId)
+        .add(kindTerm(QStringLiteral("S.OldId")) + QStringLiteral(" = ?"), st.gintOldId);
     if (p.lngRGRpt != 1)
         w.addIfPositive(QStringLiteral("S.Act1Id"), p.lngPartyId);
     const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + w.sql();
@@ -798,37 +838,20 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         TaxParties::Counters(*st.gcnCnt, counters, QStringLiteral("Printing values "));
 
     // Which keys show, decided once for the run.
-    QList<const Key*> shownKeys;
+    auto data = std::make_shared<Rows::Data>();
     for (const Key& k : kKeys)
         if (keyShown(k, choice, p, levies))
-            shownKeys << &k;
+            data->shownKeys << &k;
+    const QList<const Key*>& shownKeys = data->shownKeys;
     Amounts grand{};
-    for (const Bill& b : bills) {
-        Amounts a = b.a;
+    for (const Bill& b : bills)
         for (int i = 0; i < AmountCount; ++i)
-            grand[i] += a[i];
-        const PartyRef ref = partyOf(b);
-        const PartyText party = (ref.counter ? counterText : accountText).value(ref.id);
-        QStringList cells{QString::number(res.rows.size() + 1)};
-        cells.reserve(shownKeys.size() + 1);
-        for (const Key* key : std::as_const(shownKeys)) {
-            const Key& k = *key;
-            switch (k.text) {
-            case Text::DocDate: cells << dayText(b.docDate); break;
-            case Text::DocNo: cells << (b.docPref + SqlText::text(b.docNo)).trimmed(); break;
-            case Text::BillNo:
-                cells << (b.docId == 165 ? b.docPref.trimmed() + SqlText::text(b.docNo) : b.billNo.trimmed());
-                break;
-            case Text::BillDate: cells << dayText(b.docId == 8 || b.docId == 170 ? b.billDate : b.docDate); break;
-            case Text::Party: cells << party.name; break;
-            case Text::LstNo: cells << party.lst; break;
-            case Text::CstNo: cells << party.cst; break;
-            case Text::None: cells << LibFun01::FormatAmount(a[k.amount], 0); break;
-            }
-        }
-        res.rows << cells;
-    }
+            grand[i] += b.a[i];
     res.bills = int(bills.size());
+    data->bills = std::move(bills);
+    data->accountText = accountText;
+    data->counterText = counterText;
+    res.rows.d = std::move(data);
     const int billCount = std::max(res.bills, 1);
     res.totals << QStringLiteral("Total");
     for (const Key* key : std::as_const(shownKeys)) {

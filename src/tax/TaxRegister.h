@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace TaxRegister {
 
@@ -46,11 +47,44 @@ QList<int> DocIds(const Params& p, int abSplit);
 // The columns the choice shows, after the hidden "Sr.No." column.
 QList<Column> Columns(const TaxDetails::Row& choice, const Params& p, int intLocalLevies);
 
+// The bills' rows: a bill's cells are made when its row is read, so a year's
+// register keeps its amounts and a window makes the texts of the rows it
+// shows.
+class Rows {
+public:
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    // Serial number, then the cells.
+    QStringList at(qsizetype i) const;
+    QStringList operator[](qsizetype i) const { return at(i); }
+
+    class const_iterator {
+    public:
+        const_iterator(const Rows* rows, qsizetype i) : m_rows(rows), m_i(i) {}
+        QStringList operator*() const { return m_rows->at(m_i); }
+        const_iterator& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+
+    private:
+        const Rows* m_rows;
+        qsizetype m_i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
 struct Result {
-    QList<Column> columns;    // "Sr.No." first
-    QStringList headingRow;   // " " then the sub-headings
-    QList<QStringList> rows;  // one per bill: serial number, then the cells
-    QStringList totals;       // "Total", then " " or the amount totals
+    QList<Column> columns;   // "Sr.No." first
+    QStringList headingRow;  // " " then the sub-headings
+    Rows rows;               // one per bill
+    QStringList totals;      // "Total", then " " or the amount totals
     int bills = 0;
 };
 

@@ -63,6 +63,11 @@ enum Col {
     STVal,
 };
 extern const char* const kSelect;
+
+// The column behind a unary plus: a condition on it then picks no index, so
+// the embedded planner walks the index left to it (a period's date index, in
+// date order, with no sort before the first row). The server reads the column.
+inline QString offIndex(const QString& column) { return QStringLiteral("+") + column; }
 }  // namespace RegisterLine
 
 class WalkRow {

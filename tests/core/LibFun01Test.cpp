@@ -3,11 +3,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 struct AmountCase {
     double value;
     int decimals;
-    const char* expected;
+    std::string expected;
 };
 
 TEST(LibFun01Format, RoundsHalfAwayFromZeroOnTheDecimalForm)
@@ -37,9 +38,19 @@ TEST(LibFun01Format, RoundsHalfAwayFromZeroOnTheDecimalForm)
         {7, 5, "7.00000"},
         {7.5, -1, "7.50"},
         {1.23456789012345, 12, "1.234567890123"},
+        // Sums keep binary noise past the fifteenth digit.
+        {0.1 + 0.2, 0, "0.30"},
+        {1.0 / 3, 0, "0.33"},
+        {-(0.1 + 0.7) * 10, 1, "-8.0"},
+        {1e-7, 8, "0.00000010"},
+        {0.000123456, 4, "0.0001"},
+        // A value halfway at its sixteenth digit rounds away from zero there.
+        {123456789012344.5, 0, "123456789012345.00"},
+        {-123456789012344.5, 0, "-123456789012345.00"},
+        {1e300, 0, "1" + std::string(300, '0') + ".00"},
     };
     for (const AmountCase& c : cases)
-        EXPECT_EQ(LibFun01::FormatAmount(c.value, c.decimals), QString::fromLatin1(c.expected))
+        EXPECT_EQ(LibFun01::FormatAmount(c.value, c.decimals), QString::fromStdString(c.expected))
             << c.value << " with " << c.decimals << " decimals";
 }
 

@@ -66,3 +66,44 @@ TEST(TreeFill, AnEntryOfSeveralLinesKeepsThemTogether)
     TreeFill::Finish(&list);
     expectInOrder(list, 6000);
 }
+
+// A run read a page at a time: each call asks for the page it adds, the first
+// at once, and the list ends where the source says nothing remains.
+TEST(TreeFill, AnOpenEndedSourceGivesPagesUntilItEnds)
+{
+    QTreeWidget list;
+    QList<qsizetype> asked;
+    qsizetype next = 0;
+    TreeFill::Stream(
+        &list,
+        [&](qsizetype n, QList<QTreeWidgetItem*>& out) {
+            asked << n;
+            for (qsizetype i = 0; i < n && next < 2300; ++i)
+                out.append(numbered(next++));
+            return next < 2300;
+        },
+        200);
+    EXPECT_EQ(list.topLevelItemCount(), 200);
+    EXPECT_EQ(asked, QList<qsizetype>{200});
+    for (int turns = 0; turns < 5 && list.topLevelItemCount() < 2300; ++turns)
+        QCoreApplication::processEvents();
+    expectInOrder(list, 2300);
+    EXPECT_EQ(asked.size(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 3);
+
+    // Finish drains a source that is still giving.
+    QTreeWidget other;
+    qsizetype given = 0;
+    TreeFill::Stream(
+        &other,
+        [&](qsizetype n, QList<QTreeWidgetItem*>& out) {
+            for (qsizetype i = 0; i < n && given < 900; ++i)
+                out.append(numbered(given++));
+            return given < 900;
+        },
+        50);
+    EXPECT_EQ(other.topLevelItemCount(), 50);
+    TreeFill::Finish(&other);
+    expectInOrder(other, 900);
+}

@@ -350,6 +350,42 @@ TEST_P(RptLvTaxDetailTest, SalesLinesBillValuesAndTotalsFigureByFigure)
                                             "18.58", "3.00", "",      "1.50",  "4.00",  "2.00", "0.30", "258.88"}));
 }
 
+// The window reads the run a page at a time: whole bills, the sub-heading
+// row first and the totals row last, the same rows as the run in one go.
+TEST_P(RptLvTaxDetailTest, WalkGivesWholeBillsAPageAtATimeAsTheWholeRunDoes)
+{
+    month();
+    TaxBills::setColumns(yr(), salesKeys);
+    const LTR::Result whole = LTR::Run(st(), may());
+    LTR::Walk w(st(), may());
+    ASSERT_TRUE(w.hasColumns());
+    EXPECT_EQ(w.layout().columns.size(), whole.layout.columns.size());
+    QList<LTR::Row> rows;
+    if (yr().isServer()) {
+        // The server's rows are not kept waiting: its walk ends at once.
+        EXPECT_FALSE(w.next(rows, 1));
+    } else {
+        // A page of one line takes the first bill's two.
+        EXPECT_TRUE(w.next(rows, 1));
+        EXPECT_EQ(rows.size(), 3);
+        EXPECT_EQ(w.lines(), 2);
+        EXPECT_TRUE(w.next(rows, 1));
+        EXPECT_EQ(rows.size(), 4);
+        EXPECT_FALSE(w.next(rows, 1));
+    }
+    EXPECT_FALSE(w.next(rows, 1));
+    EXPECT_EQ(w.lines(), 3);
+    ASSERT_EQ(rows.size(), whole.rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].text, whole.rows[i].text);
+        EXPECT_EQ(rows[i].cells, whole.rows[i].cells);
+        EXPECT_EQ(rows[i].boldColumns, whole.rows[i].boldColumns);
+        EXPECT_EQ(rows[i].bold, whole.rows[i].bold);
+    }
+    EXPECT_EQ(rows.constLast().text, QStringLiteral("Total"));
+}
+
 TEST_P(RptLvTaxDetailTest, KindsPartySupplierBillAndAnEmptyPeriod)
 {
     month();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace TreeFill {
 
@@ -16,23 +17,19 @@ constexpr qsizetype kSlice = 2000;
 
 class Pending : public QObject {
 public:
-    Pending(QTreeWidget* list, qsizetype count, Items items)
-        : QObject(list), m_list(list), m_count(count), m_items(std::move(items))
+    Pending(QTreeWidget* list, Source more) : QObject(list), m_list(list), m_more(std::move(more))
     {
         setObjectName(QLatin1String(kName));
     }
 
-    // Adds up to n more items; true while some remain.
+    // Adds up to n more entries; true while some remain.
     bool add(qsizetype n)
     {
-        const qsizetype end = std::min(m_count, m_next + n);
         QList<QTreeWidgetItem*> items;
-        items.reserve(end - m_next);
-        for (; m_next < end; ++m_next)
-            m_items(m_next, items);
+        const bool more = m_more(n, items);
         // Added together, the view lays them out once.
         m_list->addTopLevelItems(items);
-        return m_next < m_count;
+        return more;
     }
 
     void later()
@@ -47,9 +44,7 @@ public:
 
 private:
     QTreeWidget* m_list;
-    qsizetype m_count;
-    qsizetype m_next = 0;
-    Items m_items;
+    Source m_more;
 };
 
 Pending* pendingOf(QTreeWidget* list)
@@ -68,8 +63,23 @@ void InSlices(QTreeWidget* list, qsizetype count, std::function<QTreeWidgetItem*
 
 void InSlices(QTreeWidget* list, qsizetype count, Items items, qsizetype first)
 {
+    auto next = std::make_shared<qsizetype>(0);
+    Stream(
+        list,
+        [count, next, items = std::move(items)](qsizetype n, QList<QTreeWidgetItem*>& out) {
+            const qsizetype end = std::min(count, *next + n);
+            out.reserve(end - *next);
+            for (; *next < end; ++*next)
+                items(*next, out);
+            return *next < count;
+        },
+        first);
+}
+
+void Stream(QTreeWidget* list, Source more, qsizetype first)
+{
     delete pendingOf(list);
-    auto* p = new Pending(list, count, std::move(items));
+    auto* p = new Pending(list, std::move(more));
     if (p->add(first))
         p->later();
     else

@@ -22,6 +22,12 @@ void InSlices(QTreeWidget* list, qsizetype count, std::function<QTreeWidgetItem*
 using Items = std::function<void(qsizetype, QList<QTreeWidgetItem*>&)>;
 void InSlices(QTreeWidget* list, qsizetype count, Items items, qsizetype first = 500);
 
+// An open-ended fill, for a run read a page at a time: more(n, out) appends
+// the items of up to n more entries and says whether any remain. The first
+// `first` entries come at once, the others later in order.
+using Source = std::function<bool(qsizetype, QList<QTreeWidgetItem*>&)>;
+void Stream(QTreeWidget* list, Source more, qsizetype first = 500);
+
 // Adds at once what is still pending, before the list is read whole.
 void Finish(QTreeWidget* list);
 

@@ -122,6 +122,23 @@ bool ReportListWindow::fill(const QString& label, const std::function<QList<Row>
     return true;
 }
 
+bool ReportListWindow::fillInPages(const QString& label, Pages more)
+{
+    m_list->clear();
+    // The later pages outlive this call, so the failure is kept with them.
+    auto failed = std::make_shared<bool>(false);
+    TreeFill::Stream(m_list, [this, label, failed, more = std::move(more)](qsizetype n, QList<QTreeWidgetItem*>& out) {
+        QList<Row> rows;
+        bool remain = false;
+        *failed = !ErrorBox::guardStep(label, [&] { remain = more(n, rows); });
+        out.reserve(out.size() + rows.size());
+        for (const Row& r : std::as_const(rows))
+            out << itemOf(r);
+        return remain && !*failed;
+    });
+    return !*failed;
+}
+
 QTreeWidgetItem* ReportListWindow::itemOf(const Row& row) const
 {
     auto* item = new QTreeWidgetItem(row.cells);

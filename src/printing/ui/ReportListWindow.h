@@ -71,6 +71,12 @@ protected:
     // error guard with this step label; false after the error's box.
     bool fill(const QString& label, const std::function<QList<Row>()>& build);
 
+    // The same for a run read a page at a time: more(n, rows) appends up to n
+    // more rows and says whether any remain. The first page shows at once,
+    // the rest follows from the event loop; an error ends the list there.
+    using Pages = std::function<bool(qsizetype, QList<Row>&)>;
+    bool fillInPages(const QString& label, Pages more);
+
     QTreeWidget* list() const { return m_list; }
     // Puts a window's own frame or button into the bottom row, after the
     // print choice.

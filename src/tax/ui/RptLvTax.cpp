@@ -2,6 +2,7 @@
 
 #include "core/Msg.h"
 #include "core/ui/ErrorBox.h"
+#include "core/ui/TreeFill.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/MdlExportCSV.h"
 #include "printing/ui/LvwPrint.h"
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using WindowBuild::named;
 
@@ -144,10 +147,13 @@ void RptLvTax::fill(const TaxRegister::Result& r)
         lvwsales->setColumnHidden(c, r.columns[c].width == 0);
         lvwsales->headerItem()->setTextAlignment(c, alignmentOf(r.columns[c].alignment));
     }
-    const auto add = [&](const QStringList& cells, const std::function<bool(int)>& bold) {
+    QList<Qt::Alignment> aligns;
+    for (const TaxRegister::Column& c : r.columns)
+        aligns << alignmentOf(c.alignment);
+    const auto add = [aligns](const QStringList& cells, const std::function<bool(int)>& bold) {
         auto* item = new QTreeWidgetItem(cells);
-        for (int c = 0; c < r.columns.size(); ++c) {
-            item->setTextAlignment(c, alignmentOf(r.columns[c].alignment));
+        for (int c = 0; c < aligns.size(); ++c) {
+            item->setTextAlignment(c, aligns[c]);
             if (bold(c)) {
                 QFont f = item->font(c);
                 f.setBold(true);
@@ -156,18 +162,26 @@ void RptLvTax::fill(const TaxRegister::Result& r)
         }
         return item;
     };
-    QList<QTreeWidgetItem*> items;
-    items << add(r.headingRow, [&](int c) {
-        const QString& t = r.headingRow.at(c);
-        return t == QLatin1String("Value") || t == QLatin1String("Basic") || t == QLatin1String("Percentage");
+    // A year's bills show their first page at once and the rest from the
+    // event loop; printing and the CSV file wait for them.
+    auto rows = std::make_shared<const TaxRegister::Result>(r);
+    TreeFill::InSlices(lvwsales, rows->rows.size() + 2, [rows, add](qsizetype i) {
+        if (i == 0)
+            return add(rows->headingRow, [&](int c) {
+                const QString& t = rows->headingRow.at(c);
+                return t == QLatin1String("Value") || t == QLatin1String("Basic") || t == QLatin1String("Percentage");
+            });
+        if (i > rows->rows.size())
+            return add(rows->totals, [](int) { return true; });
+        return add(rows->rows.at(i - 1), [](int) { return false; });
     });
-    for (const QStringList& row : r.rows)
-        items << add(row, [](int) { return false; });
-    items << add(r.totals, [](int) { return true; });
-    lvwsales->addTopLevelItems(items);
 }
 
-LvwReport RptLvTax::report() const { return LvwPrint::FromTree(lvwsales, lblHd->text() + QStringLiteral("~")); }
+LvwReport RptLvTax::report() const
+{
+    TreeFill::Finish(lvwsales);
+    return LvwPrint::FromTree(lvwsales, lblHd->text() + QStringLiteral("~"));
+}
 
 void RptLvTax::cmdPrint_Click()
 {

@@ -28,10 +28,6 @@ RptLvTaxDetail* RptLvTaxDetail::Show(AppState& st, const LineTaxRegister::Params
 void RptLvTaxDetail::Populating()
 {
     const auto progress = progressOf(ParantForm);
-    showRun(QStringLiteral("(Populating) "), [&](LineTaxRegister::Layout& layout, QList<LineTaxRegister::Row>& rows) {
-        LineTaxRegister::Result result = LineTaxRegister::Run(m_st, params, progress);
-        layout = std::move(result.layout);
-        rows = std::move(result.rows);
-        return result.hasColumns;
-    });
+    showWalk(QStringLiteral("(Populating) "),
+             [&] { return std::make_shared<LineTaxRegister::Walk>(m_st, params, progress); });
 }

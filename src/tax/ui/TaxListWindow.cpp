@@ -1,6 +1,7 @@
 #include "tax/ui/TaxListWindow.h"
 
 #include "core/Msg.h"
+#include "core/ui/ErrorBox.h"
 #include "core/ui/WindowBuild.h"
 #include "printing/ui/LvwPrint.h"
 
@@ -88,6 +89,28 @@ std::function<void(int, int)> TaxListWindow::progressOf(QWidget* opener)
     };
 }
 
+namespace {
+
+ReportListWindow::Row listRow(const LineTaxRegister::Row& r)
+{
+    ReportListWindow::Row row;
+    row.cells = QStringList{r.text} + r.cells;
+    row.bold = r.bold;
+    for (int c : r.boldColumns)
+        row.boldColumns << c - 1;
+    return row;
+}
+
+void sayNoColumns(QTreeWidget* list)
+{
+    list->setColumnCount(0);
+    Msg::show({QStringLiteral("Information Message"),
+               QStringLiteral("You have not selected any coloumn options. Please select required coloumn option"),
+               Msg::Icon::Information});
+}
+
+}  // namespace
+
 void TaxListWindow::showRun(const QString& label, const Run& run)
 {
     bool hasColumns = true;
@@ -100,20 +123,31 @@ void TaxListWindow::showRun(const QString& label, const Run& run)
             return rows;
         setColumns(layout.columns);
         rows.reserve(result.size());
-        for (const LineTaxRegister::Row& r : result) {
-            Row row;
-            row.cells = QStringList{r.text} + r.cells;
-            row.bold = r.bold;
-            for (int c : r.boldColumns)
-                row.boldColumns << c - 1;
-            rows << row;
-        }
+        for (const LineTaxRegister::Row& r : result)
+            rows << listRow(r);
         return rows;
     });
-    if (ran && !hasColumns) {
-        lvwsales->setColumnCount(0);
-        Msg::show({QStringLiteral("Information Message"),
-                   QStringLiteral("You have not selected any coloumn options. Please select required coloumn option"),
-                   Msg::Icon::Information});
+    if (ran && !hasColumns)
+        sayNoColumns(lvwsales);
+}
+
+void TaxListWindow::showWalk(const QString& label, const std::function<std::shared_ptr<LineTaxRegister::Walk>()>& walk)
+{
+    lvwsales->clear();
+    std::shared_ptr<LineTaxRegister::Walk> w;
+    if (!ErrorBox::guardStep(label, [&] { w = walk(); }))
+        return;
+    if (!w->hasColumns()) {
+        sayNoColumns(lvwsales);
+        return;
     }
+    setColumns(w->layout().columns);
+    fillInPages(label, [w](qsizetype n, QList<Row>& rows) {
+        QList<LineTaxRegister::Row> page;
+        const bool more = w->next(page, n);
+        rows.reserve(rows.size() + page.size());
+        for (const LineTaxRegister::Row& r : std::as_const(page))
+            rows << listRow(r);
+        return more;
+    });
 }

@@ -7,6 +7,7 @@
 #include "tax/LineTaxRegister.h"
 
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 
@@ -37,6 +38,10 @@ protected:
     // Shows the run's columns and rows under the label's guard; without a
     // column choice the list stays empty and the user is told so.
     void showRun(const QString& label, const Run& run);
+    // The same for a run read a page at a time: the first page shows at
+    // once, the rest follows from the event loop (printing and the CSV file
+    // wait for it). The walk is made under the label's guard.
+    void showWalk(const QString& label, const std::function<std::shared_ptr<LineTaxRegister::Walk>()>& walk);
     // Drives the opener's progress bar `Pg`, when it has one, as lines are walked.
     static std::function<void(int, int)> progressOf(QWidget* opener);
 };
