@@ -1,6 +1,7 @@
 #include "admin/ui/AdminWindows.h"
 
 #include "admin/ui/frmGenYear.h"
+#include "admin/ui/frmReproc.h"
 #include "admin/ui/frmStkNxtYr.h"
 #include "admin/ui/frmUpBalStk.h"
 #include "admin/ui/frmUpDatPhrm.h"
@@ -14,6 +15,7 @@ void registerAll()
     WindowRegistry::add<frmUpBalStk>(QStringLiteral("frmUpBalStk"));
     WindowRegistry::add<frmUpDatPhrm>(QStringLiteral("frmUpDatPhrm"));
     WindowRegistry::add<frmStkNxtYr>(QStringLiteral("frmStkNxtYr"));
+    WindowRegistry::add<frmReproc>(QStringLiteral("frmReproc"));
 }
 
 }  // namespace AdminWindows
