@@ -37,14 +37,7 @@ protected:
         b2 = batchId(QStringLiteral("B2"));
 
         // Inward on 10 and 12 May, outward on 20 May.
-        PurSpec pcm;
-        pcm.free = 2;
-        PurSpec amx;
-        amx.prdId = 102;
-        amx.unitId = kBox;
-        amx.qty = 2;
-        amx.rate = 50;
-        PurchaseSave::Input pur = doc({pcm, amx});
+        PurchaseSave::Input pur = doc(smallSpecs());
         savePur(pur);
         PurSpec kept;
         kept.batch = QStringLiteral("N2");
