@@ -27,13 +27,6 @@ int Row::update(Connection& cn, const QString& table, const QString& key, long l
     return cn.execute(SqlText::update(table, cols, key), QVariantList(vals) << id, step);
 }
 
-void InsertKeyed(Connection& cn, const QString& table, Row key, const Row& row)
-{
-    key.cols += row.cols;
-    key.vals += row.vals;
-    key.insert(cn, table);
-}
-
 QDate CellDate(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDate)

@@ -26,9 +26,6 @@ struct Row {
                const QString& step = QStringLiteral("Saving")) const;
 };
 
-// Inserts the row after the key columns.
-void InsertKeyed(Connection& cn, const QString& table, Row key, const Row& row);
-
 // A date cell: a date, or a date written as dd/MMM/yyyy, dd/MM/yyyy or yyyy-MM-dd.
 QDate CellDate(const QVariant& v);
 // An expiry as the batch register keeps it (dd/MMM/yyyy); the text as typed

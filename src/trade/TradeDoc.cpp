@@ -119,9 +119,11 @@ Links LinksOf(AppState& st, long long spId)
     return l;
 }
 
-void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, DocRows::SaveKeys* keys)
+DocRows::Row LinkRowOf(const AppState& st, long long linkId, const LinkRow& l)
 {
     DocRows::Row row;
+    if (linkId > 0)
+        row.set("MdlDefMId", linkId);
     row.set("MdlId", kTradeLink);
     row.set("MdlEntType", QStringLiteral("1"));
     row.set("MdlFrDate", l.frDate);
@@ -133,13 +135,17 @@ void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l
     row.set("EngnEntType", QStringLiteral("1"));
     row.set("EngnFrTrnId", l.engineId);
     row.set("EngnToTrnId", l.engineId);
-    if (linkId > 0 && row.update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
+    return row;
+}
+
+void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, DocRows::SaveKeys* keys)
+{
+    if (linkId > 0 &&
+        LinkRowOf(st, 0, l).update(yr, QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), linkId) > 0)
         return;
     linkId = keys ? keys->take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"))
                   : yr.nextKey(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId"), kSaveStep);
-    DocRows::Row key;
-    key.set("MdlDefMId", linkId);
-    DocRows::InsertKeyed(yr, QStringLiteral("MdlsDefM"), key, row);
+    LinkRowOf(st, linkId, l).insert(yr, QStringLiteral("MdlsDefM"));
 }
 
 void DeleteWritten(Connection& yr, long long spId, const Links& l, bool withLines)

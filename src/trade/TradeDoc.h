@@ -70,6 +70,8 @@ struct LinkRow {
     int engine = 2;
     long long engineId = 0;
 };
+// The link row's columns, under linkId when above 0.
+DocRows::Row LinkRowOf(const AppState& st, long long linkId, const LinkRow& l);
 void WriteLink(AppState& st, Connection& yr, long long& linkId, const LinkRow& l, DocRows::SaveKeys* keys = nullptr);
 
 // Deletes the rows a document's save wrote: its lines and header (withLines),

@@ -140,14 +140,8 @@ protected:
     // 10 strips of the new batch N1 with 2 free, and 2 boxes of amoxycillin.
     QList<PurLine> smallLines()
     {
-        PurSpec pcm;
-        pcm.free = 2;
-        PurSpec amx;
-        amx.prdId = 102;
-        amx.unitId = kBox;
-        amx.qty = 2;
-        amx.rate = 50;
-        QList<PurLine> lines{pline(1, pcm), pline(2, amx)};
+        const QList<PurSpec> specs = smallSpecs();
+        QList<PurLine> lines{pline(1, specs[0]), pline(2, specs[1])};
         for (PurLine& l : lines)
             l.cell[ColTaxTypeCode] = 4;
         return lines;

@@ -27,6 +27,19 @@ protected:
         long long grnId = 0;
     };
 
+    // 10 strips of the new batch N1 with 2 free, and 2 boxes of amoxycillin.
+    static QList<PurSpec> smallSpecs()
+    {
+        PurSpec pcm;
+        pcm.free = 2;
+        PurSpec amx;
+        amx.prdId = 102;
+        amx.unitId = kBox;
+        amx.qty = 2;
+        amx.rate = 50;
+        return {pcm, amx};
+    }
+
     PurchaseDoc::PurLine pline(int sr, const PurSpec& s)
     {
         using namespace PurchaseDoc;

@@ -20,14 +20,7 @@ protected:
     // boxes of amoxycillin (20 strips), a footer discount of 10.
     PurchaseSave::Input smallPurchase()
     {
-        PurSpec pcm;
-        pcm.free = 2;
-        PurSpec amx;
-        amx.prdId = 102;
-        amx.unitId = kBox;
-        amx.qty = 2;
-        amx.rate = 50;
-        PurchaseSave::Input in = doc({pcm, amx});
+        PurchaseSave::Input in = doc(smallSpecs());
         in.options.taxPos = 2;
         in.lines[0].cell[PurchaseDoc::ColTaxRate] = 5;
         in.lines[0].cell[PurchaseDoc::ColTaxVal] = 10;

@@ -2,6 +2,7 @@
 
 #include "admin/ui/FrmRecalc.h"
 #include "admin/ui/frmGenYear.h"
+#include "admin/ui/frmReproc.h"
 #include "admin/ui/frmStkNxtYr.h"
 #include "admin/ui/frmUpBalStk.h"
 #include "admin/ui/frmUpDatPhrm.h"
@@ -16,6 +17,7 @@ void registerAll()
     WindowRegistry::add<frmUpBalStk>(QStringLiteral("frmUpBalStk"));
     WindowRegistry::add<frmUpDatPhrm>(QStringLiteral("frmUpDatPhrm"));
     WindowRegistry::add<frmStkNxtYr>(QStringLiteral("frmStkNxtYr"));
+    WindowRegistry::add<frmReproc>(QStringLiteral("frmReproc"));
 }
 
 }  // namespace AdminWindows
