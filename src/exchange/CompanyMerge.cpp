@@ -1,4 +1,5 @@
 #include "exchange/CompanyMerge.h"
+#include "exchange/MergeRun.h"
 
 #include "core/Databases.h"
 #include "core/Schema.h"
@@ -16,11 +17,6 @@
 namespace CompanyMerge {
 
 namespace {
-
-// A master found by its name: its key, name and company columns.
-struct NameTable {
-    QString table, key, name, company;
-};
 
 const QList<NameTable>& nameTables()
 {
@@ -49,6 +45,8 @@ const QList<NameTable>& nameTables()
     return all;
 }
 
+}  // namespace
+
 const NameTable& nameTable(const QString& table)
 {
     for (const NameTable& t : nameTables())
@@ -73,162 +71,6 @@ long long idOf(const QVariant& v)
     const long long id = v.toString().trimmed().toLongLong(&ok);
     return ok ? id : static_cast<long long>(v.toDouble());
 }
-
-// Rows of one table of the source company.
-using Rows = QList<QSqlRecord>;
-
-class Run;
-
-// Name look-ups of one master: the open company's names read once, the
-// source's names read once, and the next key; kept for the whole run.
-class Names {
-public:
-    Names(Run& run, const NameTable& t) : m_run(run), m_t(t) {}
-    long long find(const QString& name);
-    void add(const QString& name, long long id)
-    {
-        loadTarget();
-        m_byName.insert(key(name), id);
-    }
-    // The source row's name; false when the source has no such row.
-    bool sourceName(long long srcId, QString& name);
-    // The open company's id of the source row's name; 0 when either is missing.
-    long long translate(const QVariant& srcId);
-    long long next(long long floor = 1);
-
-private:
-    void loadTarget();
-    Run& m_run;
-    NameTable m_t;
-    bool m_targetRead = false, m_sourceRead = false;
-    QHash<QString, long long> m_byName;
-    QHash<long long, QString> m_sourceNames;
-    long long m_next = 0;
-};
-
-class Run {
-public:
-    Run(AppState& st, const Source& src, Kind kind, const Progress& progress)
-        : st(st), src(src), kind(kind), progress(progress)
-    {
-    }
-
-    AppState& st;
-    const Source& src;
-    Kind kind;
-    const Progress& progress;
-    QStringList lines;
-    QHash<QString, std::shared_ptr<Names>> names;
-    QHash<QString, long long> nextKeys;
-    QString stepTitle;
-
-    Connection& mst() { return *st.gcnMst; }
-    Connection& srcMst() { return *src.mst; }
-    bool merge() const { return kind == Kind::Merge; }
-
-    Names& namesOf(const QString& table)
-    {
-        auto it = names.find(table);
-        if (it == names.end())
-            it = names.insert(table, std::make_shared<Names>(*this, nameTable(table)));
-        return **it;
-    }
-
-    // Next value of a key column other than a name table's own.
-    long long nextOf(const QString& table, const QString& column)
-    {
-        const QString k = table + QLatin1Char('.') + column;
-        auto it = nextKeys.find(k);
-        if (it == nextKeys.end())
-            it = nextKeys.insert(
-                k, idOf(mst().value(QStringLiteral("SELECT max(%1) FROM %2").arg(column, table), {}, stepTitle)) + 1);
-        return (*it)++;
-    }
-
-    void start(const QString& title)
-    {
-        stepTitle = title;
-        if (progress.title)
-            progress.title(title);
-    }
-    void sub(int value)
-    {
-        if (progress.subSteps)
-            progress.subSteps(std::max(value, 0), value < 0 ? 0 : merge() ? 12 : 10);
-    }
-    void row(int value, int rows)
-    {
-        if (progress.rows)
-            progress.rows(value, rows);
-    }
-    void end(const QString& title)
-    {
-        if (progress.stepDone)
-            progress.stepDone(title);
-    }
-    void count(const QString& text, int n) { lines << text + QString::number(n); }
-    void note(const QString& text) { lines << text; }
-
-    // Every row of a source table, of the source company when it has one.
-    Rows sourceRows(const QString& table, const QString& companyColumn, const QString& order)
-    {
-        if (!srcMst().tableExists(table)) {
-            note(QStringLiteral("%1: the source has no table %2; nothing copied from it.").arg(stepTitle, table));
-            return {};
-        }
-        QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
-        QVariantList params;
-        if (!companyColumn.isEmpty()) {
-            sql += QStringLiteral(" WHERE %1 = ?").arg(companyColumn);
-            params << src.company.newId;
-        }
-        sql += QStringLiteral(" ORDER BY ") + order;
-        QSqlQuery q = srcMst().exec(sql, params, stepTitle);
-        Rows rows;
-        while (q.next())
-            rows << q.record();
-        return rows;
-    }
-    // Rows of a source table owned by a row of another, by the owner's key.
-    QHash<long long, Rows> sourceRowsBy(const QString& table, const QString& ownerColumn, const QString& order)
-    {
-        QHash<long long, Rows> by;
-        for (const QSqlRecord& r : sourceRows(table, {}, order))
-            by[idOf(field(r, ownerColumn))] << r;
-        return by;
-    }
-
-    // A source value in the type of the open company's column. A date that
-    // is not one is left empty with a note naming the row.
-    QVariant typed(const QString& table, const QString& column, const QVariant& v, const QString& whose)
-    {
-        const Schema::Table* t = Schema::definition(QStringLiteral("masters")).table(table);
-        const Schema::Column* c = t ? t->column(column) : nullptr;
-        const QString type = c ? c->type : QStringLiteral("text");
-        if (type == QLatin1String("text") || type == QLatin1String("memo"))
-            return SqlText::notNull(SqlText::text(v));
-        if (v.isNull() || !v.isValid())
-            return QVariant();
-        if (type == QLatin1String("date") || type == QLatin1String("datetime")) {
-            const QDate d = toDate(v);
-            if (!d.isValid()) {
-                note(QStringLiteral("%1: %2 of \"%3\" is not a date (\"%4\"); left empty.")
-                         .arg(stepTitle, column, whose, v.toString()));
-                return QVariant();
-            }
-            return type == QLatin1String("date") ? QVariant(d) : QVariant(toDateTime(v));
-        }
-        if (type == QLatin1String("double") || type == QLatin1String("single") || type == QLatin1String("currency") ||
-            type == QLatin1String("decimal"))
-            return v.toDouble();
-        return idOf(v);
-    }
-
-    void insert(const QString& table, const QStringList& columns, const QVariantList& values)
-    {
-        mst().execute(SqlText::insert(table, columns), values, stepTitle);
-    }
-};
 
 void Names::loadTarget()
 {
@@ -291,6 +133,8 @@ long long Names::next(long long floor)
     m_next = std::max(m_next, floor);
     return m_next++;
 }
+
+namespace {
 
 // Groups and accounts keep ids 1 to 30 for the system's own rows.
 constexpr long long FirstFreeAccountId = 31;
