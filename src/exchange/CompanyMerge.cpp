@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -644,22 +645,77 @@ QString caption(const SourceCompany& c)
            QLatin1Char(')');
 }
 
-QStringList copyMasters(AppState& st, const Source& src, Kind kind, const Progress& progress)
+Rows readRows(Connection& cn, const QString& table, const QString& alias, const QString& tail,
+              const QVariantList& params, const QString& step)
 {
-    Run r(st, src, kind, progress);
-    Transaction t(*st.gcnMst);
-    st.gcnMst->lockForWrite(QStringLiteral("Merge"));
+    const QStringList columns = cn.columnNames(table);
+    QSqlRecord shape;
+    QStringList select;
+    for (const QString& c : columns) {
+        shape.append(QSqlField(c));
+        select << alias + QLatin1Char('.') + c;
+    }
+    Rows rows;
+    if (columns.isEmpty())
+        return rows;
+    QSqlQuery q =
+        cn.exec(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QLatin1Char(' ') + tail, params, step);
+    while (q.next()) {
+        QSqlRecord r = shape;
+        for (int i = 0; i < columns.size(); ++i)
+            r.setValue(i, q.value(i));
+        rows << r;
+    }
+    return rows;
+}
+
+SourceYear yearOf(Connection& sys, int newId, int oldId)
+{
+    SourceYear y;
+    QSqlQuery q = sys.exec(QStringLiteral("SELECT OldFrDt, DbName FROM OldMst WHERE NewId = ? AND OldId = ?"),
+                           {newId, oldId}, QStringLiteral("Source year"));
+    if (q.next()) {
+        y.found = true;
+        y.frDate = toDate(q.value(0));
+        y.dbName = SqlText::notNull(SqlText::text(q.value(1))).trimmed();
+    }
+    return y;
+}
+
+ConnectionPtr openSourceDb(const Source& src, const QString& fileName)
+{
+    // The name comes from the source's own rows: only a plain file name of
+    // the source folder is opened.
+    const QString step = QStringLiteral("Opening the source year");
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
+        fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        throw DbError(
+            DbError::Kind::Other, step, {},
+            QStringLiteral("The source year's database \"%1\" is no file of the source folder.").arg(fileName));
+    return Databases::openExisting(stateAt(src.place), fileName);
+}
+
+void copyMasterSteps(Run& r)
+{
     copyGroups(r);
     copyAccounts(r);
     copySimple(r, Terms);
     copySimple(r, Units);
     copySimple(r, Fields);
     Products(r).run();
-    if (kind == Kind::Merge) {
+    if (r.merge()) {
         copySimple(r, Locations);
         copySimple(r, Godowns);
         copySimple(r, CostCentres);
     }
+}
+
+QStringList copyMasters(AppState& st, const Source& src, Kind kind, const Progress& progress)
+{
+    Run r(st, src, kind, progress);
+    Transaction t(*st.gcnMst);
+    st.gcnMst->lockForWrite(QStringLiteral("Merge"));
+    copyMasterSteps(r);
     t.commit();
     return r.lines;
 }

@@ -72,6 +72,32 @@ struct Progress {
 // their notes and count lines. Throws DbError after rolling back.
 QStringList copyMasters(AppState& st, const Source& src, Kind kind, const Progress& progress = {});
 
+// The source year of a company: its first day and its database's file name.
+struct SourceYear {
+    bool found = false;
+    QDate frDate;
+    QString dbName;
+};
+// The year's row of the source's system database; not found when it has none.
+SourceYear yearOf(Connection& sys, int newId, int oldId);
+
+// The document families of a run, in the order of the window's boxes.
+inline constexpr int FamilyCount = 18;
+
+// What one run copies: the masters, and the ticked document families (by
+// their place in that order).
+struct Choice {
+    bool masters = false;
+    QList<bool> families;
+};
+
+// Copies the chosen masters and document families as one run: the masters go
+// to the open company's masters database, the documents to its year's, and
+// both commit after the last family, or both roll back. Gives the log lines
+// after the header: the masters' lines and an empty line when they were
+// chosen, then the families' lines. Throws DbError after rolling back.
+QStringList copyRun(AppState& st, const Source& src, Kind kind, const Choice& choice, const Progress& progress = {});
+
 // The five header lines of the log.
 QStringList headerLines(const AppState& st, const QString& caption, const QDateTime& now);
 // "KMerge.log" or "KImp.log" in the data folder.

@@ -1,17 +1,533 @@
+// Copying the source year's bills (sales, purchases and their returns) and
+// opening balances into the open year: each document with its lines, stock
+// journal, batch rows, a one-line voucher, the party's open item and its two
+// links, masters carried by name. Each source table is read once a family.
 #include "exchange/MergeRun.h"
+
+#include "accounts/BillWise.h"
+#include "accounts/OpeningBalances.h"
+#include "accounts/VoucherRecords.h"
+#include "core/LibFun01.h"
+#include "trade/DocRows.h"
+#include "trade/RowBatch.h"
+#include "trade/TradeDoc.h"
+#include "trade/TradeRecords.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <utility>
 
 namespace CompanyMerge {
 
-int copyBills(Run& r, const DocFamily& f)
+namespace {
+
+double num(const QSqlRecord& r, const QString& column) { return LibFun01::Val(field(r, column)); }
+
+// The source's value of each listed column as stored (Null kept), and of
+// each text column as text (Null becomes empty).
+template <class R>
+void copyColumns(R& rec, const QSqlRecord& s, const QStringList& stored, const QStringList& texts)
 {
-    r.note(f.title + QStringLiteral(": documents are not copied by this version."));
-    return 0;
+    R::columns(rec, [&](const char* name, auto& v) {
+        const QString n = QString::fromLatin1(name);
+        if (stored.contains(n, Qt::CaseInsensitive))
+            TradeRecords::detail::assign(v, field(s, n));
+        else if (texts.contains(n, Qt::CaseInsensitive))
+            TradeRecords::detail::assign(v, QVariant(textOf(s, n)));
+    });
 }
+
+// The open company's accounts: each one's group and whether its group is of
+// a kind that keeps no open items (cash, bank, income, expense, sales,
+// purchase). Read once, after the masters' step added its accounts.
+class Accounts {
+public:
+    explicit Accounts(Run& r)
+    {
+        static const QStringList noItems = {QStringLiteral("CASH"), QStringLiteral("BANK"), QStringLiteral("INCO"),
+                                            QStringLiteral("EXPN"), QStringLiteral("SALE"), QStringLiteral("PURC")};
+        QSqlQuery q = r.mst().exec(QStringLiteral("SELECT a.ActId, a.ActGrpId, g.ActGrpType FROM ActMst a LEFT JOIN "
+                                                  "ActGrpMst g ON g.ActGrpId = a.ActGrpId WHERE a.NewId = ?"),
+                                   {r.st.gintNewId}, r.stepTitle);
+        while (q.next()) {
+            const long long id = q.value(0).toLongLong();
+            m_group.insert(id, q.value(1).toLongLong());
+            if (!q.value(2).isNull() && noItems.contains(q.value(2).toString()))
+                m_noItems.insert(id);
+        }
+    }
+    long long group(long long actId) const { return m_group.value(actId, 0); }
+    bool keepsItems(long long actId) const { return !m_noItems.contains(actId); }
+
+private:
+    QHash<long long, long long> m_group;
+    QSet<long long> m_noItems;
+};
+
+// The party's open item of a copied amount, as the bill-wise dialog stores it
+// when nothing is adjusted: the whole amount, when above zero. A negative
+// amount is one the dialog refuses; it gets no item and a line in the log.
+void addOpenItem(Run& r, const Accounts& accounts, BillWise::Item item, const QString& what)
+{
+    if (!accounts.keepsItems(item.actId))
+        return;
+    const double amount = LibFun01::RoundAmount(item.docAmt);
+    if (amount < 0)
+        r.note(QStringLiteral("%1 %2: its amount %3 is below zero; no open item was made for it.")
+                   .arg(r.stepTitle, what, LibFun01::FormatAmount(amount, 2)));
+    if (amount <= 0)
+        return;
+    item.grpId = accounts.group(item.actId);
+    item.ext = LibFun01::Spaces(8);
+    BillWise::AddItem(r.year(), item);
+}
+
+// Effects of a bill family: the party's line, the goods' account and line.
+struct Posting {
+    QString partyEffect;
+    long long grpId = 0, actId = 0;
+    QString otherEffect;
+};
+
+Posting postingOf(const QString& docType)
+{
+    if (docType == QLatin1String("PURC"))
+        return {QStringLiteral("2"), 7, 3, QStringLiteral("1")};
+    if (docType == QLatin1String("SLRT"))
+        return {QStringLiteral("2"), 6, 2, QStringLiteral("1")};
+    if (docType == QLatin1String("PRRT"))
+        return {QStringLiteral("1"), 7, 3, QStringLiteral("2")};
+    return {QStringLiteral("1"), 6, 2, QStringLiteral("2")};
+}
+
+// The source's documents of the family's kinds dated within the open year,
+// and the condition that selects them (on SP as s).
+struct Selection {
+    QString where;
+    QVariantList params;
+};
+
+Selection documentsOf(Run& r, const DocFamily& f)
+{
+    Selection s;
+    s.where = QStringLiteral("s.NewId = ? AND s.OldId = ? AND s.DocId IN (%1) AND s.DocDate >= ? AND s.DocDate < ?")
+                  .arg(SqlText::placeholders(f.docIds.size()));
+    s.params << r.src.company.newId << r.src.company.oldId;
+    for (int id : f.docIds)
+        s.params << id;
+    // A date stored with a time of day still falls on the year's last day.
+    s.params << r.st.gdtFrDate << r.st.gdtToDate.addDays(1);
+    return s;
+}
+
+QString docKey(long long docId, long long docNo, const QString& docPref)
+{
+    return QStringLiteral("%1|%2|%3").arg(docId).arg(docNo).arg(key(docPref));
+}
+
+class Bills {
+public:
+    Bills(Run& r, const DocFamily& f)
+        : r(r), f(f), yr(r.year()), keys(yr, r.stepTitle), accounts(r), post(postingOf(f.docType)),
+          lines(yr, QStringLiteral("SPDet"), r.stepTitle), stock(yr, QStringLiteral("SF2"), r.stepTitle),
+          moves(yr, QStringLiteral("PrdEntDet"), r.stepTitle), voucherLines(yr, QStringLiteral("File2"), r.stepTitle),
+          links(yr, QStringLiteral("MdlsDefM"), r.stepTitle)
+    {
+    }
+
+    int run()
+    {
+        const Selection sel = documentsOf(r, f);
+        const QString step = r.stepTitle;
+        const Rows docs = readRows(*r.srcYear, QStringLiteral("SP"), QStringLiteral("s"),
+                                   QStringLiteral("FROM SP s WHERE ") + sel.where + QStringLiteral(" ORDER BY s.SPId"),
+                                   sel.params, step);
+        QHash<long long, Rows> detail;
+        for (const QSqlRecord& d :
+             readRows(*r.srcYear, QStringLiteral("SPDet"), QStringLiteral("d"),
+                      QStringLiteral("FROM SPDet d JOIN SP s ON s.SPId = d.SPId WHERE ") + sel.where +
+                          (r.merge() ? QStringLiteral(" ORDER BY d.SPId, d.SrNo, d.SPDetId")
+                                     : QStringLiteral(" ORDER BY d.SPId, d.SPDetId")),
+                      sel.params, step))
+            detail[idOf(field(d, QStringLiteral("SPId")))] << d;
+        r.row(0, int(docs.size()));
+        if (docs.isEmpty())
+            return 0;
+        readTarget();
+        keys.readAll({{QStringLiteral("SP"), QStringLiteral("SPId")},
+                      {QStringLiteral("SF1"), QStringLiteral("SF1Id")},
+                      {QStringLiteral("SPDet"), QStringLiteral("SPDetId")},
+                      {QStringLiteral("SF2"), QStringLiteral("SF2Id")},
+                      {QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId")},
+                      {QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")},
+                      {QStringLiteral("File1"), QStringLiteral("File1Id")},
+                      {QStringLiteral("File2"), QStringLiteral("File2Id")},
+                      {QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")}});
+        int n = 0, done = 0;
+        for (const QSqlRecord& s : docs) {
+            const QString k = docKey(idOf(field(s, QStringLiteral("DocId"))), idOf(field(s, QStringLiteral("DocNo"))),
+                                     textOf(s, QStringLiteral("DocPref")));
+            if (!present.contains(k)) {
+                present.insert(k);
+                copy(s, detail.value(idOf(field(s, QStringLiteral("SPId")))));
+                ++n;
+            }
+            r.row(++done, int(docs.size()));
+        }
+        lines.flush();
+        stock.flush();
+        moves.flush();
+        voucherLines.flush();
+        links.flush();
+        return n;
+    }
+
+private:
+    Run& r;
+    const DocFamily& f;
+    Connection& yr;
+    DocRows::SaveKeys keys;
+    Accounts accounts;
+    Posting post;
+    RowBatch lines, stock, moves, voucherLines, links;
+    QSet<QString> present;              // documents of the open year, by kind, number and prefix
+    QSet<long long> batchControlled;    // the open company's products kept by batch
+    QHash<QString, long long> batches;  // its batches by product, batch number and expiry
+
+    void readTarget()
+    {
+        QVariantList params{r.st.gintNewId, r.st.gintOldId};
+        for (int id : f.docIds)
+            params << id;
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT DocId, DocNo, DocPref FROM SP WHERE NewId = ? AND OldId = ? AND "
+                                             "DocId IN (%1)")
+                                  .arg(SqlText::placeholders(f.docIds.size())),
+                              params, r.stepTitle);
+        while (q.next())
+            present.insert(docKey(idOf(q.value(0)), idOf(q.value(1)), SqlText::text(q.value(2))));
+        if (!r.merge())
+            return;
+        q = r.mst().exec(QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE NewId = ?"), {r.st.gintNewId},
+                         r.stepTitle);
+        while (q.next())
+            if (SqlText::text(q.value(1)).trimmed() == QLatin1String("1"))
+                batchControlled.insert(q.value(0).toLongLong());
+        q = yr.exec(QStringLiteral("SELECT PrdEntId, PrdId, RgEntNo, RgPgNo FROM PrdEnt WHERE NewId = ? ORDER BY "
+                                   "PrdEntId"),
+                    {r.st.gintNewId}, r.stepTitle);
+        while (q.next()) {
+            const QString k = batchKey(q.value(1).toLongLong(), SqlText::text(q.value(2)), SqlText::text(q.value(3)));
+            if (!batches.contains(k))
+                batches.insert(k, q.value(0).toLongLong());
+        }
+    }
+
+    static QString batchKey(long long prdId, const QString& batchNo, const QString& expiry)
+    {
+        return QStringLiteral("%1|%2|%3").arg(prdId).arg(key(batchNo), key(expiry));
+    }
+
+    long long translate(const QString& table, const QSqlRecord& s, const QString& column)
+    {
+        return r.namesOf(table).translate(field(s, column));
+    }
+
+    // The document's value before rounding: the lines' goods less their
+    // discounts, then the footer's figures.
+    static double netAmount(const QSqlRecord& s, const Rows& det)
+    {
+        double v = 0;
+        for (const QSqlRecord& d : det)
+            v += num(d, QStringLiteral("Qty")) * num(d, QStringLiteral("Rate")) - num(d, QStringLiteral("Disc1Val")) -
+                 num(d, QStringLiteral("Disc2Val"));
+        return v - num(s, QStringLiteral("DiscVal")) + num(s, QStringLiteral("STaxVal")) +
+               num(s, QStringLiteral("SurVal")) + num(s, QStringLiteral("TOTVal")) +
+               num(s, QStringLiteral("AddOthVal")) - num(s, QStringLiteral("LessOthVal"));
+    }
+
+    void copy(const QSqlRecord& s, const Rows& det)
+    {
+        const bool merge = r.merge();
+        const double net = netAmount(s, det);
+        const QString docPref = textOf(s, QStringLiteral("DocPref"));
+
+        TradeRecords::Header h;
+        copyColumns(h, s, {"DocId",       "DocNo",    "DocDate",  "UpStk",   "DueDays",    "DcDate",    "PODate",
+                           "DispDocDate", "BillDate", "DiscRate", "DiscVal", "STaxType",   "STaxRate",  "STaxVal",
+                           "SurRate",     "SurVal",   "TOTRate",  "TOTVal",  "AddOthRate", "AddOthVal", "LessOthRate",
+                           "LessOthVal",  "RoundUp",  "AmtRct",   "IssDate", "RemvDate",   "File1Id",   "LRDate",
+                           "FreightVal",  "LinkId",   "DCGRN"},
+                    {"DocPref", "DcNo", "PONo", "DispThrough", "DispDocNo", "Destination", "TermsDelevary", "BillNo",
+                     "IssTime", "RemvTime", "DocRmk", "VehNo", "LRNo", "FreightType", "TPTName"});
+        const long long spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
+        const long long party = translate(QStringLiteral("ActMst"), s, QStringLiteral("Act1Id"));
+        const long long second = translate(QStringLiteral("ActMst"), s, QStringLiteral("Act2Id"));
+        h.spId = spId;
+        h.newId = r.st.gintNewId;
+        h.oldId = r.st.gintOldId;
+        h.sManId = merge ? translate(QStringLiteral("ActMst"), s, QStringLiteral("SManId")) : 0;
+        h.sttsId = r.st.gstrSttsId;
+        h.locId = r.st.gintLocId;
+        h.gdnId = merge ? translate(QStringLiteral("GdnMst"), s, QStringLiteral("GdnId")) : 1;
+        h.costId = merge ? translate(QStringLiteral("CostMst"), s, QStringLiteral("CostId")) : 1;
+        h.act1Id = party;
+        h.grp1Id = accounts.group(party);
+        h.act2Id = second;
+        h.grp2Id = accounts.group(second);
+        h.cntId = translate(QStringLiteral("ActMst"), s, QStringLiteral("CNTId"));
+        h.userId = r.st.gintUserId;
+        h.spExt = QString("");
+        TradeRecords::Insert(yr, QStringLiteral("SP"), h, r.stepTitle);
+
+        const bool movesStock = TradeRecords::Value(h.upStk).trimmed() == QLatin1String("1");
+        long long sf1Id = 0;
+        if (movesStock) {
+            sf1Id = keys.take(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
+            TradeRecords::StockHeader sh;
+            copyColumns(sh, s, {"DocId", "DocNo", "DocDate", "LinkId"}, {});
+            sh.sf1Id = sf1Id;
+            sh.docPrefix = docPref;
+            sh.newId = r.st.gintNewId;
+            sh.oldId = r.st.gintOldId;
+            sh.locId = r.st.gintLocId;
+            sh.sManId = h.sManId;
+            sh.partyId = party;
+            sh.sttsId = 1;
+            sh.gdnId = h.gdnId;
+            sh.costId = h.costId;
+            if (merge)
+                sh.userId = r.st.gintUserId;
+            sh.sf1Ext = QString("");
+            TradeRecords::Insert(yr, QStringLiteral("SF1"), sh, r.stepTitle);
+        }
+
+        int srNo = 0;
+        for (const QSqlRecord& d : det)
+            copyLine(h, d, ++srNo, sf1Id, movesStock);
+
+        const long long file1Id = keys.take(QStringLiteral("File1"), QStringLiteral("File1Id"));
+        const QDate today = QDate::currentDate();
+        Voucher::Header v;
+        v.file1Id = file1Id;
+        v.docId = TradeRecords::Value(h.docId);
+        v.docPref = docPref;
+        v.docNo = TradeRecords::Value(h.docNo);
+        v.newId = r.st.gintNewId;
+        v.oldId = r.st.gintOldId;
+        v.sttsId = QStringLiteral("1");
+        v.locId = r.st.gintLocId;
+        v.docDate = TradeRecords::Value(h.docDate);
+        v.grpId = TradeRecords::Value(h.grp1Id);
+        v.actId = party;
+        v.actEffect = post.partyEffect;
+        v.docAmt = net;
+        v.docRmk = textOf(s, QStringLiteral("DocRmk"));
+        v.chqDate = today;
+        v.userId = r.st.gintUserId;
+        v.costId = TradeRecords::Value(h.costId);
+        Voucher::InsertHeader(yr, v, false);
+
+        DocRows::Row line;
+        line.set("File2Id", keys.take(QStringLiteral("File2"), QStringLiteral("File2Id")));
+        line.set("File1Id", file1Id);
+        line.set("GrpId", post.grpId);
+        line.set("ActId", post.actId);
+        line.set("ActEffect", post.otherEffect);
+        line.set("Amt", net);
+        line.set("DocRmk", v.docRmk);
+        line.set("ChqNo", QString(""));
+        line.set("ChqDate", today);
+        line.set("DrawnBank", 0);
+        line.set("File2Ext", QString(""));
+        if (merge)
+            line.set("ACostId", h.costId.value_or(0));
+        voucherLines.add(line);
+
+        BillWise::Item item;
+        item.newId = r.st.gintNewId;
+        item.oldId = r.st.gintOldId;
+        item.locId = r.st.gintLocId;
+        item.docId = v.docId;
+        item.file1Id = file1Id;
+        item.docPref = docPref;
+        item.docNo = v.docNo;
+        item.docDate = v.docDate;
+        item.dueDate = v.docDate.addDays(qint64(LibFun01::Val(field(s, QStringLiteral("DueDays")))));
+        item.docAmt = net;
+        item.actId = party;
+        item.actEffect = post.partyEffect;
+        addOpenItem(r, accounts, item, (docPref + QString::number(v.docNo)).trimmed());
+
+        const int module = merge ? 20 : 2;
+        for (const auto& [engine, engineId] : {std::pair<int, long long>{1, file1Id}, {2, sf1Id}}) {
+            TradeDoc::LinkRow l{spId, v.docDate, v.docDate, engine, engineId, module};
+            links.add(TradeDoc::LinkRowOf(r.st, keys.take(QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")), l));
+        }
+    }
+
+    void copyLine(const TradeRecords::Header& h, const QSqlRecord& d, int srNo, long long sf1Id, bool movesStock)
+    {
+        const bool merge = r.merge();
+        TradeRecords::Line l;
+        copyColumns(l, d,
+                    {"Qty", "Qty1", "Qty2", "Qty3", "Qty4", "RetlCode", "BasQty", "BasRate", "Rate", "MRPRate",
+                     "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate", "ExPUnit"},
+                    {"RgEntNo", "RgPgNo", "PrdExt3", "PrdExt4", "PrdExt5"});
+        if (!merge) {
+            l.basQty = l.qty;
+            l.basRate = l.rate;
+        }
+        const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
+        const long long prdId = translate(QStringLiteral("PrdMst"), d, QStringLiteral("PrdId"));
+        l.spDetId = spDetId;
+        l.spId = h.spId;
+        l.srNo = srNo;
+        l.prdId = prdId;
+        l.unitId = translate(QStringLiteral("UnitMst"), d, QStringLiteral("UnitId"));
+        l.pGdnId = merge ? translate(QStringLiteral("GdnMst"), d, QStringLiteral("PGdnId")) : 1;
+        l.spDetExt = QString("");
+        lines.add(TradeRecords::RowOf(l));
+
+        long long sf2Id = 0;
+        if (movesStock) {
+            sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
+            TradeRecords::StockLine sl;
+            sl.sf2Id = sf2Id;
+            sl.sf1Id = sf1Id;
+            sl.prdId = prdId;
+            sl.unitId = l.unitId;
+            sl.pGdnId = l.pGdnId;
+            sl.srNo = srNo;
+            sl.qty = l.qty;  // the billed quantity; the free one is not moved
+            sl.rate = l.rate;
+            sl.basQty = l.basQty;
+            sl.basRate = l.basRate;
+            sl.sf2Ext = QString("");
+            stock.add(TradeRecords::RowOf(sl));
+        }
+
+        if (!merge || !batchControlled.contains(prdId))
+            return;
+        const QString bk = batchKey(prdId, TradeRecords::Value(l.rgEntNo), TradeRecords::Value(l.rgPgNo));
+        long long prdEntId = batches.value(bk, 0);
+        if (prdEntId == 0) {
+            prdEntId = keys.take(QStringLiteral("PrdEnt"), QStringLiteral("PrdEntId"));
+            TradeRecords::Batch b;
+            b.prdEntId = prdEntId;
+            b.newId = r.st.gintNewId;
+            b.prdId = prdId;
+            b.rgEntNo = l.rgEntNo;
+            b.rgPgNo = l.rgPgNo;
+            b.prdExt3 = l.prdExt3;
+            b.prdExt4 = l.prdExt4;
+            b.prdExt5 = l.prdExt5;
+            TradeRecords::Insert(yr, QStringLiteral("PrdEnt"), b, r.stepTitle);
+            batches.insert(bk, prdEntId);
+        }
+        TradeRecords::BatchMove m;
+        copyColumns(m, d, {"BasQty", "BasRate", "Qty1", "Qty2", "Qty3", "MRPRate"}, {});
+        m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
+        m.prdEntId = prdEntId;
+        m.newId = r.st.gintNewId;
+        m.oldId = r.st.gintOldId;
+        m.locId = r.st.gintLocId;
+        m.gdnId = h.gdnId;
+        m.costId = h.costId;
+        m.docId = h.docId;
+        m.docNo = h.docNo;
+        m.docDate = h.docDate;
+        m.docPref = h.docPref;
+        m.spId = h.spId;
+        m.spDetId = spDetId;
+        m.sf1Id = sf1Id;
+        m.sf2Id = sf2Id;
+        m.prdQty = l.qty;
+        m.prdRate = l.rate;
+        m.unitId = l.unitId;
+        m.rate1 = l.disc2Rate;
+        m.rate2 = l.disc2Val;
+        m.userId = r.st.gintUserId;
+        m.ext = QString("");
+        moves.add(TradeRecords::RowOf(m));
+    }
+};
+
+}  // namespace
+
+int copyBills(Run& r, const DocFamily& f) { return Bills(r, f).run(); }
 
 int copyOpeningBalances(Run& r, const DocFamily& f)
 {
-    r.note(f.title + QStringLiteral(": documents are not copied by this version."));
-    return 0;
+    int n = 0;
+    const QDate from = r.srcFrDate;
+    // Only a source year that begins within the open year brings its balances.
+    if (from.isValid() && from >= r.st.gdtFrDate && from <= r.st.gdtToDate) {
+        Connection& yr = r.year();
+        const Rows rows = readRows(*r.srcYear, QStringLiteral("OpBal"), QStringLiteral("o"),
+                                   QStringLiteral("FROM OpBal o WHERE o.NewId = ? AND o.OldId = ? ORDER BY o.OpBalId"),
+                                   {r.src.company.newId, r.src.company.oldId}, r.stepTitle);
+        r.row(0, int(rows.size()));
+        // An account keeps whatever opening balance the open year has for it.
+        QSet<long long> held;
+        QSqlQuery q = yr.exec(QStringLiteral("SELECT DISTINCT ActId FROM OpBal WHERE NewId = ? AND OldId = ?"),
+                              {r.st.gintNewId, r.st.gintOldId}, r.stepTitle);
+        while (q.next())
+            held.insert(q.value(0).toLongLong());
+        q.finish();
+        const Accounts accounts(r);
+        DocRows::SaveKeys keys(yr, r.stepTitle);
+        RowBatch balances(yr, QStringLiteral("OpBal"), r.stepTitle);
+        Names& names = r.namesOf(QStringLiteral("ActMst"));
+        int done = 0;
+        for (const QSqlRecord& s : rows) {
+            const long long actId = names.translate(field(s, QStringLiteral("ActId")));
+            if (actId != 0 && !held.contains(actId)) {
+                held.insert(actId);
+                const QVariant amt = field(s, QStringLiteral("OpAmt"));
+                const QVariant docNo = field(s, QStringLiteral("DocNo"));
+                const QVariant docDate = field(s, QStringLiteral("DocDate"));
+                DocRows::Row row;
+                row.set("OpBalId", keys.take(QStringLiteral("OpBal"), QStringLiteral("OpBalId")));
+                row.set("NewId", r.st.gintNewId);
+                row.set("OldId", r.st.gintOldId);
+                row.set("SttsId", r.st.gstrSttsId);
+                row.set("LocId", r.st.gintLocId);
+                row.set("DocPref", textOf(s, QStringLiteral("DocPref")));
+                row.set("DocNo", docNo.isNull() ? QVariant() : QVariant(idOf(docNo)));
+                row.set("DocDate", docDate.isNull() ? QVariant() : QVariant(toDate(docDate)));
+                row.set("ActId", actId);
+                row.set("OpAmt", amt.isNull() ? QVariant() : QVariant(LibFun01::Val(amt)));
+                row.set("OpRmk", textOf(s, QStringLiteral("OpRmk")));
+                row.set("UserId", r.st.gintUserId);
+                row.set("CostId",
+                        r.merge() ? r.namesOf(QStringLiteral("CostMst")).translate(field(s, QStringLiteral("CostId")))
+                                  : 1);
+                row.set("OpExt", QString(""));
+                balances.add(row);
+
+                const double opAmt = LibFun01::Val(amt);
+                if (actId != OpeningBalances::kDifferenceAccount) {
+                    BillWise::Item item;
+                    item.newId = r.st.gintNewId;
+                    item.oldId = r.st.gintOldId;
+                    item.locId = r.st.gintLocId;
+                    item.docId = BillWise::kOpeningDocId;
+                    item.docDate = r.st.gdtFrDate;
+                    item.dueDate = QDate::currentDate();
+                    item.docAmt = std::abs(opAmt);
+                    item.actId = actId;
+                    item.actEffect = opAmt < 0 ? QStringLiteral("2") : QStringLiteral("1");
+                    addOpenItem(r, accounts, item, QString());
+                }
+                ++n;
+            }
+            r.row(++done, int(rows.size()));
+        }
+        balances.flush();
+    }
+    r.count(f.countLine, n);
+    return n;
 }
 
 }  // namespace CompanyMerge

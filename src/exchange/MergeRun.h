@@ -190,6 +190,19 @@ public:
     }
 };
 
+// The rows of a query over every column of a table (as alias): "SELECT
+// alias.col, ... " followed by tail (its FROM and the rest). The rows are read
+// by position, so no driver is asked for a row's columns while others wait.
+Rows readRows(Connection& cn, const QString& table, const QString& alias, const QString& tail,
+              const QVariantList& params, const QString& step);
+
+// The masters' steps of a run, in their fixed order, on the run's open
+// transaction of the masters database.
+void copyMasterSteps(Run& r);
+// A database of the source's place by its file name (the source year's);
+// a name that is no plain file name of the place is refused. Throws DbError.
+ConnectionPtr openSourceDb(const Source& src, const QString& fileName);
+
 // One family of documents as the document step hands it to its copier: the
 // document kinds it covers (DocIdDef's DocId values, or the voucher kinds'
 // fixed list) and, for the families read from DocIdDef, the type code.

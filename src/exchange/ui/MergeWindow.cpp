@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -194,6 +195,27 @@ bool MergeWindow::prepareCompany(const QString& folder, const CompanyMerge::Plac
     return true;
 }
 
+bool MergeWindow::prepareYear(const QString& folder, const CompanyMerge::Source& source)
+{
+    if (m_kind == CompanyMerge::Kind::Merge)
+        return true;
+    // The older year's file is read as a copy too; a year without its file
+    // leaves the run to say so when documents are asked for.
+    CompanyMerge::SourceYear year;
+    if (!ErrorBox::guard(QStringLiteral("Opening the source"),
+                         [&] { year = CompanyMerge::yearOf(*source.sys, source.company.newId, source.company.oldId); }))
+        return false;
+    const QString file = QFileInfo(year.dbName).fileName();
+    if (!year.found || file.isEmpty() || file != year.dbName || !QFileInfo::exists(QDir(folder).filePath(file)))
+        return true;
+    QString error;
+    if (!AccessSource::copyToSqlite(QDir(folder).filePath(file), QDir(source.place.folder).filePath(file), &error)) {
+        Msg::error(error);
+        return false;
+    }
+    return true;
+}
+
 void MergeWindow::CmdSelComp_Click()
 {
     const QString folder = highlightedFolder();
@@ -224,7 +246,7 @@ void MergeWindow::CmdSelComp_Click()
             source =
                 std::make_unique<CompanyMerge::Source>(CompanyMerge::open(place, m_st.gintSelNewId, m_st.gintSelOldId));
         });
-    if (!opened)
+    if (!opened || !prepareYear(folder, *source))
         return;
     m_source = std::move(source);
     m_copies = std::move(copies);
@@ -260,21 +282,15 @@ void MergeWindow::cmdOk_Click()
         PrgBar2->setMaximum(std::max(maximum, 1));
         PrgBar2->setValue(value);
     };
-    if (ChMaster->isChecked()) {
-        const bool copied =
-            ErrorBox::guardWith([&] { lines << CompanyMerge::copyMasters(m_st, *m_source, m_kind, progress); },
-                                [&](const DbError& e) {
-                                    lines << QStringLiteral("Nothing was copied: ") + e.description();
-                                    ErrorBox::show(QStringLiteral("Merging masters"), e);
-                                });
-        if (copied)
-            lines << QString();
-    }
-    bool documents = false;
+    CompanyMerge::Choice choice;
+    choice.masters = ChMaster->isChecked();
     for (QCheckBox* b : families)
-        documents = documents || b->isChecked();
-    if (documents)
-        lines << QStringLiteral("Documents are not copied by this version.");
+        choice.families << b->isChecked();
+    ErrorBox::guardWith([&] { lines << CompanyMerge::copyRun(m_st, *m_source, m_kind, choice, progress); },
+                        [&](const DbError& e) {
+                            lines << QStringLiteral("Nothing was copied: ") + e.description();
+                            ErrorBox::show(QStringLiteral("Merging documents"), e);
+                        });
     ErrorBox::guard(QStringLiteral("Run log"),
                     [&] { CompanyMerge::writeLog(CompanyMerge::logPath(m_st, m_kind), lines); });
     PrgBar1->hide();

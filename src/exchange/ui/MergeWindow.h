@@ -78,6 +78,7 @@ private:
     // copies the older files into a folder of its own.
     bool placeFor(const QString& folder, CompanyMerge::Place& place, std::unique_ptr<QTemporaryDir>& copies);
     bool prepareCompany(const QString& folder, const CompanyMerge::Place& place, int newId);
+    bool prepareYear(const QString& folder, const CompanyMerge::Source& source);
 
     CompanyMerge::Kind m_kind;
     QString m_pickerName;

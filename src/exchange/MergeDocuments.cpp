@@ -1,0 +1,139 @@
+// The document step of a merge or import run: the source year found through
+// its system database, then the 18 document families in their fixed order,
+// each handed its document kinds and logged with its count.
+#include "exchange/MergeRun.h"
+
+#include "core/SqlText.h"
+
+#include <algorithm>
+
+namespace CompanyMerge {
+
+namespace {
+
+// How a family finds its document kinds.
+enum class KindsFrom {
+    TypeTrimmed,   // DocIdDef, the stored type trimmed and upper-cased
+    TypeAsStored,  // DocIdDef, the stored type as it stands (the merge; the import trims)
+    Own,           // the copier reads its own kinds and writes its own line
+    Fixed,         // a fixed list of voucher kinds
+};
+
+using Copier = int (*)(Run&, const DocFamily&);
+
+struct FamilyDef {
+    const char* title;
+    const char* countLine;
+    KindsFrom from;
+    const char* type;
+    QList<int> fixed;
+    Copier copy;
+};
+
+const QList<FamilyDef>& families()
+{
+    static const QList<FamilyDef> all = {
+        {"Dellivery Challan", "Delivery Challan Merged : ", KindsFrom::TypeTrimmed, "DLCH", {}, copyChallans},
+        {"GRN", "GRN Merged : ", KindsFrom::TypeTrimmed, "MRNS", {}, copyChallans},
+        {"Sales Bill", "Sales Invoice Merged : ", KindsFrom::TypeTrimmed, "SALE", {}, copyBills},
+        {"Purchase Voucher", "Purchase Voucher Merged : ", KindsFrom::TypeTrimmed, "PURC", {}, copyBills},
+        {"Sales Return", "Sales Return Merged : ", KindsFrom::TypeAsStored, "SLRT", {}, copyBills},
+        {"Purchase Return", "Purchase Return Merged : ", KindsFrom::TypeAsStored, "PRRT", {}, copyBills},
+        {"Opening Balance", "Opening Balance Merged : ", KindsFrom::Own, "", {}, copyOpeningBalances},
+        {"Opening Stock", "Opening Stock Merged : ", KindsFrom::Own, "", {}, copyOpeningStock},
+        {"Quotation", "Quotation Stock Merged : ", KindsFrom::Own, "", {}, copyQuotations},
+        {"Excess of Stock", "Excess of Stock Merged : ", KindsFrom::TypeAsStored, "EXST", {}, copyStockAdjustments},
+        {"Shortage of Stock", "Shortage of Stock Merged : ", KindsFrom::TypeAsStored, "SHST", {}, copyStockAdjustments},
+        {"Cash Deposit", "Cash Deposit Merged : ", KindsFrom::Fixed, "", {62}, copyCashNotes},
+        {"Cash Withdrawal", "Cash Withdrawal Merged : ", KindsFrom::Fixed, "", {63}, copyCashNotes},
+        {"Receipt Voucher", "Receipt Voucher Merged : ", KindsFrom::Fixed, "", {15, 67}, copyVouchers},
+        {"Payment Voucher", "Payment Voucher Merged : ", KindsFrom::Fixed, "", {16, 68}, copyVouchers},
+        {"Journal Voucher", "JV Merged : ", KindsFrom::Fixed, "", {64, 69}, copyVouchers},
+        {"Debit Note", "Debit Note Voucher Merged : ", KindsFrom::Fixed, "", {65, 70}, copyVouchers},
+        {"Credit Note", "Credit Note Merged : ", KindsFrom::Fixed, "", {66, 71}, copyVouchers},
+    };
+    return all;
+}
+
+// The voucher families follow the stock ones after this line of the log.
+constexpr int FirstVoucherFamily = 11;
+
+// The kinds of the open installation's document list of a type: the merge
+// takes this edition's batch documents (module 20), the import the older
+// edition's (modules 2 and 6).
+QList<int> kindsOf(Run& r, const FamilyDef& def)
+{
+    const bool trimmed = def.from == KindsFrom::TypeTrimmed || !r.merge();
+    QString sql = trimmed ? QStringLiteral("SELECT DocId FROM DocIdDef WHERE upper(trim(DocType)) = ?")
+                          : QStringLiteral("SELECT DocId FROM DocIdDef WHERE DocType = ?");
+    sql += r.merge() ? QStringLiteral(" AND MdlId = 20") : QStringLiteral(" AND (MdlId = 2 OR MdlId = 6)");
+    sql += QStringLiteral(" ORDER BY DocIdDefId");
+    QList<int> ids;
+    QSqlQuery q = r.st.gcnDatSet->exec(sql, {QString::fromLatin1(def.type)}, r.stepTitle);
+    while (q.next())
+        ids << int(idOf(q.value(0)));
+    return ids;
+}
+
+void copyDocuments(Run& r, const QList<bool>& ticked)
+{
+    r.stepTitle = QStringLiteral("Merging documents");
+    const SourceYear year = yearOf(*r.src.sys, r.src.company.newId, r.src.company.oldId);
+    if (!year.found)
+        return;
+    r.srcFrDate = year.frDate;
+    const bool any = std::any_of(ticked.cbegin(), ticked.cend(), [](bool b) { return b; });
+    if (any)
+        r.srcYear = openSourceDb(r.src, year.dbName);
+    const QList<FamilyDef>& defs = families();
+    for (int i = 0; i < defs.size(); ++i) {
+        if (i == FirstVoucherFamily) {
+            r.note(QString());
+            r.note(QStringLiteral("Accounts"));
+        }
+        if (!ticked.value(i))
+            continue;
+        const FamilyDef& def = defs[i];
+        DocFamily f{QString::fromLatin1(def.title), QString::fromLatin1(def.countLine), def.fixed,
+                    QString::fromLatin1(def.type)};
+        // The opening stock's title shows once its copier is done.
+        if (def.copy != copyOpeningStock)
+            r.start(f.title);
+        if (def.from == KindsFrom::Own) {
+            def.copy(r, f);
+            if (def.copy == copyOpeningStock)
+                r.start(f.title);
+        } else {
+            if (def.from != KindsFrom::Fixed)
+                f.docIds = kindsOf(r, def);
+            const int n = f.docIds.isEmpty() ? 0 : def.copy(r, f);
+            r.count(f.countLine, n);
+        }
+        r.end(f.title);
+        r.stepTitle = QStringLiteral("Merging documents");
+    }
+    r.srcYear.reset();
+}
+
+}  // namespace
+
+QStringList copyRun(AppState& st, const Source& src, Kind kind, const Choice& choice, const Progress& progress)
+{
+    Run r(st, src, kind, progress);
+    // Both databases are held from the first write to the last: the masters
+    // commit first, so documents never stand without the masters they name.
+    Transaction masters(*st.gcnMst);
+    st.gcnMst->lockForWrite(QStringLiteral("Merge"));
+    Transaction documents(*st.gcnYear);
+    st.gcnYear->lockForWrite(QStringLiteral("Merge"));
+    if (choice.masters) {
+        copyMasterSteps(r);
+        r.note(QString());
+    }
+    copyDocuments(r, choice.families);
+    masters.commit();
+    documents.commit();
+    return r.lines;
+}
+
+}  // namespace CompanyMerge
