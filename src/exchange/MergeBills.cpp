@@ -392,18 +392,8 @@ private:
         long long sf2Id = 0;
         if (movesStock) {
             sf2Id = keys.take(QStringLiteral("SF2"), QStringLiteral("SF2Id"));
-            TradeRecords::StockLine sl;
-            sl.sf2Id = sf2Id;
-            sl.sf1Id = sf1Id;
-            sl.prdId = prdId;
-            sl.unitId = l.unitId;
-            sl.pGdnId = l.pGdnId;
-            sl.srNo = srNo;
-            sl.qty = l.qty;  // the billed quantity; the free one is not moved
-            sl.rate = l.rate;
-            sl.basQty = l.basQty;
-            sl.basRate = l.basRate;
-            sl.sf2Ext = QString("");
+            TradeRecords::StockLine sl = TradeRecords::StockLineOf(l, sf2Id, sf1Id);
+            sl.qty1.reset();  // the billed quantity moves; the free one is not written
             stock.add(TradeRecords::RowOf(sl));
         }
 
@@ -425,30 +415,26 @@ private:
             TradeRecords::Insert(yr, QStringLiteral("PrdEnt"), b, r.stepTitle);
             batches.insert(bk, prdEntId);
         }
-        TradeRecords::BatchMove m;
-        copyColumns(m, d, {"BasQty", "BasRate", "Qty1", "Qty2", "Qty3", "MRPRate"}, {});
-        m.prdEntDetId = keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId"));
-        m.prdEntId = prdEntId;
-        m.newId = r.st.gintNewId;
-        m.oldId = r.st.gintOldId;
-        m.locId = r.st.gintLocId;
-        m.gdnId = h.gdnId;
-        m.costId = h.costId;
-        m.docId = h.docId;
-        m.docNo = h.docNo;
-        m.docDate = h.docDate;
-        m.docPref = h.docPref;
-        m.spId = h.spId;
-        m.spDetId = spDetId;
-        m.sf1Id = sf1Id;
-        m.sf2Id = sf2Id;
-        m.prdQty = l.qty;
-        m.prdRate = l.rate;
-        m.unitId = l.unitId;
-        m.rate1 = l.disc2Rate;
-        m.rate2 = l.disc2Val;
-        m.userId = r.st.gintUserId;
-        m.ext = QString("");
+        const TradeRecords::MoveStamp doc{TradeRecords::Value(h.spId),    sf1Id,
+                                          TradeRecords::Value(h.docId),   TradeRecords::Value(h.docDate),
+                                          TradeRecords::Value(h.docPref), TradeRecords::Value(h.docNo),
+                                          TradeRecords::Value(h.gdnId),   TradeRecords::Value(h.costId)};
+        TradeRecords::MoveValues v;
+        v.prdQty = l.qty;
+        v.prdRate = l.rate;
+        v.unitId = l.unitId;
+        v.basQty = l.basQty;
+        v.basRate = l.basRate;
+        v.qty1 = l.qty1;
+        v.rate1 = l.disc2Rate;
+        v.rate2 = l.disc2Val;
+        v.mrpRate = l.mrpRate;
+        v.ext = QString("");
+        TradeRecords::BatchMove m =
+            TradeRecords::BatchMoveOf(r.st, doc, keys.take(QStringLiteral("PrdEntDet"), QStringLiteral("PrdEntDetId")),
+                                      prdEntId, spDetId, sf2Id, v);
+        m.qty2 = l.qty2;
+        m.qty3 = l.qty3;
         moves.add(TradeRecords::RowOf(m));
     }
 };

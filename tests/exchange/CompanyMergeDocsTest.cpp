@@ -3,6 +3,7 @@
 // opening balances with their items, masters carried by name, a second run
 // adding nothing, and the masters and documents committed together or not
 // at all.
+#include "MergeSourceCompany.h"
 #include "exchange/AccessSource.h"
 #include "exchange/CompanyMerge.h"
 #include "exchange/ui/frmMergePhrm.h"
@@ -20,9 +21,9 @@
 
 namespace merge_docs_test {
 
-constexpr int SrcId = 7;
-constexpr int SrcYear = 70;
-const QString YearFile = QStringLiteral("T770.sdb");
+using MergeSourceCompany::SrcId;
+using MergeSourceCompany::SrcYear;
+using MergeSourceCompany::YearFile;
 
 // Families by their place in the window's order.
 enum Family { Sale = 2, Purchase = 3, SaleReturn = 4, PurchaseReturn = 5, OpeningBalance = 6, CashDeposit = 11 };
@@ -60,16 +61,8 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gintUserId = 3;
-        insertRow(*st().gcnSys, "NewMst", {"NewId", "NewName", "NewSName"}, {SrcId, "Source Traders", "SRC"});
-        insertRow(*st().gcnSys, "OldMst", {"OldId", "NewId", "OldFrDt", "OldToDt", "DbName"},
-                  {SrcYear, SrcId, st().gdtFrDate, st().gdtToDate, YearFile});
-        Schema::Context ctx;
-        ctx.newId = SrcId;
-        ctx.oldId = SrcYear;
-        srcMst = Databases::openUpdated(st(), Databases::masterDb(SrcId), ctx, true);
-        srcYear = Databases::openUpdated(st(), YearFile, ctx, true);
+        srcMst = MergeSourceCompany::Add(st(), st().gdtFrDate, st().gdtToDate);
+        srcYear = Databases::openUpdated(st(), YearFile, MergeSourceCompany::Context(), true);
 
         // The open company: a batch product with a batch, a debtor with an
         // opening balance, a purchase the source also holds.

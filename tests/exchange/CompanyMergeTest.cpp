@@ -1,6 +1,7 @@
 // The merge of another company's masters into the open one: names matched
 // trimmed and upper-cased, foreign ids carried by name, the run all or
 // nothing, and the window's source choice, messages and log.
+#include "MergeSourceCompany.h"
 #include "exchange/CompanyMerge.h"
 #include "exchange/ui/FrmImp10To11.h"
 #include "exchange/ui/frmMergePhrm.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int SrcId = 7;
-constexpr int SrcYear = 70;
+using MergeSourceCompany::SrcId;
+using MergeSourceCompany::SrcYear;
 
 class CompanyMergeTest : public CompanyTest {
 protected:
@@ -31,15 +32,7 @@ protected:
         CompanyTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        st().gstrCompName = QStringLiteral("Test Pharma");
-        st().gintUserId = 3;
-        insertRow(*st().gcnSys, "NewMst", {"NewId", "NewName", "NewSName"}, {SrcId, "Source Traders", "SRC"});
-        insertRow(*st().gcnSys, "OldMst", {"OldId", "NewId", "OldFrDt", "OldToDt", "DbName"},
-                  {SrcYear, SrcId, QDate(2025, 4, 1), QDate(2026, 3, 31), "T770.sdb"});
-        Schema::Context ctx;
-        ctx.newId = SrcId;
-        ctx.oldId = SrcYear;
-        src = Databases::openUpdated(st(), Databases::masterDb(SrcId), ctx, true);
+        src = MergeSourceCompany::Add(st(), QDate(2025, 4, 1), QDate(2026, 3, 31));
 
         // The open company already has a group whose code the source uses,
         // a party and a product of the source's names.
