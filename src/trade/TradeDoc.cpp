@@ -124,7 +124,7 @@ DocRows::Row LinkRowOf(const AppState& st, long long linkId, const LinkRow& l)
     DocRows::Row row;
     if (linkId > 0)
         row.set("MdlDefMId", linkId);
-    row.set("MdlId", kTradeLink);
+    row.set("MdlId", l.module);
     row.set("MdlEntType", QStringLiteral("1"));
     row.set("MdlFrDate", l.frDate);
     row.set("MdlToDate", l.toDate);

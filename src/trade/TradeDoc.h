@@ -69,6 +69,7 @@ struct LinkRow {
     QDate frDate, toDate;
     int engine = 2;
     long long engineId = 0;
+    int module = 20;  // the older edition's documents: 2
 };
 // The link row's columns, under linkId when above 0.
 DocRows::Row LinkRowOf(const AppState& st, long long linkId, const LinkRow& l);
