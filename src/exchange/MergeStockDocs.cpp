@@ -344,17 +344,18 @@ private:
             if (!batches.contains(stored))
                 batches.insert(stored, prdEntId);
         }
-        TR::MoveValues v;
-        v.prdQty = TR::Value(l.qty) + TR::Value(l.qty1);
-        v.prdRate = l.rate;
-        v.unitId = l.unitId;
-        v.basQty = l.basQty;
-        v.basRate = l.basRate;
-        v.qty1 = l.qty1;
-        v.rate1 = l.disc2Rate;
-        v.rate2 = l.disc2Val;
-        v.mrpRate = l.mrpRate;
-        v.ext = QString();
+        // Rate1 and Rate2 take the second discount columns, where a goods received note keeps the
+        // stockist and retail rates.
+        const TR::MoveValues v{TR::Value(l.qty) + TR::Value(l.qty1),
+                               l.rate,
+                               l.unitId,
+                               l.basQty,
+                               l.basRate,
+                               l.qty1,
+                               l.disc2Rate,
+                               l.disc2Val,
+                               l.mrpRate,
+                               QString()};
         TR::BatchMove b = TR::BatchMoveOf(
             r.st,
             {*h.spId, sf1Id, TR::Value(h.docId), TR::Value(h.docDate), TR::Value(h.docPref), TR::Value(h.docNo),

@@ -48,7 +48,8 @@ protected:
 
         // The open company: its masters, a batch and an opening row of CROCIN,
         // a challan and an excess document the source also has.
-        for (auto [id, name, grp] : {std::tuple{31, "Rama Agencies", 20}, {32, "Ravi", 21}, {33, "D'Souza Medicals", 22}})
+        for (auto [id, name, grp] :
+             {std::tuple{31, "Rama Agencies", 20}, {32, "Ravi", 21}, {33, "D'Souza Medicals", 22}})
             insertRow(mst(), "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {id, newId, name, grp});
         // Another company's godown of the same name comes first by its id.
         mst().execute("Delete from GdnMst where GdnId = 1");
@@ -61,7 +62,8 @@ protected:
                   {1, newId, "CROCIN", "1", 5});
         insertRow(mst(), "PrdMst", {"PrdId", "NewId", "PrdName", "PrdNoCtrl", "PrdUnit1Id"},
                   {2, newId, "DOLO 650", "0", 5});
-        insertRow(yr(), "PrdEnt", {"PrdEntId", "NewId", "PrdId", "RgEntNo", "RgPgNo"}, {500, newId, 1, "B1", "31/Dec/2027"});
+        insertRow(yr(), "PrdEnt", {"PrdEntId", "NewId", "PrdId", "RgEntNo", "RgPgNo"},
+                  {500, newId, 1, "B1", "31/Dec/2027"});
         insertRow(yr(), "OpStk",
                   {"OpStkId", "NewId", "OldId", "GdnId", "CostId", "DocId", "RefId", "SrNo", "PrdId", "PrdExt1",
                    "PrdExt2", "Qty", "UnitId", "BasQty"},
@@ -86,9 +88,9 @@ protected:
             insertRow(m, "PrdMst", {"PrdId", "NewId", "PrdName"}, {id, SrcId, name});
 
         Connection& y = *srcYear;
-        const QStringList sp = {"SPId",  "NewId",  "OldId",   "DocId", "DocPref", "DocNo",   "DocDate", "Act1Id",
-                                "Act2Id", "CNTId", "SManId", "GdnId", "CostId", "LinkId", "DCGRN",   "UpStk",
-                                "BillNo", "DocRmk", "DiscVal", "RoundUp"};
+        const QStringList sp = {"SPId",   "NewId",  "OldId",  "DocId",  "DocPref", "DocNo",  "DocDate",
+                                "Act1Id", "Act2Id", "CNTId",  "SManId", "GdnId",   "CostId", "LinkId",
+                                "DCGRN",  "UpStk",  "BillNo", "DocRmk", "DiscVal", "RoundUp"};
         const QVariant none;
         for (const QVariantList& v : QList<QVariantList>{
                  {1, DC, "DC", 1, QDate(2026, 3, 31), 40, 0, 0, 0, 8, 9, 0, 0, "1", none, none, 0.0, 0.0},
@@ -104,9 +106,9 @@ protected:
             row.insert(2, SrcYear);
             insertRow(y, "SP", sp, row);
         }
-        const QStringList det = {"SPDetId", "SPId",    "SrNo",      "PrdId",     "UnitId",  "Qty",    "Qty1",
-                                 "Rate",    "BasQty",  "BasRate",   "MRPRate",   "Disc2Rate", "Disc2Val", "RgEntNo",
-                                 "RgPgNo",  "PGdnId",  "Qty2",      "SGSTRate"};
+        const QStringList det = {"SPDetId",  "SPId",    "SrNo",   "PrdId",   "UnitId",  "Qty",
+                                 "Qty1",     "Rate",    "BasQty", "BasRate", "MRPRate", "Disc2Rate",
+                                 "Disc2Val", "RgEntNo", "RgPgNo", "PGdnId",  "Qty2",    "SGSTRate"};
         for (const QVariantList& v : QList<QVariantList>{
                  {10, 2, 3, 20, 6, 5.0, 1.0, 10.0, 6.0, 10.0, 15.0, 8.0, 9.0, "b1 ", "31/DEC/2027", 8, 2.0, 6.0},
                  {11, 2, 7, 20, 6, 4.0, 0.0, 10.0, 4.0, 10.0, 15.0, 8.0, 9.0, "B2", "30/06/2028", 8, 0.0, 6.0},
@@ -133,21 +135,21 @@ protected:
                                                          {2, 1, 9, 22, 1.0, 4.0, 1.0, 4.0, 0.0},
                                                          {3, 4, 1, 20, 2.0, 10.0, 2.0, 10.0, 0.0},
                                                          {4, 2, 1, 20, 99.0, 10.0, 99.0, 10.0, 0.0}})
-            insertRow(y, "SF2",
-                      {"SF2Id", "SF1Id", "SrNo", "PrdId", "Qty", "Rate", "BasQty", "BasRate", "Qty1", "UnitId",
-                       "PGdnId"},
-                      QVariantList(v) << 6 << 8);
+            insertRow(
+                y, "SF2",
+                {"SF2Id", "SF1Id", "SrNo", "PrdId", "Qty", "Rate", "BasQty", "BasRate", "Qty1", "UnitId", "PGdnId"},
+                QVariantList(v) << 6 << 8);
 
-        const QStringList op = {"OpStkId", "DocId",  "RefId", "PrdId",  "PrdExt1", "PrdExt2", "Qty",  "BasQty",
-                                "Rate",    "BasRate", "Rate1", "TaxType", "TaxRate", "Qty1",   "NewId", "OldId",
-                                "GdnId",   "CostId",  "UnitId", "SrNo"};
-        for (const QVariantList& v : QList<QVariantList>{
-                 {1, 99, "1", 20, "B1", "31/Dec/2027", 5.0, 5.0, 9.0, 9.0, 8.0, "1", 12.0, 0.0},
-                 {2, 99, "1", 20, "B9", "01/Jan/2029", 10.0, 10.0, 9.0, 9.0, 8.0, "1", 12.0, 1.0},
-                 {3, 99, "1", 22, "X", "", 4.0, 4.0, 9.0, 9.0, 0.0, "1", 0.0, 0.0},
-                 {4, 85, "1", 20, "B8", "", 4.0, 4.0, 9.0, 9.0, 0.0, "1", 0.0, 0.0},
-                 {5, 99, "2", 20, "B7", "", 4.0, 4.0, 9.0, 9.0, 0.0, "1", 0.0, 0.0},
-                 {6, 99, "1", 20, "B9", "01/Jan/2029", 3.0, 3.0, 9.0, 9.0, 0.0, "1", 0.0, 0.0}})
+        const QStringList op = {"OpStkId", "DocId", "RefId",   "PrdId",  "PrdExt1", "PrdExt2", "Qty",
+                                "BasQty",  "Rate",  "BasRate", "Rate1",  "TaxType", "TaxRate", "Qty1",
+                                "NewId",   "OldId", "GdnId",   "CostId", "UnitId",  "SrNo"};
+        for (const QVariantList& v :
+             QList<QVariantList>{{1, 99, "1", 20, "B1", "31/Dec/2027", 5.0, 5.0, 9.0, 9.0, 8.0, "1", 12.0, 0.0},
+                                 {2, 99, "1", 20, "B9", "01/Jan/2029", 10.0, 10.0, 9.0, 9.0, 8.0, "1", 12.0, 1.0},
+                                 {3, 99, "1", 22, "X", "", 4.0, 4.0, 9.0, 9.0, 0.0, "1", 0.0, 0.0},
+                                 {4, 85, "1", 20, "B8", "", 4.0, 4.0, 9.0, 9.0, 0.0, "1", 0.0, 0.0},
+                                 {5, 99, "2", 20, "B7", "", 4.0, 4.0, 9.0, 9.0, 0.0, "1", 0.0, 0.0},
+                                 {6, 99, "1", 20, "B9", "01/Jan/2029", 3.0, 3.0, 9.0, 9.0, 0.0, "1", 0.0, 0.0}})
             insertRow(y, "OpStk", op, QVariantList(v) << SrcId << SrcYear << 8 << 9 << 6 << v[0]);
     }
 
@@ -179,9 +181,9 @@ protected:
             QStringList v;
             for (int i = 0; i < q.record().count(); ++i) {
                 const QVariant x = q.value(i);
-                v << (x.typeId() == QMetaType::Double ? QString::number(x.toDouble())
+                v << (x.typeId() == QMetaType::Double  ? QString::number(x.toDouble())
                       : x.typeId() == QMetaType::QDate ? x.toDate().toString(Qt::ISODate)
-                                                        : x.toString());
+                                                       : x.toString());
             }
             out.push_back(v.join(QLatin1Char('|')).toStdString());
         }
@@ -212,16 +214,15 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
                    "GdnId, CostId, LinkId, DCGRN, UpStk, BillNo, DocRmk, DiscVal, RoundUp, UserId, SttsId, LocId "
                    "from SP where SPId > 900 order by SPId"),
               Lines({"901|95|DC|2|2027-03-31|31|20|33|22|0|32|2|3|77|5|1|B-9||2.5|0.25|3|1|1",
-                           "902|95|DC|5|2026-06-01|31|20|0|0|0|0|2|3|0|0|2|||0|0|3|1|1",
-                           "903|94|GR|1|2026-05-10|31|20|0|0|0|0|2|3|0|0|1|||0|0|3|1|1",
-                           "904|77|Q|1|2026-06-01|31|20|0|0|31|32|2|3|0|0|1||valid 7 days|0|0|3|1|1"}));
+                     "902|95|DC|5|2026-06-01|31|20|0|0|0|0|2|3|0|0|2|||0|0|3|1|1",
+                     "903|94|GR|1|2026-05-10|31|20|0|0|0|0|2|3|0|0|1|||0|0|3|1|1",
+                     "904|77|Q|1|2026-06-01|31|20|0|0|31|32|2|3|0|0|1||valid 7 days|0|0|3|1|1"}));
     // Lines renumbered in their order, with every figure of the source line.
     EXPECT_EQ(rows("Select SPId, SrNo, PrdId, UnitId, Qty, Qty1, BasQty, Rate, RgEntNo, RgPgNo, PGdnId, SGSTRate "
                    "from SPDet order by SPDetId"),
               Lines({"901|1|1|5|5|1|6|10|b1 |31/DEC/2027|2|6", "901|2|1|5|4|0|4|10|B2|30/06/2028|2|6",
-                           "901|3|2|5|2|0|2|5|||2|0", "901|4|1|5|2|0|2|10|b2|30/Jun/2028|2|6",
-                           "902|1|2|5|1|0|1|5|||2|0", "903|1|1|5|7|0|7|9|B3|NA|2|0",
-                           "904|1|1|5|3|0|3|12|B1|31/Dec/2027|2|0"}));
+                     "901|3|2|5|2|0|2|5|||2|0", "901|4|1|5|2|0|2|10|b2|30/Jun/2028|2|6", "902|1|2|5|1|0|1|5|||2|0",
+                     "903|1|1|5|7|0|7|9|B3|NA|2|0", "904|1|1|5|3|0|3|12|B1|31/Dec/2027|2|0"}));
     EXPECT_EQ(rows("Select SPId, TermId, TermVal from SPTerm order by SPTermId"),
               Lines({"904|4|50% advance", "904|0|Freight extra"}));
 
@@ -230,10 +231,10 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     EXPECT_EQ(rows("Select SF1Id, DocId, DocPrefix, DocNo, PartyId, SManId, GdnId, CostId, LinkId from SF1 "
                    "where SF1Id > 900 order by SF1Id"),
               Lines({"901|95|DC|2|31|32|2|3|77", "902|94|GR|1|31|0|2|3|0", "903|101|EX|1|31|32|2|3|0",
-                           "904|100|SH|2|0|0|2|3|4"}));
+                     "904|100|SH|2|0|0|2|3|4"}));
     EXPECT_EQ(rows("Select SF1Id, SrNo, PrdId, UnitId, Qty, Qty1, BasQty, PGdnId from SF2 order by SF2Id"),
               Lines({"901|1|1|5|6|1|6|2", "901|2|1|5|4|0|4|2", "901|3|2|5|2|0|2|2", "901|4|1|5|2|0|2|2",
-                           "902|1|1|5|7|0|7|2", "903|1|1|5|3|1|3|2", "903|2|0|5|1|0|1|2", "904|1|1|5|2|0|2|2"}));
+                     "902|1|1|5|7|0|7|2", "903|1|1|5|3|1|3|2", "903|2|0|5|1|0|1|2", "904|1|1|5|2|0|2|2"}));
     EXPECT_EQ(rows("Select MdlId, MdlFrTrnId, EngnId, EngnFrTrnId, MdlFrDate from MdlsDefM order by MdlDefMId"),
               Lines({"20|901|2|901|2027-03-31", "20|903|2|902|2026-05-10"}));
 
@@ -245,7 +246,7 @@ TEST_P(MergeStockDocsTest, MergeCopiesEachFamilyByNameOnceWithItsStock)
     EXPECT_EQ(rows("Select PrdEntId, SPId, SPDetId, SF1Id, SF2Id, DocId, PrdQty, Qty1, BasQty, Qty2, Rate1, Rate2, "
                    "GdnId, CostId from PrdEntDet order by PrdEntDetId"),
               Lines({"500|901|1|901|1|95|6|1|6|2|8|9|2|3", "501|901|2|901|2|95|4|0|4|0|8|9|2|3",
-                           "501|901|4|901|4|95|2|0|2|0|8|9|2|3", "502|903|6|902|5|94|7|0|7|0|8|9|2|3"}));
+                     "501|901|4|901|4|95|2|0|2|0|8|9|2|3", "502|903|6|902|5|94|7|0|7|0|8|9|2|3"}));
 
     // Opening stock: the batch the open year holds and the repeated one are
     // left out; the serial number goes on from the whole table's highest.
