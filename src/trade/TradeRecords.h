@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QList>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -309,6 +310,20 @@ R RecordOf(const QSqlQuery& q)
     R r;
     int i = 0;
     R::columns(r, [&](const char*, auto& v) { detail::assign(v, q.value(i++)); });
+    return r;
+}
+
+// The record of a row read with "Select *": each column the row has, by
+// its name; a column the row lacks stays empty.
+template <class R>
+R RecordFrom(const QSqlRecord& row)
+{
+    R r;
+    R::columns(r, [&](const char* name, auto& v) {
+        const int i = row.indexOf(QString::fromLatin1(name));
+        if (i >= 0)
+            detail::assign(v, row.value(i));
+    });
     return r;
 }
 
