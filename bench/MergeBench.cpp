@@ -1,8 +1,16 @@
 // The merge of the company year's masters (5,000 products with their rates,
 // 2,000 parties, groups and units) into a fresh empty company on the
-// embedded back end: the source read from the year on either back end.
+// embedded back end: the source read from the year on either back end. And
+// the copy of the balance benchmarks' voucher year (KV_BENCH_VOUCHERS,
+// default 300,000) into a fresh company holding the source's masters.
+#include "SyntheticData.h"
+#include "VoucherData.h"
 #include "YearData.h"
 #include "exchange/CompanyMerge.h"
+#include "exchange/MergeRun.h"
+
+#include <QCoreApplication>
+#include <cstdio>
 
 #include <QTemporaryDir>
 #include <memory>
@@ -61,5 +69,82 @@ void BM_MergeBills(benchmark::State& state)
     });
 }
 BENCHMARK(BM_MergeBills)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+
+struct VoucherYear {
+    QTemporaryDir dir;
+    AppState st;
+};
+
+std::unique_ptr<VoucherYear>& keptVoucherYear()
+{
+    static std::unique_ptr<VoucherYear> y;
+    return y;
+}
+
+void dropVoucherYear() { keptVoucherYear().reset(); }
+
+VoucherYear& voucherYear()
+{
+    std::unique_ptr<VoucherYear>& y = keptVoucherYear();
+    if (!y) {
+        y = std::make_unique<VoucherYear>();
+        qAddPostRoutine(dropVoucherYear);
+        SyntheticData::MakeCompany(y->st, y->dir.path());
+        VoucherData::Recipe recipe;
+        if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
+            recipe.vouchers = vouchers;
+        const VoucherData::Counts n = VoucherData::Generate(y->st, recipe);
+        std::fprintf(stderr, "voucher year: %lld vouchers, %lld lines\n", n.vouchers, n.lines);
+    }
+    return *y;
+}
+
+}  // namespace
+
+// The seven voucher families as the run copies them (the year's receipts,
+// payments and journals), then the year's bills' entries (its sales and
+// purchase kinds) through the same copier, so that every voucher of the year
+// is copied: 'families' counts the first, 'vouchers' all.
+void BM_MergeVouchers(benchmark::State& state)
+{
+    try {
+        VoucherYear& y = voucherYear();
+        const CompanyMerge::Place place{BackEnd::Files, {}, y.dir.path()};
+        const CompanyMerge::Source src = CompanyMerge::open(place, y.st.gintNewId, y.st.gintOldId);
+        QList<CompanyMerge::DocFamily> families = {
+            {"Cash Deposit", "", {62}, ""},        {"Cash Withdrawal", "", {63}, ""},
+            {"Receipt Voucher", "", {15, 67}, ""}, {"Payment Voucher", "", {16, 68}, ""},
+            {"Journal Voucher", "", {64, 69}, ""}, {"Debit Note", "", {65, 70}, ""},
+            {"Credit Note", "", {66, 71}, ""},     {"Bills", "", {93, 97}, ""}};
+        long long copied = 0, inFamilies = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto fresh = std::make_unique<SyntheticData::FreshCompany>();
+            CompanyMerge::copyMasters(fresh->st, src, CompanyMerge::Kind::Merge);
+            const CompanyMerge::Progress none;
+            CompanyMerge::Run r(fresh->st, src, CompanyMerge::Kind::Merge, none);
+            r.srcYear = y.st.gcnYear;
+            state.ResumeTiming();
+            copied = 0;
+            for (const CompanyMerge::DocFamily& f : families) {
+                if (f.title == QLatin1String("Bills"))
+                    inFamilies = copied;
+                copied += f.docIds.first() == 62 || f.docIds.first() == 63 ? CompanyMerge::copyCashNotes(r, f)
+                                                                           : CompanyMerge::copyVouchers(r, f);
+            }
+            state.PauseTiming();
+            state.counters["items"] = fresh->st.gcnYear->value("SELECT count(*) FROM AgA1").toDouble();
+            fresh.reset();
+            state.ResumeTiming();
+        }
+        state.counters["families"] = double(inFamilies);
+        state.counters["vouchers"] = double(copied);
+    } catch (const DbError& e) {
+        state.SkipWithError(e.description().toStdString().c_str());
+    }
+}
+BENCHMARK(BM_MergeVouchers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace MergeBench

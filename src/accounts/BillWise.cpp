@@ -57,27 +57,6 @@ long long firstItem(Connection& cn, const DocMatch& m)
         .toLongLong();
 }
 
-// The document's own item of its side, as the dialog writes it.
-Item ownItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext)
-{
-    Item i;
-    i.newId = d.newId;
-    i.oldId = d.oldId;
-    i.locId = d.locId;
-    i.docId = d.docId;
-    i.file1Id = d.file1Id;
-    i.docPref = d.docPref;
-    i.docNo = d.docNo;
-    i.docDate = d.docDate;
-    i.dueDate = d.dueDate;
-    i.docAmt = docAmt;
-    i.grpId = grpId;
-    i.actId = d.actId;
-    i.actEffect = d.svActEff;
-    i.ext = ext;
-    return i;
-}
-
 QList<PendingItem> readPending(Connection& cn, int newId, long long actId, const QString& actEff)
 {
     QList<PendingItem> out;
@@ -229,6 +208,26 @@ void HandBack(Connection& cn, const Adjustment& a, double amount, const QString&
     }
     q.finish();
     AddItem(cn, ItemOf(a, amount, ext, newId, locId));
+}
+
+Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext)
+{
+    Item i;
+    i.newId = d.newId;
+    i.oldId = d.oldId;
+    i.locId = d.locId;
+    i.docId = d.docId;
+    i.file1Id = d.file1Id;
+    i.docPref = d.docPref;
+    i.docNo = d.docNo;
+    i.docDate = d.docDate;
+    i.dueDate = d.dueDate;
+    i.docAmt = docAmt;
+    i.grpId = grpId;
+    i.actId = d.actId;
+    i.actEffect = d.svActEff;
+    i.ext = ext;
+    return i;
 }
 
 Item ItemOf(const Adjustment& a, double amount, const QString& ext, int newId, int locId)
@@ -528,7 +527,7 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
     const long long own = OwnItemId(cn, d);
     if (mode == Mode::New && own <= 0) {
         if (unAdjust > 0)
-            AddItem(cn, ownItem(d, unAdjust, grpId, LibFun01::Spaces(8)));
+            AddItem(cn, OwnItem(d, unAdjust, grpId, LibFun01::Spaces(8)));
         tx.commit();
         return;
     }
@@ -555,7 +554,7 @@ void SaveAdjustments(Connection& mst, Connection& cn, const BillDoc& d, Mode mod
                        QStringLiteral("Write the document's item"));
         } else {
             amount = unAdjust;
-            AddItem(cn, ownItem(d, amount, grpId, Fit8(QString())));
+            AddItem(cn, OwnItem(d, amount, grpId, Fit8(QString())));
         }
     } else if (own > 0) {
         cn.execute(QStringLiteral("UPDATE AgA1 SET DocAmt = ? WHERE AgA1Id = ?"), {amount, own},
@@ -628,7 +627,7 @@ void SaveNegative(Connection& mst, Connection& cn, const BillDoc& d)
     } else if (newAmt > 0) {
         // Without this the document would keep neither item nor adjustments
         // once its own adjustments go below.
-        AddItem(cn, ownItem(d, newAmt, PartyGroup(mst, d.actId), Fit8(QString())));
+        AddItem(cn, OwnItem(d, newAmt, PartyGroup(mst, d.actId), Fit8(QString())));
     }
     const DocMatch mine = docMatch(d, true);
     cn.execute(QStringLiteral("DELETE FROM AgA2 WHERE ") + mine.where, mine.params,
@@ -672,7 +671,7 @@ void WriteOwnItem(Connection& mst, Connection& cn, const BillDoc& d)
     const long long own = OwnItemId(cn, d);
     if (own <= 0) {
         if (open > 0)
-            AddItem(cn, ownItem(d, open, grpId, Fit8(QString())));
+            AddItem(cn, OwnItem(d, open, grpId, Fit8(QString())));
         return;
     }
     if (open == 0 && AdjustedSum(cn, d.newId, own) == 0) {

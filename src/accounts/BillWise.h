@@ -124,6 +124,9 @@ struct Item {
     QString ext;  // AgA1Ext
 };
 
+// The document's own item of its side, as the dialog writes it.
+Item OwnItem(const BillDoc& d, double docAmt, long long grpId, const QString& ext);
+
 // Adds an item under the next AgA1Id and gives that id; the replication
 // columns get 0, and today as the entry and change dates.
 long long AddItem(Connection& cn, const Item& i, const QDate& today = QDate::currentDate());

@@ -110,8 +110,14 @@ Origin ReadOrigin(Connection& yr, long long file1Id)
 void InsertHeader(Connection& yr, const Header& h, bool withTransfer)
 {
     QString cols = QStringLiteral("File1Id, DocId, DocPref, DocNo, SManId, DocTime, LnId, ") + kHeaderColumns;
-    QString marks = QStringLiteral("?, ?, ?, ?, 0, '00:00', 0") + QStringLiteral(", ?").repeated(17);
-    QVariantList vals{h.file1Id, QString::number(h.docId), SqlText::notNull(h.docPref), h.docNo};
+    QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?") + QStringLiteral(", ?").repeated(17);
+    QVariantList vals{h.file1Id,
+                      QString::number(h.docId),
+                      SqlText::notNull(h.docPref),
+                      h.docNo,
+                      h.sManId,
+                      SqlText::notNull(h.docTime),
+                      h.lnId};
     vals += headerValues(h);
     if (withTransfer) {
         cols += QStringLiteral(", MOut, EDT");
@@ -139,18 +145,27 @@ long long InsertLine(Connection& yr, long long file1Id, Line& line, const QDate&
 {
     line.file2Id = yr.nextKey(QStringLiteral("File2"), QStringLiteral("File2Id"), kRecordsStep);
     yr.execute(QStringLiteral("Insert into File2 (File2Id, File1Id, GrpId, ActId, ActEffect, Amt, ChqNo, ChqDate, "
-                              "DrawnBank, DocRmk, File2Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                              "DrawnBank, DocRmk, File2Ext, ACostId) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"),
                {line.file2Id, file1Id, line.grpId, line.actId, line.actEffect, line.amt, SqlText::notNull(line.chqNo),
-                line.chqDate, line.drawnBank, SqlText::notNull(line.docRmk)},
+                line.chqDate, line.drawnBank, SqlText::notNull(line.docRmk),
+                line.aCostId ? QVariant(*line.aCostId) : QVariant()},
                kRecordsStep);
     line.file3Id = 0;
-    if (line.persId > 0) {
-        line.file3Id = yr.nextKey(QStringLiteral("File3"), QStringLiteral("File3Id"), kRecordsStep);
-        yr.execute(QStringLiteral("Insert into File3 (File3Id, File2Id, File1Id, PersId, ActEffect, Amt, ChqNo, "
-                                  "ChqDate, DrawnBank, File3Ext) values (?, ?, ?, ?, ?, ?, '', ?, 0, '')"),
-                   {line.file3Id, line.file2Id, file1Id, line.persId, line.actEffect, line.amt, today}, kRecordsStep);
-    }
+    if (line.persId > 0)
+        line.file3Id =
+            InsertSubLine(yr, file1Id, line.file2Id, {line.persId, line.actEffect, line.amt, QString(""), today, 0});
     return line.file2Id;
+}
+
+long long InsertSubLine(Connection& yr, long long file1Id, long long file2Id, const SubLine& sub)
+{
+    const long long id = yr.nextKey(QStringLiteral("File3"), QStringLiteral("File3Id"), kRecordsStep);
+    yr.execute(QStringLiteral("Insert into File3 (File3Id, File2Id, File1Id, PersId, ActEffect, Amt, ChqNo, ChqDate, "
+                              "DrawnBank, File3Ext) values (?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+               {id, file2Id, file1Id, sub.persId, sub.actEffect, sub.amt, SqlText::notNull(sub.chqNo), sub.chqDate,
+                sub.drawnBank},
+               kRecordsStep);
+    return id;
 }
 
 void InsertNote(Connection& yr, long long file1Id, const Note& note)

@@ -45,6 +45,9 @@ struct Header {
     int newId = 0;
     int oldId = 0;
     QString sttsId = QStringLiteral("1");
+    long long sManId = 0;
+    QString docTime = QStringLiteral("00:00");
+    long long lnId = 0;
     int locId = 0;
     QDate docDate;
     long long grpId = 0;
@@ -74,8 +77,19 @@ struct Line {
     QDate chqDate;
     long long drawnBank = 0;
     QString docRmk;
-    long long file3Id = 0;  // the personal sub-line, 0 for none
-    long long persId = 0;   // its personal account
+    std::optional<long long> aCostId;  // the line's cost centre; none: not written
+    long long file3Id = 0;             // the personal sub-line, 0 for none
+    long long persId = 0;              // its personal account
+};
+
+// A personal sub-line (File3) under a line.
+struct SubLine {
+    long long persId = 0;
+    QString actEffect;
+    double amt = 0;
+    QString chqNo;
+    QDate chqDate;
+    long long drawnBank = 0;
 };
 
 struct Note {
@@ -118,6 +132,8 @@ void InsertHeader(Connection& yr, const Header& h, bool withTransfer);
 // The number of rows rewritten: 0 when the voucher is gone.
 int UpdateHeader(Connection& yr, const Header& h, bool withTransfer);
 long long InsertLine(Connection& yr, long long file1Id, Line& line, const QDate& today);
+// A sub-line under the line file2Id, under the next File3Id, which it gives.
+long long InsertSubLine(Connection& yr, long long file1Id, long long file2Id, const SubLine& sub);
 void InsertNote(Connection& yr, long long file1Id, const Note& note);
 
 // Removes the voucher's lines, sub-lines and notes (the header stays).

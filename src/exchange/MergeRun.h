@@ -80,6 +80,8 @@ public:
     // step; documents are written to the open year's database.
     ConnectionPtr srcYear;
     QDate srcFrDate;
+    // The due date of the open items the copied documents write.
+    QDate runDate = QDate::currentDate();
 
     Connection& mst() { return *st.gcnMst; }
     Connection& srcMst() { return *src.mst; }
