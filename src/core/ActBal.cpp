@@ -305,38 +305,6 @@ const QString kPostingColumns = QStringLiteral(
     "h.File1Id, h.DocId, h.DocPref, h.DocNo, h.DocDate, h.ActId, h.ActEffect, h.DocAmt, h.DocRmk, h.ChqNo, "
     "h.DrawnBank, l.File2Id, l.ActId, l.ActEffect, l.Amt, l.DocRmk, l.ChqNo, l.DrawnBank");
 
-// The columns of the server's rows, read as FileStatement reads the file's.
-class QueryColumns {
-public:
-    explicit QueryColumns(const QSqlQuery& q) : m_q(q) {}
-    bool isNull(int c) const { return m_q.isNull(c); }
-    long long integer(int c) const { return m_q.value(c).toLongLong(); }
-    double real(int c) const { return m_q.value(c).toDouble(); }
-    QString text(int c) const { return m_q.value(c).toString(); }
-    QDate date(int c) const { return toDate(m_q.value(c)); }
-
-private:
-    const QSqlQuery& m_q;
-};
-
-// Calls each(columns) for every row of the query: on the embedded file
-// straight from its statement, for the year's long reads.
-template <typename Each>
-void eachRow(Connection& yr, const QString& sql, const QVariantList& params, Each&& each)
-{
-    if (sqlite3* db = FileStatement::handle(yr)) {
-        FileStatement s(db, yr, sql, kBalanceStep);
-        s.bind(params);
-        while (s.next())
-            each(std::as_const(s));
-        return;
-    }
-    QSqlQuery q = yr.exec(sql, params, kBalanceStep);
-    const QueryColumns columns(q);
-    while (q.next())
-        each(columns);
-}
-
 // A posting from the columns of kPostingColumns, from column at on.
 template <typename Columns>
 Posting postingAt(const Columns& q, int at)
@@ -397,7 +365,7 @@ QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, cons
     params += vch.params;
     QList<Posting> out;
     long long lastVoucher = 0;
-    eachRow(yr, sql, params, [&](const auto& q) {
+    FileStatement::eachRow(yr, sql, params, kBalanceStep, [&](const auto& q) {
         Posting p = postingAt(q, 0);
         putOwn(p, actId, lastVoucher);
         lastVoucher = p.file1Id;
@@ -459,7 +427,7 @@ void EachAccountPostings(Connection& yr, const QList<long long>& actIds, const Q
             each(account, list);
         list.clear();
     };
-    eachRow(yr, sql, params, [&](const auto& q) {
+    FileStatement::eachRow(yr, sql, params, kBalanceStep, [&](const auto& q) {
         const long long actId = q.integer(0);
         if (!started || actId != account) {
             hand();

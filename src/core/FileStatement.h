@@ -6,9 +6,11 @@
 #include "core/Connection.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -51,6 +53,13 @@ public:
     // The date at the head of the text ("yyyy-MM-dd..."); null when there is none.
     QDate date(int c) const;
 
+    // Calls each(columns) for every row of the read: on the embedded file
+    // straight from its statement, on the server through Qt's query (whose
+    // rows are all read before the next statement is sent).
+    template <typename Each>
+    static void eachRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                        Each&& each);
+
 private:
     [[noreturn]] void fail() const;
     void check(int rc) const;
@@ -68,3 +77,42 @@ private:
     };
     mutable std::vector<LastText> m_texts;
 };
+
+// The columns of a server query's row, read as FileStatement reads the file's.
+class QueryColumns {
+public:
+    explicit QueryColumns(const QSqlQuery& q) : m_q(q) {}
+    bool isNull(int c) const { return m_q.isNull(c); }
+    long long integer(int c) const { return m_q.value(c).toLongLong(); }
+    double real(int c) const
+    {
+        const QVariant v = m_q.value(c);
+        return v.isNull() ? 0.0 : v.toDouble();
+    }
+    QString text(int c) const
+    {
+        const QVariant v = m_q.value(c);
+        return v.isNull() ? QString() : v.toString();
+    }
+    QDate date(int c) const { return toDate(m_q.value(c)); }
+
+private:
+    const QSqlQuery& m_q;
+};
+
+template <typename Each>
+void FileStatement::eachRow(Connection& cn, const QString& sql, const QVariantList& params, const QString& step,
+                            Each&& each)
+{
+    if (sqlite3* db = handle(cn)) {
+        FileStatement s(db, cn, sql, step);
+        s.bind(params);
+        while (s.next())
+            each(std::as_const(s));
+        return;
+    }
+    QSqlQuery q = cn.exec(sql, params, step);
+    const QueryColumns columns(q);
+    while (q.next())
+        each(columns);
+}

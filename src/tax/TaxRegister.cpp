@@ -1,5 +1,6 @@
 #include "tax/TaxRegister.h"
 
+#include "core/FileStatement.h"
 #include "core/LibFun01.h"
 #include "core/Options.h"
 #include "core/SqlText.h"
@@ -8,7 +9,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
@@ -64,6 +64,48 @@ enum Amount {
     AmountCount
 };
 using Amounts = std::array<double, AmountCount>;
+
+// The columns of the bills' read; the standard models' own follow the common ones.
+enum HeadCol {
+    HSPId,
+    HDocId,
+    HDocPref,
+    HDocNo,
+    HDocDate,
+    HBillNo,
+    HBillDate,
+    HAct1Id,
+    HAct2Id,
+    HCNTId,
+    HTOTVal,
+    HAddOthVal,
+    HDiscVal,
+    HLessOthVal,
+    HRoundUp,
+    HSTaxType,
+    HSTaxRate,
+    HSTaxVal,
+    HSPDisc2Val,
+    HSurVal,
+    HAdd1Val,
+    HAdd2Val,
+};
+
+// The columns of the lines' read; a model's own columns follow the common ones.
+enum LineCol { LSPId, LQty, LQty1, LRate, LDisc1Val, LDisc3Val, LPrdExt5, LExRate, LExPUnit, LSGSTVal, LIGSTVal, LOwn };
+enum WipCol {
+    WQty3 = LOwn,
+    WSTax1Rate,
+    WSTax1Val,
+    WEDRate,
+    WEDVal,
+    WECessVal,
+    WHECessVal,
+    WPackChrgVal,
+    WAdd1Val,
+    WDisc2Val
+};
+enum StdCol { SQty3 = LOwn, SQty4, SDisc2Rate, SDisc2Val, SDiscVal3, SExVal, SEduVal, SHECessVal, SInsVal, SCol1Val };
 
 enum class Shown { Flag, PurchaseOrRg1, Levies };
 enum class Text { None, DocDate, DocNo, BillNo, BillDate, Party, LstNo, CstNo };
@@ -162,12 +204,11 @@ const char* const kPurchaseA =
 struct Bill {
     long long spId = 0;
     int docId = 0;
-    QString docPref, billNo;
-    QVariant docNo;
+    QString docPref, billNo, docNo;
     QDate docDate, billDate;
     long long act1Id = 0, act2Id = 0, cntId = 0;
     Amounts a{};
-    int lines = 0;       // counted by the standard models
+    int lines = 0;
     QString taxCode;     // of the last line (standard models)
     double lastGst = 0;  // SGST and IGST of the last line (model 4)
     // Header amounts the standard models split at the bill's end.
@@ -197,8 +238,6 @@ PartyRef partyOf(const Bill& b)
 
 using PartyText = TaxParties::Text;
 
-double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
 // A VAT line goes to the first of the four rates its rate equals; from June
 // 2017 the rate column holds the CGST rate, half the GST rate.
 void addVatLine(Amounts& a, double rate, double taxable, double tax, const QDate& docDate,
@@ -222,16 +261,17 @@ void addVatLine(Amounts& a, double rate, double taxable, double tax, const QDate
 bool isVatCode(QStringView code) { return code == QLatin1String("1") || code == QLatin1String("4"); }
 
 // The AMBER split of one line (the data model of this installation and its kin).
-void addPharmaLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
+template <typename Columns>
+void addPharmaLine(Amounts& a, const Columns& q, const QDate& docDate, const TaxDetails::Row& choice)
 {
-    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19));
-    const QString ext5 = SqlText::text(q.value(20));
+    const double qty = q.real(LQty), rate = q.real(LRate), disc1 = q.real(LDisc1Val), disc3 = q.real(LDisc3Val);
+    const QString ext5 = q.text(LPrdExt5);
     const QStringView code = QStringView(ext5).left(1);
-    const double exRate = num(q.value(21));
-    const double tax = num(q.value(22)) + num(q.value(23)) + num(q.value(24));
+    const double exRate = q.real(LExRate);
+    const double tax = q.real(LExPUnit) + q.real(LSGSTVal) + q.real(LIGSTVal);
     const double taxable = qty * rate - disc1 - disc3;
     a[TotQty] += qty;
-    a[TotFreeQty] += num(q.value(16));
+    a[TotFreeQty] += q.real(LQty1);
     if (isVatCode(code)) {
         addVatLine(a, exRate, taxable, tax, docDate, choice);
     } else if (code == QLatin1String("2")) {
@@ -252,17 +292,18 @@ void addPharmaLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const T
 
 // The WIP split: the rate and tax columns of that model, the line's excise
 // and cesses in its taxable value.
-void addWipLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxDetails::Row& choice)
+template <typename Columns>
+void addWipLine(Amounts& a, const Columns& q, const QDate& docDate, const TaxDetails::Row& choice)
 {
-    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18));
-    const QString code = SqlText::text(q.value(20)).left(1);
-    const double taxRate = num(q.value(26)), edVal = num(q.value(29)), eCess = num(q.value(30)),
-                 heCess = num(q.value(31)), pack = num(q.value(32)), add1 = num(q.value(33));
-    const double tax = num(q.value(27)) + num(q.value(23)) + num(q.value(24));
+    const double qty = q.real(LQty), rate = q.real(LRate), disc1 = q.real(LDisc1Val);
+    const QString code = q.text(LPrdExt5).left(1);
+    const double taxRate = q.real(WSTax1Rate), edVal = q.real(WEDVal), eCess = q.real(WECessVal),
+                 heCess = q.real(WHECessVal), pack = q.real(WPackChrgVal), add1 = q.real(WAdd1Val);
+    const double tax = q.real(WSTax1Val) + q.real(LSGSTVal) + q.real(LIGSTVal);
     const double taxable = qty * rate - disc1 + edVal + eCess + heCess + pack + add1;
     a[TotPack] += pack;
     a[TotQty] += qty;
-    a[TotFreeQty] += num(q.value(25));
+    a[TotFreeQty] += q.real(WQty3);
     if (isVatCode(code)) {
         addVatLine(a, taxRate, taxable, tax, docDate, choice);
     } else if (code == QLatin1String("2")) {
@@ -273,10 +314,10 @@ void addWipLine(Amounts& a, const QSqlQuery& q, const QDate& docDate, const TaxD
     }
     a[Amt] += qty * rate;
     a[Disc1Val] += disc1;
-    a[Disc2Val] += num(q.value(34));
+    a[Disc2Val] += q.real(WDisc2Val);
     a[TotTaxVal] += tax;
     a[ExciseDBas] += qty * rate - disc1;
-    a[ExciseDPer] += num(q.value(28));
+    a[ExciseDPer] += q.real(WEDRate);
     a[ExciseDVal] += edVal;
     a[ECessVal] += eCess;
     a[HseVal] += heCess;
@@ -292,15 +333,17 @@ bool isStandard(int modelNo)
 }
 
 // The standard models keep the line's tax in the second-discount columns.
-void addStdLine(Bill& b, const QSqlQuery& q, const TaxDetails::Row& choice, bool model4, int taxMode)
+template <typename Columns>
+void addStdLine(Bill& b, const Columns& q, const TaxDetails::Row& choice, bool model4, int taxMode)
 {
     Amounts& a = b.a;
-    const double qty = num(q.value(15)), rate = num(q.value(17)), disc1 = num(q.value(18)), disc3 = num(q.value(19)),
-                 taxRate = num(q.value(27)), tax = num(q.value(28)), discVal3 = num(q.value(29)),
-                 exVal = num(q.value(30)), edu = num(q.value(31)), heCess = num(q.value(32)), ins = num(q.value(33)),
-                 col1 = num(q.value(34));
-    b.taxCode = QString::number(int(LibFun01::Val(SqlText::text(q.value(model4 ? 35 : 20)).left(2))));
-    b.lastGst = num(q.value(23)) + num(q.value(24));
+    const double qty = q.real(LQty), rate = q.real(LRate), disc1 = q.real(LDisc1Val), disc3 = q.real(LDisc3Val),
+                 taxRate = q.real(SDisc2Rate), tax = q.real(SDisc2Val), discVal3 = q.real(SDiscVal3),
+                 exVal = q.real(SExVal), edu = q.real(SEduVal), heCess = q.real(SHECessVal), ins = q.real(SInsVal),
+                 col1 = q.real(SCol1Val);
+    // Model 4 takes the tax type and rate from the bill's header.
+    b.taxCode = QString::number(int(LibFun01::Val((model4 ? b.sTaxType : q.text(LPrdExt5)).left(2))));
+    b.lastGst = q.real(LSGSTVal) + q.real(LIGSTVal);
     const QString& code = b.taxCode;
     const double gross = qty * rate;
     const double g = gross - disc1 - discVal3 - disc3 + exVal + edu + heCess;
@@ -318,7 +361,7 @@ void addStdLine(Bill& b, const QSqlQuery& q, const TaxDetails::Row& choice, bool
         a[CSTBas] += g;
         a[CSTVal] += tax;
     } else if (code == QLatin1String("1")) {
-        const double r = model4 ? num(q.value(36)) : taxRate;
+        const double r = model4 ? b.sTaxRate : taxRate;
         if (r == 0) {
             a[Vat0Bas] += model4 ? g4 : g;
         } else {
@@ -334,9 +377,9 @@ void addStdLine(Bill& b, const QSqlQuery& q, const TaxDetails::Row& choice, bool
             }
         }
     }
-    a[TotPack] += num(q.value(26));
+    a[TotPack] += q.real(SQty4);
     a[TotQty] += qty;
-    a[TotFreeQty] += num(q.value(25));
+    a[TotFreeQty] += q.real(SQty3);
     a[Amt] += gross;
     a[Disc1Val] += disc1;
     a[Disc2Val] += disc3;
@@ -354,27 +397,27 @@ void addStdLine(Bill& b, const QSqlQuery& q, const TaxDetails::Row& choice, bool
         a[ExciseDBas] += gross - disc1 - disc3 - discVal3;
         a[HseVal] += heCess;
     }
-    a[ExciseDPer] += num(q.value(21));
+    a[ExciseDPer] += q.real(LExRate);
     a[ExciseDVal] += exVal;
     a[ECessVal] += edu;
-    ++b.lines;
 }
 
 // The standard models take the bill's tax split and footer from its header.
-void readStdHeader(Bill& b, const QSqlQuery& q)
+template <typename Columns>
+void readStdHeader(Bill& b, const Columns& q)
 {
-    b.totVal = num(q.value(10));
-    b.addOth = num(q.value(11));
-    b.disc = num(q.value(12));
-    b.lessOth = num(q.value(13));
-    b.round = num(q.value(14));
-    b.sTaxType = SqlText::text(q.value(35));
-    b.sTaxRate = num(q.value(36));
-    b.sTaxVal = num(q.value(37));
-    b.spDisc2 = num(q.value(38));
-    b.sur = num(q.value(39));
-    b.add1 = num(q.value(40));
-    b.add2 = num(q.value(41));
+    b.totVal = q.real(HTOTVal);
+    b.addOth = q.real(HAddOthVal);
+    b.disc = q.real(HDiscVal);
+    b.lessOth = q.real(HLessOthVal);
+    b.round = q.real(HRoundUp);
+    b.sTaxType = q.text(HSTaxType);
+    b.sTaxRate = q.real(HSTaxRate);
+    b.sTaxVal = q.real(HSTaxVal);
+    b.spDisc2 = q.real(HSPDisc2Val);
+    b.sur = q.real(HSurVal);
+    b.add1 = q.real(HAdd1Val);
+    b.add2 = q.real(HAdd2Val);
 }
 
 void closeStdBill(Bill& b, const TaxDetails::Row& choice, bool model4, int kind, int levies)
@@ -453,27 +496,28 @@ struct RetailSettings {
 // The retail split: the line's own tax columns, or for a purchase with the
 // tax in the products its second-discount columns. A Null in a sum fails
 // that sum only; the line's rate keeps the last one read.
-void addRetailLine(Amounts& a, const QSqlQuery& q, int docId, const QDate& docDate, const TaxDetails::Row& choice,
+template <typename Columns>
+void addRetailLine(Amounts& a, const Columns& q, int docId, const QDate& docDate, const TaxDetails::Row& choice,
                    int kind, const RetailSettings& rs, double& lineRate)
 {
     enum {
-        Qty = 15,
-        Rate = 17,
-        D1 = 18,
-        Ext5 = 20,
-        Sgst = 23,
-        Igst = 24,
-        Qty3 = 25,
-        Qty4 = 26,
-        D2 = 27,
-        D2Rate = 28,
-        D3 = 29,
-        Type = 30,
-        StRate = 31,
-        StVal = 32,
-        StaxVal = 33
+        Qty = LQty,
+        Rate = LRate,
+        D1 = LDisc1Val,
+        Ext5 = LPrdExt5,
+        Sgst = LSGSTVal,
+        Igst = LIGSTVal,
+        Qty3 = LOwn,
+        Qty4,
+        D2,
+        D2Rate,
+        D3,
+        Type,
+        StRate,
+        StVal,
+        StaxVal  // the bill's, on each of its lines
     };
-    const WalkRow l(q, QStringLiteral("(Populating) "));
+    const WalkRowOf<Columns> l(q, QStringLiteral("(Populating) "));
     const std::pair<int, Amount> counts[] = {{Qty4, TotPack}, {Qty, TotQty}, {Qty3, TotFreeQty}};
     for (const auto& [col, bucket] : counts)
         if (l.known({col}))
@@ -585,14 +629,15 @@ bool usesPharmaSplit(int modelNo)
     return false;
 }
 
-// The bill's own amounts, taken from its header at its end.
-void closeBill(Amounts& a, const QSqlQuery& q)
+// The bill's own amounts, taken from its header.
+template <typename Columns>
+void closeBill(Amounts& a, const Columns& q)
 {
-    const double totVal = num(q.value(10)), addOth = num(q.value(11)), disc = num(q.value(12)),
-                 lessOth = num(q.value(13));
+    const double totVal = q.real(HTOTVal), addOth = q.real(HAddOthVal), disc = q.real(HDiscVal),
+                 lessOth = q.real(HLessOthVal);
     a[AddAmt] = totVal + addOth;
     a[LessAmt] = disc + lessOth;
-    a[RoundAmt] = num(q.value(14));
+    a[RoundAmt] = q.real(HRoundUp);
     a[FooterAdd] = addOth;
     a[FooterLess] = lessOth;
     a[FDisc1Val] = disc;
@@ -621,10 +666,8 @@ QStringList Rows::at(qsizetype i) const
         const Key& k = *key;
         switch (k.text) {
         case Text::DocDate: cells << dayText(b.docDate); break;
-        case Text::DocNo: cells << (b.docPref + SqlText::text(b.docNo)).trimmed(); break;
-        case Text::BillNo:
-            cells << (b.docId == 165 ? b.docPref.trimmed() + SqlText::text(b.docNo) : b.billNo.trimmed());
-            break;
+        case Text::DocNo: cells << (b.docPref + b.docNo).trimmed(); break;
+        case Text::BillNo: cells << (b.docId == 165 ? b.docPref.trimmed() + b.docNo : b.billNo.trimmed()); break;
         case Text::BillDate: cells << dayText(b.docId == 8 || b.docId == 170 ? b.billDate : b.docDate); break;
         case Text::Party: cells << party.name; break;
         case Text::LstNo: cells << party.lst; break;
@@ -741,14 +784,7 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
         .add(kindTerm(QStringLiteral("S.OldId")) + QStringLiteral(" = ?"), st.gintOldId);
     if (p.lngRGRpt != 1)
         w.addIfPositive(QStringLiteral("S.Act1Id"), p.lngPartyId);
-    const QString from = QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + w.sql();
     Connection& yr = *st.gcnYear;
-    // Progress goes by bills: counting them needs no pass over the lines.
-    long long total = 0;
-    if (progress)
-        total =
-            yr.value(QStringLiteral("SELECT count(*) FROM SP S") + w.sql(), w.params, QStringLiteral("(Populating) "))
-                .toLongLong();
     const bool wip = isWip(st.gintEditionNo);
     const bool retail = isRetail(st.gintEditionNo);
     RetailSettings rs;
@@ -763,58 +799,85 @@ Result Run(AppState& st, const Params& p, const TaxDetails::Row& choice, const P
     const bool standard = isStandard(st.gintEditionNo);
     const bool model4 = st.gintEditionNo == 4;
     const int taxMode = Options::OptNum(res1, 25);
-    QSqlQuery q = yr.exec(
+    const QString step = QStringLiteral("(Populating) ");
+    const QString order = QStringLiteral(" ORDER BY ") + date + QStringLiteral(", S.SPId");
+
+    // The bills' own columns are read once a bill, apart from their lines;
+    // both reads go in the same order, and the bills count for the progress.
+    std::vector<Bill> bills;
+    FileStatement::eachRow(
+        yr,
         QStringLiteral("SELECT S.SPId, S.DocId, S.DocPref, S.DocNo, S.DocDate, S.BillNo, S.BillDate, S.Act1Id, "
-                       "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp, D.Qty, D.Qty1, "
-                       "D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, D.SGSTVal, D.IGSTVal") +
+                       "S.Act2Id, S.CNTId, S.TOTVal, S.AddOthVal, S.DiscVal, S.LessOthVal, S.RoundUp") +
+            (standard ? QStringLiteral(", S.STaxType, S.STaxRate, S.STaxVal, S.SPDisc2Val, S.SurVal, S.Add1Val, "
+                                       "S.Add2Val")
+                      : QString()) +
+            QStringLiteral(" FROM SP S") + w.sql() + order,
+        w.params, step, [&](const auto& q) {
+            Bill& b = bills.emplace_back();
+            b.spId = q.integer(HSPId);
+            b.docId = int(q.integer(HDocId));
+            b.docPref = q.text(HDocPref);
+            b.docNo = q.text(HDocNo);
+            b.docDate = q.date(HDocDate);
+            b.billNo = q.text(HBillNo);
+            b.billDate = q.date(HBillDate);
+            b.act1Id = q.integer(HAct1Id);
+            b.act2Id = q.integer(HAct2Id);
+            b.cntId = q.integer(HCNTId);
+            closeBill(b.a, q);
+            if (standard)
+                readStdHeader(b, q);
+        });
+    const auto total = static_cast<long long>(bills.size());
+    QHash<long long, size_t> billAt;
+    billAt.reserve(qsizetype(bills.size()));
+    for (size_t i = 0; i < bills.size(); ++i)
+        billAt.insert(bills[i].spId, i);
+
+    const bool pharma = usesPharmaSplit(st.gintEditionNo);
+    Bill* cur = nullptr;
+    long long read = 0;
+    FileStatement::eachRow(
+        yr,
+        QStringLiteral("SELECT D.SPId, D.Qty, D.Qty1, D.Rate, D.Disc1Val, D.Disc3Val, D.PrdExt5, D.ExRate, D.ExPUnit, "
+                       "D.SGSTVal, D.IGSTVal") +
             (wip        ? QStringLiteral(", D.Qty3, D.STax1Rate, D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, "
                                                 "D.HECessVal, D.PackChrgVal, D.Add1Val, D.Disc2Val")
              : standard ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Rate, D.Disc2Val, D.DiscVal3, D.ExVal, D.EduVal, "
-                                         "D.HECessVal, D.InsVal, D.Col1Val, S.STaxType, S.STaxRate, S.STaxVal, "
-                                         "S.SPDisc2Val, S.SurVal, S.Add1Val, S.Add2Val")
+                                         "D.HECessVal, D.InsVal, D.Col1Val")
              : retail   ? QStringLiteral(", D.Qty3, D.Qty4, D.Disc2Val, D.Disc2Rate, D.DiscVal3, D.TaxType, D.STRate, "
                                            "D.STVal, S.STaxVal")
                         : QString()) +
-            from + QStringLiteral(" ORDER BY ") + date + QStringLiteral(", S.SPId, D.SPDetId"),
-        w.params, QStringLiteral("(Populating) "));
-    q.setForwardOnly(true);
-
-    const bool pharma = usesPharmaSplit(st.gintEditionNo);
-    std::vector<Bill> bills;
-    bills.reserve(size_t(total));
-    Bill* cur = nullptr;
-    long long read = 0;
-    while (q.next()) {
-        const long long spId = q.value(0).toLongLong();
-        if (!cur || cur->spId != spId) {
-            if (progress && ++read % 256 == 0)
-                progress(std::min(read, total), total);
-            cur = &bills.emplace_back();
-            cur->spId = spId;
-            cur->docId = q.value(1).toInt();
-            cur->docPref = SqlText::text(q.value(2));
-            cur->docNo = q.value(3);
-            cur->docDate = toDate(q.value(4));
-            cur->billNo = SqlText::text(q.value(5));
-            cur->billDate = toDate(q.value(6));
-            cur->act1Id = q.value(7).toLongLong();
-            cur->act2Id = q.value(8).toLongLong();
-            cur->cntId = q.value(9).toLongLong();
-            closeBill(cur->a, q);
-            if (standard)
-                readStdHeader(*cur, q);
-        }
-        if (pharma)
-            addPharmaLine(cur->a, q, cur->docDate, choice);
-        else if (wip)
-            addWipLine(cur->a, q, cur->docDate, choice);
-        else if (standard)
-            addStdLine(*cur, q, choice, model4, taxMode);
-        else if (retail)
-            addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
-    }
+            QStringLiteral(" FROM SP S JOIN SPDet D ON D.SPId = S.SPId") + w.sql() + order +
+            QStringLiteral(", D.SPDetId"),
+        w.params, step, [&](const auto& q) {
+            const long long spId = q.integer(LSPId);
+            if (!cur || cur->spId != spId) {
+                // A bill saved between the two reads is left to the next run.
+                const auto at = billAt.constFind(spId);
+                if (at == billAt.cend()) {
+                    cur = nullptr;
+                    return;
+                }
+                cur = &bills[*at];
+                if (progress && ++read % 256 == 0)
+                    progress(std::min(read, total), total);
+            }
+            ++cur->lines;
+            if (pharma)
+                addPharmaLine(cur->a, q, cur->docDate, choice);
+            else if (wip)
+                addWipLine(cur->a, q, cur->docDate, choice);
+            else if (standard)
+                addStdLine(*cur, q, choice, model4, taxMode);
+            else if (retail)
+                addRetailLine(cur->a, q, cur->docId, cur->docDate, choice, p.intOptType, rs, lineRate);
+        });
     if (progress)
         progress(total, total);
+    // A bill without lines has no row.
+    std::erase_if(bills, [](const Bill& b) { return b.lines == 0; });
     // The net amount takes the bill's lines, so it is formed once they are all in.
     for (Bill& b : bills) {
         Amounts& a = b.a;

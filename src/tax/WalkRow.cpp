@@ -9,17 +9,7 @@ const char* const RegisterLine::kSelect =
     "D.DiscVal3, D.PrdExt5, D.ExRate, D.ExPUnit, D.ExVal, D.EduVal, D.HECessVal, D.InsVal, D.Col1Val, D.STax1Rate, "
     "D.STax1Val, D.EDRate, D.EDVal, D.ECessVal, D.PackChrgVal, D.Add1Val, D.TaxType, D.STRate, D.STVal";
 
-bool WalkRow::known(std::initializer_list<int> cols) const
-{
-    for (int c : cols)
-        if (m_q.value(c).isNull()) {
-            nullBox(m_label);
-            return false;
-        }
-    return true;
-}
-
-void WalkRow::nullBox(const QString& label)
+void walkNullBox(const QString& label)
 {
     Msg::show({QStringLiteral("Information Message"), label + QStringLiteral("94 Invalid use of Null"),
                Msg::Icon::Information});

@@ -3,6 +3,8 @@
 // figure the step forms keeps its value.
 #pragma once
 
+#include "core/FileStatement.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -70,29 +72,44 @@ extern const char* const kSelect;
 inline QString offIndex(const QString& column) { return QStringLiteral("+") + column; }
 }  // namespace RegisterLine
 
-class WalkRow {
+// "<label>94 Invalid use of Null" in the walk's box.
+void walkNullBox(const QString& label);
+
+// The walk's row over the columns of a read (FileStatement or QueryColumns).
+template <typename Columns>
+class WalkRowOf {
 public:
-    WalkRow(const QSqlQuery& q, const QString& label) : m_q(q), m_label(label) {}
+    WalkRowOf(const Columns& c, const QString& label) : m_c(c), m_label(label) {}
+
+    // The column as a number, Null as 0.
+    double n(int c) const { return m_c.real(c); }
+    // The first character of a text column ("" for Null).
+    QString first(int c) const { return m_c.text(c).left(1); }
+    // False, after the box, when one of the columns is Null.
+    bool known(std::initializer_list<int> cols) const
+    {
+        for (int c : cols)
+            if (m_c.isNull(c)) {
+                nullBox(m_label);
+                return false;
+            }
+        return true;
+    }
+    // The box of a failed step.
+    static void nullBox(const QString& label) { walkNullBox(label); }
+
+private:
+    const Columns& m_c;
+    QString m_label;
+};
+
+// The walk's row of a query.
+class WalkRow : private QueryColumns, public WalkRowOf<QueryColumns> {
+public:
+    WalkRow(const QSqlQuery& q, const QString& label) : QueryColumns(q), WalkRowOf(*this, label), m_q(q) {}
 
     QVariant operator[](int c) const { return m_q.value(c); }
-    // The column as a number, Null as 0.
-    double n(int c) const
-    {
-        const QVariant v = m_q.value(c);
-        return v.isNull() ? 0.0 : v.toDouble();
-    }
-    // The first character of a text column ("" for Null).
-    QString first(int c) const
-    {
-        const QVariant v = m_q.value(c);
-        return v.isNull() ? QString() : v.toString().left(1);
-    }
-    // False, after the box, when one of the columns is Null.
-    bool known(std::initializer_list<int> cols) const;
-    // The box of a failed step.
-    static void nullBox(const QString& label);
 
 private:
     const QSqlQuery& m_q;
-    QString m_label;
 };

@@ -347,6 +347,68 @@ TEST_P(TaxRegisterTest, RetailBillsByTheirOwnTaxColumns)
     EXPECT_EQ(returns[0].value("Net Amount/Value"), QStringLiteral("217.50"));
 }
 
+// Model 4 takes the tax type and rate of every line from its bill's header:
+// the lines' basic at the rate itself, the header's tax (with the last
+// line's GST) at the rate halved after 1 June 2017.
+TEST_P(TaxRegisterTest, ModelFourTakesTheTaxFromTheBillsHeader)
+{
+    st().gintEditionNo = 4;
+    const auto head = [](double rate, double tax) {
+        QVariantMap h = header();
+        h.insert("STaxType", "1");
+        h.insert("STaxRate", rate);
+        h.insert("STaxVal", tax);
+        return h;
+    };
+    bill(1, 93, QStringLiteral("WS"), 1, QDate(2017, 6, 1), 1, head(5, 5), {line(10, 10, "2", 0, 0)});
+    bill(2, 93, QStringLiteral("WS"), 2, QDate(2017, 6, 2), 1, head(5, 5), {line(10, 10, "2", 0, 0)});
+    bill(3, 93, QStringLiteral("WS"), 3, QDate(2017, 6, 2), 1, head(2.5, 2.5),
+         {line(4, 10, "2", 0, 0, {{"SGSTVal", 1.0}}), line(6, 10, "2", 0, 0, {{"SGSTVal", 1.5}})});
+    const TaxRegister::Result res = TaxRegister::Run(st(), params(1), choice);
+    ASSERT_EQ(res.rows.size(), 3);
+    const auto cell = [&](qsizetype row, const QString& key) {
+        for (qsizetype c = 0; c < res.columns.size(); ++c)
+            if (res.columns[c].caption + QLatin1Char('/') + res.headingRow[c] == key)
+                return res.rows[row][c];
+        return QStringLiteral("?");
+    };
+    const struct {
+        const char* basic;
+        const char* value;
+        const char* net;
+    } expected[] = {{"100.00", "5.00", "105.00"}, {"100.00", "0.00", "105.00"}, {"0.00", "4.00", "102.50"}};
+    for (qsizetype i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cell(i, "TAX 5/Basic"), QString::fromLatin1(expected[i].basic));
+        EXPECT_EQ(cell(i, "TAX 5/Value"), QString::fromLatin1(expected[i].value));
+        EXPECT_EQ(cell(i, "Net Amount/Value"), QString::fromLatin1(expected[i].net));
+    }
+}
+
+// A bill without lines has no row, wherever it stands among the others; the
+// progress counts it with the bills and ends full.
+TEST_P(TaxRegisterTest, BillWithoutLinesHasNoRow)
+{
+    period();
+    bill(9, 93, QStringLiteral("WS"), 7, QDate(2017, 5, 10), 5001, header(100), {});
+    bill(10, 93, QStringLiteral("WS"), 8, QDate(2017, 7, 31), 5001, header(100), {});
+    QList<std::pair<long long, long long>> steps;
+    const TaxRegister::Result r = TaxRegister::Run(st(), params(1), choice, [&](long long done, long long total) {
+        steps.append({done, total});
+    });
+    QStringList docNos, serials;
+    for (const QStringList& row : r.rows) {
+        serials << row[0];
+        docNos << row[2];
+    }
+    EXPECT_EQ(docNos, (QStringList{"WS1", "3", "WS2"}));
+    EXPECT_EQ(serials, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(r.bills, 3);
+    EXPECT_EQ(r.totals.constLast(), QStringLiteral("733.00"));
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.constLast(), (std::pair<long long, long long>(5, 5)));
+}
+
 TEST_P(TaxRegisterTest, HeadingsOfTheKindsAndTheParty)
 {
     TaxRegister::Params p = params(1);
