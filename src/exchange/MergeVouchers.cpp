@@ -184,6 +184,16 @@ private:
     QHash<long long, QList<Voucher::SubLine>> subLines;  // by the source File2Id
     QHash<long long, QList<Voucher::Note>> notes;        // by the source File1Id
 
+    // The rows of a table under the family's source headers, in key order.
+    SourceRows rowsOf(const Window& w, const QString& table)
+    {
+        return SourceRows(*r.srcYear,
+                          QStringLiteral("SELECT x.* FROM %1 x JOIN File1 h ON h.File1Id = x.File1Id WHERE %2 ORDER BY "
+                                         "x.%1Id")
+                              .arg(table, w.where),
+                          w.params);
+    }
+
     QList<SourceVoucher> readSource(const Window& w)
     {
         Connection& src = *r.srcYear;
@@ -217,10 +227,7 @@ private:
         if (vouchers.isEmpty())
             return vouchers;
 
-        SourceRows ls(src,
-                      QStringLiteral("SELECT l.* FROM File2 l JOIN File1 h ON h.File1Id = l.File1Id WHERE ") + w.where +
-                          QStringLiteral(" ORDER BY l.File2Id"),
-                      w.params);
+        SourceRows ls = rowsOf(w, QStringLiteral("File2"));
         while (ls.next()) {
             const auto v = at.constFind(ls.id(QStringLiteral("File1Id")));
             if (v == at.constEnd())
@@ -238,10 +245,7 @@ private:
             vouchers[*v].lines.append(l);
         }
         if (!cash) {
-            SourceRows ss(src,
-                          QStringLiteral("SELECT s.* FROM File3 s JOIN File1 h ON h.File1Id = s.File1Id WHERE ") +
-                              w.where + QStringLiteral(" ORDER BY s.File3Id"),
-                          w.params);
+            SourceRows ss = rowsOf(w, QStringLiteral("File3"));
             while (ss.next())
                 subLines[ss.id(QStringLiteral("File2Id"))].append(
                     {ss.id(QStringLiteral("PersId")), ss.text(QStringLiteral("ActEffect")),
@@ -249,10 +253,7 @@ private:
                      ss.date(QStringLiteral("ChqDate")), ss.id(QStringLiteral("DrawnBank"))});
         }
         if (f.docIds.contains(Voucher::KindCashDeposit) && cash) {
-            SourceRows ns(src,
-                          QStringLiteral("SELECT n.* FROM File4 n JOIN File1 h ON h.File1Id = n.File1Id WHERE ") +
-                              w.where + QStringLiteral(" ORDER BY n.File4Id"),
-                          w.params);
+            SourceRows ns = rowsOf(w, QStringLiteral("File4"));
             while (ns.next())
                 notes[ns.id(QStringLiteral("File1Id"))].append(
                     {ns.id(QStringLiteral("Note")), ns.amount(QStringLiteral("Nos"))});
