@@ -16,34 +16,7 @@
 
 namespace {
 
-struct FinalYear {
-    QTemporaryDir dir;
-    AppState st;
-};
-
-std::unique_ptr<FinalYear>& keptFinalYear()
-{
-    static std::unique_ptr<FinalYear> y;
-    return y;
-}
-
-void dropFinalYear() { keptFinalYear().reset(); }
-
-FinalYear& finalYear()
-{
-    std::unique_ptr<FinalYear>& y = keptFinalYear();
-    if (!y) {
-        y = std::make_unique<FinalYear>();
-        qAddPostRoutine(dropFinalYear);
-        SyntheticData::MakeCompany(y->st, y->dir.path());
-        VoucherData::Recipe recipe;
-        if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
-            recipe.vouchers = vouchers;
-        VoucherData::Generate(y->st, recipe);
-        y->st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    }
-    return *y;
-}
+VoucherData::Year& finalYear() { return VoucherData::KeptYear(); }
 
 }  // namespace
 

@@ -9,9 +9,6 @@
 #include "exchange/CompanyMerge.h"
 #include "exchange/MergeRun.h"
 
-#include <QCoreApplication>
-#include <cstdio>
-
 #include <QTemporaryDir>
 #include <memory>
 #include <benchmark/benchmark.h>
@@ -70,39 +67,6 @@ void BM_MergeBills(benchmark::State& state)
 }
 BENCHMARK(BM_MergeBills)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-namespace {
-
-struct VoucherYear {
-    QTemporaryDir dir;
-    AppState st;
-};
-
-std::unique_ptr<VoucherYear>& keptVoucherYear()
-{
-    static std::unique_ptr<VoucherYear> y;
-    return y;
-}
-
-void dropVoucherYear() { keptVoucherYear().reset(); }
-
-VoucherYear& voucherYear()
-{
-    std::unique_ptr<VoucherYear>& y = keptVoucherYear();
-    if (!y) {
-        y = std::make_unique<VoucherYear>();
-        qAddPostRoutine(dropVoucherYear);
-        SyntheticData::MakeCompany(y->st, y->dir.path());
-        VoucherData::Recipe recipe;
-        if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
-            recipe.vouchers = vouchers;
-        const VoucherData::Counts n = VoucherData::Generate(y->st, recipe);
-        std::fprintf(stderr, "voucher year: %lld vouchers, %lld lines\n", n.vouchers, n.lines);
-    }
-    return *y;
-}
-
-}  // namespace
-
 // The seven voucher families as the run copies them (the year's receipts,
 // payments and journals), then the year's bills' entries (its sales and
 // purchase kinds) through the same copier, so that every voucher of the year
@@ -110,7 +74,7 @@ VoucherYear& voucherYear()
 void BM_MergeVouchers(benchmark::State& state)
 {
     try {
-        VoucherYear& y = voucherYear();
+        VoucherData::Year& y = VoucherData::KeptYear();
         const CompanyMerge::Place place{BackEnd::Files, {}, y.dir.path()};
         const CompanyMerge::Source src = CompanyMerge::open(place, y.st.gintNewId, y.st.gintOldId);
         QList<CompanyMerge::DocFamily> families = {

@@ -1,4 +1,8 @@
 #include "VoucherData.h"
+#include "SyntheticData.h"
+
+#include <QCoreApplication>
+#include <memory>
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -170,6 +174,35 @@ Counts Generate(AppState& st, const Recipe& r)
     n.vouchers = r.vouchers;
     n.lines = lineId;
     return n;
+}
+
+namespace {
+
+std::unique_ptr<Year>& kept()
+{
+    static std::unique_ptr<Year> y;
+    return y;
+}
+
+// Closed while the application and its database drivers still stand.
+void dropKept() { kept().reset(); }
+
+}  // namespace
+
+Year& KeptYear()
+{
+    std::unique_ptr<Year>& y = kept();
+    if (!y) {
+        y = std::make_unique<Year>();
+        qAddPostRoutine(dropKept);
+        SyntheticData::MakeCompany(y->st, y->dir.path());
+        Recipe recipe;
+        if (const int vouchers = qEnvironmentVariableIntValue("KV_BENCH_VOUCHERS"); vouchers > 0)
+            recipe.vouchers = vouchers;
+        y->counts = Generate(y->st, recipe);
+        y->st.gcnYear->execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    return *y;
 }
 
 }  // namespace VoucherData

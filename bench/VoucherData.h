@@ -6,6 +6,8 @@
 
 #include "core/AppState.h"
 
+#include <QTemporaryDir>
+
 namespace VoucherData {
 
 // Accounts the generator adds besides the reserved ones (cash 1, sales 2,
@@ -29,5 +31,15 @@ struct Counts {
 // Writes the accounts into the open company's masters and the openings and
 // vouchers into its year database (which should hold none).
 Counts Generate(AppState& st, const Recipe& recipe = {});
+
+// The voucher year of the default recipe (KV_BENCH_VOUCHERS sets the number
+// of vouchers) in a company of its own, made once a process in a temporary
+// folder and dropped when the program ends.
+struct Year {
+    QTemporaryDir dir;
+    AppState st;
+    Counts counts;
+};
+Year& KeptYear();
 
 }  // namespace VoucherData

@@ -73,6 +73,11 @@ long long idOf(const QVariant& v)
     return ok ? id : static_cast<long long>(v.toDouble());
 }
 
+QString docKey(long long docId, const QString& prefix, long long docNo)
+{
+    return QString::number(docId) + QLatin1Char('\x1f') + key(prefix) + QLatin1Char('\x1f') + QString::number(docNo);
+}
+
 void Names::loadTarget()
 {
     if (m_targetRead)

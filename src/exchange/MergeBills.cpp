@@ -121,11 +121,6 @@ Selection documentsOf(Run& r, const DocFamily& f)
     return s;
 }
 
-QString docKey(long long docId, long long docNo, const QString& docPref)
-{
-    return QStringLiteral("%1|%2|%3").arg(docId).arg(docNo).arg(key(docPref));
-}
-
 class Bills {
 public:
     Bills(Run& r, const DocFamily& f)
@@ -166,8 +161,8 @@ public:
                       {QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")}});
         int n = 0, done = 0;
         for (const QSqlRecord& s : docs) {
-            const QString k = docKey(idOf(field(s, QStringLiteral("DocId"))), idOf(field(s, QStringLiteral("DocNo"))),
-                                     textOf(s, QStringLiteral("DocPref")));
+            const QString k = docKey(idOf(field(s, QStringLiteral("DocId"))), textOf(s, QStringLiteral("DocPref")),
+                                     idOf(field(s, QStringLiteral("DocNo"))));
             if (!present.contains(k)) {
                 present.insert(k);
                 copy(s, detail.value(idOf(field(s, QStringLiteral("SPId")))));
@@ -205,7 +200,7 @@ private:
                                   .arg(SqlText::placeholders(f.docIds.size())),
                               params, r.stepTitle);
         while (q.next())
-            present.insert(docKey(idOf(q.value(0)), idOf(q.value(1)), SqlText::text(q.value(2))));
+            present.insert(docKey(idOf(q.value(0)), SqlText::text(q.value(2)), idOf(q.value(1))));
         if (!r.merge())
             return;
         q = r.mst().exec(QStringLiteral("SELECT PrdId, PrdNoCtrl FROM PrdMst WHERE NewId = ?"), {r.st.gintNewId},

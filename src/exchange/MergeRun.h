@@ -27,6 +27,9 @@ QVariant field(const QSqlRecord& r, const QString& column);
 QString textOf(const QSqlRecord& r, const QString& column);
 // A key read from any column type (text, double, integer).
 long long idOf(const QVariant& v);
+// A document's kind, prefix (trimmed, without regard to case) and number:
+// what the open year must not hold twice.
+QString docKey(long long docId, const QString& prefix, long long docNo);
 
 // Rows of one table of the source company.
 using Rows = QList<QSqlRecord>;

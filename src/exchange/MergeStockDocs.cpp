@@ -61,13 +61,6 @@ SqlText::Where sourceDocs(const Run& r, const QList<int>& docIds)
     return w;
 }
 
-// A document's kind, prefix (trimmed, without regard to case) and number:
-// what the open year must not hold twice.
-QString docKey(long long docId, const QString& prefix, long long docNo)
-{
-    return QString::number(docId) + QLatin1Char('\x1f') + key(prefix) + QLatin1Char('\x1f') + QString::number(docNo);
-}
-
 QSet<QString> presentDocs(Run& r, const QString& table, const QString& prefixColumn, const QList<int>& docIds,
                           const QString& step)
 {

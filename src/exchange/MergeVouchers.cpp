@@ -103,12 +103,6 @@ QHash<long long, Account> accountsOf(Run& r)
     return out;
 }
 
-// Kind, prefix (trimmed, any case) and number: a voucher the open year holds once.
-QString docKey(int docId, const QString& docPref, long long docNo)
-{
-    return QStringLiteral("%1|%2|%3").arg(docId).arg(key(docPref)).arg(docNo);
-}
-
 QSet<QString> existingVouchers(Run& r, const DocFamily& f)
 {
     QVariantList params{r.st.gintNewId, r.st.gintOldId};
@@ -127,16 +121,16 @@ QSet<QString> existingVouchers(Run& r, const DocFamily& f)
 // An amount on a party: the voucher's postings on one account and side
 // become one open item, so a second line on the same party adds to the
 // first instead of being lost.
-struct Posting {
+struct PartyAmount {
     long long actId = 0;
     QString effect;
     double amt = 0;
 };
 
-void post(QList<Posting>& postings, long long actId, const QString& actEffect, double amt)
+void post(QList<PartyAmount>& postings, long long actId, const QString& actEffect, double amt)
 {
     const QString effect = actEffect.trimmed() == Voucher::Debit ? Voucher::Debit : Voucher::Credit;
-    for (Posting& p : postings)
+    for (PartyAmount& p : postings)
         if (p.actId == actId && p.effect == effect) {
             p.amt = LibFun01::RoundAmount(p.amt + amt);
             return;
@@ -184,6 +178,16 @@ private:
     QHash<long long, QList<Voucher::SubLine>> subLines;  // by the source File2Id
     QHash<long long, QList<Voucher::Note>> notes;        // by the source File1Id
 
+    // The rows of a table under the family's source headers, in key order.
+    SourceRows rowsOf(const Window& w, const QString& table)
+    {
+        return SourceRows(*r.srcYear,
+                          QStringLiteral("SELECT x.* FROM %1 x JOIN File1 h ON h.File1Id = x.File1Id WHERE %2 ORDER BY "
+                                         "x.%1Id")
+                              .arg(table, w.where),
+                          w.params);
+    }
+
     QList<SourceVoucher> readSource(const Window& w)
     {
         Connection& src = *r.srcYear;
@@ -217,10 +221,7 @@ private:
         if (vouchers.isEmpty())
             return vouchers;
 
-        SourceRows ls(src,
-                      QStringLiteral("SELECT l.* FROM File2 l JOIN File1 h ON h.File1Id = l.File1Id WHERE ") + w.where +
-                          QStringLiteral(" ORDER BY l.File2Id"),
-                      w.params);
+        SourceRows ls = rowsOf(w, QStringLiteral("File2"));
         while (ls.next()) {
             const auto v = at.constFind(ls.id(QStringLiteral("File1Id")));
             if (v == at.constEnd())
@@ -238,10 +239,7 @@ private:
             vouchers[*v].lines.append(l);
         }
         if (!cash) {
-            SourceRows ss(src,
-                          QStringLiteral("SELECT s.* FROM File3 s JOIN File1 h ON h.File1Id = s.File1Id WHERE ") +
-                              w.where + QStringLiteral(" ORDER BY s.File3Id"),
-                          w.params);
+            SourceRows ss = rowsOf(w, QStringLiteral("File3"));
             while (ss.next())
                 subLines[ss.id(QStringLiteral("File2Id"))].append(
                     {ss.id(QStringLiteral("PersId")), ss.text(QStringLiteral("ActEffect")),
@@ -249,10 +247,7 @@ private:
                      ss.date(QStringLiteral("ChqDate")), ss.id(QStringLiteral("DrawnBank"))});
         }
         if (f.docIds.contains(Voucher::KindCashDeposit) && cash) {
-            SourceRows ns(src,
-                          QStringLiteral("SELECT n.* FROM File4 n JOIN File1 h ON h.File1Id = n.File1Id WHERE ") +
-                              w.where + QStringLiteral(" ORDER BY n.File4Id"),
-                          w.params);
+            SourceRows ns = rowsOf(w, QStringLiteral("File4"));
             while (ns.next())
                 notes[ns.id(QStringLiteral("File1Id"))].append(
                     {ns.id(QStringLiteral("Note")), ns.amount(QStringLiteral("Nos"))});
@@ -303,7 +298,7 @@ private:
         h.file1Ext = QString("");
         Voucher::InsertHeader(yr, h, false);
 
-        QList<Posting> postings;
+        QList<PartyAmount> postings;
         if (!cash)
             post(postings, h.actId, h.actEffect, h.docAmt);
         for (const SourceLine& sl : s.lines) {
@@ -328,12 +323,12 @@ private:
         if (h.docId == Voucher::KindCashDeposit && cash)
             for (const Voucher::Note& note : notes.value(s.header.file1Id))
                 Voucher::InsertNote(yr, h.file1Id, note);
-        for (const Posting& p : postings)
+        for (const PartyAmount& p : postings)
             openItem(h, p);
     }
 
     // The party's amount stands on account, adjusted against nothing.
-    void openItem(const Voucher::Header& h, const Posting& p)
+    void openItem(const Voucher::Header& h, const PartyAmount& p)
     {
         const auto a = accounts.constFind(p.actId);
         if (a == accounts.constEnd() || !a->settlesBills)
