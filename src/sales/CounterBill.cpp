@@ -1,5 +1,6 @@
 #include "sales/CounterBill.h"
 
+#include "accounts/BillWise.h"
 #include "accounts/VoucherRecords.h"
 #include "core/DbError.h"
 #include "core/DocNo.h"
@@ -127,6 +128,7 @@ public:
             yr.execute(QStringLiteral("Update PatInfo set SPId = ?, BillAmt = ? where PatInfoId = ?"),
                        {r.spId, net, patInfoId}, kCntStep);
         voucher(keys, net);
+        openItem(net);
         TradeDoc::Links links;
         links.file1Id = r.file1Id;
         links.sf1Id = r.sf1Id;
@@ -305,6 +307,18 @@ private:
         line.set("File2Ext", QStringLiteral(""));
         line.set("ACostId", kCntCostCentre);
         line.insert(yr, QStringLiteral("File2"), kCntStep);
+    }
+
+    // The bill stands open for its party from its commit on, when the party
+    // account settles bills (the built-in cash account does not).
+    void openItem(double net)
+    {
+        BillWise::WriteTradeItems(
+            st, yr,
+            BillWise::TradeItem(st, kCntCashAccount,
+                                {kDocId, kNoPrefix, r.docNo, in.date, QDate::currentDate(), r.file1Id, net}, false),
+            0);
+        probe(Input::Probe::OpenItemWritten);
     }
 
     AppState& st;

@@ -1,6 +1,7 @@
 // One customer's counter slip made into a cash bill (DocId 93): its header
-// and lines, stock journal, batch movements, cash voucher, document links,
-// the patient row's link, and the slip's billed mark, all committed
+// and lines, stock journal, batch movements, cash voucher, its open item
+// when the party account settles bills, document links, the patient row's
+// link, and the slip's billed mark, all committed
 // together or not at all. The slip is taken under the work database's write
 // lock and the bill numbered under the year's, so two counters finalising at
 // once never take the same slip or the same number.
@@ -31,7 +32,7 @@ struct Input {
     QString drName;
     long long drActId = 0;
     // Points a test may stop at (by throwing DbError).
-    enum class Probe { SlipTaken, Numbered, LinesWritten, BeforeCommit };
+    enum class Probe { SlipTaken, Numbered, LinesWritten, OpenItemWritten, BeforeCommit };
     std::function<void(Probe)> probe;
     double gross() const;
     double net() const { return CounterSlips::Net(footer, gross()); }

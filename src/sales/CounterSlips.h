@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "core/DocFrame.h"
 
 #include <QDate>
 #include <QHash>
@@ -168,5 +169,30 @@ struct Footer {
 // 7 less-other value. A value typed against a base of 0 derives no rate.
 void ApplyFooter(Footer& f, double gross, int changed);
 double Net(const Footer& f, double gross);
+
+// --- what the counter window keeps
+
+// A grid row: the stored line and what is shown beside it.
+struct GridLine {
+    Line line;
+    QString code, name, unitName;
+    double avail = 0;      // what the batch still holds for the line, base units
+    double batchRate = 0;  // the batch's selling rate in the first unit
+    bool empty() const { return line.prdId <= 0; }
+};
+
+// The counter window's state: the frame's (the doctor of the slip billed in
+// ids.doctorId, the row last left in lngLastRow) and the counter's own.
+struct State : DocFrame::State {
+    QList<GridLine> lines;      // the last is always the empty entry row
+    QList<OpenItem> openSlips;  // as the list of open slips shows them
+    bool started = false;       // Start fixed the date
+    bool billing = false;       // one slip's lines are shown for billing
+    bool finalised = false;
+    Slip slip;         // the slip found for billing (salCntId 0: none); its doctor in ids.doctorId
+    int changed = -1;  // the footer box changed last (ApplyFooter)
+    double gross = 0;  // the lines' gross as last computed
+    bool taxOnRate = false;
+};
 
 }  // namespace CounterSlips

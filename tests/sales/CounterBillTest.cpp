@@ -202,6 +202,105 @@ TEST_P(CounterBillTest, AFailurePartWayLeavesTheSlipOpenAndNoBill)
     EXPECT_EQ(CounterSlips::OpenSlips(datWk(), day).size(), 3);
 }
 
+// Another workstation in the way: the bill is written again in a fresh
+// transaction, at most three times more, and stands once; a fourth refusal
+// gives up with one box and leaves the slip open.
+TEST_P(CounterBillTest, ABusyDatabaseIsTriedAgainInAFreshTransactionAtMostThreeTimes)
+{
+    struct Case {
+        int busyTries;
+        CounterBill::Status status;
+        long long bills;
+        size_t boxes;
+    };
+    for (const Case c : {Case{2, CounterBill::Status::Saved, 1, 0}, Case{3, CounterBill::Status::Saved, 1, 0},
+                         Case{4, CounterBill::Status::Busy, 0, 1}}) {
+        SCOPED_TRACE(c.busyTries);
+        rec.clear();
+        const long long bills = count(yr(), QStringLiteral("SP")), lines = count(yr(), QStringLiteral("SPDet"));
+        const auto s = slip(st());
+        CounterSlips::Line l = batchLine(s.salCntId, b1, 2);
+        CounterSlips::SaveLine(st(), l);
+        Input in = input(st(), s.salCntId);
+        int tries = 0;
+        in.probe = [&](Input::Probe p) {
+            if (p == Input::Probe::LinesWritten && ++tries <= c.busyTries)
+                throw DbError(DbError::Kind::Concurrency, QStringLiteral("(Finalising bill) "), QStringLiteral("5"),
+                              QStringLiteral("database is locked"));
+        };
+        const CounterBill::Result r = CounterBill::Finalise(st(), in);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(tries, std::min(c.busyTries + 1, 4));
+        EXPECT_EQ(count(yr(), QStringLiteral("SP")) - bills, c.bills);
+        EXPECT_EQ(count(yr(), QStringLiteral("SPDet")) - lines, c.bills);
+        EXPECT_EQ(rec.boxes.size(), c.boxes) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(billed(s.salCntId), c.bills ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+}
+
+// A conversion that cannot be read while the bill is written stops the
+// save: no base quantity or rate of 0 is committed, the slip stays open.
+TEST_P(CounterBillTest, AConversionThatCannotBeReadStopsTheBillInsteadOfWritingZero)
+{
+    const auto s = slip(st());
+    CounterSlips::Line l = looseLine(s.salCntId, 2, 25);
+    l.unitId = BOX;  // not the product's first unit: the save converts
+    CounterSlips::SaveLine(st(), l);
+    Input in = input(st(), s.salCntId);
+    rec.clear();
+    mst().execRaw(QStringLiteral("ALTER TABLE UnitCnv RENAME TO UnitCnvGone"));
+    const CounterBill::Result r = CounterBill::Finalise(st(), in);
+    mst().execRaw(QStringLiteral("ALTER TABLE UnitCnvGone RENAME TO UnitCnv"));
+    EXPECT_EQ(r.status, CounterBill::Status::Failed);
+    EXPECT_EQ(rec.boxes.size(), 1u) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(yr(), QStringLiteral("SP")), 0);
+    EXPECT_EQ(count(yr(), QStringLiteral("SPDet")), 0);
+    EXPECT_EQ(billed(s.salCntId), QStringLiteral("2"));
+}
+
+// When the counter's account settles bills, the bill's open item is written
+// with the bill and goes with it: a bill that is committed has its item
+// before anything else runs, and one that fails leaves none. The built-in
+// cash account has none.
+TEST_P(CounterBillTest, TheBillsOpenItemIsWrittenInsideItsSave)
+{
+    const auto item = [&] {
+        return rows(yr(), QStringLiteral("Select ActId, DocId, DocNo, DocAmt from AgA1 where DocId = 93"));
+    };
+    const auto cash = slip(st());
+    CounterSlips::Line c = looseLine(cash.salCntId, 2, 25);
+    CounterSlips::SaveLine(st(), c);
+    ASSERT_TRUE(CounterBill::Finalise(st(), input(st(), cash.salCntId)).saved());
+    EXPECT_TRUE(item().isEmpty());
+
+    const long long party =
+        mst().value(QStringLiteral("Select min(ActGrpId) from ActGrpMst where ActGrpType = 'PRTY'")).toLongLong();
+    ASSERT_GT(party, 0);
+    mst().execute(QStringLiteral("Update ActMst set ActGrpId = ? where ActId = 1"), {party});
+
+    const auto failed = slip(st());
+    CounterSlips::Line f = looseLine(failed.salCntId, 1, 40);
+    CounterSlips::SaveLine(st(), f);
+    Input in = input(st(), failed.salCntId);
+    bool written = false;
+    in.probe = [&](Input::Probe p) {
+        if (p == Input::Probe::OpenItemWritten)
+            written = true;
+        if (p == Input::Probe::BeforeCommit)
+            throw DbError(DbError::Kind::Other, QStringLiteral("(Finalising bill) "), QStringLiteral("13"),
+                          QStringLiteral("disk full"));
+    };
+    EXPECT_EQ(CounterBill::Finalise(st(), in).status, CounterBill::Status::Failed);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(item().isEmpty());
+
+    in.probe = {};
+    rec.clear();
+    const CounterBill::Result r = CounterBill::Finalise(st(), in);
+    ASSERT_TRUE(r.saved()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(item(), QStringList{QStringLiteral("1|93|%1|40").arg(r.docNo)});
+}
+
 struct RefusalCase {
     const char* name;
     std::function<void(Input&)> change;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -367,6 +368,53 @@ TEST_P(FrmSalCounterTest, TheExpiryIsPickedAndEditorsLeftKeepTheCell)
     EXPECT_EQ(cell(*w, 0, FrmSalCounter::ColQty), qty);
     EXPECT_EQ(w->lines().at(0).line.qty, qty.toDouble());
     EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A line that may not be stored keeps the grid when the focus goes from it
+// to another control; a line that may is stored and the focus goes there.
+TEST_P(FrmSalCounterTest, LeavingTheGridForTheFooterChecksTheLine)
+{
+    auto w = open();
+    start(*w);
+    looseLineByCode(*w);
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColDiscRate));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    w->txtGrid->setText(QStringLiteral("100"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    w->txtRmk->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Amount should not be less than or zero.")});
+    EXPECT_EQ(QApplication::focusWidget(), w->Fg);
+    EXPECT_TRUE(CounterSlips::DayLines(datWk(), day).isEmpty());
+    rec.clear();
+
+    w->Fg->setCurrentIndex(w->Fg->model()->index(0, FrmSalCounter::ColDiscRate));
+    QTest::keyClick(w->Fg, Qt::Key_Space);
+    w->txtGrid->setText(QStringLiteral("10"));
+    QTest::keyClick(w->txtGrid, Qt::Key_Return);
+    w->txtRmk->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rec.boxes.empty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w->txtRmk);
+    ASSERT_EQ(CounterSlips::DayLines(datWk(), day).size(), 1);
+    EXPECT_DOUBLE_EQ(CounterSlips::DayLines(datWk(), day)[0].disc1Rate, 10);
+}
+
+// Close asks first: No keeps the window and its ticker, Yes closes it and
+// stops the ticker.
+TEST_P(FrmSalCounterTest, CloseAsksAndYesStopsTheTicker)
+{
+    auto w = open();
+    for (const auto& [answer, open] : {std::pair{Msg::No, true}, std::pair{Msg::Yes, false}}) {
+        rec.clear();
+        rec.answers.push_back(answer);
+        QTest::mouseClick(w->CmdClose, Qt::LeftButton);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Are you sure to exit?"));
+        EXPECT_EQ(rec.boxes[0].icon, Msg::Icon::Question);
+        EXPECT_EQ(w->isVisible(), open);
+        EXPECT_EQ(w->Timer1->isActive(), open);
+    }
 }
 
 TEST_P(FrmSalCounterTest, ThePatientDialogRefusesAnEmptyDoctorAndCancelMakesNothing)

@@ -9,6 +9,7 @@
 #include "core/ui/WindowBuild.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -85,9 +86,14 @@ void DocWindow::browse(bool up)
     showBrowsed(b.current(), label);
 }
 
+bool DocWindow::askExit() const
+{
+    return m_texts.exitMsg.isEmpty() ? KeyFilter::askExit() : DocSteps::askYesNo(m_texts.exitMsg);
+}
+
 void DocWindow::closeAsked()
 {
-    if (!KeyFilter::askExit())
+    if (!askExit())
         return;
     m_closing = true;
     close();
@@ -95,7 +101,7 @@ void DocWindow::closeAsked()
 
 void DocWindow::closeEvent(QCloseEvent* e)
 {
-    if (!m_closing && !(m_texts.askOnClose ? KeyFilter::askExit() : KeyFilter::mayClose(this))) {
+    if (!m_closing && !(m_texts.askOnClose ? askExit() : KeyFilter::mayClose(this))) {
         e->ignore();
         return;
     }
@@ -341,6 +347,26 @@ void DocWindow::watchGrid()
     for (QObject* o : std::initializer_list<QObject*>{Fg, txtGrid, CboUnit1, DTPFgDate, cboTaxType})
         o->installEventFilter(this);
     connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this, &DocWindow::Fg_EnterCell);
+    if (m_gridKind.checkWhenEditorsLeft)
+        connect(qApp, &QApplication::focusChanged, this, &DocWindow::gridGroupLeft);
+}
+
+bool DocWindow::inGrid(const QWidget* w) const
+{
+    const auto holds = [w](const QWidget* part) { return part && (w == part || part->isAncestorOf(w)); };
+    for (const QWidget* part : std::initializer_list<const QWidget*>{Fg, txtGrid, CboUnit1, cboTaxType, DTPFgDate})
+        if (holds(part))
+            return true;
+    return std::any_of(m_gridKind.editors.begin(), m_gridKind.editors.end(), holds);
+}
+
+void DocWindow::gridGroupLeft(QWidget* from, QWidget* to)
+{
+    if (m_gridLeaving || m_busy || !from || !to || !isAncestorOf(to) || !inGrid(from) || inGrid(to))
+        return;
+    const QScopedValueRollback<bool> leaving(m_gridLeaving, true);
+    if (!checkGridRow(gridRow()))
+        Fg->setFocus();
 }
 
 void DocWindow::pageDownToLines(const QList<QWidget*>& fields)
@@ -388,7 +414,7 @@ bool DocWindow::gridEvent(QObject* watched, QEvent* event)
                 static_cast<QKeyEvent*>(event), [this] { Fg_KeyDown(); }, [this](int key) { Fg_KeyPress(key); });
         if (type == QEvent::FocusIn)
             gridFocusIn();
-        else if (type == QEvent::FocusOut && !m_busy && !m_gridMoving) {
+        else if (type == QEvent::FocusOut && !m_gridKind.checkWhenEditorsLeft && !m_busy && !m_gridMoving) {
             if (!GridEditor::leavesForControl(Fg, static_cast<QFocusEvent*>(event), {CmdCancel, CmdClose}))
                 return false;
             m_frame.lngLastRow = gridRow();
@@ -417,7 +443,7 @@ bool DocWindow::gridEvent(QObject* watched, QEvent* event)
                 return false;
             // Leaving the editor without Enter drops what was typed.
             txtGrid->hide();
-            if (Fg->isEnabled() && !Fg->hasFocus())
+            if (m_gridKind.textEditorLeftFocusesGrid && Fg->isEnabled() && !Fg->hasFocus())
                 Fg->setFocus();
         }
         return false;

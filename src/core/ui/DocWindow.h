@@ -39,6 +39,7 @@ public:
         bool wrapUp = true;             // up from the last of the series opens on the first
         bool numberWithoutDoc = false;  // a refused new number stays when no document is shown
         bool askOnClose = false;        // the title bar's close asks as Close does, typed or not
+        QString exitMsg;                // the close question; empty: the shared one
     };
 
     DocWindow(AppState& st, DocFrame::State& frame, Texts texts, QWidget* parent = nullptr);
@@ -115,14 +116,28 @@ protected:
     // The cursor entered a cell: the text editor closes and the line left is
     // checked (the cursor goes back to it when refused).
     void Fg_EnterCell(const QModelIndex& current, const QModelIndex& previous);
+    // The focus went from the grid or an editor to another control of the
+    // window (checkWhenEditorsLeft): the line is checked, the grid kept on a refusal.
+    void gridGroupLeft(QWidget* from, QWidget* to);
 
     // The ways of a kind's grid.
     struct GridKind {
         // Entering a cell closes the open text editor handing the focus to
         // the grid first (else the editor is only hidden).
         bool enterCellFocusesGrid = false;
+        // The line is checked when the focus leaves the grid or one of its
+        // editors for another control of the window (else only when the
+        // grid itself loses it).
+        bool checkWhenEditorsLeft = false;
+        // The text editor left without Enter hands the focus back to the grid.
+        bool textEditorLeftFocusesGrid = true;
+        // Editors of the kind's own laid over the grid's cells.
+        QList<QWidget*> editors;
     };
     GridKind m_gridKind;
+    // The grid or one of its editors (or a part of one).
+    bool inGrid(const QWidget* w) const;
+    bool m_gridLeaving = false;  // the focus left the grid and its line is being checked
     QList<QWidget*> m_pageDownFields;
 
     // The kind's grid hooks.
@@ -180,6 +195,8 @@ protected:
     }
 
     void closeEvent(QCloseEvent* e) override;
+    // The close question of the kind; true for Yes.
+    bool askExit() const;
     void browse(bool up);
     // The document on screen dropped (Cancel): the window emptied, its
     // fields disabled, the defaults in, no browse set.

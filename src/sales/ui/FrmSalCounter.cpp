@@ -8,6 +8,7 @@
 #include "core/ui/FocusStyle.h"
 #include "core/ui/FrmScrollSet.h"
 #include "core/ui/GridEditor.h"
+#include "core/ui/KeyFilter.h"
 #include "core/ui/ListDropDown.h"
 #include "core/ui/WindowBuild.h"
 #include "sales/CounterBill.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlQuery>
@@ -68,21 +70,24 @@ QString cntTaxName(int code)
     return {};
 }
 
-bool cntNumberColumn(int col)
+DocWindow::Texts counterTexts()
 {
-    return col == FrmSalCounter::ColCustNo ||
-           (col >= FrmSalCounter::ColQty && col <= FrmSalCounter::ColTaxVal && col != FrmSalCounter::ColTaxType);
+    DocWindow::Texts t;
+    t.errorTitle = kCntTitleMessage;
+    t.askOnClose = true;
+    t.exitMsg = QStringLiteral("Are you sure to exit?");
+    return t;
 }
 
 }  // namespace
 
-FrmSalCounter::FrmSalCounter(AppState& st, QWidget* parent) : QWidget(parent), m_st(st)
+FrmSalCounter::FrmSalCounter(AppState& st, QWidget* parent) : TradeDocWindow(st, state, counterTexts(), parent)
 {
     setObjectName(QStringLiteral("FrmSalCounter"));
     setWindowTitle(QStringLiteral("Counter Sales"));
     build();
     ResetBill();
-    ErrorBox::guard(QStringLiteral("Loading"), [&] { m_taxOnRate = CounterSlips::TaxOnRate(m_st); });
+    ErrorBox::guard(QStringLiteral("Loading"), [&] { state.taxOnRate = CounterSlips::TaxOnRate(m_st); });
     for (QWidget* w : std::initializer_list<QWidget*>{TxtCustNo, CmdFinBil, LVWCust, Fg, TxtDiscRate, TxtDiscVal,
                                                       TxtSTaxRate, TxtSTaxVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal,
                                                       txtRmk, CboTax, CmdSave, CmdPrint, CmdCancel})
@@ -91,6 +96,13 @@ FrmSalCounter::FrmSalCounter(AppState& st, QWidget* parent) : QWidget(parent), m
 }
 
 FrmSalCounter::~FrmSalCounter() = default;
+
+int FrmSalCounter::docKind() const { return CounterBill::kDocId; }
+
+bool FrmSalCounter::numberColumn(int col) const
+{
+    return col == ColCustNo || (col >= ColQty && col <= ColTaxVal && col != ColTaxType);
+}
 
 void FrmSalCounter::build()
 {
@@ -162,35 +174,32 @@ void FrmSalCounter::build()
         cols << M::Column(head, cell(c), {}, right ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment());
     }
     m_model = new M(cols, {}, this);
-    Fg = named<QTableView>(this, QStringLiteral("Fg"));
-    Fg->setModel(m_model);
-    Fg->setSelectionMode(QAbstractItemView::SingleSelection);
-    Fg->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Fg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    makeGrid(m_model);
+    // Tab walks the cells and Esc is the window's, as on the counter's grid.
+    Fg->setTabKeyNavigation(true);
+    KeyFilter::setEscapeStays(Fg, false);
     Fg->setProperty("tag", QStringLiteral("NOENTER"));
-    Fg->verticalHeader()->hide();
     for (int c : {ColSr, ColPrdId, ColAvail, ColUnitId, ColNoCtrl, ColBatchRate, ColPrdEntId, ColTaxCode, ColBasMrp,
                   ColSalCntId, ColSalCntDetId})
         Fg->setColumnHidden(c, true);
-    Fg->installEventFilter(this);
-
-    txtGrid = named<QLineEdit>(Fg->viewport(), QStringLiteral("txtGrid"));
     cmbPrd = WindowBuild::listField(Fg->viewport(), QStringLiteral("cmbPrd"), true);
-    CboUnit1 = WindowBuild::listField(Fg->viewport(), QStringLiteral("CboUnit1"), true);
-    cboTaxType = WindowBuild::listField(Fg->viewport(), QStringLiteral("cboTaxType"), false);
-    DTPFgDate = WindowBuild::gridDateField(Fg->viewport(), QStringLiteral("DTPFgDate"));
+    CboUnit1->setEditable(true);
+    for (QComboBox* c : {CboUnit1, cboTaxType})
+        c->setInsertPolicy(QComboBox::NoInsert);
     DTPFgDate->setDisplayFormat(kCntDateFormat);
     for (QWidget* e : std::initializer_list<QWidget*>{txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate}) {
         e->setProperty("tag", QStringLiteral("NOENTER"));
         e->hide();
-        e->installEventFilter(this);
     }
-    for (QComboBox* c : {cmbPrd, CboUnit1})
-        c->lineEdit()->installEventFilter(this);
-    // The lists drop down as they open; keys typed in a dropped list reach
-    // the window too.
-    for (QComboBox* c : {cmbPrd, CboUnit1, cboTaxType})
-        c->view()->installEventFilter(this);
+    // The product list is the counter's own editor; the lists drop down as
+    // they open, and keys typed in a dropped list reach the window too.
+    m_gridKind.checkWhenEditorsLeft = true;
+    m_gridKind.textEditorLeftFocusesGrid = false;
+    m_gridKind.editors = {cmbPrd};
+    watchGrid();
+    watchListEditors();
+    for (QObject* o : std::initializer_list<QObject*>{cmbPrd, cmbPrd->lineEdit(), cmbPrd->view()})
+        o->installEventFilter(this);
     Fg->verticalHeader()->setDefaultSectionSize(cmbPrd->sizeHint().height());
     FocusStyle::cursorOnlyWithFocus(Fg, QColor(192, 255, 255));
 
@@ -284,66 +293,34 @@ void FrmSalCounter::build()
     connect(CmdSave, &QPushButton::clicked, this, [this] { CmdSave_Click(false); });
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdSave_Click(true); });
     connect(CmdCancel, &QPushButton::clicked, this, &FrmSalCounter::CmdCancel_Click);
-    connect(CmdClose, &QPushButton::clicked, this, &FrmSalCounter::CmdClose_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &FrmSalCounter::closeAsked);
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, this, &FrmSalCounter::newCustomer);
     TxtCustNo->setValidator(nullptr);
     TxtCustNo->installEventFilter(this);
-    connect(Fg->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex&) {
-                if (m_moving || !now.isValid())
-                    return;
-                txtGrid->hide();
-                if (now.row() != m_leftRow && m_leftRow < m_lines.size() && !CheckLineBeforeSave(m_leftRow)) {
-                    moveTo(m_leftRow, now.column());
-                    return;
-                }
-                m_leftRow = now.row();
-            });
-    // The grid giving the focus to another control of the window stores the
-    // line it was on, as leaving its row does; a refusal keeps the grid.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
-        if (m_leavingGrid || !m_started || !from || !to || !isAncestorOf(to) || !inGrid(from) || inGrid(to))
-            return;
-        m_leavingGrid = true;
-        if (!CheckLineBeforeSave(row()))
-            Fg->setFocus();
-        m_leavingGrid = false;
-    });
-    m_lines = {GridLine{}};
+    state.lines = {GridLine{}};
     refreshGrid();
 }
 
-bool FrmSalCounter::inGrid(const QWidget* w) const
-{
-    for (const QWidget* part :
-         std::initializer_list<const QWidget*>{Fg, txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate})
-        if (w == part || part->isAncestorOf(w))
-            return true;
-    return false;
-}
-
 QDate FrmSalCounter::counterDate() const { return DTPDate->date(); }
-int FrmSalCounter::row() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().row() : 0; }
-int FrmSalCounter::col() const { return Fg->currentIndex().isValid() ? Fg->currentIndex().column() : 0; }
 
 void FrmSalCounter::refreshGrid()
 {
     const QModelIndex at = Fg->currentIndex();
-    m_moving = true;
-    m_model->setRows(m_lines);
+    const QScopedValueRollback<bool> moving(m_gridMoving, true);
+    m_model->setRows(state.lines);
     if (at.isValid())
-        Fg->setCurrentIndex(m_model->index(qMin(at.row(), int(m_lines.size()) - 1), at.column()));
-    m_moving = false;
+        Fg->setCurrentIndex(m_model->index(qMin(at.row(), int(state.lines.size()) - 1), at.column()));
 }
 
 void FrmSalCounter::moveTo(int r, int c)
 {
-    m_moving = true;
-    Fg->setCurrentIndex(m_model->index(r, c));
-    m_moving = false;
-    m_leftRow = r;
+    {
+        const QScopedValueRollback<bool> moving(m_gridMoving, true);
+        setGridCell(r, c);
+    }
+    m_frame.lngLastRow = r;
 }
 
 // --- states and commands
@@ -355,10 +332,12 @@ void FrmSalCounter::ResetBill()
         e->hide();
     LblPatName->clear();
     LblDrName->clear();
-    m_drActId = 0;
-    m_changed = -1;
-    m_billing = false;
-    m_leftRow = 0;
+    state.slip.patName.clear();
+    state.slip.drName.clear();
+    m_frame.ids.doctorId = 0;
+    state.changed = -1;
+    state.billing = false;
+    m_frame.lngLastRow = 0;
 }
 
 void FrmSalCounter::CmdStart_Click()
@@ -370,7 +349,7 @@ void FrmSalCounter::CmdStart_Click()
     CmdStart->setEnabled(false);
     CmdSave->setEnabled(false);
     CmdPrint->setEnabled(false);
-    m_started = true;
+    state.started = true;
     ListOpenSlips();
     loadDay();
     Fg->setFocus();
@@ -387,7 +366,7 @@ void FrmSalCounter::loadDay()
 
 void FrmSalCounter::LoadSlipLines(const QList<CounterSlips::Line>& stored)
 {
-    m_lines.clear();
+    state.lines.clear();
     ErrorBox::guard(QStringLiteral("Loading"), [&] {
         QList<long long> prdIds, batchIds;
         for (const auto& l : stored) {
@@ -430,10 +409,10 @@ void FrmSalCounter::LoadSlipLines(const QList<CounterSlips::Line>& stored)
                 g.avail = cntMoney(balances.value(l.prdEntId).balance() - onSlips.value(l.prdEntId) + l.basQty);
                 g.batchRate = l.basMrp;
             }
-            m_lines << g;
+            state.lines << g;
         }
     });
-    m_lines << GridLine{};
+    state.lines << GridLine{};
     refreshGrid();
     CalcBillTotals();
 }
@@ -441,24 +420,23 @@ void FrmSalCounter::LoadSlipLines(const QList<CounterSlips::Line>& stored)
 void FrmSalCounter::ListOpenSlips()
 {
     LVWCust->clear();
-    QList<CounterSlips::OpenItem> open;
-    ErrorBox::guard(QStringLiteral("Loading"), [&] { open = CounterSlips::OpenSlips(*m_st.gcnDatWk, counterDate()); });
+    state.openSlips.clear();
+    ErrorBox::guard(QStringLiteral("Loading"),
+                    [&] { state.openSlips = CounterSlips::OpenSlips(*m_st.gcnDatWk, counterDate()); });
     int i = 0;
-    for (const auto& o : open)
+    for (const auto& o : state.openSlips)
         new QTreeWidgetItem(LVWCust, {QString::number(++i), QString::number(o.custNo), o.patName, cntAmount(o.amount),
                                       QString::number(o.salCntId)});
 }
 
 void FrmSalCounter::RecalcSlipAmounts()
 {
-    for (int i = 0; i < LVWCust->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = LVWCust->topLevelItem(i);
-        const long long custNo = item->text(1).toLongLong();
+    for (int i = 0; i < state.openSlips.size() && i < LVWCust->topLevelItemCount(); ++i) {
         double sum = 0;
-        for (const GridLine& g : m_lines)
-            if (g.line.salCntId > 0 && g.line.custNo == custNo)
+        for (const GridLine& g : state.lines)
+            if (g.line.salCntId > 0 && g.line.custNo == state.openSlips[i].custNo)
                 sum += cntMoney(g.line.total());
-        item->setText(3, cntAmount(sum));
+        LVWCust->topLevelItem(i)->setText(3, cntAmount(sum));
     }
 }
 
@@ -475,22 +453,22 @@ void FrmSalCounter::showFooter(const CounterSlips::Footer& f)
         {TxtDiscRate, f.discRate}, {TxtDiscVal, f.discVal}, {TxtSTaxRate, f.taxRate}, {TxtSTaxVal, f.taxVal},
         {TxtAORate, f.aoRate},     {TxtAOVal, f.aoVal},     {TxtLORate, f.loRate},    {TxtLOVal, f.loVal}};
     for (int i = 0; i < boxes.size(); ++i)
-        if (i != m_changed || !boxes[i].first->hasFocus())
+        if (i != state.changed || !boxes[i].first->hasFocus())
             boxes[i].first->setText(cntAmount(boxes[i].second));
 }
 
 void FrmSalCounter::CalcBillTotals()
 {
     double gross = 0;
-    for (const GridLine& g : m_lines)
+    for (const GridLine& g : state.lines)
         if (!g.empty())
             gross += cntMoney(g.line.total());
-    m_gross = cntMoney(gross);
-    LblGross->setText(cntAmount(m_gross));
+    state.gross = cntMoney(gross);
+    LblGross->setText(cntAmount(state.gross));
     CounterSlips::Footer f = footer();
-    CounterSlips::ApplyFooter(f, m_gross, m_changed);
+    CounterSlips::ApplyFooter(f, state.gross, state.changed);
     showFooter(f);
-    LblNet->setText(cntAmount(CounterSlips::Net(f, m_gross)));
+    LblNet->setText(cntAmount(CounterSlips::Net(f, state.gross)));
     double today = 0;
     ErrorBox::guard(QStringLiteral("Loading"),
                     [&] { today = CounterSlips::DayBilledTotal(*m_st.gcnDatWk, counterDate()); });
@@ -499,15 +477,15 @@ void FrmSalCounter::CalcBillTotals()
 
 void FrmSalCounter::footerChanged(int field)
 {
-    m_changed = field;
-    if (m_gross == 0)
+    state.changed = field;
+    if (state.gross == 0)
         return;
     CalcBillTotals();
 }
 
 void FrmSalCounter::newCustomer()
 {
-    if (!m_started)
+    if (!state.started)
         return;
     FrmPatInfo dlg(m_st, counterDate(), FrmPatInfo::CounterMode, 0, this);
     dlg.exec();
@@ -531,38 +509,38 @@ void FrmSalCounter::CmdFinBil_Click()
                 stored = CounterSlips::SlipLines(*m_st.gcnDatWk, slip->salCntId);
         }))
         return;
-    LblPatName->setText(slip ? slip->patName : QString());
-    LblDrName->setText(slip ? slip->drName : QString());
-    m_drActId = slip ? slip->drActId : 0;
-    m_slipId = slip ? slip->salCntId : 0;
+    state.slip = slip.value_or(CounterSlips::Slip{});
+    LblPatName->setText(state.slip.patName);
+    LblDrName->setText(state.slip.drName);
+    m_frame.ids.doctorId = state.slip.drActId;
     LoadSlipLines(stored);
-    if (m_lines.size() >= 2) {
+    if (state.lines.size() >= 2) {
         CmdSave->setEnabled(true);
         CmdPrint->setEnabled(true);
-        m_billing = true;
+        state.billing = true;
     }
 }
 
 void FrmSalCounter::FinaliseCounterBill()
 {
-    m_finalised = false;
+    state.finalised = false;
     txtGrid->hide();
     DTPDate->setDate(LibFun01::CheckFinYearDate(m_st.gdtFrDate, m_st.gdtToDate, DTPDate->date()));
     CounterBill::Input in;
     in.date = counterDate();
-    in.salCntId = m_slipId;
-    in.custNo = TxtCustNo->text().trimmed().toLongLong();
-    for (int i = 0; i < m_lines.size(); ++i)
-        if (!m_lines[i].empty()) {
-            CounterSlips::Line l = m_lines[i].line;
+    in.salCntId = state.slip.salCntId;
+    in.custNo = state.slip.custNo;
+    for (int i = 0; i < state.lines.size(); ++i)
+        if (!state.lines[i].empty()) {
+            CounterSlips::Line l = state.lines[i].line;
             l.srNo = i + 1;
             in.lines << l;
         }
     in.footer = footer();
     in.narration = txtRmk->text();
-    in.patName = LblPatName->text();
-    in.drName = LblDrName->text();
-    in.drActId = m_drActId;
+    in.patName = state.slip.patName;
+    in.drName = state.slip.drName;
+    in.drActId = m_frame.ids.doctorId;
     std::optional<CounterBill::Refusal> refusal;
     if (!ErrorBox::guard(QStringLiteral("Finalising"), [&] { refusal = CounterBill::Validate(m_st, in); }))
         return;
@@ -579,58 +557,38 @@ void FrmSalCounter::FinaliseCounterBill()
             CmdCancel_Click();
         return;
     }
-    m_finalised = true;
+    state.finalised = true;
     ResetBill();
 }
 
 void FrmSalCounter::CmdSave_Click(bool print)
 {
-    if (!m_billing)
+    if (!state.billing)
         return;
     FinaliseCounterBill();
-    if (!m_finalised)
+    if (!state.finalised)
         return;
     if (print)
         CounterPrint::Print(m_st);
-    m_billing = false;
+    state.billing = false;
     loadDay();
     ListOpenSlips();
 }
 
 void FrmSalCounter::CmdCancel_Click()
 {
-    m_billing = false;
+    state.billing = false;
     loadDay();
     ListOpenSlips();
     CmdSave->setEnabled(false);
     CmdPrint->setEnabled(false);
 }
 
-static bool askExit()
-{
-    return Msg::show({QString(), QStringLiteral("Are you sure to exit?"), Msg::Icon::Question, Msg::Yes | Msg::No,
-                      Msg::Yes}) == Msg::Yes;
-}
-
-// Asked before closing, so that the window's frame in the document area
-// closes with it (a question inside closeEvent would leave the frame behind).
-void FrmSalCounter::CmdClose_Click()
-{
-    if (!askExit())
-        return;
-    m_closing = true;
-    close();
-}
-
 void FrmSalCounter::closeEvent(QCloseEvent* event)
 {
-    if (!m_closing && !askExit()) {
-        event->ignore();
-        return;
-    }
-    m_closing = false;
-    Timer1->stop();
-    event->accept();
+    TradeDocWindow::closeEvent(event);
+    if (event->isAccepted())
+        Timer1->stop();
 }
 
 // --- ticker
@@ -664,7 +622,7 @@ bool FrmSalCounter::FindCustomerSlip()
         cntInfo(QStringLiteral("Customer No. not found."), kCntTitleMessage);
         return false;
     }
-    GridLine& g = m_lines[row()];
+    GridLine& g = state.lines[gridRow()];
     g.line.salCntId = slip->salCntId;
     g.line.custNo = custNo;
     RecalcSlipAmounts();
@@ -673,9 +631,9 @@ bool FrmSalCounter::FindCustomerSlip()
 
 bool FrmSalCounter::CheckLineBeforeSave(int r)
 {
-    if (r < 0 || r >= m_lines.size() || m_lines[r].empty())
+    if (r < 0 || r >= state.lines.size() || state.lines[r].empty())
         return true;
-    if (cntMoney(m_lines[r].line.total()) <= 0) {
+    if (cntMoney(state.lines[r].line.total()) <= 0) {
         cntInfo(QStringLiteral("Amount should not be less than or zero."), kCntTitleVal);
         return false;
     }
@@ -684,7 +642,7 @@ bool FrmSalCounter::CheckLineBeforeSave(int r)
 
 bool FrmSalCounter::SaveCounterSlip(int r)
 {
-    GridLine& g = m_lines[r];
+    GridLine& g = state.lines[r];
     if (g.line.salCntId <= 0)
         return true;
     g.line.totQty = g.avail;
@@ -694,13 +652,13 @@ bool FrmSalCounter::SaveCounterSlip(int r)
 
 void FrmSalCounter::DeleteSlipLine(int r)
 {
-    if (r < 0 || r >= m_lines.size() - 1)
+    if (r < 0 || r >= state.lines.size() - 1)
         return;
     if (!ErrorBox::guard(QStringLiteral("(Deleting slip line) "),
-                         [&] { CounterSlips::DeleteLine(*m_st.gcnDatWk, m_lines[r].line.salCntDetId); }))
+                         [&] { CounterSlips::DeleteLine(*m_st.gcnDatWk, state.lines[r].line.salCntDetId); }))
         return;
-    m_lines.removeAt(r);
-    m_leftRow = qMin(r, int(m_lines.size()) - 1);
+    state.lines.removeAt(r);
+    m_frame.lngLastRow = qMin(r, int(state.lines.size()) - 1);
     refreshGrid();
     CalcBillTotals();
     RecalcSlipAmounts();
@@ -710,7 +668,7 @@ void FrmSalCounter::recompute(GridLine& g)
 {
     CounterSlips::Line& l = g.line;
     CounterSlips::LineFigures f{l.qty, l.rate, l.mrpRate, l.disc1Rate, 0, l.taxType, l.taxRate, 0, 0, 0};
-    CounterSlips::Recompute(f, m_taxOnRate);
+    CounterSlips::Recompute(f, state.taxOnRate);
     l.disc1Val = f.discVal;
     l.taxVal = f.taxVal;
     refreshGrid();
@@ -733,114 +691,93 @@ bool FrmSalCounter::eventFilter(QObject* watched, QEvent* event)
         BuildExpiryTicker();
         return false;
     }
-    if (event->type() == QEvent::FocusOut && !m_leavingGrid &&
-        (watched == cmbPrd || watched == CboUnit1 || watched == DTPFgDate || watched == txtGrid) &&
-        static_cast<QWidget*>(watched)->isVisible() &&
-        GridEditor::leftForControl(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
-        // An editor left other than by Enter: the product list checks its
-        // name; the unit list and the text box drop what was typed; the date
-        // keeps the cell.
-        if (watched == txtGrid) {
-            txtGrid->clear();
-            txtGrid->hide();
-        } else if (watched == cmbPrd) {
-            m_leavingGrid = true;
-            if (!productLeft())
-                cmbPrd->setFocus();
-            m_leavingGrid = false;
-        } else if (watched == CboUnit1) {
-            CboUnit1->hide();
-        } else if (watched == DTPFgDate && !m_handled) {
-            DTPFgDate->hide();
-            if (Fg->isEnabled() && !Fg->hasFocus())
-                Fg->setFocus();
-        }
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    auto* ke = static_cast<QKeyEvent*>(event);
-    const int key = GridEditor::typedKey(ke);
-    if (watched == Fg) {
-        if (!m_started)
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // Before Start the grid takes no keys; Esc on the grid and in a
+        // dropped list is the window's and the list's own.
+        if (watched == Fg && !state.started)
             return ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab;
-        if (ke->key() == Qt::Key_F3)
+        if (ke->key() == Qt::Key_Escape &&
+            (watched == Fg || watched == CboUnit1->view() || watched == cboTaxType->view()))
             return false;
-        if (key == GridEditor::kEnterKey) {
-            const int c = col();
-            moveTo(row(), c == ColTotal ? ColCustNo : qMin(c + 1, int(ColTotal)));
-            return true;
-        }
-        return GridEditor::dispatchKey(
-            ke,
-            [this] {
-                const int r = row();
-                if ((col() == ColCode || col() == ColName) && !m_lines[r].empty() &&
-                    Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
-                               Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
-                    DeleteSlipLine(r);
-                Fg->setFocus();
-            },
-            [this](int k) { gridKey(k); });
-    }
-    if (watched == txtGrid) {
-        if (key == GridEditor::kApostropheKey)
-            return true;
-        if (key == GridEditor::kEnterKey) {
-            confirmText();
-            return true;
-        }
-        if (ke->key() == Qt::Key_Escape) {
-            GridEditor::close(Fg, txtGrid);
-            return true;
-        }
-        if (cntNumberColumn(col()) && !GridEditor::numberKey(key))
-            return true;
-        return false;
-    }
-    for (QComboBox* list : {cmbPrd, CboUnit1, cboTaxType})
-        if (watched == list || (list->lineEdit() && watched == list->lineEdit()) || watched == list->view()) {
-            if (ke->key() == Qt::Key_Escape && watched != list->view()) {
-                GridEditor::close(Fg, list);
+        const int key = GridEditor::typedKey(ke);
+        if (watched == TxtCustNo)
+            return key > 0 && key != GridEditor::kBackspaceKey && key != GridEditor::kEnterKey && !QChar(key).isDigit();
+        for (QLineEdit* box :
+             {TxtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal})
+            if (watched == box && !GridEditor::numberKey(key))
                 return true;
-            }
-            switch (ListDropDown::gridListKey(list, watched, ke, list == cboTaxType)) {
-            case ListDropDown::GridKey::Enter:
-                m_handled = true;
-                confirmList(list);
-                return true;
-            case ListDropDown::GridKey::Taken: return true;
-            case ListDropDown::GridKey::Passed: return false;
-            }
-        }
-    if (watched == DTPFgDate) {
-        if (key == GridEditor::kEnterKey) {
-            m_handled = true;
-            if (DTPFgDate->acceptInput())
-                confirmDate();
-            return true;
-        }
-        if (ke->key() == Qt::Key_Escape) {
-            GridEditor::close(Fg, DTPFgDate);
-            return true;
-        }
+    }
+    if (productListEvent(watched, event) || gridEvent(watched, event))
+        return true;
+    return TradeDocWindow::eventFilter(watched, event);
+}
+
+// The product list's keys, and the list left other than by Enter: its name is
+// checked, and the focus kept there when refused.
+bool FrmSalCounter::productListEvent(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched == cmbPrd && !m_gridLeaving && cmbPrd->isVisible() &&
+        GridEditor::leftForControl(cmbPrd, static_cast<QFocusEvent*>(event))) {
+        const QScopedValueRollback<bool> leaving(m_gridLeaving, true);
+        if (!productLeft())
+            cmbPrd->setFocus();
         return false;
     }
-    if (watched == TxtCustNo) {
-        if (key > 0 && key != GridEditor::kBackspaceKey && key != GridEditor::kEnterKey && !QChar(key).isDigit())
-            return true;
+    if (event->type() != QEvent::KeyPress ||
+        (watched != cmbPrd && watched != cmbPrd->lineEdit() && watched != cmbPrd->view()))
         return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (ke->key() == Qt::Key_Escape && watched != cmbPrd->view()) {
+        GridEditor::close(Fg, cmbPrd);
+        return true;
     }
-    for (QLineEdit* box : {TxtDiscRate, TxtDiscVal, TxtSTaxRate, TxtSTaxVal, TxtAORate, TxtAOVal, TxtLORate, TxtLOVal})
-        if (watched == box && !GridEditor::numberKey(key))
-            return true;
-    return QWidget::eventFilter(watched, event);
+    switch (ListDropDown::gridListKey(cmbPrd, watched, ke, false)) {
+    case ListDropDown::GridKey::Enter: listEditor_Enter(cmbPrd); return true;
+    case ListDropDown::GridKey::Taken: return true;
+    case ListDropDown::GridKey::Passed: return false;
+    }
+    return false;
+}
+
+void FrmSalCounter::listEditor_Enter(QComboBox* list)
+{
+    m_handled = true;
+    confirmList(list);
+}
+
+void FrmSalCounter::Fg_KeyPress(int key)
+{
+    if (key != GridEditor::kEnterKey) {
+        gridKey(key);
+        return;
+    }
+    const int c = gridCol();
+    moveTo(gridRow(), c == ColTotal ? ColCustNo : qMin(c + 1, int(ColTotal)));
+}
+
+void FrmSalCounter::Fg_KeyDown()
+{
+    const int r = gridRow();
+    if ((gridCol() == ColCode || gridCol() == ColName) && !state.lines[r].empty() &&
+        Msg::show({QString(), QStringLiteral("Are you sure to delete the product?"), Msg::Icon::Question,
+                   Msg::Yes | Msg::No, Msg::No}) == Msg::Yes)
+        DeleteSlipLine(r);
+    Fg->setFocus();
+}
+
+void FrmSalCounter::txtGrid_Enter() { confirmText(); }
+
+void FrmSalCounter::DTPFgDate_Enter()
+{
+    m_handled = true;
+    confirmDate();
 }
 
 void FrmSalCounter::gridKey(int key)
 {
-    const int c = col();
-    const GridLine& g = m_lines[row()];
+    const int c = gridCol();
+    const GridLine& g = state.lines[gridRow()];
     const CounterSlips::Line& l = g.line;
     const bool editable =
         (c >= ColCustNo && c <= ColTaxVal) && !(l.batchControl() && (c == ColBatch || c == ColExpiry));
@@ -866,27 +803,27 @@ void FrmSalCounter::gridKey(int key)
         cntWarn(QStringLiteral("Amount and Discount can not be same."));
         return;
     }
-    m_changed = -1;
+    state.changed = -1;
     openEditor(c, key == GridEditor::kApostropheKey ? 0 : key);
 }
 
 void FrmSalCounter::openEditor(int c, int key)
 {
-    const QString cellText = m_model->data(m_model->index(row(), c)).toString();
-    if (key == GridEditor::kBackspaceKey && cellText.isEmpty())
+    const QString shown = m_model->data(m_model->index(gridRow(), c)).toString();
+    if (key == GridEditor::kBackspaceKey && shown.isEmpty())
         return;
     m_handled = false;
     if (c == ColExpiry) {
         // The picker keeps the date it last had unless Space takes the cell's.
-        if (key == GridEditor::kSpaceKey && !cellText.isEmpty())
-            DTPFgDate->setDate(QDate::fromString(cellText, kCntDateFormat));
+        if (key == GridEditor::kSpaceKey && !shown.isEmpty())
+            DTPFgDate->setDate(QDate::fromString(shown, kCntDateFormat));
         GridEditor::openOver(Fg, DTPFgDate, {txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate});
         DTPFgDate->selectAll();
         return;
     }
     QString start;
     if (key == GridEditor::kSpaceKey || key == GridEditor::kBackspaceKey)
-        start = key == GridEditor::kSpaceKey ? cellText : cellText.left(cellText.size() - 1);
+        start = key == GridEditor::kSpaceKey ? shown : shown.left(shown.size() - 1);
     else if (key > 0)
         start = QString(QChar(key));
     if (c == ColName || c == ColUnit || c == ColTaxType) {
@@ -902,13 +839,13 @@ void FrmSalCounter::openEditor(int c, int key)
         if (c == ColUnit) {
             CboUnit1->clear();
             ErrorBox::guard(QStringLiteral("Loading"), [&] {
-                for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, m_lines[row()].line.prdId))
+                for (const TradeDoc::Item& u : LineEntry::FillUnitList(*m_st.gcnMst, state.lines[gridRow()].line.prdId))
                     CboUnit1->addItem(u.name, u.id);
             });
         }
         GridEditor::openOver(Fg, list, {txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate});
         if (c == ColTaxType) {
-            cboTaxType->setCurrentIndex(cboTaxType->findData(m_lines[row()].line.taxType));
+            cboTaxType->setCurrentIndex(cboTaxType->findData(state.lines[gridRow()].line.taxType));
         } else {
             list->setEditText(start);
             list->lineEdit()->setCursorPosition(int(start.size()));
@@ -919,30 +856,30 @@ void FrmSalCounter::openEditor(int c, int key)
         return;
     }
     GridEditor::openOver(Fg, txtGrid, {txtGrid, cmbPrd, CboUnit1, cboTaxType, DTPFgDate});
-    GridEditor::seedText(txtGrid, key, cellText, cntNumberColumn(c));
+    GridEditor::seedText(txtGrid, key, shown, numberColumn(c));
 }
 
 void FrmSalCounter::confirmText()
 {
-    const int c = col();
+    const int c = gridCol();
     const QString text = txtGrid->text();
     if (text.trimmed().isEmpty()) {
         ValidateGridCell(c, QString());
         GridEditor::close(Fg, txtGrid);
         return;
     }
-    m_changed = -1;
+    state.changed = -1;
     if (!ValidateGridCell(c, text))
         return;
     txtGrid->clear();
     GridEditor::close(Fg, txtGrid);
     refreshGrid();
-    moveTo(row(), c == ColCode ? int(ColUnit) : qMin(c + 1, int(ColTotal)));
+    moveTo(gridRow(), c == ColCode ? int(ColUnit) : qMin(c + 1, int(ColTotal)));
 }
 
 bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
 {
-    GridLine& g = m_lines[row()];
+    GridLine& g = state.lines[gridRow()];
     CounterSlips::Line& l = g.line;
     const double v = LibFun01::Val(text);
     const auto overBalance = [&](double qty, double free) {
@@ -963,8 +900,8 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
         if (text.trimmed().isEmpty()) {
             g.code.clear();
             g.name.clear();
-            if (row() < m_lines.size() - 1)
-                DeleteSlipLine(row());
+            if (gridRow() < state.lines.size() - 1)
+                DeleteSlipLine(gridRow());
             return true;
         }
         long long prdId = 0;
@@ -1022,7 +959,7 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
     case ColTaxRate: l.taxRate = v; break;
     case ColTaxVal: {
         CounterSlips::LineFigures f{l.qty, l.rate, l.mrpRate, l.disc1Rate, l.disc1Val, l.taxType, 0, v, 0, 0};
-        l.taxRate = cntMoney(mdlPhrmTmp::CalTaxAmt(CounterSlips::TaxBase(f, m_taxOnRate), 0, v, l.taxType));
+        l.taxRate = cntMoney(mdlPhrmTmp::CalTaxAmt(CounterSlips::TaxBase(f, state.taxOnRate), 0, v, l.taxType));
         break;
     }
     default: return true;
@@ -1033,7 +970,7 @@ bool FrmSalCounter::ValidateGridCell(int c, const QString& text)
 
 void FrmSalCounter::confirmList(QComboBox* list)
 {
-    GridLine& g = m_lines[row()];
+    GridLine& g = state.lines[gridRow()];
     CounterSlips::Line& l = g.line;
     const QString text = list->currentText().trimmed();
     if (list == cmbPrd) {
@@ -1060,7 +997,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
         }
         GridEditor::close(Fg, cmbPrd);
         g.name = list->currentText();
-        moveTo(row(), ColBatch);
+        moveTo(gridRow(), ColBatch);
         placeProduct(prdId, false);
         return;
     }
@@ -1094,7 +1031,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
             l.mrpRate = LibStk01::ConvertRate(m_st, m_st.gintNewId, l.prdId, first, unitId, 1, l.basMrp, 2);
         });
         recompute(g);
-        moveTo(row(), ColQty);
+        moveTo(gridRow(), ColQty);
         return;
     }
     // The tax type.
@@ -1109,7 +1046,7 @@ void FrmSalCounter::confirmList(QComboBox* list)
     GridEditor::close(Fg, cboTaxType);
     l.taxType = cboTaxType->currentData().toInt();
     recompute(g);
-    moveTo(row(), ColTaxRate);
+    moveTo(gridRow(), ColTaxRate);
 }
 
 // The product list left other than by Enter (and after Enter, as the grid
@@ -1117,14 +1054,14 @@ void FrmSalCounter::confirmList(QComboBox* list)
 // the focus in the list, a known one fills the line unless Enter already did.
 bool FrmSalCounter::productLeft()
 {
-    const int r = row();
-    GridLine& g = m_lines[r];
+    const int r = gridRow();
+    GridLine& g = state.lines[r];
     const QString text = cmbPrd->currentText();
     if (text.trimmed().isEmpty()) {
         g.line.prdId = 0;
         g.name.clear();
         cmbPrd->hide();
-        if (r < m_lines.size() - 1)
+        if (r < state.lines.size() - 1)
             DeleteSlipLine(r);
         else
             refreshGrid();
@@ -1153,18 +1090,18 @@ bool FrmSalCounter::productLeft()
 
 void FrmSalCounter::confirmDate()
 {
-    GridLine& g = m_lines[row()];
+    GridLine& g = state.lines[gridRow()];
     const QDate d = DTPFgDate->date();
     g.line.expDate = d.isValid() ? QLocale::c().toString(d, kCntDateFormat) : QString();
     GridEditor::close(Fg, DTPFgDate);
     refreshGrid();
     if (d.isValid())
-        moveTo(row(), ColUnit);
+        moveTo(gridRow(), ColUnit);
 }
 
 void FrmSalCounter::placeProduct(long long prdId, bool byCode)
 {
-    GridLine& g = m_lines[row()];
+    GridLine& g = state.lines[gridRow()];
     CounterSlips::Line& l = g.line;
     ErrorBox::guard(QStringLiteral("(Product) "), [&] {
         QSqlQuery q = m_st.gcnMst->exec(QStringLiteral("Select p.PrdName, p.PrdCode, p.PrdUnit1Id, u.UnitSName, "
@@ -1186,8 +1123,8 @@ void FrmSalCounter::placeProduct(long long prdId, bool byCode)
                                                 mdlRptFun::SalesRate, m_st.gintNewId));
     });
     recompute(g);
-    if (!m_lines.last().empty())
-        m_lines << GridLine{};
+    if (!state.lines.last().empty())
+        state.lines << GridLine{};
     refreshGrid();
     if (l.batchControl())
         chooseBatch();
@@ -1195,22 +1132,23 @@ void FrmSalCounter::placeProduct(long long prdId, bool byCode)
 
 void FrmSalCounter::chooseBatch()
 {
-    const int r = row();
+    const int r = gridRow();
     m_st.gintDocId = 93;
     CounterSlips::Batches batches;
     ErrorBox::guard(QStringLiteral("(Batches) "), [&] {
-        batches = CounterSlips::BatchesFor(m_st, m_lines[r].line.prdId, m_st.gdtToDate, m_lines[r].line.salCntDetId);
+        batches =
+            CounterSlips::BatchesFor(m_st, state.lines[r].line.prdId, m_st.gdtToDate, state.lines[r].line.salCntDetId);
     });
     frmSalCntBalQty dlg(batches, this);
     dlg.exec();
     if (!dlg.chosen) {
-        m_lines[r].avail = 0;
+        state.lines[r].avail = 0;
         DeleteSlipLine(r);
-        moveTo(qMin(r, int(m_lines.size()) - 1), ColUnit);
+        moveTo(qMin(r, int(state.lines.size()) - 1), ColUnit);
         return;
     }
     const CounterSlips::BatchRow& b = *dlg.chosen;
-    GridLine& g = m_lines[r];
+    GridLine& g = state.lines[r];
     CounterSlips::Line& l = g.line;
     l.batchNo = b.batchNo;
     l.expDate = b.expiry;

@@ -1,26 +1,25 @@
 // The pharmacy counter: the day's customer slips side by side in one grid,
 // each line stored in the shared work database as the cursor leaves it; F3
 // starts a customer; a customer's slip is finalised into a cash bill and
-// printed; batches near expiry scroll along the bottom.
+// printed; batches near expiry scroll along the bottom. It stands on the
+// document frame: the grid, its editors and keys, the line check on leaving,
+// the date and the close question are the frame's; the counter adds its
+// columns, the slips list, the footer and the bill's input.
 #pragma once
 
-#include "core/AppState.h"
 #include "core/RowsModel.h"
 #include "sales/CounterSlips.h"
 #include "sales/SalesTicker.h"
-
-#include <QWidget>
+#include "sales/ui/TradeDocWindow.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 class QTimer;
 class QTreeWidget;
-class DateField;
 
-class FrmSalCounter : public QWidget {
+class FrmSalCounter : public TradeDocWindow {
     Q_OBJECT
 public:
     explicit FrmSalCounter(AppState& st, QWidget* parent = nullptr);
@@ -58,36 +57,21 @@ public:
         ColSalCntDetId,
         ColCount
     };
-    // A grid row: the stored line and what is shown beside it.
-    struct GridLine {
-        CounterSlips::Line line;
-        QString code, name, unitName;
-        double avail = 0;      // column 18
-        double batchRate = 0;  // column 21
-        bool empty() const { return line.prdId <= 0; }
-    };
+    using GridLine = CounterSlips::GridLine;
 
-    DateField* DTPDate = nullptr;
     QPushButton* CmdStart = nullptr;
     QLineEdit* TxtCustNo = nullptr;
     QPushButton* CmdFinBil = nullptr;
     QLabel* LblPatName = nullptr;
     QLabel* LblDrName = nullptr;
     QTreeWidget* LVWCust = nullptr;
-    QTableView* Fg = nullptr;
-    QLineEdit* txtGrid = nullptr;
     QComboBox* cmbPrd = nullptr;
-    QComboBox* CboUnit1 = nullptr;
-    QComboBox* cboTaxType = nullptr;
-    DateField* DTPFgDate = nullptr;
     QLabel* LblGross = nullptr;
     QLabel* LblNet = nullptr;
     QLabel* LblToDayAmt = nullptr;
     QLineEdit *TxtDiscRate = nullptr, *TxtDiscVal = nullptr, *TxtSTaxRate = nullptr, *TxtSTaxVal = nullptr;
     QLineEdit *TxtAORate = nullptr, *TxtAOVal = nullptr, *TxtLORate = nullptr, *TxtLOVal = nullptr;
     QLineEdit* txtRmk = nullptr;
-    QComboBox* CboTax = nullptr;
-    QPushButton *CmdSave = nullptr, *CmdPrint = nullptr, *CmdCancel = nullptr, *CmdClose = nullptr;
     QLabel* lblExpiring = nullptr;
     QLabel* picExpiring = nullptr;
     QTimer* Timer1 = nullptr;
@@ -95,10 +79,11 @@ public:
     int iSpeed = 125;
     int iExpMnth = 3;
 
-    const QList<GridLine>& lines() const { return m_lines; }
-    bool started() const { return m_started; }
-    bool billing() const { return m_billing; }
-    bool finalised() const { return m_finalised; }
+    CounterSlips::State state;
+    const QList<GridLine>& lines() const { return state.lines; }
+    bool started() const { return state.started; }
+    bool billing() const { return state.billing; }
+    bool finalised() const { return state.finalised; }
 
     // The window's operations.
     bool FindCustomerSlip();
@@ -109,7 +94,6 @@ public:
     void CalcBillTotals();
     void ResetBill();
     bool CheckLineBeforeSave(int row);
-    bool inGrid(const QWidget* w) const;  // the grid or one of its cell editors
     void BuildExpiryTicker();
     void FinaliseCounterBill();
 
@@ -117,13 +101,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // The frame's hooks. The counter keeps no document series: it shows no
+    // stored bill, and a bill is numbered when its slip is finalised.
+    int docKind() const override;
+    int partyAddKind() const override { return 0; }
+    void clearDoc() override {}
+    void setDefaults() override {}
+    void showBrowsed(long long /*id*/, const QString& /*label*/) override {}
+    bool showFound(long long /*id*/) override { return false; }
+    bool showSearched(long long /*id*/) override { return false; }
+    void enterNew() override {}
+
+    void Fg_KeyPress(int key) override;
+    void Fg_KeyDown() override;
+    void txtGrid_Enter() override;
+    void DTPFgDate_Enter() override;
+    bool checkGridRow(int row) override { return CheckLineBeforeSave(row); }
+    bool numberColumn(int col) const override;
+    bool editorKeyed() const override { return m_handled; }
+    bool listEditorEvent(QObject* watched, QEvent* event) override { return listEditorKeys(watched, event); }
+    void listEditor_Enter(QComboBox* list) override;
+
 private:
     void build();
     void CmdStart_Click();
     void CmdFinBil_Click();
     void CmdSave_Click(bool print);
     void CmdCancel_Click();
-    void CmdClose_Click();
     void newCustomer();
     void loadDay();
     void LoadSlipLines(const QList<CounterSlips::Line>& stored);
@@ -132,6 +136,7 @@ private:
     void openEditor(int col, int key);
     void confirmText();
     void confirmList(QComboBox* list);
+    bool productListEvent(QObject* watched, QEvent* event);
     bool productLeft();
     void confirmDate();
     bool ValidateGridCell(int col, const QString& text);
@@ -143,24 +148,8 @@ private:
     CounterSlips::Footer footer() const;
     void showFooter(const CounterSlips::Footer& f);
     QDate counterDate() const;
-    int row() const;
-    int col() const;
 
-    AppState& m_st;
-    QList<GridLine> m_lines;  // the last is always the empty entry row
     RowsModel<GridLine>* m_model = nullptr;
     SalesTicker::Strip m_strip;
-    bool m_started = false;
-    bool m_billing = false;
-    bool m_closing = false;  // asked already
-    bool m_finalised = false;
-    bool m_moving = false;
-    bool m_taxOnRate = false;
-    int m_changed = -1;
-    double m_gross = 0;  // the slips' gross as last computed
-    int m_leftRow = 0;
-    bool m_leavingGrid = false;
     bool m_handled = false;  // Enter confirmed the open editor
-    long long m_slipId = 0;
-    long long m_drActId = 0;
 };
