@@ -96,15 +96,34 @@ double inBillReturn(AppState& st, long long linkId)
         .toDouble();
 }
 
+// The worked-out values written over the document's lines, in line order,
+// and its footer.
+template <class Lines, class PutLine, class PutFooter>
+void writeValues(Connection& yr, long long spId, const Lines& lines, PutLine putLine, PutFooter putFooter)
+{
+    const QList<TR::Line> rows = TR::ReadLines(yr, QStringLiteral("SPDet"), spId, kStep);
+    for (int i = 0; i < rows.size() && i < lines.size(); ++i) {
+        TR::Line values;
+        values.spDetId = rows[i].spDetId;
+        putLine(values, lines[i]);
+        TR::Update(yr, QStringLiteral("SPDet"), values, kStep);
+    }
+    TR::Header head;
+    head.spId = spId;
+    putFooter(head);
+    TR::Update(yr, QStringLiteral("SP"), head, kStep);
+}
+
 // A bill of the sales window worked out again: its lines and footer through
-// the window's bill recomputation, every footer value from its rate.
+// the window's bill recomputation, every footer value from its rate, or
+// (asSaved) the footer's values as saved.
 struct SalesFigures {
     SalesDoc::LoadedDoc d;
     SalesSave::Footer footer;
     bool taxInLines = false;
     bool walkIn = false;
 };
-std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId, bool pickTax)
+std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId, bool pickTax, bool asSaved)
 {
     const SalesDoc::Settings s = SalesDoc::ReadFormSettings(st, docId);
     SalesFigures out;
@@ -133,8 +152,12 @@ std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId
     // Every value from its rate: the discount, add-other, less-other and
     // free goods, then the tax on the discounted base, then those that
     // stand on the tax.
+    // As saved, the footer's values stand as they were typed.
     SalesFooter::Totals t;
-    for (int from : {int(SalesFooter::TaxTypeChanged), int(SalesFooter::TaxRate), int(SalesFooter::TaxTypeChanged)}) {
+    const QList<int> steps =
+        asSaved ? QList<int>{SalesFooter::Kept}
+                : QList<int>{SalesFooter::TaxTypeChanged, SalesFooter::TaxRate, SalesFooter::TaxTypeChanged};
+    for (int from : steps) {
         t = BillTotals::Compute(d.lines, f, from, o, salesReturn, round);
         f = t.fields;
     }
@@ -179,32 +202,25 @@ Posted postSales(AppState& st, long long spId, int docId, const SalesFigures& fi
 bool recalcSales(AppState& st, long long spId, int docId, const Params& p)
 {
     Connection& yr = *st.gcnYear;
-    const std::optional<SalesFigures> fig = salesFigures(st, spId, docId, p.pickTax);
+    const std::optional<SalesFigures> fig = salesFigures(st, spId, docId, p.pickTax, false);
     if (!fig)
         return false;
-    const QList<TR::Line> rows = TR::ReadLines(yr, QStringLiteral("SPDet"), spId, kStep);
-    for (int i = 0; i < rows.size() && i < fig->d.lines.size(); ++i) {
-        TR::Line values;
-        values.spDetId = rows[i].spDetId;
-        SalesSave::PutLineValues(values, fig->d.lines[i], fig->taxInLines);
-        TR::Update(yr, QStringLiteral("SPDet"), values, kStep);
-    }
-    TR::Header head;
-    head.spId = spId;
-    TR::PutFooter(head, fig->footer, fig->taxInLines);
-    TR::Update(yr, QStringLiteral("SP"), head, kStep);
+    writeValues(
+        yr, spId, fig->d.lines,
+        [&](TR::Line& values, const SalesDoc::SalesLine& l) { SalesSave::PutLineValues(values, l, fig->taxInLines); },
+        [&](TR::Header& head) { TR::PutFooter(head, fig->footer, fig->taxInLines); });
     postSales(st, spId, docId, *fig);
     return true;
 }
 
 // A purchase or sales return of the purchase window worked out again: every
-// footer value from its rate through the window's footer.
+// footer value from its rate through the window's footer, or (asSaved) as saved.
 struct PurchaseFigures {
     PurchaseDoc::LoadedDoc d;
     PurchaseSave::Input in;
     int taxPos = 0;
 };
-std::optional<PurchaseFigures> purchaseFigures(AppState& st, long long spId, int docId)
+std::optional<PurchaseFigures> purchaseFigures(AppState& st, long long spId, int docId, bool asSaved)
 {
     const PurchaseDoc::Settings s = PurchaseDoc::ReadSettings(st);
     PurchaseFigures out;
@@ -230,7 +246,8 @@ std::optional<PurchaseFigures> purchaseFigures(AppState& st, long long spId, int
     boxes.loVal = d.lessOthVal;
     boxes.fgRate = d.totRate;
     boxes.fgVal = d.totVal;
-    const PurFooter::Totals t = PurFooter::Compute(d.lines, boxes, PurFooter::None, ls, d.sTaxType, [&st](double net) {
+    const int edit = asSaved ? PurFooter::Kept : PurFooter::None;
+    const PurFooter::Totals t = PurFooter::Compute(d.lines, boxes, edit, ls, d.sTaxType, [&st](double net) {
         return MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, net, -1);
     });
 
@@ -281,20 +298,13 @@ Posted postPurchase(AppState& st, long long spId, const PurchaseFigures& fig)
 bool recalcPurchase(AppState& st, long long spId, int docId)
 {
     Connection& yr = *st.gcnYear;
-    const std::optional<PurchaseFigures> fig = purchaseFigures(st, spId, docId);
+    const std::optional<PurchaseFigures> fig = purchaseFigures(st, spId, docId, false);
     if (!fig)
         return false;
-    const QList<TR::Line> rows = TR::ReadLines(yr, QStringLiteral("SPDet"), spId, kStep);
-    for (int i = 0; i < rows.size() && i < fig->d.lines.size(); ++i) {
-        TR::Line values;
-        values.spDetId = rows[i].spDetId;
-        PurchaseSave::PutLineValues(values, fig->d.lines[i], fig->taxPos);
-        TR::Update(yr, QStringLiteral("SPDet"), values, kStep);
-    }
-    TR::Header head;
-    head.spId = spId;
-    TR::PutFooter(head, fig->in.footer, fig->taxPos == 2);
-    TR::Update(yr, QStringLiteral("SP"), head, kStep);
+    writeValues(
+        yr, spId, fig->d.lines,
+        [&](TR::Line& values, const PurchaseDoc::PurLine& l) { PurchaseSave::PutLineValues(values, l, fig->taxPos); },
+        [&](TR::Header& head) { TR::PutFooter(head, fig->in.footer, fig->taxPos == 2); });
     postPurchase(st, spId, *fig);
     return true;
 }
@@ -533,12 +543,12 @@ std::optional<Posted> PostVoucher(AppState& st, long long spId, int docId)
     case SalesDoc::KindWholesale:
     case SalesDoc::KindRetail:
     case SalesDoc::KindPurchaseReturn:
-        if (const std::optional<SalesFigures> fig = salesFigures(st, spId, docId, false))
+        if (const std::optional<SalesFigures> fig = salesFigures(st, spId, docId, false, true))
             return postSales(st, spId, docId, *fig);
         return std::nullopt;
     case PurchaseDoc::KindPurchase:
     case PurchaseDoc::KindSalesReturn:
-        if (const std::optional<PurchaseFigures> fig = purchaseFigures(st, spId, docId))
+        if (const std::optional<PurchaseFigures> fig = purchaseFigures(st, spId, docId, true))
             return postPurchase(st, spId, *fig);
         return std::nullopt;
     default: return std::nullopt;

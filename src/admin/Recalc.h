@@ -77,9 +77,9 @@ enum class Outcome { Recalculated, NoEntryWindow, NoLines };
 // Throws DbError.
 Outcome RecalcDocument(AppState& st, long long spId, const Params& p);
 
-// The voucher of one document as its entry window posts it, from its
-// figures worked out again, and its link; the document's own values are not
-// written. Nothing for a kind no entry window saves or a document not found.
+// The voucher of one document as its entry window posts it, from its saved
+// values (footer values as they were typed, not from their rates), and its
+// link; the document's own values are not written. Nothing for a kind no entry window saves or a document not found.
 // Throws DbError.
 struct Posted {
     long long file1Id = 0;

@@ -29,9 +29,8 @@ protected:
 
         PurchaseSave::Input pur = doc(smallSpecs());
         savePur(pur);
-        // 10 strips at 20 less a footer discount of 10 %.
+        // 10 strips at 20 less a footer discount typed as 20.00, without a rate.
         SalesSave::Input wholesale = bill({LineSpec{}}, 93);
-        wholesale.footer.discRate = 10;
         wholesale.footer.discVal = 20;
         wholesale.footer.net = 180;
         wholesale.footer.roundedNet = 180;
