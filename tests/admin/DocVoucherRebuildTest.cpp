@@ -146,6 +146,13 @@ TEST_P(DocVoucherRebuildTest, DamagedVouchersAreRepairedAndOnlyTheChosenKindsAnd
 
     EXPECT_EQ(Reprocess::RebuildVouchers(st(), wholeYear({92, 93, 210})), 3);
     EXPECT_EQ(vouchers(), before);
+    // A bill of the counter keeps the voucher the counter wrote, in its own form.
+    yr().execute(QStringLiteral("UPDATE SP SET RemvTime = '00:00' WHERE DocId = 93"));
+    yr().execute(QStringLiteral("UPDATE File1 SET DocAmt = 7 WHERE DocId = '93'"));
+    EXPECT_EQ(Reprocess::RebuildVouchers(st(), wholeYear()), 3);
+    EXPECT_TRUE(yr().exists(QStringLiteral("SELECT 1 FROM File1 WHERE DocId = '93' AND DocAmt = 7")));
+    yr().execute(QStringLiteral("UPDATE File1 SET DocAmt = 180 WHERE DocId = '93'"));
+    EXPECT_EQ(vouchers(), before);
     // Debits equal credits on every voucher.
     EXPECT_EQ(rows(yr(), QStringLiteral("SELECT count(*) AS n FROM File1 h WHERE abs((CASE WHEN h.ActEffect = '1' "
                                         "THEN h.DocAmt ELSE -h.DocAmt END) + (SELECT coalesce(sum(CASE WHEN "
