@@ -34,6 +34,7 @@ namespace {
 
 const QString kStep = QStringLiteral("Recalculate");
 constexpr int kPattiKind = 220;
+constexpr long long kCashAccount = 1;
 constexpr int kPattiModule = 26;
 constexpr long long kPattiGroup = 7;
 constexpr long long kPattiAccount = 30;
@@ -95,20 +96,46 @@ double inBillReturn(AppState& st, long long linkId)
         .toDouble();
 }
 
-// A bill of the sales window: its lines and footer through the window's bill
-// recomputation, every footer value from its rate, then the window's voucher.
-bool recalcSales(AppState& st, long long spId, int docId, const Params& p)
+// The worked-out values written over the document's lines, in line order,
+// and its footer.
+template <class Lines, class PutLine, class PutFooter>
+void writeValues(Connection& yr, long long spId, const Lines& lines, PutLine putLine, PutFooter putFooter)
 {
-    Connection& yr = *st.gcnYear;
+    const QList<TR::Line> rows = TR::ReadLines(yr, QStringLiteral("SPDet"), spId, kStep);
+    for (int i = 0; i < rows.size() && i < lines.size(); ++i) {
+        TR::Line values;
+        values.spDetId = rows[i].spDetId;
+        putLine(values, lines[i]);
+        TR::Update(yr, QStringLiteral("SPDet"), values, kStep);
+    }
+    TR::Header head;
+    head.spId = spId;
+    putFooter(head);
+    TR::Update(yr, QStringLiteral("SP"), head, kStep);
+}
+
+// A bill of the sales window worked out again: its lines and footer through
+// the window's bill recomputation, every footer value from its rate, or
+// (asSaved) the footer's values as saved.
+struct SalesFigures {
+    SalesDoc::LoadedDoc d;
+    SalesSave::Footer footer;
+    bool taxInLines = false;
+    bool walkIn = false;
+};
+std::optional<SalesFigures> salesFigures(AppState& st, long long spId, int docId, bool pickTax, bool asSaved)
+{
     const SalesDoc::Settings s = SalesDoc::ReadFormSettings(st, docId);
-    const bool taxInLines = s.iTaxPos == 2;
-    SalesDoc::LoadedDoc d = SalesDoc::LoadDoc(st, spId, docId, s.iTaxPos == 1);
+    SalesFigures out;
+    out.taxInLines = s.iTaxPos == 2;
+    SalesDoc::LoadedDoc& d = out.d;
+    d = SalesDoc::LoadDoc(st, spId, docId, s.iTaxPos == 1);
     if (!d.found)
-        return false;
-    if (p.pickTax && taxInLines)
+        return std::nullopt;
+    if (pickTax && out.taxInLines)
         pickTaxFromMaster(st, d.lines, d.docDate);
-    const bool walkIn = docId == SalesDoc::KindRetail;
-    const BillTotals::Options o = BillTotals::OptionsOf(s, docId, walkIn, d.sTaxType, d.party.mType);
+    out.walkIn = docId == SalesDoc::KindRetail;
+    const BillTotals::Options o = BillTotals::OptionsOf(s, docId, out.walkIn, d.sTaxType, d.party.mType);
     SalesFooter::Fields f;
     f.discRate = d.discRate;
     f.discVal = d.discVal;
@@ -125,53 +152,83 @@ bool recalcSales(AppState& st, long long spId, int docId, const Params& p)
     // Every value from its rate: the discount, add-other, less-other and
     // free goods, then the tax on the discounted base, then those that
     // stand on the tax.
+    // As saved, the footer's values stand as they were typed.
     SalesFooter::Totals t;
-    for (int from : {int(SalesFooter::TaxTypeChanged), int(SalesFooter::TaxRate), int(SalesFooter::TaxTypeChanged)}) {
+    const QList<int> steps =
+        asSaved ? QList<int>{SalesFooter::Kept}
+                : QList<int>{SalesFooter::TaxTypeChanged, SalesFooter::TaxRate, SalesFooter::TaxTypeChanged};
+    for (int from : steps) {
         t = BillTotals::Compute(d.lines, f, from, o, salesReturn, round);
         f = t.fields;
     }
-    SalesSave::Footer footer = SalesSave::FooterOf(t);
+    out.footer = SalesSave::FooterOf(t);
+    return out;
+}
 
-    const QList<TR::Line> rows = TR::ReadLines(yr, QStringLiteral("SPDet"), spId, kStep);
-    for (int i = 0; i < rows.size() && i < d.lines.size(); ++i) {
-        TR::Line values;
-        values.spDetId = rows[i].spDetId;
-        SalesSave::PutLineValues(values, d.lines[i], taxInLines);
-        TR::Update(yr, QStringLiteral("SPDet"), values, kStep);
-    }
-    TR::Header head;
-    head.spId = spId;
-    TR::PutFooter(head, footer, taxInLines);
-    TR::Update(yr, QStringLiteral("SP"), head, kStep);
-
+// The sales window's voucher of the bill and its link.
+Posted postSales(AppState& st, long long spId, int docId, const SalesFigures& fig)
+{
+    const SalesDoc::LoadedDoc& d = fig.d;
     SalesSave::Header h;
     h.docId = docId;
     h.docPref = d.docPref;
     h.docDate = d.docDate;
-    h.cashOption = d.cash;
-    h.cashSale = walkIn;
+    // The bill stands on the account its save wrote: a party of the cash
+    // group (a bank) is not the cash account.
+    h.cashOption = d.cash && d.act1Id == kCashAccount;
+    h.cashSale = fig.walkIn;
     h.partyId = d.cntId > 0 ? d.cntId : d.act1Id;
     h.costId = d.costId;
-    SalesVoucher::Bill b = SalesSave::VoucherBill(h, footer);
+    SalesVoucher::Bill b = SalesSave::VoucherBill(h, fig.footer);
     b.spId = spId;
     b.file1Id = d.links.file1Id;
     b.docNo = d.docNo;
     b.repost = true;
     const SalesVoucher::Written w = SalesVoucher::Save(st, b);
     long long linkId = d.links.vchLinkId;
-    TradeDoc::WriteLink(st, yr, linkId, {spId, d.docDate, d.docDate, 1, w.file1Id});
+    TradeDoc::WriteLink(st, *st.gcnYear, linkId, {spId, d.docDate, d.docDate, 1, w.file1Id});
+    return {w.file1Id,
+            h.cashOption ? kCashAccount : h.partyId,
+            fig.footer.roundedNet,
+            false,
+            d.docPref,
+            d.docNo,
+            d.docDate,
+            d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays)))};
+}
+
+// A bill of the sales window: its lines and footer worked out again and
+// written, then the window's voucher.
+bool recalcSales(AppState& st, long long spId, int docId, const Params& p)
+{
+    Connection& yr = *st.gcnYear;
+    const std::optional<SalesFigures> fig = salesFigures(st, spId, docId, p.pickTax, false);
+    if (!fig)
+        return false;
+    writeValues(
+        yr, spId, fig->d.lines,
+        [&](TR::Line& values, const SalesDoc::SalesLine& l) { SalesSave::PutLineValues(values, l, fig->taxInLines); },
+        [&](TR::Header& head) { TR::PutFooter(head, fig->footer, fig->taxInLines); });
+    postSales(st, spId, docId, *fig);
     return true;
 }
 
-// A purchase or sales return of the purchase window: every footer value from
-// its rate through the window's footer, then the window's voucher.
-bool recalcPurchase(AppState& st, long long spId, int docId)
+// A purchase or sales return of the purchase window worked out again: every
+// footer value from its rate through the window's footer, or (asSaved) as saved.
+struct PurchaseFigures {
+    PurchaseDoc::LoadedDoc d;
+    PurchaseSave::Input in;
+    int taxPos = 0;
+};
+std::optional<PurchaseFigures> purchaseFigures(AppState& st, long long spId, int docId, bool asSaved)
 {
-    Connection& yr = *st.gcnYear;
     const PurchaseDoc::Settings s = PurchaseDoc::ReadSettings(st);
-    PurchaseDoc::LoadedDoc d = PurchaseDoc::LoadDoc(st, spId, docId, s.DecInRate);
+    PurchaseFigures out;
+    out.taxPos = s.TaxPos;
+    PurchaseDoc::LoadedDoc& d = out.d;
+    d = PurchaseDoc::LoadDoc(st, spId, docId, s.DecInRate);
     if (!d.found)
-        return false;
+        return std::nullopt;
     PurLineAmounts::Settings ls;
     ls.taxPos = s.TaxPos;
     ls.taxOnWhat = s.TaxOnWhat;
@@ -189,12 +246,12 @@ bool recalcPurchase(AppState& st, long long spId, int docId)
     boxes.loVal = d.lessOthVal;
     boxes.fgRate = d.totRate;
     boxes.fgVal = d.totVal;
-    const PurFooter::Totals t = PurFooter::Compute(d.lines, boxes, PurFooter::None, ls, d.sTaxType, [&st](double net) {
+    const int edit = asSaved ? PurFooter::Kept : PurFooter::None;
+    const PurFooter::Totals t = PurFooter::Compute(d.lines, boxes, edit, ls, d.sTaxType, [&st](double net) {
         return MdlMisc::RoundNetAmt(*st.gcnSys, st.gintNewId, net, -1);
     });
 
-    PurchaseSave::Input in;
-    PurchaseSave::Footer& f = in.footer;
+    PurchaseSave::Footer& f = out.in.footer;
     f.discRate = t.fields.discRate;
     f.discVal = t.fields.discVal;
     f.sTaxRate = t.fields.taxRate;
@@ -207,31 +264,48 @@ bool recalcPurchase(AppState& st, long long spId, int docId)
     f.loRate = t.fields.loRate;
     f.loVal = t.fields.loVal;
     PurchaseSave::PutTotals(f, t);
-
-    const QList<TR::Line> rows = TR::ReadLines(yr, QStringLiteral("SPDet"), spId, kStep);
-    for (int i = 0; i < rows.size() && i < d.lines.size(); ++i) {
-        TR::Line values;
-        values.spDetId = rows[i].spDetId;
-        PurchaseSave::PutLineValues(values, d.lines[i], s.TaxPos);
-        TR::Update(yr, QStringLiteral("SPDet"), values, kStep);
-    }
-    TR::Header head;
-    head.spId = spId;
-    TR::PutFooter(head, f, s.TaxPos == 2);
-    TR::Update(yr, QStringLiteral("SP"), head, kStep);
-
-    PurchaseSave::Header& h = in.header;
+    PurchaseSave::Header& h = out.in.header;
     h.docId = docId;
     h.docPref = d.docPref;
     h.docDate = d.docDate;
     h.cash = d.cash;
     h.partyId = d.partyId;
     h.costId = d.costId;
-    DocVoucher::Doc voucher = PurchasePost::VoucherOf(in, spId, d.docNo, d.links.file1Id);
+    return out;
+}
+
+// The purchase window's voucher of the document and its link.
+Posted postPurchase(AppState& st, long long spId, const PurchaseFigures& fig)
+{
+    const PurchaseDoc::LoadedDoc& d = fig.d;
+    DocVoucher::Doc voucher = PurchasePost::VoucherOf(fig.in, spId, d.docNo, d.links.file1Id);
     voucher.repost = true;
     const DocVoucher::Written w = DocVoucher::Save(st, voucher);
     long long linkId = d.links.vchLinkId;
-    TradeDoc::WriteLink(st, yr, linkId, {spId, d.docDate, d.docDate, 1, w.file1Id});
+    TradeDoc::WriteLink(st, *st.gcnYear, linkId, {spId, d.docDate, d.docDate, 1, w.file1Id});
+    return {w.file1Id,
+            d.cash ? kCashAccount : d.partyId,
+            fig.in.footer.roundedNet,
+            true,
+            d.docPref,
+            d.docNo,
+            d.docDate,
+            d.docDate.addDays(static_cast<qint64>(LibFun01::Val(d.dueDays)))};
+}
+
+// A purchase or sales return of the purchase window: its values worked out
+// again and written, then the window's voucher.
+bool recalcPurchase(AppState& st, long long spId, int docId)
+{
+    Connection& yr = *st.gcnYear;
+    const std::optional<PurchaseFigures> fig = purchaseFigures(st, spId, docId, false);
+    if (!fig)
+        return false;
+    writeValues(
+        yr, spId, fig->d.lines,
+        [&](TR::Line& values, const PurchaseDoc::PurLine& l) { PurchaseSave::PutLineValues(values, l, fig->taxPos); },
+        [&](TR::Header& head) { TR::PutFooter(head, fig->in.footer, fig->taxPos == 2); });
+    postPurchase(st, spId, *fig);
     return true;
 }
 
@@ -461,6 +535,24 @@ Outcome RecalcDocument(AppState& st, long long spId, const Params& p)
     default: return Outcome::NoEntryWindow;
     }
     return found ? Outcome::Recalculated : Outcome::NoLines;
+}
+
+std::optional<Posted> PostVoucher(AppState& st, long long spId, int docId)
+{
+    switch (docId) {
+    case SalesDoc::KindWholesale:
+    case SalesDoc::KindRetail:
+    case SalesDoc::KindPurchaseReturn:
+        if (const std::optional<SalesFigures> fig = salesFigures(st, spId, docId, false, true))
+            return postSales(st, spId, docId, *fig);
+        return std::nullopt;
+    case PurchaseDoc::KindPurchase:
+    case PurchaseDoc::KindSalesReturn:
+        if (const std::optional<PurchaseFigures> fig = purchaseFigures(st, spId, docId, true))
+            return postPurchase(st, spId, *fig);
+        return std::nullopt;
+    default: return std::nullopt;
+    }
 }
 
 int Recalculate(AppState& st, const QString& docIds, const Params& p, const Progress& pg)

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace Recalc {
 
@@ -75,6 +76,21 @@ enum class Outcome { Recalculated, NoEntryWindow, NoLines };
 // entry window saves, or a document without lines, is left as it stands.
 // Throws DbError.
 Outcome RecalcDocument(AppState& st, long long spId, const Params& p);
+
+// The voucher of one document as its entry window posts it, from its saved
+// values (footer values as they were typed, not from their rates), and its
+// link; the document's own values are not written. Nothing for a kind no entry window saves or a document not found.
+// Throws DbError.
+struct Posted {
+    long long file1Id = 0;
+    long long partyId = 0;  // the account the voucher stands on (1 for cash)
+    double amount = 0;      // the rounded net
+    bool inward = false;    // the party is credited
+    QString docPref;
+    long long docNo = 0;
+    QDate docDate, dueDate;
+};
+std::optional<Posted> PostVoucher(AppState& st, long long spId, int docId);
 
 // The documents of the kinds in docIds dated within the range, by SPId; gives
 // the number recalculated. Throws DbError, Cancelled.

@@ -53,4 +53,23 @@ struct BatchProgress {
 };
 int ReprocessBatchStock(AppState& st, const BatchProgress& pg = {});
 
+// The accounts side of the trade documents of the kinds in the range:
+// purchases (92), wholesale and retail bills (93, 210) and counter bills
+// (135). Their voucher lines are deleted and each document's voucher written
+// again as its save writes it, in place under the voucher's id, with its
+// voucher link and the party's bill-wise item (adjustments kept; a bill whose
+// new amount no longer covers them is rewritten as the bill-wise dialog does
+// then). A counter bill's voucher credits sales and debits one line per way
+// of payment. One transaction: a failure or a cancel leaves the year as it
+// was. Progress runs over the documents; gives the documents rebuilt.
+inline const QList<int> kVoucherKinds{92, 93, 210, 135};
+int RebuildVouchers(AppState& st, const Range& r, const Progress& pg = {});
+
+// The accounts of a counter bill's card and other payments (0 when not set).
+struct CounterAccounts {
+    long long card = 0;
+    long long other = 0;
+};
+CounterAccounts ReadCounterAccounts(AppState& st);
+
 }  // namespace Reprocess

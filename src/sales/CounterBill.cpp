@@ -205,7 +205,7 @@ private:
         h.linkId = 0;
         h.dcgrn = 0;
         h.issTime = QString::number(in.drActId);
-        h.remvTime = QStringLiteral("00:00");
+        h.remvTime = kSavedMark;
         h.docRmk = SqlText::notNull(in.narration);
         h.file1Id = r.file1Id;
         h.vehNo = SqlText::notNull(in.drName.left(20));

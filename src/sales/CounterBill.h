@@ -20,6 +20,9 @@
 namespace CounterBill {
 
 inline constexpr int kDocId = 93;
+// SP.RemvTime of a bill the counter writes: the sales window writes a number
+// there, so the repairs can tell the counter's bills apart.
+inline const QString kSavedMark = QStringLiteral("00:00");
 
 struct Input {
     QDate date;                       // the counter date, inside the year

@@ -24,6 +24,7 @@ enum Code {
     LessOtherVal = 7,
     FreeGoodsRate = 8,
     FreeGoodsVal = 9,
+    Kept = -2,  // a saved bill taken as it stands: no value follows from its rate
 };
 
 struct Fields {
