@@ -223,9 +223,10 @@ static void BM_CashBookFirstPage(benchmark::State& state)
 BENCHMARK(BM_CashBookFirstPage)->Unit(benchmark::kMillisecond);
 
 // The multiple ledger of every account of the company over the voucher year,
-// all at once as its window builds it: the openings in one grouped query,
-// the postings of all the accounts in one read, the runs written together
-// (the earlier accounts' runs then deleted, as once printed).
+// as its window prints it: the openings in one grouped query, every voucher
+// of the period read once and kept, each account's rows made in turn (the
+// window prints them before it makes the next), and the last account's run
+// written (it stays until the window closes).
 static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
 {
     AppState& st = year().st;
@@ -236,14 +237,15 @@ static void BM_MultipleLedgerVoucherYear(benchmark::State& state)
         QList<long long> ids;
         for (const auto& a : MultiLedger::Accounts(*st.gcnMst, st.gintNewId, 0))
             ids << a.first;
-        const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st, ids, {0, st.gdtFrDate, st.gdtToDate, 0});
-        const QList<long long> runs = LedgerBook::WriteRuns(datWk, run, ledgers);
+        LedgerBook::LedgerSet ledgers(st, ids, {0, st.gdtFrDate, st.gdtToDate, 0});
+        QList<LedgerBook::Row> ledger;
         rows = 0;
-        for (const QList<LedgerBook::Row>& l : ledgers)
-            rows += l.size();
-        if (runs.size() > 1)
-            LedgerBook::DeleteRuns(datWk, runs.constFirst(), runs.at(runs.size() - 2));
-        run = runs.isEmpty() ? 0 : runs.constLast();
+        for (qsizetype i = 0; i < ledgers.size(); ++i) {
+            ledgers.rows(i, ledger);
+            rows += ledger.size();
+            if (i == ledgers.size() - 1)
+                run = LedgerBook::WriteRun(datWk, run, ledger);
+        }
         accounts = ids.size();
     }
     state.counters["accounts"] = static_cast<double>(accounts);

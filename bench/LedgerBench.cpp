@@ -1,9 +1,10 @@
 // The multiple ledger of every account of the company over the company year
-// (see YearData.h): every account's ledger of the whole year written as a run
-// of ActLedg with its rows in hand, one account at a time (second argument 0:
-// its opening, postings and names read and its run written and read back per
-// account, as the window did) or all at once (1: one grouped opening query,
-// one read of all the postings, the runs written together).
+// (see YearData.h) with its rows in hand, one account at a time (second
+// argument 0: its opening, postings and names read and its run written and
+// read back per account, as the window once did) or all at once as the
+// window prints them now (1: one grouped opening query, one read of all the
+// postings, each account's rows made in turn, the last account's run
+// written).
 // First argument 0 embedded, 1 the PostgreSQL server of KV_TEST_PGHOST.
 #include "YearData.h"
 
@@ -28,13 +29,14 @@ void BM_MultipleLedgerYear(benchmark::State& state)
             const LedgerBook::Ask ask{0, y.st.gdtFrDate, y.st.gdtToDate, 0};
             rows = 0;
             if (atOnce) {
-                const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(y.st, ids, ask);
-                const QList<long long> runs = LedgerBook::WriteRuns(datWk, run, ledgers);
-                for (const QList<LedgerBook::Row>& l : ledgers)
-                    rows += l.size();
-                if (runs.size() > 1)
-                    LedgerBook::DeleteRuns(datWk, runs.constFirst(), runs.at(runs.size() - 2));
-                run = runs.isEmpty() ? 0 : runs.constLast();
+                LedgerBook::LedgerSet ledgers(y.st, ids, ask);
+                QList<LedgerBook::Row> ledger;
+                for (qsizetype i = 0; i < ledgers.size(); ++i) {
+                    ledgers.rows(i, ledger);
+                    rows += ledger.size();
+                    if (i == ledgers.size() - 1)
+                        run = LedgerBook::WriteRun(datWk, run, ledger);
+                }
             } else {
                 for (long long id : ids) {
                     LedgerBook::Ask one = ask;

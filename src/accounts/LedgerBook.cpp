@@ -61,24 +61,6 @@ QString docNoText(const QString& pref, long long no)
     return text.left(20);
 }
 
-// The voucher's fields every voucher row and group header carries.
-Row voucherRow(const ActBal::Posting& p, Book book, TypeCodes& types)
-{
-    Row r;
-    r.DocDate = p.docDate;
-    r.DocNo = docNoText(p.docPref, p.docNo);
-    r.DocType = types.of(p.docId);
-    r.DocIND = QStringLiteral(" ");
-    r.TrnId = p.file1Id;
-    r.DocId = p.docId;
-    r.MdlId = kVoucherModule;
-    if (book == Book::Ledger) {
-        r.DocPref = p.docPref;
-        r.DocNoRpt = p.docNo;
-    }
-    return r;
-}
-
 // The account's own amount on the side it falls.
 void putAmount(Row& r, double own, double& balance)
 {
@@ -89,87 +71,151 @@ void putAmount(Row& r, double own, double& balance)
     r.BalAmt = balance;
 }
 
+// What the ledgers of a run share: the type codes, and the number text of
+// the voucher in hand, which every account of the voucher shows.
+class RunTexts {
+public:
+    const QString& type(int docId) { return m_types.of(docId); }
+    const QString& docNo(const ActBal::Posting& p)
+    {
+        if (p.file1Id != m_voucher || m_voucher == 0) {
+            m_voucher = p.file1Id;
+            m_docNo = docNoText(p.docPref, p.docNo);
+        }
+        return m_docNo;
+    }
+
+private:
+    TypeCodes m_types;
+    long long m_voucher = 0;
+    QString m_docNo;
+};
+
+// One account's ledger rows, its vouchers added in order, made into rows
+// (emptied first).
+class Ledger {
+public:
+    Ledger(const Ask& ask, double opening, const QHash<long long, QString>& names, RunTexts& texts, QList<Row>& rows)
+        : m_ask(ask), m_names(names), m_texts(texts), m_balance(opening), m_rows(rows)
+    {
+        m_rows.clear();
+        Row open;
+        open.DocDate = ask.from;
+        open.DocIND = QStringLiteral("0");
+        open.Particulars = QStringLiteral("Opening Balance");
+        open.DrAmt = opening >= 0 ? opening : 0;
+        open.CrAmt = opening < 0 ? -opening : 0;
+        if (ask.book != Book::Bank) {
+            open.DocPref = QString();
+            open.DocNoRpt = 0;
+        }
+        m_rows.append(open);
+    }
+
+    void reserve(qsizetype rows) { m_rows.reserve(rows + 1); }
+
+    // The account's postings of one voucher, [i, end) of the list.
+    void voucher(const QList<ActBal::Posting>& postings, qsizetype i, qsizetype end);
+
+private:
+    Row voucherRow(const ActBal::Posting& p)
+    {
+        Row r;
+        r.DocDate = p.docDate;
+        r.DocNo = m_texts.docNo(p);
+        r.DocType = m_texts.type(p.docId);
+        r.DocIND = QStringLiteral(" ");
+        r.TrnId = p.file1Id;
+        r.DocId = p.docId;
+        r.MdlId = kVoucherModule;
+        if (m_ask.book == Book::Ledger) {
+            r.DocPref = p.docPref;
+            r.DocNoRpt = p.docNo;
+        }
+        return r;
+    }
+
+    Ask m_ask;
+    const QHash<long long, QString>& m_names;
+    RunTexts& m_texts;
+    double m_balance;
+    QList<Row>& m_rows;
+};
+
+void Ledger::voucher(const QList<ActBal::Posting>& postings, qsizetype i, qsizetype end)
+{
+    const bool bank = m_ask.book == Book::Bank;
+    const auto& names = m_names;
+    const ActBal::Posting& first = postings.at(i);
+    const bool headerIsAccount = first.headerAct == m_ask.actId;
+    const bool lineCheques = linesHoldCheques(first.docId);
+    double own = 0;
+    for (qsizetype k = i; k < end; ++k)
+        own += postings.at(k).own;
+
+    Row r = voucherRow(first);
+    if (end - i == 1) {
+        r.Particulars = nameOf(names, headerIsAccount ? first.lineAct : first.headerAct);
+        const QString rmk1 = first.rmk1.trimmed();
+        r.Narration = (rmk1.isEmpty() && !bank ? first.rmk2.trimmed() : rmk1).left(255);
+        const QString chq2 = lineCheques && !bank ? first.chq2 : QString();
+        r.ChNo = (first.chq1.isEmpty() ? chq2 : first.chq1).left(20);
+        r.ChBank = first.drawnBank1 > 0 ? bankOf(names, first.drawnBank1)
+                                        : (lineCheques && !bank ? bankOf(names, first.drawnBank2) : QString());
+        putAmount(r, own, m_balance);
+        m_rows.append(std::move(r));
+        return;
+    }
+
+    r.Particulars = QStringLiteral("(As per following detail)");
+    r.Narration = first.rmk1.trimmed().left(255);
+    r.ChNo = first.chq1.left(20);
+    r.ChBank = bankOf(names, first.drawnBank1);
+    putAmount(r, own, m_balance);
+    m_rows.append(std::move(r));
+    for (qsizetype k = i; k < end; ++k) {
+        const ActBal::Posting& p = postings.at(k);
+        Row in;
+        in.DocIND = k == i ? QStringLiteral(" ") : QStringLiteral("1");
+        // Under the account's own header a line is told as its other
+        // side; a line naming the account is told as the header's.
+        in.Particulars = nameOf(names, headerIsAccount ? p.lineAct : p.headerAct);
+        const bool told = !bank || k == i;
+        if (told)
+            in.Narration = p.rmk2.trimmed().left(255);
+        if (lineCheques && told) {
+            in.ChNo = p.chq2.left(20);
+            in.ChBank = bankOf(names, p.drawnBank2);
+        }
+        const bool debit = p.lineEffect == QLatin1String("1");
+        const bool credit = p.lineEffect == QLatin1String("2");
+        const double amt = debit || credit ? p.amt : 0;
+        in.InnerCol = headerIsAccount ? (debit ? -amt : amt) : (debit ? amt : -amt);
+        in.TrnId = p.file1Id;
+        in.DocId = p.docId;
+        in.MdlId = kVoucherModule;
+        if (k > i && !bank) {
+            in.DocPref = p.docPref;
+            in.DocNoRpt = p.docNo;
+        }
+        m_rows.append(std::move(in));
+    }
+}
+
 }  // namespace
 
 QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& postings,
                 const QHash<long long, QString>& names)
 {
+    RunTexts texts;
     QList<Row> rows;
-    rows.reserve(postings.size() + 1);
-    TypeCodes types;
-    Row open;
-    open.DocDate = ask.from;
-    open.DocIND = QStringLiteral("0");
-    open.Particulars = QStringLiteral("Opening Balance");
-    open.DrAmt = opening >= 0 ? opening : 0;
-    open.CrAmt = opening < 0 ? -opening : 0;
-    const bool bank = ask.book == Book::Bank;
-    if (!bank) {
-        open.DocPref = QString();
-        open.DocNoRpt = 0;
-    }
-    rows.append(open);
-
-    double balance = opening;
+    Ledger ledger(ask, opening, names, texts, rows);
+    ledger.reserve(postings.size());
     for (qsizetype i = 0; i < postings.size();) {
         qsizetype end = i + 1;
         while (end < postings.size() && postings.at(end).file1Id == postings.at(i).file1Id)
             ++end;
-        const ActBal::Posting& first = postings.at(i);
-        const bool headerIsAccount = first.headerAct == ask.actId;
-        const bool lineCheques = linesHoldCheques(first.docId);
-        double own = 0;
-        for (qsizetype k = i; k < end; ++k)
-            own += postings.at(k).own;
-
-        Row r = voucherRow(first, ask.book, types);
-        if (end - i == 1) {
-            r.Particulars = nameOf(names, headerIsAccount ? first.lineAct : first.headerAct);
-            const QString rmk1 = first.rmk1.trimmed();
-            r.Narration = (rmk1.isEmpty() && !bank ? first.rmk2.trimmed() : rmk1).left(255);
-            const QString chq2 = lineCheques && !bank ? first.chq2 : QString();
-            r.ChNo = (first.chq1.isEmpty() ? chq2 : first.chq1).left(20);
-            r.ChBank = first.drawnBank1 > 0 ? bankOf(names, first.drawnBank1)
-                                            : (lineCheques && !bank ? bankOf(names, first.drawnBank2) : QString());
-            putAmount(r, own, balance);
-            rows.append(std::move(r));
-            i = end;
-            continue;
-        }
-
-        r.Particulars = QStringLiteral("(As per following detail)");
-        r.Narration = first.rmk1.trimmed().left(255);
-        r.ChNo = first.chq1.left(20);
-        r.ChBank = bankOf(names, first.drawnBank1);
-        putAmount(r, own, balance);
-        rows.append(std::move(r));
-        for (qsizetype k = i; k < end; ++k) {
-            const ActBal::Posting& p = postings.at(k);
-            Row in;
-            in.DocIND = k == i ? QStringLiteral(" ") : QStringLiteral("1");
-            // Under the account's own header a line is told as its other
-            // side; a line naming the account is told as the header's.
-            in.Particulars = nameOf(names, headerIsAccount ? p.lineAct : p.headerAct);
-            const bool told = !bank || k == i;
-            if (told)
-                in.Narration = p.rmk2.trimmed().left(255);
-            if (lineCheques && told) {
-                in.ChNo = p.chq2.left(20);
-                in.ChBank = bankOf(names, p.drawnBank2);
-            }
-            const bool debit = p.lineEffect == QLatin1String("1");
-            const bool credit = p.lineEffect == QLatin1String("2");
-            const double amt = debit || credit ? p.amt : 0;
-            in.InnerCol = headerIsAccount ? (debit ? -amt : amt) : (debit ? amt : -amt);
-            in.TrnId = p.file1Id;
-            in.DocId = p.docId;
-            in.MdlId = kVoucherModule;
-            if (k > i && !bank) {
-                in.DocPref = p.docPref;
-                in.DocNoRpt = p.docNo;
-            }
-            rows.append(std::move(in));
-        }
+        ledger.voucher(postings, i, end);
         i = end;
     }
     return rows;
@@ -225,9 +271,15 @@ QList<Row> Build(AppState& st, const Ask& ask)
 {
     const double opening = LibActBal02::LXActBal(ask.actId, ask.from, QStringLiteral("OP"), *st.gcnYear, *st.gcnMst,
                                                  st.gintNewId, st.gintOldId, st.gstrSttsId, ask.costId);
-    const QList<ActBal::Posting> postings =
-        ActBal::Postings(*st.gcnYear, ask.actId, ask.from, ask.to, booksOf(st, ask.costId));
-    return Rows(ask, opening, postings, AccountNames(*st.gcnMst, st.gintNewId));
+    const QHash<long long, QString> names = AccountNames(*st.gcnMst, st.gintNewId);
+    RunTexts texts;
+    QList<Row> rows;
+    Ledger ledger(ask, opening, names, texts, rows);
+    // The rows are made as the vouchers come, so the postings are never held.
+    ActBal::EachVoucherPostings(
+        *st.gcnYear, {ask.actId}, ask.from, ask.to, booksOf(st, ask.costId),
+        [&](long long, const QList<ActBal::Posting>& postings) { ledger.voucher(postings, 0, postings.size()); });
+    return rows;
 }
 
 long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress, QList<Row>* built)
@@ -243,35 +295,58 @@ long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Prog
     return runId;
 }
 
-QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const Ask& ask)
+namespace {
+
+ActBal::Books yearBooksOf(const AppState& st, long long costId)
 {
-    ActBal::Books books = booksOf(st, ask.costId);
+    ActBal::Books books = booksOf(st, costId);
     books.yearStart = st.gdtFrDate;
     books.yearEnd = st.gdtToDate;
+    return books;
+}
+
+QHash<long long, double> openingsOf(AppState& st, const Ask& ask)
+{
     QHash<long long, double> openings;
-    for (const ActBal::AccountBalance& b : ActBal::Balances(*st.gcnYear, ask.from, ActBal::Upto::Before, books))
+    for (const ActBal::AccountBalance& b :
+         ActBal::Balances(*st.gcnYear, ask.from, ActBal::Upto::Before, yearBooksOf(st, ask.costId)))
         openings.insert(b.actId, b.balance);
-    const QHash<long long, QString> names = AccountNames(*st.gcnMst, st.gintNewId);
-    // Each account's rows are made as its postings come, so the postings of
-    // the whole company are never held at once.
-    QHash<long long, QList<Row>> built;
-    ActBal::EachAccountPostings(*st.gcnYear, actIds, ask.from, ask.to, books,
-                                [&](long long actId, QList<ActBal::Posting>& postings) {
-                                    Ask one = ask;
-                                    one.actId = actId;
-                                    built.insert(actId, Rows(one, openings.value(actId), postings, names));
-                                });
+    return openings;
+}
+
+}  // namespace
+
+struct LedgerSet::Shared {
+    RunTexts texts;
+};
+
+LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask)
+    : m_actIds(actIds), m_ask(ask), m_openings(openingsOf(st, ask)), m_names(AccountNames(*st.gcnMst, st.gintNewId)),
+      m_postings(*st.gcnYear, actIds, ask.from, ask.to, yearBooksOf(st, ask.costId)),
+      m_shared(std::make_unique<Shared>())
+{
+}
+
+LedgerSet::~LedgerSet() = default;
+
+void LedgerSet::rows(qsizetype i, QList<Row>& rows)
+{
+    Ask one = m_ask;
+    one.actId = m_actIds.at(i);
+    Ledger ledger(one, m_openings.value(one.actId), m_names, m_shared->texts, rows);
+    // A voucher gives a row, and a row a posting when it has more than one.
+    ledger.reserve(m_postings.voucherCount(one.actId) + m_postings.postingBound(one.actId));
+    m_postings.eachVoucher(
+        one.actId, [&](const QList<ActBal::Posting>& postings) { ledger.voucher(postings, 0, postings.size()); });
+}
+
+QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const Ask& ask)
+{
+    LedgerSet set(st, actIds, ask);
     QList<QList<Row>> ledgers;
-    ledgers.reserve(actIds.size());
-    for (long long actId : actIds) {
-        if (const auto it = built.constFind(actId); it != built.cend()) {
-            ledgers.append(*it);
-            continue;
-        }
-        Ask one = ask;
-        one.actId = actId;
-        ledgers.append(Rows(one, openings.value(actId), {}, names));
-    }
+    ledgers.reserve(set.size());
+    for (qsizetype i = 0; i < set.size(); ++i)
+        set.rows(i, ledgers.emplace_back());
     return ledgers;
 }
 

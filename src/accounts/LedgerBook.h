@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace LedgerBook {
 
@@ -91,11 +92,37 @@ QList<Row> Build(AppState& st, const Ask& ask);
 long long ProsLedg(AppState& st, const Ask& ask, long long lastRunId, const Progress& progress = {},
                    QList<Row>* built = nullptr);
 
-// The ledgers of the accounts, in the order given, for the period, cost
-// centre and book of the ask (its account is not read): the openings from
-// one grouped query of the balance engine and the postings of all the
-// accounts from one ordered read, each ledger as ProsLedg builds it. Throws
-// DbError.
+// The ledgers of many accounts for the period, cost centre and book of the
+// ask (its account is not read): the openings from one grouped query of the
+// balance engine, the postings of all the accounts from one read
+// (ActBal::PostingStore) and the names, all read at once; each account's
+// rows are made when asked for, as ProsLedg builds them, so that a book of
+// every account never holds the rows of all of them. Throws DbError.
+class LedgerSet {
+public:
+    LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask);
+    LedgerSet(const LedgerSet&) = delete;
+    LedgerSet& operator=(const LedgerSet&) = delete;
+    ~LedgerSet();
+
+    qsizetype size() const { return m_actIds.size(); }
+    // The rows of the i-th account given, in place of what rows held (its
+    // memory kept for them: a book of every account makes one ledger after
+    // another in one list). Reads nothing.
+    void rows(qsizetype i, QList<Row>& rows);
+
+private:
+    struct Shared;
+    QList<long long> m_actIds;
+    Ask m_ask;
+    QHash<long long, double> m_openings;
+    QHash<long long, QString> m_names;
+    ActBal::PostingStore m_postings;
+    std::unique_ptr<Shared> m_shared;
+};
+
+// The ledgers of the accounts, in the order given, as LedgerSet makes them.
+// Throws DbError.
 QList<QList<Row>> Ledgers(AppState& st, const QList<long long>& actIds, const Ask& ask);
 
 // Writes rows as a new run (after deleting lastRunId's); gives its id.

@@ -374,76 +374,214 @@ QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, cons
     return out;
 }
 
-QHash<long long, QList<Posting>> PostingsOfAccounts(Connection& yr, const QList<long long>& actIds, const QDate& from,
-                                                    const QDate& to, const Books& books)
+namespace {
+
+// The voucher condition of the postings of a period.
+HeaderTest postingTest(const Books& books, const QDate& from, const QDate& to)
 {
-    QHash<long long, QList<Posting>> out;
-    EachAccountPostings(yr, actIds, from, to, books,
-                        [&](long long actId, QList<Posting>& postings) { out.insert(actId, std::move(postings)); });
-    return out;
+    return headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
 }
 
-void EachAccountPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
-                         const Books& books, const AccountPostings& each)
+// A list of accounts this long or shorter is read by its ids.
+constexpr qsizetype kBoundIds = 500;
+
+// The postings of a short list of accounts, each account's as Postings
+// reads them (every row of a voucher whose header names it, then the lines
+// naming it under another header), ordered by account: each(actId,
+// postings) per account and voucher, own set.
+template <typename Each>
+void accountsInOrder(Connection& yr, const QList<long long>& actIds, const HeaderTest& vch, Each&& each)
 {
-    if (actIds.isEmpty())
-        return;
-    const HeaderTest vch = headerTest(books, QStringLiteral(" AND h.DocDate >= ? AND h.DocDate <= ?"), {from, to});
-    // A long list of accounts is not bound: the whole period is read and the
-    // others' postings are passed over.
-    constexpr qsizetype kBoundIds = 500;
-    const bool bound = actIds.size() <= kBoundIds;
-    const QString in =
-        bound ? QStringLiteral(" IN (") + SqlText::placeholders(actIds.size()) + QLatin1Char(')') : QString();
+    const QString in = QStringLiteral(" IN (") + SqlText::placeholders(actIds.size()) + QLatin1Char(')');
     QVariantList ids;
-    if (bound)
-        for (long long id : actIds)
-            ids << id;
-    // Each account's postings as Postings reads them: every row of a voucher
-    // whose header names it, then the lines naming it under another header.
+    for (long long id : actIds)
+        ids << id;
     const QString cols = QStringLiteral(", ") + kPostingColumns;
-    QString sql = QStringLiteral("SELECT h.ActId") + cols +
-                  QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") + vch.sql;
-    if (bound)
-        sql += QStringLiteral(" AND h.ActId") + in;
-    sql += QStringLiteral(" UNION ALL SELECT l.ActId") + cols +
-           QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId <> h.ActId") +
-           vch.sql;
-    if (bound)
-        sql += QStringLiteral(" AND l.ActId") + in;
-    sql += QStringLiteral(" ORDER BY 1, 6, 2, 13");
-    QVariantList params = vch.params;
-    params += ids;
+    const QString sql =
+        QStringLiteral("SELECT h.ActId") + cols +
+        QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE h.ActId") + in + vch.sql +
+        QStringLiteral(" UNION ALL SELECT l.ActId") + cols +
+        QStringLiteral(" FROM File2 l INNER JOIN File1 h ON h.File1Id = l.File1Id WHERE l.ActId <> h.ActId AND "
+                       "l.ActId") +
+        in + vch.sql + QStringLiteral(" ORDER BY 1, 6, 2, 13");
+    QVariantList params = ids;
     params += vch.params;
     params += ids;
-    const QSet<long long> wanted(actIds.cbegin(), actIds.cend());
-    bool started = false;
+    params += vch.params;
+    QList<Posting> voucher;
     long long account = 0;
-    bool wantedAccount = false;
-    long long lastVoucher = 0;
-    QList<Posting> list;
     const auto hand = [&] {
-        if (wantedAccount && !list.isEmpty())
-            each(account, list);
-        list.clear();
+        if (!voucher.isEmpty())
+            each(account, std::as_const(voucher));
+        voucher.clear();
     };
     FileStatement::eachRow(yr, sql, params, kBalanceStep, [&](const auto& q) {
         const long long actId = q.integer(0);
-        if (!started || actId != account) {
-            hand();
-            started = true;
-            account = actId;
-            lastVoucher = 0;
-            wantedAccount = wanted.contains(actId);
-        }
-        if (!wantedAccount)
-            return;
         Posting p = postingAt(q, 1);
-        putOwn(p, actId, lastVoucher);
-        lastVoucher = p.file1Id;
-        list.append(std::move(p));
+        if (!voucher.isEmpty() && (actId != account || p.file1Id != voucher.constFirst().file1Id))
+            hand();
+        account = actId;
+        putOwn(p, actId, voucher.isEmpty() ? 0 : p.file1Id);
+        voucher.append(std::move(p));
     });
     hand();
+}
+
+// Every voucher of the period once, in date and voucher order, its lines in
+// their order (own not set); the date index gives that order unsorted.
+template <typename Each>
+void eachVoucherOfPeriod(Connection& yr, const HeaderTest& vch, Each&& each)
+{
+    const QString sql = QStringLiteral("SELECT ") + kPostingColumns +
+                        QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") +
+                        vch.sql + QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
+    QList<Posting> voucher;
+    eachRow(yr, sql, vch.params, [&](const auto& q) {
+        Posting p = postingAt(q, 0);
+        if (!voucher.isEmpty() && p.file1Id != voucher.constFirst().file1Id) {
+            each(std::as_const(voucher));
+            voucher.clear();
+        }
+        voucher.append(std::move(p));
+    });
+    if (!voucher.isEmpty())
+        each(std::as_const(voucher));
+}
+
+// The accounts of the voucher's postings among those wanted: its header's
+// and those its lines name, each once.
+template <typename Each>
+void accountsOf(const QList<Posting>& voucher, const QSet<long long>& wanted, Each&& each)
+{
+    const long long header = voucher.constFirst().headerAct;
+    if (wanted.contains(header))
+        each(header);
+    for (qsizetype k = 0; k < voucher.size(); ++k) {
+        const Posting& p = voucher.at(k);
+        if (!p.hasLine || p.lineAct == header || !wanted.contains(p.lineAct))
+            continue;
+        const long long actId = p.lineAct;
+        if (std::none_of(voucher.cbegin(), voucher.cbegin() + k,
+                         [actId](const Posting& e) { return e.hasLine && e.lineAct == actId; }))
+            each(actId);
+    }
+}
+
+// The account's postings of a voucher of count rows: every row when its
+// header names the account, else the lines that name it (names(k)); made by
+// make(k) and given their own amount.
+template <typename Names, typename Make>
+void postingsOf(long long actId, bool header, qsizetype count, Names&& names, Make&& make, QList<Posting>& out)
+{
+    out.clear();
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!header && !names(k))
+            continue;
+        Posting p = make(k);
+        p.own = 0;
+        putOwn(p, actId, out.isEmpty() ? 0 : p.file1Id);
+        out.append(std::move(p));
+    }
+}
+
+}  // namespace
+
+void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                         const Books& books, const VoucherPostings& each)
+{
+    if (actIds.isEmpty())
+        return;
+    const HeaderTest vch = postingTest(books, from, to);
+    if (actIds.size() <= kBoundIds)
+        return accountsInOrder(yr, actIds, vch, each);
+    const PostingStore store(yr, actIds, from, to, books);
+    for (long long actId : QSet<long long>(actIds.cbegin(), actIds.cend()))
+        store.eachVoucher(actId, [&](const QList<Posting>& postings) { each(actId, postings); });
+}
+
+PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                           const Books& books)
+{
+    if (actIds.isEmpty())
+        return;
+    const HeaderTest vch = postingTest(books, from, to);
+    // A short list keeps each account's postings of a voucher as a voucher
+    // of their own; a long one keeps every voucher of the period once.
+    if (actIds.size() <= kBoundIds) {
+        accountsInOrder(yr, actIds, vch, [&](long long actId, const QList<Posting>& postings) {
+            m_ofAccount[actId].append(m_vouchers.size());
+            add(postings);
+        });
+        return;
+    }
+    const QSet<long long> wanted(actIds.cbegin(), actIds.cend());
+    eachVoucherOfPeriod(yr, vch, [&](const QList<Posting>& voucher) {
+        bool kept = false;
+        accountsOf(voucher, wanted, [&](long long actId) {
+            m_ofAccount[actId].append(m_vouchers.size());
+            kept = true;
+        });
+        if (kept)
+            add(voucher);
+    });
+}
+
+void PostingStore::add(const QList<Posting>& voucher)
+{
+    const Posting& f = voucher.constFirst();
+    m_vouchers.append(Voucher{f.file1Id, f.docId, static_cast<int>(voucher.size()), m_lines.size(), f.docPref, f.docNo,
+                              f.docDate, f.headerAct, f.headerEffect, f.docAmt, f.rmk1, f.chq1, f.drawnBank1});
+    for (const Posting& p : voucher)
+        m_lines.append(Line{p.hasLine, p.file2Id, p.lineAct, p.lineEffect, p.amt, p.rmk2, p.chq2, p.drawnBank2});
+}
+
+qsizetype PostingStore::postingBound(long long actId) const
+{
+    qsizetype n = 0;
+    for (qsizetype at : m_ofAccount.value(actId))
+        n += m_vouchers.at(at).lineCount;
+    return n;
+}
+
+void PostingStore::eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const
+{
+    const auto it = m_ofAccount.constFind(actId);
+    if (it == m_ofAccount.cend())
+        return;
+    QList<Posting> own;
+    for (qsizetype at : *it) {
+        const Voucher& v = m_vouchers.at(at);
+        const auto line = [&](qsizetype k) -> const Line& { return m_lines.at(v.firstLine + k); };
+        postingsOf(
+            actId, v.headerAct == actId, v.lineCount,
+            [&](qsizetype k) { return line(k).hasLine && line(k).lineAct == actId; },
+            [&](qsizetype k) {
+                const Line& l = line(k);
+                Posting p;
+                p.file1Id = v.file1Id;
+                p.docId = v.docId;
+                p.docPref = v.docPref;
+                p.docNo = v.docNo;
+                p.docDate = v.docDate;
+                p.headerAct = v.headerAct;
+                p.headerEffect = v.headerEffect;
+                p.docAmt = v.docAmt;
+                p.rmk1 = v.rmk1;
+                p.chq1 = v.chq1;
+                p.drawnBank1 = v.drawnBank1;
+                p.hasLine = l.hasLine;
+                p.file2Id = l.file2Id;
+                p.lineAct = l.lineAct;
+                p.lineEffect = l.lineEffect;
+                p.amt = l.amt;
+                p.rmk2 = l.rmk2;
+                p.chq2 = l.chq2;
+                p.drawnBank2 = l.drawnBank2;
+                return p;
+            },
+            own);
+        each(own);
+    }
 }
 
 }  // namespace ActBal

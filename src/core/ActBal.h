@@ -140,18 +140,73 @@ struct Posting {
 // whose header names the account, and the lines naming it of the other
 // vouchers; by date, voucher and line. One query. Throws DbError.
 QList<Posting> Postings(Connection& yr, long long actId, const QDate& from, const QDate& to, const Books& books);
-// The postings of each of the accounts as Postings gives them, all in one
-// query ordered by account, date, voucher and line; an account without
-// postings is not listed. Throws DbError.
-QHash<long long, QList<Posting>> PostingsOfAccounts(Connection& yr, const QList<long long>& actIds, const QDate& from,
-                                                    const QDate& to, const Books& books);
-// The same postings handed over account by account, in the order of their
-// ids, so that a long read holds one account's postings at a time; each may
-// take the list. Throws DbError.
-using AccountPostings = std::function<void(long long actId, QList<Posting>& postings)>;
-void EachAccountPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
-                         const Books& books, const AccountPostings& each);
+// The postings of each of the accounts as Postings gives them, a voucher at
+// a time: each(actId, postings) gets the account's postings of one voucher,
+// and the calls for one account come in the order Postings gives (those of
+// different accounts may interleave). A short list of accounts is read by
+// its ids in one query ordered by account; a long one in one pass over the
+// vouchers of the period in date order (see PostingStore). Throws DbError.
+using VoucherPostings = std::function<void(long long actId, const QList<Posting>& postings)>;
+void EachVoucherPostings(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                         const Books& books, const VoucherPostings& each);
+
+// The postings of many accounts read at once and kept, so that the
+// accounts' ledgers can be made one after another without holding the rows
+// of all of them. A long list of accounts is read in one pass over the
+// vouchers of the period in date order, each voucher and its lines read and
+// kept once for all the accounts they name, which spares sorting every
+// posting of the year by account.
+class PostingStore {
+public:
+    // Throws DbError.
+    PostingStore(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
+                 const Books& books);
+
+    // The account's postings a voucher at a time, as EachVoucherPostings
+    // hands them over.
+    void eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const;
+    // How many vouchers the account has postings in, and at most how many
+    // postings it has there.
+    qsizetype voucherCount(long long actId) const { return m_ofAccount.value(actId).size(); }
+    qsizetype postingBound(long long actId) const;
+
+    // The header of a voucher and its lines (a header without lines has one
+    // line, hasLine false), the postings' fields without their amount own.
+    struct Line {
+        bool hasLine = false;
+        long long file2Id = 0;
+        long long lineAct = 0;
+        QString lineEffect;
+        double amt = 0;
+        QString rmk2, chq2;
+        long long drawnBank2 = 0;
+    };
+    struct Voucher {
+        long long file1Id = 0;
+        int docId = 0;
+        int lineCount = 0;
+        qsizetype firstLine = 0;
+        QString docPref;
+        long long docNo = 0;
+        QDate docDate;
+        long long headerAct = 0;
+        QString headerEffect;
+        double docAmt = 0;
+        QString rmk1, chq1;
+        long long drawnBank1 = 0;
+    };
+
+private:
+    void add(const QList<Posting>& voucher);
+
+    QList<Voucher> m_vouchers;
+    QList<Line> m_lines;
+    // Each account's vouchers, by their place in m_vouchers.
+    QHash<long long, QList<qsizetype>> m_ofAccount;
+};
 
 }  // namespace ActBal
 
 Q_DECLARE_TYPEINFO(ActBal::Posting, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ActBal::PostingStore::Line, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ActBal::PostingStore::Voucher, Q_RELOCATABLE_TYPE);

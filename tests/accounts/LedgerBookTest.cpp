@@ -172,6 +172,46 @@ TEST_P(LedgerBookTest, LedgersOfSeveralAccountsAreEachAccountsOwnRun)
               "10/05|J6|JV| ||0|Interest|||50|0|200|6");
 }
 
+// A list of accounts too long to bind is read in one pass over the period's
+// vouchers: each ledger is still the one the account's own build makes, in
+// the order of the list, and an account without postings has its opening
+// row alone. A voucher entered late (a higher id, an earlier date) whose
+// line names its own header's account comes in date order.
+TEST_P(LedgerBookTest, ALongListOfAccountsGivesEachAccountsOwnLedger)
+{
+    header(9, 69, QStringLiteral("J"), 9, QDate(2026, 4, 10), 2, kSita, "2", 75, QStringLiteral("Late entry"));
+    line(10, 9, kSita, "1", 25, QStringLiteral("own account"));
+    line(11, 9, kRama, "1", 50);
+    constexpr long long kNoPostings = 100000;
+    QList<long long> accounts{kRent, kRama, kCash, kNoPostings, kSita, kBank};
+    for (long long id = kNoPostings + 1; id <= kNoPostings + 600; ++id)
+        accounts << id;
+    const QList<LedgerBook::Ask> asks{
+        {0, yearStart(), yearEnd(), 0, LedgerBook::Book::Ledger},
+        {0, QDate(2026, 4, 15), QDate(2026, 5, 1), 0, LedgerBook::Book::Ledger},
+        {0, yearStart(), yearEnd(), 2, LedgerBook::Book::Ledger},
+        {0, QDate(2026, 4, 6), yearEnd(), 0, LedgerBook::Book::Bank},
+    };
+    for (const LedgerBook::Ask& ask : asks) {
+        SCOPED_TRACE((ask.from.toString(Qt::ISODate) + QLatin1Char(' ') + QString::number(ask.costId)).toStdString());
+        const QList<QList<LedgerBook::Row>> ledgers = LedgerBook::Ledgers(st(), accounts, ask);
+        ASSERT_EQ(ledgers.size(), accounts.size());
+        for (qsizetype i : {0, 1, 2, 3, 4, 5, 6, 605}) {
+            SCOPED_TRACE(accounts.at(i));
+            LedgerBook::Ask single = ask;
+            single.actId = accounts.at(i);
+            EXPECT_EQ(everyColumn(ledgers.at(i)), everyColumn(LedgerBook::Build(st(), single)));
+        }
+        EXPECT_EQ(ledgers.at(3).size(), 1);
+    }
+    // SITA's late journal sits between the April receipt and the rest.
+    EXPECT_EQ(shown(LedgerBook::Ledgers(st(), accounts, {0, yearStart(), yearEnd(), 0}).at(4)),
+              (QStringList{"01/04|||0|Opening Balance|0||||0|0|0|0",
+                           "05/04|R1|RCPT| |Cash Account|0|Receipt of April|||0|400|-400|1",
+                           "10/04|J9|JV| |(As per following detail)|0|Late entry|||0|50|-450|9",
+                           "||| |SITA STORES|-25|own account|||0|0|0|9", "|||1|RAMA MEDICALS|-50||||0|0|0|9"}));
+}
+
 INSTANTIATE_BOTH_BACKENDS(LedgerBookTest);
 
 }  // namespace

@@ -162,13 +162,16 @@ bool RptLedger::buildLedger(long long actId)
     });
 }
 
-bool RptLedger::buildLedgers(const QList<long long>& actIds, QList<QList<LedgerBook::Row>>& ledgers,
-                             QList<long long>& runs)
+bool RptLedger::buildLedgers(const QList<long long>& actIds, std::unique_ptr<LedgerBook::LedgerSet>& ledgers)
+{
+    return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "),
+                               [&] { ledgers = std::make_unique<LedgerBook::LedgerSet>(m_st, actIds, ask(0)); });
+}
+
+bool RptLedger::writeRun()
 {
     return ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
-        ledgers = LedgerBook::Ledgers(m_st, actIds, ask(0));
-        runs = LedgerBook::WriteRuns(*m_st.gcnDatWk, lngActLedgId, ledgers);
-        lngActLedgId = runs.isEmpty() ? 0 : runs.constLast();
+        lngActLedgId = LedgerBook::WriteRun(*m_st.gcnDatWk, lngActLedgId, m_rows);
         m_runLeft = true;
     });
 }
@@ -182,10 +185,7 @@ void RptLedger::showBeforeWriting()
     if (!built)
         return;
     showScreen();
-    ErrorBox::guardStep(QStringLiteral("(Validating 4th Part) "), [&] {
-        lngActLedgId = LedgerBook::WriteRun(*m_st.gcnDatWk, lngActLedgId, m_rows);
-        m_runLeft = true;
-    });
+    writeRun();
 }
 
 bool RptLedger::readRun(QList<LedgerBook::Row>& rows) const

@@ -55,9 +55,12 @@ protected:
     virtual QString accountName() const;
     // Builds the ledger of the account into a new run; false after the error box.
     bool buildLedger(long long actId);
-    // Builds the ledgers of the accounts, each into a run of its own (ids in
-    // runs, in order); lngActLedgId is the last. False after the error box.
-    bool buildLedgers(const QList<long long>& actIds, QList<QList<LedgerBook::Row>>& ledgers, QList<long long>& runs);
+    // Reads the ledgers of the accounts, nothing written; false after the
+    // error box.
+    bool buildLedgers(const QList<long long>& actIds, std::unique_ptr<LedgerBook::LedgerSet>& ledgers);
+    // Writes the kept rows as the window's run, replacing its last; false
+    // after the error box.
+    bool writeRun();
     // The rows of the run: those kept from the build when the window keeps
     // them, else read back; false after the error box.
     bool readRun(QList<LedgerBook::Row>& rows) const;

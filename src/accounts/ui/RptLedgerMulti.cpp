@@ -105,32 +105,34 @@ void RptLedgerMulti::cmdOk_Click()
         return;
     MultiLedger::GraphicsJob job(m_st, sheetHeight);
     pg->show();
-    // Every ledger is built at once, each into a run of its own; each is
-    // then printed from its rows (the report file reads its run).
-    QList<QList<LedgerBook::Row>> ledgers;
-    QList<long long> runs;
-    if (!buildLedgers(actIds, ledgers, runs)) {
+    // The postings of every ledger are read at once; each account's rows
+    // are made and printed in turn. Only the report file reads a run, so
+    // only it has each account's run written (in place of the previous
+    // account's) before its report.
+    std::unique_ptr<LedgerBook::LedgerSet> ledgers;
+    if (!buildLedgers(actIds, ledgers)) {
         pg->hide();
         return;
     }
+    const bool reportFiles = optWinModeFile->isChecked();
     for (qsizetype i = 0; i < actIds.size(); ++i) {
         m_printing = names.at(i);
-        lngActLedgId = runs.at(i);
-        m_rows = ledgers.at(i);
+        ledgers->rows(i, m_rows);
         progress(static_cast<int>(i + 1), static_cast<int>(actIds.size()));
-        if (optWinModeFile->isChecked())
+        if (reportFiles) {
+            if (!writeRun())
+                break;
             reportFile(firstPage);
-        else if (drawn)
+        } else if (drawn) {
             job.addLedger(m_rows, m_printing, DTPFrDt->date(), DTPToDt->date(), firstPage);
-        else
+        } else {
             LedgerText::WriteAndSend(QDir(m_st.dataFolder).filePath(textFileName()), PrintText(firstPage),
                                      QStringLiteral("LPT1"), QStringLiteral("(Printing) "));
+        }
     }
     // The last account's run stays until the window closes, as a single build's would.
-    if (runs.size() > 1)
-        ErrorBox::guardStep(QStringLiteral("(Printing) "), [&] {
-            LedgerBook::DeleteRuns(*m_st.gcnDatWk, runs.constFirst(), runs.at(runs.size() - 2));
-        });
+    if (!reportFiles)
+        writeRun();
     pg->hide();
     if (drawn)
         TwipsSheetPrint::Print(job.sheets());
