@@ -436,7 +436,7 @@ void eachVoucherOfPeriod(Connection& yr, const HeaderTest& vch, Each&& each)
                         QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") +
                         vch.sql + QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
     QList<Posting> voucher;
-    eachRow(yr, sql, vch.params, [&](const auto& q) {
+    FileStatement::eachRow(yr, sql, vch.params, kBalanceStep, [&](const auto& q) {
         Posting p = postingAt(q, 0);
         if (!voucher.isEmpty() && p.file1Id != voucher.constFirst().file1Id) {
             each(std::as_const(voucher));
