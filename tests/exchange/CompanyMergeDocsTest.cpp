@@ -10,14 +10,20 @@
 #include "support/TestRows.h"
 #include "support/TestSupport.h"
 
+#include "core/ActBal.h"
 #include "core/Databases.h"
+#include "stock/LibStk01.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <cmath>
 
 namespace merge_docs_test {
 
@@ -467,6 +473,175 @@ TEST_P(CompanyMergeDocsTest, ImportReadsTheOlderYearAsTheAccessReaderCopiesIt)
               joined({rama + "|-250.00|1"}));
     EXPECT_EQ(rows(yr(), "SELECT DocId, DocAmt, ActEffect, DueDate FROM AgA1 ORDER BY AgA1Id"),
               joined({"7|9.50|1|2027-04-07", "-1|250.00|2|" + QDate::currentDate().toString(Qt::ISODate)}));
+}
+
+// The books of a company by master name: balances through the balance
+// engine, stock through the stock queries, open items per party (signed,
+// less what was adjusted).
+struct Books {
+    QMap<QString, double> balance, stock, open;
+};
+
+Books booksOf(AppState& st, Connection& y, Connection& m, int newId, int oldId)
+{
+    Books b;
+    const auto name = [&](const char* sql, long long id) {
+        return m.value(QString::fromLatin1(sql), {id}).toString().trimmed().toUpper();
+    };
+    ActBal::Books books;
+    books.newId = newId;
+    books.oldId = oldId;
+    for (const ActBal::AccountBalance& a : ActBal::Balances(y, QDate(2027, 3, 31), ActBal::Upto::Through, books))
+        if (a.balance != 0.0)
+            b.balance[name("SELECT ActName FROM ActMst WHERE ActId = ?", a.actId)] += a.balance;
+    const QHash<long long, double> stk =
+        LibStk01::StockPositions(st, QDate(2026, 4, 1), QDate(2027, 3, 31), y, "CL", newId, oldId, 0, 0, 0, 0);
+    for (auto it = stk.cbegin(); it != stk.cend(); ++it)
+        if (it.value() != 0.0)
+            b.stock[name("SELECT PrdName FROM PrdMst WHERE PrdId = ?", it.key())] += it.value();
+    QSqlQuery q = y.exec("SELECT a.ActId, sum(CASE WHEN a.ActEffect = '1' THEN 1 ELSE -1 END * (a.DocAmt - "
+                         "coalesce(d.Adj, 0))) FROM AgA1 a LEFT JOIN (SELECT AgA1Id, sum(AdjAmt) AS Adj FROM AgA2 "
+                         "GROUP BY AgA1Id) d ON d.AgA1Id = a.AgA1Id WHERE a.NewId = ? GROUP BY a.ActId",
+                         {newId});
+    while (q.next())
+        b.open[name("SELECT ActName FROM ActMst WHERE ActId = ?", q.value(0).toLongLong())] += q.value(1).toDouble();
+    return b;
+}
+
+// Figures of both as "name=value" lines, summed by name.
+std::string sum(const QMap<QString, double>& a, const QMap<QString, double>& b)
+{
+    QMap<QString, double> s = a;
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        s[it.key()] += it.value();
+    QStringList out;
+    for (auto it = s.cbegin(); it != s.cend(); ++it)
+        if (std::abs(it.value()) > 0.004)
+            out << it.key() + "=" + QString::number(it.value(), 'f', 2);
+    return out.join('\n').toStdString();
+}
+std::string figures(const QMap<QString, double>& a) { return sum(a, {}); }
+
+TEST_P(CompanyMergeDocsTest, AWholeRunLeavesTheSumOfBothCompaniesBooks)
+{
+    st().gstrStkInDocIds = QStringLiteral("92,94,96,101,192,99");
+    st().gstrStkOutDocIds = QStringLiteral("93,95,97,100,191,210");
+    Connection& m = *srcMst;
+    Connection& y = *srcYear;
+    // The source as its own saves leave it: the documents of the open year
+    // only, each bill with its voucher and stock journal.
+    for (int spId : {1, 5, 7, 9})
+        y.execute("DELETE FROM SP WHERE SPId = ?", {spId});
+    y.execute("DELETE FROM SPDet WHERE SPId NOT IN (SELECT SPId FROM SP)");
+    y.execute("DELETE FROM OpBal WHERE OpBalId IN (2, 5, 6)");
+    y.execute("UPDATE OpBal SET SttsId = '1'");
+    insertRow(m, "ActGrpMst", {"ActGrpId", "NewId", "ActGrpName", "ActGrpType"}, {42, SrcId, "Banks", "BANK"});
+    insertRow(m, "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {44, SrcId, "City Bank", 42});
+    insertRow(m, "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {45, SrcId, "D'Souza & Co", 40});
+    // The open company's own voucher on a party of the same name.
+    insertRow(mst(), "ActMst", {"ActId", "NewId", "ActName", "ActGrpId"}, {900, st().gintNewId, "D'Souza & Co", 4});
+
+    const QStringList f1 = {"File1Id", "NewId",   "OldId", "SttsId",    "DocId", "DocPref",
+                            "DocNo",   "DocDate", "ActId", "ActEffect", "DocAmt"};
+    const QStringList f2 = {"File2Id", "File1Id", "ActId", "ActEffect", "Amt"};
+    const auto voucher = [&](Connection& cn, int newId, int oldId, int id, int docId, const char* pref, int no,
+                             const QDate& d, int act, const char* eff, double amt, int lineAct) {
+        insertRow(cn, "File1", f1, {id, newId, oldId, "1", docId, pref, no, d, act, eff, amt});
+        insertRow(cn, "File2", f2, {id, id, lineAct, QString(eff) == "1" ? "2" : "1", amt});
+    };
+    const auto srcVoucher = [&](int id, int docId, const char* pref, int no, const QDate& d, int act, const char* eff,
+                                double amt, int lineAct) {
+        voucher(y, SrcId, SrcYear, id, docId, pref, no, d, act, eff, amt, lineAct);
+    };
+    voucher(yr(), st().gintNewId, st().gintOldId, 1, 67, "R", 50, QDate(2026, 4, 5), 1, "1", 40.0, 900);
+    insertRow(yr(), "AgA1", {"AgA1Id", "NewId", "ActId", "ActEffect", "DocAmt", "DocId", "DocNo", "DocDate"},
+              {1, st().gintNewId, 900, "2", 40.0, 67, 50, QDate(2026, 4, 5)});
+
+    // The bills' vouchers (sales account 2, purchases 3) and stock journals.
+    srcVoucher(1, 93, "WS", 2, QDate(2026, 4, 10), 40, "1", 210.0, 2);
+    srcVoucher(2, 93, "WS", 3, QDate(2027, 3, 31), 41, "1", 20.0, 2);
+    srcVoucher(3, 92, "", 7, QDate(2026, 5, 1), 40, "2", 800.0, 3);
+    srcVoucher(4, 96, "", 1, QDate(2026, 6, 1), 40, "2", 30.0, 2);
+    srcVoucher(5, 97, "", 2, QDate(2026, 7, 2), 40, "1", -50.0, 3);
+    const QStringList link = {"MdlDefMId", "MdlId", "EngnId", "EngnFrTrnId", "MdlFrTrnId"};
+    int linkId = 0;
+    for (auto [file1, spId] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 8}})
+        insertRow(y, "MdlsDefM", link, {++linkId, 20, 1, file1, spId});
+    const QStringList sf1 = {"SF1Id", "NewId", "OldId", "DocId", "DocPrefix", "DocNo", "DocDate", "PartyId"};
+    const QStringList sf2 = {"SF2Id", "SF1Id", "SrNo", "PrdId", "Qty", "BasQty", "Qty1", "UnitId"};
+    const auto journal = [&](int id, int docId, const char* pref, int no, const QDate& d,
+                             QList<std::pair<int, double>> lines, int spId = 0) {
+        insertRow(y, "SF1", sf1, {id, SrcId, SrcYear, docId, pref, no, d, 40});
+        int sr = 0;
+        for (auto [prd, qty] : lines)
+            insertRow(y, "SF2", sf2, {id * 10 + sr, id, ++sr, prd, qty, qty, 0.0, 8});
+        if (spId)
+            insertRow(y, "MdlsDefM", link, {++linkId, 20, 2, id, spId});
+    };
+    // WS 2 moves its base quantity; WS 3 moves no stock.
+    journal(1, 93, "WS", 2, QDate(2026, 4, 10), {{20, 12.0}, {21, 2.0}}, 2);
+    journal(3, 92, "", 7, QDate(2026, 5, 1), {{20, 100.0}}, 4);
+
+    // A challan and a goods received note with their journals, a quotation
+    // (no stock), excess and shortage, opening stock.
+    const QStringList sp = {"SPId", "NewId", "OldId", "DocId", "DocPref", "DocNo", "DocDate", "Act1Id", "UpStk"};
+    const QStringList det = {"SPDetId", "SPId", "SrNo", "PrdId",  "UnitId", "PGdnId",
+                             "Qty",     "Qty1", "Rate", "BasQty", "BasRate"};
+    for (auto [spId, docId, no] : {std::tuple{20, 95, 1}, {21, 94, 1}, {22, 77, 1}}) {
+        insertRow(y, "SP", sp, {spId, SrcId, SrcYear, docId, "", no, QDate(2026, 8, 1), 40, "1"});
+        insertRow(y, "SPDet", det, {spId * 10, spId, 1, 21, 8, 5, 3.0 + spId - 20, 0.0, 40.0, 3.0 + spId - 20, 40.0});
+    }
+    journal(20, 95, "", 1, QDate(2026, 8, 1), {{21, 3.0}}, 20);
+    journal(21, 94, "", 1, QDate(2026, 8, 1), {{21, 4.0}}, 21);
+    journal(22, 101, "EX", 1, QDate(2026, 9, 1), {{21, 6.0}});
+    journal(23, 100, "SH", 1, QDate(2026, 9, 2), {{21, 1.0}});
+    insertRow(y, "OpStk",
+              {"OpStkId", "NewId", "OldId", "DocId", "RefId", "SrNo", "PrdId", "Qty", "BasQty", "UnitId", "GdnId"},
+              {1, SrcId, SrcYear, 99, "1", 1, 21, 25.0, 25.0, 8, 5});
+
+    // Deposit and withdrawal, receipt, payment, journal, debit and credit notes.
+    srcVoucher(11, 62, "", 1, QDate(2026, 4, 2), 44, "1", 500.0, 1);
+    srcVoucher(12, 63, "", 1, QDate(2026, 4, 3), 44, "2", 200.0, 1);
+    srcVoucher(13, 67, "R", 1, QDate(2026, 5, 10), 1, "1", 100.0, 40);
+    srcVoucher(14, 68, "P", 1, QDate(2026, 5, 11), 42, "1", 60.0, 1);
+    srcVoucher(15, 69, "J", 1, QDate(2026, 5, 12), 41, "1", 70.0, 45);
+    srcVoucher(16, 70, "D", 1, QDate(2026, 5, 13), 40, "1", 25.0, 3);
+    srcVoucher(17, 71, "C", 1, QDate(2026, 5, 14), 40, "2", 15.0, 2);
+    // The source's open items as its saves leave them.
+    const QStringList ag = {"AgA1Id", "NewId", "ActId", "ActEffect", "DocAmt", "DocId", "DocNo", "DocDate"};
+    int agId = 0;
+    for (auto [act, eff, amt, docId] : {std::tuple{40, "1", 1000.0, -1},
+                                        {42, "2", 500.0, -1},
+                                        {40, "1", 210.0, 93},
+                                        {40, "2", 800.0, 92},
+                                        {40, "2", 30.0, 96},
+                                        {40, "2", 100.0, 67},
+                                        {42, "1", 60.0, 68},
+                                        {45, "2", 70.0, 69},
+                                        {40, "1", 25.0, 70},
+                                        {40, "2", 15.0, 71}})
+        insertRow(y, "AgA1", ag, {++agId, SrcId, act, eff, amt, docId, agId, QDate(2026, 4, 1)});
+
+    const Books target = booksOf(st(), yr(), mst(), st().gintNewId, st().gintOldId);
+    const Books fromSrc = booksOf(st(), y, m, SrcId, SrcYear);
+
+    const CompanyMerge::Source s = source();
+    CompanyMerge::Choice all;
+    all.masters = true;
+    for (int i = 0; i < CompanyMerge::FamilyCount; ++i)
+        all.families << true;
+    CompanyMerge::copyRun(st(), s, CompanyMerge::Kind::Merge, all);
+
+    const Books after = booksOf(st(), yr(), mst(), st().gintNewId, st().gintOldId);
+    EXPECT_EQ(figures(after.balance), sum(target.balance, fromSrc.balance));
+    EXPECT_EQ(figures(after.stock), sum(target.stock, fromSrc.stock));
+    EXPECT_EQ(figures(after.open), sum(target.open, fromSrc.open));
+
+    // A second run adds nothing.
+    const QStringList m2 = dumpDatabase(mst()), y2 = dumpDatabase(yr());
+    CompanyMerge::copyRun(st(), s, CompanyMerge::Kind::Merge, all);
+    EXPECT_EQ(dumpDatabase(mst()), m2);
+    EXPECT_EQ(dumpDatabase(yr()), y2);
 }
 
 INSTANTIATE_BOTH_BACKENDS(CompanyMergeDocsTest);
