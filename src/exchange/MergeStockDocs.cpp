@@ -27,15 +27,6 @@ constexpr int KindQuotation = 77;
 constexpr int KindOpeningStock = 99;
 constexpr int KindOlderOpeningStock = 85;
 
-Rows readRows(Connection& cn, const QString& sql, const QVariantList& params, const QString& step)
-{
-    QSqlQuery q = cn.exec(sql, params, step);
-    Rows rows;
-    while (q.next())
-        rows << q.record();
-    return rows;
-}
-
 // A number of the source row; Null stays Null.
 QVariant number(const QSqlRecord& s, const QString& column)
 {
@@ -147,19 +138,17 @@ public:
         const SqlText::Where w = sourceDocs(r, docIds);
         const QString docs = QStringLiteral(" where SPId in (Select SPId from SP") + w.sql() + QLatin1Char(')');
         const Rows headers =
-            readRows(*r.srcYear, QStringLiteral("Select * from SP") + w.sql() + QStringLiteral(" order by SPId"),
-                     w.params, step);
-        lines = byOwner(
-            readRows(*r.srcYear,
-                     QStringLiteral("Select * from SPDet") + docs + QStringLiteral(" order by SPId, SrNo, SPDetId"),
-                     w.params, step),
-            QStringLiteral("SPId"));
+            readRows(*r.srcYear, QStringLiteral("SP"), QStringLiteral("SP"),
+                     QStringLiteral("from SP") + w.sql() + QStringLiteral(" order by SPId"), w.params, step);
+        lines = byOwner(readRows(*r.srcYear, QStringLiteral("SPDet"), QStringLiteral("SPDet"),
+                                 QStringLiteral("from SPDet") + docs + QStringLiteral(" order by SPId, SrNo, SPDetId"),
+                                 w.params, step),
+                        QStringLiteral("SPId"));
         if (family == Family::Quotations)
-            terms = byOwner(
-                readRows(*r.srcYear,
-                         QStringLiteral("Select * from SPTerm") + docs + QStringLiteral(" order by SPId, SPTermId"),
-                         w.params, step),
-                QStringLiteral("SPId"));
+            terms = byOwner(readRows(*r.srcYear, QStringLiteral("SPTerm"), QStringLiteral("SPTerm"),
+                                     QStringLiteral("from SPTerm") + docs + QStringLiteral(" order by SPId, SPTermId"),
+                                     w.params, step),
+                            QStringLiteral("SPId"));
         present = presentDocs(r, QStringLiteral("SP"), QStringLiteral("DocPref"), docIds, step);
         groups = accountGroups(r, step);
         if (family == Family::Challans && r.merge()) {
@@ -378,11 +367,12 @@ int adjustments(Run& r, const QList<int>& docIds)
     Connection& yr = r.year();
     Transaction t(yr);
     const SqlText::Where w = sourceDocs(r, docIds);
-    const Rows headers = readRows(
-        *r.srcYear, QStringLiteral("Select * from SF1") + w.sql() + QStringLiteral(" order by SF1Id"), w.params, step);
+    const Rows headers =
+        readRows(*r.srcYear, QStringLiteral("SF1"), QStringLiteral("SF1"),
+                 QStringLiteral("from SF1") + w.sql() + QStringLiteral(" order by SF1Id"), w.params, step);
     const QHash<long long, Rows> lines =
-        byOwner(readRows(*r.srcYear,
-                         QStringLiteral("Select * from SF2 where SF1Id in (Select SF1Id from SF1") + w.sql() +
+        byOwner(readRows(*r.srcYear, QStringLiteral("SF2"), QStringLiteral("SF2"),
+                         QStringLiteral("from SF2 where SF1Id in (Select SF1Id from SF1") + w.sql() +
                              QStringLiteral(") order by SF1Id, SrNo, SF2Id"),
                          w.params, step),
                 QStringLiteral("SF1Id"));
@@ -454,8 +444,8 @@ int openingStock(Run& r)
     }
     Connection& yr = r.year();
     Transaction t(yr);
-    const Rows rows = readRows(*r.srcYear,
-                               QStringLiteral("Select * from OpStk where NewId = ? and OldId = ? and DocId = ? and "
+    const Rows rows = readRows(*r.srcYear, QStringLiteral("OpStk"), QStringLiteral("OpStk"),
+                               QStringLiteral("from OpStk where NewId = ? and OldId = ? and DocId = ? and "
                                               "RefId = ? order by OpStkId"),
                                {r.src.company.newId, r.src.company.oldId,
                                 r.merge() ? KindOpeningStock : KindOlderOpeningStock, QStringLiteral("1")},
