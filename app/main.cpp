@@ -11,12 +11,14 @@
 #include "sales/ui/SalesWindows.h"
 #include "tax/LXGST.h"
 #include "tax/ui/TaxWindows.h"
+#include "core/Allocator.h"
 #include "core/ui/Startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    Allocator::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KvPharma"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));

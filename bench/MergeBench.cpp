@@ -88,15 +88,18 @@ void BM_MergeVouchers(benchmark::State& state)
             auto fresh = std::make_unique<SyntheticData::FreshCompany>();
             CompanyMerge::copyMasters(fresh->st, src, CompanyMerge::Kind::Merge);
             const CompanyMerge::Progress none;
-            CompanyMerge::Run r(fresh->st, src, CompanyMerge::Kind::Merge, none);
-            r.srcYear = y.st.gcnYear;
-            state.ResumeTiming();
-            copied = 0;
-            for (const CompanyMerge::DocFamily& f : families) {
-                if (f.title == QLatin1String("Bills"))
-                    inFamilies = copied;
-                copied += f.docIds.first() == 62 || f.docIds.first() == 63 ? CompanyMerge::copyCashNotes(r, f)
-                                                                           : CompanyMerge::copyVouchers(r, f);
+            {
+                const LargePageCache pages(*fresh->st.gcnYear, 512);  // as the whole run holds it
+                CompanyMerge::Run r(fresh->st, src, CompanyMerge::Kind::Merge, none);
+                r.srcYear = y.st.gcnYear;
+                state.ResumeTiming();
+                copied = 0;
+                for (const CompanyMerge::DocFamily& f : families) {
+                    if (f.title == QLatin1String("Bills"))
+                        inFamilies = copied;
+                    copied += f.docIds.first() == 62 || f.docIds.first() == 63 ? CompanyMerge::copyCashNotes(r, f)
+                                                                               : CompanyMerge::copyVouchers(r, f);
+                }
             }
             state.PauseTiming();
             state.counters["items"] = fresh->st.gcnYear->value("SELECT count(*) FROM AgA1").toDouble();

@@ -1,6 +1,7 @@
 // Benchmark entry: a GUI application (offscreen) so report pages can be painted
 // and windows filled.
 #include "YearData.h"
+#include "core/Allocator.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Allocator::keepFreedMemory();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

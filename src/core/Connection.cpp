@@ -671,6 +671,26 @@ bool Connection::indexExists(const QString& table, const QString& index)
                   {stored});
 }
 
+LargePageCache::LargePageCache(Connection& cn, int megabytes) : m_cn(cn)
+{
+    if (m_cn.isServer())
+        return;
+    const QString step = QStringLiteral("Page cache");
+    m_before = m_cn.value(QStringLiteral("PRAGMA cache_size"), {}, step).toLongLong();
+    m_cn.execRaw(QStringLiteral("PRAGMA cache_size=-%1").arg(megabytes * 1024), step);
+}
+
+LargePageCache::~LargePageCache()
+{
+    if (m_cn.isServer())
+        return;
+    try {
+        m_cn.execRaw(QStringLiteral("PRAGMA cache_size=%1").arg(m_before), QStringLiteral("Page cache"));
+    } catch (...) {
+        // the connection is gone, and its cache with it
+    }
+}
+
 Transaction::Transaction(Connection& cn, Connection::Durability durability) : m_cn(cn) { m_cn.begin(durability); }
 
 Transaction::~Transaction()

@@ -148,6 +148,22 @@ private:
     bool m_open = true;
 };
 
+// For a run that writes hundreds of megabytes in one transaction: the
+// embedded back end holds that many megabytes of pages in memory instead of
+// spilling them to its log and reading them back; back to what it was at
+// the end. The server keeps its own cache: nothing changes there.
+class LargePageCache {
+public:
+    LargePageCache(Connection& cn, int megabytes);
+    ~LargePageCache();
+    LargePageCache(const LargePageCache&) = delete;
+    LargePageCache& operator=(const LargePageCache&) = delete;
+
+private:
+    Connection& m_cn;
+    long long m_before = 0;
+};
+
 // The DbError for a driver failure on a database (a file path or a server
 // database name): its kind, and when the file, the disk or the server is at
 // fault, the plain advice that names the database and says what to do.

@@ -64,6 +64,14 @@ QVariant field(const QSqlRecord& r, const QString& column)
     return i < 0 ? QVariant() : r.value(i);
 }
 
+int ColumnIndex::of(const QString& column) const
+{
+    auto it = m_pos.constFind(column);
+    if (it == m_pos.constEnd())
+        it = m_pos.insert(column, m_shape.indexOf(column));
+    return *it;
+}
+
 QString textOf(const QSqlRecord& r, const QString& column) { return SqlText::notNull(SqlText::text(field(r, column))); }
 
 long long idOf(const QVariant& v)
@@ -124,10 +132,14 @@ bool Names::sourceName(long long srcId, QString& name)
 
 long long Names::translate(const QVariant& srcId)
 {
+    const long long id = idOf(srcId);
+    const auto known = m_translated.constFind(id);
+    if (known != m_translated.constEnd())
+        return *known;
     QString name;
-    if (!sourceName(idOf(srcId), name))
-        return 0;
-    return find(name);
+    const long long found = sourceName(id, name) ? find(name) : 0;
+    m_translated.insert(id, found);
+    return found;
 }
 
 long long Names::next(long long floor)

@@ -89,6 +89,9 @@ inline constexpr int FamilyCount = 18;
 struct Choice {
     bool masters = false;
     QList<bool> families;
+    // Bills are read this many at a time with their lines, so a year of
+    // bills is never held whole (tests make it small).
+    int documentsAtOnce = 2000;
 };
 
 // Copies the chosen masters and document families as one run: the masters go

@@ -16,27 +16,52 @@
 #include <QSet>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace CompanyMerge {
 
 namespace {
 
-double num(const QSqlRecord& r, const QString& column) { return LibFun01::Val(field(r, column)); }
-
-// The source's value of each listed column as stored (Null kept), and of
-// each text column as text (Null becomes empty).
+// Copies the source's value of each listed column as stored (Null kept), and
+// of each text column as text (Null becomes empty), into a record. The plan
+// is made once for a family's rows, which share one shape.
 template <class R>
-void copyColumns(R& rec, const QSqlRecord& s, const QStringList& stored, const QStringList& texts)
-{
-    R::columns(rec, [&](const char* name, auto& v) {
-        const QString n = QString::fromLatin1(name);
-        if (stored.contains(n, Qt::CaseInsensitive))
-            TradeRecords::detail::assign(v, field(s, n));
-        else if (texts.contains(n, Qt::CaseInsensitive))
-            TradeRecords::detail::assign(v, QVariant(textOf(s, n)));
-    });
-}
+class ColumnCopy {
+public:
+    ColumnCopy(const ColumnIndex& columns, const QStringList& stored, const QStringList& texts)
+    {
+        R probe;
+        R::columns(probe, [&](const char* name, auto&) {
+            const QString n = QString::fromLatin1(name);
+            const bool asText = !stored.contains(n, Qt::CaseInsensitive) && texts.contains(n, Qt::CaseInsensitive);
+            const bool copied = asText || stored.contains(n, Qt::CaseInsensitive);
+            m_plan.push_back({copied ? columns.of(n) : kSkip, asText});
+        });
+    }
+
+    void operator()(R& rec, const QSqlRecord& s) const
+    {
+        std::size_t k = 0;
+        R::columns(rec, [&](const char*, auto& v) {
+            const Step& step = m_plan[k++];
+            if (step.index == kSkip)
+                return;
+            const QVariant value = step.index < 0 ? QVariant() : s.value(step.index);
+            TradeRecords::detail::assign(v, step.asText ? QVariant(SqlText::notNull(SqlText::text(value))) : value);
+        });
+    }
+
+private:
+    static constexpr int kSkip = -2;
+    struct Step {
+        int index;  // -1: the source has no such column
+        bool asText;
+    };
+    std::vector<Step> m_plan;
+};
 
 // The open company's accounts: each one's group and whether its group is of
 // a kind that keeps no open items (cash, bank, income, expense, sales,
@@ -121,6 +146,24 @@ Selection documentsOf(Run& r, const DocFamily& f)
     return s;
 }
 
+const QStringList& headerStored()
+{
+    static const QStringList c = {
+        "DocId",    "DocNo",    "DocDate",    "UpStk",     "DueDays",     "DcDate",     "PODate",  "DispDocDate",
+        "BillDate", "DiscRate", "DiscVal",    "STaxType",  "STaxRate",    "STaxVal",    "SurRate", "SurVal",
+        "TOTRate",  "TOTVal",   "AddOthRate", "AddOthVal", "LessOthRate", "LessOthVal", "RoundUp", "AmtRct",
+        "IssDate",  "RemvDate", "File1Id",    "LRDate",    "FreightVal",  "LinkId",     "DCGRN"};
+    return c;
+}
+
+const QStringList& headerTexts()
+{
+    static const QStringList c = {"DocPref",     "DcNo",          "PONo",   "DispThrough", "DispDocNo",
+                                  "Destination", "TermsDelevary", "BillNo", "IssTime",     "RemvTime",
+                                  "DocRmk",      "VehNo",         "LRNo",   "FreightType", "TPTName"};
+    return c;
+}
+
 class Bills {
 public:
     Bills(Run& r, const DocFamily& f)
@@ -135,19 +178,10 @@ public:
     {
         const Selection sel = documentsOf(r, f);
         const QString step = r.stepTitle;
-        const Rows docs = readRows(*r.srcYear, QStringLiteral("SP"), QStringLiteral("s"),
-                                   QStringLiteral("FROM SP s WHERE ") + sel.where + QStringLiteral(" ORDER BY s.SPId"),
-                                   sel.params, step);
-        QHash<long long, Rows> detail;
-        for (const QSqlRecord& d :
-             readRows(*r.srcYear, QStringLiteral("SPDet"), QStringLiteral("d"),
-                      QStringLiteral("FROM SPDet d JOIN SP s ON s.SPId = d.SPId WHERE ") + sel.where +
-                          (r.merge() ? QStringLiteral(" ORDER BY d.SPId, d.SrNo, d.SPDetId")
-                                     : QStringLiteral(" ORDER BY d.SPId, d.SPDetId")),
-                      sel.params, step))
-            detail[idOf(field(d, QStringLiteral("SPId")))] << d;
-        r.row(0, int(docs.size()));
-        if (docs.isEmpty())
+        const int total = int(
+            idOf(r.srcYear->value(QStringLiteral("SELECT count(*) FROM SP s WHERE ") + sel.where, sel.params, step)));
+        r.row(0, total);
+        if (total == 0)
             return 0;
         readTarget();
         keys.readAll({{QStringLiteral("SP"), QStringLiteral("SPId")},
@@ -160,15 +194,64 @@ public:
                       {QStringLiteral("File2"), QStringLiteral("File2Id")},
                       {QStringLiteral("MdlsDefM"), QStringLiteral("MdlDefMId")}});
         int n = 0, done = 0;
-        for (const QSqlRecord& s : docs) {
-            const QString k = docKey(idOf(field(s, QStringLiteral("DocId"))), textOf(s, QStringLiteral("DocPref")),
-                                     idOf(field(s, QStringLiteral("DocNo"))));
-            if (!present.contains(k)) {
-                present.insert(k);
-                copy(s, detail.value(idOf(field(s, QStringLiteral("SPId")))));
-                ++n;
+        // Keyed on the source's document id, batch after batch in its order.
+        std::optional<long long> after;
+        for (;;) {
+            QVariantList params = sel.params;
+            QString where = sel.where;
+            if (after) {
+                where += QStringLiteral(" AND s.SPId > ?");
+                params << *after;
             }
-            r.row(++done, int(docs.size()));
+            const Rows docs = readRows(*r.srcYear, QStringLiteral("SP"), QStringLiteral("s"),
+                                       QStringLiteral("FROM SP s WHERE ") + where +
+                                           QStringLiteral(" ORDER BY s.SPId LIMIT %1").arg(r.documentsAtOnce),
+                                       params, step);
+            if (docs.isEmpty())
+                break;
+            if (!header) {
+                header = std::make_unique<ColumnIndex>(docs.first());
+                copyHeader = std::make_unique<ColumnCopy<TradeRecords::Header>>(*header, headerStored(), headerTexts());
+                copyStockHeader = std::make_unique<ColumnCopy<TradeRecords::StockHeader>>(
+                    *header, QStringList{"DocId", "DocNo", "DocDate", "LinkId"}, QStringList{});
+            }
+            const long long last = idOf(header->value(docs.last(), QStringLiteral("SPId")));
+            QVariantList lineParams = sel.params;
+            QString lineWhere = sel.where + QStringLiteral(" AND s.SPId <= ?");
+            lineParams << last;
+            if (after) {
+                lineWhere += QStringLiteral(" AND s.SPId > ?");
+                lineParams << *after;
+            }
+            QHash<long long, Rows> detail;
+            for (const QSqlRecord& d :
+                 readRows(*r.srcYear, QStringLiteral("SPDet"), QStringLiteral("d"),
+                          QStringLiteral("FROM SPDet d JOIN SP s ON s.SPId = d.SPId WHERE ") + lineWhere +
+                              (r.merge() ? QStringLiteral(" ORDER BY d.SPId, d.SrNo, d.SPDetId")
+                                         : QStringLiteral(" ORDER BY d.SPId, d.SPDetId")),
+                          lineParams, step)) {
+                if (!line) {
+                    line = std::make_unique<ColumnIndex>(d);
+                    copyLineColumns = std::make_unique<ColumnCopy<TradeRecords::Line>>(
+                        *line,
+                        QStringList{"Qty", "Qty1", "Qty2", "Qty3", "Qty4", "RetlCode", "BasQty", "BasRate", "Rate",
+                                    "MRPRate", "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate", "ExPUnit"},
+                        QStringList{"RgEntNo", "RgPgNo", "PrdExt3", "PrdExt4", "PrdExt5"});
+                }
+                detail[idOf(line->value(d, QStringLiteral("SPId")))] << d;
+            }
+            for (const QSqlRecord& s : docs) {
+                const QString k = docKey(idOf(header->value(s, QStringLiteral("DocId"))),
+                                         textAt(*header, s, QStringLiteral("DocPref")),
+                                         idOf(header->value(s, QStringLiteral("DocNo"))));
+                if (!present.contains(k)) {
+                    present.insert(k);
+                    copy(s, detail.value(idOf(header->value(s, QStringLiteral("SPId")))));
+                    ++n;
+                }
+                r.row(++done, total);
+            }
+            after = last;
         }
         lines.flush();
         stock.flush();
@@ -189,6 +272,20 @@ private:
     QSet<QString> present;              // documents of the open year, by kind, number and prefix
     QSet<long long> batchControlled;    // the open company's products kept by batch
     QHash<QString, long long> batches;  // its batches by product, batch number and expiry
+    // Where the source rows keep their columns, found with the first rows.
+    std::unique_ptr<ColumnIndex> header, line;
+    std::unique_ptr<ColumnCopy<TradeRecords::Header>> copyHeader;
+    std::unique_ptr<ColumnCopy<TradeRecords::StockHeader>> copyStockHeader;
+    std::unique_ptr<ColumnCopy<TradeRecords::Line>> copyLineColumns;
+
+    static QString textAt(const ColumnIndex& columns, const QSqlRecord& s, const QString& column)
+    {
+        return SqlText::notNull(SqlText::text(columns.value(s, column)));
+    }
+    double num(const ColumnIndex& columns, const QSqlRecord& s, const QString& column) const
+    {
+        return LibFun01::Val(columns.value(s, column));
+    }
 
     void readTarget()
     {
@@ -223,54 +320,49 @@ private:
         return QStringLiteral("%1|%2|%3").arg(prdId).arg(key(batchNo), key(expiry));
     }
 
-    long long translate(const QString& table, const QSqlRecord& s, const QString& column)
+    long long translate(const QString& table, const ColumnIndex& columns, const QSqlRecord& s, const QString& column)
     {
-        return r.namesOf(table).translate(field(s, column));
+        return r.namesOf(table).translate(columns.value(s, column));
     }
 
     // The document's value before rounding: the lines' goods less their
     // discounts, then the footer's figures.
-    static double netAmount(const QSqlRecord& s, const Rows& det)
+    double netAmount(const QSqlRecord& s, const Rows& det) const
     {
         double v = 0;
         for (const QSqlRecord& d : det)
-            v += num(d, QStringLiteral("Qty")) * num(d, QStringLiteral("Rate")) - num(d, QStringLiteral("Disc1Val")) -
-                 num(d, QStringLiteral("Disc2Val"));
-        return v - num(s, QStringLiteral("DiscVal")) + num(s, QStringLiteral("STaxVal")) +
-               num(s, QStringLiteral("SurVal")) + num(s, QStringLiteral("TOTVal")) +
-               num(s, QStringLiteral("AddOthVal")) - num(s, QStringLiteral("LessOthVal"));
+            v += num(*line, d, QStringLiteral("Qty")) * num(*line, d, QStringLiteral("Rate")) -
+                 num(*line, d, QStringLiteral("Disc1Val")) - num(*line, d, QStringLiteral("Disc2Val"));
+        const ColumnIndex& h = *header;
+        return v - num(h, s, QStringLiteral("DiscVal")) + num(h, s, QStringLiteral("STaxVal")) +
+               num(h, s, QStringLiteral("SurVal")) + num(h, s, QStringLiteral("TOTVal")) +
+               num(h, s, QStringLiteral("AddOthVal")) - num(h, s, QStringLiteral("LessOthVal"));
     }
 
     void copy(const QSqlRecord& s, const Rows& det)
     {
         const bool merge = r.merge();
         const double net = netAmount(s, det);
-        const QString docPref = textOf(s, QStringLiteral("DocPref"));
+        const QString docPref = textAt(*header, s, QStringLiteral("DocPref"));
 
         TradeRecords::Header h;
-        copyColumns(h, s, {"DocId",       "DocNo",    "DocDate",  "UpStk",   "DueDays",    "DcDate",    "PODate",
-                           "DispDocDate", "BillDate", "DiscRate", "DiscVal", "STaxType",   "STaxRate",  "STaxVal",
-                           "SurRate",     "SurVal",   "TOTRate",  "TOTVal",  "AddOthRate", "AddOthVal", "LessOthRate",
-                           "LessOthVal",  "RoundUp",  "AmtRct",   "IssDate", "RemvDate",   "File1Id",   "LRDate",
-                           "FreightVal",  "LinkId",   "DCGRN"},
-                    {"DocPref", "DcNo", "PONo", "DispThrough", "DispDocNo", "Destination", "TermsDelevary", "BillNo",
-                     "IssTime", "RemvTime", "DocRmk", "VehNo", "LRNo", "FreightType", "TPTName"});
+        (*copyHeader)(h, s);
         const long long spId = keys.take(QStringLiteral("SP"), QStringLiteral("SPId"));
-        const long long party = translate(QStringLiteral("ActMst"), s, QStringLiteral("Act1Id"));
-        const long long second = translate(QStringLiteral("ActMst"), s, QStringLiteral("Act2Id"));
+        const long long party = translate(QStringLiteral("ActMst"), *header, s, QStringLiteral("Act1Id"));
+        const long long second = translate(QStringLiteral("ActMst"), *header, s, QStringLiteral("Act2Id"));
         h.spId = spId;
         h.newId = r.st.gintNewId;
         h.oldId = r.st.gintOldId;
-        h.sManId = merge ? translate(QStringLiteral("ActMst"), s, QStringLiteral("SManId")) : 0;
+        h.sManId = merge ? translate(QStringLiteral("ActMst"), *header, s, QStringLiteral("SManId")) : 0;
         h.sttsId = r.st.gstrSttsId;
         h.locId = r.st.gintLocId;
-        h.gdnId = merge ? translate(QStringLiteral("GdnMst"), s, QStringLiteral("GdnId")) : 1;
-        h.costId = merge ? translate(QStringLiteral("CostMst"), s, QStringLiteral("CostId")) : 1;
+        h.gdnId = merge ? translate(QStringLiteral("GdnMst"), *header, s, QStringLiteral("GdnId")) : 1;
+        h.costId = merge ? translate(QStringLiteral("CostMst"), *header, s, QStringLiteral("CostId")) : 1;
         h.act1Id = party;
         h.grp1Id = accounts.group(party);
         h.act2Id = second;
         h.grp2Id = accounts.group(second);
-        h.cntId = translate(QStringLiteral("ActMst"), s, QStringLiteral("CNTId"));
+        h.cntId = translate(QStringLiteral("ActMst"), *header, s, QStringLiteral("CNTId"));
         h.userId = r.st.gintUserId;
         h.spExt = QString("");
         TradeRecords::Insert(yr, QStringLiteral("SP"), h, r.stepTitle);
@@ -280,7 +372,7 @@ private:
         if (movesStock) {
             sf1Id = keys.take(QStringLiteral("SF1"), QStringLiteral("SF1Id"));
             TradeRecords::StockHeader sh;
-            copyColumns(sh, s, {"DocId", "DocNo", "DocDate", "LinkId"}, {});
+            (*copyStockHeader)(sh, s);
             sh.sf1Id = sf1Id;
             sh.docPrefix = docPref;
             sh.newId = r.st.gintNewId;
@@ -317,7 +409,7 @@ private:
         v.actId = party;
         v.actEffect = post.partyEffect;
         v.docAmt = net;
-        v.docRmk = textOf(s, QStringLiteral("DocRmk"));
+        v.docRmk = textAt(*header, s, QStringLiteral("DocRmk"));
         v.chqDate = today;
         v.userId = r.st.gintUserId;
         v.costId = TradeRecords::Value(h.costId);
@@ -348,7 +440,7 @@ private:
         item.docPref = docPref;
         item.docNo = v.docNo;
         item.docDate = v.docDate;
-        item.dueDate = v.docDate.addDays(qint64(LibFun01::Val(field(s, QStringLiteral("DueDays")))));
+        item.dueDate = v.docDate.addDays(qint64(LibFun01::Val(header->value(s, QStringLiteral("DueDays")))));
         item.docAmt = net;
         item.actId = party;
         item.actEffect = post.partyEffect;
@@ -365,22 +457,19 @@ private:
     {
         const bool merge = r.merge();
         TradeRecords::Line l;
-        copyColumns(l, d,
-                    {"Qty", "Qty1", "Qty2", "Qty3", "Qty4", "RetlCode", "BasQty", "BasRate", "Rate", "MRPRate",
-                     "Disc1Rate", "Disc1Val", "Disc2Rate", "Disc2Val", "ExRate", "ExPUnit"},
-                    {"RgEntNo", "RgPgNo", "PrdExt3", "PrdExt4", "PrdExt5"});
+        (*copyLineColumns)(l, d);
         if (!merge) {
             l.basQty = l.qty;
             l.basRate = l.rate;
         }
         const long long spDetId = keys.take(QStringLiteral("SPDet"), QStringLiteral("SPDetId"));
-        const long long prdId = translate(QStringLiteral("PrdMst"), d, QStringLiteral("PrdId"));
+        const long long prdId = translate(QStringLiteral("PrdMst"), *line, d, QStringLiteral("PrdId"));
         l.spDetId = spDetId;
         l.spId = h.spId;
         l.srNo = srNo;
         l.prdId = prdId;
-        l.unitId = translate(QStringLiteral("UnitMst"), d, QStringLiteral("UnitId"));
-        l.pGdnId = merge ? translate(QStringLiteral("GdnMst"), d, QStringLiteral("PGdnId")) : 1;
+        l.unitId = translate(QStringLiteral("UnitMst"), *line, d, QStringLiteral("UnitId"));
+        l.pGdnId = merge ? translate(QStringLiteral("GdnMst"), *line, d, QStringLiteral("PGdnId")) : 1;
         l.spDetExt = QString("");
         lines.add(TradeRecords::RowOf(l));
 

@@ -120,6 +120,11 @@ void copyDocuments(Run& r, const QList<bool>& ticked)
 QStringList copyRun(AppState& st, const Source& src, Kind kind, const Choice& choice, const Progress& progress)
 {
     Run r(st, src, kind, progress);
+    r.documentsAtOnce = std::max(choice.documentsAtOnce, 1);
+    // A year's documents rewrite most of the year's pages and index pages
+    // many times over before the commit.
+    const LargePageCache masterPages(*st.gcnMst, 64);
+    const LargePageCache yearPages(*st.gcnYear, 512);
     // Both databases are held from the first write to the last: the masters
     // commit first, so documents never stand without the masters they name.
     Transaction masters(*st.gcnMst);

@@ -25,6 +25,22 @@ QString key(const QString& name);
 // A column of a source row; empty when the source has no such column.
 QVariant field(const QSqlRecord& r, const QString& column);
 QString textOf(const QSqlRecord& r, const QString& column);
+// Positions of columns in rows of one shape (a family's rows of one table),
+// each found once by name so that a row is then read by position.
+class ColumnIndex {
+public:
+    explicit ColumnIndex(const QSqlRecord& shape = {}) : m_shape(shape) {}
+    int of(const QString& column) const;  // -1 when the rows have no such column
+    QVariant value(const QSqlRecord& r, const QString& column) const
+    {
+        const int i = of(column);
+        return i < 0 ? QVariant() : r.value(i);
+    }
+
+private:
+    QSqlRecord m_shape;
+    mutable QHash<QString, int> m_pos;
+};
 // A key read from any column type (text, double, integer).
 long long idOf(const QVariant& v);
 // A document's kind, prefix (trimmed, without regard to case) and number:
@@ -46,6 +62,7 @@ public:
     {
         loadTarget();
         m_byName.insert(key(name), id);
+        m_translated.clear();
     }
     // The source row's name; false when the source has no such row.
     bool sourceName(long long srcId, QString& name);
@@ -60,6 +77,7 @@ private:
     bool m_targetRead = false, m_sourceRead = false;
     QHash<QString, long long> m_byName;
     QHash<long long, QString> m_sourceNames;
+    QHash<long long, long long> m_translated;  // source id to open company's id
     long long m_next = 0;
 };
 
@@ -85,6 +103,7 @@ public:
     QDate srcFrDate;
     // The due date of the open items the copied documents write.
     QDate runDate = QDate::currentDate();
+    int documentsAtOnce = 2000;  // as Choice says
 
     Connection& mst() { return *st.gcnMst; }
     Connection& srcMst() { return *src.mst; }

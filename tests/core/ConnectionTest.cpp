@@ -142,6 +142,23 @@ TEST_P(ConnectionTest, ALazyTransactionLeavesTheNextOneDurable)
     EXPECT_EQ(full, files ? QStringLiteral("2") : QStringLiteral("on"));
 }
 
+TEST_P(ConnectionTest, ALargePageCacheLastsItsRunAndWritesAsUsual)
+{
+    const bool files = GetParam() == BackEnd::Files;
+    const auto cache = [&] { return files ? cn->value("PRAGMA cache_size").toLongLong() : 0; };
+    const long long before = cache();
+    {
+        const LargePageCache pages(*cn, 64);
+        if (files)
+            EXPECT_EQ(cache(), -64 * 1024);
+        Transaction tr(*cn);
+        cn->exec("insert into Item (ItemId) values (1)");
+        tr.commit();
+    }
+    EXPECT_EQ(cache(), before);
+    EXPECT_EQ(cn->value("select count(*) from Item").toInt(), 1);
+}
+
 TEST_P(ConnectionTest, DuplicateKeyIsAnIntegrityViolation)
 {
     cn->exec("insert into Item (ItemId) values (1)");

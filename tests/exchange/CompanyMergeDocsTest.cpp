@@ -171,7 +171,8 @@ protected:
 TEST_P(CompanyMergeDocsTest, CopiesTheBillsAndBalancesOfTheOpenYearWithTheirRowsOnce)
 {
     const CompanyMerge::Source s = source();
-    const CompanyMerge::Choice all = choiceOf({Sale, Purchase, SaleReturn, PurchaseReturn, OpeningBalance});
+    CompanyMerge::Choice all = choiceOf({Sale, Purchase, SaleReturn, PurchaseReturn, OpeningBalance});
+    all.documentsAtOnce = 1;  // every bill read in a batch of its own, with its lines
 
     // A failure half-way leaves both databases as they were.
     const QStringList masters = dumpDatabase(mst()), year = dumpDatabase(yr());
