@@ -410,7 +410,7 @@ bool Connection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
 
 void Connection::close()
 {
-    m_writeCache.clear();
+    m_prepared.clear();
     if (!isOpen())
         return;
     if (m_depth > 0) {
@@ -479,23 +479,30 @@ QVariant Connection::bindable(const QVariant& v) const
     }
 }
 
-int Connection::execute(const QString& sql, const QVariantList& params, const QString& step)
+QSqlQuery& Connection::prepared(const QString& sql, const QVariantList& params, const QString& step)
 {
     ensureOpen(step);
-    auto it = m_writeCache.find(sql);
-    if (it == m_writeCache.end()) {
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
         auto q = std::make_unique<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
         if (!q->prepare(sql))
             throw errorFrom(q->lastError(), step);
-        if (m_writeCache.size() >= 200)
-            m_writeCache.clear();
-        it = m_writeCache.emplace(sql, std::move(q)).first;
+        if (m_prepared.size() >= 200)
+            m_prepared.clear();
+        it = m_prepared.emplace(sql, std::move(q)).first;
     }
     QSqlQuery& q = *it->second;
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, bindable(params[i]));
     if (!q.exec())
         throw errorFrom(q.lastError(), step);
+    return q;
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params, const QString& step)
+{
+    QSqlQuery& q = prepared(sql, params, step);
     const int n = q.numRowsAffected();
     q.finish();
     return n;
@@ -525,10 +532,10 @@ void Connection::execRaw(const QString& sql, const QString& step)
 
 QVariant Connection::value(const QString& sql, const QVariantList& params, const QString& step)
 {
-    QSqlQuery q = exec(sql, params, step);
-    if (!q.next())
-        return QVariant();
-    return q.value(0);
+    QSqlQuery& q = prepared(sql, params, step);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return v;
 }
 
 long long Connection::nextKey(const QString& table, const QString& keyColumn, const QString& step)
@@ -676,8 +683,10 @@ LargePageCache::LargePageCache(Connection& cn, int megabytes) : m_cn(cn)
     if (m_cn.isServer())
         return;
     const QString step = QStringLiteral("Page cache");
-    m_before = m_cn.value(QStringLiteral("PRAGMA cache_size"), {}, step).toLongLong();
+    m_cacheBefore = m_cn.value(QStringLiteral("PRAGMA cache_size"), {}, step).toLongLong();
+    m_tempBefore = m_cn.value(QStringLiteral("PRAGMA temp_store"), {}, step).toInt();
     m_cn.execRaw(QStringLiteral("PRAGMA cache_size=-%1").arg(megabytes * 1024), step);
+    m_cn.execRaw(QStringLiteral("PRAGMA temp_store=MEMORY"), step);
 }
 
 LargePageCache::~LargePageCache()
@@ -685,7 +694,9 @@ LargePageCache::~LargePageCache()
     if (m_cn.isServer())
         return;
     try {
-        m_cn.execRaw(QStringLiteral("PRAGMA cache_size=%1").arg(m_before), QStringLiteral("Page cache"));
+        const QString step = QStringLiteral("Page cache");
+        m_cn.execRaw(QStringLiteral("PRAGMA cache_size=%1").arg(m_cacheBefore), step);
+        m_cn.execRaw(QStringLiteral("PRAGMA temp_store=%1").arg(m_tempBefore), step);
     } catch (...) {
         // the connection is gone, and its cache with it
     }

@@ -81,6 +81,7 @@ public:
     // Runs one statement with bound values (positional '?').
     QSqlQuery exec(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     // First field of the first row; an invalid QVariant when there is no row.
+    // Prepared once per connection as the writes are.
     QVariant value(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     bool exists(const QString& sql, const QVariantList& params = {}, const QString& step = {});
     // The table's highest key plus one (1 when empty), read on this
@@ -124,7 +125,9 @@ private:
     void ensureOpen(const QString& step) const;
 
     BackEnd m_backEnd;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_writeCache;  // prepared writes, by text
+    // Prepared writes and single-value reads, by text.
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    QSqlQuery& prepared(const QString& sql, const QVariantList& params, const QString& step);
     QString m_connName;
     QString m_name;
     QSqlDatabase m_db;
@@ -150,8 +153,10 @@ private:
 
 // For a run that writes hundreds of megabytes in one transaction: the
 // embedded back end holds that many megabytes of pages in memory instead of
-// spilling them to its log and reading them back; back to what it was at
-// the end. The server keeps its own cache: nothing changes there.
+// spilling them to its log and reading them back, and keeps each statement's
+// undo pages in memory instead of a temporary file; back to what it was at
+// the end. Made outside a transaction. The server keeps its own cache:
+// nothing changes there.
 class LargePageCache {
 public:
     LargePageCache(Connection& cn, int megabytes);
@@ -161,7 +166,8 @@ public:
 
 private:
     Connection& m_cn;
-    long long m_before = 0;
+    long long m_cacheBefore = 0;
+    int m_tempBefore = 0;
 };
 
 // The DbError for a driver failure on a database (a file path or a server

@@ -145,12 +145,15 @@ TEST_P(ConnectionTest, ALazyTransactionLeavesTheNextOneDurable)
 TEST_P(ConnectionTest, ALargePageCacheLastsItsRunAndWritesAsUsual)
 {
     const bool files = GetParam() == BackEnd::Files;
-    const auto cache = [&] { return files ? cn->value("PRAGMA cache_size").toLongLong() : 0; };
-    const long long before = cache();
+    const auto cache = [&] {
+        return files ? cn->value("PRAGMA cache_size").toString() + "/" + cn->value("PRAGMA temp_store").toString()
+                     : QString();
+    };
+    const QString before = cache();
     {
         const LargePageCache pages(*cn, 64);
         if (files)
-            EXPECT_EQ(cache(), -64 * 1024);
+            EXPECT_EQ(cache(), "-65536/2");
         Transaction tr(*cn);
         cn->exec("insert into Item (ItemId) values (1)");
         tr.commit();
