@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace ActBal {
 
@@ -108,6 +109,10 @@ struct Movement {
 QList<Movement> Movements(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                           bool byDay, const Books& books);
 
+// What an amount moves its account by, debits positive: the amount for the
+// effect "1", less it for "2", else nothing.
+double Signed(const QString& effect, double amount);
+
 // One row of an account's postings: a voucher line with its header, or a
 // header without lines (hasLine false, the line fields empty).
 struct Posting {
@@ -162,16 +167,9 @@ public:
     PostingStore(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                  const Books& books);
 
-    // The account's postings a voucher at a time, as EachVoucherPostings
-    // hands them over.
-    void eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const;
-    // How many vouchers the account has postings in, and at most how many
-    // postings it has there.
-    qsizetype voucherCount(long long actId) const { return m_ofAccount.value(actId).size(); }
-    qsizetype postingBound(long long actId) const;
-
     // The header of a voucher and its lines (a header without lines has one
-    // line, hasLine false), the postings' fields without their amount own.
+    // line, hasLine false): the postings' fields, by the same names, without
+    // their amount own.
     struct Line {
         bool hasLine = false;
         long long file2Id = 0;
@@ -196,13 +194,31 @@ public:
         long long drawnBank1 = 0;
     };
 
+    // The account's vouchers in order, each with all its lines: the
+    // account's postings there are every line when the header names it,
+    // else the lines that name it.
+    using EachVoucherLines = std::function<void(const Voucher& voucher, const Line* lines, qsizetype count)>;
+    void eachVoucherLines(long long actId, const EachVoucherLines& each) const;
+    // The account's postings a voucher at a time, as EachVoucherPostings
+    // hands them over.
+    void eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const;
+    // How many vouchers the account has postings in, and at most how many
+    // postings it has there.
+    qsizetype voucherCount(long long actId) const;
+    qsizetype postingBound(long long actId) const;
+
 private:
     void add(const QList<Posting>& voucher);
+    // The places in m_vouchers of the account's vouchers, [first, second).
+    std::pair<const qsizetype*, const qsizetype*> vouchersOf(long long actId) const;
 
     QList<Voucher> m_vouchers;
     QList<Line> m_lines;
-    // Each account's vouchers, by their place in m_vouchers.
-    QHash<long long, QList<qsizetype>> m_ofAccount;
+    // The places in m_vouchers of the first account's vouchers, then the
+    // second's..., each account's from m_first[its index] on.
+    QHash<long long, qsizetype> m_index;
+    QList<qsizetype> m_first;
+    QList<qsizetype> m_ofAccounts;
 };
 
 }  // namespace ActBal
