@@ -6,6 +6,7 @@
 #include "core/LibFun01.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -23,15 +24,31 @@ bool linesHoldCheques(int docId)
     return docId == 15 || docId == 16 || (docId >= 62 && docId <= 71) || (docId >= 136 && docId <= 139);
 }
 
-QString nameOf(const QHash<long long, QString>& names, long long actId)
-{
-    return actId > 0 ? names.value(actId).left(100) : QString();
-}
+// The accounts' names as the rows give them, cut once for a run: at most
+// 100 characters as a particular, 50 as a bank.
+class ShownNames {
+public:
+    explicit ShownNames(const QHash<long long, QString>& names)
+    {
+        m_names.reserve(names.size());
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            m_names.insert(it.key(), {it->left(100), it->left(50)});
+    }
+    const QString& name(long long actId) const { return find(actId).name; }
+    const QString& bank(long long actId) const { return find(actId).bank; }
 
-QString bankOf(const QHash<long long, QString>& names, long long actId)
-{
-    return actId > 0 ? names.value(actId).left(50) : QString();
-}
+private:
+    struct Shown {
+        QString name, bank;
+    };
+    const Shown& find(long long actId) const
+    {
+        static const Shown none;
+        const auto it = actId > 0 ? m_names.constFind(actId) : m_names.cend();
+        return it == m_names.cend() ? none : *it;
+    }
+    QHash<long long, Shown> m_names;
+};
 
 // Document type codes by kind, made once a run instead of once a row.
 class TypeCodes {
@@ -95,7 +112,7 @@ private:
 // (emptied first).
 class Ledger {
 public:
-    Ledger(const Ask& ask, double opening, const QHash<long long, QString>& names, RunTexts& texts, QList<Row>& rows)
+    Ledger(const Ask& ask, double opening, const ShownNames& names, RunTexts& texts, QList<Row>& rows)
         : m_ask(ask), m_names(names), m_texts(texts), m_balance(opening), m_rows(rows)
     {
         m_rows.clear();
@@ -122,10 +139,11 @@ public:
     void voucher(const Header& h, const Line* lines, qsizetype count);
 
 private:
+    // The voucher's row, added.
     template <typename Header>
-    Row voucherRow(const Header& h)
+    Row& voucherRow(const Header& h)
     {
-        Row r;
+        Row& r = m_rows.emplace_back();
         r.DocDate = h.docDate;
         r.DocNo = m_texts.docNo(h.file1Id, h.docPref, h.docNo);
         r.DocType = m_texts.type(h.docId);
@@ -141,7 +159,7 @@ private:
     }
 
     Ask m_ask;
-    const QHash<long long, QString>& m_names;
+    const ShownNames& m_names;
     RunTexts& m_texts;
     double m_balance;
     QList<Row>& m_rows;
@@ -177,41 +195,39 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
     if (postings == 0)
         return;
 
-    Row r = voucherRow(h);
+    Row& r = voucherRow(h);
     if (postings == 1) {
-        r.Particulars = nameOf(names, headerIsAccount ? first->lineAct : h.headerAct);
+        r.Particulars = names.name(headerIsAccount ? first->lineAct : h.headerAct);
         const QString rmk1 = h.rmk1.trimmed();
         r.Narration = (rmk1.isEmpty() && !bank ? first->rmk2.trimmed() : rmk1).left(255);
         const QString chq2 = lineCheques && !bank ? first->chq2 : QString();
         r.ChNo = (h.chq1.isEmpty() ? chq2 : h.chq1).left(20);
-        r.ChBank = h.drawnBank1 > 0 ? bankOf(names, h.drawnBank1)
-                                    : (lineCheques && !bank ? bankOf(names, first->drawnBank2) : QString());
+        r.ChBank = h.drawnBank1 > 0 ? names.bank(h.drawnBank1)
+                                    : (lineCheques && !bank ? names.bank(first->drawnBank2) : QString());
         putAmount(r, own, m_balance);
-        m_rows.append(std::move(r));
         return;
     }
 
     r.Particulars = QStringLiteral("(As per following detail)");
     r.Narration = h.rmk1.trimmed().left(255);
     r.ChNo = h.chq1.left(20);
-    r.ChBank = bankOf(names, h.drawnBank1);
+    r.ChBank = names.bank(h.drawnBank1);
     putAmount(r, own, m_balance);
-    m_rows.append(std::move(r));
     for (const Line* p = first; p != lines + count; ++p) {
         if (!posted(*p))
             continue;
         const bool isFirst = p == first;
-        Row in;
+        Row& in = m_rows.emplace_back();
         in.DocIND = isFirst ? QStringLiteral(" ") : QStringLiteral("1");
         // Under the account's own header a line is told as its other
         // side; a line naming the account is told as the header's.
-        in.Particulars = nameOf(names, headerIsAccount ? p->lineAct : h.headerAct);
+        in.Particulars = names.name(headerIsAccount ? p->lineAct : h.headerAct);
         const bool told = !bank || isFirst;
         if (told)
             in.Narration = p->rmk2.trimmed().left(255);
         if (lineCheques && told) {
             in.ChNo = p->chq2.left(20);
-            in.ChBank = bankOf(names, p->drawnBank2);
+            in.ChBank = names.bank(p->drawnBank2);
         }
         const bool debit = p->lineEffect == QLatin1String("1");
         const bool credit = p->lineEffect == QLatin1String("2");
@@ -224,7 +240,6 @@ void Ledger::voucher(const Header& h, const Line* lines, qsizetype count)
             in.DocPref = h.docPref;
             in.DocNoRpt = h.docNo;
         }
-        m_rows.append(std::move(in));
     }
 }
 
@@ -240,8 +255,9 @@ QList<Row> Rows(const Ask& ask, double opening, const QList<ActBal::Posting>& po
                 const QHash<long long, QString>& names)
 {
     RunTexts texts;
+    const ShownNames shown(names);
     QList<Row> rows;
-    Ledger ledger(ask, opening, names, texts, rows);
+    Ledger ledger(ask, opening, shown, texts, rows);
     ledger.reserve(postings.size());
     for (qsizetype i = 0; i < postings.size();) {
         qsizetype end = i + 1;
@@ -303,7 +319,7 @@ QList<Row> Build(AppState& st, const Ask& ask)
 {
     const double opening = LibActBal02::LXActBal(ask.actId, ask.from, QStringLiteral("OP"), *st.gcnYear, *st.gcnMst,
                                                  st.gintNewId, st.gintOldId, st.gstrSttsId, ask.costId);
-    const QHash<long long, QString> names = AccountNames(*st.gcnMst, st.gintNewId);
+    const ShownNames names(AccountNames(*st.gcnMst, st.gintNewId));
     RunTexts texts;
     QList<Row> rows;
     Ledger ledger(ask, opening, names, texts, rows);
@@ -350,14 +366,23 @@ QHash<long long, double> openingsOf(AppState& st, const Ask& ask)
 }  // namespace
 
 struct LedgerSet::Shared {
+    explicit Shared(const QHash<long long, QString>& accountNames) : names(accountNames) {}
     RunTexts texts;
+    ShownNames names;
+    // The most rows an account's ledger may have: the list of rows is given
+    // that room once rather than grown account by account.
+    qsizetype mostRows = 0;
 };
 
 LedgerSet::LedgerSet(AppState& st, const QList<long long>& actIds, const Ask& ask)
-    : m_actIds(actIds), m_ask(ask), m_openings(openingsOf(st, ask)), m_names(AccountNames(*st.gcnMst, st.gintNewId)),
+    : m_actIds(actIds), m_ask(ask), m_openings(openingsOf(st, ask)),
       m_postings(*st.gcnYear, actIds, ask.from, ask.to, yearBooksOf(st, ask.costId)),
-      m_shared(std::make_unique<Shared>())
+      m_shared(std::make_unique<Shared>(AccountNames(*st.gcnMst, st.gintNewId)))
 {
+    // A row a voucher, and one a posting where it has more.
+    for (long long actId : m_actIds)
+        m_shared->mostRows =
+            std::max(m_shared->mostRows, m_postings.voucherCount(actId) + m_postings.postingBound(actId));
 }
 
 LedgerSet::~LedgerSet() = default;
@@ -366,9 +391,8 @@ void LedgerSet::rows(qsizetype i, QList<Row>& rows)
 {
     Ask one = m_ask;
     one.actId = m_actIds.at(i);
-    Ledger ledger(one, m_openings.value(one.actId), m_names, m_shared->texts, rows);
-    // A voucher gives a row, and a row a posting when it has more than one.
-    ledger.reserve(m_postings.voucherCount(one.actId) + m_postings.postingBound(one.actId));
+    Ledger ledger(one, m_openings.value(one.actId), m_shared->names, m_shared->texts, rows);
+    ledger.reserve(m_shared->mostRows);
     m_postings.eachVoucherLines(one.actId,
                                 [&](const ActBal::PostingStore::Voucher& v, const ActBal::PostingStore::Line* lines,
                                     qsizetype count) { ledger.voucher(v, lines, count); });

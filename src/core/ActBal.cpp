@@ -468,16 +468,16 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
     for (long long actId : actIds)
         if (!m_index.contains(actId))
             m_index.insert(actId, m_index.size());
-    // (account, place in m_vouchers) of each voucher kept for an account, in
-    // the order kept; sorted by account (stably) at the end.
-    std::vector<std::pair<qsizetype, qsizetype>> kept;
+    // (account, voucher) of each voucher kept for an account, in the order
+    // kept; sorted by account (stably) at the end.
+    std::vector<std::pair<qsizetype, const Voucher*>> kept;
     const HeaderTest vch = postingTest(books, from, to);
     // A short list keeps each account's postings of a voucher as a voucher
     // of their own; a long one keeps every voucher of the period once.
     if (actIds.size() <= kBoundIds) {
         accountsInOrder(yr, actIds, vch, [&](long long actId, const QList<Posting>& postings) {
-            kept.emplace_back(m_index.value(actId), m_vouchers.size());
             add(postings);
+            kept.emplace_back(m_index.value(actId), &m_vouchers.back().back());
         });
     } else {
         // The vouchers in date order (the date index gives it unsorted), each
@@ -486,62 +486,97 @@ PostingStore::PostingStore(Connection& yr, const QList<long long>& actIds, const
         const QString sql = QStringLiteral("SELECT ") + kPostingColumns +
                             QStringLiteral(" FROM File1 h LEFT JOIN File2 l ON l.File1Id = h.File1Id WHERE 1 = 1") +
                             vch.sql + QStringLiteral(" ORDER BY h.DocDate, h.File1Id, l.File2Id");
+        Voucher* v = nullptr;
         const auto close = [&] {
-            Voucher& v = m_vouchers.last();
-            const qsizetype at = m_vouchers.size() - 1;
-            v.lineCount = static_cast<int>(m_lines.size() - v.firstLine);
             const std::size_t before = kept.size();
-            if (const auto it = m_index.constFind(v.headerAct); it != m_index.cend())
-                kept.emplace_back(*it, at);
+            if (const auto it = m_index.constFind(v->headerAct); it != m_index.cend())
+                kept.emplace_back(*it, v);
             // Each account the lines name once, besides the header's.
-            const Line* lines = m_lines.constData() + v.firstLine;
-            for (qsizetype k = 0; k < v.lineCount; ++k) {
+            const Line* lines = v->lines;
+            for (qsizetype k = 0; k < v->lineCount; ++k) {
                 const long long actId = lines[k].lineAct;
-                if (!lines[k].hasLine || actId == v.headerAct)
+                if (!lines[k].hasLine || actId == v->headerAct)
                     continue;
                 const auto it = m_index.constFind(actId);
                 if (it != m_index.cend() &&
                     std::none_of(lines, lines + k, [actId](const Line& e) { return e.hasLine && e.lineAct == actId; }))
-                    kept.emplace_back(*it, at);
+                    kept.emplace_back(*it, v);
             }
-            if (kept.size() == before) {
-                m_lines.resize(v.firstLine);
-                m_vouchers.removeLast();
-            }
+            if (kept.size() == before)
+                dropLast();
         };
         FileStatement::eachRow(yr, sql, vch.params, kBalanceStep, [&](const auto& q) {
             const long long file1Id = q.integer(0);
-            if (m_vouchers.isEmpty() || m_vouchers.constLast().file1Id != file1Id) {
-                if (!m_vouchers.isEmpty())
+            if (!v || v->file1Id != file1Id) {
+                if (v)
                     close();
-                Voucher& v = m_vouchers.emplace_back();
-                headerAt(q, 0, v);
-                v.firstLine = m_lines.size();
+                v = &newVoucher();
+                headerAt(q, 0, *v);
             }
-            lineAt(q, 0, m_lines.emplace_back());
+            lineAt(q, 0, newLine(*v));
         });
-        if (!m_vouchers.isEmpty())
+        if (v)
             close();
     }
-    m_first.fill(0, m_index.size() + 1);
-    for (const auto& [account, at] : kept)
-        ++m_first[account + 1];
-    for (qsizetype a = 0; a < m_index.size(); ++a)
-        m_first[a + 1] += m_first[a];
-    m_ofAccounts.resize(static_cast<qsizetype>(kept.size()));
-    QList<qsizetype> next = m_first;
-    for (const auto& [account, at] : kept)
-        m_ofAccounts[next[account]++] = at;
+    m_first.assign(static_cast<std::size_t>(m_index.size()) + 1, 0);
+    for (const auto& [account, voucher] : kept)
+        ++m_first[static_cast<std::size_t>(account) + 1];
+    for (std::size_t a = 1; a < m_first.size(); ++a)
+        m_first[a] += m_first[a - 1];
+    m_ofAccounts.resize(kept.size());
+    std::vector<std::size_t> next = m_first;
+    for (const auto& [account, voucher] : kept)
+        m_ofAccounts[next[static_cast<std::size_t>(account)]++] = voucher;
+}
+
+namespace {
+
+// Items a block holds (a few megabytes of vouchers or lines).
+constexpr std::size_t kBlock = 16384;
+
+}  // namespace
+
+PostingStore::Voucher& PostingStore::newVoucher()
+{
+    if (m_vouchers.empty() || m_vouchers.back().size() == m_vouchers.back().capacity())
+        m_vouchers.emplace_back().reserve(kBlock);
+    return m_vouchers.back().emplace_back();
+}
+
+PostingStore::Line& PostingStore::newLine(Voucher& v)
+{
+    if (m_lines.empty() || m_lines.back().size() == m_lines.back().capacity()) {
+        // A full block: the voucher's lines so far move to the next with it.
+        const std::size_t count = static_cast<std::size_t>(v.lineCount);
+        m_lines.emplace_back().reserve(std::max(kBlock, 2 * count));
+        if (count > 0) {
+            std::vector<Line>& full = m_lines[m_lines.size() - 2];
+            const auto first = full.end() - static_cast<std::ptrdiff_t>(count);
+            m_lines.back().assign(std::make_move_iterator(first), std::make_move_iterator(full.end()));
+            full.erase(first, full.end());
+            v.lines = m_lines.back().data();
+        }
+    }
+    std::vector<Line>& block = m_lines.back();
+    if (v.lineCount++ == 0)
+        v.lines = block.data() + block.size();
+    return block.emplace_back();
+}
+
+void PostingStore::dropLast()
+{
+    const Voucher& v = m_vouchers.back().back();
+    std::vector<Line>& block = m_lines.back();
+    block.erase(block.end() - v.lineCount, block.end());
+    m_vouchers.back().pop_back();
 }
 
 void PostingStore::add(const QList<Posting>& voucher)
 {
     const Posting& f = voucher.constFirst();
-    Voucher& v = m_vouchers.emplace_back();
+    Voucher& v = newVoucher();
     v.file1Id = f.file1Id;
     v.docId = f.docId;
-    v.lineCount = static_cast<int>(voucher.size());
-    v.firstLine = m_lines.size();
     v.docPref = f.docPref;
     v.docNo = f.docNo;
     v.docDate = f.docDate;
@@ -552,16 +587,18 @@ void PostingStore::add(const QList<Posting>& voucher)
     v.chq1 = f.chq1;
     v.drawnBank1 = f.drawnBank1;
     for (const Posting& p : voucher)
-        m_lines.append(Line{p.hasLine, p.file2Id, p.lineAct, p.lineEffect, p.amt, p.rmk2, p.chq2, p.drawnBank2});
+        newLine(v) = Line{p.hasLine, p.file2Id, p.lineAct, p.lineEffect, p.amt, p.rmk2, p.chq2, p.drawnBank2};
 }
 
-std::pair<const qsizetype*, const qsizetype*> PostingStore::vouchersOf(long long actId) const
+std::pair<const PostingStore::Voucher* const*, const PostingStore::Voucher* const*>
+PostingStore::vouchersOf(long long actId) const
 {
     const auto it = m_index.constFind(actId);
     if (it == m_index.cend())
         return {nullptr, nullptr};
-    const qsizetype* places = m_ofAccounts.constData();
-    return {places + m_first.at(*it), places + m_first.at(*it + 1)};
+    const Voucher* const* vouchers = m_ofAccounts.data();
+    const auto a = static_cast<std::size_t>(*it);
+    return {vouchers + m_first[a], vouchers + m_first[a + 1]};
 }
 
 qsizetype PostingStore::voucherCount(long long actId) const
@@ -574,18 +611,16 @@ qsizetype PostingStore::postingBound(long long actId) const
 {
     qsizetype n = 0;
     const auto [begin, end] = vouchersOf(actId);
-    for (const qsizetype* at = begin; at != end; ++at)
-        n += m_vouchers.at(*at).lineCount;
+    for (auto v = begin; v != end; ++v)
+        n += (*v)->lineCount;
     return n;
 }
 
 void PostingStore::eachVoucherLines(long long actId, const EachVoucherLines& each) const
 {
     const auto [begin, end] = vouchersOf(actId);
-    for (const qsizetype* at = begin; at != end; ++at) {
-        const Voucher& v = m_vouchers.at(*at);
-        each(v, m_lines.constData() + v.firstLine, v.lineCount);
-    }
+    for (auto v = begin; v != end; ++v)
+        each(**v, (*v)->lines, (*v)->lineCount);
 }
 
 void PostingStore::eachVoucher(long long actId, const std::function<void(const QList<Posting>& postings)>& each) const

@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace ActBal {
 
@@ -183,7 +184,7 @@ public:
         long long file1Id = 0;
         int docId = 0;
         int lineCount = 0;
-        qsizetype firstLine = 0;
+        const Line* lines = nullptr;
         QString docPref;
         long long docNo = 0;
         QDate docDate;
@@ -209,16 +210,23 @@ public:
 
 private:
     void add(const QList<Posting>& voucher);
-    // The places in m_vouchers of the account's vouchers, [first, second).
-    std::pair<const qsizetype*, const qsizetype*> vouchersOf(long long actId) const;
+    // A new voucher, and a new line of the voucher in hand, kept in blocks
+    // that never move (a voucher's lines together in one), so that growing
+    // the store never copies what it holds.
+    Voucher& newVoucher();
+    Line& newLine(Voucher& v);
+    // The voucher in hand dropped with its lines.
+    void dropLast();
+    // The account's vouchers, [first, second).
+    std::pair<const Voucher* const*, const Voucher* const*> vouchersOf(long long actId) const;
 
-    QList<Voucher> m_vouchers;
-    QList<Line> m_lines;
-    // The places in m_vouchers of the first account's vouchers, then the
-    // second's..., each account's from m_first[its index] on.
+    std::vector<std::vector<Voucher>> m_vouchers;
+    std::vector<std::vector<Line>> m_lines;
+    // The first account's vouchers in order, then the second's..., each
+    // account's from m_first[its index] on.
     QHash<long long, qsizetype> m_index;
-    QList<qsizetype> m_first;
-    QList<qsizetype> m_ofAccounts;
+    std::vector<std::size_t> m_first;
+    std::vector<const Voucher*> m_ofAccounts;
 };
 
 }  // namespace ActBal

@@ -3,6 +3,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -137,8 +139,19 @@ long long FileStatement::integer(int c) const
     case SQLITE_INTEGER: return sqlite3_column_int64(m_stmt, c);
     case SQLITE_NULL: return 0;
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, c)).toLongLong();
-    default: return QVariant(text(c)).toLongLong();
+    default: break;
     }
+    // Plain digits (a number kept in a text column, as the kind of a voucher
+    // is) read as they stand; anything else as the driver's value converts.
+    const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+    const int n = sqlite3_column_bytes(m_stmt, c);
+    if (n > 0 && n <= 18 && std::all_of(s, s + n, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        long long v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v * 10 + (s[i] - '0');
+        return v;
+    }
+    return QVariant(text(c)).toLongLong();
 }
 
 double FileStatement::real(int c) const
@@ -164,6 +177,17 @@ QString FileStatement::text(int c) const
     const int n = sqlite3_column_bytes(m_stmt, c);
     if (n == 0)
         return empty;
+    // One ASCII character (an effect, a status, a kind) is shared from a
+    // table: such columns change from row to row.
+    if (n == 1 && static_cast<unsigned char>(s[0]) < 0x80) {
+        static const std::array<QString, 0x80> characters = [] {
+            std::array<QString, 0x80> all;
+            for (char16_t ch = 0; ch < 0x80; ++ch)
+                all[ch] = QString(QChar(ch));
+            return all;
+        }();
+        return characters[static_cast<unsigned char>(s[0])];
+    }
     // A text equal to the column's last one shares it: long reads repeat
     // their prefixes, kinds and names row after row.
     if (m_texts.size() <= size_t(c))
