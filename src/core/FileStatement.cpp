@@ -49,6 +49,20 @@ void FileStatement::bindInt(int at, long long v) { check(sqlite3_bind_int64(m_st
 
 void FileStatement::bindDouble(int at, double v) { check(sqlite3_bind_double(m_stmt, at + 1, v)); }
 
+void FileStatement::bindBytes(int at, const char* bytes, qsizetype n)
+{
+    // Kept until the run when there is room, so the file reads them in place
+    // rather than copying each.
+    if (m_bound.capacity() == 0)
+        m_bound.reserve(kBoundBytes);
+    if (m_bound.size() + static_cast<std::size_t>(n) <= m_bound.capacity()) {
+        const std::size_t from = m_bound.size();
+        m_bound.insert(m_bound.end(), bytes, bytes + n);
+        return check(sqlite3_bind_text(m_stmt, at + 1, m_bound.data() + from, static_cast<int>(n), SQLITE_STATIC));
+    }
+    check(sqlite3_bind_text(m_stmt, at + 1, bytes, static_cast<int>(n), SQLITE_TRANSIENT));
+}
+
 void FileStatement::bindText(int at, const QString& v)
 {
     if (v.isNull())
@@ -62,7 +76,7 @@ void FileStatement::bindText(int at, const QString& v)
         for (; i < n && u[i] < 0x80; ++i)
             bytes[i] = char(u[i]);
         if (i == n)
-            return check(sqlite3_bind_text(m_stmt, at + 1, bytes, static_cast<int>(n), SQLITE_TRANSIENT));
+            return bindBytes(at, bytes, n);
     }
     check(sqlite3_bind_text16(m_stmt, at + 1, v.utf16(), static_cast<int>(v.size() * sizeof(QChar)), SQLITE_TRANSIENT));
 }
@@ -83,7 +97,7 @@ void FileStatement::bindDate(int at, const QDate& v)
     two(day + 5, v.month());
     day[7] = '-';
     two(day + 8, v.day());
-    check(sqlite3_bind_text(m_stmt, at + 1, day, 10, SQLITE_TRANSIENT));
+    bindBytes(at, day, 10);
 }
 
 void FileStatement::bindValue(int at, const QVariant& value)
@@ -127,6 +141,7 @@ void FileStatement::run()
     const int rc = sqlite3_step(m_stmt);
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    m_bound.clear();
     if (rc != SQLITE_DONE)
         fail();
 }
