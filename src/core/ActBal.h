@@ -167,6 +167,9 @@ public:
     // Throws DbError.
     PostingStore(Connection& yr, const QList<long long>& actIds, const QDate& from, const QDate& to,
                  const Books& books);
+    // Its vouchers point at its lines.
+    PostingStore(const PostingStore&) = delete;
+    PostingStore& operator=(const PostingStore&) = delete;
 
     // The header of a voucher and its lines (a header without lines has one
     // line, hasLine false): the postings' fields, by the same names, without
@@ -184,7 +187,7 @@ public:
         long long file1Id = 0;
         int docId = 0;
         int lineCount = 0;
-        const Line* lines = nullptr;
+        const Line* lines = nullptr;  // the first of its lines in the store
         QString docPref;
         long long docNo = 0;
         QDate docDate;
